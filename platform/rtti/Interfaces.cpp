@@ -1,0 +1,91 @@
+#include "platform/rtti/Interfaces.h"
+#include <QHash>
+#include <QReadWriteLock>
+#include <QRegularExpression>
+#include <QUuid>
+
+QString GUIDToString(const TGUID& g)
+{
+    return QStringLiteral("{%1-%2-%3-%4%5-%6%7%8%9%10%11}")
+        .arg(g.D1, 8, 16, QLatin1Char('0'))
+        .arg(g.D2, 4, 16, QLatin1Char('0'))
+        .arg(g.D3, 4, 16, QLatin1Char('0'))
+        .arg(g.D4[0], 2, 16, QLatin1Char('0'))
+        .arg(g.D4[1], 2, 16, QLatin1Char('0'))
+        .arg(g.D4[2], 2, 16, QLatin1Char('0'))
+        .arg(g.D4[3], 2, 16, QLatin1Char('0'))
+        .arg(g.D4[4], 2, 16, QLatin1Char('0'))
+        .arg(g.D4[5], 2, 16, QLatin1Char('0'))
+        .arg(g.D4[6], 2, 16, QLatin1Char('0'))
+        .arg(g.D4[7], 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+TGUID StringToGUID(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}$"));
+    if (!re.match(s).hasMatch())
+        throw EConvertError(QStringLiteral("'%1' is not a valid GUID value").arg(s));
+    QByteArray a = s.toLatin1();
+    return TGUID::Parse(a.constData());
+}
+
+TGUID CreateGUID()
+{
+    QUuid u = QUuid::createUuid();
+    TGUID g;
+    g.D1 = u.data1;
+    g.D2 = u.data2;
+    g.D3 = u.data3;
+    for (int i = 0; i < 8; ++i)
+        g.D4[i] = u.data4[i];
+    return g;
+}
+
+size_t qHash(const TGUID& g, size_t seed)
+{
+    return ::qHash(QByteArrayView(reinterpret_cast<const char*>(&g), sizeof g), seed);
+}
+
+namespace InterfaceTable {
+namespace {
+QReadWriteLock& Lock()
+{
+    static QReadWriteLock l;
+    return l;
+}
+QHash<TGUID, Caster>& Table()
+{
+    static QHash<TGUID, Caster> t;
+    return t;
+}
+} // namespace
+
+void Add(const TGUID& iid, Caster caster)
+{
+    QWriteLocker w(&Lock());
+    Table().insert(iid, caster);
+}
+
+Caster Find(const TGUID& iid)
+{
+    QReadLocker r(&Lock());
+    return Table().value(iid, nullptr);
+}
+} // namespace InterfaceTable
+
+HRESULT QueryInterfaceOf(TObject* self, const TGUID& iid, void** obj)
+{
+    void* p = nullptr;
+    if (iid == IInterface::IID)
+        p = static_cast<void*>(dynamic_cast<IInterface*>(self));
+    else if (InterfaceTable::Caster c = InterfaceTable::Find(iid))
+        p = c(self);
+    *obj = p;
+    if (!p)
+        return E_NOINTERFACE;
+    // the caller receives a counted reference
+    dynamic_cast<IInterface*>(self)->_AddRef();
+    return S_OK;
+}

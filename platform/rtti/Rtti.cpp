@@ -1,0 +1,345 @@
+#include "platform/rtti/Rtti.h"
+#include "platform/rtl/Format.h"
+#include <QMutex>
+#include <limits>
+
+// ---------------------------------------------------------------- TObject
+
+TObject::~TObject() = default;
+
+TClass TObject::StaticClass()
+{
+    static const TClass ci = ClassInfo::Declare<TObject>(QStringLiteral("TObject"), nullptr);
+    return ci;
+}
+
+QString TObject::ClassName() const { return ClassType()->Name(); }
+
+bool TObject::InheritsFrom(TClass cls) const { return ClassType()->InheritsFrom(cls); }
+
+TCustomAttribute::~TCustomAttribute() = default;
+
+// ---------------------------------------------------------------- TypeInfo
+
+QString TypeInfo::EnumName(int64_t ordinal) const
+{
+    if (ordinal < 0 || ordinal >= EnumNames.size())
+        return QString();
+    return EnumNames[int(ordinal)];
+}
+
+int TypeInfo::EnumValue(const QString& name) const
+{
+    for (int i = 0; i < EnumNames.size(); ++i)
+        if (EnumNames[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+const TypeInfo* BuiltinTypeInfo(const char* name)
+{
+    static const QHash<QString, TypeInfo*> types = [] {
+        QHash<QString, TypeInfo*> h;
+        auto add = [&h](const char* n, TTypeKind k, TOrdType ot = otSLong, TFloatType ft = ftDouble,
+                        int64_t mn = 0, int64_t mx = 0) {
+            auto* t = new TypeInfo;
+            t->Name = QString::fromLatin1(n);
+            t->Kind = k;
+            t->OrdType = ot;
+            t->FloatType = ft;
+            t->MinValue = mn;
+            t->MaxValue = mx;
+            h.insert(t->Name.toLower(), t);
+            return t;
+        };
+        TypeInfo* b = add("Boolean", tkEnumeration, otUByte, ftDouble, 0, 1);
+        b->EnumNames = {QStringLiteral("False"), QStringLiteral("True")};
+        add("ShortInt", tkInteger, otSByte, ftDouble, -128, 127);
+        add("Byte", tkInteger, otUByte, ftDouble, 0, 255);
+        add("Smallint", tkInteger, otSWord, ftDouble, -32768, 32767);
+        add("Word", tkInteger, otUWord, ftDouble, 0, 65535);
+        add("Integer", tkInteger, otSLong, ftDouble, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+        add("Cardinal", tkInteger, otULong, ftDouble, 0, std::numeric_limits<uint32_t>::max());
+        add("Int64", tkInt64, otSLong, ftDouble, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+        add("UInt64", tkInt64, otULong, ftDouble, 0, std::numeric_limits<int64_t>::max());
+        add("Single", tkFloat, otSLong, ftSingle);
+        add("Double", tkFloat, otSLong, ftDouble);
+        add("Extended", tkFloat, otSLong, ftExtended);
+        add("Currency", tkFloat, otSLong, ftCurr);
+        add("TDateTime", tkFloat, otSLong, ftDouble);
+        add("TDate", tkFloat, otSLong, ftDouble);
+        add("TTime", tkFloat, otSLong, ftDouble);
+        add("string", tkUString);
+        add("UnicodeString", tkUString);
+        add("AnsiString", tkLString);
+        add("WideString", tkWString);
+        add("ShortString", tkString);
+        add("Char", tkWChar, otUWord, ftDouble, 0, 65535);
+        add("AnsiChar", tkChar, otUByte, ftDouble, 0, 255);
+        add("Variant", tkVariant);
+        add("TGUID", tkRecord);
+        return h;
+    }();
+    TypeInfo* t = types.value(QString::fromLatin1(name).toLower());
+    if (!t)
+        throw EPropertyError(QStringLiteral("Unknown type: %1").arg(QString::fromLatin1(name)));
+    return t;
+}
+
+// ---------------------------------------------------------------- PropertyInfo
+
+Variant PropertyInfo::GetValue(const TObject* obj) const
+{
+    if (!Getter)
+        throw EPropertyError(QStringLiteral("Property %1 is write-only").arg(Name));
+    return Getter(obj);
+}
+
+void PropertyInfo::SetValue(TObject* obj, const Variant& value) const
+{
+    if (!Setter)
+        throw EPropertyError(QStringLiteral("Property %1 is read-only").arg(Name));
+    Setter(obj, value);
+}
+
+TObject* PropertyInfo::GetObject(const TObject* obj) const
+{
+    if (!ObjectGetter)
+        throw EPropertyError(QStringLiteral("Property %1 is not an object property").arg(Name));
+    return ObjectGetter(obj);
+}
+
+void PropertyInfo::SetObject(TObject* obj, TObject* value) const
+{
+    if (!ObjectSetter)
+        throw EPropertyError(QStringLiteral("Property %1 is read-only").arg(Name));
+    ObjectSetter(obj, value);
+}
+
+// ---------------------------------------------------------------- ClassInfo
+
+bool ClassInfo::InheritsFrom(TClass other) const
+{
+    for (TClass c = this; c; c = c->FParent)
+        if (c == other)
+            return true;
+    return false;
+}
+
+TObject* ClassInfo::Create() const
+{
+    if (!FFactory)
+        throw EInvalidOperation(QStringLiteral("Cannot create an instance of abstract class %1").arg(FName));
+    return FFactory();
+}
+
+std::vector<const PropertyInfo*> ClassInfo::Properties() const
+{
+    std::vector<const PropertyInfo*> r;
+    if (FParent)
+        r = FParent->Properties();
+    for (const auto& p : FProps) {
+        // a redeclared property replaces the inherited one in place
+        bool replaced = false;
+        for (auto& q : r)
+            if (q->Name.compare(p->Name, Qt::CaseInsensitive) == 0) {
+                q = p.get();
+                replaced = true;
+            }
+        if (!replaced)
+            r.push_back(p.get());
+    }
+    return r;
+}
+
+const PropertyInfo* ClassInfo::FindProperty(const QString& name) const
+{
+    for (TClass c = this; c; c = c->FParent)
+        for (const auto& p : c->FProps)
+            if (p->Name.compare(name, Qt::CaseInsensitive) == 0)
+                return p.get();
+    return nullptr;
+}
+
+PropertyInfo& ClassInfo::AddProperty(const QString& name, const TypeInfo* type) const
+{
+    if (!type)
+        throw EPropertyError(QStringLiteral("Property %1.%2 has an unregistered type").arg(FName, name));
+    for (auto& p : FProps)
+        if (p->Name.compare(name, Qt::CaseInsensitive) == 0) {
+            // registering twice replaces the first definition
+            *p = PropertyInfo();
+            p->Name = name;
+            p->Type = type;
+            p->Owner = this;
+            return *p;
+        }
+    auto p = std::make_shared<PropertyInfo>();
+    p->Name = name;
+    p->Type = type;
+    p->Owner = this;
+    FProps.push_back(p);
+    return *p;
+}
+
+const TypeInfo* ClassInfo::ClassTypeInfo() const
+{
+    if (!FClassTypeInfo) {
+        FClassTypeInfo = new TypeInfo;
+        FClassTypeInfo->Name = FName;
+        FClassTypeInfo->Kind = tkClass;
+        FClassTypeInfo->ClassType = this;
+    }
+    return FClassTypeInfo;
+}
+
+// ---------------------------------------------------------------- registry
+
+namespace {
+QMutex& RegistryMutex()
+{
+    static QMutex m;
+    return m;
+}
+} // namespace
+
+TClassRegistry& TClassRegistry::Instance()
+{
+    static TClassRegistry r;
+    return r;
+}
+
+void TClassRegistry::Register(TClass cls)
+{
+    QMutexLocker lock(&RegistryMutex());
+    FByName.insert(cls->Name().toCaseFolded(), cls);
+}
+
+void TClassRegistry::Unregister(TClass cls)
+{
+    QMutexLocker lock(&RegistryMutex());
+    auto it = FByName.find(cls->Name().toCaseFolded());
+    if (it != FByName.end() && it.value() == cls)
+        FByName.erase(it);
+}
+
+TClass TClassRegistry::Find(const QString& name) const
+{
+    QMutexLocker lock(&RegistryMutex());
+    return FByName.value(name.toCaseFolded(), nullptr);
+}
+
+TClass TClassRegistry::Get(const QString& name) const
+{
+    TClass c = Find(name);
+    if (!c)
+        throw EClassNotFound(QStringLiteral("Class %1 not found").arg(name));
+    return c;
+}
+
+TObject* TClassRegistry::CreateObject(const QString& name, TClass requiredBase) const
+{
+    TClass c = Get(name);
+    if (requiredBase && !c->InheritsFrom(requiredBase))
+        throw EInvalidCast(QStringLiteral("Class %1 is not inherited after: %2").arg(c->Name(), requiredBase->Name()));
+    return c->Create();
+}
+
+QList<TClass> TClassRegistry::Classes() const
+{
+    QMutexLocker lock(&RegistryMutex());
+    return FByName.values();
+}
+
+// ---------------------------------------------------------------- property helpers
+
+const PropertyInfo* GetPropInfo(const TObject* obj, const QString& name)
+{
+    return obj ? obj->ClassType()->FindProperty(name) : nullptr;
+}
+
+namespace {
+const PropertyInfo* RequireProp(const TObject* obj, const QString& name)
+{
+    const PropertyInfo* p = GetPropInfo(obj, name);
+    if (!p)
+        throw EPropertyError(QStringLiteral("Unknown property: '%1'").arg(name));
+    return p;
+}
+} // namespace
+
+Variant GetPropValue(const TObject* obj, const QString& name) { return RequireProp(obj, name)->GetValue(obj); }
+
+void SetPropValue(TObject* obj, const QString& name, const Variant& value)
+{
+    RequireProp(obj, name)->SetValue(obj, value);
+}
+
+QString GetEnumProp(const TObject* obj, const PropertyInfo* prop)
+{
+    return prop->Type->EnumName(prop->GetValue(obj).ToInt64());
+}
+
+void SetEnumProp(TObject* obj, const PropertyInfo* prop, const QString& name)
+{
+    int v = prop->Type->EnumValue(name);
+    if (v < 0)
+        throw EPropertyConvertError(QStringLiteral("Invalid property element: %1").arg(name));
+    prop->SetValue(obj, Variant(v));
+}
+
+QString SetToString(const TypeInfo* setType, uint64_t mask, bool brackets)
+{
+    QStringList names;
+    const TypeInfo* et = setType->Kind == tkSet ? setType->ElementType : setType;
+    for (int i = 0; i < 64; ++i)
+        if (mask & (uint64_t(1) << i))
+            names << et->EnumName(i);
+    QString s = names.join(u',');
+    return brackets ? u'[' + s + u']' : s;
+}
+
+uint64_t StringToSet(const TypeInfo* setType, const QString& text)
+{
+    const TypeInfo* et = setType->Kind == tkSet ? setType->ElementType : setType;
+    QString t = text.trimmed();
+    if (t.startsWith(u'[') && t.endsWith(u']'))
+        t = t.mid(1, t.size() - 2);
+    uint64_t mask = 0;
+    for (const QString& part : t.split(u',', Qt::SkipEmptyParts)) {
+        int v = et->EnumValue(part.trimmed());
+        if (v < 0 || v > 63)
+            throw EPropertyConvertError(QStringLiteral("Invalid property element: %1").arg(part.trimmed()));
+        mask |= uint64_t(1) << v;
+    }
+    return mask;
+}
+
+QString GetPropText(const TObject* obj, const PropertyInfo* prop)
+{
+    switch (prop->Type->Kind) {
+    case tkEnumeration: return GetEnumProp(obj, prop);
+    case tkSet: return SetToString(prop->Type, uint64_t(prop->GetValue(obj).ToInt64()), true);
+    default: return VarToStr(prop->GetValue(obj));
+    }
+}
+
+void SetPropText(TObject* obj, const PropertyInfo* prop, const QString& text)
+{
+    switch (prop->Type->Kind) {
+    case tkEnumeration: SetEnumProp(obj, prop, text); break;
+    case tkSet: prop->SetValue(obj, Variant::FromInteger(int64_t(StringToSet(prop->Type, text)), varInt64)); break;
+    default: prop->SetValue(obj, Variant(text)); break;
+    }
+}
+
+void AssignPublishedProperties(const TObject* source, TObject* dest)
+{
+    for (const PropertyInfo* p : source->ClassType()->Properties()) {
+        if (!p->Getter || p->Type->Kind == tkClass)
+            continue;
+        const PropertyInfo* d = dest->ClassType()->FindProperty(p->Name);
+        if (d && d->Setter)
+            d->SetValue(dest, p->GetValue(source));
+    }
+}
