@@ -185,12 +185,14 @@ QString FormatGeneral(double value, int precision, int digits, const TFormatSett
     if (precision > 18) precision = 18;
     QString d;
     int exp;
-    FloatDigits(value, d, exp, 17);
+    // as the original: 18 digits of the exact value, then halves up at the precision
+    FloatDigits(value, d, exp, 18);
     RoundDigits(d, exp, precision);
     if (d.isEmpty())
         return QStringLiteral("0");
     QString r = value < 0 ? QStringLiteral("-") : QString();
-    if (exp <= precision && exp >= -4) {
+    // scientific from 0.00001 down, as the original (1E-5, but 0.0001)
+    if (exp <= precision && exp >= -3) {
         // fixed notation
         if (exp <= 0) {
             r += u'0';
@@ -225,7 +227,7 @@ QString FormatExponent(double value, int precision, int digits, const TFormatSet
     if (precision > 18) precision = 18;
     QString d;
     int exp;
-    FloatDigits(value, d, exp, 17);
+    FloatDigits(value, d, exp, 18);
     RoundDigits(d, exp, precision);
     if (d.isEmpty()) exp = 1;
     d += QString(precision - d.size(), u'0');
@@ -333,7 +335,11 @@ QString IntToHex(int64_t value, int digits)
 
 bool TryStrToInt64(const QString& s, int64_t& value)
 {
-    QString t = s.trimmed();
+    // leading blanks are skipped, trailing ones make the text invalid (as Val)
+    int lead = 0;
+    while (lead < s.size() && s[lead] == u' ')
+        ++lead;
+    QString t = s.mid(lead);
     if (t.isEmpty())
         return false;
     bool neg = false;
@@ -574,8 +580,8 @@ QString Format(const QString& format, const QList<Variant>& args, const TFormatS
             continue;
         }
         // [index ":"] ["-"] [width] ["." prec] type
-        auto readNumber = [&](int& value) -> bool {
-            if (i < n && format[i] == u'*') {
+        auto readNumber = [&](int& value, bool allowStar) -> bool {
+            if (allowStar && i < n && format[i] == u'*') {
                 value = nextArg().ToInt();
                 ++i;
                 return true;
@@ -593,7 +599,8 @@ QString Format(const QString& format, const QList<Variant>& args, const TFormatS
         bool leftAlign = false;
         int width = -1, prec = -1;
         int save = i;
-        if (readNumber(num) && i < n && format[i] == u':') {
+        // an argument index never comes from "*", so nothing is consumed here
+        if (readNumber(num, false) && i < n && format[i] == u':') {
             argIndex = num;
             ++i;
         } else {
@@ -604,11 +611,11 @@ QString Format(const QString& format, const QList<Variant>& args, const TFormatS
             ++i;
         }
         int w;
-        if (readNumber(w)) width = w;
+        if (readNumber(w, true)) width = w;
         if (i < n && format[i] == u'.') {
             ++i;
             int p;
-            prec = readNumber(p) ? p : 0;
+            prec = readNumber(p, true) ? p : 0;
         }
         if (i >= n) FormatError(format);
         QChar type = format[i].toLower();
@@ -638,7 +645,8 @@ QString Format(const QString& format, const QList<Variant>& args, const TFormatS
             break;
         }
         case u'e': case u'f': case u'g': case u'n': case u'm': {
-            if (!arg.IsNumeric()) FormatError(format);
+            // as the original: floating types only, an integer argument is a mismatch
+            if (!arg.IsFloat() && arg.VarType() != varDate) FormatError(format);
             double v = arg.ToDouble();
             switch (type.unicode()) {
             case u'e': s = FloatToStrF(v, ffExponent, prec < 0 ? 15 : prec, 3, fs); break;

@@ -78,8 +78,13 @@ int64_t TMemoryStream::Write(const void* buffer, int64_t count)
 {
     if (count <= 0)
         return 0;
-    if (FPos + count > FData.size())
+    if (FPos + count > FData.size()) {
+        // a gap left by a seek past the end reads back as zeros
+        qsizetype old = FData.size();
         FData.resize(FPos + count);
+        if (FPos > old)
+            std::memset(FData.data() + old, 0, size_t(FPos - old));
+    }
     std::memcpy(FData.data() + FPos, buffer, size_t(count));
     FPos += count;
     return count;
@@ -97,7 +102,10 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
 
 void TMemoryStream::SetSize(int64_t size)
 {
+    qsizetype old = FData.size();
     FData.resize(size);
+    if (size > old)
+        std::memset(FData.data() + old, 0, size_t(size - old));
     if (FPos > size)
         FPos = size;
 }

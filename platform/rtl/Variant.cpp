@@ -1,4 +1,5 @@
 #include "platform/rtl/Variant.h"
+#include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include <cmath>
@@ -99,7 +100,7 @@ QString Variant::ToString() const
     case varCurrency: return CurrToStr(std::get<Currency>(FData));
     case varDate: return DateTimeToStr(TDateTime(std::get<double>(FData)));
     case varOleStr: case varUString: return std::get<QString>(FData);
-    case varString: return QString::fromLocal8Bit(std::get<QByteArray>(FData));
+    case varString: return AnsiToString(std::get<QByteArray>(FData));
     case varUInt64: return QString::number(std::get<uint64_t>(FData));
     default:
         if (IsIntegerType(FType))
@@ -140,7 +141,12 @@ int64_t Variant::ToInt64() const
 
 int Variant::ToInt() const
 {
-    int64_t v = ToInt64();
+    int64_t v;
+    try {
+        v = ToInt64();
+    } catch (const EVariantTypeCastError&) {
+        CastError(varInteger);  // name the type asked for
+    }
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
         if (IsIntegerType(FType) && (FType == varLongWord))
             return int(uint32_t(v));
@@ -231,7 +237,7 @@ QByteArray Variant::ToAnsiString() const
 {
     if (FType == varString)
         return std::get<QByteArray>(FData);
-    return ToString().toLocal8Bit();
+    return StringToAnsi(ToString());
 }
 
 const VariantArray& Variant::ToArray() const

@@ -69,7 +69,7 @@ public:
 
     // A value of an integer type with the given code (varSmallint, varByte...).
     static Variant FromInteger(int64_t v, TVarType type);
-    // An 8-bit string (varString), kept as its bytes.
+    // An 8-bit string (varString), kept as its bytes (ANSI = Windows-1250).
     static Variant FromAnsiString(const QByteArray& v);
     static Variant Null() { return Variant(NullTag{}); }
 

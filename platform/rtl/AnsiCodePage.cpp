@@ -1,0 +1,109 @@
+#include "platform/rtl/AnsiCodePage.h"
+#include "platform/rtl/Exceptions.h"
+#include <algorithm>
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+class Iconv {
+public:
+    Iconv(const char* to, const char* from, const char* nameForError)
+        : FCd(iconv_open(to, from))
+    {
+        if (FCd == iconv_t(-1))
+            throw EConvertError(QStringLiteral("Code page '%1' is not supported").arg(QString::fromLatin1(nameForError)));
+    }
+    ~Iconv() { iconv_close(FCd); }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+
+    // Converts `in`; a sequence that cannot be converted is skipped (its length
+    // given by `skip`) and replaced by `replacement` in the output.
+    QByteArray Run(const QByteArray& in, const QByteArray& replacement, int (*skip)(const char*, size_t)) const
+    {
+        QByteArray out;
+        out.reserve(in.size() * 2 + 16);
+        char* inp = const_cast<char*>(in.constData());
+        size_t inLeft = size_t(in.size());
+        char buf[4096];
+        while (inLeft > 0) {
+            char* outp = buf;
+            size_t outLeft = sizeof buf;
+            size_t r = iconv(FCd, &inp, &inLeft, &outp, &outLeft);
+            int err = errno;
+            out.append(buf, qsizetype(outp - buf));
+            if (r != size_t(-1))
+                continue;
+            if (err == E2BIG)
+                continue;
+            // EILSEQ, or EINVAL (a sequence cut short at the end)
+            size_t n = std::min(inLeft, size_t(skip(inp, inLeft)));
+            inp += n;
+            inLeft -= n;
+            out += replacement;
+        }
+        // flush a stateful encoder
+        char* outp = buf;
+        size_t outLeft = sizeof buf;
+        iconv(FCd, nullptr, nullptr, &outp, &outLeft);
+        out.append(buf, qsizetype(outp - buf));
+        return out;
+    }
+
+private:
+    iconv_t FCd;
+};
+
+int SkipByte(const char*, size_t) { return 1; }
+
+// Length of the UTF-8 sequence at p (input comes from QString, so well formed).
+int SkipUtf8Char(const char* p, size_t left)
+{
+    unsigned char c = static_cast<unsigned char>(*p);
+    int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    return int(std::min(size_t(n), left));
+}
+
+} // namespace
+
+QString ConvertFromCodePage(const QByteArray& bytes, const char* codePage)
+{
+    Iconv cv("UTF-8", codePage, codePage);
+    return QString::fromUtf8(cv.Run(bytes, QByteArrayLiteral("?"), SkipByte));
+}
+
+QByteArray ConvertToCodePage(const QString& text, const char* codePage)
+{
+    Iconv cv(codePage, "UTF-8", codePage);
+    return cv.Run(text.toUtf8(), QByteArrayLiteral("?"), SkipUtf8Char);
+}
+
+QByteArray StringToAnsi(const QString& text) { return ConvertToCodePage(text, AnsiCodePageName); }
+QString AnsiToString(const QByteArray& bytes) { return ConvertFromCodePage(bytes, AnsiCodePageName); }
+
+bool IsValidUtf8(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        unsigned char c = p[i];
+        if (c < 0x80) { ++i; continue; }
+        int len;
+        uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
+        else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
+        else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
+        else return false;
+        if (i + len > n) return false;
+        for (int k = 1; k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += len;
+    }
+    return true;
+}

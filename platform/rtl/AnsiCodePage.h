@@ -1,0 +1,22 @@
+#pragma once
+// Text in 8-bit code pages. The original ran on Polish Windows, whose ANSI code
+// page is Windows-1250: files and fields it wrote "in ANSI" hold CP1250 bytes.
+// Conversions go through glibc's iconv (Qt 6 has no converters for these).
+// Characters that have no place in the target become '?', in both directions.
+
+#include <QByteArray>
+#include <QString>
+
+// The iconv name of the ANSI code page.
+inline constexpr const char* AnsiCodePageName = "CP1250";
+
+QByteArray StringToAnsi(const QString& text);
+QString AnsiToString(const QByteArray& bytes);
+
+// Any code page iconv knows ("CP852", "CP1250", "ISO-8859-2"...). Raise
+// EConvertError "Code page '%s' is not supported" for an unknown name.
+QString ConvertFromCodePage(const QByteArray& bytes, const char* codePage);
+QByteArray ConvertToCodePage(const QString& text, const char* codePage);
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(const QByteArray& bytes);

@@ -1,0 +1,94 @@
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
+#include "RtlTestPrint.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+int ModeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+TEST(MemoryStream, ReadsWritesAndSeeks)
+{
+    TMemoryStream m;
+    m.WriteBytes("hello");
+    EXPECT_EQ(m.Position(), 5);
+    EXPECT_EQ(m.Size(), 5);
+    m.SetPosition(1);
+    char buf[10] = {};
+    EXPECT_EQ(m.Read(buf, 10), 4);  // short read
+    EXPECT_STREQ(buf, "ello");
+    m.SetPosition(3);
+    EXPECT_THROW(m.ReadBuffer(buf, 3), EReadError);
+    m.SetPosition(0);
+    EXPECT_THROW(m.ReadBytes(6), EReadError);
+    EXPECT_EQ(m.Seek(-2, soEnd), 3);
+    EXPECT_EQ(m.ReadBytes(2), "lo");
+    // a gap left by seeking past the end reads as zeros
+    m.Seek(8, soBeginning);
+    m.WriteBytes("!");
+    EXPECT_EQ(m.Data(), QByteArray("hello\0\0\0!", 9));
+    m.SetSize(11);
+    EXPECT_EQ(m.Data().right(2), QByteArray("\0\0", 2));
+    m.SetSize(2);
+    EXPECT_EQ(m.Position(), 2);
+    EXPECT_EQ(m.ToBytes(), "he");
+    TMemoryStream copy;
+    EXPECT_EQ(copy.CopyFrom(m, 0), 2);
+    EXPECT_EQ(copy.Data(), "he");
+}
+
+TEST(FileStream, CreateOpenAndErrors)
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath("a.bin");
+    {
+        TFileStream f(path, fmCreate);
+        f.WriteBytes("abcdef");
+        EXPECT_EQ(f.Size(), 6);
+    }
+    {
+        TFileStream f(path, fmOpenRead | fmShareDenyWrite);
+        f.Seek(2, soBeginning);
+        EXPECT_EQ(f.ReadBytes(3), "cde");
+        EXPECT_THROW(f.ReadBytes(5), EReadError);
+    }
+    {
+        TFileStream f(path, fmOpenReadWrite);
+        f.SetSize(3);
+    }
+    EXPECT_EQ(LoadFileBytes(path), "abc");
+    EXPECT_THROW(TFileStream(dir.filePath("missing"), fmOpenRead), EFOpenError);
+    EXPECT_THROW(TFileStream(dir.filePath("no/such/dir/x"), fmCreate), EFCreateError);
+    EXPECT_THROW(LoadFileBytes(dir.filePath("missing")), EFOpenError);
+    try {
+        TFileStream f(dir.filePath("missing"), fmOpenRead);
+    } catch (const EFOpenError& e) {
+        EXPECT_TRUE(e.Message().startsWith("Cannot open file \"" + dir.filePath("missing") + "\". "));
+    }
+}
+
+TEST(SaveFileAtomic, ReplacesWholeFileAndKeepsMode)
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath("s.txt");
+    SaveFileAtomic(path, "one", 0600);
+    EXPECT_EQ(LoadFileBytes(path), "one");
+    EXPECT_EQ(ModeOf(path), 0600);
+    ::chmod(QFile::encodeName(path).constData(), 0640);
+    SaveFileAtomic(path, "two");
+    EXPECT_EQ(LoadFileBytes(path), "two");
+    EXPECT_EQ(ModeOf(path), 0640);
+    // no temporary left behind
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"s.txt"});
+    EXPECT_THROW(SaveFileAtomic(dir.filePath("no/such/x"), "x"), EFCreateError);
+}
+
+} // namespace
