@@ -107,3 +107,32 @@ bool IsValidUtf8(const QByteArray& bytes)
     }
     return true;
 }
+
+QString DecodeText(const QByteArray& bytes, TTextEncoding* detected, TTextEncoding asciiAs)
+{
+    TTextEncoding enc;
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        enc = teUTF8;
+        text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    } else if (IsValidUtf8(bytes)) {
+        bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        enc = ascii ? asciiAs : teUTF8NoBOM;
+        text = QString::fromUtf8(bytes);
+    } else {
+        enc = teAnsi;
+        text = AnsiToString(bytes);
+    }
+    if (detected)
+        *detected = enc;
+    return text;
+}
+
+QByteArray EncodeText(const QString& text, TTextEncoding encoding)
+{
+    switch (encoding) {
+    case teAnsi: return StringToAnsi(text);
+    case teUTF8: return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+    default: return text.toUtf8();
+    }
+}

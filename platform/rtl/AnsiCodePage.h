@@ -20,3 +20,14 @@ QByteArray ConvertToCodePage(const QString& text, const char* codePage);
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(const QByteArray& bytes);
+
+// How a text file is stored. The original's Windows files are either ANSI
+// (no BOM) or UTF-8 with a BOM; UTF-8 without a BOM is what new files here use.
+enum TTextEncoding { teAnsi, teUTF8, teUTF8NoBOM };
+
+// Decodes a text file: a UTF-8 BOM means UTF-8; otherwise bytes that are
+// valid UTF-8 with at least one non-ASCII character are UTF-8 without a BOM;
+// anything else is ANSI (Windows-1250). Pure ASCII is reported as `asciiAs`
+// (the encoding its writer would use for it).
+QString DecodeText(const QByteArray& bytes, TTextEncoding* detected = nullptr, TTextEncoding asciiAs = teAnsi);
+QByteArray EncodeText(const QString& text, TTextEncoding encoding);
