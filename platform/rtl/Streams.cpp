@@ -195,6 +195,11 @@ void TFileStream::SetSize(int64_t size)
 
 void SaveFileAtomic(const QString& fileName, const QByteArray& data, int mode)
 {
+    SaveFileAtomic(fileName, data, mode, false);
+}
+
+void SaveFileAtomic(const QString& fileName, const QByteArray& data, int mode, bool forceMode)
+{
     QFileInfo fi(fileName);
     QByteArray dir = QFile::encodeName(fi.absolutePath());
     QByteArray tmpl = QFile::encodeName(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
@@ -207,7 +212,7 @@ void SaveFileAtomic(const QString& fileName, const QByteArray& data, int mode)
         fail(errno);
     // keep the mode of the file being replaced
     struct stat st;
-    int finalMode = ::stat(QFile::encodeName(fileName).constData(), &st) == 0 ? int(st.st_mode & 07777) : mode;
+    int finalMode = !forceMode && ::stat(QFile::encodeName(fileName).constData(), &st) == 0 ? int(st.st_mode & 07777) : mode;
     ::fchmod(fd, mode_t(finalMode));
     const char* p = data.constData();
     qsizetype left = data.size();

@@ -93,5 +93,8 @@ private:
 // a rename, so the file is either the old one or the new one, never half.
 // Raises EFCreateError on failure. `mode` gives the permission bits of a new file.
 void SaveFileAtomic(const QString& fileName, const QByteArray& data, int mode = 0644);
+// As above; with forceMode the file gets `mode` even when it replaces a file
+// with other permissions (owner-only files holding secrets).
+void SaveFileAtomic(const QString& fileName, const QByteArray& data, int mode, bool forceMode);
 // Reads a whole file; raises EFOpenError when it cannot.
 QByteArray LoadFileBytes(const QString& fileName);
