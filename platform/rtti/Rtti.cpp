@@ -40,7 +40,7 @@ const TypeInfo* BuiltinTypeInfo(const char* name)
 {
     static const QHash<QString, TypeInfo*> types = [] {
         QHash<QString, TypeInfo*> h;
-        auto add = [&h](const char* n, TTypeKind k, TOrdType ot = otSLong, TFloatType ft = ftDouble,
+        auto add = [&h](const char* n, TTypeKind k, TOrdType ot = otSLong, TFloatType ft = TFloatType::ftDouble,
                         int64_t mn = 0, int64_t mx = 0) {
             auto* t = new TypeInfo;
             t->Name = QString::fromLatin1(n);
@@ -52,30 +52,30 @@ const TypeInfo* BuiltinTypeInfo(const char* name)
             h.insert(t->Name.toLower(), t);
             return t;
         };
-        TypeInfo* b = add("Boolean", tkEnumeration, otUByte, ftDouble, 0, 1);
+        TypeInfo* b = add("Boolean", tkEnumeration, otUByte, TFloatType::ftDouble, 0, 1);
         b->EnumNames = {QStringLiteral("False"), QStringLiteral("True")};
-        add("ShortInt", tkInteger, otSByte, ftDouble, -128, 127);
-        add("Byte", tkInteger, otUByte, ftDouble, 0, 255);
-        add("Smallint", tkInteger, otSWord, ftDouble, -32768, 32767);
-        add("Word", tkInteger, otUWord, ftDouble, 0, 65535);
-        add("Integer", tkInteger, otSLong, ftDouble, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-        add("Cardinal", tkInteger, otULong, ftDouble, 0, std::numeric_limits<uint32_t>::max());
-        add("Int64", tkInt64, otSLong, ftDouble, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
-        add("UInt64", tkInt64, otULong, ftDouble, 0, std::numeric_limits<int64_t>::max());
-        add("Single", tkFloat, otSLong, ftSingle);
-        add("Double", tkFloat, otSLong, ftDouble);
-        add("Extended", tkFloat, otSLong, ftExtended);
-        add("Currency", tkFloat, otSLong, ftCurr);
-        add("TDateTime", tkFloat, otSLong, ftDouble);
-        add("TDate", tkFloat, otSLong, ftDouble);
-        add("TTime", tkFloat, otSLong, ftDouble);
+        add("ShortInt", tkInteger, otSByte, TFloatType::ftDouble, -128, 127);
+        add("Byte", tkInteger, otUByte, TFloatType::ftDouble, 0, 255);
+        add("Smallint", tkInteger, otSWord, TFloatType::ftDouble, -32768, 32767);
+        add("Word", tkInteger, otUWord, TFloatType::ftDouble, 0, 65535);
+        add("Integer", tkInteger, otSLong, TFloatType::ftDouble, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+        add("Cardinal", tkInteger, otULong, TFloatType::ftDouble, 0, std::numeric_limits<uint32_t>::max());
+        add("Int64", tkInt64, otSLong, TFloatType::ftDouble, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+        add("UInt64", tkInt64, otULong, TFloatType::ftDouble, 0, std::numeric_limits<int64_t>::max());
+        add("Single", tkFloat, otSLong, TFloatType::ftSingle);
+        add("Double", tkFloat, otSLong, TFloatType::ftDouble);
+        add("Extended", tkFloat, otSLong, TFloatType::ftExtended);
+        add("Currency", tkFloat, otSLong, TFloatType::ftCurr);
+        add("TDateTime", tkFloat, otSLong, TFloatType::ftDouble);
+        add("TDate", tkFloat, otSLong, TFloatType::ftDouble);
+        add("TTime", tkFloat, otSLong, TFloatType::ftDouble);
         add("string", tkUString);
         add("UnicodeString", tkUString);
         add("AnsiString", tkLString);
         add("WideString", tkWString);
         add("ShortString", tkString);
-        add("Char", tkWChar, otUWord, ftDouble, 0, 65535);
-        add("AnsiChar", tkChar, otUByte, ftDouble, 0, 255);
+        add("Char", tkWChar, otUWord, TFloatType::ftDouble, 0, 65535);
+        add("AnsiChar", tkChar, otUByte, TFloatType::ftDouble, 0, 255);
         add("Variant", tkVariant);
         add("TGUID", tkRecord);
         return h;

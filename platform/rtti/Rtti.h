@@ -72,13 +72,14 @@ enum TTypeKind {
     tkDynArray, tkUString, tkClassRef, tkPointer, tkProcedure
 };
 enum TOrdType { otSByte, otUByte, otSWord, otUWord, otSLong, otULong };
-enum TFloatType { ftSingle, ftDouble, ftExtended, ftComp, ftCurr };
+// Scoped: the field types of the data layer reuse some of these names.
+enum class TFloatType { ftSingle, ftDouble, ftExtended, ftComp, ftCurr };
 
 struct TypeInfo {
     QString Name;            // as the original names it: "Integer", "TDateTime", "string"...
     TTypeKind Kind = tkUnknown;
     TOrdType OrdType = otSLong;
-    TFloatType FloatType = ftDouble;
+    TFloatType FloatType = TFloatType::ftDouble;
     int64_t MinValue = 0;
     int64_t MaxValue = 0;
     QStringList EnumNames;   // tkEnumeration: value names by ordinal

@@ -75,7 +75,7 @@ TEST_F(Rtti, PropertiesInheritedFirstInDeclarationOrder)
         names << p->Name;
     EXPECT_EQ(names, QStringList({"Name", "Width", "Colour", "Colours", "Price", "Made", "Radius"}));
     EXPECT_EQ(TCircle::StaticClass()->FindProperty("radius")->Type->Name, "Double");
-    EXPECT_EQ(TShape::StaticClass()->FindProperty("Price")->Type->FloatType, ftCurr);
+    EXPECT_EQ(TShape::StaticClass()->FindProperty("Price")->Type->FloatType, TFloatType::ftCurr);
     EXPECT_EQ(TShape::StaticClass()->FindProperty("Width")->Type->Name, "Integer");
     EXPECT_EQ(TShape::StaticClass()->FindProperty("Made")->Type->Name, "TDateTime");
 }
