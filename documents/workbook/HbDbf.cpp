@@ -564,35 +564,32 @@ int64_t TDbfStream::RecordOffset(int64_t index) const
     return int64_t(HeaderSize) + index * (int64_t(FRecSize) + 1);
 }
 
-bool TDbfStream::ReadAt(int64_t offset, void* dst, int64_t count)
+const char* TDbfStream::Peek(int64_t offset, int64_t count)
 {
     if (offset < 0 || count < 0 || offset + count > FStreamSize)
+        return nullptr;
+    if (FMemory)
+        return FMemory->Data().constData() + offset;
+    if (offset < FCacheStart || offset + count > FCacheStart + FCache.size()) {
+        const int64_t n = std::min(std::max(CacheBlock, count), FStreamSize - offset);
+        FCache.resize(n);
+        FCacheStart = offset;
+        FStream->SetPosition(offset);
+        const int64_t got = FStream->Read(FCache.data(), n);
+        FCache.resize(std::max<int64_t>(got, 0));
+        if (got < count)
+            return nullptr;
+    }
+    return FCache.constData() + (offset - FCacheStart);
+}
+
+bool TDbfStream::ReadAt(int64_t offset, void* dst, int64_t count)
+{
+    const char* p = Peek(offset, count);
+    if (!p)
         return false;
-    if (count == 0)
-        return true;
-    if (FMemory) {
-        std::memcpy(dst, FMemory->Data().constData() + offset, size_t(count));
-        return true;
-    }
-    if (offset >= FCacheStart && offset + count <= FCacheStart + FCache.size()) {
-        std::memcpy(dst, FCache.constData() + (offset - FCacheStart), size_t(count));
-        return true;
-    }
-    FStream->SetPosition(offset);
-    if (count >= CacheBlock) {
-        FStream->ReadBuffer(dst, count);
-        return true;
-    }
-    const int64_t n = std::min(CacheBlock, FStreamSize - offset);
-    FCache.resize(n);
-    FCacheStart = offset;
-    const int64_t got = FStream->Read(FCache.data(), n);
-    if (got < count) {
-        FCache.clear();
-        return false;
-    }
-    FCache.resize(got);
-    std::memcpy(dst, FCache.constData(), size_t(count));
+    if (count > 0)
+        std::memcpy(dst, p, size_t(count));
     return true;
 }
 
@@ -611,8 +608,10 @@ void TDbfStream::Append(const void* src, int64_t count)
 
 bool TDbfStream::IsDeletedAt(int64_t index)
 {
-    char flag = ' ';
-    return index >= 0 && index < int64_t(RecNum) && ReadAt(RecordOffset(index), &flag, 1) && flag == '*';
+    if (index < 0 || index >= int64_t(RecNum))
+        return false;
+    const char* flag = Peek(RecordOffset(index), 1);
+    return flag && *flag == '*';
 }
 
 void TDbfStream::SkipDeleted()
@@ -623,11 +622,12 @@ void TDbfStream::SkipDeleted()
 
 void TDbfStream::ReadRec(QByteArray* Dane, uint32_t AIndex)
 {
-    const int64_t offset = RecordOffset(AIndex);
-    char flag = ' ';
-    if (AIndex >= RecNum || !ReadAt(offset, &flag, 1) || !ReadAt(offset + 1, PBuf.data(), FRecSize))
+    const char* record = AIndex < RecNum ? Peek(RecordOffset(AIndex), int64_t(FRecSize) + 1) : nullptr;
+    if (!record)
         RaiseBadRecNumber();
-    FRecFlag = flag;
+    FRecFlag = record[0];
+    if (FRecSize > 0)
+        std::memcpy(PBuf.data(), record + 1, FRecSize);
     if (Dane)
         *Dane = PBuf;
     Pos = AIndex;

@@ -255,8 +255,10 @@ private:
     bool IsDeletedAt(int64_t index);
     void SkipDeleted();
     void AppendTerminator();
-    // Reads count bytes at offset through the read cache; false when the
-    // data ends before.
+    // The bytes at offset, from the memory copy or the read cache (valid
+    // until the next read or write); nullptr when the data ends before.
+    const char* Peek(int64_t offset, int64_t count);
+    // Copies count bytes at offset; false when the data ends before.
     bool ReadAt(int64_t offset, void* dst, int64_t count);
     void WriteAt(int64_t offset, const void* src, int64_t count);
     void Append(const void* src, int64_t count);

@@ -196,7 +196,9 @@ TEST(HbDbfOpen, TruncatedRecordsFailOneByOne)
     s.recordCount = 1000;
     s.tail = "";
     QByteArray bytes = BuildDbf(s);
-    bytes.chop(4);  // the third record loses its last bytes
+    // the third record loses its last byte: its start still lies within the
+    // file, its end does not
+    bytes.chop(1);
     auto dbf = OpenBytes(bytes, false);
     dbf->ReadR(1);
     dbf->ReadR(2);

@@ -1,0 +1,127 @@
+// Reading DBF documents record by record, as the import filter walks them:
+// every field of every live record as raw text.
+
+#include "documents/workbook/HbDbf.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int FieldCount = 8;
+const char* const FieldNames[FieldCount] = {"NUMER", "NAZWA", "STACJA", "KRAJ", "DATA", "MASA", "ILOSC", "UWAGI"};
+const char FieldTypes[FieldCount] = {'N', 'C', 'C', 'C', 'D', 'N', 'N', 'C'};
+const uint8_t FieldLengths[FieldCount] = {10, 30, 20, 3, 8, 12, 6, 40};
+
+// One file per record count, written once through the stream itself.
+class Files {
+public:
+    QString Get(int records)
+    {
+        auto it = FPaths.find(records);
+        if (it != FPaths.end())
+            return it->second;
+        const QString path = FDir.filePath(QStringLiteral("bench_%1.dbf").arg(records));
+        {
+            TDbfStream dbf(path, TDbfStream::CreateMode, szMazovia, lgCzech, lgGerman, false);
+            for (int f = 0; f < FieldCount; ++f)
+                dbf.WriteDefRec(QString::fromLatin1(FieldNames[f]), FieldTypes[f], FieldLengths[f]);
+            THbField* fields[FieldCount];
+            for (int f = 0; f < FieldCount; ++f)
+                fields[f] = dbf.Fields().At(f);
+            for (int r = 0; r < records; ++r) {
+                dbf.Insert();
+                fields[0]->SetAsInteger(r);
+                fields[1]->SetAsString(QByteArray("Wagon towarowy ") + QByteArray::number(r % 977));
+                fields[2]->SetAsString("Ma\xa9kinia Granica");
+                fields[3]->SetAsString("PL");
+                fields[4]->SetAsString("20240229");
+                fields[5]->SetAsFloat(r * 0.25);
+                fields[6]->SetAsInteger(r % 1000);
+                fields[7]->SetAsString("Bez uwag");
+                dbf.Post();
+            }
+        }
+        FPaths[records] = path;
+        return path;
+    }
+
+private:
+    QTemporaryDir FDir;
+    std::map<int, QString> FPaths;
+};
+
+Files& TheFiles()
+{
+    static Files files;
+    return files;
+}
+
+void BM_DbfReadFile(benchmark::State& state)
+{
+    const int records = int(state.range(0));
+    const QString path = TheFiles().Get(records);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        TDbfStream dbf(path, fmOpenRead, true);
+        THbField* fields[FieldCount];
+        for (int f = 0; f < FieldCount; ++f)
+            fields[f] = dbf.FieldByName(QString::fromLatin1(FieldNames[f]));
+        while (!dbf.Eof()) {
+            dbf.ReadR(uint32_t(dbf.RecNo()));
+            for (THbField* field : fields) {
+                const QByteArray value = field->AsString();
+                bytes += value.size();
+                benchmark::DoNotOptimize(value.constData());
+            }
+            dbf.Next();
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.SetItemsProcessed(state.iterations() * records);
+}
+BENCHMARK(BM_DbfReadFile)->Arg(1000)->Arg(500000)->Unit(benchmark::kMillisecond);
+
+// The stream's own share: positioning and reading records, no field access.
+void BM_DbfWalkRecords(benchmark::State& state)
+{
+    const int records = int(state.range(0));
+    const QString path = TheFiles().Get(records);
+    for (auto _ : state) {
+        TDbfStream dbf(path, fmOpenRead, true);
+        while (!dbf.Eof()) {
+            dbf.ReadR(uint32_t(dbf.RecNo()));
+            dbf.Next();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * records);
+}
+BENCHMARK(BM_DbfWalkRecords)->Arg(500000)->Unit(benchmark::kMillisecond);
+
+// The import filter reads a memory copy of the document's stream.
+void BM_DbfReadMemoryCopy(benchmark::State& state)
+{
+    const int records = int(state.range(0));
+    TMemoryStream source;
+    source.LoadFromFile(TheFiles().Get(records));
+    for (auto _ : state) {
+        auto dbf = TDbfStream::CreateRead(source, true);
+        THbField* nazwa = dbf->FieldByName("NAZWA");
+        THbField* masa = dbf->FieldByName("MASA");
+        double sum = 0;
+        while (!dbf->Eof()) {
+            dbf->ReadR(uint32_t(dbf->RecNo()));
+            benchmark::DoNotOptimize(nazwa->AsString().constData());
+            sum += masa->AsFloat();
+            dbf->Next();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * records);
+}
+BENCHMARK(BM_DbfReadMemoryCopy)->Arg(1000)->Arg(500000)->Unit(benchmark::kMillisecond);
+
+} // namespace
