@@ -1,0 +1,172 @@
+#include "platform/report/DrawText.h"
+
+TfrxDrawText& frxDrawText()
+{
+    static TfrxDrawText measurer;
+    return measurer;
+}
+
+void TfrxDrawText::SetFont(const TFont& font)
+{
+    if (FFace && font.Name == FFont.Name && font.Style == FFont.Style && font.Size == FFont.Size) {
+        FFont = font;
+        return;
+    }
+    FFont = font;
+    const bool bold = font.Style & fsBold, italic = font.Style & fsItalic;
+    FFace = nullptr;
+    for (const FaceEntry& e : FFaces)
+        if (e.Bold == bold && e.Italic == italic && e.Name == font.Name) {
+            FFace = e.Face;
+            break;
+        }
+    if (!FFace) {
+        FFace = frxFindFontFace(font.Name, bold, italic);
+        FFaces.push_back({font.Name, bold, italic, FFace});
+    }
+    FPxPer1000 = double(font.Size) / 750.0;
+    FLinesValid = false;
+}
+
+void TfrxDrawText::SetOptions(bool wordWrap, bool, int rotation, bool, bool, bool wordBreak, bool)
+{
+    FWordWrap = wordWrap;
+    FWordBreak = wordBreak;
+    FRotation = rotation;
+    FLinesValid = false;
+}
+
+void TfrxDrawText::SetGaps(double paragraphGap, double charSpacing, double lineSpacing)
+{
+    FParagraphGap = paragraphGap;
+    FCharSpacing = charSpacing;
+    FLineSpacing = lineSpacing;
+    FLinesValid = false;
+}
+
+void TfrxDrawText::SetDimensions(const TRectD& rect)
+{
+    FRect = rect;
+    FLinesValid = false;
+}
+
+void TfrxDrawText::SetText(const QString& text)
+{
+    FText = text;
+    FLinesValid = false;
+}
+
+double TfrxDrawText::FontHeight() const
+{
+    if (!FFace)
+        return -FFont.Height();
+    return double(FFace->WinAscent + FFace->WinDescent) / FFace->UnitsPerEm * FFont.Size * 96.0 / 72.0;
+}
+
+double TfrxDrawText::CharWidth(char32_t cp) const
+{
+    return (FFace ? FFace->Advance1000(cp) * FPxPer1000 : 0) + FCharSpacing;
+}
+
+double TfrxDrawText::TextWidth(const QString& line) const
+{
+    const QChar* s = line.constData();
+    const qsizetype n = line.size();
+    double w = 0;
+    for (qsizetype i = 0; i < n;)
+        w += CharWidth(frxNextCodePoint(s, n, i));
+    return w;
+}
+
+void TfrxDrawText::Wrap(const QString& para, double maxWidth)
+{
+    const QChar* s = para.constData();
+    const qsizetype n = para.size();
+    qsizetype start = 0;
+    while (start < n) {
+        double w = 0;
+        qsizetype i = start, breakAt = -1;
+        bool overflow = false;
+        while (i < n) {
+            const qsizetype at = i;
+            const char32_t cp = frxNextCodePoint(s, n, i);
+            if (cp == U' ')
+                breakAt = at;
+            w += CharWidth(cp);
+            if (w > maxWidth && at > start && cp != U' ') {
+                overflow = true;
+                i = at;
+                break;
+            }
+        }
+        if (!overflow) {
+            FLines.append(para.mid(start));
+            FWidths.append(w);
+            return;
+        }
+        qsizetype end = breakAt > start ? breakAt : i;
+        QString line = para.mid(start, end - start);
+        while (!line.isEmpty() && line.back() == QLatin1Char(' '))
+            line.chop(1);
+        FWidths.append(TextWidth(line));
+        FLines.append(line);
+        start = end;
+        while (start < n && s[start] == QLatin1Char(' '))
+            ++start;
+    }
+}
+
+const QStringList& TfrxDrawText::WrappedLines()
+{
+    if (FLinesValid)
+        return FLines;
+    FLines.clear();
+    FWidths.clear();
+    const bool vertical = FRotation == 90 || FRotation == 270;
+    const double maxWidth = vertical ? FRect.Height() : FRect.Width();
+    auto addPara = [&](const QString& para) {
+        if (para.isEmpty()) {
+            FLines.append(para);
+            FWidths.append(0);
+            return;
+        }
+        const double w = TextWidth(para);
+        if (!FWordWrap || w <= maxWidth) {
+            FLines.append(para);
+            FWidths.append(w);
+        } else {
+            Wrap(para, maxWidth);
+        }
+    };
+    const QChar* s = FText.constData();
+    const qsizetype n = FText.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (s[i] == QLatin1Char('\r') || s[i] == QLatin1Char('\n')) {
+            addPara(FText.mid(start, i - start));
+            if (s[i] == QLatin1Char('\r') && i + 1 < n && s[i + 1] == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start == 0 && n > 0)
+        addPara(FText);   // one paragraph: shares the text, no copy
+    else if (start < n)
+        addPara(FText.mid(start));
+    FLinesValid = true;
+    return FLines;
+}
+
+double TfrxDrawText::CalcWidth()
+{
+    const TRectD saved = FRect;
+    FRect = {0, 0, 10000, 10000};
+    FLinesValid = false;
+    double w = 0;
+    WrappedLines();
+    for (double lw : FWidths)
+        w = std::max(w, lw);
+    FRect = saved;
+    FLinesValid = false;
+    return w;
+}

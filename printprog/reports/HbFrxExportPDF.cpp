@@ -1,0 +1,2089 @@
+#include "printprog/reports/HbFrxExportPDF.h"
+
+#include "platform/report/DrawText.h"
+#include "platform/report/TrueTypeSubset.h"
+#include "platform/rtl/Streams.h"
+#include "printprog/reports/HbFrxClass.h"
+
+#include "platform/rtl/Exceptions.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QThread>
+#include <QThreadPool>
+#include <QUrl>
+#include <QUuid>
+#include <cmath>
+#include <future>
+#include <cstdio>
+#include <cstring>
+#include <jpeglib.h>
+#include <zlib.h>
+
+namespace {
+
+constexpr double kMmToPt = 2.8346456692913384;
+
+const char kPadding[32] = {'\x28', '\xBF', '\x4E', '\x5E', '\x4E', '\x75', '\x8A', '\x41', '\x64', '\x00', '\x4E',
+                           '\x56', '\xFF', '\xFA', '\x01', '\x08', '\x2E', '\x2E', '\x00', '\xB6', '\xD0', '\x68',
+                           '\x3E', '\x80', '\x2F', '\x0C', '\xA9', '\xFE', '\x64', '\x53', '\x69', '\x7A'};
+
+QByteArray Md5(const QByteArray& data)
+{
+    return QCryptographicHash::hash(data, QCryptographicHash::Md5);
+}
+
+void Rc4(const QByteArray& key, char* data, size_t size)
+{
+    uint8_t s[256];
+    for (int i = 0; i < 256; ++i)
+        s[i] = uint8_t(i);
+    const int klen = int(key.size());
+    for (int i = 0, j = 0; i < 256; ++i) {
+        j = (j + s[i] + uint8_t(key[i % klen])) & 0xFF;
+        std::swap(s[i], s[j]);
+    }
+    int i = 0, j = 0;
+    for (size_t n = 0; n < size; ++n) {
+        i = (i + 1) & 0xFF;
+        j = (j + s[i]) & 0xFF;
+        std::swap(s[i], s[j]);
+        data[n] = char(uint8_t(data[n]) ^ s[(s[i] + s[j]) & 0xFF]);
+    }
+}
+
+QByteArray Rc4(const QByteArray& key, QByteArray data)
+{
+    Rc4(key, data.data(), size_t(data.size()));
+    return data;
+}
+
+QByteArray PadPassword(const QByteArray& password)
+{
+    QByteArray p = password.left(32);
+    p.append(kPadding, 32 - p.size());
+    return p;
+}
+
+std::string EscapeLiteral(const char* data, size_t size)
+{
+    std::string out;
+    out.reserve(size + 8);
+    for (size_t i = 0; i < size; ++i) {
+        const char c = data[i];
+        switch (c) {
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '(': out += "\\("; break;
+        case ')': out += "\\)"; break;
+        case '\\': out += "\\\\"; break;
+        default: out.push_back(c);
+        }
+    }
+    return out;
+}
+
+const char kHex[] = "0123456789ABCDEF";
+
+void AppendHex4(std::string& out, unsigned v)
+{
+    char b[4] = {kHex[(v >> 12) & 0xF], kHex[(v >> 8) & 0xF], kHex[(v >> 4) & 0xF], kHex[v & 0xF]};
+    out.append(b, 4);
+}
+
+bool IsSimulatedFace(const QString& name)
+{
+    if (name.isEmpty() || (name[0] != QLatin1Char('M') && name[0] != QChar(0xFF2D)))
+        return false;
+    static const QString names[] = {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("ＭＳ Ｐゴシック"),
+                                    QStringLiteral("ＭＳ 明朝"), QStringLiteral("ＭＳ Ｐ明朝"),
+                                    QStringLiteral("MS UI Gothic")};
+    for (const QString& n : names)
+        if (n == name)
+            return true;
+    return false;
+}
+
+// Halves to even, as the report engine rounds pixels.
+double RoundEven(double v)
+{
+    return std::nearbyint(v);
+}
+
+struct JpegDest {
+    jpeg_destination_mgr mgr;
+    std::vector<JOCTET> buffer;
+    QByteArray* out;
+};
+
+void JpegInit(j_compress_ptr cinfo)
+{
+    auto* d = reinterpret_cast<JpegDest*>(cinfo->dest);
+    d->mgr.next_output_byte = d->buffer.data();
+    d->mgr.free_in_buffer = d->buffer.size();
+}
+
+boolean JpegEmpty(j_compress_ptr cinfo)
+{
+    auto* d = reinterpret_cast<JpegDest*>(cinfo->dest);
+    d->out->append(reinterpret_cast<const char*>(d->buffer.data()), qsizetype(d->buffer.size()));
+    d->mgr.next_output_byte = d->buffer.data();
+    d->mgr.free_in_buffer = d->buffer.size();
+    return TRUE;
+}
+
+void JpegTerm(j_compress_ptr cinfo)
+{
+    auto* d = reinterpret_cast<JpegDest*>(cinfo->dest);
+    d->out->append(reinterpret_cast<const char*>(d->buffer.data()),
+                   qsizetype(d->buffer.size() - d->mgr.free_in_buffer));
+}
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+};
+
+[[noreturn]] void JpegFail(j_common_ptr cinfo)
+{
+    char msg[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, msg);
+    throw EInOutError(QString::fromLatin1(msg));
+}
+
+// A three-component JPEG of an RGB888 image.
+QByteArray EncodeJpeg(const QImage& img, int quality)
+{
+    QByteArray out;
+    jpeg_compress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = JpegFail;
+    jpeg_create_compress(&cinfo);
+    JpegDest dest;
+    dest.buffer.resize(65536);
+    dest.out = &out;
+    dest.mgr.init_destination = JpegInit;
+    dest.mgr.empty_output_buffer = JpegEmpty;
+    dest.mgr.term_destination = JpegTerm;
+    cinfo.dest = &dest.mgr;
+    try {
+        cinfo.image_width = JDIMENSION(img.width());
+        cinfo.image_height = JDIMENSION(img.height());
+        cinfo.input_components = 3;
+        cinfo.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&cinfo);
+        jpeg_set_quality(&cinfo, quality, TRUE);
+        jpeg_start_compress(&cinfo, TRUE);
+        while (cinfo.next_scanline < cinfo.image_height) {
+            JSAMPROW row = const_cast<JSAMPROW>(img.constScanLine(int(cinfo.next_scanline)));
+            jpeg_write_scanlines(&cinfo, &row, 1);
+        }
+        jpeg_finish_compress(&cinfo);
+    } catch (...) {
+        jpeg_destroy_compress(&cinfo);
+        throw;
+    }
+    jpeg_destroy_compress(&cinfo);
+    return out;
+}
+
+void DeflateLevel1(z_stream* z, const std::string& data, std::string& out)
+{
+    deflateReset(z);
+    out.resize(deflateBound(z, uLong(data.size())));
+    z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z->avail_in = uInt(data.size());
+    z->next_out = reinterpret_cast<Bytef*>(out.data());
+    z->avail_out = uInt(out.size());
+    deflate(z, Z_FINISH);
+    out.resize(out.size() - z->avail_out);
+}
+
+struct WorkerZ {
+    z_stream z;
+    WorkerZ()
+    {
+        memset(&z, 0, sizeof z);
+        deflateInit(&z, 1);
+    }
+    ~WorkerZ() { deflateEnd(&z); }
+};
+
+int ContentWorkers()
+{
+    static const int n = std::clamp(QThread::idealThreadCount() - 1, 1, 6);
+    return n;
+}
+
+QThreadPool& ContentPool()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(ContentWorkers());
+        p->setExpiryTimeout(5000);
+        return p;
+    }();
+    return *pool;
+}
+
+// A page content stream object, deflated when asked, encrypted with the
+// object's key when one is given.
+std::string ContentObject(int number, const std::string& raw, bool compressed, const QByteArray& key)
+{
+    std::string out;
+    std::string data;
+    char head[96];
+    if (compressed) {
+        thread_local WorkerZ wz;
+        DeflateLevel1(&wz.z, raw, data);
+        snprintf(head, sizeof head, "%d 0 obj\r\n<< /Filter /FlateDecode /Length %zu /Length1 %zu >>\r\nstream\r\n",
+                 number, data.size(), raw.size());
+    } else {
+        data = raw;
+        snprintf(head, sizeof head, "%d 0 obj\r\n<< /Length %zu >>\r\nstream\r\n", number, data.size());
+    }
+    if (!key.isEmpty() && !data.empty())
+        Rc4(key, data.data(), data.size());
+    out.reserve(data.size() + 128);
+    out += head;
+    out += data;
+    if (compressed)
+        out += "\r\n";
+    out += "endstream\r\nendobj\r\n";
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- numbers
+
+std::string frxFloat2(double v)
+{
+    TfrxPDFBuffer b;
+    b.Num(v);
+    return b.Data;
+}
+
+TfrxPDFBuffer& TfrxPDFBuffer::Int(long long v)
+{
+    char buf[24];
+    int p = 24;
+    const bool neg = v < 0;
+    unsigned long long u = neg ? 0ull - (unsigned long long)v : (unsigned long long)v;
+    do {
+        buf[--p] = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (neg)
+        buf[--p] = '-';
+    Data.append(buf + p, size_t(24 - p));
+    return *this;
+}
+
+TfrxPDFBuffer& TfrxPDFBuffer::Num(double v)
+{
+    // Decimal rounding of the two-decimal text, halves away from zero.
+    static const char digits2[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                  "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                  "8081828384858687888990919293949596979899";
+    double a = (v < 0 ? -v : v) * 100.0;
+    if (!(a < 9e17))
+        a = 0;
+    unsigned long long n = (unsigned long long)(a + 0.5 + 1e-7);
+    const bool neg = v < 0 && n != 0;
+    char buf[32];
+    int p = 32;
+    const unsigned frac = unsigned(n % 100);
+    n /= 100;
+    buf[--p] = digits2[2 * frac + 1];
+    buf[--p] = digits2[2 * frac];
+    buf[--p] = '.';
+    while (n >= 100) {
+        const unsigned d = unsigned(n % 100);
+        n /= 100;
+        buf[--p] = digits2[2 * d + 1];
+        buf[--p] = digits2[2 * d];
+    }
+    if (n >= 10) {
+        buf[--p] = digits2[2 * n + 1];
+        buf[--p] = digits2[2 * n];
+    } else {
+        buf[--p] = char('0' + n);
+    }
+    if (neg)
+        buf[--p] = '-';
+    Data.append(buf + p, size_t(32 - p));
+    return *this;
+}
+
+// ---------------------------------------------------------------- fonts
+
+TfrxPDFFont::TfrxPDFFont(const TFont& font)
+    : SourceFont(font)
+{
+    // One em is 1000 pixels: advances are thousandths of an em.
+    SourceFont.Size = int(std::lround(750.0 * 96 / font.PixelsPerInch));
+    Face = frxFindFontFace(font.Name, font.Style & fsBold, font.Style & fsItalic);
+    if (!Face)
+        throw EInOutError(QStringLiteral("No font is installed"));
+    FUsed.assign(size_t(std::max(Face->NumGlyphs, 1)) + 1, 0);
+}
+
+void TfrxPDFFont::RemapString(const QString& text, bool rightToLeft, std::string& hexOut)
+{
+    const QChar* s = text.constData();
+    const qsizetype n = text.size();
+    auto one = [&](char32_t cp) {
+        const uint32_t v = Face->Lookup(cp);
+        const uint16_t g = uint16_t(v >> 16);
+        if (g < FUsed.size() && !FUsed[g]) {
+            FUsed[g] = 1;
+            UsedAlphabet.push_back(g);
+            Widths.push_back(int(v & 0xFFFF));
+            UsedAlphabetUnicode.push_back(cp);
+        }
+        AppendHex4(hexOut, g);
+    };
+    if (!rightToLeft) {
+        for (qsizetype i = 0; i < n;)
+            one(frxNextCodePoint(s, n, i));
+        return;
+    }
+    std::vector<char32_t> cps;
+    for (qsizetype i = 0; i < n;)
+        cps.push_back(frxNextCodePoint(s, n, i));
+    for (auto it = cps.rbegin(); it != cps.rend(); ++it)
+        one(*it);
+}
+
+// ---------------------------------------------------------------- filter
+
+struct THbfrxPDFExport::OutlineNode {
+    int Number = 0;
+    int Dest = -1;
+    double Top = 0;
+    int CountTree = 0;
+    QString Title;
+    OutlineNode* Parent = nullptr;
+    std::vector<std::unique_ptr<OutlineNode>> Children;
+};
+
+THbfrxPDFExport::THbfrxPDFExport()
+{
+    DefaultExt = QStringLiteral(".pdf");
+    Creator = QCoreApplication::instance() ? QCoreApplication::applicationName() : QString();
+    auto* z = new z_stream;
+    memset(z, 0, sizeof(z_stream));
+    deflateInit(z, 1);
+    FZ = z;
+}
+
+THbfrxPDFExport::~THbfrxPDFExport()
+{
+    auto* z = static_cast<z_stream*>(FZ);
+    deflateEnd(z);
+    delete z;
+}
+
+void THbfrxPDFExport::SetProtectionFlags(TfrxPDFEncBits flags)
+{
+    FProtectionFlags = flags & frxAllPDFEncBits;
+    FEncBits = -64 + 4 * FProtectionFlags;
+}
+
+QString THbfrxPDFExport::GetDescription() const
+{
+    return QStringLiteral("Plik PDF");
+}
+
+TModalResult THbfrxPDFExport::ShowModal()
+{
+    if (Title.isEmpty() && Report)
+        Title = Report->Name;
+    if (Stream)
+        return mrOk;
+    Outline = Report ? Report->PreviewOutlineVisible : true;
+    if (SlaveExport)
+        OpenAfterExport = false;
+    return mrOk;
+}
+
+void THbfrxPDFExport::Clear()
+{
+    FFonts.clear();
+    FPageFonts.clear();
+    FXRef.clear();
+    FPagesRef.clear();
+    FPageHeights.clear();
+    FXObjects.clear();
+    FUsedXObjects.clear();
+    FPageAnnots.clear();
+    FAnnots.clear();
+    FOutlineRoot.reset();
+    FLastColor = clBlack;
+    FLastColorResult = "0 0 0";
+}
+
+bool THbfrxPDFExport::Start()
+{
+    if (SlaveExport) {
+        if (Report && !Report->FileName.isEmpty())
+            FileName = QDir::temp().filePath(QFileInfo(Report->FileName).completeBaseName() + QStringLiteral(".pdf"));
+        else
+            FileName = QDir::temp().filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".pdf"));
+    }
+    if (FileName.isEmpty() && !Stream)
+        return false;
+    if (!FileName.isEmpty() && !DefaultPath.isEmpty() && !FileName.contains(QLatin1Char('/')))
+        FileName = DefaultPath + QLatin1Char('/') + FileName;
+    FProtection = !OwnerPassword.isEmpty() || !UserPassword.isEmpty();
+
+    Clear();
+    FOut.Data.clear();
+    FOut.Data.reserve(1 << 16);
+    FWritten = 0;
+    FBlockSeq = 0;
+    FBlockStart.clear();
+    FPending.clear();
+    FPendingHead = 0;
+    if (Stream) {
+        FStream = Stream;
+    } else {
+        FOwnStream = std::make_unique<TFileStream>(FileName, fmCreate);
+        FStream = FOwnStream.get();
+    }
+    const QString guid = GuidSource ? GuidSource() : QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+    FFileID = QString::fromLatin1(Md5(guid.toLatin1()).toHex());
+    FNow = Clock ? Clock() : QDateTime::currentDateTime();
+
+    if (FProtection) {
+        PrepareEncryption();
+        EmbeddedFonts = EmbedFontsIfProtected;
+    }
+
+    // Which written page each report page becomes (links and the outline
+    // point at written pages only).
+    const int count = Report ? Report->PageCount() : 0;
+    FPageOfIndex.assign(size_t(count), -1);
+    const QList<int> selected = SelectedPages();
+    for (int k = 0; k < selected.size(); ++k)
+        FPageOfIndex[size_t(selected[k])] = k;
+
+    FOut << "%PDF-1.5";
+    FOut.Ln();
+    NewObject();   // page tree, written at the end
+    return true;
+}
+
+struct THbfrxPDFExport::PendingBlock {
+    int Seq = 0;
+    std::string Data;
+    std::shared_ptr<std::promise<std::string>> Job;
+    std::future<std::string> Result;
+};
+
+void THbfrxPDFExport::CloseBlock()
+{
+    auto b = std::make_unique<PendingBlock>();
+    b->Seq = FBlockSeq++;
+    b->Data.swap(FOut.Data);
+    FOut.Data.reserve(b->Data.capacity());
+    FPending.push_back(std::move(b));
+}
+
+void THbfrxPDFExport::WritePending(size_t keep)
+{
+    while (FPending.size() - FPendingHead > keep) {
+        PendingBlock& b = *FPending[FPendingHead];
+        if (b.Job)
+            b.Data = b.Result.get();
+        if (FBlockStart.size() <= size_t(b.Seq))
+            FBlockStart.resize(size_t(b.Seq) + 1, 0);
+        FBlockStart[size_t(b.Seq)] = FWritten;
+        if (!b.Data.empty())
+            FStream->WriteBuffer(b.Data.data(), int64_t(b.Data.size()));
+        FWritten += (long long)b.Data.size();
+        FPending[FPendingHead].reset();
+        ++FPendingHead;
+    }
+    if (FPendingHead == FPending.size()) {
+        FPending.clear();
+        FPendingHead = 0;
+    }
+}
+
+void THbfrxPDFExport::Flush()
+{
+    CloseBlock();
+    WritePending(0);
+}
+
+int THbfrxPDFExport::NewObject()
+{
+    FXRef.push_back(Offset());
+    return int(FXRef.size());
+}
+
+void THbfrxPDFExport::SetObjectOffset(int number)
+{
+    if (FXRef.size() < size_t(number))
+        FXRef.resize(size_t(number));
+    FXRef[size_t(number - 1)] = Offset();
+}
+
+void THbfrxPDFExport::ObjHeader(int number)
+{
+    FOut.Int(number) << " 0 obj";
+    FOut.Ln();
+}
+
+std::string THbfrxPDFExport::ObjRef(int number) const
+{
+    return std::to_string(number) + " 0 R";
+}
+
+const std::string& THbfrxPDFExport::Deflate(const std::string& data)
+{
+    auto* z = static_cast<z_stream*>(FZ);
+    deflateReset(z);
+    FZOut.resize(deflateBound(z, uLong(data.size())));
+    z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z->avail_in = uInt(data.size());
+    z->next_out = reinterpret_cast<Bytef*>(FZOut.data());
+    z->avail_out = uInt(FZOut.size());
+    deflate(z, Z_FINISH);
+    FZOut.resize(FZOut.size() - z->avail_out);
+    return FZOut;
+}
+
+void THbfrxPDFExport::StartPage(TfrxReportPage& page, int)
+{
+    FUsedXObjects.clear();
+    FPageHeights.push_back(page.Height * 0.75);
+    FWidth = page.Width * 0.75;
+    FHeight = page.Height * 0.75;
+    FMarginLeft = page.LeftMargin * 0.05;
+    FMarginTop = page.TopMargin * 0.05;
+    OutStream.Data.clear();
+    if (page.Color != clNone) {
+        const double l = page.LeftMargin * kMmToPt, r = FWidth - page.RightMargin * kMmToPt;
+        const double b = page.BottomMargin * kMmToPt, t = FHeight - page.TopMargin * kMmToPt;
+        OutStream << "0.00 w";
+        OutStream.Ln();
+        PdfColor(page.Color);
+        OutStream << " RG";
+        OutStream.Ln();
+        PdfColor(page.Color);
+        OutStream << " rg";
+        OutStream.Ln();
+        OutStream.NumB(l).Num(b) << " m";
+        OutStream.Ln();
+        OutStream.NumB(l).Num(t) << " l";
+        OutStream.Ln();
+        OutStream.NumB(r).Num(t) << " l";
+        OutStream.Ln();
+        OutStream.NumB(r).Num(b) << " l";
+        OutStream.Ln();
+        OutStream << "B";
+        OutStream.Ln();
+    }
+}
+
+void THbfrxPDFExport::PdfColor(TColor c)
+{
+    const int comps[3] = {ColorR(c), ColorG(c), ColorB(c)};
+    for (int k = 0; k < 3; ++k) {
+        if (k)
+            OutStream << ' ';
+        const int v = comps[k];
+        if (v <= 0)
+            OutStream << '0';
+        else if (v >= 255)
+            OutStream << '1';
+        else {
+            const int d = v * 100 / 256;
+            OutStream << "0." << char('0' + d / 10) << char('0' + d % 10);
+        }
+    }
+}
+
+void THbfrxPDFExport::Encrypt(std::string& data, int number) const
+{
+    if (!FProtection || data.empty())
+        return;
+    Rc4(ObjectKey(number), data.data(), data.size());
+}
+
+void THbfrxPDFExport::FinishPage(TfrxReportPage&, int)
+{
+    // Content stream: compressed by a worker while the next pages are
+    // written; its bytes take their place in the output in order.
+    const int content = NewObject();
+    const QByteArray key = FProtection ? ObjectKey(content) : QByteArray();
+    if (Compressed && ContentWorkers() > 1) {
+        CloseBlock();
+        FXRef[size_t(content - 1)] = Offset();
+        auto b = std::make_unique<PendingBlock>();
+        b->Seq = FBlockSeq++;
+        b->Job = std::make_shared<std::promise<std::string>>();
+        b->Result = b->Job->get_future();
+        auto job = b->Job;
+        auto raw = std::make_shared<std::string>();
+        raw->swap(OutStream.Data);
+        ContentPool().start([job, raw, content, key] { job->set_value(ContentObject(content, *raw, true, key)); });
+        FPending.push_back(std::move(b));
+        WritePending(64);
+    } else {
+        FOut << ContentObject(content, OutStream.Data, Compressed, key);
+    }
+
+    for (TfrxPDFFont* f : FPageFonts)
+        if (!f->Saved) {
+            f->Reference = NewObject();
+            f->Saved = true;
+        }
+
+    const int pageObj = NewObject();
+    FPagesRef.push_back(pageObj);
+    ObjHeader(pageObj);
+    FOut << "<<";
+    FOut.Ln();
+    FOut << "/Type /Page";
+    FOut.Ln();
+    FOut << "/Parent 1 0 R";
+    FOut.Ln();
+    FOut << "/MediaBox [0 0 ";
+    FOut.NumB(FWidth).Num(FHeight) << " ]";
+    FOut.Ln();
+    if (!FPageAnnots.empty()) {
+        FOut << "/Annots [";
+        FOut.Ln();
+        FOut << FPageAnnots;
+        FOut << "]";
+        FOut.Ln();
+        FPageAnnots.clear();
+    }
+    FOut << "/Resources <<";
+    FOut.Ln();
+    FOut << "/Font << ";
+    for (TfrxPDFFont* f : FPageFonts) {
+        FOut << f->NameBytes << ' ' << ObjRef(f->Reference) << ' ';
+    }
+    FOut.Ln();
+    FOut << ">>";
+    FOut.Ln();
+    if (!FUsedXObjects.empty()) {
+        // Each image once: a key may appear only once in a dictionary.
+        FOut << "/XObject << ";
+        std::vector<int> listed;
+        for (int idx : FUsedXObjects) {
+            if (std::find(listed.begin(), listed.end(), idx) != listed.end())
+                continue;
+            listed.push_back(idx);
+            FOut << "/Im";
+            FOut.Int(idx) << ' ' << ObjRef(FXObjects[size_t(idx)].ObjId) << ' ';
+        }
+        FOut.Ln();
+        FOut << ">>";
+        FOut.Ln();
+    }
+    FOut << "/ProcSet [/PDF /Text /ImageC ]";
+    FOut.Ln();
+    FOut << ">>";
+    FOut.Ln();
+    FOut << "/Contents " << ObjRef(content);
+    FOut.Ln();
+    FOut << ">>";
+    FOut.Ln();
+    FOut << "endobj";
+    FOut.Ln();
+
+    // Images are shared within one page only.
+    for (XObject& x : FXObjects) {
+        x.ObjId = 0;
+        x.Hash.clear();
+    }
+    OutStream.Data.clear();
+    if (FOut.Data.size() > (1u << 16))
+        CloseBlock();
+    WritePending(64);
+}
+
+void THbfrxPDFExport::Finish()
+{
+    for (auto& f : FFonts)
+        if (f->Saved)
+            WriteFont(*f);
+
+    SetObjectOffset(1);
+    ObjHeader(1);
+    FOut << "<<";
+    FOut.Ln();
+    FOut << "/Type /Pages";
+    FOut.Ln();
+    FOut << "/Kids [";
+    for (int ref : FPagesRef)
+        FOut.Int(ref) << " 0 R ";
+    FOut.Ln();
+    FOut << "]";
+    FOut.Ln();
+    FOut << "/Count ";
+    FOut.Int((long long)FPagesRef.size());
+    FOut.Ln();
+    FOut << ">>";
+    FOut.Ln();
+    FOut << "endobj";
+    FOut.Ln();
+
+    const int info = NewObject();
+    ObjHeader(info);
+    WriteInfo();
+
+    int outlineRoot = 0;
+    if (Outline) {
+        WriteOutlineTree();
+        if (FOutlineRoot)
+            outlineRoot = FOutlineRoot->Number;
+    }
+    WriteAnnots();
+
+    const int catalog = NewObject();
+    ObjHeader(catalog);
+    FOut << "<<";
+    FOut.Ln();
+    FOut << "/Type /Catalog";
+    FOut.Ln();
+    FOut << "/Pages 1 0 R";
+    FOut.Ln();
+    FOut << (Outline ? "/PageMode /UseOutlines" : "/PageMode /UseNone");
+    FOut.Ln();
+    // No outline written: no entry rather than a reference to object 0.
+    if (Outline && outlineRoot) {
+        FOut << "/Outlines " << ObjRef(outlineRoot);
+        FOut.Ln();
+    }
+    FOut << "/ViewerPreferences <<";
+    FOut.Ln();
+    if (!Title.isEmpty()) {
+        FOut << "/DisplayDocTitle true";
+        FOut.Ln();
+    }
+    const std::pair<bool, const char*> prefs[] = {{HideToolbar, "/HideToolbar true"},
+                                                  {HideMenubar, "/HideMenubar true"},
+                                                  {HideWindowUI, "/HideWindowUI true"},
+                                                  {FitWindow, "/FitWindow true"},
+                                                  {CenterWindow, "/CenterWindow true"}};
+    for (const auto& p : prefs)
+        if (p.first) {
+            FOut << p.second;
+            FOut.Ln();
+        }
+    if (!PrintScaling) {
+        FOut << "/PrintScaling /None";
+        FOut.Ln();
+    }
+    FOut << ">>";
+    FOut.Ln();
+    FOut << ">>";
+    FOut.Ln();
+    FOut << "endobj";
+    FOut.Ln();
+
+    Flush();
+    const long long xref = FWritten;
+    FOut << "xref";
+    FOut.Ln();
+    FOut << "0 ";
+    FOut.Int((long long)FXRef.size() + 1);
+    FOut.Ln();
+    FOut << "0000000000 65535 f";
+    FOut.Ln();
+    char line[32];
+    for (const Pos& p : FXRef) {
+        const long long off = FBlockStart[size_t(p.Block)] + p.Off;
+        const int len = snprintf(line, sizeof line, "%010lld 00000 n\r\n", off);
+        FOut.Data.append(line, size_t(len));
+    }
+    FOut << "trailer";
+    FOut.Ln();
+    FOut << "<<";
+    FOut.Ln();
+    FOut << "/Size ";
+    FOut.Int((long long)FXRef.size() + 1);
+    FOut.Ln();
+    FOut << "/Root " << ObjRef(catalog);
+    FOut.Ln();
+    FOut << "/Info " << ObjRef(info);
+    FOut.Ln();
+    const QByteArray id = FFileID.toLatin1();
+    FOut << "/ID [<" << id << "><" << id << ">]";
+    FOut.Ln();
+    if (FProtection) {
+        FOut << "/Encrypt <<";
+        FOut.Ln();
+        FOut << "/Filter /Standard";
+        FOut.Ln();
+        FOut << "/V 2";
+        FOut.Ln();
+        FOut << "/R 3";
+        FOut.Ln();
+        FOut << "/Length 128";
+        FOut.Ln();
+        FOut << "/P ";
+        FOut.Int(FEncBits);
+        FOut.Ln();
+        FOut << "/O (" << EscapeLiteral(FOPass.constData(), size_t(FOPass.size())) << ")";
+        FOut.Ln();
+        FOut << "/U (" << EscapeLiteral(FUPass.constData(), size_t(FUPass.size())) << ")";
+        FOut.Ln();
+        FOut << ">>";
+        FOut.Ln();
+    }
+    FOut << ">>";
+    FOut.Ln();
+    FOut << "startxref";
+    FOut.Ln();
+    FOut.Int(xref);
+    FOut.Ln();
+    FOut << "%%EOF";
+    FOut.Ln();
+    Flush();
+
+    Clear();
+    const bool ownFile = FOwnStream != nullptr;
+    FOwnStream.reset();
+    FStream = nullptr;
+    if (OpenAfterExport && ownFile)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(FileName));
+}
+
+// ---------------------------------------------------------------- strings and protection
+
+std::string THbfrxPDFExport::PdfTextString(const QString& text, int objNumber)
+{
+    if (!FProtection) {
+        std::string out = "<FEFF";
+        for (QChar c : text)
+            AppendHex4(out, c.unicode());
+        out += '>';
+        return out;
+    }
+    std::string bytes = "\xFE\xFF";
+    for (QChar c : text) {
+        bytes.push_back(char(c.unicode() >> 8));
+        bytes.push_back(char(c.unicode() & 0xFF));
+    }
+    Encrypt(bytes, objNumber);
+    return "(" + EscapeLiteral(bytes.data(), bytes.size()) + ")";
+}
+
+// A URI. Readers take a URI as ASCII: other characters go as percent-encoded
+// UTF-8. In a protected file the string is encrypted like every other string.
+std::string THbfrxPDFExport::PdfString(const QString& text, int objNumber)
+{
+    QByteArray ascii;
+    const QByteArray utf8 = text.toUtf8();
+    for (char ch : utf8) {
+        const uint8_t b = uint8_t(ch);
+        if (b >= 32 && b <= 126)
+            ascii.append(ch);
+        else
+            ascii.append('%').append(kHex[b >> 4]).append(kHex[b & 0xF]);
+    }
+    std::string bytes(ascii.constData(), size_t(ascii.size()));
+    Encrypt(bytes, objNumber);
+    return "(" + EscapeLiteral(bytes.data(), bytes.size()) + ")";
+}
+
+void THbfrxPDFExport::PrepareEncryption()
+{
+    QByteArray owner = OwnerPassword.isEmpty() ? UserPassword : OwnerPassword;
+    const QByteArray user = PadPassword(UserPassword);
+    // Owner entry.
+    QByteArray ok = Md5(PadPassword(owner));
+    for (int i = 0; i < 50; ++i)
+        ok = Md5(ok);
+    QByteArray o = Rc4(ok, user);
+    for (int i = 1; i <= 19; ++i) {
+        QByteArray k = ok;
+        for (char& c : k)
+            c = char(uint8_t(c) ^ i);
+        o = Rc4(k, o);
+    }
+    FOPass = o;
+    // Document key.
+    const QByteArray id = QByteArray::fromHex(FFileID.toLatin1());
+    QByteArray seed = user + FOPass;
+    const uint32_t p = uint32_t(FEncBits);
+    for (int i = 0; i < 4; ++i)
+        seed.append(char((p >> (8 * i)) & 0xFF));
+    seed.append(id);
+    QByteArray key = Md5(seed);
+    for (int i = 0; i < 50; ++i)
+        key = Md5(key.left(16));
+    FEncKey = key.left(16);
+    // User entry.
+    QByteArray u = Rc4(FEncKey, Md5(QByteArray(kPadding, 32) + id));
+    for (int i = 1; i <= 19; ++i) {
+        QByteArray k = FEncKey;
+        for (char& c : k)
+            c = char(uint8_t(c) ^ i);
+        u = Rc4(k, u);
+    }
+    FUPass = u + QByteArray(16, '\0');
+}
+
+QByteArray THbfrxPDFExport::ObjectKey(int number) const
+{
+    QByteArray seed = FEncKey;
+    seed.append(char(number & 0xFF));
+    seed.append(char((number >> 8) & 0xFF));
+    seed.append(char((number >> 16) & 0xFF));
+    seed.append('\0');
+    seed.append('\0');
+    return Md5(seed);
+}
+
+// ---------------------------------------------------------------- information, outline, links
+
+void THbfrxPDFExport::WriteInfo()
+{
+    const int info = int(FXRef.size());
+    FOut << "<<";
+    FOut.Ln();
+    const std::pair<const char*, const QString*> texts[] = {{"/Title ", &Title},     {"/Author ", &Author},
+                                                            {"/Subject ", &Subject}, {"/Keywords ", &Keywords},
+                                                            {"/Creator ", &Creator}, {"/Producer ", &Producer}};
+    for (const auto& t : texts) {
+        FOut << t.first << PdfTextString(*t.second, info);
+        FOut.Ln();
+    }
+    const QString date = QStringLiteral("D:") + FNow.toString(QStringLiteral("yyyyMMddHHmmss"));
+    if (!FProtection) {
+        FOut << "/CreationDate (" << date.toLatin1() << ")";
+        FOut.Ln();
+        FOut << "/ModDate (" << date.toLatin1() << ")";
+        FOut.Ln();
+    } else {
+        FOut << "/CreationDate " << PdfTextString(date, info);
+        FOut.Ln();
+        FOut << "/ModDate " << PdfTextString(date, info);
+        FOut.Ln();
+    }
+    FOut << ">>";
+    FOut.Ln();
+    FOut << "endobj";
+    FOut.Ln();
+}
+
+void THbfrxPDFExport::WriteOutlineTree()
+{
+    if (!Report)
+        return;
+    // Only items whose page is written; an item left out takes its subtree along.
+    std::function<void(const TfrxOutlineItem&, OutlineNode&)> build = [&](const TfrxOutlineItem& item,
+                                                                         OutlineNode& node) {
+        for (const TfrxOutlineItem& child : item.Children) {
+            if (child.Page < 0 || child.Page >= int(FPageOfIndex.size()) || FPageOfIndex[size_t(child.Page)] < 0)
+                continue;
+            auto n = std::make_unique<OutlineNode>();
+            n->Title = child.Title;
+            n->Dest = FPageOfIndex[size_t(child.Page)];
+            n->Top = child.Top;
+            n->Parent = &node;
+            build(child, *n);
+            node.CountTree += 1 + n->CountTree;
+            node.Children.push_back(std::move(n));
+        }
+    };
+    auto root = std::make_unique<OutlineNode>();
+    build(Report->Outline, *root);
+    if (root->Children.empty())
+        return;
+    // Numbered ahead in writing order so forward references are known.
+    int next = int(FXRef.size()) + 1;
+    std::function<void(OutlineNode&)> number = [&](OutlineNode& n) {
+        n.Number = next++;
+        for (auto& c : n.Children)
+            number(*c);
+    };
+    number(*root);
+    FXRef.resize(size_t(next - 1));
+
+    SetObjectOffset(root->Number);
+    ObjHeader(root->Number);
+    FOut << "<<";
+    FOut.Ln();
+    FOut << "/Type /Outlines";
+    FOut.Ln();
+    FOut << "/Count ";
+    FOut.Int((long long)root->Children.size());
+    FOut.Ln();
+    FOut << "/First " << ObjRef(root->Children.front()->Number);
+    FOut.Ln();
+    FOut << "/Last " << ObjRef(root->Children.back()->Number);
+    FOut.Ln();
+    FOut << ">>";
+    FOut.Ln();
+    FOut << "endobj";
+    FOut.Ln();
+
+    std::function<void(OutlineNode&)> write = [&](OutlineNode& parent) {
+        for (size_t k = 0; k < parent.Children.size(); ++k) {
+            OutlineNode& n = *parent.Children[k];
+            SetObjectOffset(n.Number);
+            ObjHeader(n.Number);
+            FOut << "<<";
+            FOut.Ln();
+            FOut << "/Title " << PdfTextString(n.Title, n.Number);
+            FOut.Ln();
+            FOut << "/Parent " << ObjRef(parent.Number);
+            FOut.Ln();
+            if (k > 0) {
+                FOut << "/Prev " << ObjRef(parent.Children[k - 1]->Number);
+                FOut.Ln();
+            }
+            if (k + 1 < parent.Children.size()) {
+                FOut << "/Next " << ObjRef(parent.Children[k + 1]->Number);
+                FOut.Ln();
+            }
+            if (!n.Children.empty()) {
+                FOut << "/First " << ObjRef(n.Children.front()->Number);
+                FOut.Ln();
+                FOut << "/Last " << ObjRef(n.Children.back()->Number);
+                FOut.Ln();
+                FOut << "/Count ";
+                FOut.Int((long long)n.Children.size());
+                FOut.Ln();
+            }
+            const double h = n.Dest < int(FPageHeights.size()) ? FPageHeights[size_t(n.Dest)] : 0;
+            FOut << "/Dest [" << ObjRef(FPagesRef[size_t(n.Dest)]) << " /XYZ 0 ";
+            FOut.Int(std::lround(h - n.Top * 0.75)) << " 0]";
+            FOut.Ln();
+            FOut << ">>";
+            FOut.Ln();
+            FOut << "endobj";
+            FOut.Ln();
+            write(n);
+        }
+    };
+    write(*root);
+    FOutlineRoot = std::move(root);
+}
+
+void THbfrxPDFExport::WriteLink(const TfrxView& obj, double left, double bottom, double right, double top)
+{
+    const QString& url = obj.URL;
+    if (url.isEmpty())
+        return;
+    Annot a;
+    if (url.startsWith(QLatin1Char('#'))) {
+        const TfrxAnchor* anchor = Report ? Report->FindAnchor(url.mid(1)) : nullptr;
+        if (!anchor)
+            return;
+        a.DestPage = anchor->Page;
+        a.DestY = int(std::lround(GetTop(anchor->Top)));
+    } else if (url.startsWith(QLatin1Char('@')) && url.size() > 1 && url.mid(1).toInt() > 0) {
+        a.DestPage = url.mid(1).toInt() - 1;
+        a.DestY = int(std::lround(GetTop(0)));
+    } else {
+        a.Hyperlink = url;
+    }
+    if (a.Hyperlink.isEmpty()) {
+        // A link to a page that is not written is left out.
+        if (a.DestPage < 0 || a.DestPage >= int(FPageOfIndex.size()) || FPageOfIndex[size_t(a.DestPage)] < 0)
+            return;
+        a.DestPage = FPageOfIndex[size_t(a.DestPage)];
+    }
+    a.Number = NewObject();
+    TfrxPDFBuffer r;
+    r.NumB(left).NumB(bottom).NumB(right).Num(top);
+    a.Rect = r.Data;
+    FPageAnnots += ObjRef(a.Number);
+    FPageAnnots += "\r\n";
+    FAnnots.push_back(std::move(a));
+}
+
+void THbfrxPDFExport::WriteAnnots()
+{
+    for (const Annot& a : FAnnots) {
+        SetObjectOffset(a.Number);
+        ObjHeader(a.Number);
+        FOut << "<<";
+        FOut.Ln();
+        FOut << "/Type /Annot";
+        FOut.Ln();
+        FOut << "/Subtype /Link";
+        FOut.Ln();
+        FOut << "/Rect [" << a.Rect << "]";
+        FOut.Ln();
+        if (!a.Hyperlink.isEmpty()) {
+            FOut << "/BS << /W 0 >>";
+            FOut.Ln();
+            FOut << "/A <<";
+            FOut.Ln();
+            FOut << "/URI " << PdfString(a.Hyperlink, a.Number);
+            FOut.Ln();
+            FOut << "/Type /Action";
+            FOut.Ln();
+            FOut << "/S /URI";
+            FOut.Ln();
+            FOut << ">>";
+            FOut.Ln();
+        } else {
+            FOut << "/Border [16 16 0]";
+            FOut.Ln();
+            FOut << "/Dest [" << ObjRef(FPagesRef[size_t(a.DestPage)]) << " /XYZ null ";
+            FOut.Int(a.DestY) << " null]";
+            FOut.Ln();
+        }
+        FOut << ">>";
+        FOut.Ln();
+        FOut << "endobj";
+        FOut.Ln();
+    }
+}
+
+// ---------------------------------------------------------------- document fonts
+
+TfrxPDFFont* THbfrxPDFExport::GetGlobalFont(const TFont& font)
+{
+    const bool simulated = IsSimulatedFace(font.Name);
+    const int style = font.Style & (fsBold | fsItalic);
+    for (auto& f : FFonts)
+        if (f->SourceFont.Name == font.Name && (simulated || (f->SourceFont.Style & (fsBold | fsItalic)) == style))
+            return f.get();
+    TFont key = font;
+    if (simulated)
+        key.Style &= ~(fsBold | fsItalic);
+    auto f = std::make_unique<TfrxPDFFont>(key);
+    f->Name = QStringLiteral("/F") + QString::number(FFonts.size());
+    f->NameBytes = f->Name.toStdString();
+    FFonts.push_back(std::move(f));
+    return FFonts.back().get();
+}
+
+int THbfrxPDFExport::GetObjFontNumber(const TFont& font)
+{
+    const bool simulated = IsSimulatedFace(font.Name);
+    const int style = font.Style & (fsBold | fsItalic);
+    for (size_t i = 0; i < FPageFonts.size(); ++i) {
+        const TFont& f = FPageFonts[i]->SourceFont;
+        if (f.Name == font.Name && (simulated || (f.Style & (fsBold | fsItalic)) == style))
+            return int(i);
+    }
+    FPageFonts.push_back(GetGlobalFont(font));
+    return int(FPageFonts.size() - 1);
+}
+
+QByteArray THbfrxPDFExport::GetFontName(const TfrxPDFFont& font) const
+{
+    QByteArray name;
+    const QByteArray face = font.SourceFont.Name.toUtf8();
+    for (char c : face) {
+        switch (c) {
+        case ' ': name += "#20"; break;
+        case '(': name += "#28"; break;
+        case ')': name += "#29"; break;
+        case '%': name += "#25"; break;
+        case '<': name += "#3C"; break;
+        case '>': name += "#3E"; break;
+        case '[': name += "#5B"; break;
+        case ']': name += "#5D"; break;
+        case '{': name += "#7B"; break;
+        case '}': name += "#7D"; break;
+        case '/': name += "#2F"; break;
+        case '#': name += "#23"; break;
+        default: name += c;
+        }
+    }
+    if (!IsSimulatedFace(font.SourceFont.Name)) {
+        const bool bold = font.SourceFont.Style & fsBold, italic = font.SourceFont.Style & fsItalic;
+        if (bold || italic) {
+            name += ',';
+            if (bold)
+                name += "Bold";
+            if (italic)
+                name += "Italic";
+        }
+    }
+    QByteArray out;
+    for (char c : name) {
+        const uint8_t b = uint8_t(c);
+        if (b >= 128 || b < 33)
+            out.append('#').append(kHex[b >> 4]).append(kHex[b & 0xF]);
+        else
+            out.append(c);
+    }
+    return out;
+}
+
+void THbfrxPDFExport::WriteFont(TfrxPDFFont& font)
+{
+    QByteArray name = GetFontName(font);
+    TfrxFontFace& face = *font.Face;
+    int fontFile = 0;
+    if (EmbeddedFonts) {
+        // A subset's name carries a tag of six capitals, made from the glyphs
+        // it holds so that equal subsets get equal names.
+        QByteArray glyphs(reinterpret_cast<const char*>(font.UsedAlphabet.data()),
+                          qsizetype(font.UsedAlphabet.size() * sizeof(uint16_t)));
+        const QByteArray digest = Md5(name + glyphs);
+        QByteArray tag;
+        for (int i = 0; i < 6; ++i)
+            tag.append(char('A' + uint8_t(digest[i]) % 26));
+        name = tag + '+' + name;
+
+        const QByteArray ttf = frxSubsetTrueType(face, font.UsedAlphabet);
+        std::string raw(ttf.constData(), size_t(ttf.size()));
+        fontFile = NewObject();
+        ObjHeader(fontFile);
+        std::string data;
+        if (Compressed) {
+            data = Deflate(raw);
+            FOut << "<< /Length ";
+            FOut.Int((long long)data.size()) << "  /Filter /FlateDecode /Length1 ";
+            FOut.Int((long long)raw.size()) << " >>";
+        } else {
+            data = raw;
+            FOut << "<< /Length ";
+            FOut.Int((long long)data.size()) << " /Length1 ";
+            FOut.Int((long long)data.size()) << " >>";
+        }
+        FOut.Ln();
+        FOut << "stream";
+        FOut.Ln();
+        Encrypt(data, fontFile);
+        FOut << data;
+        FOut.Ln();
+        FOut << "endstream";
+        FOut.Ln();
+        FOut << "endobj";
+        FOut.Ln();
+    }
+
+    const int descriptor = NewObject();
+    ObjHeader(descriptor);
+    FOut << "<<";
+    FOut.Ln();
+    FOut << "/Type /FontDescriptor";
+    FOut.Ln();
+    FOut << "/FontName /" << name;
+    FOut.Ln();
+    FOut << "/FontFamily /" << name;
+    FOut.Ln();
+    FOut << "/Flags 32";
+    FOut.Ln();
+    FOut << "/FontBBox [";
+    FOut.Int(face.To1000(face.XMin)) << ' ';
+    FOut.Int(face.To1000(face.YMin)) << ' ';
+    FOut.Int(face.To1000(face.XMax)) << ' ';
+    FOut.Int(face.To1000(face.YMax)) << " ]";
+    FOut.Ln();
+    FOut << "/ItalicAngle ";
+    FOut.Int(std::lround(face.ItalicAngle));
+    FOut.Ln();
+    FOut << "/Ascent ";
+    FOut.Int(face.To1000(face.TypoAscender));
+    FOut.Ln();
+    FOut << "/Descent ";
+    FOut.Int(face.To1000(face.TypoDescender));
+    FOut.Ln();
+    FOut << "/Leading ";
+    FOut.Int(face.To1000(face.WinAscent + face.WinDescent - face.UnitsPerEm));
+    FOut.Ln();
+    FOut << "/CapHeight ";
+    FOut.Int(face.To1000(face.WinAscent + face.WinDescent));
+    FOut.Ln();
+    FOut << "/StemV ";
+    FOut.Int(std::lround(std::pow(face.WeightClass / 65.0, 2)) + 50);
+    FOut.Ln();
+    FOut << "/AvgWidth ";
+    FOut.Int(face.To1000(face.AvgCharWidth));
+    FOut.Ln();
+    FOut << "/MxWidth ";
+    FOut.Int(face.To1000(face.AdvanceWidthMax));
+    FOut.Ln();
+    FOut << "/MissingWidth ";
+    FOut.Int(face.To1000(face.AvgCharWidth));
+    FOut.Ln();
+    if (fontFile) {
+        FOut << "/FontFile2 " << ObjRef(fontFile);
+        FOut.Ln();
+    }
+    FOut << ">>";
+    FOut.Ln();
+    FOut << "endobj";
+    FOut.Ln();
+
+    // ToUnicode map; bfchar blocks hold at most 100 entries each.
+    const int toUnicode = NewObject();
+    {
+        QByteArray cmapName = name;
+        cmapName.replace(',', '+');
+        TfrxPDFBuffer m;
+        m << "/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n/CIDSystemInfo\r\n"
+             "<< /Registry (Adobe)\r\n/Ordering (UCS)\r\n/Ordering (Identity)\r\n/Supplement 0\r\n>> def\r\n"
+             "/CMapName /"
+          << cmapName << " def\r\n/CMapType 2 def\r\n1 begincodespacerange\r\n<0000> <FFFF>\r\nendcodespacerange\r\n";
+        const size_t n = font.UsedAlphabet.size();
+        for (size_t start = 0; start < n; start += 100) {
+            const size_t end = std::min(n, start + 100);
+            m.Int((long long)(end - start)) << " beginbfchar\r\n";
+            for (size_t k = start; k < end; ++k) {
+                m << '<';
+                AppendHex4(m.Data, font.UsedAlphabet[k]);
+                m << "> <";
+                const char32_t cp = font.UsedAlphabetUnicode[k];
+                if (cp >= 0x10000) {
+                    AppendHex4(m.Data, QChar::highSurrogate(cp));
+                    AppendHex4(m.Data, QChar::lowSurrogate(cp));
+                } else {
+                    AppendHex4(m.Data, unsigned(cp));
+                }
+                m << ">\r\n";
+            }
+            m << "endbfchar\r\n";
+        }
+        m << "endcmap\r\nCMapName currentdict /CMap defineresource pop\r\nend\r\nend\r\n";
+        ObjHeader(toUnicode);
+        std::string data;
+        if (Compressed) {
+            data = Deflate(m.Data);
+            FOut << "<< /Length ";
+            FOut.Int((long long)data.size()) << "  /Filter /FlateDecode /Length1 ";
+            FOut.Int((long long)m.Data.size()) << " >>";
+        } else {
+            data = m.Data;
+            FOut << "<< /Length ";
+            FOut.Int((long long)data.size()) << " /Length1 ";
+            FOut.Int((long long)data.size()) << " >>";
+        }
+        FOut.Ln();
+        FOut << "stream";
+        FOut.Ln();
+        Encrypt(data, toUnicode);
+        FOut << data;
+        // The stream data must be followed by an end of line before "endstream".
+        if (Compressed)
+            FOut.Ln();
+        FOut << "endstream";
+        FOut.Ln();
+        FOut << "endobj";
+        FOut.Ln();
+    }
+
+    const int collection = NewObject();
+    ObjHeader(collection);
+    FOut << "<<\r\n/Registry (Adobe) /Ordering (Identity) /Supplement 0\r\n>>\r\nendobj\r\n";
+
+    const int descendant = NewObject();
+    ObjHeader(descendant);
+    FOut << "<<\r\n/Type /Font\r\n/Subtype /CIDFontType2\r\n/BaseFont /" << name << "\r\n/CIDSystemInfo "
+         << ObjRef(collection) << "\r\n/FontDescriptor " << ObjRef(descriptor) << "\r\n/W [ ";
+    for (size_t k = 0; k < font.UsedAlphabet.size(); ++k) {
+        FOut.Int(font.UsedAlphabet[k]) << " [";
+        FOut.Int(font.Widths[k]) << "] ";
+    }
+    FOut << "\r\n]\r\n>>\r\nendobj\r\n";
+
+    SetObjectOffset(font.Reference);
+    ObjHeader(font.Reference);
+    FOut << "<<\r\n/Type /Font\r\n/Subtype /Type0\r\n/BaseFont /" << name
+         << "\r\n/Encoding /Identity-H\r\n/DescendantFonts [" << ObjRef(descendant) << "]\r\n/ToUnicode "
+         << ObjRef(toUnicode) << "\r\n>>\r\nendobj\r\n";
+}
+
+// ---------------------------------------------------------------- views
+
+void THbfrxPDFExport::ExportObject(TfrxView& obj)
+{
+    if (obj.Printable || ExportNotPrintable)
+        ExportView(obj);
+}
+
+void THbfrxPDFExport::ColorText(TColor c)
+{
+    if (c != FLastColor) {
+        FLastColor = c;
+        if (c == clBlack)
+            FLastColorResult = "0 0 0";
+        else if (c == clWhite)
+            FLastColorResult = "1 1 1";
+        else {
+            TfrxPDFBuffer b;
+            b.NumB(ColorR(c) / 255.0).NumB(ColorG(c) / 255.0).Num(ColorB(c) / 255.0);
+            FLastColorResult = b.Data;
+        }
+    }
+    OutStream << FLastColorResult;
+}
+
+void THbfrxPDFExport::GetPDFDash(int style, double width)
+{
+    const double d = 6 * width, t = 2 * width;
+    switch (style) {
+    case fsDash:
+        OutStream << "[";
+        OutStream.NumB(d) << "] 0 d";
+        break;
+    case fsDot:
+        OutStream << "[";
+        OutStream.NumB(t).NumB(d) << "] 0 d";
+        break;
+    case fsDashDot:
+        OutStream << "[";
+        OutStream.NumB(d).NumB(d).NumB(t).NumB(d) << "] 0 d";
+        break;
+    case fsDashDotDot:
+        OutStream << "[";
+        OutStream.NumB(d).NumB(d).NumB(t).NumB(d).NumB(t).NumB(d) << "] 0 d";
+        break;
+    default:
+        OutStream << "[] 0 d";
+    }
+    OutStream.Ln();
+}
+
+void THbfrxPDFExport::MakeUpFrames(const TfrxView& obj, double left, double top, double right, double bottom)
+{
+    const TfrxFrame& f = obj.Frame;
+    if (f.Typ == 0 || f.Color == clNone)
+        return;
+    ColorText(f.Color);
+    OutStream << " RG";
+    OutStream.Ln();
+    struct Side {
+        int type;
+        const TfrxFrameLine* line;
+        double x1, y1, x2, y2;
+    };
+    const Side sides[] = {{ftTop, &f.TopLine, left, top, right, top},
+                          {ftRight, &f.RightLine, right, top, right, bottom},
+                          {ftBottom, &f.BottomLine, left, bottom, right, bottom},
+                          {ftLeft, &f.LeftLine, left, top, left, bottom}};
+    for (const Side& s : sides) {
+        if (!(f.Typ & s.type))
+            continue;
+        ColorText(s.line->Color);
+        OutStream << " RG";
+        OutStream.Ln();
+        GetPDFDash(s.line->Style, s.line->Width);
+        OutStream.Num(s.line->Width * 0.75) << " w";
+        OutStream.Ln();
+        OutStream.NumB(s.x1).Num(s.y1) << " m";
+        OutStream.Ln();
+        OutStream.NumB(s.x2).Num(s.y2) << " l";
+        OutStream.Ln();
+        OutStream << "S";
+        OutStream.Ln();
+    }
+}
+
+void THbfrxPDFExport::ExportView(TfrxView& obj)
+{
+    const double left = GetLeft(obj.AbsLeft), top = GetTop(obj.AbsTop);
+    const double right = GetLeft(obj.AbsLeft + obj.Width), bottom = GetTop(obj.AbsTop + obj.Height);
+    WriteLink(obj, left, bottom, right, top);
+
+    if (auto* memo = dynamic_cast<TfrxMemoView*>(&obj)) {
+        const bool html = memo->AllowHTMLTags && HTMLTags && memo->Text.contains(QLatin1Char('<'));
+        if ((memo->BrushStyle == bsSolid || memo->BrushStyle == bsClear) && !html) {
+            ExportMemoText(*memo);
+            return;
+        }
+        ExportRaster(obj);
+        return;
+    }
+    if (!ExportVector(obj))
+        ExportRaster(obj);
+}
+
+void THbfrxPDFExport::ExportMemoText(TfrxMemoView& memo)
+{
+    auto* hb = dynamic_cast<THbFrxMemoView*>(&memo);
+    const double fw = memo.Frame.Width;
+    const double AbsLeft = memo.AbsLeft, AbsTop = memo.AbsTop, Width = memo.Width, Height = memo.Height;
+    double left = GetLeft(AbsLeft), top = GetTop(AbsTop);
+    double right = GetLeft(AbsLeft + Width), bottom = GetTop(AbsTop + Height);
+    double width = Width * 0.75, height = Height * 0.75;
+
+    OutStream << "q";
+    OutStream.Ln();
+    OutStream.NumB(GetLeft(AbsLeft - fw)).NumB(GetTop(AbsTop + Height + fw));
+    OutStream.NumB((2 * fw + Width) * 0.75).Num((2 * fw + Height) * 0.75) << " re";
+    OutStream.Ln();
+    OutStream << "W";
+    OutStream.Ln();
+    OutStream << "n";
+    OutStream.Ln();
+
+    const double sw = memo.Frame.DropShadow ? memo.Frame.ShadowWidth : 0;
+    const double w2 = Width - sw, h2 = Height - sw;
+    if (memo.Frame.DropShadow) {
+        right = GetLeft(AbsLeft + w2);
+        bottom = GetTop(AbsTop + h2);
+        width = w2 * 0.75;
+        height = h2 * 0.75;
+        ColorText(memo.Frame.ShadowColor);
+        OutStream << " rg";
+        OutStream.Ln();
+        ColorText(memo.Frame.ShadowColor);
+        OutStream << " RG";
+        OutStream.Ln();
+        OutStream.NumB(GetLeft(AbsLeft + w2)).NumB(GetTop(AbsTop + h2 + sw)).NumB(sw * 0.75).Num(h2 * 0.75) << " re";
+        OutStream.Ln();
+        OutStream << "B";
+        OutStream.Ln();
+        OutStream.NumB(GetLeft(AbsLeft + sw)).NumB(GetTop(AbsTop + h2 + sw)).NumB(w2 * 0.75).Num(sw * 0.75) << " re";
+        OutStream.Ln();
+        OutStream << "B";
+        OutStream.Ln();
+    }
+
+    TfrxDrawText& dt = frxDrawText();
+    std::lock_guard<TfrxDrawText> lock(dt);
+
+    TFont font = memo.Font;
+    TColor color = memo.Color;
+    if (memo.Highlight.Active && memo.Highlight.HasFont) {
+        font = memo.Highlight.Font;
+        color = memo.Highlight.Color;
+    }
+    dt.SetFont(font);
+    dt.SetOptions(memo.WordWrap, memo.AllowHTMLTags, memo.Rotation, memo.WYSIWYG, memo.Clipped, memo.WordBreak,
+                  memo.RTLReading);
+    dt.SetGaps(memo.ParagraphGap, memo.CharSpacing, memo.LineSpacing);
+
+    const TfrxFrameTypes ft = memo.Frame.Typ;
+    const double fl = RoundEven((fw - 1) / 2), fr = RoundEven(fw / 2);
+    double x0 = RoundEven(AbsLeft), y0 = RoundEven(AbsTop);
+    double x1 = RoundEven(AbsLeft + Width), y1 = RoundEven(AbsTop + Height);
+    if (ft & ftLeft)
+        x0 += fl;
+    if (ft & ftTop)
+        y0 += fl;
+    if (ft & ftRight)
+        x1 -= fr;
+    if (ft & ftBottom)
+        y1 -= fr;
+    const double hg = RoundEven(memo.GapX), vg = RoundEven(memo.GapY);
+    TRectD rect{x0 + hg, y0 + vg, x1 - hg + 1, y1 - vg + 1};
+    dt.SetDimensions(rect);
+    dt.SetText(memo.Text);
+
+    const int r = memo.Rotation;
+    double s = 100;
+    if (hb) {
+        s = hb->ScaleHorizontal;
+        if (hb->ScaleHorizontalAuto) {
+            const double t = dt.CalcWidth();
+            if (t != 0) {
+                const double a = (r == 0 || r == 180) ? Width : Height;
+                s = (a - 2 * hg - fl - fr) * 100 / t;
+                if (s < 0)
+                    s = 100;
+            }
+            s = std::min(hb->ScaleHorizontalAutoMax, s);
+        }
+    }
+    if (s != 100 && s > 0 && (memo.WordWrap || memo.WordBreak)) {
+        if (r == 0 || r == 180)
+            rect.Right = rect.Left + std::lround(rect.Width() * 100 / s);
+        else
+            rect.Bottom = rect.Top + std::lround(rect.Height() * 100 / s);
+    }
+    dt.SetDimensions(rect);
+    dt.SetText(memo.Text);
+    const double LH = dt.LineHeight();
+
+    if (color != clNone) {
+        ColorText(color);
+        OutStream << " rg";
+        OutStream.Ln();
+        OutStream.NumB(left).NumB(bottom).NumB(width).Num(height) << " re";
+        OutStream.Ln();
+        OutStream << "f";
+        OutStream.Ln();
+    }
+    MakeUpFrames(memo, left, top, right, bottom);
+
+    if (memo.Underlines && LH > 0) {
+        const int n = int(Height / LH);
+        for (int k = 1; k <= n; ++k) {
+            const double y = GetTop(AbsTop + memo.GapY + 1 + k * LH);
+            ColorText(memo.Frame.Color);
+            OutStream << " RG";
+            OutStream.Ln();
+            OutStream.Num(fw * 0.75) << " w";
+            OutStream.Ln();
+            OutStream.NumB(left).Num(y) << " m";
+            OutStream.Ln();
+            OutStream.NumB(right).Num(y) << " l";
+            OutStream.Ln();
+            OutStream << "S";
+            OutStream.Ln();
+        }
+    }
+
+    if (r > 0) {
+        const double rad = r * M_PI / 180.0;
+        OutStream.NumB(std::cos(rad)).NumB(std::sin(rad)).NumB(-std::sin(rad)).NumB(std::cos(rad));
+        OutStream.NumB(GetLeft(AbsLeft + Width / 2)).Num(GetTop(AbsTop + Height / 2)) << " cm";
+        OutStream.Ln();
+    }
+
+    const QStringList& lines = dt.WrappedLines();
+    if (!lines.isEmpty()) {
+        const int k = GetObjFontNumber(font);
+        TfrxPDFFont* pdfFont = FPageFonts[size_t(k)];
+        const bool simulated = IsSimulatedFace(font.Name);
+        const bool simBold = simulated && (font.Style & fsBold);
+        const bool simItalic = simulated && (font.Style & fsItalic);
+        const int size = font.Size;
+        OutStream << pdfFont->NameBytes << ' ';
+        OutStream.Int(size) << " Tf";
+        OutStream.Ln();
+        const TColor fontColor = font.Color == clNone ? clBlack : font.Color;
+        ColorText(fontColor);
+        OutStream << " rg";
+        OutStream.Ln();
+        const double c = memo.CharSpacing * 0.75;
+        if (c != 0) {
+            OutStream.Num(c) << " Tc";
+            OutStream.Ln();
+        }
+        if (hb && s != 100) {
+            OutStream.Num(s) << " Tz";
+            OutStream.Ln();
+        }
+        const double du = size * 0.12, ds = size * 0.28;
+        const double savedGap = dt.ParagraphGap();
+        dt.SetParagraphGap(0);
+        const int n = int(lines.size());
+        const double fontH = font.Height();
+        for (int i = 0; i < n; ++i) {
+            const QString& line = lines[i];
+            if (line.isEmpty())
+                continue;
+            const double pg = i == 0 ? memo.ParagraphGap : 0;
+            const double dx = memo.HAlign == haRight ? c : 0;
+            double L = dt.LineWidth(i);
+            double X, Y;
+            if (r < 1) {
+                if (memo.HAlign == haCenter)
+                    L -= memo.CharSpacing;
+                if (hb && (r == 0 || r == 180) && s != 100)
+                    L = L * s / 100;
+                const double hl = AbsLeft + memo.GapX + size * 0.01 + pg;
+                const double hw = w2 - 2 * memo.GapX - pg;
+                double hx = hl;
+                if (memo.HAlign == haRight)
+                    hx = hl + hw - L;
+                else if (memo.HAlign == haCenter)
+                    hx = hl + (hw - L) / 2;
+                X = GetLeft(hx) + dx;
+                const double vh = h2 - 2 * memo.GapY;
+                const double vt = AbsTop + memo.GapY + fontH * 96 / 600;
+                double vy;
+                if (memo.VAlign == vaBottom)
+                    vy = vt + vh - (n - i - 1) * LH;
+                else if (memo.VAlign == vaCenter)
+                    vy = vt + (vh - n * LH) / 2 + (i + 1) * LH;
+                else
+                    vy = vt + (i + 1) * LH;
+                Y = GetTop(vy);
+            } else {
+                const bool swap = (r > 45 && r < 136) || (r > 224 && r <= 315);
+                const double a = swap ? h2 : w2, b = swap ? w2 : h2;
+                const double f = hb ? s / 100 : 1;
+                L = f * L;
+                const double half = a / 2;
+                double hx = -half;
+                if (memo.HAlign == haCenter)
+                    hx = -L / 2;
+                else if (memo.HAlign == haRight)
+                    hx = half - L;
+                X = hx * 0.75 + dx;
+                const double vhalf = b / 2;
+                double vy;
+                if (memo.VAlign == vaBottom)
+                    vy = vhalf - (n - i - 1) * LH;
+                else if (memo.VAlign == vaCenter)
+                    vy = -LH * n / 2 + (i + 1) * LH;
+                else
+                    vy = (i + 1) * LH - vhalf;
+                Y = -vy * 0.75 + size * 0.4;
+            }
+            OutStream << "BT";
+            OutStream.Ln();
+            OutStream.NumB(X).Num(Y) << " Td";
+            OutStream.Ln();
+            if (simItalic) {
+                OutStream << "1 0 0.3333 1 ";
+                OutStream.NumB(X).Num(Y) << " Tm";
+                OutStream.Ln();
+            }
+            if (simBold) {
+                OutStream << "2 Tr ";
+                OutStream.Num(size / 35.0) << " w ";
+                ColorText(fontColor);
+                OutStream << " RG";
+                OutStream.Ln();
+            }
+            OutStream << '<';
+            pdfFont->RemapString(line, memo.RTLReading, OutStream.Data);
+            OutStream << "> Tj";
+            OutStream.Ln();
+            OutStream << "ET";
+            OutStream.Ln();
+            if (simBold) {
+                OutStream << "0 Tr";
+                OutStream.Ln();
+            }
+            const std::pair<int, double> decorations[] = {{fsUnderline, -du}, {fsStrikeOut, ds}};
+            for (const auto& d : decorations) {
+                if (!(font.Style & d.first))
+                    continue;
+                ColorText(fontColor);
+                OutStream << " RG";
+                OutStream.Ln();
+                OutStream.Num(size * 0.08) << " w";
+                OutStream.Ln();
+                OutStream.NumB(X).Num(Y + d.second) << " m";
+                OutStream.Ln();
+                OutStream.NumB(X + L * 0.75).Num(Y + d.second) << " l";
+                OutStream.Ln();
+                OutStream << "S";
+                OutStream.Ln();
+            }
+        }
+        dt.SetParagraphGap(savedGap);
+    }
+    OutStream << "Q";
+    OutStream.Ln();
+}
+
+void THbfrxPDFExport::CommonStart(const TfrxView& obj, bool closed)
+{
+    GetPDFDash(obj.Frame.Style, obj.Frame.Width);
+    ColorText(obj.Frame.Color);
+    OutStream << " RG";
+    OutStream.Ln();
+    OutStream.Num(obj.Frame.Width * 0.75) << " w";
+    OutStream.Ln();
+    if (closed && obj.Color != clNone) {
+        ColorText(obj.Color);
+        OutStream << " rg";
+        OutStream.Ln();
+    }
+}
+
+void THbfrxPDFExport::EndShape(const TfrxView& obj)
+{
+    OutStream << (obj.Color == clNone ? "S" : "B");
+    OutStream.Ln();
+}
+
+void THbfrxPDFExport::DrawArrow(const TfrxView& obj, double tipX, double tipY, double endX, double endY)
+{
+    const auto* line = static_cast<const TfrxLineView*>(&obj);
+    const double len = line->ArrowLength * 0.75, wid = line->ArrowWidth * 0.75;
+    double w1x, w1y, w2x, w2y;
+    if (tipX == endX) {
+        const double dir = endY >= tipY ? 1 : -1;
+        const double by = tipY + dir * len;
+        w1x = tipX - wid;
+        w2x = tipX + wid;
+        w1y = w2y = by;
+    } else {
+        const double dx = endX - tipX, dy = endY - tipY;
+        const double d = std::sqrt(dx * dx + dy * dy);
+        const double ux = dx / d, uy = dy / d;
+        const double bx = tipX + ux * len, by = tipY + uy * len;
+        w1x = bx - uy * wid;
+        w1y = by + ux * wid;
+        w2x = bx + uy * wid;
+        w2y = by - ux * wid;
+    }
+    GetPDFDash(obj.Frame.Style, obj.Frame.Width);
+    OutStream.NumB(w1x).Num(w1y) << " m ";
+    OutStream.NumB(tipX).Num(tipY) << " l ";
+    OutStream.NumB(w2x).Num(w2y) << " l";
+    OutStream.Ln();
+    if (line->ArrowSolid) {
+        OutStream << "1 j";
+        OutStream.Ln();
+        ColorText(obj.Frame.Color);
+        OutStream << " rg";
+        OutStream.Ln();
+        OutStream << "b";
+    } else {
+        OutStream << "S";
+    }
+    OutStream.Ln();
+}
+
+void THbfrxPDFExport::WriteRoundedRect(const TfrxView& obj)
+{
+    const auto& shape = static_cast<const TfrxShapeView&>(obj);
+    const double r = shape.Curve == 0 ? 7.48 : shape.Curve * 3.74, q = r / 2;
+    const double x0 = obj.AbsLeft, y0 = obj.AbsTop, x1 = x0 + obj.Width, y1 = y0 + obj.Height;
+    auto pt = [&](double x, double y) { OutStream.NumB(GetLeft(x)).NumB(GetTop(y)); };
+    pt(x0 + r, y1);
+    OutStream << "m\r\n";
+    pt(x1 - r, y1);
+    OutStream << "l\r\n";
+    pt(x1 - q, y1);
+    pt(x1, y1 - q);
+    pt(x1, y1 - r);
+    OutStream << "c\r\n";
+    pt(x1, y0 + r);
+    OutStream << "l\r\n";
+    pt(x1, y0 + q);
+    pt(x1 - q, y0);
+    pt(x1 - r, y0);
+    OutStream << "c\r\n";
+    pt(x0 + r, y0);
+    OutStream << "l\r\n";
+    pt(x0 + q, y0);
+    pt(x0, y0 + q);
+    pt(x0, y0 + r);
+    OutStream << "c\r\n";
+    pt(x0, y1 - r);
+    OutStream << "l\r\n";
+    pt(x0, y1 - q);
+    pt(x0 + q, y1);
+    pt(x0 + r, y1);
+    OutStream << "c\r\n";
+    EndShape(obj);
+}
+
+bool THbfrxPDFExport::ExportVector(TfrxView& obj)
+{
+    const double left = GetLeft(obj.AbsLeft), top = GetTop(obj.AbsTop);
+    const double right = GetLeft(obj.AbsLeft + obj.Width), bottom = GetTop(obj.AbsTop + obj.Height);
+    const double cx = GetLeft(obj.AbsLeft + obj.Width / 2), cy = GetTop(obj.AbsTop + obj.Height / 2);
+    const double w = obj.Width * 0.75, h = obj.Height * 0.75;
+    auto poly = [&](std::initializer_list<std::pair<double, double>> pts) {
+        bool first = true;
+        for (const auto& p : pts) {
+            OutStream.NumB(p.first).Num(p.second) << (first ? " m " : " l ");
+            first = false;
+        }
+        OutStream.Data.pop_back();
+        OutStream.Ln();
+    };
+
+    if (auto* line = dynamic_cast<TfrxLineView*>(&obj)) {
+        CommonStart(obj, false);
+        OutStream.NumB(left).Num(top) << " m";
+        OutStream.Ln();
+        OutStream.NumB(right).Num(bottom) << " l";
+        OutStream.Ln();
+        OutStream << "S";
+        OutStream.Ln();
+        if (line->ArrowEnd)
+            DrawArrow(obj, left, top, right, bottom);
+        if (line->ArrowStart)
+            DrawArrow(obj, right, bottom, left, top);
+        return true;
+    }
+    if (auto* shape = dynamic_cast<TfrxShapeView*>(&obj)) {
+        auto* hbShape = dynamic_cast<THbfrxShapeView*>(&obj);
+        switch (shape->Shape) {
+        case skRectangle:
+            CommonStart(obj, true);
+            OutStream.NumB(left).NumB(bottom);
+            OutStream.Ln();
+            OutStream.NumB(w).Num(h) << " re";
+            OutStream.Ln();
+            EndShape(obj);
+            return true;
+        case skRoundRectangle:
+            CommonStart(obj, true);
+            WriteRoundedRect(obj);
+            return true;
+        case skDiagonal1:
+        case skDiagonal2:
+            CommonStart(obj, false);
+            if (shape->Shape == skDiagonal1) {
+                OutStream.NumB(left).Num(bottom) << " m";
+                OutStream.Ln();
+                OutStream.NumB(right).Num(top) << " l";
+            } else {
+                OutStream.NumB(left).Num(top) << " m";
+                OutStream.Ln();
+                OutStream.NumB(right).Num(bottom) << " l";
+            }
+            OutStream.Ln();
+            OutStream << "S";
+            OutStream.Ln();
+            return true;
+        case skDiamond:
+            CommonStart(obj, true);
+            poly({{cx, top}, {right, cy}, {cx, bottom}, {left, cy}, {cx, top}});
+            EndShape(obj);
+            return true;
+        case skTriangle:
+            CommonStart(obj, true);
+            if (hbShape && hbShape->TriangleDirection == akLeft)
+                poly({{left, cy}, {right, top}, {right, bottom}, {left, cy}});
+            else if (hbShape && hbShape->TriangleDirection == akRight)
+                poly({{right, cy}, {left, bottom}, {left, top}, {right, cy}});
+            else if (hbShape && hbShape->TriangleDirection == akBottom)
+                poly({{cx, bottom}, {right, top}, {left, top}, {cx, bottom}});
+            else
+                poly({{cx, top}, {right, bottom}, {left, bottom}, {cx, top}});
+            EndShape(obj);
+            return true;
+        case skEllipse: {
+            CommonStart(obj, true);
+            const double rx = obj.Width / 2, ry = obj.Height / 2;
+            const double k1 = 1.5522847498, k0 = 0.4477152502;
+            auto pt = [&](double x, double y) {
+                OutStream.NumB(GetLeft(obj.AbsLeft + x)).NumB(GetTop(obj.AbsTop + y));
+            };
+            pt(2 * rx, ry);
+            OutStream << "m\r\n";
+            pt(2 * rx, k1 * ry);
+            pt(k1 * rx, 2 * ry);
+            pt(rx, 2 * ry);
+            OutStream << "c\r\n";
+            pt(k0 * rx, 2 * ry);
+            pt(0, k1 * ry);
+            pt(0, ry);
+            OutStream << "c\r\n";
+            pt(0, k0 * ry);
+            pt(k0 * rx, 0);
+            pt(rx, 0);
+            OutStream << "c\r\n";
+            pt(k1 * rx, 0);
+            pt(2 * rx, k0 * ry);
+            pt(2 * rx, ry);
+            OutStream << "c\r\n";
+            EndShape(obj);
+            return true;
+        }
+        }
+        return false;
+    }
+    if (auto* check = dynamic_cast<TfrxCheckBoxView*>(&obj)) {
+        if (!check->Checked)
+            return true;
+        const double L = obj.AbsLeft, T = obj.AbsTop, W = obj.Width, H = obj.Height;
+        OutStream << "[] 0 d";
+        OutStream.Ln();
+        ColorText(obj.Frame.Color);
+        OutStream << " RG";
+        OutStream.Ln();
+        OutStream.Num(2 * obj.Frame.Width * 0.75) << " w";
+        OutStream.Ln();
+        if (obj.Color != clNone) {
+            ColorText(obj.Color);
+            OutStream << " rg";
+            OutStream.Ln();
+        }
+        poly({{GetLeft(L + W / 8), GetTop(T + H / 2)},
+              {GetLeft(L + W / 3), GetTop(T + H - H / 4)},
+              {GetLeft(L + W - W / 4), GetTop(T + H / 7)}});
+        if ((obj.Frame.Typ & 0xF) == 0xF) {
+            OutStream.NumB(GetLeft(L)).Num(GetTop(T)) << " m";
+            OutStream.Ln();
+            OutStream.NumB(GetLeft(L + W)).Num(GetTop(T)) << " l";
+            OutStream.Ln();
+            OutStream.NumB(GetLeft(L + W)).Num(GetTop(T + H - 3)) << " l";
+            OutStream.Ln();
+            OutStream.NumB(GetLeft(L)).Num(GetTop(T + H - 3)) << " l";
+            OutStream.Ln();
+            OutStream.NumB(GetLeft(L)).Num(GetTop(T)) << " l";
+            OutStream.Ln();
+        }
+        EndShape(obj);
+        return true;
+    }
+    return false;
+}
+
+int THbfrxPDFExport::AddImage(const QByteArray& jpeg, int width, int height)
+{
+    const QByteArray hash = Md5(jpeg);
+    for (size_t i = 0; i < FXObjects.size(); ++i)
+        if (FXObjects[i].ObjId && FXObjects[i].Hash == hash)
+            return int(i);
+    const int obj = NewObject();
+    ObjHeader(obj);
+    FOut << "<<\r\n/Type /XObject\r\n/Subtype /Image\r\n/ColorSpace /DeviceRGB\r\n/BitsPerComponent 8\r\n"
+            "/Filter /DCTDecode\r\n/Width ";
+    FOut.Int(width) << "\r\n/Height ";
+    FOut.Int(height) << "\r\n/Length ";
+    FOut.Int(jpeg.size()) << "\r\n>>\r\nstream\r\n";
+    std::string data(jpeg.constData(), size_t(jpeg.size()));
+    Encrypt(data, obj);
+    FOut << data;
+    FOut << "\r\nendstream\r\nendobj\r\n";
+    FXObjects.push_back({obj, hash});
+    return int(FXObjects.size() - 1);
+}
+
+void THbfrxPDFExport::ExportRaster(TfrxView& obj)
+{
+    if (obj.Name == QLatin1String("_pagebackground") && !Background)
+        return;
+    if (obj.Width <= 0 || obj.Height <= 0)
+        return;
+    const double savedFrame = obj.Frame.Width;
+    if (obj.Frame.Width > 0)
+        obj.Frame.Width = 0;
+
+    const TRectD real = obj.GetRealBounds();
+    const double rw = real.Width(), rh = real.Height();
+    double ox = 0, oy = 0;
+    if (rw != obj.Width && real.Left != obj.AbsLeft)
+        ox = real.Right != obj.AbsLeft + obj.Width ? (rw - obj.Width) / 2 : rw - obj.Width;
+    if (rh != obj.Height && real.Top != obj.AbsTop)
+        oy = real.Bottom != obj.AbsTop + obj.Height ? (rh - obj.Height) / 2 : rh - obj.Height;
+
+    const bool barcode = qstrcmp(obj.ClassName(), "TfrxBarCodeView") == 0;
+    const bool isMemo = dynamic_cast<TfrxMemoView*>(&obj) != nullptr;
+    double k = 1, drawOffset = 0;
+    if ((PrintOptimized || isMemo) && (obj.BrushStyle == bsSolid || obj.BrushStyle == bsClear))
+        k = 3;
+    if (barcode && !PrintOptimized) {
+        k = 2;
+        drawOffset = 2;
+    }
+    const int bw = int(k + std::lround(k * rw)), bh = int(k + std::lround(k * rh));
+    QImage bmp(bw, bh, QImage::Format_RGB888);
+    bmp.fill(Qt::white);
+    try {
+        QPainter painter(&bmp);
+        obj.Draw(painter, k, k, drawOffset - std::lround((obj.AbsLeft - ox) * k), -std::lround((obj.AbsTop - oy) * k));
+    } catch (...) {
+        // A view that fails to draw is written as far as it got.
+    }
+    const bool vector = dynamic_cast<TfrxLineView*>(&obj) || dynamic_cast<TfrxShapeView*>(&obj);
+    const QByteArray jpeg = EncodeJpeg(bmp, barcode || vector ? 95 : 90);
+    const int idx = AddImage(jpeg, bw, bh);
+    FUsedXObjects.push_back(idx);
+
+    OutStream << "q";
+    OutStream.Ln();
+    OutStream.NumB(rw * 0.75) << "0 0 ";
+    OutStream.NumB(rh * 0.75).NumB(GetLeft(obj.AbsLeft - ox)).NumB(GetTop(obj.AbsTop - oy + rh)) << "cm";
+    OutStream.Ln();
+    OutStream << "/Im";
+    OutStream.Int(idx) << " Do";
+    OutStream.Ln();
+    OutStream << "Q";
+    OutStream.Ln();
+
+    obj.Frame.Width = savedFrame;
+    MakeUpFrames(obj, GetLeft(obj.AbsLeft), GetTop(obj.AbsTop), GetLeft(obj.AbsLeft + obj.Width),
+                 GetTop(obj.AbsTop + obj.Height));
+}

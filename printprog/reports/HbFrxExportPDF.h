@@ -1,0 +1,224 @@
+#pragma once
+// The system's PDF writer: an export filter that turns prepared report pages
+// into a PDF 1.5 file with real text in embedded TrueType subsets, vector
+// lines and shapes, JPEG images for everything else, the document
+// information, outline, links and optional RC4 128-bit protection.
+
+#include "platform/report/ExportFilter.h"
+#include "platform/report/FontFace.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TStream;
+class TfrxMemoView;
+
+enum TfrxPDFEncBit { ePrint, eModify, eCopy, eAnnot };
+// A set of TfrxPDFEncBit: bit n is (1 << n).
+using TfrxPDFEncBits = int;
+constexpr TfrxPDFEncBits frxAllPDFEncBits = 0xF;
+
+// One document font: the glyphs used so far with their widths and characters.
+class TfrxPDFFont {
+public:
+    explicit TfrxPDFFont(const TFont& font);
+
+    TFont SourceFont;
+    TfrxFontFace* Face = nullptr;
+    QString Name;                               // "/F0", "/F1", ...
+    std::string NameBytes;
+    std::vector<uint16_t> UsedAlphabet;
+    std::vector<int> Widths;
+    std::vector<char32_t> UsedAlphabetUnicode;
+    int Reference = 0;
+    bool Saved = false;
+    bool PackFont = true;
+
+    // Appends the text's glyph indices as four upper-case hex digits each and
+    // records glyphs not used before.
+    void RemapString(const QString& text, bool rightToLeft, std::string& hexOut);
+
+private:
+    std::vector<uint8_t> FUsed;
+};
+
+// The writer's output buffer: text pieces, integers and numbers with two
+// decimals.
+class TfrxPDFBuffer {
+public:
+    std::string Data;
+    template <size_t N>
+    TfrxPDFBuffer& operator<<(const char (&s)[N]) { Data.append(s, N - 1); return *this; }
+    TfrxPDFBuffer& operator<<(const char* const& s) { Data.append(s); return *this; }
+    TfrxPDFBuffer& operator<<(const std::string& s) { Data.append(s); return *this; }
+    TfrxPDFBuffer& operator<<(const QByteArray& s) { Data.append(s.constData(), size_t(s.size())); return *this; }
+    TfrxPDFBuffer& operator<<(char c) { Data.push_back(c); return *this; }
+    TfrxPDFBuffer& Int(long long v);
+    TfrxPDFBuffer& Num(double v);
+    TfrxPDFBuffer& Ln() { Data.append("\r\n", 2); return *this; }
+    // A number with two decimals followed by a blank.
+    TfrxPDFBuffer& NumB(double v) { Num(v); Data.push_back(' '); return *this; }
+};
+
+// Two-decimal fixed notation with a point ("12.50", "0.00").
+std::string frxFloat2(double v);
+
+class THbfrxPDFExport : public TfrxCustomExportFilter {
+public:
+    THbfrxPDFExport();
+    ~THbfrxPDFExport() override;
+
+    // Published settings.
+    bool Compressed = true;
+    // Fonts are embedded by default: text coded as glyph numbers shows the
+    // wrong glyphs on any machine whose font differs from ours.
+    bool EmbeddedFonts = true;
+    bool EmbedFontsIfProtected = true;
+    bool OpenAfterExport = false;
+    bool PrintOptimized = false;
+    bool Outline = false;
+    bool Background = false;
+    bool HTMLTags = true;
+    int Quality = 95;
+    QString Title;
+    QString Author = QStringLiteral("FastReport");
+    QString Subject = QStringLiteral("FastReport PDF export");
+    QString Keywords;
+    QString Creator;
+    QString Producer;
+    QByteArray UserPassword;
+    QByteArray OwnerPassword;
+    bool HideToolbar = false, HideMenubar = false, HideWindowUI = false, FitWindow = false, CenterWindow = false;
+    bool PrintScaling = false;
+
+    TfrxPDFEncBits ProtectionFlags() const { return FProtectionFlags; }
+    void SetProtectionFlags(TfrxPDFEncBits flags);
+
+    // Where the document's dates and its identifier come from; tests fix
+    // them to get repeatable output.
+    std::function<QDateTime()> Clock;
+    std::function<QString()> GuidSource;   // "{xxxxxxxx-xxxx-...}"
+
+    QString GetDescription() const override;
+    TModalResult ShowModal() override;
+    bool Start() override;
+    void StartPage(TfrxReportPage& page, int index) override;
+    void ExportObject(TfrxView& obj) override;
+    void FinishPage(TfrxReportPage& page, int index) override;
+    void Finish() override;
+
+    // The file identifier of the last export (32 hex digits).
+    const QString& FileID() const { return FFileID; }
+
+private:
+    struct XObject {
+        int ObjId = 0;
+        QByteArray Hash;
+    };
+    struct Annot {
+        int Number = 0;
+        std::string Rect;
+        QString Hyperlink;      // empty for a link inside the document
+        int DestPage = 0;       // position among the written pages
+        int DestY = 0;
+    };
+    struct OutlineNode;
+
+    // Output.
+    // A place in the output: a block and the offset inside it. Blocks are
+    // written in order; a block may be a page content stream that a worker
+    // thread is still compressing.
+    struct Pos {
+        int Block = 0;
+        long long Off = 0;
+    };
+    struct PendingBlock;
+    Pos Offset() const { return {FBlockSeq, (long long)FOut.Data.size()}; }
+    void CloseBlock();
+    void WritePending(size_t keep);
+    void Flush();
+    int NewObject();
+    void SetObjectOffset(int number);
+    void ObjHeader(int number);
+    std::string ObjRef(int number) const;
+    const std::string& Deflate(const std::string& data);
+
+    // Pages and views.
+    double GetLeft(double x) const { return x * 0.75 + FMarginLeft; }
+    double GetTop(double y) const { return FHeight - FMarginTop - y * 0.75; }
+    void ExportView(TfrxView& obj);
+    void ExportMemoText(TfrxMemoView& memo);
+    bool ExportVector(TfrxView& obj);
+    void ExportRaster(TfrxView& obj);
+    void MakeUpFrames(const TfrxView& obj, double left, double top, double right, double bottom);
+    void DrawArrow(const TfrxView& obj, double tipX, double tipY, double endX, double endY);
+    void WriteRoundedRect(const TfrxView& obj);
+    void CommonStart(const TfrxView& obj, bool closed);
+    void ColorText(TColor c);
+    void PdfColor(TColor c);
+    void GetPDFDash(int style, double width);
+    void EndShape(const TfrxView& obj);
+    int AddImage(const QByteArray& jpeg, int width, int height);
+
+    // Fonts.
+    int GetObjFontNumber(const TFont& font);
+    TfrxPDFFont* GetGlobalFont(const TFont& font);
+    QByteArray GetFontName(const TfrxPDFFont& font) const;
+    void WriteFont(TfrxPDFFont& font);
+
+    // Information, outline, links and strings.
+    void WriteLink(const TfrxView& obj, double left, double bottom, double right, double top);
+    void WriteInfo();
+    void WriteOutlineTree();
+    void WriteAnnots();
+    std::string PdfTextString(const QString& text, int objNumber);
+    std::string PdfString(const QString& text, int objNumber);
+
+    // Protection.
+    void PrepareEncryption();
+    QByteArray ObjectKey(int number) const;
+    void Encrypt(std::string& data, int number) const;
+
+    void Clear();
+
+    TfrxPDFEncBits FProtectionFlags = frxAllPDFEncBits;
+    int FEncBits = -4;
+    bool FProtection = false;
+    QByteArray FEncKey, FOPass, FUPass;
+    QString FFileID;
+
+    TStream* FStream = nullptr;
+    std::unique_ptr<TStream> FOwnStream;
+    TfrxPDFBuffer FOut;
+    long long FWritten = 0;
+    int FBlockSeq = 0;
+    std::vector<long long> FBlockStart;
+    std::vector<std::unique_ptr<PendingBlock>> FPending;
+    size_t FPendingHead = 0;
+    std::vector<Pos> FXRef;
+    std::vector<int> FPagesRef;
+    std::vector<double> FPageHeights;
+    std::vector<int> FPageOfIndex;      // report page index -> written position, -1
+    std::vector<std::unique_ptr<TfrxPDFFont>> FFonts;
+    std::vector<TfrxPDFFont*> FPageFonts;
+    std::vector<XObject> FXObjects;
+    std::vector<int> FUsedXObjects;
+    std::string FPageAnnots;
+    std::vector<Annot> FAnnots;
+    std::unique_ptr<OutlineNode> FOutlineRoot;
+    QDateTime FNow;
+
+    double FWidth = 0, FHeight = 0, FMarginLeft = 0, FMarginTop = 0;
+    TfrxPDFBuffer OutStream;
+    TColor FLastColor = clBlack;
+    std::string FLastColorResult = "0 0 0";
+
+    void* FZ = nullptr;                 // zlib stream, reused
+    std::string FZOut;
+    std::string FHex;
+};

@@ -1,0 +1,225 @@
+// Document skeleton: object order, cross-reference table, page tree, page
+// geometry, numbers, information and the byte-exact form of a fixed file.
+
+#include "PdfTestSupport.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace pdftest;
+
+namespace {
+
+// Every xref entry must point at "N 0 obj" of its own number.
+void ExpectXrefConsistent(const QByteArray& pdf)
+{
+    const qsizetype sx = pdf.lastIndexOf("startxref\r\n");
+    ASSERT_GE(sx, 0);
+    const qsizetype xrefAt = pdf.mid(sx + 11).split('\r').first().toLongLong();
+    ASSERT_TRUE(pdf.mid(xrefAt).startsWith("xref\r\n0 "));
+    const QList<QByteArray> lines = pdf.mid(xrefAt).split('\n');
+    const int count = lines[1].trimmed().split(' ')[1].toInt();
+    ASSERT_EQ(lines[2], "0000000000 65535 f\r");
+    for (int n = 1; n < count; ++n) {
+        const QByteArray entry = lines[2 + n];
+        ASSERT_EQ(entry.size(), 19) << "entry " << n;   // 20 bytes with CR LF
+        const qsizetype off = entry.left(10).toLongLong();
+        EXPECT_TRUE(pdf.mid(off).startsWith(QByteArray::number(n) + " 0 obj\r\n")) << "object " << n;
+    }
+}
+
+std::unique_ptr<TfrxReport> TwoPageReport()
+{
+    auto report = std::make_unique<TfrxReport>();
+    report->Name = QStringLiteral("Wykaz");
+    TfrxReportPage* p1 = report->AddPage(TfrxReportPage::A4(10));
+    p1->Color = RGBColor(10, 128, 255);
+    TfrxMemoView* m = AddMemo(*p1, 40, 40, 300, 40, QStringLiteral("Zażółć gęślą jaźń"));
+    m->Frame.Set(ftLeft | ftTop | ftRight | ftBottom, clBlack, 1);
+    m->Color = RGBColor(255, 255, 200);
+    m->URL = QStringLiteral("@2");
+    TfrxMemoView* m2 = AddMemo(*p1, 40, 100, 300, 60, QStringLiteral("ŁÓDŹ ĆMA\r\ndruga linia"), QStringLiteral("Liberation Sans"), 12);
+    m2->HAlign = haCenter;
+    m2->VAlign = vaCenter;
+    m2->Font.Style = fsBold | fsUnderline;
+    auto* line = p1->Add<TfrxLineView>();
+    line->AbsLeft = 40;
+    line->AbsTop = 200;
+    line->Width = 300;
+    line->ArrowEnd = true;
+    auto* rect = p1->Add<TfrxShapeView>();
+    rect->AbsLeft = 400;
+    rect->AbsTop = 40;
+    rect->Width = 100;
+    rect->Height = 50;
+    rect->Color = clWhite;
+    TfrxReportPage* p2 = report->AddPage(TfrxReportPage::A4(5));
+    auto* memo = new THbFrxMemoView;
+    memo->AbsLeft = 60;
+    memo->AbsTop = 60;
+    memo->Width = 200;
+    memo->Height = 20;
+    memo->Text = QStringLiteral("Stacja przeznaczenia");
+    memo->Font.Name = QStringLiteral("DejaVu Sans");
+    memo->ScaleHorizontal = 80;
+    memo->URL = QStringLiteral("https://example.com/list?a=1");
+    p2->Objects.emplace_back(memo);
+    auto* ell = p2->Add<TfrxShapeView>();
+    ell->Shape = skEllipse;
+    ell->AbsLeft = 300;
+    ell->AbsTop = 300;
+    ell->Width = 80;
+    ell->Height = 40;
+    report->Outline.Add(QStringLiteral("Strona 1"), 0, 0).Add(QStringLiteral("Pozycja"), 0, 100);
+    report->Outline.Add(QStringLiteral("Strona 2"), 1, 0);
+    return report;
+}
+
+} // namespace
+
+TEST(PdfDocument, EmptyReportHasEmptyPageTreeInfoCatalogAndTrailer)
+{
+    TfrxReport report;
+    const QByteArray pdf = Export(report);
+    EXPECT_TRUE(pdf.startsWith("%PDF-1.5\r\n"));
+    EXPECT_TRUE(pdf.contains("1 0 obj\r\n<<\r\n/Type /Pages\r\n/Kids [\r\n]\r\n/Count 0\r\n>>\r\nendobj\r\n"));
+    EXPECT_TRUE(pdf.contains("2 0 obj\r\n<<\r\n/Title <FEFF>\r\n"));
+    EXPECT_TRUE(pdf.contains("3 0 obj\r\n<<\r\n/Type /Catalog\r\n/Pages 1 0 R\r\n/PageMode /UseNone\r\n"));
+    EXPECT_TRUE(pdf.contains("trailer\r\n<<\r\n/Size 4\r\n/Root 3 0 R\r\n/Info 2 0 R\r\n/ID [<"));
+    EXPECT_FALSE(pdf.contains("/Encrypt"));
+    EXPECT_FALSE(pdf.contains("/Outlines"));
+    EXPECT_TRUE(pdf.endsWith("%%EOF\r\n"));
+    ExpectXrefConsistent(pdf);
+    EXPECT_EQ(QpdfCheck(pdf), QString());
+}
+
+TEST(PdfDocument, FixedTwoPageDocumentMatchesGoldenFile)
+{
+    auto report = TwoPageReport();
+    const QByteArray pdf = Export(*report, [](THbfrxPDFExport& f) {
+        f.Compressed = false;
+        f.EmbeddedFonts = false;
+        f.Outline = true;
+        f.Title = QStringLiteral("Wykaz wagonów");
+        f.Author = QStringLiteral("Railvantis - pressdeck");
+    });
+    const QString golden = QStringLiteral(CARV_FIXTURES_DIR "/printprog/reports/two_pages.pdf");
+    if (qEnvironmentVariableIsSet("CARV_UPDATE_GOLDEN")) {
+        QFile out(golden);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(pdf);
+    }
+    QFile in(golden);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << "missing " << golden.toStdString();
+    const QByteArray expected = in.readAll();
+    EXPECT_EQ(pdf.size(), expected.size());
+    EXPECT_TRUE(pdf == expected) << "first difference at byte "
+                                 << std::mismatch(pdf.begin(), pdf.end(), expected.begin(), expected.end()).first - pdf.begin();
+    // Every line ends with CR LF in an uncompressed file.
+    for (qsizetype i = pdf.indexOf('\n'); i >= 0; i = pdf.indexOf('\n', i + 1))
+        ASSERT_EQ(pdf[i - 1], '\r') << "bare LF at " << i;
+    ExpectXrefConsistent(pdf);
+    EXPECT_EQ(QpdfCheck(pdf), QString());
+}
+
+TEST(PdfDocument, CompressedManyPagesKeepOffsetsInOrder)
+{
+    // Enough pages that content streams are compressed in the background and
+    // written out of step with the pages.
+    TfrxReport report;
+    for (int p = 0; p < 150; ++p) {
+        TfrxReportPage* page = report.AddPage(TfrxReportPage::A4());
+        for (int i = 0; i < 20; ++i)
+            AddMemo(*page, 40, 40 + 30 * i, 300, 25, QStringLiteral("Strona %1 wiersz %2").arg(p + 1).arg(i));
+    }
+    for (bool compressed : {true, false}) {
+        const QByteArray pdf = Export(report, [&](THbfrxPDFExport& f) { f.Compressed = compressed; });
+        ExpectXrefConsistent(pdf);
+        EXPECT_EQ(QpdfCheck(pdf), QString());
+    }
+}
+
+TEST(PdfDocument, PageGeometryAndBackground)
+{
+    TfrxReport report;
+    TfrxReportPage* page = report.AddPage(TfrxReportPage::A4(10));
+    page->Color = RGBColor(10, 128, 255);
+    report.AddPage(TfrxReportPage::A4(10));
+    const QByteArray pdf = Export(report, [](THbfrxPDFExport& f) { f.Compressed = false; });
+    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595.28 841.89 ]"));
+    // Corners on the margins (10 mm = 28.35 pt); colour 10 -> 0.03, 128 -> 0.50, 255 -> 1.
+    EXPECT_TRUE(FirstContent(pdf).startsWith("0.00 w\r\n0.03 0.50 1 RG\r\n0.03 0.50 1 rg\r\n28.35 28.35 m\r\n"
+                                            "28.35 813.54 l\r\n566.93 813.54 l\r\n566.93 28.35 l\r\nB\r\n"));
+    // The second page has no colour: its content is empty.
+    EXPECT_TRUE(pdf.contains("<< /Length 0 >>\r\nstream\r\nendstream\r\n"));
+}
+
+TEST(PdfDocument, NumbersHaveTwoDecimals)
+{
+    const std::pair<double, const char*> cases[] = {
+        {12.5, "12.50"}, {0, "0.00"}, {-0.001, "0.00"}, {0.125, "0.13"}, {-3.14159, "-3.14"},
+        {1234567.891, "1234567.89"}, {595.275590551, "595.28"}, {99.995, "100.00"}, {7, "7.00"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(frxFloat2(c.first), c.second) << c.first;
+}
+
+TEST(PdfDocument, InformationDatesHaveFourteenDigitsAndNoZone)
+{
+    TfrxReport report;
+    const QByteArray pdf = Export(report);
+    EXPECT_TRUE(pdf.contains("/CreationDate (D:20240305070809)\r\n/ModDate (D:20240305070809)\r\n"));
+    // The identifier is the MD5 of the document GUID's text.
+    EXPECT_TRUE(pdf.contains("/ID [<" + QCryptographicHash::hash("{0F8FAD5B-D9CB-469F-A165-70867728950E}",
+                                                                 QCryptographicHash::Md5).toHex() + "><"));
+}
+
+TEST(PdfDocument, ViewerPreferences)
+{
+    TfrxReport report;
+    QByteArray pdf = Export(report, [](THbfrxPDFExport& f) {
+        f.Title = QStringLiteral("T");
+        f.HideToolbar = f.CenterWindow = true;
+        f.PrintScaling = true;
+    });
+    EXPECT_TRUE(pdf.contains("/ViewerPreferences <<\r\n/DisplayDocTitle true\r\n/HideToolbar true\r\n"
+                             "/CenterWindow true\r\n>>\r\n>>\r\nendobj"));
+    pdf = Export(report);
+    EXPECT_TRUE(pdf.contains("/ViewerPreferences <<\r\n/PrintScaling /None\r\n>>\r\n"));
+}
+
+TEST(PdfDocument, PageListSelectsPages)
+{
+    auto report = TwoPageReport();
+    const QByteArray pdf = Export(*report, [](THbfrxPDFExport& f) {
+        f.PageNumbers = QStringLiteral("2");
+        f.Outline = true;
+    });
+    EXPECT_TRUE(pdf.contains("/Count 1\r\n>>"));
+    // The link of page 1 is not written; the outline keeps only page 2's item.
+    EXPECT_EQ(pdf.count("/Subtype /Link"), 1);
+    EXPECT_EQ(pdf.count("/Type /Outlines"), 1);
+    EXPECT_EQ(pdf.count(" /XYZ 0 "), 1);
+    EXPECT_EQ(QpdfCheck(pdf), QString());
+}
+
+TEST(PdfDocument, FileOutput)
+{
+    QTemporaryDir dir;
+    TfrxReport report;
+    report.AddPage(TfrxReportPage::A4());
+    THbfrxPDFExport f;
+    FixIdentity(f);
+    EXPECT_FALSE(frxExport(report, f)) << "no file and no stream";
+
+    f.DefaultPath = dir.path();
+    f.FileName = QStringLiteral("wynik.pdf");
+    ASSERT_TRUE(frxExport(report, f));
+    QFile written(dir.filePath(QStringLiteral("wynik.pdf")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QpdfCheck(written.readAll()), QString());
+
+    THbfrxPDFExport bad;
+    bad.FileName = dir.filePath(QStringLiteral("brak/wynik.pdf"));
+    EXPECT_THROW(frxExport(report, bad), EFCreateError);
+}

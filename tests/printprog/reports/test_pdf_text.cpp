@@ -1,0 +1,241 @@
+// Text: Type 0 fonts with glyph-index codes, ToUnicode, placement operators,
+// horizontal scaling and font names.
+
+#include "PdfTestSupport.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace pdftest;
+
+namespace {
+
+QByteArray OneMemo(const std::function<void(TfrxMemoView&)>& setup, TfrxMemoView* memo = nullptr,
+                   const std::function<void(THbfrxPDFExport&)>& filter = {})
+{
+    TfrxReport report;
+    TfrxReportPage* page = report.AddPage(TfrxReportPage::A4());
+    TfrxMemoView* m = memo ? memo : new TfrxMemoView;
+    m->AbsLeft = 40;
+    m->AbsTop = 40;
+    m->Width = 200;
+    m->Height = 20;
+    m->Font.Name = QStringLiteral("DejaVu Sans");
+    page->Objects.emplace_back(m);
+    setup(*m);
+    return Export(report, [&](THbfrxPDFExport& f) {
+        f.Compressed = false;
+        if (filter)
+            filter(f);
+    });
+}
+
+} // namespace
+
+TEST(PdfText, PolishTextExtractsExactlyFromEmbeddedSubsets)
+{
+    TfrxReport report;
+    TfrxReportPage* page = report.AddPage(TfrxReportPage::A4());
+    AddMemo(*page, 40, 40, 400, 30, QStringLiteral("Zażółć gęślą jaźń"));
+    AddMemo(*page, 40, 100, 400, 30, QStringLiteral("ŁÓDŹ ĆMA"), QStringLiteral("Liberation Sans"), 14)->Font.Style = fsBold;
+    const QByteArray pdf = Export(report);
+    EXPECT_EQ(QpdfCheck(pdf), QString());
+    QTemporaryDir dir;
+    const QString path = Save(dir, pdf);
+
+    ToolResult text = RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    QStringList lines = text.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.removeAll(QStringLiteral("\f"));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Zażółć gęślą jaźń"), QStringLiteral("ŁÓDŹ ĆMA")}));
+
+    ToolResult fonts = RunTool(QStringLiteral("pdffonts"), {path});
+    ASSERT_EQ(fonts.exitCode, 0);
+    const QStringList rows = fonts.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_EQ(rows.size(), 2) << fonts.out.toStdString();
+    static const QRegularExpression row(
+        QStringLiteral("^[A-Z]{6}\\+\\S.*CID TrueType\\s+Identity-H\\s+yes\\s+yes\\s+yes\\s"));
+    for (const QString& r : rows)
+        EXPECT_TRUE(row.match(r).hasMatch()) << r.toStdString();
+    EXPECT_TRUE(fonts.out.contains(QLatin1String("+Liberation Sans,Bold")));
+}
+
+TEST(PdfText, FontObjectsAndToUnicode)
+{
+    const QByteArray pdf = OneMemo([](TfrxMemoView& m) { m.Text = QStringLiteral("ĄĄb"); });
+    // Type 0 at the number given when the page was finished, pointing at the
+    // descendant CIDFontType2 and the ToUnicode map.
+    EXPECT_TRUE(pdf.contains("/Subtype /Type0\r\n/BaseFont /"));
+    EXPECT_TRUE(pdf.contains("\r\n/Encoding /Identity-H\r\n/DescendantFonts ["));
+    EXPECT_TRUE(pdf.contains("/Subtype /CIDFontType2\r\n"));
+    EXPECT_TRUE(pdf.contains("/Registry (Adobe) /Ordering (Identity) /Supplement 0"));
+    EXPECT_TRUE(pdf.contains("/Flags 32\r\n/FontBBox ["));
+    // Two distinct glyphs, each once in the width array and the map.
+    EXPECT_TRUE(pdf.contains("2 beginbfchar\r\n"));
+    static const QRegularExpression widths(QStringLiteral("/W \\[ \\d+ \\[\\d+\\] \\d+ \\[\\d+\\] \\r\\n\\]"));
+    EXPECT_TRUE(widths.match(QString::fromLatin1(pdf)).hasMatch());
+    EXPECT_TRUE(pdf.contains("> <0104>\r\n"));
+    EXPECT_TRUE(pdf.contains("> <0062>\r\n"));
+    EXPECT_EQ(QpdfCheck(pdf), QString());
+}
+
+TEST(PdfText, FaceNamesAreEscapedAndStyled)
+{
+    QByteArray pdf = OneMemo([](TfrxMemoView& m) { m.Text = QStringLiteral("x"); }, nullptr,
+                             [](THbfrxPDFExport& f) { f.EmbeddedFonts = false; });
+    EXPECT_TRUE(pdf.contains("/BaseFont /DejaVu#20Sans\r\n"));
+    EXPECT_FALSE(pdf.contains("/FontFile2"));
+    pdf = OneMemo([](TfrxMemoView& m) {
+        m.Text = QStringLiteral("x");
+        m.Font.Style = fsBold | fsItalic;
+    }, nullptr, [](THbfrxPDFExport& f) { f.EmbeddedFonts = false; });
+    EXPECT_TRUE(pdf.contains("/BaseFont /DejaVu#20Sans,BoldItalic\r\n"));
+    // Embedded: a subset tag in front, the font file referenced.
+    pdf = OneMemo([](TfrxMemoView& m) { m.Text = QStringLiteral("x"); });
+    static const QRegularExpression tagged(QStringLiteral("/BaseFont /[A-Z]{6}\\+DejaVu#20Sans\\r\\n"));
+    EXPECT_TRUE(tagged.match(QString::fromLatin1(pdf)).hasMatch());
+    EXPECT_TRUE(pdf.contains("/FontFile2 "));
+}
+
+TEST(PdfText, PlacementOperators)
+{
+    const QByteArray content = FirstContent(OneMemo([](TfrxMemoView& m) {
+        m.Text = QStringLiteral("A");
+        m.Font.Size = 12;
+        m.Font.Color = RGBColor(255, 0, 0);
+    }));
+    // Clip to the box grown by the frame width, then font, colour and text.
+    EXPECT_TRUE(content.startsWith("q\r\n29.75 795.64 151.50 16.50 re\r\nW\r\nn\r\n/F0 12 Tf\r\n1.00 0.00 0.00 rg\r\nBT\r\n"))
+        << content.toStdString();
+    EXPECT_TRUE(content.endsWith("> Tj\r\nET\r\nQ\r\n"));
+    EXPECT_FALSE(content.contains(" Tz"));
+    EXPECT_FALSE(content.contains(" Tc"));
+}
+
+TEST(PdfText, HorizontalScale)
+{
+    struct Case {
+        const char* name;
+        double scale;
+        bool autoScale;
+        double autoMax;
+        QString text;
+        const char* expected;   // nullptr: no Tz
+    };
+    // The memo is 200 wide with gaps of 2: 196 pixels are available.
+    const QString wide = QStringLiteral("Stacja przeznaczenia Gdańsk Port Północny");
+    const Case cases[] = {{"plain 100", 100, false, 100, QStringLiteral("abc"), nullptr},
+                          {"fixed 80", 80, false, 100, QStringLiteral("abc"), "80.00 Tz"},
+                          {"auto narrow text stays 100", 100, true, 100, QStringLiteral("ab"), nullptr},
+                          {"auto wide text condensed", 100, true, 100, wide, "Tz"}};
+    for (const Case& c : cases) {
+        auto* memo = new THbFrxMemoView;
+        memo->ScaleHorizontal = c.scale;
+        memo->ScaleHorizontalAuto = c.autoScale;
+        memo->ScaleHorizontalAutoMax = c.autoMax;
+        const QByteArray content = FirstContent(OneMemo([&](TfrxMemoView& m) {
+            m.Text = c.text;
+            m.WordWrap = false;
+        }, memo));
+        if (c.expected)
+            EXPECT_TRUE(content.contains(c.expected)) << c.name << "\n" << content.toStdString();
+        else
+            EXPECT_FALSE(content.contains(" Tz")) << c.name;
+    }
+}
+
+TEST(PdfText, AutoScaleHalvesTextTwiceTheAvailableWidth)
+{
+    // Measure the text, then size the memo so that the text is exactly twice
+    // as wide as the room left after gaps.
+    TfrxDrawText& dt = frxDrawText();
+    TFont font;
+    font.Name = QStringLiteral("DejaVu Sans");
+    dt.SetFont(font);
+    dt.SetGaps(0, 0, 2);
+    dt.SetOptions(false, false, 0, true, true, false, false);
+    dt.SetText(QStringLiteral("Nadawca"));
+    const double t = dt.CalcWidth();
+    auto* memo = new THbFrxMemoView;
+    memo->ScaleHorizontalAuto = true;
+    const QByteArray content = FirstContent(OneMemo([&](TfrxMemoView& m) {
+        m.Text = QStringLiteral("Nadawca");
+        m.WordWrap = false;
+        m.Width = t / 2 + 4;
+    }, memo));
+    EXPECT_TRUE(content.contains("\r\n50.00 Tz\r\n")) << content.toStdString();
+
+    auto* stretch = new THbFrxMemoView;
+    stretch->ScaleHorizontalAuto = true;
+    stretch->ScaleHorizontalAutoMax = 200;
+    const QByteArray c2 = FirstContent(OneMemo([&](TfrxMemoView& m) {
+        m.Text = QStringLiteral("Nadawca");
+        m.WordWrap = false;
+        m.Width = t * 2 + 4;
+    }, stretch));
+    EXPECT_TRUE(c2.contains("\r\n200.00 Tz\r\n")) << c2.toStdString();
+}
+
+TEST(PdfText, EmptyMemoWritesClipBackgroundAndFrameOnly)
+{
+    const QByteArray content = FirstContent(OneMemo([](TfrxMemoView& m) {
+        m.Text.clear();
+        m.Color = clWhite;
+        m.Frame.Set(ftTop);
+    }));
+    EXPECT_TRUE(content.contains("\r\nW\r\nn\r\n1 1 1 rg\r\n"));
+    EXPECT_TRUE(content.contains(" re\r\nf\r\n0 0 0 RG\r\n"));
+    EXPECT_FALSE(content.contains("Tf"));
+    EXPECT_FALSE(content.contains("BT"));
+}
+
+TEST(PdfText, CharacterSpacingUnderlineAndWrapping)
+{
+    QByteArray content = FirstContent(OneMemo([](TfrxMemoView& m) {
+        m.Text = QStringLiteral("Uwagi");
+        m.CharSpacing = 4;
+        m.HAlign = haRight;
+        m.Font.Style = fsUnderline;
+    }));
+    EXPECT_TRUE(content.contains("\r\n3.00 Tc\r\n"));
+    // The underline: font colour, width size x 0.08, a line under the baseline.
+    EXPECT_TRUE(content.contains("ET\r\n0 0 0 RG\r\n0.80 w\r\n"));
+
+    TfrxReport report;
+    TfrxReportPage* page = report.AddPage(TfrxReportPage::A4());
+    TfrxMemoView* m = AddMemo(*page, 40, 40, 120, 200,
+                              QStringLiteral("Dokumenty załączone do listu przewozowego według wykazu"));
+    m->WordWrap = true;
+    const QByteArray pdf = Export(report);
+    QTemporaryDir dir;
+    ToolResult text = RunTool(QStringLiteral("pdftotext"), {Save(dir, pdf), QStringLiteral("-")});
+    QStringList lines = text.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.removeAll(QStringLiteral("\f"));
+    EXPECT_GT(lines.size(), 2);
+    EXPECT_EQ(lines.join(QLatin1Char(' ')), m->Text);
+}
+
+TEST(PdfText, FontsOfEarlierPagesStayInLaterPagesResources)
+{
+    TfrxReport report;
+    AddMemo(*report.AddPage(TfrxReportPage::A4()), 40, 40, 200, 20, QStringLiteral("a"));
+    AddMemo(*report.AddPage(TfrxReportPage::A4()), 40, 40, 200, 20, QStringLiteral("b"), QStringLiteral("Liberation Serif"));
+    const QByteArray pdf = Export(report, [](THbfrxPDFExport& f) { f.Compressed = false; });
+    static const QRegularExpression res(QStringLiteral("/Font << ([^\\r]*)\\r\\n"));
+    auto it = res.globalMatch(QString::fromLatin1(pdf));
+    ASSERT_TRUE(it.hasNext());
+    EXPECT_EQ(it.next().captured(1), QStringLiteral("/F0 3 0 R "));
+    ASSERT_TRUE(it.hasNext());
+    EXPECT_EQ(it.next().captured(1), QStringLiteral("/F0 3 0 R /F1 6 0 R "));
+    EXPECT_EQ(QpdfCheck(pdf), QString());
+}
+
+TEST(PdfText, RotatedTextUsesMatrixAboutTheCentre)
+{
+    const QByteArray content = FirstContent(OneMemo([](TfrxMemoView& m) {
+        m.Text = QStringLiteral("R");
+        m.Rotation = 90;
+    }));
+    EXPECT_TRUE(content.contains("0.00 1.00 -1.00 0.00 ")) << content.toStdString();
+    EXPECT_TRUE(content.contains(" cm\r\n/F0 10 Tf"));
+}
