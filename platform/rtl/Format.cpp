@@ -333,6 +333,12 @@ QString IntToHex(int64_t value, int digits)
     return s;
 }
 
+QString IntToHex(int value, int digits) { return IntToHex(int64_t(uint32_t(value)), digits); }
+QString IntToHex(unsigned value, int digits) { return IntToHex(int64_t(value), digits); }
+QString IntToHex(long long value, int digits) { return IntToHex(int64_t(value), digits); }
+QString IntToHex(unsigned long value, int digits) { return IntToHex(int64_t(value), digits); }
+QString IntToHex(unsigned long long value, int digits) { return IntToHex(int64_t(value), digits); }
+
 bool TryStrToInt64(const QString& s, int64_t& value)
 {
     // leading blanks are skipped, trailing ones make the text invalid (as Val)

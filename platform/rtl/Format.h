@@ -52,6 +52,13 @@ QString Format(const QString& format, const QList<Variant>& args, const TFormatS
 
 QString IntToStr(int64_t value);
 QString IntToHex(int64_t value, int digits);
+// By the argument's width, as the original's overloads: a negative 32-bit
+// value gives 8 digits ("FFFFFFFF"), a 64-bit one 16.
+QString IntToHex(int value, int digits);
+QString IntToHex(unsigned value, int digits);
+QString IntToHex(long long value, int digits);
+QString IntToHex(unsigned long value, int digits);
+QString IntToHex(unsigned long long value, int digits);
 int StrToInt(const QString& s);            // EConvertError "'%s' is not a valid integer value"
 int64_t StrToInt64(const QString& s);
 int StrToIntDef(const QString& s, int def);

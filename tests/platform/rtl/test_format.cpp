@@ -163,6 +163,11 @@ TEST(IntConversions, StrToIntAcceptsWhatValAccepts)
     }
     EXPECT_EQ(IntToStr(-42), "-42");
     EXPECT_EQ(IntToHex(255, 4), "00FF");
+    EXPECT_EQ(IntToHex(-1, 4), "FFFFFFFF");
+    EXPECT_EQ(IntToHex(int64_t(-1), 4), "FFFFFFFFFFFFFFFF");
+    EXPECT_EQ(IntToHex(0xABCDu, 8), "0000ABCD");
+    EXPECT_EQ(IntToHex(qint64(0x1F), 1), "1F");
+    EXPECT_EQ(IntToHex(size_t(16), 2), "10");
 }
 
 TEST(FloatConversions, StrToFloatUsesTheDecimalSeparator)
