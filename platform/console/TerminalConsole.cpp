@@ -1,0 +1,442 @@
+#include "platform/console/TerminalConsole.h"
+
+#include "platform/rtl/Exceptions.h"
+
+#include <QChar>
+#include <QString>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// What the terminal gets on entry and, in reverse, on exit.
+constexpr char EnterSequence[] =
+    "\x1b[22;0t"     // save the title
+    "\x1b[?1049h"    // alternate screen
+    "\x1b[?7l"       // no auto-wrap: the last column never scrolls
+    "\x1b="          // application keypad
+    "\x1b[>4;2m"     // xterm modifyOtherKeys
+    "\x1b[>31u"      // kitty keyboard protocol: all keys, releases, alternates, text
+    "\x1b[?u";       // ask whether it took
+constexpr char ExitSequence[] =
+    "\x1b[0m"
+    "\x1b[<u"
+    "\x1b[>4m"
+    "\x1b[?1006l\x1b[?1002l\x1b[?1000l"
+    "\x1b>"
+    "\x1b[0 q"
+    "\x1b[?25h"
+    "\x1b[?7h"
+    "\x1b[?1049l"
+    "\x1b[23;0t";
+constexpr char MouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr char MouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+
+// State the signal handlers may touch: plain values, set before g_active.
+struct termios g_saved;
+int g_in = -1;
+int g_out = -1;
+std::atomic<bool> g_active{false};
+std::atomic<bool> g_winch{false};
+int g_pipe[2] = {-1, -1};
+
+void WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN) {
+                struct pollfd p{fd, POLLOUT, 0};
+                ::poll(&p, 1, 100);
+                continue;
+            }
+            return;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+}
+
+// Async-signal-safe: write() and tcsetattr() only.
+void RestoreTerminal()
+{
+    if (!g_active.exchange(false))
+        return;
+    WriteAll(g_out, ExitSequence, sizeof ExitSequence - 1);
+    ::tcsetattr(g_in, TCSAFLUSH, &g_saved);
+}
+
+void AtExitRestore()
+{
+    RestoreTerminal();
+}
+
+std::terminate_handler g_prevTerminate = nullptr;
+
+void TerminateRestore()
+{
+    RestoreTerminal();
+    if (g_prevTerminate)
+        g_prevTerminate();
+    std::abort();
+}
+
+void CrashHandler(int sig)
+{
+    RestoreTerminal();
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+void ForwardSignal(int sig)
+{
+    int saved = errno;
+    if (sig == SIGWINCH)
+        g_winch = true;
+    unsigned char b = uchar(sig);
+    if (g_pipe[1] >= 0)
+        (void)!::write(g_pipe[1], &b, 1);
+    errno = saved;
+}
+
+uint32_t CtrlEventOf(int sig)
+{
+    switch (sig) {
+    case SIGINT: return CTRL_C_EVENT;
+    case SIGQUIT: return CTRL_BREAK_EVENT;
+    case SIGHUP: return CTRL_CLOSE_EVENT;
+    default: return CTRL_SHUTDOWN_EVENT;
+    }
+}
+
+// The thread on which control handlers run.
+void SignalThread()
+{
+    for (;;) {
+        unsigned char b;
+        ssize_t n = ::read(g_pipe[0], &b, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        int sig = b;
+        if (sig == SIGWINCH)
+            continue;
+        uint32_t ctrl = CtrlEventOf(sig);
+        if (!DispatchConsoleCtrlEvent(ctrl)) {
+            RestoreTerminal();
+            ::signal(sig, SIG_DFL);
+            ::raise(sig);
+            continue;
+        }
+        if (ctrl == CTRL_CLOSE_EVENT || ctrl == CTRL_SHUTDOWN_EVENT) {
+            // The program was told to end; it gets a while to do so.
+            std::this_thread::sleep_for(std::chrono::milliseconds(TTerminalConsole::CloseGraceMs));
+            RestoreTerminal();
+            ::_exit(128 + sig);
+        }
+    }
+}
+
+void InstallProcessHooks()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (::pipe2(g_pipe, O_CLOEXEC) != 0)
+            throw EOSError(QStringLiteral("Cannot create the console signal pipe: %1").arg(QString::fromLocal8Bit(strerror(errno))));
+        std::atexit(AtExitRestore);
+        g_prevTerminate = std::set_terminate(TerminateRestore);
+        struct sigaction sa;
+        std::memset(&sa, 0, sizeof sa);
+        sigemptyset(&sa.sa_mask);
+        sa.sa_handler = ForwardSignal;
+        sa.sa_flags = SA_RESTART;
+        for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH})
+            ::sigaction(sig, &sa, nullptr);
+        sa.sa_handler = CrashHandler;
+        sa.sa_flags = SA_RESETHAND;
+        for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
+            ::sigaction(sig, &sa, nullptr);
+        std::thread(SignalThread).detach();
+    });
+}
+
+char32_t Cp437Control(char16_t ch)
+{
+    static const char16_t glyphs[32] = {
+        u' ', 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+        0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+        0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+    return glyphs[ch];
+}
+
+bool IsWide(char16_t c)
+{
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF)
+        || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF)
+        || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F)
+        || (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6);
+}
+
+int AnsiColour(int c)
+{
+    return ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2);
+}
+
+void AppendUtf8(QByteArray& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+QByteArray Cup(int x, int y)
+{
+    return "\x1b[" + QByteArray::number(y + 1) + ';' + QByteArray::number(x + 1) + 'H';
+}
+
+TConsoleSize QueryTerminalSize(int fd1, int fd2)
+{
+    struct winsize ws;
+    for (int fd : {fd1, fd2})
+        if (fd >= 0 && ::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
+            return {ws.ws_col, ws.ws_row};
+    return {80, 25};
+}
+
+}  // namespace
+
+char32_t TTerminalConsole::DisplayChar(char16_t ch)
+{
+    if (ch < 0x20)
+        return Cp437Control(ch);
+    if (ch == 0x7F)
+        return 0x2302;
+    if (ch < 0x7F)
+        return ch;
+    if ((ch >= 0x80 && ch < 0xA0) || QChar::isSurrogate(ch) || ch >= 0xFFF0 || IsWide(ch))
+        return u'?';
+    switch (QChar::category(char32_t(ch))) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return u'?';
+    default:
+        return ch;
+    }
+}
+
+QByteArray TTerminalConsole::RenderCells(int x, int y, const TConsoleCell* cells, int count, int& lastAttr)
+{
+    QByteArray out = Cup(x, y);
+    out.reserve(out.size() + count * 3 + 16);
+    for (int i = 0; i < count; ++i) {
+        int attr = cells[i].Attr & 0xFF;
+        if (attr != lastAttr) {
+            int fg = attr & 0x0F, bg = attr >> 4;
+            out += "\x1b[" + QByteArray::number((fg & 8 ? 90 : 30) + AnsiColour(fg & 7)) + ';'
+                 + QByteArray::number((bg & 8 ? 100 : 40) + AnsiColour(bg & 7)) + 'm';
+            lastAttr = attr;
+        }
+        AppendUtf8(out, DisplayChar(cells[i].Char));
+    }
+    return out;
+}
+
+TTerminalConsole::TTerminalConsole(int inFd, int outFd)
+    : TConsole(QueryTerminalSize(outFd, inFd)), FIn(inFd), FOut(outFd)
+{
+    struct termios saved;
+    if (!::isatty(inFd) || ::tcgetattr(inFd, &saved) != 0)
+        throw EOSError("The console needs a terminal");
+    InstallProcessHooks();
+    RestoreTerminal();  // a console opened before gives its terminal back first
+    g_saved = saved;
+    g_in = inFd;
+    g_out = outFd;
+    g_winch = false;
+    g_active = true;
+
+    struct termios raw = saved;
+    raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
+    raw.c_oflag &= ~tcflag_t(OPOST);
+    raw.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~tcflag_t(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(inFd, TCSAFLUSH, &raw);
+
+    std::lock_guard lock(FLock);
+    Send(QByteArray(EnterSequence));
+    DeviceRepaint();
+}
+
+TTerminalConsole::~TTerminalConsole()
+{
+    Restore();
+}
+
+std::shared_ptr<TTerminalConsole> TTerminalConsole::OpenControllingTerminal()
+{
+    if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO))
+        return std::make_shared<TTerminalConsole>(STDIN_FILENO, STDOUT_FILENO);
+    int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        throw EOSError("The console needs a terminal");
+    // The descriptor stays open for the life of the process, like the console.
+    return std::make_shared<TTerminalConsole>(fd, fd);
+}
+
+void TTerminalConsole::Restore()
+{
+    std::lock_guard lock(FLock);
+    if (FRestored)
+        return;
+    FRestored = true;
+    if (g_in == FIn && g_out == FOut)
+        RestoreTerminal();
+}
+
+TConsoleSize TTerminalConsole::TerminalSize() const
+{
+    return QueryTerminalSize(FOut, FIn);
+}
+
+TConsoleSize TTerminalConsole::LargestWindowSize() const
+{
+    return TerminalSize();
+}
+
+void TTerminalConsole::Send(const QByteArray& bytes)
+{
+    if (FRestored || FHungUp)
+        return;
+    WriteAll(FOut, bytes.constData(), size_t(bytes.size()));
+}
+
+void TTerminalConsole::PollDevice(std::deque<TInputRecord>& queue)
+{
+    if (FRestored)
+        return;
+    if (g_winch.exchange(false))
+        DeviceResized(TerminalSize());
+    char buf[4096];
+    for (;;) {
+        struct pollfd p{FIn, POLLIN, 0};
+        int r = ::poll(&p, 1, 0);
+        if (r <= 0)
+            break;
+        if (p.revents & POLLIN) {
+            ssize_t n = ::read(FIn, buf, sizeof buf);
+            if (n > 0) {
+                FDecoder.Feed(QByteArray(buf, int(n)), TickCount());
+                continue;
+            }
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+        }
+        if (p.revents & (POLLHUP | POLLERR | POLLNVAL) || (p.revents & POLLIN)) {
+            // The terminal is gone: the same as closing the console window.
+            if (!FHungUp) {
+                FHungUp = true;
+                unsigned char b = SIGHUP;
+                (void)!::write(g_pipe[1], &b, 1);
+            }
+        }
+        break;
+    }
+    FDecoder.Decode(TickCount(), queue);
+    FHeldKeys = FDecoder.HeldKeys();
+}
+
+void TTerminalConsole::DeviceDiscardInput()
+{
+    if (!FRestored)
+        ::tcflush(FIn, TCIFLUSH);
+}
+
+QByteArray TTerminalConsole::CursorBytes() const
+{
+    TConsoleSize term = TerminalSize();
+    if (!FCursorVisible || FCursorX >= term.Width || FCursorY >= term.Height)
+        return "\x1b[?25l";
+    // Blinking block for big cursors, blinking underline for small ones.
+    return Cup(FCursorX, FCursorY) + (FCursorSize > 50 ? "\x1b[1 q" : "\x1b[3 q") + "\x1b[?25h";
+}
+
+void TTerminalConsole::DeviceCells(int x, int y, int count)
+{
+    TConsoleSize term = TerminalSize();
+    if (y >= term.Height || x >= term.Width)
+        return;
+    count = std::min(count, term.Width - x);
+    QByteArray out = RenderCells(x, y, Cells() + size_t(y) * FSize.Width + x, count, FLastAttr);
+    out += CursorBytes();
+    Send(out);
+}
+
+void TTerminalConsole::DeviceRepaint()
+{
+    TConsoleSize term = TerminalSize();
+    QByteArray out = "\x1b[0m\x1b[2J";
+    FLastAttr = -1;
+    int w = std::min(term.Width, FSize.Width), h = std::min(term.Height, FSize.Height);
+    for (int y = 0; y < h; ++y)
+        out += RenderCells(0, y, Cells() + size_t(y) * FSize.Width, w, FLastAttr);
+    out += CursorBytes();
+    Send(out);
+}
+
+void TTerminalConsole::DeviceCursor()
+{
+    Send(CursorBytes());
+}
+
+void TTerminalConsole::DeviceTitle()
+{
+    QByteArray out = "\x1b]2;";
+    for (QChar c : FTitle)
+        if (c.unicode() >= 0x20 && !(c.unicode() >= 0x7F && c.unicode() < 0xA0))
+            out += QString(c).toUtf8();
+    out += '\x07';
+    Send(out);
+}
+
+void TTerminalConsole::DeviceWindowState(int state)
+{
+    Send(state == 0 ? "\x1b[2t" : state == 2 ? "\x1b[9;1t" : "\x1b[1t");
+}
+
+void TTerminalConsole::DeviceBeep()
+{
+    Send("\x07");
+}
+
+void TTerminalConsole::DeviceMouseMode(bool on)
+{
+    Send(on ? MouseOn : MouseOff);
+}
