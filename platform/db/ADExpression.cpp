@@ -1,0 +1,1009 @@
+#include "platform/db/ADExpression.h"
+#include "platform/rtl/Format.h"
+#include <QHash>
+#include <QRegularExpression>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// ---------------------------------------------------------------- tokens
+
+enum class Tok { End, Number, String, Name, Op, LParen, RParen, Comma, DateLit };
+
+struct Token {
+    Tok kind = Tok::End;
+    QString text;      // upper-cased for keywords/operators, as written for names
+    QString raw;
+    Variant value;
+    int pos = 0;
+};
+
+class Lexer {
+public:
+    explicit Lexer(const QString& s) : FS(s) {}
+
+    QList<Token> Run()
+    {
+        QList<Token> r;
+        for (;;) {
+            Token t = Next();
+            r << t;
+            if (t.kind == Tok::End)
+                break;
+        }
+        return r;
+    }
+
+private:
+    [[noreturn]] void Error(const QString& msg, int pos)
+    {
+        throw EADExprSyntaxError(QStringLiteral("%1 at position %2 in expression [%3]").arg(msg).arg(pos + 1).arg(FS));
+    }
+
+    static bool IsNameStart(QChar c) { return c.isLetter() || c == u'_' || c == u'@' || c == u'$'; }
+    static bool IsNamePart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#'; }
+
+    Token Next()
+    {
+        const int n = FS.size();
+        while (FI < n && FS[FI].isSpace())
+            ++FI;
+        Token t;
+        t.pos = FI;
+        if (FI >= n)
+            return t;
+        QChar c = FS[FI];
+        if (c.isDigit() || (c == u'.' && FI + 1 < n && FS[FI + 1].isDigit())) {
+            int start = FI;
+            bool isFloat = false;
+            while (FI < n && FS[FI].isDigit()) ++FI;
+            if (FI < n && FS[FI] == u'.' && !(FI + 1 < n && FS[FI + 1].isLetter())) {
+                isFloat = true;
+                ++FI;
+                while (FI < n && FS[FI].isDigit()) ++FI;
+            }
+            if (FI < n && (FS[FI] == u'e' || FS[FI] == u'E')) {
+                int save = FI;
+                ++FI;
+                if (FI < n && (FS[FI] == u'+' || FS[FI] == u'-')) ++FI;
+                if (FI < n && FS[FI].isDigit()) {
+                    isFloat = true;
+                    while (FI < n && FS[FI].isDigit()) ++FI;
+                } else {
+                    FI = save;
+                }
+            }
+            QString num = FS.mid(start, FI - start);
+            t.kind = Tok::Number;
+            t.raw = num;
+            if (isFloat) {
+                t.value = Variant(num.toDouble());
+            } else {
+                bool ok;
+                qlonglong v = num.toLongLong(&ok);
+                t.value = ok ? (v >= INT32_MIN && v <= INT32_MAX ? Variant(int(v)) : Variant::FromInteger(v, varInt64))
+                             : Variant(num.toDouble());
+            }
+            return t;
+        }
+        if (c == u'\'') {
+            ++FI;
+            QString s;
+            for (;;) {
+                if (FI >= n) Error(QStringLiteral("Unterminated string"), t.pos);
+                if (FS[FI] == u'\'') {
+                    if (FI + 1 < n && FS[FI + 1] == u'\'') { s += u'\''; FI += 2; continue; }
+                    ++FI;
+                    break;
+                }
+                s += FS[FI++];
+            }
+            t.kind = Tok::String;
+            t.value = Variant(s);
+            return t;
+        }
+        if (c == u'"' || c == u'[') {
+            QChar close = c == u'"' ? u'"' : u']';
+            ++FI;
+            int start = FI;
+            while (FI < n && FS[FI] != close) ++FI;
+            if (FI >= n) Error(QStringLiteral("Unterminated name"), t.pos);
+            t.kind = Tok::Name;
+            t.text = FS.mid(start, FI - start);
+            ++FI;
+            return t;
+        }
+        if (c == u'{') {
+            int close = FS.indexOf(u'}', FI);
+            if (close < 0) Error(QStringLiteral("Unterminated escape"), t.pos);
+            QString body = FS.mid(FI + 1, close - FI - 1).trimmed();
+            FI = close + 1;
+            int sp = body.indexOf(u' ');
+            QString kind = (sp < 0 ? body : body.left(sp)).toLower();
+            QString val = sp < 0 ? QString() : body.mid(sp + 1).trimmed();
+            if (val.size() >= 2 && val.startsWith(u'\'') && val.endsWith(u'\''))
+                val = val.mid(1, val.size() - 2);
+            TDateTime dt;
+            TFormatSettings fs = TFormatSettings::Invariant();
+            fs.ShortDateFormat = QStringLiteral("yyyy-mm-dd");
+            fs.DateSeparator = u'-';
+            fs.TimeSeparator = u':';
+            bool ok = false;
+            if (kind == QLatin1String("d")) ok = TryStrToDate(val, dt, fs);
+            else if (kind == QLatin1String("t")) ok = TryStrToTime(val, dt, fs);
+            else if (kind == QLatin1String("dt") || kind == QLatin1String("ts")) ok = TryStrToDateTime(val, dt, fs);
+            else Error(QStringLiteral("Unknown escape {%1}").arg(kind), t.pos);
+            if (!ok) Error(QStringLiteral("Invalid date or time '%1'").arg(val), t.pos);
+            t.kind = Tok::DateLit;
+            t.value = Variant(dt);
+            return t;
+        }
+        if (IsNameStart(c)) {
+            int start = FI;
+            ++FI;
+            // dotted names are one variable name: Obj.Prop.Sub
+            while (FI < n && (IsNamePart(FS[FI]) || (FS[FI] == u'.' && FI + 1 < n && IsNameStart(FS[FI + 1]))))
+                ++FI;
+            t.kind = Tok::Name;
+            t.text = FS.mid(start, FI - start);
+            return t;
+        }
+        t.kind = Tok::Op;
+        static const char* const two[] = {"<>", "<=", ">=", "!=", "||"};
+        for (const char* op : two)
+            if (FS.mid(FI, 2) == QLatin1String(op)) {
+                t.text = QString::fromLatin1(op);
+                FI += 2;
+                return t;
+            }
+        ++FI;
+        switch (c.unicode()) {
+        case u'(': t.kind = Tok::LParen; return t;
+        case u')': t.kind = Tok::RParen; return t;
+        case u',': t.kind = Tok::Comma; return t;
+        case u'+': case u'-': case u'*': case u'/': case u'=': case u'<': case u'>': case u'%':
+            t.text = QString(c);
+            return t;
+        default:
+            Error(QStringLiteral("Unexpected character '%1'").arg(c), t.pos);
+        }
+    }
+
+    QString FS;
+    int FI = 0;
+};
+
+// ---------------------------------------------------------------- values
+
+struct Ctx {
+    IADStanExpressionDataSource* src;
+    bool noCase;
+    bool partial;
+};
+
+bool IsStr(const Variant& v) { return v.IsString(); }
+bool IsDate(const Variant& v) { return v.VarType() == varDate; }
+bool IsIntegral(const Variant& v) { return v.IsOrdinal() && v.VarType() != varBoolean; }
+
+[[noreturn]] void EvalError(const QString& msg) { throw EADExprEvalError(msg); }
+
+double ToNumber(const Variant& v)
+{
+    if (IsStr(v)) {
+        double d;
+        QString s = v.ToString().trimmed();
+        if (TryStrToFloat(s, d, TFormatSettings::Invariant()) || TryStrToFloat(s, d))
+            return d;
+        EvalError(QStringLiteral("Cannot convert '%1' to a number").arg(s));
+    }
+    if (v.VarType() == varBoolean)
+        return v.ToBool() ? 1.0 : 0.0;
+    return v.ToDouble();
+}
+
+TDateTime ToDate(const Variant& v)
+{
+    if (IsStr(v)) {
+        TFormatSettings fs = TFormatSettings::Invariant();
+        fs.ShortDateFormat = QStringLiteral("yyyy-mm-dd");
+        fs.DateSeparator = u'-';
+        TDateTime dt;
+        QString s = v.ToString().trimmed();
+        if (TryStrToDateTime(s, dt, fs) || TryStrToDateTime(s, dt))
+            return dt;
+        EvalError(QStringLiteral("Cannot convert '%1' to a date").arg(s));
+    }
+    return TDateTime(v.ToDouble());
+}
+
+// -1, 0, 1; both operands not null.
+int Compare(const Variant& a, const Variant& b, const Ctx& c)
+{
+    if (IsStr(a) && IsStr(b)) {
+        int r = QString::compare(a.ToString(), b.ToString(), c.noCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        return r < 0 ? -1 : r > 0 ? 1 : 0;
+    }
+    if (IsDate(a) || IsDate(b)) {
+        double x = ToDate(a), y = ToDate(b);
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    if (IsIntegral(a) && IsIntegral(b)) {
+        int64_t x = a.ToInt64(), y = b.ToInt64();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    if (a.VarType() == varCurrency && b.VarType() == varCurrency) {
+        auto x = a.ToCurrency(), y = b.ToCurrency();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    double x = ToNumber(a), y = ToNumber(b);
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+bool LikeMatch(const QString& s, const QString& pat, QChar esc, bool noCase)
+{
+    // iterative wildcard match with backtracking on '%'
+    int si = 0, pi = 0, starP = -1, starS = 0;
+    auto eq = [&](QChar a, QChar b) { return noCase ? a.toCaseFolded() == b.toCaseFolded() : a == b; };
+    while (si < s.size()) {
+        if (pi < pat.size()) {
+            QChar p = pat[pi];
+            if (!esc.isNull() && p == esc && pi + 1 < pat.size()) {
+                if (eq(s[si], pat[pi + 1])) { si++; pi += 2; continue; }
+            } else if (p == u'%') {
+                starP = pi++;
+                starS = si;
+                continue;
+            } else if (p == u'_' || eq(s[si], p)) {
+                si++;
+                pi++;
+                continue;
+            }
+        }
+        if (starP >= 0) {
+            pi = starP + 1;
+            si = ++starS;
+            continue;
+        }
+        return false;
+    }
+    while (pi < pat.size() && pat[pi] == u'%') pi++;
+    return pi == pat.size();
+}
+
+// ---------------------------------------------------------------- AST
+
+struct Node;
+using NodePtr = std::unique_ptr<Node>;
+
+struct Node {
+    virtual ~Node() = default;
+    virtual Variant Eval(const Ctx& c) const = 0;
+    virtual TADDataType Type() const { return dtUnknown; }
+};
+
+struct ConstNode : Node {
+    Variant v;
+    explicit ConstNode(Variant x) : v(std::move(x)) {}
+    Variant Eval(const Ctx&) const override { return v; }
+    TADDataType Type() const override
+    {
+        if (v.IsString()) return dtWideString;
+        if (v.VarType() == varBoolean) return dtBoolean;
+        if (v.VarType() == varDate) return dtDateTime;
+        if (IsIntegral(v)) return dtInt32;
+        if (v.IsNumeric()) return dtDouble;
+        return dtUnknown;
+    }
+};
+
+struct VarNode : Node {
+    int index;
+    TADDataType type;
+    VarNode(int i, TADDataType t) : index(i), type(t) {}
+    Variant Eval(const Ctx& c) const override
+    {
+        Variant v = c.src->GetVarData(index);
+        return v.IsEmpty() ? Variant::Null() : v;
+    }
+    TADDataType Type() const override { return type; }
+};
+
+struct UnaryNode : Node {
+    QString op;
+    NodePtr x;
+    Variant Eval(const Ctx& c) const override
+    {
+        Variant v = x->Eval(c);
+        if (op == QLatin1String("NOT")) {
+            if (v.IsClear()) return Variant::Null();
+            return Variant(!v.ToBool());
+        }
+        if (v.IsClear()) return Variant::Null();
+        if (op == QLatin1String("-")) {
+            if (IsIntegral(v)) return Variant::FromInteger(-v.ToInt64(), varInt64);
+            if (v.VarType() == varCurrency) return Variant(-v.ToCurrency());
+            return Variant(-ToNumber(v));
+        }
+        return v;
+    }
+};
+
+struct LogicNode : Node {
+    bool isAnd;
+    NodePtr a, b;
+    Variant Eval(const Ctx& c) const override
+    {
+        Variant x = a->Eval(c);
+        if (!x.IsClear() && x.ToBool() != isAnd)
+            return Variant(!isAnd);  // short circuit: false AND .., true OR ..
+        Variant y = b->Eval(c);
+        if (!y.IsClear() && y.ToBool() != isAnd)
+            return Variant(!isAnd);
+        if (x.IsClear() || y.IsClear())
+            return Variant::Null();
+        return Variant(isAnd);
+    }
+    TADDataType Type() const override { return dtBoolean; }
+};
+
+struct CompareNode : Node {
+    QString op;
+    NodePtr a, b;
+    Variant Eval(const Ctx& c) const override
+    {
+        Variant x = a->Eval(c), y = b->Eval(c);
+        if (x.IsClear() || y.IsClear()) return Variant::Null();
+        if ((op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("!=")) && IsStr(x) && IsStr(y)) {
+            QString s = x.ToString(), p = y.ToString();
+            bool eq;
+            Qt::CaseSensitivity cs = c.noCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            if (c.partial && p.endsWith(u'*'))
+                eq = s.startsWith(p.left(p.size() - 1), cs);
+            else if (c.partial)
+                eq = s.startsWith(p, cs) && !p.isEmpty() ? true : s.compare(p, cs) == 0;
+            else
+                eq = s.compare(p, cs) == 0;
+            return Variant(op == QLatin1String("=") ? eq : !eq);
+        }
+        int r = Compare(x, y, c);
+        if (op == QLatin1String("=")) return Variant(r == 0);
+        if (op == QLatin1String("<>") || op == QLatin1String("!=")) return Variant(r != 0);
+        if (op == QLatin1String("<")) return Variant(r < 0);
+        if (op == QLatin1String("<=")) return Variant(r <= 0);
+        if (op == QLatin1String(">")) return Variant(r > 0);
+        return Variant(r >= 0);
+    }
+    TADDataType Type() const override { return dtBoolean; }
+};
+
+struct ArithNode : Node {
+    QString op;
+    NodePtr a, b;
+    Variant Eval(const Ctx& c) const override
+    {
+        Variant x = a->Eval(c), y = b->Eval(c);
+        if (x.IsClear() || y.IsClear()) return Variant::Null();
+        if (op == QLatin1String("||"))
+            return Variant(x.ToString() + y.ToString());
+        if (op == QLatin1String("+") && (IsStr(x) || IsStr(y)) && !IsDate(x) && !IsDate(y)) {
+            if (IsStr(x) && IsStr(y))
+                return Variant(x.ToString() + y.ToString());
+            double d;
+            QString s = (IsStr(x) ? x : y).ToString().trimmed();
+            if (!TryStrToFloat(s, d, TFormatSettings::Invariant()))
+                return Variant(VarToStr(x) + VarToStr(y));
+        }
+        if (IsDate(x) && (op == QLatin1String("+") || op == QLatin1String("-")) && !IsDate(y))
+            return Variant(TDateTime(op == QLatin1String("+") ? ToDate(x) + ToNumber(y) : ToDate(x) - ToNumber(y)));
+        if (IsDate(y) && op == QLatin1String("+"))
+            return Variant(TDateTime(ToDate(y) + ToNumber(x)));
+        if (IsDate(x) && IsDate(y) && op == QLatin1String("-"))
+            return Variant(double(ToDate(x)) - double(ToDate(y)));
+        if (IsIntegral(x) && IsIntegral(y) && op != QLatin1String("/")) {
+            int64_t p = x.ToInt64(), q = y.ToInt64(), r;
+            if (op == QLatin1String("+")) { if (__builtin_add_overflow(p, q, &r)) return Variant(double(p) + double(q)); }
+            else if (op == QLatin1String("-")) { if (__builtin_sub_overflow(p, q, &r)) return Variant(double(p) - double(q)); }
+            else if (op == QLatin1String("*")) { if (__builtin_mul_overflow(p, q, &r)) return Variant(double(p) * double(q)); }
+            else {  // %
+                if (q == 0) EvalError(QStringLiteral("Division by zero"));
+                r = p % q;
+            }
+            return r >= INT32_MIN && r <= INT32_MAX ? Variant(int(r)) : Variant::FromInteger(r, varInt64);
+        }
+        double p = ToNumber(x), q = ToNumber(y);
+        if (op == QLatin1String("+")) return Variant(p + q);
+        if (op == QLatin1String("-")) return Variant(p - q);
+        if (op == QLatin1String("*")) return Variant(p * q);
+        if (q == 0.0) EvalError(QStringLiteral("Division by zero"));
+        if (op == QLatin1String("%")) return Variant(std::fmod(p, q));
+        return Variant(p / q);
+    }
+};
+
+struct LikeNode : Node {
+    NodePtr a, pattern, escape;
+    bool negate = false;
+    Variant Eval(const Ctx& c) const override
+    {
+        Variant x = a->Eval(c), p = pattern->Eval(c);
+        if (x.IsClear() || p.IsClear()) return Variant::Null();
+        QChar esc;
+        if (escape) {
+            QString e = VarToStr(escape->Eval(c));
+            if (!e.isEmpty()) esc = e[0];
+        }
+        bool m = LikeMatch(x.ToString(), p.ToString(), esc, c.noCase);
+        return Variant(m != negate);
+    }
+    TADDataType Type() const override { return dtBoolean; }
+};
+
+struct IsNullNode : Node {
+    NodePtr a;
+    bool negate = false;
+    Variant Eval(const Ctx& c) const override { return Variant(a->Eval(c).IsClear() != negate); }
+    TADDataType Type() const override { return dtBoolean; }
+};
+
+struct InNode : Node {
+    NodePtr a;
+    std::vector<NodePtr> list;
+    bool negate = false;
+    Variant Eval(const Ctx& c) const override
+    {
+        Variant x = a->Eval(c);
+        if (x.IsClear()) return Variant::Null();
+        bool sawNull = false;
+        for (const auto& n : list) {
+            Variant y = n->Eval(c);
+            if (y.IsClear()) { sawNull = true; continue; }
+            bool eq = IsStr(x) && IsStr(y)
+                          ? QString::compare(x.ToString(), y.ToString(), c.noCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0
+                          : Compare(x, y, c) == 0;
+            if (eq) return Variant(!negate);
+        }
+        if (sawNull) return Variant::Null();
+        return Variant(negate);
+    }
+    TADDataType Type() const override { return dtBoolean; }
+};
+
+struct BetweenNode : Node {
+    NodePtr a, lo, hi;
+    bool negate = false;
+    Variant Eval(const Ctx& c) const override
+    {
+        Variant x = a->Eval(c), l = lo->Eval(c), h = hi->Eval(c);
+        if (x.IsClear() || l.IsClear() || h.IsClear()) return Variant::Null();
+        bool in = Compare(x, l, c) >= 0 && Compare(x, h, c) <= 0;
+        return Variant(in != negate);
+    }
+    TADDataType Type() const override { return dtBoolean; }
+};
+
+// ---------------------------------------------------------------- functions
+
+using Fn = std::function<Variant(const std::vector<Variant>&, const Ctx&)>;
+struct FnInfo {
+    int minArgs, maxArgs;
+    bool nullIn;  // any Null argument gives Null
+    Fn fn;
+};
+
+double RoundAway(double v, int digits)
+{
+    double m = std::pow(10.0, digits);
+    double x = v * m;
+    // correct representation errors (1.005 * 100 = 100.49999...)
+    double r = std::round(x);
+    if (std::fabs(x - (std::trunc(x) + (x >= 0 ? 0.5 : -0.5))) < 1e-9 * std::max(1.0, std::fabs(x)))
+        r = std::trunc(x) + (x >= 0 ? 1 : -1);
+    return r / m;
+}
+
+const QHash<QString, FnInfo>& Functions()
+{
+    static const QHash<QString, FnInfo> f = [] {
+        QHash<QString, FnInfo> h;
+        auto str = [](const Variant& v) { return v.ToString(); };
+        h["UPPER"] = {1, 1, true, [=](auto& a, auto&) { return Variant(str(a[0]).toUpper()); }};
+        h["LOWER"] = {1, 1, true, [=](auto& a, auto&) { return Variant(str(a[0]).toLower()); }};
+        h["TRIM"] = {1, 1, true, [=](auto& a, auto&) { return Variant(str(a[0]).trimmed()); }};
+        h["LTRIM"] = {1, 1, true, [=](auto& a, auto&) {
+            QString s = str(a[0]); int i = 0; while (i < s.size() && s[i].isSpace()) ++i; return Variant(s.mid(i)); }};
+        h["RTRIM"] = {1, 1, true, [=](auto& a, auto&) {
+            QString s = str(a[0]); int i = s.size(); while (i > 0 && s[i - 1].isSpace()) --i; return Variant(s.left(i)); }};
+        h["SUBSTRING"] = {2, 3, true, [=](auto& a, auto&) {
+            QString s = str(a[0]);
+            int start = int(ToNumber(a[1])) - 1;
+            if (start < 0) start = 0;
+            return Variant(a.size() > 2 ? s.mid(start, std::max(0, int(ToNumber(a[2])))) : s.mid(start)); }};
+        h["SUBSTR"] = h["SUBSTRING"];
+        h["LENGTH"] = {1, 1, true, [=](auto& a, auto&) { return Variant(int(str(a[0]).size())); }};
+        h["LEN"] = h["LENGTH"];
+        h["CHAR_LENGTH"] = h["LENGTH"];
+        h["POS"] = {2, 2, true, [=](auto& a, auto&) { return Variant(int(str(a[1]).indexOf(str(a[0])) + 1)); }};
+        h["LOCATE"] = h["POS"];
+        h["LEFT"] = {2, 2, true, [=](auto& a, auto&) { return Variant(str(a[0]).left(std::max(0, int(ToNumber(a[1]))))); }};
+        h["RIGHT"] = {2, 2, true, [=](auto& a, auto&) { return Variant(str(a[0]).right(std::max(0, int(ToNumber(a[1]))))); }};
+        h["REPLACE"] = {3, 3, true, [=](auto& a, auto&) {
+            QString s = str(a[0]), x = str(a[1]);
+            return Variant(x.isEmpty() ? s : s.replace(x, str(a[2]))); }};
+        h["CONCAT"] = {1, 255, false, [=](auto& a, auto&) {
+            QString s; for (const Variant& v : a) s += VarToStr(v); return Variant(s); }};
+        h["IIF"] = {3, 3, false, [](auto& a, auto&) { return !a[0].IsClear() && a[0].ToBool() ? a[1] : a[2]; }};
+        h["COALESCE"] = {1, 255, false, [](auto& a, auto&) {
+            for (const Variant& v : a)
+                if (!v.IsClear()) return v;
+            return Variant::Null(); }};
+        h["NVL"] = h["COALESCE"];
+        h["IFNULL"] = h["COALESCE"];
+        h["ISNULL"] = h["COALESCE"];
+        h["ABS"] = {1, 1, true, [](auto& a, auto&) {
+            if (IsIntegral(a[0])) return Variant::FromInteger(std::llabs(a[0].ToInt64()), varInt64);
+            return Variant(std::fabs(ToNumber(a[0]))); }};
+        h["ROUND"] = {1, 2, true, [](auto& a, auto&) {
+            return Variant(RoundAway(ToNumber(a[0]), a.size() > 1 ? int(ToNumber(a[1])) : 0)); }};
+        h["TRUNC"] = {1, 2, true, [](auto& a, auto&) {
+            double m = std::pow(10.0, a.size() > 1 ? int(ToNumber(a[1])) : 0);
+            return Variant(std::trunc(ToNumber(a[0]) * m) / m); }};
+        h["FLOOR"] = {1, 1, true, [](auto& a, auto&) { return Variant(std::floor(ToNumber(a[0]))); }};
+        h["CEILING"] = {1, 1, true, [](auto& a, auto&) { return Variant(std::ceil(ToNumber(a[0]))); }};
+        h["CEIL"] = h["CEILING"];
+        h["MOD"] = {2, 2, true, [](auto& a, auto&) {
+            if (ToNumber(a[1]) == 0.0) EvalError(QStringLiteral("Division by zero"));
+            if (IsIntegral(a[0]) && IsIntegral(a[1])) return Variant::FromInteger(a[0].ToInt64() % a[1].ToInt64(), varInt64);
+            return Variant(std::fmod(ToNumber(a[0]), ToNumber(a[1]))); }};
+        h["POWER"] = {2, 2, true, [](auto& a, auto&) { return Variant(std::pow(ToNumber(a[0]), ToNumber(a[1]))); }};
+        h["SQRT"] = {1, 1, true, [](auto& a, auto&) {
+            double d = ToNumber(a[0]);
+            if (d < 0) EvalError(QStringLiteral("Square root of a negative number"));
+            return Variant(std::sqrt(d)); }};
+        auto part = [](int which) {
+            return FnInfo{1, 1, true, [which](auto& a, auto&) {
+                int y, m, d, hh, nn, ss, ms;
+                DecodeDateTime(ToDate(a[0]), y, m, d, hh, nn, ss, ms);
+                int r[] = {y, m, d, hh, nn, ss};
+                return Variant(r[which]); }};
+        };
+        h["YEAR"] = part(0);
+        h["MONTH"] = part(1);
+        h["DAY"] = part(2);
+        h["HOUR"] = part(3);
+        h["MINUTE"] = part(4);
+        h["SECOND"] = part(5);
+        h["DATE"] = {1, 1, true, [](auto& a, auto&) { return Variant(DateOf(ToDate(a[0]))); }};
+        h["NOW"] = {0, 0, false, [](auto&, auto&) { return Variant(Now()); }};
+        h["CURRENT_TIMESTAMP"] = h["NOW"];
+        h["CURDATE"] = {0, 0, false, [](auto&, auto&) { return Variant(Date()); }};
+        h["CURRENT_DATE"] = h["CURDATE"];
+        h["CURTIME"] = {0, 0, false, [](auto&, auto&) { return Variant(Time()); }};
+        h["CURRENT_TIME"] = h["CURTIME"];
+        return h;
+    }();
+    return f;
+}
+
+struct FuncNode : Node {
+    const FnInfo* info;
+    std::vector<NodePtr> args;
+    Variant Eval(const Ctx& c) const override
+    {
+        std::vector<Variant> v;
+        v.reserve(args.size());
+        for (const auto& n : args) {
+            v.push_back(n->Eval(c));
+            if (info->nullIn && v.back().IsClear())
+                return Variant::Null();
+        }
+        return info->fn(v, c);
+    }
+};
+
+struct CastNode : Node {
+    NodePtr x;
+    QString type;
+    Variant Eval(const Ctx& c) const override
+    {
+        Variant v = x->Eval(c);
+        if (v.IsClear()) return Variant::Null();
+        if (type == QLatin1String("INTEGER") || type == QLatin1String("INT") || type == QLatin1String("SMALLINT") ||
+            type == QLatin1String("BIGINT"))
+            return Variant::FromInteger(int64_t(std::trunc(ToNumber(v))), varInt64);
+        if (type == QLatin1String("FLOAT") || type == QLatin1String("DOUBLE") || type == QLatin1String("NUMERIC") ||
+            type == QLatin1String("DECIMAL") || type == QLatin1String("REAL"))
+            return Variant(ToNumber(v));
+        if (type == QLatin1String("DATE")) return Variant(DateOf(ToDate(v)));
+        if (type == QLatin1String("TIMESTAMP") || type == QLatin1String("DATETIME")) return Variant(ToDate(v));
+        if (type == QLatin1String("TIME")) return Variant(TimeOf(ToDate(v)));
+        if (v.VarType() == varDate) {
+            TFormatSettings fs = TFormatSettings::Invariant();
+            return Variant(FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), v.ToDateTime(), fs));
+        }
+        if (v.IsFloat()) return Variant(FloatToStr(v.ToDouble(), TFormatSettings::Invariant()));
+        return Variant(v.ToString());
+    }
+};
+
+// ---------------------------------------------------------------- parser
+
+class Parser {
+public:
+    Parser(const QString& text, IADStanExpressionDataSource* src, bool checkOnly)
+        : FText(text), FTokens(Lexer(text).Run()), FSrc(src), FCheckOnly(checkOnly)
+    {
+    }
+
+    NodePtr Parse()
+    {
+        NodePtr n = ParseOr();
+        if (Cur().kind != Tok::End)
+            Error(QStringLiteral("Unexpected '%1'").arg(TokenText(Cur())));
+        return n;
+    }
+
+private:
+    const Token& Cur() const { return FTokens[FPos]; }
+    void Advance() { if (FPos < FTokens.size() - 1) ++FPos; }
+    static QString TokenText(const Token& t)
+    {
+        switch (t.kind) {
+        case Tok::End: return QStringLiteral("end of expression");
+        case Tok::LParen: return QStringLiteral("(");
+        case Tok::RParen: return QStringLiteral(")");
+        case Tok::Comma: return QStringLiteral(",");
+        case Tok::String: return u'\'' + t.value.ToString() + u'\'';
+        case Tok::Number: return t.raw;
+        default: return t.text;
+        }
+    }
+    [[noreturn]] void Error(const QString& msg) const
+    {
+        throw EADExprSyntaxError(QStringLiteral("%1 at position %2 in expression [%3]").arg(msg).arg(Cur().pos + 1).arg(FText));
+    }
+    bool IsKeyword(const char* kw) const
+    {
+        return Cur().kind == Tok::Name && Cur().text.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
+    }
+    bool IsOp(const char* op) const { return Cur().kind == Tok::Op && Cur().text == QLatin1String(op); }
+    void Expect(Tok k, const char* what)
+    {
+        if (Cur().kind != k) Error(QStringLiteral("Expected %1").arg(QLatin1String(what)));
+        Advance();
+    }
+
+    NodePtr ParseOr()
+    {
+        NodePtr l = ParseAnd();
+        while (IsKeyword("OR")) {
+            Advance();
+            auto n = std::make_unique<LogicNode>();
+            n->isAnd = false;
+            n->a = std::move(l);
+            n->b = ParseAnd();
+            l = std::move(n);
+        }
+        return l;
+    }
+    NodePtr ParseAnd()
+    {
+        NodePtr l = ParseNot();
+        while (IsKeyword("AND")) {
+            Advance();
+            auto n = std::make_unique<LogicNode>();
+            n->isAnd = true;
+            n->a = std::move(l);
+            n->b = ParseNot();
+            l = std::move(n);
+        }
+        return l;
+    }
+    NodePtr ParseNot()
+    {
+        if (IsKeyword("NOT")) {
+            Advance();
+            auto n = std::make_unique<UnaryNode>();
+            n->op = QStringLiteral("NOT");
+            n->x = ParseNot();
+            return n;
+        }
+        return ParseComparison();
+    }
+    NodePtr ParseComparison()
+    {
+        NodePtr l = ParseAdditive();
+        for (;;) {
+            if (Cur().kind == Tok::Op && (IsOp("=") || IsOp("<>") || IsOp("!=") || IsOp("<") || IsOp("<=") ||
+                                          IsOp(">") || IsOp(">="))) {
+                auto n = std::make_unique<CompareNode>();
+                n->op = Cur().text;
+                Advance();
+                n->a = std::move(l);
+                n->b = ParseAdditive();
+                l = std::move(n);
+                continue;
+            }
+            bool negate = false;
+            int save = FPos;
+            if (IsKeyword("NOT")) {
+                negate = true;
+                Advance();
+            }
+            if (IsKeyword("LIKE")) {
+                Advance();
+                auto n = std::make_unique<LikeNode>();
+                n->negate = negate;
+                n->a = std::move(l);
+                n->pattern = ParseAdditive();
+                if (IsKeyword("ESCAPE")) {
+                    Advance();
+                    n->escape = ParseAdditive();
+                }
+                l = std::move(n);
+                continue;
+            }
+            if (IsKeyword("IN")) {
+                Advance();
+                auto n = std::make_unique<InNode>();
+                n->negate = negate;
+                n->a = std::move(l);
+                Expect(Tok::LParen, "(");
+                if (Cur().kind != Tok::RParen) {
+                    n->list.push_back(ParseOr());
+                    while (Cur().kind == Tok::Comma) {
+                        Advance();
+                        n->list.push_back(ParseOr());
+                    }
+                }
+                Expect(Tok::RParen, ")");
+                l = std::move(n);
+                continue;
+            }
+            if (IsKeyword("BETWEEN")) {
+                Advance();
+                auto n = std::make_unique<BetweenNode>();
+                n->negate = negate;
+                n->a = std::move(l);
+                n->lo = ParseAdditive();
+                if (!IsKeyword("AND")) Error(QStringLiteral("Expected AND"));
+                Advance();
+                n->hi = ParseAdditive();
+                l = std::move(n);
+                continue;
+            }
+            if (negate) {
+                FPos = save;
+                break;
+            }
+            if (IsKeyword("IS")) {
+                Advance();
+                auto n = std::make_unique<IsNullNode>();
+                if (IsKeyword("NOT")) {
+                    n->negate = true;
+                    Advance();
+                }
+                if (!IsKeyword("NULL")) Error(QStringLiteral("Expected NULL"));
+                Advance();
+                n->a = std::move(l);
+                l = std::move(n);
+                continue;
+            }
+            break;
+        }
+        return l;
+    }
+    NodePtr ParseAdditive()
+    {
+        NodePtr l = ParseMultiplicative();
+        while (IsOp("+") || IsOp("-") || IsOp("||")) {
+            auto n = std::make_unique<ArithNode>();
+            n->op = Cur().text;
+            Advance();
+            n->a = std::move(l);
+            n->b = ParseMultiplicative();
+            l = std::move(n);
+        }
+        return l;
+    }
+    NodePtr ParseMultiplicative()
+    {
+        NodePtr l = ParseUnary();
+        while (IsOp("*") || IsOp("/") || IsOp("%")) {
+            auto n = std::make_unique<ArithNode>();
+            n->op = Cur().text;
+            Advance();
+            n->a = std::move(l);
+            n->b = ParseUnary();
+            l = std::move(n);
+        }
+        return l;
+    }
+    NodePtr ParseUnary()
+    {
+        if (IsOp("-") || IsOp("+")) {
+            auto n = std::make_unique<UnaryNode>();
+            n->op = Cur().text;
+            Advance();
+            n->x = ParseUnary();
+            return n;
+        }
+        return ParsePrimary();
+    }
+    NodePtr ParsePrimary()
+    {
+        const Token t = Cur();
+        switch (t.kind) {
+        case Tok::Number: case Tok::String: case Tok::DateLit:
+            Advance();
+            return std::make_unique<ConstNode>(t.value);
+        case Tok::LParen: {
+            Advance();
+            NodePtr n = ParseOr();
+            Expect(Tok::RParen, ")");
+            return n;
+        }
+        case Tok::Name: {
+            QString up = t.text.toUpper();
+            Advance();
+            if (up == QLatin1String("NULL")) return std::make_unique<ConstNode>(Variant::Null());
+            if (up == QLatin1String("TRUE")) return std::make_unique<ConstNode>(Variant(true));
+            if (up == QLatin1String("FALSE")) return std::make_unique<ConstNode>(Variant(false));
+            if (Cur().kind == Tok::LParen) {
+                if (up == QLatin1String("CAST") || up == QLatin1String("CONVERT")) {
+                    Advance();
+                    auto n = std::make_unique<CastNode>();
+                    n->x = ParseOr();
+                    if (!IsKeyword("AS") && Cur().kind != Tok::Comma) Error(QStringLiteral("Expected AS"));
+                    Advance();
+                    if (Cur().kind != Tok::Name) Error(QStringLiteral("Expected a type name"));
+                    n->type = Cur().text.toUpper();
+                    Advance();
+                    if (Cur().kind == Tok::LParen) {  // VARCHAR(20)
+                        while (Cur().kind != Tok::RParen && Cur().kind != Tok::End) Advance();
+                        Expect(Tok::RParen, ")");
+                    }
+                    Expect(Tok::RParen, ")");
+                    return n;
+                }
+                auto it = Functions().constFind(up);
+                if (it == Functions().constEnd())
+                    throw EADExprUnknownName(QStringLiteral("Unknown function [%1] in expression [%2]").arg(t.text, FText));
+                Advance();
+                auto n = std::make_unique<FuncNode>();
+                n->info = &it.value();
+                if (Cur().kind != Tok::RParen) {
+                    n->args.push_back(ParseOr());
+                    while (Cur().kind == Tok::Comma) {
+                        Advance();
+                        n->args.push_back(ParseOr());
+                    }
+                }
+                Expect(Tok::RParen, ")");
+                if (int(n->args.size()) < n->info->minArgs || int(n->args.size()) > n->info->maxArgs)
+                    throw EADExprSyntaxError(QStringLiteral("Wrong number of arguments to [%1] in expression [%2]").arg(t.text, FText));
+                return n;
+            }
+            if (Functions().contains(up) && Functions()[up].maxArgs == 0 && (!FSrc || FSrc->GetVarIndex(t.text) < 0)) {
+                auto n = std::make_unique<FuncNode>();
+                n->info = &Functions().find(up).value();
+                return n;
+            }
+            if (FCheckOnly || !FSrc)
+                return std::make_unique<ConstNode>(Variant::Null());
+            int idx = FSrc->GetVarIndex(t.text);
+            if (idx < 0)
+                throw EADExprUnknownName(QStringLiteral("Column or function [%1] is not found in expression [%2]").arg(t.text, FText));
+            return std::make_unique<VarNode>(idx, FSrc->GetVarType(idx));
+        }
+        default:
+            Error(QStringLiteral("Unexpected %1").arg(TokenText(t)));
+        }
+    }
+
+    QString FText;
+    QList<Token> FTokens;
+    int FPos = 0;
+    IADStanExpressionDataSource* FSrc;
+    bool FCheckOnly;
+};
+
+// ---------------------------------------------------------------- evaluator and parser objects
+
+class TADExpressionEvaluator : public TInterfacedObject, public IADStanExpressionEvaluator {
+    HB_CLASS(TADExpressionEvaluator, TInterfacedObject)
+public:
+    TADExpressionEvaluator(IPtr<IADStanExpressionDataSource> src, NodePtr root, TADExpressionOptions opts)
+        : FSrc(std::move(src)), FRoot(std::move(root))
+    {
+        FCtx.src = FSrc.get();
+        FCtx.noCase = opts.Contains(ekNoCase);
+        FCtx.partial = opts.Contains(ekPartial);
+    }
+    Variant Evaluate() override
+    {
+        try {
+            return FRoot->Eval(FCtx);
+        } catch (const EADExpressionError&) {
+            throw;
+        } catch (const EVariantError& e) {
+            throw EADExprEvalError(e.Message());
+        }
+    }
+    IPtr<IADStanExpressionDataSource> DataSource() override { return FSrc; }
+    TADDataType DataType() override { return FRoot->Type(); }
+
+private:
+    IPtr<IADStanExpressionDataSource> FSrc;
+    NodePtr FRoot;
+    Ctx FCtx{};
+};
+
+class TADExpressionParser : public TInterfacedObject, public IADStanExpressionParser {
+    HB_CLASS(TADExpressionParser, TInterfacedObject)
+public:
+    IPtr<IADStanExpressionEvaluator> Prepare(const IPtr<IADStanExpressionDataSource>& dataSource,
+                                             const QString& expression, TADExpressionOptions options,
+                                             TADParserOptions parserOptions, const QString&) override
+    {
+        if (expression.trimmed().isEmpty())
+            throw EADExprSyntaxError(QStringLiteral("Empty expression"));
+        Parser p(expression, dataSource.get(), parserOptions.Contains(poCheck));
+        NodePtr root = p.Parse();
+        return IPtr<IADStanExpressionEvaluator>(new TADExpressionEvaluator(dataSource, std::move(root), options));
+    }
+};
+
+} // namespace
+
+class TADNamedValuesDataSource : public TInterfacedObject, public IADStanExpressionDataSource {
+    HB_CLASS(TADNamedValuesDataSource, TInterfacedObject)
+public:
+    TADNamedValuesDataSource(QStringList names, QList<Variant> values, QList<TADDataType> types)
+        : FNames(std::move(names)), FValues(std::move(values)), FTypes(std::move(types))
+    {
+    }
+    int GetVarIndex(const QString& name) override
+    {
+        for (int i = 0; i < FNames.size(); ++i)
+            if (FNames[i].compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+    TADDataType GetVarType(int index) override { return index < FTypes.size() ? FTypes[index] : dtUnknown; }
+    TADExpressionScopeKind GetVarScope(int) override { return ckField; }
+    Variant GetVarData(int index) override { return index < FValues.size() ? FValues[index] : Variant::Null(); }
+    void SetVarData(int index, const Variant& value) override
+    {
+        if (index >= 0 && index < FValues.size()) FValues[index] = value;
+    }
+    Variant GetSubAggregateValue(int) override { return Variant::Null(); }
+    void* GetPosition() override { return nullptr; }
+    void SetPosition(void*) override {}
+    int GetRowNum() override { return 1; }
+    QString GetDatabase() override { return QString(); }
+    QString GetUser() override { return QString(); }
+
+private:
+    QStringList FNames;
+    QList<Variant> FValues;
+    QList<TADDataType> FTypes;
+};
+
+IPtr<IADStanExpressionParser> CreateExpressionParser()
+{
+    return IPtr<IADStanExpressionParser>(new TADExpressionParser);
+}
+
+Variant EvaluateExpression(const IPtr<IADStanExpressionDataSource>& dataSource, const QString& expression,
+                           TADExpressionOptions options)
+{
+    return CreateExpressionParser()->Prepare(dataSource, expression, options, {poDefaultExpr}, QString())->Evaluate();
+}
+
+IPtr<IADStanExpressionDataSource> CreateNamedValuesDataSource(const QStringList& names, const QList<Variant>& values,
+                                                              const QList<TADDataType>& types)
+{
+    return IPtr<IADStanExpressionDataSource>(new TADNamedValuesDataSource(names, values, types));
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The expression parser and evaluator of the data layer: filter-style
+// expressions (comparisons, arithmetic, string concatenation, AND/OR/NOT,
+// LIKE, IS NULL, IN, BETWEEN, functions) over named variables that an
+// expression data source answers. One engine serves data-set filters,
+// decorators, import mappings and report expressions. See docs/expressions.md.
+
+#include "platform/rtti/Interfaces.h"
+#include "platform/rtl/Variant.h"
+#include <QString>
+
+enum TADDataType {
+    dtUnknown, dtBoolean,
+    dtSByte, dtInt16, dtInt32, dtInt64, dtByte, dtUInt16, dtUInt32, dtUInt64,
+    dtSingle, dtDouble, dtExtended, dtCurrency, dtBCD, dtFmtBCD,
+    dtDateTime, dtTime, dtDate, dtDateTimeStamp,
+    dtAnsiString, dtWideString, dtByteString,
+    dtBlob, dtMemo, dtWideMemo, dtXML, dtHBlob, dtHMemo, dtWideHMemo, dtHBFile,
+    dtRowSetRef, dtCursorRef, dtRowRef, dtArrayRef, dtParentRowRef,
+    dtObject, dtGUID
+};
+
+enum TADExpressionScopeKind { ckUnknown, ckField, ckAgg, ckConst };
+
+// Options of evaluation: ekNoCase compares texts without regard to case;
+// ekPartial lets "=" match a text that starts with the other (a trailing
+// "*" in a literal does the same).
+enum TADExpressionOption { ekNoCase, ekPartial };
+using TADExpressionOptions = TSet<TADExpressionOption>;
+
+// poDefaultExpr: the expression is a value expression (not only a condition);
+// poCheck: prepare only checks the syntax; poAggregate: aggregates allowed;
+// poFieldNameGiven: the fixed column name is a field of the data source.
+enum TADParserOption { poCheck, poAggregate, poDefaultExpr, poFieldNameGiven };
+using TADParserOptions = TSet<TADParserOption>;
+
+// What an expression asks of the world.
+struct IADStanExpressionDataSource : virtual IInterface {
+    HB_INTERFACE_NAMED(IADStanExpressionDataSource)
+    // Index of a variable, -1 when unknown.
+    virtual int GetVarIndex(const QString& name) = 0;
+    virtual TADDataType GetVarType(int index) = 0;
+    virtual TADExpressionScopeKind GetVarScope(int index) = 0;
+    virtual Variant GetVarData(int index) = 0;
+    virtual void SetVarData(int index, const Variant& value) = 0;
+    virtual Variant GetSubAggregateValue(int index) = 0;
+    virtual void* GetPosition() = 0;
+    virtual void SetPosition(void* value) = 0;
+    virtual int GetRowNum() = 0;
+    virtual QString GetDatabase() = 0;
+    virtual QString GetUser() = 0;
+};
+
+struct IADStanExpressionEvaluator : virtual IInterface {
+    HB_INTERFACE_NAMED(IADStanExpressionEvaluator)
+    // The value of the prepared expression for the data source's current position.
+    virtual Variant Evaluate() = 0;
+    virtual IPtr<IADStanExpressionDataSource> DataSource() = 0;
+    // Type of the result as far as preparing could tell (dtUnknown when it varies).
+    virtual TADDataType DataType() = 0;
+};
+
+struct IADStanExpressionParser : virtual IInterface {
+    HB_INTERFACE(IADStanExpressionParser, "{3E9B315B-F456-4175-A864-B2573C4A2009}")
+    // Parses `expression` and binds its names through `dataSource`. Raises
+    // EADExprSyntaxError on bad syntax, EADExprUnknownName for a name the
+    // data source does not know (GetVarIndex -1 and not a function).
+    virtual IPtr<IADStanExpressionEvaluator> Prepare(const IPtr<IADStanExpressionDataSource>& dataSource,
+                                                     const QString& expression, TADExpressionOptions options,
+                                                     TADParserOptions parserOptions,
+                                                     const QString& fixedColumnName) = 0;
+};
+
+HB_DECLARE_EXCEPTION(EADExpressionError, Exception)
+HB_DECLARE_EXCEPTION(EADExprSyntaxError, EADExpressionError)
+HB_DECLARE_EXCEPTION(EADExprUnknownName, EADExpressionError)
+HB_DECLARE_EXCEPTION(EADExprEvalError, EADExpressionError)
+
+IPtr<IADStanExpressionParser> CreateExpressionParser();
+
+// Convenience: prepares and evaluates once.
+Variant EvaluateExpression(const IPtr<IADStanExpressionDataSource>& dataSource, const QString& expression,
+                           TADExpressionOptions options = {});
+
+// A data source over a fixed set of named values (tests, mappings).
+class TADNamedValuesDataSource;
+IPtr<IADStanExpressionDataSource> CreateNamedValuesDataSource(const QStringList& names, const QList<Variant>& values,
+                                                              const QList<TADDataType>& types = {});

@@ -1,0 +1,361 @@
+#include "platform/db/MemTable.h"
+#include "platform/rtl/Format.h"
+#include <QBuffer>
+#include <pugixml.hpp>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+int CompareFieldValues(const Variant& a, const Variant& b, bool noCase)
+{
+    bool an = a.IsClear(), bn = b.IsClear();
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    if (a.IsString() || b.IsString()) {
+        int r = QString::compare(VarToStr(a), VarToStr(b), noCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        return r < 0 ? -1 : r > 0 ? 1 : 0;
+    }
+    if (a.VarType() == varBoolean && b.VarType() == varBoolean)
+        return int(a.ToBool()) - int(b.ToBool());
+    if (a.IsOrdinal() && b.IsOrdinal()) {
+        int64_t x = a.ToInt64(), y = b.ToInt64();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    if (a.VarType() == varCurrency && b.VarType() == varCurrency) {
+        auto x = a.ToCurrency(), y = b.ToCurrency();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    double x = a.ToDouble(), y = b.ToDouble();
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+TMemTable::TMemTable(TComponent* owner) : TDataSet(owner) {}
+
+void TMemTable::InternalOpen()
+{
+    if (FPendingStore) {
+        SetStore(std::move(FPendingStore));
+        FPendingStore.reset();
+    } else if (!Store()) {
+        SetStore(std::make_shared<TRowStore>());
+    }
+}
+
+void TMemTable::InternalClose() { SetStore(nullptr); }
+
+void TMemTable::CreateDataSet()
+{
+    CheckInactive();
+    if (FieldDefs().Count() == 0)
+        for (TField* f : FieldList())
+            if (f->FieldKind() == fkData)
+                FieldDefs().Add(f->FieldName(), f->DataType(), f->Size(), f->Required());
+    FPendingStore = std::make_shared<TRowStore>();
+    Open();
+}
+
+void TMemTable::EmptyDataSet()
+{
+    CheckActive();
+    CheckBrowseMode();
+    Store()->Rows.clear();
+    StoreChanged();
+    First();
+}
+
+void TMemTable::CopyDataSet(TDataSet* source, bool withStructure)
+{
+    if (withStructure && !Active()) {
+        FieldDefs().Clear();
+        for (TField* f : source->FieldList())
+            if (f->FieldKind() == fkData)
+                FieldDefs().Add(f->FieldName(), f->DataType(), f->Size(), f->Required());
+        CreateDataSet();
+    }
+    CheckActive();
+    QList<QPair<TField*, TField*>> map;
+    for (TField* f : FieldList())
+        if (f->FieldKind() == fkData)
+            if (TField* s = source->FindField(f->FieldName()))
+                map << qMakePair(f, s);
+    DisableControls();
+    try {
+        for (int row = 0; row < source->RecordCount(); ++row) {
+            Append();
+            for (auto& [dst, src] : map)
+                dst->SetValue(source->RowValue(row, src));
+            Post();
+        }
+    } catch (...) {
+        if (State() == dsInsert) Cancel();
+        EnableControls();
+        throw;
+    }
+    EnableControls();
+    First();
+}
+
+void TMemTable::CloneCursor(TMemTable* source)
+{
+    source->CheckActive();
+    if (Active())
+        Close();
+    FieldDefs() = source->FieldDefs();
+    FPendingStore = source->Store();
+    Open();
+}
+
+QVector<TMemTable::IndexPart> TMemTable::ParseIndex() const
+{
+    QVector<IndexPart> parts;
+    for (QString spec : FIndexFieldNames.split(u';', Qt::SkipEmptyParts)) {
+        spec = spec.trimmed();
+        QString flags;
+        int colon = spec.indexOf(u':');
+        if (colon >= 0) {
+            flags = spec.mid(colon + 1).toUpper();
+            spec = spec.left(colon).trimmed();
+        }
+        IndexPart p;
+        // through the field, so calculated fields sort too
+        p.field = FieldByName(spec);
+        p.descending = flags.contains(u'D');
+        p.noCase = flags.contains(u'N');
+        parts << p;
+    }
+    return parts;
+}
+
+void TMemTable::SortView(QVector<TRecordPtr>& view) const
+{
+    if (FIndexFieldNames.trimmed().isEmpty())
+        return;
+    QVector<IndexPart> parts = ParseIndex();
+    // read each row's key once
+    QHash<quint64, QList<Variant>> keys;
+    keys.reserve(view.size());
+    for (const TRecordPtr& r : view) {
+        QList<Variant> k;
+        for (const IndexPart& p : parts)
+            k << RecordValue(*r, p.field);
+        keys.insert(r->Id, k);
+    }
+    std::stable_sort(view.begin(), view.end(), [&](const TRecordPtr& a, const TRecordPtr& b) {
+        const QList<Variant>& ka = keys[a->Id];
+        const QList<Variant>& kb = keys[b->Id];
+        for (int i = 0; i < parts.size(); ++i) {
+            int c = CompareFieldValues(ka[i], kb[i], parts[i].noCase);
+            if (c != 0)
+                return parts[i].descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+}
+
+int TMemTable::CompareKeys(const TRecordBuffer& record, const QList<Variant>& keys) const
+{
+    QVector<IndexPart> parts = ParseIndex();
+    for (int i = 0; i < keys.size() && i < parts.size(); ++i) {
+        Variant v = RecordValue(record, parts[i].field);
+        int c = CompareFieldValues(v, keys[i], parts[i].noCase);
+        if (c != 0)
+            return parts[i].descending ? -c : c;
+    }
+    return 0;
+}
+
+bool TMemTable::RecordInRange(const TRecordBuffer& record) const
+{
+    if (!FRanged)
+        return true;
+    return CompareKeys(record, FRangeStart) >= 0 && CompareKeys(record, FRangeEnd) <= 0;
+}
+
+void TMemTable::Reindex()
+{
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    RebuildView(true);
+    DataEvent(deDataSetChange);
+}
+
+void TMemTable::SetIndexFieldNames(const QString& names)
+{
+    if (names == FIndexFieldNames)
+        return;
+    FIndexFieldNames = names;
+    if (Active()) {
+        ParseIndex();  // raises for an unknown field
+        Reindex();
+    }
+}
+
+void TMemTable::SetRange(const QList<Variant>& startValues, const QList<Variant>& endValues)
+{
+    CheckActive();
+    if (FIndexFieldNames.trimmed().isEmpty())
+        DatabaseError(QStringLiteral("No index currently active"));
+    FRanged = true;
+    FRangeStart = startValues;
+    FRangeEnd = endValues;
+    CheckBrowseMode();
+    RebuildView(false);
+    First();
+}
+
+void TMemTable::CancelRange()
+{
+    if (!FRanged)
+        return;
+    FRanged = false;
+    FRangeStart.clear();
+    FRangeEnd.clear();
+    if (Active()) {
+        CheckBrowseMode();
+        RebuildView(true);
+        DataEvent(deDataSetChange);
+    }
+}
+
+// ---------------------------------------------------------------- storage
+
+namespace {
+QString ValueToText(const Variant& v, TFieldType type)
+{
+    switch (type) {
+    case ftBoolean: return v.ToBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case ftDate: case ftTime: case ftDateTime: case ftTimeStamp:
+        return FormatDateTime(QStringLiteral("yyyy-mm-dd\"T\"hh:nn:ss.zzz"), v.ToDateTime(), TFormatSettings::Invariant());
+    case ftCurrency: case ftBCD: return CurrToStr(v.ToCurrency(), TFormatSettings::Invariant());
+    case ftFloat: case ftFMTBcd: case ftSingle: case ftExtended: {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.17g", v.ToDouble());
+        return QString::fromLatin1(buf);
+    }
+    case ftBlob: case ftGraphic: case ftTypedBinary: case ftBytes: case ftVarBytes: case ftOraBlob:
+        return QString::fromLatin1(v.ToAnsiString().toBase64());
+    default:
+        if (IsIntegerFieldType(type)) return QString::number(v.ToInt64());
+        return v.ToString();
+    }
+}
+
+Variant TextToValue(const QString& s, TFieldType type)
+{
+    switch (type) {
+    case ftBoolean: return Variant(s == QLatin1String("1"));
+    case ftDate: case ftTime: case ftDateTime: case ftTimeStamp: {
+        QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+        if (!dt.isValid())
+            throw EDatabaseError(QStringLiteral("Invalid date value in memory table data: %1").arg(s));
+        return Variant(QDateTimeToDateTime(dt));
+    }
+    case ftCurrency: case ftBCD: return Variant(StrToCurr(s, TFormatSettings::Invariant()));
+    case ftFloat: case ftFMTBcd: case ftSingle: case ftExtended:
+        return Variant(StrToFloat(s, TFormatSettings::Invariant()));
+    case ftBlob: case ftGraphic: case ftTypedBinary: case ftBytes: case ftVarBytes: case ftOraBlob:
+        return Variant::FromAnsiString(QByteArray::fromBase64(s.toLatin1()));
+    default:
+        if (IsIntegerFieldType(type)) return Variant::FromInteger(StrToInt64(s), varInt64);
+        return Variant(s);
+    }
+}
+
+struct StringWriter : pugi::xml_writer {
+    QByteArray out;
+    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), qsizetype(size)); }
+};
+} // namespace
+
+void TMemTable::SaveToStream(TStream& stream) const
+{
+    CheckActive();
+    pugi::xml_document doc;
+    auto root = doc.append_child("MemTable");
+    root.append_attribute("Version") = 1;
+    auto defs = root.append_child("FieldDefs");
+    for (int i = 0; i < FieldDefs().Count(); ++i) {
+        const TFieldDef& d = FieldDefs()[i];
+        auto n = defs.append_child("FieldDef");
+        n.append_attribute("Name") = d.Name.toUtf8().constData();
+        n.append_attribute("Type") = FieldTypeName(d.DataType).toUtf8().constData();
+        n.append_attribute("Size") = d.Size;
+        n.append_attribute("Required") = d.Required ? 1 : 0;
+        n.append_attribute("Precision") = d.Precision;
+    }
+    auto rows = root.append_child("Rows");
+    // every row of the store, in store order, whatever the filter or range
+    for (const TRecordPtr& r : Store()->Rows) {
+        auto row = rows.append_child("Row");
+        for (int i = 0; i < FieldDefs().Count(); ++i) {
+            auto v = row.append_child("V");
+            const Variant& val = i < r->Values.size() ? r->Values[i] : NullVariant;
+            if (val.IsClear())
+                v.append_attribute("Null") = 1;
+            else
+                v.text().set(ValueToText(val, FieldDefs()[i].DataType).toUtf8().constData());
+        }
+    }
+    StringWriter w;
+    doc.save(w, "  ", pugi::format_default, pugi::encoding_utf8);
+    stream.WriteBytes(w.out);
+}
+
+void TMemTable::LoadFromStream(TStream& stream)
+{
+    QByteArray data = stream.ReadBytes(stream.Size() - stream.Position());
+    pugi::xml_document doc;
+    // no DTD, no entities beyond the predefined ones; line ends kept as written (CR LF in memos)
+    pugi::xml_parse_result res = doc.load_buffer(data.constData(), size_t(data.size()),
+                                                 (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_doctype & ~pugi::parse_eol,
+                                                 pugi::encoding_utf8);
+    auto root = doc.child("MemTable");
+    if (!res || !root)
+        throw EDatabaseError(QStringLiteral("Invalid memory table data: %1").arg(QString::fromUtf8(res.description())));
+    if (root.attribute("Version").as_int() != 1)
+        throw EDatabaseError(QStringLiteral("Unsupported memory table data version: %1").arg(root.attribute("Version").as_int()));
+    TFieldDefs defs;
+    for (auto n : root.child("FieldDefs").children("FieldDef")) {
+        TFieldType t = FieldTypeFromName(QString::fromUtf8(n.attribute("Type").value()));
+        TFieldDef& d = defs.Add(QString::fromUtf8(n.attribute("Name").value()), t, n.attribute("Size").as_int(),
+                                n.attribute("Required").as_int() != 0);
+        d.Precision = n.attribute("Precision").as_int();
+    }
+    auto store = std::make_shared<TRowStore>();
+    for (auto row : root.child("Rows").children("Row")) {
+        auto rec = std::make_shared<TRecordBuffer>();
+        rec->Id = store->NextId++;
+        rec->Values.resize(defs.Count());
+        int i = 0;
+        for (auto v : row.children("V")) {
+            if (i >= defs.Count())
+                throw EDatabaseError(QStringLiteral("Invalid memory table data: too many values in a row"));
+            if (!v.attribute("Null").as_bool())
+                rec->Values[i] = TextToValue(QString::fromUtf8(v.text().get()), defs[i].DataType);
+            else
+                rec->Values[i] = Variant::Null();
+            ++i;
+        }
+        store->Rows.append(rec);
+    }
+    // everything parsed: only now replace what the table held
+    if (Active())
+        Close();
+    FieldDefs() = defs;
+    FPendingStore = store;
+    Open();
+}
+
+void TMemTable::SaveToFile(const QString& fileName) const
+{
+    TMemoryStream ms;
+    SaveToStream(ms);
+    SaveFileAtomic(fileName, ms.Data());
+}
+
+void TMemTable::LoadFromFile(const QString& fileName)
+{
+    TMemoryStream ms(LoadFileBytes(fileName));
+    LoadFromStream(ms);
+}

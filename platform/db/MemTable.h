@@ -1,0 +1,63 @@
+#pragma once
+// In-memory table: rows kept by the data set itself, local indexes
+// ("Name;Date:D;Kraj:N" — D descending, N without regard to case), ranges over
+// the index, clones sharing the rows, and storage to streams and files in the
+// documented XML form of docs/formats/memtable.md.
+
+#include "platform/db/DB.h"
+#include "platform/rtl/Streams.h"
+
+class TMemTable : public TDataSet {
+    HB_CLASS(TMemTable, TDataSet)
+public:
+    explicit TMemTable(TComponent* owner = nullptr);
+
+    // Creates the table from FieldDefs (or from the persistent fields when
+    // there are no definitions) and opens it empty.
+    void CreateDataSet();
+    // Removes every row (stays open).
+    void EmptyDataSet();
+    // Copies structure (when closed or empty of fields) and all visible rows of source.
+    void CopyDataSet(TDataSet* source, bool withStructure = true);
+    // Shares the rows of source (open memory table): changes made through
+    // either are seen by both.
+    void CloneCursor(TMemTable* source);
+
+    const QString& IndexFieldNames() const { return FIndexFieldNames; }
+    void SetIndexFieldNames(const QString& names);
+
+    // Range over the leading index fields: rows whose keys lie between
+    // start and end (inclusive; fewer values than index fields compare a prefix).
+    void SetRange(const QList<Variant>& startValues, const QList<Variant>& endValues);
+    void CancelRange();
+    bool IsRanged() const { return FRanged; }
+
+    void SaveToStream(TStream& stream) const;
+    void LoadFromStream(TStream& stream);
+    void SaveToFile(const QString& fileName) const;
+    void LoadFromFile(const QString& fileName);
+
+protected:
+    void InternalOpen() override;
+    void InternalClose() override;
+    bool RecordInRange(const TRecordBuffer& record) const override;
+    void SortView(QVector<TRecordPtr>& view) const override;
+
+private:
+    struct IndexPart {
+        TField* field;
+        bool descending;
+        bool noCase;
+    };
+    QVector<IndexPart> ParseIndex() const;
+    int CompareKeys(const TRecordBuffer& record, const QList<Variant>& keys) const;
+    void Reindex();
+
+    QString FIndexFieldNames;
+    bool FRanged = false;
+    QList<Variant> FRangeStart, FRangeEnd;
+    std::shared_ptr<TRowStore> FPendingStore;  // rows loaded or cloned before open
+};
+
+// Order of two values as local indexes and sorts compare them (Null first).
+int CompareFieldValues(const Variant& a, const Variant& b, bool noCase);

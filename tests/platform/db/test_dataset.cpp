@@ -1,0 +1,364 @@
+#include "platform/db/MemTable.h"
+#include "platform/rtl/Format.h"
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Wagons: a small fixture that shows filters, indexes and edits.
+std::unique_ptr<TMemTable> Wagons()
+{
+    auto t = std::make_unique<TMemTable>();
+    t->FieldDefs().Add("Nr", ftString, 12, true);
+    t->FieldDefs().Add("Masa", ftInteger);
+    t->FieldDefs().Add("Kraj", ftString, 2);
+    t->FieldDefs().Add("Cena", ftCurrency);
+    t->CreateDataSet();
+    t->AppendRecord({"315153551231", 42000, "PL", Currency::FromRaw(125000)});
+    t->AppendRecord({"315153551249", 38000, "PL", Variant::Null()});
+    t->AppendRecord({"335153551230", 45000, "DE", Currency::FromRaw(5)});
+    t->AppendRecord({"315153551256", 40000, "pl", Currency::FromRaw(10000)});
+    t->First();
+    return t;
+}
+
+QStringList Column(TDataSet* ds, const QString& field)
+{
+    QStringList r;
+    ds->First();
+    while (!ds->Eof()) {
+        r << ds->FieldByName(field)->AsString();
+        ds->Next();
+    }
+    return r;
+}
+
+struct EventLog {
+    QStringList log;
+    void Attach(TDataSet* ds)
+    {
+        auto add = [this](const char* name) { return [this, name](TDataSet*) { log << name; }; };
+        ds->BeforeOpen = add("BeforeOpen");
+        ds->AfterOpen = add("AfterOpen");
+        ds->BeforeInsert = add("BeforeInsert");
+        ds->AfterInsert = add("AfterInsert");
+        ds->BeforeEdit = add("BeforeEdit");
+        ds->AfterEdit = add("AfterEdit");
+        ds->BeforePost = add("BeforePost");
+        ds->AfterPost = add("AfterPost");
+        ds->BeforeCancel = add("BeforeCancel");
+        ds->AfterCancel = add("AfterCancel");
+        ds->BeforeDelete = add("BeforeDelete");
+        ds->AfterDelete = add("AfterDelete");
+        ds->BeforeScroll = add("BeforeScroll");
+        ds->AfterScroll = add("AfterScroll");
+        ds->OnNewRecord = add("OnNewRecord");
+    }
+};
+
+} // namespace
+
+TEST(DataSet, StatesAndEventOrderForInsertEditPostCancel)
+{
+    auto t = Wagons();
+    EventLog ev;
+    ev.Attach(t.get());
+    TDataSource src;
+    QStringList states;
+    src.OnStateChange = [&](TDataSource* s) { states << QString::number(s->State()); };
+    src.SetDataSet(t.get());
+
+    t->Insert();
+    EXPECT_EQ(t->State(), dsInsert);
+    EXPECT_EQ(ev.log, QStringList({"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll"}));
+    ev.log.clear();
+    t->FieldByName("Nr")->SetAsString("999");
+    t->Post();
+    EXPECT_EQ(t->State(), dsBrowse);
+    EXPECT_EQ(ev.log, QStringList({"BeforePost", "AfterPost"}));
+    EXPECT_EQ(t->FieldByName("Nr")->AsString(), "999");  // the posted row is current
+    EXPECT_EQ(t->RecordCount(), 5);
+
+    ev.log.clear();
+    t->Edit();
+    t->FieldByName("Masa")->SetAsInteger(1);
+    t->Cancel();
+    EXPECT_EQ(ev.log, QStringList({"BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel"}));
+    EXPECT_TRUE(t->FieldByName("Masa")->IsNull());
+
+    ev.log.clear();
+    t->Insert();
+    t->Cancel();
+    // cancelling an insert scrolls back
+    EXPECT_EQ(ev.log.mid(5), QStringList({"BeforeCancel", "AfterCancel", "AfterScroll"}));
+    EXPECT_EQ(t->RecordCount(), 5);
+    EXPECT_EQ(states, QStringList({"1", "3", "1", "2", "1", "3", "1"}));
+}
+
+TEST(DataSet, NavigationFlagsAndScrollEvents)
+{
+    auto t = Wagons();
+    EventLog ev;
+    ev.Attach(t.get());
+    EXPECT_TRUE(t->Bof());
+    EXPECT_EQ(t->RecNo(), 1);
+    t->Last();
+    EXPECT_TRUE(t->Eof());
+    EXPECT_EQ(t->RecNo(), 4);
+    ev.log.clear();
+    t->Next();  // already at the end: no AfterScroll
+    EXPECT_EQ(ev.log, QStringList({"BeforeScroll"}));
+    EXPECT_EQ(t->MoveBy(-10), -3);
+    EXPECT_TRUE(t->Bof());
+    t->SetRecNo(3);
+    EXPECT_EQ(t->FieldByName("Kraj")->AsString(), "DE");
+}
+
+TEST(DataSet, FilterExpressionShowsOnlyMatchingRows)
+{
+    auto t = Wagons();
+    t->SetFilter("Masa >= 40000 and Kraj = 'PL'");
+    t->SetFiltered(true);
+    EXPECT_EQ(Column(t.get(), "Nr"), QStringList({"315153551231"}));
+    t->SetFilterOptions({foCaseInsensitive});
+    EXPECT_EQ(Column(t.get(), "Nr"), QStringList({"315153551231", "315153551256"}));
+    t->SetFiltered(false);
+    EXPECT_EQ(t->RecordCount(), 4);
+    // a record-filter hook works with or without text
+    t->SetFilter("");
+    t->SetOnFilterRecord([](TDataSet* ds, bool& accept) { accept = ds->FieldByName("Cena")->IsNull(); });
+    t->SetFiltered(true);
+    EXPECT_EQ(Column(t.get(), "Nr"), QStringList({"315153551249"}));
+}
+
+TEST(DataSet, BookmarksLocateAndDelete)
+{
+    auto t = Wagons();
+    t->Next();
+    TBookmark second = t->Bookmark();
+    t->Next();
+    TBookmark third = t->Bookmark();
+    EXPECT_TRUE(t->BookmarkValid(second));
+    EXPECT_LT(t->CompareBookmarks(second, third), 0);
+    t->GotoBookmark(second);
+    t->Delete();
+    EXPECT_FALSE(t->BookmarkValid(second));
+    EXPECT_EQ(t->FieldByName("Kraj")->AsString(), "DE");  // the next row became current
+    EXPECT_THROW(t->GotoBookmark(second), EDatabaseError);
+
+    EXPECT_TRUE(t->Locate("Kraj;Masa", Variant(VariantArray{"pl", 40000}), {loCaseInsensitive}));
+    EXPECT_EQ(t->FieldByName("Nr")->AsString(), "315153551256");
+    EXPECT_FALSE(t->Locate("Kraj", "P", {}));
+    EXPECT_TRUE(t->Locate("Kraj", "P", {loPartialKey}));
+    EXPECT_EQ(t->Lookup("Kraj", "DE", "Masa").ToInt(), 45000);
+    EXPECT_TRUE(t->Lookup("Kraj", "XX", "Masa").IsNull());
+}
+
+TEST(DataSet, RequiredFieldsAndConversions)
+{
+    auto t = Wagons();
+    t->Append();
+    t->FieldByName("Masa")->SetAsString("123");
+    try {
+        t->Post();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "Field 'Nr' must have a value");
+    }
+    EXPECT_EQ(t->State(), dsInsert);
+    EXPECT_THROW(t->FieldByName("Masa")->SetAsString("12a"), EDatabaseError);
+    t->FieldByName("Nr")->SetAsString("1234567890123456");  // longer than the field
+    EXPECT_EQ(t->FieldByName("Nr")->AsString(), "123456789012");
+    t->FieldByName("Cena")->SetText("12,5");
+    EXPECT_EQ(t->FieldByName("Cena")->AsCurrency().Raw(), 125000);
+    t->Post();
+    EXPECT_THROW(t->FieldByName("Masa")->SetAsInteger(5), EDatabaseError);  // not editing
+}
+
+TEST(DataSet, FieldEventsAndTextHooks)
+{
+    auto t = Wagons();
+    QStringList log;
+    TField* masa = t->FieldByName("Masa");
+    masa->OnValidate = [&](TField* f) {
+        log << "validate " + f->AsString();
+        if (f->AsInteger() < 0) throw Exception("ujemna");
+    };
+    masa->OnChange = [&](TField* f) { log << "change " + f->AsString(); };
+    masa->OnGetText = [](TField* f, QString& text, bool display) {
+        text = display ? QString("%1 kg").arg(f->AsInteger()) : f->AsString();
+    };
+    t->Edit();
+    masa->SetAsInteger(7);
+    EXPECT_THROW(masa->SetAsInteger(-1), Exception);
+    EXPECT_EQ(masa->AsInteger(), 7);  // a refused value leaves the old one
+    EXPECT_EQ(log, QStringList({"validate 7", "change 7", "validate -1"}));
+    EXPECT_EQ(masa->DisplayText(), "7 kg");
+    EXPECT_EQ(masa->Text(), "7");
+    EXPECT_EQ(masa->OldValue().ToInt(), 42000);
+}
+
+TEST(DataSet, CalculatedFieldsFollowTheirRow)
+{
+    TMemTable t;
+    t.FieldDefs().Add("A", ftInteger);
+    auto* a = new TIntegerField(&t);
+    a->SetFieldName("A");
+    a->SetDataSet(&t);
+    auto* twice = new TIntegerField(&t);
+    twice->SetFieldName("Twice");
+    twice->SetFieldKind(fkCalculated);
+    twice->SetDataSet(&t);
+    t.OnCalcFields = [](TDataSet* ds) {
+        ds->FieldByName("Twice")->SetAsInteger(ds->FieldByName("A")->AsInteger() * 2);
+    };
+    t.CreateDataSet();
+    t.AppendRecord({3});
+    t.AppendRecord({5});
+    EXPECT_EQ(Column(&t, "Twice"), QStringList({"6", "10"}));
+    t.First();
+    t.Edit();
+    a->SetAsInteger(10);
+    EXPECT_EQ(twice->AsInteger(), 20);  // recalculated while editing
+    t.Cancel();
+    EXPECT_EQ(twice->AsInteger(), 6);
+}
+
+TEST(DataSet, DisableControlsCountsAndSendsOneChange)
+{
+    auto t = Wagons();
+    TDataSource src;
+    src.SetDataSet(t.get());
+    int changes = 0;
+    src.OnDataChange = [&](TDataSource*, TField*) { ++changes; };
+    t->DisableControls();
+    t->DisableControls();
+    t->Next();
+    t->Next();
+    t->EnableControls();
+    EXPECT_TRUE(t->ControlsDisabled());
+    EXPECT_EQ(changes, 0);
+    t->EnableControls();
+    EXPECT_FALSE(t->ControlsDisabled());
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(DataSet, DataLinksSeeStateAndFieldChanges)
+{
+    struct Link : TDataLink {
+        QStringList log;
+        void ActiveChanged() override { log << QString("active %1").arg(Active()); }
+        void EditingChanged() override { log << QString("editing %1").arg(Editing()); }
+        void RecordChanged(TField* f) override { log << "record " + (f ? f->FieldName() : QString("-")); }
+        void UpdateData() override { log << "update"; }
+    };
+    auto t = Wagons();
+    TDataSource src;
+    src.SetDataSet(t.get());
+    Link link;
+    link.SetDataSource(&src);
+    t->Edit();
+    t->FieldByName("Kraj")->SetAsString("CZ");
+    t->Post();
+    t->Close();
+    EXPECT_EQ(link.log, QStringList({"active 1", "editing 1", "record -", "record Kraj", "update", "editing 0",
+                                     "record -", "active 0"}));
+}
+
+TEST(MemTable, IndexesWithDescendingAndCaseFlags)
+{
+    auto t = Wagons();
+    t->SetIndexFieldNames("Masa:D");
+    EXPECT_EQ(Column(t.get(), "Masa"), QStringList({"45000", "42000", "40000", "38000"}));
+    t->SetIndexFieldNames("Kraj;Masa");
+    EXPECT_EQ(Column(t.get(), "Kraj"), QStringList({"DE", "PL", "PL", "pl"}));
+    t->SetIndexFieldNames("Kraj:N;Masa:D");
+    EXPECT_EQ(Column(t.get(), "Masa"), QStringList({"45000", "42000", "40000", "38000"}));
+    // a posted row takes its place in the index
+    t->Append();
+    t->FieldByName("Nr")->SetAsString("x");
+    t->FieldByName("Kraj")->SetAsString("AT");
+    t->Post();
+    EXPECT_EQ(t->RecNo(), 1);
+    EXPECT_THROW(t->SetIndexFieldNames("Nope"), EDatabaseError);
+}
+
+TEST(MemTable, RangesOverTheIndex)
+{
+    auto t = Wagons();
+    t->SetIndexFieldNames("Masa");
+    t->SetRange({40000}, {42000});
+    EXPECT_EQ(Column(t.get(), "Masa"), QStringList({"40000", "42000"}));
+    t->CancelRange();
+    EXPECT_EQ(t->RecordCount(), 4);
+}
+
+TEST(MemTable, ClonesShareRows)
+{
+    auto t = Wagons();
+    TMemTable clone;
+    clone.CloneCursor(t.get());
+    EXPECT_EQ(clone.RecordCount(), 4);
+    clone.First();
+    clone.Delete();
+    EXPECT_EQ(t->RecordCount(), 3);
+    t->Append();
+    t->FieldByName("Nr")->SetAsString("n");
+    t->Post();
+    EXPECT_EQ(clone.RecordCount(), 4);
+}
+
+TEST(MemTable, SaveAndLoadKeepsEveryValueAndType)
+{
+    TMemTable t;
+    t.FieldDefs().Add("S", ftWideString, 30);
+    t.FieldDefs().Add("I", ftInteger);
+    t.FieldDefs().Add("L", ftLargeint);
+    t.FieldDefs().Add("F", ftFloat);
+    t.FieldDefs().Add("C", ftCurrency);
+    t.FieldDefs().Add("D", ftDate);
+    t.FieldDefs().Add("T", ftDateTime);
+    t.FieldDefs().Add("B", ftBoolean);
+    t.FieldDefs().Add("M", ftMemo);
+    t.FieldDefs().Add("X", ftBlob);
+    t.CreateDataSet();
+    TDateTime when = EncodeDateTime(2026, 12, 17, 18, 45, 12, 345);
+    t.AppendRecord({"Zażółć <gęślą> & \"jaźń\"", -7, Variant::FromInteger(9007199254740993LL, varInt64), 0.1,
+                    Currency::FromRaw(-12345678), EncodeDate(1999, 2, 28), when, true, "a\r\nb",
+                    Variant::FromAnsiString(QByteArray("\x00\x01\xff", 3))});
+    t.AppendRecord({});  // all Null
+    QTemporaryDir dir;
+    QString file = dir.filePath("wagony.xml");
+    t.SaveToFile(file);
+
+    TMemTable u;
+    u.LoadFromFile(file);
+    ASSERT_EQ(u.RecordCount(), 2);
+    EXPECT_TRUE(u.FieldDefs() == t.FieldDefs());
+    u.First();
+    EXPECT_EQ(u.FieldByName("S")->AsString(), "Zażółć <gęślą> & \"jaźń\"");
+    EXPECT_EQ(u.FieldByName("I")->AsInteger(), -7);
+    EXPECT_EQ(u.FieldByName("L")->AsLargeInt(), 9007199254740993LL);
+    EXPECT_EQ(u.FieldByName("F")->AsFloat(), 0.1);
+    EXPECT_EQ(u.FieldByName("C")->Value().VarType(), varCurrency);
+    EXPECT_EQ(u.FieldByName("C")->AsCurrency().Raw(), -12345678);
+    EXPECT_EQ(u.FieldByName("D")->AsDateTime(), EncodeDate(1999, 2, 28));
+    EXPECT_DOUBLE_EQ(u.FieldByName("T")->AsDateTime(), when);
+    EXPECT_TRUE(u.FieldByName("B")->AsBoolean());
+    EXPECT_EQ(u.FieldByName("M")->AsString(), "a\r\nb");
+    EXPECT_EQ(u.FieldByName("X")->AsBytes(), QByteArray("\x00\x01\xff", 3));
+    u.Next();
+    for (TField* f : u.FieldList())
+        EXPECT_TRUE(f->IsNull()) << f->FieldName().toStdString();
+}
+
+TEST(MemTable, BadDataChangesNothing)
+{
+    auto t = Wagons();
+    TMemoryStream bad(QByteArray("<MemTable Version=\"1\"><FieldDefs/><Rows><Row><V>1</V></Row></Rows></MemTable>"));
+    EXPECT_THROW(t->LoadFromStream(bad), EDatabaseError);
+    EXPECT_EQ(t->RecordCount(), 4);
+    TMemoryStream notXml(QByteArray("garbage"));
+    EXPECT_THROW(t->LoadFromStream(notXml), EDatabaseError);
+    EXPECT_TRUE(t->Active());
+}
