@@ -133,16 +133,23 @@ TDateTime QDateTimeToDateTime(const QDateTime& dt)
 QDate DateTimeToQDate(TDateTime dt) { return DateTimeToQDateTime(dt).date(); }
 TDateTime QDateToDateTime(const QDate& d) { return TDateTime(double(d.toJulianDay() - DateDelta)); }
 
+// A point on the time line: the day's start plus the time of day, also before
+// the epoch (-1.25 is 1899-12-29 06:00, 18 hours before it).
 int64_t DateTimeToMSecs(TDateTime dt)
 {
     int64_t days, ms;
     Split(dt, days, ms);
-    return days >= 0 ? days * MSecsPerDay + ms : days * MSecsPerDay - ms;
+    return days * MSecsPerDay + ms;
 }
 
 TDateTime MSecsToDateTime(int64_t msecs)
 {
     int64_t days = msecs / MSecsPerDay;
     int64_t ms = msecs % MSecsPerDay;
-    return TDateTime(double(days) + double(ms) / double(MSecsPerDay));
+    if (ms < 0) {  // floor division: the time of day is never negative
+        ms += MSecsPerDay;
+        --days;
+    }
+    double t = double(ms) / double(MSecsPerDay);
+    return TDateTime(days >= 0 ? double(days) + t : double(days) - t);
 }

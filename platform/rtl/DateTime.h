@@ -54,6 +54,7 @@ TDateTime QDateTimeToDateTime(const QDateTime& dt);
 QDate DateTimeToQDate(TDateTime dt);
 TDateTime QDateToDateTime(const QDate& d);
 
-// Milliseconds since the epoch (signed), as the original's time stamps.
+// Milliseconds since the epoch (signed), as the original's time stamps: the
+// time line, so before the epoch the day counts down and the time of day up.
 int64_t DateTimeToMSecs(TDateTime dt);
 TDateTime MSecsToDateTime(int64_t msecs);

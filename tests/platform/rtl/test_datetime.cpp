@@ -65,6 +65,11 @@ TEST(DateTime, WeekdayAndParts)
     EXPECT_EQ(DayOfWeek(EncodeDate(2024, 1, 1)), 2);   // Monday
     EXPECT_EQ(DayOfWeek(EncodeDate(1899, 12, 30)), 7); // Saturday
     EXPECT_EQ(DayOfWeek(TDateTime(-1.25)), 6);          // Friday
+    // milliseconds on the time line: 1899-12-29 06:00 is 18 hours before the epoch
+    EXPECT_EQ(DateTimeToMSecs(TDateTime(-1.25)), -18 * 3600000LL);
+    EXPECT_EQ(MSecsToDateTime(-18 * 3600000LL).Value, -1.25);
+    EXPECT_EQ(MSecsToDateTime(-1).Value, -1.0 - 86399999.0 / 86400000.0);
+    EXPECT_EQ(MSecsToDateTime(6 * 3600000LL).Value, 0.25);
     TDateTime dt(-1.25);
     EXPECT_EQ(DateOf(dt).Value, -1.0);
     EXPECT_EQ(TimeOf(dt).Value, 0.25);
