@@ -97,7 +97,8 @@ inline TfrxMemoView* AddMemo(TfrxReportPage& page, double x, double y, double w,
 // The content stream of an uncompressed, unprotected file's first page.
 inline QByteArray FirstContent(const QByteArray& pdf)
 {
-    const qsizetype s = pdf.indexOf("stream\r\n");
+    const qsizetype dict = pdf.indexOf("obj\r\n<< /");
+    const qsizetype s = pdf.indexOf("stream\r\n", dict);
     const qsizetype e = pdf.indexOf("endstream", s);
     if (s < 0 || e < 0)
         return {};
