@@ -122,9 +122,9 @@ void TCustomIniFile::Changed()
 
 int TCustomIniFile::FindSection(const QString& section) const
 {
-    QString name;
+    QString name, wanted = Trim(section);
     for (int i = 0; i < FLines.size(); ++i)
-        if (IsHeader(FLines[i], &name) && SameText(name, section))
+        if (IsHeader(FLines[i], &name) && SameText(name, wanted))
             return i;
     return -1;
 }
@@ -176,7 +176,7 @@ void TCustomIniFile::WriteString(const QString& section, const QString& ident, c
         if (h < 0) {
             if (!FLines.isEmpty() && !Trim(FLines.back()).isEmpty())
                 FLines << QString();
-            FLines << u'[' + section + u']';
+            FLines << u'[' + Trim(section) + u']';
             FLines << ident + u'=' + value;
         } else {
             int insertAt = h + 1;

@@ -53,6 +53,7 @@ TEST_F(IniFile, ReadsCaseInsensitivelyAndKeepsValuesAsTheyStand)
         {"Database", "Escaped", "a\\nb%20c"},
         {"Print", "Empty", ""},
         {"Print", "Missing", "<def>"},
+        {" Print ", " Duplex ", "1"},
         {"NoSuch", "Server", "<def>"},
     };
     for (const auto& c : cases)
