@@ -1,0 +1,120 @@
+#include "platform/db/ADExpression.h"
+#include "platform/rtl/Format.h"
+#include <gtest/gtest.h>
+
+namespace {
+IPtr<IADStanExpressionDataSource> Source()
+{
+    return CreateNamedValuesDataSource(
+        {"Masa", "Kraj", "Nazwa", "Data", "Pusty", "Cena", "Flaga", "Obj.Prop"},
+        {42000, "PL", "Łódź Kaliska", EncodeDate(2026, 12, 17), Variant::Null(), Currency::FromRaw(125000), true, "x"});
+}
+
+QString Eval(const QString& expr, TADExpressionOptions opts = {})
+{
+    Variant v = EvaluateExpression(Source(), expr, opts);
+    if (v.IsNull()) return "NULL";
+    if (v.VarType() == varBoolean) return v.ToBool() ? "T" : "F";
+    if (v.VarType() == varDate) return FormatDateTime("yyyy-mm-dd hh:nn", v.ToDateTime());
+    if (v.IsFloat()) return FloatToStr(v.ToDouble(), TFormatSettings::Invariant());
+    return v.ToString();
+}
+
+struct Case {
+    const char* expr;
+    const char* expected;
+};
+} // namespace
+
+TEST(Expression, OperatorsPrecedenceAndFunctions)
+{
+    const Case cases[] = {
+        {"Masa >= 40000 and Kraj = 'PL'", "T"},
+        {"Masa >= 40000 and Kraj = 'DE'", "F"},
+        {"1 + 2 * 3", "7"},
+        {"(1 + 2) * 3", "9"},
+        {"7 / 2", "3.5"},
+        {"-Masa + 1", "-41999"},
+        {"'a' + 'b' || 'c'", "abc"},
+        {"NOT Masa > 1 OR Kraj = 'PL'", "T"},
+        {"Masa between 40000 and 42000", "T"},
+        {"Masa not between 1 and 2", "T"},
+        {"Kraj in ('DE', 'PL')", "T"},
+        {"Kraj not in ('DE', 'CZ')", "T"},
+        {"Nazwa like 'Łódź%'", "T"},
+        {"Nazwa like '_ódź K%a'", "T"},
+        {"Nazwa like '%kal%'", "F"},
+        {"Nazwa not like '%x%'", "T"},
+        {"'50%' like '50!%' escape '!'", "T"},
+        {"Pusty is null", "T"},
+        {"Masa is not null", "T"},
+        {"Pusty = 1", "NULL"},
+        {"Pusty + 1", "NULL"},
+        {"Pusty = 1 or Kraj = 'PL'", "T"},
+        {"Pusty = 1 and Kraj = 'PL'", "NULL"},
+        {"Pusty = 1 and Kraj = 'DE'", "F"},
+        {"upper(Nazwa)", "ŁÓDŹ KALISKA"},
+        {"lower('ABC')", "abc"},
+        {"substring(Nazwa, 6, 3)", "Kal"},
+        {"length(Nazwa)", "12"},
+        {"trim('  x  ') + '|'", "x|"},
+        {"iif(Masa > 40000, 'ciężki', 'lekki')", "ciężki"},
+        {"coalesce(Pusty, 'brak')", "brak"},
+        {"round(2.345, 2)", "2.35"},
+        {"round(-2.5)", "-3"},
+        {"abs(-3)", "3"},
+        {"year(Data) * 100 + month(Data)", "202612"},
+        {"Data = {d 2026-12-17}", "T"},
+        {"Data + 1", "2026-12-18 00:00"},
+        {"Data > '2026-12-01'", "T"},
+        {"Cena > 12", "T"},
+        {"Flaga", "T"},
+        {"cast('12' as integer) + 1", "13"},
+        {"Obj.Prop", "x"},
+        {"[Kraj] = \"Kraj\"", "T"},
+        {"'it''s'", "it's"},
+        {"1e3 + .5", "1000.5"},
+        {"mod(7, 3)", "1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Eval(c.expr), c.expected) << c.expr;
+}
+
+TEST(Expression, OptionsForCaseAndPartialCompare)
+{
+    EXPECT_EQ(Eval("Kraj = 'pl'"), "F");
+    EXPECT_EQ(Eval("Kraj = 'pl'", {ekNoCase}), "T");
+    EXPECT_EQ(Eval("Nazwa like 'łódź%'", {ekNoCase}), "T");
+    EXPECT_EQ(Eval("Nazwa = 'Łódź*'"), "F");
+    EXPECT_EQ(Eval("Nazwa = 'Łódź*'", {ekPartial}), "T");
+}
+
+TEST(Expression, ErrorsAreDistinct)
+{
+    EXPECT_THROW(Eval("Masa >"), EADExprSyntaxError);
+    EXPECT_THROW(Eval("(Masa"), EADExprSyntaxError);
+    EXPECT_THROW(Eval("'open"), EADExprSyntaxError);
+    EXPECT_THROW(Eval("Brak = 1"), EADExprUnknownName);
+    EXPECT_THROW(Eval("nofunc(1)"), EADExprUnknownName);
+    EXPECT_THROW(Eval("Masa / 0"), EADExprEvalError);
+    EXPECT_THROW(Eval("Nazwa > 5"), EADExprEvalError);
+    EXPECT_THROW(Eval("substring('a')"), EADExprSyntaxError);
+    try {
+        Eval("Masa = = 1");
+        FAIL();
+    } catch (const EADExprSyntaxError& e) {
+        EXPECT_TRUE(e.Message().contains("position 8")) << e.Message().toStdString();
+    }
+    // checking only parses: unknown names are not looked up
+    EXPECT_NO_THROW(CreateExpressionParser()->Prepare(Source(), "Nieznane = 1", {}, {poCheck}, QString()));
+}
+
+TEST(Expression, VariablesAreReadAtEveryEvaluation)
+{
+    QStringList names{"X"};
+    auto src = CreateNamedValuesDataSource(names, {1});
+    auto ev = CreateExpressionParser()->Prepare(src, "X * 10", {}, {poDefaultExpr}, QString());
+    EXPECT_EQ(ev->Evaluate().ToInt(), 10);
+    src->SetVarData(0, 5);
+    EXPECT_EQ(ev->Evaluate().ToInt(), 50);
+}
