@@ -44,7 +44,9 @@ struct TFormatSettings {
 TFormatSettings& FormatSettings();
 
 // Format: "%" [index ":"] ["-"] [width] ["." prec] type, types d u e f g n m
-// p s x; "*" takes width or precision from the arguments. Raises EConvertError
+// p s x; "*" takes width or precision from the arguments. As the original, d u
+// x want an integer, e f g n m a floating value (double, Currency, TDateTime;
+// not an integer), s a text. Raises EConvertError
 // "Format '%s' invalid or incompatible with argument" on a mismatch.
 QString Format(const QString& format, std::initializer_list<Variant> args);
 QString Format(const QString& format, std::initializer_list<Variant> args, const TFormatSettings& fs);
