@@ -138,12 +138,14 @@ TEST(HbDbfOpen, NoRecordsIsEofAtOnce)
     EXPECT_THROW(dbf->ReadR(1), EBadRecNumber);
 }
 
-// The dBase III header ends with 0D, this stream's with 0D 00; neither
-// terminator may read as a further field.
-TEST(HbDbfOpen, BothHeaderFormsGiveTheSameFields)
+// The dBase III header ends with 0D, this stream's with 0D 00, a FoxPro
+// header with 0D and a 263-byte area; no terminator may read as a field.
+TEST(HbDbfOpen, AllHeaderFormsGiveTheSameFields)
 {
-    for (const QByteArray& terminator : {QByteArray("\x0D", 1), QByteArray("\x0D\x00", 2)}) {
+    const QByteArray foxPro = QByteArray("\x0D", 1) + QByteArray(263, '\0');
+    for (const QByteArray& terminator : {QByteArray("\x0D", 1), QByteArray("\x0D\x00", 2), foxPro}) {
         DbfSpec s = TwoFieldSpec();
+        s.version = terminator.size() > 2 ? 0x30 : 0x03;
         s.terminator = terminator;
         auto dbf = OpenBytes(BuildDbf(s));
         ASSERT_EQ(dbf->Fields().Count(), 2) << terminator.size();
@@ -189,8 +191,10 @@ TEST(HbDbfOpen, LyingHeaders)
 }
 
 // Without the length check a file cut short opens; the records present read
-// and the first missing one fails with EBadRecNumber.
-TEST(HbDbfOpen, TruncatedRecordsFailOneByOne)
+// and the first missing one fails with EBadRecNumber, from memory and from a file.
+class HbDbfTruncated : public TempDir {};
+
+TEST_F(HbDbfTruncated, RecordsFailOneByOne)
 {
     DbfSpec s = TwoFieldSpec();
     s.recordCount = 1000;
@@ -199,21 +203,25 @@ TEST(HbDbfOpen, TruncatedRecordsFailOneByOne)
     // the third record loses its last byte: its start still lies within the
     // file, its end does not
     bytes.chop(1);
-    auto dbf = OpenBytes(bytes, false);
-    dbf->ReadR(1);
-    dbf->ReadR(2);
-    EXPECT_EQ(dbf->FieldByName("NAZWA")->AsString(), QByteArray("OLA  "));
-    try {
-        dbf->ReadR(3);
-        FAIL();
-    } catch (const EBadRecNumber& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Nieprawidłowy numer rekordu."));
+    const QString path = Path("cut.dbf");
+    Save(path, bytes);
+    for (bool fromFile : {false, true}) {
+        auto dbf = fromFile ? std::make_unique<TDbfStream>(path, fmOpenRead, false) : OpenBytes(bytes, false);
+        dbf->ReadR(1);
+        dbf->ReadR(2);
+        EXPECT_EQ(dbf->FieldByName("NAZWA")->AsString(), QByteArray("OLA  "));
+        try {
+            dbf->ReadR(3);
+            ADD_FAILURE() << fromFile;
+        } catch (const EBadRecNumber& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Nieprawidłowy numer rekordu."));
+        }
+        EXPECT_THROW(dbf->ReadR(1000), EBadRecNumber);
+        EXPECT_THROW(dbf->ReadR(0), EBadRecNumber);  // 0 wraps to the largest index
+        // the object stays usable
+        dbf->ReadR(1);
+        EXPECT_EQ(dbf->FieldByName("NAZWA")->AsString(), QByteArray("ALA  "));
     }
-    EXPECT_THROW(dbf->ReadR(1000), EBadRecNumber);
-    EXPECT_THROW(dbf->ReadR(0), EBadRecNumber);  // 0 wraps to the largest index
-    // the object stays usable
-    dbf->ReadR(1);
-    EXPECT_EQ(dbf->FieldByName("NAZWA")->AsString(), QByteArray("ALA  "));
 }
 
 // --- deleted records -------------------------------------------------------
