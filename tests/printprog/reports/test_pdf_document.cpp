@@ -223,3 +223,43 @@ TEST(PdfDocument, FileOutput)
     bad.FileName = dir.filePath(QStringLiteral("brak/wynik.pdf"));
     EXPECT_THROW(frxExport(report, bad), EFCreateError);
 }
+
+TEST(PdfDocument, OtherReadersAcceptEveryFeature)
+{
+    // Text, shapes, an image, links and the outline, compressed and protected:
+    // mupdf and poppler read it without a complaint.
+    auto report = TwoPageReport();
+    auto* pic = report->Pages[1]->Add<TfrxPictureView>();
+    pic->AbsLeft = pic->AbsTop = 400;
+    pic->Width = pic->Height = 40;
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    pic->Picture = img;
+    for (const QByteArray& password : {QByteArray(), QByteArray("haslo")}) {
+        const QByteArray pdf = Export(*report, [&](THbfrxPDFExport& f) {
+            f.Outline = true;
+            f.UserPassword = password;
+        });
+        QTemporaryDir dir;
+        const QString path = Save(dir, pdf);
+        QStringList pw;
+        if (!password.isEmpty())
+            pw << QStringLiteral("-p") << QString::fromLatin1(password);
+        ToolResult mu = RunTool(QStringLiteral("mutool"), QStringList{QStringLiteral("draw")} + pw +
+                                                              QStringList{QStringLiteral("-o"), dir.filePath(QStringLiteral("p%d.png")), path});
+        EXPECT_EQ(mu.exitCode, 0);
+        QStringList complaints = mu.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        complaints.removeIf([](const QString& l) {
+            return l.startsWith(QLatin1String("page ")) || l.contains(QLatin1String("ICC support is not available"));
+        });
+        EXPECT_EQ(complaints, QStringList()) << mu.err.toStdString();
+        QStringList upw;
+        if (!password.isEmpty())
+            upw << QStringLiteral("-upw") << QString::fromLatin1(password);
+        ToolResult pop = RunTool(QStringLiteral("pdftoppm"), upw + QStringList{QStringLiteral("-r"), QStringLiteral("20"), path,
+                                                                          dir.filePath(QStringLiteral("r"))});
+        EXPECT_EQ(pop.exitCode, 0);
+        EXPECT_EQ(pop.err.trimmed(), QString()) << pop.err.toStdString();
+        EXPECT_EQ(QpdfCheck(pdf, password.isEmpty() ? QStringList() : QStringList{QStringLiteral("--password=haslo")}), QString());
+    }
+}
