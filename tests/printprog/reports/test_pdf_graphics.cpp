@@ -2,6 +2,7 @@
 
 #include "PdfTestSupport.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -221,4 +222,61 @@ TEST(PdfGraphics, FramesFollowTheViewsContent)
                            "75.00 766.89 m\r\n105.00 766.89 l\r\nS\r\n"))
         << c.toStdString();
     EXPECT_TRUE(c.endsWith("75.00 766.89 m\r\n75.00 751.89 l\r\nS\r\n"));
+}
+
+namespace {
+
+class BarCodeView : public TfrxView {
+public:
+    const char* ClassName() const override { return "TfrxBarCodeView"; }
+};
+
+} // namespace
+
+TEST(PdfGraphics, BarCodesUseScaleTwoUnlessPrintOptimized)
+{
+    for (bool optimized : {false, true}) {
+        TfrxReport report;
+        TfrxReportPage* page = report.AddPage(TfrxReportPage::A4());
+        auto* bc = page->Add<BarCodeView>();
+        bc->AbsLeft = bc->AbsTop = 100;
+        bc->Width = 50;
+        bc->Height = 20;
+        bc->Color = clBlack;
+        const QByteArray pdf = Export(report, [&](THbfrxPDFExport& f) {
+            f.Compressed = false;
+            f.PrintOptimized = optimized;
+        });
+        EXPECT_TRUE(pdf.contains(optimized ? "/Width 153\r\n/Height 63\r\n" : "/Width 102\r\n/Height 42\r\n"));
+    }
+}
+
+TEST(PdfGraphics, HtmlMemoIsPaintedIntoItsImage)
+{
+    // Painting text needs the windowing system's font database.
+    std::unique_ptr<QGuiApplication> app;
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        GTEST_SKIP() << "another application object exists";
+    TfrxReport report;
+    TfrxReportPage* page = report.AddPage(TfrxReportPage::A4());
+    TfrxMemoView* m = AddMemo(*page, 100, 100, 200, 30, QStringLiteral("<b>Uwaga</b> przesyłka"));
+    m->AllowHTMLTags = true;
+    const QByteArray pdf = Export(report, [](THbfrxPDFExport& f) { f.Compressed = false; });
+    const qsizetype s = pdf.indexOf("stream\r\n") + 8;
+    const qsizetype e = pdf.indexOf("\r\nendstream", s);
+    const QImage img = QImage::fromData(pdf.mid(s, e - s), "JPG");
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.size(), QSize(603, 93));
+    int dark = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            dark += qGray(img.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 200);
 }

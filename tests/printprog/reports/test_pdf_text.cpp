@@ -239,3 +239,46 @@ TEST(PdfText, RotatedTextUsesMatrixAboutTheCentre)
     EXPECT_TRUE(content.contains("0.00 1.00 -1.00 0.00 ")) << content.toStdString();
     EXPECT_TRUE(content.contains(" cm\r\n/F0 10 Tf"));
 }
+
+TEST(PdfText, SimulatedAndRealFaces)
+{
+    TfrxReport report;
+    TfrxReportPage* page = report.AddPage(TfrxReportPage::A4());
+    AddMemo(*page, 40, 40, 200, 20, QStringLiteral("a"), QStringLiteral("MS UI Gothic"));
+    AddMemo(*page, 40, 80, 200, 20, QStringLiteral("b"), QStringLiteral("MS UI Gothic"))->Font.Style = fsBold;
+    AddMemo(*page, 40, 120, 200, 20, QStringLiteral("c"), QStringLiteral("Arial"))->Font.Style = fsItalic;
+    const QByteArray pdf = Export(report, [](THbfrxPDFExport& f) {
+        f.Compressed = false;
+        f.EmbeddedFonts = false;
+    });
+    const QByteArray c = FirstContent(pdf);
+    // One font for regular and bold simulated text; bold drawn with stroke.
+    EXPECT_EQ(c.count("/F0 10 Tf"), 2);
+    EXPECT_TRUE(c.contains("\r\n2 Tr 0.29 w 0 0 0 RG\r\n"));
+    EXPECT_TRUE(c.contains("ET\r\n0 Tr\r\n"));
+    EXPECT_TRUE(pdf.contains("/BaseFont /MS#20UI#20Gothic\r\n"));
+    // Italic Arial is a font of its own, not skewed.
+    EXPECT_TRUE(c.contains("/F1 10 Tf"));
+    EXPECT_TRUE(pdf.contains("/BaseFont /Arial,Italic\r\n"));
+    EXPECT_FALSE(c.contains(" Tm"));
+    EXPECT_EQ(QpdfCheck(pdf), QString());
+}
+
+TEST(PdfText, RightAlignedTextMovesRightByTheSpacing)
+{
+    TfrxDrawText& dt = frxDrawText();
+    TFont font;
+    font.Name = QStringLiteral("DejaVu Sans");
+    dt.SetFont(font);
+    dt.SetGaps(0, 4, 2);
+    const double L = dt.TextWidth(QStringLiteral("Uwagi"));
+    const QByteArray c = FirstContent(OneMemo([](TfrxMemoView& m) {
+        m.Text = QStringLiteral("Uwagi");
+        m.CharSpacing = 4;
+        m.HAlign = haRight;
+    }));
+    // left = 40 + 2 + 0.1, width = 200 - 4; x in points plus the 0.5 margin
+    // shift, plus the spacing x 0.75.
+    const double x = (42.1 + 196 - L) * 0.75 + 0.5 + 3;
+    EXPECT_TRUE(c.contains("BT\r\n" + QByteArray::fromStdString(frxFloat2(x)) + " ")) << x << "\n" << c.toStdString();
+}
