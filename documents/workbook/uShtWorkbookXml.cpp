@@ -1,0 +1,301 @@
+#include "documents/workbook/uShtWorkbookXml.h"
+#include "documents/workbook/uCommonDocXMLUtils.h"
+#include "documents/workbook/uXmlSheetCorrectorIntf.h"
+#include "platform/rtl/Misc.h"
+#include "platform/rtl/Streams.h"
+#include <QRegularExpression>
+#include <cerrno>
+#include <iconv.h>
+#include <pugixml.hpp>
+
+// ================================================================ writing
+
+namespace {
+
+bool IsNameStartCode(char32_t c)
+{
+    return c == u':' || (c >= u'A' && c <= u'Z') || c == u'_' || (c >= u'a' && c <= u'z')
+        || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF)
+        || (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D)
+        || (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF)
+        || (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool IsNameCode(char32_t c)
+{
+    return IsNameStartCode(c) || c == u'-' || c == u'.' || (c >= u'0' && c <= u'9') || c == 0xB7
+        || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+const QString kDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>");
+
+} // namespace
+
+TShtXmlWriter::TShtXmlWriter()
+{
+    FText.reserve(4096);
+    FText += kDeclaration;
+}
+
+bool TShtXmlWriter::IsXmlName(const QString& AName)
+{
+    if (AName.isEmpty())
+        return false;
+    bool first = true;
+    for (char32_t c : AName.toUcs4()) {
+        if (first ? !IsNameStartCode(c) : !IsNameCode(c))
+            return false;
+        first = false;
+    }
+    return true;
+}
+
+void TShtXmlWriter::AppendEscapedAttributeValue(QString& AOut, const QString& AValue)
+{
+    for (QChar ch : AValue) {
+        char16_t c = ch.unicode();
+        switch (c) {
+        case u'&': AOut += QLatin1String("&amp;"); break;
+        case u'<': AOut += QLatin1String("&lt;"); break;
+        case u'>': AOut += QLatin1String("&gt;"); break;
+        case u'"': AOut += QLatin1String("&quot;"); break;
+        default:
+            if (c < 0x20) {
+                // tab, LF, CR: kept through attribute-value normalisation; the
+                // other control characters are kept rather than lost
+                AOut += QLatin1String("&#");
+                AOut += QString::number(int(c));
+                AOut += u';';
+            } else {
+                AOut += ch;
+            }
+        }
+    }
+}
+
+void TShtXmlWriter::CloseStartTag()
+{
+    if (FStartTagOpen) {
+        FText += u'>';
+        FStartTagOpen = false;
+    }
+}
+
+void TShtXmlWriter::StartElement(const QString& AName)
+{
+    if (!IsXmlName(AName))
+        throw EShtXmlError(QStringLiteral("Invalid XML element name: \"%1\"").arg(AName));
+    CloseStartTag();
+    FText += u'<';
+    FText += AName;
+    FOpen.append(AName);
+    FStartTagOpen = true;
+}
+
+void TShtXmlWriter::Attribute(const QString& AName, const QString& AValue)
+{
+    if (!FStartTagOpen)
+        throw EShtXmlError(QStringLiteral("Attribute \"%1\" outside a start tag").arg(AName));
+    if (!IsXmlName(AName))
+        throw EShtXmlError(QStringLiteral("Invalid XML attribute name: \"%1\"").arg(AName));
+    FText += u' ';
+    FText += AName;
+    FText += QLatin1String("=\"");
+    AppendEscapedAttributeValue(FText, AValue);
+    FText += u'"';
+}
+
+void TShtXmlWriter::EndElement()
+{
+    if (FOpen.isEmpty())
+        throw EShtXmlError(QStringLiteral("No element to close"));
+    QString name = FOpen.takeLast();
+    if (FStartTagOpen) {
+        FText += QLatin1String("/>");
+        FStartTagOpen = false;
+    } else {
+        FText += QLatin1String("</");
+        FText += name;
+        FText += u'>';
+    }
+}
+
+QByteArray TShtXmlWriter::Finish()
+{
+    if (!FOpen.isEmpty())
+        throw EShtXmlError(QStringLiteral("Element \"%1\" not closed").arg(FOpen.last()));
+    QByteArray r("\xEF\xBB\xBF");
+    r += FText.toUtf8();
+    return r;
+}
+
+QByteArray ShtWorkbookToXml(const QString& ADocumentId, int ADocumentSize, const QList<TShtWorkbookSheetRef>& ASheets)
+{
+    TShtXmlWriter w;
+    w.StartElement(QStringLiteral("Skoroszyt"));
+    w.Attribute(QStringLiteral("Ilosc"), QString::number(ASheets.size()));
+    w.Attribute(QStringLiteral("Id"), ADocumentId);
+    w.Attribute(QStringLiteral("Size"), QString::number(ADocumentSize));
+    w.StartElement(QStringLiteral("Dokumenty"));
+    for (const TShtWorkbookSheetRef& s : ASheets) {
+        w.StartElement(QStringLiteral("Dokument"));
+        if (s.Data)
+            s.Data->ForEach([&](const QString& n, const QString& v) { w.Attribute(n, v); });
+        if (s.Attachments && s.Attachments->Count() > 0) {
+            w.StartElement(QStringLiteral("DokumentyZalaczone"));
+            for (int i = 0; i < s.Attachments->Count(); ++i) {
+                IPtr<IDocumentAttachment> a = s.Attachments->GetItems(i);
+                w.StartElement(QStringLiteral("DokumentZalaczony"));
+                w.Attribute(QStringLiteral("NazwaPliku"), a->GetFileName());
+                QString name = a->GetName();
+                if (!name.isEmpty())
+                    w.Attribute(QStringLiteral("Nazwa"), name);
+                w.EndElement();
+            }
+            w.EndElement();
+        }
+        w.EndElement();
+    }
+    w.EndElement();
+    w.EndElement();
+    return w.Finish();
+}
+
+// ================================================================ reading
+
+namespace {
+
+bool StartsWith(const QByteArray& a, const char* prefix, int n)
+{
+    return a.size() >= n && memcmp(a.constData(), prefix, size_t(n)) == 0;
+}
+
+// The encoding named by the declaration of an 8-bit document, "" when none.
+QString DeclaredEncoding(const QByteArray& AData)
+{
+    if (!AData.startsWith("<?xml"))
+        return QString();
+    qsizetype end = AData.indexOf("?>");
+    if (end < 0)
+        return QString();
+    static const QRegularExpression re(QStringLiteral("encoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"));
+    QRegularExpressionMatch m = re.match(QString::fromLatin1(AData.left(end)));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QByteArray IconvToUtf8(const QByteArray& AData, const QString& AEncoding)
+{
+    iconv_t cd = iconv_open("UTF-8", AEncoding.toLatin1().constData());
+    if (cd == iconv_t(-1))
+        throw EShtXmlError(QStringLiteral("Unsupported XML encoding: %1").arg(AEncoding));
+    QByteArray out;
+    out.resize(AData.size() * 4 + 16);
+    char* in = const_cast<char*>(AData.constData());
+    size_t inLeft = size_t(AData.size());
+    char* o = out.data();
+    size_t outLeft = size_t(out.size());
+    size_t rc = iconv(cd, &in, &inLeft, &o, &outLeft);
+    int err = errno;
+    iconv_close(cd);
+    if (rc == size_t(-1))
+        throw EShtXmlError(QStringLiteral("Invalid %1 text at byte %2 (%3)")
+                               .arg(AEncoding)
+                               .arg(AData.size() - qsizetype(inLeft))
+                               .arg(err));
+    out.resize(out.size() - qsizetype(outLeft));
+    return out;
+}
+
+bool SameName(const char* APugiName, const char* AName)
+{
+    return SameText(QString::fromUtf8(APugiName), QString::fromLatin1(AName));
+}
+
+pugi::xml_node FindChildElement(const pugi::xml_node& AParent, const char* AName)
+{
+    for (pugi::xml_node c = AParent.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && SameName(c.name(), AName))
+            return c;
+    return pugi::xml_node();
+}
+
+} // namespace
+
+QByteArray ShtXmlToParsableBytes(const QByteArray& AData, bool& AForceUtf8)
+{
+    AForceUtf8 = false;
+    // a byte-order mark decides (UTF-8, UTF-16, UTF-32); pugixml reads those
+    if (StartsWith(AData, "\xEF\xBB\xBF", 3) || StartsWith(AData, "\xFF\xFE", 2) || StartsWith(AData, "\xFE\xFF", 2)
+        || StartsWith(AData, "\0\0\xFE\xFF", 4))
+        return AData;
+    QString enc = DeclaredEncoding(AData).toLower();
+    if (enc.isEmpty() || enc == QLatin1String("utf-8") || enc == QLatin1String("utf8")
+        || enc.startsWith(QLatin1String("utf-16")) || enc.startsWith(QLatin1String("utf-32")))
+        return AData;
+    // pugixml knows no 8-bit code page but Latin-1: convert, then read as UTF-8
+    AForceUtf8 = true;
+    return IconvToUtf8(AData, enc);
+}
+
+TShtWorkbook ShtReadWorkbook(const QByteArray& AData, IGlobalXMLSheetCorrector* ACorrector)
+{
+    bool forceUtf8 = false;
+    QByteArray bytes = ShtXmlToParsableBytes(AData, forceUtf8);
+    pugi::xml_document doc;
+    // parse_default: entities and character references, attribute-value
+    // normalisation; no DOCTYPE processing, so no external entity is ever read
+    pugi::xml_parse_result res = doc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default,
+                                                 forceUtf8 ? pugi::encoding_utf8 : pugi::encoding_auto);
+    if (!res)
+        throw EShtXmlError(QStringLiteral("XML error at byte %1: %2")
+                               .arg(qint64(res.offset))
+                               .arg(QString::fromLatin1(res.description())));
+
+    pugi::xml_node root = doc.document_element();
+    if (!SameName(root.name(), "Skoroszyt"))
+        root = FindChildElement(root, "Skoroszyt");
+    if (!root)
+        throw EShtXmlError(QStringLiteral("Not a workbook: no \"Skoroszyt\" element"));
+
+    TShtWorkbook wb;
+    wb.Id = QString::fromUtf8(root.attribute("Id").value());
+    wb.Count = QString::fromUtf8(root.attribute("Ilosc").value());
+    wb.Size = QString::fromUtf8(root.attribute("Size").value());
+
+    pugi::xml_node docs = FindChildElement(root, "Dokumenty");
+    for (pugi::xml_node sheet = docs.first_child(); sheet; sheet = sheet.next_sibling()) {
+        if (sheet.type() != pugi::node_element)
+            continue;
+        if (ACorrector)
+            ACorrector->Correct(wb.Id, sheet);
+        TShtWorkbookSheet s;
+        s.Data = std::make_shared<TShtSheetData>();
+        for (pugi::xml_attribute a = sheet.first_attribute(); a; a = a.next_attribute()) {
+            QString name = QString::fromUtf8(a.name());
+            if (!s.Data->ContainsKey(name))
+                s.Data->AddOrSetValue(name, XMLNodeText(a));
+        }
+        for (pugi::xml_node c = sheet.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element)
+                continue;
+            if (strcmp(c.name(), "DokumentyZalaczone") == 0) {
+                for (pugi::xml_node z = c.first_child(); z; z = z.next_sibling())
+                    if (z.type() == pugi::node_element && strcmp(z.name(), "DokumentZalaczony") == 0)
+                        s.Attachments.append({QString::fromUtf8(z.attribute("NazwaPliku").value()),
+                                              QString::fromUtf8(z.attribute("Nazwa").value())});
+                continue;
+            }
+            // old files keep sections as child elements; an attribute wins
+            QString name = QString::fromUtf8(c.name());
+            if (!s.Data->ContainsKey(name))
+                s.Data->AddOrSetValue(name, XMLNodeText(c));
+        }
+        wb.Sheets.append(std::move(s));
+    }
+    return wb;
+}
+
+TShtWorkbook ShtReadWorkbookFile(const QString& AFileName, IGlobalXMLSheetCorrector* ACorrector)
+{
+    return ShtReadWorkbook(LoadFileBytes(AFileName), ACorrector);
+}
