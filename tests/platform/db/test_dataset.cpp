@@ -362,3 +362,30 @@ TEST(MemTable, BadDataChangesNothing)
     EXPECT_THROW(t->LoadFromStream(notXml), EDatabaseError);
     EXPECT_TRUE(t->Active());
 }
+
+#include "platform/db/DataSetModel.h"
+#include <QSignalSpy>
+
+TEST(DataSetModel, ShowsRowsWithoutMovingTheCursorAndFollowsChanges)
+{
+    auto t = Wagons();
+    t->FieldByName("Cena")->SetVisible(false);
+    t->FieldByName("Masa")->OnGetText = [](TField* f, QString& s, bool) { s = f->AsString() + " kg"; };
+    TDataSource src;
+    src.SetDataSet(t.get());
+    TDataSetItemModel model;
+    model.SetDataSource(&src);
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Masa");
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), "45000 kg");
+    EXPECT_EQ(t->RecNo(), 1);
+
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    t->SetFilter("Kraj = 'DE'");
+    t->SetFiltered(true);
+    EXPECT_GE(resets.count(), 1);
+    EXPECT_EQ(model.rowCount(), 1);
+    t->Close();
+    EXPECT_EQ(model.rowCount(), 0);
+}
