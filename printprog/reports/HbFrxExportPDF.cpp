@@ -451,6 +451,7 @@ bool THbfrxPDFExport::Start()
     FBlockStart.clear();
     FPending.clear();
     FPendingHead = 0;
+    FBatch.clear();
     if (Stream) {
         FStream = Stream;
     } else {
@@ -496,8 +497,22 @@ void THbfrxPDFExport::CloseBlock()
     FPending.push_back(std::move(b));
 }
 
+// Content streams go to the workers a few at a time: fewer wake-ups.
+void THbfrxPDFExport::SubmitBatch()
+{
+    if (FBatch.empty())
+        return;
+    ContentPool().start([batch = std::move(FBatch)] {
+        for (const auto& job : batch)
+            job();
+    });
+    FBatch.clear();
+}
+
 void THbfrxPDFExport::WritePending(size_t keep)
 {
+    if (FPending.size() - FPendingHead > keep)
+        SubmitBatch();
     while (FPending.size() - FPendingHead > keep) {
         PendingBlock& b = *FPending[FPendingHead];
         if (b.Job)
@@ -635,8 +650,10 @@ void THbfrxPDFExport::FinishPage(TfrxReportPage&, int)
         auto job = b->Job;
         auto raw = std::make_shared<std::string>();
         raw->swap(OutStream.Data);
-        ContentPool().start([job, raw, content, key] { job->set_value(ContentObject(content, *raw, true, key)); });
+        FBatch.push_back([job, raw, content, key] { job->set_value(ContentObject(content, *raw, true, key)); });
         FPending.push_back(std::move(b));
+        if (FBatch.size() >= 4)
+            SubmitBatch();
         WritePending(64);
     } else {
         FOut << ContentObject(content, OutStream.Data, Compressed, key);

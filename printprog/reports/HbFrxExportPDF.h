@@ -141,6 +141,7 @@ private:
     Pos Offset() const { return {FBlockSeq, (long long)FOut.Data.size()}; }
     void CloseBlock();
     void WritePending(size_t keep);
+    void SubmitBatch();
     void Flush();
     int NewObject();
     void SetObjectOffset(int number);
@@ -200,6 +201,7 @@ private:
     std::vector<long long> FBlockStart;
     std::vector<std::unique_ptr<PendingBlock>> FPending;
     size_t FPendingHead = 0;
+    std::vector<std::function<void()>> FBatch;
     std::vector<Pos> FXRef;
     std::vector<int> FPagesRef;
     std::vector<double> FPageHeights;
