@@ -7,6 +7,8 @@ bool DesignMode = false;
 
 // ---------------------------------------------------------------- persistent bases
 
+THbPersistent::~THbPersistent() { HbObjectFreed(this); }
+
 THbPersistent* THbPersistent::CreateClone() const
 {
     auto* copy = static_cast<THbPersistent*>(ClassType()->Create());
@@ -174,6 +176,8 @@ void CollectionNotification(TCollection* self, TComponent* component, TOperation
 
 // ---------------------------------------------------------------- collection items
 
+THbCollectionItem::~THbCollectionItem() { HbObjectFreed(this); }
+
 void THbCollectionItem::Notification(TComponent*, TOperation) {}
 
 TComponent* THbCollectionItem::OwnerComponent() const
@@ -185,6 +189,8 @@ TComponent* THbCollectionItem::OwnerComponent() const
 }
 
 THbCollectionItemID::THbCollectionItemID() : FItemId(CreateGUID()) {}
+
+THbCollectionItemID::~THbCollectionItemID() { HbObjectFreed(this); }
 
 void THbCollectionItemID::AssignTo(TPersistent* dest) const
 {

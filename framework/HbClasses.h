@@ -25,6 +25,9 @@ class THbPersistent : public TPersistent {
     HB_CLASS(THbPersistent, TPersistent)
 public:
     THbPersistent() = default;
+    // Tells the free-notification and observer managers, so no link of a dead
+    // object outlives it (a new object at the same address must not inherit it).
+    ~THbPersistent() override;
     // A new object of the same run-time class (made through its registered
     // parameterless constructor) into which Assign(this) copied the state.
     // A failing Assign frees the copy and lets the exception go on.
@@ -164,6 +167,8 @@ private:
 class THbCollectionItem : public TCollectionItem {
     HB_CLASS(THbCollectionItem, TCollectionItem)
 public:
+    THbCollectionItem() = default;
+    ~THbCollectionItem() override;
     // Items that keep component references drop them on opRemove.
     virtual void Notification(TComponent* component, TOperation operation);
     // The component owning the item's collection; raises "Właściciel kolekcji
@@ -175,6 +180,7 @@ class THbCollectionItemID : public TCollectionItem {
     HB_CLASS(THbCollectionItemID, TCollectionItem)
 public:
     THbCollectionItemID();
+    ~THbCollectionItemID() override;
     const TGUID& ItemId() const { return FItemId; }
     void SetItemId(const TGUID& id) { FItemId = id; }
     int32_t ItemLevel() const { return FItemLevel; }
@@ -370,6 +376,84 @@ private:
 bool ReplaceStrRes(const QString& resId, const QString& text);
 // The replacement of resId, or defaultText when none was set.
 QString LoadResString(const QString& resId, const QString& defaultText);
+
+// ---------------------------------------------------------------- free notification and observers
+
+struct IHbFreeNotified;
+struct IHbObserverListener;
+
+// Called by the destructors of the framework's base classes: the object is
+// dropped from the free-notification manager (its listeners are told) and
+// from the observer manager. Managers that were never created are not made.
+void HbObjectFreed(TObject* object) noexcept;
+
+// Object helpers (the listener registry of HbFreeNotification). Self is the
+// notifier unless said otherwise. The flag is kept for callers: the manager is
+// made on first use, so it is only missing after finalisation.
+void FreeNotify(TObject* self, bool raiseIfFreeNotifyManagerNotFound = true);
+void FreeNotifyListenerAdd(TObject* self, IHbFreeNotified* listener);
+void FreeNotifyListenerAdd(TObject* self, TObject* listener);
+// Self stops listening to anything.
+void FreeNotifyListenerRemove(TObject* self);
+void FreeNotifyListenerRemove(TObject* self, IHbFreeNotified* listener);
+// Moves the listener's registration from the current object to the new one
+// and stores it; false (nothing changed) when the value is the same or there
+// is no listener.
+bool ReplaceObjectReference(TObject*& current, TObject* newValue, IHbFreeNotified* listener);
+template <class T>
+bool ReplaceReference(T*& current, T* newValue, IHbFreeNotified* listener)
+{
+    TObject* c = current;
+    bool r = ReplaceObjectReference(c, newValue, listener);
+    current = static_cast<T*>(c);
+    return r;
+}
+
+// Persistent helpers.
+void FreeNotificationAdd(TPersistent* self, TObject* listener);
+void FreeNotificationAdd(TPersistent* self, IHbFreeNotified* listener);
+void FreeNotificationRemove(TPersistent* self, TObject* listener);
+void FreeNotificationRemove(TPersistent* self, IHbFreeNotified* listener);
+// Self must implement IHbFreeNotified (EIntfNotSupported otherwise).
+IHbFreeNotified* FreeNotifiedOf(TObject* self);
+template <class T>
+bool ReplacePersistentReference(TPersistent* self, T*& current, T* newValue)
+{
+    if (!self)
+        return false;
+    return ReplaceReference(current, newValue, FreeNotifiedOf(self));
+}
+template <class T>
+bool ReplacePersistentReference(TPersistent*, T*& current, T* newValue, IHbFreeNotified* listener)
+{
+    return ReplaceReference(current, newValue, listener);
+}
+
+// Component helper: the platform's component free notification between self
+// and the referenced component instead of the manager.
+bool ReplaceComponentObjectReference(TComponent* self, TComponent*& current, TComponent* newValue);
+template <class T>
+bool ReplaceComponentReference(TComponent* self, T*& current, T* newValue)
+{
+    TComponent* c = current;
+    bool r = ReplaceComponentObjectReference(self, c, newValue);
+    current = static_cast<T*>(c);
+    return r;
+}
+
+// Observer helpers (HbObserver). Self is the notifier where a listener is given.
+void ObserverListenerAdd(TObject* self, IHbObserverListener* listener);
+void ObserverListenerAdd(TObject* self, TObject* listener);
+// Self stops listening; EItemNotFound "ObserverManager not found." with the
+// flag when there is no manager.
+void ObserverListenerRemove(TObject* self, bool raiseIfObserverManagerNotFound);
+void ObserverListenerRemove(TObject* self, IHbObserverListener* listener);
+void ObserverListenerRemove(TObject* self, TObject* listener);
+void ObserverNotifierRemove(TObject* self, bool raiseIfObserverManagerNotFound);
+void ObserverNotify(TObject* self, const QString& message, IInterface* data = nullptr);
+void ObserverObservableRemove(TObject* self, bool raiseIfObserverManagerNotFound);
+// Makes a THbObserverFreeRemover owned by self (once), so self's links go with it.
+void RemoveFromObserverOnFree(TComponent* self);
 
 // Registers the classes of this unit by name.
 void RegisterHbClassesTypes();
