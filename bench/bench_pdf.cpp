@@ -72,3 +72,27 @@ void BM_PdfExport(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PdfExport)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// The same pages without compression: the writer's own share of the cost.
+void BM_PdfExportUncompressed(benchmark::State& state)
+{
+    const int pages = int(state.range(0));
+    auto report = MakeReport(pages);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        THbfrxPDFExport f;
+        f.Compressed = false;
+        TMemoryStream ms;
+        f.Stream = &ms;
+        frxExport(*report, f);
+        bytes = size_t(ms.Size());
+    }
+    state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["bytes/page"] = double(bytes) / pages;
+}
+
+} // namespace
+
+BENCHMARK(BM_PdfExportUncompressed)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -222,5 +222,4 @@ private:
 
     void* FZ = nullptr;                 // zlib stream, reused
     std::string FZOut;
-    std::string FHex;
 };
