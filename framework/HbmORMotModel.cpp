@@ -1,5 +1,6 @@
 #include "framework/HbmORMotModel.h"
 
+#include "framework/HbDateUtils.h"
 #include <QHash>
 #include <QMutex>
 
@@ -37,15 +38,10 @@ QString THbSQLRecord::TableName(TClass cls)
     return a ? a->Name() : QString();
 }
 
-TDateTime HbTemporalOpenEnd()
-{
-    return EncodeDate(5000, 1, 1);
-}
-
 void THbCustomSQLRecordTemporal::SetPeriod(TDateTime dateFrom, TDateTime dateTo)
 {
     if (dateTo.Value == 0)
-        dateTo = HbTemporalOpenEnd();
+        dateTo = NoLimitDate();
     if (dateTo < dateFrom)
         throw EArgumentException(QStringLiteral("DateTo < DateFrom"));
     FDateFrom = dateFrom;

@@ -27,9 +27,6 @@ public:
     static QString TableName(TClass cls);
 };
 
-// The open end of a validity period: 5000-01-01.
-TDateTime HbTemporalOpenEnd();
-
 class THbCustomSQLRecordTemporal : public THbSQLRecord {
     HB_CLASS(THbCustomSQLRecordTemporal, THbSQLRecord)
 public:
@@ -40,7 +37,7 @@ public:
     virtual void SetDateTo(TDateTime value) { FDateTo = value; }
 
     bool InPeriod(TDateTime date) const { return FDateFrom <= date && date <= FDateTo; }
-    // A dateTo of 0 means the open end; raises EArgumentException
+    // A dateTo of 0 means the open end (NoLimitDate, 5000-01-01); raises EArgumentException
     // "DateTo < DateFrom" (nothing changed) when the end is before the start.
     // Stores both fields directly, not through the setters.
     void SetPeriod(TDateTime dateFrom, TDateTime dateTo);
