@@ -282,3 +282,42 @@ TEST(PdfText, RightAlignedTextMovesRightByTheSpacing)
     const double x = (42.1 + 196 - L) * 0.75 + 0.5 + 3;
     EXPECT_TRUE(c.contains("BT\r\n" + QByteArray::fromStdString(frxFloat2(x)) + " ")) << x << "\n" << c.toStdString();
 }
+
+TEST(PdfText, ScaledWrappingMemoMeasuresInAWiderRectangle)
+{
+    const QString text = QStringLiteral("Stacja przeznaczenia Gdańsk");
+    auto lineCount = [&](double scale) {
+        auto* memo = new THbFrxMemoView;
+        memo->ScaleHorizontal = scale;
+        const QByteArray c = FirstContent(OneMemo([&](TfrxMemoView& m) {
+            m.Text = text;
+            m.Width = 120;
+            m.Height = 60;
+        }, memo));
+        return c.count("BT\r\n");
+    };
+    EXPECT_EQ(lineCount(100), 3);
+    EXPECT_EQ(lineCount(50), 1);
+}
+
+TEST(PdfText, DropShadowAndRuledLines)
+{
+    const QByteArray c = FirstContent(OneMemo([](TfrxMemoView& m) {
+        m.Text = QStringLiteral("x");
+        m.Height = 60;
+        m.Frame.Set(ftLeft | ftTop | ftRight | ftBottom);
+        m.Frame.DropShadow = true;
+        m.Frame.ShadowWidth = 4;
+        m.Frame.ShadowColor = RGBColor(128, 128, 128);
+        m.Underlines = true;
+    }));
+    // Shadow strips: right at x = 40 + 196, bottom from x = 40 + 4, both down
+    // to y = 40 + 56 + 4; the frame's right line then stands on the reduced box.
+    EXPECT_TRUE(c.contains("0.50 0.50 0.50 rg\r\n0.50 0.50 0.50 RG\r\n177.50 766.39 3.00 42.00 re\r\nB\r\n"
+                           "33.50 766.39 147.00 3.00 re\r\nB\r\n"))
+        << c.toStdString();
+    EXPECT_TRUE(c.contains("177.50 811.39 m\r\n177.50 769.39 l\r\nS\r\n"));
+    // Ruled lines: Height / LH whole lines across the box, before the text.
+    const qsizetype text = c.indexOf("BT\r\n");
+    EXPECT_EQ(c.left(text).count(" l\r\nS\r\n"), 4 + 3);
+}
