@@ -171,6 +171,22 @@ void InstallProcessHooks()
             ::sigaction(sig, &sa, nullptr);
         std::thread(SignalThread).detach();
     });
+    // A forked child has no signal thread of its own yet.
+    // A forked child gets a pipe and a thread of its own: the parent's thread
+    // must not take the child's signals.
+    static pid_t threadPid = ::getpid();
+    if (threadPid != ::getpid()) {
+        threadPid = ::getpid();
+        int fresh[2];
+        if (::pipe2(fresh, O_CLOEXEC) == 0) {
+            int oldRead = g_pipe[0], oldWrite = g_pipe[1];
+            g_pipe[0] = fresh[0];
+            g_pipe[1] = fresh[1];
+            ::close(oldRead);
+            ::close(oldWrite);
+        }
+        std::thread(SignalThread).detach();
+    }
 }
 
 char32_t Cp437Control(char16_t ch)
