@@ -4,6 +4,8 @@
 #include "platform/report/TrueTypeSubset.h"
 #include "platform/rtl/Streams.h"
 #include "printprog/reports/HbFrxClass.h"
+#include "printprog/reports/HbFrxExportPDFDialog.h"
+#include "platform/rtl/Format.h"
 
 #include "platform/rtl/Exceptions.h"
 
@@ -11,6 +13,10 @@
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -408,8 +414,105 @@ TModalResult THbfrxPDFExport::ShowModal()
     if (Stream)
         return mrOk;
     Outline = Report ? Report->PreviewOutlineVisible : true;
-    if (SlaveExport)
+
+    THbfrxPDFExportDialog dlg;
+    if (SlaveExport) {
+        dlg.OpenCB->setVisible(false);
         OpenAfterExport = false;
+    }
+    QString saveName = FileName;
+    if (saveName.isEmpty() && !SlaveExport && Report && !Report->FileName.isEmpty())
+        saveName = QFileInfo(Report->FileName).completeBaseName() + DefaultExt;
+
+    dlg.OpenCB->setChecked(OpenAfterExport);
+    dlg.CompressedCB->setChecked(Compressed);
+    dlg.EmbeddedCB->setChecked(EmbeddedFonts);
+    dlg.PrintOptCB->setChecked(PrintOptimized);
+    dlg.OutlineCB->setChecked(Outline);
+    dlg.OutlineCB->setEnabled(Outline);
+    dlg.BackgrCB->setChecked(Background);
+    if (!PageNumbers.isEmpty()) {
+        dlg.PageNumbersE->setText(PageNumbers);
+        dlg.PageNumbersRB->setChecked(true);
+    }
+    dlg.OwnerPasswordE->setText(QString::fromUtf8(OwnerPassword));
+    dlg.UserPasswordE->setText(QString::fromUtf8(UserPassword));
+    dlg.PrintCB->setChecked(FProtectionFlags & (1 << ePrint));
+    dlg.ModifyCB->setChecked(FProtectionFlags & (1 << eModify));
+    dlg.CopyCB->setChecked(FProtectionFlags & (1 << eCopy));
+    dlg.AnnotCB->setChecked(FProtectionFlags & (1 << eAnnot));
+    dlg.TitleE->setText(Title);
+    dlg.AuthorE->setText(Author);
+    dlg.SubjectE->setText(Subject);
+    dlg.KeywordsE->setText(Keywords);
+    dlg.CreatorE->setText(Creator);
+    dlg.ProducerE->setText(Producer);
+    dlg.HideToolbarCB->setChecked(HideToolbar);
+    dlg.HideMenubarCB->setChecked(HideMenubar);
+    dlg.HideWindowUICB->setChecked(HideWindowUI);
+    dlg.FitWindowCB->setChecked(FitWindow);
+    dlg.CenterWindowCB->setChecked(CenterWindow);
+    dlg.PrintScalingCB->setChecked(PrintScaling);
+
+    TModalResult result = DialogExec ? DialogExec(dlg) : (dlg.exec() == QDialog::Accepted ? mrOk : mrCancel);
+    if (result != mrOk)
+        return result;
+
+    OwnerPassword = dlg.OwnerPasswordE->text().toUtf8();
+    UserPassword = dlg.UserPasswordE->text().toUtf8();
+    TfrxPDFEncBits flags = 0;
+    if (dlg.PrintCB->isChecked())
+        flags |= 1 << ePrint;
+    if (dlg.ModifyCB->isChecked())
+        flags |= 1 << eModify;
+    if (dlg.CopyCB->isChecked())
+        flags |= 1 << eCopy;
+    if (dlg.AnnotCB->isChecked())
+        flags |= 1 << eAnnot;
+    SetProtectionFlags(flags);
+    PageNumbers.clear();
+    CurPage = dlg.CurPageRB->isChecked();
+    if (dlg.PageNumbersRB->isChecked())
+        PageNumbers = dlg.PageNumbersE->text();
+    OpenAfterExport = dlg.OpenCB->isChecked();
+    Compressed = dlg.CompressedCB->isChecked();
+    EmbeddedFonts = dlg.EmbeddedCB->isChecked();
+    PrintOptimized = dlg.PrintOptCB->isChecked();
+    Outline = dlg.OutlineCB->isChecked();
+    Background = dlg.BackgrCB->isChecked();
+    Quality = StrToInt(dlg.QualityE->text());
+    Title = dlg.TitleE->text();
+    Author = dlg.AuthorE->text();
+    Subject = dlg.SubjectE->text();
+    Keywords = dlg.KeywordsE->text();
+    Creator = dlg.CreatorE->text();
+    Producer = dlg.ProducerE->text();
+    HideToolbar = dlg.HideToolbarCB->isChecked();
+    HideMenubar = dlg.HideMenubarCB->isChecked();
+    HideWindowUI = dlg.HideWindowUICB->isChecked();
+    FitWindow = dlg.FitWindowCB->isChecked();
+    CenterWindow = dlg.CenterWindowCB->isChecked();
+    PrintScaling = dlg.PrintScalingCB->isChecked();
+
+    if (!SlaveExport) {
+        QString chosen;
+        if (SaveDialog) {
+            chosen = SaveDialog(DefaultPath, saveName);
+        } else {
+            QFileDialog save(nullptr, QString(), DefaultPath);
+            save.setAcceptMode(QFileDialog::AcceptSave);
+            save.setDefaultSuffix(DefaultExt.mid(1));
+            save.setNameFilter(QStringLiteral("PDF (*%1)").arg(DefaultExt));
+            if (!OverwritePrompt)
+                save.setOption(QFileDialog::DontConfirmOverwrite, true);
+            save.selectFile(saveName);
+            if (save.exec() == QDialog::Accepted && !save.selectedFiles().isEmpty())
+                chosen = save.selectedFiles().first();
+        }
+        if (chosen.isEmpty())
+            return mrCancel;
+        FileName = chosen;
+    }
     return mrOk;
 }
 

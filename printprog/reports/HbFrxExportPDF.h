@@ -17,6 +17,7 @@
 
 class TStream;
 class TfrxMemoView;
+class THbfrxPDFExportDialog;
 
 enum TfrxPDFEncBit { ePrint, eModify, eCopy, eAnnot };
 // A set of TfrxPDFEncBit: bit n is (1 << n).
@@ -103,6 +104,10 @@ public:
     // them to get repeatable output.
     std::function<QDateTime()> Clock;
     std::function<QString()> GuidSource;   // "{xxxxxxxx-xxxx-...}"
+    // Runs the options dialog and the save dialog (folder, proposed name ->
+    // chosen name, empty when cancelled); tests answer for the user.
+    std::function<TModalResult(THbfrxPDFExportDialog&)> DialogExec;
+    std::function<QString(const QString&, const QString&)> SaveDialog;
 
     QString GetDescription() const override;
     TModalResult ShowModal() override;
