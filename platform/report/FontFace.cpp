@@ -44,6 +44,7 @@ MatchResult Match(const QString& family, bool bold, bool italic)
     FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcPatternAddString(pat, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("TrueType"));
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult res = FcResultNoMatch;
@@ -119,6 +120,9 @@ bool TfrxFontFace::Load(const QString& file, int index)
         FFace = nullptr;
         return false;
     }
+    // Glyph-index text and embedding need TrueType outlines.
+    if (Table("glyf").isEmpty() || Table("loca").isEmpty())
+        return false;
     FFamily = QString::fromUtf8(FFace->family_name ? FFace->family_name : "");
     FBold = FFace->style_flags & FT_STYLE_FLAG_BOLD;
     FItalic = FFace->style_flags & FT_STYLE_FLAG_ITALIC;

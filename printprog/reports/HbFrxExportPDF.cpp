@@ -1348,7 +1348,9 @@ void THbfrxPDFExport::WriteFont(TfrxPDFFont& font)
     QByteArray name = GetFontName(font);
     TfrxFontFace& face = *font.Face;
     int fontFile = 0;
-    if (EmbeddedFonts) {
+    // A face whose data cannot be read is named, not embedded.
+    const QByteArray ttf = EmbeddedFonts ? frxSubsetTrueType(face, font.UsedAlphabet) : QByteArray();
+    if (!ttf.isEmpty()) {
         // A subset's name carries a tag of six capitals, made from the glyphs
         // it holds so that equal subsets get equal names.
         QByteArray glyphs(reinterpret_cast<const char*>(font.UsedAlphabet.data()),
@@ -1359,7 +1361,6 @@ void THbfrxPDFExport::WriteFont(TfrxPDFFont& font)
             tag.append(char('A' + uint8_t(digest[i]) % 26));
         name = tag + '+' + name;
 
-        const QByteArray ttf = frxSubsetTrueType(face, font.UsedAlphabet);
         std::string raw(ttf.constData(), size_t(ttf.size()));
         fontFile = NewObject();
         ObjHeader(fontFile);
