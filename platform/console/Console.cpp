@@ -403,7 +403,14 @@ void SetCurrentConsole(std::shared_ptr<TConsole> console)
 
 void CloseConsole()
 {
-    SetCurrentConsole(nullptr);
+    std::shared_ptr<TConsole> old;
+    {
+        std::lock_guard lock(RegistryLock());
+        old = std::exchange(CurrentRef(), nullptr);
+    }
+    // A cursor thread may still hold the console: the terminal comes back now.
+    if (auto* terminal = dynamic_cast<TTerminalConsole*>(old.get()))
+        terminal->Restore();
 }
 
 void AddConsoleCtrlHandler(TConsoleCtrlHandler handler)
