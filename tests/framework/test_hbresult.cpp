@@ -77,6 +77,9 @@ TEST(HbResult, JsonRoundTrip)
     // missing texts read as empty; unknown members are ignored
     THbResult m = THbResult::FromJSON(R"({"ResultMessage":"x","Status":"rsTimeOut","Extra":1})");
     EXPECT_EQ(m, R(rsTimeOut, "x"));
+    // bytes that are not UTF-8 do not break the answer
+    THbResult broken = R(rsExternalError, "a\xff");
+    EXPECT_EQ(THbResult::FromJSON(broken.ToJSON()).ResultMessage, RawUTF8("a\xef\xbf\xbd"));
 }
 
 TEST(HbResult, JsonRejectsOtherForms)
