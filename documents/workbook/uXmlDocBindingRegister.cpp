@@ -2,12 +2,16 @@
 #include "documents/workbook/uXmlDocBindingCIM2006.h"
 #include "documents/workbook/uXmlDocBindingLP.h"
 #include "documents/workbook/uXmlDocBindingLP_ZAL2002.h"
+#include "documents/workbook/uXmlDocBindingUtils.h"
 #include "documents/workbook/uXmlDocBindingWCIM_2006.h"
 #include "platform/di/Container.h"
 
 void RegisterShtBindingDocumentServices()
 {
     TContainer& c = GlobalContainer();
+
+    // one shared object: its state describes the latest layout only
+    c.RegisterType<IShtBindingDocumentSectionUtils, TShtBindingDocumentSectionStdUtils>().AsSingleton();
 
     c.RegisterType<IShtBindingDocumentFolderLP, TShtBindingDocumentFolderLP>().AsTransient();
     c.RegisterType<IShtBindingDocumentFolderBase<IShtBindingDocumentSheetLP>, TShtBindingDocumentFolderLP>(

@@ -1,7 +1,8 @@
 #pragma once
-// Registers the workbook sheet bindings in the program's container: each
-// form's folder under its folder interface and, for the generic folder
-// interface of its sheet, under its service id (a new folder per request).
+// Registers the workbook sheet bindings in the program's container: the
+// section text utilities (one shared object), and each form's folder under its
+// folder interface and, for the generic folder interface of its sheet, under
+// its service id (a new folder per request).
 // Called once from the program's start-up, after the container exists.
 
 #include <QString>
