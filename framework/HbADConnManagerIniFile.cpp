@@ -1,0 +1,128 @@
+#include "framework/HbADConnManagerIniFile.h"
+
+#include "framework/HbClasses.h"
+#include "platform/di/Container.h"
+#include "platform/os/SpecialFolders.h"
+#include "platform/rtl/IniFiles.h"
+#include <QFileInfo>
+
+// ---------------------------------------------------------------- definitions
+
+QString THbConnectionDef::Value(const QString& key) const
+{
+    for (const QString& line : Params) {
+        int eq = line.indexOf(u'=');
+        if (eq >= 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return QString();
+}
+
+THbConnectionDefs& THbConnectionDefs::Instance()
+{
+    static THbConnectionDefs defs;
+    return defs;
+}
+
+const THbConnectionDef* THbConnectionDefs::Find(const QString& name) const
+{
+    for (const THbConnectionDef& d : FDefs)
+        if (d.Name.toCaseFolded() == name.toCaseFolded())
+            return &d;
+    return nullptr;
+}
+
+bool THbConnectionDefs::Exists(const QString& name) const
+{
+    return Find(name) != nullptr;
+}
+
+void THbConnectionDefs::Add(const QString& name, const QStringList& params)
+{
+    THbConnectionDef d;
+    d.Name = name;
+    d.Params = params;
+    d.DriverId = d.Value(QStringLiteral("DriverId"));
+    FDefs.append(d);
+}
+
+void THbConnectionDefs::Modify(const QString& name, const QStringList& params)
+{
+    auto* d = const_cast<THbConnectionDef*>(Find(name));
+    if (!d)
+        throw EDatabaseError(QStringLiteral("Connection definition [%s] not found"), {name});
+    for (const QString& line : params) {
+        int eq = line.indexOf(u'=');
+        QString key = eq < 0 ? line : line.left(eq);
+        bool replaced = false;
+        for (QString& own : d->Params) {
+            int oeq = own.indexOf(u'=');
+            if ((oeq < 0 ? own : own.left(oeq)).trimmed().compare(key.trimmed(), Qt::CaseInsensitive) == 0) {
+                own = line;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            d->Params.append(line);
+    }
+    d->DriverId = d->Value(QStringLiteral("DriverId"));
+}
+
+void THbConnectionDefs::Remove(const QString& name)
+{
+    for (int i = 0; i < FDefs.size(); ++i)
+        if (FDefs[i].Name.toCaseFolded() == name.toCaseFolded()) {
+            FDefs.removeAt(i);
+            return;
+        }
+}
+
+void THbConnectionDefs::Clear()
+{
+    FDefs.clear();
+}
+
+TSqlConnection* CreateDefinedConnection(const QString& name, TComponent* owner)
+{
+    const THbConnectionDef* d = THbConnectionDefs::Instance().Find(name);
+    if (!d)
+        throw EDatabaseError(QStringLiteral("Connection definition [%s] not found"), {name});
+    auto* c = new TSqlConnection(owner);
+    c->DriverName = d->DriverId;
+    c->Database = NativePath(d->Value(QStringLiteral("Database")));
+    c->UserName = d->Value(QStringLiteral("User_Name"));
+    c->Password = d->Value(QStringLiteral("Password"));
+    c->Server = d->Value(QStringLiteral("Server"));
+    c->Port = d->Value(QStringLiteral("Port")).toInt();
+    c->CharacterSet = d->Value(QStringLiteral("CharacterSet"));
+    return c;
+}
+
+// ---------------------------------------------------------------- manager
+
+void THbADConnectionParamsFromIni::Prepare(const QString& name, const QString& userName, const QString& password)
+{
+    TStringList list;
+    const QString file = FindFileCaseInsensitive(FSource);
+    if (QFileInfo(file).isFile()) {
+        TMemIniFile ini(file);
+        ini.ReadSectionValues(name, list);
+    }
+    if (!userName.isEmpty() && list.IndexOfName(QStringLiteral("User_Name")) < 0)
+        list.Add(QStringLiteral("User_Name=") + userName);
+    if (!password.isEmpty() && list.IndexOfName(QStringLiteral("Password")) < 0)
+        list.Add(QStringLiteral("Password=") + password);
+    THbConnectionDefs& defs = THbConnectionDefs::Instance();
+    if (defs.Exists(name))
+        defs.Modify(name, list.ToStringList());
+    else
+        defs.Add(name, list.ToStringList());
+}
+
+void RegisterHbADConnManagerIniFile()
+{
+    if (DesignMode)
+        return;
+    GlobalContainer().RegisterType<IHbDbConnectionManager, THbADConnectionParamsFromIni>();
+}

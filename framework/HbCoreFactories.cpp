@@ -1,0 +1,73 @@
+#include "framework/HbCoreFactories.h"
+
+#include "framework/HbClassLists.h"
+#include "framework/HbFreeNotification.h"
+#include "framework/HbObserver.h"
+#include "framework/HbPackageManager.h"
+#include "platform/di/Container.h"
+
+namespace {
+
+bool GUnitsInitialized = false;
+THbMethodFactory<IHbFreeNotifyManager>* GFreeNotifyFactory = nullptr;
+
+} // namespace
+
+void THbCoreOldFactoriesPreparator::Prepare()
+{
+    AddFactory(NewObjectFactory<IHbInterfaceContainer, THbInterfaceContainer>());
+}
+
+void HbCoreFactoriesInitialize()
+{
+    THbFactoriesPreparator::PrepareFactories<THbCoreOldFactoriesPreparator>();
+    if (DesignMode)
+        return;
+    TContainer& c = GlobalContainer();
+    c.RegisterType<IHbInterfaceContainer, THbInterfaceContainer>();
+    c.RegisterFactory<IHbObserverManager>([] { return THbObserverManager::DefaultManager(); });
+    c.RegisterFactory<IHbFreeNotifyManager>(
+        [] { return IPtr<IHbFreeNotifyManager>(THbFreeNotificationManager::DefaultManager()); });
+}
+
+void HbCoreFactoriesFinalize()
+{
+    THbFactoriesPreparator::UnprepareFactories<THbCoreOldFactoriesPreparator>();
+}
+
+void HbCoreUnitsInitialize()
+{
+    if (GUnitsInitialized)
+        return;
+    // HbPackageManager
+    THbPackageManager::Prepare();
+    // HbObjectFactory
+    FMInitialize();
+    // HbFreeNotification
+    THbFreeNotificationManager::Initialize();
+    FMInitialize();
+    GFreeNotifyFactory = new THbMethodFactory<IHbFreeNotifyManager>(
+        [](TComponent*) { return IPtr<IHbFreeNotifyManager>(THbFreeNotificationManager::DefaultManager()); });
+    // HbObserver
+    THbObserverManager::Initialize();
+    // HbClasses: nothing
+    // HbCoreFactories
+    HbCoreFactoriesInitialize();
+    GUnitsInitialized = true;
+}
+
+void HbCoreUnitsFinalize()
+{
+    if (!GUnitsInitialized)
+        return;
+    HbCoreFactoriesFinalize();
+    FreeSelectableClassRegistry();
+    THbObserverManager::Finalize();
+    if (FMInitialized())
+        FMReleaseFactory(GFreeNotifyFactory);
+    GFreeNotifyFactory = nullptr;
+    THbFreeNotificationManager::Finalize();
+    FMTerminate();
+    THbPackageManager::UnPrepare();
+    GUnitsInitialized = false;
+}

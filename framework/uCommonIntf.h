@@ -1,0 +1,15 @@
+#pragma once
+// The profile the program runs under: its folders and its database-parameters file.
+
+#include "platform/rtti/Interfaces.h"
+#include <QString>
+
+struct ICommonParametryPliki : virtual IInterface {
+    HB_INTERFACE_NAMED(ICommonParametryPliki)
+    virtual QString GetFolderDane() = 0;
+    virtual QString GetFolderProfilAplikacji() = 0;
+    virtual QString GetFolderProfilUzytkownika() = 0;
+    virtual QString GetPlikNazwaDbParamsIni() = 0;
+    virtual QString GetProfilOpis() = 0;
+    virtual QString Rozwin(const QString& value) = 0;
+};
