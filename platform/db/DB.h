@@ -413,6 +413,9 @@ protected:
     virtual bool RecordInRange(const TRecordBuffer&) const { return true; }
     // Orders the visible rows (memory tables with an index); stable.
     virtual void SortView(QVector<TRecordPtr>&) const {}
+    // Whether visible rows have an order of their own, and that order.
+    virtual bool HasViewOrder() const { return false; }
+    virtual int CompareViewOrder(const TRecordBuffer&, const TRecordBuffer&) const { return 0; }
     virtual void DoOnNewRecord();
 
     // Rebuilds the visible rows from the store, keeping the current row when
@@ -429,6 +432,10 @@ protected:
     // Called whenever the store changed (by this data set or a clone).
     void StoreChanged();
     void NotifyOtherStoreUsers();
+    bool RecordVisible(TRecordBuffer& record) const;
+    // Puts a stored record into the visible rows (at its order or at hint)
+    // and makes it current when visible.
+    void PlaceInView(const TRecordPtr& record, int hint);
     bool PassesFilter(TRecordBuffer& record) const;
     TRecordPtr CurrentRecord() const;
     // A field's value in any record of the store.

@@ -99,10 +99,13 @@ TDataSet::~TDataSet()
         FDataSources.last()->SetDataSet(nullptr);
     if (FStore)
         FStore->Users.removeAll(this);
-    // fields not owned by the data set only forget it
-    for (TField* f : QList<TField*>(FFields))
-        if (f->Owner() != this)
+    // owned fields go now, while the data set can still forget them; others only forget it
+    for (TField* f : QList<TField*>(FFields)) {
+        if (f->Owner() == this)
+            delete f;
+        else
             RemoveField(f);
+    }
 }
 
 void TDataSet::DatabaseError(const QString& message) const
@@ -406,6 +409,34 @@ void TDataSet::RebuildView(bool keepPosition)
         FBof = true;
         FEof = false;
     }
+}
+
+bool TDataSet::RecordVisible(TRecordBuffer& record) const
+{
+    if (!RecordInRange(record))
+        return false;
+    bool filtering = FFiltered && (FOnFilterRecord || !FFilter.trimmed().isEmpty());
+    return !filtering || PassesFilter(record);
+}
+
+void TDataSet::PlaceInView(const TRecordPtr& record, int hint)
+{
+    if (!RecordVisible(*record)) {
+        MoveToView(hint);
+        return;
+    }
+    int pos;
+    if (HasViewOrder()) {
+        // after the rows that order equal, as a stable sort would put it
+        auto it = std::upper_bound(FView.begin(), FView.end(), record, [this](const TRecordPtr& a, const TRecordPtr& b) {
+            return CompareViewOrder(*a, *b) < 0;
+        });
+        pos = int(it - FView.begin());
+    } else {
+        pos = std::clamp(hint, 0, int(FView.size()));
+    }
+    FView.insert(pos, record);
+    FCur = pos;
 }
 
 void TDataSet::StoreChanged()
@@ -858,26 +889,26 @@ void TDataSet::Post()
         }
     }
     CalculateFields(*FEditBuffer);
-    quint64 id;
     if (inserting) {
         auto rec = FEditBuffer;
         rec->Id = FStore->NextId++;
-        id = rec->Id;
         // at the row that was current in the visible order, or at the end
         int storePos = int(FStore->Rows.size());
         if (FInsertAt >= 0 && FInsertAt < FView.size())
             storePos = int(FStore->Rows.indexOf(FView[FInsertAt]));
         FStore->Rows.insert(storePos < 0 ? FStore->Rows.size() : storePos, rec);
+        FEditBuffer.reset();
+        PlaceInView(rec, FInsertAt);
     } else {
         TRecordPtr cur = CurrentRecord();
-        id = cur->Id;
         cur->Values = FEditBuffer->Values;
+        FEditBuffer.reset();
+        int at = FCur;
+        FView.removeAt(at);
+        PlaceInView(cur, at);
     }
-    FEditBuffer.reset();
     ++FStore->Version;
-    RebuildView(false);
-    int i = ViewIndexOfId(id);
-    if (i >= 0) FCur = i;
+    FStoreVersion = FStore->Version;
     FBof = FEof = FView.isEmpty();
     NotifyOtherStoreUsers();
     SetState(dsBrowse);
@@ -928,8 +959,9 @@ void TDataSet::Delete()
     FEditBuffer.reset();
     int pos = FCur;
     FStore->Rows.removeOne(cur);
+    FView.removeAt(pos);
     ++FStore->Version;
-    RebuildView(false);
+    FStoreVersion = FStore->Version;
     MoveToView(pos);
     FBof = FView.isEmpty() || FCur == 0;
     FEof = FView.isEmpty();
@@ -1099,6 +1131,10 @@ TDataSource::TDataSource(TComponent* owner) : TComponent(owner) {}
 
 TDataSource::~TDataSource()
 {
+    // a source being destroyed tells its links, not its handlers
+    OnStateChange = nullptr;
+    OnDataChange = nullptr;
+    OnUpdateData = nullptr;
     SetDataSet(nullptr);
     for (TDataLink* l : QList<TDataLink*>(FLinks))
         l->SetDataSource(nullptr);

@@ -1,6 +1,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/rtl/Format.h"
 #include <QBuffer>
+#include <QVarLengthArray>
 #include <pugixml.hpp>
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,7 @@ TMemTable::TMemTable(TComponent* owner) : TDataSet(owner) {}
 
 void TMemTable::InternalOpen()
 {
+    FIndexPartsValid = false;
     if (FPendingStore) {
         SetStore(std::move(FPendingStore));
         FPendingStore.reset();
@@ -41,7 +43,11 @@ void TMemTable::InternalOpen()
     }
 }
 
-void TMemTable::InternalClose() { SetStore(nullptr); }
+void TMemTable::InternalClose()
+{
+    FIndexPartsValid = false;
+    SetStore(nullptr);
+}
 
 void TMemTable::CreateDataSet()
 {
@@ -105,8 +111,10 @@ void TMemTable::CloneCursor(TMemTable* source)
     Open();
 }
 
-QVector<TMemTable::IndexPart> TMemTable::ParseIndex() const
+const QVector<TMemTable::IndexPart>& TMemTable::ParseIndex() const
 {
+    if (FIndexPartsValid)
+        return FIndexParts;
     QVector<IndexPart> parts;
     for (QString spec : FIndexFieldNames.split(u';', Qt::SkipEmptyParts)) {
         spec = spec.trimmed();
@@ -123,38 +131,54 @@ QVector<TMemTable::IndexPart> TMemTable::ParseIndex() const
         p.noCase = flags.contains(u'N');
         parts << p;
     }
-    return parts;
+    FIndexParts = parts;
+    FIndexPartsValid = true;
+    return FIndexParts;
+}
+
+int TMemTable::CompareViewOrder(const TRecordBuffer& a, const TRecordBuffer& b) const
+{
+    for (const IndexPart& p : ParseIndex()) {
+        int c = CompareFieldValues(RecordValue(a, p.field), RecordValue(b, p.field), p.noCase);
+        if (c != 0)
+            return p.descending ? -c : c;
+    }
+    return 0;
 }
 
 void TMemTable::SortView(QVector<TRecordPtr>& view) const
 {
     if (FIndexFieldNames.trimmed().isEmpty())
         return;
-    QVector<IndexPart> parts = ParseIndex();
-    // read each row's key once
-    QHash<quint64, QList<Variant>> keys;
-    keys.reserve(view.size());
+    const QVector<IndexPart>& parts = ParseIndex();
+    // read each row's key once, then sort rows with their keys
+    struct Item {
+        TRecordPtr rec;
+        QVarLengthArray<Variant, 4> key;
+    };
+    std::vector<Item> items;
+    items.reserve(size_t(view.size()));
     for (const TRecordPtr& r : view) {
-        QList<Variant> k;
+        Item it{r, {}};
         for (const IndexPart& p : parts)
-            k << RecordValue(*r, p.field);
-        keys.insert(r->Id, k);
+            it.key.append(RecordValue(*r, p.field));
+        items.push_back(std::move(it));
     }
-    std::stable_sort(view.begin(), view.end(), [&](const TRecordPtr& a, const TRecordPtr& b) {
-        const QList<Variant>& ka = keys[a->Id];
-        const QList<Variant>& kb = keys[b->Id];
+    std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
         for (int i = 0; i < parts.size(); ++i) {
-            int c = CompareFieldValues(ka[i], kb[i], parts[i].noCase);
+            int c = CompareFieldValues(a.key[i], b.key[i], parts[i].noCase);
             if (c != 0)
                 return parts[i].descending ? c > 0 : c < 0;
         }
         return false;
     });
+    for (int i = 0; i < view.size(); ++i)
+        view[i] = std::move(items[size_t(i)].rec);
 }
 
 int TMemTable::CompareKeys(const TRecordBuffer& record, const QList<Variant>& keys) const
 {
-    QVector<IndexPart> parts = ParseIndex();
+    const QVector<IndexPart>& parts = ParseIndex();
     for (int i = 0; i < keys.size() && i < parts.size(); ++i) {
         Variant v = RecordValue(record, parts[i].field);
         int c = CompareFieldValues(v, keys[i], parts[i].noCase);
@@ -184,9 +208,17 @@ void TMemTable::SetIndexFieldNames(const QString& names)
 {
     if (names == FIndexFieldNames)
         return;
+    QString old = FIndexFieldNames;
     FIndexFieldNames = names;
+    FIndexPartsValid = false;
     if (Active()) {
-        ParseIndex();  // raises for an unknown field
+        try {
+            ParseIndex();  // raises for an unknown field
+        } catch (...) {
+            FIndexFieldNames = old;
+            FIndexPartsValid = false;
+            throw;
+        }
         Reindex();
     }
 }

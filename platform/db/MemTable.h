@@ -42,6 +42,8 @@ protected:
     void InternalClose() override;
     bool RecordInRange(const TRecordBuffer& record) const override;
     void SortView(QVector<TRecordPtr>& view) const override;
+    bool HasViewOrder() const override { return !FIndexFieldNames.trimmed().isEmpty(); }
+    int CompareViewOrder(const TRecordBuffer& a, const TRecordBuffer& b) const override;
 
 private:
     struct IndexPart {
@@ -49,11 +51,13 @@ private:
         bool descending;
         bool noCase;
     };
-    QVector<IndexPart> ParseIndex() const;
+    const QVector<IndexPart>& ParseIndex() const;
     int CompareKeys(const TRecordBuffer& record, const QList<Variant>& keys) const;
     void Reindex();
 
     QString FIndexFieldNames;
+    mutable QVector<IndexPart> FIndexParts;
+    mutable bool FIndexPartsValid = false;
     bool FRanged = false;
     QList<Variant> FRangeStart, FRangeEnd;
     std::shared_ptr<TRowStore> FPendingStore;  // rows loaded or cloned before open
