@@ -222,3 +222,30 @@ TEST(TerminalConsole, CtrlHandlersRunLastAddedFirst)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TerminalConsole, TerminalGoingAwayEndsTheProgramLikeAClosedWindow)
+{
+    auto* pty = new Pty;
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pty->Master);
+        TTerminalConsole con(pty->Slave, pty->Slave);
+        for (int i = 0; i < 5000; ++i) {
+            con.PendingInput();
+            ::usleep(1000);
+        }
+        ::_exit(0);  // not reached: the close event ends the process
+    }
+    ::usleep(100000);
+    ::close(pty->Master);
+    pty->Master = ::open("/dev/null", O_RDONLY);  // keeps the destructor simple
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+    delete pty;
+}
+
+}  // namespace
