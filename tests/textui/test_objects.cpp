@@ -136,6 +136,21 @@ TEST(Collection, IndexErrorsAndOverflowAreRunTimeErrors)
     EXPECT_EQ(c.Count, 0);
 }
 
+TEST(Collection, GrowingPastTheMaximumRaises)
+{
+    TCollection c(0, 16);
+    // As if the collection already held the maximum number of items.
+    c.Count = MaxCollectionSize;
+    c.Limit = MaxCollectionSize;
+    try {
+        c.Insert(nullptr);
+        FAIL();
+    } catch (const ECollLimiExceeded& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Kolekcja nie może zawierać więcej niż 33554432 elementów."));
+    }
+    c.Count = 0;
+}
+
 TEST(Collection, DamagedCountsAreRefused)
 {
     RegisterTestTypes();
