@@ -167,6 +167,7 @@ TEST(Collection, DamagedCountsAreRefused)
 
 TEST(StringCollection, SortedByBytesAndDuplicates)
 {
+    RegisterObjects();
     TStringCollection c(4, 4);
     for (const char* t : {"beta", "alfa", "alf", "żaba", "Zebra", "alfa"})
         c.InsertText(QString::fromUtf8(t));
@@ -184,7 +185,6 @@ TEST(StringCollection, SortedByBytesAndDuplicates)
     TMemoryStream s;
     StreamPutObject(s, &c);
     s.SetPosition(0);
-    RegisterObjects();
     std::unique_ptr<TObject> back(StreamGetObject(s));
     auto* b = dynamic_cast<TStringCollection*>(back.get());
     ASSERT_NE(b, nullptr);
