@@ -238,17 +238,14 @@ void TConsole::PutTextChar(char16_t ch, bool& repaint, int& dirtyRow, int& dirty
 
 void TConsole::WriteText(const QByteArray& bytes)
 {
-    QString text;
-    {
-        std::lock_guard lock(FLock);
-        if (FOutputCP == CP_UTF8) {
-            text = QString::fromUtf8(bytes);
-        } else {
-            QByteArray name;
-            text = ConvertFromCodePage(bytes, CodePageName(FOutputCP, name));
-        }
-    }
     std::lock_guard lock(FLock);
+    QString text;
+    if (FOutputCP == CP_UTF8) {
+        text = QString::fromUtf8(bytes);
+    } else {
+        QByteArray name;
+        text = ConvertFromCodePage(bytes, CodePageName(FOutputCP, name));
+    }
     bool repaint = false;
     int dirtyRow = -1, dirtyFrom = 0, dirtyTo = 0;
     for (QChar c : text)

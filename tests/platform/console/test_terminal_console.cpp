@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -246,6 +247,49 @@ TEST(TerminalConsole, TerminalGoingAwayEndsTheProgramLikeAClosedWindow)
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
     delete pty;
+}
+
+}  // namespace
+
+namespace {
+
+std::atomic<bool> g_closeSeen{false};
+bool TakeShutdown(uint32_t type)
+{
+    g_closeSeen = type == CTRL_SHUTDOWN_EVENT;
+    return true;
+}
+
+TEST(TerminalConsole, HandledSigtermGivesTheProgramTimeThenRestores)
+{
+    Pty pty;
+    const struct termios before = pty.Modes();
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AddConsoleCtrlHandler(TakeShutdown);
+        TTerminalConsole con(pty.Slave, pty.Slave);
+        (void)!::write(pty.Slave, "READY", 5);
+        // A program that does not end by itself.
+        for (;;) {
+            if (g_closeSeen.exchange(false))
+                (void)!::write(pty.Slave, "SEEN", 4);
+            ::usleep(1000);
+        }
+    }
+    QByteArray out;
+    for (int i = 0; i < 200 && !out.contains("READY"); ++i)
+        out += pty.ReadAll(10);
+    ASSERT_TRUE(out.contains("READY"));
+    ::kill(child, SIGTERM);
+    for (int i = 0; i < 200 && !out.contains("SEEN"); ++i)
+        out += pty.ReadAll(10);
+    EXPECT_TRUE(out.contains("SEEN")) << "the handler got the shutdown event";
+    EXPECT_FALSE(pty.Modes().c_lflag & ICANON) << "still running in raw mode during the grace time";
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+    EXPECT_TRUE(SameModes(pty.Modes(), before));
 }
 
 }  // namespace
