@@ -213,16 +213,12 @@ void TConsole::PutTextChar(char16_t ch, bool& repaint, int& dirtyRow, int& dirty
     case u'\b': if (FCursorX > 0) --FCursorX; return;
     case u'\a': DeviceBeep(); return;
     case u'\t': {
-        int next = std::min((FCursorX / 8 + 1) * 8, FSize.Width);
-        while (FCursorX < next)
+        int spaces = std::min((FCursorX / 8 + 1) * 8, FSize.Width) - FCursorX;
+        for (int i = 0; i < spaces; ++i)
             PutTextChar(u' ', repaint, dirtyRow, dirtyFrom, dirtyTo);
         return;
     }
     default: break;
-    }
-    if (FCursorX >= FSize.Width) {
-        FCursorX = 0;
-        newLine();
     }
     TConsoleCell& cell = FCells[size_t(FCursorY) * FSize.Width + FCursorX];
     // Text takes the attribute already in the cell, as console text output does.
@@ -233,7 +229,11 @@ void TConsole::PutTextChar(char16_t ch, bool& repaint, int& dirtyRow, int& dirty
         dirtyFrom = FCursorX;
     }
     dirtyTo = FCursorX + 1;
-    ++FCursorX;
+    // A full line moves the cursor to the next one at once, as a console does.
+    if (++FCursorX >= FSize.Width) {
+        FCursorX = 0;
+        newLine();
+    }
 }
 
 void TConsole::WriteText(const QByteArray& bytes)
@@ -250,8 +250,6 @@ void TConsole::WriteText(const QByteArray& bytes)
     int dirtyRow = -1, dirtyFrom = 0, dirtyTo = 0;
     for (QChar c : text)
         PutTextChar(c.unicode(), repaint, dirtyRow, dirtyFrom, dirtyTo);
-    if (FCursorX >= FSize.Width)
-        FCursorX = FSize.Width - 1;  // the cursor stays on the last column until the next character
     if (repaint)
         DeviceRepaint();
     else if (dirtyRow >= 0)

@@ -17,6 +17,21 @@ TEST(Console, TextWrapsAtTheEdgeAndScrollsAtTheBottom)
     EXPECT_EQ(y, 2);
 }
 
+TEST(Console, TabsAndAFullLastLine)
+{
+    TMemoryConsole con({10, 2});
+    con.WriteText("a\tb\t\tc");
+    EXPECT_EQ(con.RowText(0), QStringLiteral("a       b "));
+    EXPECT_EQ(con.RowText(1), QStringLiteral("        c "));
+    con.WriteText("\r\n0123456789");  // fills the last line: the buffer scrolls
+    EXPECT_EQ(con.RowText(0), QStringLiteral("0123456789"));
+    EXPECT_EQ(con.RowText(1).trimmed(), QString());
+    int x, y;
+    con.GetCursorPos(x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 1);
+}
+
 TEST(Console, TextInAnotherOutputCodePage)
 {
     TMemoryConsole con({10, 2});
