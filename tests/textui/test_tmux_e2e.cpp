@@ -90,6 +90,17 @@ TEST(TmuxEndToEnd, KeysScreenAndTerminalModes)
         EXPECT_TRUE(t.WaitFor(k.Expect)) << k.Key << "\n" << t.Screen().toStdString();
     }
 
+    // Mouse reports as the terminal sends them: a click, a double click on
+    // another cell (both clicks in one write, so well within the delay) and
+    // a wheel turn away from the user.
+    const QString click = QStringLiteral("\x1b[<0;5;3M\x1b[<0;5;3m");
+    t.Run({"send-keys", "-t", "t", "-l", QStringLiteral("\x1b[<0;7;3M\x1b[<0;7;3m")});
+    EXPECT_TRUE(t.WaitFor("MOUSE 6 2 D=0 N=9")) << t.Screen().toStdString();
+    t.Run({"send-keys", "-t", "t", "-l", click + click});
+    EXPECT_TRUE(t.WaitFor("MOUSE 4 2 D=1 N=11")) << t.Screen().toStdString();
+    t.Run({"send-keys", "-t", "t", "-l", QStringLiteral("\x1b[<64;5;3M")});
+    EXPECT_TRUE(t.WaitFor("WHEEL -5 N=12")) << t.Screen().toStdString();
+
     t.Run({"send-keys", "-t", "t", "Escape"});
     ASSERT_TRUE(t.WaitFor("EXITED:0")) << t.Screen().toStdString();
     ASSERT_TRUE(t.WaitFor("STTY-")) << t.Screen().toStdString();

@@ -39,7 +39,9 @@ int main()
                 break;
             ShowRow(6, FormatStr(QStringLiteral("KEY %08x N=%d"), {int(ev.KeyCode), ++n}), 0x1E);
         } else if (ev.What == evMouseDown) {
-            ShowRow(7, FormatStr(QStringLiteral("MOUSE %d %d N=%d"), {ev.Where.X, ev.Where.Y, ++n}), 0x1E);
+            ShowRow(7, FormatStr(QStringLiteral("MOUSE %d %d D=%d N=%d"), {ev.Where.X, ev.Where.Y, int(ev.Double), ++n}), 0x1E);
+        } else if (ev.What == evMouseWheel) {
+            ShowRow(7, FormatStr(QStringLiteral("WHEEL %d N=%d"), {ev.Wheel, ++n}), 0x1E);
         } else if (ev.What == evNothing) {
             SysCtrlSleep(1);
         }
