@@ -283,7 +283,7 @@ QByteArray TTerminalConsole::RenderCells(int x, int y, const TConsoleCell* cells
 }
 
 TTerminalConsole::TTerminalConsole(int inFd, int outFd)
-    : TConsole(QueryTerminalSize(outFd, inFd)), FIn(inFd), FOut(outFd)
+    : TConsole(QueryTerminalSize(outFd, inFd)), FIn(inFd), FOut(outFd), FTermSize(QueryTerminalSize(outFd, inFd))
 {
     struct termios saved;
     if (!::isatty(inFd) || ::tcgetattr(inFd, &saved) != 0)
@@ -339,7 +339,8 @@ void TTerminalConsole::Restore()
 
 TConsoleSize TTerminalConsole::TerminalSize() const
 {
-    return QueryTerminalSize(FOut, FIn);
+    std::lock_guard lock(FLock);
+    return FTermSize;
 }
 
 TConsoleSize TTerminalConsole::LargestWindowSize() const
@@ -358,8 +359,16 @@ void TTerminalConsole::PollDevice(std::deque<TInputRecord>& queue)
 {
     if (FRestored)
         return;
-    if (g_winch.exchange(false))
-        DeviceResized(TerminalSize());
+    if (g_winch.exchange(false)) {
+        TConsoleSize size = QueryTerminalSize(FOut, FIn);
+        {
+            // What the terminal shows after a resize is unknown: draw it all.
+            std::lock_guard lock(FLock);
+            FTermSize = size;
+            DeviceRepaint();
+        }
+        DeviceResized(size);
+    }
     char buf[4096];
     for (;;) {
         struct pollfd p{FIn, POLLIN, 0};

@@ -69,6 +69,7 @@ private:
 
     int FIn;
     int FOut;
+    TConsoleSize FTermSize;  // the terminal's size, as of the last SIGWINCH
     int FLastAttr = -1;
     bool FRestored = false;
     bool FHungUp = false;

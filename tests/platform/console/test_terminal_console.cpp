@@ -120,6 +120,34 @@ TEST(TerminalConsole, WritesOutsideTheTerminalAreClipped)
     EXPECT_EQ(c.Char, u'#') << "the buffer keeps what the terminal cannot show";
 }
 
+TEST(TerminalConsole, ResizeMakesTheBufferFollowAndQueuesASizeRecord)
+{
+    Pty pty(80, 24);
+    TTerminalConsole con(pty.Slave, pty.Slave);
+    const TConsoleCell c{u'@', 0x1F};
+    con.WriteCells(2, 1, &c, 1);
+    pty.ReadAll();
+    struct winsize ws{};
+    ws.ws_col = 100;
+    ws.ws_row = 30;
+    ::ioctl(pty.Slave, TIOCSWINSZ, &ws);
+    ::raise(SIGWINCH);  // the pty is not our controlling terminal: no signal of its own
+    TInputRecord r;
+    bool got = false;
+    for (int i = 0; i < 200 && !got; ++i) {
+        got = con.ReadInput(r);
+        if (!got)
+            ::usleep(1000);
+    }
+    ASSERT_TRUE(got);
+    EXPECT_EQ(r.EventType, WINDOW_BUFFER_SIZE_EVENT);
+    EXPECT_EQ(r.Size, (TConsoleSize{100, 30}));
+    EXPECT_EQ(con.BufferSize(), (TConsoleSize{100, 30}));
+    EXPECT_EQ(con.LargestWindowSize(), (TConsoleSize{100, 30}));
+    const QByteArray out = pty.ReadAll();
+    EXPECT_TRUE(out.contains("\x1b[2J") && out.contains("\x1b[97;44m@")) << "the screen is drawn again";
+}
+
 TEST(TerminalConsole, KeysTypedOnTheTerminalArriveAsRecords)
 {
     Pty pty;
