@@ -5,7 +5,7 @@
 
 #include "framework/HbClasses.h"
 #include "framework/HbStrUtils.h"
-#include "framework/HbWideStringsIntf.h"
+#include "framework/HbWideStrings.Intf.h"
 #include <QList>
 #include <QPair>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // printed layouts, NHM goods codes, train numbers and hours, intermodal-unit
 // (UTI, ISO 6346) numbers, and the wagon mass corrector.
 
-#include "framework/HbRailUtilsIntf.h"
+#include "framework/HbRailUtils.Intf.h"
 #include "platform/rtl/DateTime.h"
 #include <QString>
 #include <cstdint>
