@@ -84,14 +84,12 @@ void TTvResourceFile::FindBlock()
         s.SetPosition(pos);
         char head[4];
         s.ReadBuffer(head, 4);
-        int32_t value = StreamReadLong(s);
+        const int32_t value = StreamReadLong(s);  // a size, or the block size after "FBPR"
         auto is = [&](const char* sig, const char* kind) {
             return head[0] == sig[0] && head[1] == sig[1] && (!kind || (head[2] == kind[0] && head[3] == kind[1]));
         };
         if (is("FB", "PR")) {
             BasePos = pos;
-            int32_t indexPos = value;  // size field first; IndexPos follows
-            (void)indexPos;
             if (size - pos < 12)
                 RaiseBadStreamData(QStringLiteral("nagłówek pliku zasobów"));
             IndexPos = StreamReadLong(s);
