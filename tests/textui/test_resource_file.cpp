@@ -167,6 +167,14 @@ TEST(ResourceFile, DamagedFilesGiveAnErrorNotAReadPastTheData)
     EXPECT_THROW(delete f.Get(QStringLiteral("Klucz")), EReadError);
 }
 
+TEST(ResourceFile, TrailerPointingAtItselfDoesNotLoop)
+{
+    // "FBBL" with a size of 8 sends the search back to where it is.
+    TTvResourceFile f(std::make_unique<TMemoryStream>(QByteArray("FBBL") + Le(8)));
+    EXPECT_EQ(f.Count(), 0);
+    EXPECT_EQ(f.IndexPos, 12);
+}
+
 TEST(ResStringList, RunsOfKeys)
 {
     RegisterTestTypes();
