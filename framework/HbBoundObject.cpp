@@ -10,7 +10,6 @@ void THbChangedNotifiedToggle::Enable()
         return;
     // reports made during the flush are handled afresh (already enabled)
     std::unique_ptr<QHash<TObject*, THbNameSet>> cache = std::move(FNotifyCache);
-    IPtr<IInterface> keep(static_cast<IHbChangedNotifiedToggle*>(this));
     for (auto it = cache->cbegin(); it != cache->cend(); ++it)
         Notify(it.key(), it.value());
 }

@@ -354,6 +354,10 @@ void THbAutoFree::Add(TObject* object)
     }
 }
 
+// ---------------------------------------------------------------- THbGetDateTimeBase
+
+TDateTime THbGetDateTimeBase::GetDate() { return TDateTime(double(Trunc(GetDateTime().Value))); }
+
 // ---------------------------------------------------------------- TIntegerList
 
 int TIntegerList::Add(int32_t item)

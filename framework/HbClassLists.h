@@ -6,6 +6,7 @@
 // container base, the fixed id getter and the integer list.
 
 #include "framework/HbClasses.h"
+#include "framework/HbGenerics.Utils.h"
 #include <QList>
 #include <QStringList>
 #include <memory>
@@ -282,6 +283,29 @@ public:
 
 private:
     int32_t FId;
+};
+
+struct IHbGetDateTime : virtual IInterface {
+    HB_INTERFACE_NAMED(IHbGetDateTime)
+    // The date part of GetDateTime (truncated toward zero).
+    virtual TDateTime GetDate() = 0;
+    virtual TDateTime GetDateTime() = 0;
+    virtual IPtr<IHbGetter<TDateTime>> Getter() = 0;
+};
+
+// Base of date-time sources; descendants give GetDateTime.
+class THbGetDateTimeBase : public TInterfacedObject,
+                           public virtual IHbGetter<TDateTime>,
+                           public virtual IHbGetDateTime {
+    HB_CLASS(THbGetDateTimeBase, TInterfacedObject)
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    TDateTime GetDate() override;
+    TDateTime GetDateTime() override = 0;
+    IPtr<IHbGetter<TDateTime>> Getter() override { return IPtr<IHbGetter<TDateTime>>(this); }
+    TDateTime GetValue() override { return GetDateTime(); }
 };
 
 // ---------------------------------------------------------------- integer list

@@ -23,6 +23,15 @@ const IPtr<IInterface>& THbPersistentProcess::CustomData()
     return FCustomData;
 }
 
+void THbPersistentProcess::Assign(const TPersistent* source)
+{
+    if (source && source->ClassType() == ClassType()) {
+        AssignPublishedProperties(source, this);
+        return;
+    }
+    THbOwnedInterfacedPersistent::Assign(source);
+}
+
 void THbPersistentProcess::PrepareProcessData(TInterfaceList& list)
 {
     if (IPtr<IInterface> d = GetCustomData())

@@ -92,6 +92,8 @@ public:
     const IPtr<IInterface>& CustomData();
     bool Available() override { return true; }
     void Execute() override = 0;
+    // From a process of the same class: its published properties.
+    void Assign(const TPersistent* source) override;
     void PrepareProcessData(TInterfaceList& list) override;
     virtual void PrepareProcessData(IHbInterfaceContainer* list);
 

@@ -181,6 +181,17 @@ TEST(Containers, ClassToClassList)
     EXPECT_EQ(l.IndexOfInheritedClass(TPart::StaticClass()), 0);
 }
 
+TEST(Containers, DateTimeGetterTruncatesToTheDate)
+{
+    class TFixedClock : public THbGetDateTimeBase {
+    public:
+        TDateTime GetDateTime() override { return TDateTime(45000.75); }
+    };
+    IPtr<IHbGetDateTime> clock(new TFixedClock);
+    EXPECT_EQ(clock->GetDate().Value, 45000.0);
+    EXPECT_EQ(clock->Getter()->GetValue().Value, 45000.75);
+}
+
 // ---------------------------------------------------------------- generics and collections
 
 TEST(Generics, HashString)

@@ -25,14 +25,6 @@ public:
     int Copies = 1;
     static inline int runs = 0;
     void Execute() override { runs += Copies; }
-    void Assign(const TPersistent* source) override
-    {
-        if (auto* s = dynamic_cast<const TPrintCommand*>(source)) {
-            Copies = s->Copies;
-            return;
-        }
-        THbCustomProcess::Assign(source);
-    }
 };
 
 void Register()
