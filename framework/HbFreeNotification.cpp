@@ -15,8 +15,8 @@ std::atomic<bool> GFinalized{false};
 
 QMutex& ManagerCreationLock()
 {
-    static QMutex m;
-    return m;
+    static QMutex* m = new QMutex;  // never destroyed: static destructors may still come here
+    return *m;
 }
 
 bool Less(const TObject* a, const TObject* b) { return std::less<const TObject*>()(a, b); }

@@ -4,16 +4,18 @@
 
 namespace {
 
+// Both live to the very end of the process (never destroyed): destructors of
+// static objects may still reach them through the destructor hook.
 QMutex& ManagerLock()
 {
-    static QMutex m;
-    return m;
+    static QMutex* m = new QMutex;
+    return *m;
 }
 // The process-wide manager, guarded by ManagerLock.
 IPtr<IHbObserverManager>& GManager()
 {
-    static IPtr<IHbObserverManager> m;
-    return m;
+    static auto* m = new IPtr<IHbObserverManager>;
+    return *m;
 }
 bool GFinalized = false;
 
@@ -95,7 +97,6 @@ void THbObserverManager::ObserverNotifierUnRegister(TObject* notifier)
 
 void THbObserverManager::ObserverNotify(TObject* notifier, const QString& message, IInterface* data)
 {
-    IPtr<IInterface> keep(data);  // the data lives through the delivery
     QMutexLocker lock(&FLock);
     auto it = FNotifiers.constFind(notifier);
     if (it == FNotifiers.constEnd())

@@ -18,6 +18,7 @@ struct IHbObserverManager : virtual IInterface {
     virtual void ObserverLinkUnRegister(TObject* notifier, TObject* listener) = 0;
     virtual void ObserverListenerUnRegister(TObject* listener) = 0;
     virtual void ObserverNotifierUnRegister(TObject* notifier) = 0;
+    // The data is borrowed: the caller keeps it alive for the call.
     virtual void ObserverNotify(TObject* notifier, const QString& message, IInterface* data) = 0;
 };
 
