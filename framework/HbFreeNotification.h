@@ -6,6 +6,9 @@
 // the platform's component free notification too, and the framework's base
 // classes tell the manager from their destructors, so a dead object never
 // leaves links that a new object at the same address would inherit.
+// THbPersistent, THbCollectionItem, THbCollectionItemID and components are
+// covered by themselves; any other class whose objects take part (as
+// notifier or listener) calls HbObjectFreed(this) from its destructor.
 
 #include "framework/HbClasses.h"
 #include "framework/HbGenericIntf.h"
