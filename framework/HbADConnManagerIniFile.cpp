@@ -1,6 +1,7 @@
 #include "framework/HbADConnManagerIniFile.h"
 
 #include "framework/HbClasses.h"
+#include "platform/db/FirebirdEmbedded.h"
 #include "platform/di/Container.h"
 #include "platform/os/SpecialFolders.h"
 #include "platform/rtl/IniFiles.h"
@@ -96,6 +97,18 @@ TSqlConnection* CreateDefinedConnection(const QString& name, TComponent* owner)
     c->Server = d->Value(QStringLiteral("Server"));
     c->Port = d->Value(QStringLiteral("Port")).toInt();
     c->CharacterSet = d->Value(QStringLiteral("CharacterSet"));
+    if (c->QtDriver() == QLatin1String("QIBASE") && c->Server.isEmpty()) {
+        // embedded: the engine's environment first, the file made on first use
+        try {
+            FirebirdEmbedded::CreateDatabase(c->Database);
+        } catch (...) {
+            delete c;
+            throw;
+        }
+        c->UserName = FirebirdEmbedded::UserName();
+        if (c->CharacterSet.isEmpty())
+            c->CharacterSet = QStringLiteral("UTF8");
+    }
     return c;
 }
 

@@ -42,5 +42,6 @@ private:
 
 // A new, closed connection set up from the named definition; the caller
 // owns it. Raises EDatabaseError "Connection definition [%s] not found".
-// Firebird ("FB") without a server runs embedded.
+// Firebird ("FB") without a server runs embedded: the database file is
+// created when missing and opened as SYSDBA.
 TSqlConnection* CreateDefinedConnection(const QString& name, TComponent* owner = nullptr);

@@ -1,0 +1,706 @@
+#include "framework/HbXMLSerializerOXml.h"
+
+#include "framework/HbPackageManager.h"
+#include "platform/rtl/AnsiCodePage.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Misc.h"
+#include <QDateTime>
+#include <QtEndian>
+#include <zlib.h>
+
+namespace {
+
+constexpr int MaxDepth = 64;
+// Documents are parsed without DTD processing: no entity declared there is
+// ever expanded, external ones included.
+constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments;
+
+std::string U8(const QString& s)
+{
+    return s.toStdString();
+}
+
+QString Q(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const char* const ItemElement = "Item";
+
+bool IsDateType(const TypeInfo* t)
+{
+    return t->Name == QLatin1String("TDateTime") || t->Name == QLatin1String("TDate") || t->Name == QLatin1String("TTime");
+}
+
+QString DateToXml(TDateTime dt)
+{
+    QDateTime q = DateTimeToQDateTime(dt);
+    return q.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+TDateTime DateFromXml(const QString& text)
+{
+    QDateTime q = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!q.isValid())
+        q = QDateTime::fromString(text, Qt::ISODate);
+    if (!q.isValid())
+        throw EConvertError(QStringLiteral("'%s' is not a valid date and time"), {text});
+    return QDateTimeToDateTime(q);
+}
+
+QString DoubleToXml(double d)
+{
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
+}
+
+double DoubleFromXml(const QString& text)
+{
+    bool ok = false;
+    double d = text.trimmed().toDouble(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%s' is not a valid floating point value"), {text});
+    return d;
+}
+
+int64_t IntFromXml(const QString& text)
+{
+    bool ok = false;
+    qlonglong v = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%s' is not a valid integer value"), {text});
+    return v;
+}
+
+QString CurrencyToXml(Currency c)
+{
+    // exact: the scaled value with four decimals
+    int64_t raw = c.Raw();
+    QString sign = raw < 0 ? QStringLiteral("-") : QString();
+    uint64_t a = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
+    return sign + QString::number(a / 10000) + u'.' + QStringLiteral("%1").arg(a % 10000, 4, 10, QChar(u'0'));
+}
+
+Currency CurrencyFromXml(const QString& text)
+{
+    Currency c;
+    if (!TryStrToCurr(text.trimmed(), c, TFormatSettings::Invariant()))
+        throw EConvertError(QStringLiteral("'%s' is not a valid floating point value"), {text});
+    return c;
+}
+
+QString ValueText(const TObject* obj, const PropertyInfo* p)
+{
+    const TypeInfo* t = p->Type;
+    if (t->Name == QLatin1String("Boolean"))
+        return p->GetValue(obj).ToBool() ? QStringLiteral("True") : QStringLiteral("False");
+    switch (t->Kind) {
+    case tkEnumeration:
+    case tkSet:
+        return GetPropText(obj, p);
+    case tkFloat: {
+        Variant v = p->GetValue(obj);
+        if (IsDateType(t))
+            return DateToXml(v.ToDateTime());
+        if (t->FloatType == TFloatType::ftCurr)
+            return CurrencyToXml(v.ToCurrency());
+        return DoubleToXml(v.ToDouble());
+    }
+    case tkInteger:
+    case tkInt64:
+        return QString::number(p->GetValue(obj).ToInt64());
+    default:
+        return p->GetValue(obj).ToString();
+    }
+}
+
+void SetValueText(TObject* obj, const PropertyInfo* p, const QString& text)
+{
+    const TypeInfo* t = p->Type;
+    if (t->Name == QLatin1String("Boolean")) {
+        const QString v = text.trimmed();
+        if (!SameText(v, QStringLiteral("True")) && !SameText(v, QStringLiteral("False")))
+            throw EPropertyConvertError(QStringLiteral("Invalid property element: %1").arg(v));
+        p->SetValue(obj, Variant(SameText(v, QStringLiteral("True"))));
+        return;
+    }
+    switch (t->Kind) {
+    case tkEnumeration:
+        SetPropText(obj, p, text);
+        break;
+    case tkSet: {
+        QString s = text;
+        if (s.startsWith(QStringLiteral("[,")))
+            s.remove(1, 1);
+        SetPropText(obj, p, s);
+        break;
+    }
+    case tkFloat:
+        if (IsDateType(t))
+            p->SetValue(obj, Variant(DateFromXml(text)));
+        else if (t->FloatType == TFloatType::ftCurr)
+            p->SetValue(obj, Variant(CurrencyFromXml(text)));
+        else
+            p->SetValue(obj, Variant(DoubleFromXml(text)));
+        break;
+    case tkInteger:
+    case tkInt64:
+        p->SetValue(obj, Variant::FromInteger(IntFromXml(text), varInt64));
+        break;
+    default:
+        p->SetValue(obj, Variant(text));
+        break;
+    }
+}
+
+pugi::xml_node FirstElement(pugi::xml_node node)
+{
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            return c;
+    return pugi::xml_node();
+}
+
+bool NameIs(pugi::xml_node node, const char* name)
+{
+    return SameText(Q(node.name()), Q(name));
+}
+
+void WriteProps(pugi::xml_node e, const TObject* obj, int depth);
+void ReadProps(pugi::xml_node e, TObject* obj, int depth);
+
+void WriteObjectElement(pugi::xml_node parent, const TObject* obj, const QString& name, int depth)
+{
+    pugi::xml_node e = parent.append_child(U8(name).c_str());
+    e.append_attribute("type") = U8(obj->ClassName()).c_str();
+    WriteProps(e, obj, depth + 1);
+}
+
+void WriteProps(pugi::xml_node e, const TObject* obj, int depth)
+{
+    if (depth > MaxDepth)
+        throw ESerializationError(QStringLiteral("Object nesting too deep: %s"), {obj->ClassName()});
+    if (auto* coll = dynamic_cast<const TCollection*>(obj)) {
+        for (int i = 0; i < coll->Count(); ++i)
+            WriteObjectElement(e, coll->GetItem(i), Q(ItemElement), depth);
+    }
+    for (const PropertyInfo* p : obj->ClassType()->Properties()) {
+        if (!p->IsReadable() || !p->IsStored(obj))
+            continue;
+        if (p->Type->Kind == tkClass) {
+            if (TObject* v = p->GetObject(obj))
+                WriteObjectElement(e, v, p->Name, depth);
+            continue;
+        }
+        if (!p->IsWritable())
+            continue;
+        if (p->Type->Kind == tkVariant) {
+            Variant v = p->GetValue(obj);
+            if (v.IsEmpty() || v.IsArray())
+                continue;
+            // text first: a value without a text form leaves no element behind
+            const QString text = VariantToXmlText(v);
+            pugi::xml_node c = e.append_child(U8(p->Name).c_str());
+            c.append_attribute("vartype") = U8(IntToHex(int(v.VarType()), 4).toUpper()).c_str();
+            if (!text.isEmpty())
+                c.text().set(U8(text).c_str());
+            continue;
+        }
+        if (p->HasDefault && p->Type->IsOrdinal() && p->GetValue(obj) == p->Default)
+            continue;
+        const QString text = ValueText(obj, p);
+        pugi::xml_node c = e.append_child(U8(p->Name).c_str());
+        if (!text.isEmpty())
+            c.text().set(U8(text).c_str());
+    }
+}
+
+TObject* CreateTyped(const QString& typeName, TClass base, TObject* owner)
+{
+    TObject* o = TClassRegistry::Instance().CreateObject(typeName, base);
+    if (auto* op = dynamic_cast<THbOwnedPersistent*>(o))
+        op->SetOwner(dynamic_cast<TPersistent*>(owner));
+    else if (auto* oip = dynamic_cast<THbOwnedInterfacedPersistent*>(o))
+        oip->SetOwner(dynamic_cast<TPersistent*>(owner));
+    return o;
+}
+
+void ReadClassProp(pugi::xml_node c, TObject* obj, const PropertyInfo* p, int depth)
+{
+    TClass base = p->Type->ClassType ? p->Type->ClassType : TPersistent::StaticClass();
+    const QString type = Q(c.attribute("type").value());
+    TObject* cur = p->GetObject(obj);
+    bool replace = !cur || (!type.isEmpty() && !SameText(cur->ClassName(), type) && p->ObjectSetter);
+    if (!replace) {
+        ReadProps(c, cur, depth + 1);
+        return;
+    }
+    if (type.isEmpty() || !p->ObjectSetter)
+        return;
+    std::unique_ptr<TObject> made(CreateTyped(type, base, obj));
+    ReadProps(c, made.get(), depth + 1);
+    p->SetObject(obj, made.get());
+    if (p->GetObject(obj) == made.get())
+        made.release();  // the property took it
+}
+
+void ReadProps(pugi::xml_node e, TObject* obj, int depth)
+{
+    if (depth > MaxDepth)
+        throw ESerializationError(QStringLiteral("Object nesting too deep: %s"), {obj->ClassName()});
+    auto* coll = dynamic_cast<TCollection*>(obj);
+    bool collCleared = false;
+    for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        if (coll && NameIs(c, ItemElement)) {
+            if (!collCleared) {
+                coll->Clear();
+                collCleared = true;
+            }
+            ReadProps(c, coll->Add(), depth + 1);
+            continue;
+        }
+        const PropertyInfo* p = obj->ClassType()->FindProperty(Q(c.name()));
+        if (!p)
+            continue;
+        if (p->Type->Kind == tkClass) {
+            ReadClassProp(c, obj, p, depth);
+            continue;
+        }
+        if (!p->IsWritable())
+            continue;
+        const QString text = Q(c.child_value());
+        if (p->Type->Kind == tkVariant) {
+            QString code = Q(c.attribute("vartype").value());
+            if (code.isEmpty())
+                code = Q(c.child("vartype").child_value());
+            bool ok = false;
+            int type = code.toInt(&ok, 16);
+            if (ok && type > 0)
+                p->SetValue(obj, VariantFromXmlText(TVarType(type), text));
+            else
+                p->SetValue(obj, Variant(text));
+            continue;
+        }
+        SetValueText(obj, p, text);
+    }
+}
+
+struct ByteWriter : pugi::xml_writer {
+    QByteArray Data;
+    void write(const void* data, size_t size) override { Data.append(static_cast<const char*>(data), qsizetype(size)); }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- Variants
+
+QString VariantToXmlText(const Variant& v)
+{
+    switch (v.VarType() & varTypeMask) {
+    case varNull:
+        return QString();
+    case varSmallint:
+    case varInteger:
+    case varByte:
+    case varWord:
+    case varInt64:
+        return QString::number(v.ToInt64());
+    case varSingle:
+    case varDouble:
+        return DoubleToXml(v.ToDouble());
+    case varCurrency: {
+        qint64 raw = qToLittleEndian<qint64>(v.ToCurrency().Raw());
+        return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(&raw), 8).toBase64());
+    }
+    case varDate:
+        return DateToXml(v.ToDateTime());
+    case varBoolean:
+        return v.ToBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return v.ToString();
+    }
+}
+
+Variant VariantFromXmlText(TVarType type, const QString& text)
+{
+    switch (type & varTypeMask) {
+    case varNull:
+        return Variant::Null();
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+        return Variant::FromInteger(IntFromXml(text), TVarType(type & varTypeMask));
+    case varSingle:
+    case varDouble:
+        return Variant(DoubleFromXml(text));
+    case varCurrency: {
+        QByteArray b = QByteArray::fromBase64(text.toLatin1());
+        if (b.size() != 8)
+            throw EConvertError(QStringLiteral("'%s' is not a valid currency value"), {text});
+        qint64 raw = qFromLittleEndian<qint64>(b.constData());
+        return Variant(Currency::FromRaw(raw));
+    }
+    case varDate:
+        return Variant(DateFromXml(text));
+    case varBoolean: {
+        QString t = text.trimmed();
+        return Variant(t == QLatin1String("true") || t == QLatin1String("1"));
+    }
+    case varString:
+        return Variant::FromAnsiString(StringToAnsi(text));
+    default:
+        return Variant(text);
+    }
+}
+
+// ---------------------------------------------------------------- core
+
+void THbXMLSerializerCore::WriteObject(pugi::xml_node element, const TObject* object)
+{
+    WriteProps(element, object, 0);
+}
+
+void THbXMLSerializerCore::ReadObject(pugi::xml_node element, TObject* object)
+{
+    ReadProps(element, object, 0);
+}
+
+void THbXMLSerializerCore::ObjectSerializeToNode(const TObject* object, pugi::xml_node node, const QString& nodeName)
+{
+    WriteObjectElement(node, object, nodeName.isEmpty() ? object->ClassName() : nodeName, 0);
+}
+
+void THbXMLSerializerCore::ObjectSerializeToStream(const TObject* object, TStream& stream, const QString& nodeName)
+{
+    pugi::xml_document doc;
+    ObjectSerializeToNode(object, doc, nodeName);
+    stream.WriteBytes(THbXMLSerializer::SaveDocument(doc));
+}
+
+void THbXMLSerializerCore::ObjectSerializeToFile(const TObject* object, const QString& fileName, const QString& nodeName)
+{
+    TMemoryStream m;
+    ObjectSerializeToStream(object, m, nodeName);
+    SaveFileAtomic(fileName, m.Data());
+}
+
+QString THbXMLSerializerCore::ObjectSerializeToString(const TObject* object, const QString& nodeName)
+{
+    TMemoryStream m;
+    ObjectSerializeToStream(object, m, nodeName);
+    return QString::fromUtf8(m.Data());
+}
+
+void THbXMLSerializerCore::ObjectDeserializeFromNode(TObject* object, pugi::xml_node node)
+{
+    if (!node || !object)
+        return;
+    pugi::xml_node e = node;
+    if (node.type() == pugi::node_document) {
+        e = FirstElement(node);
+    } else if (!node.attribute("type")) {
+        pugi::xml_node f = FirstElement(node);
+        if (f && f.attribute("type"))
+            e = f;
+    }
+    if (e.type() != pugi::node_element)
+        throw ESerializationError(QStringLiteral("TXMLDeserializer: wrong ReadObjectInfo/ReadObject call sequence."));
+    ReadProps(e, object, 0);
+}
+
+void THbXMLSerializerCore::ObjectDeserializeFromStream(TObject* object, TStream& stream)
+{
+    int64_t pos = stream.Position();
+    QByteArray bytes = stream.ReadBytes(stream.Size() - pos);
+    pugi::xml_document doc;
+    THbXMLSerializer::LoadDocument(doc, bytes);
+    ObjectDeserializeFromNode(object, doc);
+}
+
+void THbXMLSerializerCore::ObjectDeserializeFromString(TObject* object, const QString& text)
+{
+    pugi::xml_document doc;
+    THbXMLSerializer::LoadDocument(doc, text.toUtf8());
+    ObjectDeserializeFromNode(object, doc);
+}
+
+void THbXMLSerializerCore::ObjectDeserializeFromFile(TObject* object, const QString& fileName)
+{
+    pugi::xml_document doc;
+    THbXMLSerializer::LoadDocument(doc, LoadFileBytes(fileName));
+    ObjectDeserializeFromNode(object, doc);
+}
+
+// ---------------------------------------------------------------- envelope
+
+void THbXMLSerializer::ObjectSerialize(const TObject* object, pugi::xml_node node, THbSerializationOptions options)
+{
+    // built aside first: a failure leaves the node as it was
+    pugi::xml_document tmp;
+    pugi::xml_node o = tmp.append_child("Object");
+    o.append_attribute("ClassName") = U8(THbPackageManager::ObjectToClassName(object)).c_str();
+    if (auto* c = dynamic_cast<const TComponent*>(object))
+        o.append_attribute("Name") = U8(c->Name()).c_str();
+    if (!options.Contains(soAllowCreate))
+        o.append_attribute("AllowCreate") = "False";
+    THbXMLSerializerCore::ObjectSerializeToNode(object, o.append_child("Properties"));
+    while (node.first_child())
+        node.remove_child(node.first_child());
+    while (node.first_attribute())
+        node.remove_attribute(node.first_attribute());
+    node.set_name("DynamiContent");
+    node.append_copy(o);
+}
+
+void THbXMLSerializer::ObjectSerialize(const TObject* object, TStream& stream, THbSerializationOptions options)
+{
+    pugi::xml_document doc;
+    ObjectSerialize(object, doc.append_child("DynamiContent"), options);
+    stream.WriteBytes(SaveDocument(doc, !options.Contains(soSkipWriteBOM)));
+}
+
+std::unique_ptr<TMemoryStream> THbXMLSerializer::ObjectSerialize(const TObject* object, THbSerializationOptions options)
+{
+    auto m = std::make_unique<TMemoryStream>();
+    ObjectSerialize(object, *m, options);
+    m->SetPosition(0);
+    return m;
+}
+
+void THbXMLSerializer::ObjectSerialize(const TObject* object, const QString& fileName, THbSerializationOptions options)
+{
+    TMemoryStream m;
+    ObjectSerialize(object, m, options);
+    SaveFileAtomic(fileName, m.Data());
+}
+
+void THbXMLSerializer::ObjectDeserialize(TObject*& object, pugi::xml_node node, TPersistent* owner, TClass requiredClass)
+{
+    if (!node)
+        return;
+    if (node.type() == pugi::node_document)
+        node = FirstElement(node);
+    if (!node)
+        return;
+    if (!NameIs(node, "DynamiContent")) {
+        if (object)
+            THbXMLSerializerCore::ObjectDeserializeFromNode(object, node);
+        return;
+    }
+    pugi::xml_node o = node.child("Object");
+    if (!o)
+        return;
+    pugi::xml_node props = o.child("Properties");
+    auto fill = [&](TObject* target) {
+        if (!props)
+            return;
+        pugi::xml_node e = props.attribute("type") ? props : FirstElement(props);
+        ReadProps(e ? e : props, target, 0);
+    };
+    if (object) {
+        fill(object);
+        return;
+    }
+    const QString className = Q(o.attribute("ClassName").value());
+    TClass cls = THbPackageManager::FindClass(className, true);
+    if (requiredClass && !cls->InheritsFrom(requiredClass))
+        return;
+    const bool allowCreate = !SameText(Q(o.attribute("AllowCreate").value()), QStringLiteral("false"));
+    auto* ownerComponent = dynamic_cast<TComponent*>(owner);
+    if (cls->InheritsFrom(TComponent::StaticClass()) && ownerComponent) {
+        const QString name = Q(o.attribute("Name").value());
+        if (name.isEmpty())
+            return;
+        if (TComponent* existing = ownerComponent->FindComponent(name)) {
+            if (existing->ClassType() != cls)
+                throw ESerializationError(QStringLiteral("Niezgodne klasy obiektów: %s:%s i %s"),
+                                          {existing->ClassName(), name, className});
+            fill(existing);
+            object = existing;
+            return;
+        }
+    }
+    if (!allowCreate)
+        throw ESerializationError(QStringLiteral("Utworzenie obiektu jest zabronione."));
+    // only registered classes under the required base (TPersistent at least)
+    std::unique_ptr<TObject> made(
+        TClassRegistry::Instance().CreateObject(cls->Name(), requiredClass ? requiredClass : TPersistent::StaticClass()));
+    if (auto* c = dynamic_cast<TComponent*>(made.get())) {
+        if (ownerComponent)
+            ownerComponent->InsertComponent(c);
+        const QString name = Q(o.attribute("Name").value());
+        if (!name.isEmpty())
+            c->SetName(name);
+    } else if (auto* op = dynamic_cast<THbOwnedPersistent*>(made.get())) {
+        op->SetOwner(owner);
+    } else if (auto* oip = dynamic_cast<THbOwnedInterfacedPersistent*>(made.get())) {
+        oip->SetOwner(owner);
+    }
+    fill(made.get());
+    object = made.release();
+}
+
+void THbXMLSerializer::ObjectDeserialize(TObject*& object, TStream& stream, TPersistent* owner, TClass requiredClass)
+{
+    int64_t left = stream.Size() - stream.Position();
+    if (left <= 0)
+        return;
+    pugi::xml_document doc;
+    LoadDocument(doc, stream.ReadBytes(left));
+    ObjectDeserialize(object, doc, owner, requiredClass);
+}
+
+void THbXMLSerializer::StreamSerialize(TStream& stream, pugi::xml_node node)
+{
+    while (node.first_child())
+        node.remove_child(node.first_child());
+    while (node.first_attribute())
+        node.remove_attribute(node.first_attribute());
+    node.set_name("DynamicData");
+    XMLNodeLoadBinaryFromStream(node.append_child("Data"), stream);
+}
+
+void THbXMLSerializer::StreamDeserialize(TStream& stream, pugi::xml_node node)
+{
+    if (!NameIs(node, "DynamicData"))
+        throw ESerializationError(QStringLiteral("Node %s cannot be deserialized to stream."), {Q(node.name())});
+    pugi::xml_node data = node.child("Data");
+    if (!data)
+        throw ESerializationError(QStringLiteral("Node %s not found."), {QStringLiteral("Data")});
+    XMLNodeSaveBinaryToStream(data, stream);
+}
+
+QByteArray THbXMLSerializer::SaveDocument(const pugi::xml_document& xml, bool writeBOM)
+{
+    ByteWriter w;
+    unsigned flags = pugi::format_indent | (writeBOM ? pugi::format_write_bom : 0u);
+    xml.save(w, "  ", flags, pugi::encoding_utf8);
+    return w.Data;
+}
+
+void THbXMLSerializer::LoadDocument(pugi::xml_document& xml, const QByteArray& bytes)
+{
+    pugi::xml_parse_result r = xml.load_buffer(bytes.constData(), size_t(bytes.size()), ParseOptions, pugi::encoding_utf8);
+    if (!r)
+        throw ESerializationError(QStringLiteral("XML error at offset %d: %s"), {int(r.offset), Q(r.description())});
+}
+
+uint32_t THbXMLSerializer::CRC32(const pugi::xml_document& xml)
+{
+    TMemoryStream m(SaveDocument(xml));
+    return StreamCRC32(m, 0, 0, 0);
+}
+
+uint32_t StreamCRC32(TStream& stream, int64_t start, int64_t count, uint32_t initial)
+{
+    if (stream.Seek(start, soBeginning) != start)
+        throw Exception(QStringLiteral("Dla strumienia nie można ustawić pozycji: %d"), {int(start)});
+    if (count == 0)
+        count = stream.Size() - start;
+    uLong crc = initial;
+    char buf[1024];
+    while (count > 0) {
+        int64_t n = stream.Read(buf, std::min<int64_t>(count, sizeof buf));
+        if (n <= 0)
+            break;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(buf), uInt(n));
+        count -= n;
+    }
+    return uint32_t(crc);
+}
+
+// ---------------------------------------------------------------- DOM helpers
+
+pugi::xml_node XMLNodeFindChild(pugi::xml_node node, const QString& name)
+{
+    return node.child(U8(name).c_str());
+}
+
+QString XMLNodeText(pugi::xml_node node)
+{
+    return Q(node.text().get());
+}
+
+void XMLNodeSetText(pugi::xml_node node, const QString& text)
+{
+    node.text().set(U8(text).c_str());
+}
+
+QString XMLNodeTextOrValue(pugi::xml_node node)
+{
+    QString t = XMLNodeText(node);
+    return t.isEmpty() ? Q(node.value()) : t;
+}
+
+QByteArray XMLNodeReadBinary(pugi::xml_node node)
+{
+    return QByteArray::fromBase64(QByteArray(node.text().get()));
+}
+
+void XMLNodeWriteBinary(pugi::xml_node node, const QByteArray& bytes)
+{
+    node.text().set(bytes.toBase64().constData());
+}
+
+void XMLNodeLoadBinaryFromStream(pugi::xml_node node, TStream& stream)
+{
+    int64_t left = stream.Size() - stream.Position();
+    if (left > 0)
+        XMLNodeWriteBinary(node, stream.ReadBytes(left));
+}
+
+void XMLNodeSaveBinaryToStream(pugi::xml_node node, TStream& stream)
+{
+    QByteArray b = XMLNodeReadBinary(node);
+    if (!b.isEmpty())
+        stream.WriteBytes(b);
+}
+
+QString XMLNamedCommentPrefix(const QString& name)
+{
+    return QStringLiteral("#%1:").arg(name);
+}
+
+pugi::xml_node XMLNodeFindCommentStartingWith(pugi::xml_node node, const QString& text)
+{
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_comment && Q(c.value()).startsWith(text, Qt::CaseInsensitive))
+            return c;
+    return pugi::xml_node();
+}
+
+pugi::xml_node XMLNodeFindNamedComment(pugi::xml_node node, const QString& name)
+{
+    return XMLNodeFindCommentStartingWith(node, XMLNamedCommentPrefix(name));
+}
+
+bool XMLNodeNamedCommentExists(pugi::xml_node node, const QString& name)
+{
+    return bool(XMLNodeFindNamedComment(node, name));
+}
+
+QString XMLNodeReadNamedComment(pugi::xml_node node, const QString& name)
+{
+    pugi::xml_node c = XMLNodeFindNamedComment(node, name);
+    return c ? Q(c.value()).mid(XMLNamedCommentPrefix(name).size()) : QString();
+}
+
+void XMLNodeWriteNamedComment(pugi::xml_node node, const QString& name, const QString& value)
+{
+    const std::string text = U8(XMLNamedCommentPrefix(name) + value);
+    pugi::xml_node c = XMLNodeFindNamedComment(node, name);
+    if (!c)
+        c = node.append_child(pugi::node_comment);
+    c.set_value(text.c_str());
+}
+
+void RegisterHbXMLSerializerTypes()
+{
+    RegisterEnumType<THbSerializationOption>(QStringLiteral("THbSerializationOption"),
+                                             {QStringLiteral("soAllowCreate"), QStringLiteral("soSkipWriteBOM")});
+}

@@ -1,0 +1,103 @@
+#pragma once
+// XML serialization of objects with published properties (the reflection
+// registry of platform/rtti) and the framework envelope that records the
+// object's class so it can be re-created by name:
+//
+//   <DynamiContent>
+//     <Object ClassName="TClass" [Name="component name"] [AllowCreate="False"]>
+//       <Properties><TClass type="TClass">...properties...</TClass></Properties>
+//     </Object>
+//   </DynamiContent>
+//
+// The inner form of the properties is our own (docs/formats/xml-object-properties.md).
+// Stream payloads are <DynamicData><Data>Base64</Data></DynamicData>.
+// A CRC-32 (zlib) of a document's saved text tells callers whether writing
+// an object again changed anything. Stored class names create only
+// registered classes that inherit the required base. Documents are parsed
+// without expanding any entity declared in a DTD.
+
+#include "framework/HbClasses.h"
+#include "platform/rtl/Streams.h"
+#include <pugixml.hpp>
+#include <memory>
+
+HB_DECLARE_EXCEPTION(ESerializationError, Exception)
+
+enum THbSerializationOption { soAllowCreate, soSkipWriteBOM };
+using THbSerializationOptions = TSet<THbSerializationOption>;
+
+// Plain serialization of an object as one element named after its class (or
+// nodeName) with the attribute "type" = class name.
+class THbXMLSerializerCore {
+public:
+    static void ObjectSerializeToStream(const TObject* object, TStream& stream, const QString& nodeName = QString());
+    static void ObjectSerializeToFile(const TObject* object, const QString& fileName, const QString& nodeName = QString());
+    static QString ObjectSerializeToString(const TObject* object, const QString& nodeName = QString());
+    // Appends the element to node.
+    static void ObjectSerializeToNode(const TObject* object, pugi::xml_node node, const QString& nodeName = QString());
+
+    // Read the first object element into the existing object.
+    static void ObjectDeserializeFromFile(TObject* object, const QString& fileName);
+    static void ObjectDeserializeFromStream(TObject* object, TStream& stream);
+    static void ObjectDeserializeFromString(TObject* object, const QString& text);
+    // node is the object element itself, or holds it as its first child element.
+    static void ObjectDeserializeFromNode(TObject* object, pugi::xml_node node);
+
+    // The object's published properties as children of element / back.
+    static void WriteObject(pugi::xml_node element, const TObject* object);
+    static void ReadObject(pugi::xml_node element, TObject* object);
+};
+
+class THbXMLSerializer {
+public:
+    // The envelope into node (emptied and renamed "DynamiContent").
+    static void ObjectSerialize(const TObject* object, pugi::xml_node node, THbSerializationOptions options);
+    // A new document with the envelope, saved to the stream.
+    static void ObjectSerialize(const TObject* object, TStream& stream, THbSerializationOptions options);
+    static std::unique_ptr<TMemoryStream> ObjectSerialize(const TObject* object, THbSerializationOptions options);
+    // Replaces the file atomically.
+    static void ObjectSerialize(const TObject* object, const QString& fileName, THbSerializationOptions options);
+
+    // Reads an envelope (or a plain object element into an existing object).
+    // A nil object is created from "ClassName" when that class inherits
+    // requiredClass (else it stays nil, nothing raised) and "AllowCreate" is
+    // not "False" ("Utworzenie obiektu jest zabronione.").
+    static void ObjectDeserialize(TObject*& object, pugi::xml_node node, TPersistent* owner, TClass requiredClass);
+    static void ObjectDeserialize(TObject*& object, TStream& stream, TPersistent* owner, TClass requiredClass);
+
+    static void StreamSerialize(TStream& stream, pugi::xml_node node);
+    static void StreamDeserialize(TStream& stream, pugi::xml_node node);
+
+    static uint32_t CRC32(const pugi::xml_document& xml);
+
+    // The one text form documents are saved in (UTF-8, indented, with a declaration).
+    static QByteArray SaveDocument(const pugi::xml_document& xml, bool writeBOM = false);
+    // Raises ESerializationError with the parser's message on bad XML.
+    static void LoadDocument(pugi::xml_document& xml, const QByteArray& bytes);
+};
+
+// CRC-32 of `count` bytes from `start` (0: to the end), folded from `initial`.
+uint32_t StreamCRC32(TStream& stream, int64_t start = 0, int64_t count = 0, uint32_t initial = 0);
+
+// DOM helpers.
+pugi::xml_node XMLNodeFindChild(pugi::xml_node node, const QString& name);
+QString XMLNodeText(pugi::xml_node node);
+void XMLNodeSetText(pugi::xml_node node, const QString& text);
+QString XMLNodeTextOrValue(pugi::xml_node node);
+QByteArray XMLNodeReadBinary(pugi::xml_node node);
+void XMLNodeWriteBinary(pugi::xml_node node, const QByteArray& bytes);
+void XMLNodeLoadBinaryFromStream(pugi::xml_node node, TStream& stream);
+void XMLNodeSaveBinaryToStream(pugi::xml_node node, TStream& stream);
+QString XMLNamedCommentPrefix(const QString& name);
+pugi::xml_node XMLNodeFindCommentStartingWith(pugi::xml_node node, const QString& text);
+pugi::xml_node XMLNodeFindNamedComment(pugi::xml_node node, const QString& name);
+bool XMLNodeNamedCommentExists(pugi::xml_node node, const QString& name);
+QString XMLNodeReadNamedComment(pugi::xml_node node, const QString& name);
+void XMLNodeWriteNamedComment(pugi::xml_node node, const QString& name, const QString& value);
+
+// Variant in the envelope's text form: vartype code and text. Raises (and
+// writes nothing) when the value has no text form.
+QString VariantToXmlText(const Variant& value);
+Variant VariantFromXmlText(TVarType type, const QString& text);
+
+void RegisterHbXMLSerializerTypes();

@@ -1,0 +1,14 @@
+#pragma once
+// Where the options repository keeps its documents and how its levels are
+// ordered, set up the same way by every program before any setting is read.
+
+#include "framework/HbAppOptions.h"
+
+inline const QString HbLevelAplikacja = QStringLiteral("Aplikacja");
+inline const QString HbLevelInstancja = QStringLiteral("Instancja");
+
+// Stores "Default" (files in "%APPDIR%\Parametry"), "Instance" (table
+// t_obiekty of connection "LP") and "Profile" (files in the user profile's
+// "Parametry"), levels "Aplikacja" and "Instancja", the root named "\".
+// Needs ICommonParametryPliki in the service locator.
+void PrepareObjRepoOptions();

@@ -1,0 +1,146 @@
+#include "platform/db/FirebirdEmbedded.h"
+
+#include "platform/db/DB.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <ibase.h>
+#include <unistd.h>
+
+namespace {
+
+QMutex& PrepareLock()
+{
+    static QMutex m;
+    return m;
+}
+
+bool GPrepared = false;
+
+QString TempBase()
+{
+    QString t = qEnvironmentVariable("TMPDIR");
+    return t.isEmpty() ? QStringLiteral("/tmp") : t;
+}
+
+void EnsureLink(const QString& target, const QString& link)
+{
+    QFileInfo fi(link);
+    if (fi.isSymLink() && fi.symLinkTarget() == target)
+        return;
+    QFile::remove(link);
+    if (!QFile::link(target, link))
+        throw EDatabaseError(QStringLiteral("Cannot prepare the embedded database engine: %s"), {link});
+}
+
+void WriteIfDifferent(const QString& fileName, const QByteArray& data)
+{
+    QFile f(fileName);
+    if (f.open(QIODevice::ReadOnly) && f.readAll() == data)
+        return;
+    f.close();
+    QString tmp = fileName + QStringLiteral(".tmp%1").arg(::getpid());
+    QFile t(tmp);
+    if (!t.open(QIODevice::WriteOnly | QIODevice::Truncate) || t.write(data) != data.size())
+        throw EDatabaseError(QStringLiteral("Cannot prepare the embedded database engine: %s"), {fileName});
+    t.close();
+    if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(fileName).constData()) != 0)
+        throw EDatabaseError(QStringLiteral("Cannot prepare the embedded database engine: %s"), {fileName});
+}
+
+QString StatusText(const ISC_STATUS* status)
+{
+    QString text;
+    char buf[512];
+    const ISC_STATUS* p = status;
+    while (fb_interpret(buf, sizeof buf, &p) > 0) {
+        if (!text.isEmpty())
+            text += QStringLiteral("\n");
+        text += QString::fromUtf8(buf);
+    }
+    return text;
+}
+
+} // namespace
+
+namespace FirebirdEmbedded {
+
+QString EngineDir()
+{
+    QString e = qEnvironmentVariable("HB_FIREBIRD_ENGINE_DIR");
+    return e.isEmpty() ? QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0") : e;
+}
+
+QString RootDir()
+{
+    QString r = qEnvironmentVariable("HB_FIREBIRD_ROOT");
+    if (!r.isEmpty())
+        return QDir::cleanPath(r);
+    return QDir::cleanPath(TempBase() + QStringLiteral("/carvantis-fb-%1/root").arg(::getuid()));
+}
+
+QString LockDir()
+{
+    return QDir::cleanPath(RootDir() + QStringLiteral("/../lock"));
+}
+
+void Prepare()
+{
+    QMutexLocker lock(&PrepareLock());
+    if (GPrepared)
+        return;
+    const QString engine = EngineDir();
+    const QString root = RootDir();
+    const QString lockDir = LockDir();
+    if (!QFileInfo(engine + QStringLiteral("/plugins")).isDir())
+        throw EDatabaseError(QStringLiteral("Embedded database engine not found in %s"), {engine});
+    for (const QString& d : {root, root + QStringLiteral("/intl"), lockDir}) {
+        if (!QDir().mkpath(d))
+            throw EDatabaseError(QStringLiteral("Cannot prepare the embedded database engine: %s"), {d});
+    }
+    QFile::setPermissions(QFileInfo(root).absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(lockDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    WriteIfDifferent(root + QStringLiteral("/firebird.conf"),
+                     QByteArrayLiteral("ServerMode = SuperClassic\nProviders = Engine12\n"));
+    EnsureLink(engine + QStringLiteral("/plugins"), root + QStringLiteral("/plugins"));
+    EnsureLink(engine + QStringLiteral("/firebird.msg"), root + QStringLiteral("/firebird.msg"));
+    // the character-set library must be a real file under the root
+    const QString intl = engine + QStringLiteral("/intl/libfbintl.so");
+    const QString intlCopy = root + QStringLiteral("/intl/libfbintl.so");
+    if (QFileInfo(intl).exists() && QFileInfo(intlCopy).size() != QFileInfo(intl).size()) {
+        QFile src(intl);
+        if (src.open(QIODevice::ReadOnly))
+            WriteIfDifferent(intlCopy, src.readAll());
+    }
+    if (QFileInfo(engine + QStringLiteral("/intl/fbintl.conf")).exists())
+        EnsureLink(engine + QStringLiteral("/intl/fbintl.conf"), root + QStringLiteral("/intl/fbintl.conf"));
+    qputenv("FIREBIRD", QFile::encodeName(root));
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(lockDir));
+    GPrepared = true;
+}
+
+bool CreateDatabase(const QString& fileName)
+{
+    Prepare();
+    if (QFileInfo::exists(fileName))
+        return false;
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    const QByteArray path = QFile::encodeName(fileName);
+    const QByteArray user = UserName().toLatin1();
+    const QByteArray charset("UTF8");
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    dpb.append(char(isc_dpb_user_name)).append(char(user.size())).append(user);
+    dpb.append(char(isc_dpb_set_db_charset)).append(char(charset.size())).append(charset);
+    dpb.append(char(isc_dpb_sql_dialect)).append(char(4)).append(QByteArray("\x03\x00\x00\x00", 4));
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    if (isc_create_database(status, short(path.size()), path.constData(), &db, short(dpb.size()), dpb.constData(), 0)) {
+        throw EDatabaseError(QStringLiteral("Cannot create database %s: %s"), {fileName, StatusText(status)});
+    }
+    isc_detach_database(status, &db);
+    return true;
+}
+
+} // namespace FirebirdEmbedded

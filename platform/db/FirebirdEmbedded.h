@@ -1,0 +1,34 @@
+#pragma once
+// Firebird running embedded in the program (no server). Before the client
+// library is first used the process points FIREBIRD at a private root whose
+// firebird.conf selects ServerMode SuperClassic (so two programs may have one
+// database file open at once) and FIREBIRD_LOCK at a per-user lock folder
+// (0700). Every process of the same user derives both folders the same way,
+// so they coordinate their locks. Databases are opened as SYSDBA (embedded
+// access checks no password; rights follow the user name).
+//
+//   private root   $HB_FIREBIRD_ROOT, else <temp>/carvantis-fb-<uid>/root
+//   lock folder    <private root>/../lock
+//
+// The root holds firebird.conf, links to the engine plugins and message file
+// and a real copy of the character-set library (a link is refused).
+
+#include <QString>
+
+namespace FirebirdEmbedded {
+
+// The installed engine (Debian's Firebird 3 folder); $HB_FIREBIRD_ENGINE_DIR overrides.
+QString EngineDir();
+QString RootDir();
+QString LockDir();
+// Builds the private root and sets the environment, once per process.
+// Raises EDatabaseError when the engine files are missing.
+void Prepare();
+// Creates an empty database (UTF8, dialect 3, owner SYSDBA) when the file
+// does not exist; true when it made one. Raises EDatabaseError with the
+// engine's message on failure.
+bool CreateDatabase(const QString& fileName);
+// The user name an embedded connection must use.
+inline QString UserName() { return QStringLiteral("SYSDBA"); }
+
+} // namespace FirebirdEmbedded

@@ -1,0 +1,229 @@
+#include "framework/HbXMLSerializerOXml.h"
+
+#include "HbRepoTestTypes.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class XmlSerializer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterHbXMLSerializerTypes();
+        RegisterRepoTestTypes();
+    }
+
+    static std::unique_ptr<TTestOptions> Sample()
+    {
+        auto o = std::make_unique<TTestOptions>();
+        o->Text = QStringLiteral("Zażółć <gęślą> & \"jaźń\"");
+        o->Count = -42;
+        o->Ratio = 0.1;
+        o->Flag = true;
+        o->Value = Variant(3.5);
+        o->Color = TTestColor::tcBlue;
+        o->Colors = {TTestColor::tcRed, TTestColor::tcBlue};
+        o->When = EncodeDateTime(2024, 2, 29, 13, 45, 7, 123);
+        o->Money = Currency::FromRaw(-12345678);
+        auto* m = o->Macros->Macros()->Add();
+        m->SetMacroName(QStringLiteral("%D%"));
+        m->SetMacroValueClassName(QStringLiteral("THbMacroValueCurrentDate"));
+        static_cast<THbMacroValueCurrentDate*>(m->MacroValue())->SetFormat(QStringLiteral("yyyy"));
+        return o;
+    }
+
+    static QByteArray Envelope(const TObject* o, THbSerializationOptions options)
+    {
+        TMemoryStream m;
+        THbXMLSerializer::ObjectSerialize(o, m, options + THbSerializationOptions{soSkipWriteBOM});
+        return m.Data();
+    }
+
+    static TObject* ReadBack(const QByteArray& xml, TClass required)
+    {
+        TMemoryStream m(xml);
+        TObject* o = nullptr;
+        THbXMLSerializer::ObjectDeserialize(o, m, nullptr, required);
+        return o;
+    }
+};
+
+} // namespace
+
+TEST_F(XmlSerializer, StreamCrcIsZlibsCrc32)
+{
+    TMemoryStream m(QByteArray("xxabc"));
+    EXPECT_EQ(StreamCRC32(m, 2, 0, 0), 0x352441C2u);
+    EXPECT_EQ(StreamCRC32(m, 2, 3, 0), 0x352441C2u);
+    TMemoryStream abc(QByteArray("abc"));
+    EXPECT_EQ(StreamCRC32(abc), 0x352441C2u);
+}
+
+TEST_F(XmlSerializer, RoundTripKeepsEveryPropertyKind)
+{
+    auto o = Sample();
+    QByteArray xml = Envelope(o.get(), {soAllowCreate});
+    EXPECT_TRUE(xml.startsWith("<?xml"));
+    EXPECT_TRUE(xml.contains("<Object ClassName=\"TTestOptions\">"));
+    EXPECT_FALSE(xml.contains("AllowCreate"));
+    EXPECT_TRUE(xml.contains("<Colors>[tcRed,tcBlue]</Colors>")) << xml.constData();
+    EXPECT_TRUE(xml.contains("<Color>tcBlue</Color>"));
+    EXPECT_TRUE(xml.contains("<Value vartype=\"0005\">3.5</Value>"));
+    EXPECT_TRUE(xml.contains("<Flag>True</Flag>"));
+    std::unique_ptr<TObject> back(ReadBack(xml, TTestOptions::StaticClass()));
+    ASSERT_NE(back, nullptr);
+    auto* b = dynamic_cast<TTestOptions*>(back.get());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Text, o->Text);
+    EXPECT_EQ(b->Count, -42);
+    EXPECT_EQ(b->Ratio, 0.1);
+    EXPECT_TRUE(b->Flag);
+    EXPECT_EQ(b->Value.VarType(), varDouble);
+    EXPECT_EQ(b->Value.ToDouble(), 3.5);
+    EXPECT_EQ(b->Color, TTestColor::tcBlue);
+    EXPECT_EQ(b->Colors, o->Colors);
+    EXPECT_EQ(DateTimeToMSecs(b->When), DateTimeToMSecs(o->When));
+    EXPECT_EQ(b->Money.Raw(), -12345678);
+    ASSERT_EQ(b->Macros->Macros()->Count(), 1);
+    auto* mv = dynamic_cast<THbMacroValueCurrentDate*>(b->Macros->Macros()->GetItems(0)->MacroValue());
+    ASSERT_NE(mv, nullptr);
+    EXPECT_EQ(mv->Format(), QStringLiteral("yyyy"));
+}
+
+TEST_F(XmlSerializer, VariantsByTypeCode)
+{
+    struct Case {
+        Variant Value;
+        const char* Xml;  // nullptr: not written
+    } cases[] = {
+        {Variant::Null(), "<Value vartype=\"0001\" />"},
+        {Variant(), nullptr},
+        {Variant(VariantArray{Variant(1)}), nullptr},
+        {Variant(7), "<Value vartype=\"0003\">7</Value>"},
+        {Variant(true), "<Value vartype=\"000B\">true</Value>"},
+        {Variant(Currency(1)), "<Value vartype=\"0006\">ECcAAAAAAAA=</Value>"},
+        {Variant(QStringLiteral("tekst ą")), "<Value vartype=\"0102\">tekst ą</Value>"},
+        {Variant(EncodeDateTime(2020, 1, 2, 3, 4, 5, 6)), "<Value vartype=\"0007\">2020-01-02T03:04:05.006</Value>"},
+    };
+    for (const Case& c : cases) {
+        TTestOptions o;
+        o.Value = c.Value;
+        QByteArray xml = Envelope(&o, {soAllowCreate});
+        if (!c.Xml) {
+            EXPECT_FALSE(xml.contains("<Value")) << xml.constData();
+            continue;
+        }
+        EXPECT_TRUE(xml.contains(c.Xml)) << xml.constData();
+        std::unique_ptr<TObject> back(ReadBack(xml, nullptr));
+        auto* b = static_cast<TTestOptions*>(back.get());
+        EXPECT_EQ(b->Value.VarType(), c.Value.VarType());
+        EXPECT_TRUE(b->Value == c.Value) << c.Xml;
+    }
+}
+
+TEST_F(XmlSerializer, CreationOnlyWhenAllowedAndOfTheRequiredClass)
+{
+    TOtherOptions o;
+    o.Text = QStringLiteral("x");
+    QByteArray locked = Envelope(&o, {});
+    EXPECT_TRUE(locked.contains("AllowCreate=\"False\""));
+    try {
+        ReadBack(locked, nullptr);
+        ADD_FAILURE() << "created";
+    } catch (const ESerializationError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Utworzenie obiektu jest zabronione."));
+    }
+    // an existing object is still filled
+    TOtherOptions into;
+    TObject* p = &into;
+    TMemoryStream m(locked);
+    THbXMLSerializer::ObjectDeserialize(p, m, nullptr, nullptr);
+    EXPECT_EQ(into.Text, QStringLiteral("x"));
+
+    // the wrong required class: nil, no error
+    QByteArray open = Envelope(&o, {soAllowCreate});
+    EXPECT_EQ(ReadBack(open, TTestOptions::StaticClass()), nullptr);
+}
+
+TEST_F(XmlSerializer, StoredClassNamesCreateOnlyRegisteredPersistents)
+{
+    struct Case {
+        const char* ClassName;
+        const char* ExceptionClass;
+    } cases[] = {
+        {"NoSuchClass", "EClassNotFound"},
+        {"TPlainObject", "EInvalidCast"},
+    };
+    for (const Case& c : cases) {
+        QByteArray xml = QByteArray("<DynamiContent><Object ClassName=\"") + c.ClassName +
+                         "\"><Properties><X type=\"X\"/></Properties></Object></DynamiContent>";
+        try {
+            TObject* o = ReadBack(xml, nullptr);
+            delete o;
+            ADD_FAILURE() << c.ClassName;
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.ClassName(), c.ExceptionClass) << c.ClassName;
+        }
+    }
+}
+
+TEST_F(XmlSerializer, EntitiesFromADtdAreNeverExpanded)
+{
+    QByteArray xml = "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+                     "<DynamiContent><Object ClassName=\"TOtherOptions\"><Properties><TOtherOptions type=\"TOtherOptions\">"
+                     "<Text>&x;</Text></TOtherOptions></Properties></Object></DynamiContent>";
+    std::unique_ptr<TObject> o;
+    try {
+        o.reset(ReadBack(xml, nullptr));
+    } catch (const ESerializationError&) {
+        return;  // refusing the document is fine too
+    }
+    ASSERT_NE(o, nullptr);
+    EXPECT_FALSE(static_cast<TOtherOptions*>(o.get())->Text.contains(QStringLiteral("root")));
+}
+
+TEST_F(XmlSerializer, UnchangedObjectGivesTheSameCrc)
+{
+    auto o = Sample();
+    pugi::xml_document a, b;
+    THbXMLSerializer::ObjectSerialize(o.get(), a.append_child("x"), {soAllowCreate});
+    THbXMLSerializer::ObjectSerialize(o.get(), b.append_child("y"), {soAllowCreate});
+    EXPECT_EQ(THbXMLSerializer::CRC32(a), THbXMLSerializer::CRC32(b));
+    o->Count = 1;
+    THbXMLSerializer::ObjectSerialize(o.get(), b.first_child(), {soAllowCreate});
+    EXPECT_NE(THbXMLSerializer::CRC32(a), THbXMLSerializer::CRC32(b));
+}
+
+TEST_F(XmlSerializer, StreamPayloads)
+{
+    pugi::xml_document doc;
+    TMemoryStream src(QByteArray("\x00\x01zażółć", 12));
+    src.SetPosition(2);
+    THbXMLSerializer::StreamSerialize(src, doc.append_child("any"));
+    pugi::xml_node n = doc.first_child();
+    EXPECT_STREQ(n.name(), "DynamicData");
+    TMemoryStream dst;
+    THbXMLSerializer::StreamDeserialize(dst, n);
+    EXPECT_EQ(dst.Data(), QByteArray("zażółć"));
+    try {
+        n.set_name("Other");
+        THbXMLSerializer::StreamDeserialize(dst, n);
+        ADD_FAILURE();
+    } catch (const ESerializationError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Node Other cannot be deserialized to stream."));
+    }
+}
+
+TEST_F(XmlSerializer, NamedComments)
+{
+    pugi::xml_document doc;
+    pugi::xml_node n = doc.append_child("n");
+    EXPECT_FALSE(XMLNodeNamedCommentExists(n, QStringLiteral("k")));
+    XMLNodeWriteNamedComment(n, QStringLiteral("k"), QStringLiteral("v1"));
+    XMLNodeWriteNamedComment(n, QStringLiteral("k"), QStringLiteral("v2"));
+    EXPECT_EQ(XMLNodeReadNamedComment(n, QStringLiteral("K")), QStringLiteral("v2"));
+    int comments = 0;
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+        comments += c.type() == pugi::node_comment;
+    EXPECT_EQ(comments, 1);
+}
