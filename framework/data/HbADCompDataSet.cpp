@@ -1,0 +1,50 @@
+#include "framework/data/HbADCompDataSet.h"
+#include "platform/di/Container.h"
+
+QString THbFDDataSetLocalSortAdapter::GetIndexFieldNames()
+{
+    TMemTable* t = GetInstance();
+    return t ? t->IndexFieldNames() : QString();
+}
+
+void THbFDDataSetLocalSortAdapter::SetIndexFieldNames(const QString& value)
+{
+    if (TMemTable* t = GetInstance())
+        t->SetIndexFieldNames(value);
+}
+
+void THbFDDataSetLocalSortAdapter::Add(const QString& fieldName, bool descending, bool caseSensitive)
+{
+    TMemTable* t = GetInstance();
+    if (!t)
+        return;
+    QString entry = fieldName;
+    if (descending || !caseSensitive) {
+        QString flags = descending ? QStringLiteral("D") : QString();
+        if (!caseSensitive)
+            flags += u'N';
+        entry = QStringLiteral("%1:%2").arg(fieldName, flags);
+    }
+    QString current = t->IndexFieldNames();
+    t->SetIndexFieldNames(current.isEmpty() ? entry : QStringLiteral("%1;%2").arg(current, entry));
+}
+
+void THbFDDataSetLocalSortAdapter::Clear()
+{
+    if (TMemTable* t = GetInstance())
+        t->SetIndexFieldNames(QString());
+}
+
+IPtr<IHbDataSetLocalSortAdapter> THbFDDataSetLocalSortAdapterFactory::CreateSupport(TDataSet* dataSet)
+{
+    auto* table = dynamic_cast<TMemTable*>(dataSet);
+    if (!table)
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    return IPtr<IHbDataSetLocalSortAdapter>(new THbFDDataSetLocalSortAdapter(table));
+}
+
+void THbFDDataSetLocalSortAdapterFactory::Register()
+{
+    ServiceLocator::GetService<IHbDataSetLocalSortAdaptersRegistry>()->Add(
+        TMemTable::StaticClass(), IPtr<IHbDataSetLocalSortAdapterFactory>(new THbFDDataSetLocalSortAdapterFactory));
+}
