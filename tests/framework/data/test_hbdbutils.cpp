@@ -772,3 +772,57 @@ TEST(LocalSortRegistry, ContainerServicesAndMemTableAdapter)
     THbFDDataSetLocalSortAdapterFactory f;
     EXPECT_THROW(f.CreateSupport(&other), EInvalidCast);
 }
+
+// ---------------------------------------------------------------- instance reference
+
+namespace {
+class TCountingReference : public THbDataSetInstanceReferenceBase {
+public:
+    int Changes = 0;
+
+protected:
+    void InstanceChanged() override { ++Changes; }
+};
+} // namespace
+
+TEST(InstanceReference, FollowsTheHeldDataSetOnly)
+{
+    auto* ref = new TCountingReference;
+    IPtr<IInterface> keep(static_cast<IInterface*>(ref));
+    auto a = MakeTable({1});
+    auto b = MakeTable({2});
+    TDataSet* got = nullptr;
+    EXPECT_FALSE(ref->TryGetInstance(got));
+    ref->SetInstance(a.get());
+    EXPECT_EQ(ref->Changes, 0);  // nothing was held before
+    ref->SetInstance(b.get());
+    EXPECT_EQ(ref->Changes, 1);
+    a.reset();  // no longer watched
+    EXPECT_TRUE(ref->TryGetInstance(got));
+    EXPECT_EQ(got, b.get());
+    b.reset();
+    EXPECT_FALSE(ref->TryGetInstance(got));
+    EXPECT_EQ(ref->Changes, 2);
+
+    ref->SetInstance(MakeTable({3}).release());
+    ref->DestroyInstance();
+    EXPECT_FALSE(ref->TryGetInstance(got));
+    EXPECT_EQ(ref->Changes, 3);
+}
+
+TEST(DataSetRows, InactiveDataSetRaisesAndLeavesControlsEnabled)
+{
+    auto t = MakeTable({1, 2});
+    t->Close();
+    EXPECT_THROW(DataSetRows(t.get()), EDatabaseError);
+    EXPECT_FALSE(t->ControlsDisabled());
+}
+
+TEST(DataSetFunctions, GetTextEventByFieldName)
+{
+    auto t = MakeTable({1});
+    EXPECT_FALSE(DataSetSetGetTextEvent(t.get(), QStringLiteral("NOPE"), nullptr));
+    EXPECT_TRUE(DataSetSetGetTextEvent(t.get(), QStringLiteral("name"),
+                                       [](TField*, QString& text, bool) { text = QStringLiteral("<hidden>"); }));
+    EXPECT_EQ(t->FieldByName(QStringLiteral("NAME"))->DisplayText(), QStringLiteral("<hidden>"));
+}
