@@ -3,6 +3,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Misc.h"
 #include "platform/rtl/Variant.h"
+#include <QCoreApplication>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 void CreateGUID(TGUID& AGuid)
 {
@@ -23,4 +27,29 @@ bool IsSwitch(const QString& AParam, const QString& ASwitch)
 {
     QString rest;
     return IsSwitch(AParam, ASwitch, rest);
+}
+
+void THbSoundAlertProcess::Execute()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && app->inherits("QApplication")) {
+        // QApplication::beep, found at run time: the framework does not link
+        // the widgets library, a windowed program has it loaded
+        using BeepFn = void (*)();
+        if (auto beep = reinterpret_cast<BeepFn>(dlsym(RTLD_DEFAULT, "_ZN12QApplication4beepEv"))) {
+            beep();
+            return;
+        }
+    }
+    static const char bel = '\a';
+    for (int fd : {STDOUT_FILENO, STDERR_FILENO})
+        if (isatty(fd)) {
+            [[maybe_unused]] ssize_t n = write(fd, &bel, 1);
+            return;
+        }
+    const int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (tty >= 0) {
+        [[maybe_unused]] ssize_t n = write(tty, &bel, 1);
+        close(tty);
+    }
 }

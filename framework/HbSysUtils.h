@@ -1,8 +1,11 @@
 #pragma once
-// GUID creation with the system's error text and the command-line switch test.
+// GUID creation with the system's error text, the command-line switch test and
+// the process that sounds the system alert.
 
+#include "framework/HbProcesses.h"
 #include "platform/rtti/Interfaces.h"
 #include <QString>
+#include <cstdint>
 
 // Raises "Podczas generowania identyfikatora GUID wystąpił błąd: %d" when the
 // platform cannot make one.
@@ -12,3 +15,20 @@ void CreateGUID(TGUID& AGuid);
 // ARest is what follows the switch, set whether or not it matched.
 bool IsSwitch(const QString& AParam, const QString& ASwitch);
 bool IsSwitch(const QString& AParam, const QString& ASwitch, QString& ARest);
+
+// Sounds the system alert and does not wait: the desktop beep in a windowed
+// program (a QApplication exists), else a bell (BEL) to the terminal; nothing
+// when the program has neither.
+class THbSoundAlertProcess : public TInterfacedObject, public virtual IHbAsceticProcess {
+    HB_CLASS(THbSoundAlertProcess, TInterfacedObject)
+public:
+    // The simple beep.
+    THbSoundAlertProcess() = default;
+    // Another sound type (all sound the same beep here).
+    explicit THbSoundAlertProcess(uint32_t ASoundId) : FSoundId(ASoundId) {}
+    void Execute() override;
+    uint32_t SoundId() const { return FSoundId; }
+
+private:
+    uint32_t FSoundId = 0xFFFFFFFFu;
+};

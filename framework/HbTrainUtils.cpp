@@ -2,6 +2,8 @@
 
 #include "framework/HbDateUtils.h"
 #include "framework/HbStrUtils.h"
+#include "framework/HbSysUtils.h"
+#include "platform/di/Container.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Misc.h"
@@ -283,4 +285,57 @@ int THbWagonMassCorrector::KorygujTare(int AMasa, bool& AZmiana)
         return AMasa * 10;
     AZmiana = false;
     return AMasa;
+}
+
+void THbWagonMassCorrectorWithAlert::Alert(bool AZmiana)
+{
+    if (AZmiana && FAlert)
+        FAlert->Execute();
+}
+
+Currency THbWagonMassCorrectorWithAlert::KorygujGranicaObciazenia(Currency AMasa, int AIloscOsi)
+{
+    bool changed;
+    return KorygujGranicaObciazenia(AMasa, AIloscOsi, changed);
+}
+
+Currency THbWagonMassCorrectorWithAlert::KorygujGranicaObciazenia(Currency AMasa, int AIloscOsi, bool& AZmiana)
+{
+    const Currency r = THbWagonMassCorrector::KorygujGranicaObciazenia(AMasa, AIloscOsi, AZmiana);
+    Alert(AZmiana);
+    return r;
+}
+
+int THbWagonMassCorrectorWithAlert::KorygujNetto(int AMasa)
+{
+    bool changed;
+    return KorygujNetto(AMasa, changed);
+}
+
+int THbWagonMassCorrectorWithAlert::KorygujNetto(int AMasa, bool& AZmiana)
+{
+    const int r = THbWagonMassCorrector::KorygujNetto(AMasa, AZmiana);
+    Alert(AZmiana);
+    return r;
+}
+
+int THbWagonMassCorrectorWithAlert::KorygujTare(int AMasa)
+{
+    bool changed;
+    return KorygujTare(AMasa, changed);
+}
+
+int THbWagonMassCorrectorWithAlert::KorygujTare(int AMasa, bool& AZmiana)
+{
+    const int r = THbWagonMassCorrector::KorygujTare(AMasa, AZmiana);
+    Alert(AZmiana);
+    return r;
+}
+
+void RegisterHbTrainUtilsTypes()
+{
+    GlobalContainer().RegisterFactory<IHbWagonMassCorrector>([] {
+        return IPtr<IHbWagonMassCorrector>(
+            new THbWagonMassCorrectorWithAlert(IPtr<IHbAsceticProcess>(new THbSoundAlertProcess)));
+    });
 }

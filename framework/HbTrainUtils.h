@@ -3,6 +3,7 @@
 // printed layouts, NHM goods codes, train numbers and hours, intermodal-unit
 // (UTI, ISO 6346) numbers, and the wagon mass corrector.
 
+#include "framework/HbProcesses.h"
 #include "framework/HbRailUtils.Intf.h"
 #include "platform/rtl/DateTime.h"
 #include <QString>
@@ -68,3 +69,25 @@ public:
     int KorygujTare(int AMasa) override;
     int KorygujTare(int AMasa, bool& AZmiana) override;
 };
+
+// Every correction also sounds the alert (once per corrected value).
+class THbWagonMassCorrectorWithAlert : public THbWagonMassCorrector {
+    HB_CLASS(THbWagonMassCorrectorWithAlert, THbWagonMassCorrector)
+public:
+    THbWagonMassCorrectorWithAlert() = default;
+    explicit THbWagonMassCorrectorWithAlert(const IPtr<IHbAsceticProcess>& AAlert) : FAlert(AAlert) {}
+    Currency KorygujGranicaObciazenia(Currency AMasa, int AIloscOsi) override;
+    Currency KorygujGranicaObciazenia(Currency AMasa, int AIloscOsi, bool& AZmiana) override;
+    int KorygujNetto(int AMasa) override;
+    int KorygujNetto(int AMasa, bool& AZmiana) override;
+    int KorygujTare(int AMasa) override;
+    int KorygujTare(int AMasa, bool& AZmiana) override;
+
+private:
+    void Alert(bool AZmiana);
+    IPtr<IHbAsceticProcess> FAlert;
+};
+
+// The container hands out IHbWagonMassCorrector as a new corrector with alert
+// over a new sound alert.
+void RegisterHbTrainUtilsTypes();

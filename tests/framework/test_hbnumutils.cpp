@@ -166,3 +166,11 @@ TEST(HbSysUtils, IsSwitch)
     CreateGUID(b);
     EXPECT_FALSE(a == b);
 }
+
+TEST(HbSysUtils, SoundAlertProcess)
+{
+    IPtr<IHbAsceticProcess> p(new THbSoundAlertProcess);
+    EXPECT_EQ(dynamic_cast<THbSoundAlertProcess*>(p.get())->SoundId(), 0xFFFFFFFFu);
+    EXPECT_NO_THROW(p->Execute());  // a console test: a bell to the terminal, if any
+    EXPECT_EQ(THbSoundAlertProcess(0x30).SoundId(), 0x30u);
+}

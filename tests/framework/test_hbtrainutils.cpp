@@ -1,5 +1,6 @@
 #include "framework/HbDateUtils.h"
 #include "framework/HbTrainUtils.h"
+#include "platform/di/Container.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlTestPrint.h"
@@ -183,4 +184,44 @@ TEST(HbTrainUtils, MassCorrectorFormsWithoutFlagAreVirtual)
     IPtr<IHbWagonMassCorrector> c(counting);
     EXPECT_EQ(c->KorygujNetto(45), 45000);
     EXPECT_EQ(counting->calls, 1);
+}
+
+namespace {
+class TCountingAlert : public TInterfacedObject, public virtual IHbAsceticProcess {
+public:
+    explicit TCountingAlert(int& count) : FCount(count) {}
+    void Execute() override { ++FCount; }
+    int& FCount;
+};
+} // namespace
+
+TEST(HbTrainUtils, CorrectorWithAlertSoundsOncePerCorrection)
+{
+    int alerts = 0;
+    IPtr<IHbWagonMassCorrector> c(new THbWagonMassCorrectorWithAlert(IPtr<IHbAsceticProcess>(new TCountingAlert(alerts))));
+    EXPECT_EQ(c->KorygujNetto(45), 45000);
+    EXPECT_EQ(alerts, 1);
+    EXPECT_EQ(c->KorygujNetto(45500), 45500);
+    EXPECT_EQ(alerts, 1);  // nothing corrected, no alert
+    bool changed = false;
+    EXPECT_EQ(c->KorygujTare(4999, changed), 49990);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(alerts, 2);
+    EXPECT_EQ(c->KorygujTare(5000), 5000);
+    EXPECT_EQ(c->KorygujGranicaObciazenia(Currency(585), 4), Currency::FromDouble(58.5));
+    EXPECT_EQ(alerts, 3);
+    EXPECT_EQ(c->KorygujGranicaObciazenia(Currency(585), 6, changed), Currency(585));
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(alerts, 3);
+}
+
+TEST(HbTrainUtils, ContainerHandsOutANewCorrectorWithAlert)
+{
+    RegisterHbTrainUtilsTypes();
+    IPtr<IHbWagonMassCorrector> a = ServiceLocator::GetService<IHbWagonMassCorrector>();
+    IPtr<IHbWagonMassCorrector> b = ServiceLocator::GetService<IHbWagonMassCorrector>();
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a == b);
+    EXPECT_TRUE(dynamic_cast<THbWagonMassCorrectorWithAlert*>(a.get()));
+    EXPECT_EQ(a->KorygujNetto(12), 12000);
 }
