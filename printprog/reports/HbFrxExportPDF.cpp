@@ -304,22 +304,35 @@ TfrxPDFBuffer& TfrxPDFBuffer::Num(double v)
     const bool neg = v < 0 && n != 0;
     char buf[32];
     int p = 32;
-    const unsigned frac = unsigned(n % 100);
-    n /= 100;
-    buf[--p] = digits2[2 * frac + 1];
-    buf[--p] = digits2[2 * frac];
-    buf[--p] = '.';
-    while (n >= 100) {
-        const unsigned d = unsigned(n % 100);
-        n /= 100;
-        buf[--p] = digits2[2 * d + 1];
-        buf[--p] = digits2[2 * d];
-    }
-    if (n >= 10) {
-        buf[--p] = digits2[2 * n + 1];
-        buf[--p] = digits2[2 * n];
+    if (n < 4000000000ull) {
+        uint32_t m = uint32_t(n);
+        const uint32_t frac = m % 100;
+        m /= 100;
+        buf[--p] = digits2[2 * frac + 1];
+        buf[--p] = digits2[2 * frac];
+        buf[--p] = '.';
+        while (m >= 100) {
+            const uint32_t d = m % 100;
+            m /= 100;
+            buf[--p] = digits2[2 * d + 1];
+            buf[--p] = digits2[2 * d];
+        }
+        if (m >= 10) {
+            buf[--p] = digits2[2 * m + 1];
+            buf[--p] = digits2[2 * m];
+        } else {
+            buf[--p] = char('0' + m);
+        }
     } else {
-        buf[--p] = char('0' + n);
+        const unsigned frac = unsigned(n % 100);
+        n /= 100;
+        buf[--p] = digits2[2 * frac + 1];
+        buf[--p] = digits2[2 * frac];
+        buf[--p] = '.';
+        do {
+            buf[--p] = char('0' + n % 10);
+            n /= 10;
+        } while (n);
     }
     if (neg)
         buf[--p] = '-';
@@ -344,6 +357,9 @@ void TfrxPDFFont::RemapString(const QString& text, bool rightToLeft, std::string
 {
     const QChar* s = text.constData();
     const qsizetype n = text.size();
+    const size_t start = hexOut.size();
+    hexOut.resize(start + 4 * size_t(n));
+    char* out = hexOut.data() + start;
     auto one = [&](char32_t cp) {
         const uint32_t v = Face->Lookup(cp);
         const uint16_t g = uint16_t(v >> 16);
@@ -353,18 +369,23 @@ void TfrxPDFFont::RemapString(const QString& text, bool rightToLeft, std::string
             Widths.push_back(int(v & 0xFFFF));
             UsedAlphabetUnicode.push_back(cp);
         }
-        AppendHex4(hexOut, g);
+        out[0] = kHex[g >> 12];
+        out[1] = kHex[(g >> 8) & 0xF];
+        out[2] = kHex[(g >> 4) & 0xF];
+        out[3] = kHex[g & 0xF];
+        out += 4;
     };
     if (!rightToLeft) {
         for (qsizetype i = 0; i < n;)
             one(frxNextCodePoint(s, n, i));
-        return;
+    } else {
+        std::vector<char32_t> cps;
+        for (qsizetype i = 0; i < n;)
+            cps.push_back(frxNextCodePoint(s, n, i));
+        for (auto it = cps.rbegin(); it != cps.rend(); ++it)
+            one(*it);
     }
-    std::vector<char32_t> cps;
-    for (qsizetype i = 0; i < n;)
-        cps.push_back(frxNextCodePoint(s, n, i));
-    for (auto it = cps.rbegin(); it != cps.rend(); ++it)
-        one(*it);
+    hexOut.resize(size_t(out - hexOut.data()));
 }
 
 // ---------------------------------------------------------------- filter
@@ -596,7 +617,7 @@ void THbfrxPDFExport::CloseBlock()
     auto b = std::make_unique<PendingBlock>();
     b->Seq = FBlockSeq++;
     b->Data.swap(FOut.Data);
-    FOut.Data.reserve(b->Data.capacity());
+    FOut.Data.reserve(4096);
     FPending.push_back(std::move(b));
 }
 
@@ -753,6 +774,7 @@ void THbfrxPDFExport::FinishPage(TfrxReportPage&, int)
         auto job = b->Job;
         auto raw = std::make_shared<std::string>();
         raw->swap(OutStream.Data);
+        OutStream.Data.reserve(raw->size() + raw->size() / 4);   // one allocation for the next page
         FBatch.push_back([job, raw, content, key] { job->set_value(ContentObject(content, *raw, true, key)); });
         FPending.push_back(std::move(b));
         if (FBatch.size() >= 4)
