@@ -395,6 +395,9 @@ THbOptionsXMLParams THbCustomOptionsObject::WriteToXMLDocument(TObject* object, 
             FOptionData = object;
             FOptionDataClass = object->ClassType();
             FPrepared = true;
+        } else {
+            // the next preparation reads the payload from the document
+            FPrepared = false;
         }
     }
     const uint32_t after = THbXMLSerializer::CRC32(XML());

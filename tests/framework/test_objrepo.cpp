@@ -1,0 +1,311 @@
+#include "framework/HbAppOptions.h"
+#include "framework/uCommonObjRepoParams.h"
+#include "framework/uCommonOpcjeObj.h"
+
+#include "HbRepoTestTypes.h"
+#include "HbTestFolders.h"
+#include "platform/di/Container.h"
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A fresh repository over file stores in a temporary folder.
+class ObjRepo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HbAppOptionsFinalize();
+        HbAppOptionsInitialize();
+        RegisterRepoTestTypes();
+        Configure();
+        Repo = ServiceLocator::GetService<IHbObjectRepository>();
+    }
+    void TearDown() override { HbAppOptionsFinalize(); }
+
+    void Configure()
+    {
+        THbOptionsParams* p = GlobalOptionsParams();
+        p->SetDefaultStoreClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
+        THbStoreObjectParamsItem* def = p->StoreParams()->Add();
+        def->SetName(QStringLiteral("Default"));
+        def->SetParamsClass(THbStoreObjectToFileParams::StaticClass());
+        static_cast<THbStoreObjectToFileParams*>(def->Params())->SetDefaultFolder(QStringLiteral("%APPDIR%\\Parametry"));
+        p->ConfigHierarchy().Add(QStringLiteral("Aplikacja"));
+        p->ConfigHierarchy().Add(QStringLiteral("Instancja"));
+        THbOptionsGroup* root = GlobalOptions();
+        root->SetName(QStringLiteral("\\"));
+        root->SetStoreParamsClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
+        root->StoreParams()->SetID(QStringLiteral("rv_root_config"));
+    }
+    // Drops the tree and reads it again from the stores.
+    void Reopen()
+    {
+        HbAppOptionsFinalize();
+        HbAppOptionsInitialize();
+        Configure();
+        Repo = ServiceLocator::GetService<IHbObjectRepository>();
+    }
+    QString ParamDir() const { return Folders.Path("app/Parametry"); }
+    QStringList Files() const { return QDir(ParamDir()).entryList(QDir::Files, QDir::Name); }
+
+    THbTestFolders Folders;
+    IPtr<IHbObjectRepository> Repo;
+};
+
+TTestOptions* NewOptions(const QString& text, int count = 0)
+{
+    auto* o = new TTestOptions;
+    o->Text = text;
+    o->Count = count;
+    return o;
+}
+
+void ExpectMessage(const std::function<void()>& f, const QString& message)
+{
+    try {
+        f();
+        ADD_FAILURE() << "no error, expected " << message.toStdString();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), message);
+    }
+}
+
+} // namespace
+
+TEST_F(ObjRepo, SetCreatesGroupsAndObjectSavedAndReadBack)
+{
+    std::unique_ptr<TTestOptions> o(NewOptions(QStringLiteral("ą"), 5));
+    EXPECT_THROW(Repo->OptionsSet(QStringLiteral("\\Aplikacja\\A\\B\\C"), o.get(), {}), EAppOptionsNotFound);
+    Repo->OptionsSet(QStringLiteral("\\Aplikacja\\A\\B\\C"), o.get(), {osoAllowCreate});
+    EXPECT_TRUE(dynamic_cast<THbOptionsGroup*>(Repo->GetContainer(QStringLiteral("\\Aplikacja\\A"))));
+    EXPECT_TRUE(dynamic_cast<THbOptionsGroup*>(Repo->GetContainer(QStringLiteral("\\Aplikacja\\A\\B"))));
+    EXPECT_TRUE(dynamic_cast<THbOptionObject*>(Repo->GetContainer(QStringLiteral("\\Aplikacja\\A\\B\\C"))));
+    Repo->Save();
+    EXPECT_TRUE(Files().contains(QStringLiteral("rv_root_config.xml")));
+
+    Reopen();
+    auto* back = dynamic_cast<TTestOptions*>(Repo->GetObject(QStringLiteral("aplikacja\\a\\b\\c"), TTestOptions::StaticClass()));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Text, QStringLiteral("ą"));
+    EXPECT_EQ(back->Count, 5);
+    std::unique_ptr<TObject> clone(Repo->GetObjectClone(QStringLiteral("\\Aplikacja\\A\\B\\C")));
+    ASSERT_NE(dynamic_cast<TTestOptions*>(clone.get()), nullptr);
+    EXPECT_NE(clone.get(), back);
+    EXPECT_THROW(Repo->GetObject(QStringLiteral("\\Aplikacja\\A\\B\\C"), TOtherOptions::StaticClass()), EAppOptionsException);
+    EXPECT_THROW(Repo->GetStream(QStringLiteral("\\Aplikacja\\A\\B\\C")), EObjRepoRequestedDataKindNotFound);
+}
+
+TEST_F(ObjRepo, UnchangedObjectsAreNotStoredAgain)
+{
+    std::unique_ptr<TTestOptions> o(NewOptions(QStringLiteral("x")));
+    Repo->OptionsSet(QStringLiteral("\\Aplikacja\\O"), o.get(), {osoAllowCreate});
+    Repo->Save();
+    const QStringList written = Files();
+    ASSERT_GE(written.size(), 3);  // root, group, object
+    for (const QString& f : written)
+        QFile::remove(ParamDir() + u'/' + f);
+    // the same values again: nothing is stored
+    Repo->OptionsSet(QStringLiteral("\\Aplikacja\\O"), o.get(), {});
+    Repo->OptionsChanged(QStringLiteral("\\"));
+    Repo->Save();
+    EXPECT_TRUE(Files().isEmpty()) << Files().join(' ').toStdString();
+    // a change is
+    o->Count = 9;
+    Repo->OptionsSet(QStringLiteral("\\Aplikacja\\O"), o.get(), {});
+    Repo->Save();
+    EXPECT_EQ(Files().size(), 1);
+}
+
+TEST_F(ObjRepo, PathWalkAndLevelLookup)
+{
+    std::unique_ptr<TTestOptions> o(NewOptions(QStringLiteral("app")));
+    Repo->OptionsSet(QStringLiteral("\\Aplikacja\\Opcje\\Ścieżki"), o.get(), {osoAllowCreate});
+    // without a leading delimiter and in another case
+    EXPECT_EQ(Repo->GetContainer(QStringLiteral("APLIKACJA\\opcje\\ŚCIEŻKI")),
+              Repo->GetContainer(QStringLiteral("\\Aplikacja\\Opcje\\Ścieżki")));
+    // found at the general level after the specific one failed
+    EXPECT_EQ(Repo->GetContainer(QStringLiteral("%konfiguracja%\\Opcje\\Ścieżki")),
+              Repo->GetContainer(QStringLiteral("\\Aplikacja\\Opcje\\Ścieżki")));
+    EXPECT_TRUE(Repo->HasOptions(QStringLiteral("%Konfiguracja%\\Opcje")));
+    ExpectMessage([&] { Repo->GetContainer(QStringLiteral("%Konfiguracja%\\Brak")); },
+                  QStringLiteral("Dla ścieżki: Aplikacja\\Brak nie znaleziono elementu drzewa o nazwie: Brak"));
+    ExpectMessage([&] { Repo->GetContainer(QStringLiteral("\\Aplikacja\\Opcje\\Ścieżki\\X")); },
+                  QStringLiteral("Dla ścieżki: \\Aplikacja\\Opcje\\Ścieżki\\X znaleziony element: Ścieżki nie jest grupą."));
+    EXPECT_FALSE(Repo->HasOptions(QStringLiteral("\\Nic")));
+    EXPECT_EQ(Repo->FindObject(QStringLiteral("\\Nic")), nullptr);
+
+    // writing without a level goes to the most specific one
+    std::unique_ptr<TTestOptions> inst(NewOptions(QStringLiteral("inst")));
+    Repo->OptionsSet(QStringLiteral("%Konfiguracja%\\Opcje\\Ścieżki"), inst.get(), {osoAllowCreate});
+    auto* found = dynamic_cast<TTestOptions*>(Repo->GetObject(QStringLiteral("%Konfiguracja%\\Opcje\\Ścieżki")));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->Text, QStringLiteral("inst"));
+    EXPECT_TRUE(Repo->HasOptions(QStringLiteral("\\Instancja\\Opcje\\Ścieżki")));
+}
+
+TEST_F(ObjRepo, DeleteElement)
+{
+    ExpectMessage([&] { Repo->DeleteElement(QStringLiteral("\\")); },
+                  QStringLiteral("Element root nie może zostać usunięty z repozytorium."));
+    ExpectMessage([&] { Repo->DeleteElement(QString()); },
+                  QStringLiteral("Podano pusty identyfikator elementu repozytorium."));
+    Repo->DeleteElement(QStringLiteral("\\Nie\\Ma"));  // quiet
+    std::unique_ptr<TTestOptions> o(NewOptions(QStringLiteral("x")));
+    Repo->OptionsSet(QStringLiteral("\\G\\Sub\\O"), o.get(), {osoAllowCreate});
+    Repo->Save();
+    const int before = Files().size();
+    ASSERT_EQ(before, 4);
+    Repo->DeleteElement(QStringLiteral("\\G"));
+    EXPECT_FALSE(Repo->HasOptions(QStringLiteral("\\G")));
+    Repo->Save();
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("rv_root_config.xml")});
+}
+
+TEST_F(ObjRepo, ListsChildren)
+{
+    std::unique_ptr<TTestOptions> o(NewOptions(QStringLiteral("x")));
+    Repo->OptionsSet(QStringLiteral("\\L\\A"), o.get(), {osoAllowCreate});
+    Repo->OptionsSet(QStringLiteral("\\L\\S\\B"), o.get(), {osoAllowCreate});
+    TStringList plain, nested, flat;
+    Repo->GetOptionsList(QStringLiteral("\\L"), plain, {});
+    EXPECT_EQ(plain.ToStringList(), (QStringList{"A", "S"}));
+    Repo->GetOptionsList(QStringLiteral("\\L"), nested, {olpResolveAll});
+    EXPECT_EQ(nested.ToStringList(), (QStringList{"A", "S\\B"}));
+    Repo->GetOptionsList(QStringLiteral("\\L"), flat, {olpResolveAll, olpResolveAsFlat});
+    EXPECT_EQ(flat.ToStringList(), (QStringList{"A", "B"}));
+}
+
+TEST_F(ObjRepo, StoreIdsNeverLeaveTheFolder)
+{
+    std::unique_ptr<TTestOptions> o(NewOptions(QStringLiteral("x")));
+    Repo->OptionsSet(QStringLiteral("\\Bad"), o.get(), {osoAllowCreate});
+    auto* node = dynamic_cast<THbCustomOptions*>(Repo->GetContainer(QStringLiteral("\\Bad")));
+    for (const char* id : {"../escape", "..\\escape", "a/b", ".."}) {
+        node->StoreParams()->SetID(QString::fromLatin1(id));
+        node->SetXMLParams({oxpLoaded, oxpXMLChanged});
+        EXPECT_THROW(Repo->Save(), EObjectStoreError) << id;
+    }
+    EXPECT_FALSE(QFileInfo::exists(Folders.Path("app/escape.xml")));
+}
+
+TEST_F(ObjRepo, ExportAndImport)
+{
+    std::unique_ptr<TTestOptions> o(NewOptions(QStringLiteral("p1"), 1));
+    Repo->OptionsSet(QStringLiteral("\\Aplikacja\\Procesy\\P1"), o.get(), {osoAllowCreate});
+    o->Text = QStringLiteral("p2");
+    Repo->OptionsSet(QStringLiteral("\\Aplikacja\\Procesy\\Sub\\P2"), o.get(), {osoAllowCreate});
+    Repo->Save();
+    const QString file = Folders.Path("export.xml");
+    Repo->ObjectTreeSaveToFile(file, QStringLiteral("\\Aplikacja\\Procesy"));
+
+    // under another group: a child named "Procesy" is added
+    Repo->PreparePath(QStringLiteral("\\Inna"));
+    Repo->ObjectTreeLoadFromFile(file, QStringLiteral("\\Inna"), {ioiUseParentStoreParams, ioiClearStoreId});
+    auto* p2 = dynamic_cast<TTestOptions*>(Repo->GetObject(QStringLiteral("\\Inna\\Procesy\\Sub\\P2")));
+    ASSERT_NE(p2, nullptr);
+    EXPECT_EQ(p2->Text, QStringLiteral("p2"));
+    Repo->Save();
+    Reopen();
+    p2 = dynamic_cast<TTestOptions*>(Repo->GetObject(QStringLiteral("\\Inna\\Procesy\\Sub\\P2")));
+    ASSERT_NE(p2, nullptr);
+    EXPECT_EQ(p2->Text, QStringLiteral("p2"));
+    // the original branch keeps its own documents
+    EXPECT_EQ(dynamic_cast<TTestOptions*>(Repo->GetObject(QStringLiteral("\\Aplikacja\\Procesy\\P1")))->Text,
+              QStringLiteral("p1"));
+
+    // an empty path imports at the file's own path; the empty group there is filled in place
+    Repo->DeleteElement(QStringLiteral("\\Aplikacja\\Procesy"));
+    EXPECT_FALSE(Repo->HasOptions(QStringLiteral("\\Aplikacja\\Procesy")));
+    Repo->PreparePath(QStringLiteral("\\Aplikacja\\Procesy"));
+    Repo->ObjectTreeLoadFromFile(file, QString(), {ioiUseParentStoreParams, ioiClearStoreId});
+    EXPECT_TRUE(Repo->HasOptions(QStringLiteral("\\Aplikacja\\Procesy\\Sub\\P2")));
+}
+
+TEST_F(ObjRepo, FailedImportLeavesTheTreeAsItWas)
+{
+    std::unique_ptr<TTestOptions> o(NewOptions(QStringLiteral("keep")));
+    Repo->OptionsSet(QStringLiteral("\\T\\Keep"), o.get(), {osoAllowCreate});
+    Repo->Save();
+    TMemoryStream wrongRoot(QByteArray("<Other/>"));
+    ExpectMessage([&] { Repo->ObjectTreeLoadFromStream(wrongRoot, QStringLiteral("\\T"), {}); },
+                  QStringLiteral("Nieprawidłowa struktura pliku danych (Root.Name = Other)"));
+    // a file that breaks half-way: a valid group whose second child names an unknown class
+    QByteArray broken =
+        "<ObjRepoTree RepoPath=\"\\T\" RepoName=\"New\"><ObjRepoGroup>"
+        "<ObjectInfo><THbOptionsGroup type=\"THbOptionsGroup\"><Name>New</Name></THbOptionsGroup></ObjectInfo>"
+        "<ObjectData><THbOptionsCollection type=\"THbOptionsCollection\">"
+        "<Item type=\"THbOptionsItem\"><OptionClassName>THbOptionObject</OptionClassName>"
+        "<Option type=\"THbOptionObject\"><Name>Ok</Name></Option></Item>"
+        "<Item type=\"THbOptionsItem\"><OptionClassName>TPlainObject</OptionClassName></Item>"
+        "</THbOptionsCollection></ObjectData></ObjRepoGroup></ObjRepoTree>";
+    TMemoryStream bs(broken);
+    EXPECT_THROW(Repo->ObjectTreeLoadFromStream(bs, QString(), {}), Exception);
+    TStringList names;
+    Repo->GetOptionsList(QStringLiteral("\\T"), names, {});
+    EXPECT_EQ(names.ToStringList(), QStringList{QStringLiteral("Keep")});
+    auto* t = dynamic_cast<THbCustomOptions*>(Repo->GetContainer(QStringLiteral("\\T")));
+    EXPECT_FALSE(t->XMLParams().Contains(oxpObjectChanged));
+}
+
+TEST_F(ObjRepo, StreamNodes)
+{
+    Repo->PreparePath(QStringLiteral("\\S"));
+    auto* g = dynamic_cast<THbOptionsGroup*>(Repo->GetContainer(QStringLiteral("\\S")));
+    THbOptionsItem* item = g->Group()->Add();
+    item->SetOptionClass(THbObjRepoStream::StaticClass());
+    item->Option()->SetName(QStringLiteral("Bin"));
+    auto* s = static_cast<THbCustomObjRepoStream*>(item->Option());
+    TMemoryStream data(QByteArray("\x01\x02\x03", 3));
+    s->WriteStreamToXMLDocument(&data);
+    Repo->Save();
+    Reopen();
+    std::unique_ptr<TMemoryStream> copy(Repo->GetStreamClone(QStringLiteral("\\S\\Bin")));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Data(), QByteArray("\x01\x02\x03", 3));
+    EXPECT_EQ(static_cast<TMemoryStream*>(Repo->GetStream(QStringLiteral("\\S\\Bin")))->Data(), QByteArray("\x01\x02\x03", 3));
+}
+
+TEST_F(ObjRepo, KindsRegistry)
+{
+    IPtr<IHbObjectRepositoryRegistry> reg = ServiceLocator::GetService<IHbObjectRepositoryRegistry>();
+    EXPECT_GE(OptionsKinds().IndexOfKind(QStringLiteral("procesy")), 0);
+    ExpectMessage([&] { reg->RegisterKindClass(QStringLiteral("Brak"), QStringLiteral("TTestOptions"), QString()); },
+                  QStringLiteral("Nie znaleziono typu o nazwie: Brak"));
+    reg->RegisterKind(QStringLiteral("K"), QStringLiteral("1"));
+    reg->RegisterKind(QStringLiteral("k"), QStringLiteral("2"));
+    int i = OptionsKinds().IndexOfKind(QStringLiteral("K"));
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(OptionsKinds().Items(i)->Description, QStringLiteral("2"));
+    reg->RegisterKindClass(QStringLiteral("K"), QStringLiteral("TTestOptions"), QStringLiteral("Opcje"));
+    reg->RegisterKindClass(QStringLiteral("K"), QStringLiteral("TTestOptions"), QStringLiteral("Opcje 2"));
+    EXPECT_EQ(OptionsKinds().Items(i)->ClassNames.ToStringList(), QStringList{QStringLiteral("TTestOptions=Opcje 2")});
+    reg->UnRegisterKindClass(QStringLiteral("TTestOptions"));
+    EXPECT_EQ(OptionsKinds().Items(i)->ClassNames.Count(), 0);
+}
+
+TEST(ObjRepoPrepare, StoresLevelsAndRoot)
+{
+    THbTestFolders folders;
+    folders.WriteFile("app/Carvantis.ini", "[Main]\nProfil=P\n");
+    HbAppOptionsFinalize();
+    HbAppOptionsInitialize();
+    GlobalContainer().RegisterType<ICommonParametryPliki, TCommonParametryPliki>().AsSingleton();
+    PrepareObjRepoOptions();
+    THbOptionsParams* p = GlobalOptionsParams();
+    EXPECT_EQ(p->ConfigHierarchy().ToStringList(), (QStringList{"Aplikacja", "Instancja"}));
+    ASSERT_EQ(p->StoreParams()->Count(), 3);
+    EXPECT_EQ(p->StoreParams()->GetItems(0)->Name(), QStringLiteral("Default"));
+    EXPECT_EQ(p->StoreParams()->GetItems(1)->Name(), QStringLiteral("Instance"));
+    EXPECT_EQ(p->StoreParams()->GetItems(2)->Name(), QStringLiteral("Profile"));
+    auto* prof = static_cast<THbStoreObjectToFileParams*>(p->StoreParams()->GetItems(2)->Params());
+    EXPECT_EQ(prof->DefaultFolder(), folders.Path("appdata/Velmora/Rv") + QStringLiteral("\\Parametry"));
+    auto* ad = static_cast<THbStoreObjectADParams*>(p->StoreParams()->GetItems(1)->Params());
+    EXPECT_EQ(ad->ConnectionName(), QStringLiteral("LP"));
+    EXPECT_EQ(GlobalOptions()->Name(), QStringLiteral("\\"));
+    EXPECT_EQ(GlobalOptions()->FullPathName(), QStringLiteral("\\"));
+    delete GlobalApplicationOptions();
+    GlobalApplicationOptions() = nullptr;
+    HbAppOptionsFinalize();
+}
