@@ -49,6 +49,12 @@ void TShtSheetData::Clear()
     FDead = 0;
 }
 
+void TShtSheetData::Reserve(int ACount)
+{
+    FEntries.reserve(size_t(ACount));
+    FIndex.reserve(ACount);
+}
+
 std::vector<std::pair<QString, QString>> TShtSheetData::Items() const
 {
     std::vector<std::pair<QString, QString>> r;

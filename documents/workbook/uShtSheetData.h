@@ -21,6 +21,8 @@ public:
     // Nothing happens when the field is absent.
     void Remove(const QString& AName);
     void Clear();
+    // Room for ACount fields (a reader that knows how many come).
+    void Reserve(int ACount);
 
     // Calls fn(name, value) for every field in order.
     template <class F>

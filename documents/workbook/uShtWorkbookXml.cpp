@@ -41,6 +41,17 @@ bool TShtXmlWriter::IsXmlName(const QString& AName)
 {
     if (AName.isEmpty())
         return false;
+    // the sheets' field names are ASCII: check those without converting
+    bool ascii = true;
+    for (qsizetype i = 0; i < AName.size() && ascii; ++i) {
+        const char16_t c = AName[i].unicode();
+        if (c >= 0x80)
+            ascii = false;
+        else if (i == 0 ? !IsNameStartCode(c) : !IsNameCode(c))
+            return false;
+    }
+    if (ascii)
+        return true;
     bool first = true;
     for (char32_t c : AName.toUcs4()) {
         if (first ? !IsNameStartCode(c) : !IsNameCode(c))
@@ -270,6 +281,10 @@ TShtWorkbook ShtReadWorkbook(const QByteArray& AData, IGlobalXMLSheetCorrector* 
             ACorrector->Correct(wb.Id, sheet);
         TShtWorkbookSheet s;
         s.Data = std::make_shared<TShtSheetData>();
+        int attributes = 0;
+        for (pugi::xml_attribute a = sheet.first_attribute(); a; a = a.next_attribute())
+            ++attributes;
+        s.Data->Reserve(attributes);
         for (pugi::xml_attribute a = sheet.first_attribute(); a; a = a.next_attribute()) {
             QString name = QString::fromUtf8(a.name());
             if (!s.Data->ContainsKey(name))
