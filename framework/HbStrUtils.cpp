@@ -723,20 +723,6 @@ void THbLanguageResourcesDictionary::LoadFromBytes(const QByteArray& AData)
 
 // ---------------------------------------------------------------- conversion group
 
-THbStringConversionGroup::THbStringConversionGroup(const QList<IPtr<IHbStringConversion>>& AItems)
-{
-    for (const auto& item : AItems)
-        Add(item);
-}
-
-void THbStringConversionGroup::Add(const IPtr<IHbStringConversion>& AItem)
-{
-    FList.append(AItem);
-    ItemAdded(AItem);
-}
-
-void THbStringConversionGroup::ItemAdded(const IPtr<IHbStringConversion>&) {}
-
 QString THbStringConversionGroup::Execute(const QString& AText)
 {
     QString r = AText;

@@ -9,6 +9,7 @@
 // form the set.
 
 #include "framework/HbExcept.h"
+#include "framework/HbGenerics.Utils.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtti/Interfaces.h"
 #include "platform/rtti/Rtti.h"
@@ -145,20 +146,16 @@ private:
     QHash<QString, QString> FDictionary;
 };
 
-class THbStringConversionGroup : public TInterfacedObject, public IHbStringConversion {
+// Passes a text through its conversions in order.
+class THbStringConversionGroup : public THbGroupBase<IPtr<IHbStringConversion>>, public virtual IHbStringConversion {
     HB_CLASS(THbStringConversionGroup, TInterfacedObject)
 public:
     THbStringConversionGroup() = default;
-    explicit THbStringConversionGroup(const QList<IPtr<IHbStringConversion>>& AItems);
-    void Add(const IPtr<IHbStringConversion>& AItem);
-    int Count() const { return int(FList.size()); }
+    explicit THbStringConversionGroup(const QList<IPtr<IHbStringConversion>>& AItems) { AddItems(AItems); }
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
     QString Execute(const QString& AText) override;
-
-protected:
-    virtual void ItemAdded(const IPtr<IHbStringConversion>& AItem);
-
-private:
-    QList<IPtr<IHbStringConversion>> FList;
 };
 
 // ---------------------------------------------------------------- text division
