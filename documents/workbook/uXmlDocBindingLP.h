@@ -8,8 +8,6 @@ class TShtBindingDocumentSheetLP : public TShtBindingDocumentSheetBase, public v
     HB_CLASS(TShtBindingDocumentSheetLP, TShtBindingDocumentSheetBase)
 public:
     explicit TShtBindingDocumentSheetLP(const TShtSectionStructsPtr& AStruct);
-    TShtSheetDataPtr GetSheetData() override { return FSheetData; }
-    IPtr<IDocumentAttachments> Attachments() override { return FAttachments; }
     SHT_LP_SHEET(SHT_GETTER_IMPL)
 
 private:
