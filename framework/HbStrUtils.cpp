@@ -70,6 +70,46 @@ QStringList SplitLines(const QString& s)
 
 bool InSet(QChar c, const QString& set) { return set.contains(c); }
 
+// A character set for the filters that run over whole batches of numbers:
+// a bit mask for ASCII, the text itself for the rest.
+class CharSet {
+public:
+    explicit CharSet(const QString& set) : FSet(set)
+    {
+        for (QChar c : set) {
+            if (c.unicode() < 128)
+                FMask[c.unicode() >> 6] |= uint64_t(1) << (c.unicode() & 63);
+            else
+                FWide = true;
+        }
+    }
+    bool Has(QChar c) const
+    {
+        const char16_t u = c.unicode();
+        if (u < 128)
+            return (FMask[u >> 6] >> (u & 63)) & 1;
+        return FWide && FSet.contains(c);
+    }
+
+private:
+    const QString& FSet;
+    uint64_t FMask[2] = {0, 0};
+    bool FWide = false;
+};
+
+template <class Keep>
+QString Filter(const QString& S, Keep keep)
+{
+    QString r(S.size(), Qt::Uninitialized);
+    QChar* out = r.data();
+    qsizetype n = 0;
+    for (QChar c : S)
+        if (keep(c))
+            out[n++] = c;
+    r.truncate(n);
+    return r;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- code strings
@@ -215,37 +255,31 @@ int StrCipherCount(const QString& S)
 
 int StrCharsCount(const QString& S, const QString& AChars)
 {
+    const CharSet set(AChars);
     int n = 0;
     for (QChar c : S)
-        n += InSet(c, AChars);
+        n += set.Has(c);
     return n;
 }
 
 QString StrKeepChars(const QString& S, const QString& AChars)
 {
-    QString r;
-    r.reserve(S.size());
-    for (QChar c : S)
-        if (InSet(c, AChars))
-            r += c;
-    return r;
+    const CharSet set(AChars);
+    return Filter(S, [&](QChar c) { return set.Has(c); });
 }
 
 QString StrRemoveChars(const QString& S, const QString& AChars)
 {
-    QString r;
-    r.reserve(S.size());
-    for (QChar c : S)
-        if (!InSet(c, AChars))
-            r += c;
-    return r;
+    const CharSet set(AChars);
+    return Filter(S, [&](QChar c) { return !set.Has(c); });
 }
 
 QString StrReplaceChars(const QString& S, const QString& AChars, QChar ANewChar)
 {
+    const CharSet set(AChars);
     QString r = S;
     for (QChar& c : r)
-        if (InSet(c, AChars))
+        if (set.Has(c))
             c = ANewChar;
     return r;
 }

@@ -58,7 +58,9 @@ bool CyfraPoprawna(const QString& AText)
     const QString digits = StrKeepChars(AText, StrRange09());
     if (digits.isEmpty())
         return false;
-    return IntToStr(CyfraOblicz(digits.left(digits.size() - 1))) == digits.right(1);
+    // the check digit's decimal text against the last digit
+    const int check = CyfraOblicz(digits.left(digits.size() - 1));
+    return check <= 9 && digits.back() == QChar(u'0' + check);
 }
 
 bool WrongTruckNum(const QString& AText)
