@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 // ---------------------------------------------------------------- per node
 
@@ -343,22 +345,31 @@ void THbObjectStoreAD::Load()
 
 void THbObjectStoreAD::Save()
 {
-    TSqlQuery q;
-    q.SetConnection(Params()->Connection());
-    q.SetSQL(HbStoreSqlForExecution(Params()->SQLSave()));
-    TParam& id = q.ParamByName(QStringLiteral("ID"));
+    // run directly: a statement with RETURNING gives one row, read once
+    TSqlConnection* c = Params()->Connection();
+    TParsedSql parsed = ParseSqlParams(HbStoreSqlForExecution(Params()->SQLSave()));
+    QSqlQuery q(c->Db());
+    if (!q.prepare(parsed.Sql))
+        throw EDatabaseError(q.lastError().text());
+    const QString& id = ObjectParams->ID();
     int64_t n = 0;
-    if (ObjectParams->ID().isEmpty())
-        id.Clear();
-    else if (TryStrToInt64(ObjectParams->ID(), n))
-        id.SetAsLargeInt(n);
-    else
-        id.SetAsString(ObjectParams->ID());
-    q.ParamByName(QStringLiteral("VALUE")).SetAsBlob(THbXMLSerializer::SaveDocument(*XML));
-    q.Open();
-    if (!q.Eof() && q.FieldCount() > 0)
-        ObjectParams->SetID(q.Fields(0)->AsString());
-    q.Close();
+    QVariant idValue = id.isEmpty() ? QVariant(QMetaType(QMetaType::LongLong))
+                                    : TryStrToInt64(id, n) ? QVariant(qlonglong(n)) : QVariant(id);
+    const QByteArray value = THbXMLSerializer::SaveDocument(*XML);
+    for (int i = 0; i < parsed.Names.size(); ++i) {
+        const QString& name = parsed.Names[i];
+        if (SameText(name, QStringLiteral("ID")))
+            q.bindValue(i, idValue);
+        else if (SameText(name, QStringLiteral("VALUE")))
+            q.bindValue(i, value);
+        else
+            throw EDatabaseError(QStringLiteral("Parameter '%s' not found"), {name});
+    }
+    if (!q.exec())
+        throw EDatabaseError(q.lastError().text());
+    if (q.isSelect() && q.next())
+        ObjectParams->SetID(q.value(0).toString());
+    q.finish();
 }
 
 void THbObjectStoreAD::Delete()
