@@ -4,6 +4,7 @@
 #include "framework/HbFreeNotification.h"
 #include "framework/HbObserver.h"
 #include "framework/HbPackageManager.h"
+#include "framework/HbProcesses.h"
 #include "platform/di/Container.h"
 
 namespace {
@@ -16,6 +17,13 @@ THbMethodFactory<IHbFreeNotifyManager>* GFreeNotifyFactory = nullptr;
 void THbCoreOldFactoriesPreparator::Prepare()
 {
     AddFactory(NewObjectFactory<IHbInterfaceContainer, THbInterfaceContainer>());
+    AddFactory(NewObjectFactory<IHbProcessResult, THbProcessResult>());
+    AddFactory(NewObjectFactory<IHbProcessDataCollection, THbProcessDataCollection>());
+}
+
+IPtr<IHbProgress> IHbProgressIntf(const QString& title)
+{
+    return ServiceLocator::GetService<IHbProgress>()->SetTitle(title);
 }
 
 void HbCoreFactoriesInitialize()
@@ -25,6 +33,8 @@ void HbCoreFactoriesInitialize()
         return;
     TContainer& c = GlobalContainer();
     c.RegisterType<IHbInterfaceContainer, THbInterfaceContainer>();
+    c.RegisterType<IHbProcessResult, THbProcessResult>();
+    c.RegisterType<IHbProcessDataCollection, THbProcessDataCollection>();
     c.RegisterFactory<IHbObserverManager>([] { return THbObserverManager::DefaultManager(); });
     c.RegisterFactory<IHbFreeNotifyManager>(
         [] { return IPtr<IHbFreeNotifyManager>(THbFreeNotificationManager::DefaultManager()); });

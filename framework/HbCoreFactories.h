@@ -7,11 +7,16 @@
 
 #include "framework/HbObjectFactory.h"
 
+struct IHbProgress;
+
 class THbCoreOldFactoriesPreparator : public THbFactoriesPreparator {
     HB_CLASS(THbCoreOldFactoriesPreparator, THbFactoriesPreparator)
 public:
     void Prepare() override;
 };
+
+// The progress service with its title set.
+IPtr<IHbProgress> IHbProgressIntf(const QString& title);
 
 // The core registrations: the preparator's factories, then (unless
 // DesignMode) the container services.

@@ -3,6 +3,7 @@
 #include "framework/HbClassLists.h"
 #include "framework/HbFreeNotification.h"
 #include "framework/HbObserver.h"
+#include "framework/HbProcesses.h"
 #include "platform/di/Container.h"
 #include <gtest/gtest.h>
 
@@ -26,4 +27,9 @@ TEST(CoreFactories, ProcessWideManagersReachedThroughContainerAndFactories)
     IPtr<IHbInterfaceContainer> c2 = FMCreateInterface<IHbInterfaceContainer>();
     ASSERT_TRUE(c1 && c2);
     EXPECT_NE(c1.get(), c2.get());
+
+    EXPECT_TRUE(FMCreateInterface<IHbProcessResult>());
+    EXPECT_TRUE(ServiceLocator::GetService<IHbProcessResult>());
+    EXPECT_TRUE(FMCreateInterface<IHbProcessDataCollection>());
+    EXPECT_TRUE(ServiceLocator::GetService<IHbProcessDataCollection>());
 }
