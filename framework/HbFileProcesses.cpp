@@ -1,6 +1,8 @@
 #include "framework/HbFileProcesses.h"
 
 #include "framework/FileVersionReader.h"
+#include "framework/HbProcessDataFileName.h"
+#include "platform/di/Container.h"
 #include "platform/rtl/Format.h"
 
 // ---------------------------------------------------------------- THbFileVersionInfo
@@ -182,6 +184,57 @@ bool HbCheckFileVersion(const THbFileVersionCheckOptions& options, const QString
     return holds;
 }
 
+// ---------------------------------------------------------------- the check process
+
+THbFileVersionCheckProcess::THbFileVersionCheckProcess() : FOptions(new THbFileVersionCheckOptions)
+{
+}
+
+THbFileVersionCheckProcess::~THbFileVersionCheckProcess()
+{
+    delete FOptions;
+}
+
+void THbFileVersionCheckProcess::SetOptions(THbFileVersionCheckOptions* value)
+{
+    if (value && value != FOptions)
+        FOptions->Assign(value);
+}
+
+void THbFileVersionCheckProcess::Assign(const TPersistent* source)
+{
+    THbCustomProcess::Assign(source);
+    if (auto* s = dynamic_cast<const THbFileVersionCheckProcess*>(source))
+        SetOptions(s->FOptions);
+}
+
+void THbFileVersionCheckProcess::CreateCustomData()
+{
+    // the program's registrations when present, the framework's own otherwise
+    IPtr<IHbInterfaceContainer> data = ServiceLocator::TryGetService<IHbInterfaceContainer>();
+    if (!data)
+        data = IPtr<IHbInterfaceContainer>(new THbInterfaceContainer);
+    IPtr<IHbProcessResult> result = ServiceLocator::TryGetService<IHbProcessResult>();
+    if (!result)
+        result = IPtr<IHbProcessResult>(new THbProcessResult);
+    data->Add(IPtr<IInterface>(static_cast<IInterface*>(result.get())));
+    IPtr<IHbProcessDataFileName> fileName(new THbProcessDataFileName);
+    data->Add(IPtr<IInterface>(static_cast<IInterface*>(fileName.get())));
+    FCustomData = IPtr<IInterface>(static_cast<IInterface*>(data.get()));
+}
+
+void THbFileVersionCheckProcess::Execute()
+{
+    IInterface* data = CustomData().get();
+    IPtr<IHbProcessDataFileName> fileName = CustomDataSupports<IHbProcessDataFileName>(data, true);
+    IPtr<IHbProcessResult> result;
+    if (!FOptions->RaiseException())
+        result = CustomDataSupports<IHbProcessResult>(data, true);
+    const bool holds = HbCheckFileVersion(*FOptions, fileName->GetFileName());
+    if (result)
+        result->SetResult(holds);
+}
+
 void RegisterHbFileProcessesTypes()
 {
     static bool done = false;
@@ -201,4 +254,6 @@ void RegisterHbFileProcessesTypes()
         .Property<bool>(QStringLiteral("RaiseException"), &THbFileVersionCheckOptions::RaiseException,
                         &THbFileVersionCheckOptions::SetRaiseException)
         .Default(true);
+    ClassRegistrar<THbFileVersionCheckProcess>().Property<THbFileVersionCheckOptions*>(
+        QStringLiteral("Options"), &THbFileVersionCheckProcess::Options, &THbFileVersionCheckProcess::SetOptions);
 }

@@ -3,6 +3,7 @@
 // a configured minimum and maximum.
 
 #include "framework/HbClasses.h"
+#include "framework/HbProcesses.h"
 
 enum THbFileVersionCompareResult { crUnknown, crEqual, crGreater, crLess };
 
@@ -77,6 +78,31 @@ private:
     bool FRaiseException = true;
 };
 
+// The version check as a process. Its custom data is a multi-data container
+// holding a process result and a file-name holder: the caller puts the file
+// name into the holder, runs Execute and, with RaiseException false, reads
+// the outcome from the process result.
+class THbFileVersionCheckProcess : public THbCustomProcess {
+    HB_CLASS(THbFileVersionCheckProcess, THbCustomProcess)
+public:
+    THbFileVersionCheckProcess();
+    ~THbFileVersionCheckProcess() override;
+    THbFileVersionCheckOptions* Options() const { return FOptions; }
+    // Copies the given options into the own object.
+    void SetOptions(THbFileVersionCheckOptions* value);
+    // The published values and the options (the base copies values only).
+    void Assign(const TPersistent* source) override;
+    // EIntfNotSupported when the custom data lacks the file name (or, with
+    // RaiseException false, the process result).
+    void Execute() override;
+
+protected:
+    void CreateCustomData() override;
+
+private:
+    THbFileVersionCheckOptions* FOptions;
+};
+
 // The check of a file against the options: true when every configured bound
 // holds (also when none is configured; the file is then not read). With
 // RaiseException a failed check raises EFileVersionException:
@@ -84,5 +110,5 @@ private:
 // "Wersja pliku %s jest starsza niż: %s", "Wersja pliku %s jest nowsza niż: %s".
 bool HbCheckFileVersion(const THbFileVersionCheckOptions& options, const QString& fileName);
 
-// Registers the classes of this unit by name.
+// Registers the classes of this unit by name (the check process too).
 void RegisterHbFileProcessesTypes();

@@ -1,6 +1,7 @@
 // Version numbers, the version resource of PE files and the file version check.
 #include "framework/FileVersionReader.h"
 #include "framework/HbFileProcesses.h"
+#include "framework/HbProcessDataFileName.h"
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -279,4 +280,102 @@ TEST(FileVersionCheck, OptionsCopyAndPublishedProperties)
     for (const PropertyInfo* q : THbFileVersionInfo::StaticClass()->Properties())
         names << q->Name;
     EXPECT_EQ(names, QStringList({"Major", "Minor", "Release", "Build"}));
+}
+
+namespace {
+
+struct CheckRun {
+    IPtr<IHbProcess> process;
+    THbFileVersionCheckProcess* object;
+    CheckRun() : object(new THbFileVersionCheckProcess) { process = IPtr<IHbProcess>(object); }
+    void SetFile(const QString& name)
+    {
+        IPtr<IHbProcessDataFileName> f;
+        ASSERT_TRUE(CustomDataSupports<IHbProcessDataFileName>(process->GetCustomData(), &f));
+        f->SetFileName(name);
+    }
+    bool Result()
+    {
+        IPtr<IHbProcessResult> r;
+        EXPECT_TRUE(CustomDataSupports<IHbProcessResult>(process->GetCustomData(), &r));
+        return r && r->GetResult();
+    }
+};
+
+} // namespace
+
+TEST(FileVersionCheckProcess, ResultThroughCustomData)
+{
+    QTemporaryDir dir;
+    const QString file = WriteFile(dir, QStringLiteral("p.exe"), MakePe(7, 0, 3, 1));
+    CheckRun run;
+    run.object->Options()->SetRaiseException(false);
+    run.SetFile(file);
+
+    run.object->Options()->MinVersion()->VersionFromString(QStringLiteral("7.0"));
+    ASSERT_TRUE(run.process->Available());
+    run.process->Execute();
+    EXPECT_TRUE(run.Result());
+
+    run.object->Options()->MinVersion()->VersionFromString(QStringLiteral("7.1"));
+    run.process->Execute();
+    EXPECT_FALSE(run.Result());
+
+    // only a maximum, and the file within it
+    run.object->Options()->MinVersion()->Clear();
+    run.object->Options()->MaxVersion()->VersionFromString(QStringLiteral("7.0.3"));
+    run.process->Execute();
+    EXPECT_TRUE(run.Result());
+
+    // nothing configured: true, the file is not read
+    run.object->Options()->MaxVersion()->Clear();
+    run.SetFile(dir.filePath(QStringLiteral("missing.exe")));
+    run.process->Execute();
+    EXPECT_TRUE(run.Result());
+}
+
+TEST(FileVersionCheckProcess, RaisesAndNeedsItsData)
+{
+    QTemporaryDir dir;
+    const QString file = WriteFile(dir, QStringLiteral("p.exe"), MakePe(7, 0, 2, 0));
+    CheckRun run;
+    run.SetFile(file);
+    run.object->Options()->MaxVersion()->VersionFromString(QStringLiteral("7.0.1"));
+    try {
+        run.process->Execute();
+        FAIL();
+    } catch (const EFileVersionException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Wersja pliku %1 jest nowsza niż: 7.0.1").arg(file));
+    }
+
+    // custom data without a file name
+    IPtr<IHbProcessSetCustomData> set;
+    ASSERT_TRUE(Supports<IHbProcessSetCustomData>(run.process, &set));
+    set->SetCustomData(IPtr<IInterface>(static_cast<IInterface*>(new THbInterfaceContainer)));
+    EXPECT_THROW(run.process->Execute(), EIntfNotSupported);
+    // a plain file-name holder is enough when the outcome raises
+    set->SetCustomData(IPtr<IInterface>(static_cast<IInterface*>(new THbProcessDataFileName(file))));
+    EXPECT_THROW(run.process->Execute(), EFileVersionException);
+    // but not when the outcome goes to a process result
+    run.object->Options()->SetRaiseException(false);
+    EXPECT_THROW(run.process->Execute(), EIntfNotSupported);
+}
+
+TEST(FileVersionCheckProcess, CreatedByClassNameWithItsOptions)
+{
+    RegisterHbFileProcessesTypes();
+    std::unique_ptr<THbFileVersionCheckProcess> p(
+        CreateObjectAs<THbFileVersionCheckProcess>(QStringLiteral("THbFileVersionCheckProcess")));
+    ASSERT_TRUE(p);
+    p->RemoveReferenceCount();
+    THbFileVersionCheckOptions o;
+    o.MinVersion()->VersionFromString(QStringLiteral("2.1"));
+    p->SetOptions(&o);
+    EXPECT_EQ(p->Options()->MinVersion()->VersionToString(), QStringLiteral("2.1"));
+    EXPECT_NE(p->Options(), &o);
+
+    THbFileVersionCheckProcess copy;
+    copy.RemoveReferenceCount();
+    copy.Assign(p.get());
+    EXPECT_EQ(copy.Options()->MinVersion()->VersionToString(), QStringLiteral("2.1"));
 }
