@@ -2,6 +2,7 @@
 
 #include "framework/HbExcept.h"
 #include "framework/HbStrUtils.h"
+#include "platform/di/Container.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Misc.h"
 #include "platform/rtl/Variant.h"
@@ -469,4 +470,13 @@ TDateTime THbTimePeriods::RangeLength(THbDateTimeParts AUnit, bool AAbsoluteValu
     if (from.Value <= 0 && to.Value <= 0)
         return TDateTime(0);
     return DateTimeRangeLength(AAbsoluteValue, AUnit, to, from);
+}
+
+// ---------------------------------------------------------------- the present time
+
+TDateTime THbGenericCurrentDateTime::GetDateTime() { return Now(); }
+
+void RegisterHbDateUtilsTypes()
+{
+    GlobalContainer().RegisterType<IHbCurrentDateTime, THbGenericCurrentDateTime>().AsSingleton();
 }

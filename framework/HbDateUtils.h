@@ -3,6 +3,7 @@
 // the day run from 1 to 24, truncation of a time, digit-string dates,
 // intervals in seconds, minutes, hours or days, and mergeable time periods.
 
+#include "framework/HbClassLists.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtti/Classes.h"
@@ -118,3 +119,29 @@ private:
     THbTimePeriodGranularity FGranularity = dtpMilliSecond;
     QList<THbTimePeriod*> FItems;
 };
+
+// ---------------------------------------------------------------- the present time
+
+// Services ask for the present time through this interface.
+struct IHbCurrentDateTime : virtual IInterface {
+    HB_INTERFACE_NAMED(IHbCurrentDateTime)
+    virtual TDateTime GetDate() = 0;
+    virtual IPtr<IHbGetDateTime> GetDateTimeIntf() = 0;
+    virtual TDateTime GetNow() = 0;
+};
+
+class THbGenericCurrentDateTime : public THbGetDateTimeBase, public virtual IHbCurrentDateTime {
+    HB_CLASS(THbGenericCurrentDateTime, THbGetDateTimeBase)
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return THbGetDateTimeBase::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return THbGetDateTimeBase::_AddRef(); }
+    int32_t _Release() override { return THbGetDateTimeBase::_Release(); }
+    // The platform's current date and time.
+    TDateTime GetDateTime() override;
+    TDateTime GetDate() override { return THbGetDateTimeBase::GetDate(); }
+    IPtr<IHbGetDateTime> GetDateTimeIntf() override { return IPtr<IHbGetDateTime>(this); }
+    TDateTime GetNow() override { return GetDateTime(); }
+};
+
+// Registers THbGenericCurrentDateTime as the singleton for IHbCurrentDateTime.
+void RegisterHbDateUtilsTypes();

@@ -1,5 +1,6 @@
 #include "framework/HbDateUtils.h"
 #include "framework/HbExcept.h"
+#include "platform/di/Container.h"
 #include "platform/rtl/RtlTestPrint.h"
 #include <gtest/gtest.h>
 
@@ -155,4 +156,22 @@ TEST(HbDateUtils, PeriodSetsMerge)
     THbTimePeriods empty;
     EXPECT_DOUBLE_EQ(empty.RangeLength(dtpDay, false).Value, 0.0);
     EXPECT_THROW(GranularityTrimPart(dtpMonth), Exception);
+}
+
+TEST(HbDateUtils, CurrentDateTimeService)
+{
+    RegisterHbDateUtilsTypes();
+    IPtr<IHbCurrentDateTime> a = ServiceLocator::GetService<IHbCurrentDateTime>();
+    IPtr<IHbCurrentDateTime> b = ServiceLocator::GetService<IHbCurrentDateTime>();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a, b);  // one object for the program
+    const TDateTime before = Now();
+    const TDateTime now = a->GetNow();
+    EXPECT_GE(now.Value, before.Value);
+    EXPECT_LE(now.Value, Now().Value);
+    EXPECT_EQ(a->GetDate(), DateOf(now));
+    IPtr<IHbGetDateTime> g = a->GetDateTimeIntf();
+    ASSERT_TRUE(g);
+    EXPECT_EQ(dynamic_cast<TObject*>(g.get()), dynamic_cast<TObject*>(a.get()));
+    EXPECT_GE(g->Getter()->GetValue().Value, now.Value);
 }
