@@ -9,40 +9,49 @@ bool DesignMode = false;
 
 THbPersistent::~THbPersistent() { HbObjectFreed(this); }
 
-THbPersistent* THbPersistent::CreateClone() const
-{
-    auto* copy = static_cast<THbPersistent*>(ClassType()->Create());
-    try {
-        copy->Assign(this);
-    } catch (...) {
-        delete copy;
-        throw;
-    }
-    return copy;
-}
-
-THbOwnedPersistent* THbOwnedPersistent::Create(TClass cls, TPersistent* owner)
+namespace {
+// The class's parameterless constructor, checked against the required base,
+// then the owner.
+template <class T>
+T* CreateOwned(TClass cls, TPersistent* owner)
 {
     TObject* o = cls->Create();
-    auto* p = dynamic_cast<THbOwnedPersistent*>(o);
+    auto* p = dynamic_cast<T*>(o);
     if (!p) {
         delete o;
-        RaiseItemClassError(cls, StaticClass());
+        RaiseItemClassError(cls, T::StaticClass());
     }
     p->SetOwner(owner);
     return p;
 }
 
-THbOwnedPersistent* THbOwnedPersistent::CreateClone(TPersistent* owner) const
+// Assign(source) into a fresh copy; a failing Assign frees the copy.
+template <class T>
+T* AssignedCopy(T* copy, const TPersistent* source)
 {
-    THbOwnedPersistent* copy = Create(ClassType(), owner);
     try {
-        copy->Assign(this);
+        copy->Assign(source);
     } catch (...) {
         delete copy;
         throw;
     }
     return copy;
+}
+} // namespace
+
+THbPersistent* THbPersistent::CreateClone() const
+{
+    return AssignedCopy(static_cast<THbPersistent*>(ClassType()->Create()), this);
+}
+
+THbOwnedPersistent* THbOwnedPersistent::Create(TClass cls, TPersistent* owner)
+{
+    return CreateOwned<THbOwnedPersistent>(cls, owner);
+}
+
+THbOwnedPersistent* THbOwnedPersistent::CreateClone(TPersistent* owner) const
+{
+    return AssignedCopy(Create(ClassType(), owner), this);
 }
 
 HRESULT THbInterfacedPersistent::QueryInterface(const TGUID& iid, void** obj)
@@ -79,26 +88,12 @@ void THbInterfacedPersistent::DoReleaseExecute()
 
 THbOwnedInterfacedPersistent* THbOwnedInterfacedPersistent::Create(TClass cls, TPersistent* owner)
 {
-    TObject* o = cls->Create();
-    auto* p = dynamic_cast<THbOwnedInterfacedPersistent*>(o);
-    if (!p) {
-        delete o;
-        RaiseItemClassError(cls, StaticClass());
-    }
-    p->SetOwner(owner);
-    return p;
+    return CreateOwned<THbOwnedInterfacedPersistent>(cls, owner);
 }
 
 THbOwnedInterfacedPersistent* THbOwnedInterfacedPersistent::CreateClone(TPersistent* owner) const
 {
-    THbOwnedInterfacedPersistent* copy = Create(ClassType(), owner);
-    try {
-        copy->Assign(this);
-    } catch (...) {
-        delete copy;
-        throw;
-    }
-    return copy;
+    return AssignedCopy(Create(ClassType(), owner), this);
 }
 
 // ---------------------------------------------------------------- helpers

@@ -448,6 +448,8 @@ protected:
 private:
     void DoBeforeScroll();
     void DoAfterScroll();
+    // Moves to the first row from `from` in direction `step` that passes the filter condition.
+    bool FindFrom(int from, int step, bool atStart, bool atEnd);
     void AddField(TField* field);
     void RemoveField(TField* field);
     void DestroyDefaultFields();

@@ -590,67 +590,26 @@ void TDataSet::SetRecNo(int value)
     DoAfterScroll();
 }
 
-bool TDataSet::FindFirst()
+bool TDataSet::FindFrom(int from, int step, bool atStart, bool atEnd)
 {
     CheckBrowseMode();
-    for (int i = 0; i < FView.size(); ++i)
+    for (int i = from; i >= 0 && i < FView.size(); i += step)
         if (PassesFilter(*FView[i])) {
             DoBeforeScroll();
             FCur = i;
-            FBof = true;
-            FEof = false;
-            DataEvent(deDataSetChange);
+            FBof = atStart;
+            FEof = atEnd;
+            DataEvent(atStart || atEnd ? deDataSetChange : deDataSetScroll);
             DoAfterScroll();
             return true;
         }
     return false;
 }
 
-bool TDataSet::FindLast()
-{
-    CheckBrowseMode();
-    for (int i = int(FView.size()) - 1; i >= 0; --i)
-        if (PassesFilter(*FView[i])) {
-            DoBeforeScroll();
-            FCur = i;
-            FEof = true;
-            FBof = false;
-            DataEvent(deDataSetChange);
-            DoAfterScroll();
-            return true;
-        }
-    return false;
-}
-
-bool TDataSet::FindNext()
-{
-    CheckBrowseMode();
-    for (int i = FCur + 1; i < FView.size(); ++i)
-        if (PassesFilter(*FView[i])) {
-            DoBeforeScroll();
-            FCur = i;
-            FBof = FEof = false;
-            DataEvent(deDataSetScroll);
-            DoAfterScroll();
-            return true;
-        }
-    return false;
-}
-
-bool TDataSet::FindPrior()
-{
-    CheckBrowseMode();
-    for (int i = FCur - 1; i >= 0; --i)
-        if (PassesFilter(*FView[i])) {
-            DoBeforeScroll();
-            FCur = i;
-            FBof = FEof = false;
-            DataEvent(deDataSetScroll);
-            DoAfterScroll();
-            return true;
-        }
-    return false;
-}
+bool TDataSet::FindFirst() { return FindFrom(0, 1, true, false); }
+bool TDataSet::FindLast() { return FindFrom(int(FView.size()) - 1, -1, false, true); }
+bool TDataSet::FindNext() { return FindFrom(FCur + 1, 1, false, false); }
+bool TDataSet::FindPrior() { return FindFrom(FCur - 1, -1, false, false); }
 
 bool TDataSet::RecordMatches(const TRecordBuffer& record, const QList<TField*>& fields, const QList<Variant>& values,
                              TLocateOptions options) const
