@@ -266,54 +266,6 @@ QString GetTempSubDir(bool create, bool withPath)
 
 // ---------------------------------------------------------------- path macros
 
-// The resolver's macro list: names in order, each with a fixed value or a
-// producer run at every reading. The circular-reference check runs again
-// only after a definition changed.
-class THbFileNameMacroResolver::TMacroValues : public THbMacroAdapterBase {
-    HB_CLASS(TMacroValues, THbMacroAdapterBase)
-public:
-    struct Entry {
-        QString Name;
-        QString Value;
-        std::function<QString()> Producer;
-    };
-    QList<Entry> Entries;
-    bool Changed = true;
-
-    int Find(const QString& name) const
-    {
-        for (int i = 0; i < Entries.size(); ++i)
-            if (SameText(Entries[i].Name, name))
-                return i;
-        return -1;
-    }
-    void Set(const QString& name, const QString& value)
-    {
-        int i = Find(name);
-        if (i < 0) {
-            Entries.append({name, value, nullptr});
-        } else {
-            Entries[i].Value = value;
-            Entries[i].Producer = nullptr;
-        }
-        Changed = true;
-    }
-    void CheckCircularRef() override
-    {
-        if (!Changed)
-            return;
-        THbMacroAdapterBase::CheckCircularRef();
-        Changed = false;
-    }
-    int32_t GetCount() override { return int32_t(Entries.size()); }
-    QString GetName(int32_t index) override { return Entries.at(index).Name; }
-    QString GetValue(int32_t index) override
-    {
-        const Entry& e = Entries.at(index);
-        return e.Producer ? e.Producer() : e.Value;
-    }
-};
-
 THbFileNameMacroResolver::THbFileNameMacroResolver() = default;
 THbFileNameMacroResolver::~THbFileNameMacroResolver() = default;
 
@@ -321,19 +273,24 @@ void THbFileNameMacroResolver::Prepare()
 {
     if (FMacros)
         return;
-    auto* v = new TMacroValues;
-    IPtr<IHbMacroDataSource> keep(v);
-    auto folder = [&](const char* name, THbSpecialFolder f) { v->Set(QString::fromLatin1(name), SpecialFolderPath(f)); };
-    v->Set(QStringLiteral("%APPDIR%"), AppDir());
-    folder("%APPDATA%", THbSpecialFolder::AppData);
-    folder("%LOCAL_APPDATA%", THbSpecialFolder::LocalAppData);
-    folder("%COMMON_APPDATA%", THbSpecialFolder::CommonAppData);
-    folder("%COMMON_DOCUMENTS%", THbSpecialFolder::CommonDocuments);
-    folder("%DESKTOP%", THbSpecialFolder::Desktop);
-    folder("%PERSONAL_FOLDER%", THbSpecialFolder::Personal);
-    v->Set(QStringLiteral("%TEMP%"), IncludeTrailingPathDelimiter(SpecialFolderPath(THbSpecialFolder::Temp)));
-    folder("%SystemRoot%", THbSpecialFolder::SystemRoot);
-    auto produced = [&](const QString& name, std::function<QString()> f) { v->Entries.append({name, QString(), std::move(f)}); };
+    auto values = std::make_unique<THbProperties>();
+    auto add = [&](const QString& name, const QString& value) {
+        int i = values->Add(name, QString(), pkString);
+        values->Items(i)->SetAsString(value);
+        return values->Items(i);
+    };
+    auto produced = [&](const QString& name, std::function<QString()> f) {
+        add(name, QString())->SetOnGetText([f](THbProperty*, QString& text) { text = f(); });
+    };
+    add(QStringLiteral("%APPDIR%"), AppDir());
+    add(QStringLiteral("%APPDATA%"), SpecialFolderPath(THbSpecialFolder::AppData));
+    add(QStringLiteral("%LOCAL_APPDATA%"), SpecialFolderPath(THbSpecialFolder::LocalAppData));
+    add(QStringLiteral("%COMMON_APPDATA%"), SpecialFolderPath(THbSpecialFolder::CommonAppData));
+    add(QStringLiteral("%COMMON_DOCUMENTS%"), SpecialFolderPath(THbSpecialFolder::CommonDocuments));
+    add(QStringLiteral("%DESKTOP%"), SpecialFolderPath(THbSpecialFolder::Desktop));
+    add(QStringLiteral("%PERSONAL_FOLDER%"), SpecialFolderPath(THbSpecialFolder::Personal));
+    add(QStringLiteral("%TEMP%"), IncludeTrailingPathDelimiter(SpecialFolderPath(THbSpecialFolder::Temp)));
+    add(QStringLiteral("%SystemRoot%"), SpecialFolderPath(THbSpecialFolder::SystemRoot));
     const TFormatSettings inv = TFormatSettings::Invariant();
     produced(QStringLiteral("%TIMESTAMP%"), [inv] { return FormatDateTime(QStringLiteral("yyyymmddhhnnsszzz"), Now(), inv); });
     produced(QStringLiteral("%DATESTAMP%"), [inv] { return FormatDateTime(QStringLiteral("yyyymmdd"), Date(), inv); });
@@ -341,16 +298,23 @@ void THbFileNameMacroResolver::Prepare()
     produced(QStringLiteral("%DATEYMD%"), [inv] { return FormatDateTime(QStringLiteral("yyyy\"-\"mm\"-\"dd"), Date(), inv); });
     produced(QStringLiteral("%TICK_COUNT%"), [] { return QString::number(SystemTickCount()); });
     produced(QStringLiteral("%THREAD_ID%"), [] { return QString::number(CurrentThreadId()); });
-    v->Set(QStringLiteral("%DEFAULT_FOLDER%"), QString());
-    FMacros = std::make_unique<THbMacrosResolver>(keep);
-    FValues = keep;
-    FValuesObj = v;
+    add(QStringLiteral("%DEFAULT_FOLDER%"), QString());
+    THbProperties* bag = values.get();
+    // the data source frees the bag with the resolver
+    auto resolver = std::make_unique<THbMacrosResolver>(HbPropertiesMacroDataSource(values.release(), true));
+    FMacrosValues = bag;
+    FMacros = std::move(resolver);
 }
 
 void THbFileNameMacroResolver::DefineMacro(const QString& macro, const QString& value)
 {
     Prepare();
-    FValuesObj->Set(macro, value);
+    int i = FMacrosValues->IndexOf(macro);
+    if (i < 0)
+        i = FMacrosValues->Add(macro, QString(), pkString);
+    THbProperty* p = FMacrosValues->Items(i);
+    p->SetOnGetText(nullptr);
+    p->SetAsString(value);
 }
 
 void THbFileNameMacroResolver::DefineDefaultFolder(const QString& value)
@@ -386,10 +350,10 @@ THbMacroEnumNames THbFileNameMacroResolver::EnumNames(THbMacroValues skip)
         {"%TICK_COUNT%", "Znacznik liczbowy czasu", mvThickCount},
         {"%THREAD_ID%", "Identyfikator bieżącego wątku", mvThreadId},
     };
-    THbMacroEnumNames r;
+    THbMacroEnumNames r(new THbEnumerationNames<QString>());
     for (const Row& row : rows)
         if (row.Skip < 0 || !skip.Contains(THbMacroValue(row.Skip)))
-            r.append({QString::fromUtf8(row.Name), QString::fromUtf8(row.Description)});
+            r->AddOrUpdate(QString::fromUtf8(row.Name), QString::fromUtf8(row.Description));
     return r;
 }
 

@@ -4,6 +4,7 @@
 // expands "%APPDIR%", "%COMMON_APPDATA%"... in file names taken from settings.
 // The special folders are the Linux stand-ins of platform/os/SpecialFolders.
 
+#include "framework/HbGenerics.Utils.h"
 #include "framework/HbMacrosUtils.h"
 #include <QList>
 #include <QPair>
@@ -92,8 +93,8 @@ QString GetTempSubDir(bool create, bool withPath);
 
 enum THbMacroValue { mvDefault, mvTimeStamp, mvDateStamp, mvDate, mvDateYMD, mvThickCount, mvThreadId };
 using THbMacroValues = TSet<THbMacroValue>;
-// Name and description pairs of the macros a user may insert.
-using THbMacroEnumNames = QList<QPair<QString, QString>>;
+// Names and descriptions of the macros a user may insert.
+using THbMacroEnumNames = IPtr<IHbEnumerationNames<QString>>;
 
 struct IHbMacroResolver : virtual IInterface {
     HB_INTERFACE_NAMED(IHbMacroResolver)
@@ -121,13 +122,10 @@ public:
     static THbMacroEnumNames EnumNames(THbMacroValues skipValues = {});
     static QString ResolveFileName(const QString& fileName, const QString& defaultFolder = QString());
 
-    class TMacroValues;
-
 private:
     void Prepare();
-    IPtr<IHbMacroDataSource> FValues;  // the macro list (name, value or value producer)
-    TMacroValues* FValuesObj = nullptr;
     std::unique_ptr<THbMacrosResolver> FMacros;
+    THbProperties* FMacrosValues = nullptr;  // owned by the resolver's data source
 };
 
 void RegisterHbFileUtilsTypes();

@@ -92,6 +92,42 @@ QString THbMacroAdapterBase::GetValue(int32_t)
     throw EAbstractError(QStringLiteral("Abstract Error"));
 }
 
+// ---------------------------------------------------------------- property bag
+
+THbPropertiesMacroAdapter::~THbPropertiesMacroAdapter()
+{
+    if (FOwnMacros)
+        delete FMacros;
+}
+
+void THbPropertiesMacroAdapter::CheckCircularRef()
+{
+    if (!FMacros || !FMacros->Changed())
+        return;
+    THbMacroAdapterBase::CheckCircularRef();
+    FMacros->ClearChanged();
+}
+
+int32_t THbPropertiesMacroAdapter::GetCount()
+{
+    return FMacros ? FMacros->Count() : 0;
+}
+
+QString THbPropertiesMacroAdapter::GetName(int32_t index)
+{
+    return FMacros->Items(index)->Name();
+}
+
+QString THbPropertiesMacroAdapter::GetValue(int32_t index)
+{
+    return FMacros->Items(index)->Text();
+}
+
+IPtr<IHbMacroDataSource> HbPropertiesMacroDataSource(THbProperties* macros, bool ownMacros)
+{
+    return IPtr<IHbMacroDataSource>(new THbPropertiesMacroAdapter(macros, ownMacros));
+}
+
 // ---------------------------------------------------------------- generators
 
 QString THbMacroValueCurrentDate::PrepareValue()

@@ -6,6 +6,7 @@
 // is replaced.
 
 #include "framework/HbClasses.h"
+#include "framework/HbProperties.h"
 #include <QString>
 
 HB_DECLARE_EXCEPTION(EAbstractError, Exception)
@@ -49,6 +50,33 @@ public:
     QString GetName(int32_t index) override;
     QString GetValue(int32_t index) override;
 };
+
+// Macros from a property bag: name = the property's name, value = its text
+// (which its OnGetText handler may produce at each reading). The check for
+// circular references runs only when the bag reports a change.
+class THbPropertiesMacroAdapter : public THbMacroAdapterBase {
+    HB_CLASS(THbPropertiesMacroAdapter, THbMacroAdapterBase)
+public:
+    THbPropertiesMacroAdapter() = default;
+    THbPropertiesMacroAdapter(THbProperties* macros, bool ownMacros) : FMacros(macros), FOwnMacros(ownMacros) {}
+    ~THbPropertiesMacroAdapter() override;
+    THbProperties* Macros() const { return FMacros; }
+    void SetMacros(THbProperties* m) { FMacros = m; }
+    bool OwnMacros() const { return FOwnMacros; }
+    void SetOwnMacros(bool v) { FOwnMacros = v; }
+
+    void CheckCircularRef() override;
+    int32_t GetCount() override;
+    QString GetName(int32_t index) override;
+    QString GetValue(int32_t index) override;
+
+private:
+    THbProperties* FMacros = nullptr;
+    bool FOwnMacros = true;
+};
+
+// A data source over a property bag, owning it or not.
+IPtr<IHbMacroDataSource> HbPropertiesMacroDataSource(THbProperties* macros, bool ownMacros);
 
 // ---------------------------------------------------------------- user-defined macros
 

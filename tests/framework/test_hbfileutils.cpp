@@ -193,14 +193,15 @@ TEST(PathMacros, ExpandsFoldersAndDefinedMacros)
 
 TEST(PathMacros, EnumNamesSkipTheGivenValues)
 {
-    THbMacroEnumNames all = THbFileNameMacroResolver::EnumNames();
+    auto all = THbFileNameMacroResolver::EnumNames()->ToArray();
     ASSERT_EQ(all.size(), 13);
-    EXPECT_EQ(all[0].first, QStringLiteral("%APPDIR%"));
-    EXPECT_EQ(all[5].second, QStringLiteral("Folder domyślny"));
-    THbMacroEnumNames some = THbFileNameMacroResolver::EnumNames({mvDefault, mvThickCount, mvDate});
+    EXPECT_EQ(all[0].Id, QStringLiteral("%APPDIR%"));
+    EXPECT_EQ(all[5].Name, QStringLiteral("Folder domyślny"));
+    EXPECT_EQ(all[12].Id, QStringLiteral("%THREAD_ID%"));
+    auto some = THbFileNameMacroResolver::EnumNames({mvDefault, mvThickCount, mvDate})->ToArray();
     ASSERT_EQ(some.size(), 11);
     for (const auto& p : some) {
-        EXPECT_NE(p.first, QStringLiteral("%DEFAULT_FOLDER%"));
-        EXPECT_NE(p.first, QStringLiteral("%TICK_COUNT%"));
+        EXPECT_NE(p.Id, QStringLiteral("%DEFAULT_FOLDER%"));
+        EXPECT_NE(p.Id, QStringLiteral("%TICK_COUNT%"));
     }
 }

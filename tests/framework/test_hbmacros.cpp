@@ -135,3 +135,21 @@ TEST(MacroInfo, CurrentDateIsAChoosableGenerator)
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->contains(QStringLiteral("THbMacroValueCurrentDate=Bieżąca data")));
 }
+
+TEST(MacrosResolver, PropertyBagSourceChecksOnlyAfterAChange)
+{
+    auto* bag = new THbProperties;
+    bag->Items(bag->Add(QStringLiteral("%A%"), QString(), pkString))->SetAsString(QStringLiteral("x%B%y"));
+    bag->Items(bag->Add(QStringLiteral("%B%"), QString(), pkString))->SetAsString(QStringLiteral("1"));
+    THbMacrosResolver r(HbPropertiesMacroDataSource(bag, true));
+    EXPECT_EQ(r.ResolveFromText(QStringLiteral("%a%")), QStringLiteral("x1y"));
+    EXPECT_FALSE(bag->Changed());
+    bag->Items(1)->SetAsString(QStringLiteral("%A%"));
+    EXPECT_THROW(r.ResolveFromText(QStringLiteral("t")), Exception);
+    // values produced at reading
+    int n = 0;
+    bag->Items(1)->SetAsString(QStringLiteral("v"));
+    bag->Items(1)->SetOnGetText([&n](THbProperty*, QString& text) { text = QString::number(++n); });
+    const QString first = r.ResolveFromText(QStringLiteral("%B%"));
+    EXPECT_EQ(r.ResolveFromText(QStringLiteral("%B%")).toInt(), first.toInt() + 1);
+}
