@@ -1316,6 +1316,11 @@ void RegisterStdKinds()
         reg->RegisterKind(QString::fromUtf8(k), QString());
 }
 
+namespace {
+THbSpringFactory<IHbObjectRepository>* GRepositoryFactory = nullptr;
+THbSpringFactory<IHbObjectRepositoryRegistry>* GRegistryFactory = nullptr;
+} // namespace
+
 void HbAppOptionsInitialize()
 {
     RegisterHbXMLSerializerTypes();
@@ -1366,12 +1371,21 @@ void HbAppOptionsInitialize()
     if (!DesignMode) {
         GlobalContainer().RegisterType<IHbObjectRepository, THbObjectRepositoryManager>().AsSingleton();
         GlobalContainer().RegisterType<IHbObjectRepositoryRegistry, THbApplicationOptionsRegistry>().AsSingleton();
+        // the factory manager hands out the container's services
+        if (!GRepositoryFactory)
+            GRepositoryFactory = new THbSpringFactory<IHbObjectRepository>();
+        if (!GRegistryFactory)
+            GRegistryFactory = new THbSpringFactory<IHbObjectRepositoryRegistry>();
     }
     RegisterStdKinds();
 }
 
 void HbAppOptionsFinalize()
 {
+    delete GRepositoryFactory;
+    GRepositoryFactory = nullptr;
+    delete GRegistryFactory;
+    GRegistryFactory = nullptr;
     RootHolder().reset();
     ParamsHolder().reset();
     while (OptionsKinds().Count() > 0)

@@ -140,10 +140,14 @@ TSqlConnection* THbStoreObjectADParams::Connection()
                 if (SameText(t, QStringLiteral("T_OBIEKTY")))
                     found = true;
             if (!found) {
-                c->ExecSQL(QStringLiteral("create generator g_obiekty"));
-                c->ExecSQL(QStringLiteral("create table t_obiekty (o_id bigint not null primary key, o_dane blob sub_type binary)"));
-                c->ExecSQL(QStringLiteral("create trigger t_obiekty_bi for t_obiekty active before insert position 0 as "
-                                          "begin if (new.o_id is null) then new.o_id = gen_id(g_obiekty, 1); end"));
+                QSqlQuery q(c->Db());
+                for (const char* ddl : {"create generator g_obiekty",
+                                        "create table t_obiekty (o_id bigint not null primary key, o_dane blob sub_type binary)",
+                                        "create trigger t_obiekty_bi for t_obiekty active before insert position 0 as "
+                                        "begin if (new.o_id is null) then new.o_id = gen_id(g_obiekty, 1); end"}) {
+                    if (!q.exec(QString::fromLatin1(ddl)))
+                        throw EDatabaseError(q.lastError().text());
+                }
             }
         }
         FConnection = std::move(c);

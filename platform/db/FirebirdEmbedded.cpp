@@ -17,6 +17,7 @@ QMutex& PrepareLock()
 }
 
 bool GPrepared = false;
+QString GRoot, GLock;  // chosen once: the engine keeps what it read first
 
 QString TempBase()
 {
@@ -88,11 +89,16 @@ QString LockDir()
 void Prepare()
 {
     QMutexLocker lock(&PrepareLock());
-    if (GPrepared)
-        return;
+    if (!GPrepared) {
+        GRoot = RootDir();
+        GLock = LockDir();
+    }
     const QString engine = EngineDir();
-    const QString root = RootDir();
-    const QString lockDir = LockDir();
+    const QString root = GRoot;
+    const QString lockDir = GLock;
+    // the folders are made again when something removed them meanwhile
+    if (GPrepared && QFileInfo(root + QStringLiteral("/firebird.conf")).isFile() && QFileInfo(lockDir).isDir())
+        return;
     if (!QFileInfo(engine + QStringLiteral("/plugins")).isDir())
         throw EDatabaseError(QStringLiteral("Embedded database engine not found in %s"), {engine});
     for (const QString& d : {root, root + QStringLiteral("/intl"), lockDir}) {
@@ -115,8 +121,12 @@ void Prepare()
     }
     if (QFileInfo(engine + QStringLiteral("/intl/fbintl.conf")).exists())
         EnsureLink(engine + QStringLiteral("/intl/fbintl.conf"), root + QStringLiteral("/intl/fbintl.conf"));
-    qputenv("FIREBIRD", QFile::encodeName(root));
-    qputenv("FIREBIRD_LOCK", QFile::encodeName(lockDir));
+    if (!GPrepared) {
+        // programs started from here use the same root and lock folder
+        qputenv("HB_FIREBIRD_ROOT", QFile::encodeName(root));
+        qputenv("FIREBIRD", QFile::encodeName(root));
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(lockDir));
+    }
     GPrepared = true;
 }
 

@@ -12,6 +12,8 @@
 //
 // The root holds firebird.conf, links to the engine plugins and message file
 // and a real copy of the character-set library (a link is refused).
+// Prepare puts the root it chose into $HB_FIREBIRD_ROOT, so programs started
+// from this one share its lock folder even with another temporary folder.
 
 #include <QString>
 

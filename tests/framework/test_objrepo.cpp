@@ -1,4 +1,6 @@
+#include "framework/HbADIntf.h"
 #include "framework/HbAppOptions.h"
+#include "framework/HbObjectFactory.h"
 #include "framework/uCommonObjRepoParams.h"
 #include "framework/uCommonOpcjeObj.h"
 
@@ -285,6 +287,46 @@ TEST_F(ObjRepo, KindsRegistry)
     EXPECT_EQ(OptionsKinds().Items(i)->ClassNames.Count(), 0);
 }
 
+TEST_F(ObjRepo, ImportOntoAnObjectKeepsItsNameAndStoreIdsFollowTheOptions)
+{
+    std::unique_ptr<TTestOptions> o(NewOptions(QStringLiteral("from file"), 7));
+    Repo->OptionsSet(QStringLiteral("\\E\\Src"), o.get(), {osoAllowCreate});
+    Repo->Save();
+    auto* src = dynamic_cast<THbCustomOptions*>(Repo->GetContainer(QStringLiteral("\\E\\Src")));
+    const QString srcId = src->StoreParams()->ID();
+    TMemoryStream file;
+    Repo->ObjectTreeSaveToStream(file, QStringLiteral("\\E\\Src"));
+
+    // onto an existing object node: replaced in place, its name kept
+    o->Text = QStringLiteral("old");
+    Repo->OptionsSet(QStringLiteral("\\E\\Dst"), o.get(), {osoAllowCreate});
+    file.SetPosition(0);
+    Repo->ObjectTreeLoadFromStream(file, QStringLiteral("\\E\\Dst"), {ioiUseParentStoreParams, ioiClearStoreId});
+    auto* dst = dynamic_cast<TTestOptions*>(Repo->GetObject(QStringLiteral("\\E\\Dst")));
+    ASSERT_NE(dst, nullptr);
+    EXPECT_EQ(dst->Text, QStringLiteral("from file"));
+    TStringList names;
+    Repo->GetOptionsList(QStringLiteral("\\E"), names, {});
+    EXPECT_EQ(names.ToStringList(), (QStringList{"Src", "Dst"}));
+    Repo->Save();
+    auto* dstNode = dynamic_cast<THbCustomOptions*>(Repo->GetContainer(QStringLiteral("\\E\\Dst")));
+    EXPECT_NE(dstNode->StoreParams()->ID(), srcId);  // a new document, the exported one untouched
+
+    // without clearing the id the file's id is kept: the same document is written
+    Repo->PreparePath(QStringLiteral("\\F"));
+    file.SetPosition(0);
+    Repo->ObjectTreeLoadFromStream(file, QStringLiteral("\\F"), {ioiUseParentStoreParams});
+    auto* kept = dynamic_cast<THbCustomOptions*>(Repo->GetContainer(QStringLiteral("\\F\\Src")));
+    EXPECT_EQ(kept->StoreParams()->ID(), srcId);
+}
+
+TEST_F(ObjRepo, FactoryManagerHandsOutTheRepository)
+{
+    IPtr<IHbObjectRepository> viaFactory = FMCreateInterface<IHbObjectRepository>();
+    EXPECT_EQ(viaFactory.get(), Repo.get());
+    EXPECT_EQ(HbObjectRepositoryIntf().get(), Repo.get());
+}
+
 TEST(ObjRepoPrepare, StoresLevelsAndRoot)
 {
     THbTestFolders folders;
@@ -305,6 +347,26 @@ TEST(ObjRepoPrepare, StoresLevelsAndRoot)
     EXPECT_EQ(ad->ConnectionName(), QStringLiteral("LP"));
     EXPECT_EQ(GlobalOptions()->Name(), QStringLiteral("\\"));
     EXPECT_EQ(GlobalOptions()->FullPathName(), QStringLiteral("\\"));
+
+    // nodes go to the program's folder unless they name the profile store;
+    // every save also runs a transaction on the database store
+    THbConnectionDefs::Instance().Remove(QStringLiteral("LP"));
+    THbConnectionDefs::Instance().Add(QStringLiteral("LP"),
+                                      {QStringLiteral("DriverId=FB"), QStringLiteral("Database=") + folders.Path("db/lp.fdb")});
+    GlobalOptions()->StoreParams()->SetID(QStringLiteral("rv_root_config"));
+    IPtr<IHbObjectRepository> repo = ServiceLocator::GetService<IHbObjectRepository>();
+    TTestOptions o;
+    repo->OptionsSet(QStringLiteral("\\Aplikacja\\W"), &o, {osoAllowCreate});
+    repo->OptionsSet(QStringLiteral("\\Aplikacja\\U"), &o, {osoAllowCreate});
+    auto* u = dynamic_cast<THbCustomOptions*>(repo->GetContainer(QStringLiteral("\\Aplikacja\\U")));
+    u->StoreParams()->SetParamsName(QStringLiteral("Profile"));
+    u->StoreParams()->SetID(QStringLiteral("user_options"));
+    repo->Save();
+    EXPECT_TRUE(QFileInfo::exists(folders.Path("app/Parametry/rv_root_config.xml")));
+    EXPECT_TRUE(QFileInfo::exists(folders.Path("appdata/Velmora/Rv/Parametry/user_options.xml")));
+    EXPECT_FALSE(QFileInfo::exists(folders.Path("app/Parametry/user_options.xml")));
+    static_cast<THbStoreObjectADParams*>(p->StoreParams()->GetItems(1)->Params())->ReleaseConnection();
+    THbConnectionDefs::Instance().Remove(QStringLiteral("LP"));
     delete GlobalApplicationOptions();
     GlobalApplicationOptions() = nullptr;
     HbAppOptionsFinalize();

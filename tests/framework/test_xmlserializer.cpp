@@ -227,3 +227,13 @@ TEST_F(XmlSerializer, NamedComments)
         comments += c.type() == pugi::node_comment;
     EXPECT_EQ(comments, 1);
 }
+
+TEST_F(XmlSerializer, ByteOrderMarkUnlessSkipped)
+{
+    TOtherOptions o;
+    TMemoryStream with, without;
+    THbXMLSerializer::ObjectSerialize(&o, with, {});
+    THbXMLSerializer::ObjectSerialize(&o, without, {soSkipWriteBOM});
+    EXPECT_TRUE(with.Data().startsWith("\xEF\xBB\xBF<?xml"));
+    EXPECT_TRUE(without.Data().startsWith("<?xml"));
+}
