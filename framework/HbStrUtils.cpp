@@ -730,7 +730,12 @@ void THbLanguageResourcesDictionary::SetItems(const QString& AKey, const QString
 void THbLanguageResourcesDictionary::LoadFromFile(const QString& AFileName)
 {
     TFileStream fs(AFileName, fmOpenRead | fmShareDenyWrite);
-    LoadFromBytes(fs.ReadBytes(fs.Size()));
+    LoadFromStream(fs);
+}
+
+void THbLanguageResourcesDictionary::LoadFromStream(TStream& AStream)
+{
+    LoadFromBytes(AStream.ReadBytes(AStream.Size() - AStream.Position()));
 }
 
 void THbLanguageResourcesDictionary::LoadFromBytes(const QByteArray& AData)

@@ -11,6 +11,7 @@
 #include "framework/HbExcept.h"
 #include "framework/HbGenerics.Utils.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/StringList.h"
 #include "platform/rtti/Interfaces.h"
 #include "platform/rtti/Rtti.h"
 #include <QByteArray>
@@ -130,6 +131,8 @@ int FindPriorWordStartPos(int APos, const QString& S, const QString& ADelimiters
 
 // ---------------------------------------------------------------- dictionary, conversions
 
+class TStream;
+
 class THbLanguageResourcesDictionary : public TInterfacedObject, public IHbLanguageResourcesDictionary {
     HB_CLASS(THbLanguageResourcesDictionary, TInterfacedObject)
 public:
@@ -139,6 +142,7 @@ public:
     // Lines "key=value" with the value in code-string notation; the
     // encoding follows the byte-order mark, the ANSI code page without one.
     void LoadFromFile(const QString& AFileName) override;
+    void LoadFromStream(TStream& AStream);
     void LoadFromBytes(const QByteArray& AData);
     int Count() const { return int(FDictionary.size()); }
 
@@ -216,6 +220,8 @@ public:
     QString FormatText(const QString& AText, int AMaxLength, bool AMaxCountDefined) override;
     QStringList FormatTextToArray(const QString& AText, int AMaxLength, bool AMaxCountDefined) override;
     QString FormatText(const QString& AText, int AMaxLength, THbFormatTextFlags AFlags);
+    // The lines of a string list, joined with CR LF.
+    QString FormatText(const TStrings& AText) { return FormatText(AText.ToStringList()); }
     int LineLength(const QString& AText, int AMaxLength) override;
     int LinesCount(const QString& AText, bool AWithRestOfText, int AMaxLength = -1) override;
     QString RestOfText() override;

@@ -174,3 +174,12 @@ TEST(HbTextFormater, ZeroWidthDoesNotHang)
     EXPECT_EQ(f.FormatTextToArray("abc", 0, false), QStringList());
     EXPECT_TRUE(f.HasRestOfText());
 }
+
+TEST(HbTextFormater, StringListInput)
+{
+    TStringList lines;
+    lines.SetText("ala ma kota\r\ni psa");
+    THbTextFormater f;
+    f.SetMaxLength(6);
+    EXPECT_EQ(f.FormatText(lines), "ala ma\r\nkota\r\ni psa");
+}
