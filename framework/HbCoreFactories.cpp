@@ -1,6 +1,7 @@
 #include "framework/HbCoreFactories.h"
 
 #include "framework/HbClassLists.h"
+#include "framework/HbDateUtils.h"
 #include "framework/HbFreeNotification.h"
 #include "framework/HbObserver.h"
 #include "framework/HbPackageManager.h"
@@ -32,6 +33,7 @@ void HbCoreFactoriesInitialize()
     if (DesignMode)
         return;
     TContainer& c = GlobalContainer();
+    c.RegisterType<IHbCurrentDateTime, THbGenericCurrentDateTime>().AsSingleton();
     c.RegisterType<IHbInterfaceContainer, THbInterfaceContainer>();
     c.RegisterType<IHbProcessResult, THbProcessResult>();
     c.RegisterType<IHbProcessDataCollection, THbProcessDataCollection>();

@@ -1,6 +1,7 @@
 #include "framework/HbCoreFactories.h"
 
 #include "framework/HbClassLists.h"
+#include "framework/HbDateUtils.h"
 #include "framework/HbFreeNotification.h"
 #include "framework/HbObserver.h"
 #include "framework/HbProcesses.h"
@@ -27,6 +28,11 @@ TEST(CoreFactories, ProcessWideManagersReachedThroughContainerAndFactories)
     IPtr<IHbInterfaceContainer> c2 = FMCreateInterface<IHbInterfaceContainer>();
     ASSERT_TRUE(c1 && c2);
     EXPECT_NE(c1.get(), c2.get());
+
+    IPtr<IHbCurrentDateTime> d1 = ServiceLocator::GetService<IHbCurrentDateTime>();
+    IPtr<IHbCurrentDateTime> d2 = ServiceLocator::GetService<IHbCurrentDateTime>();
+    ASSERT_TRUE(d1);
+    EXPECT_EQ(d1.get(), d2.get());
 
     EXPECT_TRUE(FMCreateInterface<IHbProcessResult>());
     EXPECT_TRUE(ServiceLocator::GetService<IHbProcessResult>());
