@@ -308,3 +308,24 @@ TEST(HbStrUtilsDictionary, ConversionGroupRunsInOrder)
         {IPtr<IHbStringConversion>(new TAppend("1")), IPtr<IHbStringConversion>(new TAppend("2"))}));
     EXPECT_EQ(g->Execute("x"), "x12");
 }
+
+namespace {
+class TWatchedGroup : public THbStringConversionGroup {
+public:
+    int added = 0;
+
+protected:
+    void ItemAdded(const IPtr<IHbStringConversion>&) override { ++added; }
+};
+} // namespace
+
+TEST(HbStrUtilsDictionary, ConversionGroupAddCallsTheHook)
+{
+    auto* g = new TWatchedGroup;
+    IPtr<IHbStringConversion> keep(g);
+    g->Add(IPtr<IHbStringConversion>(new TAppend("a")));
+    g->Add(IPtr<IHbStringConversion>(new TAppend("b")));
+    EXPECT_EQ(g->added, 2);
+    EXPECT_EQ(g->Count(), 2);
+    EXPECT_EQ(keep->Execute(""), "ab");
+}
