@@ -351,6 +351,13 @@ Variant VariantFromXmlText(TVarType type, const QString& text)
         QString t = text.trimmed();
         return Variant(t == QLatin1String("true") || t == QLatin1String("1"));
     }
+    case varUInt64: {
+        bool ok = false;
+        qulonglong v = text.trimmed().toULongLong(&ok);
+        if (!ok)
+            throw EConvertError(QStringLiteral("'%s' is not a valid integer value"), {text});
+        return Variant(static_cast<unsigned long long>(v));
+    }
     case varString:
         return Variant::FromAnsiString(StringToAnsi(text));
     default:
