@@ -318,7 +318,11 @@ void TSqlQuery::Fetch(bool defineFields)
     }
     auto store = std::make_shared<TRowStore>();
     const int n = rec.count();
-    while (q.next()) {
+    // a statement that is not a query (INSERT ... RETURNING, EXECUTE
+    // PROCEDURE) gives one row; some drivers would hand it out for ever
+    QString head = parsed.Sql.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toUpper();
+    const bool singleton = head != QLatin1String("SELECT") && head != QLatin1String("WITH");
+    while ((!singleton || store->Rows.isEmpty()) && q.next()) {
         auto r = std::make_shared<TRecordBuffer>();
         r->Id = store->NextId++;
         r->Values.resize(n);

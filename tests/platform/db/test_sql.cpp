@@ -107,3 +107,15 @@ TEST_F(SqliteFixture, TransactionsRollBack)
     q.Open();
     EXPECT_EQ(q.RecordCount(), 2);
 }
+
+TEST_F(SqliteFixture, StatementsReturningRowsGiveOneRow)
+{
+    TSqlQuery q;
+    q.SetConnection(&conn);
+    q.SetSQL("insert into wagon (id, nr) values (:id, :nr) returning id");
+    q.ParamByName("id").SetAsInteger(7);
+    q.ParamByName("nr").SetAsString("r");
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName("id")->AsInteger(), 7);
+}
