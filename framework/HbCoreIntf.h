@@ -17,3 +17,16 @@ struct IHbLockCounter : virtual IInterface {
     virtual void Enable() = 0;
     virtual bool Enabled() = 0;
 };
+
+// A text asked for when needed (an edit's text, a fixed text).
+struct IHbGetText : virtual IInterface {
+    HB_INTERFACE_NAMED(IHbGetText)
+    virtual QString GetText() = 0;
+};
+
+// A file name asked for without windows (a dialog, a fixed text).
+struct IHbFileNameGetter : virtual IInterface {
+    HB_INTERFACE_NAMED(IHbFileNameGetter)
+    virtual QString GetFileName() = 0;
+    virtual void SetFileName(const QString& value) = 0;
+};

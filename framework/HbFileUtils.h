@@ -128,4 +128,16 @@ private:
     THbProperties* FMacrosValues = nullptr;  // owned by the resolver's data source
 };
 
+// A file name read from a text getter; setting it does nothing.
+class THbFileNameGetterFromTextReadOnly : public TInterfacedObject, public virtual IHbFileNameGetter {
+    HB_CLASS(THbFileNameGetterFromTextReadOnly, TInterfacedObject)
+public:
+    explicit THbFileNameGetterFromTextReadOnly(IPtr<IHbGetText> getText = nullptr) : FGetText(std::move(getText)) {}
+    QString GetFileName() override { return FGetText ? FGetText->GetText() : QString(); }
+    void SetFileName(const QString&) override {}
+
+private:
+    IPtr<IHbGetText> FGetText;
+};
+
 void RegisterHbFileUtilsTypes();

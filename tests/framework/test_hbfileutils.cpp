@@ -205,3 +205,24 @@ TEST(PathMacros, EnumNamesSkipTheGivenValues)
         EXPECT_NE(p.Id, QStringLiteral("%TICK_COUNT%"));
     }
 }
+
+namespace {
+class TFixedText : public TInterfacedObject, public IHbGetText {
+    HB_CLASS(TFixedText, TInterfacedObject)
+public:
+    explicit TFixedText(QString t) : FText(std::move(t)) {}
+    QString GetText() override { return FText; }
+    QString FText;
+};
+} // namespace
+
+TEST(HbFileNameGetter, ReadsItsTextAndIgnoresWrites)
+{
+    auto* text = new TFixedText("/srv/a.sht");
+    IPtr<IHbFileNameGetter> g(new THbFileNameGetterFromTextReadOnly(IPtr<IHbGetText>(text)));
+    EXPECT_EQ(g->GetFileName(), "/srv/a.sht");
+    g->SetFileName("/tmp/b.sht");
+    EXPECT_EQ(g->GetFileName(), "/srv/a.sht");
+    text->FText = "/srv/c.sht";
+    EXPECT_EQ(g->GetFileName(), "/srv/c.sht");
+}
