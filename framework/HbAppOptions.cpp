@@ -308,6 +308,12 @@ QString THbCustomOptionsObject::OptionDataClassName() const
     return FOptionDataClass ? FOptionDataClass->Name() : QString();
 }
 
+const TStringList* THbCustomOptionsObject::OptionDataClassNames(const QString& kind) const
+{
+    int i = OptionsKinds().IndexOfKind(kind.isEmpty() ? Kind() : kind);
+    return i < 0 ? nullptr : &OptionsKinds().Items(i)->ClassNames;
+}
+
 void THbCustomOptionsObject::SetOptionDataClassName(const QString& v)
 {
     if (v.isEmpty()) {

@@ -118,6 +118,9 @@ public:
     void SetOptionDataClass(TClass cls);
     QString OptionDataClassName() const;
     void SetOptionDataClassName(const QString& v);
+    // The class names registered for a kind (the node's own kind when empty);
+    // nullptr for an unknown kind.
+    const TStringList* OptionDataClassNames(const QString& kind = QString()) const;
     TObject* OptionData() const { return FOptionData; }
     QString GetDisplayName() const override { return QStringLiteral("<Obiekt>: ") + Name(); }
     void SetPrepared(bool v) override;

@@ -283,6 +283,13 @@ TEST_F(ObjRepo, KindsRegistry)
     reg->RegisterKindClass(QStringLiteral("K"), QStringLiteral("TTestOptions"), QStringLiteral("Opcje"));
     reg->RegisterKindClass(QStringLiteral("K"), QStringLiteral("TTestOptions"), QStringLiteral("Opcje 2"));
     EXPECT_EQ(OptionsKinds().Items(i)->ClassNames.ToStringList(), QStringList{QStringLiteral("TTestOptions=Opcje 2")});
+    // an object node lists the classes of its own kind, or of a kind it names
+    THbCustomOptionsObject node;
+    node.SetKind(QStringLiteral("k"));
+    ASSERT_NE(node.OptionDataClassNames(), nullptr);
+    EXPECT_EQ(node.OptionDataClassNames()->Count(), 1);
+    EXPECT_EQ(node.OptionDataClassNames(QStringLiteral("procesy")), &OptionsKinds().Items(OptionsKinds().IndexOfKind(QStringLiteral("procesy")))->ClassNames);
+    EXPECT_EQ(node.OptionDataClassNames(QStringLiteral("nieznany")), nullptr);
     reg->UnRegisterKindClass(QStringLiteral("TTestOptions"));
     EXPECT_EQ(OptionsKinds().Items(i)->ClassNames.Count(), 0);
 }
