@@ -4,10 +4,8 @@
 #include "platform/di/Container.h"
 #include "platform/rtl/Misc.h"
 
-void PrepareObjRepoOptions()
+void AddProgramAndDatabaseStores(THbOptionsParams* params)
 {
-    GlobalApplicationOptions() = new THbApplicationOptions();
-    THbOptionsParams* params = GlobalOptionsParams();
     params->SetDefaultStoreClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
 
     THbObjectStoreParamsCollection* stores = params->StoreParams();
@@ -26,6 +24,14 @@ void PrepareObjRepoOptions()
     ad->SetSQLLoad(QStringLiteral("select o_id, o_dane from t_obiekty where o_id = :id"));
     ad->SetSQLSave(QStringLiteral("update or insert into t_obiekty (o_id, o_dane) values (:id, :value) matching (o_id) "
                                   "returning o_id {into :id}"));
+}
+
+void PrepareObjRepoOptions()
+{
+    GlobalApplicationOptions() = new THbApplicationOptions();
+    THbOptionsParams* params = GlobalOptionsParams();
+    AddProgramAndDatabaseStores(params);
+    THbObjectStoreParamsCollection* stores = params->StoreParams();
 
     IPtr<ICommonParametryPliki> profile = ServiceLocator::GetService<ICommonParametryPliki>();
     QString folder = profile->GetFolderProfilUzytkownika();

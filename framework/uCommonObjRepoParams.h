@@ -7,6 +7,10 @@
 inline const QString HbLevelAplikacja = QStringLiteral("Aplikacja");
 inline const QString HbLevelInstancja = QStringLiteral("Instancja");
 
+// The stores "Default" (files in "%APPDIR%\Parametry") and "Instance" (table
+// t_obiekty of connection "LP"), with the file store as the default.
+void AddProgramAndDatabaseStores(THbOptionsParams* params);
+
 // Stores "Default" (files in "%APPDIR%\Parametry"), "Instance" (table
 // t_obiekty of connection "LP") and "Profile" (files in the user profile's
 // "Parametry"), levels "Aplikacja" and "Instancja", the root named "\".

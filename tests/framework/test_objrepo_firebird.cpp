@@ -1,5 +1,6 @@
 #include "framework/HbADIntf.h"
 #include "framework/HbAppOptions.h"
+#include "framework/uCommonObjRepoParams.h"
 
 #include "HbRepoTestTypes.h"
 #include "HbTestFolders.h"
@@ -21,22 +22,8 @@ TEST(ObjRepoFirebird, SavedByOneProcessReadByAnother)
     THbConnectionDefs::Instance().Remove(QStringLiteral("LP"));
     THbConnectionDefs::Instance().Add(QStringLiteral("LP"), {QStringLiteral("DriverId=FB"), QStringLiteral("Database=") + db});
 
-    THbOptionsParams* p = GlobalOptionsParams();
-    p->SetDefaultStoreClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
-    THbStoreObjectParamsItem* def = p->StoreParams()->Add();
-    def->SetName(QStringLiteral("Default"));
-    def->SetParamsClass(THbStoreObjectToFileParams::StaticClass());
-    static_cast<THbStoreObjectToFileParams*>(def->Params())->SetDefaultFolder(QStringLiteral("%APPDIR%\\Parametry"));
-    THbStoreObjectParamsItem* inst = p->StoreParams()->Add();
-    inst->SetName(QStringLiteral("Instance"));
-    inst->SetParamsClass(THbStoreObjectADParams::StaticClass());
-    auto* ad = static_cast<THbStoreObjectADParams*>(inst->Params());
-    ad->SetConnectionName(QStringLiteral("LP"));
-    ad->SetFieldNameValue(QStringLiteral("o_dane"));
-    ad->SetSQLDelete(QStringLiteral("delete from t_obiekty where o_id = :id"));
-    ad->SetSQLLoad(QStringLiteral("select o_id, o_dane from t_obiekty where o_id = :id"));
-    ad->SetSQLSave(QStringLiteral("update or insert into t_obiekty (o_id, o_dane) values (:id, :value) matching (o_id) "
-                                  "returning o_id {into :id}"));
+    AddProgramAndDatabaseStores(GlobalOptionsParams());
+    auto* ad = static_cast<THbStoreObjectADParams*>(GlobalOptionsParams()->StoreParams()->GetItems(1)->Params());
     GlobalOptions()->SetName(QStringLiteral("\\"));
     GlobalOptions()->StoreParams()->SetID(QStringLiteral("root"));
 
