@@ -340,6 +340,7 @@ TEST(ObjRepoPrepare, StoresLevelsAndRoot)
     folders.WriteFile("app/Carvantis.ini", "[Main]\nProfil=P\n");
     HbAppOptionsFinalize();
     HbAppOptionsInitialize();
+    RegisterRepoTestTypes();  // ctest runs each test in a process of its own
     GlobalContainer().RegisterType<ICommonParametryPliki, TCommonParametryPliki>().AsSingleton();
     PrepareObjRepoOptions();
     THbOptionsParams* p = GlobalOptionsParams();
