@@ -3,7 +3,7 @@
 #include "framework/HbClasses.h"
 #include "platform/db/FirebirdEmbedded.h"
 #include "platform/di/Container.h"
-#include "platform/os/SpecialFolders.h"
+#include "platform/os/KnownFolders.h"
 #include "platform/rtl/IniFiles.h"
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "framework/HbFileUtils.h"
 
-#include "platform/os/SpecialFolders.h"
+#include "platform/os/KnownFolders.h"
 #include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Misc.h"

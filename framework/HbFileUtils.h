@@ -2,7 +2,7 @@
 // The program's location, the plain append-only application log, unique
 // temporary folders, file-name helpers and the path-macro resolver that
 // expands "%APPDIR%", "%COMMON_APPDATA%"... in file names taken from settings.
-// The special folders are the Linux stand-ins of platform/os/SpecialFolders.
+// The special folders are the Linux stand-ins of platform/os/KnownFolders.
 
 #include "framework/HbGenerics.Utils.h"
 #include "framework/HbMacrosUtils.h"

@@ -3,7 +3,7 @@
 #include "framework/HbADIntf.h"
 #include "framework/HbClassLists.h"
 #include "framework/HbFileUtils.h"
-#include "platform/os/SpecialFolders.h"
+#include "platform/os/KnownFolders.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Misc.h"
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "framework/uCommonOpcjeObj.h"
 
-#include "platform/os/SpecialFolders.h"
+#include "platform/os/KnownFolders.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Misc.h"
 #include <QFileInfo>

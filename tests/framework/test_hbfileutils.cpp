@@ -1,7 +1,7 @@
 #include "framework/HbFileUtils.h"
 
 #include "HbTestFolders.h"
-#include "platform/os/SpecialFolders.h"
+#include "platform/os/KnownFolders.h"
 #include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/Streams.h"
 #include <QDir>
