@@ -688,15 +688,7 @@ std::string THbfrxPDFExport::ObjRef(int number) const
 
 const std::string& THbfrxPDFExport::Deflate(const std::string& data)
 {
-    auto* z = static_cast<z_stream*>(FZ);
-    deflateReset(z);
-    FZOut.resize(deflateBound(z, uLong(data.size())));
-    z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z->avail_in = uInt(data.size());
-    z->next_out = reinterpret_cast<Bytef*>(FZOut.data());
-    z->avail_out = uInt(FZOut.size());
-    deflate(z, Z_FINISH);
-    FZOut.resize(FZOut.size() - z->avail_out);
+    DeflateLevel1(static_cast<z_stream*>(FZ), data, FZOut);
     return FZOut;
 }
 
