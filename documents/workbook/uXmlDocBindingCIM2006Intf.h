@@ -85,7 +85,7 @@ struct IShtBindingDocumentFolderCIM2006 : virtual IShtBindingDocumentFolderBase<
 // "TShtBindingDocumentSheetCIM2006_EnclosureBase", which binds
 // GetWagonyTowarNHM. GetWagonyInformacje and GetWagonyTowarOpis have a print
 // added-line length of 10.
-#define SHT_WCIM2006_SHEET(X)                                                          \
+#define SHT_WCIM2006_HEAD(X)                                                           \
     X(GetDokumentCelny, FDokumentCelny, 1459, 1459)                                    \
     X(GetDrogaPrzewozu, FDrogaPrzewozu, 1402, 1402)                                    \
     X(GetIdentyfikacjaKraj, FIdentyfikacjaKraj, 1484, 1484)                            \
@@ -118,12 +118,17 @@ struct IShtBindingDocumentFolderCIM2006 : virtual IShtBindingDocumentFolderBase<
     X(GetWagonyMasaLadunku, FWagonyMasaLadunku, 1463, 1463)                            \
     X(GetWagonyMasaTara, FWagonyMasaTara, 1464, 1464)                                  \
     X(GetWagonyNumer, FWagonyNumer, 1460, 1460)                                        \
-    X(GetWagonyOsie, FWagonyOsie, 1461, 1461)                                          \
-    X(GetWagonyTowarNHM, FWagonyTowarNHM, 1399, 0)                                     \
+    X(GetWagonyOsie, FWagonyOsie, 1461, 1461)
+
+#define SHT_WCIM2006_TAIL(X)                                                           \
     X(GetWagonyTowarOpis, FWagonyTowarOpis, 1407, 1407)                                \
     X(GetWagonyTowarRID, FWagonyTowarRID, 1462, 1462)                                  \
     X(GetWykazZdawczy, FWykazZdawczy, 1458, 1458)                                      \
     X(GetWystawienieMiejsceData, FWystawienieMiejsceData, 1490, 1490)
+
+// The whole sheet in slot order; the base binds GetWagonyTowarNHM, the sheet the rest.
+#define SHT_WCIM2006_SHEET(X) SHT_WCIM2006_HEAD(X) X(GetWagonyTowarNHM, FWagonyTowarNHM, 1399, 0) SHT_WCIM2006_TAIL(X)
+#define SHT_WCIM2006_OWN(X) SHT_WCIM2006_HEAD(X) SHT_WCIM2006_TAIL(X)
 
 struct IShtBindingDocumentSheetCIM2006Enclosure : virtual IShtBindingDocumentSheetBase {
     HB_INTERFACE_NAMED(IShtBindingDocumentSheetCIM2006Enclosure)
