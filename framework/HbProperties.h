@@ -121,9 +121,18 @@ public:                                                                         
 private:
 
 class THbPropertyString : public THbProperty {
-    static THbPropertyKind KindOf() { return pkString; }
-    HB_PROPERTY_KIND_CLASS(THbPropertyString)
+    HB_CLASS(THbPropertyString, THbProperty)
+public:
+    THbPropertyString(const QString& name, const QString& fieldName = QString())
+        : THbPropertyString(name, fieldName, pkString)
+    {
+    }
+
 protected:
+    THbPropertyString(const QString& name, const QString& fieldName, THbPropertyKind kind)
+        : THbProperty(name, fieldName, kind, false)
+    {
+    }
     Variant GetAsOleVariant() const override { return FValue; }
     QString GetAsString() const override { return FValue; }
     void StoreOleVariant(const Variant& v) override { FValue = VarToStr(v); }
@@ -134,18 +143,14 @@ private:
     QString FValue;
 };
 
-class THbPropertyWideString : public THbProperty {
-    static THbPropertyKind KindOf() { return pkWideString; }
-    HB_PROPERTY_KIND_CLASS(THbPropertyWideString)
-protected:
-    Variant GetAsOleVariant() const override { return FValue; }
-    QString GetAsString() const override { return FValue; }
-    void StoreOleVariant(const Variant& v) override { FValue = VarToStr(v); }
-    void StoreString(const QString& v) override { FValue = v; }
-    void ClearValue() override { FValue.clear(); }
-
-private:
-    QString FValue;
+// The same text value, of the wide-string kind.
+class THbPropertyWideString : public THbPropertyString {
+    HB_CLASS(THbPropertyWideString, THbPropertyString)
+public:
+    THbPropertyWideString(const QString& name, const QString& fieldName = QString())
+        : THbPropertyString(name, fieldName, pkWideString)
+    {
+    }
 };
 
 class THbPropertyDateTime : public THbProperty {
