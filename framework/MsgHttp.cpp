@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+
 namespace {
 
 // Initialised once for the process before the first handle.
@@ -81,9 +83,13 @@ void TWinHTTP::InternalConnect(uint32_t connectTimeout, uint32_t sendTimeout, ui
     curl_easy_setopt(h, CURLOPT_PROXYAUTH, long(CURLAUTH_ANY));
     if (connectTimeout)
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeout));
-    // libcurl has one transfer timeout; give it both directions' time
-    if (sendTimeout || receiveTimeout)
-        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(sendTimeout) + long(receiveTimeout));
+    // Sending and receiving time out per operation, never on the whole
+    // transfer: a long upload or download goes on as long as data moves, and
+    // is cut once nothing has moved for the longer of the two limits.
+    if (uint32_t idle = std::max(sendTimeout, receiveTimeout)) {
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long((idle + 999) / 1000));
+    }
 }
 
 void TWinHTTP::InternalCreateRequest(const RawUTF8& method, const RawUTF8& url)

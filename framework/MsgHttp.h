@@ -11,7 +11,10 @@ class TWinHTTP : public TObject {
 public:
     // proxyName: "host[:port]" ("" = no proxy); proxyByPass: hosts reached
     // without the proxy (curl's list form; "" = none, not even localhost).
-    // Timeouts in milliseconds (0 = the library's default).
+    // Timeouts in milliseconds (0 = none): connectTimeout bounds opening the
+    // connection; sendTimeout and receiveTimeout bound each wait for data to
+    // move (whole seconds), so a transfer of any length that keeps moving
+    // completes and one that stalls is cut with EWinHTTP.
     TWinHTTP(const RawUTF8& server, int port, bool https, const RawUTF8& proxyName = RawUTF8(),
              const RawUTF8& proxyByPass = RawUTF8(), uint32_t connectTimeout = 60000, uint32_t sendTimeout = 30000,
              uint32_t receiveTimeout = 30000);

@@ -1,5 +1,6 @@
-// Proxy text encoding, request error decoding and the HTTP client's proxy
-// authentication against a local proxy that needs Basic credentials.
+// Proxy text encoding, request error decoding, the HTTP client's proxy
+// authentication against a local proxy that needs Basic credentials, and its
+// per-operation timeouts against a local slow server.
 #include "framework/HbSynCrtSock.h"
 #include <QElapsedTimer>
 #include <QProcess>
@@ -7,6 +8,22 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Starts a fixture script that prints "PORT <n>" first; answers the port, 0
+// when it did not start.
+int StartFixtureServer(QProcess* proc, const QString& script, const QProcessEnvironment& env)
+{
+    proc->setProcessEnvironment(env);
+    proc->start(QStringLiteral("python3"), {script});
+    QElapsedTimer t;
+    t.start();
+    QByteArray line;
+    while (t.elapsed() < 20000 && !line.contains('\n')) {
+        proc->waitForReadyRead(200);
+        line += proc->readAllStandardOutput();
+    }
+    return line.startsWith("PORT ") ? line.mid(5).trimmed().toInt() : 0;
+}
 
 const QString ProxyPassword = QStringLiteral("tajne:hasło€");
 
@@ -19,18 +36,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PROXY_USER"), QStringLiteral("jan"));
         env.insert(QStringLiteral("PROXY_PASSWORD"), ProxyPassword);
-        proc->setProcessEnvironment(env);
-        proc->start(QStringLiteral("python3"),
-                    {QStringLiteral(CARV_FIXTURES_DIR "/framework/auth_proxy.py")});
-        QElapsedTimer t;
-        t.start();
-        QByteArray line;
-        while (t.elapsed() < 20000 && !line.contains('\n')) {
-            proc->waitForReadyRead(200);
-            line += proc->readAllStandardOutput();
-        }
-        if (line.startsWith("PORT "))
-            port = line.mid(5).trimmed().toInt();
+        port = StartFixtureServer(proc, QStringLiteral(CARV_FIXTURES_DIR "/framework/auth_proxy.py"), env);
     }
     static void TearDownTestSuite()
     {
@@ -45,6 +51,28 @@ protected:
     {
         return ProxyNameEncode("127.0.0.1", RawUTF8::number(port), user, password.toUtf8());
     }
+
+    static inline QProcess* proc = nullptr;
+    static inline int port = 0;
+};
+
+// The slow fixture server, started once for the suite.
+class SlowServer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        proc = new QProcess;
+        port = StartFixtureServer(proc, QStringLiteral(CARV_FIXTURES_DIR "/framework/slow_server.py"),
+                                  QProcessEnvironment::systemEnvironment());
+    }
+    static void TearDownTestSuite()
+    {
+        proc->kill();
+        proc->waitForFinished(5000);
+        delete proc;
+        proc = nullptr;
+    }
+    void SetUp() override { ASSERT_GT(port, 0) << "the test server did not start"; }
 
     static inline QProcess* proc = nullptr;
     static inline int port = 0;
@@ -182,4 +210,33 @@ TEST_F(ProxyAuth, FailuresNameNoPassword)
         EXPECT_FALSE(message.isEmpty());
     }
     EXPECT_EQ(http.ProxyName(), ProxyNameEncode("127.0.0.1", "1", "jan", ProxyPassword.toUtf8()));
+}
+
+// Each operation has its own limit and a transfer is cut only when no data
+// moves for that long: a body that keeps coming, slowly, for longer than all
+// the limits together (here 1 s each, the body takes about 3 s; in use the
+// limits are 30-60 s and a download may take minutes) arrives whole.
+TEST_F(SlowServer, ASlowButSteadyBodyLongerThanEveryLimitCompletes)
+{
+    TWinHTTP http("127.0.0.1", port, false, RawUTF8(), RawUTF8(), 1000, 1000, 1000);
+    RawUTF8 header, body;
+    ASSERT_EQ(http.Request("/steady?chunks=12&ms=250", "GET", RawUTF8(), RawUTF8(), RawUTF8(), header, body), 200);
+    EXPECT_EQ(body, RawUTF8(12, 'x'));
+}
+
+// A server that stops sending in the middle of a body is cut once nothing has
+// moved for the receive limit (the server itself would hold on for minutes).
+TEST_F(SlowServer, AServerThatStopsSendingIsCut)
+{
+    TWinHTTP http("127.0.0.1", port, false, RawUTF8(), RawUTF8(), 1000, 1000, 1000);
+    RawUTF8 header, body;
+    try {
+        http.Request("/stall", "GET", RawUTF8(), RawUTF8(), RawUTF8(), header, body);
+        FAIL() << "a stalled transfer completed";
+    } catch (const EWinHTTP& e) {
+        int code = 0;
+        QString message;
+        ASSERT_TRUE(ParseRequestErrorMessage(e.Message(), code, message)) << e.Message().toStdString();
+        EXPECT_EQ(code, 28) << e.Message().toStdString();  // the library's "timeout reached"
+    }
 }
