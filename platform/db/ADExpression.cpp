@@ -2,6 +2,7 @@
 #include "platform/rtl/Format.h"
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -475,10 +476,21 @@ struct BetweenNode : Node {
     bool negate = false;
     Variant Eval(const Ctx& c) const override
     {
+        // X >= Y AND X <= Z in three-valued logic: one bound already false
+        // decides, whatever the other (5 BETWEEN 7 AND NULL is false)
         Variant x = a->Eval(c), l = lo->Eval(c), h = hi->Eval(c);
-        if (x.IsClear() || l.IsClear() || h.IsClear()) return Variant::Null();
-        bool in = Compare(x, l, c) >= 0 && Compare(x, h, c) <= 0;
-        return Variant(in != negate);
+        if (x.IsClear()) return Variant::Null();
+        bool unknown = false;
+        for (const Variant* bound : {&l, &h}) {
+            if (bound->IsClear()) {
+                unknown = true;
+                continue;
+            }
+            int cmp = Compare(x, *bound, c);
+            if (bound == &l ? cmp < 0 : cmp > 0) return Variant(negate);
+        }
+        if (unknown) return Variant::Null();
+        return Variant(!negate);
     }
     TADDataType Type() const override { return dtBoolean; }
 };
@@ -516,10 +528,15 @@ const QHash<QString, FnInfo>& Functions()
         h["RTRIM"] = {1, 1, true, [=](auto& a, auto&) {
             QString s = str(a[0]); int i = s.size(); while (i > 0 && s[i - 1].isSpace()) --i; return Variant(s.left(i)); }};
         h["SUBSTRING"] = {2, 3, true, [=](auto& a, auto&) {
+            // positions start..start+len-1 (1-based), those before the
+            // first character counting toward the length as in SQL
             QString s = str(a[0]);
-            int start = int(ToNumber(a[1])) - 1;
-            if (start < 0) start = 0;
-            return Variant(a.size() > 2 ? s.mid(start, std::max(0, int(ToNumber(a[2])))) : s.mid(start)); }};
+            double start = std::trunc(ToNumber(a[1]));
+            if (a.size() < 3)
+                return Variant(s.mid(qsizetype(std::clamp(start - 1, 0.0, double(s.size())))));
+            double end = start + std::max(0.0, std::trunc(ToNumber(a[2])));  // exclusive
+            double from = std::clamp(start, 1.0, double(s.size()) + 1), to = std::clamp(end, 1.0, double(s.size()) + 1);
+            return Variant(to > from ? s.mid(qsizetype(from) - 1, qsizetype(to - from)) : QString()); }};
         h["SUBSTR"] = h["SUBSTRING"];
         h["LENGTH"] = {1, 1, true, [=](auto& a, auto&) { return Variant(int(str(a[0]).size())); }};
         h["LEN"] = h["LENGTH"];

@@ -118,3 +118,47 @@ TEST(Expression, VariablesAreReadAtEveryEvaluation)
     src->SetVarData(0, 5);
     EXPECT_EQ(ev->Evaluate().ToInt(), 50);
 }
+
+// BETWEEN is the two comparisons joined by AND in three-valued logic: a bound
+// that already fails decides even when the other is NULL, so NOT BETWEEN keeps
+// the rows that lie outside the known bound.
+TEST(Expression, BetweenWithANullBoundIsTheConjunctionOfItsComparisons)
+{
+    const Case cases[] = {
+        {"5 between 7 and Pusty", "F"},
+        {"5 not between 7 and Pusty", "T"},
+        {"5 between Pusty and 3", "F"},
+        {"5 not between Pusty and 3", "T"},
+        {"5 between 3 and Pusty", "NULL"},
+        {"5 not between 3 and Pusty", "NULL"},
+        {"5 between Pusty and 7", "NULL"},
+        {"5 between Pusty and Pusty", "NULL"},
+        {"Pusty between 1 and 9", "NULL"},
+        {"Pusty not between 1 and 9", "NULL"},
+        {"5 between 5 and 5", "T"},
+        {"5 not between 6 and 4", "T"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Eval(c.expr), c.expected) << c.expr;
+}
+
+// SUBSTRING takes the positions start .. start+length-1 as the SQL standard
+// does: positions before the first character count toward the length.
+TEST(Expression, SubstringStartBelowOneCountsTowardTheLength)
+{
+    const Case cases[] = {
+        {"substring('abc', 0, 2)", "a"},
+        {"substring('abc', -1, 3)", "a"},
+        {"substring('abc', -1, 2)", ""},
+        {"substring('abc', -5, 100)", "abc"},
+        {"substring('abc', 1, 2)", "ab"},
+        {"substring('abc', 2, 5)", "bc"},
+        {"substring('abc', 4, 1)", ""},
+        {"substring('abc', 2, -1)", ""},
+        {"substring('abc', 0)", "abc"},
+        {"substring('abc', 2)", "bc"},
+        {"substring('abc', 9)", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Eval(c.expr), c.expected) << c.expr;
+}
