@@ -124,4 +124,20 @@ void BM_DbfReadMemoryCopy(benchmark::State& state)
 }
 BENCHMARK(BM_DbfReadMemoryCopy)->Arg(1000)->Arg(500000)->Unit(benchmark::kMillisecond);
 
+// An import by field name looks every field up for every record.
+void BM_DbfFieldByName(benchmark::State& state)
+{
+    TMemoryStream source;
+    source.LoadFromFile(TheFiles().Get(1000));
+    auto dbf = TDbfStream::CreateRead(source, true);
+    QString names[FieldCount];
+    for (int f = 0; f < FieldCount; ++f)
+        names[f] = QString::fromLatin1(FieldNames[f]).toLower();
+    for (auto _ : state)
+        for (const QString& name : names)
+            benchmark::DoNotOptimize(dbf->FieldByName(name));
+    state.SetItemsProcessed(state.iterations() * FieldCount);
+}
+BENCHMARK(BM_DbfFieldByName);
+
 } // namespace

@@ -46,11 +46,6 @@ QByteArray PaddedName(const QByteArray& name)
     return r;
 }
 
-bool SameName(const QByteArray& a, const QByteArray& b)
-{
-    return QString::fromLatin1(a).compare(QString::fromLatin1(b), Qt::CaseInsensitive) == 0;
-}
-
 // Numbers are stored left-aligned with 00 padding by this stream and
 // right-aligned with blanks by others: neither belongs to the number.
 QByteArray NumberText(const QByteArray& raw)
@@ -317,6 +312,7 @@ THbField* TListField::Add(const QByteArray& ANazwa, char ATyp, uint8_t ADlugosc,
     field->FDlugosc = ADlugosc;
     field->FPrecyzja = APrecyzja;
     Pozycja += ADlugosc;
+    FByName.try_emplace(KeyOf(field->FNazwa), field.get());  // the first of a name wins
     FItems.push_back(std::move(field));
     return FItems.back().get();
 }
@@ -338,17 +334,43 @@ int TListField::IndexOf(const THbField* AField) const
 
 void TListField::Clear()
 {
+    FByName.clear();
     FItems.clear();
     Pozycja = 0;
 }
 
+size_t TListField::NameKeyHash::operator()(const NameKey& k) const noexcept
+{
+    size_t h = 14695981039346656037ull;  // FNV-1a
+    for (char16_t c : k)
+        h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+TListField::NameKey TListField::KeyOf(const QByteArray& AStored)
+{
+    NameKey key{};
+    for (int i = 0; i < NameLength && i < AStored.size(); ++i)
+        key[size_t(i)] = QChar(uchar(AStored[i])).toCaseFolded().unicode();
+    return key;
+}
+
+// As KeyOf(PaddedName(ASought.toLatin1())) without building either text:
+// a character outside Latin-1 becomes "?" as in the 8-bit name.
+TListField::NameKey TListField::KeyOf(const QString& ASought)
+{
+    NameKey key{};
+    for (int i = 0; i < NameLength && i < ASought.size(); ++i) {
+        const char16_t c = ASought[i].unicode();
+        key[size_t(i)] = QChar(c > 0xFF ? u'?' : c).toCaseFolded().unicode();
+    }
+    return key;
+}
+
 THbField* TListField::FindField(const QString& AName) const
 {
-    const QByteArray sought = PaddedName(AName.toLatin1());
-    for (const auto& f : FItems)
-        if (SameName(f->FNazwa, sought))
-            return f.get();
-    return nullptr;
+    auto it = FByName.find(KeyOf(AName));
+    return it == FByName.end() ? nullptr : it->second;
 }
 
 THbField* TListField::FieldByName(const QString& ANazwa) const

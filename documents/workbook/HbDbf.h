@@ -17,7 +17,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -129,7 +131,17 @@ public:
     int Pozycja = 0;
 
 private:
+    // A name as compared: its 11 bytes, each case-folded.
+    using NameKey = std::array<char16_t, 11>;
+    struct NameKeyHash {
+        size_t operator()(const NameKey& k) const noexcept;
+    };
+    static NameKey KeyOf(const QByteArray& AStored);
+    static NameKey KeyOf(const QString& ASought);
+
     std::vector<std::unique_ptr<THbField>> FItems;
+    // The first field of each name; kept beside FItems by Add and Clear.
+    std::unordered_map<NameKey, THbField*, NameKeyHash> FByName;
 };
 
 // Recognises a DBF: at least 32 bytes from the stream's position and an

@@ -282,6 +282,26 @@ TEST(HbDbfFields, FindByNameWithoutCaseAndByFirstElevenCharacters)
     EXPECT_THROW(dbf->Fields().At(2), EListError);
 }
 
+// The name look-up keeps the list's rules: the first of two equal names wins,
+// Latin-1 letters match without regard to case, a character outside Latin-1
+// stands for "?", and a list read again answers for its new fields only.
+TEST(HbDbfFields, LookUpKeepsFirstMatchCaseFoldingAndFollowsTheList)
+{
+    TListField list(nullptr);
+    THbField* first = list.Add("WAGA", 'N', 5, 0);
+    list.Add("waga", 'N', 5, 0);
+    THbField* accented = list.Add("\xc9TAT", 'C', 2, 0);  // Latin-1 for "ÉTAT"
+    THbField* question = list.Add("A?B", 'C', 2, 0);
+    EXPECT_EQ(list.FindField("Waga"), first);
+    EXPECT_EQ(list.FindField(QStringLiteral("état")), accented);
+    EXPECT_EQ(list.FindField(QStringLiteral("AŁB")), question);
+    EXPECT_EQ(list.FindField(QString()), nullptr);
+    list.Clear();
+    EXPECT_EQ(list.FindField("WAGA"), nullptr);
+    THbField* again = list.Add("WAGA", 'C', 1, 0);
+    EXPECT_EQ(list.FindField("waga"), again);
+}
+
 TEST(HbDbfFields, AsStringClearsAndCuts)
 {
     DbfSpec s;
