@@ -1034,10 +1034,11 @@ QStringList THbTextFormater::Layout(int AMaxLines, bool ASuffixMode, int AReduce
         if (FTrimRightLines)
             piece = TrimRight(piece);
         const QString rest = line.mid(restStart);
-        if (restStart == 0 && !line.isEmpty() && j != AReduceLine) {
-            // a line of no width takes nothing: the rest stays for later
+        // A line of no width stays empty and the text goes on in the next
+        // lines; only when every further line has no width either and their
+        // number is not limited would the layout never end.
+        if (restStart == 0 && !line.isEmpty() && AMaxLines < 0 && j >= FMaxLengths.size() - 1)
             break;
-        }
         out << piece;
         if (rest.isEmpty())
             FProcessText.removeFirst();

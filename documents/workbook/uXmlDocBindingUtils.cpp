@@ -4,6 +4,11 @@
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
+QStringList SplitRest(const QString& rest)
+{
+    return rest.isEmpty() ? QStringList() : rest.split(kCrLf);
+}
+
 QList<int> ToIntList(const TWordDynArray& a)
 {
     QList<int> r;
@@ -36,12 +41,20 @@ QStringList TShtBindingDocumentSectionStdUtils::LayOut(const QString& AText, int
 {
     QStringList lines = FFormater->FormatTextToArray(AText);
     // The text did not fit when the formatter kept a rest (a fixed count or a
-    // suffix) or when it needed more lines than there are. Lines beyond the
-    // count are kept as the rest of text, so that an overflow laid out without
-    // a suffix is not lost for the supplementary sheet.
+    // suffix) or when it needed more lines than there are. In the second case
+    // the rest is what the first ACount lines leave of the text, with the
+    // text's own line breaks (it goes on to the supplementary sheet, whose
+    // lines are wider than the box's), so that it is not lost either.
     FRestLines.clear();
-    if (lines.size() > ACount)
-        FRestLines = lines.mid(ACount);
+    if (lines.size() > ACount && !FFormater->HasRestOfText()) {
+        const QList<int> widths = FFormater->MaxLengths();
+        const bool fixed = FFormater->MaxCountDefined();
+        FFormater->SetMaxLengths(widths.mid(0, ACount), true);
+        FFormater->FormatTextToArray(AText);
+        FRestLines = SplitRest(FFormater->RestOfText());
+        FFormater->ClearRestOfText();
+        FFormater->SetMaxLengths(widths, fixed);
+    }
     FHasRestOfText = FFormater->HasRestOfText() || !FRestLines.isEmpty();
     return lines;
 }
@@ -109,6 +122,13 @@ QStringList TShtBindingDocumentSectionStdUtils::TextAdjustI(const QString& AText
 
 std::unique_ptr<TStringList> TShtBindingDocumentSectionStdUtils::TextFormat(const QString& AText, uint16_t AMaxLength)
 {
+    // As many lines as the text needs: with no last line there is nothing
+    // for the rest-of-text suffix to close, so it stays out of this layout.
+    RestOfTextOff();
+    struct On {
+        TShtBindingDocumentSectionStdUtils* self;
+        ~On() { self->RestOfTextOn(); }
+    } on{this};
     return ToStringList(FFormater->FormatTextToArray(AText, AMaxLength, false));
 }
 

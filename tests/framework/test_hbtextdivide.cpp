@@ -175,6 +175,25 @@ TEST(HbTextFormater, ZeroWidthDoesNotHang)
     EXPECT_TRUE(f.HasRestOfText());
 }
 
+// Every line gets its own width in turn: a width of 0 among them leaves that
+// line empty and the text goes on in the lines after it.
+TEST(HbTextFormater, ZeroWidthInTheMiddleLeavesAnEmptyLine)
+{
+    THbTextFormater f;
+    f.SetMaxLengths({4, 0, 4}, true);
+    EXPECT_EQ(f.FormatTextToArray("ala ma kota"), (QStringList{"ala", "", "ma"}));
+    EXPECT_EQ(f.RestOfText(), "kota");
+    f.SetMaxLengths({4, 0, 4}, false);  // the last width repeats
+    EXPECT_EQ(f.FormatTextToArray("ala ma kota"), (QStringList{"ala", "", "ma", "kota"}));
+    EXPECT_FALSE(f.HasRestOfText());
+    f.SetMaxLengths({4, 0}, false);  // only widths of 0 remain: the rest is kept
+    EXPECT_EQ(f.FormatTextToArray("ala ma kota"), (QStringList{"ala"}));
+    EXPECT_EQ(f.RestOfText(), "ma kota");
+    f.SetRestOfTextSuffix("+");
+    f.SetMaxLengths({4, 0, 4}, false);
+    EXPECT_EQ(f.FormatTextToArray("ala ma kota i psa"), (QStringList{"ala", "", "ma +"}));
+}
+
 TEST(HbTextFormater, StringListInput)
 {
     TStringList lines;

@@ -135,7 +135,8 @@ TEST_F(ShtSectionUtils, TextAdjustJoinsStatementsOnlyWhenThatFits)
     EXPECT_EQ(U->TextAdjust(longer, TWordDynArray{11, 11}, {})->ToStringList(),
               (QStringList{"aaaaa aaaaa", "aaaaa", "aaaaa aaaaa", "aaaaa"}));
     EXPECT_TRUE(U->HasRestOfText());
-    EXPECT_EQ(U->RestOfText(), QStringLiteral("aaaaa aaaaa\r\naaaaa"));
+    // the rest keeps the text's own line breaks, not the box's width
+    EXPECT_EQ(U->RestOfText(), Words(3));
 
     EXPECT_EQ(U->TextFormat(Words(3), 11)->ToStringList(), (QStringList{"aaaaa aaaaa", "aaaaa"}));
     EXPECT_EQ(U->LineLength(QStringLiteral("abc def"), 5), 3);
@@ -149,6 +150,27 @@ TEST_F(ShtSectionUtils, SuffixClosesTheLastLine)
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" (cd.)"))) << lines[1].toStdString();
     EXPECT_TRUE(U->HasRestOfText());
     EXPECT_FALSE(U->RestOfText().isEmpty());
+}
+
+// Formatting a text takes as many lines as it needs, also while a
+// rest-of-text suffix is set for the boxes; the suffix stays set afterwards.
+TEST_F(ShtSectionUtils, TextFormatFillsEveryLineItNeedsDespiteASuffix)
+{
+    U->SetRestOfTextSuffix(QStringLiteral("(c.d.)"));
+    EXPECT_EQ(U->TextFormat(QStringLiteral("aaa bbb ccc ddd"), 7)->ToStringList(),
+              (QStringList{"aaa bbb", "ccc ddd"}));
+    EXPECT_EQ(U->GetRestOfTextSuffix(), QStringLiteral("(c.d.)"));
+}
+
+// What a box cannot hold goes on with the text's own line breaks: a long
+// line is not cut again at the box's width.
+TEST_F(ShtSectionUtils, OverflowKeepsItsOwnLineBreaks)
+{
+    const QString text = QStringLiteral("aaa bbb\r\nccc ddd eee fff ggg hhh iii\r\njjj");
+    EXPECT_EQ(U->TextAdjust(QStringList{text}, TWordDynArray{7, 7}, {taoSkipJoinLines})->ToStringList().mid(0, 2),
+              (QStringList{"aaa bbb", "ccc ddd"}));
+    EXPECT_TRUE(U->HasRestOfText());
+    EXPECT_EQ(U->RestOfText(), QStringLiteral("eee fff ggg hhh iii\r\njjj"));
 }
 
 TEST_F(ShtSectionUtils, RestOfTextOffNests)
@@ -241,9 +263,12 @@ TEST_F(ShtLPStatements, OverflowIsCutReportedOnceAndHandedOn)
     EXPECT_EQ(Rows(), layout.mid(0, 9));
     EXPECT_EQ(Sheet->GetSheetData()->Count(), 9);
 
-    // what did not fit goes to the supplementary sheet under rubric 21
+    // what did not fit goes to the supplementary sheet under rubric 21, as
+    // the rest of the statement begun in row 9 and the later statements whole
+    // (not cut again at row 9's 21 characters)
     ASSERT_EQ(Supplement->Entries.size(), 1);
-    EXPECT_EQ(Supplement->Entries.first(), QStringLiteral("21|") + layout.mid(9).join(QStringLiteral("\r\n")) + u'|');
+    const QStringList rest = QStringList{Words(6, u'g')} + statements.mid(7);
+    EXPECT_EQ(Supplement->Entries.first(), QStringLiteral("21|") + rest.join(QStringLiteral("\r\n")) + u'|');
 }
 
 TEST_F(ShtLPStatements, OverflowWithASuffix)
