@@ -552,10 +552,57 @@ IPtr<IHbDataSetFactory> HbDataSetFactoryIntf(const QString& name)
     return ServiceLocator::GetService<IHbDataSetFactory>(name);
 }
 
+// ---------------------------------------------------------------- database exception handlers
+
+void THbDbExceptionHandlerBase::Execute(const std::function<void()>& procedure, TDataSet* dataSet)
+{
+    try {
+        procedure();
+    } catch (const EDatabaseError& e) {
+        if (!Handle(e, dataSet))
+            throw;
+    }
+}
+
+bool THbDbExceptionHandlerBase::Handle(const EDatabaseError& error, TDataSet* dataSet)
+{
+    TUpdateAction action = uaFail;
+    return Handle(dataSet, error, ukModify, action);
+}
+
+bool THbDbExceptionHandlerGroup::Handle(TDataSet* dataSet, const EDatabaseError& error, TUpdateKind updateKind,
+                                        TUpdateAction& updateAction)
+{
+    // a handler may change the group while it answers: ask a copy
+    const QList<IPtr<IHbDbExceptionHandler>> handlers = FList;
+    for (auto it = handlers.crbegin(); it != handlers.crend(); ++it)
+        if ((*it)->Handle(dataSet, error, updateKind, updateAction))
+            return true;
+    return false;
+}
+
+void DataSetNotifyUpdateState(TDataSet* dataSet, TDataEvent event, intptr_t info)
+{
+    bool notify = !(dataSet->ControlsDisabled() || dataSet->State() == dsBlockRead);
+    if (dataSet->ControlsDisabled()) {
+        const bool active = dataSet->State() != dsInactive;
+        const TDataEvent pending = dataSet->EnableEvent();
+        if ((active && pending == deLayoutChange) || (!active && pending == deDataSetChange)) {
+            event = deDisabledStateChange;
+            info = active ? 1 : 0;
+            dataSet->SetEnableEvent(deLayoutChange);
+            notify = true;
+        }
+    }
+    if (notify)
+        dataSet->NotifyDataSources(event, info);
+}
+
 void RegisterHbDBUtilsServices(TContainer& container)
 {
     if (DesignMode)
         return;
     container.RegisterType<IHbDataSetLocalSortAdaptersRegistry, THbDataSetLocalSortAdaptersRegistry>().AsSingleton();
+    container.RegisterType<IHbDbExceptionHandlerGroup, THbDbExceptionHandlerGroup>().AsTransient();
     container.RegisterType<IHbDataSetCurrRecStore, THbDataSetStoreCurrRec>().AsTransient();
 }

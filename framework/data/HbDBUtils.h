@@ -365,7 +365,49 @@ private:
     QList<Item> FRegistryItems;
 };
 
+// ---------------------------------------------------------------- database exception handlers
+
+class THbDbExceptionHandlerBase : public TInterfacedObject, public virtual IHbDbExceptionHandler {
+    HB_CLASS(THbDbExceptionHandlerBase, TInterfacedObject)
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+
+    void Execute(const std::function<void()>& procedure, TDataSet* dataSet) override;
+    bool Handle(TDataSet* dataSet, const EDatabaseError& error, TUpdateKind updateKind,
+                TUpdateAction& updateAction) override = 0;
+    bool Handle(const EDatabaseError& error, TDataSet* dataSet) override;
+};
+
+// Holds its handlers by reference count, in the order added.
+class THbDbExceptionHandlerGroup : public THbDbExceptionHandlerBase, public virtual IHbDbExceptionHandlerGroup {
+    HB_CLASS(THbDbExceptionHandlerGroup, THbDbExceptionHandlerBase)
+public:
+    THbDbExceptionHandlerGroup() = default;
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+
+    using THbDbExceptionHandlerBase::Handle;
+    bool Handle(TDataSet* dataSet, const EDatabaseError& error, TUpdateKind updateKind,
+                TUpdateAction& updateAction) override;
+    int GetCount() override { return int(FList.size()); }
+    void Add(const IPtr<IHbDbExceptionHandler>& handler) override { FList.append(handler); }
+    void Clear() override { FList.clear(); }
+
+private:
+    QList<IPtr<IHbDbExceptionHandler>> FList;
+};
+
 // ---------------------------------------------------------------- functions
+
+// The update-state data event of a memory table, in place of the data-access
+// layer's own handling: not sent while controls are disabled or in block
+// read, except that a state change seen while disabled goes out once as
+// deDisabledStateChange (info 1 when active, else 0) and makes the pending
+// enable-event deLayoutChange. Sent to every data source in order.
+void DataSetNotifyUpdateState(TDataSet* dataSet, TDataEvent event, intptr_t info);
 
 // A new enumerator over all rows (restores the data set when it goes).
 THbDataSetRows DataSetRows(TDataSet* dataSet);
@@ -427,5 +469,6 @@ IPtr<IHbDataSetLocalSortAdapter> GetDataSetLocalSortAdapter(TDataSet* dataSet);
 IPtr<IHbDataSetFactory> HbDataSetFactoryIntf(const QString& name);
 
 // Container services of this unit (skipped in DesignMode): the local-sort
-// registry (one for the program) and the current-record store (new per request).
+// registry (one for the program), the database exception handler group and
+// the current-record store (new per request).
 void RegisterHbDBUtilsServices(TContainer& container = GlobalContainer());

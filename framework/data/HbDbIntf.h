@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 // What every row enumerator yields: the data set and the record number read
 // when the item was asked for.
@@ -219,6 +220,12 @@ struct IHbDataSetMacros : virtual IInterface {
 
 // ---------------------------------------------------------------- process data
 
+// Whatever hands out a data set to a process.
+struct IHbDataSetSource : virtual IInterface {
+    HB_INTERFACE_NAMED(IHbDataSetSource)
+    virtual TDataSet* GetDataSet() = 0;
+};
+
 struct IHbProcessDataDataSet : virtual IInterface {
     HB_INTERFACE(IHbProcessDataDataSet, "{58DDF79B-EBCE-45D3-9391-B30B67D5D907}")
     virtual TDataSet* GetDataSet() = 0;
@@ -245,4 +252,27 @@ struct IHbProcessDataDataSetRowsList : virtual IHbProcessDataDataSet {
 struct IHbDBAwareComponent : virtual IInterface {
     HB_INTERFACE(IHbDBAwareComponent, "{579ABD38-3225-4F0A-A7A3-E567A5457F87}")
     virtual TDataSource* GetDataSource() = 0;
+};
+
+// ---------------------------------------------------------------- database exception handlers
+
+// Decides whether a database error may be swallowed.
+struct IHbDbExceptionHandler : virtual IInterface {
+    HB_INTERFACE_NAMED(IHbDbExceptionHandler)
+    // Runs procedure; a database error that Handle accepts is swallowed,
+    // anything else passes on unchanged.
+    virtual void Execute(const std::function<void()>& procedure, TDataSet* dataSet) = 0;
+    virtual bool Handle(TDataSet* dataSet, const EDatabaseError& error, TUpdateKind updateKind,
+                        TUpdateAction& updateAction) = 0;
+    // Handle with ukModify and an action that starts as uaFail.
+    virtual bool Handle(const EDatabaseError& error, TDataSet* dataSet) = 0;
+};
+
+// Handlers asked from the last added to the first; the first that accepts
+// the error decides.
+struct IHbDbExceptionHandlerGroup : virtual IHbDbExceptionHandler {
+    HB_INTERFACE_NAMED(IHbDbExceptionHandlerGroup)
+    virtual int GetCount() = 0;
+    virtual void Add(const IPtr<IHbDbExceptionHandler>& handler) = 0;
+    virtual void Clear() = 0;
 };

@@ -56,6 +56,9 @@ enum TDataEvent {
     deConnectChange, deReconcileError, deDisabledStateChange
 };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+// What a cached update does, and what its error handler answers.
+enum TUpdateKind { ukModify, ukInsert, ukDelete };
+enum TUpdateAction { uaFail, uaAbort, uaSkip, uaRetry, uaApplied };
 
 using TBookmark = QByteArray;
 
@@ -389,6 +392,13 @@ public:
     // Sends an event to every data source (not while controls are disabled,
     // except the state and focus events the links must always see).
     void DataEvent(TDataEvent event, intptr_t info = 0);
+    // Sends an event to every data source in order, controls disabled or not.
+    void NotifyDataSources(TDataEvent event, intptr_t info = 0);
+    // The event the outermost EnableControls sends (deDataSetChange from
+    // every outermost DisableControls on; a state change seen while disabled
+    // may ask for deLayoutChange instead).
+    TDataEvent EnableEvent() const { return FEnableEvent; }
+    void SetEnableEvent(TDataEvent event) { FEnableEvent = event; }
 
     // ---- row access without moving (grids, exports)
     // Value of a field in the visible row `row` (0-based).
@@ -471,6 +481,7 @@ private:
     bool FInEvent = false;
     int FDisableCount = 0;
     bool FChangedWhileDisabled = false;
+    TDataEvent FEnableEvent = deDataSetChange;
     int FSlotCount = 0;
     TFieldDefs FFieldDefs;
     QList<TField*> FFields;

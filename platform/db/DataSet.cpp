@@ -494,6 +494,11 @@ void TDataSet::DataEvent(TDataEvent event, intptr_t info)
         FChangedWhileDisabled = true;
         return;
     }
+    NotifyDataSources(event, info);
+}
+
+void TDataSet::NotifyDataSources(TDataEvent event, intptr_t info)
+{
     for (TDataSource* ds : QList<TDataSource*>(FDataSources))
         ds->DataEvent(event, info);
 }
@@ -503,6 +508,7 @@ void TDataSet::DisableControls()
     if (FDisableCount++ == 0) {
         FStateAtDisable = FState;
         FChangedWhileDisabled = false;
+        FEnableEvent = deDataSetChange;
     }
 }
 
@@ -512,7 +518,7 @@ void TDataSet::EnableControls()
         return;
     if (FState != FStateAtDisable)
         DataEvent(deUpdateState);
-    DataEvent(deDataSetChange);
+    DataEvent(FEnableEvent);
 }
 
 void TDataSet::AddDataSource(TDataSource* ds)

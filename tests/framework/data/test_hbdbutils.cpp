@@ -826,3 +826,122 @@ TEST(DataSetFunctions, GetTextEventByFieldName)
                                        [](TField*, QString& text, bool) { text = QStringLiteral("<hidden>"); }));
     EXPECT_EQ(t->FieldByName(QStringLiteral("NAME"))->DisplayText(), QStringLiteral("<hidden>"));
 }
+
+namespace {
+
+// Records the data events that reach a data source's links.
+class TEventLog : public TDataLink {
+public:
+    QList<QPair<TDataEvent, intptr_t>> events;
+
+protected:
+    void DataEvent(TDataEvent event, intptr_t info) override
+    {
+        events.append({event, info});
+        TDataLink::DataEvent(event, info);
+    }
+};
+
+// A handler that accepts the errors whose message contains its word and
+// notes that it was asked.
+class TWordHandler : public THbDbExceptionHandlerBase {
+public:
+    TWordHandler(QString word, QStringList* asked) : FWord(std::move(word)), FAsked(asked) {}
+    using THbDbExceptionHandlerBase::Handle;
+    bool Handle(TDataSet*, const EDatabaseError& error, TUpdateKind kind, TUpdateAction& action) override
+    {
+        *FAsked << FWord;
+        EXPECT_EQ(kind, ukModify);
+        EXPECT_EQ(action, uaFail);
+        return error.Message().contains(FWord);
+    }
+
+private:
+    QString FWord;
+    QStringList* FAsked;
+};
+
+} // namespace
+
+// While controls are enabled the event goes to the data sources as given;
+// while they are disabled it goes out only as the one "disabled state change"
+// that the pending enable-event asks for, and the enable-event then becomes a
+// layout change.
+TEST(DataSetFunctions, NotifyUpdateStateFollowsThePendingEnableEvent)
+{
+    auto t = MakeTable({1, 2});
+    TDataSource source;
+    source.SetDataSet(t.get());
+    TEventLog log;
+    log.SetDataSource(&source);
+
+    DataSetNotifyUpdateState(t.get(), deLayoutChange, 5);
+    ASSERT_EQ(log.events.size(), 1);
+    EXPECT_EQ(log.events[0], qMakePair(deLayoutChange, intptr_t(5)));
+    log.events.clear();
+
+    t->DisableControls();
+    DataSetNotifyUpdateState(t.get(), deUpdateState, 0);  // active, pending data-set change: nothing
+    EXPECT_TRUE(log.events.isEmpty());
+    EXPECT_EQ(t->EnableEvent(), deDataSetChange);
+
+    t->SetEnableEvent(deLayoutChange);
+    DataSetNotifyUpdateState(t.get(), deUpdateState, 0);
+    ASSERT_EQ(log.events.size(), 1);
+    EXPECT_EQ(log.events[0], qMakePair(deDisabledStateChange, intptr_t(1)));
+    EXPECT_EQ(t->EnableEvent(), deLayoutChange);
+    log.events.clear();
+
+    t->EnableControls();  // the pending event goes out when controls come back
+    ASSERT_FALSE(log.events.isEmpty());
+    EXPECT_EQ(log.events.last().first, deLayoutChange);
+
+    // closed while disabled with a data-set change pending
+    t->DisableControls();
+    t->Close();
+    DataSetNotifyUpdateState(t.get(), deUpdateState, 0);
+    EXPECT_EQ(t->EnableEvent(), deLayoutChange);
+    t->SetEnableEvent(deLayoutChange);
+    t->EnableControls();
+    // the next outermost disable starts again from a data-set change
+    t->DisableControls();
+    EXPECT_EQ(t->EnableEvent(), deDataSetChange);
+    t->EnableControls();
+    log.SetDataSource(nullptr);
+}
+
+// The group asks its handlers from the last added to the first and stops at
+// the first that accepts; Execute swallows an accepted database error and
+// lets every other exception through unchanged.
+TEST(DbExceptionHandlers, GroupAsksLastAddedFirstAndExecuteSwallowsAccepted)
+{
+    QStringList asked;
+    IPtr<IHbDbExceptionHandlerGroup> group(new THbDbExceptionHandlerGroup);
+    group->Add(IPtr<IHbDbExceptionHandler>(new TWordHandler(QStringLiteral("lock"), &asked)));
+    group->Add(IPtr<IHbDbExceptionHandler>(new TWordHandler(QStringLiteral("deadlock"), &asked)));
+    group->Add(IPtr<IHbDbExceptionHandler>(new TWordHandler(QStringLiteral("key"), &asked)));
+    EXPECT_EQ(group->GetCount(), 3);
+
+    EXPECT_TRUE(group->Handle(EDatabaseError(QStringLiteral("deadlock")), nullptr));
+    EXPECT_EQ(asked, (QStringList{"key", "deadlock"}));
+    asked.clear();
+    EXPECT_FALSE(group->Handle(EDatabaseError(QStringLiteral("overflow")), nullptr));
+    EXPECT_EQ(asked, (QStringList{"key", "deadlock", "lock"}));
+
+    bool ran = false;
+    EXPECT_NO_THROW(group->Execute([&] { ran = true; throw EDatabaseError(QStringLiteral("lock conflict")); }, nullptr));
+    EXPECT_TRUE(ran);
+    EXPECT_THROW(group->Execute([] { throw EDatabaseError(QStringLiteral("overflow")); }, nullptr), EDatabaseError);
+    EXPECT_THROW(group->Execute([] { throw Exception(QStringLiteral("lock")); }, nullptr), Exception);
+    EXPECT_NO_THROW(group->Execute([] {}, nullptr));
+
+    group->Clear();
+    EXPECT_EQ(group->GetCount(), 0);
+    EXPECT_FALSE(group->Handle(EDatabaseError(QStringLiteral("lock")), nullptr));
+
+    TContainer& c = GlobalContainer();
+    RegisterHbDBUtilsServices(c);
+    IPtr<IHbDbExceptionHandlerGroup> a = c.Resolve<IHbDbExceptionHandlerGroup>();
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a == c.Resolve<IHbDbExceptionHandlerGroup>());  // a new group per request
+}
