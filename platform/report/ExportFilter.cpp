@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 TfrxCustomExportFilter::~TfrxCustomExportFilter() = default;
 
 QList<int> frxParsePageNumbers(const QString& pages, int pageCount)
@@ -33,6 +35,9 @@ QList<int> frxParsePageNumbers(const QString& pages, int pageCount)
             ok2 = true;
         if (!ok1 || !ok2)
             continue;
+        // clamped first: "1-2147483647" must not walk two billion numbers
+        from = std::max(from, 1);
+        to = std::min(to, pageCount);
         for (int n = from; n <= to; ++n)
             add(n);
     }

@@ -11,8 +11,12 @@ std::unique_ptr<TfrxReportPage> TfrxReportPage::A4(double margin)
 
 TfrxOutlineItem& TfrxOutlineItem::Add(const QString& title, int page, double top)
 {
-    Children.push_back(TfrxOutlineItem{title, page, top, {}});
-    return Children.back();
+    auto item = std::make_unique<TfrxOutlineItem>();
+    item->Title = title;
+    item->Page = page;
+    item->Top = top;
+    Children.push_back(std::move(item));
+    return *Children.back();
 }
 
 TfrxReportPage* TfrxReport::AddPage(std::unique_ptr<TfrxReportPage> page)

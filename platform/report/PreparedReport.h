@@ -33,12 +33,14 @@ public:
 };
 
 // An entry of the report's outline: a title, the page index it points at
-// and the position on that page in pixels.
+// and the position on that page in pixels. An item owns its children, each
+// on the heap, so the item that Add returns stays where it is while its
+// parent gains more children.
 struct TfrxOutlineItem {
     QString Title;
     int Page = 0;
     double Top = 0;
-    std::vector<TfrxOutlineItem> Children;
+    std::vector<std::unique_ptr<TfrxOutlineItem>> Children;
 
     TfrxOutlineItem& Add(const QString& title, int page, double top);
 };

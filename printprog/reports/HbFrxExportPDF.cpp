@@ -1122,7 +1122,8 @@ void THbfrxPDFExport::WriteOutlineTree()
     // Only items whose page is written; an item left out takes its subtree along.
     std::function<void(const TfrxOutlineItem&, OutlineNode&)> build = [&](const TfrxOutlineItem& item,
                                                                          OutlineNode& node) {
-        for (const TfrxOutlineItem& child : item.Children) {
+        for (const auto& childItem : item.Children) {
+            const TfrxOutlineItem& child = *childItem;
             if (child.Page < 0 || child.Page >= int(FPageOfIndex.size()) || FPageOfIndex[size_t(child.Page)] < 0)
                 continue;
             auto n = std::make_unique<OutlineNode>();

@@ -81,9 +81,42 @@ TEST(ReportExport, PageNumbers)
         {"9-", {8, 9}},
         {"0,11,x,4-2", {}},
         {"10-12", {9}},
+        // huge or reversed ranges are clamped to the report before the walk
+        {"1-2000000000", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"8-2147483647", {7, 8, 9}},
+        {"-2147483648-2", {}},
+        {"0-2", {0, 1}},
+        {"5-", {4, 5, 6, 7, 8, 9}},
+        {"3-1", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(frxParsePageNumbers(QString::fromLatin1(c.text), 10), c.pages) << c.text;
+}
+
+TEST(ReportExport, HugePageListOnShortReport)
+{
+    TfrxReport report = ThreePages();
+    for (const char* text : {"1-2000000000", "1-2147483647", "2-"}) {
+        RecordingFilter f;
+        f.PageNumbers = QString::fromLatin1(text);
+        ASSERT_TRUE(frxExport(report, f)) << text;
+        EXPECT_EQ(f.Calls.count(QStringLiteral("finish")), 1) << text;
+        EXPECT_EQ(f.Calls.filter(QStringLiteral("end ")).size(), text[0] == '2' ? 2 : 3) << text;
+    }
+}
+
+TEST(ReportOutline, ItemFromAddStaysValidWhileSiblingsAreAdded)
+{
+    TfrxReport report;
+    TfrxOutlineItem& first = report.Outline.Add(QStringLiteral("Wagony"), 0, 0);
+    for (int i = 0; i < 100; ++i)
+        report.Outline.Add(QStringLiteral("Wagon %1").arg(i), 0, i);
+    // the reference taken before the siblings still names the first item
+    first.Add(QStringLiteral("Pozycja"), 0, 10);
+    ASSERT_EQ(report.Outline.Children.size(), 101u);
+    ASSERT_EQ(report.Outline.Children[0]->Children.size(), 1u);
+    EXPECT_EQ(report.Outline.Children[0]->Children[0]->Title, QStringLiteral("Pozycja"));
+    EXPECT_EQ(first.Title, QStringLiteral("Wagony"));
 }
 
 TEST(DrawText, WrapsAtBlanksAndKeepsLineBreaks)
