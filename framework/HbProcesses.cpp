@@ -125,6 +125,10 @@ void THbProcessSelector::SetOperationRef(THbPersistentProcess* value)
     if (value == FOperation)
         return;
     FreeOperation();
+    // same rule as a class-created operation: a released interface reference
+    // must not free what the selector frees
+    if (value)
+        value->RemoveReferenceCount();
     FOperation = value;
     FOperationClass = value ? value->ClassType() : nullptr;
     FOperationClassName = value ? value->ClassName() : QString();

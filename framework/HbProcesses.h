@@ -196,7 +196,13 @@ private:
 
 using THbProcessEvent = std::function<void(THbPersistentProcess* function)>;
 
-// Holds one persistent process chosen by class name; owns it.
+// Holds one persistent process chosen by class name.
+// Ownership, one rule for every operation it holds (created from a class or
+// adopted through SetOperationRef): the selector owns it and frees it with
+// delete; while held, the process's interface reference counting is off, so
+// handing Operation() to an IPtr<IHbProcess> never frees it. ExtractOperation
+// gives it back with counting still off: the caller deletes it, or calls
+// RestoreReferenceCount before handing it to interface references.
 class THbProcessSelector : public THbOwnedPersistent {
     HB_CLASS(THbProcessSelector, THbOwnedPersistent)
 public:
@@ -212,9 +218,9 @@ public:
     // Copies the value into the selector's own instance.
     void SetOperation(THbPersistentProcess* value);
     THbPersistentProcess* OperationRef() const { return FOperation; }
-    // Takes the object itself.
+    // Takes the object itself and owns it from now on (counting off).
     void SetOperationRef(THbPersistentProcess* value);
-    // The caller owns the result.
+    // The caller owns the result (counting still off).
     THbPersistentProcess* ExtractOperation();
 
     bool Available();

@@ -22,10 +22,19 @@ private:
 class TPrintCommand : public THbCustomProcess {
     HB_CLASS(TPrintCommand, THbCustomProcess)
 public:
+    ~TPrintCommand() override { ++destroyed; }
     int Copies = 1;
     static inline int runs = 0;
+    static inline int destroyed = 0;
     void Execute() override { runs += Copies; }
 };
+
+// A function of the kind that takes a process by interface reference.
+void RunThroughInterface(IPtr<IHbProcess> process)
+{
+    if (process->Available())
+        process->Execute();
+}
 
 void Register()
 {
@@ -197,6 +206,49 @@ TEST(ProcessSelector, AssignGivesOwnInstance)
     THbPersistentProcess* taken = a.ExtractOperation();
     EXPECT_EQ(a.Operation(), nullptr);
     delete taken;
+}
+
+// Adopted and class-created operations follow one rule: the selector frees
+// them, exactly once, and an interface reference taken meanwhile does not.
+TEST(ProcessSelector, HeldOperationSurvivesInterfaceReferences)
+{
+    Register();
+    const struct {
+        const char* name;
+        bool adopt;
+    } cases[] = {{"adopted by reference", true}, {"created from the class", false}};
+    for (const auto& c : cases) {
+        TPrintCommand::destroyed = 0;
+        TPrintCommand::runs = 0;
+        {
+            THbProcessSelector s;
+            if (c.adopt)
+                s.SetOperationRef(new TPrintCommand);
+            else
+                s.SetOperationClass(TPrintCommand::StaticClass());
+            RunThroughInterface(IPtr<IHbProcess>(s.Operation()));
+            RunThroughInterface(IPtr<IHbProcess>(s.OperationRef()));
+            EXPECT_EQ(TPrintCommand::destroyed, 0) << c.name;
+            s.Execute();
+            EXPECT_EQ(TPrintCommand::runs, 3) << c.name;
+        }
+        EXPECT_EQ(TPrintCommand::destroyed, 1) << c.name;
+
+        // extracted, the caller owns it; counting on again, its last
+        // interface reference frees it
+        TPrintCommand::destroyed = 0;
+        THbProcessSelector s;
+        if (c.adopt)
+            s.SetOperationRef(new TPrintCommand);
+        else
+            s.SetOperationClass(TPrintCommand::StaticClass());
+        THbPersistentProcess* taken = s.ExtractOperation();
+        RunThroughInterface(IPtr<IHbProcess>(taken));
+        EXPECT_EQ(TPrintCommand::destroyed, 0) << c.name;
+        taken->RestoreReferenceCount();
+        RunThroughInterface(IPtr<IHbProcess>(taken));
+        EXPECT_EQ(TPrintCommand::destroyed, 1) << c.name;
+    }
 }
 
 } // namespace
