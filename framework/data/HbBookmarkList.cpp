@@ -50,5 +50,10 @@ IPtr<IHbDataSetEnumeratorFactory> THbBookmarkList::SelectedRows(bool currentIfEm
 {
     if (!FInstance)
         return IPtr<IHbDataSetEnumeratorFactory>(new THbDataSetEnumeratorFactory);
-    return DataSetSelectedRows(FInstance, IPtr<IHbBookmarkList>(this), currentIfEmpty);
+    // The enumerator walks a copy: an interface reference to this list would
+    // free it on release while its holder still has it by a plain pointer.
+    auto* copy = new THbBookmarkList(FInstance);
+    IPtr<IHbBookmarkList> rows(copy);
+    copy->FItems = FItems;
+    return DataSetSelectedRows(FInstance, rows, currentIfEmpty);
 }

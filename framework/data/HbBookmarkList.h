@@ -2,6 +2,9 @@
 // A selection of rows kept in memory: the bookmarks of the selected rows of
 // one data set, in the order they were selected. Grids and tests pass it as
 // IHbBookmarkList; the enumerators check each bookmark with the data set.
+// Reference-counted like every interfaced object, yet a list may also live on
+// the stack or under a plain pointer: its own methods never take an interface
+// reference to itself (SelectedRows walks a copy of the selection).
 
 #include "framework/data/HbDBUtils.h"
 
@@ -25,6 +28,7 @@ public:
     TDataSet* GetDataSet() override { return FInstance; }
     // Every row of the data set, in its order.
     void SelectAll() override;
+    // The rows selected now (later changes to the list do not reach it).
     IPtr<IHbDataSetEnumeratorFactory> SelectedRows(bool currentIfEmpty) override;
     QList<TBookmark> ToArray() override { return FItems; }
 

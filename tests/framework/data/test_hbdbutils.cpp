@@ -178,6 +178,22 @@ TEST_F(DataSetRowsTest, BookmarkListVisitsListOrderAndSkipsDeletedRows)
     EXPECT_FALSE(t->ControlsDisabled());
 }
 
+// A list held without an interface reference (on the stack, by a plain
+// pointer) survives its own SelectedRows.
+TEST_F(DataSetRowsTest, SelectedRowsLeavesAnUncountedListAlive)
+{
+    THbBookmarkList onStack(t.get());
+    onStack.AddRange({BookmarkOfId(t.get(), 5), BookmarkOfId(t.get(), 2)});
+    {
+        IPtr<IHbDataSetEnumeratorFactory> rows = onStack.SelectedRows(false);
+        onStack.AddRange({BookmarkOfId(t.get(), 1)});  // not seen by the rows taken before
+        EXPECT_EQ(VisitedIds(rows), (QList<int>{5, 2}));
+    }
+    EXPECT_EQ(onStack.GetCount(), 3);
+    EXPECT_EQ(VisitedIds(onStack.SelectedRows(false)), (QList<int>{5, 2, 1}));
+    EXPECT_EQ(onStack.GetCount(), 3);
+}
+
 TEST_F(DataSetRowsTest, SelectedRowsByKindOfList)
 {
     struct Case {
