@@ -56,10 +56,14 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int min, int se
 }
 
 namespace {
-// Splits into whole days (toward zero) and milliseconds of the day.
+// Splits into whole days (toward zero) and milliseconds of the day; a value
+// outside 0001-01-01 .. 9999-12-31 (or not a number) is a conversion error.
 void Split(TDateTime dt, int64_t& days, int64_t& msecOfDay)
 {
     double v = dt.Value;
+    // checked before any conversion to an integer (1e20 does not fit one)
+    if (!(v > MinDateTime - 1 && v < MaxDateTime + 1))
+        throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(v, 0, 'g', 15));
     double whole = std::trunc(v);
     int64_t ms = int64_t(std::llround(std::fabs(v - whole) * double(MSecsPerDay)));
     days = int64_t(whole);
@@ -67,6 +71,8 @@ void Split(TDateTime dt, int64_t& days, int64_t& msecOfDay)
         ms -= MSecsPerDay;
         days += v >= 0 ? 1 : -1;
     }
+    if (days < int64_t(MinDateTime) || days > int64_t(MaxDateTime))  // rounded past the last day
+        throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(v, 0, 'g', 15));
     msecOfDay = ms;
 }
 } // namespace

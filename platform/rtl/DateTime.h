@@ -24,6 +24,10 @@ constexpr int SecsPerDay = 24 * 60 * 60;
 constexpr int64_t MSecsPerDay = 24LL * 60 * 60 * 1000;
 // 1899-12-30 as a Julian day number.
 constexpr int64_t DateDelta = 2415019;
+// The days the type holds: 0001-01-01 and 9999-12-31. Decoding or converting
+// a value outside them (or not a number) raises EConvertError.
+constexpr double MinDateTime = -693593.0;
+constexpr double MaxDateTime = 2958465.0;
 
 bool IsLeapYear(int year);
 int DaysInAMonth(int year, int month);

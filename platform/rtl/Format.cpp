@@ -506,10 +506,15 @@ bool TryStrToCurr(const QString& s, Currency& value, const TFormatSettings& fs)
     }
     if (!anyDigit) return false;
     while (fracDigits < 4) { frac *= 10; ++fracDigits; }
-    int64_t raw = int64_t(whole) * 10000 + frac;
+    __int128 raw = whole * 10000 + frac;
     // halves to even, as a conversion of a decimal value to Currency
     if (roundUp && (sticky || (raw % 2 != 0))) ++raw;
-    value = Currency::FromRaw(neg ? -raw : raw);
+    // the ten-thousandths must fit the 64-bit range (one more below zero):
+    // "922337203685477.5808" is out of range, not a negative amount
+    if (neg) raw = -raw;
+    if (raw > __int128(std::numeric_limits<int64_t>::max()) || raw < __int128(std::numeric_limits<int64_t>::min()))
+        return false;
+    value = Currency::FromRaw(int64_t(raw));
     return true;
 }
 

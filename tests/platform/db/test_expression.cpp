@@ -162,3 +162,13 @@ TEST(Expression, SubstringStartBelowOneCountsTowardTheLength)
     for (const Case& c : cases)
         EXPECT_EQ(Eval(c.expr), c.expected) << c.expr;
 }
+
+// Date arithmetic past the range of the date type: a conversion error when
+// the value is used, never a wrong date or undefined behaviour.
+TEST(Expression, DatesOutsideTheTypeAreConversionErrors)
+{
+    for (const char* expr : {"{d '2024-02-29'}+1e20", "year({d '2024-02-29'}+1e20)", "Data - 1e9",
+                             "month(1e300 + Data)", "cast(Data + 1e20 as varchar(30))"})
+        EXPECT_THROW(Eval(QString::fromLatin1(expr)), EConvertError) << expr;
+    EXPECT_EQ(Eval("{d '2024-02-29'}+1"), "2024-03-01 00:00");
+}

@@ -3,6 +3,7 @@
 #include "platform/rtl/Format.h"
 #include "RtlTestPrint.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -58,6 +59,31 @@ TEST(DateTime, RejectsInvalidParts)
     EXPECT_TRUE(IsLeapYear(2000));
     EXPECT_FALSE(IsLeapYear(1900));
     EXPECT_EQ(DaysInAMonth(2024, 2), 29);
+}
+
+// Values the type cannot hold (from files or arithmetic) are a conversion
+// error in every routine that takes them apart; the edges still decode.
+TEST(DateTime, OutOfRangeValuesAreConversionErrors)
+{
+    const double bad[] = {1e20, -1e20, 2958466.0, -693594.5, 9.2e18, std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (double v : bad) {
+        const TDateTime dt(v);
+        int y, m, d, h, n, s, z;
+        EXPECT_THROW(DecodeDateTime(dt, y, m, d, h, n, s, z), EConvertError) << v;
+        EXPECT_THROW(DayOfWeek(dt), EConvertError) << v;
+        EXPECT_THROW(DateTimeToQDateTime(dt), EConvertError) << v;
+        EXPECT_THROW(DateTimeToMSecs(dt), EConvertError) << v;
+        EXPECT_THROW(DateTimeToStr(dt), EConvertError) << v;
+    }
+    EXPECT_EQ(DateTimeToQDateTime(TDateTime(2958465.5)), QDateTime(QDate(9999, 12, 31), QTime(12, 0)));
+    EXPECT_EQ(DateTimeToQDateTime(TDateTime(-693593.5)), QDateTime(QDate(1, 1, 1), QTime(12, 0)));
+    try {
+        YearOf(TDateTime(1e20));
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'1e+20' is not a valid date and time");
+    }
 }
 
 TEST(DateTime, WeekdayAndParts)

@@ -212,6 +212,31 @@ TEST(CurrencyText, RoundTripsFourDecimals)
     EXPECT_THROW(StrToCurr("x", pl), EConvertError);
 }
 
+// The top and bottom of the range: the largest amounts read back exactly,
+// one ten-thousandth more is out of range, never a negative amount.
+TEST(CurrencyText, EdgesOfTheRange)
+{
+    const int64_t max = std::numeric_limits<int64_t>::max(), min = std::numeric_limits<int64_t>::min();
+    struct { const char* text; bool ok; int64_t raw; } cases[] = {
+        {"922337203685477.5807", true, max},
+        {"-922337203685477.5808", true, min},
+        {"922337203685477.58069", true, max},
+        {"922337203685477.5808", false, 0},
+        {"922337203685477.9999", false, 0},
+        {"922337203685477.58075", false, 0},  // the half rounds up past the top
+        {"-922337203685477.5809", false, 0},
+        {"922337203685477", true, 922337203685477 * 10000LL},
+    };
+    for (const auto& c : cases) {
+        Currency v = Currency::FromRaw(1);
+        EXPECT_EQ(TryStrToCurr(QString::fromLatin1(c.text), v, Inv()), c.ok) << c.text;
+        if (c.ok)
+            EXPECT_EQ(v.Raw(), c.raw) << c.text;
+        else
+            EXPECT_THROW(StrToCurr(QString::fromLatin1(c.text), Inv()), EConvertError) << c.text;
+    }
+}
+
 TEST(BoolText, AsTheOriginal)
 {
     EXPECT_EQ(BoolToStr(true), "-1");
