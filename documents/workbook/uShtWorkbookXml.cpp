@@ -63,23 +63,35 @@ bool TShtXmlWriter::IsXmlName(const QString& AName)
 
 void TShtXmlWriter::AppendEscapedAttributeValue(QString& AOut, const QString& AValue)
 {
-    for (QChar ch : AValue) {
-        char16_t c = ch.unicode();
+    const qsizetype n = AValue.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = AValue[i].unicode();
         switch (c) {
         case u'&': AOut += QLatin1String("&amp;"); break;
         case u'<': AOut += QLatin1String("&lt;"); break;
         case u'>': AOut += QLatin1String("&gt;"); break;
         case u'"': AOut += QLatin1String("&quot;"); break;
+        // as references, so attribute-value normalisation keeps them
+        case u'\t': AOut += QLatin1String("&#9;"); break;
+        case u'\n': AOut += QLatin1String("&#10;"); break;
+        case u'\r': AOut += QLatin1String("&#13;"); break;
         default:
-            if (c < 0x20) {
-                // tab, LF, CR: kept through attribute-value normalisation; the
-                // other control characters are kept rather than lost
-                AOut += QLatin1String("&#");
-                AOut += QString::number(int(c));
-                AOut += u';';
-            } else {
-                AOut += ch;
+            // XML 1.0 holds no other control character, no U+FFFE/U+FFFF and
+            // no half of a surrogate pair, not even as a reference: such a
+            // character (it cannot be typed into a form field) is left out,
+            // or no strict reader would open the file
+            if (c < 0x20 || c == 0xFFFE || c == 0xFFFF)
+                break;
+            if (QChar::isHighSurrogate(c)) {
+                if (i + 1 < n && QChar::isLowSurrogate(AValue[i + 1].unicode())) {
+                    AOut += AValue[i];
+                    AOut += AValue[++i];
+                }
+                break;
             }
+            if (QChar::isLowSurrogate(c))
+                break;
+            AOut += AValue[i];
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "documents/workbook/uShtWorkbookXml.h"
 #include "documents/workbook/uXmlDocBinding.h"
 #include "documents/workbook/uXmlDocBindingLP.h"
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -30,6 +31,35 @@ QByteArray Save(IShtBindingDocumentFolderBase<IShtBindingDocumentSheetLP>& f, bo
 }
 
 const QByteArray kHead = QByteArray("\xEF\xBB\xBF") + "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>";
+
+// What a strict XML 1.0 reader of another program says about the bytes:
+// empty when it reads them. xmllint (libxml2) and Python's expat.
+QString StrictReaderErrors(const QByteArray& xml)
+{
+    QString errors;
+    const struct {
+        const char* program;
+        QStringList args;
+    } readers[] = {
+        {"xmllint", {QStringLiteral("--noout"), QStringLiteral("-")}},
+        {"python3",
+         {QStringLiteral("-c"), QStringLiteral("import sys, xml.parsers.expat\n"
+                                               "xml.parsers.expat.ParserCreate().Parse(sys.stdin.buffer.read(), True)")}},
+    };
+    for (const auto& r : readers) {
+        QProcess p;
+        p.start(QString::fromLatin1(r.program), r.args);
+        if (!p.waitForStarted(10000))
+            return QStringLiteral("%1 did not start").arg(QString::fromLatin1(r.program));
+        p.write(xml);
+        p.closeWriteChannel();
+        if (!p.waitForFinished(30000))
+            return QStringLiteral("%1 did not finish").arg(QString::fromLatin1(r.program));
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            errors += QString::fromLatin1(r.program) + QStringLiteral(": ") + QString::fromUtf8(p.readAllStandardError()) + u'\n';
+    }
+    return errors;
+}
 
 } // namespace
 
@@ -210,7 +240,7 @@ TEST(ShtWorkbookWriter, ExactBytesOfSheetsAttachmentsAndEscapes)
 {
     TShtBindingDocumentFolderLP f;
     auto s1 = f.NewSheet();
-    s1->GetDrogaPrzewozu()->SetItems(1, QStringLiteral("a&b<c>d\"e'f\tg\r\nh\x01"));
+    s1->GetDrogaPrzewozu()->SetItems(1, QStringLiteral("a&b<c>d\"e'f\tg\r\nh"));
     s1->GetWagonNr()->SetItems(1, QStringLiteral("Łódź"));
     s1->Attachments()->Add(QStringLiteral("skan 1.pdf"), QStringLiteral("Skan"));
     s1->Attachments()->Add(QStringLiteral("b.jpg"), QString());
@@ -219,7 +249,7 @@ TEST(ShtWorkbookWriter, ExactBytesOfSheetsAttachmentsAndEscapes)
     const QByteArray expected =
         kHead
         + "<Skoroszyt Ilosc=\"2\" Id=\"LP\" Size=\"12280\"><Dokumenty>"
-          "<Dokument DROGA_PRZEW=\"a&amp;b&lt;c&gt;d&quot;e'f&#9;g&#13;&#10;h&#1;\" NUM_WAGONU1=\"\xC5\x81\xC3\xB3"
+          "<Dokument DROGA_PRZEW=\"a&amp;b&lt;c&gt;d&quot;e'f&#9;g&#13;&#10;h\" NUM_WAGONU1=\"\xC5\x81\xC3\xB3"
           "d\xC5\xBA\">"
           "<DokumentyZalaczone><DokumentZalaczony NazwaPliku=\"skan 1.pdf\" Nazwa=\"Skan\"/>"
           "<DokumentZalaczony NazwaPliku=\"b.jpg\"/></DokumentyZalaczone></Dokument>"
@@ -235,6 +265,41 @@ TEST(ShtWorkbookWriter, ExactBytesOfSheetsAttachmentsAndEscapes)
     EXPECT_EQ(wb.Sheets[0].Attachments,
               (QList<TShtWorkbookAttachment>{{"skan 1.pdf", "Skan"}, {"b.jpg", ""}}));
     EXPECT_EQ(wb.Sheets[1].Data->Count(), 0);
+}
+
+// Characters XML 1.0 cannot hold, not even as references, are left out of
+// the written value; the file then opens in every strict reader.
+TEST(ShtWorkbookWriter, WritesWellFormedXml10)
+{
+    const struct {
+        const char* name;
+        QString value;
+        QString written;
+    } cases[] = {
+        {"C0 controls", QStringLiteral("a") + QChar(0x01) + QChar(0x08) + QChar(0x0B) + QChar(0x1F) + QStringLiteral("b"),
+         QStringLiteral("ab")},
+        {"U+FFFE and U+FFFF", QStringLiteral("x") + QChar(0xFFFE) + QChar(0xFFFF) + QStringLiteral("y"), QStringLiteral("xy")},
+        {"lone surrogates", QStringLiteral("1") + QChar(0xD800) + QStringLiteral("2") + QChar(0xDC00) + QStringLiteral("3"),
+         QStringLiteral("123")},
+        {"high surrogate at the end", QStringLiteral("z") + QChar(0xDBFF), QStringLiteral("z")},
+        {"kept: whitespace controls, pairs, the last characters",
+         QStringLiteral("\t\r\n") + QString::fromUcs4(U"\U0001F682") + QChar(0xFFFD) + QChar(0xE000) + QChar(0x7F),
+         QStringLiteral("\t\r\n") + QString::fromUcs4(U"\U0001F682") + QChar(0xFFFD) + QChar(0xE000) + QChar(0x7F)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TShtBindingDocumentFolderLP f;
+        auto sheet = f.NewSheet();
+        sheet->GetDrogaPrzewozu()->SetItems(1, c.value);
+        sheet->Attachments()->Add(c.value + QStringLiteral(".pdf"), c.value);
+        const QByteArray xml = Save(f);
+        EXPECT_EQ(StrictReaderErrors(xml), QString());
+        TShtWorkbook wb = ShtReadWorkbook(xml);
+        ASSERT_EQ(wb.Sheets.size(), 1);
+        EXPECT_EQ(wb.Sheets[0].Data->Value(QStringLiteral("DROGA_PRZEW")), c.written);
+        EXPECT_EQ(wb.Sheets[0].Attachments,
+                  (QList<TShtWorkbookAttachment>{{c.written + QStringLiteral(".pdf"), c.written}}));
+    }
 }
 
 TEST(ShtWorkbookWriter, RemovedFieldMovesToTheEnd)
@@ -372,6 +437,17 @@ TEST(ShtWorkbookReader, EncodingsAndRootPlacement)
     TShtWorkbook wb = ShtReadWorkbook(nested);
     EXPECT_EQ(wb.Id, QStringLiteral("LP"));
     EXPECT_EQ(wb.Sheets.size(), 1);
+}
+
+// Files of older versions hold references to characters XML 1.0 has not:
+// the reader still opens them.
+TEST(ShtWorkbookReader, LenientWithReferencesXml10Forbids)
+{
+    const QByteArray xml = "<Skoroszyt Id=\"LP\"><Dokumenty><Dokument A=\"h&#1;i&#x1F;j\"/></Dokumenty></Skoroszyt>";
+    TShtWorkbook wb = ShtReadWorkbook(xml);
+    ASSERT_EQ(wb.Sheets.size(), 1);
+    EXPECT_EQ(wb.Sheets[0].Data->Value(QStringLiteral("A")),
+              QStringLiteral("h") + QChar(0x01) + QStringLiteral("i") + QChar(0x1F) + QStringLiteral("j"));
 }
 
 TEST(ShtWorkbookReader, Errors)
