@@ -7,6 +7,8 @@
 #include <cstring>
 #include <mutex>
 
+namespace tv {
+
 uint16_t ScreenWidth = 0;
 uint16_t ScreenHeight = 0;
 uint16_t ScreenMode = 0;
@@ -608,3 +610,5 @@ void ErrorSound()
 {
     OpenConsole().Beep();
 }
+
+}  // namespace tv

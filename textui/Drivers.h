@@ -12,6 +12,8 @@
 #include <initializer_list>
 #include <vector>
 
+namespace tv {
+
 // Event kinds.
 inline constexpr uint32_t evNothing = 0x0000;
 inline constexpr uint32_t evMouseDown = 0x0001;
@@ -203,3 +205,5 @@ void InitPlainConsole();
 void GotoXY(int column, int row);
 void ClrScr();
 void ErrorSound();
+
+}  // namespace tv

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <typeindex>
 
+namespace tv {
+
 ETvRunError::ETvRunError(int code)
     : Exception(QStringLiteral("Runtime error %1").arg(code)), FCode(code)
 {
@@ -548,3 +550,5 @@ void RegisterObjects()
         RegisterType(StreamRecOf<TStringCollection>(51));
     });
 }
+
+}  // namespace tv

@@ -10,6 +10,10 @@
 // Reading from a stream checks every length and count against the bytes that
 // are left, so damaged data gives EReadError and never a huge allocation or a
 // read past the data.
+//
+// The whole text-mode framework lives in namespace tv: its TObject,
+// TCollection, TEvent and the rest share their names with the platform's
+// object model (platform/rtti), and every library links into one program.
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
@@ -20,6 +24,8 @@
 #include <functional>
 #include <typeinfo>
 #include <vector>
+
+namespace tv {
 
 // A programming error the framework treats as fatal (run-time errors 212:
 // bad stream registration, 213: collection index, 214: collection overflow).
@@ -221,3 +227,5 @@ public:
 
 // Registers TCollection (50) and TStringCollection (51); once per process.
 void RegisterObjects();
+
+}  // namespace tv

@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+namespace tv {
+
 namespace {
 
 int CompareKeys(const QByteArray& a, const QByteArray& b)
@@ -305,3 +307,5 @@ void RegisterResourceTypes()
     static std::once_flag once;
     std::call_once(once, [] { RegisterType(StreamRecOf<TResStringList>(52)); });
 }
+
+}  // namespace tv

@@ -17,6 +17,8 @@
 #include <QMap>
 #include <memory>
 
+namespace tv {
+
 struct TTvResourceItem {
     int32_t Posn = 0;
     int32_t Size = 0;
@@ -105,3 +107,5 @@ private:
 
 // Registers TObjects' types and TResStringList (52); once per process.
 void RegisterResourceTypes();
+
+}  // namespace tv

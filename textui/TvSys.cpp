@@ -12,6 +12,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace tv {
+
 namespace {
 
 // Queues and keyboard state (main thread).
@@ -520,3 +522,5 @@ void SysCtrlSetCBreakHandler()
     RemoveConsoleCtrlHandler(ConsoleCtrlHandler);
     AddConsoleCtrlHandler(ConsoleCtrlHandler);
 }
+
+}  // namespace tv

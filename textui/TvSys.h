@@ -14,6 +14,8 @@
 #include <QByteArray>
 #include <cstdint>
 
+namespace tv {
+
 // A key code: scan code in bits 16-31, UTF-16 character in bits 0-15.
 struct TSysKeyRec {
     uint32_t Code;
@@ -149,3 +151,5 @@ void SemCloseEvent(TSemEvent* event);
 using TCtrlBreakHook = bool (*)(uint32_t ctrlType);
 extern TCtrlBreakHook CtrlBreakHook;
 void SysCtrlSetCBreakHandler();
+
+}  // namespace tv

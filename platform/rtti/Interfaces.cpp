@@ -55,23 +55,42 @@ QReadWriteLock& Lock()
     static QReadWriteLock l;
     return l;
 }
-QHash<TGUID, Caster>& Table()
+struct TEntry {
+    Caster caster = nullptr;
+    const char* name = nullptr;
+};
+QHash<TGUID, TEntry>& Table()
 {
-    static QHash<TGUID, Caster> t;
+    static QHash<TGUID, TEntry> t;
     return t;
+}
+QStringList& Clashes()
+{
+    static QStringList c;
+    return c;
 }
 } // namespace
 
-void Add(const TGUID& iid, Caster caster)
+void Add(const TGUID& iid, const char* interfaceName, Caster caster)
 {
     QWriteLocker w(&Lock());
-    Table().insert(iid, caster);
+    auto it = Table().constFind(iid);
+    if (it != Table().constEnd() && it->caster != caster)
+        Clashes().append(QStringLiteral("%1: %2 / %3")
+                             .arg(GUIDToString(iid), QString::fromLatin1(it->name), QString::fromLatin1(interfaceName)));
+    Table().insert(iid, TEntry{caster, interfaceName});
+}
+
+QStringList IdClashes()
+{
+    QReadLocker r(&Lock());
+    return Clashes();
 }
 
 Caster Find(const TGUID& iid)
 {
     QReadLocker r(&Lock());
-    return Table().value(iid, nullptr);
+    return Table().value(iid).caster;
 }
 } // namespace InterfaceTable
 

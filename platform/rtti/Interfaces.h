@@ -113,8 +113,12 @@ protected:
 // type through IPtr/Supports. The default QueryInterface looks here.
 namespace InterfaceTable {
 using Caster = void* (*)(TObject*);
-void Add(const TGUID& iid, Caster caster);
+// Each interface type has a caster of its own: a second, different interface
+// under an id already taken is recorded in IdClashes (the later one wins).
+void Add(const TGUID& iid, const char* interfaceName, Caster caster);
 Caster Find(const TGUID& iid);
+// "id: first name / second name" for every such clash; empty in a sound program.
+QStringList IdClashes();
 
 template <class I>
 void* CastTo(TObject* o)
@@ -125,7 +129,7 @@ void* CastTo(TObject* o)
 template <class I>
 inline void Ensure()
 {
-    static const bool once = (Add(I::IID, &CastTo<I>), true);
+    static const bool once = (Add(I::IID, I::InterfaceName, &CastTo<I>), true);
     (void)once;
 }
 } // namespace InterfaceTable

@@ -212,7 +212,19 @@ TClassRegistry& TClassRegistry::Instance()
 void TClassRegistry::Register(TClass cls)
 {
     QMutexLocker lock(&RegistryMutex());
-    FByName.insert(cls->Name().toCaseFolded(), cls);
+    const QString key = cls->Name().toCaseFolded();
+    auto it = FByName.constFind(key);
+    if (it != FByName.constEnd() && it.value() != cls)
+        FClashes.append(QStringLiteral("%1: %2 -> %3")
+                            .arg(cls->Name(), QString::number(quintptr(it.value()), 16),
+                                 QString::number(quintptr(cls), 16)));
+    FByName.insert(key, cls);
+}
+
+QStringList TClassRegistry::NameClashes() const
+{
+    QMutexLocker lock(&RegistryMutex());
+    return FClashes;
 }
 
 void TClassRegistry::Unregister(TClass cls)

@@ -356,9 +356,14 @@ public:
     // inherited after: %s" for a class outside the base; creates nothing then.
     TObject* CreateObject(const QString& name, TClass requiredBase = nullptr) const;
     QList<TClass> Classes() const;
+    // "name: old class -> new class" for every registration that put a
+    // different class under a name already taken (the later one wins). A
+    // program's start-up leaves this empty.
+    QStringList NameClashes() const;
 
 private:
     QHash<QString, TClass> FByName;  // key: case-folded name
+    QStringList FClashes;
 };
 
 inline void RegisterClass(TClass cls) { TClassRegistry::Instance().Register(cls); }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tv;
+
 class TextuiTest : public ::testing::Test {
 protected:
     void SetUp() override { Reset({80, 25}); }

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+using namespace tv;
+
 namespace {
 
 // A streamable object for the tests: one number.

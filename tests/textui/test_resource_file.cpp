@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace tv;
+
 namespace {
 
 class TText : public TObject {

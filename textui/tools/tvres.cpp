@@ -18,6 +18,8 @@
 #include <QTextStream>
 #include <cstdio>
 
+using namespace tv;
+
 namespace {
 
 struct TSection {

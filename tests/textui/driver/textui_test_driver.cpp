@@ -3,6 +3,8 @@
 
 #include "textui/Drivers.h"
 
+using namespace tv;
+
 namespace {
 
 void ShowRow(int row, const QString& text, uint16_t attr)

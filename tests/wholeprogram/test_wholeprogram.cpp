@@ -1,0 +1,270 @@
+// Every library linked whole into one program (a second definition of any
+// name fails the link before this runs), every folder's registrations run in
+// the programs' order, and no class name or interface id taken twice.
+
+#include "Registrations.h"
+
+#include "platform/rtti/Interfaces.h"
+#include "platform/rtti/Rtti.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WholeProgram, RegistrationsOfEveryFolderRunWithoutClashes)
+{
+    const auto& rows = FolderRegistrations();
+    ASSERT_FALSE(rows.empty());
+    bool framework = false;
+    for (const TFolderRegistration& r : rows) {
+        framework = framework || QByteArray(r.Folder) == "framework";
+        SCOPED_TRACE(std::string(r.Folder) + ": " + r.Name);
+        try {
+            r.Run();
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.ClassName() << ": " << e.Message().toStdString();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    EXPECT_TRUE(framework) << "the framework's registrations were not found";
+    EXPECT_EQ(TClassRegistry::Instance().NameClashes().join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(InterfaceTable::IdClashes().join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The two checks above see a clash when there is one.
+namespace probe_a {
+class TWholeProgramProbe : public TObject {
+    HB_CLASS(TWholeProgramProbe, TObject)
+};
+struct IWholeProgramProbe : virtual IInterface {
+    HB_INTERFACE(IWholeProgramProbe, "{6A0C1E7B-9C41-4D2E-8F3A-1B2C3D4E5F60}")
+};
+}  // namespace probe_a
+namespace probe_b {
+class TWholeProgramProbe : public TObject {
+    HB_CLASS(TWholeProgramProbe, TObject)
+};
+struct IOtherProbe : virtual IInterface {
+    HB_INTERFACE(IOtherProbe, "{6A0C1E7B-9C41-4D2E-8F3A-1B2C3D4E5F60}")
+};
+}  // namespace probe_b
+
+TEST(WholeProgram, ClashesAreSeen)
+{
+    RegisterClass(probe_a::TWholeProgramProbe::StaticClass());
+    RegisterClass(probe_a::TWholeProgramProbe::StaticClass());  // the same class again is fine
+    EXPECT_TRUE(TClassRegistry::Instance().NameClashes().isEmpty());
+    RegisterClass(probe_b::TWholeProgramProbe::StaticClass());
+    EXPECT_EQ(TClassRegistry::Instance().NameClashes().size(), 1);
+
+    InterfaceTable::Ensure<probe_a::IWholeProgramProbe>();
+    EXPECT_TRUE(InterfaceTable::IdClashes().isEmpty());
+    InterfaceTable::Ensure<probe_b::IOtherProbe>();
+    ASSERT_EQ(InterfaceTable::IdClashes().size(), 1);
+    EXPECT_TRUE(InterfaceTable::IdClashes().first().contains(QLatin1String("IWholeProgramProbe / IOtherProbe")));
+}
+
+// --- classes defined in the global namespace by two source files ---
+//
+// The linker only sees names with a strong definition. A class whose members
+// are all inline, its vtable and type information are merged silently, so two
+// libraries that define one global class name would mix two classes. This
+// reads the libraries' sources: every class, struct, union, enum and declared
+// exception defined at global scope (outside every namespace, anonymous ones
+// included) must be defined by one file only.
+
+// Comments, literals and preprocessor lines removed; identifiers and single
+// punctuation characters left.
+QStringList Tokens(const QString& text)
+{
+    QStringList tokens;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    bool lineStart = true;
+    while (i < n) {
+        QChar c = text[i];
+        if (c == QLatin1Char('\n')) {
+            lineStart = true;
+            ++i;
+            continue;
+        }
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (lineStart && c == QLatin1Char('#')) {  // to the end of the line, continuations included
+            while (i < n && text[i] != QLatin1Char('\n')) {
+                if (text[i] == QLatin1Char('\\') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+                    ++i;
+                ++i;
+            }
+            continue;
+        }
+        lineStart = false;
+        if (c == QLatin1Char('/') && i + 1 < n && text[i + 1] == QLatin1Char('/')) {
+            while (i < n && text[i] != QLatin1Char('\n'))
+                ++i;
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && text[i + 1] == QLatin1Char('*')) {
+            qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+            continue;
+        }
+        if (c == QLatin1Char('R') && i + 2 < n && text[i + 1] == QLatin1Char('"')) {  // raw string
+            qsizetype open = text.indexOf(QLatin1Char('('), i + 2);
+            if (open > 0) {
+                QString close = QLatin1Char(')') + text.mid(i + 2, open - i - 2) + QLatin1Char('"');
+                qsizetype end = text.indexOf(close, open);
+                i = end < 0 ? n : end + close.size();
+                tokens << QStringLiteral("\"\"");
+                continue;
+            }
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            ++i;
+            while (i < n && text[i] != c) {
+                if (text[i] == QLatin1Char('\\'))
+                    ++i;
+                ++i;
+            }
+            ++i;
+            tokens << QStringLiteral("\"\"");
+            continue;
+        }
+        if (c.isLetterOrNumber() || c == QLatin1Char('_')) {
+            qsizetype start = i;
+            while (i < n && (text[i].isLetterOrNumber() || text[i] == QLatin1Char('_')))
+                ++i;
+            tokens << text.mid(start, i - start);
+            continue;
+        }
+        tokens << QString(c);
+        ++i;
+    }
+    return tokens;
+}
+
+bool IsIdentifier(const QString& t)
+{
+    return !t.isEmpty() && (t[0].isLetter() || t[0] == QLatin1Char('_'));
+}
+
+// The global class names a file defines.
+QStringList GlobalTypeNames(const QString& text)
+{
+    static const QSet<QString> kinds = {QStringLiteral("class"), QStringLiteral("struct"), QStringLiteral("union"),
+                                        QStringLiteral("enum")};
+    const QStringList t = Tokens(text);
+    QStringList names;
+    // What each open brace belongs to: true for a scope that keeps the global
+    // namespace (extern "C"), false for anything else.
+    std::vector<bool> scopes;
+    auto atGlobal = [&] { return std::all_of(scopes.begin(), scopes.end(), [](bool g) { return g; }); };
+    qsizetype stmt = 0;  // first token of the current statement
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QString& tok = t[i];
+        if (tok == QLatin1String(";")) {
+            stmt = i + 1;
+        } else if (tok == QLatin1String("}")) {
+            if (!scopes.empty())
+                scopes.pop_back();
+            stmt = i + 1;
+        } else if (tok == QLatin1String("{")) {
+            bool global = atGlobal();
+            bool keepsGlobal = i >= 2 && t[i - 2] == QLatin1String("extern") && t[i - 1] == QLatin1String("\"\"");
+            if (global && !keepsGlobal) {
+                qsizetype k = stmt;
+                if (k < i && t[k] == QLatin1String("template") && k + 1 < i && t[k + 1] == QLatin1String("<")) {
+                    int depth = 0;
+                    for (++k; k < i; ++k) {
+                        if (t[k] == QLatin1String("<"))
+                            ++depth;
+                        else if (t[k] == QLatin1String(">") && --depth == 0)
+                            break;
+                    }
+                    ++k;
+                }
+                if (k < i && kinds.contains(t[k])) {
+                    ++k;
+                    if (k < i && (t[k] == QLatin1String("class") || t[k] == QLatin1String("struct")))
+                        ++k;
+                    // a definition: the name, then ':', 'final' or the brace (not a
+                    // specialisation, nor a nested class defined out of its class)
+                    bool qualified = k + 2 < i && t[k + 1] == QLatin1String(":") && t[k + 2] == QLatin1String(":");
+                    if (k < i && IsIdentifier(t[k]) && !qualified
+                        && (k + 1 == i || t[k + 1] == QLatin1String(":") || t[k + 1] == QLatin1String("final")))
+                        names << t[k];
+                }
+            }
+            scopes.push_back(global && keepsGlobal);
+            stmt = i + 1;
+        } else if (tok == QLatin1String("HB_DECLARE_EXCEPTION") && atGlobal() && i + 2 < t.size()
+                   && t[i + 1] == QLatin1String("(")) {
+            names << t[i + 2];
+        }
+    }
+    return names;
+}
+
+TEST(WholeProgram, NoGlobalClassDefinedByTwoFiles)
+{
+    const QString root = QStringLiteral(CARV_SOURCE_DIR);
+    const QStringList folders = QString::fromUtf8(CARV_LIBRARY_DIRS).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    ASSERT_FALSE(folders.isEmpty());
+    QMap<QString, QStringList> definedIn;  // name -> files
+    for (const QString& folder : folders) {
+        // only the folder's own files: a sub-folder is a library of its own
+        QDir dir(root + QLatin1Char('/') + folder);
+        const QStringList files = dir.entryList({QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDir::Name);
+        for (const QString& file : files) {
+            QFile f(dir.filePath(file));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+            const QString text = QString::fromUtf8(f.readAll());
+            for (const QString& name : GlobalTypeNames(text)) {
+                QString where = folder + QLatin1Char('/') + file;
+                if (!definedIn[name].contains(where))
+                    definedIn[name] << where;
+            }
+        }
+    }
+    EXPECT_GT(definedIn.size(), 100);  // the reader found the libraries' classes
+    for (auto it = definedIn.cbegin(); it != definedIn.cend(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << it.key().toStdString() << " is defined in "
+                                        << it.value().join(QStringLiteral(", ")).toStdString();
+}
+
+TEST(WholeProgram, SourceReaderFindsGlobalDefinitionsOnly)
+{
+    const QString text = QStringLiteral(R"(
+#define X(a) struct Hidden##a {};
+// class InComment {};
+/* struct InBlock {}; */
+class TFwd;
+class TGlobal : public Base {};
+template <class T, class U> struct TTemplate final { struct TNested {}; };
+template <> struct TTemplate<int, int> {};
+struct TGlobal::TNestedOutside : TBase {};
+enum class TKind : int { a, b };
+enum TPlain { c };
+struct TFoo* MakeFoo() { return nullptr; }
+extern "C" { struct TInC { int x; }; }
+HB_DECLARE_EXCEPTION(EGlobalError, Exception)
+namespace { struct TAnon {}; }
+namespace tv { class TInNs {}; HB_DECLARE_EXCEPTION(ENsError, Exception) }
+const char* s = "class TInString {};";
+)");
+    EXPECT_EQ(GlobalTypeNames(text).join(QLatin1Char(' ')).toStdString(),
+              "TGlobal TTemplate TKind TPlain TInC EGlobalError");
+}
+
+}  // namespace
