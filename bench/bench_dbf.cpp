@@ -1,13 +1,18 @@
 // Reading DBF documents record by record, as the import filter walks them:
-// every field of every live record as raw text.
+// every field of every live record as raw text. The file read is measured
+// beside shapelib reading every field of the same file (x_shapelib: ours /
+// shapelib, see RefPair.h).
 
+#include "RefPair.h"
 #include "documents/workbook/HbDbf.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
+#include <shapefil.h>
 
 namespace {
 
@@ -64,26 +69,51 @@ void BM_DbfReadFile(benchmark::State& state)
 {
     const int records = int(state.range(0));
     const QString path = TheFiles().Get(records);
-    int64_t bytes = 0;
+    const QByteArray localPath = QFile::encodeName(path);
+    int64_t bytes = 0, refBytes = 0;
+    TRefPair pair(state);
     for (auto _ : state) {
-        TDbfStream dbf(path, fmOpenRead, true);
-        THbField* fields[FieldCount];
-        for (int f = 0; f < FieldCount; ++f)
-            fields[f] = dbf.FieldByName(QString::fromLatin1(FieldNames[f]));
-        while (!dbf.Eof()) {
-            dbf.ReadR(uint32_t(dbf.RecNo()));
-            for (THbField* field : fields) {
-                const QByteArray value = field->AsString();
-                bytes += value.size();
-                benchmark::DoNotOptimize(value.constData());
+        pair.Ours([&] {
+            TDbfStream dbf(path, fmOpenRead, true);
+            THbField* fields[FieldCount];
+            for (int f = 0; f < FieldCount; ++f)
+                fields[f] = dbf.FieldByName(QString::fromLatin1(FieldNames[f]));
+            while (!dbf.Eof()) {
+                dbf.ReadR(uint32_t(dbf.RecNo()));
+                for (THbField* field : fields) {
+                    const QByteArray value = field->AsString();
+                    bytes += value.size();
+                    benchmark::DoNotOptimize(value.constData());
+                }
+                dbf.Next();
             }
-            dbf.Next();
-        }
+        });
+        pair.Reference([&] {
+            DBFHandle dbf = DBFOpen(localPath.constData(), "rb");
+            if (!dbf)
+                return;
+            int fields[FieldCount];
+            for (int f = 0; f < FieldCount; ++f)
+                fields[f] = DBFGetFieldIndex(dbf, FieldNames[f]);
+            const int count = DBFGetRecordCount(dbf);
+            for (int r = 0; r < count; ++r) {
+                if (DBFIsRecordDeleted(dbf, r))
+                    continue;
+                for (int f : fields) {
+                    const char* value = DBFReadStringAttribute(dbf, r, f);
+                    refBytes += int64_t(strlen(value));
+                    benchmark::DoNotOptimize(value);
+                }
+            }
+            DBFClose(dbf);
+        });
     }
     benchmark::DoNotOptimize(bytes);
+    benchmark::DoNotOptimize(refBytes);
+    pair.Report("shapelib");
     state.SetItemsProcessed(state.iterations() * records);
 }
-BENCHMARK(BM_DbfReadFile)->Arg(1000)->Arg(500000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DbfReadFile)->Arg(1000)->Arg(500000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The stream's own share: positioning and reading records, no field access.
 void BM_DbfWalkRecords(benchmark::State& state)

@@ -1,10 +1,16 @@
 // Workbook save and load: CIM wagon lists with every wagon line filled
-// (180 lines, about 2,500 fields per sheet), one sheet and fifty.
+// (180 lines, about 2,500 fields per sheet), one sheet and fifty. The load is
+// measured beside pugixml's own parse of the same bytes (x_pugixml: ours /
+// pugixml), and its heap peak above the baseline is reported (heap_peak_MB,
+// x_file: the peak over the file's size).
 
 #include "documents/workbook/uShtWorkbookXml.h"
 #include "documents/workbook/uXmlDocBindingLP_ZAL2002.h"
 #include "documents/workbook/uXmlDocBindingWCIM_2006.h"
+#include "HeapPeak.h"
+#include "RefPair.h"
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 namespace {
 
@@ -73,10 +79,27 @@ void BM_WorkbookLoad(benchmark::State& state)
     TShtBindingDocumentFolderWCIM_2006 folder;
     FillWagonList(folder, sheets);
     const QByteArray bytes = Saved(folder);
+    TRefPair pair(state);
     for (auto _ : state) {
+        pair.Ours([&] {
+            TShtWorkbook wb = ShtReadWorkbook(bytes);
+            benchmark::DoNotOptimize(wb.Sheets.size());
+        });
+        pair.Reference([&] {
+            pugi::xml_document doc;
+            pugi::xml_parse_result res = doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+            benchmark::DoNotOptimize(res.status);
+        });
+    }
+    pair.Report("pugixml");
+    HeapPeakStart();
+    {
         TShtWorkbook wb = ShtReadWorkbook(bytes);
         benchmark::DoNotOptimize(wb.Sheets.size());
     }
+    const double peak = double(HeapPeakStop());
+    state.counters["heap_peak_MB"] = peak / 1e6;
+    state.counters["x_file"] = peak / double(bytes.size());
     state.counters["sheets/s"] = benchmark::Counter(double(sheets), benchmark::Counter::kIsIterationInvariantRate);
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
@@ -97,5 +120,5 @@ void BM_WorkbookSaveAndLoad(benchmark::State& state)
 
 BENCHMARK(BM_WorkbookFill)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkbookSave)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WorkbookLoad)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkbookLoad)->Arg(1)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkbookSaveAndLoad)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
