@@ -129,8 +129,11 @@ void THbObjectRepositoryImport::PrepareStoreParams(THbCustomOptions* x)
         x->ClearStoreId();
 }
 
-void THbObjectRepositoryImport::ReadNode(pugi::xml_node e, THbCustomOptions* x, bool isNew)
+void THbObjectRepositoryImport::ReadNode(pugi::xml_node e, THbCustomOptions* x, bool isNew, int depth)
 {
+    if (depth >= MaxImportDepth)
+        throw EObjRepoImportException(QStringLiteral("Zbyt głębokie zagnieżdżenie grup w pliku importu (ponad %d poziomów)."),
+                                      {MaxImportDepth});
     const QString name = Q(e.name());
     MarkImported(x);
     THbXMLSerializerCore::ObjectDeserializeFromNode(x, FirstElement(e.child("ObjectInfo")));
@@ -152,7 +155,7 @@ void THbObjectRepositoryImport::ReadNode(pugi::xml_node e, THbCustomOptions* x, 
                 continue;
             if (child->OptionClass() != NodeClassOf(ce))
                 child->SetOptionClass(NodeClassOf(ce));
-            ReadNode(ce, child->Option(), true);
+            ReadNode(ce, child->Option(), true, depth + 1);
         }
         return;
     }
@@ -242,7 +245,7 @@ void THbObjectRepositoryImport::LoadFromStream(TStream& stream, const QString& r
         node->SetStoreParamsClass(keepParams->ClassType());
         node->StoreParams()->Assign(keepParams);
     }
-    ReadNode(nodeElement, node.get(), isNew);
+    ReadNode(nodeElement, node.get(), isNew, 0);
     if (!isNew && keepParams) {
         // an existing empty group filled in place keeps its store parameters
         node->SetStoreParamsClass(keepParams->ClassType());

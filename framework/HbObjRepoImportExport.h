@@ -30,8 +30,12 @@ public:
     void LoadFromFile(const QString& fileName, const QString& repoPath);
     void LoadFromStream(TStream& stream, const QString& repoPath);
 
+    // Groups nest at most this deep in an import file (the branch's own node
+    // is level 1); a deeper file is refused before anything changes.
+    static constexpr int MaxImportDepth = 256;
+
 private:
-    void ReadNode(pugi::xml_node e, THbCustomOptions* x, bool isNew);
+    void ReadNode(pugi::xml_node e, THbCustomOptions* x, bool isNew, int depth);
     void PrepareStoreParams(THbCustomOptions* x);
     QString FParentStoreParamsClassName;
     THbObjectTreeImportOptions FParams{ioiUseParentStoreParams, ioiClearStoreId, ioiUpdateObjects};

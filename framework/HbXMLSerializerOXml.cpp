@@ -293,6 +293,38 @@ struct ByteWriter : pugi::xml_writer {
 
 } // namespace
 
+// ---------------------------------------------------------------- depth
+
+int XMLDocumentDepth(pugi::xml_node node, int stopAbove)
+{
+    // iterative: the depth of a document must not be the depth of our stack
+    int depth = 0, deepest = 0;
+    pugi::xml_node n = node.first_child();
+    if (!n)
+        return 0;
+    depth = 1;
+    while (n) {
+        if (n.type() == pugi::node_element && depth > deepest) {
+            deepest = depth;
+            if (deepest > stopAbove)
+                return deepest;
+        }
+        if (pugi::xml_node c = n.first_child()) {
+            n = c;
+            ++depth;
+            continue;
+        }
+        while (n && !n.next_sibling() && n != node) {
+            n = n.parent();
+            --depth;
+        }
+        if (!n || n == node)
+            break;
+        n = n.next_sibling();
+    }
+    return deepest;
+}
+
 // ---------------------------------------------------------------- Variants
 
 QString VariantToXmlText(const Variant& v)
@@ -585,7 +617,11 @@ void THbXMLSerializer::StreamDeserialize(TStream& stream, pugi::xml_node node)
 QByteArray THbXMLSerializer::SaveDocument(const pugi::xml_document& xml, bool writeBOM)
 {
     ByteWriter w;
-    unsigned flags = pugi::format_indent | (writeBOM ? pugi::format_write_bom : 0u);
+    // Every line is indented by its depth: a deep document (an options
+    // branch thousands of groups deep) would grow with the square of its
+    // depth, so past IndentedDepth it is written without indentation.
+    const bool indent = XMLDocumentDepth(xml, IndentedDepth) <= IndentedDepth;
+    unsigned flags = (indent ? pugi::format_indent : pugi::format_raw) | (writeBOM ? pugi::format_write_bom : 0u);
     xml.save(w, "  ", flags, pugi::encoding_utf8);
     return w.Data;
 }

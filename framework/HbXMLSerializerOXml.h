@@ -19,6 +19,7 @@
 #include "framework/HbClasses.h"
 #include "platform/rtl/Streams.h"
 #include <pugixml.hpp>
+#include <limits>
 #include <memory>
 
 HB_DECLARE_EXCEPTION(ESerializationError, Exception)
@@ -70,8 +71,11 @@ public:
 
     static uint32_t CRC32(const pugi::xml_document& xml);
 
-    // The one text form documents are saved in (UTF-8, indented, with a declaration).
+    // The one text form documents are saved in (UTF-8, with a declaration,
+    // indented while no element is nested deeper than IndentedDepth, so the
+    // text stays linear in the size of the document).
     static QByteArray SaveDocument(const pugi::xml_document& xml, bool writeBOM = false);
+    static constexpr int IndentedDepth = 64;
     // Raises ESerializationError with the parser's message on bad XML.
     static void LoadDocument(pugi::xml_document& xml, const QByteArray& bytes);
 };
@@ -80,6 +84,9 @@ public:
 uint32_t StreamCRC32(TStream& stream, int64_t start = 0, int64_t count = 0, uint32_t initial = 0);
 
 // DOM helpers.
+// The nesting depth of the elements below node (1: only children), counted
+// without recursion; stops counting once it is above stopAbove.
+int XMLDocumentDepth(pugi::xml_node node, int stopAbove = std::numeric_limits<int>::max());
 pugi::xml_node XMLNodeFindChild(pugi::xml_node node, const QString& name);
 QString XMLNodeText(pugi::xml_node node);
 void XMLNodeSetText(pugi::xml_node node, const QString& text);

@@ -294,6 +294,38 @@ Variant TextToValue(const QString& s, TFieldType type)
     }
 }
 
+// The format nests four levels (MemTable, Rows, Row, V); a file nested far
+// deeper is damaged or hostile and is refused before anything reads it.
+constexpr int MaxMemTableDepth = 16;
+
+// Nesting depth of the elements, counted without recursion; stops counting
+// once it is above stopAbove.
+int ElementDepth(const pugi::xml_node& doc, int stopAbove)
+{
+    int depth = 1, deepest = 0;
+    pugi::xml_node n = doc.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element && depth > deepest) {
+            deepest = depth;
+            if (deepest > stopAbove)
+                break;
+        }
+        if (pugi::xml_node c = n.first_child()) {
+            n = c;
+            ++depth;
+            continue;
+        }
+        while (n && !n.next_sibling() && n != doc) {
+            n = n.parent();
+            --depth;
+        }
+        if (!n || n == doc)
+            break;
+        n = n.next_sibling();
+    }
+    return deepest;
+}
+
 struct StringWriter : pugi::xml_writer {
     QByteArray out;
     void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), qsizetype(size)); }
@@ -347,11 +379,20 @@ void TMemTable::LoadFromStream(TStream& stream)
         throw EDatabaseError(QStringLiteral("Invalid memory table data: %1").arg(QString::fromUtf8(res.description())));
     if (root.attribute("Version").as_int() != 1)
         throw EDatabaseError(QStringLiteral("Unsupported memory table data version: %1").arg(root.attribute("Version").as_int()));
+    if (ElementDepth(doc, MaxMemTableDepth) > MaxMemTableDepth)
+        throw EDatabaseError(QStringLiteral("Invalid memory table data: elements nested deeper than %1 levels")
+                                 .arg(MaxMemTableDepth));
     TFieldDefs defs;
     for (auto n : root.child("FieldDefs").children("FieldDef")) {
         TFieldType t = FieldTypeFromName(QString::fromUtf8(n.attribute("Type").value()));
-        TFieldDef& d = defs.Add(QString::fromUtf8(n.attribute("Name").value()), t, n.attribute("Size").as_int(),
-                                n.attribute("Required").as_int() != 0);
+        // fields are found by name: a field without one, or two of one name,
+        // would show one column's values under another
+        const QString name = QString::fromUtf8(n.attribute("Name").value());
+        if (name.trimmed().isEmpty())
+            throw EDatabaseError(QStringLiteral("Invalid memory table data: field %1 has no name").arg(defs.Count() + 1));
+        if (defs.IndexOf(name) >= 0)
+            throw EDatabaseError(QStringLiteral("Invalid memory table data: duplicate field name '%1'").arg(name));
+        TFieldDef& d = defs.Add(name, t, n.attribute("Size").as_int(), n.attribute("Required").as_int() != 0);
         d.Precision = n.attribute("Precision").as_int();
     }
     auto store = std::make_shared<TRowStore>();

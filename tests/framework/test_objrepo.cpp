@@ -1,5 +1,6 @@
 #include "framework/HbADIntf.h"
 #include "framework/HbAppOptions.h"
+#include "framework/HbObjRepoImportExport.h"
 #include "framework/HbObjectFactory.h"
 #include "framework/uCommonObjRepoParams.h"
 #include "framework/uCommonOpcjeObj.h"
@@ -378,4 +379,63 @@ TEST(ObjRepoPrepare, StoresLevelsAndRoot)
     delete GlobalApplicationOptions();
     GlobalApplicationOptions() = nullptr;
     HbAppOptionsFinalize();
+}
+
+namespace {
+// An export file whose branch is `depth` groups nested one in another.
+QByteArray NestedGroupsFile(int depth)
+{
+    const QByteArray group =
+        "<ObjRepoGroup><ObjectInfo><THbOptionsGroup type=\"THbOptionsGroup\"><Name>G</Name></THbOptionsGroup></ObjectInfo>"
+        "<ObjectData><THbOptionsCollection type=\"THbOptionsCollection\"><Item type=\"THbOptionsItem\">"
+        "<OptionClassName>THbOptionsGroup</OptionClassName><Option type=\"THbOptionsGroup\"><Name>G</Name></Option>"
+        "</Item></THbOptionsCollection></ObjectData><ObjRepoGroupItems><ObjRepoGroupItem RepoName=\"G\">";
+    const QByteArray last =
+        "<ObjRepoGroup><ObjectInfo><THbOptionsGroup type=\"THbOptionsGroup\"><Name>G</Name></THbOptionsGroup></ObjectInfo>"
+        "</ObjRepoGroup>";
+    const QByteArray close = "</ObjRepoGroupItem></ObjRepoGroupItems></ObjRepoGroup>";
+    return "<ObjRepoTree RepoPath=\"\\D\" RepoName=\"G\">" + group.repeated(depth - 1) + last + close.repeated(depth - 1)
+           + "</ObjRepoTree>";
+}
+} // namespace
+
+// Import files nest groups up to a limit; past it the import's own error and
+// the tree as it was. Deep branches export in text linear in their depth.
+TEST_F(ObjRepo, DeepBranchesImportUpToTheLimitAndExportLinearly)
+{
+    const int limit = THbObjectRepositoryImport::MaxImportDepth;
+    Repo->PreparePath(QStringLiteral("\\D"));
+    for (int depth : {limit + 1, 100000}) {
+        SCOPED_TRACE(depth);
+        TMemoryStream in(NestedGroupsFile(depth));
+        ExpectMessage([&] { Repo->ObjectTreeLoadFromStream(in, QStringLiteral("\\D"), {}); },
+                      QStringLiteral("Zbyt głębokie zagnieżdżenie grup w pliku importu (ponad 256 poziomów)."));
+        TStringList names;
+        Repo->GetOptionsList(QStringLiteral("\\D"), names, {});
+        EXPECT_EQ(names.Count(), 0);
+    }
+
+    QList<qint64> sizes;
+    for (int depth : {limit / 2, limit}) {
+        SCOPED_TRACE(depth);
+        Repo->DeleteElement(QStringLiteral("\\D"));
+        Repo->PreparePath(QStringLiteral("\\D"));
+        TMemoryStream in(NestedGroupsFile(depth));
+        Repo->ObjectTreeLoadFromStream(in, QStringLiteral("\\D"), {});
+        QString deepest = QStringLiteral("\\D");
+        for (int i = 0; i < depth; ++i)
+            deepest += QStringLiteral("\\G");
+        EXPECT_TRUE(Repo->HasOptions(deepest));
+        TMemoryStream out;
+        Repo->ObjectTreeSaveToStream(out, QStringLiteral("\\D\\G"));
+        sizes << out.Size();
+        // what was exported imports again, as deep as before
+        Repo->DeleteElement(QStringLiteral("\\D\\G"));
+        out.SetPosition(0);
+        Repo->ObjectTreeLoadFromStream(out, QStringLiteral("\\D"), {});
+        EXPECT_TRUE(Repo->HasOptions(deepest));
+    }
+    // twice the depth, twice the text (indenting every line by its depth
+    // made it four times)
+    EXPECT_LT(double(sizes[1]) / double(sizes[0]), 2.1) << sizes[0] << " " << sizes[1];
 }

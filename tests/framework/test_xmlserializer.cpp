@@ -240,3 +240,76 @@ TEST_F(XmlSerializer, ByteOrderMarkUnlessSkipped)
     EXPECT_TRUE(with.Data().startsWith("\xEF\xBB\xBF<?xml"));
     EXPECT_TRUE(without.Data().startsWith("<?xml"));
 }
+
+namespace {
+// An object that holds one more of its kind: documents of any depth.
+class TTestNest : public THbPersistent {
+    HB_CLASS(TTestNest, THbPersistent)
+public:
+    TTestNest* Child() const { return FChild.get(); }
+    void SetChild(TTestNest* child) { FChild.reset(child); }
+
+private:
+    std::unique_ptr<TTestNest> FChild;
+};
+
+QByteArray NestedDocument(int depth)
+{
+    return "<TTestNest type=\"TTestNest\">" + QByteArray("<Child type=\"TTestNest\">").repeated(depth)
+           + QByteArray("</Child>").repeated(depth) + "</TTestNest>";
+}
+} // namespace
+
+// Nesting has a limit in both directions: past it the serializer's own
+// error, never a stack overflow, whatever the depth of the document.
+TEST_F(XmlSerializer, NestingPastTheLimitIsRefused)
+{
+    ClassRegistrar<TTestNest>().Property<TTestNest*>("Child", &TTestNest::Child, &TTestNest::SetChild);
+    TTestNest shallow;
+    THbXMLSerializerCore::ObjectDeserializeFromString(&shallow, QString::fromLatin1(NestedDocument(10)));
+    int depth = 0;
+    for (TTestNest* n = shallow.Child(); n; n = n->Child())
+        ++depth;
+    EXPECT_EQ(depth, 10);
+
+    for (int d : {100, 1000000}) {
+        TTestNest o;
+        EXPECT_THROW(THbXMLSerializerCore::ObjectDeserializeFromString(&o, QString::fromLatin1(NestedDocument(d))),
+                     ESerializationError)
+            << d;
+    }
+    TTestNest deep;
+    TTestNest* last = &deep;
+    for (int i = 0; i < 100; ++i) {
+        last->SetChild(new TTestNest);
+        last = last->Child();
+    }
+    EXPECT_THROW(THbXMLSerializerCore::ObjectSerializeToString(&deep), ESerializationError);
+    // an inner element nobody reads may nest deeper: not an object, not refused
+    TTestNest plain;
+    EXPECT_NO_THROW(THbXMLSerializerCore::ObjectDeserializeFromString(
+        &plain, QStringLiteral("<TTestNest type=\"TTestNest\">") + QStringLiteral("<X>").repeated(100000)
+                    + QStringLiteral("</X>").repeated(100000) + QStringLiteral("</TTestNest>")));
+}
+
+// The saved text is indented while the document is shallow; a deep one is
+// written without indentation so the text stays linear in its size.
+TEST_F(XmlSerializer, DeepDocumentsAreSavedWithoutIndentation)
+{
+    for (int depth : {THbXMLSerializer::IndentedDepth, THbXMLSerializer::IndentedDepth + 1, 5000}) {
+        pugi::xml_document doc;
+        pugi::xml_node n = doc;
+        for (int i = 0; i < depth; ++i)
+            n = n.append_child("E");
+        EXPECT_EQ(XMLDocumentDepth(doc), depth);
+        const QByteArray text = THbXMLSerializer::SaveDocument(doc);
+        const bool indented = depth <= THbXMLSerializer::IndentedDepth;
+        EXPECT_EQ(text.contains("\n  <E"), indented) << depth;
+        if (!indented) {
+            EXPECT_LT(text.size(), qsizetype(depth) * 16 + 64) << depth;
+        }
+        pugi::xml_document back;
+        THbXMLSerializer::LoadDocument(back, text);
+        EXPECT_EQ(XMLDocumentDepth(back), depth);
+    }
+}

@@ -389,3 +389,45 @@ TEST(DataSetModel, ShowsRowsWithoutMovingTheCursorAndFollowsChanges)
     t->Close();
     EXPECT_EQ(model.rowCount(), 0);
 }
+
+// Files whose fields would mix up columns, and files nested far deeper than
+// the format: refused with the reader's own error, the table unchanged.
+TEST(MemTable, DamagedFieldListsAndDeepFilesAreRefused)
+{
+    const QByteArray deep = QByteArray("<MemTable Version=\"1\"><FieldDefs><FieldDef Name=\"A\" Type=\"ftInteger\"/>"
+                                       "</FieldDefs><Rows><Row><V>")
+                            + QByteArray("<V>").repeated(200000) + QByteArray("</V>").repeated(200000)
+                            + "1</V></Row></Rows></MemTable>";
+    const struct {
+        const char* name;
+        QByteArray data;
+        const char* message;
+    } cases[] = {
+        {"two fields of one name",
+         "<MemTable Version=\"1\"><FieldDefs><FieldDef Name=\"Masa\" Type=\"ftInteger\"/>"
+         "<FieldDef Name=\"Nr\" Type=\"ftWideString\" Size=\"10\"/><FieldDef Name=\"MASA\" Type=\"ftWideString\" Size=\"5\"/>"
+         "</FieldDefs><Rows><Row><V>1</V><V>x</V><V>y</V></Row></Rows></MemTable>",
+         "Invalid memory table data: duplicate field name 'MASA'"},
+        {"a field without a name",
+         "<MemTable Version=\"1\"><FieldDefs><FieldDef Name=\"A\" Type=\"ftInteger\"/><FieldDef Type=\"ftInteger\"/>"
+         "</FieldDefs><Rows/></MemTable>",
+         "Invalid memory table data: field 2 has no name"},
+        {"a blank name",
+         "<MemTable Version=\"1\"><FieldDefs><FieldDef Name=\" \" Type=\"ftInteger\"/></FieldDefs><Rows/></MemTable>",
+         "Invalid memory table data: field 1 has no name"},
+        {"nested 200000 deep", deep, "Invalid memory table data: elements nested deeper than 16 levels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = Wagons();
+        TMemoryStream m(c.data);
+        try {
+            t->LoadFromStream(m);
+            ADD_FAILURE() << "loaded";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message(), QString::fromLatin1(c.message));
+        }
+        EXPECT_EQ(t->RecordCount(), 4);
+        EXPECT_NE(t->FindField("Nr"), nullptr);
+    }
+}
