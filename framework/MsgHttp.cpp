@@ -1,6 +1,8 @@
 #include "framework/MsgHttp.h"
 
+#include <QFile>
 #include <curl/curl.h>
+#include <cstring>
 
 #include <algorithm>
 
@@ -30,9 +32,16 @@ size_t HeaderTo(char* ptr, size_t size, size_t nmemb, void* userdata)
     return size * nmemb;
 }
 
+// Header lines may carry a bearer token: they are overwritten before release.
 struct SList {
     curl_slist* list = nullptr;
-    ~SList() { curl_slist_free_all(list); }
+    ~SList()
+    {
+        for (curl_slist* l = list; l; l = l->next)
+            if (l->data)
+                std::memset(l->data, 0, std::strlen(l->data));
+        curl_slist_free_all(list);
+    }
     void Add(const RawUTF8& line)
     {
         if (curl_slist* l = curl_slist_append(list, line.constData()))
@@ -117,8 +126,10 @@ int TWinHTTP::Request(const RawUTF8& url, const RawUTF8& method, const RawUTF8& 
 {
     outHeader.clear();
     outData.clear();
-    if (!FSession)
+    if (!FSession) {
         InternalConnect(FConnectTimeout, FSendTimeout, FReceiveTimeout);
+        ApplyExtraCA();
+    }
     InternalCreateRequest(method, url);
     CURL* h = static_cast<CURL*>(FSession);
 
@@ -130,7 +141,8 @@ int TWinHTTP::Request(const RawUTF8& url, const RawUTF8& method, const RawUTF8& 
     }
     if (!inData.isEmpty() || (method != "GET" && method != "HEAD")) {
         curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(inData.size()));
-        curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, inData.constData());
+        // not copied: the body may hold a password, and inData outlives the transfer
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, inData.constData());
         if (!inDataType.isEmpty())
             headers.Add("Content-Type: " + inDataType);
     }
@@ -143,6 +155,7 @@ int TWinHTTP::Request(const RawUTF8& url, const RawUTF8& method, const RawUTF8& 
 
     CURLcode rc = curl_easy_perform(h);
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr));
     long status = 0;
     if (rc != CURLE_OK) {
         // a proxy refusing a tunnel answers like any other server
@@ -154,4 +167,29 @@ int TWinHTTP::Request(const RawUTF8& url, const RawUTF8& method, const RawUTF8& 
     }
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     return int(status);
+}
+
+void TWinHTTP::ApplyExtraCA()
+{
+    if (FExtraCAFile.isEmpty())
+        return;
+    CURL* h = static_cast<CURL*>(FSession);
+    // the system's authorities stay trusted; the extra file is added to them
+    QByteArray bundle;
+    char* systemBundle = nullptr;
+    if (curl_easy_getinfo(h, CURLINFO_CAINFO, &systemBundle) == CURLE_OK && systemBundle) {
+        QFile system(QString::fromLocal8Bit(systemBundle));
+        if (system.open(QIODevice::ReadOnly))
+            bundle = system.readAll() + '\n';
+    }
+    QFile extra(QString::fromUtf8(FExtraCAFile));
+    if (!extra.open(QIODevice::ReadOnly))
+        throw EWinHTTP(QStringLiteral("libcurl error %1 (CA file cannot be read: %2)")
+                           .arg(int(CURLE_SSL_CACERT_BADFILE))
+                           .arg(QString::fromUtf8(FExtraCAFile)));
+    bundle += extra.readAll();
+    curl_blob blob{bundle.data(), size_t(bundle.size()), CURL_BLOB_COPY};
+    const CURLcode rc = curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &blob);
+    if (rc != CURLE_OK)
+        RaiseLastError(rc);
 }

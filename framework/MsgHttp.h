@@ -32,6 +32,10 @@ public:
     bool Https() const { return FHttps; }
     const RawUTF8& ProxyName() const { return FProxyName; }
     const RawUTF8& ProxyByPass() const { return FProxyByPass; }
+    // A PEM file of certificate authorities trusted besides the system's
+    // ("" = the system's only). Takes effect when the session opens.
+    void SetExtraCAFile(const RawUTF8& fileName) { FExtraCAFile = fileName; }
+    const RawUTF8& ExtraCAFile() const { return FExtraCAFile; }
 
 protected:
     // Opens the session (once, before the first request) with ProxyName as
@@ -51,7 +55,10 @@ protected:
     void* FSession = nullptr;  // the libcurl easy handle
 
 private:
+    void ApplyExtraCA();
+
     RawUTF8 FServer;
+    RawUTF8 FExtraCAFile;
     int FPort;
     bool FHttps;
     uint32_t FConnectTimeout, FSendTimeout, FReceiveTimeout;
