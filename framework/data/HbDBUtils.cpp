@@ -1,6 +1,8 @@
 #include "framework/data/HbDBUtils.h"
 #include "framework/HbClassLists.h"
 #include "framework/HbObserver.h"
+#include "framework/data/HbDataSetDelegates.h"
+#include "framework/data/HbDataSetRefresh.h"
 #include "platform/rtl/Format.h"
 #include <QtGlobal>
 #include <cmath>
@@ -605,4 +607,1023 @@ void RegisterHbDBUtilsServices(TContainer& container)
     container.RegisterType<IHbDataSetLocalSortAdaptersRegistry, THbDataSetLocalSortAdaptersRegistry>().AsSingleton();
     container.RegisterType<IHbDbExceptionHandlerGroup, THbDbExceptionHandlerGroup>().AsTransient();
     container.RegisterType<IHbDataSetCurrRecStore, THbDataSetStoreCurrRec>().AsTransient();
+}
+
+// ================================================================ delegate items and collections
+
+void THbDataSetNotifyDelegateItem::Execute(TDataSet* dataSet)
+{
+    if (Active() && Delegate())
+        Delegate()->Execute(dataSet);
+}
+
+void THbDataSetNotifyDelegateCollection::Execute(TDataSet* dataSet)
+{
+    for (int i = 0; i < Count(); ++i)
+        GetItems(i)->Execute(dataSet);
+}
+
+void THbFieldNotifyDelegateItem::Execute(TField* field)
+{
+    if (Active() && Delegate())
+        Delegate()->Notify(field);
+}
+
+void THbFieldNotifyDelegateCollection::Execute(TField* field)
+{
+    for (int i = 0; i < Count(); ++i)
+        GetItems(i)->Execute(field);
+}
+
+THbFieldNotifyDelegateItem* THbFieldNotifyDelegateCollection::Add(THbFieldNotifyDelegate* delegate)
+{
+    THbFieldNotifyDelegateItem* item = Add();
+    item->SetDelegateRef(delegate);
+    return item;
+}
+
+THbFieldNotifyDelegateItem* THbFieldNotifyDelegateCollection::Add(const IPtr<IHbFieldNotify>& notify)
+{
+    auto* adapter = new THbFieldNotifyIntfAdapter(notify);
+    try {
+        return Add(static_cast<THbFieldNotifyDelegate*>(adapter));
+    } catch (...) {
+        delete adapter;
+        throw;
+    }
+}
+
+// ================================================================ framework delegates
+
+void THbDataSetNotifyEventDelegate::AssignTo(TPersistent* dest) const
+{
+    if (auto* d = dynamic_cast<THbDataSetNotifyEventDelegate*>(dest)) {
+        d->FEvent = FEvent;
+        return;
+    }
+    THbDataSetNotifyDelegate::AssignTo(dest);
+}
+
+void THbDataSetNotifyProcDelegate::AssignTo(TPersistent* dest) const
+{
+    if (auto* d = dynamic_cast<THbDataSetNotifyProcDelegate*>(dest)) {
+        d->FProc = FProc;
+        return;
+    }
+    THbDataSetNotifyDelegate::AssignTo(dest);
+}
+
+THbDataSetNotifyGroupDelegate::THbDataSetNotifyGroupDelegate() : FGroup(new THbDataSetNotifyDelegateCollection(this)) {}
+
+THbDataSetNotifyGroupDelegate::~THbDataSetNotifyGroupDelegate() { delete FGroup; }
+
+void THbDataSetNotifyGroupDelegate::Execute(TDataSet* dataSet)
+{
+    try {
+        FGroup->Execute(dataSet);
+    } catch (const EHbDelegateGroupAbort&) {
+    }
+}
+
+void THbDataSetNotifyGroupDelegate::SetGroup(const THbDataSetNotifyDelegateCollection* value)
+{
+    FGroup->Assign(value);
+}
+
+void THbDataSetNotifyGroupDelegate::AssignTo(TPersistent* dest) const
+{
+    if (auto* d = dynamic_cast<THbDataSetNotifyGroupDelegate*>(dest)) {
+        d->SetGroup(FGroup);
+        return;
+    }
+    THbDataSetNotifyDelegate::AssignTo(dest);
+}
+
+THbFieldNotifyGroupDelegate::THbFieldNotifyGroupDelegate() : FGroup(new THbFieldNotifyDelegateCollection(this)) {}
+
+THbFieldNotifyGroupDelegate::THbFieldNotifyGroupDelegate(const QList<THbFieldNotifyDelegate*>& items)
+    : THbFieldNotifyGroupDelegate()
+{
+    for (THbFieldNotifyDelegate* d : items)
+        FGroup->Add(d);
+}
+
+THbFieldNotifyGroupDelegate::THbFieldNotifyGroupDelegate(const QList<IPtr<IHbFieldNotify>>& items)
+    : THbFieldNotifyGroupDelegate()
+{
+    for (const IPtr<IHbFieldNotify>& n : items)
+        FGroup->Add(n);
+}
+
+THbFieldNotifyGroupDelegate::~THbFieldNotifyGroupDelegate() { delete FGroup; }
+
+void THbFieldNotifyGroupDelegate::Notify(TField* sender) { FGroup->Execute(sender); }
+
+void THbFieldNotifyGroupDelegate::SetGroup(const THbFieldNotifyDelegateCollection* value) { FGroup->Assign(value); }
+
+void THbFieldNotifyGroupDelegate::AssignTo(TPersistent* dest) const
+{
+    if (auto* d = dynamic_cast<THbFieldNotifyGroupDelegate*>(dest)) {
+        d->SetGroup(FGroup);
+        return;
+    }
+    THbFieldNotifyDelegate::AssignTo(dest);
+}
+
+void THbFieldNotifyIntfAdapter::AssignTo(TPersistent* dest) const
+{
+    if (auto* d = dynamic_cast<THbFieldNotifyIntfAdapter*>(dest)) {
+        d->FNotifyIntf = FNotifyIntf;
+        return;
+    }
+    THbFieldNotifyDelegate::AssignTo(dest);
+}
+
+// ================================================================ field information
+
+// Tells its item when the hooked field is destroyed.
+class THbFieldInfoFieldLink : public TComponent {
+    HB_CLASS(THbFieldInfoFieldLink, TComponent)
+public:
+    explicit THbFieldInfoFieldLink(THbFieldInfoItem* item = nullptr) : FItem(item) {}
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override
+    {
+        TComponent::Notification(component, operation);
+        if (operation == opRemove && FItem)
+            FItem->FieldFreed(component);
+    }
+
+private:
+    THbFieldInfoItem* FItem;
+};
+
+namespace {
+
+bool IsDateTimeFieldType(TFieldType t) { return t == ftDate || t == ftTime || t == ftDateTime || t == ftTimeStamp; }
+
+QString FieldKindName(TFieldKind kind)
+{
+    static const char* const names[] = {"fkData", "fkCalculated", "fkLookup", "fkInternalCalc", "fkAggregate"};
+    int k = int(kind);
+    return k >= 0 && k < 5 ? QString::fromLatin1(names[k]) : QString::number(k);
+}
+
+} // namespace
+
+THbFieldInfoItem::THbFieldInfoItem() = default;
+
+THbFieldInfoItem::~THbFieldInfoItem()
+{
+    FieldEventsUnRegister();
+    if (FHook)
+        FHook->Item = nullptr;
+    delete FFieldLink;
+}
+
+void THbFieldInfoItem::SetName(const QString& v)
+{
+    if (FDisplayLabel == FName)
+        FDisplayLabel = v;
+    FName = v;
+}
+
+void THbFieldInfoItem::SetFieldKind(TFieldKind v)
+{
+    if (v == fkAggregate)
+        throw Exception(QStringLiteral("FieldKind: %s not supported."), {FieldKindName(v)});
+    FFieldKind = v;
+}
+
+void THbFieldInfoItem::FieldDefsApply(TFieldDefs& fieldDefs, bool skipIfFieldDefExist)
+{
+    if (FFieldKind != fkData)
+        return;
+    int i = fieldDefs.IndexOf(FName);
+    TFieldDef* def;
+    if (i < 0) {
+        def = &fieldDefs.Add(FName, FDataType, FSize, FRequired);
+    } else {
+        if (skipIfFieldDefExist)
+            return;
+        def = &fieldDefs[i];
+    }
+    def->Name = FName;
+    def->DataType = FDataType;
+    def->Size = FSize;
+    def->Precision = FPrecision;
+    def->Required = FRequired;
+}
+
+void THbFieldInfoItem::ApplyProps(TField* field) const
+{
+    field->SetAlignment(FAlignment);
+    field->SetDisplayLabel(FDisplayLabel);
+    if (FDisplayWidth != 0)
+        field->SetDisplayWidth(FDisplayWidth);
+    field->SetReadOnly(FReadOnly);
+    field->SetRequired(FRequired);
+    field->SetVisible(FVisible);
+    if (IsIntegerFieldType(field->DataType()) || IsFloatFieldType(field->DataType())) {
+        field->SetDisplayFormat(FDisplayFormat);
+        field->SetEditFormat(FEditFormat);
+    } else if (IsDateTimeFieldType(field->DataType())) {
+        field->SetDisplayFormat(FDisplayFormat);
+        field->SetEditMask(FEditFormat);
+    }
+}
+
+void THbFieldInfoItem::FieldPropApply(TDataSet* dataSet)
+{
+    if (TField* f = dataSet->FindField(FName))
+        ApplyProps(f);
+}
+
+namespace {
+
+void HookChange(const std::shared_ptr<THbFieldInfoHook>& hook, TField* sender)
+{
+    auto old = hook->OldOnChange;
+    if (old)
+        old(sender);
+    if (hook->Item)
+        if (THbFieldChangeDelegate* d = hook->Item->DelegateChange())
+            d->Notify(sender);
+}
+
+void HookValidate(const std::shared_ptr<THbFieldInfoHook>& hook, TField* sender)
+{
+    auto old = hook->OldOnValidate;
+    if (old)
+        old(sender);
+    if (hook->Item)
+        if (THbFieldValidateDelegate* d = hook->Item->DelegateValidate())
+            d->Notify(sender);
+}
+
+void HookGetText(const std::shared_ptr<THbFieldInfoHook>& hook, TField* sender, QString& text, bool displayText)
+{
+    auto old = hook->OldOnGetText;
+    THbFieldGetTextDelegate* d = hook->Item ? hook->Item->DelegateGetText() : nullptr;
+    if (!old && !d) {
+        text = sender->DefaultText(displayText);
+        return;
+    }
+    if (old)
+        old(sender, text, displayText);
+    if (d && hook->Item)
+        d->GetText(sender, text, displayText);
+}
+
+void HookSetText(const std::shared_ptr<THbFieldInfoHook>& hook, TField* sender, const QString& text)
+{
+    auto old = hook->OldOnSetText;
+    THbFieldSetTextDelegate* d = hook->Item ? hook->Item->DelegateSetText() : nullptr;
+    if (!old && !d) {
+        sender->SetDefaultText(text);
+        return;
+    }
+    if (old)
+        old(sender, text);
+    if (d && hook->Item)
+        d->SetText(sender, text);
+}
+
+} // namespace
+
+void THbFieldInfoItem::FieldEventsRegister(TDataSet* dataSet)
+{
+    TField* field = dataSet->FindField(FName);
+    if (!field) {
+        FieldEventsUnRegister();
+        return;
+    }
+    if (field == FCurrentField)
+        return;
+    // A field hooked before (the fields were made anew) gets its own handlers
+    // back, and its hook no longer reaches this item.
+    FieldEventsUnRegister();
+    auto hook = std::make_shared<THbFieldInfoHook>();
+    hook->Item = this;
+    hook->OldOnChange = field->OnChange;
+    hook->OldOnGetText = field->OnGetText;
+    hook->OldOnSetText = field->OnSetText;
+    hook->OldOnValidate = field->OnValidate;
+    field->OnChange = [hook](TField* s) { HookChange(hook, s); };
+    field->OnGetText = [hook](TField* s, QString& t, bool d) { HookGetText(hook, s, t, d); };
+    field->OnSetText = [hook](TField* s, const QString& t) { HookSetText(hook, s, t); };
+    field->OnValidate = [hook](TField* s) { HookValidate(hook, s); };
+    FHook = hook;
+    FCurrentField = field;
+    if (!FFieldLink)
+        FFieldLink = new THbFieldInfoFieldLink(this);
+    FFieldLink->FreeNotification(field);
+}
+
+void THbFieldInfoItem::ForgetField()
+{
+    if (FCurrentField && FFieldLink)
+        FFieldLink->RemoveFreeNotification(FCurrentField);
+    FCurrentField = nullptr;
+    if (FHook) {
+        FHook->Item = nullptr;
+        FHook.reset();
+    }
+}
+
+void THbFieldInfoItem::FieldEventsUnRegister()
+{
+    if (!FCurrentField)
+        return;
+    if (FHook) {
+        // copies first: the field's present handlers own the hook
+        auto hook = FHook;
+        TField* f = FCurrentField;
+        f->OnChange = hook->OldOnChange;
+        f->OnGetText = hook->OldOnGetText;
+        f->OnSetText = hook->OldOnSetText;
+        f->OnValidate = hook->OldOnValidate;
+    }
+    ForgetField();
+}
+
+void THbFieldInfoItem::FieldFreed(TComponent* field)
+{
+    if (field == FCurrentField) {
+        FCurrentField = nullptr;
+        if (FHook) {
+            FHook->Item = nullptr;
+            FHook.reset();
+        }
+    }
+}
+
+void THbFieldInfoItem::FieldSetDefaultValue(TDataSet* dataSet)
+{
+    if (!FDefaultValue.Object())
+        return;
+    if (TField* f = dataSet->FindField(FName))
+        FDefaultValue.Object()->Execute(f);
+}
+
+void THbFieldInfoItem::PrepareNoDataField(TDataSet* dataSet)
+{
+    switch (FFieldKind) {
+    case fkData:
+        return;
+    case fkCalculated:
+    case fkInternalCalc:
+    case fkLookup:
+        break;
+    default:
+        throw Exception(QStringLiteral("FieldKind: %s not supported."), {FieldKindName(FFieldKind)});
+    }
+    // the data layer falls back on a variant field for types it has no class of
+    TClass cls = DefaultFieldClass(FDataType);
+    if (cls == TVariantField::StaticClass() && FDataType != ftVariant)
+        cls = nullptr;
+    if (!cls || !cls->CanCreate())
+        throw Exception(QStringLiteral("Field class for data type: %s not found."), {FieldTypeName(FDataType)});
+    auto* field = static_cast<TField*>(cls->Create());
+    try {
+        dataSet->InsertComponent(field);
+        field->SetFieldName(FName);
+        field->SetFieldKind(FFieldKind);
+        if (FSize > 0)
+            field->SetSize(FSize);
+        ApplyProps(field);
+        if (FFieldKind == fkLookup) {
+            field->KeyFields = FLookupLocalKeyFields;
+            field->LookupKeyFields = FLookupKeyFields;
+            field->LookupResultField = FLookupResultField;
+            field->SetLookupDataSet(GetDataSetContainer(dataSet)->GetByName(FLookupDataSetName));
+        }
+        field->SetDataSet(dataSet);
+    } catch (...) {
+        delete field;
+        throw;
+    }
+}
+
+void THbFieldInfoItem::DelegateChangeAdd(THbFieldChangeDelegate* delegate)
+{
+    THbFieldChangeDelegate* present = FDelegateChange.Object();
+    if (!present) {
+        FDelegateChange.SetRef(delegate);
+        return;
+    }
+    if (auto* group = dynamic_cast<THbFieldChangeGroupDelegate*>(present)) {
+        group->Add(delegate);
+        return;
+    }
+    auto* group = new THbFieldChangeGroupDelegate;
+    try {
+        group->Add(present);
+    } catch (...) {
+        delete group;
+        throw;
+    }
+    FDelegateChange.Extract();  // the group owns it now
+    FDelegateChange.SetRef(group);
+    group->Add(delegate);
+}
+
+void THbFieldInfoItem::AssignTo(TPersistent* dest) const
+{
+    if (auto* d = dynamic_cast<THbFieldInfoItem*>(dest)) {
+        d->FName = FName;
+        d->FDisplayLabel = FDisplayLabel;
+        d->FDisplayFormat = FDisplayFormat;
+        d->FEditFormat = FEditFormat;
+        d->FLookupDataSetName = FLookupDataSetName;
+        d->FLookupKeyFields = FLookupKeyFields;
+        d->FLookupLocalKeyFields = FLookupLocalKeyFields;
+        d->FLookupResultField = FLookupResultField;
+        d->FDataType = FDataType;
+        d->FFieldKind = FFieldKind;
+        d->FSize = FSize;
+        d->FPrecision = FPrecision;
+        d->FDisplayWidth = FDisplayWidth;
+        d->FRequired = FRequired;
+        d->FReadOnly = FReadOnly;
+        d->FVisible = FVisible;
+        d->FAlignment = FAlignment;
+        d->FDefaultValue.SetObject(FDefaultValue.Object());
+        d->FDelegateChange.SetObject(FDelegateChange.Object());
+        d->FDelegateGetText.SetObject(FDelegateGetText.Object());
+        d->FDelegateSetText.SetObject(FDelegateSetText.Object());
+        d->FDelegateValidate.SetObject(FDelegateValidate.Object());
+        return;
+    }
+    THbCollectionItem::AssignTo(dest);
+}
+
+void THbFieldInfoItem::AssignToFieldDef(TFieldDef& def) const
+{
+    def.DataType = FDataType;
+    def.Name = FName;
+    def.Size = FSize;
+    def.Precision = FPrecision;
+}
+
+THbFieldInfoItem* THbFieldInfoCollection::Add(const QString& name)
+{
+    THbFieldInfoItem* item = Add();
+    item->SetName(name);
+    return item;
+}
+
+THbFieldInfoItem* THbFieldInfoCollection::Find(const QString& name) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (GetItems(i)->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return GetItems(i);
+    return nullptr;
+}
+
+THbFieldInfoItem* THbFieldInfoCollection::FindOrAdd(const QString& name)
+{
+    THbFieldInfoItem* item = Find(name);
+    return item ? item : Add(name);
+}
+
+bool THbFieldInfoCollection::HasNoDataFields() const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (GetItems(i)->HasNoDataFields())
+            return true;
+    return false;
+}
+
+void THbFieldInfoCollection::FieldDefsApply(TFieldDefs& fieldDefs, bool skipIfFieldDefExist)
+{
+    for (int i = 0; i < Count(); ++i)
+        GetItems(i)->FieldDefsApply(fieldDefs, skipIfFieldDefExist);
+}
+
+void THbFieldInfoCollection::FieldsPropApply(TDataSet* dataSet)
+{
+    for (int i = 0; i < Count(); ++i)
+        GetItems(i)->FieldPropApply(dataSet);
+}
+
+void THbFieldInfoCollection::FieldsEventsRegister(TDataSet* dataSet)
+{
+    for (int i = 0; i < Count(); ++i)
+        GetItems(i)->FieldEventsRegister(dataSet);
+}
+
+void THbFieldInfoCollection::FieldsEventsUnregister()
+{
+    for (int i = 0; i < Count(); ++i)
+        GetItems(i)->FieldEventsUnRegister();
+}
+
+void THbFieldInfoCollection::FieldsSetDefaultValues(TDataSet* dataSet)
+{
+    for (int i = 0; i < Count(); ++i)
+        GetItems(i)->FieldSetDefaultValue(dataSet);
+}
+
+void THbFieldInfoCollection::PrepareNoDataFields(TDataSet* dataSet)
+{
+    for (int i = 0; i < Count(); ++i)
+        GetItems(i)->PrepareNoDataField(dataSet);
+}
+
+// ================================================================ controllers
+
+namespace {
+
+TDataSetNotifyEvent TDataSet::* const StandardEventMembers[HbStandardDataSetEventCount] = {
+    &TDataSet::AfterCancel,  &TDataSet::AfterClose,   &TDataSet::AfterDelete,   &TDataSet::AfterEdit,
+    &TDataSet::AfterInsert,  &TDataSet::AfterOpen,    &TDataSet::AfterPost,     &TDataSet::AfterRefresh,
+    &TDataSet::AfterScroll,  &TDataSet::BeforeCancel, &TDataSet::BeforeClose,   &TDataSet::BeforeDelete,
+    &TDataSet::BeforeEdit,   &TDataSet::BeforeInsert, &TDataSet::BeforeOpen,    &TDataSet::BeforePost,
+    &TDataSet::BeforeRefresh, &TDataSet::BeforeScroll, &TDataSet::OnCalcFields, &TDataSet::OnNewRecord,
+};
+
+const char* const StandardEventNames[HbStandardDataSetEventCount] = {
+    "AfterCancel",  "AfterClose",   "AfterDelete",   "AfterEdit",    "AfterInsert",
+    "AfterOpen",    "AfterPost",    "AfterRefresh",  "AfterScroll",  "BeforeCancel",
+    "BeforeClose",  "BeforeDelete", "BeforeEdit",    "BeforeInsert", "BeforeOpen",
+    "BeforePost",   "BeforeRefresh", "BeforeScroll", "OnCalcFields", "OnNewRecord",
+};
+
+// The program's data sets and their controllers.
+QHash<TDataSet*, THbCustomDataSetControler*>& ControlerDictionary()
+{
+    static QHash<TDataSet*, THbCustomDataSetControler*> dictionary;
+    return dictionary;
+}
+
+} // namespace
+
+QString StandardDataSetEventPropertyName(THbStandardDataSetEvents event)
+{
+    return QString::fromLatin1(StandardEventNames[event]);
+}
+
+THbCustomDataSetControler* FindDataSetControler(TDataSet* dataSet)
+{
+    if (!dataSet)
+        return nullptr;
+    return ControlerDictionary().value(dataSet, nullptr);
+}
+
+THbDataSetControlerLink::~THbDataSetControlerLink()
+{
+    if (FDataSet) {
+        auto& dict = ControlerDictionary();
+        if (dict.value(FDataSet) == FControler)
+            dict.remove(FDataSet);
+        RemoveFreeNotification(FDataSet);
+        FDataSet = nullptr;
+    }
+}
+
+void THbDataSetControlerLink::SetDataSet(TDataSet* newValue)
+{
+    auto& dict = ControlerDictionary();
+    if (FDataSet) {
+        if (dict.value(FDataSet) == FControler)
+            dict.remove(FDataSet);
+        RemoveFreeNotification(FDataSet);
+    }
+    FDataSet = newValue;
+    if (!newValue)
+        return;
+    FreeNotification(newValue);
+    if (THbCustomDataSetControler* other = dict.value(newValue, nullptr); other && other != FControler)
+        other->SetDataSet(nullptr);
+    dict.insert(newValue, FControler);
+}
+
+void THbDataSetControlerLink::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component && component == FDataSet) {
+        // the data set is dying: its controller goes with it
+        THbCustomDataSetControler* c = FControler;
+        FControler = nullptr;
+        auto& dict = ControlerDictionary();
+        if (dict.value(FDataSet) == c)
+            dict.remove(FDataSet);
+        delete c;
+    }
+}
+
+THbCustomDataSetControler::THbCustomDataSetControler() : FLink(new THbDataSetControlerLink(this)) {}
+
+THbCustomDataSetControler::~THbCustomDataSetControler()
+{
+    // descendants disconnect in their own destructors; what remains is the link
+    FDataSet = nullptr;
+    delete FLink;
+}
+
+bool THbCustomDataSetControler::DataSetDestroying() const
+{
+    return FDataSet && FDataSet->HasState(csDestroying);
+}
+
+void THbCustomDataSetControler::SetDataSet(TDataSet* value)
+{
+    if (value == FDataSet)
+        return;
+    if (FDataSet)
+        DisconnectDataSet();
+    FDataSet = value;
+    FLink->SetDataSet(value);
+    if (value)
+        ConnectDataSet();
+}
+
+THbCustomStandardDataSetControler::THbCustomStandardDataSetControler() = default;
+
+THbCustomStandardDataSetControler::~THbCustomStandardDataSetControler()
+{
+    if (FDataSet) {
+        DoDisconnect();
+        FDataSet = nullptr;
+    }
+    for (auto*& d : FEventsDelegates) {
+        delete d;
+        d = nullptr;
+    }
+    delete FDelegateFilterRecord;
+    delete FFieldsInfo;
+    delete FRefreshService;
+}
+
+void THbCustomStandardDataSetControler::SetEventDelegate(THbStandardDataSetEvents event, const THbDataSetNotifyDelegate* value)
+{
+    THbDataSetNotifyDelegate* copy = nullptr;
+    if (value) {
+        copy = static_cast<THbDataSetNotifyDelegate*>(THbOwnedInterfacedPersistent::Create(value->ClassType(), nullptr));
+        try {
+            copy->Assign(value);
+        } catch (...) {
+            delete copy;
+            throw;
+        }
+    }
+    delete FEventsDelegates[event];
+    FEventsDelegates[event] = copy;
+}
+
+void THbCustomStandardDataSetControler::SetEventDelegateRef(THbStandardDataSetEvents event, THbDataSetNotifyDelegate* value)
+{
+    if (FEventsDelegates[event] == value)
+        return;
+    delete FEventsDelegates[event];
+    FEventsDelegates[event] = value;
+}
+
+void THbCustomStandardDataSetControler::SetDelegateFilterRecordRef(THbDataSetFilterRecordDelegate* value)
+{
+    if (FDelegateFilterRecord == value)
+        return;
+    delete FDelegateFilterRecord;
+    FDelegateFilterRecord = value;
+}
+
+void THbCustomStandardDataSetControler::DataSetEventDelegateAdd(THbDataSetNotifyDelegate* delegate,
+                                                                THbStandardDataSetEvents event, int index)
+{
+    THbDataSetNotifyDelegate* present = FEventsDelegates[event];
+    if (!present) {
+        FEventsDelegates[event] = delegate;
+        return;
+    }
+    auto place = [index, delegate](THbDataSetNotifyDelegateCollection* group) {
+        if (index > group->Count())
+            throw EListError(QStringLiteral("List index out of bounds (%d)"), {index});
+        THbDataSetNotifyDelegateItem* item = index < 0 ? group->Add() : group->Insert(index);
+        item->SetDelegateRef(delegate);
+    };
+    if (auto* group = dynamic_cast<THbDataSetNotifyGroupDelegate*>(present)) {
+        place(group->Group());
+        return;
+    }
+    auto* group = new THbDataSetNotifyGroupDelegate;
+    group->SetOwner(this);
+    THbDataSetNotifyDelegateItem* first = nullptr;
+    try {
+        first = group->Group()->Add();
+        first->SetDelegateRef(present);
+        place(group->Group());
+    } catch (...) {
+        // the present delegate stays with the event
+        if (first)
+            first->ExtractDelegate();
+        delete group;
+        throw;
+    }
+    FEventsDelegates[event] = group;
+}
+
+void THbCustomStandardDataSetControler::DataSetEventDelegateAddEvent(TDataSetNotifyEvent event,
+                                                                     THbStandardDataSetEvents kind, int index)
+{
+    auto* d = new THbDataSetNotifyEventDelegate(std::move(event));
+    try {
+        DataSetEventDelegateAdd(d, kind, index);
+    } catch (...) {
+        delete d;
+        throw;
+    }
+}
+
+void THbCustomStandardDataSetControler::DataSetEventDelegateAddProc(THbDataSetNotifyProc proc,
+                                                                    THbStandardDataSetEvents kind, int index)
+{
+    auto* d = new THbDataSetNotifyProcDelegate(std::move(proc));
+    try {
+        DataSetEventDelegateAdd(d, kind, index);
+    } catch (...) {
+        delete d;
+        throw;
+    }
+}
+
+void THbCustomStandardDataSetControler::DataSetEventDelegateAddDecorator(const THbDataSetDelegateDecorateProc& decorate,
+                                                                         THbStandardDataSetEvents kind)
+{
+    THbDataSetNotifyDelegate* present = std::exchange(FEventsDelegates[kind], nullptr);
+    THbDataSetNotifyDelegate* result;
+    try {
+        result = decorate(present);
+    } catch (...) {
+        FEventsDelegates[kind] = present;
+        throw;
+    }
+    FEventsDelegates[kind] = result;
+}
+
+THbFieldInfoCollection* THbCustomStandardDataSetControler::FieldsInfo()
+{
+    if (!FFieldsInfo)
+        FFieldsInfo = new THbFieldInfoCollection(this);
+    return FFieldsInfo;
+}
+
+void THbCustomStandardDataSetControler::FieldDefsApply(bool skipIfFieldDefExist)
+{
+    if (FDataSet)
+        FieldsInfo()->FieldDefsApply(FDataSet->FieldDefs(), skipIfFieldDefExist);
+}
+
+void THbCustomStandardDataSetControler::FieldsCreate(bool skipIfFieldDefExist)
+{
+    if (!FDataSet)
+        return;
+    FieldDefsApply(skipIfFieldDefExist);
+    DataSetCreateMissingFields(FDataSet);
+    FieldsInfo()->PrepareNoDataFields(FDataSet);
+}
+
+QString THbCustomStandardDataSetControler::KeyFields() { return DataSetKeyFieldNames(FDataSet); }
+
+void THbCustomStandardDataSetControler::SetRefreshService(const THbDataSetRefreshService* value)
+{
+    THbDataSetRefreshService* clone = value ? value->CreateCloneAs<THbDataSetRefreshService>() : nullptr;
+    delete std::exchange(FRefreshService, clone);
+    if (FRefreshService)
+        FRefreshService->SetDataSet(FDataSet);
+}
+
+void THbCustomStandardDataSetControler::SetRefreshServiceRef(THbDataSetRefreshService* value)
+{
+    if (value == FRefreshService)
+        return;
+    delete std::exchange(FRefreshService, value);
+    if (FRefreshService)
+        FRefreshService->SetDataSet(FDataSet);
+}
+
+void THbCustomStandardDataSetControler::RunEvent(int index, TDataSet* dataSet)
+{
+    if (index == sdeAfterOpen && FFieldsInfo) {
+        if (FFieldsSetProperties)
+            FFieldsInfo->FieldsPropApply(dataSet);
+        if (FFieldsSetEvents)
+            FFieldsInfo->FieldsEventsRegister(dataSet);
+    } else if (index == sdeNewRecord && FFieldsInfo && FFieldsSetDefaultValues) {
+        FFieldsInfo->FieldsSetDefaultValues(dataSet);
+    }
+    if (THbDataSetNotifyDelegate* d = FEventsDelegates[index])
+        d->Execute(dataSet);
+    TDataSetNotifyEvent old = FEventsOld[index];
+    if (old)
+        old(dataSet);
+    if (index == sdeBeforeClose && FFieldsInfo)
+        FFieldsInfo->FieldsEventsUnregister();
+}
+
+void THbCustomStandardDataSetControler::RunFilterRecord(TDataSet* dataSet, bool& accept)
+{
+    accept = true;
+    TFilterRecordEvent old = FEventFilterRecord;
+    if (old)
+        old(dataSet, accept);
+    if (accept && FDelegateFilterRecord)
+        FDelegateFilterRecord->Execute(dataSet, accept);
+}
+
+void THbCustomStandardDataSetControler::ConnectDataSet()
+{
+    TDataSet* ds = FDataSet;
+    for (int i = 0; i < HbStandardDataSetEventCount; ++i) {
+        FEventsOld[i] = ds->*StandardEventMembers[i];
+        ds->*StandardEventMembers[i] = [this, i](TDataSet* d) { RunEvent(i, d); };
+    }
+    FEventsTaken = true;
+    FEventFilterRecord = ds->OnFilterRecord();
+    ds->SetOnFilterRecord([this](TDataSet* d, bool& accept) { RunFilterRecord(d, accept); });
+    if (FRefreshService)
+        FRefreshService->SetDataSet(ds);
+    if (ds->Active() && FFieldsInfo) {
+        FFieldsInfo->FieldsPropApply(ds);
+        FFieldsInfo->FieldsEventsRegister(ds);
+    }
+}
+
+void THbCustomStandardDataSetControler::DoDisconnect()
+{
+    TDataSet* ds = FDataSet;
+    if (FEventsTaken && !DataSetDestroying()) {
+        for (int i = 0; i < HbStandardDataSetEventCount; ++i)
+            ds->*StandardEventMembers[i] = std::exchange(FEventsOld[i], nullptr);
+        ds->SetOnFilterRecord(std::exchange(FEventFilterRecord, nullptr));
+    } else {
+        for (auto& e : FEventsOld)
+            e = nullptr;
+        FEventFilterRecord = nullptr;
+    }
+    FEventsTaken = false;
+    if (FFieldsInfo && !DataSetDestroying())
+        FFieldsInfo->FieldsEventsUnregister();
+    if (FRefreshService)
+        FRefreshService->SetDataSet(nullptr);
+}
+
+void THbCustomStandardDataSetControler::DisconnectDataSet() { DoDisconnect(); }
+
+void THbCustomStandardDataSetControler::AssignTo(TPersistent* dest) const
+{
+    auto* d = dynamic_cast<THbCustomStandardDataSetControler*>(dest);
+    if (!d) {
+        THbCustomDataSetControler::AssignTo(dest);
+        return;
+    }
+    for (int i = 0; i < HbStandardDataSetEventCount; ++i)
+        d->SetEventDelegate(THbStandardDataSetEvents(i), FEventsDelegates[i]);
+    if (FFieldsInfo) {
+        auto* info = new THbFieldInfoCollection(d);
+        try {
+            info->Assign(FFieldsInfo);
+        } catch (...) {
+            delete info;
+            throw;
+        }
+        if (d->FFieldsInfo)
+            d->FFieldsInfo->FieldsEventsUnregister();
+        delete std::exchange(d->FFieldsInfo, info);
+    } else if (d->FFieldsInfo) {
+        d->FFieldsInfo->Clear();
+    }
+    d->FFieldsSetProperties = FFieldsSetProperties;
+    d->FFieldsSetEvents = FFieldsSetEvents;
+    d->FFieldsSetDefaultValues = FFieldsSetDefaultValues;
+    d->SetRefreshService(FRefreshService);
+}
+
+// ================================================================ registration
+
+namespace {
+
+void RegisterDataEnums()
+{
+    if (!TypeInfoOf<TFieldType>::Get()) {
+        QStringList names;
+        for (int t = ftUnknown; t <= ftSingle; ++t)
+            names << FieldTypeName(TFieldType(t));
+        RegisterEnumType<TFieldType>(QStringLiteral("TFieldType"), names);
+    }
+    if (!TypeInfoOf<TFieldKind>::Get())
+        RegisterEnumType<TFieldKind>(QStringLiteral("TFieldKind"),
+                                     {QStringLiteral("fkData"), QStringLiteral("fkCalculated"), QStringLiteral("fkLookup"),
+                                      QStringLiteral("fkInternalCalc"), QStringLiteral("fkAggregate")});
+    if (!TypeInfoOf<TAlignment>::Get())
+        RegisterEnumType<TAlignment>(QStringLiteral("TAlignment"),
+                                     {QStringLiteral("taLeftJustify"), QStringLiteral("taRightJustify"),
+                                      QStringLiteral("taCenter")});
+    if (!TypeInfoOf<TFilterOption>::Get())
+        RegisterEnumType<TFilterOption>(QStringLiteral("TFilterOption"),
+                                        {QStringLiteral("foCaseInsensitive"), QStringLiteral("foNoPartialCompare")});
+    RegisterEnumType<THbFieldsOption>(QStringLiteral("THbFieldsOption"),
+                                      {QStringLiteral("foSetEvents"), QStringLiteral("foSetProperties"),
+                                       QStringLiteral("foSetDefaultValues")},
+                                      QStringLiteral("THbFieldsOptions"));
+}
+
+} // namespace
+
+void RegisterHbDBUtilsTypes()
+{
+    RegisterDataEnums();
+    RegisterHbDelegatesTypes();
+    ClassRegistrar<THbDataSetNotifyDelegate>(false);
+    ClassRegistrar<THbDataSetFilterRecordDelegate>(false);
+    ClassRegistrar<THbFieldGetTextDelegate>(false);
+    ClassRegistrar<THbFieldSetTextDelegate>(false);
+    ClassRegistrar<THbFieldNotifyDelegate>(false);
+    ClassRegistrar<THbFieldChangeDelegate>(false);
+    ClassRegistrar<THbFieldValidateDelegate>(false);
+    ClassRegistrar<THbFieldDefaultValueDelegate>(false);
+    RegisterDelegateItemProperties<THbDataSetNotifyDelegateItem, THbDataSetNotifyDelegate>();
+    RegisterDelegateItemProperties<THbFieldNotifyDelegateItem, THbFieldNotifyDelegate>();
+    ClassRegistrar<THbDataSetNotifyDelegateCollection>(false);
+    ClassRegistrar<THbFieldNotifyDelegateCollection>(false);
+    ClassRegistrar<THbDataSetNotifyEventDelegate>(false);
+    ClassRegistrar<THbDataSetNotifyProcDelegate>(false);
+    ClassRegistrar<THbFieldNotifyIntfAdapter>(false);
+    ClassRegistrar<THbDataSetNotifyGroupDelegate>().Property<THbDataSetNotifyDelegateCollection*>(
+        QStringLiteral("Group"), &THbDataSetNotifyGroupDelegate::Group, &THbDataSetNotifyGroupDelegate::SetGroup);
+    ClassRegistrar<THbFieldNotifyGroupDelegate>().Property<THbFieldNotifyDelegateCollection*>(
+        QStringLiteral("Group"), &THbFieldNotifyGroupDelegate::Group, &THbFieldNotifyGroupDelegate::SetGroup);
+
+    using I = THbFieldInfoItem;
+    ClassRegistrar<I>(false)
+        .Property<QString>(QStringLiteral("Name"), &I::Name, &I::SetName)
+        .Property<TFieldType>(QStringLiteral("DataType"), &I::DataType, &I::SetDataType)
+        .Default(Variant(int(ftUnknown)))
+        .Property<TFieldKind>(QStringLiteral("FieldKind"), &I::FieldKind, &I::SetFieldKind)
+        .Default(Variant(int(fkData)))
+        .Property<int32_t>(QStringLiteral("Size"), &I::Size, &I::SetSize)
+        .Default(Variant(0))
+        .Property<int32_t>(QStringLiteral("Precision"), &I::Precision, &I::SetPrecision)
+        .Default(Variant(0))
+        .Property<bool>(QStringLiteral("Required"), &I::Required, &I::SetRequired)
+        .Default(Variant(false))
+        .Property<bool>(QStringLiteral("ReadOnly"), &I::ReadOnly, &I::SetReadOnly)
+        .Default(Variant(false))
+        .Property<bool>(QStringLiteral("Visible"), &I::Visible, &I::SetVisible)
+        .Default(Variant(true))
+        .Property<TAlignment>(QStringLiteral("Alignment"), &I::Alignment, &I::SetAlignment)
+        .Default(Variant(int(taLeftJustify)))
+        .Property<QString>(QStringLiteral("DisplayLabel"), &I::DisplayLabel, &I::SetDisplayLabel)
+        .StoredIf([](const I* i) { return i->DisplayLabel() != i->Name(); })
+        .Property<int32_t>(QStringLiteral("DisplayWidth"), &I::DisplayWidth, &I::SetDisplayWidth)
+        .Default(Variant(0))
+        .Property<QString>(QStringLiteral("DisplayFormat"), &I::DisplayFormat, &I::SetDisplayFormat)
+        .Property<QString>(QStringLiteral("EditFormat"), &I::EditFormat, &I::SetEditFormat)
+        .Property<QString>(QStringLiteral("LookupDataSetName"), &I::LookupDataSetName, &I::SetLookupDataSetName)
+        .StoredIf([](const I* i) { return i->FieldKind() == fkLookup; })
+        .Property<QString>(QStringLiteral("LookupKeyFields"), &I::LookupKeyFields, &I::SetLookupKeyFields)
+        .StoredIf([](const I* i) { return i->FieldKind() == fkLookup; })
+        .Property<QString>(QStringLiteral("LookupLocalKeyFields"), &I::LookupLocalKeyFields, &I::SetLookupLocalKeyFields)
+        .StoredIf([](const I* i) { return i->FieldKind() == fkLookup; })
+        .Property<QString>(QStringLiteral("LookupResultField"), &I::LookupResultField, &I::SetLookupResultField)
+        .StoredIf([](const I* i) { return i->FieldKind() == fkLookup; })
+        .Property<QString>(QStringLiteral("DefaultValueClassName"), &I::DefaultValueClassName, &I::SetDefaultValueClassName)
+        .Property<THbFieldDefaultValueDelegate*>(QStringLiteral("DefaultValue"), &I::DefaultValue, &I::SetDefaultValue)
+        .Property<QString>(QStringLiteral("DelegateChangeClassName"), &I::DelegateChangeClassName,
+                           &I::SetDelegateChangeClassName)
+        .Property<THbFieldChangeDelegate*>(QStringLiteral("DelegateChange"), &I::DelegateChange, &I::SetDelegateChange)
+        .Property<QString>(QStringLiteral("DelegateGetTextClassName"), &I::DelegateGetTextClassName,
+                           &I::SetDelegateGetTextClassName)
+        .Property<THbFieldGetTextDelegate*>(QStringLiteral("DelegateGetText"), &I::DelegateGetText, &I::SetDelegateGetText)
+        .Property<QString>(QStringLiteral("DelegateSetTextClassName"), &I::DelegateSetTextClassName,
+                           &I::SetDelegateSetTextClassName)
+        .Property<THbFieldSetTextDelegate*>(QStringLiteral("DelegateSetText"), &I::DelegateSetText, &I::SetDelegateSetText)
+        .Property<QString>(QStringLiteral("DelegateValidateClassName"), &I::DelegateValidateClassName,
+                           &I::SetDelegateValidateClassName)
+        .Property<THbFieldValidateDelegate*>(QStringLiteral("DelegateValidate"), &I::DelegateValidate,
+                                             &I::SetDelegateValidate);
+    ClassRegistrar<THbFieldInfoCollection>(false);
+    ClassRegistrar<THbStandardDataSetControler>();
+
+    const QString group = QStringLiteral("Grupa delegatów");
+    RegisterClassList(HB_GET_FIELD_TEXT_DELEGATE_ID);
+    RegisterClassList(HB_SET_FIELD_TEXT_DELEGATE_ID);
+    RegisterClassList(HB_CHANGE_FIELD_DELEGATE_ID);
+    RegisterSelectedClass(HB_CHANGE_FIELD_DELEGATE_ID, THbFieldNotifyGroupDelegate::StaticClass(), group);
+    RegisterClassList(HB_VALIDATE_FIELD_DELEGATE_ID);
+    RegisterSelectedClass(HB_VALIDATE_FIELD_DELEGATE_ID, THbFieldNotifyGroupDelegate::StaticClass(), group);
+    RegisterClassList(HB_FIELD_DEFAULT_VALUE_DELEGATE_ID);
+    RegisterClassList(HB_DATASET_NOTIFY_DELEGATE_ID);
+    RegisterSelectedClass(HB_DATASET_NOTIFY_DELEGATE_ID, THbDataSetNotifyGroupDelegate::StaticClass(), group);
+    RegisterClassList(HB_DATASET_CREATOR_ID);
+
+}
+
+void UnregisterHbDBUtilsTypes()
+{
+    for (const QString& id : {HB_GET_FIELD_TEXT_DELEGATE_ID, HB_SET_FIELD_TEXT_DELEGATE_ID, HB_CHANGE_FIELD_DELEGATE_ID,
+                              HB_VALIDATE_FIELD_DELEGATE_ID, HB_FIELD_DEFAULT_VALUE_DELEGATE_ID,
+                              HB_DATASET_NOTIFY_DELEGATE_ID, HB_DATASET_CREATOR_ID})
+        UnregisterClassList(id);
 }

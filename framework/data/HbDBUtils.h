@@ -15,6 +15,7 @@
 #include "framework/HbClasses.h"
 #include "framework/HbFreeNotification.h"
 #include "framework/data/HbDbIntf.h"
+#include "framework/data/HbDelegates.h"
 #include "platform/di/Container.h"
 #include <QHash>
 #include <QSet>
@@ -472,3 +473,540 @@ IPtr<IHbDataSetFactory> HbDataSetFactoryIntf(const QString& name);
 // registry (one for the program), the database exception handler group and
 // the current-record store (new per request).
 void RegisterHbDBUtilsServices(TContainer& container = GlobalContainer());
+
+// ================================================================ delegates and field information
+
+class THbDataSetRefreshService;
+
+// Class lists of the delegates, controllers and creators.
+inline const QString HB_GET_FIELD_TEXT_DELEGATE_ID = QStringLiteral("HB_GET_FIELD_TEXT_DELEGATE_ID");
+inline const QString HB_SET_FIELD_TEXT_DELEGATE_ID = QStringLiteral("HB_SET_FIELD_TEXT_DELEGATE_ID");
+inline const QString HB_CHANGE_FIELD_DELEGATE_ID = QStringLiteral("HB_CHANGE_FIELD_DELEGATE_ID");
+inline const QString HB_VALIDATE_FIELD_DELEGATE_ID = QStringLiteral("HB_VALIDATE_FIELD_DELEGATE_ID");
+inline const QString HB_FIELD_DEFAULT_VALUE_DELEGATE_ID = QStringLiteral("HB_FIELD_DEFAULT_VALUE_DELEGATE_ID");
+inline const QString HB_DATASET_NOTIFY_DELEGATE_ID = QStringLiteral("HB_DATASET_NOTIFY_DELEGATE_ID");
+inline const QString HB_DATASET_CREATOR_ID = QStringLiteral("HB_DATASET_CREATOR_ID");
+inline const QString HB_DATASET_CONTROLER_CREATOR_ID = QStringLiteral("HB_DATASET_CONTROLER_CREATOR_ID");
+
+// ---------------------------------------------------------------- abstract delegate kinds
+
+class THbDataSetNotifyDelegate : public THbDelegate {
+    HB_CLASS(THbDataSetNotifyDelegate, THbDelegate)
+public:
+    virtual void Execute(TDataSet* dataSet) = 0;
+};
+using THbDataSetNotifyDelegateClass = TClass;
+
+class THbDataSetFilterRecordDelegate : public THbDelegate {
+    HB_CLASS(THbDataSetFilterRecordDelegate, THbDelegate)
+public:
+    virtual void Execute(TDataSet* dataSet, bool& accept) = 0;
+};
+using THbDataSetFilterRecordDelegateClass = TClass;
+
+class THbFieldGetTextDelegate : public THbDelegate {
+    HB_CLASS(THbFieldGetTextDelegate, THbDelegate)
+public:
+    virtual void GetText(TField* sender, QString& text, bool displayText) = 0;
+};
+using THbFieldGetTextDelegateClass = TClass;
+
+class THbFieldSetTextDelegate : public THbDelegate {
+    HB_CLASS(THbFieldSetTextDelegate, THbDelegate)
+public:
+    virtual void SetText(TField* sender, const QString& text) = 0;
+};
+using THbFieldSetTextDelegateClass = TClass;
+
+class THbFieldNotifyDelegate : public THbDelegate {
+    HB_CLASS(THbFieldNotifyDelegate, THbDelegate)
+public:
+    virtual void Notify(TField* sender) = 0;
+};
+using THbFieldNotifyDelegateClass = TClass;
+
+// Marks the delegates run after a field changed.
+class THbFieldChangeDelegate : public THbFieldNotifyDelegate {
+    HB_CLASS(THbFieldChangeDelegate, THbFieldNotifyDelegate)
+};
+using THbFieldChangeDelegateClass = TClass;
+
+// Marks the delegates that validate a field's new value.
+class THbFieldValidateDelegate : public THbFieldNotifyDelegate {
+    HB_CLASS(THbFieldValidateDelegate, THbFieldNotifyDelegate)
+};
+using THbFieldValidateDelegateClass = TClass;
+
+class THbFieldDefaultValueDelegate : public THbDelegate {
+    HB_CLASS(THbFieldDefaultValueDelegate, THbDelegate)
+public:
+    virtual void Execute(TField* field) = 0;
+};
+using THbFieldDefaultValueDelegateClass = TClass;
+
+// ---------------------------------------------------------------- delegate items and collections
+
+class THbDataSetNotifyDelegateItem : public THbDelegateItem<THbDataSetNotifyDelegate> {
+    HB_CLASS(THbDataSetNotifyDelegateItem, THbDelegateItem<THbDataSetNotifyDelegate>)
+public:
+    // Nothing when inactive or without a delegate.
+    void Execute(TDataSet* dataSet);
+};
+
+class THbDataSetNotifyDelegateCollection : public THbCollectionGeneric<THbDataSetNotifyDelegateItem> {
+    HB_CLASS(THbDataSetNotifyDelegateCollection, THbCollectionGeneric<THbDataSetNotifyDelegateItem>)
+public:
+    using THbCollectionGeneric<THbDataSetNotifyDelegateItem>::THbCollectionGeneric;
+    void Execute(TDataSet* dataSet);
+};
+
+class THbFieldNotifyDelegateItem : public THbDelegateItem<THbFieldNotifyDelegate> {
+    HB_CLASS(THbFieldNotifyDelegateItem, THbDelegateItem<THbFieldNotifyDelegate>)
+public:
+    void Execute(TField* field);
+};
+
+class THbFieldNotifyDelegateCollection : public THbCollectionGeneric<THbFieldNotifyDelegateItem> {
+    HB_CLASS(THbFieldNotifyDelegateCollection, THbCollectionGeneric<THbFieldNotifyDelegateItem>)
+public:
+    using THbCollectionGeneric<THbFieldNotifyDelegateItem>::THbCollectionGeneric;
+    void Execute(TField* field);
+    using THbCollectionGeneric<THbFieldNotifyDelegateItem>::Add;
+    // An item that takes the delegate over.
+    THbFieldNotifyDelegateItem* Add(THbFieldNotifyDelegate* delegate);
+    // An item holding a new adapter of the interface.
+    THbFieldNotifyDelegateItem* Add(const IPtr<IHbFieldNotify>& notify);
+};
+
+// ---------------------------------------------------------------- framework delegates
+
+using THbDataSetNotifyProc = std::function<void(TDataSet* dataSet)>;
+
+class THbDataSetNotifyEventDelegate : public THbDataSetNotifyDelegate {
+    HB_CLASS(THbDataSetNotifyEventDelegate, THbDataSetNotifyDelegate)
+public:
+    THbDataSetNotifyEventDelegate() = default;
+    explicit THbDataSetNotifyEventDelegate(TDataSetNotifyEvent event) : FEvent(std::move(event)) {}
+    void Execute(TDataSet* dataSet) override
+    {
+        if (FEvent) FEvent(dataSet);
+    }
+
+protected:
+    void AssignTo(TPersistent* dest) const override;
+
+private:
+    TDataSetNotifyEvent FEvent;
+};
+
+class THbDataSetNotifyProcDelegate : public THbDataSetNotifyDelegate {
+    HB_CLASS(THbDataSetNotifyProcDelegate, THbDataSetNotifyDelegate)
+public:
+    THbDataSetNotifyProcDelegate() = default;
+    explicit THbDataSetNotifyProcDelegate(THbDataSetNotifyProc proc) : FProc(std::move(proc)) {}
+    void Execute(TDataSet* dataSet) override
+    {
+        if (FProc) FProc(dataSet);
+    }
+
+protected:
+    void AssignTo(TPersistent* dest) const override;
+
+private:
+    THbDataSetNotifyProc FProc;
+};
+
+// Runs its group; EHbDelegateGroupAbort raised inside ends the run silently.
+class THbDataSetNotifyGroupDelegate : public THbDataSetNotifyDelegate {
+    HB_CLASS(THbDataSetNotifyGroupDelegate, THbDataSetNotifyDelegate)
+public:
+    THbDataSetNotifyGroupDelegate();
+    ~THbDataSetNotifyGroupDelegate() override;
+    void Execute(TDataSet* dataSet) override;
+    THbDataSetNotifyDelegateCollection* Group() const { return FGroup; }
+    void SetGroup(const THbDataSetNotifyDelegateCollection* value);
+
+protected:
+    void AssignTo(TPersistent* dest) const override;
+
+private:
+    THbDataSetNotifyDelegateCollection* FGroup;
+};
+
+class THbFieldNotifyGroupDelegate : public THbFieldNotifyDelegate {
+    HB_CLASS(THbFieldNotifyGroupDelegate, THbFieldNotifyDelegate)
+public:
+    THbFieldNotifyGroupDelegate();
+    // One item per delegate, in order; the items take them over.
+    explicit THbFieldNotifyGroupDelegate(const QList<THbFieldNotifyDelegate*>& items);
+    // Each interface wrapped in an adapter.
+    explicit THbFieldNotifyGroupDelegate(const QList<IPtr<IHbFieldNotify>>& items);
+    ~THbFieldNotifyGroupDelegate() override;
+    void Notify(TField* sender) override;
+    THbFieldNotifyDelegateCollection* Group() const { return FGroup; }
+    void SetGroup(const THbFieldNotifyDelegateCollection* value);
+
+protected:
+    void AssignTo(TPersistent* dest) const override;
+
+private:
+    THbFieldNotifyDelegateCollection* FGroup;
+};
+
+class THbFieldNotifyIntfAdapter : public THbFieldNotifyDelegate {
+    HB_CLASS(THbFieldNotifyIntfAdapter, THbFieldNotifyDelegate)
+public:
+    THbFieldNotifyIntfAdapter() = default;
+    explicit THbFieldNotifyIntfAdapter(const IPtr<IHbFieldNotify>& notify) : FNotifyIntf(notify) {}
+    void Notify(TField* sender) override
+    {
+        if (FNotifyIntf) FNotifyIntf->Notify(sender);
+    }
+
+protected:
+    void AssignTo(TPersistent* dest) const override;
+
+private:
+    IPtr<IHbFieldNotify> FNotifyIntf;
+};
+
+// ---------------------------------------------------------------- field information
+
+class THbFieldInfoItem;
+class THbFieldInfoFieldLink;
+
+// What a hooked field's handlers reach: the item while it is hooked to that
+// field, and the handlers the field had before. Shared with the handlers, so
+// a field the item no longer hooks (or an item that is gone) falls back to
+// the field's own handlers instead of calling a freed item.
+struct THbFieldInfoHook {
+    THbFieldInfoItem* Item = nullptr;
+    TField::TFieldNotifyEvent OldOnChange;
+    TField::TFieldGetTextEvent OldOnGetText;
+    TField::TFieldSetTextEvent OldOnSetText;
+    TField::TFieldNotifyEvent OldOnValidate;
+};
+
+class THbFieldInfoItem : public THbCollectionItem {
+    HB_CLASS(THbFieldInfoItem, THbCollectionItem)
+public:
+    THbFieldInfoItem();
+    ~THbFieldInfoItem() override;
+
+    const QString& Name() const { return FName; }
+    // Also renames DisplayLabel while it equals the old name.
+    void SetName(const QString& v);
+    TFieldType DataType() const { return FDataType; }
+    void SetDataType(TFieldType v) { FDataType = v; }
+    TFieldKind FieldKind() const { return FFieldKind; }
+    // fkAggregate is refused.
+    void SetFieldKind(TFieldKind v);
+    int32_t Size() const { return FSize; }
+    void SetSize(int32_t v) { FSize = v; }
+    int32_t Precision() const { return FPrecision; }
+    void SetPrecision(int32_t v) { FPrecision = v; }
+    bool Required() const { return FRequired; }
+    void SetRequired(bool v) { FRequired = v; }
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool v) { FReadOnly = v; }
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool v) { FVisible = v; }
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment v) { FAlignment = v; }
+    const QString& DisplayLabel() const { return FDisplayLabel; }
+    void SetDisplayLabel(const QString& v) { FDisplayLabel = v; }
+    int32_t DisplayWidth() const { return FDisplayWidth; }
+    void SetDisplayWidth(int32_t v) { FDisplayWidth = v; }
+    const QString& DisplayFormat() const { return FDisplayFormat; }
+    void SetDisplayFormat(const QString& v) { FDisplayFormat = v; }
+    const QString& EditFormat() const { return FEditFormat; }
+    void SetEditFormat(const QString& v) { FEditFormat = v; }
+    const QString& LookupDataSetName() const { return FLookupDataSetName; }
+    void SetLookupDataSetName(const QString& v) { FLookupDataSetName = v; }
+    const QString& LookupKeyFields() const { return FLookupKeyFields; }
+    void SetLookupKeyFields(const QString& v) { FLookupKeyFields = v; }
+    const QString& LookupLocalKeyFields() const { return FLookupLocalKeyFields; }
+    void SetLookupLocalKeyFields(const QString& v) { FLookupLocalKeyFields = v; }
+    const QString& LookupResultField() const { return FLookupResultField; }
+    void SetLookupResultField(const QString& v) { FLookupResultField = v; }
+
+    // The five delegates (selectable owned parts).
+    QString DefaultValueClassName() const { return FDefaultValue.ClassName(); }
+    void SetDefaultValueClassName(const QString& v) { FDefaultValue.SetClassName(v); }
+    TClass DefaultValueClass() const { return FDefaultValue.Class(); }
+    void SetDefaultValueClass(TClass v) { FDefaultValue.SetClass(v); }
+    THbFieldDefaultValueDelegate* DefaultValue() const { return FDefaultValue.Object(); }
+    void SetDefaultValue(const THbFieldDefaultValueDelegate* v) { FDefaultValue.SetObject(v); }
+    void SetDefaultValueRef(THbFieldDefaultValueDelegate* v) { FDefaultValue.SetRef(v); }
+
+    QString DelegateChangeClassName() const { return FDelegateChange.ClassName(); }
+    void SetDelegateChangeClassName(const QString& v) { FDelegateChange.SetClassName(v); }
+    TClass DelegateChangeClass() const { return FDelegateChange.Class(); }
+    void SetDelegateChangeClass(TClass v) { FDelegateChange.SetClass(v); }
+    THbFieldChangeDelegate* DelegateChange() const { return FDelegateChange.Object(); }
+    void SetDelegateChange(const THbFieldChangeDelegate* v) { FDelegateChange.SetObject(v); }
+    void SetDelegateChangeRef(THbFieldChangeDelegate* v) { FDelegateChange.SetRef(v); }
+
+    QString DelegateGetTextClassName() const { return FDelegateGetText.ClassName(); }
+    void SetDelegateGetTextClassName(const QString& v) { FDelegateGetText.SetClassName(v); }
+    TClass DelegateGetTextClass() const { return FDelegateGetText.Class(); }
+    void SetDelegateGetTextClass(TClass v) { FDelegateGetText.SetClass(v); }
+    THbFieldGetTextDelegate* DelegateGetText() const { return FDelegateGetText.Object(); }
+    void SetDelegateGetText(const THbFieldGetTextDelegate* v) { FDelegateGetText.SetObject(v); }
+    void SetDelegateGetTextRef(THbFieldGetTextDelegate* v) { FDelegateGetText.SetRef(v); }
+
+    QString DelegateSetTextClassName() const { return FDelegateSetText.ClassName(); }
+    void SetDelegateSetTextClassName(const QString& v) { FDelegateSetText.SetClassName(v); }
+    TClass DelegateSetTextClass() const { return FDelegateSetText.Class(); }
+    void SetDelegateSetTextClass(TClass v) { FDelegateSetText.SetClass(v); }
+    THbFieldSetTextDelegate* DelegateSetText() const { return FDelegateSetText.Object(); }
+    void SetDelegateSetText(const THbFieldSetTextDelegate* v) { FDelegateSetText.SetObject(v); }
+    void SetDelegateSetTextRef(THbFieldSetTextDelegate* v) { FDelegateSetText.SetRef(v); }
+
+    QString DelegateValidateClassName() const { return FDelegateValidate.ClassName(); }
+    void SetDelegateValidateClassName(const QString& v) { FDelegateValidate.SetClassName(v); }
+    TClass DelegateValidateClass() const { return FDelegateValidate.Class(); }
+    void SetDelegateValidateClass(TClass v) { FDelegateValidate.SetClass(v); }
+    THbFieldValidateDelegate* DelegateValidate() const { return FDelegateValidate.Object(); }
+    void SetDelegateValidate(const THbFieldValidateDelegate* v) { FDelegateValidate.SetObject(v); }
+    void SetDelegateValidateRef(THbFieldValidateDelegate* v) { FDelegateValidate.SetRef(v); }
+
+    // Data items only: the definition named Name (added when missing; left
+    // alone when it exists and skipIfFieldDefExist).
+    void FieldDefsApply(TFieldDefs& fieldDefs, bool skipIfFieldDefExist);
+    // Alignment, label, width, read-only, required, visible and formats of the field.
+    void FieldPropApply(TDataSet* dataSet);
+    void FieldEventsRegister(TDataSet* dataSet);
+    void FieldEventsUnRegister();
+    void FieldSetDefaultValue(TDataSet* dataSet);
+    bool HasNoDataFields() const { return FFieldKind != fkData; }
+    // Creates the calculated or lookup field (nothing for data items).
+    void PrepareNoDataField(TDataSet* dataSet);
+    // Adds a change delegate without dropping the present one (takes it over).
+    void DelegateChangeAdd(THbFieldChangeDelegate* delegate);
+    // Data type, name, size and precision of a field definition.
+    void AssignToFieldDef(TFieldDef& def) const;
+    // The field whose events are hooked; nil when none.
+    TField* CurrentField() const { return FCurrentField; }
+
+    QString DisplayName() const override { return FName.isEmpty() ? THbCollectionItem::DisplayName() : FName; }
+
+protected:
+    void AssignTo(TPersistent* dest) const override;
+
+private:
+    friend class THbFieldInfoFieldLink;
+    void ApplyProps(TField* field) const;
+    void ForgetField();
+    void FieldFreed(TComponent* field);
+
+    QString FName, FDisplayLabel, FDisplayFormat, FEditFormat;
+    QString FLookupDataSetName, FLookupKeyFields, FLookupLocalKeyFields, FLookupResultField;
+    TFieldType FDataType = ftUnknown;
+    TFieldKind FFieldKind = fkData;
+    int32_t FSize = 0, FPrecision = 0, FDisplayWidth = 0;
+    bool FRequired = false, FReadOnly = false, FVisible = true;
+    TAlignment FAlignment = taLeftJustify;
+    THbSelectablePart<THbFieldDefaultValueDelegate> FDefaultValue;
+    THbSelectablePart<THbFieldChangeDelegate> FDelegateChange;
+    THbSelectablePart<THbFieldGetTextDelegate> FDelegateGetText;
+    THbSelectablePart<THbFieldSetTextDelegate> FDelegateSetText;
+    THbSelectablePart<THbFieldValidateDelegate> FDelegateValidate;
+    TField* FCurrentField = nullptr;
+    std::shared_ptr<THbFieldInfoHook> FHook;
+    THbFieldInfoFieldLink* FFieldLink = nullptr;  // owned; told when the hooked field dies
+};
+
+class THbFieldInfoCollection : public THbCollectionGeneric<THbFieldInfoItem> {
+    HB_CLASS(THbFieldInfoCollection, THbCollectionGeneric<THbFieldInfoItem>)
+public:
+    using THbCollectionGeneric<THbFieldInfoItem>::THbCollectionGeneric;
+    using THbCollectionGeneric<THbFieldInfoItem>::Add;
+    THbFieldInfoItem* Add(const QString& name);
+    // Case-insensitive; nil when none.
+    THbFieldInfoItem* Find(const QString& name) const;
+    THbFieldInfoItem* FindOrAdd(const QString& name);
+    bool HasNoDataFields() const;
+    void FieldDefsApply(TFieldDefs& fieldDefs, bool skipIfFieldDefExist);
+    void FieldsPropApply(TDataSet* dataSet);
+    void FieldsEventsRegister(TDataSet* dataSet);
+    void FieldsEventsUnregister();
+    void FieldsSetDefaultValues(TDataSet* dataSet);
+    void PrepareNoDataFields(TDataSet* dataSet);
+};
+
+// ================================================================ controllers
+
+enum THbStandardDataSetEvents {
+    sdeAfterCancel, sdeAfterClose, sdeAfterDelete, sdeAfterEdit, sdeAfterInsert, sdeAfterOpen, sdeAfterPost,
+    sdeAfterRefresh, sdeAfterScroll, sdeBeforeCancel, sdeBeforeClose, sdeBeforeDelete, sdeBeforeEdit,
+    sdeBeforeInsert, sdeBeforeOpen, sdeBeforePost, sdeBeforeRefresh, sdeBeforeScroll, sdeCalcFields, sdeNewRecord
+};
+constexpr int HbStandardDataSetEventCount = 20;
+// "AfterCancel" ... "OnNewRecord": the data set's event property of each event.
+QString StandardDataSetEventPropertyName(THbStandardDataSetEvents event);
+
+enum THbFieldsOption { foSetEvents, foSetProperties, foSetDefaultValues };
+using THbFieldsOptions = TSet<THbFieldsOption>;
+
+class THbCustomDataSetControler;
+class THbDataSetControlerLink;
+
+// The controller attached to a data set; nil when none.
+THbCustomDataSetControler* FindDataSetControler(TDataSet* dataSet);
+
+// Attached to at most one data set; the controller lives as long as its data
+// set (the data set's death frees it). Freeing it by hand detaches it.
+class THbCustomDataSetControler : public THbPersistent {
+    HB_CLASS(THbCustomDataSetControler, THbPersistent)
+public:
+    THbCustomDataSetControler();
+    ~THbCustomDataSetControler() override;
+
+    TDataSet* DataSet() const { return FDataSet; }
+    virtual void SetDataSet(TDataSet* value);
+    THbDataSetRefreshService* RefreshService() const { return GetRefreshService(); }
+
+    virtual THbDataSetRefreshService* GetRefreshService() const = 0;
+    virtual void SetRefreshService(const THbDataSetRefreshService* value) = 0;
+
+protected:
+    virtual void ConnectDataSet() = 0;
+    virtual void DisconnectDataSet() = 0;
+    // The data set is being destroyed: its events must not be touched.
+    bool DataSetDestroying() const;
+
+    TDataSet* FDataSet = nullptr;
+
+private:
+    friend class THbDataSetControlerLink;
+    THbDataSetControlerLink* FLink;
+};
+using THbCustomDataSetControlerClass = TClass;
+
+// Registers its controller for the data set and frees it when the data set dies.
+class THbDataSetControlerLink : public TComponent {
+    HB_CLASS(THbDataSetControlerLink, TComponent)
+public:
+    explicit THbDataSetControlerLink(THbCustomDataSetControler* controler = nullptr) : FControler(controler) {}
+    ~THbDataSetControlerLink() override;
+    virtual void SetDataSet(TDataSet* newValue);
+    TDataSet* DataSet() const { return FDataSet; }
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    TDataSet* FDataSet = nullptr;
+    THbCustomDataSetControler* FControler;
+};
+
+using THbDataSetDelegateDecorateProc = std::function<THbDataSetNotifyDelegate*(THbDataSetNotifyDelegate* delegate)>;
+
+class THbCustomStandardDataSetControler : public THbCustomDataSetControler {
+    HB_CLASS(THbCustomStandardDataSetControler, THbCustomDataSetControler)
+public:
+    THbCustomStandardDataSetControler();
+    ~THbCustomStandardDataSetControler() override;
+
+    // The delegate of an event (owned).
+    THbDataSetNotifyDelegate* EventDelegate(THbStandardDataSetEvents event) const { return FEventsDelegates[event]; }
+    // A copy of value (nil frees the present one).
+    void SetEventDelegate(THbStandardDataSetEvents event, const THbDataSetNotifyDelegate* value);
+    // Takes value over.
+    void SetEventDelegateRef(THbStandardDataSetEvents event, THbDataSetNotifyDelegate* value);
+
+#define HB_CONTROLER_DELEGATE(NAME, EVENT)                                                          \
+    THbDataSetNotifyDelegate* Delegate##NAME() const { return FEventsDelegates[EVENT]; }          \
+    void SetDelegate##NAME(const THbDataSetNotifyDelegate* v) { SetEventDelegate(EVENT, v); }    \
+    void SetDelegate##NAME##Ref(THbDataSetNotifyDelegate* v) { SetEventDelegateRef(EVENT, v); }
+    HB_CONTROLER_DELEGATE(AfterCancel, sdeAfterCancel)
+    HB_CONTROLER_DELEGATE(AfterClose, sdeAfterClose)
+    HB_CONTROLER_DELEGATE(AfterDelete, sdeAfterDelete)
+    HB_CONTROLER_DELEGATE(AfterEdit, sdeAfterEdit)
+    HB_CONTROLER_DELEGATE(AfterInsert, sdeAfterInsert)
+    HB_CONTROLER_DELEGATE(AfterOpen, sdeAfterOpen)
+    HB_CONTROLER_DELEGATE(AfterPost, sdeAfterPost)
+    HB_CONTROLER_DELEGATE(AfterRefresh, sdeAfterRefresh)
+    HB_CONTROLER_DELEGATE(AfterScroll, sdeAfterScroll)
+    HB_CONTROLER_DELEGATE(BeforeCancel, sdeBeforeCancel)
+    HB_CONTROLER_DELEGATE(BeforeClose, sdeBeforeClose)
+    HB_CONTROLER_DELEGATE(BeforeDelete, sdeBeforeDelete)
+    HB_CONTROLER_DELEGATE(BeforeEdit, sdeBeforeEdit)
+    HB_CONTROLER_DELEGATE(BeforeInsert, sdeBeforeInsert)
+    HB_CONTROLER_DELEGATE(BeforeOpen, sdeBeforeOpen)
+    HB_CONTROLER_DELEGATE(BeforePost, sdeBeforePost)
+    HB_CONTROLER_DELEGATE(BeforeRefresh, sdeBeforeRefresh)
+    HB_CONTROLER_DELEGATE(BeforeScroll, sdeBeforeScroll)
+    HB_CONTROLER_DELEGATE(CalcFields, sdeCalcFields)
+    HB_CONTROLER_DELEGATE(NewRecord, sdeNewRecord)
+#undef HB_CONTROLER_DELEGATE
+
+    THbDataSetFilterRecordDelegate* DelegateFilterRecord() const { return FDelegateFilterRecord; }
+    // Takes the delegate over (the previous one is freed).
+    void SetDelegateFilterRecordRef(THbDataSetFilterRecordDelegate* value);
+
+    // Adds a delegate to an event without losing the present one (takes it
+    // over); index < 0 appends, else inserts at index in the event's group.
+    void DataSetEventDelegateAdd(THbDataSetNotifyDelegate* delegate, THbStandardDataSetEvents event, int index = -1);
+    void DataSetEventDelegateAddEvent(TDataSetNotifyEvent event, THbStandardDataSetEvents kind, int index = -1);
+    void DataSetEventDelegateAddProc(THbDataSetNotifyProc proc, THbStandardDataSetEvents kind, int index = -1);
+    // The present delegate (maybe nil) goes through decorate; the result is
+    // installed. When decorate raises, the present delegate stays.
+    void DataSetEventDelegateAddDecorator(const THbDataSetDelegateDecorateProc& decorate, THbStandardDataSetEvents kind);
+
+    // Created on first access; owned.
+    THbFieldInfoCollection* FieldsInfo();
+    bool HasFieldsInfo() const { return FFieldsInfo != nullptr; }
+    bool FieldsSetProperties() const { return FFieldsSetProperties; }
+    void SetFieldsSetProperties(bool v) { FFieldsSetProperties = v; }
+    bool FieldsSetEvents() const { return FFieldsSetEvents; }
+    void SetFieldsSetEvents(bool v) { FFieldsSetEvents = v; }
+    bool FieldsSetDefaultValues() const { return FFieldsSetDefaultValues; }
+    void SetFieldsSetDefaultValues(bool v) { FFieldsSetDefaultValues = v; }
+
+    void FieldDefsApply(bool skipIfFieldDefExist);
+    // Definitions from the field information, the missing data fields, then
+    // the calculated and lookup fields.
+    void FieldsCreate(bool skipIfFieldDefExist);
+    virtual QString KeyFields();
+    virtual QString GetIndexFieldNames() { return QString(); }
+    virtual void SetIndexFieldNames(const QString&) {}
+    QString IndexFieldNames() { return GetIndexFieldNames(); }
+
+    THbDataSetRefreshService* GetRefreshService() const override { return FRefreshService; }
+    // Holds a clone of value, given the data set.
+    void SetRefreshService(const THbDataSetRefreshService* value) override;
+    // Takes value over.
+    void SetRefreshServiceRef(THbDataSetRefreshService* value);
+
+protected:
+    void ConnectDataSet() override;
+    void DisconnectDataSet() override;
+    void AssignTo(TPersistent* dest) const override;
+
+private:
+    void DoDisconnect();
+    void RunEvent(int index, TDataSet* dataSet);
+    void RunFilterRecord(TDataSet* dataSet, bool& accept);
+
+    THbDataSetNotifyDelegate* FEventsDelegates[HbStandardDataSetEventCount] = {};
+    TDataSetNotifyEvent FEventsOld[HbStandardDataSetEventCount];
+    bool FEventsTaken = false;
+    THbDataSetFilterRecordDelegate* FDelegateFilterRecord = nullptr;
+    TFilterRecordEvent FEventFilterRecord;
+    THbFieldInfoCollection* FFieldsInfo = nullptr;
+    bool FFieldsSetProperties = true, FFieldsSetEvents = true, FFieldsSetDefaultValues = true;
+    THbDataSetRefreshService* FRefreshService = nullptr;
+};
+
+class THbStandardDataSetControler : public THbCustomStandardDataSetControler {
+    HB_CLASS(THbStandardDataSetControler, THbCustomStandardDataSetControler)
+public:
+    THbStandardDataSetControler() = default;
+};
+
+// Class lists and published properties of the delegates, field information
+// and controllers (the unit's initialisation); the finalisation undoes the lists.
+void RegisterHbDBUtilsTypes();
+void UnregisterHbDBUtilsTypes();

@@ -276,3 +276,55 @@ struct IHbDbExceptionHandlerGroup : virtual IHbDbExceptionHandler {
     virtual void Add(const IPtr<IHbDbExceptionHandler>& handler) = 0;
     virtual void Clear() = 0;
 };
+
+// ---------------------------------------------------------------- data changes and refreshing
+
+struct IHbObserverListener;
+
+enum THbDataChangeKind : uint8_t { dckUnknown, dckAdd, dckChange, dckDelete };
+using THbDataChangeKinds = TSet<THbDataChangeKind>;
+// Where a change came from.
+enum THbDataChangeProcess : uint8_t { dcpUnknown, dcpOwn, dcpOther, dcpLocal };
+using THbDataChangeProcesses = TSet<THbDataChangeProcess>;
+
+// One changed record: the table (entity) name, its key (a value, or for a
+// detail record an array of the master key values followed by its own), the
+// kind of change and where it came from.
+struct IHbDataChangeRecordInfo : virtual IInterface {
+    HB_INTERFACE(IHbDataChangeRecordInfo, "{8462AD82-F8FA-4C20-9AF4-A750A9F87257}")
+    virtual QString GetDataName() = 0;
+    virtual Variant GetId() = 0;
+    virtual THbDataChangeKind GetKind() = 0;
+    virtual THbDataChangeProcess GetProcess() = 0;
+    virtual void SetDataName(const QString& value) = 0;
+    virtual void SetId(const Variant& value) = 0;
+    virtual void SetKind(THbDataChangeKind value) = 0;
+    virtual void SetProcess(THbDataChangeProcess value) = 0;
+};
+
+using THbDataChangeRecordInfoProc = std::function<void(const IPtr<IHbDataChangeRecordInfo>& info)>;
+
+// A batch of changes, in the order added.
+struct IHbDataChangeInfoMessage : virtual IInterface {
+    HB_INTERFACE(IHbDataChangeInfoMessage, "{D57B9814-040A-4C9F-9BB6-B2F804AB2830}")
+    virtual int GetCount() = 0;
+    virtual IPtr<IInterface> GetItem(int index) = 0;
+    virtual void Add(const IPtr<IInterface>& change) = 0;
+    // The records of that data name (without regard to case), in order.
+    virtual void ForEach(const QString& dataName, const THbDataChangeRecordInfoProc& proc) = 0;
+    virtual bool Contains(const QString& dataName) = 0;
+};
+
+struct IHbDataSetRefreshNotifier : virtual IInterface {
+    HB_INTERFACE(IHbDataSetRefreshNotifier, "{5996F4A1-4D2B-4D01-8932-DB795AA50478}")
+    // Broadcasts "DATA_CHANGED" with the data to every linked listener.
+    virtual void Notify(IInterface* refreshData) = 0;
+    virtual void RefreshListenerAdd(IHbObserverListener* listener) = 0;
+    virtual void RefreshListenerRemove(IHbObserverListener* listener) = 0;
+};
+
+// Run by a refresh controller after it refreshed its data set.
+struct IHbDataSetRefreshedProcess : virtual IInterface {
+    HB_INTERFACE(IHbDataSetRefreshedProcess, "{6CC0C7F7-7633-4393-BFB3-DBEB9D6218F8}")
+    virtual void Execute(TDataSet* dataSet, int recordCount) = 0;
+};

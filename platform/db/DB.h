@@ -201,6 +201,10 @@ public:
     QString DisplayText() const;
     QString Text() const;
     void SetText(const QString& text);
+    // The field's own text and text assignment, as without OnGetText / OnSetText
+    // (handlers that take the events over fall back on them).
+    QString DefaultText(bool displayText) const { return GetTextDefault(displayText); }
+    void SetDefaultText(const QString& text) { SetTextDefault(text); }
 
     TFieldNotifyEvent OnChange;
     TFieldNotifyEvent OnValidate;
