@@ -1,0 +1,439 @@
+#include "enote/model/xml/DataBindingNode.h"
+#include "platform/rtl/Format.h"
+#include <QStringList>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace XmlDom {
+
+namespace {
+
+// The platform's conversion error for an invalid integer, in this program's text.
+const char* const SInvalidInteger = "'%1' nie jest prawidłową wartością typu liczbowego";
+const char* const SListIndexError = "List index out of range.";
+
+QByteArray U8(const QString& s) { return s.toUtf8(); }
+
+QString TrimControl(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].unicode() <= 0x20)
+        ++b;
+    while (e > b && s[e - 1].unicode() <= 0x20)
+        --e;
+    return s.mid(b, e - b);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TDataBindingNode
+
+void TDataBindingNode::RegisterNameSpaces(pugi::xml_node) {}
+
+void TDataBindingNode::AfterConstruction() {}
+
+void TDataBindingNode::Bind(pugi::xml_node aXMLNode, TDataBindingNode* aClonePropertiesFromNode)
+{
+    FXMLNode = aXMLNode;
+    if (TDataBindingNode* c = aClonePropertiesFromNode) {
+        FXMLDoc = c->FXMLDoc;
+        FOptions = c->FOptions;
+        FDefaultIntegerValue = c->FDefaultIntegerValue;
+        FDefaultFloatValue = c->FDefaultFloatValue;
+        FDefaultBooleanValue = c->FDefaultBooleanValue;
+        FDefaultStringValue = c->FDefaultStringValue;
+        FDefaultGDayValue = c->FDefaultGDayValue;
+        FDefaultGMonthValue = c->FDefaultGMonthValue;
+        FDefaultGYearValue = c->FDefaultGYearValue;
+    }
+}
+
+void TDataBindingNode::BindRoot(const IPtr<IXMLDocument>& aXMLDoc, const char* aPrefix, const QString& aNameSpace,
+                                const char* aName, TDataBindingOptions aOptions)
+{
+    Q_UNUSED(aNameSpace);  // the root type's RegisterNameSpaces declares it
+    FXMLDoc = aXMLDoc;
+    FOptions = aOptions;
+    pugi::xml_node root = aXMLDoc ? aXMLDoc->DocumentElement() : pugi::xml_node();
+    if (root) {
+        FXMLNode = root;
+        return;
+    }
+    if (!aXMLDoc || !aOptions.Contains(dboAutoCreateNodes))
+        throw EDataBindingError(QStringLiteral("Root element %1 not found.").arg(QString::fromUtf8(aName)));
+    std::string qualified = aPrefix && *aPrefix ? std::string(aPrefix) + ":" + aName : std::string(aName);
+    FXMLNode = aXMLDoc->DOM().append_child(qualified.c_str());
+    RegisterNameSpaces(FXMLNode);
+}
+
+IPtr<IDataBindingNode> TDataBindingNode::CreateOfClass(TClass aClass, pugi::xml_node aXMLNode,
+                                                       TDataBindingNode* aClonePropertiesFromNode)
+{
+    TObject* o = aClass ? aClass->Create() : nullptr;
+    auto* node = dynamic_cast<TDataBindingNode*>(o);
+    if (!node) {
+        delete o;
+        throw EDataBindingError(QStringLiteral("Class %1 is not a data-binding node").arg(aClass ? aClass->Name() : QString()));
+    }
+    IPtr<IDataBindingNode> result(node);
+    node->Bind(aXMLNode, aClonePropertiesFromNode);
+    node->AfterConstruction();
+    return result;
+}
+
+QString TDataBindingNode::NodePath(pugi::xml_node aNode)
+{
+    QStringList names;
+    for (pugi::xml_node n = aNode; n && n.type() == pugi::node_element; n = n.parent())
+        names.prepend(QString::fromUtf8(n.name()));
+    return names.isEmpty() ? QString() : QLatin1Char('/') + names.join(QLatin1Char('/'));
+}
+
+void TDataBindingNode::DeclareNameSpace(pugi::xml_node aElement, const char* aPrefix, const QString& aURI)
+{
+    const QByteArray uri = U8(aURI);
+    for (pugi::xml_node n = aElement; n && n.type() == pugi::node_element; n = n.parent())
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+            if (std::strncmp(a.name(), "xmlns:", 6) == 0 && uri == a.value())
+                return;
+    const std::string name = std::string("xmlns:") + aPrefix;
+    pugi::xml_attribute a = aElement.attribute(name.c_str());
+    if (!a)
+        a = aElement.append_attribute(name.c_str());
+    a.set_value(uri.constData());
+}
+
+pugi::xml_node TDataBindingNode::FindChild(const char* aName)
+{
+    return FXMLNode.child(aName);
+}
+
+pugi::xml_node TDataBindingNode::FindOrCreateChild(const char* aName)
+{
+    pugi::xml_node c = FXMLNode.child(aName);
+    if (!c && FOptions.Contains(dboAutoCreateNodes))
+        c = FXMLNode.append_child(aName);
+    return c;
+}
+
+bool TDataBindingNode::ChildExists(const char* aName)
+{
+    return bool(FXMLNode.child(aName));
+}
+
+QString TDataBindingNode::ElementText(pugi::xml_node aElement)
+{
+    QByteArray text;
+    // every text and CDATA node below the element, in document order
+    pugi::xml_node n = aElement.first_child();
+    while (n) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+            text += n.value();
+        if (n.type() == pugi::node_element && n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && n != aElement && !n.next_sibling())
+            n = n.parent();
+        if (!n || n == aElement)
+            break;
+        n = n.next_sibling();
+    }
+    return QString::fromUtf8(text);
+}
+
+void TDataBindingNode::SetElementText(pugi::xml_node aElement, const QString& aValue)
+{
+    while (pugi::xml_node c = aElement.first_child())
+        aElement.remove_child(c);
+    if (!aValue.isEmpty())
+        aElement.append_child(pugi::node_pcdata).set_value(U8(aValue).constData());
+}
+
+QString TDataBindingNode::ReadString(const char* aName)
+{
+    pugi::xml_node c = FindChild(aName);
+    return c ? ElementText(c) : FDefaultStringValue;
+}
+
+QString TDataBindingNode::ReadString(const char* aName, const QString& aLiteralDefault)
+{
+    pugi::xml_node c = FindChild(aName);
+    return c ? ElementText(c) : aLiteralDefault;
+}
+
+int64_t TDataBindingNode::ReadInteger(const char* aName, const QString* aLiteralDefault, int aBits)
+{
+    pugi::xml_node c = FindChild(aName);
+    const QString text = TrimControl(c ? ElementText(c)
+                                       : aLiteralDefault ? *aLiteralDefault
+                                                         : QString::number(FDefaultIntegerValue));
+    int64_t v = 0;
+    bool ok = TryStrToInt64(text, v);
+    if (ok && aBits == 32)
+        ok = v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+    if (!ok)
+        throw EConvertError(QString::fromUtf8(SInvalidInteger).arg(text));
+    return v;
+}
+
+int32_t TDataBindingNode::ReadInt32(const char* aName) { return int32_t(ReadInteger(aName, nullptr, 32)); }
+
+int32_t TDataBindingNode::ReadInt32(const char* aName, const QString& aLiteralDefault)
+{
+    return int32_t(ReadInteger(aName, &aLiteralDefault, 32));
+}
+
+int64_t TDataBindingNode::ReadInt64(const char* aName) { return ReadInteger(aName, nullptr, 64); }
+
+int64_t TDataBindingNode::ReadInt64(const char* aName, const QString& aLiteralDefault)
+{
+    return ReadInteger(aName, &aLiteralDefault, 64);
+}
+
+void TDataBindingNode::WriteString(const char* aName, const QString& aValue)
+{
+    pugi::xml_node c = FindChild(aName);
+    if (!c) {
+        if (!FOptions.Contains(dboAutoCreateNodes))
+            throw EDataBindingError(QStringLiteral("Node \"%1/%2\" in namespace \"%3\" does not exists")
+                                        .arg(NodePath(FXMLNode), QString::fromUtf8(aName), QString()));
+        c = FXMLNode.append_child(aName);
+    }
+    SetElementText(c, aValue);
+}
+
+void TDataBindingNode::WriteInteger(const char* aName, int64_t aValue)
+{
+    WriteString(aName, QString::number(aValue));
+}
+
+QString TDataBindingNode::ReadOwnText()
+{
+    return ElementText(FXMLNode);
+}
+
+void TDataBindingNode::WriteOwnText(const QString& aValue)
+{
+    SetElementText(FXMLNode, aValue);
+}
+
+// ---------------------------------------------------------------- enumerator
+
+TDataBindingNodeListEnumerator::TDataBindingNodeListEnumerator(TCustomDataBindingNodeList* aList)
+    : FListRef(static_cast<IDataBindingNode*>(aList)), FList(aList)
+{
+}
+
+bool TDataBindingNodeListEnumerator::MoveNext()
+{
+    if (FDone)
+        return false;
+    FDone = !FList->DoGetNextChild(FCurrent);
+    return !FDone;
+}
+
+// ---------------------------------------------------------------- TCustomDataBindingNodeList
+
+void TCustomDataBindingNodeList::SetItemName(const char* aItemName, const QString& aItemNameSpace)
+{
+    FItemName = aItemName;
+    FItemNameSpace = aItemNameSpace;
+    FItemPrefixes.clear();
+    if (aItemNameSpace.isEmpty())
+        return;
+    pugi::xml_node root = GetXMLNode().root().first_child();
+    while (root && root.type() != pugi::node_element)
+        root = root.next_sibling();
+    const QByteArray uri = U8(aItemNameSpace);
+    for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute())
+        if (std::strncmp(a.name(), "xmlns:", 6) == 0 && uri == a.value()) {
+            const QString prefix = QString::fromUtf8(a.name() + 6);
+            if (!FItemPrefixes.contains(prefix))
+                FItemPrefixes.append(prefix);
+        }
+    FItemPrefixes.sort();
+}
+
+pugi::xml_node TCustomDataBindingNodeList::ItemElement(int aIndex)
+{
+    if (aIndex >= 0) {
+        int i = 0;
+        for (pugi::xml_node n = GetXMLNode().first_child(); n; n = n.next_sibling())
+            if (IsItem(n) && i++ == aIndex)
+                return n;
+    }
+    throw EListError(QString::fromLatin1(SListIndexError));
+}
+
+void TCustomDataBindingNodeList::TakeOut(pugi::xml_node aElement)
+{
+    GetXMLNode().remove_child(aElement);
+}
+
+int TCustomDataBindingNodeList::Count()
+{
+    int count = 0;
+    for (pugi::xml_node n = GetXMLNode().first_child(); n; n = n.next_sibling())
+        if (IsItem(n))
+            ++count;
+    return count;
+}
+
+IPtr<IDataBindingNode> TCustomDataBindingNodeList::DoAdd()
+{
+    const std::string name = FItemPrefixes.isEmpty() ? FItemName : U8(FItemPrefixes.first()).toStdString() + ":" + FItemName;
+    return WrapItem(GetXMLNode().append_child(name.c_str()));
+}
+
+IPtr<IDataBindingNode> TCustomDataBindingNodeList::DoInsert(const IPtr<IDataBindingNode>& aBefore)
+{
+    if (!aBefore)
+        return DoAdd();
+    pugi::xml_node before = aBefore->GetXMLNode();
+    if (before.parent() != GetXMLNode())
+        throw EDataBindingError(QStringLiteral("Node \"%1\" is not a child of \"%2\"")
+                                    .arg(NodePath(before), NodePath(GetXMLNode())));
+    const std::string name = FItemPrefixes.isEmpty() ? FItemName : U8(FItemPrefixes.first()).toStdString() + ":" + FItemName;
+    return WrapItem(GetXMLNode().insert_child_before(name.c_str(), before));
+}
+
+IPtr<IDataBindingNode> TCustomDataBindingNodeList::DoGetChild(int aIndex)
+{
+    return WrapItem(ItemElement(aIndex));
+}
+
+bool TCustomDataBindingNodeList::DoGetNextChild(IPtr<IDataBindingNode>& ioChildEnum)
+{
+    pugi::xml_node n;
+    if (!ioChildEnum)
+        n = GetXMLNode().first_child();
+    else if (ioChildEnum->GetXMLNode().parent() == GetXMLNode())
+        n = ioChildEnum->GetXMLNode().next_sibling();
+    for (; n; n = n.next_sibling())
+        if (IsItem(n)) {
+            ioChildEnum = WrapItem(n);
+            return true;
+        }
+    ioChildEnum.reset();
+    return false;
+}
+
+bool TCustomDataBindingNodeList::DoGetPreviousChild(IPtr<IDataBindingNode>& ioChildEnum)
+{
+    pugi::xml_node n;
+    if (!ioChildEnum)
+        n = GetXMLNode().last_child();
+    else if (ioChildEnum->GetXMLNode().parent() == GetXMLNode())
+        n = ioChildEnum->GetXMLNode().previous_sibling();
+    for (; n; n = n.previous_sibling())
+        if (IsItem(n)) {
+            ioChildEnum = WrapItem(n);
+            return true;
+        }
+    ioChildEnum.reset();
+    return false;
+}
+
+TDataBindingNodeListEnumerator TCustomDataBindingNodeList::GetEnumerator()
+{
+    return TDataBindingNodeListEnumerator(this);
+}
+
+void TCustomDataBindingNodeList::LoopOverAllChildren(const TDataBindingItemProc& aItemProc)
+{
+    pugi::xml_node n = GetXMLNode().first_child();
+    while (n) {
+        pugi::xml_node next = n.next_sibling();
+        if (IsItem(n))
+            aItemProc(WrapItem(n));
+        n = next;
+    }
+}
+
+TDataBindingNodeArray TCustomDataBindingNodeList::ToArray()
+{
+    TDataBindingNodeArray items;
+    for (pugi::xml_node n = GetXMLNode().first_child(); n; n = n.next_sibling())
+        if (IsItem(n))
+            items.push_back(WrapItem(n));
+    return items;
+}
+
+void TCustomDataBindingNodeList::AppendFromArray(const TDataBindingNodeArray& aItems)
+{
+    for (const auto& item : aItems) {
+        if (!item)
+            continue;
+        pugi::xml_node n = item->GetXMLNode();
+        if (n.root() != GetXMLNode().root())
+            throw EXMLDOMError(QStringLiteral("You can't insert a node from a different XML document."));
+        if (!GetXMLNode().append_move(n))
+            throw EXMLDOMError(QStringLiteral("Node \"%1\" cannot be moved into \"%2\"")
+                                   .arg(NodePath(n), NodePath(GetXMLNode())));
+    }
+}
+
+void TCustomDataBindingNodeList::Delete(const IPtr<IDataBindingNode>& aItem)
+{
+    if (!aItem)
+        return;
+    pugi::xml_node n = aItem->GetXMLNode();
+    if (n.parent() == GetXMLNode() && IsItem(n))
+        TakeOut(n);
+}
+
+void TCustomDataBindingNodeList::Delete(int aIndex)
+{
+    TakeOut(ItemElement(aIndex));
+}
+
+void TCustomDataBindingNodeList::Remove(const IPtr<IDataBindingNode>& aItem)
+{
+    Delete(aItem);
+}
+
+void TCustomDataBindingNodeList::Remove(int aIndex)
+{
+    Delete(aIndex);
+}
+
+void TCustomDataBindingNodeList::DeleteAll()
+{
+    pugi::xml_node n = GetXMLNode().first_child();
+    while (n) {
+        pugi::xml_node next = n.next_sibling();
+        if (IsItem(n))
+            TakeOut(n);
+        n = next;
+    }
+}
+
+void TCustomDataBindingNodeList::RemoveAll()
+{
+    DeleteAll();
+}
+
+// ---------------------------------------------------------------- TDataBindingNodeList
+
+bool TDataBindingNodeList::IsItem(pugi::xml_node aNode)
+{
+    if (aNode.type() != pugi::node_element)
+        return false;
+    const char* name = aNode.name();
+    const char* colon = std::strchr(name, ':');
+    const char* local = colon ? colon + 1 : name;
+    if (ItemName() != local)
+        return false;
+    if (ItemPrefixes().isEmpty())
+        return true;
+    return colon && ItemPrefixes().contains(QString::fromUtf8(name, colon - name));
+}
+
+IPtr<IDataBindingNode> TDataBindingNodeList::WrapItem(pugi::xml_node aNode)
+{
+    return CreateOfClass(ItemClass(), aNode, this);
+}
+
+} // namespace XmlDom

@@ -1,0 +1,307 @@
+#pragma once
+// The data-binding node base of the XML DOM: the classes every generated
+// carrier-XML binding class derives from. A binding object holds no data: it
+// is a thin view over one element of a live document; a getter reads the tree
+// when called, a setter changes it at once, and nothing is cached.
+//
+// Ownership: binding objects are reference counted (IPtr). Each refers to its
+// element without owning it and holds a counted reference to the document, so
+// the document lives while any binding object over it does. An object whose
+// element was deleted from the document must not be used again.
+//
+// Virtual hooks (RegisterNameSpaces, AfterConstruction) are only called by the
+// static factories below, after the object is fully constructed.
+
+#include "enote/model/xml/XmlDom.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtti/Interfaces.h"
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+namespace XmlDom {
+
+enum TDataBindingOption { dboAutoCreateNodes, dboUTCDateTime, dboWriteDateTimeWithTZ };
+using TDataBindingOptions = TSet<TDataBindingOption>;
+
+struct TXSDGDay {
+    int32_t Day = 0;
+    bool HasTimeZone = false;
+    int32_t TimeZoneOffset = 0;
+};
+struct TXSDGMonth {
+    int32_t Month = 0;
+    bool HasTimeZone = false;
+    int32_t TimeZoneOffset = 0;
+};
+struct TXSDGYear {
+    int32_t Year = 0;
+    bool HasTimeZone = false;
+    int32_t TimeZoneOffset = 0;
+};
+
+// "Root element %s not found." and the node-path error of a setter.
+HB_DECLARE_EXCEPTION(EDataBindingError, Exception)
+
+struct IDataBindingNode : virtual IInterface {
+    HB_INTERFACE_NAMED(IDataBindingNode)
+    virtual pugi::xml_node GetXMLNode() = 0;
+    virtual IPtr<IXMLDocument> GetXMLDoc() = 0;
+    virtual TDataBindingOptions GetOptions() = 0;
+    virtual void SetOptions(TDataBindingOptions aValue) = 0;
+    virtual int64_t GetDefaultIntegerValue() = 0;
+    virtual void SetDefaultIntegerValue(int64_t aValue) = 0;
+    virtual long double GetDefaultFloatValue() = 0;
+    virtual void SetDefaultFloatValue(long double aValue) = 0;
+    virtual bool GetDefaultBooleanValue() = 0;
+    virtual void SetDefaultBooleanValue(bool aValue) = 0;
+    virtual QString GetDefaultStringValue() = 0;
+    virtual void SetDefaultStringValue(const QString& aValue) = 0;
+    virtual TXSDGDay GetDefaultGDayValue() = 0;
+    virtual void SetDefaultGDayValue(const TXSDGDay& aValue) = 0;
+    virtual TXSDGMonth GetDefaultGMonthValue() = 0;
+    virtual void SetDefaultGMonthValue(const TXSDGMonth& aValue) = 0;
+    virtual TXSDGYear GetDefaultGYearValue() = 0;
+    virtual void SetDefaultGYearValue(const TXSDGYear& aValue) = 0;
+};
+
+using TDataBindingNodeArray = std::vector<IPtr<IDataBindingNode>>;
+using TDataBindingItemProc = std::function<void(const IPtr<IDataBindingNode>& aItem)>;
+
+class TCustomDataBindingNodeList;
+
+// Walks the items of a list once (for-each over a list). Holds the list.
+class TDataBindingNodeListEnumerator {
+public:
+    explicit TDataBindingNodeListEnumerator(TCustomDataBindingNodeList* aList);
+    bool MoveNext();
+    const IPtr<IDataBindingNode>& Current() const { return FCurrent; }
+
+private:
+    IPtr<IDataBindingNode> FListRef;
+    TCustomDataBindingNodeList* FList;
+    IPtr<IDataBindingNode> FCurrent;
+    bool FDone = false;
+};
+
+struct IDataBindingNodeList : virtual IDataBindingNode {
+    HB_INTERFACE_NAMED(IDataBindingNodeList)
+    virtual TDataBindingNodeListEnumerator GetEnumerator() = 0;
+    // Calls aItemProc for each item in order; the procedure may delete the item it gets.
+    virtual void LoopOverAllChildren(const TDataBindingItemProc& aItemProc) = 0;
+    virtual TDataBindingNodeArray ToArray() = 0;
+    // Moves the element of each item to the end of this list's element.
+    virtual void AppendFromArray(const TDataBindingNodeArray& aItems) = 0;
+    virtual void Delete(const IPtr<IDataBindingNode>& aItem) = 0;
+    virtual void Delete(int aIndex) = 0;
+    // The DOM keeps no detached nodes: Remove takes the element out of the
+    // tree as Delete does.
+    virtual void Remove(const IPtr<IDataBindingNode>& aItem) = 0;
+    virtual void Remove(int aIndex) = 0;
+    virtual void DeleteAll() = 0;
+    virtual void RemoveAll() = 0;
+    virtual int Count() = 0;
+};
+
+class TDataBindingNode : public TInterfacedObject, public virtual IDataBindingNode {
+    HB_CLASS(TDataBindingNode, TInterfacedObject)
+public:
+    pugi::xml_node GetXMLNode() override { return FXMLNode; }
+    IPtr<IXMLDocument> GetXMLDoc() override { return FXMLDoc; }
+    TDataBindingOptions GetOptions() override { return FOptions; }
+    void SetOptions(TDataBindingOptions aValue) override { FOptions = aValue; }
+    int64_t GetDefaultIntegerValue() override { return FDefaultIntegerValue; }
+    void SetDefaultIntegerValue(int64_t aValue) override { FDefaultIntegerValue = aValue; }
+    long double GetDefaultFloatValue() override { return FDefaultFloatValue; }
+    void SetDefaultFloatValue(long double aValue) override { FDefaultFloatValue = aValue; }
+    bool GetDefaultBooleanValue() override { return FDefaultBooleanValue; }
+    void SetDefaultBooleanValue(bool aValue) override { FDefaultBooleanValue = aValue; }
+    QString GetDefaultStringValue() override { return FDefaultStringValue; }
+    void SetDefaultStringValue(const QString& aValue) override { FDefaultStringValue = aValue; }
+    TXSDGDay GetDefaultGDayValue() override { return FDefaultGDayValue; }
+    void SetDefaultGDayValue(const TXSDGDay& aValue) override { FDefaultGDayValue = aValue; }
+    TXSDGMonth GetDefaultGMonthValue() override { return FDefaultGMonthValue; }
+    void SetDefaultGMonthValue(const TXSDGMonth& aValue) override { FDefaultGMonthValue = aValue; }
+    TXSDGYear GetDefaultGYearValue() override { return FDefaultGYearValue; }
+    void SetDefaultGYearValue(const TXSDGYear& aValue) override { FDefaultGYearValue = aValue; }
+
+    // Binds T over the document element. An empty document raises "Root
+    // element %s not found." unless aOptions hold dboAutoCreateNodes; then the
+    // root "prefix:name" is appended and T's RegisterNameSpaces declares what
+    // it needs. An existing document element is bound whatever its name.
+    template <class T, class I>
+    static IPtr<I> CreateAsRoot(const IPtr<IXMLDocument>& aXMLDoc, const char* aRootElementNameSpacePrefix,
+                                const QString& aRootElementNameSpace, const char* aRootElementName,
+                                TDataBindingOptions aOptions)
+    {
+        T* obj = new T();
+        IPtr<I> result(obj);
+        static_cast<TDataBindingNode*>(obj)->BindRoot(aXMLDoc, aRootElementNameSpacePrefix, aRootElementNameSpace,
+                                                      aRootElementName, aOptions);
+        return result;
+    }
+
+    // A new T over aXMLNode with the options and defaults of aClonePropertiesFromNode;
+    // null for a null element.
+    template <class T, class I>
+    static IPtr<I> TryCreate(pugi::xml_node aXMLNode, TDataBindingNode* aClonePropertiesFromNode)
+    {
+        if (!aXMLNode)
+            return nullptr;
+        T* obj = new T();
+        IPtr<I> result(obj);
+        TDataBindingNode* base = obj;
+        base->Bind(aXMLNode, aClonePropertiesFromNode);
+        base->AfterConstruction();
+        return result;
+    }
+
+    // "/" and the qualified name of each element from the document element down.
+    static QString NodePath(pugi::xml_node aNode);
+
+protected:
+    // Declares the namespaces of a new root element; nothing in the base.
+    virtual void RegisterNameSpaces(pugi::xml_node aDocumentElement);
+    virtual void AfterConstruction();
+
+    // Adds "xmlns:<prefix>" for aURI unless a prefix bound to aURI is in scope.
+    static void DeclareNameSpace(pugi::xml_node aElement, const char* aPrefix, const QString& aURI);
+
+    // The accessor shapes of the generated classes.
+    pugi::xml_node FindChild(const char* aName);
+    // FindChild, appending the child when absent and dboAutoCreateNodes is set.
+    pugi::xml_node FindOrCreateChild(const char* aName);
+    bool ChildExists(const char* aName);
+    QString ReadString(const char* aName);
+    QString ReadString(const char* aName, const QString& aLiteralDefault);
+    int32_t ReadInt32(const char* aName);
+    int32_t ReadInt32(const char* aName, const QString& aLiteralDefault);
+    int64_t ReadInt64(const char* aName);
+    int64_t ReadInt64(const char* aName, const QString& aLiteralDefault);
+    void WriteString(const char* aName, const QString& aValue);
+    void WriteInteger(const char* aName, int64_t aValue);
+    // The text item: this element's own text.
+    QString ReadOwnText();
+    void WriteOwnText(const QString& aValue);
+
+    // A complex child (found, or appended with dboAutoCreateNodes); null when absent.
+    template <class T, class I>
+    IPtr<I> ChildNode(const char* aName)
+    {
+        return TryCreate<T, I>(FindOrCreateChild(aName), this);
+    }
+    // A list view over this element's own children named aItemName (never null).
+    template <class T, class I>
+    IPtr<I> ViewList(const char* aItemName);
+
+    // A new object of class aClass (a TDataBindingNode descendant) over aXMLNode.
+    static IPtr<IDataBindingNode> CreateOfClass(TClass aClass, pugi::xml_node aXMLNode,
+                                                TDataBindingNode* aClonePropertiesFromNode);
+
+    // The text of an element: all text, CDATA and entity nodes below it.
+    static QString ElementText(pugi::xml_node aElement);
+    // Replaces every child node of the element by one text node (none for "").
+    static void SetElementText(pugi::xml_node aElement, const QString& aValue);
+
+private:
+    void Bind(pugi::xml_node aXMLNode, TDataBindingNode* aClonePropertiesFromNode);
+    void BindRoot(const IPtr<IXMLDocument>& aXMLDoc, const char* aPrefix, const QString& aNameSpace,
+                  const char* aName, TDataBindingOptions aOptions);
+    int64_t ReadInteger(const char* aName, const QString* aLiteralDefault, int aBits);
+
+    pugi::xml_node FXMLNode;
+    IPtr<IXMLDocument> FXMLDoc;
+    TDataBindingOptions FOptions;
+    int64_t FDefaultIntegerValue = 0;
+    long double FDefaultFloatValue = 0;
+    bool FDefaultBooleanValue = false;
+    QString FDefaultStringValue;
+    TXSDGDay FDefaultGDayValue;
+    TXSDGMonth FDefaultGMonthValue;
+    TXSDGYear FDefaultGYearValue;
+};
+
+class TCustomDataBindingNodeList : public TDataBindingNode, public virtual IDataBindingNodeList {
+    HB_CLASS(TCustomDataBindingNodeList, TDataBindingNode)
+public:
+    TDataBindingNodeListEnumerator GetEnumerator() override;
+    void LoopOverAllChildren(const TDataBindingItemProc& aItemProc) override;
+    TDataBindingNodeArray ToArray() override;
+    void AppendFromArray(const TDataBindingNodeArray& aItems) override;
+    void Delete(const IPtr<IDataBindingNode>& aItem) override;
+    void Delete(int aIndex) override;
+    void Remove(const IPtr<IDataBindingNode>& aItem) override;
+    void Remove(int aIndex) override;
+    void DeleteAll() override;
+    void RemoveAll() override;
+    int Count() override;
+
+    const std::string& ItemName() const { return FItemName; }
+    const QString& ItemNameSpace() const { return FItemNameSpace; }
+    const QStringList& ItemPrefixes() const { return FItemPrefixes; }
+
+    // The operations the typed lists offer, untyped.
+    IPtr<IDataBindingNode> DoAdd();
+    IPtr<IDataBindingNode> DoInsert(const IPtr<IDataBindingNode>& aBefore);
+    IPtr<IDataBindingNode> DoGetChild(int aIndex);
+    bool DoGetNextChild(IPtr<IDataBindingNode>& ioChildEnum);
+    bool DoGetPreviousChild(IPtr<IDataBindingNode>& ioChildEnum);
+
+protected:
+    // The item test: is aNode an item of this list.
+    virtual bool IsItem(pugi::xml_node aNode) = 0;
+    // A new object of the item class over an item element.
+    virtual IPtr<IDataBindingNode> WrapItem(pugi::xml_node aNode) = 0;
+
+    // Sets the item name and namespace; with a namespace, the prefixes the
+    // document element declares for it become the item prefixes.
+    void SetItemName(const char* aItemName, const QString& aItemNameSpace = QString());
+
+private:
+    pugi::xml_node ItemElement(int aIndex);
+    void TakeOut(pugi::xml_node aElement);
+
+    std::string FItemName;
+    QString FItemNameSpace;
+    QStringList FItemPrefixes;
+};
+
+class TDataBindingNodeList : public TCustomDataBindingNodeList {
+    HB_CLASS(TDataBindingNodeList, TCustomDataBindingNodeList)
+public:
+    // A new list T over aXMLNode whose items are its children named aItemName.
+    template <class T, class I>
+    static IPtr<I> TryCreate(pugi::xml_node aXMLNode, const char* aItemName, const QString& aItemNameSpace,
+                             TDataBindingNode* aClonePropertiesFromNode)
+    {
+        IPtr<I> result = TDataBindingNode::TryCreate<T, I>(aXMLNode, aClonePropertiesFromNode);
+        if (result)
+            static_cast<TDataBindingNodeList*>(dynamic_cast<T*>(result.get()))->SetItemName(aItemName, aItemNameSpace);
+        return result;
+    }
+
+protected:
+    bool IsItem(pugi::xml_node aNode) override;
+    IPtr<IDataBindingNode> WrapItem(pugi::xml_node aNode) override;
+    // The class of the items (a TDataBindingNode descendant).
+    virtual TClass ItemClass() = 0;
+
+};
+
+template <class T, class I>
+IPtr<I> TDataBindingNode::ViewList(const char* aItemName)
+{
+    return TDataBindingNodeList::TryCreate<T, I>(FXMLNode, aItemName, QString(), this);
+}
+
+// The typed interface of a node, or null.
+template <class I>
+IPtr<I> NodeAs(const IPtr<IDataBindingNode>& aNode)
+{
+    return IPtr<I>(aNode ? dynamic_cast<I*>(aNode.get()) : nullptr);
+}
+
+} // namespace XmlDom

@@ -1,0 +1,237 @@
+#include "enote/model/xml/XmlDom.h"
+#include "platform/rtl/AnsiCodePage.h"
+#include <cctype>
+#include <cstring>
+#include <string>
+
+namespace XmlDom {
+
+namespace {
+
+// Without parse_escapes: references are decoded by DecodeReferences below, so
+// that an unknown one is an error instead of text.
+constexpr unsigned LoadOptions = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_comments
+                                 | pugi::parse_pi | pugi::parse_declaration | pugi::parse_ws_pcdata;
+
+bool IsUtf8Name(const QByteArray& e)
+{
+    const QByteArray l = e.toLower();
+    return l == "utf-8" || l == "utf8";
+}
+
+// The encoding named by the declaration at the start of an ASCII-compatible
+// document; empty when there is no declaration or it names none.
+QByteArray DeclaredEncoding(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("<?xml"))
+        return {};
+    const qsizetype end = bytes.indexOf("?>");
+    if (end < 0)
+        return {};
+    const QByteArray decl = bytes.left(end);
+    const qsizetype at = decl.indexOf("encoding");
+    if (at < 0)
+        return {};
+    qsizetype i = at + 8;
+    while (i < decl.size() && (decl[i] == ' ' || decl[i] == '\t' || decl[i] == '\r' || decl[i] == '\n'))
+        ++i;
+    if (i >= decl.size() || decl[i] != '=')
+        return {};
+    ++i;
+    while (i < decl.size() && (decl[i] == ' ' || decl[i] == '\t' || decl[i] == '\r' || decl[i] == '\n'))
+        ++i;
+    if (i >= decl.size() || (decl[i] != '"' && decl[i] != '\''))
+        return {};
+    const char quote = decl[i++];
+    const qsizetype close = decl.indexOf(quote, i);
+    if (close < 0)
+        return {};
+    return decl.mid(i, close - i);
+}
+
+bool IsXmlChar(uint32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+           || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void AppendUtf8(std::string& out, uint32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+[[noreturn]] void BadReference(const char* from, size_t length)
+{
+    throw EXMLDOMError(QStringLiteral("Unknown entity reference \"%1\"")
+                           .arg(QString::fromUtf8(from, qsizetype(std::min<size_t>(length, 40)))));
+}
+
+// Decodes the predefined entities and character references of a raw text;
+// anything else after "&" raises.
+std::string DecodeReferences(const char* s)
+{
+    std::string out;
+    out.reserve(std::strlen(s));
+    while (*s) {
+        if (*s != '&') {
+            out += *s++;
+            continue;
+        }
+        const char* semi = std::strchr(s, ';');
+        if (!semi || semi - s > 12)
+            BadReference(s, semi ? size_t(semi - s + 1) : std::strlen(s));
+        const std::string name(s + 1, semi);
+        if (name == "lt") out += '<';
+        else if (name == "gt") out += '>';
+        else if (name == "amp") out += '&';
+        else if (name == "apos") out += '\'';
+        else if (name == "quot") out += '"';
+        else if (name.size() > 1 && name[0] == '#') {
+            const bool hex = name[1] == 'x';
+            const std::string digits = name.substr(hex ? 2 : 1);
+            uint32_t c = 0;
+            bool ok = !digits.empty();
+            for (char d : digits) {
+                uint32_t v;
+                if (d >= '0' && d <= '9') v = uint32_t(d - '0');
+                else if (hex && d >= 'a' && d <= 'f') v = uint32_t(d - 'a' + 10);
+                else if (hex && d >= 'A' && d <= 'F') v = uint32_t(d - 'A' + 10);
+                else { ok = false; break; }
+                c = c * (hex ? 16 : 10) + v;
+                if (c > 0x10FFFF) { ok = false; break; }
+            }
+            if (!ok || !IsXmlChar(c))
+                BadReference(s, size_t(semi - s + 1));
+            AppendUtf8(out, c);
+        } else {
+            BadReference(s, size_t(semi - s + 1));
+        }
+        s = semi + 1;
+    }
+    return out;
+}
+
+// Walks the whole tree without recursion: decodes references in text and
+// attribute values and bounds the nesting depth.
+void DecodeTree(pugi::xml_document& doc)
+{
+    pugi::xml_node n = doc.first_child();
+    int depth = 1;
+    while (n) {
+        if (n.type() == pugi::node_pcdata) {
+            if (std::strchr(n.value(), '&'))
+                n.set_value(DecodeReferences(n.value()).c_str());
+        } else if (n.type() == pugi::node_element) {
+            if (depth > MaxXMLNestingDepth)
+                throw EXMLDOMError(QStringLiteral("XML elements are nested deeper than %1 levels").arg(MaxXMLNestingDepth));
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+                if (std::strchr(a.value(), '&'))
+                    a.set_value(DecodeReferences(a.value()).c_str());
+        }
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+            if (n == doc)
+                return;
+        }
+        if (n)
+            n = n.next_sibling();
+    }
+}
+
+} // namespace
+
+void TXMLDocument::LoadFromBytes(const QByteArray& bytes)
+{
+    pugi::xml_document tmp;
+    pugi::xml_parse_result r;
+    const QByteArray declared = DeclaredEncoding(bytes);
+    const bool hasBom = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    bool converted = false;
+    if (!hasBom && !declared.isEmpty() && !IsUtf8Name(declared) && !declared.toLower().startsWith("utf-16")) {
+        for (char c : declared)
+            if (!(std::isalnum(uchar(c)) || c == '-' || c == '_' || c == '.' || c == ':'))
+                throw EXMLDOMError(QStringLiteral("Unsupported XML encoding \"%1\"").arg(QString::fromLatin1(declared)));
+        QByteArray utf8;
+        try {
+            utf8 = ConvertFromCodePage(bytes, declared.constData()).toUtf8();
+        } catch (const EConvertError&) {
+            throw EXMLDOMError(QStringLiteral("Unsupported XML encoding \"%1\"").arg(QString::fromLatin1(declared)));
+        }
+        r = tmp.load_buffer(utf8.constData(), size_t(utf8.size()), LoadOptions, pugi::encoding_utf8);
+        converted = true;
+    } else {
+        r = tmp.load_buffer(bytes.constData(), size_t(bytes.size()), LoadOptions, pugi::encoding_auto);
+    }
+    if (!r)
+        throw EXMLDOMError(QStringLiteral("XML parse error: %1 at offset %2")
+                               .arg(QString::fromLatin1(r.description()))
+                               .arg(qint64(r.offset)));
+    DecodeTree(tmp);
+    // the text is UTF-8 now, and is saved so: the declaration must not say otherwise
+    for (pugi::xml_node n = tmp.first_child(); n; n = n.next_sibling()) {
+        if (n.type() != pugi::node_declaration)
+            continue;
+        pugi::xml_attribute enc = n.attribute("encoding");
+        if (enc && (converted || !IsUtf8Name(QByteArray(enc.value()))))
+            enc.set_value("utf-8");
+    }
+    FDoc.reset(tmp);
+}
+
+void TXMLDocument::LoadFromStream(TStream& stream)
+{
+    const int64_t left = stream.Size() - stream.Position();
+    LoadFromBytes(stream.ReadBytes(left > 0 ? left : 0));
+}
+
+void TXMLDocument::LoadFromFile(const QString& fileName)
+{
+    LoadFromBytes(LoadFileBytes(fileName));
+}
+
+QByteArray TXMLDocument::SaveToBytes()
+{
+    struct Writer : pugi::xml_writer {
+        QByteArray out;
+        void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), qsizetype(size)); }
+    } w;
+    FDoc.save(w, "", pugi::format_raw | pugi::format_no_declaration | pugi::format_write_bom, pugi::encoding_utf8);
+    return w.out;
+}
+
+void TXMLDocument::SaveToStream(TStream& stream)
+{
+    stream.WriteBytes(SaveToBytes());
+}
+
+void TXMLDocument::SaveToFile(const QString& fileName)
+{
+    SaveFileAtomic(fileName, SaveToBytes());
+}
+
+IPtr<IXMLDocument> NewXMLDocument()
+{
+    return IPtr<IXMLDocument>(new TXMLDocument);
+}
+
+} // namespace XmlDom

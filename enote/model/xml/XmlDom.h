@@ -1,0 +1,72 @@
+#pragma once
+// The XML DOM document that the carrier-XML bindings view: a pugixml document
+// behind a counted interface, with the loading and saving rules the carrier's
+// documents need.
+//
+// Loading never resolves an external entity and never reads a DTD: a DOCTYPE
+// is skipped, and any entity reference other than the five predefined ones
+// and character references is an error (never left in the text as it
+// stood). Comments, processing instructions, the declaration and white space
+// in text are kept as read, so a document saves back as it came.
+//
+// Saving writes UTF-8 with a byte-order mark, no indentation, and a
+// declaration only when the document has one.
+//
+// Ownership: a TXMLDocument is reference counted (IPtr<IXMLDocument>); it owns
+// its pugixml tree. Node handles (pugi::xml_node) taken from it are valid
+// while the document lives and the node is in it.
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtti/Interfaces.h"
+#include <pugixml.hpp>
+
+namespace XmlDom {
+
+// Errors of the DOM: bad XML, an unknown entity, a node of another document.
+HB_DECLARE_EXCEPTION(EXMLDOMError, Exception)
+
+// Deepest element nesting a loaded document may have.
+inline constexpr int MaxXMLNestingDepth = 256;
+
+struct IXMLDocument : virtual IInterface {
+    HB_INTERFACE_NAMED(IXMLDocument)
+    virtual pugi::xml_document& DOM() = 0;
+    // The root element, or an empty handle when the document has none.
+    virtual pugi::xml_node DocumentElement() = 0;
+
+    // Replace the content by the document in `bytes`; the encoding comes from a
+    // byte-order mark or the declaration (UTF-8 when neither says). Raises
+    // EXMLDOMError and leaves the document as it was on bad input.
+    virtual void LoadFromBytes(const QByteArray& bytes) = 0;
+    // From the stream's current position to its end.
+    virtual void LoadFromStream(TStream& stream) = 0;
+    virtual void LoadFromFile(const QString& fileName) = 0;
+
+    virtual QByteArray SaveToBytes() = 0;
+    // At the stream's current position.
+    virtual void SaveToStream(TStream& stream) = 0;
+    // Through a temporary file and a rename: a failed save leaves the old file.
+    virtual void SaveToFile(const QString& fileName) = 0;
+};
+
+class TXMLDocument : public TInterfacedObject, public virtual IXMLDocument {
+    HB_CLASS(TXMLDocument, TInterfacedObject)
+public:
+    pugi::xml_document& DOM() override { return FDoc; }
+    pugi::xml_node DocumentElement() override { return FDoc.document_element(); }
+    void LoadFromBytes(const QByteArray& bytes) override;
+    void LoadFromStream(TStream& stream) override;
+    void LoadFromFile(const QString& fileName) override;
+    QByteArray SaveToBytes() override;
+    void SaveToStream(TStream& stream) override;
+    void SaveToFile(const QString& fileName) override;
+
+private:
+    pugi::xml_document FDoc;
+};
+
+// A new empty document: no declaration, no root element.
+IPtr<IXMLDocument> NewXMLDocument();
+
+} // namespace XmlDom

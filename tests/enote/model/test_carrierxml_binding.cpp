@@ -1,0 +1,425 @@
+// The carrier-XML binding over the domestic unit: accessor shapes, defaults,
+// creation on demand, lists, the root, and the DOM's loading rules.
+#include "enote/model/xml/CarrierXmlSettings.h"
+#include "enote/model/xml/HbELPPKPCargo.DataBind.Country.h"
+#include "platform/rtl/AnsiCodePage.h"
+#include "platform/rtl/IniFiles.h"
+#include <gtest/gtest.h>
+
+// Readable failure output (internal linkage: other test files may print QString too).
+[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace XmlDom;
+namespace C = HbELPPKPCargo::DataBind::Country;
+
+namespace {
+
+const TDataBindingOptions AutoCreate{dboAutoCreateNodes};
+
+QString NS() { return HbELPPKPCargo::ELPNamespaceURI(); }
+
+// A document from the inside of a domestic root element.
+IPtr<IXMLDocument> Doc(const QString& inner)
+{
+    auto doc = NewXMLDocument();
+    doc->LoadFromBytes(QStringLiteral("<tns:shipment xmlns:tns=\"%1\">%2</tns:shipment>").arg(NS(), inner).toUtf8());
+    return doc;
+}
+
+QString Saved(const IPtr<IXMLDocument>& doc)
+{
+    QByteArray b = doc->SaveToBytes();
+    EXPECT_TRUE(b.startsWith("\xEF\xBB\xBF"));
+    return QString::fromUtf8(b.mid(3));
+}
+
+QString Inner(const IPtr<IXMLDocument>& doc)
+{
+    const QString s = Saved(doc);
+    const QString open = QStringLiteral("<tns:shipment xmlns:tns=\"%1\">").arg(NS());
+    if (!s.startsWith(open))
+        return s;
+    return s.mid(open.size()).chopped(QStringLiteral("</tns:shipment>").size());
+}
+
+template <class E, class F>
+QString ErrorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const E& e) {
+        return e.Message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+IPtr<C::IXMLWagonType> FirstWagon(const IPtr<IXMLDocument>& doc, TDataBindingOptions options = {})
+{
+    return C::GetCountryShipment(doc, options)->GetWagons()->Items(0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- values
+
+TEST(CarrierXmlBinding, StringChildDefaultsAndLiteralDefault)
+{
+    auto w = FirstWagon(Doc("<wagons><wagon><number> 12 </number><protective></protective></wagon>"
+                            "<wagon/></wagons>"));
+    EXPECT_EQ(w->GetNumber(), " 12 ");  // white space kept as read
+    EXPECT_EQ(w->GetProtective(), "");   // present and empty
+    EXPECT_TRUE(w->GetProtectiveExists());
+    EXPECT_EQ(w->GetTareByClient(), "");
+    EXPECT_FALSE(w->GetTareByClientExists());
+
+    auto second = C::GetCountryShipment(w->GetXMLDoc())->GetWagons()->Items(1);
+    EXPECT_EQ(second->GetProtective(), "N");  // absent: the literal default
+    EXPECT_FALSE(second->GetProtectiveExists());
+
+    second->SetDefaultStringValue("?");
+    EXPECT_EQ(second->GetNumber(), "?");
+    EXPECT_EQ(second->GetProtective(), "N");
+}
+
+TEST(CarrierXmlBinding, IntegerChildConversion)
+{
+    struct Case {
+        const char* text;
+        int32_t value;
+        const char* error;
+    } cases[] = {
+        {"<mass> 42 </mass>", 42, nullptr},
+        {"<mass>\t-7\r\n</mass>", -7, nullptr},
+        {"<mass>2147483647</mass>", 2147483647, nullptr},
+        {"", 0, nullptr},
+        {"<mass></mass>", 0, "'' nie jest prawidłową wartością typu liczbowego"},
+        {"<mass>4.5</mass>", 0, "'4.5' nie jest prawidłową wartością typu liczbowego"},
+        {"<mass> 4 2 </mass>", 0, "'4 2' nie jest prawidłową wartością typu liczbowego"},
+        {"<mass>2147483648</mass>", 0, "'2147483648' nie jest prawidłową wartością typu liczbowego"},
+        {"<mass>abc</mass>", 0, "'abc' nie jest prawidłową wartością typu liczbowego"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto doc = Doc(QStringLiteral("<wagons><wagon>%1</wagon></wagons>").arg(QString::fromUtf8(c.text)));
+        const QString before = Saved(doc);
+        auto w = FirstWagon(doc);
+        if (c.error) {
+            EXPECT_EQ(ErrorOf<EConvertError>([&] { w->GetMass(); }), QString::fromUtf8(c.error));
+            EXPECT_EQ(Saved(doc), before);  // the document is unchanged
+        } else {
+            EXPECT_EQ(w->GetMass(), c.value);
+        }
+    }
+}
+
+TEST(CarrierXmlBinding, IntegerDefaultsFollowTheNodeOrTheLiteral)
+{
+    auto doc = Doc("<wagons><wagon/></wagons><statements><attachment/></statements>");
+    auto root = C::GetCountryShipment(doc);
+    root->SetDefaultIntegerValue(7);  // copied into every object made below
+    EXPECT_EQ(root->GetWagons()->Items(0)->GetMass(), 7);
+    // the domestic copies has the literal default "0" whatever the node's default
+    EXPECT_EQ(root->GetStatements()->GetAttachment()->Items(0)->GetCopies(), 0);
+
+    auto a = C::GetCountryShipment(Doc("<statements><attachment><copies> 3 </copies></attachment></statements>"))
+                 ->GetStatements()->GetAttachment()->Items(0);
+    EXPECT_EQ(a->GetCopies(), 3);
+}
+
+TEST(CarrierXmlBinding, SettersReplaceContent)
+{
+    auto doc = Doc("<wagons><wagon><number a=\"1\">x<!--c--><b>y</b>z</number><number>second</number></wagon>"
+                   "</wagons>");
+    auto w = FirstWagon(doc, AutoCreate);
+    EXPECT_EQ(w->GetNumber(), "xyz");  // text below the element, comments skipped
+    w->SetNumber("Zażółć & <ok>");
+    w->SetMass(-12);
+    w->SetAxis(0);
+    EXPECT_EQ(Inner(doc), "<wagons><wagon><number a=\"1\">Zażółć &amp; &lt;ok&gt;</number><number>second</number>"
+                          "<mass>-12</mass><axis>0</axis></wagon></wagons>");
+    w->SetNumber("");
+    EXPECT_EQ(Inner(doc), "<wagons><wagon><number a=\"1\"/><number>second</number>"
+                          "<mass>-12</mass><axis>0</axis></wagon></wagons>");
+}
+
+TEST(CarrierXmlBinding, PrefixedSingleChildIsNotFoundButPrefixedItemIs)
+{
+    auto doc = Doc("<shipmentBaseInfo><tns:kind>x</tns:kind></shipmentBaseInfo>"
+                   "<wagons><tns:wagon><tns:number>1</tns:number></tns:wagon><other/><wagon/></wagons>");
+    auto root = C::GetCountryShipment(doc);
+    auto base = root->GetShipmentBaseInfo();
+    EXPECT_FALSE(base->GetKindExists());
+    EXPECT_EQ(base->GetKind(), "");
+    auto wagons = root->GetWagons();
+    EXPECT_EQ(wagons->Count(), 2);
+    EXPECT_EQ(wagons->Items(0)->GetNumber(), "");  // its child is prefixed too
+    EXPECT_EQ(QString::fromUtf8(wagons->Items(1)->GetXMLNode().name()), "wagon");
+}
+
+// ---------------------------------------------------------------- creation on demand
+
+TEST(CarrierXmlBinding, SetterOnAbsentChildWithoutAutoCreateRaisesNodePath)
+{
+    auto doc = Doc("<shipmentBaseInfo/>");
+    const QString before = Saved(doc);
+    auto base = C::GetCountryShipment(doc)->GetShipmentBaseInfo();
+    EXPECT_EQ(ErrorOf<EDataBindingError>([&] { base->SetKind("country"); }),
+              "Node \"/tns:shipment/shipmentBaseInfo/kind\" in namespace \"\" does not exists");
+    EXPECT_EQ(Saved(doc), before);
+    EXPECT_FALSE(C::GetCountryShipment(doc)->GetWagons());  // complex getter: null, nothing added
+}
+
+TEST(CarrierXmlBinding, ComplexGetterWithAutoCreateAddsTheElementExistsDoesNot)
+{
+    auto doc = Doc("");
+    auto root = C::GetCountryShipment(doc, AutoCreate);
+    EXPECT_FALSE(root->GetWagonsExists());
+    EXPECT_FALSE(root->GetShipmentBaseInfo()->GetConsignorExists());
+    EXPECT_EQ(Inner(doc), "<shipmentBaseInfo/>");
+    auto wagons = root->GetWagons();
+    ASSERT_TRUE(wagons);
+    EXPECT_EQ(wagons->Count(), 0);
+    EXPECT_TRUE(root->GetWagonsExists());
+    EXPECT_EQ(Inner(doc), "<shipmentBaseInfo/><wagons/>");
+    // a view list never adds an element of its own
+    EXPECT_EQ(root->GetStatements()->GetAttachment()->Count(), 0);
+    EXPECT_EQ(Inner(doc), "<shipmentBaseInfo/><wagons/><statements/>");
+    // options and defaults travel down the tree
+    EXPECT_TRUE(wagons->Add()->GetOptions().Contains(dboAutoCreateNodes));
+}
+
+TEST(CarrierXmlBinding, RootBinding)
+{
+    auto empty = NewXMLDocument();
+    EXPECT_EQ(ErrorOf<EDataBindingError>([&] { C::GetCountryShipment(empty); }), "Root element shipment not found.");
+    EXPECT_FALSE(empty->DocumentElement());
+
+    auto root = C::GetCountryShipment(empty, AutoCreate);
+    root->GetShipmentBaseInfo()->SetKind("country");
+    EXPECT_EQ(Saved(empty), QStringLiteral("<tns:shipment xmlns:tns=\"%1\"><shipmentBaseInfo><kind>country</kind>"
+                                           "</shipmentBaseInfo></tns:shipment>").arg(NS()));
+    EXPECT_EQ(root->GetXMLDoc(), empty);
+
+    // another name, no namespace: bound all the same
+    auto other = NewXMLDocument();
+    other->LoadFromBytes("<list><wagons><wagon/></wagons></list>");
+    EXPECT_EQ(C::GetCountryShipment(other)->GetWagons()->Count(), 1);
+}
+
+TEST(CarrierXmlBinding, NamespaceUriIsASetting)
+{
+    const auto saved = HbELPPKPCargo::CarrierXmlSettings();
+    EXPECT_EQ(saved.ELPNamespaceURI, HbELPPKPCargo::TCarrierXmlSettings::Defaults().ELPNamespaceURI);
+
+    TMemIniFile ini{QString()};
+    ini.WriteString("CarrierXml", "ELPNamespaceURI", "http://example.invalid/elp");
+    const auto read = HbELPPKPCargo::ReadCarrierXmlSettings(ini);
+    EXPECT_EQ(read.ELPNamespaceURI, "http://example.invalid/elp");
+    EXPECT_EQ(read.ArrivalNamespaceURI1, HbELPPKPCargo::TCarrierXmlSettings::Defaults().ArrivalNamespaceURI1);
+
+    HbELPPKPCargo::SetCarrierXmlSettings(read);
+    auto doc = NewXMLDocument();
+    C::GetCountryShipment(doc, AutoCreate);
+    HbELPPKPCargo::SetCarrierXmlSettings(saved);
+    EXPECT_EQ(Saved(doc), "<tns:shipment xmlns:tns=\"http://example.invalid/elp\"/>");
+}
+
+// ---------------------------------------------------------------- lists
+
+TEST(CarrierXmlBinding, ListIndexOutOfRange)
+{
+    auto wagons = C::GetCountryShipment(Doc("<wagons><wagon/><x/><wagon/></wagons>"))->GetWagons();
+    ASSERT_EQ(wagons->Count(), 2);
+    for (int index : {-1, 2, 100}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(ErrorOf<EListError>([&] { wagons->Items(index); }), "List index out of range.");
+        EXPECT_EQ(ErrorOf<EListError>([&] { wagons->Delete(index); }), "List index out of range.");
+    }
+    auto none = C::GetCountryShipment(Doc("<wagons/>"))->GetWagons();
+    IPtr<C::IXMLWagonType> item;
+    EXPECT_FALSE(none->GetNextChild(item));
+    EXPECT_FALSE(item);
+    EXPECT_EQ(ErrorOf<EListError>([&] { none->Items(0); }), "List index out of range.");
+}
+
+TEST(CarrierXmlBinding, ListWalkInsertAndDelete)
+{
+    auto doc = Doc("<wagons><wagon><number>1</number></wagon><note/><wagon><number>2</number></wagon></wagons>");
+    auto wagons = C::GetCountryShipment(doc)->GetWagons();
+
+    QStringList forward, backward;
+    IPtr<C::IXMLWagonType> w;
+    while (wagons->GetNextChild(w))
+        forward << w->GetNumber();
+    while (wagons->GetPreviousChild(w))
+        backward << w->GetNumber();
+    EXPECT_EQ(forward, QStringList({"1", "2"}));
+    EXPECT_EQ(backward, QStringList({"2", "1"}));
+
+    QStringList enumerated;
+    auto e = wagons->GetEnumerator();
+    while (e.MoveNext())
+        enumerated << NodeAs<C::IXMLWagonType>(e.Current())->GetNumber();
+    EXPECT_FALSE(e.MoveNext());
+    EXPECT_EQ(enumerated, forward);
+
+    wagons->Insert(wagons->Items(1))->SetDefaultStringValue("");
+    EXPECT_EQ(Inner(doc), "<wagons><wagon><number>1</number></wagon><note/><wagon/><wagon><number>2</number>"
+                          "</wagon></wagons>");
+
+    // the procedure may delete the item it gets
+    wagons->LoopOverAllChildren([&](const IPtr<IDataBindingNode>& item) {
+        if (NodeAs<C::IXMLWagonType>(item)->GetNumber().isEmpty())
+            wagons->Delete(item);
+    });
+    EXPECT_EQ(wagons->Count(), 2);
+    wagons->Delete(0);
+    EXPECT_EQ(Inner(doc), "<wagons><note/><wagon><number>2</number></wagon></wagons>");
+    wagons->DeleteAll();
+    EXPECT_EQ(Inner(doc), "<wagons><note/></wagons>");
+}
+
+TEST(CarrierXmlBinding, ViewListItemsStandAmongTheOwnersChildren)
+{
+    auto doc = Doc("<wagons><wagon><seal><number>s</number></seal><number>7</number></wagon></wagons>");
+    auto w = FirstWagon(doc, AutoCreate);
+    w->GetCargo()->Add()->SetMassDeclareByConsignor("10");  // after the seal: appended last
+    EXPECT_EQ(Inner(doc), "<wagons><wagon><seal><number>s</number></seal><number>7</number>"
+                          "<cargo><massDeclareByConsignor>10</massDeclareByConsignor></cargo></wagon></wagons>");
+    EXPECT_EQ(w->GetSeal()->Count(), 1);
+    EXPECT_EQ(w->GetCargo()->Count(), 1);
+    EXPECT_EQ(w->GetUti()->Count(), 0);
+}
+
+TEST(CarrierXmlBinding, AppendFromArrayMovesItemsAndRefusesAnotherDocument)
+{
+    auto doc = Doc("<wagons><wagon><number>1</number></wagon><wagon><number>2</number></wagon></wagons>");
+    auto wagons = C::GetCountryShipment(doc)->GetWagons();
+    wagons->AppendFromArray({wagons->Items(0)});
+    EXPECT_EQ(wagons->Items(0)->GetNumber(), "2");
+    EXPECT_EQ(wagons->Items(1)->GetNumber(), "1");
+
+    auto other = C::GetCountryShipment(Doc("<wagons><wagon/></wagons>"))->GetWagons();
+    EXPECT_EQ(ErrorOf<EXMLDOMError>([&] { wagons->AppendFromArray({other->Items(0)}); }),
+              "You can't insert a node from a different XML document.");
+    EXPECT_EQ(wagons->Count(), 2);
+}
+
+TEST(CarrierXmlBinding, StatementAndAttachmentTypes)
+{
+    auto root = C::GetCountryShipment(Doc(
+        "<statements><consignorStatementsNotAplicable>only text</consignorStatementsNotAplicable>"
+        "<consignorStatementsNotAplicable><consignorStatementsNotAplicable>inner</consignorStatementsNotAplicable>"
+        "</consignorStatementsNotAplicable><attachment><name>single</name></attachment>"
+        "<consignorStatement><data>a</data><statement>S</statement><data>b</data></consignorStatement></statements>"
+        "<attachments><attachment><name>n1</name><name>n2</name></attachment></attachments>"));
+    auto st = root->GetStatements();
+    auto na = st->GetConsignorStatementsNotAplicable();
+    ASSERT_EQ(na->Count(), 2);
+    EXPECT_EQ(na->Items(0)->GetConsignorStatementsNotAplicable(), "");
+    EXPECT_EQ(na->Items(1)->GetConsignorStatementsNotAplicable(), "inner");
+    EXPECT_EQ(st->GetAttachment()->Items(0)->GetName(), "single");  // a single string here...
+    auto files = root->GetAttachments();
+    ASSERT_EQ(files->Count(), 1);
+    auto names = files->Attachment(0);  // ...repeated text items there
+    ASSERT_EQ(names->Count(), 2);
+    EXPECT_EQ(names->Name(1)->GetValue(), "n2");
+    auto data = st->GetConsignorStatement()->Items(0)->GetData();
+    ASSERT_EQ(data->Count(), 2);
+    EXPECT_EQ(data->Items(0)->GetValue(), "a");
+    data->Items(1)->SetValue("B");
+    EXPECT_EQ(data->Items(1)->GetValue(), "B");
+}
+
+TEST(CarrierXmlBinding, UnknownElementsAndCommentsStay)
+{
+    const QString inner = "<!--head--><wagons><wagon><x-custom k=\"v\">keep</x-custom><mass>1</mass></wagon>"
+                          "</wagons><?pi data?>";
+    auto doc = Doc(inner);
+    FirstWagon(doc)->SetMass(2);
+    QString expected = inner;
+    expected.replace("<mass>1</mass>", "<mass>2</mass>");
+    EXPECT_EQ(Inner(doc), expected);
+}
+
+// ---------------------------------------------------------------- DOM loading
+
+TEST(CarrierXmlDom, NeverResolvesEntitiesOrLoadsADtd)
+{
+    struct Case {
+        const char* name;
+        QByteArray xml;
+    } cases[] = {
+        {"external entity",
+         "<!DOCTYPE shipment [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><shipment><kind>&x;</kind></shipment>"},
+        {"external DTD with entity", "<!DOCTYPE shipment SYSTEM \"http://127.0.0.1:9/x.dtd\"><shipment>&nbsp;</shipment>"},
+        {"internal entity", "<!DOCTYPE s [<!ENTITY a \"aaaa\">]><s a=\"&a;\"/>"},
+        {"bare ampersand", "<s>a & b</s>"},
+        {"invalid character reference", "<s>&#0;</s>"},
+        {"reference beyond Unicode", "<s>&#x110000;</s>"},
+        {"unclosed", "<s><t></s>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = NewXMLDocument();
+        doc->LoadFromBytes("<kept/>");
+        EXPECT_THROW(doc->LoadFromBytes(c.xml), EXMLDOMError);
+        EXPECT_EQ(QString::fromUtf8(doc->DocumentElement().name()), "kept");  // unchanged on failure
+    }
+}
+
+TEST(CarrierXmlDom, DecodesPredefinedAndCharacterReferences)
+{
+    auto doc = NewXMLDocument();
+    doc->LoadFromBytes("<!DOCTYPE s><s a=\"&quot;&#261;\">&lt;&amp;&gt;&apos;&#x17C;<![CDATA[&x;]]></s>");
+    EXPECT_EQ(QString::fromUtf8(doc->DocumentElement().attribute("a").value()), "\"ą");
+    EXPECT_EQ(QString::fromUtf8(doc->DocumentElement().first_child().value()), "<&>'ż");
+    EXPECT_EQ(QString::fromUtf8(doc->SaveToBytes().mid(3)), "<s a=\"&quot;ą\">&lt;&amp;&gt;'ż<![CDATA[&x;]]></s>");
+}
+
+TEST(CarrierXmlDom, NestingDepthIsBounded)
+{
+    QByteArray deep;
+    for (int i = 0; i < MaxXMLNestingDepth + 1; ++i)
+        deep += "<a>";
+    for (int i = 0; i < MaxXMLNestingDepth + 1; ++i)
+        deep += "</a>";
+    auto doc = NewXMLDocument();
+    EXPECT_THROW(doc->LoadFromBytes(deep), EXMLDOMError);
+    doc->LoadFromBytes(deep.mid(3, deep.size() - 7));
+    EXPECT_TRUE(doc->DocumentElement());
+}
+
+TEST(CarrierXmlDom, EncodingFromBomOrDeclaration)
+{
+    const QString text = QStringLiteral("Zażółć gęślą jaźń");
+    auto doc = NewXMLDocument();
+
+    doc->LoadFromBytes("<?xml version=\"1.0\" encoding=\"windows-1250\"?><s>" + ConvertToCodePage(text, "CP1250") + "</s>");
+    EXPECT_EQ(QString::fromUtf8(doc->DocumentElement().text().get()), text);
+    // saved as UTF-8, and the kept declaration says so
+    EXPECT_EQ(doc->SaveToBytes(), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><s>" + text.toUtf8() + "</s>");
+
+    QByteArray utf16("\xFF\xFE");
+    const QString s16 = "<s>" + text + "</s>";
+    utf16.append(reinterpret_cast<const char*>(s16.utf16()), s16.size() * 2);
+    doc->LoadFromBytes(utf16);
+    EXPECT_EQ(QString::fromUtf8(doc->DocumentElement().text().get()), text);
+
+    doc->LoadFromBytes("\xEF\xBB\xBF<s>" + text.toUtf8() + "</s>");
+    EXPECT_EQ(QString::fromUtf8(doc->DocumentElement().text().get()), text);
+
+    EXPECT_THROW(doc->LoadFromBytes("<?xml version=\"1.0\" encoding=\"no-such-code-page\"?><s/>"), EXMLDOMError);
+}
+
+TEST(CarrierXmlDom, StreamsAndFiles)
+{
+    auto doc = Doc("<shipmentBaseInfo><kind>country</kind></shipmentBaseInfo>");
+    TMemoryStream m;
+    m.WriteBytes("head");
+    doc->SaveToStream(m);
+    m.SetPosition(4);
+    auto back = NewXMLDocument();
+    back->LoadFromStream(m);
+    EXPECT_EQ(C::GetCountryShipment(back)->GetShipmentBaseInfo()->GetKind(), "country");
+}
