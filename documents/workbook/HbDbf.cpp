@@ -250,22 +250,27 @@ double THbField::AsFloat() const
 
 void THbField::StoreText(const QByteArray& text)
 {
-    SetAsString(text);
+    // numbers as every DBF reader expects them: right-aligned, blank-padded
+    const int n = Span();
+    if (text.size() >= n) {
+        SetAsString(text);
+        return;
+    }
+    SetAsString(QByteArray(n - int(text.size()), ' ') + text);
 }
 
 void THbField::SetAsFloat(double value)
 {
     if (!std::isfinite(value))
         RaiseDoesNotFit(QString::number(value), *this);
-    const QChar sep = FormatSettings().DecimalSeparator;
-    auto withSeparator = [sep](QString s) {
-        s.replace(u'.', sep);
-        return s.toLatin1();
-    };
-    // Plain digits, never an exponent: the reading side ignores letters.
-    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    // "." whatever the user's settings: DBF readers know no other separator.
+    // With a decimal count in the descriptor, exactly that many decimals;
+    // without one, plain digits (never an exponent) that read back as the
+    // same number.
+    QString text = FPrecyzja > 0 ? QString::number(value, 'f', FPrecyzja)
+                                 : QString::number(value, 'f', QLocale::FloatingPointShortest);
     if (text.size() <= FDlugosc) {
-        StoreText(withSeparator(text));
+        StoreText(text.toLatin1());
         return;
     }
     // Too long: keep as many decimals as fit (rounding can add a digit).
@@ -274,7 +279,7 @@ void THbField::SetAsFloat(double value)
         for (int decimals = int(FDlugosc) - int(point) - 1; decimals >= 0; --decimals) {
             const QString rounded = QString::number(value, 'f', decimals);
             if (rounded.size() <= FDlugosc) {
-                StoreText(withSeparator(rounded));
+                StoreText(rounded.toLatin1());
                 return;
             }
         }
@@ -718,7 +723,7 @@ void TDbfStream::WriteRec()
     Pos = RecNum;
 }
 
-void TDbfStream::WriteDefRec(const QString& Nazwa, char Typ, uint8_t Dlugosc)
+void TDbfStream::WriteDefRec(const QString& Nazwa, char Typ, uint8_t Dlugosc, uint8_t Precyzja)
 {
     if (RecNum > 0)
         RaiseBadRecNumber();
@@ -729,9 +734,10 @@ void TDbfStream::WriteDefRec(const QString& Nazwa, char Typ, uint8_t Dlugosc)
     std::memcpy(d, name.constData(), NameLength);
     d[11] = uint8_t(Typ);
     d[16] = Dlugosc;
+    d[17] = Precyzja;
     Append(d, DescriptorSize);
     SetRecordSize(uint16_t(FRecSize + Dlugosc));
-    FFields->Add(name, Typ, Dlugosc, 0);
+    FFields->Add(name, Typ, Dlugosc, Precyzja);
     HeaderSize = uint16_t(HeaderSize + DescriptorSize);
 }
 

@@ -75,14 +75,17 @@ public:
     // Accepts a point or a comma as decimal separator and a leading minus;
     // 0 for an empty text.
     double AsFloat() const;
-    // The shortest text that reads back as the same number, with the user's
-    // decimal separator; rounded to the decimals that fit when it is longer
-    // than the field. EConvertError when even the integer part does not fit.
+    // Numbers are written as DBF readers expect them: "." as the decimal
+    // separator whatever the user's settings, right-aligned and padded with
+    // blanks. With a decimal count (Precyzja) exactly that many decimals,
+    // without one the shortest text that reads back as the same number;
+    // rounded to the decimals that fit when it is longer than the field.
+    // EConvertError when even the integer part does not fit.
     void SetAsFloat(double value);
 
     // 0 when the text (without its padding) is not an integer.
     int AsInteger() const;
-    // EConvertError when the digits do not fit into the field.
+    // Right-aligned, blank-padded; EConvertError when the digits do not fit.
     void SetAsInteger(int value);
 
     TDbfStream* Dbf;   // not owned
@@ -207,7 +210,8 @@ public:
     void Insert();
     void Post() { WriteRec(); }
     void WriteRec();
-    void WriteDefRec(const QString& Nazwa, char Typ, uint8_t Dlugosc);
+    // Precyzja: the decimal count of a numeric field (byte 17 of its descriptor).
+    void WriteDefRec(const QString& Nazwa, char Typ, uint8_t Dlugosc, uint8_t Precyzja = 0);
     void WriteHeader();
 
     // HeaderSize (or ASize) bytes from offset 0.
