@@ -1,64 +1,144 @@
 #include "documents/workbook/uShtSheetData.h"
+#include <QHashFunctions>
+#include <algorithm>
+#include <cstring>
+
+// ---------------------------------------------------------------- TShtSheetData
+
+uint32_t TShtSheetData::NameHash(const QString& AName)
+{
+    const size_t h = qHash(QStringView(AName), size_t(0));
+    return uint32_t(h ^ (h >> 32));
+}
+
+uint32_t TShtSheetData::FindSlot(const QString& AName, uint32_t AHash) const
+{
+    if (FSlots.empty())
+        return kNone;
+    const size_t mask = FSlots.size() - 1;
+    for (size_t i = AHash & mask;; i = (i + 1) & mask) {
+        const uint32_t s = FSlots[i];
+        if (s == 0)
+            return kNone;
+        if (s != kTombstone) {
+            const Entry& e = FEntries[s - 1];
+            if (e.Hash == AHash && NameOf(e) == AName)
+                return uint32_t(i);
+        }
+    }
+}
+
+uint32_t TShtSheetData::Find(const QString& AName, uint32_t AHash) const
+{
+    const uint32_t slot = FindSlot(AName, AHash);
+    return slot == kNone ? kNone : FSlots[slot] - 1;
+}
+
+void TShtSheetData::Rehash(size_t ASlots)
+{
+    size_t n = 16;
+    while (n < ASlots)
+        n *= 2;
+    FSlots.assign(n, 0);
+    FUsed = 0;
+    for (uint32_t i = 0; i < FEntries.size(); ++i)
+        if (FEntries[i].Length != kDead)
+            Place(i);
+}
+
+void TShtSheetData::Place(uint32_t AEntry)
+{
+    const size_t mask = FSlots.size() - 1;
+    size_t i = FEntries[AEntry].Hash & mask;
+    while (FSlots[i] != 0)
+        i = (i + 1) & mask;
+    FSlots[i] = AEntry + 1;
+    ++FUsed;
+}
+
+void TShtSheetData::IndexInsert(uint32_t AEntry)
+{
+    // at most three quarters of the slots taken (tombstones count), so a probe ends soon
+    if ((size_t(FUsed) + 1) * 4 > FSlots.size() * 3)
+        Rehash(size_t(FCount) * 2);  // files every live entry, this one too
+    else
+        Place(AEntry);
+}
 
 bool TShtSheetData::TryGetValue(const QString& AName, QString& AValue) const
 {
-    auto it = FIndex.constFind(AName);
-    if (it == FIndex.constEnd())
+    const uint32_t i = Find(AName, NameHash(AName));
+    if (i == kNone)
         return false;
-    AValue = FEntries[*it].Value;
+    AValue = ValueOf(FEntries[i]);
     return true;
 }
 
 QString TShtSheetData::Value(const QString& AName) const
 {
-    auto it = FIndex.constFind(AName);
-    return it == FIndex.constEnd() ? QString() : FEntries[*it].Value;
+    const uint32_t i = Find(AName, NameHash(AName));
+    return i == kNone ? QString() : ValueOf(FEntries[i]);
 }
 
 void TShtSheetData::AddOrSetValue(const QString& AName, const QString& AValue)
 {
-    auto it = FIndex.find(AName);
-    if (it != FIndex.end()) {
-        FEntries[*it].Value = AValue;
+    const uint32_t hash = NameHash(AName);
+    const uint32_t i = Find(AName, hash);
+    if (i != kNone) {
+        Entry& e = FEntries[i];
+        if (e.Length == kOwn) {
+            FOwnValues[e.Value] = AValue;
+        } else {
+            e.Value = uint32_t(FOwnValues.size());
+            e.Length = kOwn;
+            FOwnValues.push_back(AValue);
+        }
         return;
     }
-    FIndex.insert(AName, FEntries.size());
-    FEntries.push_back(Entry{AName, AValue, true});
+    FEntries.push_back(Entry{hash, FSharedCount + uint32_t(FOwnNames.size()), uint32_t(FOwnValues.size()), kOwn});
+    FOwnNames.push_back(AName);
+    FOwnValues.push_back(AValue);
+    ++FCount;
+    IndexInsert(uint32_t(FEntries.size() - 1));
 }
 
 void TShtSheetData::Remove(const QString& AName)
 {
-    auto it = FIndex.find(AName);
-    if (it == FIndex.end())
+    const uint32_t slot = FindSlot(AName, NameHash(AName));
+    if (slot == kNone)
         return;
-    Entry& e = FEntries[*it];
-    e.Live = false;
-    e.Name.clear();
-    e.Value.clear();
-    FIndex.erase(it);
-    ++FDead;
-    // keep removal cheap but the list from growing without bound
-    if (FDead > 32 && FDead * 2 > FEntries.size())
+    Entry& e = FEntries[FSlots[slot] - 1];
+    FSlots[slot] = kTombstone;
+    if (e.Name >= FSharedCount)
+        FOwnNames[e.Name - FSharedCount] = QString();
+    if (e.Length == kOwn)
+        FOwnValues[e.Value] = QString();
+    e.Length = kDead;
+    --FCount;
+    // keep removal cheap but the lists from growing without bound
+    const size_t dead = FEntries.size() - FCount;
+    if (dead > 32 && dead * 2 > FEntries.size())
         Compact();
 }
 
 void TShtSheetData::Clear()
 {
-    FEntries.clear();
-    FIndex.clear();
-    FDead = 0;
+    *this = TShtSheetData();
 }
 
 void TShtSheetData::Reserve(int ACount)
 {
+    if (ACount <= 0)
+        return;
     FEntries.reserve(size_t(ACount));
-    FIndex.reserve(ACount);
+    if (size_t(ACount) * 4 > FSlots.size() * 3)
+        Rehash(size_t(ACount) * 4 / 3 + 1);
 }
 
 std::vector<std::pair<QString, QString>> TShtSheetData::Items() const
 {
     std::vector<std::pair<QString, QString>> r;
-    r.reserve(FIndex.size());
+    r.reserve(FCount);
     ForEach([&](const QString& n, const QString& v) { r.emplace_back(n, v); });
     return r;
 }
@@ -66,13 +146,120 @@ std::vector<std::pair<QString, QString>> TShtSheetData::Items() const
 void TShtSheetData::Compact()
 {
     std::vector<Entry> live;
-    live.reserve(FIndex.size());
-    for (auto& e : FEntries)
-        if (e.Live)
-            live.push_back(std::move(e));
+    std::vector<QString> ownNames, ownValues;
+    live.reserve(FCount);
+    for (const Entry& e : FEntries) {
+        if (e.Length == kDead)
+            continue;
+        Entry n = e;
+        if (e.Name >= FSharedCount) {
+            n.Name = FSharedCount + uint32_t(ownNames.size());
+            ownNames.push_back(std::move(FOwnNames[e.Name - FSharedCount]));
+        }
+        if (e.Length == kOwn) {
+            n.Value = uint32_t(ownValues.size());
+            ownValues.push_back(std::move(FOwnValues[e.Value]));
+        }
+        live.push_back(n);
+    }
     FEntries = std::move(live);
-    FIndex.clear();
-    for (size_t i = 0; i < FEntries.size(); ++i)
-        FIndex.insert(FEntries[i].Name, i);
-    FDead = 0;
+    FOwnNames = std::move(ownNames);
+    FOwnValues = std::move(ownValues);
+    Rehash(size_t(FCount) * 2);
+}
+
+// ---------------------------------------------------------------- TShtSheetReader
+
+TShtSheetReader::TShtSheetReader() : FNames(std::make_shared<TShtFieldNames>()) {}
+
+void TShtSheetReader::Begin()
+{
+    ++FSheetNo;
+    FOrder.clear();
+    FEntries.clear();
+    FTextUsed = 0;
+}
+
+uint32_t TShtSheetReader::NameId(const char* AName, size_t APosition)
+{
+    // the sheets of a file mostly list the same fields in the same order
+    if (APosition < FLastOrder.size()) {
+        const uint32_t id = FLastOrder[APosition];
+        if (std::strcmp(FUtf8.data() + FUtf8Start[id], AName) == 0)
+            return id;
+    }
+    // FNV-1a over the bytes
+    uint32_t hash = 2166136261u;
+    size_t len = 0;
+    for (; AName[len]; ++len)
+        hash = (hash ^ uint8_t(AName[len])) * 16777619u;
+    if (!FIdSlots.empty()) {
+        const size_t mask = FIdSlots.size() - 1;
+        for (size_t i = hash & mask; FIdSlots[i] != 0; i = (i + 1) & mask) {
+            const uint32_t id = FIdSlots[i] - 1;
+            if (FUtf8Hash[id] == hash && std::strcmp(FUtf8.data() + FUtf8Start[id], AName) == 0)
+                return id;
+        }
+    }
+    const uint32_t id = uint32_t(FUtf8Start.size());
+    FUtf8Start.push_back(uint32_t(FUtf8.size()));
+    FUtf8Hash.push_back(hash);
+    FUtf8.insert(FUtf8.end(), AName, AName + len + 1);
+    FNames->FNames.push_back(QString::fromUtf8(AName, qsizetype(len)));
+    FNames->FHashes.push_back(TShtSheetData::NameHash(FNames->FNames.back()));
+    FSeen.push_back(0);
+    // at most half of the slots taken
+    if ((size_t(id) + 1) * 2 > FIdSlots.size()) {
+        FIdSlots.assign(std::max<size_t>(1024, FIdSlots.size() * 2), 0);
+        for (uint32_t i = 0; i < id; ++i)
+            PlaceId(i);
+    }
+    PlaceId(id);
+    return id;
+}
+
+void TShtSheetReader::PlaceId(uint32_t AId)
+{
+    const size_t mask = FIdSlots.size() - 1;
+    size_t i = FUtf8Hash[AId] & mask;
+    while (FIdSlots[i] != 0)
+        i = (i + 1) & mask;
+    FIdSlots[i] = AId + 1;
+}
+
+void TShtSheetReader::Add(const char* AName, const char* AValue)
+{
+    const uint32_t id = NameId(AName, FOrder.size());
+    // the first of two fields with one name wins
+    if (FSeen[id] == FSheetNo)
+        return;
+    FSeen[id] = FSheetNo;
+    const size_t n = std::strlen(AValue);
+    if (FTextUsed + n > FTextSize) {
+        const size_t size = std::max(FTextUsed + n, FTextSize * 2 + 4096);
+        auto text = std::make_unique_for_overwrite<char[]>(size);
+        if (FTextUsed)
+            std::memcpy(text.get(), FText.get(), FTextUsed);
+        FText = std::move(text);
+        FTextSize = size;
+    }
+    std::memcpy(FText.get() + FTextUsed, AValue, n);
+    FOrder.push_back(id);
+    FEntries.push_back(TShtSheetData::Entry{FNames->Hash(id), id, uint32_t(FTextUsed), uint32_t(n)});
+    FTextUsed += n;
+}
+
+TShtSheetDataPtr TShtSheetReader::Finish()
+{
+    auto sheet = std::make_shared<TShtSheetData>();
+    TShtSheetData& d = *sheet;
+    d.FNames = FNames;
+    d.FSharedCount = uint32_t(FNames->Count());
+    if (FTextUsed)
+        d.FText = QByteArray(FText.get(), qsizetype(FTextUsed));
+    d.FEntries = FEntries;
+    d.FCount = uint32_t(FEntries.size());
+    d.Rehash(FEntries.size() * 4 / 3 + 1);
+    FLastOrder.swap(FOrder);
+    return sheet;
 }

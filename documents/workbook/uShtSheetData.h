@@ -3,17 +3,39 @@
 // case-sensitively; the order of first insertion is kept (it is the order of
 // the attributes in the workbook file), and a field removed and set again
 // moves to the end. A missing field reads as empty text.
+//
+// Storage is compact because a workbook holds thousands of fields per sheet:
+// a sheet read from a file keeps its field names in a table shared by all
+// sheets of that file (TShtFieldNames) and its values in one buffer of the
+// UTF-8 read, converted when asked for; a value set later is kept on its own. Sheets own their storage; the name
+// table is shared (shared_ptr) and never changes once the file is read.
 
-#include <QHash>
+#include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
+class TShtSheetReader;
+
+// Field names of the sheets read from one file, each kept once.
+class TShtFieldNames {
+public:
+    int Count() const { return int(FNames.size()); }
+    const QString& Name(uint32_t AId) const { return FNames[AId]; }
+    uint32_t Hash(uint32_t AId) const { return FHashes[AId]; }
+
+private:
+    friend class TShtSheetReader;
+    std::vector<QString> FNames;
+    std::vector<uint32_t> FHashes;
+};
+
 class TShtSheetData {
 public:
-    int Count() const { return int(FIndex.size()); }
-    bool ContainsKey(const QString& AName) const { return FIndex.contains(AName); }
+    int Count() const { return int(FCount); }
+    bool ContainsKey(const QString& AName) const { return Find(AName, NameHash(AName)) != kNone; }
     bool TryGetValue(const QString& AName, QString& AValue) const;
     // Empty text when the field is absent.
     QString Value(const QString& AName) const;
@@ -28,26 +50,93 @@ public:
     template <class F>
     void ForEach(F&& fn) const
     {
-        for (const auto& e : FEntries)
-            if (e.Live)
-                fn(e.Name, e.Value);
+        for (const Entry& e : FEntries)
+            if (e.Length != kDead)
+                fn(NameOf(e), ValueOf(e));
     }
     // The fields in order.
     std::vector<std::pair<QString, QString>> Items() const;
 
     bool operator==(const TShtSheetData& o) const { return Items() == o.Items(); }
 
+    // The hash the sheet files names under.
+    static uint32_t NameHash(const QString& AName);
+
 private:
+    friend class TShtSheetReader;
+    static constexpr uint32_t kNone = UINT32_MAX;
+    static constexpr uint32_t kOwn = UINT32_MAX;       // Entry::Length: the value is FOwnValues[Value]
+    static constexpr uint32_t kDead = UINT32_MAX - 1;  // Entry::Length: the field was removed
+
     struct Entry {
-        QString Name;
-        QString Value;
-        bool Live = true;
+        uint32_t Hash;    // of the name
+        uint32_t Name;    // below FSharedCount: a shared name; else FOwnNames[Name - FSharedCount]
+        uint32_t Value;   // offset in FText, or index in FOwnValues
+        uint32_t Length;  // bytes in FText, or kOwn, or kDead
     };
+
+    const QString& NameOf(const Entry& e) const
+    {
+        return e.Name < FSharedCount ? FNames->Name(e.Name) : FOwnNames[e.Name - FSharedCount];
+    }
+    QString ValueOf(const Entry& e) const
+    {
+        return e.Length == kOwn ? FOwnValues[e.Value] : QString::fromUtf8(FText.constData() + e.Value, qsizetype(e.Length));
+    }
+    // Index of the entry with that name, kNone when absent.
+    uint32_t Find(const QString& AName, uint32_t AHash) const;
+    // Position in FSlots of the entry with that name, kNone when absent.
+    uint32_t FindSlot(const QString& AName, uint32_t AHash) const;
+    // Files entry AEntry, already counted in FCount, in the index (its name
+    // must not be there yet); grows the index when it fills.
+    void IndexInsert(uint32_t AEntry);
+    void Place(uint32_t AEntry);
+    void Rehash(size_t ASlots);
     void Compact();
 
+    std::shared_ptr<const TShtFieldNames> FNames;
+    uint32_t FSharedCount = 0;  // names of FNames this sheet may use (the table grows while a file is read)
+    std::vector<QString> FOwnNames;
+    QByteArray FText;  // values read from a file, UTF-8
+    std::vector<QString> FOwnValues;
     std::vector<Entry> FEntries;
-    QHash<QString, size_t> FIndex;  // name -> position in FEntries
-    size_t FDead = 0;
+    // Open addressing, linear probing: entry index + 1, 0 free, kTombstone removed.
+    static constexpr uint32_t kTombstone = UINT32_MAX;
+    std::vector<uint32_t> FSlots;
+    uint32_t FCount = 0;  // live entries
+    uint32_t FUsed = 0;   // slots not free (live and tombstones)
 };
 
 using TShtSheetDataPtr = std::shared_ptr<TShtSheetData>;
+
+// Builds the sheets of one file from UTF-8 names and values (as an XML parser
+// hands them over), keeping each field name once for all of them.
+class TShtSheetReader {
+public:
+    TShtSheetReader();
+    // Starts a sheet.
+    void Begin();
+    // Adds a field unless the sheet already has one of that name (the first wins).
+    void Add(const char* AName, const char* AValue);
+    // The sheet begun last, complete.
+    TShtSheetDataPtr Finish();
+
+private:
+    uint32_t NameId(const char* AName, size_t APosition);
+    void PlaceId(uint32_t AId);
+
+    std::shared_ptr<TShtFieldNames> FNames;
+    // the names as read (UTF-8, each ended by a zero byte), by id: start in FUtf8
+    std::vector<char> FUtf8;
+    std::vector<uint32_t> FUtf8Start, FUtf8Hash;
+    // name as read -> id: open addressing, id + 1, 0 free
+    std::vector<uint32_t> FIdSlots;
+    std::vector<uint32_t> FLastOrder;         // ids of the previous sheet by position: sheets repeat it
+    std::vector<uint32_t> FSeen;              // by id: FSheetNo when the sheet being read has the name
+    uint32_t FSheetNo = 0;
+    // the sheet being read, copied to a sheet of its exact size at Finish
+    std::vector<uint32_t> FOrder;
+    std::vector<TShtSheetData::Entry> FEntries;
+    std::unique_ptr<char[]> FText;
+    size_t FTextUsed = 0, FTextSize = 0;
+};

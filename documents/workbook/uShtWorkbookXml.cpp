@@ -286,22 +286,20 @@ TShtWorkbook ShtReadWorkbook(const QByteArray& AData, IGlobalXMLSheetCorrector* 
     wb.Size = QString::fromUtf8(root.attribute("Size").value());
 
     pugi::xml_node docs = FindChildElement(root, "Dokumenty");
-    for (pugi::xml_node sheet = docs.first_child(); sheet; sheet = sheet.next_sibling()) {
-        if (sheet.type() != pugi::node_element)
+    TShtSheetReader reader;
+    for (pugi::xml_node sheet = docs.first_child(), next; sheet; sheet = next) {
+        if (sheet.type() != pugi::node_element) {
+            next = sheet.next_sibling();
             continue;
+        }
         if (ACorrector)
             ACorrector->Correct(wb.Id, sheet);
+        next = sheet.next_sibling();
         TShtWorkbookSheet s;
-        s.Data = std::make_shared<TShtSheetData>();
-        int attributes = 0;
+        reader.Begin();
         for (pugi::xml_attribute a = sheet.first_attribute(); a; a = a.next_attribute())
-            ++attributes;
-        s.Data->Reserve(attributes);
-        for (pugi::xml_attribute a = sheet.first_attribute(); a; a = a.next_attribute()) {
-            QString name = QString::fromUtf8(a.name());
-            if (!s.Data->ContainsKey(name))
-                s.Data->AddOrSetValue(name, XMLNodeText(a));
-        }
+            reader.Add(a.name(), a.value());
+        s.Data = reader.Finish();
         for (pugi::xml_node c = sheet.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element)
                 continue;
@@ -318,6 +316,8 @@ TShtWorkbook ShtReadWorkbook(const QByteArray& AData, IGlobalXMLSheetCorrector* 
                 s.Data->AddOrSetValue(name, XMLNodeText(c));
         }
         wb.Sheets.append(std::move(s));
+        // the parsed sheet is no longer needed: its memory goes back while the next ones are read
+        docs.remove_child(sheet);
     }
     return wb;
 }

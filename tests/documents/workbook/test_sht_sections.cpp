@@ -227,6 +227,61 @@ TEST(ShtSheetData, KeepsFirstInsertionOrder)
     EXPECT_EQ(k.last(), QStringLiteral("0"));
 }
 
+// Sheets read from one file share their field names; each must still behave
+// as a sheet of its own, whatever order its fields come in.
+TEST(ShtSheetData, SheetsReadFromOneFileStayApart)
+{
+    using Items = std::vector<std::pair<QString, QString>>;
+    const QByteArray xml = "<Skoroszyt><Dokumenty>"
+                           "<Dokument A=\"1\" B=\"Zażółć\" C=\"\"/>"
+                           "<Dokument A=\"2\" C=\"c\" B=\"b\" A=\"second A loses\"/>"
+                           "<Dokument D=\"d\" A=\"3\"/>"
+                           "<Dokument/>"
+                           "</Dokumenty></Skoroszyt>";
+    TShtWorkbook wb = ShtReadWorkbook(xml);
+    ASSERT_EQ(wb.Sheets.size(), 4);
+    EXPECT_EQ(wb.Sheets[0].Data->Items(), (Items{{"A", "1"}, {"B", "Zażółć"}, {"C", ""}}));
+    EXPECT_EQ(wb.Sheets[1].Data->Items(), (Items{{"A", "2"}, {"C", "c"}, {"B", "b"}}));
+    EXPECT_EQ(wb.Sheets[2].Data->Items(), (Items{{"D", "d"}, {"A", "3"}}));
+    EXPECT_EQ(wb.Sheets[3].Data->Count(), 0);
+    EXPECT_TRUE(wb.Sheets[0].Data->ContainsKey(QStringLiteral("C")));
+    EXPECT_FALSE(wb.Sheets[0].Data->ContainsKey(QStringLiteral("D")));
+    EXPECT_FALSE(wb.Sheets[2].Data->ContainsKey(QStringLiteral("B")));
+
+    // editing a sheet read from the file touches no other sheet
+    TShtSheetData& d = *wb.Sheets[0].Data;
+    const TShtSheetData before = *wb.Sheets[1].Data;
+    d.AddOrSetValue(QStringLiteral("B"), QStringLiteral("changed"));
+    d.AddOrSetValue(QStringLiteral("E"), QStringLiteral("new"));
+    d.Remove(QStringLiteral("A"));
+    d.AddOrSetValue(QStringLiteral("A"), QStringLiteral("back"));
+    EXPECT_EQ(d.Items(), (Items{{"B", "changed"}, {"C", ""}, {"E", "new"}, {"A", "back"}}));
+    EXPECT_TRUE(*wb.Sheets[1].Data == before);
+    QString v;
+    EXPECT_TRUE(d.TryGetValue(QStringLiteral("C"), v));
+    EXPECT_EQ(v, QString());
+    EXPECT_FALSE(d.TryGetValue(QStringLiteral("D"), v));
+
+    // many fields read, most removed: the rest keep their order and values
+    QByteArray many = "<Skoroszyt><Dokumenty><Dokument";
+    for (int i = 0; i < 300; ++i)
+        many += " F" + QByteArray::number(i) + "=\"v" + QByteArray::number(i) + "\"";
+    many += "/></Dokumenty></Skoroszyt>";
+    TShtSheetData big = *ShtReadWorkbook(many).Sheets.value(0).Data;
+    for (int i = 0; i < 300; ++i)
+        if (i % 3 != 0)
+            big.Remove(QStringLiteral("F%1").arg(i));
+    big.AddOrSetValue(QStringLiteral("F3"), QStringLiteral("x"));
+    ASSERT_EQ(big.Count(), 100);
+    const Items items = big.Items();
+    EXPECT_EQ(items.front(), (std::pair<QString, QString>{"F0", "v0"}));
+    EXPECT_EQ(items[1], (std::pair<QString, QString>{"F3", "x"}));
+    EXPECT_EQ(items.back(), (std::pair<QString, QString>{"F297", "v297"}));
+    big.Clear();
+    EXPECT_EQ(big.Count(), 0);
+    EXPECT_EQ(big.Value(QStringLiteral("F0")), QString());
+}
+
 // ---------------------------------------------------------------- writing
 
 TEST(ShtWorkbookWriter, EmptyFolder)
