@@ -77,10 +77,10 @@ TELPB2BConnection::TELPB2BConnection(const RawUTF8& hostName, uint32_t timeOut, 
 {
     const TELPHostParts parts = SplitHostName(hostName);
     FPathPrefix = parts.Path;
-    RawUTF8 proxy = ProxyNameEncode(proxyHost, proxyPort, proxyUserName, proxyPassword);
-    FRestClient = std::make_unique<TWinHTTPWithProxyAuth>(parts.Server, parts.Port, parts.Https, proxy, RawUTF8(),
-                                                          timeOut, timeOut, timeOut);
-    ELPWipe(proxy);  // the client keeps its own copy
+    // the client shares this text (with the proxy password) until the destructor wipes it
+    FRestClient = std::make_unique<TWinHTTPWithProxyAuth>(
+        parts.Server, parts.Port, parts.Https, ProxyNameEncode(proxyHost, proxyPort, proxyUserName, proxyPassword),
+        RawUTF8(), timeOut, timeOut, timeOut);
     FRestClient->SetExtraCAFile(extraCAFile);
 }
 
@@ -95,12 +95,15 @@ TELPB2BConnection::~TELPB2BConnection()
 uint32_t TELPB2BConnection::Call(const RawUTF8& type, const RawUTF8& function, const RawUTF8& params, RawUTF8& header,
                                  RawUTF8& data, const RawUTF8& dataType, bool useToken)
 {
-    const RawUTF8 url = FPathPrefix + '/' + function + params;
+    // the older token request carries the password in the query
+    RawUTF8 url;
+    url.reserve(FPathPrefix.size() + function.size() + params.size() + 1);
+    url.append(FPathPrefix).append('/').append(function).append(params);
+    // sized once for every line, so the token is never left in a grown-out buffer
     RawUTF8 lines;
-    if (useToken && !FToken.isEmpty()) {
-        lines.reserve(FToken.size() + 64 + header.size());
+    lines.reserve(FToken.size() + header.size() + dataType.size() + 128);
+    if (useToken && !FToken.isEmpty())
         lines.append("Authorization: Bearer ").append(FToken);
-    }
     if (FDomain == edLOC)
         HeaderJoin(lines, "X-Domain: " + ELPDomainText(edLOC));
     HeaderJoin(lines, header);
@@ -122,9 +125,11 @@ uint32_t TELPB2BConnection::Call(const RawUTF8& type, const RawUTF8& function, c
         status = FRestClient->Request(url, type, lines, data, contentType, outHeader, outData);
     } catch (const EWinHTTP& e) {
         ELPWipe(lines);
+        ELPWipe(url);
         RaiseTransportError(e.Message());
     }
     ELPWipe(lines);
+    ELPWipe(url);
     // The proxy refused our credentials: the answer is the proxy's, not the carrier's.
     if (status == 407)
         RaiseTransportError(QStringLiteral("proxy error 407 (Proxy Authentication Required)"));
@@ -168,7 +173,7 @@ TELPCallResultStatus TELPB2BConnection::ReadTokenByForm(const RawUTF8& userName,
         return crsOk;
     }
     TELPCallResult answer;
-    if (!RecordLoadJSON(answer, body)) {
+    if (!ELPRecordLoadJSON(answer, body)) {
         QString message = QStringLiteral("Podczas łączenia z serwerem: %1 wystąpił błąd:\rBłąd podczas deserializacji danych: %2")
                               .arg(QString::fromUtf8(FHostName), QString::fromUtf8(body));
         if (FHostName.trimmed().toLower().startsWith("http:"))
@@ -205,7 +210,7 @@ TELPCallResultStatus TELPB2BConnection::ReadTokenByQuery(const RawUTF8& userName
         return crsOk;
     }
     TELPCallResult answer;
-    RecordLoadJSONOrRaise(answer, body);
+    ELPRecordLoadJSONOrRaise(answer, body);
     FLastCallResult = answer;
     return crsError;
 }
@@ -383,7 +388,7 @@ uint32_t TELPB2BPackageBase::CallJSON(const RawUTF8& type, const RawUTF8& functi
     const uint32_t status = FConnection->Call(type, function, params, header, data, dataType, true);
     answer = T{};
     if (!data.isEmpty())
-        RecordLoadJSONOrRaise(answer, data);
+        ELPRecordLoadJSONOrRaise(answer, data);
     *FLastCallResult = answer;
     return status;
 }
@@ -404,7 +409,7 @@ TELPCallResultStatus TELPB2BPackageBase::CallRaw(const RawUTF8& function, const 
     }
     TELPCallResult answer;
     if (!body.isEmpty())
-        RecordLoadJSONOrRaise(answer, body);
+        ELPRecordLoadJSONOrRaise(answer, body);
     *FLastCallResult = answer;
     return crsError;
 }
@@ -610,7 +615,7 @@ TELPCallResultStatus TELPB2BShipmentPackage::Receipt(const TELPShipmentKeys& key
     request.name = name;
     TELPShipmentReceiptResponse answer;
     const uint32_t http = CallJSON("POST", "api/b2b/shipment/save/receipt", QueryText(BehalfOfPart(RawUTF8())),
-                                   RecordSaveJSON(request), "application/json", answer);
+                                   ELPRecordSaveJSON(request), "application/json", answer);
     FLastCallResult->resultCode = http;
     const TELPCallResultStatus result = ResultOf(http);
     if (result != crsError)
@@ -636,7 +641,7 @@ TELPCallResultStatus TELPB2BShipmentPackage::Acceptance(const TELPShipmentKeys& 
     request.keyStation = QString::fromUtf8(keys.keyStation);
     TELPCallResult answer;
     const uint32_t http = CallJSON("POST", "api/b2b/shipment/save/acceptance", QueryText(BehalfOfPart(RawUTF8())),
-                                   RecordSaveJSON(request), "application/json", answer);
+                                   ELPRecordSaveJSON(request), "application/json", answer);
     FLastCallResult->resultCode = http;
     return ResultOf(http);
 }
@@ -660,7 +665,7 @@ TELPCallResultStatus TELPB2BShipmentGroupPackage::Save(TDateTime dateTime, const
     request.portalShipmentIds = shipmentIds.join(u';');
     TELPGroupSaveResponse answer;
     const uint32_t http = CallJSON("POST", "api/b2b/group/save", QueryText(BehalfOfPart(behalfOf)),
-                                   RecordSaveJSON(request), "application/json", answer);
+                                   ELPRecordSaveJSON(request), "application/json", answer);
     FLastCallResult->resultCode = http;
     const TELPCallResultStatus result = ResultOf(http);
     if (result != crsError)

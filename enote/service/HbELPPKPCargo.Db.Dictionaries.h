@@ -134,11 +134,11 @@ template <class T>
 bool TELPDictionaryFilesStore::Load(const RawUTF8& id, TELPDictionaryData<T>& data)
 {
     data = TELPDictionaryData<T>{};
-    return RecordLoadJSON(data, ReadFile(id));
+    return ELPRecordLoadJSON(data, ReadFile(id));
 }
 
 template <class T>
 void TELPDictionaryFilesStore::Save(const RawUTF8& id, const TELPDictionaryData<T>& data)
 {
-    WriteFile(id, RecordSaveJSON(data));
+    WriteFile(id, ELPRecordSaveJSON(data));
 }

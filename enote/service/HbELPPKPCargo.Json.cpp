@@ -124,7 +124,7 @@ bool Parse(const QByteArray& text, Json& out)
 
 } // namespace ELPJson
 
-void RaiseDeserializationError(const QByteArray& body)
+void ELPRaiseDeserializationError(const QByteArray& body)
 {
     throw ESynException(QStringLiteral("Error while deserializing data: %1").arg(QString::fromUtf8(body)));
 }

@@ -140,7 +140,7 @@ bool Parse(const QByteArray& text, Json& out);
 
 // The record's JSON text, keys in the listed order.
 template <class T>
-QByteArray RecordSaveJSON(const T& record)
+QByteArray ELPRecordSaveJSON(const T& record)
 {
     return QByteArray::fromStdString(
         ELPJson::ToJson(record).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
@@ -149,7 +149,7 @@ QByteArray RecordSaveJSON(const T& record)
 // Reads JSON text into a record (starting from a fresh record); false when the
 // text is not JSON or a listed key has a value of the wrong type.
 template <class T>
-bool RecordLoadJSON(T& record, const QByteArray& text)
+bool ELPRecordLoadJSON(T& record, const QByteArray& text)
 {
     record = T{};
     ELPJson::Json j;
@@ -166,11 +166,11 @@ bool RecordLoadJSON(T& record, const QByteArray& text)
 
 // The answer body into a record, or ESynException
 // "Error while deserializing data: %s" with the body.
-[[noreturn]] void RaiseDeserializationError(const QByteArray& body);
+[[noreturn]] void ELPRaiseDeserializationError(const QByteArray& body);
 
 template <class T>
-void RecordLoadJSONOrRaise(T& record, const QByteArray& text)
+void ELPRecordLoadJSONOrRaise(T& record, const QByteArray& text)
 {
-    if (!RecordLoadJSON(record, text))
-        RaiseDeserializationError(text);
+    if (!ELPRecordLoadJSON(record, text))
+        ELPRaiseDeserializationError(text);
 }

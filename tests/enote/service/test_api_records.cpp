@@ -108,7 +108,7 @@ TEST(ELPJson, KeysWrittenInTheListedOrder)
     r.shipmentId = QStringLiteral("Łódź 1");
     r.correlationId = "C";
     r.warnings << Info("uwaga");
-    EXPECT_EQ(RecordSaveJSON(r),
+    EXPECT_EQ(ELPRecordSaveJSON(r),
               RawUTF8("{\"errors\":[],\"shipmentId\":\"Łódź 1\",\"warnings\":[{\"message\":\"uwaga\",\"arguments\":[],"
                       "\"field\":\"\",\"errorCode\":\"\",\"printable\":false}],\"correlationId\":\"C\"}"));
 
@@ -116,7 +116,7 @@ TEST(ELPJson, KeysWrittenInTheListedOrder)
     g.correlationId = "{X}";
     g.date = "2024-03-07 14:05";
     g.portalShipmentIds = "1;2";
-    const RawUTF8 json = RecordSaveJSON(g);
+    const RawUTF8 json = ELPRecordSaveJSON(g);
     EXPECT_EQ(json, RawUTF8("{\"correlationId\":\"{X}\",\"date\":\"2024-03-07 14:05\",\"placeCreateGroupPar1\":\"\","
                             "\"placeCreateGroupPar2\":\"\",\"portalShipmentIds\":\"1;2\"}"));
     // an independent reader agrees
@@ -126,7 +126,7 @@ TEST(ELPJson, KeysWrittenInTheListedOrder)
 TEST(ELPJson, ReadsByKeyIgnoringUnknownKeys)
 {
     TELPShipmentStatusResult r;
-    ASSERT_TRUE(RecordLoadJSON(r, R"({"unknown":{"deep":[1,2,{"x":null}]},"ohptShipmentStatusItem":
+    ASSERT_TRUE(ELPRecordLoadJSON(r, R"({"unknown":{"deep":[1,2,{"x":null}]},"ohptShipmentStatusItem":
         {"ohptStatus":"Przyjęta","keySendDate":"2024-03-07","extra":true},"errors":[],
         "warnings":[{"message":"w","arguments":["a","b"],"printable":true}],"correlationId":"K"})"));
     EXPECT_EQ(r.ohptShipmentStatusItem.ohptStatus, QStringLiteral("Przyjęta"));
@@ -139,13 +139,13 @@ TEST(ELPJson, ReadsByKeyIgnoringUnknownKeys)
 
     // native date-times travel as ISO text; numbers and nulls are read too
     TELPShipmentsReg reg;
-    ASSERT_TRUE(RecordLoadJSON(reg, R"({"items":[{"registeredDate":"2024-03-07T14:05:00","wagonsAmount":2,
+    ASSERT_TRUE(ELPRecordLoadJSON(reg, R"({"items":[{"registeredDate":"2024-03-07T14:05:00","wagonsAmount":2,
         "name":null}],"rowsTotal":1})"));
     ASSERT_EQ(reg.items.size(), 1);
     EXPECT_EQ(reg.items[0].registeredDate, EncodeDateTime(2024, 3, 7, 14, 5, 0, 0));
     EXPECT_EQ(reg.items[0].wagonsAmount, 2);
     TELPShipmentsReg back;
-    ASSERT_TRUE(RecordLoadJSON(back, RecordSaveJSON(reg)));
+    ASSERT_TRUE(ELPRecordLoadJSON(back, ELPRecordSaveJSON(reg)));
     EXPECT_EQ(back.items[0].registeredDate, reg.items[0].registeredDate);
 }
 
@@ -167,12 +167,12 @@ TEST(ELPJson, WrongTypesAndBrokenTextFail)
     };
     for (const char* text : bad) {
         TELPCallResult r;
-        EXPECT_FALSE(RecordLoadJSON(r, text)) << text;
-        EXPECT_THROW(RecordLoadJSONOrRaise(r, text), ESynException) << text;
+        EXPECT_FALSE(ELPRecordLoadJSON(r, text)) << text;
+        EXPECT_THROW(ELPRecordLoadJSONOrRaise(r, text), ESynException) << text;
     }
     try {
         TELPCallResult r;
-        RecordLoadJSONOrRaise(r, "<html>");
+        ELPRecordLoadJSONOrRaise(r, "<html>");
         FAIL();
     } catch (const ESynException& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Error while deserializing data: <html>"));
@@ -180,9 +180,9 @@ TEST(ELPJson, WrongTypesAndBrokenTextFail)
     // nesting is bounded: a deep answer fails instead of exhausting memory or stack
     QByteArray deep = "{\"correlationId\":\"x\",\"u\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}";
     TELPCallResult r;
-    EXPECT_FALSE(RecordLoadJSON(r, deep));
+    EXPECT_FALSE(ELPRecordLoadJSON(r, deep));
     TELPCallResult ok;
-    EXPECT_TRUE(RecordLoadJSON(ok, "{\"u\":" + QByteArray(30, '[') + QByteArray(30, ']') + "}"));
+    EXPECT_TRUE(ELPRecordLoadJSON(ok, "{\"u\":" + QByteArray(30, '[') + QByteArray(30, ']') + "}"));
 }
 
 TEST(ELPTokenForm, ChosenByVersion)
