@@ -205,6 +205,13 @@ void THbCustomOptions::AssignDefaults(THbOptionsGroup* parent)
         SetStoreParamsClass(cls);
 }
 
+void THbCustomOptionsObject::AssignDefaults(THbOptionsGroup* parent)
+{
+    THbCustomOptions::AssignDefaults(parent);
+    if (parent)
+        SetOptionDataClassName(parent->DefaultDataClassName());
+}
+
 void THbCustomOptions::Deleting()
 {
     if (FStoreParams && !FStoreParams->ID().isEmpty()) {
@@ -1075,7 +1082,6 @@ TObject* THbObjectRepositoryManager::GetObjectClone(const QString& id)
     auto* obj = dynamic_cast<THbCustomOptionsObject*>(n);
     if (!obj)
         return nullptr;
-    obj->WriteToXML();
     TObject* copy = nullptr;
     THbXMLSerializer::ObjectDeserialize(copy, n->XML(), nullptr, obj->OptionDataClass());
     return copy;
@@ -1107,7 +1113,6 @@ TMemoryStream* THbObjectRepositoryManager::GetStreamClone(const QString& id)
     if (!s)
         throw EObjRepoRequestedDataKindNotFound(QStringLiteral("Obiekt od identyfikatorze: %s nie obsługuje klasy: TStream"), {id});
     s->Prepare();
-    s->WriteToXML();
     auto copy = std::make_unique<TMemoryStream>();
     if (pugi::xml_node root = RootElement(s->XML()))
         THbXMLSerializer::StreamDeserialize(*copy, root);
@@ -1152,7 +1157,6 @@ void THbObjectRepositoryManager::GetOptionsValues(const QString& id, TObject*& o
         return;
     }
     n->Prepare();
-    n->WriteToXML();
     auto* obj = dynamic_cast<THbCustomOptionsObject*>(n);
     THbXMLSerializer::ObjectDeserialize(object, n->XML(), nullptr, obj ? obj->OptionDataClass() : nullptr);
 }

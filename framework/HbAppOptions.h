@@ -126,6 +126,8 @@ public:
     void SetPrepared(bool v) override;
     void ReadFromXML() override;
     THbOptionsXMLParams WriteToXMLDocument(TObject* object, bool takeOwnership) override;
+    // Also takes the group's DefaultDataClassName as its data class name.
+    void AssignDefaults(THbOptionsGroup* parent) override;
     virtual void PrepareData();
     virtual void ResolveDataClass();
     virtual void FreeData();

@@ -4,6 +4,8 @@
 #include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Misc.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtti/Filer.h"
 #include <QDateTime>
 #include <QtEndian>
 #include <zlib.h>
@@ -143,9 +145,17 @@ void SetValueText(TObject* obj, const PropertyInfo* p, const QString& text)
             p->SetValue(obj, Variant(DoubleFromXml(text)));
         break;
     case tkInteger:
-    case tkInt64:
-        p->SetValue(obj, Variant::FromInteger(IntFromXml(text), varInt64));
+    case tkInt64: {
+        // a name where a number stands: the type's own names (colours) map it
+        int64_t named = 0;
+        bool ok = false;
+        text.trimmed().toLongLong(&ok);
+        if (!ok && t->IdentToInt(text.trimmed(), named))
+            p->SetValue(obj, Variant::FromInteger(named, varInt64));
+        else
+            p->SetValue(obj, Variant::FromInteger(IntFromXml(text), varInt64));
         break;
+    }
     default:
         p->SetValue(obj, Variant(text));
         break;
@@ -165,6 +175,14 @@ bool NameIs(pugi::xml_node node, const char* name)
     return SameText(Q(node.name()), Q(name));
 }
 
+// An element holding only non-blank text: no attribute, no child element.
+bool IsTextItem(pugi::xml_node e)
+{
+    if (e.first_attribute() || FirstElement(e))
+        return false;
+    return !Q(e.child_value()).trimmed().isEmpty();
+}
+
 void WriteProps(pugi::xml_node e, const TObject* obj, int depth);
 void ReadProps(pugi::xml_node e, TObject* obj, int depth);
 
@@ -175,10 +193,55 @@ void WriteObjectElement(pugi::xml_node parent, const TObject* obj, const QString
     WriteProps(e, obj, depth + 1);
 }
 
+// The properties a persistent (not a string list) streams itself.
+TPersistent* DefinesProperties(const TObject* obj)
+{
+    auto* p = dynamic_cast<const TPersistent*>(obj);
+    if (!p || dynamic_cast<const TStrings*>(obj))
+        return nullptr;
+    return const_cast<TPersistent*>(p);
+}
+
+void WriteDefinedProperties(pugi::xml_node e, const TObject* obj)
+{
+    TPersistent* p = DefinesProperties(obj);
+    if (!p)
+        return;
+    TMemoryStream m;
+    TWriter writer(m);
+    p->DefineProperties(writer);
+    if (m.Size() > 0)
+        e.append_child("DefinedProperties").text().set(m.Data().toBase64().constData());
+}
+
+void ReadDefinedProperties(pugi::xml_node e, TObject* obj)
+{
+    TPersistent* p = DefinesProperties(obj);
+    pugi::xml_node d = p ? e.child("DefinedProperties") : pugi::xml_node();
+    if (!d)
+        return;
+    QByteArray text(d.text().get());
+    if (text.isEmpty()) {
+        pugi::xml_node first = d.first_child();
+        if (!first)
+            return;
+        text = QByteArray(first.text() ? first.text().get() : first.value());
+    }
+    TMemoryStream m(QByteArray::fromBase64(text));
+    TReader reader(m);
+    while (!reader.EndOfStream()) {
+        reader.ReadPropName();
+        p->DefineProperties(reader);
+        if (!reader.Handled())
+            reader.SkipValue();
+    }
+}
+
 void WriteProps(pugi::xml_node e, const TObject* obj, int depth)
 {
     if (depth > MaxDepth)
         throw ESerializationError(QStringLiteral("Object nesting too deep: %s"), {obj->ClassName()});
+    WriteDefinedProperties(e, obj);
     if (auto* coll = dynamic_cast<const TCollection*>(obj)) {
         for (int i = 0; i < coll->Count(); ++i)
             WriteObjectElement(e, coll->GetItem(i), Q(ItemElement), depth);
@@ -247,16 +310,20 @@ void ReadProps(pugi::xml_node e, TObject* obj, int depth)
 {
     if (depth > MaxDepth)
         throw ESerializationError(QStringLiteral("Object nesting too deep: %s"), {obj->ClassName()});
+    ReadDefinedProperties(e, obj);
     auto* coll = dynamic_cast<TCollection*>(obj);
     bool collCleared = false;
     for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
+        if (c.type() != pugi::node_element || NameIs(c, "DefinedProperties"))
             continue;
         if (coll && NameIs(c, ItemElement)) {
             if (!collCleared) {
                 coll->Clear();
                 collCleared = true;
             }
+            // an item that stands as bare text holds no object: it is dropped
+            if (IsTextItem(c))
+                continue;
             ReadProps(c, coll->Add(), depth + 1);
             continue;
         }
@@ -409,29 +476,36 @@ void THbXMLSerializerCore::ReadObject(pugi::xml_node element, TObject* object)
     ReadProps(element, object, 0);
 }
 
-void THbXMLSerializerCore::ObjectSerializeToNode(const TObject* object, pugi::xml_node node, const QString& nodeName)
+void THbXMLSerializerCore::ObjectSerializeToNode(const TObject* object, pugi::xml_node node, const QString& nodeName,
+                                                 const THbSerializerPrepare&)
 {
     WriteObjectElement(node, object, nodeName.isEmpty() ? object->ClassName() : nodeName, 0);
 }
 
-void THbXMLSerializerCore::ObjectSerializeToStream(const TObject* object, TStream& stream, const QString& nodeName)
+void THbXMLSerializerCore::ObjectSerializeToStream(const TObject* object, TStream& stream, const QString& nodeName,
+                                                   const THbSerializerPrepare& prepare)
 {
+    THbXMLSerializerSettings settings;
+    if (prepare)
+        prepare(settings);
     pugi::xml_document doc;
     ObjectSerializeToNode(object, doc, nodeName);
-    stream.WriteBytes(THbXMLSerializer::SaveDocument(doc));
+    stream.WriteBytes(settings.Indent ? THbXMLSerializer::SaveDocument(doc) : THbXMLSerializer::SaveDocumentPlain(doc));
 }
 
-void THbXMLSerializerCore::ObjectSerializeToFile(const TObject* object, const QString& fileName, const QString& nodeName)
+void THbXMLSerializerCore::ObjectSerializeToFile(const TObject* object, const QString& fileName, const QString& nodeName,
+                                                 const THbSerializerPrepare& prepare)
 {
     TMemoryStream m;
-    ObjectSerializeToStream(object, m, nodeName);
+    ObjectSerializeToStream(object, m, nodeName, prepare);
     SaveFileAtomic(fileName, m.Data());
 }
 
-QString THbXMLSerializerCore::ObjectSerializeToString(const TObject* object, const QString& nodeName)
+QString THbXMLSerializerCore::ObjectSerializeToString(const TObject* object, const QString& nodeName,
+                                                     const THbSerializerPrepare& prepare)
 {
     TMemoryStream m;
-    ObjectSerializeToStream(object, m, nodeName);
+    ObjectSerializeToStream(object, m, nodeName, prepare);
     return QString::fromUtf8(m.Data());
 }
 
@@ -547,7 +621,8 @@ void THbXMLSerializer::ObjectDeserialize(TObject*& object, pugi::xml_node node, 
     }
     const QString className = Q(o.attribute("ClassName").value());
     TClass cls = THbPackageManager::FindClass(className, true);
-    if (requiredClass && !cls->InheritsFrom(requiredClass))
+    // a stored class other than the required one gives no object at all
+    if (requiredClass && cls != requiredClass)
         return;
     const bool allowCreate = !SameText(Q(o.attribute("AllowCreate").value()), QStringLiteral("false"));
     auto* ownerComponent = dynamic_cast<TComponent*>(owner);
@@ -623,6 +698,13 @@ QByteArray THbXMLSerializer::SaveDocument(const pugi::xml_document& xml, bool wr
     const bool indent = XMLDocumentDepth(xml, IndentedDepth) <= IndentedDepth;
     unsigned flags = (indent ? pugi::format_indent : pugi::format_raw) | (writeBOM ? pugi::format_write_bom : 0u);
     xml.save(w, "  ", flags, pugi::encoding_utf8);
+    return w.Data;
+}
+
+QByteArray THbXMLSerializer::SaveDocumentPlain(const pugi::xml_document& xml)
+{
+    ByteWriter w;
+    xml.save(w, "", pugi::format_raw, pugi::encoding_utf8);
     return w.Data;
 }
 

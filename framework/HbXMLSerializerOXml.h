@@ -20,6 +20,7 @@
 #include "platform/rtl/Streams.h"
 #include <pugixml.hpp>
 #include <limits>
+#include <functional>
 #include <memory>
 
 HB_DECLARE_EXCEPTION(ESerializationError, Exception)
@@ -27,15 +28,28 @@ HB_DECLARE_EXCEPTION(ESerializationError, Exception)
 enum THbSerializationOption { soAllowCreate, soSkipWriteBOM };
 using THbSerializationOptions = TSet<THbSerializationOption>;
 
+// How a plain serialization lays its text out; a prepare procedure given to
+// the ObjectSerializeTo... operations may change it before writing.
+struct THbXMLSerializerSettings {
+    bool Indent = false;  // plain output is not indented
+};
+using THbSerializerPrepare = std::function<void(THbXMLSerializerSettings&)>;
+
 // Plain serialization of an object as one element named after its class (or
 // nodeName) with the attribute "type" = class name.
 class THbXMLSerializerCore {
 public:
-    static void ObjectSerializeToStream(const TObject* object, TStream& stream, const QString& nodeName = QString());
-    static void ObjectSerializeToFile(const TObject* object, const QString& fileName, const QString& nodeName = QString());
-    static QString ObjectSerializeToString(const TObject* object, const QString& nodeName = QString());
-    // Appends the element to node.
-    static void ObjectSerializeToNode(const TObject* object, pugi::xml_node node, const QString& nodeName = QString());
+    static void ObjectSerializeToStream(const TObject* object, TStream& stream, const QString& nodeName = QString(),
+                                        const THbSerializerPrepare& prepare = nullptr);
+    static void ObjectSerializeToFile(const TObject* object, const QString& fileName, const QString& nodeName = QString(),
+                                      const THbSerializerPrepare& prepare = nullptr);
+    static QString ObjectSerializeToString(const TObject* object, const QString& nodeName = QString(),
+                                           const THbSerializerPrepare& prepare = nullptr);
+    // Appends the element to node (a node has no text layout: prepare is not used).
+    static void ObjectSerializeToNode(const TObject* object, pugi::xml_node node, const QString& nodeName = QString(),
+                                      const THbSerializerPrepare& prepare = nullptr);
+    // A prepare procedure: indented output.
+    static void SerializerIndent(THbXMLSerializerSettings& settings) { settings.Indent = true; }
 
     // Read the first object element into the existing object.
     static void ObjectDeserializeFromFile(TObject* object, const QString& fileName);
@@ -60,9 +74,10 @@ public:
     static void ObjectSerialize(const TObject* object, const QString& fileName, THbSerializationOptions options);
 
     // Reads an envelope (or a plain object element into an existing object).
-    // A nil object is created from "ClassName" when that class inherits
-    // requiredClass (else it stays nil, nothing raised) and "AllowCreate" is
-    // not "False" ("Utworzenie obiektu jest zabronione.").
+    // A nil object is created from "ClassName" when that class is
+    // requiredClass itself (another class, a descendant too, leaves it nil
+    // and raises nothing) and "AllowCreate" is not "False" ("Utworzenie
+    // obiektu jest zabronione."); only registered classes are created.
     static void ObjectDeserialize(TObject*& object, pugi::xml_node node, TPersistent* owner, TClass requiredClass);
     static void ObjectDeserialize(TObject*& object, TStream& stream, TPersistent* owner, TClass requiredClass);
 
@@ -76,6 +91,8 @@ public:
     // text stays linear in the size of the document).
     static QByteArray SaveDocument(const pugi::xml_document& xml, bool writeBOM = false);
     static constexpr int IndentedDepth = 64;
+    // The same without indentation.
+    static QByteArray SaveDocumentPlain(const pugi::xml_document& xml);
     // Raises ESerializationError with the parser's message on bad XML.
     static void LoadDocument(pugi::xml_document& xml, const QByteArray& bytes);
 };

@@ -12,9 +12,14 @@ using TNotifyEvent = std::function<void(TObject* sender)>;
 
 // ---------------------------------------------------------------- TPersistent
 
+class TFiler;
+
 class TPersistent : public TObject {
     HB_CLASS(TPersistent, TObject)
 public:
+    // Names the properties the object streams itself (platform/rtti/Filer.h);
+    // none by default.
+    virtual void DefineProperties(TFiler& filer) { (void)filer; }
     // Copies Source into this object: Source->AssignTo(this); raises
     // EConvertError "Cannot assign a %s to a %s" when neither side knows how.
     virtual void Assign(const TPersistent* source);

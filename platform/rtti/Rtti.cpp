@@ -36,6 +36,16 @@ int TypeInfo::EnumValue(const QString& name) const
     return -1;
 }
 
+bool TypeInfo::IdentToInt(const QString& ident, int64_t& value) const
+{
+    for (const auto& [name, v] : Idents)
+        if (name.compare(ident, Qt::CaseInsensitive) == 0) {
+            value = v;
+            return true;
+        }
+    return false;
+}
+
 const TypeInfo* BuiltinTypeInfo(const char* name)
 {
     static const QHash<QString, TypeInfo*> types = [] {
@@ -77,6 +87,18 @@ const TypeInfo* BuiltinTypeInfo(const char* name)
         add("Char", tkWChar, otUWord, TFloatType::ftDouble, 0, 65535);
         add("AnsiChar", tkChar, otUByte, TFloatType::ftDouble, 0, 255);
         add("Variant", tkVariant);
+        // colours (blue, green, red from the high byte down) with their names
+        TypeInfo* color = add("TColor", tkInteger, otSLong, TFloatType::ftDouble,
+                              std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+        color->Idents = {{QStringLiteral("clBlack"), 0x000000},   {QStringLiteral("clMaroon"), 0x000080},
+                         {QStringLiteral("clGreen"), 0x008000},   {QStringLiteral("clOlive"), 0x008080},
+                         {QStringLiteral("clNavy"), 0x800000},    {QStringLiteral("clPurple"), 0x800080},
+                         {QStringLiteral("clTeal"), 0x808000},    {QStringLiteral("clGray"), 0x808080},
+                         {QStringLiteral("clSilver"), 0xC0C0C0},  {QStringLiteral("clRed"), 0x0000FF},
+                         {QStringLiteral("clLime"), 0x00FF00},    {QStringLiteral("clYellow"), 0x00FFFF},
+                         {QStringLiteral("clBlue"), 0xFF0000},    {QStringLiteral("clFuchsia"), 0xFF00FF},
+                         {QStringLiteral("clAqua"), 0xFFFF00},    {QStringLiteral("clWhite"), 0xFFFFFF},
+                         {QStringLiteral("clNone"), 0x1FFFFFFF},  {QStringLiteral("clDefault"), 0x20000000}};
         add("TGUID", tkRecord);
         return h;
     }();

@@ -9,6 +9,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Variant.h"
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -86,6 +88,8 @@ struct TypeInfo {
     const TypeInfo* ElementType = nullptr;  // tkSet: its enumeration
     TClass ClassType = nullptr;             // tkClass
     int MaxLength = 0;                      // tkString (ShortString) length, 0 = none
+    // tkInteger types with named values (colours): name and value pairs.
+    QList<QPair<QString, int64_t>> Idents;
 
     bool IsOrdinal() const { return Kind == tkInteger || Kind == tkChar || Kind == tkEnumeration || Kind == tkWChar || Kind == tkInt64; }
     bool IsString() const { return Kind == tkString || Kind == tkLString || Kind == tkWString || Kind == tkUString; }
@@ -94,6 +98,9 @@ struct TypeInfo {
     QString EnumName(int64_t ordinal) const;
     // Ordinal of a name (case-insensitive), -1 when unknown.
     int EnumValue(const QString& name) const;
+    // The value of a named integer value (case-insensitive); false when the
+    // type has no such name.
+    bool IdentToInt(const QString& ident, int64_t& value) const;
 };
 
 // A set of enumeration values as a bit mask (ordinals 0..63).

@@ -328,6 +328,72 @@ TEST_F(ObjRepo, ImportOntoAnObjectKeepsItsNameAndStoreIdsFollowTheOptions)
     EXPECT_EQ(kept->StoreParams()->ID(), srcId);
 }
 
+// Clones and read values come from the node's document as it stands: an edit
+// of the live object that was not committed shows in none of them, leaves the
+// node unmarked and is not stored by the next Save.
+TEST_F(ObjRepo, ClonesReadTheDocumentNotTheLiveObject)
+{
+    const QString id = QStringLiteral("\\Aplikacja\\Live");
+    std::unique_ptr<TTestOptions> o(NewOptions(QStringLiteral("stored"), 1));
+    Repo->OptionsSet(id, o.get(), {osoAllowCreate});
+    Repo->Save();
+    for (const QString& f : Files())
+        QFile::remove(ParamDir() + u'/' + f);
+
+    auto* live = dynamic_cast<TTestOptions*>(Repo->GetObject(id));
+    ASSERT_NE(live, nullptr);
+    live->Text = QStringLiteral("edited, not committed");
+    std::unique_ptr<TObject> clone(Repo->GetObjectClone(id));
+    ASSERT_NE(dynamic_cast<TTestOptions*>(clone.get()), nullptr);
+    EXPECT_EQ(static_cast<TTestOptions*>(clone.get())->Text, QStringLiteral("stored"));
+    TObject* values = nullptr;
+    Repo->GetOptionsValues(id, values, true);
+    std::unique_ptr<TObject> ownedValues(values);
+    ASSERT_NE(dynamic_cast<TTestOptions*>(values), nullptr);
+    EXPECT_EQ(static_cast<TTestOptions*>(values)->Text, QStringLiteral("stored"));
+    auto* node = dynamic_cast<THbCustomOptions*>(Repo->GetContainer(id));
+    EXPECT_FALSE(node->XMLParams().Contains(oxpObjectChanged));
+    EXPECT_FALSE(node->XMLParams().Contains(oxpXMLChanged));
+    Repo->Save();
+    EXPECT_TRUE(Files().isEmpty()) << Files().join(' ').toStdString();
+
+    // the same for a stream node
+    Repo->PreparePath(QStringLiteral("\\S"));
+    auto* g = dynamic_cast<THbOptionsGroup*>(Repo->GetContainer(QStringLiteral("\\S")));
+    THbOptionsItem* item = g->Group()->Add();
+    item->SetOptionClass(THbObjRepoStream::StaticClass());
+    item->Option()->SetName(QStringLiteral("Bin"));
+    TMemoryStream data(QByteArray("abc"));
+    static_cast<THbCustomObjRepoStream*>(item->Option())->WriteStreamToXMLDocument(&data);
+    static_cast<TMemoryStream*>(Repo->GetStream(QStringLiteral("\\S\\Bin")))->WriteBytes("zmiana");
+    std::unique_ptr<TMemoryStream> copy(Repo->GetStreamClone(QStringLiteral("\\S\\Bin")));
+    EXPECT_EQ(copy->Data(), QByteArray("abc"));
+}
+
+// A new object node in a group takes the group's default data class.
+TEST_F(ObjRepo, NewObjectNodeTakesTheGroupsDefaultDataClass)
+{
+    Repo->PreparePath(QStringLiteral("\\D"));
+    auto* g = dynamic_cast<THbOptionsGroup*>(Repo->GetContainer(QStringLiteral("\\D")));
+    ASSERT_NE(g, nullptr);
+    g->SetDefaultDataClassName(QStringLiteral("TTestOptions"));
+    g->SetDefaultKind(QStringLiteral("Procesy"));
+    THbOptionsItem* item = g->Group()->Add();
+    item->SetOptionClass(THbOptionObject::StaticClass());
+    auto* node = dynamic_cast<THbOptionObject*>(item->Option());
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->OptionDataClassName(), QStringLiteral("TTestOptions"));
+    EXPECT_EQ(node->Kind(), QStringLiteral("Procesy"));
+    node->Prepare();
+    EXPECT_NE(dynamic_cast<TTestOptions*>(node->OptionData()), nullptr);
+    // a subgroup keeps the defaults as its own and has no data class of its own
+    THbOptionsItem* sub = g->Group()->Add();
+    sub->SetOptionClass(THbOptionsGroup::StaticClass());
+    auto* subGroup = static_cast<THbOptionsGroup*>(sub->Option());
+    EXPECT_EQ(subGroup->DefaultDataClassName(), QStringLiteral("TTestOptions"));
+    EXPECT_NE(subGroup->OptionDataClassName(), QStringLiteral("TTestOptions"));
+}
+
 TEST_F(ObjRepo, FactoryManagerHandsOutTheRepository)
 {
     IPtr<IHbObjectRepository> viaFactory = FMCreateInterface<IHbObjectRepository>();

@@ -1,9 +1,48 @@
 #include "framework/HbXMLSerializerOXml.h"
 
 #include "HbRepoTestTypes.h"
+#include "platform/rtti/Filer.h"
 #include <gtest/gtest.h>
 
 namespace {
+
+// Keeps a list of lines and a blob outside its published properties, the way
+// a class streams data that has no property of its own.
+class TDefinedOptions : public TOtherOptions {
+    HB_CLASS(TDefinedOptions, TOtherOptions)
+public:
+    QStringList Lines;
+    QByteArray Blob;
+    int32_t Shade = 0;
+    void DefineProperties(TFiler& filer) override
+    {
+        TOtherOptions::DefineProperties(filer);
+        filer.DefineProperty(
+            QStringLiteral("Lines"),
+            [this](TReader& r) {
+                Lines.clear();
+                r.ReadListBegin();
+                while (!r.EndOfList())
+                    Lines << r.ReadString();
+                r.ReadListEnd();
+            },
+            [this](TWriter& w) {
+                w.WriteListBegin();
+                for (const QString& l : Lines)
+                    w.WriteString(l);
+                w.WriteListEnd();
+            },
+            !Lines.isEmpty());
+        filer.DefineBinaryProperty(
+            QStringLiteral("Blob"), [this](TStream& s) { Blob = s.ReadBytes(s.Size()); },
+            [this](TStream& s) { s.WriteBytes(Blob); }, !Blob.isEmpty());
+    }
+};
+
+// A descendant of a stored class.
+class TTestOptionsEx : public TTestOptions {
+    HB_CLASS(TTestOptionsEx, TTestOptions)
+};
 
 class XmlSerializer : public ::testing::Test {
 protected:
@@ -11,6 +50,8 @@ protected:
     {
         RegisterHbXMLSerializerTypes();
         RegisterRepoTestTypes();
+        ClassRegistrar<TDefinedOptions>().Field("Shade", &TDefinedOptions::Shade).TypeName("TColor");
+        ClassRegistrar<TTestOptionsEx>();
     }
 
     static std::unique_ptr<TTestOptions> Sample()
@@ -312,4 +353,120 @@ TEST_F(XmlSerializer, DeepDocumentsAreSavedWithoutIndentation)
         THbXMLSerializer::LoadDocument(back, text);
         EXPECT_EQ(XMLDocumentDepth(back), depth);
     }
+}
+
+// What a class streams itself goes, Base64-encoded, into "DefinedProperties"
+// ahead of its published properties and is read back before them; a property
+// the class does not know is passed over, and nothing is written when the
+// class has nothing to stream.
+TEST_F(XmlSerializer, DefinedPropertiesAreWrittenAndReadBack)
+{
+    TDefinedOptions o;
+    o.Text = QStringLiteral("t");
+    o.Lines = {QStringLiteral("pierwsza"), QString(), QStringLiteral("trzecia ż")};
+    o.Blob = QByteArray("\x00\x01\xFF", 3);
+    QByteArray xml = Envelope(&o, {soAllowCreate});
+    const qsizetype defined = xml.indexOf("<DefinedProperties>");
+    ASSERT_GE(defined, 0) << xml.constData();
+    EXPECT_LT(defined, xml.indexOf("<Text>"));
+    std::unique_ptr<TObject> back(ReadBack(xml, TDefinedOptions::StaticClass()));
+    auto* b = dynamic_cast<TDefinedOptions*>(back.get());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Lines, o.Lines);
+    EXPECT_EQ(b->Blob, o.Blob);
+    EXPECT_EQ(b->Text, QStringLiteral("t"));
+
+    // another class reading the same element skips what it does not define
+    TOtherOptions other;
+    TObject* p = &other;
+    TMemoryStream m(xml);
+    THbXMLSerializer::ObjectDeserialize(p, m, nullptr, nullptr);
+    EXPECT_EQ(other.Text, QStringLiteral("t"));
+
+    TDefinedOptions empty;
+    EXPECT_FALSE(Envelope(&empty, {soAllowCreate}).contains("DefinedProperties"));
+}
+
+// Damaged defined-property data fails with the reader's own error.
+TEST_F(XmlSerializer, DamagedDefinedPropertiesFailCleanly)
+{
+    const QByteArray payloads[] = {
+        QByteArray("\x05Lines\x08\x04\xFF\xFF\xFF\x7F", 12),  // a string longer than the data
+        QByteArray("\x05Lines\x08\x09", 8),                     // an unknown tag
+        QByteArray("\x05Lin", 4),                                 // a name cut short
+        QByteArray("\x04" "Blob\x07\x10\x00\x00\x00" "ab", 12),      // bytes missing
+        QByteArray("\x03" "Foo") + QByteArray(100, '\x08'),          // lists nested without end
+    };
+    for (const QByteArray& payload : payloads) {
+        QByteArray xml = "<DynamiContent><Object ClassName=\"TDefinedOptions\"><Properties>"
+                         "<TDefinedOptions type=\"TDefinedOptions\"><DefinedProperties>" +
+                         payload.toBase64() + "</DefinedProperties></TDefinedOptions></Properties></Object></DynamiContent>";
+        EXPECT_THROW(delete ReadBack(xml, nullptr), EReadError) << payload.toHex().constData();
+    }
+}
+
+// A name in a numeric property is mapped by the names its type knows
+// (colours); a name the type does not know is an error.
+TEST_F(XmlSerializer, IdentifierInAnIntegerPropertyIsMapped)
+{
+    auto read = [](const char* value) {
+        QByteArray xml = QByteArray("<DynamiContent><Object ClassName=\"TDefinedOptions\"><Properties>"
+                                    "<TDefinedOptions type=\"TDefinedOptions\"><Shade>") +
+                         value + "</Shade></TDefinedOptions></Properties></Object></DynamiContent>";
+        std::unique_ptr<TObject> o(ReadBack(xml, nullptr));
+        return static_cast<TDefinedOptions*>(o.get())->Shade;
+    };
+    EXPECT_EQ(read("clRed"), 0x0000FF);
+    EXPECT_EQ(read("CLBLUE"), 0xFF0000);
+    EXPECT_EQ(read("clNone"), 0x1FFFFFFF);
+    EXPECT_EQ(read("255"), 255);
+    EXPECT_THROW(read("clNieznany"), EConvertError);
+}
+
+// A collection item that stands as bare text is dropped; the items around it stay.
+TEST_F(XmlSerializer, CollectionItemsThatAreTextAreDeleted)
+{
+    auto o = Sample();
+    o->Macros->Macros()->Add()->SetMacroName(QStringLiteral("%E%"));
+    pugi::xml_document doc;
+    THbXMLSerializer::ObjectSerialize(o.get(), doc.append_child("x"), {soAllowCreate});
+    pugi::xml_node macros = doc.select_node("//Macros/Macros").node();
+    ASSERT_TRUE(macros);
+    macros.insert_child_after("Item", macros.first_child()).text().set("tekst");
+    TObject* back = nullptr;
+    THbXMLSerializer::ObjectDeserialize(back, doc, nullptr, nullptr);
+    std::unique_ptr<TObject> owned(back);
+    auto* b = dynamic_cast<TTestOptions*>(back);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->Macros->Macros()->Count(), 2);
+    EXPECT_EQ(b->Macros->Macros()->GetItems(0)->MacroName(), QStringLiteral("%D%"));
+    EXPECT_EQ(b->Macros->Macros()->GetItems(1)->MacroName(), QStringLiteral("%E%"));
+}
+
+// Plain output has no indentation; the indent procedure, given as the
+// prepare step, asks for it.
+TEST_F(XmlSerializer, PlainOutputIsNotIndentedUnlessPrepared)
+{
+    auto o = Sample();
+    const QString plain = THbXMLSerializerCore::ObjectSerializeToString(o.get());
+    EXPECT_FALSE(plain.contains(u'\n')) << plain.toStdString();
+    const QString indented =
+        THbXMLSerializerCore::ObjectSerializeToString(o.get(), QString(), &THbXMLSerializerCore::SerializerIndent);
+    EXPECT_TRUE(indented.contains(QStringLiteral("\n  <Text>"))) << indented.toStdString();
+    TTestOptions a, b;
+    THbXMLSerializerCore::ObjectDeserializeFromString(&a, plain);
+    THbXMLSerializerCore::ObjectDeserializeFromString(&b, indented);
+    EXPECT_EQ(a.Text, o->Text);
+    EXPECT_EQ(b.Text, o->Text);
+}
+
+// A stored class other than the required one gives nothing, also when it
+// descends from the required class.
+TEST_F(XmlSerializer, DescendantOfTheRequiredClassGivesNil)
+{
+    TTestOptionsEx ex;
+    QByteArray xml = Envelope(&ex, {soAllowCreate});
+    EXPECT_EQ(ReadBack(xml, TTestOptions::StaticClass()), nullptr);
+    std::unique_ptr<TObject> same(ReadBack(xml, TTestOptionsEx::StaticClass()));
+    EXPECT_NE(dynamic_cast<TTestOptionsEx*>(same.get()), nullptr);
 }
