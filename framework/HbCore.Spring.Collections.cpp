@@ -84,6 +84,13 @@ int32_t HashString(const QString& text, int32_t seed)
     return int32_t(HashLittle(reinterpret_cast<const uint8_t*>(bytes.constData()), int(bytes.size()), uint32_t(seed)));
 }
 
+int32_t HashBytes(const void* data, int length, int32_t seed)
+{
+    if (!data || length <= 0)
+        return seed;
+    return int32_t(HashLittle(static_cast<const uint8_t*>(data), length, uint32_t(seed)));
+}
+
 // ---------------------------------------------------------------- THbSortedStringList
 
 int THbSortedStringList::Add(const QString& s)

@@ -13,6 +13,8 @@
 // (little-endian bytes), seeded; the state starts at 0xDEADBEEF + 4 x the
 // byte length + seed. An empty text gives the seed.
 int32_t HashString(const QString& text, int32_t seed = 0);
+// The same hash over a block of bytes; no bytes give the seed.
+int32_t HashBytes(const void* data, int length, int32_t seed = 0);
 
 enum THbStringConversion { scNone, scToUpper, scToUpperInvariant, scToLower, scToLowerInvariant };
 
