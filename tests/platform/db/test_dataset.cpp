@@ -283,6 +283,73 @@ TEST(MemTable, IndexesWithDescendingAndCaseFlags)
     EXPECT_THROW(t->SetIndexFieldNames("Nope"), EDatabaseError);
 }
 
+// Every index orders rows as CompareFieldValues orders their values, field by
+// field, and keeps rows with equal keys in the order they were added.
+TEST(MemTable, IndexOrdersAsTheValueComparisonAndIsStable)
+{
+    TMemTable t;
+    t.FieldDefs().Add("Id", ftInteger);
+    t.FieldDefs().Add("S", ftWideString, 20);
+    t.FieldDefs().Add("I", ftInteger);
+    t.FieldDefs().Add("F", ftFloat);
+    t.FieldDefs().Add("B", ftBoolean);
+    t.FieldDefs().Add("V", ftVariant);
+    t.CreateDataSet();
+    // texts sharing long prefixes, ending inside and beyond the first eight
+    // characters after it, in both cases, with letters past ASCII
+    const QList<Variant> texts = {"315153551231", "3151535512", "315153551231x", "3151535512310000", "315153", "",
+                                  "315153ąb", "315153Ąb", "315153AB", "315153ab", Variant::Null(), "3151535512310001"};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int i = 0; i < 300; ++i) {
+        const uint32_t r = next(10);
+        t.AppendRecord({i, texts[qsizetype(next(uint32_t(texts.size())))],
+                        r == 0 ? Variant::Null() : Variant(int(next(7)) - 3),
+                        r == 1 ? Variant::Null() : Variant(double(next(5)) / 4 - 0.5),
+                        r == 2 ? Variant::Null() : Variant(next(2) == 1),
+                        r == 3 ? Variant::Null() : next(2) ? Variant(int(next(4))) : Variant(double(next(8)) / 2)});
+    }
+    const char* const indexes[] = {"S",     "S:D",     "S:N",   "S:N;I:D", "I;S", "F:D;S", "B;I;F",
+                                   "V;Id:D", "V:D;S:N", "S;V;B", "Id:D"};
+    for (const char* index : indexes) {
+        SCOPED_TRACE(index);
+        t.SetIndexFieldNames(index);
+        struct Part {
+            TField* field;
+            bool descending, noCase;
+        };
+        QList<Part> parts;
+        for (QString spec : QString::fromLatin1(index).split(u';')) {
+            const QString flags = spec.section(u':', 1);
+            parts.append({t.FieldByName(spec.section(u':', 0, 0)), flags.contains(u'D'), flags.contains(u'N')});
+        }
+        QList<QList<Variant>> rows;
+        for (t.First(); !t.Eof(); t.Next()) {
+            QList<Variant> row;
+            for (const Part& p : parts)
+                row << p.field->Value();
+            row << t.FieldByName("Id")->Value();
+            rows << row;
+        }
+        ASSERT_EQ(rows.size(), 300);
+        for (qsizetype r = 1; r < rows.size(); ++r) {
+            int c = 0;
+            for (qsizetype p = 0; p < parts.size() && c == 0; ++p) {
+                c = CompareFieldValues(rows[r - 1][p], rows[r][p], parts[p].noCase);
+                if (parts[p].descending)
+                    c = -c;
+            }
+            ASSERT_LE(c, 0) << "rows " << r - 1 << " and " << r;
+            if (c == 0) {
+                ASSERT_LT(rows[r - 1].last().ToInt(), rows[r].last().ToInt()) << "rows " << r - 1 << " and " << r;
+            }
+        }
+    }
+}
+
 TEST(MemTable, RangesOverTheIndex)
 {
     auto t = Wagons();
