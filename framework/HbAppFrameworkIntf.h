@@ -9,6 +9,11 @@
 class TStream;
 class TMemoryStream;
 class THbOptionsGroup;
+class TComponent;
+class TDataSet;
+class QObject;
+struct IHbDataSetFactory;
+struct IHbDataSetContainer;
 
 enum TOptionsListParam { olpResolveAll, olpResolveAsFlat, olpUseDescription };
 using TOptionsListParams = TSet<TOptionsListParam>;
@@ -66,7 +71,53 @@ struct IHbObjectRepositoryRegistry : virtual IInterface {
     virtual void UnRegisterKindClass(TClass cls) = 0;
 };
 
-// The repository for code without a container reference (resolved from the
-// service locator by default).
+// Named data sets defined in the repository (implemented by the data-set
+// subsystems).
+struct IHbDataSets : virtual IInterface {
+    HB_INTERFACE_NAMED(IHbDataSets)
+    virtual IPtr<IHbDataSetFactory> AsDataSetFactory(const QString& name) = 0;
+    virtual void BuildDataSetContainer(const QString& name, const IPtr<IHbDataSetContainer>& container) = 0;
+    virtual TDataSet* CreateDataSet(const QString& name, TComponent* owner) = 0;
+};
+
+// Dictionaries: look-up data sets loaded once and shared (implemented by the
+// dictionary subsystem).
+struct IHbDictionaries : virtual IInterface {
+    HB_INTERFACE_NAMED(IHbDictionaries)
+    virtual IPtr<IHbDataSetFactory> AsDataSetFactory(const QString& name) = 0;
+    virtual TDataSet* GetDataSetCopy(const QString& name, TComponent* owner) = 0;
+    virtual TDataSet* GetDataSet(const QString& name) = 0;
+    virtual void ReleaseDataSet(TDataSet* dataSet) = 0;
+    virtual void ReleaseDataSet(const QString& name) = 0;
+};
+
+// The repository editor's form (implemented by the desktop UI).
+struct IHbObjRepoEditorForm : virtual IInterface {
+    HB_INTERFACE(IHbObjRepoEditorForm, "{178DD97D-2D0C-4AF4-AEBE-DBC34686AD5F}")
+    virtual QObject* GetForm() = 0;
+    virtual IPtr<IInterface> GetEditorsRegistry() = 0;
+    virtual THbObjRepoEditorKind GetKind() = 0;
+    virtual QString GetOptionsPath() = 0;
+    virtual QString GetRootPath() = 0;
+    virtual QString GetPermissionName() = 0;
+    virtual QString GetTitle() = 0;
+    virtual void SetEditorsRegistry(const IPtr<IInterface>& registry) = 0;
+    virtual void SetKind(THbObjRepoEditorKind kind) = 0;
+    virtual void SetRootPath(const QString& path) = 0;
+    virtual void SetOptionsPath(const QString& path) = 0;
+    virtual void SetPermissionName(const QString& name) = 0;
+    virtual void SetTitle(const QString& title) = 0;
+    virtual void Hide() = 0;
+    virtual void Show() = 0;
+    virtual int ShowModal() = 0;
+};
+
+// The services for code without a container reference (resolved from the
+// service locator by default; EInvalidCast when the service registered under
+// the name is not that interface).
 extern std::function<IPtr<IHbObjectRepository>()> HbObjectRepositoryIntf;
 IPtr<IHbObjectRepository> HbObjectRepositoryIntfFunc();
+extern std::function<IPtr<IHbDataSets>()> HbDataSetsIntf;
+IPtr<IHbDataSets> HbDataSetsIntfFunc();
+extern std::function<IPtr<IHbDictionaries>()> HbDictionariesIntf;
+IPtr<IHbDictionaries> HbDictionariesIntfFunc();

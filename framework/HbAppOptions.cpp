@@ -1,5 +1,7 @@
 #include "framework/HbAppOptions.h"
 
+#include "framework/HbAFObjRepoStdUtils.h"
+
 #include "framework/HbClassLists.h"
 #include "framework/HbObjRepoImportExport.h"
 #include "framework/HbObjectFactory.h"
@@ -1301,13 +1303,78 @@ void THbObjectRepositoryManager::Save()
 
 std::function<IPtr<IHbObjectRepository>()> HbObjectRepositoryIntf = HbObjectRepositoryIntfFunc;
 
-IPtr<IHbObjectRepository> HbObjectRepositoryIntfFunc()
+namespace {
+template <class I>
+IPtr<I> ResolveService(const char* name)
 {
-    IPtr<IInterface> p = GlobalContainer().ResolveDefault(IHbObjectRepository::IID, QStringLiteral("IHbObjectRepository"));
-    IPtr<IHbObjectRepository> r;
-    if (!Supports<IHbObjectRepository>(p, &r))
+    IPtr<IInterface> p = GlobalContainer().ResolveDefault(I::IID, QString::fromLatin1(name));
+    IPtr<I> r;
+    if (!Supports<I>(p, &r))
         throw EInvalidCast(QStringLiteral("Invalid class typecast"));
     return r;
+}
+} // namespace
+
+IPtr<IHbObjectRepository> HbObjectRepositoryIntfFunc()
+{
+    return ResolveService<IHbObjectRepository>("IHbObjectRepository");
+}
+
+std::function<IPtr<IHbDataSets>()> HbDataSetsIntf = HbDataSetsIntfFunc;
+
+IPtr<IHbDataSets> HbDataSetsIntfFunc()
+{
+    return ResolveService<IHbDataSets>("IHbDataSets");
+}
+
+std::function<IPtr<IHbDictionaries>()> HbDictionariesIntf = HbDictionariesIntfFunc;
+
+IPtr<IHbDictionaries> HbDictionariesIntfFunc()
+{
+    return ResolveService<IHbDictionaries>("IHbDictionaries");
+}
+
+THbApplicationOptions::THbApplicationOptions(TComponent* owner)
+    : TComponent(owner), FOptions(GlobalOptions()), FParams(GlobalOptionsParams())
+{
+    FreeNotifyListenerAdd(FOptions, static_cast<IHbFreeNotified*>(this));
+    FreeNotifyListenerAdd(FParams, static_cast<IHbFreeNotified*>(this));
+}
+
+THbApplicationOptions::~THbApplicationOptions()
+{
+    if (FOptions) {
+        FreeNotifyListenerRemove(FOptions, static_cast<IHbFreeNotified*>(this));
+        if (FOptions->Owner() == this)
+            FOptions->SetOwner(nullptr);
+    }
+    if (FParams) {
+        FreeNotifyListenerRemove(FParams, static_cast<IHbFreeNotified*>(this));
+        if (FParams->Owner() == this)
+            FParams->SetOwner(nullptr);
+    }
+}
+
+THbOptionsGroup* THbApplicationOptions::Options()
+{
+    if (FOptions)
+        FOptions->SetOwner(this);
+    return FOptions;
+}
+
+THbOptionsParams* THbApplicationOptions::Params()
+{
+    if (FParams)
+        FParams->SetOwner(this);
+    return FParams;
+}
+
+void THbApplicationOptions::FreeNotify(TObject* object)
+{
+    if (object == FOptions)
+        FOptions = nullptr;
+    if (object == FParams)
+        FParams = nullptr;
 }
 
 THbApplicationOptions*& GlobalApplicationOptions()
@@ -1316,14 +1383,27 @@ THbApplicationOptions*& GlobalApplicationOptions()
     return options;
 }
 
+namespace {
+const char* const StdKinds[] = {"Procesy", "Zbiory danych", "Słowniki", "Widoki - parametry", "Gridy - dekoratory",
+                                "Framework - parametry", "Fabryka okien"};
+} // namespace
+
 void RegisterStdKinds()
 {
     IPtr<IHbObjectRepositoryRegistry> reg = ServiceLocator::TryGetService<IHbObjectRepositoryRegistry>();
     if (!reg)
         return;
-    for (const char* k : {"Procesy", "Zbiory danych", "Słowniki", "Widoki - parametry", "Gridy - dekoratory",
-                          "Framework - parametry", "Fabryka okien"})
+    for (const char* k : StdKinds)
         reg->RegisterKind(QString::fromUtf8(k), QString());
+}
+
+void UnRegisterKinds()
+{
+    IPtr<IHbObjectRepositoryRegistry> reg = ServiceLocator::TryGetService<IHbObjectRepositoryRegistry>();
+    if (!reg)
+        return;
+    for (auto it = std::rbegin(StdKinds); it != std::rend(StdKinds); ++it)
+        reg->UnregisterKind(QString::fromUtf8(*it));
 }
 
 namespace {
@@ -1335,6 +1415,7 @@ void HbAppOptionsInitialize()
 {
     RegisterHbXMLSerializerTypes();
     RegisterHbObjectStoreTypes();
+    RegisterHbAFObjRepoStdUtilsTypes();
     RegisterEnumType<TOptionsListParam>(QStringLiteral("TOptionsListParam"),
                                         {QStringLiteral("olpResolveAll"), QStringLiteral("olpResolveAsFlat"), QStringLiteral("olpUseDescription")});
     RegisterEnumType<THbObjectSetOption>(QStringLiteral("THbObjectSetOption"),
@@ -1370,6 +1451,8 @@ void HbAppOptionsInitialize()
         .Property<QString>("Description", &THbCustomOptions::Description, &THbCustomOptions::SetDescription)
         .Property<QString>("Kind", &THbCustomOptions::Kind, &THbCustomOptions::SetKind)
         .Property<QString>("Name", &THbCustomOptions::Name, &THbCustomOptions::SetName);
+    ClassRegistrar<THbOptionsStoreParamsDb>().Property<QString>("ID", &TCustomHbOptionsStoreParams::ID,
+                                                                &TCustomHbOptionsStoreParams::SetID);
     ClassRegistrar<THbOptionsItem>()
         .Property<QString>("OptionClassName", &THbOptionsItem::OptionClassName, &THbOptionsItem::SetOptionClassName)
         .Property<THbCustomOptions*>("Option", &THbOptionsItem::Option, &THbOptionsItem::SetOption);
@@ -1392,6 +1475,7 @@ void HbAppOptionsInitialize()
 
 void HbAppOptionsFinalize()
 {
+    UnRegisterKinds();
     delete GRepositoryFactory;
     GRepositoryFactory = nullptr;
     delete GRegistryFactory;
@@ -1400,4 +1484,8 @@ void HbAppOptionsFinalize()
     ParamsHolder().reset();
     while (OptionsKinds().Count() > 0)
         OptionsKinds().Delete(OptionsKinds().Count() - 1);
+    UnregisterClassList(HbRepositoryObjectTypesListId);
+    for (TClass cls : {THbOptionsStoreParamsDb::StaticClass(), THbOptionsGroup::StaticClass(),
+                       THbOptionObject::StaticClass(), THbObjRepoStream::StaticClass()})
+        TClassRegistry::Instance().Unregister(cls);
 }

@@ -7,6 +7,7 @@
 // (CRC-32) are stored at a save.
 
 #include "framework/HbAppFrameworkIntf.h"
+#include "framework/HbFreeNotification.h"
 #include "framework/HbObjectStore.h"
 #include <memory>
 
@@ -364,18 +365,43 @@ public:
     void UnRegisterKindClass(TClass cls) override;
 };
 
-// Exposes the root and the parameters.
-class THbApplicationOptions : public TComponent {
+// Exposes the root and the parameters. Both stay global objects: the
+// component watches them with free notification and forgets one that is
+// freed. Reading a property makes the component that object's owner; on
+// destruction it stops watching and, where it is still the owner, clears the
+// owner.
+class THbApplicationOptions : public TComponent, public virtual IHbFreeNotified {
     HB_CLASS(THbApplicationOptions, TComponent)
 public:
-    explicit THbApplicationOptions(TComponent* owner = nullptr) : TComponent(owner) {}
-    THbOptionsGroup* Options() const { return GlobalOptions(); }
-    THbOptionsParams* Params() const { return GlobalOptionsParams(); }
+    explicit THbApplicationOptions(TComponent* owner = nullptr);
+    ~THbApplicationOptions() override;
+    // Not reference counted: owned as a component.
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return QueryInterfaceOf(this, iid, obj); }
+    int32_t _AddRef() override { return -1; }
+    int32_t _Release() override { return -1; }
+
+    // nullptr once the object was freed.
+    THbOptionsGroup* Options();
+    THbOptionsParams* Params();
+    void FreeNotify(TObject* object) override;
+
+private:
+    THbOptionsGroup* FOptions = nullptr;
+    THbOptionsParams* FParams = nullptr;
+};
+
+// Store parameters with an id only and no store of their own.
+class THbOptionsStoreParamsDb : public TCustomHbOptionsStoreParams {
+    HB_CLASS(THbOptionsStoreParamsDb, TCustomHbOptionsStoreParams)
 };
 THbApplicationOptions*& GlobalApplicationOptions();
 
 // Start-up: classes, class list, container services, standard kinds.
 void HbAppOptionsInitialize();
-// Frees the root, the parameters and the kinds.
+// Takes back what HbAppOptionsInitialize set up: the standard kinds, the
+// factories, the root, the parameters, the kinds, the class list and the
+// node classes' registration by name.
 void HbAppOptionsFinalize();
 void RegisterStdKinds();
+// Removes the standard kinds again (in reverse order) when the registry service is there.
+void UnRegisterKinds();

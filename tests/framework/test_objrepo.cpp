@@ -1,5 +1,7 @@
 #include "framework/HbADIntf.h"
 #include "framework/HbAppOptions.h"
+#include "framework/HbClassLists.h"
+#include "framework/data/HbDbIntf.h"
 #include "framework/HbObjRepoImportExport.h"
 #include "framework/HbObjectFactory.h"
 #include "framework/uCommonObjRepoParams.h"
@@ -392,6 +394,69 @@ TEST_F(ObjRepo, NewObjectNodeTakesTheGroupsDefaultDataClass)
     auto* subGroup = static_cast<THbOptionsGroup*>(sub->Option());
     EXPECT_EQ(subGroup->DefaultDataClassName(), QStringLiteral("TTestOptions"));
     EXPECT_NE(subGroup->OptionDataClassName(), QStringLiteral("TTestOptions"));
+}
+
+// The application-options component owns the root and the parameters once
+// it hands them out, gives the ownership back when it goes, and forgets an
+// object that is freed before it.
+TEST_F(ObjRepo, ApplicationOptionsOwnsWhatItHandsOutAndForgetsFreedObjects)
+{
+    auto* app = new THbApplicationOptions;
+    EXPECT_EQ(GlobalOptions()->Owner(), nullptr);
+    EXPECT_EQ(app->Options(), GlobalOptions());
+    EXPECT_EQ(app->Params(), GlobalOptionsParams());
+    EXPECT_EQ(GlobalOptions()->Owner(), app);
+    EXPECT_EQ(GlobalOptionsParams()->Owner(), app);
+    EXPECT_EQ(GlobalOptions()->FullPathName(), QStringLiteral("\\"));
+    delete app;
+    EXPECT_EQ(GlobalOptions()->Owner(), nullptr);
+    EXPECT_EQ(GlobalOptionsParams()->Owner(), nullptr);
+
+    THbApplicationOptions survivor;
+    survivor.Options();
+    HbAppOptionsFinalize();
+    EXPECT_EQ(survivor.Options(), nullptr);
+    EXPECT_EQ(survivor.Params(), nullptr);
+    HbAppOptionsInitialize();
+}
+
+// Finalisation takes back the standard kinds, the class list of node types
+// and the node classes' registration by name; initialisation brings them back.
+TEST_F(ObjRepo, FinalisationReleasesWhatInitialisationPrepared)
+{
+    EXPECT_NE(TClassRegistry::Instance().Find(QStringLiteral("THbOptionsStoreParamsDb")), nullptr);
+    HbAppOptionsFinalize();
+    EXPECT_EQ(OptionsKinds().Count(), 0);
+    EXPECT_EQ(TClassRegistry::Instance().Find(QStringLiteral("THbOptionsGroup")), nullptr);
+    EXPECT_EQ(TClassRegistry::Instance().Find(QStringLiteral("THbObjRepoStream")), nullptr);
+    EXPECT_THROW(SelectableClassRegistry().SelectedClass().GetClassList(HbRepositoryObjectTypesListId), Exception);
+    HbAppOptionsInitialize();
+    EXPECT_GE(OptionsKinds().IndexOfKind(QStringLiteral("Fabryka okien")), 0);
+    EXPECT_EQ(TClassRegistry::Instance().Find(QStringLiteral("THbOptionsGroup")), THbOptionsGroup::StaticClass());
+    EXPECT_NO_THROW(SelectableClassRegistry().SelectedClass().GetClassList(HbRepositoryObjectTypesListId));
+}
+
+namespace {
+class TFakeDataSets : public TInterfacedObject, public virtual IHbDataSets {
+    HB_CLASS(TFakeDataSets, TInterfacedObject)
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    IPtr<IHbDataSetFactory> AsDataSetFactory(const QString&) override { return nullptr; }
+    void BuildDataSetContainer(const QString&, const IPtr<IHbDataSetContainer>&) override {}
+    TDataSet* CreateDataSet(const QString&, TComponent*) override { return nullptr; }
+};
+} // namespace
+
+// The editor's services are reached through accessors over the service locator.
+TEST_F(ObjRepo, DataSetsAccessorResolvesTheRegisteredService)
+{
+    GlobalContainer().RegisterType<IHbDataSets, TFakeDataSets>().AsSingleton();
+    IPtr<IHbDataSets> a = HbDataSetsIntf();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a.get(), HbDataSetsIntf().get());
+    EXPECT_ANY_THROW(HbDictionariesIntf());  // nothing registered
 }
 
 TEST_F(ObjRepo, FactoryManagerHandsOutTheRepository)
