@@ -30,3 +30,12 @@ struct IHbFileNameGetter : virtual IInterface {
     virtual QString GetFileName() = 0;
     virtual void SetFileName(const QString& value) = 0;
 };
+
+class TStream;
+
+// An object that keeps its structure and data in a stream.
+struct IHbStreamStored : virtual IInterface {
+    HB_INTERFACE_NAMED(IHbStreamStored)
+    virtual void LoadFromStream(TStream& stream) = 0;
+    virtual void SaveToStream(TStream& stream) = 0;
+};

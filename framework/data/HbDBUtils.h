@@ -1010,3 +1010,43 @@ public:
 // and controllers (the unit's initialisation); the finalisation undoes the lists.
 void RegisterHbDBUtilsTypes();
 void UnregisterHbDBUtilsTypes();
+
+// ================================================================ data-set factories
+
+// A factory that makes a data set of class T for an owner and prepares it;
+// a data set whose preparation fails is freed again.
+template <class T>
+class THbDataSetFactoryBase : public TInterfacedObject,
+                              public virtual IHbDataSetPreparator,
+                              public virtual IHbDataSetFactory {
+    HB_CLASS_NAMED(QStringLiteral("THbDataSetFactoryBase<%1>").arg(T::StaticClass()->Name()), THbDataSetFactoryBase,
+                   TInterfacedObject)
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+
+    TDataSet* CreateDataSet(TComponent* owner) override
+    {
+        T* dataSet = NewDataSet(owner);
+        try {
+            PrepareDataSet(dataSet);
+        } catch (...) {
+            delete dataSet;
+            throw;
+        }
+        return dataSet;
+    }
+    // EInvalidCast for a data set of another class.
+    void Prepare(TDataSet* dataSet) override
+    {
+        auto* typed = dynamic_cast<T*>(dataSet);
+        if (!typed)
+            throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+        PrepareDataSet(typed);
+    }
+
+protected:
+    virtual T* NewDataSet(TComponent* owner) { return new T(owner); }
+    virtual void PrepareDataSet(T* dataSet) = 0;
+};

@@ -431,6 +431,10 @@ protected:
     virtual bool HasViewOrder() const { return false; }
     virtual int CompareViewOrder(const TRecordBuffer&, const TRecordBuffer&) const { return 0; }
     virtual void DoOnNewRecord();
+    // Makes the default fields from FieldDefs at open (when no field was attached).
+    virtual void CreateFields();
+    // Runs AfterOpen; descendants may act before the handler sees the data set.
+    virtual void DoAfterOpen();
 
     // Rebuilds the visible rows from the store, keeping the current row when
     // it is still visible (else the nearest).

@@ -267,11 +267,8 @@ void TDataSet::SetActive(bool value)
         if (BeforeOpen) BeforeOpen(this);
         try {
             InternalOpen();
-            if (FFields.isEmpty()) {
-                for (int i = 0; i < FFieldDefs.Count(); ++i)
-                    CreateField(FFieldDefs[i])->FDefaultField = true;
-                FDefaultFields = true;
-            }
+            if (FFields.isEmpty())
+                CreateFields();
             BindFields();
             for (const TRecordPtr& r : FStore->Rows) {
                 if (r->Values.size() < FSlotCount)
@@ -291,7 +288,7 @@ void TDataSet::SetActive(bool value)
         FEof = FView.isEmpty();
         FState = dsInactive;
         SetState(dsBrowse);
-        if (AfterOpen) AfterOpen(this);
+        DoAfterOpen();
         if (!IsEmpty()) DoAfterScroll();
     } else {
         if (BeforeClose) BeforeClose(this);
@@ -786,6 +783,18 @@ void TDataSet::Edit()
     SetState(dsEdit);
     DataEvent(deRecordChange);
     if (AfterEdit) AfterEdit(this);
+}
+
+void TDataSet::CreateFields()
+{
+    for (int i = 0; i < FFieldDefs.Count(); ++i)
+        CreateField(FFieldDefs[i])->FDefaultField = true;
+    FDefaultFields = true;
+}
+
+void TDataSet::DoAfterOpen()
+{
+    if (AfterOpen) AfterOpen(this);
 }
 
 void TDataSet::DoOnNewRecord()
