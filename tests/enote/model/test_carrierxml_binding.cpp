@@ -423,3 +423,32 @@ TEST(CarrierXmlDom, StreamsAndFiles)
     back->LoadFromStream(m);
     EXPECT_EQ(C::GetCountryShipment(back)->GetShipmentBaseInfo()->GetKind(), "country");
 }
+
+// ---------------------------------------------------------------- lists with an item namespace
+
+namespace {
+
+// A list whose items must carry a prefix the document element declares for its namespace.
+class TNamespacedWagons : public TDataBindingNodeList {
+    HB_CLASS(TNamespacedWagons, TDataBindingNodeList)
+protected:
+    TClass ItemClass() override { return C::TXMLWagonType::StaticClass(); }
+};
+
+} // namespace
+
+TEST(CarrierXmlBinding, ItemNamespaceSelectsItemsByDeclaredPrefixes)
+{
+    auto doc = NewXMLDocument();
+    doc->LoadFromBytes("<r xmlns:b=\"urn:w\" xmlns:a=\"urn:w\" xmlns:c=\"urn:other\">"
+                       "<wagons><b:wagon/><wagon/><c:wagon/><a:wagon/></wagons></r>");
+    auto list = TDataBindingNodeList::TryCreate<TNamespacedWagons, IDataBindingNodeList>(
+        doc->DocumentElement().child("wagons"), "wagon", "urn:w", nullptr);
+    auto* impl = dynamic_cast<TNamespacedWagons*>(list.get());
+    ASSERT_TRUE(impl);
+    EXPECT_EQ(impl->ItemPrefixes(), QStringList({"a", "b"}));
+    EXPECT_EQ(list->Count(), 2);
+    EXPECT_EQ(QString::fromUtf8(impl->DoAdd()->GetXMLNode().name()), "a:wagon");
+    EXPECT_EQ(list->Count(), 3);
+    EXPECT_TRUE(NodeAs<C::IXMLWagonType>(impl->DoGetChild(0)));
+}
