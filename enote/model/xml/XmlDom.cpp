@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace XmlDom {
 
@@ -195,7 +196,7 @@ void TXMLDocument::LoadFromBytes(const QByteArray& bytes)
         if (enc && (converted || !IsUtf8Name(QByteArray(enc.value()))))
             enc.set_value("utf-8");
     }
-    FDoc.reset(tmp);
+    FDoc = std::move(tmp);
 }
 
 void TXMLDocument::LoadFromStream(TStream& stream)
