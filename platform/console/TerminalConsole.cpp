@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <vector>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -44,10 +46,15 @@ constexpr char MouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
 // State the signal handlers may touch: plain values, set before g_active.
 struct termios g_saved;
+struct termios g_raw;
 int g_in = -1;
 int g_out = -1;
 std::atomic<bool> g_active{false};
 std::atomic<bool> g_winch{false};
+std::atomic<bool> g_mouse{false};      // mouse reports are on
+std::atomic<bool> g_suspended{false};  // restored by a stop signal, to be entered again
+std::atomic<bool> g_resumed{false};    // entered again: the title goes back too
+std::atomic<unsigned> g_continued{0};  // SIGCONTs so far
 int g_pipe[2] = {-1, -1};
 
 void WriteAll(int fd, const char* data, size_t size)
@@ -78,6 +85,20 @@ void RestoreTerminal()
     ::tcsetattr(g_in, TCSAFLUSH, &g_saved);
 }
 
+// Async-signal-safe: raw mode and the terminal's modes again after a stop;
+// the next poll redraws the whole screen (the terminal's contents and size
+// are unknown by then).
+void ReenterTerminal()
+{
+    ::tcsetattr(g_in, TCSAFLUSH, &g_raw);
+    WriteAll(g_out, EnterSequence, sizeof EnterSequence - 1);
+    if (g_mouse)
+        WriteAll(g_out, MouseOn, sizeof MouseOn - 1);
+    g_active = true;
+    g_resumed = true;
+    g_winch = true;
+}
+
 void AtExitRestore()
 {
     RestoreTerminal();
@@ -98,6 +119,68 @@ void CrashHandler(int sig)
     RestoreTerminal();
     ::signal(sig, SIG_DFL);
     ::raise(sig);
+}
+
+// SIGTSTP: the terminal as the shell expects it, then stop as by default;
+// SIGCONT brings the program's modes back.
+void SuspendHandler(int sig)
+{
+    const int savedErrno = errno;
+    const unsigned seq = g_continued;
+    // The shell takes the terminal back as soon as the rest of the job has
+    // stopped: restoring must not be stopped by SIGTTOU (nor leave the shell
+    // a screen in our modes until the job goes on).
+    sigset_t tty, before;
+    sigemptyset(&tty);
+    sigaddset(&tty, SIGTTOU);
+    sigaddset(&tty, SIGTTIN);
+    ::pthread_sigmask(SIG_BLOCK, &tty, &before);
+    if (g_active) {
+        RestoreTerminal();
+        g_suspended = true;
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    struct sigaction dfl, mine;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(sig, &dfl, &mine);
+    sigset_t set, old;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    ::pthread_sigmask(SIG_UNBLOCK, &set, &old);
+    if (g_continued == seq)
+        ::raise(sig);  // stops here until continued
+    else if (g_suspended.exchange(false))
+        ReenterTerminal();  // continued already: no stop any more
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    ::sigaction(sig, &mine, nullptr);
+    errno = savedErrno;
+}
+
+// SIGCONT: after our own suspend, and after a stop we could not see
+// (SIGSTOP), the shell may have put its own modes on the terminal.
+void ContinueHandler(int)
+{
+    const int savedErrno = errno;
+    ++g_continued;
+    if (g_suspended.exchange(false) || g_active)
+        ReenterTerminal();
+    errno = savedErrno;
+}
+
+// Signals whose default action ends the process and that nothing else here
+// handles: the terminal is restored before the default action runs.
+std::vector<int> OtherFatalSignals()
+{
+    std::vector<int> sigs = {SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+                             SIGSYS,  SIGTRAP, SIGIO,   SIGPWR};
+#ifdef SIGSTKFLT
+    sigs.push_back(SIGSTKFLT);
+#endif
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        sigs.push_back(sig);
+    return sigs;
 }
 
 void ForwardSignal(int sig)
@@ -169,6 +252,18 @@ void InstallProcessHooks()
         sa.sa_flags = SA_RESETHAND;
         for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
             ::sigaction(sig, &sa, nullptr);
+        // The rest only where the program left the default action.
+        for (int sig : OtherFatalSignals()) {
+            struct sigaction current;
+            if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_DFL
+                && !(current.sa_flags & SA_SIGINFO))
+                ::sigaction(sig, &sa, nullptr);
+        }
+        sa.sa_handler = SuspendHandler;
+        sa.sa_flags = SA_RESTART;
+        ::sigaction(SIGTSTP, &sa, nullptr);
+        sa.sa_handler = ContinueHandler;
+        ::sigaction(SIGCONT, &sa, nullptr);
         std::thread(SignalThread).detach();
     });
     // A forked child has no signal thread of its own yet.
@@ -304,6 +399,8 @@ TTerminalConsole::TTerminalConsole(int inFd, int outFd)
     raw.c_cflag |= CS8;
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
+    g_raw = raw;
+    g_mouse = false;
     ::tcsetattr(inFd, TCSAFLUSH, &raw);
 
     std::lock_guard lock(FLock);
@@ -366,6 +463,8 @@ void TTerminalConsole::PollDevice(std::deque<TInputRecord>& queue)
             std::lock_guard lock(FLock);
             FTermSize = size;
             DeviceRepaint();
+            if (g_resumed.exchange(false))
+                DeviceTitle();
         }
         DeviceResized(size);
     }
@@ -463,5 +562,6 @@ void TTerminalConsole::DeviceBeep()
 
 void TTerminalConsole::DeviceMouseMode(bool on)
 {
+    g_mouse = on;
     Send(on ? MouseOn : MouseOff);
 }

@@ -10,10 +10,14 @@
 // wheel, SGR coordinates). Output is UTF-8 with 16 colours.
 //
 // The terminal gets its modes back when the console is closed, when the
-// process exits (atexit), on std::terminate, on SIGTERM and SIGHUP and on the
-// crash signals. SIGTERM and SIGHUP first go to the control handlers (see
-// Console.h) as shutdown and close events; when one handles the event, the
-// program has CloseGraceMs to end by itself before the process is ended.
+// process exits (atexit), on std::terminate, on SIGTERM and SIGHUP, on the
+// crash signals and on every other signal whose default action ends the
+// process (SIGUSR1, SIGPIPE, SIGALRM, real-time signals…; those the program
+// left at the default). SIGTERM and SIGHUP first go to the control handlers
+// (see Console.h) as shutdown and close events; when one handles the event,
+// the program has CloseGraceMs to end by itself before the process is ended.
+// SIGTSTP restores the terminal and stops the process; SIGCONT (also after a
+// SIGSTOP) puts the terminal back in raw mode and redraws the whole screen.
 // SIGWINCH makes the buffer follow the terminal's size and queues a
 // WINDOW_BUFFER_SIZE_EVENT.
 

@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -53,19 +56,59 @@ private:
     QString FSocket;
 };
 
+// Runs the driver in a new tmux session; after it ends the pane shows
+// "EXITED:<status>" and whether the terminal's modes are those from before.
+QString DriverScript(const QString& dir)
+{
+    return QStringLiteral(
+               "stty -g > '%1/before'; '%2'; echo EXITED:$?; stty -g > '%1/after'; "
+               "if cmp -s '%1/before' '%1/after'; then echo STTY-SAME; else echo STTY-DIFF; fi; sleep 60")
+        .arg(dir, QStringLiteral(TEXTUI_DRIVER));
+}
+
+// The driver's process id, from its first screen.
+qint64 DriverPid(Tmux& t)
+{
+    static const QRegularExpression re(QStringLiteral("READY PID=(\\d+)"));
+    auto m = re.match(t.Screen());
+    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+}
+
+// The process state letter from /proc (R, S, T for stopped…).
+char ProcessState(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return '?';
+    QByteArray stat = f.readAll();
+    qsizetype close = stat.lastIndexOf(')');
+    return close > 0 && close + 2 < stat.size() ? stat[close + 2] : '?';
+}
+
+// The terminal as the shell had it: normal screen, no mouse or keypad
+// modes, cursor shown, auto-wrap on.
+void ExpectTerminalRestored(Tmux& t)
+{
+    EXPECT_EQ(t.Flag("alternate_on"), "0");
+    EXPECT_EQ(t.Flag("mouse_any_flag"), "0");
+    EXPECT_EQ(t.Flag("keypad_flag"), "0");
+    EXPECT_EQ(t.Flag("cursor_flag"), "1");
+    EXPECT_EQ(t.Flag("wrap_flag"), "1");
+}
+
+bool HaveTmux()
+{
+    return !QStandardPaths::findExecutable("tmux").isEmpty();
+}
+
 TEST(TmuxEndToEnd, KeysScreenAndTerminalModes)
 {
-    if (QStandardPaths::findExecutable("tmux").isEmpty())
+    if (!HaveTmux())
         GTEST_SKIP() << "tmux is not installed";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString d = dir.path();
-    const QString script = QStringLiteral(
-        "stty -g > '%1/before'; '%2'; echo EXITED:$?; stty -g > '%1/after'; "
-        "if cmp -s '%1/before' '%1/after'; then echo STTY-SAME; else echo STTY-DIFF; fi; sleep 60")
-        .arg(d, QStringLiteral(TEXTUI_DRIVER));
     Tmux t;
-    t.Run({"new-session", "-d", "-s", "t", "-x", "80", "-y", "24", "sh", "-c", script});
+    t.Run({"new-session", "-d", "-s", "t", "-x", "80", "-y", "24", "sh", "-c", DriverScript(dir.path())});
 
     ASSERT_TRUE(t.WaitFor("READY")) << t.Screen().toStdString();
     const QString screen = t.Screen();
@@ -105,11 +148,95 @@ TEST(TmuxEndToEnd, KeysScreenAndTerminalModes)
     ASSERT_TRUE(t.WaitFor("EXITED:0")) << t.Screen().toStdString();
     ASSERT_TRUE(t.WaitFor("STTY-")) << t.Screen().toStdString();
     EXPECT_TRUE(t.Screen().contains("STTY-SAME")) << t.Screen().toStdString();
-    EXPECT_EQ(t.Flag("alternate_on"), "0");
-    EXPECT_EQ(t.Flag("mouse_any_flag"), "0");
-    EXPECT_EQ(t.Flag("keypad_flag"), "0");
-    EXPECT_EQ(t.Flag("cursor_flag"), "1");
-    EXPECT_EQ(t.Flag("wrap_flag"), "1");
+    ExpectTerminalRestored(t);
+}
+
+// A signal whose default action ends the process ends it as by default, but
+// only after the terminal has its modes back.
+class TmuxFatalSignal : public testing::TestWithParam<int> {};
+
+TEST_P(TmuxFatalSignal, RestoresTheTerminalThenEnds)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    const int sig = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Tmux t;
+    t.Run({"new-session", "-d", "-s", "t", "-x", "80", "-y", "24", "sh", "-c", DriverScript(dir.path())});
+    ASSERT_TRUE(t.WaitFor("READY")) << t.Screen().toStdString();
+    const qint64 pid = DriverPid(t);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(t.Flag("mouse_any_flag"), "1");
+    ASSERT_EQ(::kill(pid_t(pid), sig), 0);
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:%1").arg(128 + sig))) << t.Screen().toStdString();
+    ASSERT_TRUE(t.WaitFor("STTY-")) << t.Screen().toStdString();
+    EXPECT_TRUE(t.Screen().contains("STTY-SAME")) << t.Screen().toStdString();
+    ExpectTerminalRestored(t);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TmuxFatalSignal,
+                         testing::Values(SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGSEGV, SIGRTMIN + 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param >= SIGRTMIN ? std::string("RealTime")
+                                                           : std::string(sigabbrev_np(info.param));
+                         });
+
+// Suspend gives the shell its terminal and stops; `fg` takes raw mode back
+// (keys arrive without Enter) and redraws the whole screen. An interactive
+// shell with job control, as the user has it.
+TEST(TmuxEndToEnd, SuspendAndContinue)
+{
+    if (!HaveTmux() || QStandardPaths::findExecutable("bash").isEmpty())
+        GTEST_SKIP() << "tmux or bash is not installed";
+    Tmux t;
+    t.Run({"new-session", "-d", "-s", "t", "-x", "80", "-y", "24", "env", "PS1=$ ", "bash", "--norc", "--noprofile",
+           "-i"});
+    ASSERT_TRUE(t.WaitFor("$")) << t.Screen().toStdString();
+    // The driver alone is the job, as the editor started from the shell is.
+    t.Run({"send-keys", "-t", "t", "-l", QStringLiteral("'%1'").arg(QStringLiteral(TEXTUI_DRIVER))});
+    t.Run({"send-keys", "-t", "t", "Enter"});
+    ASSERT_TRUE(t.WaitFor("READY")) << t.Screen().toStdString();
+    const qint64 pid = DriverPid(t);
+    ASSERT_GT(pid, 0);
+    // As the terminal sends them: to the foreground job's process group.
+    const pid_t group = ::getpgid(pid_t(pid));
+    ASSERT_EQ(group, pid_t(pid));
+    auto waitStopped = [&] {
+        for (int i = 0; i < 100 && ProcessState(pid) != 'T'; ++i)
+            QThread::msleep(50);
+        return ProcessState(pid) == 'T';
+    };
+
+    ASSERT_EQ(::kill(-group, SIGTSTP), 0);
+    ASSERT_TRUE(waitStopped());
+    EXPECT_TRUE(t.WaitFor("Stopped")) << t.Screen().toStdString();
+    ExpectTerminalRestored(t);
+
+    t.Run({"send-keys", "-t", "t", "fg", "Enter"});
+    EXPECT_TRUE(t.WaitFor(QStringLiteral("│Zażółć gęślą jaźń│"))) << t.Screen().toStdString();
+    EXPECT_EQ(t.Flag("alternate_on"), "1");
+    EXPECT_EQ(t.Flag("mouse_any_flag"), "1");
+    t.Run({"send-keys", "-t", "t", "F11"});
+    EXPECT_TRUE(t.WaitFor("KEY 00850000 N=1")) << t.Screen().toStdString();
+
+    // A stop the program cannot see (SIGSTOP): the shell puts its own modes
+    // on the terminal, continuing takes raw mode back all the same.
+    ASSERT_EQ(::kill(-group, SIGSTOP), 0);
+    ASSERT_TRUE(waitStopped());
+    EXPECT_TRUE(t.WaitFor("Stopped")) << t.Screen().toStdString();
+    t.Run({"send-keys", "-t", "t", "fg", "Enter"});
+    EXPECT_TRUE(t.WaitFor(QStringLiteral("│Zażółć gęślą jaźń│"))) << t.Screen().toStdString();
+    t.Run({"send-keys", "-t", "t", "F11"});
+    EXPECT_TRUE(t.WaitFor("KEY 00850000 N=2")) << t.Screen().toStdString();
+
+    t.Run({"send-keys", "-t", "t", "Escape"});
+    for (int i = 0; i < 100 && ::kill(pid_t(pid), 0) == 0 && ProcessState(pid) != 'Z'; ++i)
+        QThread::msleep(50);
+    t.Run({"send-keys", "-t", "t", "-l", "echo DONE:$?"});
+    t.Run({"send-keys", "-t", "t", "Enter"});
+    EXPECT_TRUE(t.WaitFor("DONE:0")) << t.Screen().toStdString();
+    ExpectTerminalRestored(t);
 }
 
 }  // namespace

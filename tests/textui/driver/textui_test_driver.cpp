@@ -3,6 +3,8 @@
 
 #include "textui/Drivers.h"
 
+#include <unistd.h>
+
 using namespace tv;
 
 namespace {
@@ -29,7 +31,7 @@ int main()
     ShowRow(1, QStringLiteral("  ┌─────────────────┐"), 0x1F);
     ShowRow(2, QStringLiteral("  │Zażółć gęślą jaźń│"), 0x1F);
     ShowRow(3, QStringLiteral("  └─────────────────┘"), 0x1F);
-    ShowRow(5, QStringLiteral("READY"), 0x1E);
+    ShowRow(5, QStringLiteral("READY PID=%1").arg(::getpid()), 0x1E);
     int n = 0;
     for (;;) {
         TEvent ev;
