@@ -72,6 +72,20 @@ inline constexpr uint32_t kbAlt1 = 0x00780000;
 inline constexpr uint32_t kbAltMinus = 0x00820000;
 inline constexpr uint32_t kbAltEqual = 0x00830000;
 
+// The 32-bit number a command carries in place of its pointer. Setting it
+// sets the whole pointer-sized field (sign-extended), so InfoPtr never keeps
+// a stale upper half on 64-bit.
+struct TInfoLong {
+    intptr_t Value;
+    TInfoLong& operator=(int32_t v)
+    {
+        Value = v;
+        return *this;
+    }
+    operator int32_t() const { return int32_t(Value); }
+};
+static_assert(sizeof(TInfoLong) == sizeof(void*));
+
 // The event record. ClearEvent-style zero-filling is valid: the record is
 // trivially copyable.
 struct TEvent {
@@ -99,7 +113,7 @@ struct TEvent {
             uint32_t Command;
             union {
                 void* InfoPtr;
-                int32_t InfoLong;
+                TInfoLong InfoLong;
             };
         };
     };

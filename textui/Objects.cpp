@@ -260,23 +260,54 @@ TObject* StreamGetObject(TStream& s)
     const TStreamRec* rec = FindStreamRec(type);
     if (!rec)
         throw EStreamError(QStringLiteral("Nie znaleziono obiektu: %1").arg(type));
+    // Loading an object loads the objects it holds: the depth is bounded.
+    thread_local int depth = 0;
+    if (depth >= MaxStreamNesting)
+        RaiseBadStreamData(QStringLiteral("obiekty zagnieżdżone głębiej niż %1").arg(MaxStreamNesting));
+    struct TDepth {
+        TDepth() { ++depth; }
+        ~TDepth() { --depth; }
+    } level;
     return rec->Load(s);
 }
 
 // --- collections ---
 
-TCollection::TCollection(int32_t aLimit, int32_t aDelta)
+namespace {
+
+void* ReadObjectItem(TStream& s)
+{
+    return StreamGetObject(s);
+}
+
+void FreeObjectItem(void* item)
+{
+    if (item)
+        static_cast<TObject*>(item)->Free();
+}
+
+void* ReadAnsiTextItem(TStream& s)
+{
+    return new QByteArray(StringToAnsi(StreamReadStr(s)));
+}
+
+void FreeAnsiTextItem(void* item)
+{
+    delete static_cast<QByteArray*>(item);
+}
+
+}  // namespace
+
+const TCollectionItems ObjectItems = {&ReadObjectItem, &FreeObjectItem};
+const TCollectionItems AnsiTextItems = {&ReadAnsiTextItem, &FreeAnsiTextItem};
+
+TCollection::TCollection(int32_t aLimit, int32_t aDelta, const TCollectionItems& items) : FItems(&items)
 {
     Delta = aDelta;
-    SetLimit(aLimit);
+    ApplyLimit(aLimit);
 }
 
-TCollection::TCollection(TStream& s)
-{
-    LoadItems(s);
-}
-
-void TCollection::LoadItems(TStream& s)
+TCollection::TCollection(TStream& s, const TCollectionItems& items) : FItems(&items)
 {
     int32_t count = StreamReadLong(s);
     int32_t limit = StreamReadLong(s);
@@ -291,18 +322,28 @@ void TCollection::LoadItems(TStream& s)
     Items.reserve(size_t(count));
     try {
         for (int32_t i = 0; i < count; ++i) {
-            Items.push_back(GetItem(s));
+            Items.push_back(FItems->Read(s));
             ++Count;
         }
     } catch (...) {
-        FreeAll();
+        ReleaseItems();  // the destructor does not run for a constructor that throws
         throw;
     }
 }
 
 TCollection::~TCollection()
 {
-    FreeAll();
+    ReleaseItems();
+}
+
+void TCollection::ReleaseItems()
+{
+    while (!Items.empty()) {
+        void* item = Items.back();
+        Items.pop_back();
+        FItems->Free(item);
+    }
+    Count = 0;
 }
 
 void TCollection::Done()
@@ -318,8 +359,7 @@ void TCollection::Error(int32_t code, int32_t)
 
 void TCollection::FreeItem(void* item)
 {
-    if (item)
-        static_cast<TObject*>(item)->Free();
+    FItems->Free(item);
 }
 
 void* TCollection::ItemAt(int32_t index)
@@ -333,7 +373,7 @@ void* TCollection::ItemAt(int32_t index)
 
 void* TCollection::GetItem(TStream& s)
 {
-    return StreamGetObject(s);
+    return FItems->Read(s);
 }
 
 int32_t TCollection::IndexOf(void* item)
@@ -353,6 +393,11 @@ void TCollection::PutItem(TStream& s, void* item)
 }
 
 void TCollection::SetLimit(int32_t aLimit)
+{
+    ApplyLimit(aLimit);
+}
+
+void TCollection::ApplyLimit(int32_t aLimit)
 {
     Limit = std::clamp(aLimit, Count, MaxCollectionSize);
     Items.reserve(size_t(std::min(Limit, 4096)));
@@ -436,6 +481,11 @@ void* TCollection::FirstThat(const std::function<bool(void*)>& test)
 
 // --- sorted ---
 
+TSortedCollection::TSortedCollection(TStream& s, const TCollectionItems& items) : TCollection(s, items)
+{
+    Duplicates = StreamReadByte(s) != 0;
+}
+
 bool TSortedCollection::Search(void* key, int32_t& index)
 {
     int32_t lo = 0, hi = Count - 1;
@@ -489,17 +539,6 @@ void TSortedCollection::Store(TStream& s) const
 
 // --- strings ---
 
-TStringCollection::TStringCollection(TStream& s)
-{
-    LoadItems(s);
-    Duplicates = StreamReadByte(s) != 0;
-}
-
-TStringCollection::~TStringCollection()
-{
-    FreeAll();
-}
-
 int TStringCollection::Compare(void* key1, void* key2)
 {
     const QByteArray& a = *static_cast<QByteArray*>(key1);
@@ -511,16 +550,6 @@ int TStringCollection::Compare(void* key1, void* key2)
             return x < y ? -1 : 1;
     }
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
-void TStringCollection::FreeItem(void* item)
-{
-    delete static_cast<QByteArray*>(item);
-}
-
-void* TStringCollection::GetItem(TStream& s)
-{
-    return new QByteArray(StringToAnsi(StreamReadStr(s)));
 }
 
 void TStringCollection::PutItem(TStream& s, void* item)

@@ -139,20 +139,41 @@ TObject* StreamGetObject(TStream& s);
 inline constexpr int32_t MaxCollectionSize = 33554432;
 inline constexpr int32_t coIndexError = -1;
 inline constexpr int32_t coOverflow = -2;
+// Objects nested deeper than this in one stream (collections of collections,
+// groups of groups) are refused with EReadError: no stack overflow.
+inline constexpr int MaxStreamNesting = 256;
 
+// How a kind of collection reads and frees its items. The base classes use
+// it where a virtual call would reach the wrong class: while loading (the
+// object is still being built) and in the destructor. Every collection kind
+// whose items are not objects, or are read otherwise, hands its own to the
+// base constructors, and its FreeItem and GetItem do the same work.
+struct TCollectionItems {
+    void* (*Read)(TStream& s);
+    void (*Free)(void* item);
+};
+// Items are objects: read with StreamGetObject, freed with Free.
+extern const TCollectionItems ObjectItems;
+// Items are QByteArray* texts in the ANSI code page, UTF-16 on streams.
+extern const TCollectionItems AnsiTextItems;
+
+// Ownership: a collection owns its items; FreeAll, AtFree, Done and the
+// destructor free them by the collection kind's rule (above), DeleteAll and
+// AtDelete only forget them.
 class TCollection : public TObject {
 public:
-    TCollection(int32_t aLimit, int32_t aDelta);
-    // Load: Count, Limit, Delta, then the items through GetItem.
-    explicit TCollection(TStream& s);
+    TCollection(int32_t aLimit, int32_t aDelta, const TCollectionItems& items = ObjectItems);
+    // Load: Count, Limit, Delta, then the items as `items` reads them.
+    explicit TCollection(TStream& s, const TCollectionItems& items = ObjectItems);
     ~TCollection() override;
     void Done() override;
 
     // Run-time error 212 - code (213 bad index, 214 overflow).
     virtual void Error(int32_t code, int32_t info);
-    // Disposes an item; here items are objects.
+    // Disposes an item by the kind's rule.
     virtual void FreeItem(void* item);
     virtual void* ItemAt(int32_t index);
+    // Reads an item by the kind's rule.
     virtual void* GetItem(TStream& s);
     // Linear search; -1 when absent.
     virtual int32_t IndexOf(void* item);
@@ -179,14 +200,25 @@ public:
     int32_t Delta = 0;
 
 protected:
-    TCollection() = default;
-    void LoadItems(TStream& s);
     void StoreItems(TStream& s) const;
+    const TCollectionItems& ItemRule() const { return *FItems; }
+
+private:
+    void ApplyLimit(int32_t aLimit);
+    // Frees every item by the kind's rule, without virtual calls.
+    void ReleaseItems();
+
+    const TCollectionItems* FItems;
 };
 
 class TSortedCollection : public TCollection {
 public:
-    TSortedCollection(int32_t aLimit, int32_t aDelta) : TCollection(aLimit, aDelta) {}
+    TSortedCollection(int32_t aLimit, int32_t aDelta, const TCollectionItems& items = ObjectItems)
+        : TCollection(aLimit, aDelta, items)
+    {
+    }
+    // Load: the collection's form, then the Duplicates byte.
+    explicit TSortedCollection(TStream& s, const TCollectionItems& items = ObjectItems);
 
     virtual void* KeyOf(void* item) { return item; }
     // <0, 0, >0.
@@ -199,24 +231,18 @@ public:
     void Store(TStream& s) const;
 
     bool Duplicates = false;
-
-protected:
-    TSortedCollection() = default;
 };
 
 // A sorted collection of 8-bit texts in the ANSI code page; items are
 // QByteArray* owned by the collection. On streams the texts are UTF-16.
 class TStringCollection : public TSortedCollection {
 public:
-    TStringCollection(int32_t aLimit, int32_t aDelta) : TSortedCollection(aLimit, aDelta) {}
+    TStringCollection(int32_t aLimit, int32_t aDelta) : TSortedCollection(aLimit, aDelta, AnsiTextItems) {}
     // Load: the collection's form, then the Duplicates byte.
-    explicit TStringCollection(TStream& s);
-    ~TStringCollection() override;
+    explicit TStringCollection(TStream& s) : TSortedCollection(s, AnsiTextItems) {}
 
     // Byte by byte, unsigned; a proper prefix sorts first.
     int Compare(void* key1, void* key2) override;
-    void FreeItem(void* item) override;
-    void* GetItem(TStream& s) override;
     void PutItem(TStream& s, void* item) override;
     void Store(TStream& s) const { TSortedCollection::Store(s); }
 

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/AnsiCodePage.h"
 
+#include <cstring>
 #include <mutex>
 
 namespace tv {
@@ -118,9 +119,11 @@ void TTvResourceFile::FindBlock()
         } else
             break;
     }
-    // No block: a new resource file starts where the stream stood.
+    // No block: a new resource file starts where the stream stood, in front
+    // of whatever follows.
     s.SetPosition(BasePos);
     IndexPos = 12;
+    FBlockEnd = BasePos;
 }
 
 void TTvResourceFile::ReadIndex()
@@ -144,6 +147,14 @@ void TTvResourceFile::ReadIndex()
         Index.Insert(item);
     }
     Index.FDuplicates = StreamReadByte(s);
+    // The block ends behind its trailer (or behind the index without one).
+    FBlockEnd = s.Position();
+    if (StreamRemaining(s) >= 8) {
+        char sig[4];
+        s.ReadBuffer(sig, 4);
+        if (std::memcmp(sig, "FBBL", 4) == 0)
+            FBlockEnd += 8;
+    }
 }
 
 TObject* TTvResourceFile::Get(const QString& key)
@@ -159,6 +170,7 @@ void TTvResourceFile::Put(const TObject* item, const QString& key)
 {
     if (!Stream)
         throw EStreamError("Stream not assigned");
+    KeepTail();  // the object may overwrite it
     Stream->SetPosition(BasePos + IndexPos);
     StreamPutObject(*Stream, item);
     int64_t end = Stream->Position();
@@ -179,6 +191,7 @@ void TTvResourceFile::Delete(const QString& key)
 {
     int i;
     if (Index.Search(KeyBytes(key), i)) {
+        KeepTail();
         Index.Delete(i);
         Modified = true;
     }
@@ -189,10 +202,23 @@ QString TTvResourceFile::KeyAt(int index) const
     return AnsiToString(Index.At(index).Key);
 }
 
+void TTvResourceFile::KeepTail()
+{
+    if (FTailKept || !Stream)
+        return;
+    const int64_t size = Stream->Size();
+    if (FBlockEnd < size) {
+        Stream->SetPosition(FBlockEnd);
+        FTail = Stream->ReadBytes(size - FBlockEnd);
+    }
+    FTailKept = true;
+}
+
 void TTvResourceFile::Flush()
 {
     if (!Modified || !Stream)
         return;
+    KeepTail();
     TStream& s = *Stream;
     s.SetPosition(BasePos + IndexPos);
     StreamWriteLong(s, Index.Count());
@@ -209,8 +235,12 @@ void TTvResourceFile::Flush()
     s.WriteBytes("FBBL");
     StreamWriteLong(s, indexEnd + 8);
     int64_t end = s.Position();
-    if (s.Size() > end)
-        s.SetSize(end);  // a shorter index leaves no stale trailer behind
+    // What followed the block follows it again, right behind the trailer;
+    // a shorter index leaves no stale bytes between them.
+    s.WriteBytes(FTail);
+    if (s.Size() > s.Position())
+        s.SetSize(s.Position());
+    FBlockEnd = end;
     s.SetPosition(BasePos);
     s.WriteBytes("FBPR");
     StreamWriteLong(s, indexEnd);
@@ -221,13 +251,16 @@ void TTvResourceFile::Flush()
 
 // --- string lists ---
 
-TResStringList::TResStringList(TStream& s) : FStream(&s)
+TResStringList::TResStringList(TStream& s) : FOwned(std::make_unique<TMemoryStream>())
 {
     BlockSize = StreamReadLong(s);
     if (BlockSize < 0 || BlockSize > StreamRemaining(s))
         RaiseBadStreamData(QStringLiteral("rozmiar bloku tekstów %1").arg(BlockSize));
-    BasePos = s.Position();
-    s.SetPosition(BasePos + BlockSize);
+    // The texts are copied: the list may outlive the stream (the resource
+    // file) it was read from.
+    FOwned->WriteBytes(s.ReadBytes(BlockSize));
+    FStream = FOwned.get();
+    BasePos = 0;
     IndexSize = StreamReadLong(s);
     if (IndexSize < 0 || int64_t(IndexSize) * 12 > StreamRemaining(s))
         RaiseBadStreamData(QStringLiteral("liczba pozycji indeksu tekstów %1").arg(IndexSize));

@@ -59,7 +59,9 @@ public:
     void Delete(const QString& key);
     int Count() const { return Index.Count(); }
     QString KeyAt(int index) const;
-    // Writes the index, trailer and header when something changed.
+    // Writes the index, trailer and header when something changed. What
+    // followed the block in the stream (a resource block inside a larger
+    // file) follows the new trailer.
     void Flush();
 
     std::unique_ptr<TStream> Stream;
@@ -71,10 +73,17 @@ public:
 private:
     void FindBlock();
     void ReadIndex();
+    // Takes what follows the block into memory before the first write.
+    void KeepTail();
+
+    int64_t FBlockEnd = 0;  // where the block read at opening ended
+    QByteArray FTail;       // what followed it in the stream
+    bool FTailKept = false;
 };
 
-// A numbered string list (type 52). Loading keeps the stream it came from:
-// the list must not outlive it (in a resource file: the file).
+// A numbered string list (type 52). Loading copies its texts into the list's
+// own memory stream (FStream), so the list may outlive the stream and the
+// resource file it was read from.
 class TResStringList : public TObject {
 public:
     struct TIndexEntry {

@@ -306,3 +306,28 @@ TEST_F(Video, PlainConsoleHelpers)
 }
 
 }  // namespace
+
+namespace {
+
+// A command's number and its pointer share one field: setting the number
+// leaves no part of an earlier pointer behind.
+TEST(EventRecord, InfoLongSetsTheWholePointer)
+{
+    static_assert(std::is_trivially_copyable_v<TEvent>);
+    TEvent ev;
+    ev.What = evCommand;
+    ev.Command = 1;
+    ev.InfoPtr = reinterpret_cast<void*>(~uintptr_t(0) - 0xF);
+    ev.InfoLong = 7;
+    EXPECT_EQ(ev.InfoPtr, reinterpret_cast<void*>(uintptr_t(7)));
+    EXPECT_EQ(int32_t(ev.InfoLong), 7);
+    ev.InfoLong = 0;
+    EXPECT_EQ(ev.InfoPtr, nullptr);
+    ev.InfoLong = -2;
+    EXPECT_EQ(int32_t(ev.InfoLong), -2);
+    int dummy = 0;
+    ev.InfoPtr = &dummy;
+    EXPECT_EQ(ev.InfoPtr, &dummy);
+}
+
+}  // namespace

@@ -167,6 +167,95 @@ TEST(Collection, DamagedCountsAreRefused)
     }
 }
 
+// Damaged streams that make a collection's load constructor throw after it
+// has read items: the items are freed by their own kind's rule (the texts of
+// a string collection are not objects) and nothing else is touched.
+TEST(Collection, LoadThatThrowsAfterItsItemsFreesThemByTheirKind)
+{
+    RegisterTestTypes();
+    struct { const char* Name; QByteArray Data; } cases[] = {
+        // type 51, one empty text, then the duplicates byte is missing
+        {"string collection cut before its last byte",
+         QByteArray::fromHex("3300000001000000070000000000000000000000")},
+        {"string collection cut inside its second text",
+         QByteArray::fromHex("33000000020000000200000000000000010000004100020000004200")},
+        // type 50 with two objects; the second's type is unknown
+        {"object collection with an unknown second item",
+         QByteArray::fromHex("3200000002000000020000000000000000e903000007000000ff000000")},
+        // a string collection inside an object collection, cut short
+        {"nested string collection cut short",
+         QByteArray::fromHex("32000000010000000100000000000000" "33000000010000000100000000000000010000004100")},
+    };
+    for (const auto& c : cases) {
+        TMemoryStream s(c.Data);
+        EXPECT_THROW(delete StreamGetObject(s), EStreamError) << c.Name;
+    }
+}
+
+// A collection kind of its own: the rule it gives the base is what frees its
+// items, also when its constructor throws after the base has loaded them.
+int g_freedPlain = 0;
+const TCollectionItems PlainLongItems = {
+    [](TStream& s) -> void* { return new int32_t(StreamReadLong(s)); },
+    [](void* item) { ++g_freedPlain; delete static_cast<int32_t*>(item); },
+};
+class TLongs : public TCollection {
+public:
+    explicit TLongs(TStream& s) : TCollection(s, PlainLongItems) { Tail = StreamReadLong(s); }
+    int32_t Tail = 0;
+};
+
+TEST(Collection, OwnItemKindFreesItsItems)
+{
+    g_freedPlain = 0;
+    {
+        TMemoryStream s(QByteArray::fromHex("02000000020000000000000007000000080000002a000000"));
+        TLongs c(s);
+        EXPECT_EQ(*static_cast<int32_t*>(c.At(1)), 8);
+        EXPECT_EQ(c.Tail, 42);
+    }
+    EXPECT_EQ(g_freedPlain, 2);
+    g_freedPlain = 0;
+    TMemoryStream cut(QByteArray::fromHex("020000000200000000000000070000000800000000"));
+    EXPECT_THROW(TLongs c(cut), EReadError);
+    EXPECT_EQ(g_freedPlain, 2);
+}
+
+// Collections nested in collections: a deep stream is refused with the
+// reader's own error long before the stack runs out.
+QByteArray NestedCollections(int depth)
+{
+    QByteArray level = QByteArray::fromHex("32000000010000000100000000000000");
+    QByteArray data;
+    data.reserve(depth * level.size() + 16);
+    for (int i = 0; i < depth; ++i)
+        data += level;
+    data += QByteArray::fromHex("32000000000000000000000000000000");
+    return data;
+}
+
+TEST(Collection, NestingHasALimit)
+{
+    RegisterTestTypes();
+    {
+        TMemoryStream s(NestedCollections(MaxStreamNesting - 1));
+        std::unique_ptr<TObject> o(StreamGetObject(s));
+        EXPECT_NE(dynamic_cast<TCollection*>(o.get()), nullptr);
+    }
+    for (int depth : {MaxStreamNesting, 100000}) {
+        TMemoryStream s(NestedCollections(depth));
+        try {
+            delete StreamGetObject(s);
+            ADD_FAILURE() << depth;
+        } catch (const EReadError& e) {
+            EXPECT_TRUE(e.Message().contains(QString::number(MaxStreamNesting))) << e.Message().toStdString();
+        }
+    }
+    // The depth is counted again from zero afterwards.
+    TMemoryStream again(NestedCollections(3));
+    delete StreamGetObject(again);
+}
+
 TEST(StringCollection, SortedByBytesAndDuplicates)
 {
     RegisterObjects();

@@ -3,6 +3,9 @@
 #include "textui/ResourceFile.h"
 
 #include <QProcess>
+#include <QStringList>
+#include <cstring>
+#include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -175,6 +178,109 @@ TEST(ResourceFile, TrailerPointingAtItselfDoesNotLoop)
     TTvResourceFile f(std::make_unique<TMemoryStream>(QByteArray("FBBL") + Le(8)));
     EXPECT_EQ(f.Count(), 0);
     EXPECT_EQ(f.IndexPos, 12);
+}
+
+// A resource block inside a larger file: flushing rewrites the block and
+// keeps what stands in front of it and behind it, however the index changed.
+TEST(ResourceFile, FlushKeepsWhatFollowsTheBlock)
+{
+    RegisterTestTypes();
+    const QByteArray head("HEADER"), tail("TAIL-DATA-0123456789");
+    auto blockWith = [](const QStringList& keys) {
+        auto stream = std::make_unique<TMemoryStream>();
+        TMemoryStream* raw = stream.get();
+        TTvResourceFile f(std::move(stream));
+        for (const QString& k : keys) {
+            TText t(k.toLower());
+            f.Put(&t, k);
+        }
+        f.Flush();
+        return raw->Data();
+    };
+    const QByteArray block = blockWith({"Pierwszy", "Drugi", "Trzeci"});
+    struct { const char* Name; std::function<void(TTvResourceFile&)> Change; QStringList Keys; } cases[] = {
+        {"a new object", [](TTvResourceFile& f) { TText t("nowy"); f.Put(&t, "Nowy"); },
+         {"Drugi", "Nowy", "Pierwszy", "Trzeci"}},
+        {"a long object over the old index and trailer",
+         [](TTvResourceFile& f) { TText t(QString(500, u'x')); f.Put(&t, "Dlugi"); },
+         {"Dlugi", "Drugi", "Pierwszy", "Trzeci"}},
+        {"a shorter index", [](TTvResourceFile& f) { f.Delete("Drugi"); f.Delete("Trzeci"); }, {"Pierwszy"}},
+        {"two flushes", [](TTvResourceFile& f) {
+             TText t("nowy");
+             f.Put(&t, "Nowy");
+             f.Flush();
+             f.Delete("Nowy");
+         }, {"Drugi", "Pierwszy", "Trzeci"}},
+    };
+    for (const auto& c : cases) {
+        auto stream = std::make_unique<TMemoryStream>(head + block + tail);
+        TMemoryStream* raw = stream.get();
+        stream->SetPosition(head.size());
+        QByteArray d;
+        {
+            TTvResourceFile f(std::move(stream));
+            ASSERT_EQ(f.Count(), 3) << c.Name;
+            c.Change(f);
+            f.Flush();
+            d = raw->Data();
+            ASSERT_TRUE(d.startsWith(head)) << c.Name;
+            ASSERT_TRUE(d.endsWith(tail)) << c.Name;
+            const QByteArray trailer = d.mid(d.size() - tail.size() - 8, 8);
+            EXPECT_EQ(trailer.left(4), QByteArray("FBBL")) << c.Name;
+            EXPECT_EQ(trailer.mid(4), Le(d.size() - tail.size() - head.size())) << c.Name;
+        }
+        TMemoryStream* again = new TMemoryStream(d);
+        again->SetPosition(head.size());
+        TTvResourceFile g{std::unique_ptr<TStream>(again)};
+        QStringList keys;
+        for (int i = 0; i < g.Count(); ++i)
+            keys << g.KeyAt(i);
+        EXPECT_EQ(keys, c.Keys) << c.Name;
+        std::unique_ptr<TObject> o(g.Get("Pierwszy"));
+        ASSERT_NE(o, nullptr) << c.Name;
+        EXPECT_EQ(static_cast<TText*>(o.get())->Text, QStringLiteral("pierwszy"));
+    }
+}
+
+// A stream that leaves its memory unusable when it is gone: a use after it
+// is freed crashes at once instead of reading stale bytes by chance.
+class TPoisonedWhenFreed : public TMemoryStream {
+public:
+    using TMemoryStream::TMemoryStream;
+    static void operator delete(void* p, size_t size)
+    {
+        std::memset(p, 0xA5, size);  // and kept: the memory is not reused
+    }
+};
+
+TEST(ResStringList, OutlivesTheResourceFile)
+{
+    RegisterTestTypes();
+    QMap<int32_t, QString> texts{{3000, QStringLiteral("pol")}, {3001, QStringLiteral("Zażółć")}};
+    TResStringList built(texts);
+    auto stream = std::make_unique<TMemoryStream>();
+    TMemoryStream* raw = stream.get();
+    QByteArray data;
+    {
+        TTvResourceFile f(std::move(stream));
+        f.Put(&built, QStringLiteral("Teksty_przykladowe"));
+        f.Flush();
+        data = raw->Data();
+    }
+    std::unique_ptr<TObject> o;
+    {
+        TTvResourceFile f(std::make_unique<TPoisonedWhenFreed>(data));
+        o.reset(f.Get(QStringLiteral("Teksty_przykladowe")));
+    }
+    auto* list = dynamic_cast<TResStringList*>(o.get());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Get(3001), QStringLiteral("Zażółć"));
+    EXPECT_EQ(list->Get(3000), QStringLiteral("pol"));
+    TMemoryStream copy;
+    StreamPutObject(copy, list);
+    copy.SetPosition(0);
+    std::unique_ptr<TObject> back(StreamGetObject(copy));
+    EXPECT_EQ(static_cast<TResStringList*>(back.get())->Get(3001), QStringLiteral("Zażółć"));
 }
 
 TEST(ResStringList, RunsOfKeys)
