@@ -3,6 +3,7 @@
 // trusted through the extra-CA setting.
 #include "FakeCarrier.h"
 #include "enote/service/HbELPPKPCargo.Api.h"
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -172,4 +173,25 @@ TEST(CarrierHttps, ExtraCATrustsTheTestCertificate)
     ASSERT_GT(proxy.Port(), 0);
     RoundTrip(factory.Produce(fake.Url(), User, Password, edCLT, 10000, QStringLiteral("127.0.0.1"),
                               QString::number(proxy.Port()), ProxyUser, ProxyPassword));
+}
+
+TEST(CarrierTimeOut, APdfStillArrivingIsNotCutOff)
+{
+    TFakeCarrier fake;
+    ASSERT_TRUE(fake.Running());
+    TELPB2BConnectionFactory factory;
+    // one second without data moving would fail the transfer; this PDF keeps moving for longer
+    IPtr<IELPB2BConnection> conn =
+        factory.Produce(fake.Url(), User, Password, edLOC, 1000, QString(), QString(), QString(), QString());
+    ASSERT_FALSE(conn->CurrentToken().isEmpty());
+    TMemoryStream xml(ReadFixture("shipment.xml"));
+    RawUTF8 id;
+    ASSERT_EQ(conn->Shipment()->Upload(id, xml, {}), crsOk);
+    fake.Config(QJsonObject{{"pdfChunks", 6}, {"pdfChunkDelayMs", 400}});
+    QElapsedTimer t;
+    t.start();
+    RawUTF8 pdf;
+    ASSERT_EQ(conn->Shipment()->PDF(id, pdf, ptOriginal), crsOk);
+    EXPECT_GE(t.elapsed(), 2000);
+    EXPECT_EQ(pdf, ReadFixture("shipment.pdf"));
 }
