@@ -309,8 +309,6 @@ uint32_t CurrentThreadId32()
 
 // ---------------------------------------------------------------- passwords with a key
 
-namespace {
-
 QByteArray KeyStreamXor(const QByteArray& data, uint32_t key)
 {
     // xorshift32; a zero key would give a zero stream
@@ -324,8 +322,6 @@ QByteArray KeyStreamXor(const QByteArray& data, uint32_t key)
     }
     return out;
 }
-
-} // namespace
 
 RawUTF8 ComputePassword(const RawUTF8& plain, uint32_t key)
 {

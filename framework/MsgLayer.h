@@ -205,6 +205,9 @@ uint32_t CurrentThreadId32();
 // password. Never log the coded text; files holding it are written with
 // SaveSecretFile.
 RawUTF8 ComputePassword(const RawUTF8& plain, uint32_t key);
+// The symmetric scrambler beneath it: each byte combined by exclusive or with
+// a xorshift32 stream from the key; applying it twice restores the bytes.
+QByteArray KeyStreamXor(const QByteArray& data, uint32_t key);
 RawUTF8 ComputePlainPassword(const RawUTF8& coded, uint32_t key);
 
 // Writes data through a temporary file created owner-only (0600) in the same

@@ -11,6 +11,10 @@
 #include "printprog/shell/uQDUtils.h"
 #include <cstdint>
 
+// How the files of a document are opened; the loader of a document type is
+// registered under "%s_edit" for editing and "%s" for preview.
+enum TQDOpenMode { omEdit, omPreview };
+
 struct IDataCheckSum : virtual IInterface {
     HB_INTERFACE(IDataCheckSum, "{EA21FF63-560F-4887-AE3C-738A92A8FC67}")
     virtual uint32_t CalcCheckSum(IHbCheckSum32* ASum, uint32_t ASumValue) = 0;

@@ -3,11 +3,14 @@
 // document changed: every Calc continues a CRC-32C over the bytes of one value
 // from the running value and returns the new one.
 
+#include "framework/HbProcesses.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtti/Interfaces.h"
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <memory>
 
 struct IHbCheckSum32 : virtual IInterface {
     HB_INTERFACE(IHbCheckSum32, "{31865262-E411-4DA8-9CF3-E199479975FB}")
@@ -42,5 +45,90 @@ public:
     uint32_t Calc(const void* AValue, int64_t ALen, uint32_t ASumValue) override;
 };
 
-// Registers THbCheckSumCRC32 as the one shared IHbCheckSum32 of the program.
+// ---------------------------------------------------------------- passwords
+
+// The printable stored form of passwords: Base64 of the scrambled bytes of the
+// password in the ANSI code page. Only obfuscation: it keeps a password out of
+// plain sight in the options file, nothing more.
+struct IQDPasswordCoder : virtual IInterface {
+    HB_INTERFACE(IQDPasswordCoder, "{A22A1837-8310-4656-A2F1-7B3DD9B653BA}")
+    virtual QString Encode(const QString& AValue) = 0;
+    // A text that is not Base64 gives an empty password.
+    virtual QString Decode(const QString& AValue) = 0;
+};
+
+// The scrambler's seed is a setting: SetDefaultPasswordSeed (from the
+// program's settings) changes it for coders made afterwards; stored passwords
+// decode only with the seed they were written with.
+uint32_t DefaultPasswordSeed();
+void SetDefaultPasswordSeed(uint32_t seed);
+constexpr uint32_t BuiltInPasswordSeed = 0x5A17C3E9u ^ 17u;
+
+class TQDPasswordCoder : public TInterfacedObject, public virtual IQDPasswordCoder {
+    HB_CLASS(TQDPasswordCoder, TInterfacedObject)
+public:
+    TQDPasswordCoder() : FSeed(DefaultPasswordSeed()) {}
+    explicit TQDPasswordCoder(uint32_t seed) : FSeed(seed) {}
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    QString Encode(const QString& AValue) override;
+    QString Decode(const QString& AValue) override;
+
+private:
+    uint32_t FSeed;
+};
+
+// Scrambles in place; applying it twice with one seed restores the bytes.
+void PasswordEncode(QByteArray& bytes, uint32_t seed);
+
+// ---------------------------------------------------------------- recent files
+
+class TJumpList;
+
+struct IHbLastFilesNames : virtual IInterface {
+    HB_INTERFACE(IHbLastFilesNames, "{6BF6BBCB-93B6-449C-AE73-EBF189F3602C}")
+    virtual QString GetJumpListId() = 0;
+    virtual int GetMaxCount() = 0;
+    virtual void SetJumpListId(const QString& AValue) = 0;
+    virtual void SetMaxCount(int AValue) = 0;
+    virtual QStringList GetFileList() = 0;
+    virtual void AddLastFile(const QString& AFileName) = 0;
+    virtual void AddChangedProcess(const IPtr<IHbAsceticProcess>& AProcess) = 0;
+    virtual void SetFileList(const QStringList& AValues) = 0;
+};
+
+// Most recent first, compared without regard to case; owns its jump list.
+class THbLastFilesNames : public TInterfacedObject, public virtual IHbLastFilesNames {
+    HB_CLASS(THbLastFilesNames, TInterfacedObject)
+public:
+    THbLastFilesNames(const QString& AJumpListId, int AMaxCount);
+    ~THbLastFilesNames() override;
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+
+    QString GetJumpListId() override { return FJumpListId; }
+    int GetMaxCount() override { return FMaxCount; }
+    void SetJumpListId(const QString& AValue) override;
+    void SetMaxCount(int AValue) override;
+    QStringList GetFileList() override { return FFiles; }
+    void AddLastFile(const QString& AFileName) override;
+    void AddChangedProcess(const IPtr<IHbAsceticProcess>& AProcess) override;
+    void SetFileList(const QStringList& AValues) override;
+    TJumpList* JumpList() const { return FJumpList.get(); }
+
+private:
+    bool Trim();
+    void Changed();
+    QString FJumpListId;
+    int FMaxCount;
+    QStringList FFiles;
+    std::unique_ptr<TJumpList> FJumpList;
+    IPtr<IHbAsceticProcessGroup> FChangedProcesses;
+};
+
+// Registers the check sum, the password coder and the recent-files list
+// (jump-list id "Velmora.Carvantis", at most 20 names) as the program's
+// shared services.
 void RegisterQDUtilsTypes();

@@ -1,0 +1,45 @@
+#pragma once
+// The composition root of the print program: every service of the print
+// program's own is registered in the program's container before the body
+// runs, and consumers resolve them by interface or by service name.
+
+#include "framework/HbGenerics.Utils.h"
+#include "printprog/shell/uQDEnums.h"
+#include "platform/rtti/Interfaces.h"
+#include <QString>
+
+// The options of the new-document command: fixed answers.
+struct IQDDocumentNewOptions : virtual IInterface {
+    HB_INTERFACE(IQDDocumentNewOptions, "{EA6A8F9F-EB56-409A-A287-B4696D6BA855}")
+    virtual QString DocumentTypeId() = 0;
+    virtual bool DocumentTypeLastAsDefault() = 0;
+    virtual bool DocumentTypeShowSelect() = 0;
+};
+
+class TQDDocumentNewOptions : public TInterfacedObject, public virtual IQDDocumentNewOptions {
+    HB_CLASS(TQDDocumentNewOptions, TInterfacedObject)
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    // The domestic electronic consignment note.
+    QString DocumentTypeId() override { return QStringLiteral("ltELPDocCountry"); }
+    bool DocumentTypeLastAsDefault() override { return false; }
+    bool DocumentTypeShowSelect() override { return true; }
+};
+
+// Service names of the enumeration names.
+inline const char* const QD_SETUP_MACROS_ENUM_NAMES = "QD_SETUP_MACROS_ENUM_NAMES";
+inline const char* const QD_DOKUMENTY_ZALACZONE_PDF_FORMAT_ENUM_NAMES = "QD_DOKUMENTY_ZALACZONE_PDF_FORMAT_ENUM_NAMES";
+inline const char* const QD_DOKUMENTY_ZALACZONE_PDF_PNG_RODZAJ_ENUM_NAMES =
+    "QD_DOKUMENTY_ZALACZONE_PDF_PNG_RODZAJ_ENUM_NAMES";
+inline const char* const QD_ELP_LOGOWANIE_DANE_RODZAJ_ENUM_NAMES = "QD_ELP_LOGOWANIE_DANE_RODZAJ_ENUM_NAMES";
+
+// New, filled name lists (the services hand out such objects).
+IPtr<IHbEnumerationNames<TQDAttachmentPdfPageFormat>> CreatePdfPageFormatNames();
+IPtr<IHbEnumerationNames<TQDAttachmentPNGKind>> CreatePngKindNames();
+IPtr<IHbEnumerationNames<TQDELPCredentialsKind>> CreateCredentialsKindNames();
+
+// Registers the print program's own services in the global container.
+// Runs once at start, on the main thread, before the program body.
+void PrepareQdFactoriesTypes();

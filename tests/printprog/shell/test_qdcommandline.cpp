@@ -1,0 +1,211 @@
+// The print program's command line, the batch result, the credential
+// hand-over and the composition root.
+
+#include "framework/HbExcept.h"
+#include "platform/di/Container.h"
+#include "platform/rtl/AnsiCodePage.h"
+#include "printprog/shell/uQDCommandLineParams.h"
+#include "printprog/shell/uQdFactories.h"
+#include "printprog/shell/uQDUtils.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+IPtr<TQDCommandLineParams> Params(QStringList args)
+{
+    args.prepend(QStringLiteral("/opt/carvantis/pressdeck"));
+    return IPtr<TQDCommandLineParams>(new TQDCommandLineParams(args));
+}
+
+QStringList OpenNames(TQDCommandLineParams& p)
+{
+    QStringList r;
+    for (const auto& f : p.GetFilesToOpen())
+        r << f->GetFileName() + "|" + f->GetFileAlias();
+    return r;
+}
+
+void WriteFile(const QString& name, const QByteArray& data, QFile::Permissions perms = {})
+{
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+    f.close();
+    if (perms)
+        f.setPermissions(perms);
+}
+
+} // namespace
+
+TEST(QDCommandLine, SwitchesMatchByPrefixInTheirOrder)
+{
+    auto admin = Params({"-Mode:Admin"});
+    EXPECT_TRUE(admin->GetModeAdmin());
+    EXPECT_TRUE(admin->GetFilesToSend().isEmpty());
+
+    auto mail = Params({"-mode:user"});
+    EXPECT_FALSE(mail->GetModeAdmin());
+    ASSERT_EQ(mail->GetFilesToSend().size(), 1);
+    EXPECT_EQ(mail->GetFilesToSend()[0]->GetFileName(), "ode:user");
+
+    auto exp = Params({"-e2PDF:/tmp/out/a.pdf"});
+    EXPECT_EQ(exp->GetExportToFileName(), "/tmp/out/a.pdf");
+    EXPECT_TRUE(exp->BatchMode());
+    auto bare = Params({"-e2PDF"});
+    EXPECT_EQ(bare->GetExportToFileName(), "");
+    EXPECT_FALSE(bare->BatchMode());
+
+    auto many = Params({"/p/tmp/x.sht", "-VIEWER", "-t:R27", "-result:r.txt", "-dz", "-n:LP", "/HostId:77", "-x",
+                        "-pB.sht"});
+    EXPECT_EQ(many->GetFilesToPrint(), QStringList({"/tmp/x.sht", "B.sht"})) << "file names keep their case";
+    EXPECT_EQ(many->FilesOpenMode(), omPreview);
+    EXPECT_EQ(many->GetTemplateName(), "R27");
+    EXPECT_EQ(many->GetResultFileName(), "r.txt");
+    EXPECT_TRUE(many->SaveAfterPrint());
+    EXPECT_EQ(many->DocumentNewId(), "LP");
+    EXPECT_EQ(many->HostId(), "77");
+    EXPECT_EQ(many->ParamsPrepareMessage(), "Nie rozpoznano parametru: -x");
+}
+
+TEST(QDCommandLine, AnAbsolutePathThatExistsIsAFileNotASwitch)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("Dokument.sht")); // "/..." would read as a switch
+    WriteFile(name, "x");
+    auto p = Params({name, "/nosuch/thing"});
+    EXPECT_EQ(OpenNames(*p), QStringList({name + "|"}));
+    EXPECT_EQ(p->ParamsPrepareMessage(), "Nie rozpoznano parametru: /nosuch/thing");
+    EXPECT_TRUE(p->HasFilesToShow());
+}
+
+TEST(QDCommandLine, AliasesAndListFiles)
+{
+    auto p = Params({"a.sht", "as:Note 1", "b.sht"});
+    EXPECT_EQ(OpenNames(*p), QStringList({"a.sht|Note 1", "b.sht|"}));
+
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("x.sht"));
+    WriteFile(existing, "x");
+    const QString list = dir.filePath(QStringLiteral("lista.TXT"));
+    WriteFile(list, (existing + "=Note\r\n" + dir.filePath("missing.sht") + "=Other\nplain.sht\n").toUtf8());
+    auto l = Params({list, "as:Later"});
+    EXPECT_EQ(OpenNames(*l), QStringList({existing + "|Note", dir.filePath("missing.sht") + "=Other|", "plain.sht|",
+                                          "as:Later|"}))
+        << "an alias after a list file is a file name";
+
+    // A list file that cannot be read fails the first step that asks.
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    auto broken = Params({QStringLiteral("none.txt")});
+    EXPECT_THROW(broken->GetFilesToOpen(), EFOpenError);
+    QDir::setCurrent(cwd);
+    // A missing absolute name begins with "/" like a switch, and is one.
+    auto missing = Params({dir.filePath(QStringLiteral("none.txt"))});
+    EXPECT_TRUE(missing->GetFilesToOpen().isEmpty());
+    EXPECT_TRUE(missing->ParamsPrepareMessage().startsWith("Nie rozpoznano parametru: /"));
+}
+
+TEST(QDCommandLine, MailSubSwitches)
+{
+    auto p = Params({"-m/tmp/a.sht", "as:'Letter'", "to:\"me\"", "title:Hi", "graph", "dbf", "-p/tmp/b.sht"});
+    ASSERT_EQ(p->GetFilesToSend().size(), 1);
+    const auto& s = p->GetFilesToSend()[0];
+    EXPECT_EQ(s->GetFileName(), "/tmp/a.sht");
+    EXPECT_EQ(s->GetFileAlias(), "Letter");
+    EXPECT_EQ(s->GetMessageRecipient(), "me");
+    EXPECT_EQ(s->GetMessageSubject(), "Hi");
+    EXPECT_EQ(s->GetFileFormat(), FileSendFormat(fsfGraphic) | FileSendFormat(fsfNative));
+    EXPECT_EQ(p->GetFilesToPrint(), QStringList({"/tmp/b.sht"}));
+    auto plain = Params({"-mC.sht"});
+    EXPECT_EQ(plain->GetFilesToSend()[0]->GetFileFormat(), FileSendFormat(fsfGraphic));
+}
+
+TEST(QDCommandLine, CredentialsArriveOnlyPrivately)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("cred"));
+    WriteFile(file, "jan.kowalski\nTajne&Hasło=1\n", QFile::ReadOwner | QFile::WriteOwner);
+    auto p = Params({"-ELPCredentials:" + file});
+    p->GetModeAdmin(); // parse
+    EXPECT_TRUE(p->HasELPCredentials());
+    EXPECT_EQ(p->GetELPUserName(), "jan.kowalski");
+    EXPECT_EQ(p->GetELPPassword(), "Tajne&Hasło=1");
+    EXPECT_FALSE(QFile::exists(file)) << "a credentials file is handed over once";
+    p->ELPCredentialsPasswordClear();
+    EXPECT_FALSE(p->HasELPCredentials());
+
+    // A file others may read is refused and left alone.
+    WriteFile(file, "jan\nx\n", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    auto open = Params({"-ELPCredentials:" + file});
+    open->GetModeAdmin();
+    EXPECT_FALSE(open->HasELPCredentials());
+    EXPECT_TRUE(open->ParamsPrepareMessage().contains(file));
+    EXPECT_TRUE(QFile::exists(file));
+
+    // Through an inherited pipe.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], "anna\nsecret", 11), 11);
+    close(fds[1]);
+    auto piped = Params({QStringLiteral("-ELPCredentials:fd:%1").arg(fds[0])});
+    piped->GetModeAdmin();
+    EXPECT_EQ(piped->GetELPUserName(), "anna");
+    EXPECT_EQ(piped->GetELPPassword(), "secret");
+}
+
+TEST(QDAppResult, FailureWritesOneLineAndTheExitCode)
+{
+    QTemporaryDir dir;
+    const QString result = dir.filePath(QStringLiteral("r.txt"));
+    WriteFile(result, "old content that is longer");
+    auto params = Params({"-result:" + result, "-pX.sht"});
+    TQDAppResult r(IPtr<IQDCommandLineParams>(params.get()));
+    SetQDProcessExitCode(0);
+    r.SaveResult(1, QStringLiteral("Nie można wydrukować: Zażółć"));
+    EXPECT_EQ(QDProcessExitCode(), 1);
+    QFile f(result);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), StringToAnsi(QStringLiteral("Nie można wydrukować: Zażółć")) + "\r\n");
+
+    TQDAppResult silent(IPtr<IQDCommandLineParams>(Params({}).get()));
+    silent.SaveResult(0, QStringLiteral("x"));
+    EXPECT_EQ(QDProcessExitCode(), 0);
+    SetQDProcessExitCode(0);
+}
+
+TEST(QdFactories, ServicesResolveAsRegistered)
+{
+    GlobalContainer().Clear();
+    PrepareQdFactoriesTypes();
+    auto params = GlobalContainer().Resolve<IQDCommandLineParams>();
+    auto base = GlobalContainer().Resolve<IQDParams>();
+    EXPECT_EQ(static_cast<IQDParams*>(params.get()), base.get()) << "one object serves both";
+    auto r1 = GlobalContainer().Resolve<IQDAppResult>();
+    auto r2 = GlobalContainer().Resolve<IQDAppResult>();
+    EXPECT_NE(r1.get(), r2.get());
+    auto files = GlobalContainer().Resolve<IHbLastFilesNames>();
+    EXPECT_EQ(files->GetMaxCount(), 20);
+    EXPECT_EQ(files->GetJumpListId(), "Velmora.Carvantis");
+    auto opts = GlobalContainer().Resolve<IQDDocumentNewOptions>();
+    EXPECT_EQ(opts->DocumentTypeId(), "ltELPDocCountry");
+    EXPECT_TRUE(opts->DocumentTypeShowSelect());
+    EXPECT_FALSE(opts->DocumentTypeLastAsDefault());
+    auto kinds = GlobalContainer().Resolve<IHbEnumerationNames<TQDELPCredentialsKind>>(
+        QString::fromLatin1(QD_ELP_LOGOWANIE_DANE_RODZAJ_ENUM_NAMES));
+    EXPECT_EQ(kinds->NameOf(ckAskEverytime), "zawsze pytaj użytkowika");
+    auto formats = GlobalContainer().Resolve<IHbEnumerationNames<TQDAttachmentPdfPageFormat>>(
+        QString::fromLatin1(QD_DOKUMENTY_ZALACZONE_PDF_FORMAT_ENUM_NAMES));
+    EXPECT_EQ(formats->ValueByName(QStringLiteral("png")), appfPNG);
+    auto macros =
+        GlobalContainer().Resolve<IHbEnumerationNames<QString>>(QString::fromLatin1(QD_SETUP_MACROS_ENUM_NAMES));
+    EXPECT_EQ(macros->Count(), 12);
+    QString unused;
+    EXPECT_FALSE(macros->FindValueByName(QStringLiteral("Folder domyślny"), unused));
+    EXPECT_EQ(GlobalContainer().Resolve<IHbCheckSum32>()->Calc(QByteArray("123456789"), 0), 0xE3069283u);
+    GlobalContainer().Clear();
+}
