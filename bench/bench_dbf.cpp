@@ -154,20 +154,41 @@ void BM_DbfReadMemoryCopy(benchmark::State& state)
 }
 BENCHMARK(BM_DbfReadMemoryCopy)->Arg(1000)->Arg(500000)->Unit(benchmark::kMillisecond);
 
-// An import by field name looks every field up for every record.
+// An import by field name looks every field up for every record: 1,000
+// rounds over the eight fields (names in lower case, found without regard to
+// case), beside shapelib's look-up by name on the same file.
 void BM_DbfFieldByName(benchmark::State& state)
 {
+    constexpr int Rounds = 1000;
+    const QString path = TheFiles().Get(1000);
     TMemoryStream source;
-    source.LoadFromFile(TheFiles().Get(1000));
+    source.LoadFromFile(path);
     auto dbf = TDbfStream::CreateRead(source, true);
     QString names[FieldCount];
-    for (int f = 0; f < FieldCount; ++f)
+    QByteArray refNames[FieldCount];
+    for (int f = 0; f < FieldCount; ++f) {
         names[f] = QString::fromLatin1(FieldNames[f]).toLower();
-    for (auto _ : state)
-        for (const QString& name : names)
-            benchmark::DoNotOptimize(dbf->FieldByName(name));
-    state.SetItemsProcessed(state.iterations() * FieldCount);
+        refNames[f] = names[f].toLatin1();
+    }
+    DBFHandle ref = DBFOpen(QFile::encodeName(path).constData(), "rb");
+    TRefPair pair(state);
+    for (auto _ : state) {
+        pair.Ours([&] {
+            for (int r = 0; r < Rounds; ++r)
+                for (const QString& name : names)
+                    benchmark::DoNotOptimize(dbf->FieldByName(name));
+        });
+        pair.Reference([&] {
+            for (int r = 0; r < Rounds; ++r)
+                for (const QByteArray& name : refNames)
+                    benchmark::DoNotOptimize(DBFGetFieldIndex(ref, name.constData()));
+        });
+    }
+    if (ref)
+        DBFClose(ref);
+    pair.Report("shapelib");
+    state.SetItemsProcessed(state.iterations() * Rounds * FieldCount);
 }
-BENCHMARK(BM_DbfFieldByName);
+BENCHMARK(BM_DbfFieldByName)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "framework/HbAppOptions.h"
 
 #include "framework/HbAFObjRepoStdUtils.h"
-
 #include "framework/HbClassLists.h"
 #include "framework/HbObjRepoImportExport.h"
 #include "framework/HbObjectFactory.h"
