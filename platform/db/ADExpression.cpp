@@ -1,6 +1,7 @@
 #include "platform/db/ADExpression.h"
 #include "platform/rtl/Format.h"
 #include <QHash>
+#include <QReadWriteLock>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -502,7 +503,29 @@ struct FnInfo {
     int minArgs, maxArgs;
     bool nullIn;  // any Null argument gives Null
     Fn fn;
+    TADDataType type = dtUnknown;
 };
+
+// Functions the program adds through the expression manager.
+struct ManagerTable {
+    QReadWriteLock lock;
+    QHash<QString, FnInfo> functions;   // upper-case name
+};
+ManagerTable& Managed()
+{
+    static ManagerTable t;
+    return t;
+}
+bool FindManaged(const QString& upperName, FnInfo& info)
+{
+    ManagerTable& t = Managed();
+    QReadLocker lock(&t.lock);
+    auto it = t.functions.constFind(upperName);
+    if (it == t.functions.constEnd())
+        return false;
+    info = it.value();
+    return true;
+}
 
 double RoundAway(double v, int digits)
 {
@@ -604,18 +627,36 @@ const QHash<QString, FnInfo>& Functions()
 }
 
 struct FuncNode : Node {
-    const FnInfo* info;
+    const FnInfo* info = nullptr;   // a built-in (static table)
+    FnInfo own;                     // a managed function, copied when parsed
     std::vector<NodePtr> args;
     Variant Eval(const Ctx& c) const override
     {
+        const FnInfo& f = info ? *info : own;
         std::vector<Variant> v;
         v.reserve(args.size());
         for (const auto& n : args) {
             v.push_back(n->Eval(c));
-            if (info->nullIn && v.back().IsClear())
+            if (f.nullIn && v.back().IsClear())
                 return Variant::Null();
         }
-        return info->fn(v, c);
+        return f.fn(v, c);
+    }
+    TADDataType Type() const override { return info ? info->type : own.type; }
+};
+
+// A function of the data source (a report's script function).
+struct SourceFuncNode : Node {
+    IADStanExpressionFunctionSource* src = nullptr;
+    int index = -1;
+    std::vector<NodePtr> args;
+    Variant Eval(const Ctx& c) const override
+    {
+        QList<Variant> v;
+        v.reserve(qsizetype(args.size()));
+        for (const auto& n : args)
+            v.push_back(n->Eval(c));
+        return src->CallFunc(index, v);
     }
 };
 
@@ -655,6 +696,10 @@ public:
 
     NodePtr Parse()
     {
+        // expressions come from files too: bound what parsing and evaluating
+        // can recurse into
+        if (FTokens.size() > kMaxTokens)
+            Error(QStringLiteral("Expression too long"));
         NodePtr n = ParseOr();
         if (Cur().kind != Tok::End)
             Error(QStringLiteral("Unexpected '%1'").arg(TokenText(Cur())));
@@ -691,8 +736,18 @@ private:
         Advance();
     }
 
+    struct DepthGuard {
+        Parser& p;
+        explicit DepthGuard(Parser& parser) : p(parser)
+        {
+            if (++p.FDepth > kMaxDepth) p.Error(QStringLiteral("Expression nested too deeply"));
+        }
+        ~DepthGuard() { --p.FDepth; }
+    };
+
     NodePtr ParseOr()
     {
+        DepthGuard guard(*this);
         NodePtr l = ParseAnd();
         while (IsKeyword("OR")) {
             Advance();
@@ -720,6 +775,7 @@ private:
     NodePtr ParseNot()
     {
         if (IsKeyword("NOT")) {
+            DepthGuard guard(*this);
             Advance();
             auto n = std::make_unique<UnaryNode>();
             n->op = QStringLiteral("NOT");
@@ -840,6 +896,7 @@ private:
     NodePtr ParseUnary()
     {
         if (IsOp("-") || IsOp("+")) {
+            DepthGuard guard(*this);
             auto n = std::make_unique<UnaryNode>();
             n->op = Cur().text;
             Advance();
@@ -884,28 +941,68 @@ private:
                     Expect(Tok::RParen, ")");
                     return n;
                 }
+                // the data source's own functions first, then those the
+                // program added, then the built-ins
+                auto* fsrc = dynamic_cast<IADStanExpressionFunctionSource*>(FSrc);
+                int fmin = 0, fmax = 0;
+                const int fidx = fsrc ? fsrc->GetFuncIndex(t.text, fmin, fmax) : -1;
+                FnInfo managed;
+                const bool isManaged = fidx < 0 && FindManaged(up, managed);
                 auto it = Functions().constFind(up);
-                if (it == Functions().constEnd())
+                if (fidx < 0 && !isManaged && it == Functions().constEnd())
                     throw EADExprUnknownName(QStringLiteral("Unknown function [%1] in expression [%2]").arg(t.text, FText));
                 Advance();
-                auto n = std::make_unique<FuncNode>();
-                n->info = &it.value();
+                std::vector<NodePtr> args;
                 if (Cur().kind != Tok::RParen) {
-                    n->args.push_back(ParseOr());
+                    args.push_back(ParseOr());
                     while (Cur().kind == Tok::Comma) {
                         Advance();
-                        n->args.push_back(ParseOr());
+                        args.push_back(ParseOr());
                     }
                 }
                 Expect(Tok::RParen, ")");
-                if (int(n->args.size()) < n->info->minArgs || int(n->args.size()) > n->info->maxArgs)
+                if (fidx >= 0) {
+                    if (int(args.size()) < fmin || int(args.size()) > fmax)
+                        throw EADExprSyntaxError(QStringLiteral("Wrong number of arguments to [%1] in expression [%2]").arg(t.text, FText));
+                    auto n = std::make_unique<SourceFuncNode>();
+                    n->src = fsrc;
+                    n->index = fidx;
+                    n->args = std::move(args);
+                    return n;
+                }
+                auto n = std::make_unique<FuncNode>();
+                if (isManaged)
+                    n->own = managed;
+                else
+                    n->info = &it.value();
+                n->args = std::move(args);
+                const FnInfo& f = isManaged ? n->own : *n->info;
+                if (int(n->args.size()) < f.minArgs || int(n->args.size()) > f.maxArgs)
                     throw EADExprSyntaxError(QStringLiteral("Wrong number of arguments to [%1] in expression [%2]").arg(t.text, FText));
                 return n;
             }
-            if (Functions().contains(up) && Functions()[up].maxArgs == 0 && (!FSrc || FSrc->GetVarIndex(t.text) < 0)) {
-                auto n = std::make_unique<FuncNode>();
-                n->info = &Functions().find(up).value();
-                return n;
+            if (!FSrc || FSrc->GetVarIndex(t.text) < 0) {
+                // a function without arguments may be written without brackets
+                auto* fsrc = dynamic_cast<IADStanExpressionFunctionSource*>(FSrc);
+                int fmin = 0, fmax = 0;
+                const int fidx = fsrc ? fsrc->GetFuncIndex(t.text, fmin, fmax) : -1;
+                if (fidx >= 0 && fmin == 0) {
+                    auto n = std::make_unique<SourceFuncNode>();
+                    n->src = fsrc;
+                    n->index = fidx;
+                    return n;
+                }
+                FnInfo managed;
+                if (FindManaged(up, managed) && managed.minArgs == 0) {
+                    auto n = std::make_unique<FuncNode>();
+                    n->own = managed;
+                    return n;
+                }
+                if (Functions().contains(up) && Functions()[up].maxArgs == 0) {
+                    auto n = std::make_unique<FuncNode>();
+                    n->info = &Functions().find(up).value();
+                    return n;
+                }
             }
             if (FCheckOnly || !FSrc)
                 return std::make_unique<ConstNode>(Variant::Null());
@@ -919,9 +1016,12 @@ private:
         }
     }
 
+    static constexpr int kMaxDepth = 200;
+    static constexpr qsizetype kMaxTokens = 20000;
     QString FText;
     QList<Token> FTokens;
     int FPos = 0;
+    int FDepth = 0;
     IADStanExpressionDataSource* FSrc;
     bool FCheckOnly;
 };
@@ -1023,4 +1123,42 @@ IPtr<IADStanExpressionDataSource> CreateNamedValuesDataSource(const QStringList&
                                                               const QList<TADDataType>& types)
 {
     return IPtr<IADStanExpressionDataSource>(new TADNamedValuesDataSource(names, values, types));
+}
+
+void TADExpressionManager::AddFunction(const QString& name, TADExpressionScopeKind, TADExpressionFunction call,
+                                       const QString&, int maxArgs, int minArgs, int, TADDataType resultType, int)
+{
+    FnInfo f;
+    f.minArgs = minArgs;
+    f.maxArgs = maxArgs;
+    f.nullIn = false;   // added functions decide about Null arguments themselves
+    f.type = resultType;
+    f.fn = [call](const std::vector<Variant>& a, const Ctx&) {
+        QList<Variant> args(a.begin(), a.end());
+        Variant result;
+        call(args, int(args.size()) - 1, result);
+        return result;
+    };
+    ManagerTable& t = Managed();
+    QWriteLocker lock(&t.lock);
+    t.functions.insert(name.toUpper(), std::move(f));
+}
+
+void TADExpressionManager::RemoveFunction(const QString& name)
+{
+    ManagerTable& t = Managed();
+    QWriteLocker lock(&t.lock);
+    t.functions.remove(name.toUpper());
+}
+
+bool TADExpressionManager::HasFunction(const QString& name) const
+{
+    FnInfo f;
+    return FindManaged(name.toUpper(), f);
+}
+
+TADExpressionManager& ADExpressionManager()
+{
+    static TADExpressionManager m;
+    return m;
 }

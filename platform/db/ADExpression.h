@@ -71,6 +71,36 @@ struct IADStanExpressionParser : virtual IInterface {
                                                      const QString& fixedColumnName) = 0;
 };
 
+// A data source may also answer functions (a report's script functions):
+// the parser asks it first for every name written as a call.
+class IADStanExpressionFunctionSource {
+public:
+    virtual ~IADStanExpressionFunctionSource() = default;
+    // Index of a function, -1 when the source has none of that name; the
+    // smallest and largest number of arguments it takes.
+    virtual int GetFuncIndex(const QString& name, int& minArgs, int& maxArgs) = 0;
+    virtual Variant CallFunc(int index, const QList<Variant>& args) = 0;
+};
+
+// A function added to the global expression manager: it gets the argument
+// values, the index of the last argument (count - 1) and sets the result.
+using TADExpressionFunction = void (*)(const QList<Variant>& args, int lastIndex, Variant& result);
+
+// The expression manager that holds functions added by the program for all
+// expressions. Functions are added while the program starts (before
+// expressions run) and stay; a name added again replaces the earlier one.
+// argTypes has one letter per argument (s text, i integer, b Boolean,
+// d date-time, n number, * any); resultArg -1 means resultType is fixed.
+class TADExpressionManager {
+public:
+    void AddFunction(const QString& name, TADExpressionScopeKind scopeKind, TADExpressionFunction call,
+                     const QString& argTypes, int maxArgs, int minArgs, int resultArg, TADDataType resultType,
+                     int scopeArg);
+    void RemoveFunction(const QString& name);
+    bool HasFunction(const QString& name) const;
+};
+TADExpressionManager& ADExpressionManager();
+
 HB_DECLARE_EXCEPTION(EADExpressionError, Exception)
 HB_DECLARE_EXCEPTION(EADExprSyntaxError, EADExpressionError)
 HB_DECLARE_EXCEPTION(EADExprUnknownName, EADExpressionError)

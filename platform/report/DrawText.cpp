@@ -1,5 +1,7 @@
 #include "platform/report/DrawText.h"
 
+#include <cmath>
+
 TfrxDrawText& frxDrawText()
 {
     static TfrxDrawText measurer;
@@ -169,4 +171,100 @@ double TfrxDrawText::CalcWidth()
     FRect = saved;
     FLinesValid = false;
     return w;
+}
+
+TRectD frxMemoTextRect(const TfrxMemoView& memo)
+{
+    const double fw = memo.Frame.Width;
+    const TfrxFrameTypes ft = memo.Frame.Typ;
+    const double fl = std::nearbyint((fw - 1) / 2), fr = std::nearbyint(fw / 2);
+    double x0 = std::nearbyint(memo.AbsLeft), y0 = std::nearbyint(memo.AbsTop);
+    double x1 = std::nearbyint(memo.AbsLeft + memo.Width), y1 = std::nearbyint(memo.AbsTop + memo.Height);
+    if (ft & ftLeft)
+        x0 += fl;
+    if (ft & ftTop)
+        y0 += fl;
+    if (ft & ftRight)
+        x1 -= fr;
+    if (ft & ftBottom)
+        y1 -= fr;
+    const double hg = std::nearbyint(memo.GapX), vg = std::nearbyint(memo.GapY);
+    return TRectD{x0 + hg, y0 + vg, x1 - hg + 1, y1 - vg + 1};
+}
+
+void frxSetupMemoText(TfrxDrawText& dt, const TfrxMemoView& memo, double s)
+{
+    dt.SetFont(memo.DrawFont());
+    dt.SetOptions(memo.WordWrap, memo.AllowHTMLTags, memo.Rotation, memo.WYSIWYG, memo.Clipped, memo.WordBreak,
+                  memo.RTLReading);
+    dt.SetGaps(memo.ParagraphGap, memo.CharSpacing, memo.LineSpacing);
+    TRectD rect = frxMemoTextRect(memo);
+    const int r = memo.Rotation;
+    if (s != 100 && s > 0 && (memo.WordWrap || memo.WordBreak)) {
+        if (r == 0 || r == 180)
+            rect.Right = rect.Left + std::lround(rect.Width() * 100 / s);
+        else
+            rect.Bottom = rect.Top + std::lround(rect.Height() * 100 / s);
+    }
+    dt.SetDimensions(rect);
+    dt.SetText(memo.Text);
+}
+
+TfrxMemoLinePos frxMemoLinePos(TfrxDrawText& dt, const TfrxMemoView& memo, int i, int n, double s)
+{
+    const TFont& font = memo.DrawFont();
+    const double sw = memo.Frame.DropShadow ? memo.Frame.ShadowWidth : 0;
+    const double w2 = memo.Width - sw, h2 = memo.Height - sw;
+    const double LH = dt.LineHeight();
+    const double pg = i == 0 ? memo.ParagraphGap : 0;
+    const int r = memo.Rotation;
+    const int size = font.Size;
+    TfrxMemoLinePos p;
+    double L = dt.LineWidth(i);
+    if (r < 1) {
+        if (memo.HAlign == haCenter)
+            L -= memo.CharSpacing;
+        if (s != 100)
+            L = L * s / 100;
+        const double hl = memo.AbsLeft + memo.GapX + size * 0.01 + pg;
+        const double hw = w2 - 2 * memo.GapX - pg;
+        double hx = hl;
+        if (memo.HAlign == haRight)
+            hx = hl + hw - L;
+        else if (memo.HAlign == haCenter)
+            hx = hl + (hw - L) / 2;
+        const double vh = h2 - 2 * memo.GapY;
+        const double vt = memo.AbsTop + memo.GapY + font.Height() * 96.0 / 600;
+        double vy;
+        if (memo.VAlign == vaBottom)
+            vy = vt + vh - (n - i - 1) * LH;
+        else if (memo.VAlign == vaCenter)
+            vy = vt + (vh - n * LH) / 2 + (i + 1) * LH;
+        else
+            vy = vt + (i + 1) * LH;
+        p.X = hx;
+        p.Baseline = vy;
+    } else {
+        const bool swap = (r > 45 && r < 136) || (r > 224 && r <= 315);
+        const double a = swap ? h2 : w2, b = swap ? w2 : h2;
+        L = L * s / 100;
+        const double half = a / 2;
+        double hx = -half;
+        if (memo.HAlign == haCenter)
+            hx = -L / 2;
+        else if (memo.HAlign == haRight)
+            hx = half - L;
+        const double vhalf = b / 2;
+        double vy;
+        if (memo.VAlign == vaBottom)
+            vy = vhalf - (n - i - 1) * LH;
+        else if (memo.VAlign == vaCenter)
+            vy = -LH * n / 2 + (i + 1) * LH;
+        else
+            vy = (i + 1) * LH - vhalf;
+        p.X = hx;
+        p.Baseline = vy - size * 0.4 / 0.75;
+    }
+    p.Width = L;
+    return p;
 }

@@ -82,3 +82,22 @@ inline char32_t frxNextCodePoint(const QChar* s, qsizetype n, qsizetype& i)
     }
     return c;
 }
+
+// The text rectangle of a memo in whole pixels, as the PDF writer and the
+// page painter both lay text out: the box less the frame lines it has and
+// its gaps (right and bottom edges one pixel further, as the measurer counts).
+TRectD frxMemoTextRect(const TfrxMemoView& memo);
+
+// Gives the measurer a memo's font, options, gaps, text rectangle and text.
+// A horizontal scale other than 100 % widens (or narrows) the rectangle of a
+// wrapping memo so that its lines are measured at the scaled width.
+void frxSetupMemoText(TfrxDrawText& dt, const TfrxMemoView& memo, double scalePercent = 100);
+
+// Where the text lines of a memo go, in page pixels, given the measurer set
+// up by frxSetupMemoText: the left end and the baseline of line i (rotation 0;
+// rotated memos give positions relative to the box's centre, before turning).
+struct TfrxMemoLinePos {
+    double X = 0, Baseline = 0, Width = 0;
+};
+TfrxMemoLinePos frxMemoLinePos(TfrxDrawText& dt, const TfrxMemoView& memo, int line, int lineCount,
+                               double scalePercent = 100);

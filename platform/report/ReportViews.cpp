@@ -1,4 +1,5 @@
 #include "platform/report/ReportViews.h"
+#include "platform/report/DrawText.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -43,9 +44,14 @@ TRectD TfrxView::GetRealBounds() const
     return {AbsLeft, AbsTop, AbsLeft + Width, AbsTop + Height};
 }
 
-static QColor ToQColor(TColor c)
+QColor frxToQColor(TColor c)
 {
     return QColor(ColorR(c), ColorG(c), ColorB(c));
+}
+
+static QColor ToQColor(TColor c)
+{
+    return frxToQColor(c);
 }
 
 static Qt::BrushStyle ToQtBrush(TBrushStyle s)
@@ -75,30 +81,232 @@ void TfrxView::Draw(QPainter& canvas, double scaleX, double scaleY, double offse
     canvas.fillRect(ScaledBox(*this, scaleX, scaleY, offsetX, offsetY), QBrush(ToQColor(Color), ToQtBrush(BrushStyle)));
 }
 
-void TfrxMemoView::Draw(QPainter& canvas, double scaleX, double scaleY, double offsetX, double offsetY)
+double TfrxMemoView::HorizontalGaps() const
 {
-    TfrxView::Draw(canvas, scaleX, scaleY, offsetX, offsetY);
+    double g = 2 * GapX;
+    if (Frame.Typ & ftLeft)
+        g += (Frame.Width - 1) / 2;
+    if (Frame.Typ & ftRight)
+        g += Frame.Width / 2;
+    if (Frame.DropShadow)
+        g += Frame.ShadowWidth;
+    return g;
+}
+
+double TfrxMemoView::VerticalGaps() const
+{
+    double g = 2 * GapY;
+    if (Frame.Typ & ftTop)
+        g += (Frame.Width - 1) / 2;
+    if (Frame.Typ & ftBottom)
+        g += Frame.Width / 2;
+    if (Frame.DropShadow)
+        g += Frame.ShadowWidth;
+    return g;
+}
+
+double TfrxMemoView::CalcTextWidth(TfrxDrawText& dt) const
+{
+    std::lock_guard<TfrxDrawText> lock(dt);
+    frxSetupMemoText(dt, *this);
+    dt.SetDimensions({0, 0, 10000, 10000});
+    return dt.CalcWidth();
+}
+
+double TfrxMemoView::CalcHeight()
+{
+    TfrxDrawText& dt = frxDrawText();
+    std::lock_guard<TfrxDrawText> lock(dt);
+    frxSetupMemoText(dt, *this);
+    if (AutoWidth)
+        dt.SetDimensions({0, 0, 10000, 10000});
+    const double lines = double(dt.WrappedLines().size());
+    return std::round(lines * dt.LineHeight() + VerticalGaps());
+}
+
+// Paints text lines where the PDF writer writes them: the measurer's lines
+// at the writer's positions, so both break and place text alike.
+static void DrawMemoLines(QPainter& canvas, TfrxMemoView& memo, double sx, double sy, double ox, double oy,
+                          double scalePercent)
+{
+    TfrxDrawText& dt = frxDrawText();
+    std::lock_guard<TfrxDrawText> lock(dt);
+    frxSetupMemoText(dt, memo, scalePercent);
+    const QStringList lines = dt.WrappedLines();
+    if (lines.isEmpty())
+        return;
+    const TFont& font = memo.DrawFont();
+    QFont f(dt.Face() ? dt.Face()->FamilyName() : font.Name);
+    const double emPx = font.Size * 96.0 / 72.0 * sy;
+    const double dpi = canvas.device() ? canvas.device()->logicalDpiY() : 96;
+    f.setPointSizeF(std::max(0.1, emPx * 72.0 / dpi));
+    f.setBold(font.Style & fsBold);
+    f.setItalic(font.Style & fsItalic);
+    f.setUnderline(font.Style & fsUnderline);
+    f.setStrikeOut(font.Style & fsStrikeOut);
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    if (memo.CharSpacing != 0)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, memo.CharSpacing * sx);
+    canvas.save();
+    canvas.setFont(f);
+    canvas.setPen(ToQColor(font.Color == clNone ? clBlack : font.Color));
+    if (memo.Clipped) {
+        const double fw = memo.Frame.Width;
+        canvas.setClipRect(QRectF((memo.AbsLeft - fw) * sx + ox, (memo.AbsTop - fw) * sy + oy,
+                                  (memo.Width + 2 * fw) * sx, (memo.Height + 2 * fw) * sy),
+                           Qt::IntersectClip);
+    }
+    const int r = memo.Rotation;
+    if (r >= 1) {
+        canvas.translate((memo.AbsLeft + memo.Width / 2) * sx + ox, (memo.AbsTop + memo.Height / 2) * sy + oy);
+        canvas.rotate(-r);
+        canvas.scale(sx, sy);
+    }
+    const double hs = scalePercent / 100;
+    const int n = int(lines.size());
+    for (int i = 0; i < n; ++i) {
+        if (lines[i].isEmpty())
+            continue;
+        const TfrxMemoLinePos p = frxMemoLinePos(dt, memo, i, n, scalePercent);
+        canvas.save();
+        if (r >= 1) {
+            canvas.translate(p.X, p.Baseline);
+            canvas.scale(1 / sx, 1 / sy);
+        } else {
+            canvas.translate(p.X * sx + ox, p.Baseline * sy + oy);
+        }
+        if (hs != 1)
+            canvas.scale(hs, 1);
+        canvas.drawText(QPointF(0, 0), lines[i]);
+        canvas.restore();
+    }
+    canvas.restore();
+}
+
+void frxDrawMemoText(QPainter& canvas, TfrxMemoView& memo, double sx, double sy, double ox, double oy,
+                     double scalePercent)
+{
     // Text needs the windowing system's font database; without it only the
     // background is painted.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || Text.isEmpty())
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || memo.Text.isEmpty())
         return;
-    QString plain = Text;
-    if (AllowHTMLTags)
-        plain.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-    QFont f(Font.Name);
-    f.setPixelSize(std::max(1, int(std::lround(-Font.Height() * scaleY))));
-    f.setBold(Font.Style & fsBold);
-    f.setItalic(Font.Style & fsItalic);
-    f.setUnderline(Font.Style & fsUnderline);
-    f.setStrikeOut(Font.Style & fsStrikeOut);
-    canvas.setFont(f);
-    canvas.setPen(ToQColor(Font.Color == clNone ? clBlack : Font.Color));
-    QRectF box = ScaledBox(*this, scaleX, scaleY, offsetX, offsetY)
-                     .adjusted(GapX * scaleX, GapY * scaleY, -GapX * scaleX, -GapY * scaleY);
-    int flags = WordWrap ? Qt::TextWordWrap : 0;
-    flags |= HAlign == haRight ? Qt::AlignRight : HAlign == haCenter ? Qt::AlignHCenter : Qt::AlignLeft;
-    flags |= VAlign == vaBottom ? Qt::AlignBottom : VAlign == vaCenter ? Qt::AlignVCenter : Qt::AlignTop;
-    canvas.drawText(box, flags, plain);
+    if (memo.AllowHTMLTags && memo.Text.contains(QLatin1Char('<'))) {
+        TfrxMemoView plain(memo);
+        plain.Text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        DrawMemoLines(canvas, plain, sx, sy, ox, oy, scalePercent);
+        return;
+    }
+    DrawMemoLines(canvas, memo, sx, sy, ox, oy, scalePercent);
+}
+
+void TfrxMemoView::Draw(QPainter& canvas, double scaleX, double scaleY, double offsetX, double offsetY)
+{
+    const TColor saved = Color;
+    Color = DrawColor();
+    TfrxView::Draw(canvas, scaleX, scaleY, offsetX, offsetY);
+    Color = saved;
+    frxDrawMemoText(canvas, *this, scaleX, scaleY, offsetX, offsetY, 100);
+}
+
+static QPen FramePen(TColor color, double width, TfrxFrameStyle style, double scale)
+{
+    QPen pen(ToQColor(color));
+    pen.setWidthF(std::max(0.5, width * scale));
+    pen.setCapStyle(Qt::SquareCap);
+    switch (style) {
+    case fsDash: pen.setStyle(Qt::DashLine); break;
+    case fsDot: case fsAltDot: pen.setStyle(Qt::DotLine); break;
+    case fsDashDot: pen.setStyle(Qt::DashDotLine); break;
+    case fsDashDotDot: pen.setStyle(Qt::DashDotDotLine); break;
+    default: break;
+    }
+    return pen;
+}
+
+void frxDrawFrame(QPainter& canvas, const TfrxView& v, double sx, double sy, double ox, double oy)
+{
+    const QRectF box = ScaledBox(v, sx, sy, ox, oy);
+    canvas.save();
+    if (v.Frame.DropShadow) {
+        const double sw = v.Frame.ShadowWidth;
+        const QColor sc = ToQColor(v.Frame.ShadowColor);
+        canvas.fillRect(QRectF(box.right(), box.top() + sw * sy, sw * sx, box.height()), sc);
+        canvas.fillRect(QRectF(box.left() + sw * sx, box.bottom(), box.width(), sw * sy), sc);
+    }
+    const struct {
+        TfrxFrameType type;
+        const TfrxFrameLine& line;
+        QLineF at;
+    } lines[] = {
+        {ftLeft, v.Frame.LeftLine, QLineF(box.topLeft(), box.bottomLeft())},
+        {ftTop, v.Frame.TopLine, QLineF(box.topLeft(), box.topRight())},
+        {ftRight, v.Frame.RightLine, QLineF(box.topRight(), box.bottomRight())},
+        {ftBottom, v.Frame.BottomLine, QLineF(box.bottomLeft(), box.bottomRight())},
+    };
+    for (const auto& l : lines) {
+        if (!(v.Frame.Typ & l.type) || l.line.Color == clNone)
+            continue;
+        if (l.line.Style == fsDouble) {
+            const double w = l.line.Width;
+            QPen pen = FramePen(l.line.Color, w, fsSolid, std::min(sx, sy));
+            canvas.setPen(pen);
+            const bool vertical = l.type == ftLeft || l.type == ftRight;
+            const double d = w * (vertical ? sx : sy);
+            canvas.drawLine(l.at.translated(vertical ? -d : 0, vertical ? 0 : -d));
+            canvas.drawLine(l.at.translated(vertical ? d : 0, vertical ? 0 : d));
+            continue;
+        }
+        canvas.setPen(FramePen(l.line.Color, l.line.Width, l.line.Style, std::min(sx, sy)));
+        canvas.drawLine(l.at);
+    }
+    canvas.restore();
+}
+
+void TfrxShapeView::Draw(QPainter& canvas, double sx, double sy, double ox, double oy)
+{
+    const QRectF box = ScaledBox(*this, sx, sy, ox, oy);
+    canvas.save();
+    canvas.setRenderHint(QPainter::Antialiasing, true);
+    if (Frame.Color == clNone)
+        canvas.setPen(Qt::NoPen);
+    else
+        canvas.setPen(FramePen(Frame.Color, Frame.Width, Frame.Style == fsDouble ? fsSolid : Frame.Style, std::min(sx, sy)));
+    if (Color == clNone)
+        canvas.setBrush(Qt::NoBrush);
+    else
+        canvas.setBrush(QBrush(ToQColor(Color), ToQtBrush(BrushStyle)));
+    switch (Shape) {
+    case skRectangle: canvas.drawRect(box); break;
+    case skRoundRectangle: {
+        const double c = (Curve > 0 ? Curve : 2) * 4 * std::min(sx, sy);
+        canvas.drawRoundedRect(box, c, c);
+        break;
+    }
+    case skEllipse: canvas.drawEllipse(box); break;
+    case skTriangle:
+        canvas.drawPolygon(QPolygonF({box.bottomLeft(), box.bottomRight(), QPointF(box.center().x(), box.top())}));
+        break;
+    case skDiamond:
+        canvas.drawPolygon(QPolygonF({QPointF(box.center().x(), box.top()), QPointF(box.right(), box.center().y()),
+                                      QPointF(box.center().x(), box.bottom()), QPointF(box.left(), box.center().y())}));
+        break;
+    case skDiagonal1: canvas.drawLine(box.bottomLeft(), box.topRight()); break;
+    case skDiagonal2: canvas.drawLine(box.topLeft(), box.bottomRight()); break;
+    }
+    canvas.restore();
+}
+
+void TfrxLineView::Draw(QPainter& canvas, double sx, double sy, double ox, double oy)
+{
+    if (Frame.Color == clNone)
+        return;
+    canvas.save();
+    canvas.setRenderHint(QPainter::Antialiasing, true);
+    canvas.setPen(FramePen(Frame.Color, Frame.Width, Frame.Style, std::min(sx, sy)));
+    canvas.drawLine(QPointF(AbsLeft * sx + ox, AbsTop * sy + oy),
+                    QPointF((AbsLeft + Width) * sx + ox, (AbsTop + Height) * sy + oy));
+    canvas.restore();
 }
 
 TRectD TfrxPictureView::GetRealBounds() const

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <memory>
 
+class QColor;
 class QPainter;
+class TfrxDrawText;
 
 // Colours as the report engine keeps them: 0x00BBGGRR, clNone for "no colour".
 using TColor = int32_t;
@@ -71,10 +73,16 @@ struct TRectD {
     double Height() const { return Bottom - Top; }
 };
 
+// Views are copied when a band is printed: each class answers Clone with a
+// copy of its own class (FRX_VIEW_CLONE).
+#define FRX_VIEW_CLONE(CLASS) \
+    std::unique_ptr<TfrxView> Clone() const override { return std::make_unique<CLASS>(*this); }
+
 class TfrxView {
 public:
     virtual ~TfrxView();
     virtual const char* ClassName() const { return "TfrxView"; }
+    virtual std::unique_ptr<TfrxView> Clone() const { return std::make_unique<TfrxView>(*this); }
 
     QString Name;
     double AbsLeft = 0, AbsTop = 0, Width = 0, Height = 0;
@@ -83,6 +91,7 @@ public:
     TfrxFrame Frame;
     QString URL;
     bool Printable = true;
+    bool Visible = true;          // a hidden view is left out of the prepared page
 
     // The area the view really paints (can exceed its box, as bar codes do).
     virtual TRectD GetRealBounds() const;
@@ -98,9 +107,13 @@ struct TfrxHighlight {
     TColor Color = clNone;
 };
 
+// How a memo's height follows its text when its band is printed.
+enum TfrxStretchMode { smDontStretch, smActualHeight, smMaxHeight };
+
 class TfrxMemoView : public TfrxView {
 public:
     const char* ClassName() const override { return "TfrxMemoView"; }
+    FRX_VIEW_CLONE(TfrxMemoView)
     QString Text;
     TFont Font;
     TfrxHAlign HAlign = haLeft;
@@ -116,6 +129,26 @@ public:
     double GapX = 2, GapY = 1;
     double LineSpacing = 2, CharSpacing = 0, ParagraphGap = 0;
     TfrxHighlight Highlight;
+    bool AutoWidth = false;       // the box grows to the text's width
+    bool AllowExpressions = true; // "[expression]" segments are evaluated
+    TfrxStretchMode StretchMode = smDontStretch;
+
+    // Setters that views may react to (a view that fits its text in another
+    // way switches that off when these are switched on).
+    virtual void SetWordWrap(bool value) { WordWrap = value; }
+    virtual void SetAutoWidth(bool value) { AutoWidth = value; }
+
+    // The font drawn: the highlight's while a highlight with a font is active.
+    const TFont& DrawFont() const { return Highlight.Active && Highlight.HasFont ? Highlight.Font : Font; }
+    // The fill drawn: the highlight's colour while a highlight is active.
+    TColor DrawColor() const { return Highlight.Active ? Highlight.Color : Color; }
+    // Horizontal and vertical room that gaps and frame lines take from the box.
+    double HorizontalGaps() const;
+    double VerticalGaps() const;
+    // Width of the text laid out without limits (the measurer must be locked).
+    double CalcTextWidth(TfrxDrawText& dt) const;
+    // Height the text needs in the memo's width, gaps included, rounded.
+    virtual double CalcHeight();
 
     void Draw(QPainter& canvas, double scaleX, double scaleY, double offsetX, double offsetY) override;
 };
@@ -125,13 +158,17 @@ enum TfrxShapeKind { skRectangle, skRoundRectangle, skEllipse, skTriangle, skDia
 class TfrxShapeView : public TfrxView {
 public:
     const char* ClassName() const override { return "TfrxShapeView"; }
+    FRX_VIEW_CLONE(TfrxShapeView)
     TfrxShapeKind Shape = skRectangle;
     double Curve = 0;
+    void Draw(QPainter& canvas, double scaleX, double scaleY, double offsetX, double offsetY) override;
 };
 
 class TfrxLineView : public TfrxView {
 public:
     const char* ClassName() const override { return "TfrxLineView"; }
+    FRX_VIEW_CLONE(TfrxLineView)
+    void Draw(QPainter& canvas, double scaleX, double scaleY, double offsetX, double offsetY) override;
     bool ArrowStart = false, ArrowEnd = false, ArrowSolid = false;
     double ArrowLength = 20, ArrowWidth = 5;
 };
@@ -139,12 +176,14 @@ public:
 class TfrxCheckBoxView : public TfrxView {
 public:
     const char* ClassName() const override { return "TfrxCheckBoxView"; }
+    FRX_VIEW_CLONE(TfrxCheckBoxView)
     bool Checked = true;
 };
 
 class TfrxPictureView : public TfrxView {
 public:
     const char* ClassName() const override { return "TfrxPictureView"; }
+    FRX_VIEW_CLONE(TfrxPictureView)
     QImage Picture;
     bool Stretched = true;
     // Extra painted margin around the box (pixels on each side), for views
@@ -153,3 +192,8 @@ public:
     TRectD GetRealBounds() const override;
     void Draw(QPainter& canvas, double scaleX, double scaleY, double offsetX, double offsetY) override;
 };
+
+// Converts a report colour for QPainter.
+QColor frxToQColor(TColor c);
+// Paints the view's frame lines (and shadow) at the scale.
+void frxDrawFrame(QPainter& canvas, const TfrxView& view, double scaleX, double scaleY, double offsetX, double offsetY);

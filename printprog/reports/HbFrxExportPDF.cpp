@@ -1696,20 +1696,10 @@ void THbfrxPDFExport::ExportMemoText(TfrxMemoView& memo)
                   memo.RTLReading);
     dt.SetGaps(memo.ParagraphGap, memo.CharSpacing, memo.LineSpacing);
 
-    const TfrxFrameTypes ft = memo.Frame.Typ;
+    // the page painter lays text out in the same rectangle
     const double fl = RoundEven((fw - 1) / 2), fr = RoundEven(fw / 2);
-    double x0 = RoundEven(AbsLeft), y0 = RoundEven(AbsTop);
-    double x1 = RoundEven(AbsLeft + Width), y1 = RoundEven(AbsTop + Height);
-    if (ft & ftLeft)
-        x0 += fl;
-    if (ft & ftTop)
-        y0 += fl;
-    if (ft & ftRight)
-        x1 -= fr;
-    if (ft & ftBottom)
-        y1 -= fr;
-    const double hg = RoundEven(memo.GapX), vg = RoundEven(memo.GapY);
-    TRectD rect{x0 + hg, y0 + vg, x1 - hg + 1, y1 - vg + 1};
+    const double hg = RoundEven(memo.GapX);
+    TRectD rect = frxMemoTextRect(memo);
     dt.SetDimensions(rect);
     dt.SetText(memo.Text);
 

@@ -1,0 +1,1572 @@
+#include "platform/report/ReportEngine.h"
+
+#include "platform/db/DB.h"
+#include "platform/report/DrawText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <cmath>
+#include <pugixml.hpp>
+
+TfrxDataSet::~TfrxDataSet() = default;
+TfrxScriptModule::~TfrxScriptModule() = default;
+TfrxComponent::~TfrxComponent() = default;
+
+// ---------------------------------------------------------------- data sources
+
+TfrxDBDataset::TfrxDBDataset(TDataSet* dataSet, const QString& userName) : TfrxDataSet(userName), DataSet(dataSet) {}
+
+void TfrxDBDataset::First()
+{
+    if (DataSet && DataSet->Active())
+        DataSet->First();
+}
+
+void TfrxDBDataset::Next()
+{
+    if (DataSet && DataSet->Active())
+        DataSet->Next();
+}
+
+bool TfrxDBDataset::Eof()
+{
+    return !DataSet || !DataSet->Active() || DataSet->Eof();
+}
+
+bool TfrxDBDataset::HasField(const QString& fieldName)
+{
+    return DataSet && DataSet->FindField(fieldName);
+}
+
+Variant TfrxDBDataset::GetValue(const QString& fieldName)
+{
+    if (!DataSet || !DataSet->Active())
+        return Variant::Null();
+    TField* f = DataSet->FindField(fieldName);
+    return f ? f->Value() : Variant::Null();
+}
+
+// ---------------------------------------------------------------- module classes
+
+namespace {
+struct ModuleList {
+    QMutex lock;
+    QList<QPair<QString, TfrxModuleFactory>> items;
+};
+ModuleList& Modules()
+{
+    static ModuleList m;
+    return m;
+}
+} // namespace
+
+void frxAddModuleClass(const QString& id, TfrxModuleFactory factory)
+{
+    ModuleList& m = Modules();
+    QMutexLocker lock(&m.lock);
+    for (auto& it : m.items)
+        if (it.first == id) {
+            it.second = std::move(factory);
+            return;
+        }
+    m.items.append({id, std::move(factory)});
+}
+
+void frxRemoveModuleClass(const QString& id)
+{
+    ModuleList& m = Modules();
+    QMutexLocker lock(&m.lock);
+    m.items.removeIf([&](const auto& it) { return it.first == id; });
+}
+
+QStringList frxModuleClasses()
+{
+    ModuleList& m = Modules();
+    QMutexLocker lock(&m.lock);
+    QStringList r;
+    for (const auto& it : m.items)
+        r << it.first;
+    return r;
+}
+
+// ---------------------------------------------------------------- script
+
+int TfrxScriptMethod::MinArgs() const
+{
+    int n = 0;
+    for (const TfrxMethodParam& p : Params) {
+        if (p.HasDefault)
+            break;
+        ++n;
+    }
+    return n;
+}
+
+TfrxScript::TfrxScript()
+{
+    // variant type codes that syntax lines name as defaults
+    const std::pair<const char*, int> codes[] = {
+        {"varEmpty", varEmpty}, {"varNull", varNull}, {"varSmallint", varSmallint}, {"varInteger", varInteger},
+        {"varSingle", varSingle}, {"varDouble", varDouble}, {"varCurrency", varCurrency}, {"varDate", varDate},
+        {"varOleStr", varOleStr}, {"varBoolean", varBoolean}, {"varVariant", varVariant}, {"varByte", varByte},
+        {"varWord", varWord}, {"varLongWord", varLongWord}, {"varInt64", varInt64}, {"varString", varString},
+        {"varUString", varUString}};
+    for (const auto& c : codes)
+        AddConst(QString::fromLatin1(c.first), Variant(c.second));
+}
+
+TfrxScript::~TfrxScript() = default;
+
+void TfrxScript::CreateModules()
+{
+    FModules.clear();
+    QList<TfrxModuleFactory> factories;
+    {
+        ModuleList& m = Modules();
+        QMutexLocker lock(&m.lock);
+        for (const auto& it : m.items)
+            factories << it.second;
+    }
+    for (const TfrxModuleFactory& f : factories)
+        FModules.push_back(f(this));
+}
+
+static Variant ParseDefault(const QString& text, const TfrxScript* consts)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return Variant();
+    if (t.size() >= 2 && t.front() == u'\'' && t.back() == u'\'')
+        return Variant(t.mid(1, t.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'")));
+    if (t.front() == u'#') {
+        bool ok = false;
+        const int code = t.mid(1).toInt(&ok);
+        if (ok)
+            return Variant(code == 0 ? QString() : QString(QChar(code)));
+    }
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return Variant(true);
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return Variant(false);
+    if (t.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
+        return Variant::Null();
+    bool ok = false;
+    const qlonglong i = t.toLongLong(&ok);
+    if (ok)
+        return i >= INT32_MIN && i <= INT32_MAX ? Variant(int(i)) : Variant(i);
+    const double d = t.toDouble(&ok);
+    if (ok)
+        return Variant(d);
+    Variant c;
+    if (consts && consts->FindConst(t, c))
+        return c;
+    return Variant(t);
+}
+
+bool TfrxScript::ParseSyntax(const QString& syntax, QString& name, QList<TfrxMethodParam>& params,
+                             const TfrxScript* consts)
+{
+    params.clear();
+    QString s = syntax.trimmed();
+    QString head;
+    for (const char* kw : {"function", "procedure"})
+        if (s.startsWith(QLatin1String(kw), Qt::CaseInsensitive) && s.size() > int(strlen(kw)) &&
+            s[int(strlen(kw))].isSpace()) {
+            head = QLatin1String(kw);
+            s = s.mid(int(strlen(kw))).trimmed();
+        }
+    if (head.isEmpty())
+        return false;
+    qsizetype i = 0;
+    while (i < s.size() && (s[i].isLetterOrNumber() || s[i] == u'_'))
+        ++i;
+    name = s.left(i);
+    if (name.isEmpty() || name[0].isDigit())
+        return false;
+    s = s.mid(i).trimmed();
+    if (!s.startsWith(u'('))
+        return true;
+    // the parameter list up to the matching bracket, quotes respected
+    qsizetype close = -1;
+    bool quoted = false;
+    for (qsizetype k = 1; k < s.size(); ++k) {
+        if (s[k] == u'\'')
+            quoted = !quoted;
+        else if (!quoted && s[k] == u')') {
+            close = k;
+            break;
+        }
+    }
+    if (close < 0)
+        return false;
+    const QString list = s.mid(1, close - 1);
+    QStringList groups;
+    QString cur;
+    quoted = false;
+    for (QChar c : list) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (c == u';' && !quoted) {
+            groups << cur;
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.trimmed().isEmpty())
+        groups << cur;
+    for (QString g : groups) {
+        g = g.trimmed();
+        for (const char* mod : {"const ", "var ", "out "})
+            if (g.startsWith(QLatin1String(mod), Qt::CaseInsensitive))
+                g = g.mid(int(strlen(mod))).trimmed();
+        QString def;
+        bool hasDef = false;
+        qsizetype eq = -1;
+        quoted = false;
+        for (qsizetype k = 0; k < g.size(); ++k) {
+            if (g[k] == u'\'')
+                quoted = !quoted;
+            else if (!quoted && g[k] == u'=') {
+                eq = k;
+                break;
+            }
+        }
+        if (eq >= 0) {
+            def = g.mid(eq + 1);
+            hasDef = true;
+            g = g.left(eq).trimmed();
+        }
+        const qsizetype colon = g.indexOf(u':');
+        const QString names = colon >= 0 ? g.left(colon) : g;
+        const QString type = colon >= 0 ? g.mid(colon + 1).trimmed() : QString();
+        for (const QString& n : names.split(u',', Qt::SkipEmptyParts)) {
+            TfrxMethodParam p;
+            p.Name = n.trimmed();
+            p.TypeName = type;
+            p.HasDefault = hasDef;
+            if (hasDef)
+                p.Default = ParseDefault(def, consts);
+            params << p;
+        }
+    }
+    return true;
+}
+
+TfrxScriptMethod& TfrxScript::AddMethod(const QString& syntax, TfrxCallMethod call, const QString& category,
+                                        const QString& description)
+{
+    auto m = std::make_unique<TfrxScriptMethod>();
+    if (!ParseSyntax(syntax, m->Name, m->Params, this))
+        throw EfrxReportError(QStringLiteral("Invalid function declaration: %1").arg(syntax));
+    m->Syntax = syntax;
+    m->Category = category;
+    m->Description = description;
+    m->Call = std::move(call);
+    FIndex.insert(m->Name.toUpper(), int(FMethods.size()));
+    FMethods.push_back(std::move(m));
+    return *FMethods.back();
+}
+
+void TfrxScript::AddEnum(const QString& typeName, const QString& names)
+{
+    QStringList list;
+    int v = 0;
+    for (const QString& n : names.split(u',', Qt::SkipEmptyParts)) {
+        list << n.trimmed();
+        AddConst(n.trimmed(), Variant(v++));
+    }
+    FEnums.insert(typeName.toUpper(), list);
+}
+
+void TfrxScript::AddConst(const QString& name, const Variant& value)
+{
+    FConsts.insert(name.toUpper(), value);
+}
+
+const TfrxScriptMethod* TfrxScript::FindMethod(const QString& name) const
+{
+    auto it = FIndex.constFind(name.toUpper());
+    return it == FIndex.constEnd() ? nullptr : FMethods[size_t(it.value())].get();
+}
+
+bool TfrxScript::FindConst(const QString& name, Variant& value) const
+{
+    auto it = FConsts.constFind(name.toUpper());
+    if (it == FConsts.constEnd())
+        return false;
+    value = it.value();
+    return true;
+}
+
+QStringList TfrxScript::EnumNames(const QString& typeName) const
+{
+    return FEnums.value(typeName.toUpper());
+}
+
+Variant TfrxScript::CallMethod(const QString& name, const VariantArray& args) const
+{
+    const TfrxScriptMethod* m = FindMethod(name);
+    if (!m)
+        throw EfrxReportError(QStringLiteral("Undeclared identifier: '%1'").arg(name));
+    if (args.size() < m->MinArgs() || args.size() > m->Params.size())
+        throw EfrxReportError(QStringLiteral("Not enough actual parameters: '%1'").arg(name));
+    VariantArray all = args;
+    for (qsizetype i = args.size(); i < m->Params.size(); ++i)
+        all << m->Params[i].Default;
+    return m->Call ? m->Call(m->Name, all) : Variant::Null();
+}
+
+// ---------------------------------------------------------------- template model
+
+TfrxView* TfrxComponent::FindObject(const QString& name) const
+{
+    for (const auto& v : Objects)
+        if (v->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return v.get();
+    return nullptr;
+}
+
+void SetChildViewsVisible(TfrxComponent* component, bool visible)
+{
+    if (!component)
+        return;
+    for (const auto& v : component->Objects)
+        v->Visible = visible;
+}
+
+void TfrxReportTemplate::Clear()
+{
+    Name.clear();
+    DoublePass = false;
+    Variables.clear();
+    Pages.clear();
+}
+
+static void ForEachBand(TfrxBand* b, const std::function<void(TfrxBand*)>& f)
+{
+    if (!b)
+        return;
+    f(b);
+    ForEachBand(b->Header.get(), f);
+    ForEachBand(b->Footer.get(), f);
+    for (const auto& d : b->Details)
+        ForEachBand(d.get(), f);
+}
+
+static void ForEachBand(const TfrxReportTemplate& t, const std::function<void(TfrxBand*)>& f)
+{
+    for (const auto& p : t.Pages) {
+        for (TfrxBand* b : {p->ReportTitle.get(), p->PageHeader.get(), p->PageFooter.get(), p->ReportSummary.get()})
+            ForEachBand(b, f);
+        for (const auto& b : p->DataBands)
+            ForEachBand(b.get(), f);
+    }
+}
+
+TfrxView* TfrxReportTemplate::FindView(const QString& name) const
+{
+    TfrxView* r = nullptr;
+    ForEachBand(*this, [&](TfrxBand* b) {
+        if (!r)
+            r = b->FindObject(name);
+    });
+    return r;
+}
+
+TfrxBand* TfrxReportTemplate::FindBand(const QString& name) const
+{
+    TfrxBand* r = nullptr;
+    ForEachBand(*this, [&](TfrxBand* b) {
+        if (!r && b->Name.compare(name, Qt::CaseInsensitive) == 0)
+            r = b;
+    });
+    return r;
+}
+
+// ---------------------------------------------------------------- value texts
+
+QString frxColorToString(TColor c)
+{
+    if (c == clNone)
+        return QStringLiteral("clNone");
+    return QStringLiteral("#%1%2%3")
+        .arg(ColorR(c), 2, 16, QLatin1Char('0'))
+        .arg(ColorG(c), 2, 16, QLatin1Char('0'))
+        .arg(ColorB(c), 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+TColor frxStringToColor(const QString& s)
+{
+    const QString t = s.trimmed();
+    if (t.compare(QLatin1String("clNone"), Qt::CaseInsensitive) == 0)
+        return clNone;
+    if (t.compare(QLatin1String("clBlack"), Qt::CaseInsensitive) == 0)
+        return clBlack;
+    if (t.compare(QLatin1String("clWhite"), Qt::CaseInsensitive) == 0)
+        return clWhite;
+    bool ok = false;
+    if (t.startsWith(u'#') && t.size() == 7) {
+        const uint v = t.mid(1).toUInt(&ok, 16);
+        if (ok)
+            return RGBColor(int(v >> 16) & 0xFF, int(v >> 8) & 0xFF, int(v & 0xFF));
+    }
+    const int v = t.toInt(&ok);
+    if (ok && v >= 0 && (v <= 0xFFFFFF || v == clNone))
+        return v;
+    throw EfrxReportError(QStringLiteral("Invalid colour: %1").arg(s));
+}
+
+QString frxFloatToString(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+double frxStringToFloat(const QString& s)
+{
+    bool ok = false;
+    const double v = s.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        throw EfrxReportError(QStringLiteral("Invalid number: %1").arg(s));
+    return v;
+}
+
+bool frxStringToBool(const QString& s)
+{
+    const QString t = s.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1"))
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
+        return false;
+    throw EfrxReportError(QStringLiteral("Invalid Boolean value: %1").arg(s));
+}
+
+// ---------------------------------------------------------------- view classes
+
+namespace {
+struct ViewClasses {
+    QMutex lock;
+    std::vector<std::unique_ptr<TfrxViewClass>> items;
+};
+ViewClasses& Classes()
+{
+    static ViewClasses c;
+    return c;
+}
+
+template <class V>
+V& As(TfrxView& v)
+{
+    return static_cast<V&>(v);
+}
+template <class V>
+const V& As(const TfrxView& v)
+{
+    return static_cast<const V&>(v);
+}
+
+int EnumValue(const QString& s, std::initializer_list<const char*> names)
+{
+    int i = 0;
+    for (const char* n : names) {
+        if (s.trimmed().compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return i;
+        ++i;
+    }
+    throw EfrxReportError(QStringLiteral("Invalid property value: %1").arg(s));
+}
+
+QString EnumName(int v, std::initializer_list<const char*> names)
+{
+    int i = 0;
+    for (const char* n : names)
+        if (i++ == v)
+            return QLatin1String(n);
+    return QString::number(v);
+}
+
+int SetValue(const QString& s, std::initializer_list<std::pair<const char*, int>> names)
+{
+    QString t = s.trimmed();
+    if (t.startsWith(u'['))
+        t = t.mid(1);
+    if (t.endsWith(u']'))
+        t.chop(1);
+    int r = 0;
+    for (const QString& part : t.split(u',', Qt::SkipEmptyParts)) {
+        bool found = false;
+        for (const auto& n : names)
+            if (part.trimmed().compare(QLatin1String(n.first), Qt::CaseInsensitive) == 0) {
+                r |= n.second;
+                found = true;
+            }
+        if (!found)
+            throw EfrxReportError(QStringLiteral("Invalid property value: %1").arg(s));
+    }
+    return r;
+}
+
+QString SetName(int v, std::initializer_list<std::pair<const char*, int>> names)
+{
+    QStringList parts;
+    for (const auto& n : names)
+        if (v & n.second)
+            parts << QLatin1String(n.first);
+    return u'[' + parts.join(u',') + u']';
+}
+
+#define FRX_ENUM_NAMES_FRAMESTYLE {"fsSolid", "fsDash", "fsDot", "fsDashDot", "fsDashDotDot", "fsDouble", "fsAltDot", "fsSquare"}
+#define FRX_SET_FRAMETYPES {{"ftLeft", ftLeft}, {"ftRight", ftRight}, {"ftTop", ftTop}, {"ftBottom", ftBottom}}
+#define FRX_SET_FONTSTYLES {{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}}
+#define FRX_ENUM_NAMES_BRUSH {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"}
+
+TfrxViewProperty Num(const char* name, double TfrxView::*field)
+{
+    return {QLatin1String(name), [field](const TfrxView& v) { return frxFloatToString(v.*field); },
+            [field](TfrxView& v, const QString& s) { v.*field = frxStringToFloat(s); }, nullptr};
+}
+
+template <class V, class F>
+TfrxViewProperty Prop(const char* name, F get, std::function<void(V&, const QString&)> set)
+{
+    return {QLatin1String(name), [get](const TfrxView& v) { return get(As<V>(v)); },
+            [set](TfrxView& v, const QString& s) { set(As<V>(v), s); }, nullptr};
+}
+
+TfrxViewClass ViewClass()
+{
+    TfrxViewClass c;
+    c.ClassName = QStringLiteral("TfrxView");
+    c.Create = [] { return std::make_unique<TfrxView>(); };
+    using V = TfrxView;
+    c.Properties = {
+        Prop<V>("Name", [](const V& v) { return v.Name; }, [](V& v, const QString& s) { v.Name = s; }),
+        Num("Left", &TfrxView::AbsLeft),
+        Num("Top", &TfrxView::AbsTop),
+        Num("Width", &TfrxView::Width),
+        Num("Height", &TfrxView::Height),
+        Prop<V>("Color", [](const V& v) { return frxColorToString(v.Color); },
+                [](V& v, const QString& s) { v.Color = frxStringToColor(s); }),
+        Prop<V>("BrushStyle", [](const V& v) { return EnumName(v.BrushStyle, FRX_ENUM_NAMES_BRUSH); },
+                [](V& v, const QString& s) { v.BrushStyle = TBrushStyle(EnumValue(s, FRX_ENUM_NAMES_BRUSH)); }),
+        Prop<V>("Frame.Typ", [](const V& v) { return SetName(v.Frame.Typ, FRX_SET_FRAMETYPES); },
+                [](V& v, const QString& s) { v.Frame.Typ = SetValue(s, FRX_SET_FRAMETYPES); }),
+        Prop<V>("Frame.Color", [](const V& v) { return frxColorToString(v.Frame.Color); },
+                [](V& v, const QString& s) { v.Frame.SetColor(frxStringToColor(s)); }),
+        Prop<V>("Frame.Width", [](const V& v) { return frxFloatToString(v.Frame.Width); },
+                [](V& v, const QString& s) {
+                    const double w = frxStringToFloat(s);
+                    if (w < 0 || w > 100)
+                        throw EfrxReportError(QStringLiteral("Invalid property value: %1").arg(s));
+                    v.Frame.SetWidth(w);
+                }),
+        Prop<V>("Frame.Style", [](const V& v) { return EnumName(v.Frame.Style, FRX_ENUM_NAMES_FRAMESTYLE); },
+                [](V& v, const QString& s) { v.Frame.SetStyle(TfrxFrameStyle(EnumValue(s, FRX_ENUM_NAMES_FRAMESTYLE))); }),
+        Prop<V>("Frame.DropShadow", [](const V& v) { return QString(v.Frame.DropShadow ? "True" : "False"); },
+                [](V& v, const QString& s) { v.Frame.DropShadow = frxStringToBool(s); }),
+        Prop<V>("Frame.ShadowWidth", [](const V& v) { return frxFloatToString(v.Frame.ShadowWidth); },
+                [](V& v, const QString& s) { v.Frame.ShadowWidth = frxStringToFloat(s); }),
+        Prop<V>("URL", [](const V& v) { return v.URL; }, [](V& v, const QString& s) { v.URL = s; }),
+        Prop<V>("Printable", [](const V& v) { return QString(v.Printable ? "True" : "False"); },
+                [](V& v, const QString& s) { v.Printable = frxStringToBool(s); }),
+        Prop<V>("Visible", [](const V& v) { return QString(v.Visible ? "True" : "False"); },
+                [](V& v, const QString& s) { v.Visible = frxStringToBool(s); }),
+    };
+    return c;
+}
+
+#define FRX_MEMO_BOOL(NAME, FIELD)                                                                  \
+    Prop<M>(NAME, [](const M& v) { return QString(v.FIELD ? "True" : "False"); },                  \
+            [](M& v, const QString& s) { v.FIELD = frxStringToBool(s); })
+#define FRX_MEMO_NUM(NAME, FIELD)                                                                   \
+    Prop<M>(NAME, [](const M& v) { return frxFloatToString(v.FIELD); },                             \
+            [](M& v, const QString& s) { v.FIELD = frxStringToFloat(s); })
+
+TfrxViewClass MemoClass()
+{
+    using M = TfrxMemoView;
+    TfrxViewClass c;
+    c.ClassName = QStringLiteral("TfrxMemoView");
+    c.ParentName = QStringLiteral("TfrxView");
+    c.Create = [] { return std::make_unique<TfrxMemoView>(); };
+    c.Properties = {
+        Prop<M>("Font.Name", [](const M& v) { return v.Font.Name; }, [](M& v, const QString& s) { v.Font.Name = s; }),
+        Prop<M>("Font.Size", [](const M& v) { return QString::number(v.Font.Size); },
+                [](M& v, const QString& s) {
+                    const double d = frxStringToFloat(s);
+                    if (d < 1 || d > 1000)
+                        throw EfrxReportError(QStringLiteral("Invalid property value: %1").arg(s));
+                    v.Font.Size = int(d);
+                }),
+        Prop<M>("Font.Style", [](const M& v) { return SetName(v.Font.Style, FRX_SET_FONTSTYLES); },
+                [](M& v, const QString& s) { v.Font.Style = SetValue(s, FRX_SET_FONTSTYLES); }),
+        Prop<M>("Font.Color", [](const M& v) { return frxColorToString(v.Font.Color); },
+                [](M& v, const QString& s) { v.Font.Color = frxStringToColor(s); }),
+        Prop<M>("HAlign", [](const M& v) { return EnumName(v.HAlign, {"haLeft", "haRight", "haCenter", "haBlock"}); },
+                [](M& v, const QString& s) { v.HAlign = TfrxHAlign(EnumValue(s, {"haLeft", "haRight", "haCenter", "haBlock"})); }),
+        Prop<M>("VAlign", [](const M& v) { return EnumName(v.VAlign, {"vaTop", "vaBottom", "vaCenter"}); },
+                [](M& v, const QString& s) { v.VAlign = TfrxVAlign(EnumValue(s, {"vaTop", "vaBottom", "vaCenter"})); }),
+        Prop<M>("Rotation", [](const M& v) { return QString::number(v.Rotation); },
+                [](M& v, const QString& s) { v.Rotation = int(frxStringToFloat(s)) % 360; }),
+        Prop<M>("WordWrap", [](const M& v) { return QString(v.WordWrap ? "True" : "False"); },
+                [](M& v, const QString& s) { v.SetWordWrap(frxStringToBool(s)); }),
+        Prop<M>("AutoWidth", [](const M& v) { return QString(v.AutoWidth ? "True" : "False"); },
+                [](M& v, const QString& s) { v.SetAutoWidth(frxStringToBool(s)); }),
+        FRX_MEMO_BOOL("WordBreak", WordBreak),
+        FRX_MEMO_BOOL("AllowHTMLTags", AllowHTMLTags),
+        FRX_MEMO_BOOL("AllowExpressions", AllowExpressions),
+        FRX_MEMO_BOOL("WYSIWYG", WYSIWYG),
+        FRX_MEMO_BOOL("Clipped", Clipped),
+        FRX_MEMO_BOOL("RTLReading", RTLReading),
+        FRX_MEMO_BOOL("Underlines", Underlines),
+        FRX_MEMO_NUM("GapX", GapX),
+        FRX_MEMO_NUM("GapY", GapY),
+        FRX_MEMO_NUM("LineSpacing", LineSpacing),
+        FRX_MEMO_NUM("CharSpacing", CharSpacing),
+        FRX_MEMO_NUM("ParagraphGap", ParagraphGap),
+        Prop<M>("StretchMode",
+                [](const M& v) { return EnumName(v.StretchMode, {"smDontStretch", "smActualHeight", "smMaxHeight"}); },
+                [](M& v, const QString& s) {
+                    v.StretchMode = TfrxStretchMode(EnumValue(s, {"smDontStretch", "smActualHeight", "smMaxHeight"}));
+                }),
+    };
+    return c;
+}
+
+TfrxViewClass ShapeClass()
+{
+    using S = TfrxShapeView;
+    TfrxViewClass c;
+    c.ClassName = QStringLiteral("TfrxShapeView");
+    c.ParentName = QStringLiteral("TfrxView");
+    c.Create = [] { return std::make_unique<TfrxShapeView>(); };
+#define FRX_SHAPES {"skRectangle", "skRoundRectangle", "skEllipse", "skTriangle", "skDiamond", "skDiagonal1", "skDiagonal2"}
+    c.Properties = {
+        Prop<S>("Shape", [](const S& v) { return EnumName(v.Shape, FRX_SHAPES); },
+                [](S& v, const QString& s) { v.Shape = TfrxShapeKind(EnumValue(s, FRX_SHAPES)); }),
+        Prop<S>("Curve", [](const S& v) { return frxFloatToString(v.Curve); },
+                [](S& v, const QString& s) { v.Curve = frxStringToFloat(s); }),
+    };
+#undef FRX_SHAPES
+    return c;
+}
+
+TfrxViewClass LineClass()
+{
+    using L = TfrxLineView;
+    TfrxViewClass c;
+    c.ClassName = QStringLiteral("TfrxLineView");
+    c.ParentName = QStringLiteral("TfrxView");
+    c.Create = [] { return std::make_unique<TfrxLineView>(); };
+    c.Properties = {
+        Prop<L>("ArrowStart", [](const L& v) { return QString(v.ArrowStart ? "True" : "False"); },
+                [](L& v, const QString& s) { v.ArrowStart = frxStringToBool(s); }),
+        Prop<L>("ArrowEnd", [](const L& v) { return QString(v.ArrowEnd ? "True" : "False"); },
+                [](L& v, const QString& s) { v.ArrowEnd = frxStringToBool(s); }),
+    };
+    return c;
+}
+
+TfrxViewClass CheckBoxClass()
+{
+    using C = TfrxCheckBoxView;
+    TfrxViewClass c;
+    c.ClassName = QStringLiteral("TfrxCheckBoxView");
+    c.ParentName = QStringLiteral("TfrxView");
+    c.Create = [] { return std::make_unique<TfrxCheckBoxView>(); };
+    c.Properties = {
+        Prop<C>("Checked", [](const C& v) { return QString(v.Checked ? "True" : "False"); },
+                [](C& v, const QString& s) { v.Checked = frxStringToBool(s); }),
+    };
+    return c;
+}
+
+const TfrxViewClass* FindClassLocked(ViewClasses& c, const QString& name)
+{
+    for (const auto& it : c.items)
+        if (it->ClassName.compare(name, Qt::CaseInsensitive) == 0)
+            return it.get();
+    return nullptr;
+}
+
+// The property of that name in the class or its ancestors.
+const TfrxViewProperty* FindProperty(const TfrxViewClass* cls, const QString& name)
+{
+    for (int depth = 0; cls && depth < 16; ++depth) {
+        for (const TfrxViewProperty& p : cls->Properties)
+            if (p.Name.compare(name, Qt::CaseInsensitive) == 0)
+                return &p;
+        cls = cls->ParentName.isEmpty() ? nullptr : frxFindViewClass(cls->ParentName);
+    }
+    return nullptr;
+}
+
+// Every property of the class, ancestors' first.
+std::vector<const TfrxViewProperty*> AllProperties(const TfrxViewClass* cls)
+{
+    std::vector<const TfrxViewClass*> chain;
+    for (int depth = 0; cls && depth < 16; ++depth) {
+        chain.insert(chain.begin(), cls);
+        cls = cls->ParentName.isEmpty() ? nullptr : frxFindViewClass(cls->ParentName);
+    }
+    std::vector<const TfrxViewProperty*> r;
+    for (const TfrxViewClass* c : chain)
+        for (const TfrxViewProperty& p : c->Properties)
+            r.push_back(&p);
+    return r;
+}
+} // namespace
+
+void frxRegisterViewClass(TfrxViewClass cls)
+{
+    ViewClasses& c = Classes();
+    QMutexLocker lock(&c.lock);
+    for (auto& it : c.items)
+        if (it->ClassName.compare(cls.ClassName, Qt::CaseInsensitive) == 0) {
+            // replaced in place: pointers handed out stay valid
+            *it = std::move(cls);
+            return;
+        }
+    c.items.push_back(std::make_unique<TfrxViewClass>(std::move(cls)));
+}
+
+void frxUnregisterViewClass(const QString& className)
+{
+    ViewClasses& c = Classes();
+    QMutexLocker lock(&c.lock);
+    // the entry stays (views may still point at it) but can no longer be made
+    for (auto& it : c.items)
+        if (it->ClassName.compare(className, Qt::CaseInsensitive) == 0)
+            it->Create = nullptr;
+}
+
+const TfrxViewClass* frxFindViewClass(const QString& className)
+{
+    ViewClasses& c = Classes();
+    QMutexLocker lock(&c.lock);
+    const TfrxViewClass* r = FindClassLocked(c, className);
+    return r && r->Create ? r : nullptr;
+}
+
+void frxRegisterStandardViews()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (TfrxViewClass (*make)() : {ViewClass, MemoClass, ShapeClass, LineClass, CheckBoxClass})
+            frxRegisterViewClass(make());
+    });
+}
+
+void frxSetViewProperty(TfrxView& view, const QString& name, const QString& value)
+{
+    const TfrxViewProperty* p = FindProperty(frxFindViewClass(QLatin1String(view.ClassName())), name);
+    if (!p || !p->Set)
+        throw EfrxReportError(QStringLiteral("%1: unknown property %2").arg(QLatin1String(view.ClassName()), name));
+    p->Set(view, value);
+}
+
+QString frxGetViewProperty(const TfrxView& view, const QString& name)
+{
+    const TfrxViewProperty* p = FindProperty(frxFindViewClass(QLatin1String(view.ClassName())), name);
+    if (!p || !p->Get)
+        throw EfrxReportError(QStringLiteral("%1: unknown property %2").arg(QLatin1String(view.ClassName()), name));
+    return p->Get(view);
+}
+
+// ---------------------------------------------------------------- reading and writing templates
+
+namespace {
+constexpr int kMaxBandDepth = 8;
+constexpr size_t kMaxTemplateBytes = 64u << 20;
+
+[[noreturn]] void TemplateError(const QString& msg)
+{
+    throw EfrxReportError(QStringLiteral("Invalid report template: %1").arg(msg));
+}
+
+QString Attr(const pugi::xml_node& n, const char* name)
+{
+    return QString::fromUtf8(n.attribute(name).value());
+}
+
+double AttrFloat(const pugi::xml_node& n, const char* name, double def)
+{
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a)
+        return def;
+    const double v = frxStringToFloat(QString::fromUtf8(a.value()));
+    if (v < 0 || v > 100000)
+        TemplateError(QStringLiteral("%1 out of range").arg(QLatin1String(name)));
+    return v;
+}
+
+bool AttrBool(const pugi::xml_node& n, const char* name, bool def)
+{
+    pugi::xml_attribute a = n.attribute(name);
+    return a ? frxStringToBool(QString::fromUtf8(a.value())) : def;
+}
+
+const std::pair<const char*, TfrxBandType> kBandNames[] = {
+    {"ReportTitle", btReportTitle}, {"PageHeader", btPageHeader}, {"Header", btHeader}, {"Data", btData},
+    {"Footer", btFooter},           {"PageFooter", btPageFooter}, {"ReportSummary", btReportSummary}};
+
+const char* BandName(TfrxBandType t)
+{
+    for (const auto& b : kBandNames)
+        if (b.second == t)
+            return b.first;
+    return "Data";
+}
+
+std::unique_ptr<TfrxView> ReadView(const pugi::xml_node& n)
+{
+    const QString cls = Attr(n, "class");
+    const TfrxViewClass* vc = frxFindViewClass(cls);
+    if (!vc)
+        TemplateError(QStringLiteral("unknown view class \"%1\"").arg(cls));
+    std::unique_ptr<TfrxView> v = vc->Create();
+    for (pugi::xml_attribute a : n.attributes()) {
+        const QString name = QString::fromUtf8(a.name());
+        if (name == QLatin1String("class"))
+            continue;
+        frxSetViewProperty(*v, name, QString::fromUtf8(a.value()));
+    }
+    if (auto* memo = dynamic_cast<TfrxMemoView*>(v.get()))
+        memo->Text = QString::fromUtf8(n.child_value());
+    return v;
+}
+
+std::unique_ptr<TfrxBand> ReadBand(const pugi::xml_node& n, int depth)
+{
+    if (depth > kMaxBandDepth)
+        TemplateError(QStringLiteral("bands nested too deeply"));
+    auto b = std::make_unique<TfrxBand>();
+    const QString type = Attr(n, "type");
+    bool known = false;
+    for (const auto& bn : kBandNames)
+        if (type == QLatin1String(bn.first)) {
+            b->BandType = bn.second;
+            known = true;
+        }
+    if (!known)
+        TemplateError(QStringLiteral("unknown band type \"%1\"").arg(type));
+    b->Name = Attr(n, "Name");
+    b->Height = AttrFloat(n, "Height", 0);
+    b->Stretched = AttrBool(n, "Stretched", false);
+    b->StartNewPage = AttrBool(n, "StartNewPage", false);
+    b->PrintOnFirstPage = AttrBool(n, "PrintOnFirstPage", true);
+    b->Visible = AttrBool(n, "Visible", true);
+    b->DataSetName = Attr(n, "DataSet");
+    if (b->BandType == btData && b->DataSetName.isEmpty())
+        TemplateError(QStringLiteral("data band \"%1\" names no data set").arg(b->Name));
+    for (pugi::xml_node c : n.children()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        const QString tag = QString::fromUtf8(c.name());
+        if (tag == QLatin1String("view")) {
+            b->Objects.push_back(ReadView(c));
+        } else if (tag == QLatin1String("band")) {
+            std::unique_ptr<TfrxBand> child = ReadBand(c, depth + 1);
+            if (b->BandType != btData)
+                TemplateError(QStringLiteral("only a data band holds bands"));
+            if (child->BandType == btHeader && !b->Header)
+                b->Header = std::move(child);
+            else if (child->BandType == btFooter && !b->Footer)
+                b->Footer = std::move(child);
+            else if (child->BandType == btData)
+                b->Details.push_back(std::move(child));
+            else
+                TemplateError(QStringLiteral("a data band holds one header, one footer and data bands"));
+        } else {
+            TemplateError(QStringLiteral("unexpected element <%1>").arg(tag));
+        }
+    }
+    return b;
+}
+
+void WriteView(pugi::xml_node parent, const TfrxView& v)
+{
+    pugi::xml_node n = parent.append_child("view");
+    n.append_attribute("class") = v.ClassName();
+    const TfrxViewClass* vc = frxFindViewClass(QLatin1String(v.ClassName()));
+    if (!vc)
+        throw EfrxReportError(QStringLiteral("View class %1 is not registered").arg(QLatin1String(v.ClassName())));
+    const std::unique_ptr<TfrxView> fresh = vc->Create();
+    for (const TfrxViewProperty* p : AllProperties(vc)) {
+        if (!p->Get)
+            continue;
+        const QString value = p->Get(v);
+        const bool stored = p->Stored ? p->Stored(v) : value != p->Get(*fresh);
+        if (stored)
+            n.append_attribute(p->Name.toUtf8().constData()) = value.toUtf8().constData();
+    }
+    if (auto* memo = dynamic_cast<const TfrxMemoView*>(&v); memo && !memo->Text.isEmpty())
+        n.append_child(pugi::node_pcdata).set_value(memo->Text.toUtf8().constData());
+}
+
+void WriteBand(pugi::xml_node parent, const TfrxBand& b)
+{
+    pugi::xml_node n = parent.append_child("band");
+    n.append_attribute("type") = BandName(b.BandType);
+    if (!b.Name.isEmpty())
+        n.append_attribute("Name") = b.Name.toUtf8().constData();
+    n.append_attribute("Height") = frxFloatToString(b.Height).toUtf8().constData();
+    if (!b.DataSetName.isEmpty())
+        n.append_attribute("DataSet") = b.DataSetName.toUtf8().constData();
+    if (b.Stretched)
+        n.append_attribute("Stretched") = "True";
+    if (b.StartNewPage)
+        n.append_attribute("StartNewPage") = "True";
+    if (!b.PrintOnFirstPage)
+        n.append_attribute("PrintOnFirstPage") = "False";
+    if (!b.Visible)
+        n.append_attribute("Visible") = "False";
+    for (const auto& v : b.Objects)
+        WriteView(n, *v);
+    if (b.Header)
+        WriteBand(n, *b.Header);
+    for (const auto& d : b.Details)
+        WriteBand(n, *d);
+    if (b.Footer)
+        WriteBand(n, *b.Footer);
+}
+} // namespace
+
+void TfrxReportTemplate::LoadFromString(const QByteArray& xml)
+{
+    frxRegisterStandardViews();
+    if (size_t(xml.size()) > kMaxTemplateBytes)
+        TemplateError(QStringLiteral("file too large"));
+    pugi::xml_document doc;
+    // no DOCTYPE processing: entities of the file are never expanded
+    const pugi::xml_parse_result res =
+        doc.load_buffer(xml.constData(), size_t(xml.size()), pugi::parse_default & ~pugi::parse_doctype, pugi::encoding_utf8);
+    if (!res)
+        TemplateError(QString::fromUtf8(res.description()) + QStringLiteral(" at offset %1").arg(res.offset));
+    pugi::xml_node root = doc.child("report");
+    if (!root)
+        TemplateError(QStringLiteral("no <report> element"));
+    const QString version = Attr(root, "version");
+    if (!version.isEmpty() && version != QLatin1String("1"))
+        TemplateError(QStringLiteral("unsupported version %1").arg(version));
+    TfrxReportTemplate t;
+    t.Name = Attr(root, "Name");
+    t.DoublePass = AttrBool(root, "DoublePass", false);
+    try {
+        for (pugi::xml_node c : root.children()) {
+            if (c.type() != pugi::node_element)
+                continue;
+            const QString tag = QString::fromUtf8(c.name());
+            if (tag == QLatin1String("variable")) {
+                const QString name = Attr(c, "Name");
+                if (name.isEmpty())
+                    TemplateError(QStringLiteral("a variable without a name"));
+                t.Variables << TfrxTemplateVariable{name, Attr(c, "Expression")};
+            } else if (tag == QLatin1String("page")) {
+                auto p = std::make_unique<TfrxPage>();
+                p->Name = Attr(c, "Name");
+                p->PaperWidth = AttrFloat(c, "PaperWidth", 210);
+                p->PaperHeight = AttrFloat(c, "PaperHeight", 297);
+                p->LeftMargin = AttrFloat(c, "LeftMargin", 10);
+                p->TopMargin = AttrFloat(c, "TopMargin", 10);
+                p->RightMargin = AttrFloat(c, "RightMargin", 10);
+                p->BottomMargin = AttrFloat(c, "BottomMargin", 10);
+                if (c.attribute("Color"))
+                    p->Color = frxStringToColor(Attr(c, "Color"));
+                if (p->PaperWidth < 10 || p->PaperHeight < 10 ||
+                    p->TopMargin + p->BottomMargin >= p->PaperHeight || p->LeftMargin + p->RightMargin >= p->PaperWidth)
+                    TemplateError(QStringLiteral("page \"%1\" has no room inside its margins").arg(p->Name));
+                for (pugi::xml_node bn : c.children()) {
+                    if (bn.type() != pugi::node_element)
+                        continue;
+                    if (QString::fromUtf8(bn.name()) != QLatin1String("band"))
+                        TemplateError(QStringLiteral("unexpected element <%1>").arg(QString::fromUtf8(bn.name())));
+                    std::unique_ptr<TfrxBand> b = ReadBand(bn, 1);
+                    std::unique_ptr<TfrxBand>* slot = nullptr;
+                    switch (b->BandType) {
+                    case btReportTitle: slot = &p->ReportTitle; break;
+                    case btPageHeader: slot = &p->PageHeader; break;
+                    case btPageFooter: slot = &p->PageFooter; break;
+                    case btReportSummary: slot = &p->ReportSummary; break;
+                    case btData: p->DataBands.push_back(std::move(b)); break;
+                    default: TemplateError(QStringLiteral("a header or footer belongs inside a data band"));
+                    }
+                    if (slot) {
+                        if (*slot)
+                            TemplateError(QStringLiteral("page \"%1\" has two %2 bands").arg(p->Name, QLatin1String(BandName(b->BandType))));
+                        *slot = std::move(b);
+                    }
+                }
+                t.Pages.push_back(std::move(p));
+            } else {
+                TemplateError(QStringLiteral("unexpected element <%1>").arg(tag));
+            }
+        }
+    } catch (const EfrxReportError& e) {
+        if (e.Message().startsWith(QLatin1String("Invalid report template")))
+            throw;
+        TemplateError(e.Message());
+    }
+    *this = std::move(t);
+}
+
+QByteArray TfrxReportTemplate::SaveToString() const
+{
+    frxRegisterStandardViews();
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node root = doc.append_child("report");
+    root.append_attribute("version") = "1";
+    if (!Name.isEmpty())
+        root.append_attribute("Name") = Name.toUtf8().constData();
+    if (DoublePass)
+        root.append_attribute("DoublePass") = "True";
+    for (const TfrxTemplateVariable& v : Variables) {
+        pugi::xml_node n = root.append_child("variable");
+        n.append_attribute("Name") = v.Name.toUtf8().constData();
+        n.append_attribute("Expression") = v.Expression.toUtf8().constData();
+    }
+    for (const auto& p : Pages) {
+        pugi::xml_node n = root.append_child("page");
+        if (!p->Name.isEmpty())
+            n.append_attribute("Name") = p->Name.toUtf8().constData();
+        const std::pair<const char*, double> dims[] = {
+            {"PaperWidth", p->PaperWidth}, {"PaperHeight", p->PaperHeight}, {"LeftMargin", p->LeftMargin},
+            {"TopMargin", p->TopMargin},   {"RightMargin", p->RightMargin}, {"BottomMargin", p->BottomMargin}};
+        for (const auto& d : dims)
+            n.append_attribute(d.first) = frxFloatToString(d.second).toUtf8().constData();
+        if (p->Color != clNone)
+            n.append_attribute("Color") = frxColorToString(p->Color).toUtf8().constData();
+        for (const TfrxBand* b : {p->ReportTitle.get(), p->PageHeader.get()})
+            if (b)
+                WriteBand(n, *b);
+        for (const auto& b : p->DataBands)
+            WriteBand(n, *b);
+        for (const TfrxBand* b : {p->ReportSummary.get(), p->PageFooter.get()})
+            if (b)
+                WriteBand(n, *b);
+    }
+    struct Writer : pugi::xml_writer {
+        QByteArray data;
+        void write(const void* d, size_t n) override { data.append(static_cast<const char*>(d), qsizetype(n)); }
+    } w;
+    doc.save(w, "  ", pugi::format_default, pugi::encoding_utf8);
+    return w.data;
+}
+
+// ---------------------------------------------------------------- expression source
+
+namespace {
+enum SysVar { svPage, svPageAll, svTotalPages, svTotalPagesAll, svLine, svLineAll, svDate, svTime, svCount };
+const char* const kSysVarNames[] = {"Page", "Page#", "TotalPages", "TotalPages#", "Line", "Line#", "Date", "Time"};
+} // namespace
+
+// What expressions of a template see: system variables, fields of the data
+// sets ("DataSet.Field"), report and template variables, script constants,
+// names left to OnGetValue, and the script's methods as functions.
+class TfrxExpressionSource : public TInterfacedObject,
+                             public IADStanExpressionDataSource,
+                             public IADStanExpressionFunctionSource {
+    HB_CLASS(TfrxExpressionSource, TInterfacedObject)
+public:
+    explicit TfrxExpressionSource(TfrxReportEngine* engine) : FEngine(engine) {}
+
+    enum Kind { kSystem, kField, kVariable, kTemplateVariable, kConst, kCallback };
+    struct Var {
+        Kind kind = kCallback;
+        int sys = 0;
+        TfrxDataSet* ds = nullptr;
+        QString name;   // field, variable or callback name
+        Variant value;  // constants
+    };
+
+    void Reset()
+    {
+        FVars.clear();
+        FIndex.clear();
+        FCache.clear();
+        FTemplateValues.clear();
+    }
+
+    int GetVarIndex(const QString& name) override
+    {
+        const QString key = name.toUpper();
+        auto it = FIndex.constFind(key);
+        if (it != FIndex.constEnd())
+            return it.value();
+        Var v;
+        bool found = false;
+        for (int i = 0; i < svCount && !found; ++i)
+            if (name.compare(QLatin1String(kSysVarNames[i]), Qt::CaseInsensitive) == 0) {
+                v.kind = kSystem;
+                v.sys = i;
+                found = true;
+            }
+        if (!found) {
+            const qsizetype dot = name.indexOf(u'.');
+            if (dot > 0) {
+                TfrxDataSet* ds = FEngine->FindDataSet(name.left(dot));
+                QString field = name.mid(dot + 1);
+                if (field.size() >= 2 && field.front() == u'"' && field.back() == u'"')
+                    field = field.mid(1, field.size() - 2);
+                if (ds && ds->HasField(field)) {
+                    v.kind = kField;
+                    v.ds = ds;
+                    v.name = field;
+                    found = true;
+                }
+            }
+        }
+        if (!found && FEngine->FVariables.contains(key)) {
+            v.kind = kVariable;
+            v.name = key;
+            found = true;
+        }
+        if (!found)
+            for (const TfrxTemplateVariable& tv : FEngine->FTemplate.Variables)
+                if (tv.Name.compare(name, Qt::CaseInsensitive) == 0) {
+                    v.kind = kTemplateVariable;
+                    v.name = tv.Name;
+                    found = true;
+                    break;
+                }
+        if (!found && FEngine->FScript->FindConst(name, v.value)) {
+            v.kind = kConst;
+            found = true;
+        }
+        if (!found) {
+            // a script function called without brackets is no variable
+            const TfrxScriptMethod* m = FEngine->FScript->FindMethod(name);
+            if (!FEngine->OnGetValue || (m && m->MinArgs() == 0))
+                return -1;
+            v.kind = kCallback;
+            v.name = name;
+        }
+        FVars.push_back(v);
+        FIndex.insert(key, int(FVars.size()) - 1);
+        return int(FVars.size()) - 1;
+    }
+    TADDataType GetVarType(int) override { return dtUnknown; }
+    TADExpressionScopeKind GetVarScope(int) override { return ckField; }
+    Variant GetVarData(int index) override
+    {
+        if (index < 0 || index >= int(FVars.size()))
+            return Variant::Null();
+        const Var& v = FVars[size_t(index)];
+        switch (v.kind) {
+        case kSystem: return FEngine->SystemVariable(v.sys);
+        case kField: return v.ds->GetValue(v.name);
+        case kVariable: return FEngine->FVariables.value(v.name);
+        case kTemplateVariable: return TemplateVariable(v.name);
+        case kConst: return v.value;
+        case kCallback: {
+            Variant value = Variant::Null();
+            if (FEngine->OnGetValue)
+                FEngine->OnGetValue(v.name, value);
+            return value;
+        }
+        }
+        return Variant::Null();
+    }
+    void SetVarData(int, const Variant&) override {}
+    Variant GetSubAggregateValue(int) override { return Variant::Null(); }
+    void* GetPosition() override { return nullptr; }
+    void SetPosition(void*) override {}
+    int GetRowNum() override { return FEngine->FLine; }
+    QString GetDatabase() override { return QString(); }
+    QString GetUser() override { return QString(); }
+
+    int GetFuncIndex(const QString& name, int& minArgs, int& maxArgs) override
+    {
+        const TfrxScriptMethod* m = FEngine->FScript->FindMethod(name);
+        if (!m)
+            return -1;
+        minArgs = m->MinArgs();
+        maxArgs = int(m->Params.size());
+        for (int i = 0; i < int(FFuncs.size()); ++i)
+            if (FFuncs[size_t(i)] == m)
+                return i;
+        FFuncs.push_back(m);
+        return int(FFuncs.size()) - 1;
+    }
+    Variant CallFunc(int index, const QList<Variant>& args) override
+    {
+        return FEngine->FScript->CallMethod(FFuncs[size_t(index)]->Name, args);
+    }
+
+    Variant Evaluate(const QString& expression)
+    {
+        auto it = FCache.constFind(expression);
+        if (it == FCache.constEnd()) {
+            IPtr<IADStanExpressionEvaluator> e = CreateExpressionParser()->Prepare(
+                IPtr<IADStanExpressionDataSource>(this), expression, {}, {poDefaultExpr}, QString());
+            it = FCache.insert(expression, e);
+        }
+        return it.value()->Evaluate();
+    }
+
+    // Drops the prepared expressions (they hold references to this source).
+    void ClearCache() { FCache.clear(); }
+    void ClearFunctions() { FFuncs.clear(); }
+
+private:
+    Variant TemplateVariable(const QString& name)
+    {
+        if (FInTemplateVariable.contains(name))
+            throw EfrxReportError(QStringLiteral("Variable %1 refers to itself").arg(name));
+        for (const TfrxTemplateVariable& tv : FEngine->FTemplate.Variables)
+            if (tv.Name == name) {
+                FInTemplateVariable << name;
+                struct Pop {
+                    QStringList& l;
+                    ~Pop() { l.removeLast(); }
+                } pop{FInTemplateVariable};
+                return Evaluate(tv.Expression);
+            }
+        return Variant::Null();
+    }
+
+    TfrxReportEngine* FEngine;
+    std::vector<Var> FVars;
+    QHash<QString, int> FIndex;
+    QHash<QString, IPtr<IADStanExpressionEvaluator>> FCache;
+    QHash<QString, Variant> FTemplateValues;
+    std::vector<const TfrxScriptMethod*> FFuncs;
+    QStringList FInTemplateVariable;
+};
+
+// ---------------------------------------------------------------- engine
+
+TfrxReportEngine::TfrxReportEngine() : FScript(std::make_unique<TfrxScript>())
+{
+    frxRegisterStandardViews();
+    FSource = IPtr<TfrxExpressionSource>(new TfrxExpressionSource(this));
+    FScript->CreateModules();
+}
+
+TfrxReportEngine::~TfrxReportEngine()
+{
+    // prepared expressions hold the source; drop them so it can go
+    FSource->ClearCache();
+}
+
+void TfrxReportEngine::LoadFromString(const QByteArray& xml)
+{
+    FTemplate.LoadFromString(xml);
+    FSource->Reset();
+}
+
+void TfrxReportEngine::LoadFromFile(const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EfrxReportError(QStringLiteral("Cannot open file \"%1\"").arg(fileName));
+    if (f.size() > qint64(kMaxTemplateBytes))
+        TemplateError(QStringLiteral("file too large"));
+    LoadFromString(f.readAll());
+    FFileName = fileName;
+}
+
+void TfrxReportEngine::SaveToFile(const QString& fileName) const
+{
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly))
+        throw EfrxReportError(QStringLiteral("Cannot create file \"%1\"").arg(fileName));
+    f.write(FTemplate.SaveToString());
+    if (!f.commit())
+        throw EfrxReportError(QStringLiteral("Cannot write file \"%1\"").arg(fileName));
+}
+
+void TfrxReportEngine::AddDataSet(TfrxDataSet* dataSet)
+{
+    if (dataSet && !FDataSets.contains(dataSet))
+        FDataSets.append(dataSet);
+    FSource->Reset();
+}
+
+void TfrxReportEngine::RemoveDataSet(TfrxDataSet* dataSet)
+{
+    FDataSets.removeAll(dataSet);
+    FSource->Reset();
+}
+
+TfrxDataSet* TfrxReportEngine::FindDataSet(const QString& userName) const
+{
+    for (TfrxDataSet* d : FDataSets)
+        if (d->UserName.compare(userName, Qt::CaseInsensitive) == 0)
+            return d;
+    return nullptr;
+}
+
+void TfrxReportEngine::SetVariable(const QString& name, const Variant& value)
+{
+    const QString key = name.toUpper();
+    const bool known = FVariables.contains(key);
+    FVariables.insert(key, value);
+    if (!known)
+        FSource->Reset();
+}
+
+void TfrxReportEngine::AddFunction(const QString& syntax, const QString& category, const QString& description)
+{
+    FScript->AddMethod(
+        syntax,
+        [this](const QString& name, const VariantArray& params) {
+            return OnUserFunction ? OnUserFunction(name.toUpper(), params) : Variant::Null();
+        },
+        category, description);
+    FSource->ClearFunctions();
+    FSource->Reset();
+}
+
+Variant TfrxReportEngine::SystemVariable(int which) const
+{
+    switch (which) {
+    case svPage: return Variant(FPage);
+    case svPageAll: return Variant(FFirstPageIndex + FPage);
+    case svTotalPages: return Variant(FTotalPages);
+    case svTotalPagesAll: return Variant(FTotalAll);
+    case svLine: return Variant(FLine);
+    case svLineAll: return Variant(FLineAll);
+    case svDate: return Variant(TDateTime(Date()));
+    case svTime: return Variant(TDateTime(Time()));
+    default: return Variant::Null();
+    }
+}
+
+Variant TfrxReportEngine::Calc(const QString& expression)
+{
+    return FSource->Evaluate(expression);
+}
+
+QString TfrxReportEngine::ExpandText(const QString& text)
+{
+    if (!text.contains(u'['))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text[i];
+        if (c != u'[') {
+            out += c;
+            ++i;
+            continue;
+        }
+        // the matching bracket, with nested brackets and quoted texts inside
+        int depth = 0;
+        bool quoted = false;
+        qsizetype j = i;
+        for (; j < n; ++j) {
+            const QChar d = text[j];
+            if (d == u'\'')
+                quoted = !quoted;
+            else if (!quoted && d == u'[')
+                ++depth;
+            else if (!quoted && d == u']' && --depth == 0)
+                break;
+        }
+        if (j >= n) {   // no closing bracket: the rest is plain text
+            out += text.mid(i);
+            break;
+        }
+        const QString expr = text.mid(i + 1, j - i - 1);
+        if (!expr.trimmed().isEmpty())
+            out += VarToStr(Calc(expr));
+        i = j + 1;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- band engine
+
+static double MmToPx(double mm)
+{
+    return mm * 96.0 / 25.4;
+}
+
+double TfrxReportEngine::FooterTop() const
+{
+    const double bottom = MmToPx(FCurTemplatePage->PaperHeight - FCurTemplatePage->BottomMargin);
+    const TfrxBand* f = FCurTemplatePage->PageFooter.get();
+    return f && f->Visible ? bottom - f->Height : bottom;
+}
+
+void TfrxReportEngine::StartPage()
+{
+    auto p = std::make_unique<TfrxReportPage>();
+    p->Width = MmToPx(FCurTemplatePage->PaperWidth);
+    p->Height = MmToPx(FCurTemplatePage->PaperHeight);
+    p->LeftMargin = FCurTemplatePage->LeftMargin;
+    p->TopMargin = FCurTemplatePage->TopMargin;
+    p->RightMargin = FCurTemplatePage->RightMargin;
+    p->BottomMargin = FCurTemplatePage->BottomMargin;
+    p->Color = FCurTemplatePage->Color;
+    FCurPage = FTarget->AddPage(std::move(p));
+    ++FPage;
+    FCurY = MmToPx(FCurTemplatePage->TopMargin);
+    TfrxBand* header = FCurTemplatePage->PageHeader.get();
+    if (header && (FPage > 1 || header->PrintOnFirstPage)) {
+        FInPageBand = true;
+        ShowBand(header);
+        FInPageBand = false;
+    }
+}
+
+void TfrxReportEngine::EndPage()
+{
+    if (TfrxBand* footer = FCurTemplatePage->PageFooter.get()) {
+        FInPageBand = true;
+        FCurY = FooterTop();
+        ShowBand(footer);
+        FInPageBand = false;
+    }
+}
+
+void TfrxReportEngine::ShowBand(TfrxBand* band)
+{
+    if (!band || !band->Visible)
+        return;
+    const double left = MmToPx(FCurTemplatePage->LeftMargin);
+    std::vector<std::unique_ptr<TfrxView>> views;
+    views.reserve(band->Objects.size());
+    double height = band->Height;
+    for (const auto& proto : band->Objects) {
+        if (!proto->Visible)
+            continue;
+        std::unique_ptr<TfrxView> v = proto->Clone();
+        if (auto* memo = dynamic_cast<TfrxMemoView*>(v.get())) {
+            if (memo->AllowExpressions)
+                memo->Text = ExpandText(memo->Text);
+            if (band->Stretched && memo->StretchMode != smDontStretch) {
+                const double h = memo->CalcHeight();
+                if (memo->StretchMode == smActualHeight || h > memo->Height)
+                    memo->Height = h;
+                height = std::max(height, memo->AbsTop + memo->Height);
+            }
+        }
+        views.push_back(std::move(v));
+    }
+    if (band->Stretched)
+        for (auto& v : views)
+            if (auto* memo = dynamic_cast<TfrxMemoView*>(v.get()); memo && memo->StretchMode == smMaxHeight)
+                memo->Height = height - memo->AbsTop;
+    // a band that does not fit goes to the next page (unless the page is
+    // still empty: a band taller than a page is cut by the page's edge)
+    const double bodyTop = MmToPx(FCurTemplatePage->TopMargin);
+    if (!FInPageBand && FCurY + height > FooterTop() + 0.01 && FCurY > bodyTop + 0.01 &&
+        !(FCurTemplatePage->PageHeader && FCurY <= bodyTop + FCurTemplatePage->PageHeader->Height + 0.01)) {
+        EndPage();
+        StartPage();
+    }
+    for (auto& v : views) {
+        v->AbsLeft += left;
+        v->AbsTop += FCurY;
+        FCurPage->Objects.push_back(std::move(v));
+    }
+    FCurY += height;
+}
+
+void TfrxReportEngine::RunDataBand(TfrxBand& band)
+{
+    if (!band.Visible)
+        return;
+    TfrxDataSet* ds = FindDataSet(band.DataSetName);
+    if (!ds)
+        throw EfrxReportError(QStringLiteral("Data set \"%1\" of band %2 is not available").arg(band.DataSetName, band.Name));
+    ds->First();
+    if (ds->Eof())
+        return;
+    ShowBand(band.Header.get());
+    int line = 0;
+    const int savedLine = FLine;
+    while (!ds->Eof()) {
+        ++line;
+        ++FLineAll;
+        FLine = line;
+        if (band.StartNewPage && line > 1) {
+            EndPage();
+            StartPage();
+        }
+        ShowBand(&band);
+        for (const auto& d : band.Details) {
+            RunDataBand(*d);
+            FLine = line;
+        }
+        ds->Next();
+    }
+    ShowBand(band.Footer.get());
+    FLine = savedLine;
+}
+
+void TfrxReportEngine::RunPage(TfrxPage& page)
+{
+    FCurTemplatePage = &page;
+    StartPage();
+    ShowBand(page.ReportTitle.get());
+    for (const auto& b : page.DataBands)
+        RunDataBand(*b);
+    ShowBand(page.ReportSummary.get());
+    EndPage();
+}
+
+void TfrxReportEngine::RunPass(TfrxReport& target, bool, int firstPageIndex)
+{
+    FTarget = &target;
+    FFirstPageIndex = firstPageIndex;
+    FPage = 0;
+    FLine = 0;
+    FLineAll = 0;
+    struct Reset {
+        TfrxReportEngine* e;
+        ~Reset()
+        {
+            e->FTarget = nullptr;
+            e->FCurPage = nullptr;
+            e->FCurTemplatePage = nullptr;
+            e->FInPageBand = false;
+        }
+    } reset{this};
+    for (const auto& p : FTemplate.Pages)
+        RunPage(*p);
+}
+
+void TfrxReportEngine::PrepareReport(bool clearLastReport)
+{
+    if (clearLastReport) {
+        FPrepared.Pages.clear();
+        FPrepared.Outline.Children.clear();
+        FPrepared.Anchors.clear();
+    }
+    FPrepared.Name = FTemplate.Name;
+    FPrepared.FileName = FFileName;
+    FSource->ClearCache();
+    if (OnBeginDoc)
+        OnBeginDoc();
+    const int first = FPrepared.PageCount();
+    FTotalPages = 0;
+    FTotalAll = 0;
+    if (DoublePass()) {
+        TfrxReport scratch;
+        RunPass(scratch, false, first);
+        FTotalPages = scratch.PageCount();
+        FTotalAll = first + FTotalPages;
+    }
+    RunPass(FPrepared, true, first);
+    if (!DoublePass()) {
+        FTotalPages = FPrepared.PageCount() - first;
+        FTotalAll = FPrepared.PageCount();
+    }
+    for (TfrxDataSet* d : FDataSets)
+        if (auto* db = dynamic_cast<TfrxDBDataset*>(d); db && db->CloseDataSource && db->DataSet)
+            db->DataSet->Close();
+}

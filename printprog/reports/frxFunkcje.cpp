@@ -1,0 +1,62 @@
+#include "printprog/reports/frxFunkcje.h"
+
+Variant TfrxFunction::Execute(const Variant& params) const
+{
+    if (!OnExecute)
+        return Variant::Null();
+    const Variant copy = params;
+    return OnExecute(copy);
+}
+
+TfrxFunction& TfrxFunctions::AddFunction(const QString& name, const QString& syntax, const QString& hint,
+                                         const QString& group, TfrxFunctionExecute execute)
+{
+    auto f = std::make_unique<TfrxFunction>();
+    f->FunctionName = name;
+    f->FunctionSyntax = syntax;
+    f->FunctionHint = hint;
+    f->FunctionGroup = group;
+    f->OnExecute = std::move(execute);
+    FItems.push_back(std::move(f));
+    return *FItems.back();
+}
+
+const TfrxFunction* TfrxFunctions::FindFunction(const QString& name) const
+{
+    for (const auto& f : FItems)
+        if (f->FunctionName.compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Variant TfrxFunctions::Execute(const QString& methodName, const Variant& params) const
+{
+    const TfrxFunction* f = FindFunction(methodName);
+    return f ? f->Execute(params) : Variant::Null();
+}
+
+void TfrxFunctionsGroup::Initialize()
+{
+    FunctionsCreate();
+    FunctionsRegister();
+}
+
+void TfrxFunctionsGroup::FunctionsRegister()
+{
+    if (!FScript)
+        return;
+    // from the last added to the first: of two functions with one name the
+    // script's latest registration (the first added) answers
+    for (int i = FFunctions.Count() - 1; i >= 0; --i) {
+        const TfrxFunction& f = FFunctions.Items(i);
+        FScript->AddMethod(
+            f.FunctionSyntax,
+            [this](const QString& name, const VariantArray& params) { return CallFunction(name, params); },
+            f.FunctionGroup, f.FunctionHint);
+    }
+}
+
+Variant TfrxFunctionsGroup::CallFunction(const QString& methodName, const VariantArray& params)
+{
+    return FFunctions.Execute(methodName, Variant(params));
+}
