@@ -84,6 +84,10 @@ void ADDataSetSetRangeEqual(TMemTable* dataSet, const QList<Variant>& values) { 
 
 void RegisterHbADMemTableTypes()
 {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
     ClassRegistrar<TCustomHbADMemTable>(false);
     ClassRegistrar<THbADMemTable>().Property<THbCustomDataSetScheme*>(QStringLiteral("Scheme"),
                                                                       &TCustomHbADMemTable::Scheme,

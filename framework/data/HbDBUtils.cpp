@@ -5,6 +5,7 @@
 #include "framework/data/HbDataSetRefresh.h"
 #include "platform/rtl/Format.h"
 #include <QtGlobal>
+#include <array>
 #include <cmath>
 
 // ---------------------------------------------------------------- enumerators
@@ -1500,6 +1501,219 @@ void THbCustomStandardDataSetControler::AssignTo(TPersistent* dest) const
     d->SetRefreshService(FRefreshService);
 }
 
+// ================================================================ data-set creators
+
+THbCustomDataSetControler* THbCustomDataSetControlerCreator::CreateControler(THbCustomDataSetCreator* dataSetCreator)
+{
+    if (!FControlerClass)
+        return nullptr;
+    TObject* o = FControlerClass->Create();
+    auto* c = dynamic_cast<THbCustomDataSetControler*>(o);
+    if (!c) {
+        delete o;
+        RaiseItemClassError(FControlerClass, THbCustomDataSetControler::StaticClass());
+    }
+    try {
+        PrepareControler(c);
+        PrepareControlerForCreator(c, dataSetCreator);
+    } catch (...) {
+        delete c;
+        throw;
+    }
+    return c;
+}
+
+THbCustomControledDataSetCreator::THbCustomControledDataSetCreator()
+    : FControler(std::make_unique<THbSelectablePart<THbCustomDataSetControlerCreator>>())
+{
+}
+
+THbCustomControledDataSetCreator::~THbCustomControledDataSetCreator() = default;
+
+QString THbCustomControledDataSetCreator::ControlerClassName() const { return FControler->ClassName(); }
+void THbCustomControledDataSetCreator::SetControlerClassName(const QString& v) { FControler->SetClassName(v); }
+TClass THbCustomControledDataSetCreator::ControlerClass() const { return FControler->Class(); }
+void THbCustomControledDataSetCreator::SetControlerClass(TClass v) { FControler->SetClass(v); }
+THbCustomDataSetControlerCreator* THbCustomControledDataSetCreator::Controler() const { return FControler->Object(); }
+void THbCustomControledDataSetCreator::SetControler(const THbCustomDataSetControlerCreator* v) { FControler->SetObject(v); }
+
+THbCustomDataSetControler* THbCustomControledDataSetCreator::CreateDataSetControler(TDataSet* dataSet)
+{
+    if (!FControler->Object())
+        return nullptr;
+    THbCustomDataSetControler* c = FControler->Object()->CreateControler(this);
+    if (!c)
+        return nullptr;
+    try {
+        c->SetDataSet(dataSet);
+    } catch (...) {
+        delete c;
+        throw;
+    }
+    return c;
+}
+
+void THbCustomControledDataSetCreator::AssignTo(TPersistent* dest) const
+{
+    if (auto* d = dynamic_cast<THbCustomControledDataSetCreator*>(dest)) {
+        d->FControler->SetObject(FControler->Object());
+        return;
+    }
+    if (dynamic_cast<THbCustomDataSetCreator*>(dest))
+        return;
+    THbCustomDataSetCreator::AssignTo(dest);
+}
+
+THbCustomStandardDataSetCreator::THbCustomStandardDataSetCreator() : FFieldsInfo(new THbFieldInfoCollection(this)) {}
+
+THbCustomStandardDataSetCreator::~THbCustomStandardDataSetCreator() { delete FFieldsInfo; }
+
+void THbCustomStandardDataSetCreator::ApplyFilter(TDataSet* dataSet) const
+{
+    dataSet->SetFilter(FFilter);
+    dataSet->SetFilterOptions(FFilterOptions);
+    dataSet->SetFiltered(FFiltered);
+}
+
+void THbCustomStandardDataSetCreator::AssignTo(TPersistent* dest) const
+{
+    if (auto* d = dynamic_cast<THbCustomStandardDataSetCreator*>(dest)) {
+        d->FActive = FActive;
+        d->FAutoCalcFields = FAutoCalcFields;
+        d->FFieldsInfo->Assign(FFieldsInfo);
+        d->FFieldsOptions = FFieldsOptions;
+        d->FFilter = FFilter;
+        d->FFiltered = FFiltered;
+        d->FFilterOptions = FFilterOptions;
+        return;
+    }
+    THbCustomControledDataSetCreator::AssignTo(dest);
+}
+
+struct THbCustomStandardDataSetControlerCreator::Parts {
+    std::array<THbSelectablePart<THbDataSetNotifyDelegate>, HbStandardDataSetEventCount> Events;
+    THbSelectablePart<THbDataSetRefreshService> RefreshService;
+};
+
+THbCustomStandardDataSetControlerCreator::THbCustomStandardDataSetControlerCreator() : FParts(std::make_unique<Parts>())
+{
+    FControlerClass = THbStandardDataSetControler::StaticClass();
+}
+
+THbCustomStandardDataSetControlerCreator::~THbCustomStandardDataSetControlerCreator() = default;
+
+QString THbCustomStandardDataSetControlerCreator::EventClassName(THbStandardDataSetEvents event) const
+{
+    return FParts->Events[event].ClassName();
+}
+
+void THbCustomStandardDataSetControlerCreator::SetEventClassName(THbStandardDataSetEvents event, const QString& v)
+{
+    FParts->Events[event].SetClassName(v);
+}
+
+THbDataSetNotifyDelegate* THbCustomStandardDataSetControlerCreator::EventDelegate(THbStandardDataSetEvents event) const
+{
+    return FParts->Events[event].Object();
+}
+
+void THbCustomStandardDataSetControlerCreator::SetEventDelegate(THbStandardDataSetEvents event,
+                                                                const THbDataSetNotifyDelegate* v)
+{
+    FParts->Events[event].SetObject(v);
+}
+
+QString THbCustomStandardDataSetControlerCreator::RefreshServiceClassName() const
+{
+    return FParts->RefreshService.ClassName();
+}
+
+void THbCustomStandardDataSetControlerCreator::SetRefreshServiceClassName(const QString& v)
+{
+    FParts->RefreshService.SetClassName(v);
+}
+
+THbDataSetRefreshService* THbCustomStandardDataSetControlerCreator::RefreshService() const
+{
+    return FParts->RefreshService.Object();
+}
+
+void THbCustomStandardDataSetControlerCreator::SetRefreshService(const THbDataSetRefreshService* v)
+{
+    FParts->RefreshService.SetObject(v);
+}
+
+void THbCustomStandardDataSetControlerCreator::PrepareControler(THbCustomDataSetControler* controler)
+{
+    auto* c = dynamic_cast<THbCustomStandardDataSetControler*>(controler);
+    if (!c)
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    for (int i = 0; i < HbStandardDataSetEventCount; ++i)
+        if (THbDataSetNotifyDelegate* d = FParts->Events[i].Object())
+            c->SetEventDelegate(THbStandardDataSetEvents(i), d);
+    if (FParts->RefreshService.Object())
+        c->SetRefreshService(FParts->RefreshService.Object());
+}
+
+void THbCustomStandardDataSetControlerCreator::PrepareControlerForCreator(THbCustomDataSetControler* controler,
+                                                                          THbCustomDataSetCreator* creator)
+{
+    auto* c = dynamic_cast<THbCustomStandardDataSetControler*>(controler);
+    auto* s = dynamic_cast<THbCustomStandardDataSetCreator*>(creator);
+    if (!c || !s)
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    c->FieldsInfo()->Assign(s->FieldsInfo());
+    c->SetFieldsSetEvents(s->FieldsOptions().Contains(foSetEvents));
+    c->SetFieldsSetProperties(s->FieldsOptions().Contains(foSetProperties));
+    c->SetFieldsSetDefaultValues(s->FieldsOptions().Contains(foSetDefaultValues));
+}
+
+void THbCustomStandardDataSetControlerCreator::AssignTo(TPersistent* dest) const
+{
+    if (auto* d = dynamic_cast<THbCustomStandardDataSetControlerCreator*>(dest)) {
+        for (int i = 0; i < HbStandardDataSetEventCount; ++i)
+            d->FParts->Events[i].SetObject(FParts->Events[i].Object());
+        d->FParts->RefreshService.SetObject(FParts->RefreshService.Object());
+        return;
+    }
+    THbCustomDataSetControlerCreator::AssignTo(dest);
+}
+
+namespace {
+
+void RegisterControlerCreatorProperties()
+{
+    using C = THbStandardDataSetControlerCreator;
+    TClass cls = C::StaticClass();
+    RegisterClass(cls);
+    if (cls->FindProperty(QStringLiteral("AfterCancel")))
+        return;
+    for (int i = 0; i < HbStandardDataSetEventCount; ++i) {
+        auto e = THbStandardDataSetEvents(i);
+        QString name = StandardDataSetEventPropertyName(e);
+        PropertyInfo& cn = cls->AddProperty(name + QStringLiteral("ClassName"), TypeInfoOf<QString>::Get());
+        cn.Getter = [e](const TObject* o) { return Variant(static_cast<const C*>(o)->EventClassName(e)); };
+        cn.Setter = [e](TObject* o, const Variant& v) { static_cast<C*>(o)->SetEventClassName(e, v.ToString()); };
+        cn.StoredFunc = [e](const TObject* o) { return static_cast<const C*>(o)->EventDelegate(e) != nullptr; };
+        PropertyInfo& ob = cls->AddProperty(name, THbDataSetNotifyDelegate::StaticClass()->ClassTypeInfo());
+        ob.ObjectGetter = [e](const TObject* o) -> TObject* { return static_cast<const C*>(o)->EventDelegate(e); };
+        ob.ObjectSetter = [e](TObject* o, TObject* v) {
+            static_cast<C*>(o)->SetEventDelegate(e, dynamic_cast<THbDataSetNotifyDelegate*>(v));
+        };
+    }
+    ClassRegistrar<C>(false)
+        .Property<QString>(QStringLiteral("RefreshServiceClassName"), &C::RefreshServiceClassName,
+                           &C::SetRefreshServiceClassName)
+        .Property<THbDataSetRefreshService*>(QStringLiteral("RefreshService"), &C::RefreshService, &C::SetRefreshService);
+}
+
+} // namespace
+
+void RegisterHbDataSetCreatorTypes()
+{
+    RegisterControlerCreatorProperties();
+}
+
 // ================================================================ registration
 
 namespace {
@@ -1533,6 +1747,10 @@ void RegisterDataEnums()
 
 void RegisterHbDBUtilsTypes()
 {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
     RegisterDataEnums();
     RegisterHbDelegatesTypes();
     ClassRegistrar<THbDataSetNotifyDelegate>(false);

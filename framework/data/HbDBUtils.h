@@ -1006,10 +1006,128 @@ public:
     THbStandardDataSetControler() = default;
 };
 
+// ================================================================ data-set creators
+
+class THbCustomDataSetCreator;
+
+// Makes controllers for the data sets of a creator.
+class THbCustomDataSetControlerCreator : public THbPersistent {
+    HB_CLASS(THbCustomDataSetControlerCreator, THbPersistent)
+public:
+    TClass ControlerClass() const { return FControlerClass; }
+    // A new controller of ControlerClass, prepared; freed again when a step fails.
+    THbCustomDataSetControler* CreateControler(THbCustomDataSetCreator* dataSetCreator);
+    virtual void PrepareControler(THbCustomDataSetControler* controler) = 0;
+    virtual void PrepareControlerForCreator(THbCustomDataSetControler*, THbCustomDataSetCreator*) {}
+
+protected:
+    TClass FControlerClass = nullptr;
+};
+using THbCustomDataSetControlerCreatorClass = TClass;
+
+// Builds a data set from a stored description.
+class THbCustomDataSetCreator : public THbPersistent {
+    HB_CLASS(THbCustomDataSetCreator, THbPersistent)
+public:
+    virtual TDataSet* CreateDataSet(TComponent* owner) = 0;
+};
+
+class THbCustomControledDataSetCreator : public THbCustomDataSetCreator {
+    HB_CLASS(THbCustomControledDataSetCreator, THbCustomDataSetCreator)
+public:
+    THbCustomControledDataSetCreator();
+    ~THbCustomControledDataSetCreator() override;
+    QString ControlerClassName() const;
+    void SetControlerClassName(const QString& v);
+    TClass ControlerClass() const;
+    void SetControlerClass(TClass v);
+    THbCustomDataSetControlerCreator* Controler() const;
+    void SetControler(const THbCustomDataSetControlerCreator* v);
+    // Attaches a new controller to the (still closed) data set; nil without a
+    // controller creator. A controller that cannot attach is freed.
+    THbCustomDataSetControler* CreateDataSetControler(TDataSet* dataSet);
+
+protected:
+    void AssignTo(TPersistent* dest) const override;
+
+private:
+    std::unique_ptr<THbSelectablePart<THbCustomDataSetControlerCreator>> FControler;
+};
+
+class THbCustomStandardDataSetCreator : public THbCustomControledDataSetCreator {
+    HB_CLASS(THbCustomStandardDataSetCreator, THbCustomControledDataSetCreator)
+public:
+    THbCustomStandardDataSetCreator();
+    ~THbCustomStandardDataSetCreator() override;
+    bool Active() const { return FActive; }
+    void SetActive(bool v) { FActive = v; }
+    bool AutoCalcFields() const { return FAutoCalcFields; }
+    void SetAutoCalcFields(bool v) { FAutoCalcFields = v; }
+    THbFieldInfoCollection* FieldsInfo() const { return FFieldsInfo; }
+    void SetFieldsInfo(const THbFieldInfoCollection* v) { FFieldsInfo->Assign(v); }
+    THbFieldsOptions FieldsOptions() const { return FFieldsOptions; }
+    void SetFieldsOptions(THbFieldsOptions v) { FFieldsOptions = v; }
+    const QString& Filter() const { return FFilter; }
+    void SetFilter(const QString& v) { FFilter = v; }
+    bool Filtered() const { return FFiltered; }
+    void SetFiltered(bool v) { FFiltered = v; }
+    TFilterOptions FilterOptions() const { return FFilterOptions; }
+    void SetFilterOptions(TFilterOptions v) { FFilterOptions = v; }
+
+protected:
+    void AssignTo(TPersistent* dest) const override;
+    // Filter text, options and flag onto a data set.
+    void ApplyFilter(TDataSet* dataSet) const;
+
+private:
+    bool FActive = false;
+    bool FAutoCalcFields = true;
+    THbFieldInfoCollection* FFieldsInfo;
+    THbFieldsOptions FFieldsOptions = {foSetEvents, foSetProperties, foSetDefaultValues};
+    QString FFilter;
+    bool FFiltered = false;
+    TFilterOptions FFilterOptions;
+};
+
+class THbCustomStandardDataSetControlerCreator : public THbCustomDataSetControlerCreator {
+    HB_CLASS(THbCustomStandardDataSetControlerCreator, THbCustomDataSetControlerCreator)
+public:
+    THbCustomStandardDataSetControlerCreator();
+    ~THbCustomStandardDataSetControlerCreator() override;
+    QString EventClassName(THbStandardDataSetEvents event) const;
+    void SetEventClassName(THbStandardDataSetEvents event, const QString& v);
+    THbDataSetNotifyDelegate* EventDelegate(THbStandardDataSetEvents event) const;
+    void SetEventDelegate(THbStandardDataSetEvents event, const THbDataSetNotifyDelegate* v);
+    QString RefreshServiceClassName() const;
+    void SetRefreshServiceClassName(const QString& v);
+    THbDataSetRefreshService* RefreshService() const;
+    void SetRefreshService(const THbDataSetRefreshService* v);
+
+    void PrepareControler(THbCustomDataSetControler* controler) override;
+    // The creator's field information and options; EInvalidCast unless both
+    // the creator and the controller are standard ones.
+    void PrepareControlerForCreator(THbCustomDataSetControler* controler, THbCustomDataSetCreator* creator) override;
+
+protected:
+    void AssignTo(TPersistent* dest) const override;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> FParts;
+};
+
+class THbStandardDataSetControlerCreator : public THbCustomStandardDataSetControlerCreator {
+    HB_CLASS(THbStandardDataSetControlerCreator, THbCustomStandardDataSetControlerCreator)
+public:
+    THbStandardDataSetControlerCreator() = default;
+};
+
 // Class lists and published properties of the delegates, field information
 // and controllers (the unit's initialisation); the finalisation undoes the lists.
 void RegisterHbDBUtilsTypes();
 void UnregisterHbDBUtilsTypes();
+// Published properties of the standard controller creator (its twenty events).
+void RegisterHbDataSetCreatorTypes();
 
 // ================================================================ data-set factories
 

@@ -734,6 +734,10 @@ void THbDaneKryteriow::PreparatorAdd(THbDaneKryteriowPrepareAction proc)
 
 void RegisterHbDaneKrytTypes()
 {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
     auto names = [](std::initializer_list<const char*> l) {
         QStringList r;
         for (const char* n : l)

@@ -94,6 +94,10 @@ void THbDataSetSchemeCriteria::AssignTo(TPersistent* dest) const
 
 void RegisterHbDataSetDaneKrytTypes()
 {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
     RegisterEnumType<THbDataSetMetaOption>(QStringLiteral("THbDataSetMetaOption"),
                                            {QStringLiteral("dmoSetFieldProperties"), QStringLiteral("dmoSetDefaultValues")},
                                            QStringLiteral("THbDataSetMetaOptions"));

@@ -663,6 +663,10 @@ void RegisterCorrectDelegate()
 
 void RegisterHbDataSetDelegatesTypes()
 {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
     auto names = [](std::initializer_list<const char*> l) {
         QStringList r;
         for (const char* n : l)

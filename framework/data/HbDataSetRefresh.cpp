@@ -697,6 +697,10 @@ void THbCustomDataSetRefreshServiceStandard::AssignTo(TPersistent* dest) const
 
 void RegisterHbDataSetRefreshTypes()
 {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
     RegisterEnumType<THbDataChangeKind>(QStringLiteral("THbDataChangeKind"),
                                         {QStringLiteral("dckUnknown"), QStringLiteral("dckAdd"),
                                          QStringLiteral("dckChange"), QStringLiteral("dckDelete")});
