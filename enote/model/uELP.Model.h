@@ -122,7 +122,7 @@ struct IELPDetailUTI : virtual IInterface {
 };
 
 struct IELPCommodityPackageData : virtual IInterface {
-    HB_INTERFACE_NAMED(IELPCommodityPackageData)
+    HB_INTERFACE(IELPCommodityPackageData, "{66108E55-5F35-446C-B26E-5E8B1E3CA497}")
     virtual void AssignFrom(const TPersistent* ASource) = 0;
     virtual int32_t GetAmount() = 0;
     virtual QString GetCargoKind() = 0;
@@ -133,7 +133,7 @@ struct IELPCommodityPackageData : virtual IInterface {
 };
 
 struct IELPCommodityData : virtual IInterface {
-    HB_INTERFACE_NAMED(IELPCommodityData)
+    HB_INTERFACE(IELPCommodityData, "{EC6B3333-BD1A-4CA2-9118-C154A1E7E9A7}")
     virtual void BeginUpdate() = 0;
     virtual void EndUpdate() = 0;
     virtual void AssignFrom(const TPersistent* ASource) = 0;
@@ -159,10 +159,25 @@ struct IELPForeignCommodityData : virtual IELPCommodityData {
     virtual QString GetRIDNameForeign() = 0;
 };
 
+// Generic interfaces get one id per instantiation, derived from the generic's
+// GUID and the type arguments: two instantiations never answer for each other.
+template <class... Args>
+TGUID ELPGenericIID(const char* AGuid)
+{
+    TGUID g = TGUID::Parse(AGuid);
+    const TGUID h = TGUID::FromName(__PRETTY_FUNCTION__);
+    g.D1 ^= h.D1;
+    g.D2 ^= h.D2;
+    for (int i = 0; i < 8; ++i)
+        g.D4[i] ^= h.D4[i];
+    return g;
+}
+
 // The face a detail sees of its master's container.
 template <class TMaster>
 struct IDetailToMaster : virtual IInterface {
-    HB_INTERFACE(IDetailToMaster, "{1DF015D6-58B1-4F66-AC4F-347F39FC5D8F}")
+    static inline const TGUID IID = ELPGenericIID<TMaster>("{1DF015D6-58B1-4F66-AC4F-347F39FC5D8F}");
+    static constexpr const char* InterfaceName = "IDetailToMaster";
     virtual void SetMaster(TMaster*& AInstance, TMaster* AValue, TStructPointerIdData* ADetail, bool AAssign) = 0;
 };
 

@@ -1,0 +1,60 @@
+#pragma once
+// Value types the domestic and international note editors share: the
+// position of a UTI number among a note's wagons, and the validation results
+// of documents with their search routines.
+
+#include "platform/rtti/Interfaces.h"
+#include <QList>
+#include <QString>
+
+class TDocumentEditData;
+
+// One occurrence of a UTI number: wagon position, then the UTI's position
+// among that wagon's UTI numbers (both from 0). Owned by the multimap that
+// holds it.
+class TELPUTINumberIdx : public TObject {
+    HB_CLASS(TELPUTINumberIdx, TObject)
+public:
+    TELPUTINumberIdx(int32_t AWagonIdx = 0, int32_t AUTIIdx = 0) : WagonIdx(AWagonIdx), UTIIdx(AUTIIdx) {}
+    int32_t WagonIdx;
+    int32_t UTIIdx;
+};
+
+enum TValidationStatus : uint8_t { vsOk, vsWarning, vsError };
+
+struct TValidationResult {
+    TValidationStatus Status = vsOk;
+    QString Field;
+    QString Info;
+    // Note the order: the message before the field path.
+    static TValidationResult Create(TValidationStatus AStatus, const QString& AInfo, const QString& AField)
+    {
+        return TValidationResult{AStatus, AField, AInfo};
+    }
+};
+using TValidationResultArray = QList<TValidationResult>;
+
+struct TDocumentValidationResults {
+    int32_t Index = 0;
+    TValidationResultArray Results;
+    static TDocumentValidationResults Create(int32_t AIndex, const TValidationResultArray& AResults)
+    {
+        return TDocumentValidationResults{AIndex, AResults};
+    }
+};
+using TDocumentValidationResultsArray = QList<TDocumentValidationResults>;
+
+struct IELPDocumentValidator : virtual IInterface {
+    HB_INTERFACE(IELPDocumentValidator, "{42798C0D-4EC9-434B-94D0-6591C8F1B97C}")
+    // True when there is at least one finding; the caller empties AResults first.
+    virtual bool Validate(TDocumentEditData* ADocument, TValidationResultArray& AResults) = 0;
+};
+
+void ValidationResultsAdd(TValidationResultArray& AResults, const TValidationResult& AResult);
+// The first result of that status; false and an empty record when none.
+bool ValidationResultsFind(const TValidationResultArray& AResults, TValidationStatus AStatus, TValidationResult& AResult);
+void DocumentValidationResultsAdd(TDocumentValidationResultsArray& AArray, int32_t AIndex,
+                                  const TValidationResultArray& AResults);
+// The first hit in array order (whatever the documents' Index).
+bool DocumentValidationResultsFind(const TDocumentValidationResultsArray& AArray, TValidationStatus AStatus,
+                                   TValidationResult& AResult);
