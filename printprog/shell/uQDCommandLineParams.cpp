@@ -47,6 +47,23 @@ bool IsSwitchWord(const QString& arg)
     return arg.front() == u'/' && !QFileInfo::exists(arg);
 }
 
+// Reads what the descriptor holds (bounded) and closes it. The buffer is
+// reserved once, so no copy of the secret is left behind in freed memory.
+QByteArray ReadSecret(int fd)
+{
+    QByteArray data(MaxCredentialsSize, '\0');
+    qsizetype size = 0;
+    while (size < data.size()) {
+        const ssize_t k = ::read(fd, data.data() + size, size_t(data.size() - size));
+        if (k <= 0)
+            break;
+        size += k;
+    }
+    ::close(fd);
+    data.truncate(size);
+    return data;
+}
+
 bool Switch(const QString& arg, const char* name, QString& value)
 {
     return IsSwitchWord(arg) && IsSwitch(arg, QString::fromLatin1(name), value);
@@ -189,15 +206,7 @@ void TQDCommandLineParams::ReadCredentials(const QString& source)
             Refuse(QString::fromUtf8(SCredentialsUnreadable).arg(source));
             return;
         }
-        char buf[4096];
-        for (;;) {
-            const ssize_t k = ::read(fd, buf, sizeof buf);
-            if (k <= 0 || data.size() + k > MaxCredentialsSize)
-                break;
-            data.append(buf, int(k));
-        }
-        explicit_bzero(buf, sizeof buf);
-        ::close(fd);
+        data = ReadSecret(fd);
     } else {
         const QByteArray path = QFile::encodeName(source);
         const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -213,15 +222,7 @@ void TQDCommandLineParams::ReadCredentials(const QString& source)
             Refuse(QString::fromUtf8(SCredentialsNotPrivate).arg(source));
             return;
         }
-        char buf[4096];
-        for (;;) {
-            const ssize_t k = ::read(fd, buf, sizeof buf);
-            if (k <= 0 || data.size() + k > MaxCredentialsSize)
-                break;
-            data.append(buf, int(k));
-        }
-        explicit_bzero(buf, sizeof buf);
-        ::close(fd);
+        data = ReadSecret(fd);
         ::unlink(path.constData()); // handed over once
     }
     const int nl = data.indexOf('\n');
