@@ -283,12 +283,24 @@ struct Node {
     virtual ~Node() = default;
     virtual Variant Eval(const Ctx& c) const = 0;
     virtual TADDataType Type() const { return dtUnknown; }
+    // The value of a constant, read in place; nullptr for every other node.
+    virtual const Variant* Constant() const { return nullptr; }
+    // The value as a condition: 1 true, 0 false, -1 unknown (Null). Conditions
+    // answer without making a Variant; filters ask it of every row.
+    virtual int Truth(const Ctx& c) const
+    {
+        const Variant v = Eval(c);
+        return v.IsClear() ? -1 : v.ToBool() ? 1 : 0;
+    }
 };
+
+Variant FromTruth(int t) { return t < 0 ? Variant::Null() : Variant(t == 1); }
 
 struct ConstNode : Node {
     Variant v;
     explicit ConstNode(Variant x) : v(std::move(x)) {}
     Variant Eval(const Ctx&) const override { return v; }
+    const Variant* Constant() const override { return &v; }
     TADDataType Type() const override
     {
         if (v.IsString()) return dtWideString;
@@ -307,7 +319,9 @@ struct VarNode : Node {
     Variant Eval(const Ctx& c) const override
     {
         Variant v = c.src->GetVarData(index);
-        return v.IsEmpty() ? Variant::Null() : v;
+        if (v.IsEmpty())
+            return Variant::Null();
+        return v;
     }
     TADDataType Type() const override { return type; }
 };
@@ -335,47 +349,73 @@ struct UnaryNode : Node {
 struct LogicNode : Node {
     bool isAnd;
     NodePtr a, b;
-    Variant Eval(const Ctx& c) const override
+    Variant Eval(const Ctx& c) const override { return FromTruth(Truth(c)); }
+    int Truth(const Ctx& c) const override
     {
-        Variant x = a->Eval(c);
-        if (!x.IsClear() && x.ToBool() != isAnd)
-            return Variant(!isAnd);  // short circuit: false AND .., true OR ..
-        Variant y = b->Eval(c);
-        if (!y.IsClear() && y.ToBool() != isAnd)
-            return Variant(!isAnd);
-        if (x.IsClear() || y.IsClear())
-            return Variant::Null();
-        return Variant(isAnd);
+        const int x = a->Truth(c);
+        if (x >= 0 && (x == 1) != isAnd)
+            return isAnd ? 0 : 1;  // short circuit: false AND .., true OR ..
+        const int y = b->Truth(c);
+        if (y >= 0 && (y == 1) != isAnd)
+            return isAnd ? 0 : 1;
+        if (x < 0 || y < 0)
+            return -1;
+        return isAnd ? 1 : 0;
     }
     TADDataType Type() const override { return dtBoolean; }
 };
 
 struct CompareNode : Node {
+    enum Code { Eq, Ne, Lt, Le, Gt, Ge };
     QString op;
+    Code code = Ge;
     NodePtr a, b;
-    Variant Eval(const Ctx& c) const override
+    // Sets code from op; the parser calls it once.
+    void Classify()
     {
-        Variant x = a->Eval(c), y = b->Eval(c);
-        if (x.IsClear() || y.IsClear()) return Variant::Null();
-        if ((op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("!=")) && IsStr(x) && IsStr(y)) {
-            QString s = x.ToString(), p = y.ToString();
-            bool eq;
-            Qt::CaseSensitivity cs = c.noCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
-            if (c.partial && p.endsWith(u'*'))
-                eq = s.startsWith(p.left(p.size() - 1), cs);
-            else if (c.partial)
-                eq = s.startsWith(p, cs) && !p.isEmpty() ? true : s.compare(p, cs) == 0;
-            else
-                eq = s.compare(p, cs) == 0;
-            return Variant(op == QLatin1String("=") ? eq : !eq);
+        code = op == QLatin1String("=") ? Eq
+            : op == QLatin1String("<>") || op == QLatin1String("!=") ? Ne
+            : op == QLatin1String("<") ? Lt
+            : op == QLatin1String("<=") ? Le
+            : op == QLatin1String(">") ? Gt
+            : Ge;
+    }
+    Variant Eval(const Ctx& c) const override { return FromTruth(Truth(c)); }
+    int Truth(const Ctx& c) const override
+    {
+        Variant x = a->Eval(c);
+        // a constant (the usual right side of a filter) is read in place
+        Variant evaluated;
+        const Variant* right = b->Constant();
+        if (!right) {
+            evaluated = b->Eval(c);
+            right = &evaluated;
         }
-        int r = Compare(x, y, c);
-        if (op == QLatin1String("=")) return Variant(r == 0);
-        if (op == QLatin1String("<>") || op == QLatin1String("!=")) return Variant(r != 0);
-        if (op == QLatin1String("<")) return Variant(r < 0);
-        if (op == QLatin1String("<=")) return Variant(r <= 0);
-        if (op == QLatin1String(">")) return Variant(r > 0);
-        return Variant(r >= 0);
+        const Variant& y = *right;
+        if (x.IsClear() || y.IsClear()) return -1;
+        if ((code == Eq || code == Ne) && x.UnicodeText() && y.UnicodeText())
+            return TextEqual(*x.UnicodeText(), *y.UnicodeText(), c) == (code == Eq);
+        if ((code == Eq || code == Ne) && IsStr(x) && IsStr(y))
+            return TextEqual(x.ToString(), y.ToString(), c) == (code == Eq);
+        const int r = Compare(x, y, c);
+        switch (code) {
+        case Eq: return r == 0;
+        case Ne: return r != 0;
+        case Lt: return r < 0;
+        case Le: return r <= 0;
+        case Gt: return r > 0;
+        case Ge: break;
+        }
+        return r >= 0;
+    }
+    static bool TextEqual(const QString& s, const QString& p, const Ctx& c)
+    {
+        const Qt::CaseSensitivity cs = c.noCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        if (c.partial && p.endsWith(u'*'))
+            return s.startsWith(QStringView(p).chopped(1), cs);
+        if (c.partial)
+            return s.startsWith(p, cs) && !p.isEmpty() ? true : s.compare(p, cs) == 0;
+        return s.compare(p, cs) == 0;
     }
     TADDataType Type() const override { return dtBoolean; }
 };
@@ -792,6 +832,7 @@ private:
                                           IsOp(">") || IsOp(">="))) {
                 auto n = std::make_unique<CompareNode>();
                 n->op = Cur().text;
+                n->Classify();
                 Advance();
                 n->a = std::move(l);
                 n->b = ParseAdditive();

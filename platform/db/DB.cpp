@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 // ---------------------------------------------------------------- field types
 
@@ -149,8 +150,10 @@ Variant TField::Value() const
         return FDataSet->LookupFieldValue(this, *buf);
     if (FSlot < 0 || FSlot >= buf->Values.size())
         return Variant::Null();
-    const Variant& v = buf->Values[FSlot];
-    return v.IsEmpty() ? Variant::Null() : v;
+    const Variant& v = std::as_const(buf->Values)[FSlot];
+    if (v.IsEmpty())
+        return Variant::Null();
+    return v;
 }
 
 void TField::CheckCanModify() const

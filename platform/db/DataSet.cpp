@@ -3,6 +3,7 @@
 #include "platform/rtl/Format.h"
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 TBookmark MakeBookmark(quint64 id)
@@ -270,7 +271,7 @@ void TDataSet::SetActive(bool value)
             if (FFields.isEmpty())
                 CreateFields();
             BindFields();
-            for (const TRecordPtr& r : FStore->Rows) {
+            for (const TRecordPtr& r : std::as_const(FStore->Rows)) {
                 if (r->Values.size() < FSlotCount)
                     r->Values.resize(FSlotCount);
                 CalculateFields(*r);
@@ -367,8 +368,8 @@ bool TDataSet::PassesFilter(TRecordBuffer& record) const
         if (!accept)
             return false;
     }
-    if (!FFilter.trimmed().isEmpty()) {
-        self->PrepareFilter();
+    self->PrepareFilter();
+    if (FFilterState->evaluator) {
         Variant v = FFilterState->evaluator->Evaluate();
         // a condition that is unknown (Null) does not pass
         if (v.IsClear() || !v.ToBool())
@@ -387,11 +388,16 @@ void TDataSet::RebuildView(bool keepPosition)
     }
     QVector<TRecordPtr> view;
     if (FStore) {
-        view.reserve(FStore->Rows.size());
         bool filtering = FFiltered && (FOnFilterRecord || !FFilter.trimmed().isEmpty());
-        for (const TRecordPtr& r : FStore->Rows)
-            if (RecordInRange(*r) && (!filtering || PassesFilter(*r)))
-                view.append(r);
+        if (!filtering && std::all_of(FStore->Rows.cbegin(), FStore->Rows.cend(),
+                                      [this](const TRecordPtr& r) { return RecordInRange(*r); })) {
+            view = FStore->Rows;  // every row: share the store's list until one of them changes
+        } else {
+            view.reserve(FStore->Rows.size());
+            for (const TRecordPtr& r : std::as_const(FStore->Rows))
+                if (RecordInRange(*r) && (!filtering || PassesFilter(*r)))
+                    view.append(r);
+        }
         SortView(view);
         FStoreVersion = FStore->Version;
     }
@@ -869,7 +875,7 @@ void TDataSet::Post()
         // at the row that was current in the visible order, or at the end
         int storePos = int(FStore->Rows.size());
         if (FInsertAt >= 0 && FInsertAt < FView.size())
-            storePos = int(FStore->Rows.indexOf(FView[FInsertAt]));
+            storePos = int(FStore->Rows.indexOf(std::as_const(FView)[FInsertAt]));
         FStore->Rows.insert(storePos < 0 ? FStore->Rows.size() : storePos, rec);
         FEditBuffer.reset();
         PlaceInView(rec, FInsertAt);
@@ -981,7 +987,7 @@ void TDataSet::Refresh()
     if (BeforeRefresh) BeforeRefresh(this);
     InternalRefresh();
     if (FStore)
-        for (const TRecordPtr& r : FStore->Rows) {
+        for (const TRecordPtr& r : std::as_const(FStore->Rows)) {
             if (r->Values.size() < FSlotCount) r->Values.resize(FSlotCount);
             CalculateFields(*r);
         }

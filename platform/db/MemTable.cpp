@@ -503,7 +503,7 @@ void TMemTable::SaveToStream(TStream& stream) const
     }
     auto rows = root.append_child("Rows");
     // every row of the store, in store order, whatever the filter or range
-    for (const TRecordPtr& r : Store()->Rows) {
+    for (const TRecordPtr& r : std::as_const(Store()->Rows)) {
         auto row = rows.append_child("Row");
         for (int i = 0; i < FieldDefs().Count(); ++i) {
             auto v = row.append_child("V");

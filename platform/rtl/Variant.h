@@ -87,6 +87,12 @@ public:
     // Conversions as the original's: Null raises EVariantTypeCastError, Empty
     // gives zero, "" or false; texts are parsed with the global format settings.
     QString ToString() const;
+    // The text of a Unicode string value (varUString, varOleStr) in place, for
+    // reading without a copy; nullptr for every other type.
+    const QString* UnicodeText() const
+    {
+        return FType == varUString || FType == varOleStr ? std::get_if<QString>(&FData) : nullptr;
+    }
     int ToInt() const;
     int64_t ToInt64() const;
     double ToDouble() const;

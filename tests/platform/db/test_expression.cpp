@@ -80,6 +80,31 @@ TEST(Expression, OperatorsPrecedenceAndFunctions)
         EXPECT_EQ(Eval(c.expr), c.expected) << c.expr;
 }
 
+// Conditions joined by AND and OR, each comparison operator, constants and
+// fields on either side: three-valued throughout.
+TEST(Expression, ConditionsInThreeValuedLogic)
+{
+    const Case cases[] = {
+        {"Pusty = 1 or Kraj = 'DE'", "NULL"},
+        {"Kraj = 'DE' or Pusty = 1", "NULL"},
+        {"Kraj = 'DE' and Pusty = 1", "F"},
+        {"not (Pusty = 1)", "NULL"},
+        {"Kraj <> 'PL'", "F"},
+        {"Kraj != 'DE'", "T"},
+        {"Masa < 42000", "F"},
+        {"Masa <= 42000", "T"},
+        {"Masa > 41999.5", "T"},
+        {"42000 >= Masa", "T"},
+        {"'b' > 'a' and 'A' < Kraj", "T"},
+        {"Kraj = Kraj and Masa = Masa", "T"},
+        {"Flaga and Masa > 1", "T"},
+        {"Pusty = Pusty", "NULL"},
+        {"(Masa > 1 or Pusty = 1) and (Kraj = 'DE' or Flaga)", "T"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Eval(c.expr), c.expected) << c.expr;
+}
+
 TEST(Expression, OptionsForCaseAndPartialCompare)
 {
     EXPECT_EQ(Eval("Kraj = 'pl'"), "F");
