@@ -239,4 +239,84 @@ TEST(TmuxEndToEnd, SuspendAndContinue)
     ExpectTerminalRestored(t);
 }
 
+// The child process of `parent` (the program the pane's shell runs).
+qint64 ChildOf(qint64 parent)
+{
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& e : entries) {
+        bool ok = false;
+        const qint64 pid = e.toLongLong(&ok);
+        if (!ok)
+            continue;
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray stat = f.readAll();
+        const QList<QByteArray> rest = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() > 1 && rest[1].toLongLong() == parent)
+            return pid;
+    }
+    return 0;
+}
+
+// The line of the screen that holds `text`.
+QString LineWith(const QString& screen, const QString& text)
+{
+    for (const QString& line : screen.split(u'\n'))
+        if (line.contains(text))
+            return line;
+    return QString();
+}
+
+// The demonstration program: menu bar and status line from the resource
+// file, numbered windows, Alt+digit, tiling from the menu, and SIGHUP ends
+// it through the quit command with the terminal restored.
+TEST(TmuxEndToEnd, DemonstrationProgram)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString script = QStringLiteral(
+        "stty -g > '%1/before'; '%2' '%3'; echo EXITED:$?; stty -g > '%1/after'; "
+        "if cmp -s '%1/before' '%1/after'; then echo STTY-SAME; else echo STTY-DIFF; fi; sleep 60")
+        .arg(dir.path(), QStringLiteral(TEXTUI_DEMO), QStringLiteral(TEXTUI_RESOURCE_FILE));
+    Tmux t;
+    t.Run({"new-session", "-d", "-s", "t", "-x", "80", "-y", "25", "sh", "-c", script});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Plik  Okno  Opcje"))) << t.Screen().toStdString();
+    EXPECT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec F2 Nowy"))) << t.Screen().toStdString();
+    for (int i = 0; i < 3; ++i)
+        t.Run({"send-keys", "-t", "t", "F2"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral(" Okno 3 "))) << t.Screen().toStdString();
+    QString top = LineWith(t.Screen(), QStringLiteral(" Okno 3 "));
+    EXPECT_TRUE(top.contains(QStringLiteral("╔═[■]═"))) << top.toStdString();
+    EXPECT_TRUE(top.contains(QStringLiteral("═3═[↑]═╗"))) << top.toStdString();
+
+    t.Run({"send-keys", "-t", "t", "M-2"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("═ Okno 2 ═"))) << t.Screen().toStdString();
+    EXPECT_TRUE(LineWith(t.Screen(), QStringLiteral(" Okno 2 ")).contains(QStringLiteral("[■]")));
+
+    // Window menu, "Sąsiadująco": every window shows its title.
+    t.Run({"send-keys", "-t", "t", "M-o"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Sąsiadująco"))) << t.Screen().toStdString();
+    t.Run({"send-keys", "-t", "t", "s"});
+    bool tiled = false;
+    for (int i = 0; i < 100 && !tiled; ++i) {
+        const QString screen = t.Screen();
+        tiled = screen.contains(QStringLiteral(" Okno 1 ")) && screen.contains(QStringLiteral(" Okno 2 "))
+             && screen.contains(QStringLiteral(" Okno 3 ")) && !screen.contains(QStringLiteral("Sąsiadująco"));
+        if (!tiled)
+            QThread::msleep(50);
+    }
+    EXPECT_TRUE(tiled) << t.Screen().toStdString();
+
+    const qint64 pid = ChildOf(t.Flag("pane_pid").toLongLong());
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGHUP), 0);
+    ASSERT_TRUE(t.WaitFor("EXITED:0")) << t.Screen().toStdString();
+    ASSERT_TRUE(t.WaitFor("STTY-")) << t.Screen().toStdString();
+    EXPECT_TRUE(t.Screen().contains("STTY-SAME")) << t.Screen().toStdString();
+    ExpectTerminalRestored(t);
+}
+
 }  // namespace
