@@ -1,4 +1,5 @@
 #include "framework/data/HbADDataSetCreators.h"
+#include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbClassLists.h"
 #include "platform/rtl/Streams.h"
 
@@ -168,6 +169,13 @@ void THbADQuery::Run(int statement, TRecordBuffer& record)
     Connection()->ExecSQL(sql, values);
 }
 
+void THbADQuery::InternalOpen()
+{
+    TSqlQuery::InternalOpen();
+    if (FUpdateObject)
+        SetReadOnly(false);
+}
+
 void THbADQuery::InternalPost(TRecordBuffer& record, bool inserting)
 {
     if (!FUpdateObject) {
@@ -292,4 +300,8 @@ void RegisterHbADDataSetCreatorsTypes()
     RegisterClassList(HbADUpdateObjectClassList);
     RegisterSelectedClass(HbADUpdateObjectClassList, THbADUpdateSQLCreator::StaticClass(),
                           QStringLiteral("Kreator TADUpdateSQL"));
+    if (IPtr<IHbObjectRepositoryRegistry> r = ServiceLocator::TryGetService<IHbObjectRepositoryRegistry>()) {
+        r->RegisterKindClass(HbDataSetKindText, THbADMemTableCreator::StaticClass(), QStringLiteral("Kreator TADMemTable"));
+        r->RegisterKindClass(HbDataSetKindText, THbADQueryCreator::StaticClass(), QStringLiteral("Kreator TADQuery"));
+    }
 }

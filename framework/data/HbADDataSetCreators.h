@@ -116,6 +116,8 @@ public:
     void SetUpdateObject(const THbCustomADUpdateSQLCreator* value);
 
 protected:
+    // Writable when it has update statements.
+    void InternalOpen() override;
     void InternalPost(TRecordBuffer& record, bool inserting) override;
     void InternalDelete(TRecordBuffer& record) override;
 

@@ -1,5 +1,7 @@
 #include "framework/data/HbDataSetContainer.h"
+#include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbClassLists.h"
+#include "platform/di/Container.h"
 
 // ---------------------------------------------------------------- items
 
@@ -289,4 +291,7 @@ void RegisterHbDataSetContainerTypes()
     ClassRegistrar<THbDataSetContainerFactory>().Property<THbDataSetBuildColl*>(
         QStringLiteral("BuildColl"), &THbDataSetContainerFactory::BuildColl, &THbDataSetContainerFactory::SetBuildColl);
     RegisterClassList(HbDataSetBuilderClassList);
+    if (IPtr<IHbObjectRepositoryRegistry> r = ServiceLocator::TryGetService<IHbObjectRepositoryRegistry>())
+        r->RegisterKindClass(QStringLiteral("Zbiory danych"), THbDataSetContainerFactory::StaticClass(),
+                             QStringLiteral("Fabryka kontenerów zbiorów danych"));
 }

@@ -1,0 +1,119 @@
+#include "framework/data/HbADDataSetCreators.h"
+#include "framework/data/HbDbProcesses.h"
+#include "framework/data/HbDataSetUtils.h"
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+void RegisterQueryTypes()
+{
+    RegisterHbClassListsTypes();
+    RegisterHbProcessesTypes();
+    RegisterHbDBUtilsTypes();
+    RegisterHbDataSetCreatorTypes();
+    RegisterHbADMemTableTypes();
+    RegisterHbADDataSetCreatorsTypes();
+    RegisterHbDataSetPersistentTypes();
+    RegisterHbDataSetUtilsTypes();
+    RegisterHbDbProcessesTypes();
+}
+
+} // namespace
+
+TEST(QueryCreator, UpdateStatementsWriteRowsBackWithBoundValues)
+{
+    RegisterQueryTypes();
+    QTemporaryDir dir;
+    TSqlConnection conn;
+    conn.DriverName = QStringLiteral("SQLite");
+    conn.Database = dir.filePath(QStringLiteral("t.db"));
+    conn.ExecSQL(QStringLiteral("CREATE TABLE kraj (id INTEGER PRIMARY KEY, nazwa VARCHAR(40))"));
+    conn.ExecSQL(QStringLiteral("INSERT INTO kraj VALUES (:id, :nazwa)"), {Variant(1), Variant(QStringLiteral("Polska"))});
+
+    THbADQueryCreator creator;
+    creator.SetSQL({QStringLiteral("select id, nazwa from kraj"), QStringLiteral("order by id")});
+    try {
+        creator.SetUpdateObjectClassName(QStringLiteral("TNoSuchUpdateObject"));
+        FAIL() << "no exception";
+    } catch (const EClassNotFound&) {
+    }
+    EXPECT_EQ(creator.UpdateObject(), nullptr);
+    creator.SetUpdateObjectClassName(QStringLiteral("THbADUpdateSQLCreator"));
+    auto* upd = static_cast<THbADUpdateSQLCreator*>(creator.UpdateObject());
+    upd->SetSQL(THbCustomADUpdateSQLCreator::sqlModify, {QStringLiteral("update kraj set nazwa = :NAZWA where id = :OLD_ID")});
+    upd->SetSQL(THbCustomADUpdateSQLCreator::sqlInsert, {QStringLiteral("insert into kraj (id, nazwa) values (:ID, :NAZWA)")});
+    upd->SetSQL(THbCustomADUpdateSQLCreator::sqlDelete, {QStringLiteral("delete from kraj where id = :OLD_ID")});
+
+    std::unique_ptr<TDataSet> ds(creator.CreateDataSet(nullptr));
+    auto* q = dynamic_cast<TSqlQuery*>(ds.get());
+    ASSERT_NE(q, nullptr);
+    q->SetConnection(&conn);
+    q->Open();
+    ASSERT_EQ(q->RecordCount(), 1);
+    const QString tricky = QStringLiteral("O'Brien'); DROP TABLE kraj; --");
+    q->Edit();
+    q->FieldByName(QStringLiteral("NAZWA"))->SetAsString(tricky);
+    q->Post();
+    q->AppendRecord({Variant(2), Variant(QStringLiteral("Czechy"))});
+    TSqlQuery check;
+    check.SetConnection(&conn);
+    check.SetSQL(QStringLiteral("select nazwa from kraj order by id"));
+    check.Open();
+    ASSERT_EQ(check.RecordCount(), 2);
+    EXPECT_EQ(check.FieldByName(QStringLiteral("NAZWA"))->AsString(), tricky);  // stored as typed
+    check.Close();
+    q->First();
+    q->Delete();
+    check.Open();
+    EXPECT_EQ(check.RecordCount(), 1);
+    EXPECT_EQ(check.FieldByName(QStringLiteral("NAZWA"))->AsString(), QStringLiteral("Czechy"));
+
+    // a query creator without update statements gives a read-only query
+    THbADQueryCreator plain;
+    plain.SetSQL({QStringLiteral("select id from kraj")});
+    std::unique_ptr<TDataSet> ro(plain.CreateDataSet(nullptr));
+    static_cast<TSqlQuery*>(ro.get())->SetConnection(&conn);
+    ro->Open();
+    EXPECT_TRUE(ro->ReadOnly());
+}
+
+namespace {
+class TCountry : public TCollectionItem {
+    HB_CLASS(TCountry, TCollectionItem)
+public:
+    QString Code;
+    QString Title;
+};
+} // namespace
+
+TEST(QueryCreator, ReadCollectionProcess)
+{
+    RegisterQueryTypes();
+    static bool reg = false;
+    if (!reg) {
+        reg = true;
+        ClassRegistrar<TCountry>(false).Field(QStringLiteral("Code"), &TCountry::Code).Field(QStringLiteral("Title"), &TCountry::Title);
+    }
+    TMemTable t;
+    t.FieldDefs().Add(QStringLiteral("Code"), ftString, 2);
+    t.FieldDefs().Add(QStringLiteral("NAZWA"), ftString, 20);
+    t.CreateDataSet();
+    t.AppendRecord({Variant(QStringLiteral("PL")), Variant(QStringLiteral("Polska"))});
+    t.AppendRecord({Variant(QStringLiteral("CZ")), Variant(QStringLiteral("Czechy"))});
+    TCollection coll(TCountry::StaticClass());
+    coll.Add();
+    THbProcessReadCollectionFromDataSet p;
+    p.SetMapping({QStringLiteral("Title=NAZWA")});
+    IPtr<IHbProcessDataDataSet> ds;
+    IPtr<IHbProcessDataCollection> c;
+    ASSERT_TRUE(CustomDataSupports<IHbProcessDataDataSet>(p.GetCustomData(), &ds));
+    ASSERT_TRUE(CustomDataSupports<IHbProcessDataCollection>(p.GetCustomData(), &c));
+    ds->SetDataSet(&t);
+    c->SetCollection(&coll);
+    p.Execute();
+    ASSERT_EQ(coll.Count(), 2);
+    EXPECT_EQ(static_cast<TCountry*>(coll.GetItem(1))->Title, QStringLiteral("Czechy"));
+    EXPECT_EQ(static_cast<TCountry*>(coll.GetItem(0))->Code, QStringLiteral("PL"));
+}
