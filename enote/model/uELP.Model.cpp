@@ -1456,7 +1456,13 @@ void RegisterELPModelTypes()
         .Property<QString>(QStringLiteral("FullFileName"), &TELPAttachmentFile::FullFileName, &TELPAttachmentFile::SetFullFileName)
         .Attr(column())
         .Property<QString>(QStringLiteral("FileData"), &TELPAttachmentFile::FileDataText, &TELPAttachmentFile::SetFileDataText)
-        .TypeName("AnsiString");
+        .TypeName("AnsiString")
+        .Property<bool>(QStringLiteral("Exists"), &TELPAttachmentFile::Exists)
+        .NotStored()
+        .Attr(column())
+        .Property<bool>(QStringLiteral("HasData"), &TELPAttachmentFile::HasData)
+        .NotStored()
+        .Attr(column());
     THbBoundObject::RegisterFactory<TELPAttachmentFile>();
 
     ClassRegistrar<TELPCommodity>()
@@ -1520,7 +1526,13 @@ void RegisterELPModelTypes()
         .Property<int32_t>(QStringLiteral("UTI"), &TELPWagon::UTIValue, &TELPWagon::SetUTIValue)
         .TypeName("Byte")
         .Default(1)
-        .Attr(column());
+        .Attr(column())
+        // public columns: offered to the data sets, never stored
+        .Property<QString>(QStringLiteral("NumberFormatted"), &TELPWagon::NumberFormatted, &TELPWagon::SetNumberFormatted)
+        .NotStored()
+        .Attr(column())
+        .Attr<DataWagonNum>()
+        .Attr<PasteDefaultProp>();
 
     ClassRegistrar<TELPStatement>();
     ClassRegistrar<TELPStatementForeign>()
@@ -1562,7 +1574,10 @@ void RegisterELPModelTypes()
     ELPAddArrayProperty(TELPDocumentData::StaticClass(), QStringLiteral("AttachmentsFiles"),
                         TELPAttachmentFile::StaticClass());
 
-    ClassRegistrar<TELPDetailDataAbstract>();
+    ClassRegistrar<TELPDetailDataAbstract>()
+        .Property<uint64_t>(QStringLiteral("MasterId"), &TELPDetailDataAbstract::MasterId, &TELPDetailDataAbstract::SetMasterId)
+        .NotStored()
+        .Attr(column());
     ClassRegistrar<TELPStatementDataAbstract>();
     ClassRegistrar<TELPForeignStatementData>()
         .Property<uint64_t>(QStringLiteral("StatementId"), &TELPForeignStatementData::StatementId)

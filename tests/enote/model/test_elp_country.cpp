@@ -526,6 +526,34 @@ TEST_F(ELPCountry, CheckSumsFollowTheDocumentedOrder)
     EXPECT_FALSE(c1.SameAs(&c2));
 }
 
+TEST_F(ELPCountry, ColumnsAndLimitsForTheEditor)
+{
+    auto hasColumn = [](TClass cls, const char* name) {
+        const PropertyInfo* p = cls->FindProperty(QString::fromLatin1(name));
+        return p && p->FindAttribute<ColumnDataAttribute>();
+    };
+    EXPECT_TRUE(hasColumn(TELPCountryWagon::StaticClass(), "NumberFormatted"));
+    EXPECT_TRUE(hasColumn(TELPCountryWagonUTISeal::StaticClass(), "MasterId"));
+    EXPECT_TRUE(hasColumn(TELPCountryWagonCommodity::StaticClass(), "PackagesCount"));
+    EXPECT_TRUE(hasColumn(TELPCountryStatementData::StaticClass(), "StatementId"));
+    EXPECT_FALSE(TELPCountryWagon::StaticClass()->FindProperty("NumberFormatted")->IsStored(nullptr));
+    EXPECT_EQ(PropertyMaxLength(TELPCountryData::StaticClass(), "Wagons"), 99);
+    EXPECT_TRUE(TELPCountryData::StaticClass()->FindAttribute<SkipDeserializationFree>());
+    EXPECT_EQ(PropertyMaxLength(TELPCountryWagonUTI::StaticClass(), "Number"), 11);
+
+    // a detail's master by identity through the reflection setter
+    TELPCountryData note;
+    auto* w = new TELPCountryWagon;
+    note.WagonsList().Add(w);
+    auto* seal = new TELPCountryWagonSeal;
+    seal->SetMaster(w);
+    EXPECT_EQ(GetPropValue(seal, "MasterId").ToInt64(), int64_t(w->Id()));
+    auto* limit = new TELPCountryTechnicalProtection;
+    limit->SetMaster(w);
+    limit->SetAmount(1000);
+    EXPECT_THROW(limit->Validate(), HbException);
+}
+
 TEST(ELPValidationResults, FindTheFirstOfAStatus)
 {
     TValidationResultArray results;
