@@ -1,38 +1,51 @@
 #include "printprog/shell/uQdFactories.h"
 #include "framework/HbFileUtils.h"
+#include "framework/data/HbADDataSetCreators.h"
 #include "platform/di/Container.h"
 #include "printprog/shell/uQDCommandLineParams.h"
 #include "printprog/shell/uQDUtils.h"
 
-IPtr<IHbEnumerationNames<TQDAttachmentPdfPageFormat>> CreatePdfPageFormatNames()
+IPtr<IHbDbEnumerationNames<TQDAttachmentPdfPageFormat>> CreatePdfPageFormatNames()
 {
-    IPtr<IHbEnumerationNames<TQDAttachmentPdfPageFormat>> n(new THbEnumerationNames<TQDAttachmentPdfPageFormat>);
+    IPtr<IHbDbEnumerationNames<TQDAttachmentPdfPageFormat>> n(new THbDbEnumerationNames<TQDAttachmentPdfPageFormat>(30, false));
     n->AddOrUpdate(appfPNG, QStringLiteral("PNG"));
     n->AddOrUpdate(appfJPEG, QStringLiteral("JPEG"));
     return n;
 }
 
-IPtr<IHbEnumerationNames<TQDAttachmentPNGKind>> CreatePngKindNames()
+IPtr<IHbDbEnumerationNames<TQDAttachmentPNGKind>> CreatePngKindNames()
 {
-    IPtr<IHbEnumerationNames<TQDAttachmentPNGKind>> n(new THbEnumerationNames<TQDAttachmentPNGKind>);
+    IPtr<IHbDbEnumerationNames<TQDAttachmentPNGKind>> n(new THbDbEnumerationNames<TQDAttachmentPNGKind>(30, false));
     n->AddOrUpdate(apk16m, QStringLiteral("kolor 16M"));
     n->AddOrUpdate(apk256, QStringLiteral("kolor 256"));
     n->AddOrUpdate(apkGray, QStringLiteral("skala szarości"));
     return n;
 }
 
-IPtr<IHbEnumerationNames<TQDELPCredentialsKind>> CreateCredentialsKindNames()
+IPtr<IHbDbEnumerationNames<TQDELPCredentialsKind>> CreateCredentialsKindNames()
 {
-    IPtr<IHbEnumerationNames<TQDELPCredentialsKind>> n(new THbEnumerationNames<TQDELPCredentialsKind>);
+    IPtr<IHbDbEnumerationNames<TQDELPCredentialsKind>> n(new THbDbEnumerationNames<TQDELPCredentialsKind>(30, false));
     n->AddOrUpdate(ckConfiguration, QStringLiteral("z konfiguracji"));
     n->AddOrUpdate(ckAskForPeriod, QStringLiteral("pytaj użytkownika"));
     n->AddOrUpdate(ckAskEverytime, QStringLiteral("zawsze pytaj użytkowika"));
     return n;
 }
 
+void RegisterQdFactoriesTypes()
+{
+    RegisterEnumType<TQDAttachmentPdfPageFormat>("TQDAttachmentPdfPageFormat", {"appfPNG", "appfJPEG"});
+    RegisterEnumType<TQDAttachmentPNGKind>("TQDAttachmentPNGKind", {"apk16m", "apk256", "apkGray"});
+    RegisterEnumType<TQDELPCredentialsKind>("TQDELPCredentialsKind",
+                                            {"ckConfiguration", "ckAskForPeriod", "ckAskEverytime"});
+}
+
 void PrepareQdFactoriesTypes()
 {
+    RegisterQdFactoriesTypes();
     TContainer& c = GlobalContainer();
+
+    // The data layer's default memory data set (the lookup lists need it).
+    THbFDDefaultMemoryDataSetCreator::Register(c);
 
     // The command line and the batch result. One parsed command line serves
     // both interfaces.
@@ -51,11 +64,11 @@ void PrepareQdFactoriesTypes()
          [] { return THbFileNameMacroResolver::EnumNames(THbMacroValues{mvDefault}); },
          QString::fromLatin1(QD_SETUP_MACROS_ENUM_NAMES))
         .AsSingleton();
-    c.RegisterFactory<IHbEnumerationNames<TQDAttachmentPdfPageFormat>>(
+    c.RegisterFactory<IHbDbEnumerationNames<TQDAttachmentPdfPageFormat>>(
         CreatePdfPageFormatNames, QString::fromLatin1(QD_DOKUMENTY_ZALACZONE_PDF_FORMAT_ENUM_NAMES));
-    c.RegisterFactory<IHbEnumerationNames<TQDAttachmentPNGKind>>(
+    c.RegisterFactory<IHbDbEnumerationNames<TQDAttachmentPNGKind>>(
         CreatePngKindNames, QString::fromLatin1(QD_DOKUMENTY_ZALACZONE_PDF_PNG_RODZAJ_ENUM_NAMES));
-    c.RegisterFactory<IHbEnumerationNames<TQDELPCredentialsKind>>(
+    c.RegisterFactory<IHbDbEnumerationNames<TQDELPCredentialsKind>>(
         CreateCredentialsKindNames, QString::fromLatin1(QD_ELP_LOGOWANIE_DANE_RODZAJ_ENUM_NAMES));
 
     // Password coder, check sum and recent files.

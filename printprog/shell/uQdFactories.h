@@ -4,6 +4,7 @@
 // runs, and consumers resolve them by interface or by service name.
 
 #include "framework/HbGenerics.Utils.h"
+#include "framework/data/HbDataSetPersistent.h"
 #include "printprog/shell/uQDEnums.h"
 #include "platform/rtti/Interfaces.h"
 #include <QString>
@@ -35,10 +36,14 @@ inline const char* const QD_DOKUMENTY_ZALACZONE_PDF_PNG_RODZAJ_ENUM_NAMES =
     "QD_DOKUMENTY_ZALACZONE_PDF_PNG_RODZAJ_ENUM_NAMES";
 inline const char* const QD_ELP_LOGOWANIE_DANE_RODZAJ_ENUM_NAMES = "QD_ELP_LOGOWANIE_DANE_RODZAJ_ENUM_NAMES";
 
-// New, filled name lists (the services hand out such objects).
-IPtr<IHbEnumerationNames<TQDAttachmentPdfPageFormat>> CreatePdfPageFormatNames();
-IPtr<IHbEnumerationNames<TQDAttachmentPNGKind>> CreatePngKindNames();
-IPtr<IHbEnumerationNames<TQDELPCredentialsKind>> CreateCredentialsKindNames();
+// New, filled name lists with their lookup data sets (names 30 wide when
+// there are none, not sorted by name); the services hand out such objects.
+IPtr<IHbDbEnumerationNames<TQDAttachmentPdfPageFormat>> CreatePdfPageFormatNames();
+IPtr<IHbDbEnumerationNames<TQDAttachmentPNGKind>> CreatePngKindNames();
+IPtr<IHbDbEnumerationNames<TQDELPCredentialsKind>> CreateCredentialsKindNames();
+
+// The option enumerations by their value names (stored and shown by name).
+void RegisterQdFactoriesTypes();
 
 // Registers the print program's own services in the global container.
 // Runs once at start, on the main thread, before the program body.

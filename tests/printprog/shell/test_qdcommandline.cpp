@@ -195,12 +195,23 @@ TEST(QdFactories, ServicesResolveAsRegistered)
     EXPECT_EQ(opts->DocumentTypeId(), "ltELPDocCountry");
     EXPECT_TRUE(opts->DocumentTypeShowSelect());
     EXPECT_FALSE(opts->DocumentTypeLastAsDefault());
-    auto kinds = GlobalContainer().Resolve<IHbEnumerationNames<TQDELPCredentialsKind>>(
+    auto kinds = GlobalContainer().Resolve<IHbDbEnumerationNames<TQDELPCredentialsKind>>(
         QString::fromLatin1(QD_ELP_LOGOWANIE_DANE_RODZAJ_ENUM_NAMES));
     EXPECT_EQ(kinds->NameOf(ckAskEverytime), "zawsze pytaj użytkowika");
-    auto formats = GlobalContainer().Resolve<IHbEnumerationNames<TQDAttachmentPdfPageFormat>>(
+    auto formats = GlobalContainer().Resolve<IHbDbEnumerationNames<TQDAttachmentPdfPageFormat>>(
         QString::fromLatin1(QD_DOKUMENTY_ZALACZONE_PDF_FORMAT_ENUM_NAMES));
     EXPECT_EQ(formats->ValueByName(QStringLiteral("png")), appfPNG);
+    auto png1 = GlobalContainer().Resolve<IHbDbEnumerationNames<TQDAttachmentPNGKind>>(
+        QString::fromLatin1(QD_DOKUMENTY_ZALACZONE_PDF_PNG_RODZAJ_ENUM_NAMES));
+    auto png2 = GlobalContainer().Resolve<IHbDbEnumerationNames<TQDAttachmentPNGKind>>(
+        QString::fromLatin1(QD_DOKUMENTY_ZALACZONE_PDF_PNG_RODZAJ_ENUM_NAMES));
+    EXPECT_NE(png1.get(), png2.get()) << "each page factory gets its own list";
+    std::unique_ptr<TDataSet> rows(png1->CreateDataSet(nullptr));
+    QStringList names;
+    for (rows->First(); !rows->Eof(); rows->Next())
+        names << rows->FieldByName(QStringLiteral("Name"))->AsString();
+    EXPECT_EQ(names, QStringList({"kolor 16M", "kolor 256", "skala szarości"}));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Name"))->Size(), 14) << "as wide as the longest name";
     auto macros =
         GlobalContainer().Resolve<IHbEnumerationNames<QString>>(QString::fromLatin1(QD_SETUP_MACROS_ENUM_NAMES));
     EXPECT_EQ(macros->Count(), 12);
