@@ -1,5 +1,6 @@
 #include "platform/db/ADExpression.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Misc.h"
 #include <QHash>
 #include <QReadWriteLock>
 #include <QRegularExpression>
@@ -709,7 +710,7 @@ struct CastNode : Node {
         if (v.IsClear()) return Variant::Null();
         if (type == QLatin1String("INTEGER") || type == QLatin1String("INT") || type == QLatin1String("SMALLINT") ||
             type == QLatin1String("BIGINT"))
-            return Variant::FromInteger(int64_t(std::trunc(ToNumber(v))), varInt64);
+            return Variant::FromInteger(Trunc(ToNumber(v)), varInt64); // out of range: EInvalidOp
         if (type == QLatin1String("FLOAT") || type == QLatin1String("DOUBLE") || type == QLatin1String("NUMERIC") ||
             type == QLatin1String("DECIMAL") || type == QLatin1String("REAL"))
             return Variant(ToNumber(v));

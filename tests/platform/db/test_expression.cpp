@@ -197,3 +197,11 @@ TEST(Expression, DatesOutsideTheTypeAreConversionErrors)
         EXPECT_THROW(Eval(QString::fromLatin1(expr)), EConvertError) << expr;
     EXPECT_EQ(Eval("{d '2024-02-29'}+1"), "2024-03-01 00:00");
 }
+
+// A number that no integer can hold is an error, never a wrapped value.
+TEST(Expression, CastToIntegerOutsideTheRangeIsAnError)
+{
+    for (const char* expr : {"cast(1e20 as integer)", "cast(-1e300 as bigint)", "cast(1e308 * 10 as integer)"})
+        EXPECT_THROW(Eval(QString::fromLatin1(expr)), EInvalidOp) << expr;
+    EXPECT_EQ(Eval("cast(-2.9 as integer)"), "-2");
+}
