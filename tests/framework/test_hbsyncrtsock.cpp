@@ -214,21 +214,22 @@ TEST_F(ProxyAuth, FailuresNameNoPassword)
 
 // Each operation has its own limit and a transfer is cut only when no data
 // moves for that long: a body that keeps coming, slowly, for longer than all
-// the limits together (here 1 s each, the body takes about 3 s; in use the
-// limits are 30-60 s and a download may take minutes) arrives whole.
+// the limits together (here 3 s each, the body takes about 10 s; in use the
+// limits are 30-60 s and a download may take minutes) arrives whole. The
+// limits leave room for a loaded machine: a chunk comes every 250 ms.
 TEST_F(SlowServer, ASlowButSteadyBodyLongerThanEveryLimitCompletes)
 {
-    TWinHTTP http("127.0.0.1", port, false, RawUTF8(), RawUTF8(), 1000, 1000, 1000);
+    TWinHTTP http("127.0.0.1", port, false, RawUTF8(), RawUTF8(), 3000, 3000, 3000);
     RawUTF8 header, body;
-    ASSERT_EQ(http.Request("/steady?chunks=12&ms=250", "GET", RawUTF8(), RawUTF8(), RawUTF8(), header, body), 200);
-    EXPECT_EQ(body, RawUTF8(12, 'x'));
+    ASSERT_EQ(http.Request("/steady?chunks=40&ms=250", "GET", RawUTF8(), RawUTF8(), RawUTF8(), header, body), 200);
+    EXPECT_EQ(body, RawUTF8(40, 'x'));
 }
 
 // A server that stops sending in the middle of a body is cut once nothing has
 // moved for the receive limit (the server itself would hold on for minutes).
 TEST_F(SlowServer, AServerThatStopsSendingIsCut)
 {
-    TWinHTTP http("127.0.0.1", port, false, RawUTF8(), RawUTF8(), 1000, 1000, 1000);
+    TWinHTTP http("127.0.0.1", port, false, RawUTF8(), RawUTF8(), 3000, 3000, 3000);
     RawUTF8 header, body;
     try {
         http.Request("/stall", "GET", RawUTF8(), RawUTF8(), RawUTF8(), header, body);

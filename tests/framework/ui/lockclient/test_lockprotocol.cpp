@@ -50,7 +50,7 @@ TEST_F(LockProtocol, NoServerMeansNoActiveServer)
         EXPECT_EQ(e.Message(), "There is no active server");
         EXPECT_EQ(e.ErrorCode(), -6);
     }
-    EXPECT_THROW(TNetworkDBManager(1, QStringLiteral("no-such-host.invalid"), nullptr), ESocketError);
+    EXPECT_THROW(TNetworkDBManager(1, QString(), nullptr), ESocketError); // a name that resolves to nothing
 }
 
 TEST_F(LockProtocol, LoginLockUnlockAndVersion)
