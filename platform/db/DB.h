@@ -425,6 +425,9 @@ protected:
     virtual void InternalCancel() {}
     // Whether a visible row passes the index range (memory tables).
     virtual bool RecordInRange(const TRecordBuffer&) const { return true; }
+    // The visible rows of a range in view order, when the data set can find
+    // them faster than by testing every row; false: test every row.
+    virtual bool RangeView(QVector<TRecordPtr>&) { return false; }
     // Orders the visible rows (memory tables with an index); stable.
     virtual void SortView(QVector<TRecordPtr>&) const {}
     // Whether visible rows have an order of their own, and that order.

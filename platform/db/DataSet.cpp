@@ -389,16 +389,19 @@ void TDataSet::RebuildView(bool keepPosition)
     QVector<TRecordPtr> view;
     if (FStore) {
         bool filtering = FFiltered && (FOnFilterRecord || !FFilter.trimmed().isEmpty());
-        if (!filtering && std::all_of(FStore->Rows.cbegin(), FStore->Rows.cend(),
-                                      [this](const TRecordPtr& r) { return RecordInRange(*r); })) {
+        if (!filtering && RangeView(view)) {
+            // the data set found its range's rows itself, in view order
+        } else if (!filtering && std::all_of(FStore->Rows.cbegin(), FStore->Rows.cend(),
+                                             [this](const TRecordPtr& r) { return RecordInRange(*r); })) {
             view = FStore->Rows;  // every row: share the store's list until one of them changes
+            SortView(view);
         } else {
             view.reserve(FStore->Rows.size());
             for (const TRecordPtr& r : std::as_const(FStore->Rows))
                 if (RecordInRange(*r) && (!filtering || PassesFilter(*r)))
                     view.append(r);
+            SortView(view);
         }
-        SortView(view);
         FStoreVersion = FStore->Version;
     }
     FView = std::move(view);

@@ -348,6 +348,35 @@ bool TMemTable::RecordInRange(const TRecordBuffer& record) const
     return CompareKeys(record, FRangeStart) >= 0 && CompareKeys(record, FRangeEnd) <= 0;
 }
 
+bool TMemTable::RangeView(QVector<TRecordPtr>& view)
+{
+    const std::shared_ptr<TRowStore>& store = Store();
+    if (!FRanged || !store)
+        return false;
+    const int version = store->Version;
+    const bool cacheValid = FSortedStore == store.get() && FSortedVersion == version && FSortedIndex == FIndexFieldNames;
+    if (!cacheValid) {
+        if (FRangeVersion != version) {
+            FRangeVersion = version;   // the first range over these rows: test each row
+            FSortedStore = nullptr;
+            return false;
+        }
+        FSortedAll = store->Rows;
+        SortView(FSortedAll);
+        FSortedStore = store.get();
+        FSortedVersion = version;
+        FSortedIndex = FIndexFieldNames;
+    }
+    auto lo = std::lower_bound(FSortedAll.cbegin(), FSortedAll.cend(), 0, [&](const TRecordPtr& r, int) {
+        return CompareKeys(*r, FRangeStart) < 0;
+    });
+    auto hi = std::upper_bound(lo, FSortedAll.cend(), 0, [&](int, const TRecordPtr& r) {
+        return CompareKeys(*r, FRangeEnd) > 0;
+    });
+    view = QVector<TRecordPtr>(lo, hi);
+    return true;
+}
+
 void TMemTable::Reindex()
 {
     if (!Active())

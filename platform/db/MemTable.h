@@ -41,6 +41,7 @@ protected:
     void InternalOpen() override;
     void InternalClose() override;
     bool RecordInRange(const TRecordBuffer& record) const override;
+    bool RangeView(QVector<TRecordPtr>& view) override;
     void SortView(QVector<TRecordPtr>& view) const override;
     bool HasViewOrder() const override { return !FIndexFieldNames.trimmed().isEmpty(); }
     int CompareViewOrder(const TRecordBuffer& a, const TRecordBuffer& b) const override;
@@ -61,6 +62,15 @@ private:
     bool FRanged = false;
     QList<Variant> FRangeStart, FRangeEnd;
     std::shared_ptr<TRowStore> FPendingStore;  // rows loaded or cloned before open
+    // All rows in index order, kept while the rows do not change, so that a
+    // range (a detail's rows of one master row) is found by binary search.
+    // Made only when a range is set twice over unchanged rows: while rows
+    // are being added a range is cheaper found by testing each row.
+    QVector<TRecordPtr> FSortedAll;
+    const TRowStore* FSortedStore = nullptr;
+    int FSortedVersion = -1;
+    int FRangeVersion = -1;
+    QString FSortedIndex;
 };
 
 // Order of two values as local indexes and sorts compare them (Null first).

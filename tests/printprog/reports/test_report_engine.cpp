@@ -102,6 +102,27 @@ TEST_F(MasterDetail, DetailsNumberedAcrossMastersAndShownPerMaster)
     EXPECT_EQ(mid, (QList<int>{1, 1, 1, 2, 2}));
 }
 
+TEST_F(MasterDetail, RangesFollowRowsAddedAfterReading)
+{
+    Fill();
+    // reading twice over unchanged rows lets the table find ranges by search
+    for (int pass = 0; pass < 2; ++pass) {
+        master->First();
+        EXPECT_EQ(detail->RecordCount(), 3);
+        master->Next();
+        EXPECT_EQ(detail->RecordCount(), 2);
+    }
+    master->First();
+    AddRow(detail, QStringLiteral("Wagon"), QStringLiteral("w6"));
+    master->Next();
+    master->First();
+    EXPECT_EQ(detail->RecordCount(), 4);
+    detail->Last();
+    EXPECT_EQ(detail->FieldByName(QStringLiteral("Lp"))->Value().ToInt(), 6);
+    master->Next();
+    EXPECT_EQ(detail->RecordCount(), 2);
+}
+
 TEST_F(MasterDetail, ContainersAreIndependent)
 {
     Fill();
