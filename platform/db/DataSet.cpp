@@ -456,7 +456,8 @@ void TDataSet::StoreChanged()
 
 void TDataSet::NotifyOtherStoreUsers()
 {
-    for (TDataSet* other : QList<TDataSet*>(FStore->Users))
+    const QList<TDataSet*> users = FStore->Users;  // handlers may change the list
+    for (TDataSet* other : users)
         if (other != this && other->Active()) {
             other->RebuildView(true);
             other->DataEvent(deDataSetChange);
@@ -505,7 +506,8 @@ void TDataSet::DataEvent(TDataEvent event, intptr_t info)
 
 void TDataSet::NotifyDataSources(TDataEvent event, intptr_t info)
 {
-    for (TDataSource* ds : QList<TDataSource*>(FDataSources))
+    const QList<TDataSource*> sources = FDataSources;  // handlers may change the list
+    for (TDataSource* ds : sources)
         ds->DataEvent(event, info);
 }
 
@@ -819,6 +821,8 @@ void TDataSet::Insert()
     if (BeforeInsert) BeforeInsert(this);
     DoBeforeScroll();
     FEditBuffer = std::make_shared<TRecordBuffer>();
+    // reserved first: resize alone would leave room to grow in every row
+    FEditBuffer->Values.reserve(FSlotCount);
     FEditBuffer->Values.resize(FSlotCount);
     FInsertAt = FCur < 0 ? 0 : FCur;
     SetState(dsInsert);
@@ -1119,7 +1123,8 @@ TDataSource::~TDataSource()
     OnDataChange = nullptr;
     OnUpdateData = nullptr;
     SetDataSet(nullptr);
-    for (TDataLink* l : QList<TDataLink*>(FLinks))
+    const QList<TDataLink*> links = FLinks;  // handlers may change the list
+    for (TDataLink* l : links)
         l->SetDataSource(nullptr);
 }
 
@@ -1171,7 +1176,8 @@ void TDataSource::DataEvent(TDataEvent event, intptr_t info)
             return;
         TDataSetState prev = FLastState;
         FLastState = st;
-        for (TDataLink* l : QList<TDataLink*>(FLinks))
+        const QList<TDataLink*> links = FLinks;  // handlers may change the list
+        for (TDataLink* l : links)
             l->UpdateState();
         if (OnStateChange) OnStateChange(this);
         if (prev == dsInactive || st == dsInactive)
@@ -1180,7 +1186,8 @@ void TDataSource::DataEvent(TDataEvent event, intptr_t info)
     }
     if (State() == dsInactive)
         return;
-    for (TDataLink* l : QList<TDataLink*>(FLinks))
+    const QList<TDataLink*> links = FLinks;  // handlers may change the list
+    for (TDataLink* l : links)
         l->DataEvent(event, info);
     switch (event) {
     case deFieldChange:
