@@ -2,6 +2,8 @@
 
 #include "textui/Menus.h"
 
+#include "platform/di/Container.h"
+
 #include <QByteArray>
 #include <atomic>
 #include <cmath>
@@ -244,6 +246,13 @@ void TProgram::InitScreen()
 TProgram::TProgram(const TParts& parts) : TGroup(TRect{{0, 0}, {ScreenWidth, ScreenHeight}})
 {
     AddConsoleCtrlHandler(&TProgram::CtrlHandler);
+    ExceptionControler = [](const std::exception& e) {
+        IPtr<ITvExceptionControler> c = ServiceLocator::TryGetService<ITvExceptionControler>();
+        if (!c)
+            return false;
+        c->HandleException(e);
+        return true;
+    };
     g_quitRequested = false;
     std::memset(&g_pending, 0, sizeof g_pending);
     Application = this;
@@ -278,6 +287,7 @@ void TProgram::Done()
     Application = nullptr;
     TGroup::Done();
     Buffer = nullptr;
+    ExceptionControler = nullptr;
     RemoveConsoleCtrlHandler(&TProgram::CtrlHandler);
 }
 

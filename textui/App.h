@@ -103,6 +103,13 @@ public:
     void DosShell();
 };
 
+// Takes the exceptions reported inside events that are not the framework's
+// own (looked up through the service locator by the program object).
+struct ITvExceptionControler : virtual IInterface {
+    HB_INTERFACE_NAMED(ITvExceptionControler)
+    virtual void HandleException(const std::exception& e) = 0;
+};
+
 // The command-to-process registry.
 struct ITvCommandExecutor : virtual IInterface {
     HB_INTERFACE_NAMED(ITvCommandExecutor)

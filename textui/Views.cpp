@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 namespace tv {
 
@@ -1224,12 +1225,21 @@ void TGroup::HandleEvent(TEvent& event)
 
 void TGroup::HandleException(const std::exception& e)
 {
-    if (auto* ex = dynamic_cast<const Exception*>(&e); ex && ex->InheritsFrom("EAbort"))
+    const auto* ex = dynamic_cast<const Exception*>(&e);
+    if (ex && ex->InheritsFrom("EAbort"))
         return;
-    if (ExceptionDisplay)
-        ExceptionDisplay(e);
-    else
+    const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+    const bool own = outOfMemory || (ex && ex->InheritsFrom("HbException"));
+    if (!own && ExceptionControler && ExceptionControler(e))
+        return;
+    if (!ExceptionDisplay) {
         ErrorSound();
+        return;
+    }
+    if (outOfMemory)
+        ExceptionDisplay(Exception(QStringLiteral("Out of memory")));
+    else
+        ExceptionDisplay(e);
 }
 
 void TGroup::Insert(TView* p)

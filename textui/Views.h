@@ -131,6 +131,10 @@ extern TView* TheTopView;
 // Shows an exception reported inside an event (HandleException) when no
 // exception controller takes it; the message boxes set it.
 inline std::function<void(const std::exception&)> ExceptionDisplay;
+// Offers an exception that is neither the framework's own (HbException) nor
+// out of memory to the registered exception controller; true when one took
+// it. The program object sets it to the service locator's look-up.
+inline std::function<bool(const std::exception&)> ExceptionControler;
 
 // Kind numbers of IsKindOf.
 inline constexpr int vkView = 0;

@@ -3,6 +3,8 @@
 
 // The text-mode framework beside the platform's object model, as in the
 // editor: the framework's names come from namespace tv.
+#include "framework/HbExcept.h"
+#include "platform/di/Container.h"
 #include "textui/App.h"
 #include "textui/Menus.h"
 
@@ -408,6 +410,179 @@ TEST_F(ViewsTest, GroupStoredAndLoadedWithPeerPointers)
     EXPECT_EQ(l2->VScrollBar->Owner, back);
     EXPECT_EQ(back->Current, l2);
     back->Free();
+}
+
+// Focused events: pre-processing views, then the current view, then
+// post-processing views, front to back; a handled event stops there.
+TEST_F(ViewsTest, FocusedEventsInThreePhases)
+{
+    class TRecorder : public TView {
+    public:
+        TRecorder(const TRect& r, QString name, QStringList& log, bool handle)
+            : TView(r), Name(std::move(name)), Log(log), Handle(handle)
+        {
+        }
+        void HandleEvent(TEvent& event) override
+        {
+            if (event.What != evKeyDown)
+                return;
+            Log << Name;
+            if (Handle)
+                ClearEvent(event);
+        }
+        QString Name;
+        QStringList& Log;
+        bool Handle;
+    };
+    QStringList log;
+    auto* g = new TGroup(TRect{{0, 0}, {40, 10}});
+    auto* post = new TRecorder(TRect{{0, 0}, {1, 1}}, "post", log, false);
+    post->Options |= ofPostProcess;
+    auto* focused = new TRecorder(TRect{{0, 1}, {1, 2}}, "focused", log, false);
+    focused->Options |= ofSelectable;
+    auto* pre = new TRecorder(TRect{{0, 2}, {1, 3}}, "pre", log, false);
+    pre->Options |= ofPreProcess;
+    g->Insert(post);
+    g->Insert(focused);
+    g->Insert(pre);
+    focused->Select();
+    DeskTop->Insert(g);
+    TEvent e{};
+    e.What = evKeyDown;
+    e.KeyCode = kbEnter;
+    g->HandleEvent(e);
+    EXPECT_EQ(log.join(u' ').toStdString(), "pre focused post");
+    log.clear();
+    pre->Handle = true;
+    e.What = evKeyDown;
+    g->HandleEvent(e);
+    EXPECT_EQ(log.join(u' ').toStdString(), "pre") << "a handled key is not seen by later views";
+
+    // Valid(cmReleasedFocus) asks only a current view with ofValidate.
+    class TRefusing : public TView {
+    public:
+        using TView::TView;
+        bool Valid(uint32_t) override { return false; }
+    };
+    auto* refusing = new TRefusing(TRect{{5, 5}, {6, 6}});
+    refusing->Options |= ofSelectable;
+    g->Insert(refusing);
+    refusing->Select();
+    EXPECT_TRUE(g->Valid(cmReleasedFocus));
+    EXPECT_FALSE(g->Valid(cmClose));
+    refusing->Options |= ofValidate;
+    EXPECT_FALSE(g->Valid(cmReleasedFocus));
+}
+
+TEST_F(ViewsTest, MouseDownOnAPassiveViewGoesToTheViewBehind)
+{
+    class TClicked : public TView {
+    public:
+        using TView::TView;
+        void HandleEvent(TEvent& event) override
+        {
+            if (event.What == evMouseDown) {
+                ++Clicks;
+                ClearEvent(event);
+            }
+        }
+        int Clicks = 0;
+    };
+    auto* g = new TGroup(TRect{{0, 0}, {20, 10}});
+    auto* behind = new TClicked(TRect{{0, 0}, {10, 5}});
+    auto* front = new TClicked(TRect{{0, 0}, {10, 5}});
+    g->Insert(behind);
+    g->Insert(front);
+    DeskTop->Insert(g);
+    front->SetState(sfPassive, true);
+    TEvent e{};
+    e.What = evMouseDown;
+    e.Where = g->MakeGlobal(TPoint{2, 2});
+    g->HandleEvent(e);
+    EXPECT_EQ(front->Clicks, 0);
+    EXPECT_EQ(behind->Clicks, 1);
+}
+
+TEST_F(ViewsTest, ExecuteDialogCancelledLeavesTheData)
+{
+    class TDataDialog : public TGroup {
+    public:
+        TDataDialog(uint32_t result) : TGroup(TRect{{0, 0}, {20, 5}}), Result(result) {}
+        uint32_t Execute() override { return Result; }
+        int32_t DataSize() override { return 4; }
+        void GetData(void* rec) override { std::memcpy(rec, "nowe", 4); }
+        void SetData(const void* rec) override { std::memcpy(Seen, rec, 4); }
+        uint32_t Result;
+        char Seen[4] = {};
+    };
+    char data[4] = {'s', 't', 'a', 'r'};
+    EXPECT_EQ(App->ExecuteDialog(new TDataDialog(cmCancel), data), cmCancel);
+    EXPECT_EQ(QByteArray(data, 4), QByteArray("star"));
+    EXPECT_EQ(App->ExecuteDialog(new TDataDialog(cmOK), data), cmOK);
+    EXPECT_EQ(QByteArray(data, 4), QByteArray("nowe"));
+    EXPECT_EQ(DeskTop->IndexOf(DeskTop->Current), DeskTop->Current ? 1 : 0);
+}
+
+TEST_F(ViewsTest, ConsoleCloseEndsTheLoopThroughQuit)
+{
+    EXPECT_TRUE(DispatchConsoleCtrlEvent(CTRL_CLOSE_EVENT));
+    EXPECT_EQ(App->Execute(), cmQuit);
+}
+
+// Framework exceptions and out-of-memory are shown; any other goes to the
+// registered exception controller.
+TEST_F(ViewsTest, ExceptionControllerTakesForeignExceptions)
+{
+    class TControler : public TInterfacedObject, public ITvExceptionControler {
+        HB_CLASS(TControler, TInterfacedObject)
+    public:
+        HB_INTERFACED_OBJECT_METHODS
+        explicit TControler(QStringList& log) : Log(log) {}
+        void HandleException(const std::exception& e) override { Log << QStringLiteral("controler: %1").arg(e.what()); }
+        QStringList& Log;
+    };
+    QStringList log;
+    GlobalContainer().RegisterInstance<ITvExceptionControler>(IPtr<ITvExceptionControler>(new TControler(log)));
+    ExceptionDisplay = [&](const std::exception& e) { log << QStringLiteral("box: %1").arg(e.what()); };
+    DeskTop->HandleException(EConvertError(QStringLiteral("obca")));
+    DeskTop->HandleException(HbException(QStringLiteral("nasza")));
+    DeskTop->HandleException(std::bad_alloc());
+    DeskTop->HandleException(EAbort(QStringLiteral("cicho")));
+    EXPECT_EQ(log.join(u'|').toStdString(), "controler: obca|box: nasza|box: Out of memory");
+    ExceptionDisplay = nullptr;
+    GlobalContainer().Clear();
+}
+
+TEST(CommandExecutor, RunsTheRegisteredProcess)
+{
+    class TCount : public TInterfacedObject, public IHbAsceticProcess {
+        HB_CLASS(TCount, TInterfacedObject)
+    public:
+        HB_INTERFACED_OBJECT_METHODS
+        void Execute() override { ++Runs; }
+        int Runs = 0;
+    };
+    IPtr<ITvCommandExecutor> ex(new TTvCommandExecutor);
+    auto* count = new TCount;
+    IPtr<IHbAsceticProcess> p(count);
+    EXPECT_FALSE(ex->Execute(2001));
+    ex->Add(2001, p);
+    EXPECT_TRUE(ex->Execute(2001));
+    EXPECT_EQ(count->Runs, 1);
+}
+
+TEST(ViewGeometry, GrowingWidthIsCapped)
+{
+    TGroup owner(TRect{{0, 0}, {2000, 10}});
+    auto* v = new TView(TRect{{0, 0}, {500, 5}});
+    owner.Insert(v);
+    v->GrowMode = gfGrowHiX;
+    TRect r;
+    v->CalcBounds(r, TPoint{1500, 0});
+    EXPECT_EQ(r.B.X - r.A.X, 1024);
+    TGroup empty(TRect{{0, 0}, {0, 5}});
+    EXPECT_FALSE(empty.Exposed());
+    owner.Done();
 }
 
 }  // namespace
