@@ -1,0 +1,386 @@
+#include "editor/model/uRvBufElem.h"
+#include "platform/rtl/AnsiCodePage.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Variant.h"
+#include <QFile>
+#include <QSaveFile>
+#include <cstring>
+
+namespace {
+
+const char* const kCodePage = "CP1250";
+
+[[noreturn]] void RaiseIndex(int AIndex)
+{
+    throw EFieldNotFound(Format(QStringLiteral("Nie znaleziono pola o indeksie: %d"), {Variant(AIndex)}));
+}
+
+}  // namespace
+
+QString ShortStringToText(const uint8_t* AData, int AMaxLen)
+{
+    int n = std::min<int>(AData[0], AMaxLen);
+    bool ascii = true;
+    for (int i = 1; i <= n; ++i)
+        ascii = ascii && AData[i] < 0x80;
+    if (ascii)
+        return QString::fromLatin1(reinterpret_cast<const char*>(AData + 1), n);
+    return ConvertFromCodePage(QByteArray(reinterpret_cast<const char*>(AData + 1), n), kCodePage);
+}
+
+void TextToShortString(const QString& AText, uint8_t* AData, int AMaxLen)
+{
+    QByteArray b = ConvertToCodePage(AText.left(AMaxLen), kCodePage).left(AMaxLen);
+    std::memset(AData, 0, size_t(AMaxLen) + 1);
+    AData[0] = uint8_t(b.size());
+    std::memcpy(AData + 1, b.constData(), size_t(b.size()));
+}
+
+// ---------------------------------------------------------------- descriptor
+
+int TBuforElemInfo::CountOfChar(TFontPitch AFont) const
+{
+    switch (AFont) {
+    case fpPica:
+        return PicaLen;
+    case fpElite:
+        return ElitaLen;
+    case fpCondensedPica:
+        return PicaCondensedLen != 0 ? PicaCondensedLen : Len;
+    default:
+        return Len;
+    }
+}
+
+bool TBuforElemInfo::LengthForPicaCondensedTest(int ALength) const
+{
+    return !(PicaCondensedLen != 0 && PicaCondensedLen < ALength);
+}
+
+int TBuforElemInfo::OwnerCharPos() const
+{
+    if (!Owner)
+        return 0;
+    int pos = 0;
+    for (const TBuforElemInfo* v : Owner->FVirtualFields) {
+        if (v == this)
+            break;
+        pos += v->Len;
+    }
+    return pos;
+}
+
+int TBuforElemInfo::OwnerPhysCharPos() const
+{
+    return Owner ? Owner->OwnerPhysCharPos() + OwnerCharPos() : 1;
+}
+
+TBuforElemInfo* TBuforElemInfo::RealField() const
+{
+    if (!Owner)
+        return nullptr;
+    TBuforElemInfo* f = Owner;
+    while (f->Owner)
+        f = f->Owner;
+    return f;
+}
+
+tv::TView* TBuforElemInfo::FindView() const
+{
+    if (View)
+        return View;
+    return Owner ? Owner->FindView() : nullptr;
+}
+
+void TBuforElemInfo::GetData(TBuforElem& AElem) const
+{
+    std::memset(&AElem, 0, sizeof AElem);
+    AElem.R[0] = R.Left;
+    AElem.R[1] = R.Top;
+    AElem.R[2] = R.Right;
+    AElem.R[3] = R.Bottom;
+    AElem.Len = uint16_t(Len);
+    AElem.Rodzaj = Rodzaj;
+    AElem.Pomoc = Pomoc;
+    AElem.Numer = Numer;
+    TextToShortString(Nazwa, AElem.Nazwa, 3);
+    TextToShortString(Pole, AElem.Pole, 25);
+    AElem.Typ = Typ;
+    AElem.Size = Size;
+    AElem.Grupa = Grupa;
+    AElem.PicaLen = PicaLen;
+    AElem.ElitaLen = ElitaLen;
+    AElem.PicaCondensedLen = PicaCondensedLen;
+    AElem.ClearY = ClearY;
+    AElem.ClearX = ClearX;
+    AElem.Ind = Ind;
+    AElem.Pos = BufPos;
+}
+
+void TBuforElemInfo::SetData(const TBuforElem& AElem)
+{
+    R = {AElem.R[0], AElem.R[1], AElem.R[2], AElem.R[3]};
+    Len = AElem.Len;
+    Rodzaj = AElem.Rodzaj;
+    Pomoc = AElem.Pomoc;
+    Numer = AElem.Numer;
+    Nazwa = ShortStringToText(AElem.Nazwa, 3);
+    Pole = ShortStringToText(AElem.Pole, 25);
+    Typ = AElem.Typ;
+    Size = AElem.Size;
+    Grupa = AElem.Grupa;
+    PicaLen = AElem.PicaLen;
+    ElitaLen = AElem.ElitaLen;
+    PicaCondensedLen = AElem.PicaCondensedLen;
+    ClearY = AElem.ClearY;
+    ClearX = AElem.ClearX;
+    Ind = AElem.Ind;
+    BufPos = AElem.Pos;
+}
+
+// ---------------------------------------------------------------- layout
+
+TBuforElemInfo* TBufElemList::Add(const TBuforElem& AElem)
+{
+    auto info = std::make_unique<TBuforElemInfo>();
+    info->SetData(AElem);
+    FItems.push_back(std::move(info));
+    TBuforElemInfo* p = FItems.back().get();
+    p->NrWGr = CountOfElemInGroup(p->Numer, 0);
+    return p;
+}
+
+TBuforElemInfo* TBufElemList::GetEl(int AInd) const
+{
+    return AInd >= 1 && AInd <= Count() ? FItems[size_t(AInd - 1)].get() : nullptr;
+}
+
+TBuforElemInfo* TBufElemList::GetElem(int AIndex) const
+{
+    TBuforElemInfo* p = GetEl(AIndex);
+    if (!p)
+        RaiseIndex(AIndex);
+    return p;
+}
+
+TBuforElemInfo* TBufElemList::FindElem(int AGrupa, int ANrWGrupie) const
+{
+    return GetEl(IndexOfElem(AGrupa, ANrWGrupie));
+}
+
+TBuforElemInfo* TBufElemList::GetElem(int AGrupa, int ANrWGrupie) const
+{
+    TBuforElemInfo* p = FindElem(AGrupa, ANrWGrupie);
+    if (!p)
+        throw EFieldNotFound(Format(QStringLiteral("Nie znaleziono pola grupa: %d, nr w grupie: %d"),
+                                    {Variant(AGrupa), Variant(ANrWGrupie)}));
+    return p;
+}
+
+int TBufElemList::IndexOfElem(int AGrupa, int ANrWGrupie) const
+{
+    int n = 0;
+    for (int i = 1; i <= Count(); ++i)
+        if (FItems[size_t(i - 1)]->Numer == AGrupa && ++n == ANrWGrupie)
+            return i;
+    return GetFirstNum() - 1;
+}
+
+int TBufElemList::IndexOfFieldName(const QString& AName) const
+{
+    for (int i = 1; i <= Count(); ++i)
+        if (FItems[size_t(i - 1)]->Pole.compare(AName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int TBufElemList::IndexOfNextElemInGroup(int AElem, int AStep) const
+{
+    const TBuforElemInfo* start = GetElem(AElem);
+    if (AStep == 0) {
+        for (int i = AElem + 1; i <= Count(); ++i)
+            if (FItems[size_t(i - 1)]->Numer != start->Numer)
+                return i;
+        RaiseIndex(Count() + 1);
+    }
+    int n = 0;
+    for (int i = AElem + 1; i <= Count(); ++i)
+        if (FItems[size_t(i - 1)]->Numer == start->Numer && ++n == AStep)
+            return i;
+    RaiseIndex(Count() + 1);
+}
+
+int TBufElemList::CountOfElemInGroup(int AGrupa, int AFieldIndex) const
+{
+    int last = AFieldIndex == 0 ? Count() : std::min(AFieldIndex, Count());
+    int n = 0;
+    for (int i = 1; i <= last; ++i)
+        if (FItems[size_t(i - 1)]->Numer == AGrupa)
+            ++n;
+    return n;
+}
+
+int TBufElemList::CountOfElemToEndGr(int AElem) const
+{
+    const TBuforElemInfo* e = GetEl(AElem);
+    if (!e)
+        return 0;
+    int n = 0;
+    for (int i = AElem; i <= Count(); ++i)
+        if (FItems[size_t(i - 1)]->Numer == e->Numer)
+            ++n;
+    return n;
+}
+
+int TBufElemList::GetGroupCount(int AGrupa) const
+{
+    return CountOfElemInGroup(AGrupa, 0);
+}
+
+int TBufElemList::DataBufferSize(bool) const
+{
+    int size = 0;
+    for (const auto& e : FItems)
+        if (!e->IsVirtual())
+            size += e->Len * 2 + 4;
+    return size;
+}
+
+int TBufElemList::DataSize() const
+{
+    int size = 0;
+    for (const auto& e : FItems)
+        if (!e->IsVirtual())
+            size += e->Len;
+    return size;
+}
+
+uint16_t TBufElemList::FieldPos(int AIndex, int& AOffset) const
+{
+    const TBuforElemInfo* e = GetElem(AIndex);
+    const TBuforElemInfo* top = e;
+    // a bad chain of owners ends after as many steps as there are fields
+    for (int guard = 0; top->IsVirtual(); ++guard) {
+        if (guard > Count())
+            RaiseIndex(top->Ind);
+        top = GetElem(top->Ind);
+    }
+    AOffset = int(e->BufPos) - int(top->BufPos);
+    return top->BufPos;
+}
+
+tv::TView* TBufElemList::FieldView(int AIndex) const
+{
+    return GetElem(AIndex)->FindView();
+}
+
+namespace {
+
+bool InVirtualOfGroup(const TBuforElemInfo* AField, int ACurrentId, int APos, int ADepth)
+{
+    if (ADepth > 64)
+        return false;
+    for (const TBuforElemInfo* v : AField->FVirtualFields) {
+        if (v->Numer == ACurrentId && APos >= v->BufPos && APos < v->BufPos + v->Len)
+            return true;
+        if (InVirtualOfGroup(v, ACurrentId, APos, ADepth + 1))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool TBufElemList::IsCurrentField(int ACurrentId, int AFieldId, int AFieldPos, int AFieldIndex) const
+{
+    const TBuforElemInfo* f = FindElem(AFieldId, AFieldIndex);
+    if (!f)
+        return false;
+    if (f->Numer == ACurrentId)
+        return true;
+    return InVirtualOfGroup(f, ACurrentId, AFieldPos + f->BufPos, 0);
+}
+
+void TBufElemList::LoadFromBytes(const QByteArray& AData)
+{
+    if (AData.size() % kBuforElemSize != 0)
+        throw EReadError(QStringLiteral("Niewłaściwa długość pliku struktury: %1").arg(AData.size()));
+    FItems.reserve(FItems.size() + size_t(AData.size() / kBuforElemSize));
+    for (qsizetype pos = 0; pos < AData.size(); pos += kBuforElemSize) {
+        TBuforElem rec;
+        std::memcpy(&rec, AData.constData() + pos, kBuforElemSize);
+        Add(rec);
+    }
+}
+
+void TBufElemList::LoadFromFile(const QString& AFileName)
+{
+    QFile f(AFileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, f.errorString()));
+    // a structure file holds a few thousand fields at most
+    constexpr qint64 kMaxSize = qint64(kBuforElemSize) * 65535;
+    if (f.size() > kMaxSize)
+        throw EReadError(QStringLiteral("Niewłaściwa długość pliku struktury: %1").arg(f.size()));
+    QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw EReadError(f.errorString());
+    LoadFromBytes(data);
+}
+
+QByteArray TBufElemList::SaveToBytes() const
+{
+    QByteArray out;
+    out.reserve(Count() * kBuforElemSize);
+    for (const auto& e : FItems) {
+        TBuforElem rec;
+        e->GetData(rec);
+        out.append(reinterpret_cast<const char*>(&rec), kBuforElemSize);
+    }
+    return out;
+}
+
+void TBufElemList::SaveToFile(const QString& AFileName) const
+{
+    QSaveFile f(AFileName);
+    if (!f.open(QIODevice::WriteOnly))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, f.errorString()));
+    const QByteArray data = SaveToBytes();
+    if (f.write(data) != data.size() || !f.commit())
+        throw EWriteError(f.errorString());
+}
+
+void TBufElemList::FindVirtualBinds()
+{
+    for (auto& e : FItems) {
+        e->FVirtualFields.clear();
+        e->Owner = nullptr;
+    }
+    for (auto& e : FItems) {
+        if (!e->IsVirtual())
+            continue;
+        TBuforElemInfo* owner = GetEl(e->Ind);
+        // a sub-field can only lie in another field
+        if (!owner || owner == e.get())
+            throw EFieldNotFound(Format(QStringLiteral("Nie znaleziono pola o indeksie: %d"), {Variant(int(e->Ind))}));
+        owner->FVirtualFields.push_back(e.get());
+        e->Owner = owner;
+    }
+    // a loop of owners would make every look-up run for ever
+    for (auto& e : FItems) {
+        const TBuforElemInfo* p = e.get();
+        for (int n = 0; p->Owner; ++n) {
+            if (n > Count())
+                throw EFieldNotFound(Format(QStringLiteral("Nie znaleziono pola o indeksie: %d"), {Variant(int(e->Ind))}));
+            p = p->Owner;
+        }
+    }
+}
+
+int TBufElemList::IndexOf(const TBuforElemInfo* AInfo) const
+{
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i].get() == AInfo)
+            return int(i) + 1;
+    return 0;
+}

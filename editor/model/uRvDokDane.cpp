@@ -1,0 +1,369 @@
+#include "editor/model/uRvDokDane.h"
+#include "framework/HbStrUtils.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Variant.h"
+#include <cstring>
+#include <zlib.h>
+
+namespace {
+
+bool IsBlankOrNul(char16_t c)
+{
+    return c == 0 || c == u' ';
+}
+
+QString StripEnds(const QString& AText, const QString& AChars)
+{
+    qsizetype b = 0, e = AText.size();
+    while (b < e && AChars.contains(AText[b]))
+        ++b;
+    while (e > b && AChars.contains(AText[e - 1]))
+        --e;
+    return AText.mid(b, e - b);
+}
+
+}  // namespace
+
+QString RvTrimRight(const QString& AText)
+{
+    qsizetype e = AText.size();
+    while (e > 0 && AText[e - 1].unicode() <= u' ')
+        --e;
+    return AText.left(e);
+}
+
+TRvDokDane::TRvDokDane() : FID(QUuid::createUuid()), FExtraThousandSeparators(QStringLiteral(" ")) {}
+
+TRvDokDane::~TRvDokDane() = default;
+
+void TRvDokDane::AssignTo(TRvDokDane& ADest) const
+{
+    ADest.FProcesDaneIni = FProcesDaneIni;
+}
+
+void TRvDokDane::SetFieldSize(int ASize)
+{
+    if (ASize == FFieldSize && (ASize == 0 || !FField.empty()))
+        return;
+    if (!FField.empty() || FFieldSize != 0)
+        throw Exception(QStringLiteral("FieldSize already initialized"));
+    if (ASize < 0 || ASize % 2 != 0)
+        throw Exception(QStringLiteral("FieldSize already initialized"));
+    FField.assign(size_t(ASize / 2), u'\0');
+    FFieldSize = ASize;
+    InitToolsData();
+}
+
+void TRvDokDane::CheckIndex(int AIndex) const
+{
+    if (!FStructInfo || !FStructInfo->GetEl(AIndex))
+        throw EFieldNotFound(Format(QStringLiteral("Nie znaleziono pola o indeksie: %d"), {Variant(AIndex)}));
+}
+
+void TRvDokDane::CheckRange(int APos, int ALen) const
+{
+    // a layout that does not fit the buffer must not reach past it
+    if (APos < 0 || ALen < 0 || size_t(APos) + size_t(ALen) > FField.size())
+        throw EFieldNotFound(Format(QStringLiteral("Nie znaleziono pola o indeksie: %d"), {Variant(APos)}));
+}
+
+int32_t TRvDokDane::ReadUsedLength(uint16_t ABufPos) const
+{
+    CheckRange(int(ABufPos) - 2, 2);
+    int32_t v;
+    std::memcpy(&v, FField.data() + ABufPos - 2, 4);
+    return v;
+}
+
+void TRvDokDane::WriteUsedLength(uint16_t ABufPos, int32_t ALength)
+{
+    CheckRange(int(ABufPos) - 2, 2);
+    std::memcpy(FField.data() + ABufPos - 2, &ALength, 4);
+}
+
+int TRvDokDane::UsedLength(int AIndex) const
+{
+    CheckIndex(AIndex);
+    const TBuforElemInfo* e = FStructInfo->GetEl(AIndex);
+    if (e->Rodzaj == kRodzajNoData)
+        return 0;
+    int offset = 0;
+    uint16_t top = FStructInfo->FieldPos(AIndex, offset);
+    int used = ReadUsedLength(top);
+    if (!e->IsVirtual())
+        return used;
+    return std::min(used - offset, e->Len);
+}
+
+QString TRvDokDane::GetStr(int AIndex) const
+{
+    int used = UsedLength(AIndex);
+    if (used <= 0)
+        return QString();
+    const TBuforElemInfo* e = FStructInfo->GetEl(AIndex);
+    CheckRange(e->BufPos, used);
+    return QString(reinterpret_cast<const QChar*>(FField.data() + e->BufPos), used);
+}
+
+QString TRvDokDane::GetStr(int AGrupa, int ANrWGr) const
+{
+    int i = FStructInfo ? FStructInfo->IndexOfElem(AGrupa, ANrWGr) : 0;
+    return i > 0 ? GetStr(i) : QString();
+}
+
+QString TRvDokDane::GetStrTrim(int AGrupa, int ANrWGr) const
+{
+    return RvTrimRight(GetStr(AGrupa, ANrWGr));
+}
+
+bool TRvDokDane::IsEmpty(int AIndex) const
+{
+    if (!FStructInfo || !FStructInfo->GetEl(AIndex))
+        return true;
+    const TBuforElemInfo* e = FStructInfo->GetEl(AIndex);
+    if (e->Rodzaj == kRodzajNoData)
+        return true;
+    int offset = 0;
+    uint16_t top = FStructInfo->FieldPos(AIndex, offset);
+    int used = ReadUsedLength(top);
+    if (used <= 0)
+        return true;
+    int n = std::min(used, e->Len);
+    CheckRange(e->BufPos, n);
+    for (int k = 0; k < n; ++k)
+        if (!IsBlankOrNul(FField[size_t(e->BufPos + k)]))
+            return false;
+    return true;
+}
+
+bool TRvDokDane::IsEmpty(int AGrupa, int ANrWGr) const
+{
+    if (!FStructInfo)
+        CheckIndex(0);
+    return IsEmpty(FStructInfo->IndexOf(FStructInfo->GetElem(AGrupa, ANrWGr)));
+}
+
+int TRvDokDane::GetIntDef(int AIndex, int ADefault) const
+{
+    QString s = StripNumberThousandSep(GetStr(AIndex).trimmed().remove(QChar(0)), FExtraThousandSeparators);
+    int v;
+    return TryStrToInt(s, v) ? v : ADefault;
+}
+
+int TRvDokDane::GetIntDef(int AGrupa, int ANrWGr, int ADefault) const
+{
+    int i = FStructInfo ? FStructInfo->IndexOfElem(AGrupa, ANrWGr) : 0;
+    return i > 0 ? GetIntDef(i, ADefault) : ADefault;
+}
+
+Currency TRvDokDane::GetCurrDef(int AIndex, const Currency& ADefault) const
+{
+    QString s = StripNumberThousandSep(GetStr(AIndex).trimmed().remove(QChar(0)), FExtraThousandSeparators);
+    Currency v;
+    return TryStrToCurr(s, v) ? v : ADefault;
+}
+
+Currency TRvDokDane::GetCurrDef(int AGrupa, int ANrWGr, const Currency& ADefault) const
+{
+    int i = FStructInfo ? FStructInfo->IndexOfElem(AGrupa, ANrWGr) : 0;
+    return i > 0 ? GetCurrDef(i, ADefault) : ADefault;
+}
+
+QString TRvDokDane::GetGroupFlowText(int AGrupa, const QString& ALineSeparator) const
+{
+    const QString strip = ALineSeparator + u' ';
+    QString r;
+    const int count = FStructInfo ? FStructInfo->GetGroupCount(AGrupa) : 0;
+    for (int n = 1; n <= count; ++n)
+        r = StripEnds(r + ALineSeparator + RvTrimRight(GetStr(AGrupa, n)).trimmed(), strip);
+    return r;
+}
+
+int TRvDokDane::GroupFirstFreeLine(int AGrupa, int ASzukajOdNrWGr) const
+{
+    int n = ASzukajOdNrWGr < 0 ? (FStructInfo ? FStructInfo->GetGroupCount(AGrupa) : 0) : ASzukajOdNrWGr;
+    for (; n >= 1; --n)
+        if (FStructInfo->FindElem(AGrupa, n) && !IsEmpty(AGrupa, n))
+            return n + 1;
+    return 1;
+}
+
+void TRvDokDane::SetStr(int AIndex, const QString& AText, int AOptions)
+{
+    if (AText.isEmpty() && !(AOptions & kSetStrClear))
+        return;
+    const int count = FStructInfo ? FStructInfo->Count() : 0;
+    if (AIndex < 1 || AIndex > count)
+        throw EFieldNotFound(Format(QStringLiteral("Nieprawidłowa wartość indeksu: %d. Dopuszczalny zakres: %d-%d."),
+                                    {Variant(AIndex), Variant(1), Variant(count)}));
+    const TBuforElemInfo* e = FStructInfo->GetEl(AIndex);
+    const int len = e->Len;
+    const int written = int(std::min<qsizetype>(AText.size(), len));
+    CheckRange(e->BufPos, len);
+    char16_t* dst = FField.data() + e->BufPos;
+    std::memcpy(dst, AText.constData(), size_t(written) * 2);
+    std::fill(dst + written, dst + len, u'\0');
+
+    int offset = 0;
+    uint16_t top = FStructInfo->FieldPos(AIndex, offset);
+    const int32_t used = ReadUsedLength(top);
+    const int32_t now = written + offset;
+    if (now > used) {
+        if (offset > 0) {
+            // what lies before the sub-field becomes part of the value
+            char16_t* t = FField.data() + top;
+            for (int k = std::max(used, 0); k < offset; ++k)
+                if (t[k] == u'\0')
+                    t[k] = u' ';
+        }
+        WriteUsedLength(top, now);
+    }
+}
+
+void TRvDokDane::SetStr(int AGrupa, int ANrWGr, int AOptions, const QString& AText)
+{
+    if (!FStructInfo)
+        CheckIndex(0);
+    SetStr(FStructInfo->IndexOf(FStructInfo->GetElem(AGrupa, ANrWGr)), AText, AOptions);
+}
+
+void TRvDokDane::ClearField(int AGrupa, int ANrWGr)
+{
+    SetStr(AGrupa, ANrWGr, kSetStrClear, QString());
+}
+
+void TRvDokDane::FillField(int AIndex, QChar APattern, int ALength)
+{
+    CheckIndex(AIndex);
+    int n = ALength == 0 ? FStructInfo->GetEl(AIndex)->Len : ALength;
+    SetStr(AIndex, QString(n, APattern), kSetStrClear);
+}
+
+void TRvDokDane::FillField(uint8_t APattern)
+{
+    if (!FField.empty())
+        std::memset(FField.data(), APattern, FField.size() * 2);
+}
+
+void TRvDokDane::ClearGroup(int AGrupa)
+{
+    const int count = FStructInfo ? FStructInfo->GetGroupCount(AGrupa) : 0;
+    for (int n = 1; n <= count; ++n)
+        SetStr(AGrupa, n, kSetStrClear, QString(FStructInfo->GetElem(AGrupa, n)->Len, u' '));
+}
+
+void TRvDokDane::GroupLineDelete(int AGrupa, int AIndex)
+{
+    const int count = FStructInfo ? FStructInfo->GetGroupCount(AGrupa) : 0;
+    for (int n = AIndex; n < count; ++n)
+        SetStr(AGrupa, n, kSetStrClear, GetStr(AGrupa, n + 1));
+    if (count > 0)
+        ClearField(AGrupa, count);
+}
+
+void TRvDokDane::GroupLineInsert(int AGrupa, int AIndex)
+{
+    const int count = FStructInfo ? FStructInfo->GetGroupCount(AGrupa) : 0;
+    for (int n = count - 1; n >= AIndex; --n)
+        SetStr(AGrupa, n + 1, kSetStrClear, GetStr(AGrupa, n));
+    if (AIndex >= 1 && AIndex <= count)
+        ClearField(AGrupa, AIndex);
+}
+
+void TRvDokDane::Copy(TRvDokDane& ASource, int AGroupId)
+{
+    if (!FStructInfo)
+        return;
+    const bool borrowed = ASource.FStructInfo == nullptr;
+    if (borrowed)
+        ASource.FStructInfo = FStructInfo;
+    try {
+        for (int i = 1; i <= FStructInfo->Count(); ++i) {
+            const TBuforElemInfo* e = FStructInfo->GetEl(i);
+            if (AGroupId != 0 && e->Numer != AGroupId)
+                continue;
+            FillField(i, QChar(0));
+            SetStr(i, ASource.GetStr(i));
+        }
+    } catch (...) {
+        if (borrowed)
+            ASource.FStructInfo = nullptr;
+        throw;
+    }
+    if (borrowed)
+        ASource.FStructInfo = nullptr;
+}
+
+void TRvDokDane::Clone(const TRvDokDane& ASource)
+{
+    SetFieldSize(ASource.FFieldSize);
+    FField = ASource.FField;
+}
+
+void TRvDokDane::Clear()
+{
+    std::fill(FField.begin(), FField.end(), u'\0');
+    InitToolsData();
+}
+
+int TRvDokDane::WriteText(const QString& AText, int AFirst, int AWidth, int ACount, int AStep, TRozlozenieTekstu AMode)
+{
+    if (!FStructInfo)
+        return 0;
+    int count = ACount == -1 ? FStructInfo->CountOfElemToEndGr(AFirst) : ACount;
+    if (count <= 0)
+        return 0;
+    QString text = AText;
+    const qsizetype start = text.size();
+    int field = AFirst;
+    for (int k = 1; k <= count; ++k) {
+        if (k > 1)
+            field = FStructInfo->IndexOfNextElemInGroup(field, AStep);
+        const TBuforElemInfo* e = FStructInfo->GetElem(field);
+        const int w = AWidth == -1 ? e->Len : AWidth;
+        qsizetype d = w;
+        qsizetype cr = text.indexOf(u'\r');
+        if (cr >= 0 && cr + 1 <= w)
+            d = cr;
+        d = std::min(d, text.size());
+        if (AMode == srPrzelejWyrazy && d < text.size() && text[d] != u' ' && text[d] != u'\r') {
+            for (qsizetype p = d - 1; p >= 0; --p)
+                if (text[p] == u' ' || text[p] == u'\r') {
+                    d = p + 1;
+                    break;
+                }
+        }
+        SetStr(field, QString(w, u' '));
+        SetStr(field, text.left(d));
+        text.remove(0, d);
+        if (text.startsWith(QLatin1String("\r\n")))
+            text.remove(0, 2);
+        else if (text.startsWith(u'\r'))
+            text.remove(0, 1);
+    }
+    return int(start - text.size());
+}
+
+uint32_t TRvDokDane::DataCRC32() const
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    if (!FField.empty())
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(FField.data()), uInt(FField.size() * 2));
+    return uint32_t(crc);
+}
+
+bool TRvDokDane::Changed() const
+{
+    return QString::number(DataCRC32()) != FDataCRC;
+}
+
+void TRvDokDane::ChangedClear()
+{
+    FDataCRC = QString::number(DataCRC32());
+}
+
+void TRvDokDane::InitToolsData()
+{
+    if (FProcesDaneIni)
+        FProcesDaneIni->Execute();
+}

@@ -1,0 +1,125 @@
+#pragma once
+// One document: a flat buffer holding the text of every field of its kind,
+// addressed through the kind's field layout (TBufElemList).
+//
+// Buffer: for each field with storage (kind not 0), in field order, an int32
+// used length in characters (two UTF-16 units, low first) and then Len UTF-16
+// characters. A virtual sub-field has no length of its own: its characters
+// lie inside its top owner and its used length derives from the owner's.
+//
+// Ownership: the document owns its buffer and its initialisation process; the
+// layout belongs to the documents list (shared by every document of a kind);
+// List points at the owning list, which outlives its documents.
+
+#include "editor/model/uRvBufElem.h"
+#include "framework/HbProcesses.h"
+#include "platform/rtl/Currency.h"
+#include <QString>
+#include <QUuid>
+#include <vector>
+
+class TAbstractDocumentsList;
+
+// Bit 0 of SetStr's options: an empty text blanks the field to NULs.
+constexpr int kSetStrClear = 1;
+
+enum TRozlozenieTekstu { srPrzelej, srPrzelejWyrazy };
+
+class TRvDocDaneBase {
+public:
+    virtual ~TRvDocDaneBase() = default;
+    virtual TBufElemList* GetStructInfo() const = 0;
+    virtual Currency GetCurrDef(int AIndex, const Currency& ADefault) const = 0;
+    virtual int GetIntDef(int AIndex, int ADefault) const = 0;
+    virtual QString GetStr(int AIndex) const = 0;
+    virtual void SetStr(int AIndex, const QString& AText, int AOptions = 0) = 0;
+    TBufElemList* StructInfo() const { return GetStructInfo(); }
+};
+
+class TRvDokDane : public TRvDocDaneBase {
+public:
+    TRvDokDane();
+    ~TRvDokDane() override;
+    TRvDokDane(const TRvDokDane&) = delete;
+    TRvDokDane& operator=(const TRvDokDane&) = delete;
+
+    // Copies only the initialisation process (buffer and identity stay).
+    void AssignTo(TRvDokDane& ADest) const;
+
+    TBufElemList* GetStructInfo() const override { return FStructInfo; }
+    void SetStructInfo(TBufElemList* AValue) { FStructInfo = AValue; }
+    // Allocates a zeroed buffer and runs InitToolsData; the same size again
+    // does nothing; another size raises "FieldSize already initialized".
+    void SetFieldSize(int ASize);
+    int FieldSize() const { return FFieldSize; }
+    const char16_t* Field() const { return FField.data(); }
+    const QUuid& ID() const { return FID; }
+    void SetID(const QUuid& AID) { FID = AID; }
+    TAbstractDocumentsList* GetList() const { return FList; }
+    void SetList(TAbstractDocumentsList* AList) { FList = AList; }
+    QString ExtraThousandSeparators() const { return FExtraThousandSeparators; }
+    void SetExtraThousandSeparators(const QString& A) { FExtraThousandSeparators = A; }
+
+    // reading
+    int UsedLength(int AIndex) const;
+    QString GetStr(int AIndex) const override;
+    QString GetStr(int AGrupa, int ANrWGr) const;
+    QString GetStrTrim(int AGrupa, int ANrWGr) const;
+    bool IsEmpty(int AIndex) const;
+    bool IsEmpty(int AGrupa, int ANrWGr) const;
+    int GetIntDef(int AIndex, int ADefault) const override;
+    int GetIntDef(int AGrupa, int ANrWGr, int ADefault) const;
+    int GetInt(int AIndex) const { return GetIntDef(AIndex, 0); }
+    Currency GetCurrDef(int AIndex, const Currency& ADefault) const override;
+    Currency GetCurrDef(int AGrupa, int ANrWGr, const Currency& ADefault) const;
+    QString GetGroupFlowText(int AGrupa, const QString& ALineSeparator) const;
+    int GroupFirstFreeLine(int AGrupa, int ASzukajOdNrWGr) const;
+
+    // writing
+    void SetStr(int AIndex, const QString& AText, int AOptions = 0) override;
+    void SetStr(int AGrupa, int ANrWGr, int AOptions, const QString& AText);
+    void ClearField(int AGrupa, int ANrWGr);
+    void FillField(int AIndex, QChar APattern, int ALength = 0);
+    void FillField(uint8_t APattern);
+    void ClearGroup(int AGrupa);
+    void GroupLineDelete(int AGrupa, int AIndex);
+    void GroupLineInsert(int AGrupa, int AIndex);
+    void Copy(TRvDokDane& ASource, int AGroupId = 0);
+    void Clone(const TRvDokDane& ASource);
+    void Clear();
+    // Pours AText over consecutive fields of one group; returns the number of
+    // characters consumed (line breaks removed included).
+    int WriteText(const QString& AText, int AFirst, int AWidth, int ACount, int AStep, TRozlozenieTekstu AMode);
+
+    // change test
+    bool Changed() const;
+    void ChangedClear();
+    uint32_t DataCRC32() const;
+
+    // The initialisation process that fills the hidden tool fields of a new
+    // or cleared document (owned; nil for none).
+    IPtr<IHbProcess> ProcesDaneIni() const { return FProcesDaneIni; }
+    void SetProcesDaneIni(IPtr<IHbProcess> AProcess) { FProcesDaneIni = std::move(AProcess); }
+
+protected:
+    virtual void InitToolsData();
+
+private:
+    void CheckIndex(int AIndex) const;
+    void WriteUsedLength(uint16_t ABufPos, int32_t ALength);
+    int32_t ReadUsedLength(uint16_t ABufPos) const;
+    // units [APos, APos + ALen) must lie in the buffer
+    void CheckRange(int APos, int ALen) const;
+
+    QString FDataCRC;
+    std::vector<char16_t> FField;
+    int FFieldSize = 0;
+    TBufElemList* FStructInfo = nullptr;
+    QUuid FID;
+    QString FExtraThousandSeparators;
+    TAbstractDocumentsList* FList = nullptr;
+    IPtr<IHbProcess> FProcesDaneIni;
+};
+
+// Trailing blanks and control characters removed.
+QString RvTrimRight(const QString& AText);

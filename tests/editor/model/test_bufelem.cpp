@@ -1,0 +1,223 @@
+#include "LayoutBuilder.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+#include <gtest/gtest.h>
+
+TEST(BufElem, RecordIsSixtyNineBytesAtTheGivenOffsets)
+{
+    EXPECT_EQ(offsetof(TBuforElem, Len), 16u);
+    EXPECT_EQ(offsetof(TBuforElem, Rodzaj), 18u);
+    EXPECT_EQ(offsetof(TBuforElem, Numer), 21u);
+    EXPECT_EQ(offsetof(TBuforElem, Nazwa), 23u);
+    EXPECT_EQ(offsetof(TBuforElem, Pole), 27u);
+    EXPECT_EQ(offsetof(TBuforElem, Typ), 53u);
+    EXPECT_EQ(offsetof(TBuforElem, Size), 54u);
+    EXPECT_EQ(offsetof(TBuforElem, Grupa), 56u);
+    EXPECT_EQ(offsetof(TBuforElem, PicaCondensedLen), 61u);
+    EXPECT_EQ(offsetof(TBuforElem, ClearY), 63u);
+    EXPECT_EQ(offsetof(TBuforElem, Ind), 65u);
+    EXPECT_EQ(offsetof(TBuforElem, Pos), 67u);
+}
+
+TEST(BufElem, EmptyFileGivesNoFieldsAndNoBuffer)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("empty.wsp"));
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    TBufElemList l;
+    l.LoadFromFile(name);
+    EXPECT_EQ(l.Count(), 0);
+    EXPECT_EQ(l.DataBufferSize(false), 0);
+    EXPECT_EQ(l.GetLastNum(), 0);
+}
+
+TEST(BufElem, MissingOrTruncatedFileFails)
+{
+    QTemporaryDir dir;
+    TBufElemList l;
+    EXPECT_THROW(l.LoadFromFile(dir.filePath(QStringLiteral("none.wsp"))), EFOpenError);
+    EXPECT_THROW(l.LoadFromBytes(QByteArray(70, '\0')), EReadError);
+}
+
+TEST(BufElem, FileRoundTripKeepsEveryFieldByteForByte)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 3; ++i) {
+        TBuforElem r;
+        for (size_t k = 0; k < sizeof r; ++k)
+            reinterpret_cast<uint8_t*>(&r)[k] = uint8_t(k * 7 + i);
+        r.Nazwa[0] = 3;
+        r.Pole[0] = 25;
+        r.Pole[1] = char(0xA3);  // Ł in code page 1250
+        bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
+    }
+    TBufElemList l;
+    l.LoadFromBytes(bytes);
+    ASSERT_EQ(l.Count(), 3);
+    EXPECT_TRUE(l.GetEl(1)->Pole.startsWith(QStringLiteral("Ł")));
+    EXPECT_EQ(l.SaveToBytes(), bytes);
+
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("x.wsp"));
+    l.SaveToFile(name);
+    TBufElemList back;
+    back.LoadFromFile(name);
+    EXPECT_EQ(back.SaveToBytes(), bytes);
+}
+
+TEST(BufElem, NamesAreCutToTheirShortStrings)
+{
+    TBuforElemInfo e;
+    e.Pole = QString(30, u'A');
+    e.Nazwa = QStringLiteral("12345");
+    TBuforElem r;
+    e.GetData(r);
+    TBuforElemInfo back;
+    back.SetData(r);
+    EXPECT_EQ(back.Pole, QString(25, u'A'));
+    EXPECT_EQ(back.Nazwa, QStringLiteral("123"));
+}
+
+class LayoutTest : public ::testing::Test {
+protected:
+    // 1: group 1 len 10; 2: group 2 len 20; 3: sub-field of 2 at 5 (group 3);
+    // 4: sub-field of 3 at 2 (group 4, two levels deep); 5: group 1 len 8, kind 5
+    void SetUp() override
+    {
+        L = BuildLayout({{1, 10, 1, "A"}, {2, 20, 1, "B"}, {3, 5, 0, "C", 2, 5}, {4, 2, 0, "D", 3, 2},
+                         {1, 8, 5, "E"}});
+    }
+    std::unique_ptr<TBufElemList> L;
+};
+
+TEST_F(LayoutTest, SizesCountFieldsWithStorageOnly)
+{
+    EXPECT_EQ(L->DataSize(), 10 + 20 + 8);
+    EXPECT_EQ(L->DataBufferSize(true), (10 * 2 + 4) + (20 * 2 + 4) + (8 * 2 + 4));
+}
+
+TEST_F(LayoutTest, LookUpsByGroupAndIndex)
+{
+    EXPECT_EQ(L->GetEl(5)->NrWGr, 2);
+    EXPECT_EQ(L->IndexOfElem(1, 2), 5);
+    EXPECT_EQ(L->IndexOfElem(1, 3), 0);
+    EXPECT_EQ(L->FindElem(1, 3), nullptr);
+    EXPECT_EQ(L->GetEl(0), nullptr);
+    EXPECT_EQ(L->GetEl(6), nullptr);
+    EXPECT_EQ(L->IndexOfFieldName(QStringLiteral("b")), 2);
+    EXPECT_EQ(L->IndexOfFieldName(QStringLiteral("Z")), -1);
+    EXPECT_EQ(L->CountOfElemInGroup(1, 0), 2);
+    EXPECT_EQ(L->CountOfElemInGroup(1, 4), 1);
+    EXPECT_EQ(L->CountOfElemToEndGr(1), 2);
+    EXPECT_EQ(L->CountOfElemToEndGr(9), 0);
+    EXPECT_EQ(L->IndexOfNextElemInGroup(1, 1), 5);
+    EXPECT_EQ(L->IndexOfNextElemInGroup(1, 0), 2);
+    try {
+        L->GetElem(9);
+        FAIL();
+    } catch (const EFieldNotFound& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nie znaleziono pola o indeksie: 9"));
+    }
+    try {
+        L->GetElem(1, 3);
+        FAIL();
+    } catch (const EFieldNotFound& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nie znaleziono pola grupa: 1, nr w grupie: 3"));
+    }
+    EXPECT_THROW(L->IndexOfNextElemInGroup(5, 1), EFieldNotFound);
+    EXPECT_THROW(L->IndexOfNextElemInGroup(9, 1), EFieldNotFound);
+}
+
+TEST_F(LayoutTest, VirtualFieldsKnowTheirOwnersAndPositions)
+{
+    const TBuforElemInfo* c = L->GetEl(3);
+    const TBuforElemInfo* d = L->GetEl(4);
+    EXPECT_EQ(c->Owner, L->GetEl(2));
+    EXPECT_EQ(d->Owner, c);
+    EXPECT_EQ(d->RealField(), L->GetEl(2));
+    EXPECT_EQ(L->GetEl(2)->RealField(), nullptr);
+    EXPECT_TRUE(L->GetEl(2)->HasVirtual());
+    EXPECT_FALSE(L->GetEl(5)->HasData());
+    int off = -1;
+    EXPECT_EQ(L->FieldPos(4, off), L->GetEl(2)->BufPos);
+    EXPECT_EQ(off, 7);
+    EXPECT_EQ(L->FieldPos(1, off), 2);
+    EXPECT_EQ(off, 0);
+    EXPECT_EQ(c->OwnerPhysCharPos(), 1);
+    EXPECT_EQ(d->OwnerPhysCharPos(), 1);
+}
+
+TEST_F(LayoutTest, CurrentFieldFoundInANestedSubField)
+{
+    // field 2 is (group 2, nr 1); field 4 (group 4) lies at units +7, +8 of it
+    EXPECT_TRUE(L->IsCurrentField(2, 2, 0, 1));
+    EXPECT_TRUE(L->IsCurrentField(4, 2, 7, 1));
+    EXPECT_TRUE(L->IsCurrentField(4, 2, 8, 1));
+    EXPECT_FALSE(L->IsCurrentField(4, 2, 9, 1));
+    EXPECT_TRUE(L->IsCurrentField(3, 2, 5, 1));
+    EXPECT_FALSE(L->IsCurrentField(3, 2, 4, 1));
+    EXPECT_FALSE(L->IsCurrentField(3, 7, 5, 1));
+}
+
+TEST(BufElem, CharactersPerPitch)
+{
+    TBuforElemInfo e;
+    e.Len = 10;
+    e.PicaLen = 12;
+    e.ElitaLen = 14;
+    EXPECT_EQ(e.CountOfChar(fpPica), 12);
+    EXPECT_EQ(e.CountOfChar(fpElite), 14);
+    EXPECT_EQ(e.CountOfChar(fpCondensedPica), 10);
+    EXPECT_EQ(e.CountOfChar(fpCondensedElite), 10);
+    EXPECT_TRUE(e.LengthForPicaCondensedTest(100));
+    e.PicaCondensedLen = 8;
+    EXPECT_EQ(e.CountOfChar(fpCondensedPica), 8);
+    EXPECT_FALSE(e.LengthForPicaCondensedTest(9));
+    EXPECT_TRUE(e.LengthForPicaCondensedTest(8));
+}
+
+TEST(BufElem, ALoopOfOwnersIsRefused)
+{
+    TBuforElemInfo a, b;
+    a.Rodzaj = b.Rodzaj = 0;
+    a.Ind = 2;
+    b.Ind = 1;
+    a.Len = b.Len = 1;
+    TBufElemList l;
+    TBuforElem r;
+    a.GetData(r);
+    l.Add(r);
+    b.GetData(r);
+    l.Add(r);
+    EXPECT_THROW(l.FindVirtualBinds(), EFieldNotFound);
+}
+
+TEST(BufElem, ShippedStructuresCarryTheWorkbookNames)
+{
+    struct Row {
+        const char* File;
+        const char* Name;
+    } rows[] = {{"LP.wsp", "NADAWCA____"}, {"LP_ZAL2002.wsp", "NUM_WAGON01"}, {"CIM2006.wsp", "GRAN.OBCIAZ"}};
+    for (const Row& r : rows) {
+        TBufElemList l;
+        l.LoadFromFile(QDir(QStringLiteral(CARV_STRUCT_DIR)).filePath(QString::fromLatin1(r.File)));
+        l.FindVirtualBinds();
+        SCOPED_TRACE(r.File);
+        EXPECT_GT(l.IndexOfFieldName(QString::fromLatin1(r.Name)), 0);
+        // positions as the file must hold them
+        int pos = 0;
+        for (int i = 1; i <= l.Count(); ++i) {
+            const TBuforElemInfo* e = l.GetEl(i);
+            if (e->IsVirtual())
+                continue;
+            pos += 2;
+            ASSERT_EQ(e->BufPos, pos) << i;
+            pos += e->Len;
+        }
+        EXPECT_EQ(pos * 2, l.DataBufferSize(false));
+    }
+}
