@@ -1,0 +1,28 @@
+#pragma once
+// Element form of a document: one attribute per exported field, named after
+// the field, then "Id" (the document GUID as 32 lowercase hex digits).
+// Multi-line fields (kind 12) hold Base64 of the text's UTF-8 bytes; a named
+// field shorter than its Size starts a value that continues over the
+// following unnamed fields.
+
+#include "editor/model/uRvDokDane.h"
+#include <QList>
+#include <QPair>
+#include <pugixml.hpp>
+
+// The attribute name of a field name: ends stripped of blanks and NULs,
+// inner blanks as underscores ("Nr wagonu 1" -> "Nr_wagonu_1").
+QString RvFieldAttributeName(const QString& APole);
+
+// The attributes SaveToXML writes, in order ("Id" last).
+QList<QPair<QString, QString>> RvDocumentAttributes(const TRvDokDane& ADocument);
+
+void SaveToXML(const TRvDokDane& ADocument, pugi::xml_node AElement);
+// Raises EConvertError for an "Id" or a Base64 value that does not convert.
+void LoadFromXML(TRvDokDane& ADocument, pugi::xml_node AElement, bool AWithIdentity);
+// Merges the values of ASource into ADest; a nil ASearch means ADest.
+void UpdateXML(pugi::xml_node ASource, pugi::xml_node ADest, pugi::xml_node ASearch = pugi::xml_node());
+
+QString RvGuidToHex(const QUuid& AId);
+// Raises EConvertError unless the text is 32 hexadecimal digits.
+QUuid RvHexToGuid(const QString& AText);

@@ -1,0 +1,119 @@
+#include "editor/model/uRvDocumentShtData.h"
+#include "documents/workbook/uShtWorkbookXml.h"
+#include "editor/model/uRvDocumentsList.h"
+#include "platform/rtl/Variant.h"
+
+namespace {
+
+bool NameIs(const char* AName, const char* AWanted)
+{
+    return QString::fromUtf8(AName).compare(QLatin1String(AWanted), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+void TRvDocumentShtDataLoader::LoadFromStream(TStream& AStream)
+{
+    LoadFromBytes(AStream.ReadBytes(AStream.Size() - AStream.Position()));
+}
+
+void TRvDocumentShtDataLoader::LoadFromBytes(const QByteArray& AData)
+{
+    bool forceUtf8 = false;
+    const QByteArray bytes = ShtXmlToParsableBytes(AData, forceUtf8);
+    pugi::xml_document xml;
+    // no document type declaration: nothing outside the file is ever read
+    const pugi::xml_parse_result r = xml.load_buffer(bytes.constData(), size_t(bytes.size()),
+                                                     pugi::parse_default & ~pugi::parse_doctype,
+                                                     forceUtf8 ? pugi::encoding_utf8 : pugi::encoding_auto);
+    if (!r)
+        throw EFileRecognizerError(QStringLiteral("Niewłaściwa struktura pliku: %s"), {QString::fromUtf8(r.description())});
+
+    pugi::xml_node root = xml.document_element();
+    pugi::xml_node book = NameIs(root.name(), "Skoroszyt") ? root : root.child("Skoroszyt");
+    if (!book)
+        throw EFileRecognizerError(QStringLiteral("Niewłaściwa struktura pliku: nie znaleziono węzła: %s"),
+                                   {QStringLiteral("Skoroszyt")});
+    TAbstractDocumentsList* list = DocumentData();
+    const QString fileId = QString::fromUtf8(book.attribute("Id").value());
+    if (list && fileId.compare(list->DocumentId(), Qt::CaseInsensitive) != 0)
+        throw EFileRecognizerError(QStringLiteral("Niewłaściwy identyfikator pliku: %s"), {fileId});
+    pugi::xml_node docs = book.child("Dokumenty");
+    if (!docs)
+        throw EFileRecognizerError(QStringLiteral("Niewłaściwa struktura pliku: nie znaleziono węzła: %s"),
+                                   {QStringLiteral("Dokumenty")});
+
+    int children = 0;
+    for (pugi::xml_node c = docs.first_child(); c; c = c.next_sibling())
+        ++children;
+    Progress()->SetMax(children);
+    int read = 0;
+    for (pugi::xml_node c = docs.first_child(); c; c = c.next_sibling()) {
+        Progress()->NextStep();
+        if (c.type() != pugi::node_element || !NameIs(c.name(), "Dokument") || !list)
+            continue;
+        std::unique_ptr<TRvDokDane> d = list->DocumentCreate(true);
+        if (FCorrector)
+            FCorrector->Correct(list->DocumentId(), c);
+        LoadFromXML(*d, c, true);
+        list->Add(std::move(d));
+        ++read;
+    }
+    if (read == 0)
+        throw ERvDocumentError(QStringLiteral("Nie znaleziono dokumentów do odczytu."));
+}
+
+void TDocumentToXmlWriterBase::SaveToFile(const QString& AFileName)
+{
+    SaveFileAtomic(AFileName, SaveToBytes());
+}
+
+QByteArray TDocumentsToXmlWriter::SaveToBytes()
+{
+    TAbstractDocumentsList* list = DocumentData();
+    const int count = list ? list->GetCount() : 0;
+    Progress()->SetMax(count);
+    QList<TShtWorkbookSheetRef> sheets;
+    sheets.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Progress()->NextStep();
+        auto data = std::make_shared<TShtSheetData>();
+        const auto attrs = RvDocumentAttributes(*list->GetItems(i));
+        data->Reserve(int(attrs.size()));
+        for (const auto& [name, value] : attrs)
+            data->AddOrSetValue(name, value);
+        sheets.append(TShtWorkbookSheetRef{data, nullptr});
+    }
+    const int size = list && list->StructInfo() ? list->StructInfo()->DataSize() : 0;
+    return ShtWorkbookToXml(list ? list->DocumentId() : QString(), size, sheets);
+}
+
+void TDocumentsToXmlWriter::SaveToStream(TStream& AStream)
+{
+    const QByteArray bytes = SaveToBytes();
+    AStream.SetSize(0);
+    AStream.SetPosition(0);
+    AStream.WriteBytes(bytes);
+}
+
+QByteArray TDocumentSingleToXmlWriter::SaveToBytes() const
+{
+    TShtXmlWriter w;
+    w.StartElement(QStringLiteral("Dokument"));
+    for (const auto& [name, value] : RvDocumentAttributes(*FDocument))
+        w.Attribute(name, value);
+    w.EndElement();
+    return w.Finish();
+}
+
+void TDocumentSingleToXmlWriter::SaveToStream(TStream& AStream) const
+{
+    AStream.WriteBytes(SaveToBytes());
+}
+
+void TDocumentWriteToFileProcess::Execute()
+{
+    FDocumentSave->SetDocumentData(DocumentData());
+    FDocumentSave->SetProgress(Progress());
+    FDocumentSave->SaveToFile(FileName());
+}

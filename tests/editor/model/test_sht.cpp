@@ -1,0 +1,240 @@
+#include "LayoutBuilder.h"
+#include "documents/workbook/uXmlDocBinding.h"
+#include "documents/workbook/uXmlDocBindingLP.h"
+#include "editor/model/uRvDocumentShtData.h"
+#include "editor/model/uRvDocumentsList.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString StructFile(const char* AName)
+{
+    return QDir(QStringLiteral(CARV_STRUCT_DIR)).filePath(QString::fromLatin1(AName));
+}
+
+std::unique_ptr<TDocumentsList> ListOf(const QString& AId, const char* AFile)
+{
+    auto l = std::make_unique<TDocumentsList>();
+    auto layout = std::make_unique<TBufElemList>();
+    layout->LoadFromFile(StructFile(AFile));
+    layout->FindVirtualBinds();
+    l->SetStructInfo(layout.release());
+    l->SetDocumentId(AId);
+    return l;
+}
+
+std::unique_ptr<TDocumentsList> SmallList()
+{
+    auto l = std::make_unique<TDocumentsList>();
+    l->SetStructInfo(BuildLayout({{1, 10, 1, "A"}, {1, 20, 1, "B"}, {2, 5, 0, "", 2, 3}}).release());
+    l->SetDocumentId(QStringLiteral("T"));
+    return l;
+}
+
+QString LoadError(const QByteArray& AData, TAbstractDocumentsList* AList)
+{
+    TRvDocumentShtDataLoader loader;
+    loader.SetDocumentData(AList);
+    try {
+        loader.LoadFromBytes(AData);
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+}  // namespace
+
+TEST(ShtWriter, SameBytesAsTheSheetBindingsWriter)
+{
+    auto list = ListOf(QStringLiteral("LP"), "LP.wsp");
+    ASSERT_EQ(list->StructInfo()->DataSize(), TShtBindingDocumentFolderLP().DocumentSize());
+    // values as users type them: Polish letters, markup characters, a multi-line note
+    const std::vector<std::vector<std::pair<QString, QString>>> docs = {
+        {{"NADAWCA____", "Zakład \"Ćma\" & syn <sp. z o.o.>"},
+         {"NUM_WAGONU1", "315140123456"},
+         {"MASA_KOLEI2", "  12500"},
+         {"GRANICA_OB1", "D4'"}},
+        {{"ARK_UZUP___", "Uwagi:\r\nżółw\tkot"}, {"STACJA_NADA", "Kraków Płaszów"}},
+    };
+    TShtBindingDocumentFolderLP folder;
+    for (const auto& doc : docs) {
+        TRvDokDane* d = list->AddNew();
+        std::vector<std::pair<int, std::pair<QString, QString>>> ordered;
+        for (const auto& [name, value] : doc) {
+            const int i = list->StructInfo()->IndexOfFieldName(name);
+            ASSERT_GT(i, 0) << name.toStdString();
+            d->SetStr(i, value);
+            ordered.push_back({i, {name, value}});
+        }
+        std::sort(ordered.begin(), ordered.end());
+        auto sheet = folder.NewSheet();
+        for (const auto& [i, nv] : ordered) {
+            const bool memo = list->StructInfo()->GetEl(i)->Rodzaj == kRodzajMemo;
+            sheet->GetSheetData()->AddOrSetValue(nv.first, memo ? ShtEncodeBase64Text(nv.second) : RvTrimRight(nv.second));
+        }
+        sheet->GetSheetData()->AddOrSetValue(QStringLiteral("Id"), RvGuidToHex(d->ID()));
+    }
+    TMemoryStream theirs;
+    folder.SaveToStream(theirs, false);
+    TDocumentsToXmlWriter writer;
+    writer.SetDocumentData(list.get());
+    const QByteArray ours = writer.SaveToBytes();
+    EXPECT_EQ(ours, theirs.Data());
+
+    // an independent XML reader accepts it
+    QProcess p;
+    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    p.write(ours);
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+
+    // and reading it back gives the same documents
+    auto back = ListOf(QStringLiteral("LP"), "LP.wsp");
+    TRvDocumentShtDataLoader loader;
+    loader.SetDocumentData(back.get());
+    loader.LoadFromBytes(ours);
+    ASSERT_EQ(back->GetCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(RvDocumentAttributes(*back->GetItems(i)), RvDocumentAttributes(*list->GetItems(i)));
+}
+
+TEST(ShtWriter, EmptyListAndSizeOfFieldsWithStorage)
+{
+    auto list = SmallList();
+    TDocumentsToXmlWriter writer;
+    writer.SetDocumentData(list.get());
+    const QByteArray bytes = writer.SaveToBytes();
+    EXPECT_TRUE(bytes.contains("<Skoroszyt Ilosc=\"0\" Id=\"T\" Size=\"30\"><Dokumenty/></Skoroszyt>"))
+        << bytes.toStdString();
+}
+
+TEST(ShtWriter, SavingReplacesTheFileWhole)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("a.sht"));
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(100000, 'x'));
+    }
+    auto list = SmallList();
+    list->AddNew()->SetStr(1, QStringLiteral("abc"));
+    TDocumentsToXmlWriter writer;
+    writer.SetDocumentData(list.get());
+    TDocumentWriteToFileProcess process(std::shared_ptr<IDocumentsListSave>(new TDocumentsToXmlWriter));
+    process.SetDocumentData(list.get());
+    process.SetFileName(name);
+    process.Execute();
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), writer.SaveToBytes());
+    // only the file itself is left in the folder
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(ShtReader, ErrorsCarryTheSystemTexts)
+{
+    auto list = SmallList();
+    struct Row {
+        const char* Xml;
+        const char* Error;
+    } rows[] = {
+        {"<Skoroszyt Id=\"CIM\"><Dokumenty><Dokument A=\"x\"/></Dokumenty></Skoroszyt>",
+         "Niewłaściwy identyfikator pliku: CIM"},
+        {"<Skoroszyt Id=\"T\"><Dokumenty><Inny/></Dokumenty></Skoroszyt>", "Nie znaleziono dokumentów do odczytu."},
+        {"<Skoroszyt Id=\"T\"/>", "Niewłaściwa struktura pliku: nie znaleziono węzła: Dokumenty"},
+        {"<Inny/>", "Niewłaściwa struktura pliku: nie znaleziono węzła: Skoroszyt"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(LoadError(QByteArray(r.Xml), list.get()), QString::fromUtf8(r.Error)) << r.Xml;
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_FALSE(LoadError(QByteArray("<Skoroszyt"), list.get()).isEmpty());
+}
+
+TEST(ShtReader, WorkbookInsideAnotherRootInAnyCase)
+{
+    auto list = SmallList();
+    const QByteArray xml = "<Plik><Skoroszyt Id=\"t\"><Dokumenty><dokument A=\"1\" B=\"22\"/><X/>"
+                           "<Dokument A=\"3\" Id=\"000102030405060708090a0b0c0d0e0f\"/></Dokumenty></Skoroszyt></Plik>";
+    EXPECT_EQ(LoadError(xml, list.get()), QString());
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->GetItems(0)->GetStr(2), QStringLiteral("22"));
+    EXPECT_EQ(RvGuidToHex(list->GetItems(1)->ID()), QStringLiteral("000102030405060708090a0b0c0d0e0f"));
+}
+
+TEST(ShtReader, SingleDocumentWriterWritesALoneElement)
+{
+    auto list = SmallList();
+    TRvDokDane* d = list->AddNew();
+    d->SetStr(1, QStringLiteral("x<y"));
+    const QByteArray bytes = TDocumentSingleToXmlWriter(d).SaveToBytes();
+    EXPECT_TRUE(bytes.endsWith("<Dokument A=\"x&lt;y\" Id=\"" + RvGuidToHex(d->ID()).toLatin1() + "\"/>"))
+        << bytes.toStdString();
+}
+
+TEST(Recognition, WorkbookKindAndUnknownFiles)
+{
+    TDocumentRecognizeSetup setup;
+    // a first recogniser that reads part of the stream and refuses
+    class TGreedy : public IDocumentRecognizeFormat {
+    public:
+        bool Recognize(TStream& AStream, TDocumentRecognizeInfos&) override
+        {
+            AStream.ReadBytes(5);
+            return false;
+        }
+    };
+    class TRename : public IDocumentRecognizeConverter {
+    public:
+        void DocumentIdPrepare(TDocumentRecognizeInfo& AInfo) override { AInfo.SetDokumentId(AInfo.DokumentId() + "_X"); }
+    };
+    setup.RegisterRecognizer(std::make_unique<TGreedy>());
+    setup.RegisterRecognizer(std::make_unique<TDocumentRecognizeFormatSht>(
+        [] { return std::make_shared<TRvDocumentShtDataLoader>(); }));
+    setup.RegisterConverter(std::make_unique<TRename>());
+    TMemoryStream sht(QByteArray("<Skoroszyt Id=\"LP\"><Dokumenty/></Skoroszyt>"));
+    EXPECT_EQ(setup.FindDocId(sht), QStringLiteral("LP"));
+    auto infos = setup.Recognize(sht);
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0]->DokumentId(), QStringLiteral("LP_X"));
+    EXPECT_TRUE(infos[0]->Saveable());
+    EXPECT_EQ(sht.Position(), 0);
+
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("a.txt"));
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("just text");
+    f.close();
+    try {
+        setup.FindDocId(name);
+        FAIL();
+    } catch (const EFileRecognizerError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nieobsługiwany typ plików: ") + name);
+    }
+}
+
+TEST(Recognition, FileReaderLoadsThroughTheFormatLoader)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("b.sht"));
+    auto list = SmallList();
+    list->AddNew()->SetStr(1, QStringLiteral("zz"));
+    TDocumentsToXmlWriter w;
+    w.SetDocumentData(list.get());
+    w.SaveToFile(name);
+    auto back = SmallList();
+    TDocumentFromFileReader reader(std::make_shared<TRvDocumentShtDataLoader>(), name);
+    reader.SetDocumentData(back.get());
+    reader.Load();
+    ASSERT_EQ(back->GetCount(), 1);
+    EXPECT_EQ(back->GetItems(0)->GetStr(1), QStringLiteral("zz"));
+}
