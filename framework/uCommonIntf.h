@@ -1,6 +1,7 @@
 #pragma once
 // The profile the program runs under: its folders and its database-parameters file.
 
+#include "framework/HbExcept.h"
 #include "platform/rtti/Interfaces.h"
 #include <QString>
 
@@ -13,3 +14,8 @@ struct ICommonParametryPliki : virtual IInterface {
     virtual QString GetProfilOpis() = 0;
     virtual QString Rozwin(const QString& value) = 0;
 };
+
+// A file of a known format that cannot be mapped to a document kind. The
+// message may hold one "%s" for the file's name, which the caller that knows
+// the name fills in.
+HB_DECLARE_EXCEPTION(EFileRecognizerError, HbException)

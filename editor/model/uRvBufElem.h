@@ -7,6 +7,7 @@
 // a descriptor's Owner, View and virtual sub-field list only point at
 // descriptors (or a view) that the same list or the form window keeps alive.
 
+#include "documents/workbook/HbDbf.h"
 #include "platform/rtl/Exceptions.h"
 #include <QString>
 #include <cstdint>
@@ -17,7 +18,7 @@ namespace tv {
 class TView;
 }
 
-HB_DECLARE_EXCEPTION(EFieldNotFound, Exception)
+// EFieldNotFound (every failed field look-up) is the one the DBF reader raises.
 
 enum TFontPitch { fpPica, fpElite, fpCondensedPica, fpCondensedElite };
 

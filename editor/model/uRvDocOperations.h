@@ -11,6 +11,7 @@
 #include "editor/model/uRvBufElem.h"
 #include "editor/model/uRvProgress.h"
 #include "framework/HbExcept.h"
+#include "framework/uCommonIntf.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringList.h"
 #include <memory>
@@ -20,8 +21,6 @@ class TAbstractDocumentsList;
 class TRvDokSkoroszytNawigator;
 class IDocumentCurrentField;
 class TRvDokDane;
-
-HB_DECLARE_EXCEPTION(EFileRecognizerError, HbException)
 
 class TDocumentDataOperation {
 public:
