@@ -1,4 +1,5 @@
 #include "framework/HbClasses.h"
+#include "platform/rtl/ResStrings.h"
 #include "platform/rtl/Format.h"
 #include <QHash>
 #include <QMutex>
@@ -255,30 +256,17 @@ void THbLockCounter::SetOneStepOnly(bool value)
 
 // ---------------------------------------------------------------- texts
 
-namespace {
-QMutex& TextsLock()
-{
-    static QMutex m;
-    return m;
-}
-QHash<QString, QString>& Texts()
-{
-    static QHash<QString, QString> t;
-    return t;
-}
-} // namespace
-
+// One table with the run-time library's own texts, so a replacement reaches
+// the library's conversion messages too.
 bool ReplaceStrRes(const QString& resId, const QString& text)
 {
-    QMutexLocker lock(&TextsLock());
-    Texts().insert(resId, text);
+    RtlReplaceResString(resId, text);
     return true;
 }
 
 QString LoadResString(const QString& resId, const QString& defaultText)
 {
-    QMutexLocker lock(&TextsLock());
-    return Texts().value(resId, defaultText);
+    return RtlResString(resId, defaultText);
 }
 
 // ---------------------------------------------------------------- registration

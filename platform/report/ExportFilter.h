@@ -3,13 +3,13 @@
 // report to a filter page by page.
 
 #include "platform/report/PreparedReport.h"
+#include "platform/rtl/UiTypes.h"
 
 #include <QSet>
 #include <QString>
 
 class TStream;
 
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
 class TfrxCustomExportFilter {
 public:

@@ -13,10 +13,7 @@ class QPainter;
 class TfrxDrawText;
 
 // Colours as the report engine keeps them: 0x00BBGGRR, clNone for "no colour".
-using TColor = int32_t;
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor clNone = 0x1FFFFFFF;
+#include "platform/rtl/UiTypes.h"
 constexpr TColor RGBColor(int r, int g, int b) { return TColor(r | (g << 8) | (b << 16)); }
 inline int ColorR(TColor c) { return c & 0xFF; }
 inline int ColorG(TColor c) { return (c >> 8) & 0xFF; }

@@ -1,5 +1,6 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ResStrings.h"
 #include "platform/rtl/Variant.h"
 #include <cmath>
 #include <cstdio>
@@ -393,7 +394,7 @@ int StrToInt(const QString& s)
 {
     int v;
     if (!TryStrToInt(s, v))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+        throw EConvertError(RtlResStringArg(SInvalidIntegerId, SInvalidInteger, s));
     return v;
 }
 
@@ -401,7 +402,7 @@ int64_t StrToInt64(const QString& s)
 {
     int64_t v;
     if (!TryStrToInt64(s, v))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+        throw EConvertError(RtlResStringArg(SInvalidIntegerId, SInvalidInteger, s));
     return v;
 }
 
@@ -441,7 +442,7 @@ double StrToFloat(const QString& s, const TFormatSettings& fs)
 {
     double v;
     if (!TryStrToFloat(s, v, fs))
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+        throw EConvertError(RtlResStringArg(SInvalidFloatId, SInvalidFloat, s));
     return v;
 }
 
@@ -524,7 +525,7 @@ Currency StrToCurr(const QString& s, const TFormatSettings& fs)
 {
     Currency c;
     if (!TryStrToCurr(s, c, fs))
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+        throw EConvertError(RtlResStringArg(SInvalidFloatId, SInvalidFloat, s));
     return c;
 }
 

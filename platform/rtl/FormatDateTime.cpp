@@ -1,6 +1,7 @@
 // FormatDateTime and the text-to-date conversions.
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ResStrings.h"
 #include <cmath>
 
 namespace {
@@ -277,7 +278,7 @@ TDateTime StrToDate(const QString& s)
 {
     TDateTime v;
     if (!TryStrToDate(s, v))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(s));
+        throw EConvertError(RtlResStringArg(SInvalidDateId, SInvalidDate, s));
     return v;
 }
 
@@ -285,6 +286,6 @@ TDateTime StrToDateTime(const QString& s)
 {
     TDateTime v;
     if (!TryStrToDateTime(s, v))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(s));
+        throw EConvertError(RtlResStringArg(SInvalidDateTimeId, SInvalidDateTime, s));
     return v;
 }
