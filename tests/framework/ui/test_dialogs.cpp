@@ -6,6 +6,7 @@
 #include "platform/rtl/ResStrings.h"
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -84,15 +85,18 @@ TEST(FileGetters, CancelAbortsSilentlyAndChoiceIsOfferedAgain)
 
     OnNextModal([&](QWidget* w) {
         auto* fd = qobject_cast<QFileDialog*>(w);
-        fd->selectFile(file);
-        QMetaObject::invokeMethod(fd, "accept");
+        // Typed as a user types it: the dialog's view may still be loading.
+        fd->setDirectory(QFileInfo(file).absolutePath());
+        if (auto* name = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(QFileInfo(file).fileName());
+        static_cast<QDialog*>(fd)->done(QDialog::Accepted);
     });
     EXPECT_EQ(g->GetFileName(), file);
     QStringList offered;
     OnNextModal([&](QWidget* w) {
         auto* fd = qobject_cast<QFileDialog*>(w);
         offered = fd->selectedFiles();
-        QMetaObject::invokeMethod(fd, "accept");
+        static_cast<QDialog*>(fd)->done(QDialog::Accepted);
     });
     EXPECT_EQ(g->GetFileName(), file);
     EXPECT_EQ(offered, QStringList{file});
