@@ -4,7 +4,9 @@
 #include "platform/report/ReportEngine.h"
 #include "printprog/reports/uBaseRptFR.h"
 #include "printprog/reports/uQdDocumentDataSets.h"
+#include "platform/di/Container.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -215,8 +217,62 @@ TEST(ReportEngine, CallbacksVariablesAndUserFunctions)
     EXPECT_TRUE(asked.contains(QStringLiteral("Printing")));
 }
 
+TEST(DocumentDataSets, ResolvedByModuleClassNameEachTimeANewContainer)
+{
+    TContainer di;
+    TQDDocumentDataSetsPreparator::Prepare(di);
+    struct Case {
+        const char* cls;
+        QStringList names;
+    } cases[] = {
+        {"TdmReportDataSetFR", {"Dane"}},
+        {"TdmReportMasterDetailFR", {"Master", "Detail"}},
+        {"TdmR7Wykaz", {"Master", "Detail"}},
+        {"TdmReportMasterDetail2LevelsFR", {"Master", "Detail", "DetailL2"}},
+        {"TdmReportMasterDetail3LevelsFR", {"Master", "Detail", "DetailL2", "DetailL3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cls);
+        IPtr<IHbDataSetContainer> a = di.Resolve<IHbDataSetContainer>(QLatin1String(c.cls));
+        IPtr<IHbDataSetContainer> b = di.Resolve<IHbDataSetContainer>(QLatin1String(c.cls));
+        ASSERT_TRUE(a && b);
+        EXPECT_NE(a.get(), b.get());
+        QStringList names;
+        for (int i = 0; i < a->GetCount(); ++i)
+            names << a->GetNames(i);
+        EXPECT_EQ(names, c.names);
+    }
+    EXPECT_THROW(di.Resolve<IHbDataSetContainer>(QStringLiteral("TdmUnknown")), Exception);
+}
+
+TEST(ReportEngine, MacrosAndHiddenViews)
+{
+    IPtr<IHbDataSetContainer> c = CreateQdDocumentDataSets(QStringLiteral("TdmReportDataSetFR"));
+    TDataSet* dane = c->GetByName(QStringLiteral("Dane"));
+    Define(dane, {QStringLiteral("Uwagi")});
+    AddRow(dane, QStringLiteral("Uwagi"), QStringLiteral("%USER_NAME_FULL%"));
+    AddRow(dane, QStringLiteral("Uwagi"), QStringLiteral("bez makra"));
+    TQDfrxDBDataSet ds(dane, QStringLiteral("Dane"), [](const QString& t) {
+        return QString(t).replace(QStringLiteral("%USER_NAME_FULL%"), QStringLiteral("Jan Kowalski"));
+    });
+    TfrxReportEngine e;
+    e.LoadFromString(R"(<report><page><band type="Data" Name="B" DataSet="Dane" Height="20">
+        <view class="TfrxMemoView" Width="200" Height="20">[Dane.Uwagi] [Line]</view>
+        <view class="TfrxMemoView" Name="Ukryty" Left="200" Width="100" Height="20">x</view>
+      </band></page></report>)");
+    e.AddDataSet(&ds);
+    SetChildViewsVisible(e.Template().FindBand(QStringLiteral("B")), false);
+    e.Template().FindBand(QStringLiteral("B"))->Objects[0]->Visible = true;
+    e.PrepareReport();
+    EXPECT_EQ(Texts(e.PreparedPages(), 0), (QStringList{"Jan Kowalski 1", "bez makra 2"}));
+}
+
 TEST(ReportEngine, UnknownNamesWithoutCallbackFail)
 {
+    // expressions come from files: deep nesting is refused, not recursed into
+    TfrxReportEngine deep;
+    EXPECT_THROW(deep.Calc(QString(500, u'(') + u'1' + QString(500, u')')), EADExprSyntaxError);
+    EXPECT_THROW(deep.Calc(QString(500, u'-') + u'1'), EADExprSyntaxError);
     TfrxReportEngine e;
     EXPECT_THROW(e.Calc(QStringLiteral("NoSuchThing + 1")), EADExprUnknownName);
     EXPECT_THROW(e.Calc(QStringLiteral("NoSuchFunction(1)")), EADExprUnknownName);
@@ -274,6 +330,11 @@ TEST(ReportTemplate, SavesAndReadsBack)
     TfrxReportEngine back;
     back.LoadFromFile(file);
     EXPECT_EQ(back.Template().SaveToString(), e.Template().SaveToString());
+    // an independent reader accepts the file
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
+    ASSERT_TRUE(lint.waitForFinished(30000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
     TfrxBand* l2 = back.Template().FindBand(QStringLiteral("L2"));
     ASSERT_TRUE(l2);
     EXPECT_EQ(l2->DataSetName, QStringLiteral("DetailL2"));
