@@ -414,7 +414,13 @@ public:
     // Shared store (memory-table clones).
     const std::shared_ptr<TRowStore>& Store() const { return FStore; }
 
+    // The master of a detail data set (the data set its master link follows);
+    // nullptr when it has none. Not owned: cleared when the master is freed.
+    TDataSet* MasterDataSet() const { return FMasterDataSet; }
+    void SetMasterDataSet(TDataSet* value);
+
 protected:
+    void Notification(TComponent* component, TOperation operation) override;
     // Descendants: fill FieldDefs and the store on open, release on close.
     virtual void InternalOpen();
     virtual void InternalClose();
@@ -504,6 +510,7 @@ private:
     TRecordPtr FEditBuffer;        // dsEdit / dsInsert
     int FInsertAt = -1;            // view position of the row being inserted
     TRecordBuffer* FTempBuffer = nullptr;  // calc fields, row reads, filtering
+    TDataSet* FMasterDataSet = nullptr;
     QString FFilter;
     bool FFiltered = false;
     TFilterOptions FFilterOptions;

@@ -1291,3 +1291,21 @@ void RegisterDBTypes()
                      TSingleField::StaticClass(), TExtendedField::StaticClass()})
         RegisterClass(c);
 }
+
+void TDataSet::SetMasterDataSet(TDataSet* value)
+{
+    if (value == FMasterDataSet)
+        return;
+    if (FMasterDataSet)
+        RemoveFreeNotification(FMasterDataSet);
+    FMasterDataSet = value;
+    if (value)
+        FreeNotification(value);
+}
+
+void TDataSet::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == FMasterDataSet)
+        FMasterDataSet = nullptr;
+}

@@ -19,6 +19,7 @@ TQDMasterDetailLink::TQDMasterDetailLink(TMemTable* master, const QString& maste
     FOldAfterScroll = FMaster->AfterScroll;
     FOldAfterPost = FMaster->AfterPost;
     FOldDetailNew = FDetail->OnNewRecord;
+    FDetail->SetMasterDataSet(FMaster);
     FMaster->AfterScroll = [this](TDataSet* ds) {
         if (FOldAfterScroll)
             FOldAfterScroll(ds);
@@ -44,6 +45,7 @@ TQDMasterDetailLink::~TQDMasterDetailLink()
     FMaster->AfterScroll = FOldAfterScroll;
     FMaster->AfterPost = FOldAfterPost;
     FDetail->OnNewRecord = FOldDetailNew;
+    FDetail->SetMasterDataSet(nullptr);
 }
 
 void TQDMasterDetailLink::Refresh()

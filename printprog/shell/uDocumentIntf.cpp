@@ -83,3 +83,8 @@ void RegisterDocumentIntfTypes()
     ClassRegistrar<TDocumentStructData>();
     ClassRegistrar<TDocumentEditData>();
 }
+
+QString FileOpenModeDocumentId(const QString& ADocumentType, TQDOpenMode AOpenMode)
+{
+    return AOpenMode == omEdit ? ADocumentType + QStringLiteral("_edit") : ADocumentType;
+}

@@ -9,6 +9,8 @@
 #include "platform/rtti/Events.h"
 #include "platform/rtti/ObjectList.h"
 #include "printprog/shell/uQDUtils.h"
+#include "framework/data/HbDbIntf.h"
+#include "platform/rtl/Streams.h"
 #include <cstdint>
 
 // How the files of a document are opened; the loader of a document type is
@@ -108,6 +110,138 @@ public:
     virtual void DataClear() = 0;
     // Checks (and with ACorrect corrects) what depends on the document's file.
     virtual void Verify(const QString& AFileName, bool ACorrect);
+};
+
+// ---------------------------------------------------------------- loading documents
+
+// The loader id of a document type in an open mode: "%s_edit" for editing,
+// "%s" for preview.
+QString FileOpenModeDocumentId(const QString& ADocumentType, TQDOpenMode AOpenMode);
+
+// Files attached to a loaded document, with the index of the workbook sheet
+// that listed them.
+struct IQDDocumentAttachments : virtual IInterface {
+    HB_INTERFACE_NAMED(IQDDocumentAttachments)
+    virtual void Add(const QString& AName, const QString& AFileName, int ASheetIndex) = 0;
+    virtual int Count() = 0;
+    virtual QString Name(int AIndex) = 0;
+    virtual QString FileName(int AIndex) = 0;
+    virtual int SheetIndex(int AIndex) = 0;
+};
+
+// A loaded document.
+struct IDocument : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocument)
+    virtual QString GetFileName() = 0;
+    virtual void SetFileName(const QString& AValue) = 0;
+    virtual QString GetKind() = 0;
+    virtual void SetKind(const QString& AValue) = 0;
+    virtual IPtr<IQDDocumentAttachments> Attachments() = 0;
+};
+using IDocumentList = QList<IPtr<IDocument>>;
+using IDocumentListPtr = std::shared_ptr<IDocumentList>;
+
+struct IQDDokumentyInfo : virtual IInterface {
+    HB_INTERFACE(IQDDokumentyInfo, "{A5D106BA-8E67-4690-A47D-60659FA4E5DA}")
+    virtual QString Nazwa(const QString& ATyp) = 0;
+    virtual int Pozycja(const QString& ATyp) = 0;
+    virtual bool Typ(const QString& ANazwa, QString& ATyp) = 0;
+};
+
+struct IQDDocTypeRecognizer : virtual IInterface {
+    HB_INTERFACE_NAMED(IQDDocTypeRecognizer)
+    virtual bool Recognize(TStream& AStream, QString& AFiltrNazwaKlasy, QString& ATypDokumentu) = 0;
+};
+
+struct IQDDocRecognizerService : virtual IInterface {
+    HB_INTERFACE(IQDDocRecognizerService, "{F1CD62C8-7E1C-4273-A474-C9064FE3098A}")
+    virtual void Add(const IPtr<IQDDocTypeRecognizer>& ATypeRecognizer) = 0;
+    virtual void Clear() = 0;
+    virtual bool Recognize(TStream& AStream, QString& AFiltrNazwaKlasy, QString& ATypDokumentu) = 0;
+};
+
+// Ownership: the owner component given to Execute owns the documents made.
+struct IQDDocumentLoader : virtual IInterface {
+    HB_INTERFACE(IQDDocumentLoader, "{6FD9DABC-3982-428E-89EB-6CB4F9AD7780}")
+    virtual QString GetDocumentName() = 0;
+    virtual void SetDocumentName(const QString& AValue) = 0;
+    virtual QString GetDocumentType() = 0;
+    virtual void SetDocumentType(const QString& AValue) = 0;
+    virtual IDocumentListPtr GetDocuments() = 0;
+    virtual void SetDocuments(const IDocumentListPtr& AValue) = 0;
+    virtual void Execute(TStream& AStream, const QString& AFileName, const QString& AFilterClassName,
+                         TComponent* AOwner) = 0;
+    virtual void Execute(const IPtr<IDocument>& ADocument, TStream& AStream, const QString& AFilterClassName,
+                         TComponent* AOwner) = 0;
+};
+
+struct IQDFileService : virtual IInterface {
+    HB_INTERFACE(IQDFileService, "{9CF515AC-6CE9-4C08-9D2E-39B1EECFDE41}")
+    virtual IDocumentListPtr FileLoad(const QString& AFileName, TQDOpenMode AOpenMode, TComponent* AOwner) = 0;
+    virtual IDocumentListPtr FileLoad(TStream& AStream, TQDOpenMode AOpenMode, const QString& AFileName,
+                                      TComponent* AOwner) = 0;
+    virtual void FileLoad(const IPtr<IDocument>& ADocument, const QString& AFileName, TQDOpenMode AOpenMode,
+                          const IDocumentListPtr& ADocumentsList, TComponent* AOwner) = 0;
+};
+
+// Gives a clone of the field-mapping table of one document type; the caller
+// owns the data set returned.
+struct IDocumentImportFilterMetaDataPreparator : virtual IInterface {
+    HB_INTERFACE(IDocumentImportFilterMetaDataPreparator, "{C8D6AC8D-8948-43EA-942D-E378FBEEABED}")
+    virtual QString GetKind() = 0;
+    virtual TDataSet* Prepare() = 0;
+    virtual void SetKind(const QString& AValue) = 0;
+};
+
+struct IDocumentImportFilter : virtual IInterface {
+    HB_INTERFACE(IDocumentImportFilter, "{8F88FD2B-FAB0-484F-9E29-190F5773B5C3}")
+    virtual IPtr<IDocumentImportFilterMetaDataPreparator> GetMetadataPreparator() = 0;
+    // The stream is not owned and must outlive Execute.
+    virtual void SetData(TStream* AValue) = 0;
+    virtual void SetDocument(const IPtr<IDocument>& AValue) = 0;
+    virtual void SetDocumentData(const IPtr<IHbDataSetContainer>& AValue) = 0;
+    virtual void Execute() = 0;
+};
+
+struct IReadProcessorNotify : virtual IInterface {
+    HB_INTERFACE(IReadProcessorNotify, "{1AF4F53D-ED31-47EC-873E-7FF71B1B782D}")
+    virtual void SetFieldValueBefore(QString& AText, bool& ASet) = 0;
+    virtual void ProcessFieldValueBefore(bool& ALeavePosition) = 0;
+};
+
+struct IFieldValuesReader : virtual IInterface {
+    HB_INTERFACE(IFieldValuesReader, "{0C5259B1-55B7-4783-AE33-D3F4AC1394C5}")
+    virtual bool GetValueFromExpression(const QString& AExpression, QString& AValue) = 0;
+    virtual bool GetValueFromField(const QString& AFieldName, QString& AValue) = 0;
+    virtual void PrepareRecord() = 0;
+};
+
+// The metadata data set is not owned by the processor.
+struct IReadProcessor : virtual IInterface {
+    HB_INTERFACE(IReadProcessor, "{FA4ADB65-47D3-4EDF-8D25-B26C23269E73}")
+    virtual IPtr<IHbDataSetContainer> GetData() = 0;
+    virtual QString GetDataSetName() = 0;
+    virtual TDataSet* GetMetaData() = 0;
+    virtual void SetData(const IPtr<IHbDataSetContainer>& AValue) = 0;
+    virtual void SetDataSetName(const QString& AValue) = 0;
+    virtual void SetFieldValuesReader(const IPtr<IFieldValuesReader>& AValue) = 0;
+    virtual void SetMetaData(TDataSet* AValue) = 0;
+    virtual void SetProcessNotify(const IPtr<IReadProcessorNotify>& AValue) = 0;
+    virtual void Execute() = 0;
+};
+
+struct IReadProcessorMasterDetail : virtual IInterface {
+    HB_INTERFACE(IReadProcessorMasterDetail, "{B33F459A-85C1-42A6-8F17-7EE4ABDCADBB}")
+    virtual QString GetDetailDataSetName() = 0;
+    virtual void SetDetailDataSetName(const QString& AValue) = 0;
+};
+
+struct IImportDataProcessor : virtual IInterface {
+    HB_INTERFACE(IImportDataProcessor, "{0169E1F1-8405-40DC-BF19-A6BEE21D3324}")
+    virtual void SetData(TStream* AValue) = 0;
+    virtual void SetDocument(const IPtr<IDocument>& AValue) = 0;
+    virtual void SetReadProcessor(const IPtr<IReadProcessor>& AValue) = 0;
+    virtual void Execute() = 0;
 };
 
 void RegisterDocumentIntfTypes();

@@ -1,0 +1,37 @@
+#pragma once
+// An expression data source over the current record of a DBF stream: every
+// field of the stream is a variable holding its raw 8-bit text.
+
+#include "documents/workbook/HbDbf.h"
+#include "platform/db/ADExpression.h"
+
+enum TFieldNotFoundAction { nfaError, nfaEmpty };
+
+// The stream is not owned and must outlive the source.
+class THbDbfParserSource : public TInterfacedObject, public virtual IADStanExpressionDataSource {
+    HB_CLASS(THbDbfParserSource, TInterfacedObject)
+public:
+    THbDbfParserSource(TDbfStream* ADbfFile, TFieldNotFoundAction AFieldNotFoundAction);
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+
+    // The field's position in the stream's field list, -1 when unknown. With
+    // nfaEmpty every index is one higher and an unknown name gives 0 (empty).
+    int GetVarIndex(const QString& AName) override;
+    TADDataType GetVarType(int) override { return dtAnsiString; }
+    TADExpressionScopeKind GetVarScope(int) override { return ckField; }
+    Variant GetVarData(int AIndex) override;
+    void SetVarData(int AIndex, const Variant& AValue) override;
+    Variant GetSubAggregateValue(int) override { return Variant(); }
+    void* GetPosition() override { return nullptr; }
+    void SetPosition(void*) override {}
+    int GetRowNum() override { return int(FDbfFile->GetRecNum()); }
+    QString GetDatabase() override { return QString(); }
+    QString GetUser() override { return QString(); }
+
+private:
+    THbField* FieldAt(int AIndex) const;  // nullptr: the empty variable
+    TDbfStream* FDbfFile;
+    TFieldNotFoundAction FFieldNotFoundAction;
+};

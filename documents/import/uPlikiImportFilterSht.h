@@ -1,0 +1,72 @@
+#pragma once
+// The import filters of workbook files: every sheet of the workbook is one
+// execution of the read processor, whose values reader answers with the
+// sheet's attributes and child elements or with expressions over them.
+
+#include "documents/import/HbADXMLExpressionDataSource.h"
+#include "documents/import/uPlikiObsluga.h"
+#include "documents/workbook/uXmlSheetCorrectorIntf.h"
+
+#include <memory>
+
+struct IFieldValueReaderCurrNode : virtual IInterface {
+    HB_INTERFACE(IFieldValueReaderCurrNode, "{B06C6344-EA84-4A75-B397-FA0FE357E569}")
+    virtual pugi::xml_node GetXMLNode() = 0;
+    virtual void SetXMLNode(pugi::xml_node AValue) = 0;
+};
+
+class TShtFieldValueReader : public TInterfacedObject,
+                             public virtual IFieldValuesReader,
+                             public virtual IFieldValueReaderCurrNode {
+    HB_CLASS(TShtFieldValueReader, TInterfacedObject)
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+
+    pugi::xml_node GetXMLNode() override { return FXMLNode; }
+    void SetXMLNode(pugi::xml_node AValue) override;
+    bool GetValueFromExpression(const QString& AExpression, QString& AValue) override;
+    bool GetValueFromField(const QString& AFieldName, QString& AValue) override;
+    void PrepareRecord() override {}
+
+protected:
+    virtual void PrepareDataSource();
+
+    pugi::xml_node FXMLNode;
+    IPtr<IADStanExpressionParser> FParser;
+    IPtr<IADStanExpressionDataSource> FParserDataSource;
+    IPtr<IHbXmlNodeExprDataSource> FParserDataSourceXmlNode;
+};
+
+// The stream is not owned; the parsed document lives until another stream is set.
+class TImportFilterShtProcessor : public TImportFilterDataProcessor {
+    HB_CLASS(TImportFilterShtProcessor, TImportFilterDataProcessor)
+public:
+    void SetData(TStream* AValue) override;
+    void SetReadProcessor(const IPtr<IReadProcessor>& AValue) override;
+    void Execute() override;
+    IPtr<IFieldValuesReader> GetValuesReader();
+
+private:
+    std::unique_ptr<pugi::xml_document> FXMLFile;
+    IPtr<IFieldValueReaderCurrNode> FFieldValuesReadNode;
+    IPtr<IFieldValuesReader> FFieldValuesReader;
+    IPtr<IGlobalXMLSheetCorrector> FFormatCorector;
+    IPtr<IReadProcessor> FReadProcessor;
+};
+
+class TImportFilterShtToDataSet : public TImportFilterForFile {
+    HB_CLASS(TImportFilterShtToDataSet, TImportFilterForFile)
+public:
+    TImportFilterShtToDataSet();
+};
+
+class TImportFilterShtToMasterDetail : public TImportFilterForFile {
+    HB_CLASS(TImportFilterShtToMasterDetail, TImportFilterForFile)
+public:
+    TImportFilterShtToMasterDetail();
+};
+
+// Puts the workbook filters into the program's container under their class names.
+void RegisterPlikiImportFilterShtTypes();

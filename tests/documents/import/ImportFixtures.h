@@ -1,0 +1,102 @@
+#pragma once
+// Small pieces the import tests share: a mapping table built in memory, a
+// document that records its attachments, a container of memory tables.
+
+#include "documents/import/uPlikiObsluga.h"
+#include "platform/db/MemTable.h"
+
+#include <memory>
+
+struct MapRow {
+    QString dokument = QStringLiteral("ltTest");
+    int wersja = 1;
+    QString zbior = QStringLiteral("Dane");
+    QString pole, plik;
+    bool wyrazenie = false;
+    int podzial = 0;
+    int numer = 1;
+    Variant od = Variant::Null();
+    int ilosc = 1;
+};
+
+inline std::unique_ptr<TMemTable> MakeMapping(const QList<MapRow>& rows, const QString& kind = QStringLiteral("ltTest"))
+{
+    auto t = std::make_unique<TMemTable>();
+    auto& d = t->FieldDefs();
+    d.Add(QStringLiteral("Dokument"), ftString, 20);
+    d.Add(QStringLiteral("Wersja"), ftInteger);
+    d.Add(QStringLiteral("Zbior"), ftString, 20);
+    d.Add(QStringLiteral("PoleRaportu"), ftString, 40);
+    d.Add(QStringLiteral("PolePliku"), ftString, 250);
+    d.Add(QStringLiteral("Wyrazenie"), ftBoolean);
+    d.Add(QStringLiteral("PodzialLinii"), ftInteger);
+    d.Add(QStringLiteral("Numer"), ftInteger);
+    d.Add(QStringLiteral("PolaNumOd"), ftInteger);
+    d.Add(QStringLiteral("PolaNumIlosc"), ftInteger);
+    t->CreateDataSet();
+    for (const MapRow& r : rows)
+        t->AppendRecord({Variant(r.dokument), Variant(r.wersja), Variant(r.zbior), Variant(r.pole), Variant(r.plik),
+                         Variant(r.wyrazenie), Variant(r.podzial), Variant(r.numer), r.od, Variant(r.ilosc)});
+    t->SetFilter(QStringLiteral("Dokument = '%1'").arg(kind));
+    t->SetFiltered(true);
+    t->SetIndexFieldNames(QStringLiteral("Wersja:D;PoleRaportu;Numer"));
+    return t;
+}
+
+// A preparator that hands out a copy of a table made by the test.
+class TTestPreparator : public TInterfacedObject, public virtual IDocumentImportFilterMetaDataPreparator {
+    HB_CLASS(TTestPreparator, TInterfacedObject)
+public:
+    explicit TTestPreparator(QList<MapRow> rows) : FRows(std::move(rows)) {}
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    QString GetKind() override { return QStringLiteral("ltTest"); }
+    void SetKind(const QString&) override {}
+    TDataSet* Prepare() override { return MakeMapping(FRows).release(); }
+
+private:
+    QList<MapRow> FRows;
+};
+
+class TTestAttachments : public TInterfacedObject, public virtual IQDDocumentAttachments {
+    HB_CLASS(TTestAttachments, TInterfacedObject)
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    struct Item { QString name, file; int sheet; };
+    void Add(const QString& n, const QString& f, int s) override { items.append({n, f, s}); }
+    int Count() override { return int(items.size()); }
+    QString Name(int i) override { return items.at(i).name; }
+    QString FileName(int i) override { return items.at(i).file; }
+    int SheetIndex(int i) override { return items.at(i).sheet; }
+    QList<Item> items;
+};
+
+class TTestDocument : public TInterfacedObject, public virtual IDocument {
+    HB_CLASS(TTestDocument, TInterfacedObject)
+public:
+    TTestDocument() : att(new TTestAttachments), attIntf(att) {}
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    QString GetFileName() override { return fileName; }
+    void SetFileName(const QString& v) override { fileName = v; }
+    QString GetKind() override { return kind; }
+    void SetKind(const QString& v) override { kind = v; }
+    IPtr<IQDDocumentAttachments> Attachments() override { return attIntf; }
+    QString fileName, kind;
+    TTestAttachments* att;
+    IPtr<IQDDocumentAttachments> attIntf;
+};
+
+// A memory table with string fields of these names (and types where given).
+inline TMemTable* AddTable(TComponent* owner, const QStringList& fields, const QList<TFieldType>& types = {})
+{
+    auto* t = new TMemTable(owner);
+    for (int i = 0; i < fields.size(); ++i)
+        t->FieldDefs().Add(fields[i], types.value(i, ftString), types.value(i, ftString) == ftString ? 250 : 0);
+    t->CreateDataSet();
+    return t;
+}
