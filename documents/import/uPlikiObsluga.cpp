@@ -137,6 +137,8 @@ TDataSet* TDocumentImportFilterMetaDataPreparator::Prepare()
     std::unique_ptr<TMemTable> clone = dmSlowniki().GetClone(FiltryPowiazaniaPolName);
     QString kind = FKind;
     kind.replace(QLatin1String("'"), QLatin1String("''"));
+    // "ltLp" must not take the rows of "ltLpAdd2002": whole values only
+    clone->SetFilterOptions(TFilterOptions{foNoPartialCompare});
     clone->SetFilter(QStringLiteral("Dokument = '%1'").arg(kind));
     clone->SetFiltered(true);
     clone->SetIndexFieldNames(QStringLiteral("Wersja:D;PoleRaportu;Numer"));
@@ -406,6 +408,11 @@ void TReadProcessorMasterDetail::Execute()
     TDataSet* meta = FMaster->GetMetaData();
     const QString filter = meta->Filter();
     const bool filtered = meta->Filtered();
+    const TFilterOptions options = meta->FilterOptions();
+    // "Detail" must not take the rows of "DetailL2": whole values only
+    TFilterOptions whole = options;
+    whole.Include(foNoPartialCompare);
+    meta->SetFilterOptions(whole);
     auto restrict = [&](const QString& AName) {
         QString name = AName;
         name.replace(QLatin1String("'"), QLatin1String("''"));
@@ -423,10 +430,12 @@ void TReadProcessorMasterDetail::Execute()
         }
     } catch (...) {
         meta->SetFilter(filter);
+        meta->SetFilterOptions(options);
         meta->SetFiltered(filtered);
         throw;
     }
     meta->SetFilter(filter);
+    meta->SetFilterOptions(options);
     meta->SetFiltered(filtered);
 }
 

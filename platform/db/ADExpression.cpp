@@ -662,6 +662,10 @@ const QHash<QString, FnInfo>& Functions()
         h["CURRENT_DATE"] = h["CURDATE"];
         h["CURTIME"] = {0, 0, false, [](auto&, auto&) { return Variant(Time()); }};
         h["CURRENT_TIME"] = h["CURTIME"];
+        // words of the import mappings: a line break and the short Booleans
+        h["CRLF"] = {0, 0, false, [](auto&, auto&) { return Variant(QStringLiteral("\r\n")); }};
+        h["T"] = {0, 0, false, [](auto&, auto&) { return Variant(true); }};
+        h["F"] = {0, 0, false, [](auto&, auto&) { return Variant(false); }};
         return h;
     }();
     return f;

@@ -45,6 +45,7 @@ struct FlatRun {
     }
     void Run(const QByteArray& xml, const QList<MapRow>& map, const QString& filterClass = QStringLiteral("TImportFilterShtToDataSet"))
     {
+        RegisterImportTypes();
         TMemoryStream stream(xml);
         IPtr<IDocumentImportFilter> f = ServiceLocator::GetService<IDocumentImportFilter>(filterClass);
         auto* forFile = dynamic_cast<TImportFilterForFile*>(f.get());
@@ -215,6 +216,7 @@ TEST(Dictionaries, TheShippedMappingCoversLpCimAndR7)
 TEST(Dictionaries, AnLpWorkbookReadsThroughTheShippedMapping)
 {
     qputenv("HB_APPDIR", CARV_BINARY_DIR);
+    RegisterImportTypes();
     auto* c = new TQDDocumentDataSetContainer;
     IPtr<IHbDataSetContainer> data(c);
     TMemTable* dane = AddTable(c->GetDataSetOwner(), {QStringLiteral("NADAWCA____"), QStringLiteral("NUM_WAGONU1"),

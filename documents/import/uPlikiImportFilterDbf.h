@@ -1,0 +1,75 @@
+#pragma once
+// The import filters of legacy DBF documents: every record of the file,
+// also one marked deleted, is one execution of the read processor; the
+// values reader converts the record's 8-bit texts by the file's code page
+// and the document's two languages.
+
+#include "documents/import/HbDbfParserSource.h"
+#include "documents/import/uPlikiObsluga.h"
+
+#include <memory>
+
+// The stream is not owned and must outlive the reader's use of it.
+class TDbfFieldValueReader : public TInterfacedObject, public virtual IFieldValuesReader {
+    HB_CLASS(TDbfFieldValueReader, TInterfacedObject)
+public:
+    TDbfFieldValueReader();
+    ~TDbfFieldValueReader() override;
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+
+    TDbfStream* DbfFile() const { return FDbfFile; }
+    // The header's languages replace the defaults where it has them.
+    void SetDbfFile(TDbfStream* AValue);
+
+    bool GetValueFromExpression(const QString& AExpression, QString& AValue) override;
+    bool GetValueFromField(const QString& AFieldName, QString& AValue) override;
+    // The record's languages ("LANGS______") replace the current ones where not 0.
+    void PrepareRecord() override;
+
+    virtual TLanguages GetLang1() { return FLang1; }
+    virtual TLanguages GetLang2() { return FLang2; }
+
+protected:
+    virtual void PrepareDataSource();
+    QString ConvertText(const QByteArray& ARaw);
+
+    TDbfStream* FDbfFile = nullptr;
+    TLanguages FLang1, FLang2;
+    std::unique_ptr<THbRvDocDbfLanguageInfo> FLanguageInfo;
+    IPtr<IADStanExpressionParser> FParser;
+    IPtr<IADStanExpressionDataSource> FParserDataSource;
+};
+
+// The stream is not owned; the DBF opened over it is, until another stream is set.
+class TImportFilterDbfProcessor : public TImportFilterDataProcessor {
+    HB_CLASS(TImportFilterDbfProcessor, TImportFilterDataProcessor)
+public:
+    ~TImportFilterDbfProcessor() override;
+    void SetData(TStream* AValue) override;
+    void SetReadProcessor(const IPtr<IReadProcessor>& AValue) override;
+    void Execute() override;
+    IPtr<IFieldValuesReader> GetValuesReader();
+
+private:
+    std::unique_ptr<TDbfStream> FDbfFile;
+    IPtr<IFieldValuesReader> FFieldValuesReader;
+    TDbfFieldValueReader* FReader = nullptr;  // the object behind FFieldValuesReader
+    IPtr<IReadProcessor> FReadProcessor;
+};
+
+class TImportFilterDbfToDataSet : public TImportFilterForFile {
+    HB_CLASS(TImportFilterDbfToDataSet, TImportFilterForFile)
+public:
+    TImportFilterDbfToDataSet();
+};
+
+class TImportFilterDbfToMasterDetail : public TImportFilterForFile {
+    HB_CLASS(TImportFilterDbfToMasterDetail, TImportFilterForFile)
+public:
+    TImportFilterDbfToMasterDetail();
+};
+
+// Puts the DBF filters into the program's container under their class names.
+void RegisterPlikiImportFilterDbfTypes();

@@ -1,0 +1,7 @@
+#include "printprog/shell/uQDOpcje.h"
+
+TQDOpcje& QDOpcje()
+{
+    static TQDOpcje options;
+    return options;
+}
