@@ -3,6 +3,8 @@
 #include "documents/workbook/uXmlDocBinding.h"
 #include "platform/rtl/Variant.h"
 #include <QSet>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -55,29 +57,39 @@ QString AttrName(const char* AName)
     return QString::fromUtf8(AName);
 }
 
-pugi::xml_node ChildNamed(pugi::xml_node AParent, const QString& AName)
-{
-    return AParent.child(AName.toUtf8().constData());
-}
-
-pugi::xml_attribute AttributeNamed(pugi::xml_node AParent, const QString& AName)
-{
-    return AParent.attribute(AName.toUtf8().constData());
-}
-
-// The node of a field: child element first, then attribute; the text through AText.
-bool FindNode(pugi::xml_node AElement, const QString& AName, QString& AText)
-{
-    if (pugi::xml_node c = ChildNamed(AElement, AName)) {
-        AText = XMLNodeText(c);
-        return true;
+// The element's child elements and attributes by name (the first of a name
+// wins, as a scan in order finds it): a document has hundreds of fields, so
+// looking each up by a scan would cost fields x attributes.
+class TNodeIndex {
+public:
+    explicit TNodeIndex(pugi::xml_node AElement)
+    {
+        for (pugi::xml_node c = AElement.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element)
+                FChildren.try_emplace(c.name(), c);
+        for (pugi::xml_attribute a = AElement.first_attribute(); a; a = a.next_attribute())
+            FAttributes.try_emplace(a.name(), a);
     }
-    if (pugi::xml_attribute a = AttributeNamed(AElement, AName)) {
-        AText = XMLNodeText(a);
-        return true;
+    // Child element first, then attribute; the text through AText.
+    bool Find(const QString& AName, QString& AText) const
+    {
+        const QByteArray u = AName.toUtf8();
+        const std::string_view key(u.constData(), size_t(u.size()));
+        if (auto it = FChildren.find(key); it != FChildren.end()) {
+            AText = XMLNodeText(it->second);
+            return true;
+        }
+        if (auto it = FAttributes.find(key); it != FAttributes.end()) {
+            AText = XMLNodeText(it->second);
+            return true;
+        }
+        return false;
     }
-    return false;
-}
+
+private:
+    std::unordered_map<std::string_view, pugi::xml_node> FChildren;
+    std::unordered_map<std::string_view, pugi::xml_attribute> FAttributes;
+};
 
 }  // namespace
 
@@ -153,6 +165,7 @@ void LoadFromXML(TRvDokDane& ADocument, pugi::xml_node AElement, bool AWithIdent
 {
     const TBufElemList* L = ADocument.GetStructInfo();
     const int count = L ? L->Count() : 0;
+    const TNodeIndex index(AElement);
     QString carried;
     int prevGroup = INT_MIN;
     for (int i = 1; i <= count;) {
@@ -163,14 +176,14 @@ void LoadFromXML(TRvDokDane& ADocument, pugi::xml_node AElement, bool AWithIdent
             continue;
         }
         QString text;
-        bool found = FindNode(AElement, name, text);
+        bool found = index.Find(name, text);
         if (!found) {
             // older files wrote "Poz_1" where the field is now "Poz01"
             for (qsizetype p = 0; p + 1 < name.size(); ++p)
                 if (name[p] == u'0' && name[p + 1].isDigit()) {
                     QString alt = name;
                     alt[p] = u'_';
-                    found = FindNode(AElement, alt, text);
+                    found = index.Find(alt, text);
                     break;
                 }
         }
