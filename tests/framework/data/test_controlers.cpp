@@ -4,6 +4,7 @@
 #include "framework/data/HbDataSetRefresh.h"
 #include "framework/HbObjectFactory.h"
 #include "platform/db/MemTable.h"
+#include "DataTestTables.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -90,19 +91,6 @@ void RegisterTestTypes()
     ClassRegistrar<TTestDefault>();
 }
 
-std::unique_ptr<TMemTable> MakeTable(const QList<int>& ids)
-{
-    auto t = std::make_unique<TMemTable>();
-    t->FieldDefs().Add(QStringLiteral("ID"), ftInteger);
-    t->FieldDefs().Add(QStringLiteral("NAME"), ftString, 20);
-    t->CreateDataSet();
-    t->FieldByName(QStringLiteral("ID"))->SetProviderFlags({pfInKey, pfInWhere});
-    for (int id : ids)
-        t->AppendRecord({Variant(id), Variant(QStringLiteral("N%1").arg(id))});
-    t->First();
-    return t;
-}
-
 class Controlers : public ::testing::Test {
 protected:
     void SetUp() override
@@ -118,7 +106,7 @@ protected:
 
 TEST_F(Controlers, GetTextHandlerRunsFirstAndTheDelegateHasTheLastWord)
 {
-    auto t = MakeTable({1});
+    auto t = MakeIdNameTable({1});
     TField* name = t->FieldByName(QStringLiteral("NAME"));
     name->OnGetText = [](TField* f, QString& text, bool) {
         gLog << QStringLiteral("handler");
@@ -138,7 +126,7 @@ TEST_F(Controlers, GetTextHandlerRunsFirstAndTheDelegateHasTheLastWord)
 
 TEST_F(Controlers, WithoutDelegatesTheFieldBehavesAsItsOwn)
 {
-    auto t = MakeTable({1});
+    auto t = MakeIdNameTable({1});
     t->FieldDefs().Add(QStringLiteral("N"), ftInteger);
     t->Close();
     t->CreateDataSet();
@@ -207,7 +195,7 @@ TEST_F(Controlers, DelegateItemRefusesAClassOfAnotherKind)
 
 TEST_F(Controlers, DelegateChangeAddBuildsOneGroupInCallOrder)
 {
-    auto t = MakeTable({1});
+    auto t = MakeIdNameTable({1});
     THbFieldInfoCollection info;
     THbFieldInfoItem* item = info.Add(QStringLiteral("NAME"));
     item->DelegateChangeAdd(new TTestChange(QStringLiteral("c1")));
@@ -347,7 +335,7 @@ TEST_F(Controlers, CalculatedAndLookupFieldsAreCreated)
 
 TEST_F(Controlers, DelegateRunsBeforeTheSavedHandlerAndDetachRestores)
 {
-    auto t = MakeTable({1});
+    auto t = MakeIdNameTable({1});
     t->BeforePost = [](TDataSet*) { gLog << QStringLiteral("handler"); };
     auto* c = new THbStandardDataSetControler;
     c->SetDelegateBeforePostRef(new TTestNotify(QStringLiteral("delegate")));
@@ -369,7 +357,7 @@ TEST_F(Controlers, DelegateRunsBeforeTheSavedHandlerAndDetachRestores)
 TEST_F(Controlers, SecondControlerDetachesTheFirstAndDataSetFreesItsControler)
 {
     gControlersFreed = 0;
-    auto t = MakeTable({1});
+    auto t = MakeIdNameTable({1});
     t->AfterPost = [](TDataSet*) { gLog << QStringLiteral("handler"); };
     auto* first = new TCountedControler;
     first->SetDelegateAfterPostRef(new TTestNotify(QStringLiteral("first")));
@@ -403,7 +391,7 @@ TEST_F(Controlers, EventDelegateAddGroupsInOrderAndAtAnIndex)
     };
     for (const Case& k : cases) {
         gLog.clear();
-        auto t = MakeTable({1});
+        auto t = MakeIdNameTable({1});
         THbStandardDataSetControler c;
         c.SetDataSet(t.get());
         c.DataSetEventDelegateAdd(new TTestNotify(QStringLiteral("a")), sdeAfterEdit);
@@ -448,7 +436,7 @@ TEST_F(Controlers, DecoratorKeepsThePresentDelegateWhenItFails)
 
 TEST_F(Controlers, DefaultsComeBeforeTheNewRecordDelegateAndHandler)
 {
-    auto t = MakeTable({1});
+    auto t = MakeIdNameTable({1});
     t->OnNewRecord = [](TDataSet* ds) { gLog << QStringLiteral("handler:") + ds->FieldByName(QStringLiteral("NAME"))->AsString(); };
     THbStandardDataSetControler c;
     c.FieldsInfo()->Add(QStringLiteral("NAME"))->SetDefaultValueClassName(QStringLiteral("TTestDefault"));
@@ -467,7 +455,7 @@ TEST_F(Controlers, DefaultsComeBeforeTheNewRecordDelegateAndHandler)
 
 TEST_F(Controlers, RejectingFilterHandlerKeepsTheDelegateOut)
 {
-    auto t = MakeTable({1, 2, 3});
+    auto t = MakeIdNameTable({1, 2, 3});
     t->SetOnFilterRecord([](TDataSet* ds, bool& accept) {
         gLog << QStringLiteral("handler");
         accept = ds->FieldByName(QStringLiteral("ID"))->AsInteger() != 1;
@@ -487,7 +475,7 @@ TEST_F(Controlers, RejectingFilterHandlerKeepsTheDelegateOut)
 
 TEST_F(Controlers, ConnectingToAnOpenDataSetAppliesPropertiesOnce)
 {
-    auto t = MakeTable({1});
+    auto t = MakeIdNameTable({1});
     THbStandardDataSetControler c;
     c.SetFieldsSetProperties(false);
     c.FieldsInfo()->Add(QStringLiteral("NAME"))->SetDisplayLabel(QStringLiteral("Nazwa"));
@@ -584,7 +572,7 @@ IPtr<IHbDataChangeRecordInfo> Change(const QString& name, const Variant& id, THb
 }
 
 struct RefreshFixture {
-    std::unique_ptr<TMemTable> table = MakeTable({1, 2, 3});
+    std::unique_ptr<TMemTable> table = MakeIdNameTable({1, 2, 3});
     THbDataSetRefreshServiceStandard service;
     TRecordingRefreshControler* controler = new TRecordingRefreshControler;
     RefreshFixture()
@@ -652,7 +640,7 @@ TEST_F(Controlers, ServiceListensOnlyWhileItHasAnOpenDataSet)
     f.service.SetDataSet(nullptr);
     f.Send({Change(QStringLiteral("t"), Variant(1))});
     EXPECT_TRUE(f.controler->Calls.isEmpty());
-    auto other = MakeTable({9});
+    auto other = MakeIdNameTable({9});
     f.service.SetDataSet(other.get());
     f.Send({Change(QStringLiteral("t"), Variant(1))});
     EXPECT_EQ(f.controler->Calls.count(QStringLiteral("id:1:2")), 1);
@@ -725,7 +713,7 @@ TEST_F(Controlers, DetailKeysRefreshOnlyUnderTheirMaster)
 
 TEST_F(Controlers, RefreshControlerRereadsWhenTheChangeConcernsItsRows)
 {
-    auto t = MakeTable({1, 2, 3});
+    auto t = MakeIdNameTable({1, 2, 3});
     THbStandardDataSetControler c;
     THbDataSetRefreshServiceStandard proto;
     proto.SetControlerClassName(QStringLiteral("THbDataSetRefreshControler"));

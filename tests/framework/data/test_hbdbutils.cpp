@@ -4,25 +4,12 @@
 #include "framework/data/HbBookmarkList.h"
 #include "framework/data/HbDBUtils.h"
 #include "platform/db/MemTable.h"
+#include "DataTestTables.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
 
 namespace {
-
-// A table of ID (key) and NAME with the given ids, positioned on its first row.
-std::unique_ptr<TMemTable> MakeTable(const QList<int>& ids)
-{
-    auto t = std::make_unique<TMemTable>();
-    t->FieldDefs().Add(QStringLiteral("ID"), ftInteger);
-    t->FieldDefs().Add(QStringLiteral("NAME"), ftString, 20);
-    t->CreateDataSet();
-    t->FieldByName(QStringLiteral("ID"))->SetProviderFlags({pfInKey, pfInWhere});
-    for (int id : ids)
-        t->AppendRecord({Variant(id), Variant(QStringLiteral("N%1").arg(id))});
-    t->First();
-    return t;
-}
 
 int CurrentId(TDataSet* ds) { return ds->FieldByName(QStringLiteral("ID"))->AsInteger(); }
 
@@ -60,7 +47,7 @@ struct MessageLog {
 
 class DataSetRowsTest : public ::testing::Test {
 protected:
-    std::unique_ptr<TMemTable> t = MakeTable({1, 2, 3, 4, 5});
+    std::unique_ptr<TMemTable> t = MakeIdNameTable({1, 2, 3, 4, 5});
 };
 
 } // namespace
@@ -88,7 +75,7 @@ TEST_F(DataSetRowsTest, AllRowsInOrderWithRecNoAndControlsDisabledMeanwhile)
 
 TEST(DataSetRows, EmptyDataSetYieldsNothingAndLeavesItAsItWas)
 {
-    auto t = MakeTable({});
+    auto t = MakeIdNameTable({});
     int scrolls = 0;
     for (auto make : {+[](TDataSet* ds) { return VisitedIds(DataSetRows(ds)); },
                       +[](TDataSet* ds) { return VisitedIds(DataSetSelectedRows(ds, nullptr, true)); },
@@ -325,7 +312,7 @@ TEST_F(DataSetRowsTest, NestedScrollEventDisablingRestoresOnlyAtTheOutermostEnab
 
 TEST(DataSetIntf, OperationsBecomeNoOpsWhenTheDataSetIsFreed)
 {
-    auto t = MakeTable({1, 2});
+    auto t = MakeIdNameTable({1, 2});
     IPtr<IHbDataSet> w(new THbDataSetIntf(t.get()));
     EXPECT_TRUE(w->GetActive());
     w->DisableControls();
@@ -380,7 +367,7 @@ struct StoreFixture {
     std::unique_ptr<TMemTable> t;
     THbDataSetStoreCurrRec* store = new THbDataSetStoreCurrRec;
     IPtr<IHbDataSetCurrRecStore> intf{store};
-    explicit StoreFixture(const QList<int>& ids) : t(MakeTable(ids)) { store->SetDataSet(t.get()); }
+    explicit StoreFixture(const QList<int>& ids) : t(MakeIdNameTable(ids)) { store->SetDataSet(t.get()); }
 };
 } // namespace
 
@@ -538,7 +525,7 @@ TEST(DataSetFunctions, CopyFieldValuesByMapping)
 
 TEST(DataSetFunctions, PostFieldValueCancelsOnFailure)
 {
-    auto t = MakeTable({1});
+    auto t = MakeIdNameTable({1});
     TField* id = t->FieldByName(QStringLiteral("ID"));
     DataSetPostFieldValue(t.get(), id, Variant(5));
     EXPECT_EQ(t->State(), dsBrowse);
@@ -550,7 +537,7 @@ TEST(DataSetFunctions, PostFieldValueCancelsOnFailure)
 
 TEST(DataSetFunctions, StatesAndEditingHelpers)
 {
-    auto t = MakeTable({1});
+    auto t = MakeIdNameTable({1});
     EXPECT_FALSE(DataSetIsEditing(t.get()));
     EXPECT_TRUE(DataSetStateIn(t.get(), {dsBrowse, dsEdit}));
     EXPECT_FALSE(DataSetStateIn(t.get(), {dsEdit, dsInsert}));
@@ -570,7 +557,7 @@ TEST(DataSetFunctions, StatesAndEditingHelpers)
 
 TEST(DataSetFunctions, KeyFieldsAndFieldTests)
 {
-    auto t = MakeTable({1});
+    auto t = MakeIdNameTable({1});
     t->FieldByName(QStringLiteral("NAME"))->SetProviderFlags({pfInKey});
     EXPECT_EQ(DataSetKeyFieldNames(t.get()), QStringLiteral("ID;NAME"));
     QStringList list{QStringLiteral("X")};
@@ -596,7 +583,7 @@ TEST(DataSetFunctions, KeyFieldsAndFieldTests)
 
 TEST(DataSetFunctions, DisplayTextArgsAndMissingFields)
 {
-    auto t = MakeTable({1});
+    auto t = MakeIdNameTable({1});
     QStringList texts{QStringLiteral("old")};
     QList<Variant> args;
     DataSetFieldsDisplayTextArgs(t.get(), {QStringLiteral("NAME"), QStringLiteral("ID")}, texts, args);
@@ -644,7 +631,7 @@ TEST(DataSetFunctions, VisualControlsByLinkClass)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto t = MakeTable({1});
+        auto t = MakeIdNameTable({1});
         TDataSource* src = CreateDataSource(t.get(), nullptr);
         std::unique_ptr<TDataSource> srcOwner(src);
         std::unique_ptr<TDataLink> link(c.make());
@@ -661,7 +648,7 @@ TEST(DataSetFunctions, VisualControlsByLinkClass)
 
 TEST(DataSetFunctions, RecordPositionNotifications)
 {
-    auto t = MakeTable({1});
+    auto t = MakeIdNameTable({1});
     MessageLog log(t.get());
     DataSetRecordPosUpdateBegin(t.get(), 0);
     DataSetRecordPosUpdateBegin(t.get(), 3);
@@ -751,7 +738,7 @@ TEST(LocalSortRegistry, ContainerServicesAndMemTableAdapter)
     }
 
     THbFDDataSetLocalSortAdapterFactory::Register();
-    auto t = MakeTable({});
+    auto t = MakeIdNameTable({});
     t->FieldDefs().Add(QStringLiteral("Date"), ftInteger);
     t->Close();
     t->CreateDataSet();
@@ -805,8 +792,8 @@ TEST(InstanceReference, FollowsTheHeldDataSetOnly)
 {
     auto* ref = new TCountingReference;
     IPtr<IInterface> keep(static_cast<IInterface*>(ref));
-    auto a = MakeTable({1});
-    auto b = MakeTable({2});
+    auto a = MakeIdNameTable({1});
+    auto b = MakeIdNameTable({2});
     TDataSet* got = nullptr;
     EXPECT_FALSE(ref->TryGetInstance(got));
     ref->SetInstance(a.get());
@@ -820,7 +807,7 @@ TEST(InstanceReference, FollowsTheHeldDataSetOnly)
     EXPECT_FALSE(ref->TryGetInstance(got));
     EXPECT_EQ(ref->Changes, 2);
 
-    ref->SetInstance(MakeTable({3}).release());
+    ref->SetInstance(MakeIdNameTable({3}).release());
     ref->DestroyInstance();
     EXPECT_FALSE(ref->TryGetInstance(got));
     EXPECT_EQ(ref->Changes, 3);
@@ -828,7 +815,7 @@ TEST(InstanceReference, FollowsTheHeldDataSetOnly)
 
 TEST(DataSetRows, InactiveDataSetRaisesAndLeavesControlsEnabled)
 {
-    auto t = MakeTable({1, 2});
+    auto t = MakeIdNameTable({1, 2});
     t->Close();
     EXPECT_THROW(DataSetRows(t.get()), EDatabaseError);
     EXPECT_FALSE(t->ControlsDisabled());
@@ -836,7 +823,7 @@ TEST(DataSetRows, InactiveDataSetRaisesAndLeavesControlsEnabled)
 
 TEST(DataSetFunctions, GetTextEventByFieldName)
 {
-    auto t = MakeTable({1});
+    auto t = MakeIdNameTable({1});
     EXPECT_FALSE(DataSetSetGetTextEvent(t.get(), QStringLiteral("NOPE"), nullptr));
     EXPECT_TRUE(DataSetSetGetTextEvent(t.get(), QStringLiteral("name"),
                                        [](TField*, QString& text, bool) { text = QStringLiteral("<hidden>"); }));
@@ -885,7 +872,7 @@ private:
 // layout change.
 TEST(DataSetFunctions, NotifyUpdateStateFollowsThePendingEnableEvent)
 {
-    auto t = MakeTable({1, 2});
+    auto t = MakeIdNameTable({1, 2});
     TDataSource source;
     source.SetDataSet(t.get());
     TEventLog log;
