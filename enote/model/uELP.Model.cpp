@@ -15,20 +15,6 @@ namespace {
 
 const QString sGroup = QStringLiteral("Group");
 
-// Runs `copy` on dest inside dest's BeginUpdate/EndUpdate (closed also on failure).
-template <class D, class F>
-void InUpdate(D* dest, F copy)
-{
-    dest->THbBoundObject::BeginUpdate();
-    try {
-        copy();
-    } catch (...) {
-        dest->THbBoundObject::EndUpdate();
-        throw;
-    }
-    dest->THbBoundObject::EndUpdate();
-}
-
 bool FileExistsOnDisk(const QString& path)
 {
     if (path.isEmpty())
@@ -228,7 +214,7 @@ uint32_t TELPStation::CalcCheckSum(IHbCheckSum32* ASum, uint32_t ASumValue)
 void TELPStation::AssignTo(TPersistent* dest) const
 {
     if (auto* d = dynamic_cast<TELPStation*>(dest)) {
-        InUpdate(d, [&] {
+        ELPInUpdate(d, [&] {
             d->SetAdministration(FAdministration);
             d->SetCode(FCode);
             d->SetName(FName);
@@ -321,7 +307,7 @@ uint32_t TELPConsignor::CalcCheckSum(IHbCheckSum32* ASum, uint32_t ASumValue)
 void TELPConsignor::AssignTo(TPersistent* dest) const
 {
     if (auto* d = dynamic_cast<TELPConsignor*>(dest)) {
-        InUpdate(d, [&] {
+        ELPInUpdate(d, [&] {
             d->SetAddressStreet(FAddressStreet);
             d->SetAddressCity(FAddressCity);
             d->SetAddressPostalCode(FAddressPostalCode);
@@ -400,7 +386,7 @@ uint32_t TELPConsignee::CalcCheckSum(IHbCheckSum32* ASum, uint32_t ASumValue)
 void TELPConsignee::AssignTo(TPersistent* dest) const
 {
     if (auto* d = dynamic_cast<TELPConsignee*>(dest)) {
-        InUpdate(d, [&] {
+        ELPInUpdate(d, [&] {
             d->SetAddressCity(FAddressCity);
             d->SetAddressPostalCode(FAddressPostalCode);
             d->SetAddressStreet(FAddressStreet);
@@ -459,7 +445,7 @@ uint32_t TELPAttachment::CalcCheckSum(IHbCheckSum32* ASum, uint32_t ASumValue)
 void TELPAttachment::AssignTo(TPersistent* dest) const
 {
     if (auto* d = dynamic_cast<TELPAttachment*>(dest)) {
-        InUpdate(d, [&] {
+        ELPInUpdate(d, [&] {
             TStructPointerIdData::AssignTo(dest);
             d->SetCode(FCode);
             d->SetName(FName);
@@ -479,7 +465,7 @@ uint32_t TELPAttachmentForeign::CalcCheckSum(IHbCheckSum32* ASum, uint32_t ASumV
 void TELPAttachmentForeign::AssignTo(TPersistent* dest) const
 {
     if (auto* d = dynamic_cast<TELPAttachmentForeign*>(dest)) {
-        InUpdate(d, [&] {
+        ELPInUpdate(d, [&] {
             TELPAttachment::AssignTo(dest);
             d->SetNameForeign(FNameForeign);
         });
@@ -657,14 +643,7 @@ void TELPCommodity::AssignTo(TPersistent* dest) const
     auto* bound = dynamic_cast<THbBoundObject*>(dest);
     auto* d = dynamic_cast<IELPCommodityData*>(dest);
     if (bound && d) {
-        d->BeginUpdate();
-        try {
-            d->AssignFrom(this);
-        } catch (...) {
-            d->EndUpdate();
-            throw;
-        }
-        d->EndUpdate();
+        ELPInUpdate(d, [&] { d->AssignFrom(this); });
         return;
     }
     TStructBase::AssignTo(dest);
@@ -845,7 +824,7 @@ int TELPWagon::MaxValueMassDeclareByConsignor(TClass cls)
 void TELPWagon::AssignTo(TPersistent* dest) const
 {
     if (auto* d = dynamic_cast<TELPWagon*>(dest)) {
-        InUpdate(d, [&] {
+        ELPInUpdate(d, [&] {
             TStructPointerIdData::AssignTo(dest);
             d->SetAxis(Axis());
             d->SetMass(FMass);
@@ -966,7 +945,7 @@ QString TELPStatementForeign::StatementContentForeignDisplayText() const
 void TELPStatementForeign::AssignTo(TPersistent* dest) const
 {
     if (auto* d = dynamic_cast<TELPStatementForeign*>(dest)) {
-        InUpdate(d, [&] {
+        ELPInUpdate(d, [&] {
             TELPStatement::AssignTo(dest);
             d->SetStatementContentForeign(FStatementContentForeign);
             d->SetDataForeign(FDataForeign);
@@ -991,7 +970,7 @@ uint32_t TELPStatementNotApplicable::CalcCheckSum(IHbCheckSum32* ASum, uint32_t 
 void TELPStatementNotApplicable::AssignTo(TPersistent* dest) const
 {
     if (auto* d = dynamic_cast<TELPStatementNotApplicable*>(dest)) {
-        InUpdate(d, [&] {
+        ELPInUpdate(d, [&] {
             TStructPointerIdData::AssignTo(dest);
             d->SetStatementContent(FStatementContent);
         });
@@ -1010,7 +989,7 @@ uint32_t TELPStatementNotApplicableForeign::CalcCheckSum(IHbCheckSum32* ASum, ui
 void TELPStatementNotApplicableForeign::AssignTo(TPersistent* dest) const
 {
     if (auto* d = dynamic_cast<TELPStatementNotApplicableForeign*>(dest)) {
-        InUpdate(d, [&] {
+        ELPInUpdate(d, [&] {
             TELPStatementNotApplicable::AssignTo(dest);
             d->SetStatementContentForeign(FStatementContentForeign);
         });
@@ -1149,7 +1128,7 @@ QString TELPDocumentData::ShipmentNumber()
 void TELPDocumentData::AssignTo(TPersistent* dest) const
 {
     if (auto* d = dynamic_cast<TELPDocumentData*>(dest)) {
-        InUpdate(d, [&] {
+        ELPInUpdate(d, [&] {
             d->SetShipmentInfo(FShipmentInfo);
             d->SetCommodity(FCommodity);
             d->SetAttachmentsFiles(FAttachmentsFilesList.ToArray());

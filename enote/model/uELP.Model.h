@@ -27,6 +27,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <memory>
+#include <type_traits>
 
 class TELPCommodity;
 class TELPConsignor;
@@ -42,6 +43,28 @@ inline bool ELPSetField(V& field, const V& value)
         return false;
     field = value;
     return true;
+}
+
+// Runs `copy` inside dest's BeginUpdate/EndUpdate, closed also on failure.
+// dest is a bound object (its own, non-virtual pair is called) or an
+// interface that passes the pair on to one.
+template <class D, class F>
+void ELPInUpdate(D* dest, F copy)
+{
+    auto* target = [dest] {
+        if constexpr (std::is_base_of_v<THbBoundObject, D>)
+            return static_cast<THbBoundObject*>(dest);
+        else
+            return dest;
+    }();
+    target->BeginUpdate();
+    try {
+        copy();
+    } catch (...) {
+        target->EndUpdate();
+        throw;
+    }
+    target->EndUpdate();
 }
 
 // Declares an array property (a list of objects of `elementClass`) of a class:
@@ -951,15 +974,10 @@ protected:
     void AssignTo(TPersistent* dest) const override
     {
         if (auto* d = dynamic_cast<TELPStatementData<T>*>(dest)) {
-            d->BeginUpdate();
-            try {
+            ELPInUpdate(d, [&] {
                 TELPStatementDataAbstract::AssignTo(dest);
                 d->FStatement = FStatement;
-            } catch (...) {
-                d->EndUpdate();
-                throw;
-            }
-            d->EndUpdate();
+            });
             return;
         }
         TELPStatementDataAbstract::AssignTo(dest);

@@ -550,8 +550,7 @@ void TELPCountryData::SetWagons(const QList<TELPCountryWagon*>& AValue)
 
 void TELPCountryData::DataClear()
 {
-    BeginUpdate();
-    try {
+    ELPInUpdate(this, [&] {
         FConsignee->DataClear();
         FConsignor->DataClear();
         FStations->DataClear();
@@ -561,11 +560,7 @@ void TELPCountryData::DataClear()
         FStatementsList->Clear();
         FAttachmentsList->Clear();
         FWagonsList->Clear();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 uint32_t TELPCountryData::DataCheckSum(IHbCheckSum32* ASum, uint32_t ASumValue, uint8_t AOptions)

@@ -18,20 +18,6 @@
 #include <QtEndian>
 #include <cfloat>
 
-// Runs `copy` inside dest's BeginUpdate/EndUpdate, closed also on failure.
-template <class F>
-void ELPInUpdate(THbBoundObject* dest, F copy)
-{
-    dest->BeginUpdate();
-    try {
-        copy();
-    } catch (...) {
-        dest->EndUpdate();
-        throw;
-    }
-    dest->EndUpdate();
-}
-
 // A row that holds packages of type TPackage.
 template <class TPackage>
 class TELPPackagesMaster {
@@ -234,14 +220,7 @@ protected:
             return;
         }
         if (auto* d = dynamic_cast<IELPCommodityData*>(dest)) {
-            d->BeginUpdate();
-            try {
-                d->AssignFrom(this);
-            } catch (...) {
-                d->EndUpdate();
-                throw;
-            }
-            d->EndUpdate();
+            ELPInUpdate(d, [&] { d->AssignFrom(this); });
             return;
         }
         TStructPointerIdData::AssignTo(dest);
