@@ -28,6 +28,25 @@ private:
     std::function<void(TComponent*)> FOnFree;
 };
 
+// A watch that clears `ref` (a member of the watch's owner) when what it
+// points to is freed.
+template <class T>
+TComponent* NewRefWatch(T*& ref)
+{
+    return new THbRefWatch([&ref](TComponent* c) {
+        if (c == ref)
+            ref = nullptr;
+    });
+}
+
+// Points `ref` at value and moves the watch from the old target to it.
+template <class T>
+void SetWatchedRef(TComponent* watch, T*& ref, T* value)
+{
+    static_cast<THbRefWatch*>(watch)->Watch(ref, value);
+    ref = value;
+}
+
 bool SameValue(const Variant& a, const Variant& b)
 {
     if (a.IsClear() || b.IsClear())
@@ -51,10 +70,7 @@ IPtr<IHbProcessDataDataSet> CreateProcessDataDataSet(TDataSet* dataSet)
 // ---------------------------------------------------------------- base functions
 
 THbCustomDataSetFunction::THbCustomDataSetFunction()
-    : FWatch(new THbRefWatch([this](TComponent* c) {
-          if (c == FDataSet)
-              FDataSet = nullptr;
-      }))
+    : FWatch(NewRefWatch(FDataSet))
 {
 }
 
@@ -62,8 +78,7 @@ THbCustomDataSetFunction::~THbCustomDataSetFunction() { delete FWatch; }
 
 void THbCustomDataSetFunction::SetDataSet(TDataSet* value)
 {
-    static_cast<THbRefWatch*>(FWatch)->Watch(FDataSet, value);
-    FDataSet = value;
+    SetWatchedRef(FWatch, FDataSet, value);
 }
 
 void THbCustomDataSetFunction::Assign(const TPersistent* source)
@@ -306,10 +321,7 @@ void THbDataSetSetValuesItem::AssignTo(TPersistent* dest) const
 }
 
 THbDataSetSetValueOptions::THbDataSetSetValueOptions()
-    : FWatch(new THbRefWatch([this](TComponent* c) {
-          if (c == FDataSource)
-              FDataSource = nullptr;
-      })),
+    : FWatch(NewRefWatch(FDataSource)),
       FValues(new THbDataSetSetValuesColl(this))
 {
 }
@@ -322,8 +334,7 @@ THbDataSetSetValueOptions::~THbDataSetSetValueOptions()
 
 void THbDataSetSetValueOptions::SetDataSource(TDataSource* v)
 {
-    static_cast<THbRefWatch*>(FWatch)->Watch(FDataSource, v);
-    FDataSource = v;
+    SetWatchedRef(FWatch, FDataSource, v);
 }
 
 void THbDataSetSetValueOptions::AssignTo(TPersistent* dest) const
@@ -448,10 +459,7 @@ void THbDataSetReadValuesColl::ValuesSet(TDataSet* dataSet)
 }
 
 THbDataSetReadValuesOptions::THbDataSetReadValuesOptions()
-    : FWatch(new THbRefWatch([this](TComponent* c) {
-          if (c == FDestDataSource)
-              FDestDataSource = nullptr;
-      })),
+    : FWatch(NewRefWatch(FDestDataSource)),
       FValues(new THbDataSetReadValuesColl(this))
 {
 }
@@ -464,8 +472,7 @@ THbDataSetReadValuesOptions::~THbDataSetReadValuesOptions()
 
 void THbDataSetReadValuesOptions::SetDestDataSource(TDataSource* v)
 {
-    static_cast<THbRefWatch*>(FWatch)->Watch(FDestDataSource, v);
-    FDestDataSource = v;
+    SetWatchedRef(FWatch, FDestDataSource, v);
 }
 
 void THbDataSetReadValuesOptions::AssignTo(TPersistent* dest) const
@@ -573,10 +580,7 @@ void THbDataSetFunctionReadValues::CopyOptionsTo(THbCustomDataSetFunction* dest)
 // ---------------------------------------------------------------- copy
 
 THbDataSetCopyOptions::THbDataSetCopyOptions()
-    : FWatch(new THbRefWatch([this](TComponent* c) {
-          if (c == FDestDataSet)
-              FDestDataSet = nullptr;
-      }))
+    : FWatch(NewRefWatch(FDestDataSet))
 {
 }
 
@@ -584,8 +588,7 @@ THbDataSetCopyOptions::~THbDataSetCopyOptions() { delete FWatch; }
 
 void THbDataSetCopyOptions::SetDestDataSet(TDataSet* v)
 {
-    static_cast<THbRefWatch*>(FWatch)->Watch(FDestDataSet, v);
-    FDestDataSet = v;
+    SetWatchedRef(FWatch, FDestDataSet, v);
 }
 
 void THbDataSetCopyOptions::AssignTo(TPersistent* dest) const
