@@ -19,6 +19,8 @@
 #include "platform/di/Container.h"
 #include <QHash>
 #include <QSet>
+#include <QStringList>
+#include <initializer_list>
 #include <typeindex>
 
 HB_DECLARE_EXCEPTION(EContainerNotFound, Exception)
@@ -1125,6 +1127,15 @@ public:
 // Class lists and published properties of the delegates, field information
 // and controllers (the unit's initialisation); the finalisation undoes the lists.
 void RegisterHbDBUtilsTypes();
+
+// The value names of an enumeration, for RegisterEnumType.
+inline QStringList HbEnumNames(std::initializer_list<const char*> names)
+{
+    QStringList r;
+    for (const char* n : names)
+        r << QString::fromLatin1(n);
+    return r;
+}
 void UnregisterHbDBUtilsTypes();
 // Published properties of the standard controller creator (its twenty events).
 void RegisterHbDataSetCreatorTypes();

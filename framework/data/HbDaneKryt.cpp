@@ -738,26 +738,20 @@ void RegisterHbDaneKrytTypes()
     if (done)
         return;
     done = true;
-    auto names = [](std::initializer_list<const char*> l) {
-        QStringList r;
-        for (const char* n : l)
-            r << QString::fromLatin1(n);
-        return r;
-    };
     RegisterEnumType<THbTypPola>(QStringLiteral("THbTypPola"),
-                                 names({"tpString", "tpInteger", "tpDate", "tpDateTime", "tpBoolean", "tpFloat",
+                                 HbEnumNames({"tpString", "tpInteger", "tpDate", "tpDateTime", "tpBoolean", "tpFloat",
                                         "tpLongString", "tpList", "tpGraphic"}));
     RegisterEnumType<THbStatisticKind>(QStringLiteral("THbStatisticKindFunction"),
-                                       names({"skNone", "skSum", "skAvg", "skMin", "skMax"}),
+                                       HbEnumNames({"skNone", "skSum", "skAvg", "skMin", "skMax"}),
                                        QStringLiteral("THbStatisticKindFunctions"));
-    RegisterEnumType<THbTitleOrientation>(QStringLiteral("THbTitleOrientation"), names({"toHorizontal", "toVertical"}));
+    RegisterEnumType<THbTitleOrientation>(QStringLiteral("THbTitleOrientation"), HbEnumNames({"toHorizontal", "toVertical"}));
     RegisterEnumType<THbDataExportKind>(QStringLiteral("THbDataExportKind"),
-                                        names({"dekDefault", "dekDisplayText", "dekRawData"}));
-    RegisterEnumType<THbMasterCopyKind>(QStringLiteral("THbMasterCopyKind"), names({"mckBefore", "mckAfter"}));
+                                        HbEnumNames({"dekDefault", "dekDisplayText", "dekRawData"}));
+    RegisterEnumType<THbMasterCopyKind>(QStringLiteral("THbMasterCopyKind"), HbEnumNames({"mckBefore", "mckAfter"}));
     RegisterEnumType<THbAlignmentDecorator>(QStringLiteral("THbAlignmentDecorator"),
-                                            names({"tadDefault", "tadLeftJustify", "tadRightJustify", "tadCenter"}));
+                                            HbEnumNames({"tadDefault", "tadLeftJustify", "tadRightJustify", "tadCenter"}));
     if (!TypeInfoOf<TAlignment>::Get())
-        RegisterEnumType<TAlignment>(QStringLiteral("TAlignment"), names({"taLeftJustify", "taRightJustify", "taCenter"}));
+        RegisterEnumType<TAlignment>(QStringLiteral("TAlignment"), HbEnumNames({"taLeftJustify", "taRightJustify", "taCenter"}));
     using K = THbDaneKryterium;
     ClassRegistrar<K>(false)
         .Property<TAlignment>(QStringLiteral("Alignment"), &K::Alignment, &K::SetAlignment)

@@ -667,37 +667,31 @@ void RegisterHbDataSetDelegatesTypes()
     if (done)
         return;
     done = true;
-    auto names = [](std::initializer_list<const char*> l) {
-        QStringList r;
-        for (const char* n : l)
-            r << QString::fromLatin1(n);
-        return r;
-    };
     RegisterEnumType<THbGetTextBooleanValue>(QStringLiteral("THbGetTextBooleanValue"),
-                                             names({"tbvBoth", "tbvTrueOnly", "tbvFalseOnly"}));
-    RegisterEnumType<TNumericFormatKind>(QStringLiteral("TNumericFormatKind"), names({"nfkFloat", "nfkCurrency"}));
+                                             HbEnumNames({"tbvBoth", "tbvTrueOnly", "tbvFalseOnly"}));
+    RegisterEnumType<TNumericFormatKind>(QStringLiteral("TNumericFormatKind"), HbEnumNames({"nfkFloat", "nfkCurrency"}));
     RegisterEnumType<TNumericModifierConstKind>(QStringLiteral("TNumericModifierConstKind"),
-                                                names({"nmkNone", "nmkAdd", "nmkSub", "nmkMul", "nmkDiv"}));
+                                                HbEnumNames({"nmkNone", "nmkAdd", "nmkSub", "nmkMul", "nmkDiv"}));
     RegisterEnumType<THbCharsCaseKind>(QStringLiteral("THbCharsCaseKind"),
-                                       names({"cckAsIs", "cckUpper", "cckLower", "cckCamel"}));
+                                       HbEnumNames({"cckAsIs", "cckUpper", "cckLower", "cckCamel"}));
     if (!TypeInfoOf<THbIntervalUnit>::Get())
         RegisterEnumType<THbIntervalUnit>(QStringLiteral("THbIntervalUnit"),
-                                          names({"iuSecond", "iuMinute", "iuHour", "iuDay"}));
+                                          HbEnumNames({"iuSecond", "iuMinute", "iuHour", "iuDay"}));
     if (!TypeInfoOf<TTrimTimeParts>::Get())
         RegisterEnumType<TTrimTimeParts>(QStringLiteral("TTrimTimeParts"),
-                                         names({"tpNone", "tpMillisecond", "tpSecond", "tpMinute", "tpHour"}));
+                                         HbEnumNames({"tpNone", "tpMillisecond", "tpSecond", "tpMinute", "tpHour"}));
     RegisterEnumType<THbFieldsDateTimeOrderSet::TDateTimeOrder>(QStringLiteral("TDateTimeOrder"),
-                                                                names({"dtoLater", "dtoEarlier"}));
+                                                                HbEnumNames({"dtoLater", "dtoEarlier"}));
     RegisterEnumType<THbDateTimeOrderOption>(
         QStringLiteral("THbDateTimeOrderOption"),
-        names({"dtoSkipIfDestIsNull", "dtoSkipIfSourceIsNull", "dtoChangeDateOnlyIfPossible"}),
+        HbEnumNames({"dtoSkipIfDestIsNull", "dtoSkipIfSourceIsNull", "dtoChangeDateOnlyIfPossible"}),
         QStringLiteral("THbDateTimeOrderOptions"));
     RegisterEnumType<THbDataSetConditionInLookup::TInLookupKind>(QStringLiteral("TInLookupKind"),
-                                                                 names({"ilkNotExist", "ilkExist"}));
+                                                                 HbEnumNames({"ilkNotExist", "ilkExist"}));
     if (!TypeInfoOf<TDataSetState>::Get())
         RegisterEnumType<TDataSetState>(
             QStringLiteral("TDataSetState"),
-            names({"dsInactive", "dsBrowse", "dsEdit", "dsInsert", "dsSetKey", "dsCalcFields", "dsFilter", "dsNewValue",
+            HbEnumNames({"dsInactive", "dsBrowse", "dsEdit", "dsInsert", "dsSetKey", "dsCalcFields", "dsFilter", "dsNewValue",
                    "dsOldValue", "dsCurValue", "dsBlockRead", "dsInternalCalc", "dsOpening"}),
             QStringLiteral("THbDataSetStates"));
 
