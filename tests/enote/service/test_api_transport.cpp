@@ -180,18 +180,19 @@ TEST(CarrierTimeOut, APdfStillArrivingIsNotCutOff)
     TFakeCarrier fake;
     ASSERT_TRUE(fake.Running());
     TELPB2BConnectionFactory factory;
-    // one second without data moving would fail the transfer; this PDF keeps moving for longer
+    // three seconds without data moving would fail the transfer; this PDF keeps
+    // moving for longer. A chunk every 400 ms leaves room for a loaded machine.
     IPtr<IELPB2BConnection> conn =
-        factory.Produce(fake.Url(), User, Password, edLOC, 1000, QString(), QString(), QString(), QString());
+        factory.Produce(fake.Url(), User, Password, edLOC, 3000, QString(), QString(), QString(), QString());
     ASSERT_FALSE(conn->CurrentToken().isEmpty());
     TMemoryStream xml(ReadFixture("shipment.xml"));
     RawUTF8 id;
     ASSERT_EQ(conn->Shipment()->Upload(id, xml, {}), crsOk);
-    fake.Config(QJsonObject{{"pdfChunks", 6}, {"pdfChunkDelayMs", 400}});
+    fake.Config(QJsonObject{{"pdfChunks", 10}, {"pdfChunkDelayMs", 400}});
     QElapsedTimer t;
     t.start();
     RawUTF8 pdf;
     ASSERT_EQ(conn->Shipment()->PDF(id, pdf, ptOriginal), crsOk);
-    EXPECT_GE(t.elapsed(), 2000);
+    EXPECT_GT(t.elapsed(), 3000) << "the whole transfer outlasts the limit";
     EXPECT_EQ(pdf, ReadFixture("shipment.pdf"));
 }
