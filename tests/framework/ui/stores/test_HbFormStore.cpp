@@ -1,0 +1,316 @@
+#include "framework/ui/stores/HbFormStore.h"
+#include "platform/di/Container.h"
+#include "platform/rtl/IniFiles.h"
+#include <QApplication>
+#include <QFile>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QApplication* App()
+{
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
+    return app ? app : qobject_cast<QApplication*>(QApplication::instance());
+}
+
+// A form store on a screen of our choosing.
+class TTestFormStore : public THbFormStore {
+public:
+    using THbFormStore::THbFormStore;
+    QSize Screen{1280, 1024};
+    int Ppi = 96;
+
+protected:
+    QSize ScreenSize() const override { return Screen; }
+    int ScreenPixelsPerInch() const override { return Ppi; }
+    QList<QRect> ScreenAreas() const override { return {QRect(QPoint(0, 0), Screen)}; }
+};
+
+struct Notatnik {
+    QWidget form;
+    QWidget* panel;
+    QTableWidget* grid;
+    TTestFormStore store;
+    explicit Notatnik(THbCustomStoreHost* host) : store(&form)
+    {
+        form.setObjectName(QStringLiteral("FNotatnik"));
+        panel = new QWidget(&form);
+        panel->setObjectName(QStringLiteral("PWybrane"));
+        panel->setGeometry(0, 0, 150, 300);
+        grid = new QTableWidget(3, 3, &form);
+        grid->setObjectName(QStringLiteral("Grid"));
+        grid->setGeometry(150, 0, 250, 300);
+        form.setGeometry(40, 50, 400, 300);
+        store.StoredProps().Add(QStringLiteral("PWybrane.Width"));
+        store.SetStoreHost(host);
+    }
+};
+
+class FormStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        RegisterHbFormStoreTypes();
+        THbFormStore::SetMainForm(nullptr);
+        ASSERT_TRUE(dir.isValid());
+        file = dir.filePath(QStringLiteral("forms.ini"));
+    }
+    QTemporaryDir dir;
+    QString file;
+};
+
+TEST_F(FormStoreTest, ShownResizedClosedThenRestoredFromTheIniFile)
+{
+    {
+        THbIniStoreHost host;
+        host.SetFileName(file);
+        host.ReadData();
+        QWidget other;  // the main form, so this one is not minimising the program
+        THbFormStore::SetMainForm(&other);
+        Notatnik n(&host);
+        n.form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&n.form));
+        EXPECT_TRUE(n.store.Restored());
+        n.form.setGeometry(60, 70, 500, 350);
+        n.panel->resize(180, 300);
+        n.form.close();
+        host.WriteData();
+    }
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0);
+    TMemIniFile ini(file);
+    for (const char* ident : {"PWybrane_Width", "Flags", "ShowCmd", "PixelsPerInch", "NormPos(1280x1024)", "NormPos", "MinMaxPos"})
+        EXPECT_TRUE(ini.ValueExists(QStringLiteral("FNotatnik"), QString::fromLatin1(ident))) << ident;
+    EXPECT_EQ(ini.ReadString(QStringLiteral("FNotatnik"), QStringLiteral("NormPos"), QString()), QStringLiteral("60,70,560,420"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("FNotatnik"), QStringLiteral("PWybrane_Width"), QString()), QStringLiteral("180"));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("FNotatnik"), QStringLiteral("ShowCmd"), -1), 1);
+
+    THbIniStoreHost host;
+    host.SetFileName(file);
+    host.ReadData();
+    QWidget other;
+    THbFormStore::SetMainForm(&other);
+    Notatnik n(&host);
+    n.form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&n.form));
+    EXPECT_EQ(n.form.geometry(), QRect(60, 70, 500, 350));
+    EXPECT_EQ(n.panel->width(), 180);
+    THbFormStore::SetMainForm(nullptr);
+}
+
+TEST_F(FormStoreTest, OtherPixelsPerInchRestoresStateButNotPosition)
+{
+    THbCustomStoreHost host;
+    host.StoreString(QStringLiteral("FNotatnik"), QStringLiteral("NormPos"), QStringLiteral("60,70,560,420"));
+    host.StoreInteger(QStringLiteral("FNotatnik"), QStringLiteral("PixelsPerInch"), 96);
+    host.StoreInteger(QStringLiteral("FNotatnik"), QStringLiteral("ShowCmd"), 3);
+    QWidget other;
+    THbFormStore::SetMainForm(&other);
+    Notatnik n(&host);
+    n.store.Ppi = 120;
+    n.store.RestoreFormPlacement();
+    EXPECT_EQ(n.form.geometry(), QRect(40, 50, 400, 300));
+    EXPECT_TRUE(n.form.windowState() & Qt::WindowMaximized);
+    THbFormStore::SetMainForm(nullptr);
+}
+
+TEST_F(FormStoreTest, ScreenSpecificPositionFirstAndSkipDefault)
+{
+    THbCustomStoreHost host;
+    host.StoreString(QStringLiteral("FNotatnik"), QStringLiteral("NormPos"), QStringLiteral("60,70,560,420"));
+    host.StoreString(QStringLiteral("FNotatnik"), QStringLiteral("NormPos(1920x1080)"), QStringLiteral("10,10,110,110"));
+    host.StoreInteger(QStringLiteral("FNotatnik"), QStringLiteral("PixelsPerInch"), 96);
+    Notatnik n(&host);
+    n.store.RestoreFormPlacement();  // saved on 1920x1080, now 1280x1024
+    EXPECT_EQ(n.form.geometry(), QRect(60, 70, 500, 350));
+
+    Notatnik skip(&host);
+    skip.store.SetOptions({poWindowPosition, poWindowState, poSkipDefaultPosition});
+    skip.store.RestoreFormPlacement();
+    EXPECT_EQ(skip.form.geometry(), QRect(40, 50, 400, 300));
+}
+
+TEST_F(FormStoreTest, StoredValuesThatCannotBeAppliedAreIgnored)
+{
+    struct Case { const char* normPos; const char* ppi; const char* showCmd; };
+    const Case cases[] = {
+        {"90000,90000,90500,90300", "96", "1"},   // off every screen
+        {"60,70,2000000,420", "96", "1"},         // absurd width
+        {"560,70,60,420", "96", "1"},             // right before left
+        {"60,x,560,420", "96", "1"},              // not a number
+        {"60,70,560,420", "many", "1"},           // pixels per inch not a number
+        {"60,70,560,420", "96", "three"},         // show command not a number
+    };
+    for (const Case& c : cases) {
+        THbCustomStoreHost host;
+        host.StoreString(QStringLiteral("FNotatnik"), QStringLiteral("NormPos"), QString::fromLatin1(c.normPos));
+        host.StoreString(QStringLiteral("FNotatnik"), QStringLiteral("PixelsPerInch"), QString::fromLatin1(c.ppi));
+        host.StoreString(QStringLiteral("FNotatnik"), QStringLiteral("ShowCmd"), QString::fromLatin1(c.showCmd));
+        host.StoreString(QStringLiteral("FNotatnik"), QStringLiteral("PWybrane_Width"), QStringLiteral("-5"));
+        Notatnik n(&host);
+        EXPECT_NO_THROW(n.store.RestoreFormPlacement()) << c.normPos;
+        if (QString::fromLatin1(c.ppi) == QLatin1String("96") && QString::fromLatin1(c.normPos) == QLatin1String("60,70,560,420"))
+            EXPECT_EQ(n.form.geometry(), QRect(60, 70, 500, 350));
+        else
+            EXPECT_EQ(n.form.geometry(), QRect(40, 50, 400, 300)) << c.normPos << " " << c.ppi;
+        EXPECT_EQ(n.panel->width(), 150);
+        EXPECT_FALSE(n.form.isMinimized());
+    }
+}
+
+TEST_F(FormStoreTest, MinimisedMainFormMinimisesTheApplication)
+{
+    THbCustomStoreHost host;
+    host.StoreInteger(QStringLiteral("FNotatnik"), QStringLiteral("ShowCmd"), 2);
+    Notatnik n(&host);
+    THbFormStore::SetMainForm(&n.form);
+    n.form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&n.form));
+    QTRY_VERIFY_WITH_TIMEOUT(n.form.isMinimized(), 2000);
+    THbFormStore::SetMainForm(nullptr);
+}
+
+TEST_F(FormStoreTest, WithoutHostNothingIsReadOrWritten)
+{
+    Notatnik n(nullptr);
+    n.store.RestoreFormPlacement();
+    EXPECT_EQ(n.form.geometry(), QRect(40, 50, 400, 300));
+    EXPECT_NO_THROW(n.store.SaveFormPlacement());
+    EXPECT_EQ(n.store.DoReadString(QStringLiteral("X"), QStringLiteral("def")), QStringLiteral("def"));
+}
+
+TEST_F(FormStoreTest, StoreLinksLoadAndSaveInOrder)
+{
+    THbCustomStoreHost host;
+    Notatnik n(&host);
+    QStringList calls;
+    auto a = std::make_unique<TStoreLink>();
+    auto b = std::make_unique<TStoreLink>();
+    a->OnLoad = [&](TObject*) { calls << "a-load"; };
+    b->OnLoad = [&](TObject*) { calls << "b-load"; };
+    a->OnSave = [&](TObject*) { calls << "a-save"; };
+    n.store.StoreLinkAdd(a.get());
+    n.store.StoreLinkAdd(b.get());
+    EXPECT_EQ(a->RootSection(), QStringLiteral("FNotatnik\\"));
+    n.store.RestoreFormPlacement();
+    n.store.SaveFormPlacement();
+    b.reset();
+    n.store.RestoreFormPlacement();
+    EXPECT_EQ(calls, (QStringList{"a-load", "b-load", "a-save", "a-load"}));
+}
+
+// ---------------------------------------------------------------- host and repository
+
+TEST(StoreHostTest, SectionsCountsAndValues)
+{
+    THbCustomStoreHost host;
+    EXPECT_EQ(host.CountInSection(QStringLiteral("S")), -1);
+    host.StoreString(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("1"));
+    host.StoreInteger(QStringLiteral("s"), QStringLiteral("b"), 42);
+    EXPECT_EQ(host.CountInSection(QStringLiteral("S")), 2);
+    EXPECT_EQ(host.RestoreInteger(QStringLiteral("S"), QStringLiteral("b"), 0), 42);
+    EXPECT_EQ(host.RestoreString(QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("d")), QStringLiteral("d"));
+    host.StoreString(QStringLiteral("S"), QStringLiteral("c"), QStringLiteral("x"));
+    EXPECT_THROW(host.RestoreInteger(QStringLiteral("S"), QStringLiteral("c"), 0), EConvertError);
+    TStringList lines;
+    host.ReadSection(QStringLiteral("S"), lines);
+    EXPECT_EQ(lines.Get(1), QStringLiteral("b=42"));
+    host.EraseSection(QStringLiteral("S"));
+    EXPECT_EQ(host.CountInSection(QStringLiteral("S")), -1);
+    host.Sections().AddSection(QStringLiteral("Empty"));
+    EXPECT_EQ(host.CountInSection(QStringLiteral("Empty")), 0);
+}
+
+TEST(StoreHostTest, WriteDataOnlyWhenChangedAndInReverseOrder)
+{
+    THbCustomStoreHost host;
+    QStringList calls;
+    host.OnSaveInit = [&](TObject*) { calls << "init"; };
+    host.OnSaveRec = [&](TObject*, const QString& s, const QString& i, const QString& v) { calls << s + "/" + i + "=" + v; };
+    host.OnSaveEnd = [&](TObject*, bool err) { calls << (err ? "end-error" : "end"); };
+    host.WriteData();
+    EXPECT_TRUE(calls.isEmpty());
+    host.StoreString("A", "x", "1");
+    host.StoreString("A", "y", "2");
+    host.StoreString("B", "z", "3");
+    host.WriteData();
+    EXPECT_EQ(calls, (QStringList{"init", "B/z=3", "A/y=2", "A/x=1", "end"}));
+    EXPECT_FALSE(host.Changed());
+
+    calls.clear();
+    host.StoreString("A", "x", "9");
+    host.OnSaveRec = [&](TObject*, const QString&, const QString&, const QString&) { throw EInOutError(QStringLiteral("disk")); };
+    EXPECT_THROW(host.WriteData(), EInOutError);
+    EXPECT_EQ(calls.last(), QStringLiteral("end-error"));
+    EXPECT_TRUE(host.Changed());
+}
+
+TEST(StoreHostTest, ReadDataTakesRecordsUntilEnd)
+{
+    THbCustomStoreHost host;
+    int n = 0;
+    bool ended = false;
+    host.OnReadInit = [](TObject*, bool& eof) { eof = false; };
+    host.OnReadRec = [&](TObject*, QString& s, QString& i, QString& v, bool& eof) {
+        s = "S";
+        i = QString::number(n);
+        v = "v";
+        eof = ++n == 3;
+    };
+    host.OnReadEnd = [&](TObject*) { ended = true; };
+    host.ReadData();
+    EXPECT_EQ(host.CountInSection("S"), 3);
+    EXPECT_TRUE(ended);
+}
+
+TEST(StoreHostRepositoryTest, DefaultsFindAndGet)
+{
+    IPtr<IHbStoreHostRepository> repo(new THbStoreHostRepository);
+    auto first = std::make_unique<THbCustomStoreHost>();
+    first->SetHostName(QStringLiteral(" Główny "));
+    auto second = std::make_unique<THbCustomStoreHost>();
+    second->SetName(QStringLiteral("Drugi"));
+    THbCustomStoreHost third;
+    third.SetHostName(QStringLiteral("Trzeci"));
+
+    repo->Add(first.get(), true);
+    repo->Add(second.get(), false);
+    EXPECT_EQ(repo->GetDefault(), first.get());
+    THbCustomStoreHost* h = nullptr;
+    EXPECT_TRUE(repo->Find(QStringLiteral("główny"), h));
+    EXPECT_EQ(h, first.get());
+    EXPECT_TRUE(repo->Find(QStringLiteral("DRUGI"), h));
+    try {
+        repo->Get(QStringLiteral("Brak"));
+        ADD_FAILURE();
+    } catch (const EItemNotFound& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nie znaleziono hosta zapisu ustawień o nazwie: Brak"));
+    }
+
+    repo->Remove(first.get());
+    EXPECT_EQ(repo->GetDefault(), second.get());
+    repo->Add(first.get(), false);
+    repo->Add(&third, false);
+    EXPECT_EQ(repo->GetDefault(), second.get());
+    // A freed host leaves the repository by itself.
+    second.reset();
+    EXPECT_FALSE(repo->FindDefault(h));
+    EXPECT_FALSE(repo->Find(QStringLiteral("Drugi"), h));
+    try {
+        repo->GetDefault();
+        ADD_FAILURE();
+    } catch (const EItemNotFound& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nie znaleziono domyślnego hosta zapisu ustawień."));
+    }
+    repo->Remove(first.get());
+    repo->Remove(&third);
+}
+
+}  // namespace
