@@ -1,9 +1,8 @@
 #pragma once
 // Deletion marks of one table: which records are being deleted and by whom.
 
+#include "framework/ui/lockclient/LockOwnedList.h"
 #include "framework/ui/lockclient/uUser.h"
-#include <memory>
-#include <vector>
 
 namespace lockclient {
 
@@ -21,20 +20,19 @@ private:
 // Owns its marks.
 class TDeletedRecords {
 public:
-    TDeletedRecords() = default;
-    TDeletedRecords(const TDeletedRecords& other) { Assign(other); }
-    TDeletedRecords& operator=(const TDeletedRecords& other) { Assign(other); return *this; }
-
-    int Count() const { return int(FItems.size()); }
-    int AddRecord(int id, const TUser& user);
-    void DeleteRecord(int index);
-    void Clear() { FItems.clear(); }
-    int IndexOfRecord(int id) const;
-    TDeletedRecord& Items(int index) const;
-    void Assign(const TDeletedRecords& other);
+    int Count() const { return FItems.Count(); }
+    int AddRecord(int id, const TUser& user) { return FItems.Add(std::make_unique<TDeletedRecord>(id, user)); }
+    void DeleteRecord(int index) { FItems.Delete(index); }
+    void Clear() { FItems.Clear(); }
+    int IndexOfRecord(int id) const
+    {
+        return FItems.IndexOf([id](const TDeletedRecord& r) { return r.Id() == id; });
+    }
+    TDeletedRecord& Items(int index) const { return FItems.Items(index); }
+    void Assign(const TDeletedRecords& other) { FItems.Assign(other.FItems); }
 
 private:
-    std::vector<std::unique_ptr<TDeletedRecord>> FItems;
+    TLockOwnedList<TDeletedRecord> FItems;
 };
 
 } // namespace lockclient

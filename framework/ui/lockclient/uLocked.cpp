@@ -1,5 +1,4 @@
 #include "framework/ui/lockclient/uLocked.h"
-#include "platform/rtl/Exceptions.h"
 
 namespace lockclient {
 
@@ -11,63 +10,27 @@ void CheckListIndex(int index, int count)
 
 int TLockRecords::AddRecord(int id, const TUser& user, bool share)
 {
-    FItems.push_back(std::make_unique<TLockRecord>(id, user, share));
-    return Count() - 1;
-}
-
-void TLockRecords::DeleteRecord(int index)
-{
-    CheckListIndex(index, Count());
-    FItems.erase(FItems.begin() + index);
+    return FItems.Add(std::make_unique<TLockRecord>(id, user, share));
 }
 
 int TLockRecords::GetNotShared(int id) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (FItems[i]->Id() == id && !FItems[i]->Share())
-            return i;
-    return -1;
+    return FItems.IndexOf([id](const TLockRecord& r) { return r.Id() == id && !r.Share(); });
 }
 
 int TLockRecords::GetShared(int id) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (FItems[i]->Id() == id && FItems[i]->Share())
-            return i;
-    return -1;
+    return FItems.IndexOf([id](const TLockRecord& r) { return r.Id() == id && r.Share(); });
 }
 
 int TLockRecords::IndexOfRecord(int id, const TUser& user) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (FItems[i]->Id() == id && SameUser(FItems[i]->User(), user))
-            return i;
-    return -1;
+    return FItems.IndexOf([&](const TLockRecord& r) { return r.Id() == id && SameUser(r.User(), user); });
 }
 
 int TLockRecords::IndexOfRecord(int id) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (FItems[i]->Id() == id)
-            return i;
-    return -1;
-}
-
-TLockRecord& TLockRecords::Items(int index) const
-{
-    CheckListIndex(index, Count());
-    return *FItems[index];
-}
-
-void TLockRecords::Assign(const TLockRecords& other)
-{
-    if (&other == this)
-        return;
-    std::vector<std::unique_ptr<TLockRecord>> copy;
-    copy.reserve(other.FItems.size());
-    for (const auto& r : other.FItems)
-        copy.push_back(TLockRecord::Copy(*r));
-    FItems = std::move(copy);
+    return FItems.IndexOf([id](const TLockRecord& r) { return r.Id() == id; });
 }
 
 } // namespace lockclient

@@ -1,9 +1,8 @@
 #pragma once
 // Record locks of one table: who holds which record, shared or not, how often.
 
+#include "framework/ui/lockclient/LockOwnedList.h"
 #include "framework/ui/lockclient/uUser.h"
-#include <memory>
-#include <vector>
 
 namespace lockclient {
 
@@ -29,27 +28,21 @@ private:
 // Owns its records: removing one frees it.
 class TLockRecords {
 public:
-    TLockRecords() = default;
-    TLockRecords(const TLockRecords& other) { Assign(other); }
-    TLockRecords& operator=(const TLockRecords& other) { Assign(other); return *this; }
-
-    int Count() const { return int(FItems.size()); }
+    int Count() const { return FItems.Count(); }
     int AddRecord(int id, const TUser& user, bool share);
-    void DeleteRecord(int index);
-    void Clear() { FItems.clear(); }
+    void DeleteRecord(int index) { FItems.Delete(index); }
+    void Clear() { FItems.Clear(); }
     // First exclusive lock of the record, or -1.
     int GetNotShared(int id) const;
     // First shared lock of the record, or -1.
     int GetShared(int id) const;
     int IndexOfRecord(int id, const TUser& user) const;
     int IndexOfRecord(int id) const;
-    TLockRecord& Items(int index) const;
-    void Assign(const TLockRecords& other);
+    TLockRecord& Items(int index) const { return FItems.Items(index); }
+    void Assign(const TLockRecords& other) { FItems.Assign(other.FItems); }
 
 private:
-    std::vector<std::unique_ptr<TLockRecord>> FItems;
+    TLockOwnedList<TLockRecord> FItems;
 };
-
-void CheckListIndex(int index, int count);
 
 } // namespace lockclient

@@ -1,10 +1,9 @@
 #pragma once
 // Server logs as they arrive in the monitor snapshot.
 
+#include "framework/ui/lockclient/LockOwnedList.h"
 #include <QString>
 #include <QStringList>
-#include <memory>
-#include <vector>
 
 namespace lockclient {
 
@@ -24,16 +23,20 @@ private:
 // Owns its logs.
 class TLogList {
 public:
-    int Count() const { return int(FItems.size()); }
-    int AddLog(const QString& name, const QStringList& lines);
-    int AddLog(const QString& name, const QString& text);
+    int Count() const { return FItems.Count(); }
+    int AddLog(const QString& name, const QStringList& lines) { return FItems.Add(std::make_unique<TLogData>(name, lines)); }
+    int AddLog(const QString& name, const QString& text) { return FItems.Add(std::make_unique<TLogData>(name, text)); }
+    // Removes the first log of that exact name, if any.
     void DeleteLog(const QString& name);
-    int IndexOfLog(const QString& name) const;
-    void Clear() { FItems.clear(); }
-    TLogData& Items(int index) const;
+    int IndexOfLog(const QString& name) const
+    {
+        return FItems.IndexOf([&](const TLogData& l) { return l.Name() == name; });
+    }
+    void Clear() { FItems.Clear(); }
+    TLogData& Items(int index) const { return FItems.Items(index); }
 
 private:
-    std::vector<std::unique_ptr<TLogData>> FItems;
+    TLockOwnedList<TLogData> FItems;
 };
 
 } // namespace lockclient

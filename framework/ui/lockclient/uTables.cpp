@@ -135,40 +135,4 @@ int TTable::IndexOfRecord(int id) const
     return i >= 0 ? i : fDeleted.IndexOfRecord(id);
 }
 
-int TClientTables::AddTable(const QString& name)
-{
-    FItems.push_back(std::make_unique<TTable>(name));
-    return Count() - 1;
-}
-
-void TClientTables::DeleteTable(int index)
-{
-    CheckListIndex(index, Count());
-    FItems.erase(FItems.begin() + index);
-}
-
-int TClientTables::IndexOfTable(const QString& name) const
-{
-    for (int i = 0; i < Count(); ++i)
-        if (FItems[i]->Name().compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
-TTable& TClientTables::Items(int index) const
-{
-    CheckListIndex(index, Count());
-    return *FItems[index];
-}
-
-void TClientTables::Assign(const TClientTables& other)
-{
-    if (&other == this)
-        return;
-    std::vector<std::unique_ptr<TTable>> copy;
-    for (const auto& t : other.FItems)
-        copy.push_back(TTable::Copy(*t));
-    FItems = std::move(copy);
-}
-
 } // namespace lockclient

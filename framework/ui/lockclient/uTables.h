@@ -49,21 +49,20 @@ private:
 // Owns its tables.
 class TClientTables {
 public:
-    TClientTables() = default;
-    TClientTables(const TClientTables& other) { Assign(other); }
-    TClientTables& operator=(const TClientTables& other) { Assign(other); return *this; }
-
-    int Count() const { return int(FItems.size()); }
-    int AddTable(const QString& name);
-    void DeleteTable(int index);
+    int Count() const { return FItems.Count(); }
+    int AddTable(const QString& name) { return FItems.Add(std::make_unique<TTable>(name)); }
+    void DeleteTable(int index) { FItems.Delete(index); }
     // Without regard to case.
-    int IndexOfTable(const QString& name) const;
-    void Clear() { FItems.clear(); }
-    TTable& Items(int index) const;
-    void Assign(const TClientTables& other);
+    int IndexOfTable(const QString& name) const
+    {
+        return FItems.IndexOf([&](const TTable& t) { return t.Name().compare(name, Qt::CaseInsensitive) == 0; });
+    }
+    void Clear() { FItems.Clear(); }
+    TTable& Items(int index) const { return FItems.Items(index); }
+    void Assign(const TClientTables& other) { FItems.Assign(other.FItems); }
 
 private:
-    std::vector<std::unique_ptr<TTable>> FItems;
+    TLockOwnedList<TTable> FItems;
 };
 
 } // namespace lockclient

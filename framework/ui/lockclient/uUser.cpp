@@ -1,5 +1,5 @@
 #include "framework/ui/lockclient/uUser.h"
-#include "platform/rtl/Exceptions.h"
+#include "framework/ui/lockclient/LockOwnedList.h"
 
 namespace lockclient {
 
@@ -21,15 +21,9 @@ int TUsers::AddUser(const TUser& user)
     return int(FItems.size()) - 1;
 }
 
-static void CheckIndex(int index, int count)
-{
-    if (index < 0 || index >= count)
-        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
-}
-
 void TUsers::DeleteUser(int index)
 {
-    CheckIndex(index, Count());
+    CheckListIndex(index, Count());
     FItems.removeAt(index);
 }
 
@@ -59,13 +53,13 @@ int TUsers::IndexOfUser(const TUser& user) const
 
 const TUser& TUsers::Items(int index) const
 {
-    CheckIndex(index, Count());
+    CheckListIndex(index, Count());
     return FItems[index];
 }
 
 void TUsers::SetItems(int index, const TUser& user)
 {
-    CheckIndex(index, Count());
+    CheckListIndex(index, Count());
     FItems[index] = user;
 }
 

@@ -28,6 +28,14 @@ protected:
     }
     void TearDown() override { SetLockExceptionDisplay(nullptr); }
 
+    // A lock manager for the fake server, not yet active.
+    void Point(TDBLockManager& lm, const QString& login = QStringLiteral("anna"))
+    {
+        lm.HostName = QStringLiteral("127.0.0.1");
+        lm.PortNumber = server.Port();
+        lm.SetUser(U(login));
+    }
+
     std::unique_ptr<TNetworkDBManager> Connect(std::function<void()> lost = nullptr)
     {
         return std::make_unique<TNetworkDBManager>(server.Port(), QStringLiteral("127.0.0.1"), std::move(lost));
@@ -101,9 +109,7 @@ TEST_F(LockProtocol, RepliesSplitIntoOneByteFramesAreReassembled)
 TEST_F(LockProtocol, TransactionThroughAtomsOnTheServer)
 {
     TDBLockManager lm;
-    lm.HostName = QStringLiteral("127.0.0.1");
-    lm.PortNumber = server.Port();
-    lm.SetUser(U("anna"));
+    Point(lm);
     lm.SetActive(true);
     lm.StartTransaction(false);
     EXPECT_EQ(lm.LockRecord(QStringLiteral("T"), 1, false), lrOk);
@@ -244,9 +250,7 @@ TEST_F(LockProtocol, AReplyThatNeverComesEndsTheWait)
 TEST_F(LockProtocol, ForcedDisconnectReconnectsAndRetakesTransactionLocks)
 {
     TDBLockManager lm;
-    lm.HostName = QStringLiteral("127.0.0.1");
-    lm.PortNumber = server.Port();
-    lm.SetUser(U("anna"));
+    Point(lm);
     int lostEvents = 0;
     lm.OnConnectionLost = [&](TObject*) { ++lostEvents; };
     lm.SetActive(true);
@@ -269,9 +273,7 @@ TEST_F(LockProtocol, ForcedDisconnectReconnectsAndRetakesTransactionLocks)
 TEST_F(LockProtocol, ReconnectGivesUpAfterTheConfiguredTries)
 {
     TDBLockManager lm;
-    lm.HostName = QStringLiteral("127.0.0.1");
-    lm.PortNumber = server.Port();
-    lm.SetUser(U("anna"));
+    Point(lm);
     lm.SetActive(true);
     ASSERT_EQ(lm.ConnectionLostOptions()->ReconnectTryCount, 4);
     ASSERT_EQ(lm.ConnectionLostOptions()->ReconnectDelay, 500);
@@ -292,8 +294,7 @@ TEST_F(LockProtocol, ReconnectGivesUpAfterTheConfiguredTries)
 TEST_F(LockProtocol, ToReadOnlyWhenSoConfigured)
 {
     TDBLockManager lm;
-    lm.HostName = QStringLiteral("127.0.0.1");
-    lm.PortNumber = server.Port();
+    Point(lm);
     lm.ConnectionLostOptions()->Action = claToReadOnly;
     lm.SetActive(true);
     server.DropClients();
