@@ -226,7 +226,20 @@ TEST(TmuxEndToEnd, SuspendAndContinue)
     ASSERT_TRUE(waitStopped());
     EXPECT_TRUE(t.WaitFor("Stopped")) << t.Screen().toStdString();
     t.Run({"send-keys", "-t", "t", "fg", "Enter"});
-    EXPECT_TRUE(t.WaitFor(QStringLiteral("│Zażółć gęślą jaźń│"))) << t.Screen().toStdString();
+    // The old picture never left the screen (the program could not restore
+    // it): only the full redraw, which wipes the shell's "Stopped" line,
+    // shows that the program runs again in its own modes. A key sent before
+    // that would meet the shell's modes.
+    auto redrawn = [&] {
+        for (int i = 0; i < 200; ++i) {
+            const QString screen = t.Screen();
+            if (screen.contains(QStringLiteral("│Zażółć gęślą jaźń│")) && !screen.contains(QStringLiteral("Stopped")))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    };
+    EXPECT_TRUE(redrawn()) << t.Screen().toStdString();
     t.Run({"send-keys", "-t", "t", "F11"});
     EXPECT_TRUE(t.WaitFor("KEY 00850000 N=2")) << t.Screen().toStdString();
 
