@@ -1,0 +1,164 @@
+// The colour selection dialog's parts: the item tables, the colour
+// selectors' keys, the sample and the group and item lists.
+
+#include "textui/App.h"
+#include "textui/ColorSel.h"
+
+#include "TextuiFixture.h"
+
+namespace {
+
+std::vector<std::pair<QString, int>> Rows(TColorItem* items)
+{
+    std::vector<std::pair<QString, int>> rows;
+    for (TColorItem* i = items; i; i = i->Next)
+        rows.emplace_back(i->Name, i->Index);
+    FreeItems(items);
+    return rows;
+}
+
+TEST(ColorItems, TablesAndTheirBases)
+{
+    auto dialog = Rows(DialogColorItems(2));
+    ASSERT_EQ(dialog.size(), 58u);
+    EXPECT_EQ(dialog.front(), (std::pair<QString, int>{QStringLiteral("Frame/background"), 33}));
+    EXPECT_EQ(dialog.back(), (std::pair<QString, int>{QStringLiteral("Information panel"), 61}));
+    auto indexOf = [&](const char* name) {
+        for (auto& r : dialog)
+            if (r.first == QString::fromUtf8(name))
+                return r.second;
+        return -1;
+    };
+    EXPECT_EQ(indexOf("Button disabled"), indexOf("Page slant normal")) << "two names of one entry";
+    EXPECT_EQ(indexOf("Input macro value"), 32 + 57);
+    EXPECT_EQ(Rows(DialogColorItems(0)).front().second, 65);
+    EXPECT_EQ(Rows(DialogColorItems(1)).front().second, 97);
+
+    auto window = Rows(WindowColorItems(1));
+    ASSERT_EQ(window.size(), 6u);
+    EXPECT_EQ(window.front().second, 16);
+    EXPECT_EQ(window.back(), (std::pair<QString, int>{QStringLiteral("Normal text"), 21}));
+
+    auto chained = Rows(DesktopColorItems(MenuColorItems()));
+    ASSERT_EQ(chained.size(), 8u);
+    EXPECT_EQ(chained[0].first, QStringLiteral("Color"));
+    EXPECT_EQ(chained[7], (std::pair<QString, int>{QStringLiteral("Speed bar"), 27}));
+}
+
+TEvent KeyDown(uint32_t code)
+{
+    TEvent e{};
+    e.What = evKeyDown;
+    e.KeyCode = code;
+    return e;
+}
+
+struct TSelectorMove {
+    uint32_t Key;
+    uint8_t From;
+    uint8_t To;
+};
+
+class ColorSelectorKeys : public testing::TestWithParam<TSelectorMove> {};
+
+TEST_P(ColorSelectorKeys, WrapAroundTheGrid)
+{
+    const TSelectorMove m = GetParam();
+    TColorSelector s(TRect{{0, 0}, {12, 4}}, TColorSelector::csForeground);
+    s.Color = m.From;
+    TEvent e = KeyDown(m.Key);
+    s.HandleEvent(e);
+    EXPECT_EQ(s.Color, m.To);
+    EXPECT_EQ(e.What, evNothing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, ColorSelectorKeys,
+    testing::Values(TSelectorMove{kbUp, 5, 1}, TSelectorMove{kbUp, 0, 15}, TSelectorMove{kbUp, 1, 12},
+                    TSelectorMove{kbUp, 3, 14}, TSelectorMove{kbDown, 4, 8}, TSelectorMove{kbDown, 15, 0},
+                    TSelectorMove{kbDown, 12, 1}, TSelectorMove{kbDown, 14, 3}, TSelectorMove{kbLeft, 0, 15},
+                    TSelectorMove{kbLeft, 7, 6}, TSelectorMove{kbRight, 15, 0}, TSelectorMove{kbRight, 9, 10}));
+
+// A group holding the sample, both selectors and the two lists.
+class ColorPartsTest : public TextuiTest {
+protected:
+    void SetUp() override
+    {
+        TextuiTest::SetUp();
+        InitVideo();
+        App = new TProgram();
+        Box = new TGroup(TRect{{0, 0}, {60, 12}});
+        Fore = new TColorSelector(TRect{{40, 0}, {52, 4}}, TColorSelector::csForeground);
+        Back = new TColorSelector(TRect{{40, 5}, {52, 9}}, TColorSelector::csBackground);
+        Display = new TColorDisplay(TRect{{40, 10}, {54, 12}}, QStringLiteral("Text "));
+        Groups = new TColorGroupList(TRect{{0, 0}, {15, 8}}, nullptr,
+                                     ColorGroup(QStringLiteral("Pulpit"), DesktopColorItems(),
+                                                ColorGroup(QStringLiteral("Menu"), MenuColorItems())));
+        Items = new TColorItemList(TRect{{16, 0}, {36, 8}}, nullptr, DesktopColorItems());
+        for (TView* v : std::initializer_list<TView*>{Fore, Back, Display, Groups, Items})
+            Box->Insert(v);
+        App->Insert(Box);
+        Pal = QByteArray(139, '\0');
+        Pal[1] = char(0x1F);
+    }
+    void TearDown() override
+    {
+        App->Free();
+        DoneVideo();
+        TextuiTest::TearDown();
+    }
+    // What the colour dialog does with cmNewColorIndex.
+    void PointSampleAt(int entry) { Display->SetColor(reinterpret_cast<uint8_t*>(Pal.data()) + entry - 1); }
+
+    TProgram* App = nullptr;
+    TGroup* Box = nullptr;
+    TColorSelector* Fore = nullptr;
+    TColorSelector* Back = nullptr;
+    TColorDisplay* Display = nullptr;
+    TColorGroupList* Groups = nullptr;
+    TColorItemList* Items = nullptr;
+    QByteArray Pal;
+};
+
+TEST_F(ColorPartsTest, SelectorsFollowTheSampleAndChangeIt)
+{
+    PointSampleAt(2);
+    EXPECT_EQ(Fore->Color, 0x0F) << "cmColorSet gives the foreground the low four bits";
+    EXPECT_EQ(Back->Color, 0x01);
+    Fore->Select();
+    Fore->Color = 13;
+    TEvent e = KeyDown(kbRight);
+    Fore->HandleEvent(e);
+    EXPECT_EQ(uint8_t(Pal[1]), 0x1E) << "foreground 14 on 0x1F";
+    Back->Color = 3;
+    e = KeyDown(kbRight);
+    Back->HandleEvent(e);
+    EXPECT_EQ(uint8_t(Pal[1]), 0x4E) << "then background 4";
+}
+
+TEST_F(ColorPartsTest, SampleOfAZeroByteIsWhiteOnRed)
+{
+    PointSampleAt(5);
+    App->Redraw();
+    const TScreenCell& cell = ScreenBuffer[10 * ScreenWidth + 40];
+    EXPECT_EQ(cell.Char, u'T');
+    EXPECT_EQ(cell.Attr, 0xCF);
+    EXPECT_EQ(ScreenBuffer[11 * ScreenWidth + 45].Char, u'T') << "the text repeats along every row";
+}
+
+TEST_F(ColorPartsTest, GroupFocusFeedsTheItemListAndKeepsItsItem)
+{
+    Groups->FocusItem(1);
+    EXPECT_EQ(Items->Range, 7) << "the menu group's items";
+    EXPECT_EQ(Items->GetText(6, 40), QStringLiteral("Speed bar"));
+    Items->FocusItem(3);
+    EXPECT_EQ(Groups->GetGroupIndex(1), 3) << "the group remembers its focused item";
+    EXPECT_EQ(Fore->Color, 0) << "the sample pointed nowhere yet";
+    Groups->FocusItem(0);
+    EXPECT_EQ(Items->Range, 1);
+    Groups->FocusItem(1);
+    EXPECT_EQ(Items->Focused, 3);
+    EXPECT_EQ(Groups->GetNumGroups(), 2);
+}
+
+}  // namespace
