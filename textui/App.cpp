@@ -1,5 +1,6 @@
 #include "textui/App.h"
 
+#include "textui/Dialogs.h"
 #include "textui/Menus.h"
 
 #include "platform/di/Container.h"
@@ -399,6 +400,19 @@ uint32_t TProgram::ExecuteDialog(TView* dialog, void* data)
         dialog->Free();
     }
     return c;
+}
+
+uint32_t TProgram::ExecuteDialog(TView* dialog, void* data, size_t dataSize)
+{
+    if (data && dialog) {
+        try {
+            CheckDataRecordSize(dialog, dataSize);
+        } catch (...) {
+            dialog->Free();
+            throw;
+        }
+    }
+    return ExecuteDialog(dialog, data);
 }
 
 TWindow* TProgram::InsertWindow(TWindow* window)

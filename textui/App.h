@@ -79,6 +79,9 @@ public:
     TView* ValidView(TView* p);
     bool CanMoveFocus();
     uint32_t ExecuteDialog(TView* dialog, void* data);
+    // The same over a record of dataSize bytes: a record shorter than the
+    // dialog's DataSize raises EDataRecordError (the dialog is freed).
+    uint32_t ExecuteDialog(TView* dialog, void* data, size_t dataSize);
     TWindow* InsertWindow(TWindow* window);
     bool IsOnDesktop(TView* p);
     static void InitScreen();
