@@ -1,5 +1,7 @@
 #include "textui/DialogsExt.h"
 
+#include "textui/Drivers.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -48,6 +50,343 @@ QString StrFromBuf_2(const char16_t* chars, int32_t count)
     if (count <= 0)
         return QString();
     return QString(reinterpret_cast<const QChar*>(chars), count);
+}
+
+}  // namespace tv
+
+namespace tv {
+
+namespace {
+
+constexpr char16_t ColumnDivider = u'\u2502';
+
+bool IsSearchLetter(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u' ';
+}
+
+}  // namespace
+
+// --- TListBoxIntf ---
+
+TListBoxIntf::TListBoxIntf(const TRect& bounds, int32_t numCols, TScrollBar* vScrollBar)
+    : TListViewer(bounds, numCols, nullptr, vScrollBar)
+{
+    TListViewer::SetRange(0);
+}
+
+int32_t TListBoxIntf::GetCount()
+{
+    return Data ? Data->GetCount() : 0;
+}
+
+QString TListBoxIntf::GetText(int32_t item, int maxLen)
+{
+    return Data ? Data->GetText(item, maxLen) : QString();
+}
+
+void TListBoxIntf::ResetSearch()
+{
+    SearchLen = 0;
+    LastSearchItem = -1;
+}
+
+void TListBoxIntf::SetList(const IPtr<IListBoxData>& data)
+{
+    if (data == Data)
+        return;
+    Data = data;
+    SetRange(GetCount());
+    DrawView();
+    ResetSearch();
+}
+
+void TListBoxIntf::UpdateRange()
+{
+    SetRange(GetCount());
+    DrawView();
+}
+
+void TListBoxIntf::SetSearchOffset(int cells)
+{
+    SearchOffset = int16_t(cells);
+}
+
+void TListBoxIntf::GetData(void* rec)
+{
+    TListBoxIntfExtRec r{Data.get(), Focused};
+    std::memcpy(rec, &r, sizeof r);
+}
+
+void TListBoxIntf::SetData(const void* rec)
+{
+    TListBoxIntfExtRec r;
+    std::memcpy(&r, rec, sizeof r);
+    SetList(IPtr<IListBoxData>(r.List));
+    FocusItemNum(r.Selection);
+    DrawView();
+}
+
+void TListBoxIntf::FocusItem(int32_t item)
+{
+    const int32_t old = Focused;
+    if (item != Focused && FocusByUser)
+        ResetSearch();
+    TListViewer::FocusItem(item);
+    if (old != Focused)
+        DrawView();
+}
+
+void TListBoxIntf::UpdateCursor()
+{
+    if (Size.Y <= 0)
+        return;
+    const int32_t rel = Focused - TopItem;
+    const int x = (rel / Size.Y) * (Size.X / NumCols + 1) + SearchCol + SearchLen + SearchOffset;
+    SetCursor(x, rel % Size.Y);
+}
+
+void TListBoxIntf::Draw()
+{
+    TListViewer::Draw();
+    if (SearchEnabled && Range > 0) {
+        UpdateCursor();
+        ShowCursor();
+    } else
+        HideCursor();
+}
+
+bool TListBoxIntf::MoveColumnRight()
+{
+    const QString text = GetText(Focused, 255);
+    const qsizetype at = text.indexOf(ColumnDivider, SearchCol - 1);
+    if (at < 0)
+        return false;
+    SearchCol = int16_t(at + 2);
+    return true;
+}
+
+bool TListBoxIntf::MoveColumnLeft()
+{
+    if (SearchCol <= 1)
+        return false;
+    const QString text = GetText(Focused, 255);
+    // The divider before the current column is at SearchCol - 2 (0-based);
+    // the previous column starts after the one before it.
+    const qsizetype from = SearchCol - 3;
+    const qsizetype at = from >= 0 ? text.lastIndexOf(ColumnDivider, from) : -1;
+    SearchCol = int16_t(at >= 0 ? at + 2 : 1);
+    return true;
+}
+
+int TListBoxIntf::MoveSearchColumn(int n)
+{
+    int moves = 0;
+    if (n > 0) {
+        while (moves < n && MoveColumnRight())
+            ++moves;
+    } else {
+        while (moves < -n && MoveColumnLeft())
+            ++moves;
+    }
+    if (moves) {
+        SearchLen = 0;
+        DrawView();
+    }
+    return moves;
+}
+
+bool TListBoxIntf::SearchKey(const TEvent& key)
+{
+    const char16_t ch = key.CharCode;
+    if (Focused != LastSearchItem)
+        SearchLen = 0;
+    if (Range <= 0 || ch == 0 || ch == u'\t' || ch == u'\r' || ch == 0x1B)
+        return false;
+    const int16_t oldLen = SearchLen;
+    QString typed = GetText(Focused, 255).mid(SearchCol - 1).left(SearchLen);
+    if (key.KeyCode == kbBack) {
+        if (SearchLen == 0)
+            return false;
+        typed.chop(1);
+    } else {
+        if (SearchLen == 0)
+            SearchShift = key.ShiftState;
+        typed += QChar(ch);
+    }
+    if (SearchAdapter)
+        SearchAdapter->Prepare(typed);
+    int32_t found = -1;
+    for (int32_t i = 0; i < Range && found < 0; ++i) {
+        const QString candidate = GetText(i, 255).mid(SearchCol - 1);
+        if (candidate.size() >= typed.size()
+            && candidate.left(typed.size()).compare(typed, Qt::CaseInsensitive) == 0)
+            found = i;
+    }
+    if (found >= 0) {
+        FocusByUser = false;
+        FocusItem(found);
+        FocusByUser = true;
+        LastSearchItem = found;
+        SearchLen = int16_t(typed.size());
+        UpdateCursor();
+        DrawView();
+        return true;
+    }
+    SearchLen = oldLen;
+    return IsSearchLetter(ch);
+}
+
+void TListBoxIntf::HandleEvent(TEvent& event)
+{
+    const TEvent original = event;
+    // A blank belongs to the search once one is typed; before that it
+    // reaches the list (Space checks an item of a check list).
+    const bool blankForSearch =
+        SearchEnabled && event.What == evKeyDown && event.CharCode == u' ' && SearchLen > 0 && Focused == LastSearchItem;
+    if (!blankForSearch)
+        TListViewer::HandleEvent(event);
+    if (!SearchEnabled)
+        return;
+    if (original.What == evMouseDown && original.Double) {
+        TEvent ok{};
+        ok.What = evCommand;
+        ok.Command = cmOK;
+        ok.InfoPtr = this;
+        PutEvent(ok);
+        return;
+    }
+    if (original.What != evKeyDown)
+        return;
+    const uint32_t key = CtrlToArrow(original.KeyCode);
+    if (key == kbHome || key == kbEnd) {
+        SearchLen = 0;
+        SearchShift = original.ShiftState;
+        if (Range > 0)
+            UpdateCursor();
+        return;
+    }
+    if (event.What != evKeyDown)
+        return;
+    if (NumCols == 1 && (key == kbLeft || key == kbRight)) {
+        if (key == kbLeft)
+            MoveColumnLeft();
+        else
+            MoveColumnRight();
+        SearchLen = 0;
+        if (Range > 0)
+            UpdateCursor();
+        ClearEvent(event);
+        return;
+    }
+    if (SearchKey(original))
+        ClearEvent(event);
+}
+
+bool TListBoxIntf::FocusedCell(int32_t item) const
+{
+    return (State & (sfSelected | sfActive)) == (sfSelected | sfActive) && Focused == item && Range > 0;
+}
+
+void TListBoxIntf::DrawCheckedCells(bool withBox, uint8_t dividerColor)
+{
+    const bool active = (State & (sfSelected | sfActive)) == (sfSelected | sfActive);
+    const uint8_t normal = uint8_t(GetColor(active ? 1 : 2));
+    const uint8_t focused = uint8_t(GetColor(3));
+    const uint8_t checked = uint8_t(GetColor(4));
+    const uint8_t focusedChecked = uint8_t(GetColor(5));
+    const uint8_t divider = uint8_t(GetColor(dividerColor));
+    const int indent = HScrollBar ? HScrollBar->Value : 0;
+    const int colWidth = Size.X / NumCols + 1;
+    TDrawBuffer b(size_t(std::max(Size.X, 0)));
+    for (int i = 0; i < Size.Y; ++i) {
+        for (int j = 0; j < NumCols; ++j) {
+            const int32_t item = j * Size.Y + i + TopItem;
+            const int curCol = j * colWidth;
+            const bool isFocused = FocusedCell(item);
+            const bool isChecked = item < Range && IsSelected(item);
+            uint8_t color = normal;
+            int marker = 4;
+            if (isFocused) {
+                color = withBox || !isChecked ? focused : focusedChecked;
+                marker = 0;
+                SetCursor(curCol + 1 + (withBox ? 4 : 0), i);
+            } else if (isChecked) {
+                if (!withBox)
+                    color = checked;
+                marker = 2;
+            }
+            MoveChars(b, curCol, u' ', color, colWidth);
+            if (item < Range) {
+                QString text = GetText(item, colWidth + indent).mid(indent);
+                if (withBox)
+                    text = (isChecked ? QStringLiteral("[X] ") : QStringLiteral("[ ] ")) + text;
+                MoveString(b, curCol + 1, text.left(colWidth - 2), color);
+                if (ShowMarkers) {
+                    static const char16_t markers[6] = {u'→', u'←', u'↑', u'↓', u' ', u' '};
+                    b[size_t(curCol)].Char = markers[marker];
+                    if (curCol + colWidth - 2 < int(b.size()))
+                        b[size_t(curCol + colWidth - 2)].Char = markers[marker + 1];
+                }
+            }
+            if (curCol + colWidth - 1 < int(b.size()))
+                MoveChars(b, curCol + colWidth - 1, ColumnDivider, divider, 1);
+        }
+        WriteLine(0, i, Size.X, 1, b);
+    }
+    if (SearchEnabled && Range > 0 && active) {
+        UpdateCursor();
+        ShowCursor();
+    } else if (Range <= 0)
+        HideCursor();
+}
+
+// --- TCheckListBox ---
+
+TCheckListBox::TCheckListBox(const TRect& bounds, int32_t numCols, TScrollBar* vScrollBar)
+    : TListBoxIntf(bounds, numCols, vScrollBar)
+{
+    SearchOffset = 4;
+}
+
+void TCheckListBox::SetList(const IPtr<IListBoxData>& data)
+{
+    IPtr<IListBoxDataChecked> checked;
+    if (data && !Supports<IListBoxDataChecked>(data, &checked))
+        throw Exception(QStringLiteral("Struktura danych nie obsługuje interfejsu: IListBoxDataChecked"));
+    Checked = checked;
+    TListBoxIntf::SetList(data);
+}
+
+bool TCheckListBox::IsSelected(int32_t item)
+{
+    return Checked && item >= 0 && item < Range && Checked->GetChecked(item);
+}
+
+void TCheckListBox::SelectItem(int32_t item)
+{
+    if (Checked && item >= 0 && item < Range)
+        Checked->SetChecked(item, !Checked->GetChecked(item));
+    TListViewer::SelectItem(item);
+    DrawView();
+}
+
+void TCheckListBox::Draw()
+{
+    DrawCheckedCells(true, 5);
+}
+
+// --- TCheckMarkListBox ---
+
+TCheckMarkListBox::TCheckMarkListBox(const TRect& bounds, int32_t numCols, TScrollBar* vScrollBar)
+    : TCheckListBox(bounds, numCols, vScrollBar)
+{
+    SearchOffset = 0;
+}
+
+void TCheckMarkListBox::Draw()
+{
+    DrawCheckedCells(false, 1);
 }
 
 }  // namespace tv

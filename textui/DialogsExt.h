@@ -5,11 +5,12 @@
 // list-data interfaces that list boxes and combo boxes show.
 //
 // Ownership: list data objects are reference counted; a control holds its
-// list data by an IPtr and never frees it otherwise.
+// list data by an IPtr and never frees it otherwise. A data record carries
+// the list as a plain pointer: the record's owner keeps it alive.
 
 #include "platform/rtl/StringList.h"
 #include "platform/rtti/Interfaces.h"
-#include "textui/Objects.h"
+#include "textui/Views.h"
 
 #include <QString>
 
@@ -52,6 +53,13 @@ struct IListBoxDataTitle : virtual IInterface {
     virtual void AddTitleLines(::TStrings* lines, int32_t maxLen) = 0;
 };
 
+// Rewrites the typed search text of a searching list box before the
+// search (e.g. puts in the blanks of a displayed number).
+struct ITvSearchListBoxTextPreparator : virtual IInterface {
+    HB_INTERFACE_NAMED(ITvSearchListBoxTextPreparator)
+    virtual void Prepare(QString& text) = 0;
+};
+
 // --- the 16-bit text field ---
 
 // Writes the text into a field of `size` bytes (0: no limit), with the
@@ -65,5 +73,90 @@ int32_t StringToBuf(const QString& text, void* buffer, int32_t size, bool withCo
 QString StrFromBuf(const void* buffer, int32_t size = 0);
 // A text of `count` characters.
 QString StrFromBuf_2(const char16_t* chars, int32_t count);
+
+// --- list boxes over list data ---
+
+inline constexpr int vkListBoxIntf = 4;
+
+// The data record field of TListBoxIntf: the list (not counted) and the
+// focused item.
+struct TListBoxIntfExtRec {
+    IListBoxData* List;
+    int32_t Selection;
+};
+
+// A list box over IListBoxData with incremental search by column: typed
+// letters focus the first item whose text, from the search column on,
+// begins with them (any case); Left and Right move the search column over
+// the column dividers U+2502 of a single-column list.
+class TListBoxIntf : public TListViewer {
+public:
+    TListBoxIntf(const TRect& bounds, int32_t numCols, TScrollBar* vScrollBar);
+
+    int32_t DataSize() override { return int32_t(sizeof(TListBoxIntfExtRec)); }
+    void Draw() override;
+    void FocusItem(int32_t item) override;
+    void GetData(void* rec) override;
+    QString GetText(int32_t item, int maxLen) override;
+    bool IsKindOf(int kind) const override { return kind == vkListBoxIntf || TListViewer::IsKindOf(kind); }
+    void HandleEvent(TEvent& event) override;
+    void SetData(const void* rec) override;
+
+    virtual void ResetSearch();
+    virtual int32_t GetCount();
+    // Takes the data when it differs: range, redraw, the search restarts.
+    virtual void SetList(const IPtr<IListBoxData>& data);
+
+    // The range follows the data's count.
+    void UpdateRange();
+    // Up to |n| column moves (right for n > 0); the number made.
+    int MoveSearchColumn(int n);
+    void SetSearchOffset(int cells);
+
+    bool SearchEnabled = true;
+    int16_t SearchOffset = 0;
+    IPtr<ITvSearchListBoxTextPreparator> SearchAdapter;
+    int16_t SearchCol = 1;
+    bool FocusByUser = true;
+    int32_t LastSearchItem = -1;
+    int16_t SearchLen = 0;
+    uint16_t SearchShift = 0;
+    IPtr<IListBoxData> Data;
+
+protected:
+    // The search cursor on the focused item.
+    void UpdateCursor();
+    // The colours of an item cell: normal, focused, checked.
+    bool FocusedCell(int32_t item) const;
+    void DrawCheckedCells(bool withBox, uint8_t dividerColor);
+
+private:
+    bool MoveColumnRight();
+    bool MoveColumnLeft();
+    // A search character or Backspace; true when the key is used up.
+    bool SearchKey(const TEvent& key);
+};
+
+// A list whose items carry a check box "[ ] "; Space or a double click
+// toggles the focused item. Its data must answer IListBoxDataChecked.
+class TCheckListBox : public TListBoxIntf {
+public:
+    TCheckListBox(const TRect& bounds, int32_t numCols, TScrollBar* vScrollBar);
+    void Draw() override;
+    bool IsSelected(int32_t item) override;
+    void SelectItem(int32_t item) override;
+    // Raises "Struktura danych nie obsługuje interfejsu: IListBoxDataChecked"
+    // for data without check support.
+    void SetList(const IPtr<IListBoxData>& data) override;
+
+    IPtr<IListBoxDataChecked> Checked;
+};
+
+// A list whose checked items are drawn in the selection colour.
+class TCheckMarkListBox : public TCheckListBox {
+public:
+    TCheckMarkListBox(const TRect& bounds, int32_t numCols, TScrollBar* vScrollBar);
+    void Draw() override;
+};
 
 }  // namespace tv
