@@ -1,5 +1,6 @@
 #include "textui/DialogsExt.h"
 
+#include "textui/App.h"
 #include "textui/Drivers.h"
 
 #include <algorithm>
@@ -387,6 +388,213 @@ TCheckMarkListBox::TCheckMarkListBox(const TRect& bounds, int32_t numCols, TScro
 void TCheckMarkListBox::Draw()
 {
     DrawCheckedCells(false, 1);
+}
+
+// --- TInputLineExt ---
+
+int32_t TInputLineExt::DataSize()
+{
+    if (Validator) {
+        QString text = Data;
+        if (const int32_t n = Validator->Transfer(text, nullptr, vtDataSize))
+            return n;
+    }
+    return MaxLen * 2 + 4;
+}
+
+void TInputLineExt::GetData(void* rec)
+{
+    if (Validator && Validator->Transfer(Data, rec, vtGetData) != 0)
+        return;
+    const int32_t size = DataSize();
+    std::memset(rec, 0, size_t(size));
+    StringToBuf(Data, rec, size);
+}
+
+void TInputLineExt::SetData(const void* rec)
+{
+    if (Validator && Validator->Transfer(Data, const_cast<void*>(rec), vtSetData) != 0)
+        return;
+    QString text = StrFromBuf(rec, DataSize());
+    if (text == Data)
+        return;
+    while (!text.isEmpty() && text.back() == QChar(0))
+        text.chop(1);
+    Data = text.left(std::max(MaxLen, 0));
+    const int32_t len = int32_t(Data.size());
+    CurPos = std::min(CurPos, len);
+    SelStart = std::min(SelStart, len);
+    SelEnd = std::min(SelEnd, len);
+    FirstPos = std::min(FirstPos, len);
+}
+
+void TInputLineExt::SetText(const QString& text)
+{
+    if (text == Data)
+        return;
+    bool taken = false;
+    if (Validator && (Validator->Options & voDataTransfer)) {
+        std::vector<char> field(size_t(text.size()) * 2 + 4);
+        StringToBuf(text, field.data(), int32_t(field.size()));
+        taken = Validator->Transfer(Data, field.data(), vtSetData) != 0;
+    }
+    if (!taken)
+        Data = text.left(std::max(MaxLen, 0));
+    SelectAll(true);
+    DrawView();
+}
+
+// --- TComboWindow ---
+
+TComboWindow::TComboWindow(const TRect& bounds, const QString& title) : TDialog(bounds, title)
+{
+    State &= ~sfShadow;
+}
+
+void TComboWindow::HandleEvent(TEvent& event)
+{
+    if (event.What == evKeyDown && event.KeyCode == kbEnter) {
+        EndModal(cmOK);
+        ClearEvent(event);
+        return;
+    }
+    if (event.What == evMouseDown) {
+        ClickedInside = List && List->MouseInView(event.Where);
+        TDialog::HandleEvent(event);
+        if (ClickedInside) {
+            EndModal(cmOK);
+            ClearEvent(event);
+        }
+        return;
+    }
+    TDialog::HandleEvent(event);
+}
+
+// --- TComboBox ---
+
+TComboBox::TComboBox(const TRect& bounds, int32_t maxLen, int listHeight, uint32_t helpCtx)
+    : TInputLineExt(bounds, maxLen)
+{
+    TRect r = bounds;
+    r.A.X += 3;
+    r.A.Y += 1;
+    r.B.X += 5;
+    r.B.Y += listHeight;
+    Window = new TComboWindow(r, QString());
+    Window->HelpCtx = helpCtx;
+    const TRect e = Window->GetExtent();
+    auto* bar = new TScrollBar(TRect{{e.B.X - 1, 1}, {e.B.X, e.B.Y - 1}});
+    Window->Insert(bar);
+    ListBox = new TListBoxIntf(TRect{{1, 1}, {e.B.X - 1, e.B.Y - 1}}, 1, bar);
+    Window->Insert(ListBox);
+    Window->List = ListBox;
+}
+
+TComboBox::TComboBox(const TRect& bounds, int32_t maxLen, int listHeight, const IPtr<IListBoxData>& data,
+                     uint32_t helpCtx)
+    : TComboBox(bounds, maxLen, listHeight, helpCtx)
+{
+    ListData = data;
+    ListBox->SetList(data);
+}
+
+TComboBox::~TComboBox()
+{
+    delete Window;
+}
+
+void TComboBox::Done()
+{
+    if (Window) {
+        Window->Free();
+        Window = nullptr;
+        ListBox = nullptr;
+    }
+    TInputLineExt::Done();
+}
+
+void TComboBox::SetList(const IPtr<IListBoxData>& data)
+{
+    ListData = data;
+    if (ListBox)
+        ListBox->SetList(data);
+}
+
+QString TComboBox::GetItemText()
+{
+    if (!ListBox || SelIndex < 0 || SelIndex >= ListBox->Range)
+        return QString();
+    return ListBox->GetText(SelIndex, 255);
+}
+
+void TComboBox::SelectItem(int32_t index)
+{
+    SelIndex = int16_t(index);
+    if (ListBox)
+        ListBox->FocusItemNum(index);
+    Data = GetItemText().left(std::max(MaxLen, 0));
+    CurPos = SelStart = SelEnd = FirstPos = 0;
+    DrawView();
+}
+
+void TComboBox::DropDown(int cutTo)
+{
+    if (!Window || !Application)
+        return;
+    const TPoint at = Owner ? Owner->MakeGlobal(Origin) : Origin;
+    Window->MoveTo(at.X, at.Y + 2, false);
+    if (Application->ExecView(Window) != cmOK)
+        return;
+    SelIndex = int16_t(ListBox->Focused);
+    QString text = GetItemText();
+    if (cutTo > 0)
+        text = text.left(cutTo);
+    Data = text.left(std::max(MaxLen, 0));
+    CurPos = SelStart = SelEnd = FirstPos = 0;
+    DrawView();
+    Message(Owner, evBroadcast, cmListItemFocused, this);
+}
+
+void TComboBox::HandleEvent(TEvent& event)
+{
+    SelStart = SelEnd = CurPos;
+    if (event.What == evMouseDown) {
+        if (!GetState(sfSelected))
+            Select();
+        DropDown(Size.X);
+        ClearEvent(event);
+        return;
+    }
+    if (event.What == evKeyDown) {
+        const uint32_t key = event.KeyCode;
+        if (key == kbDown) {
+            DropDown(0);
+            ClearEvent(event);
+            return;
+        }
+        if (key != kbEsc && key != kbTab && key != kbShiftTab && key != kbEnter) {
+            ClearEvent(event);
+            return;
+        }
+    }
+    TInputLineExt::HandleEvent(event);
+}
+
+void TComboBox::GetData(void* rec)
+{
+    std::memcpy(rec, &SelIndex, 2);
+}
+
+void TComboBox::SetData(const void* rec)
+{
+    int16_t index = 0;
+    std::memcpy(&index, rec, 2);
+    SelIndex = index;
+    if (ListBox && index >= 0 && index < ListBox->Range)
+        ListBox->FocusItem(index);
+    Data = GetItemText().left(std::max(0, std::min(MaxLen, int32_t(Size.X))));
+    CurPos = SelStart = SelEnd = FirstPos = 0;
+    DrawView();
 }
 
 }  // namespace tv

@@ -10,7 +10,7 @@
 
 #include "platform/rtl/StringList.h"
 #include "platform/rtti/Interfaces.h"
-#include "textui/Views.h"
+#include "textui/Dialogs.h"
 
 #include <QString>
 
@@ -158,5 +158,67 @@ public:
     TCheckMarkListBox(const TRect& bounds, int32_t numCols, TScrollBar* vScrollBar);
     void Draw() override;
 };
+
+// --- 16-bit input line and combo box ---
+
+// An input line whose data record field is the 16-bit text form
+// (MaxLen * 2 + 4 bytes, or the validator's size).
+class TInputLineExt : public TInputLine {
+public:
+    using TInputLine::TInputLine;
+
+    int32_t DataSize() override;
+    void GetData(void* rec) override;
+    void SetData(const void* rec) override;
+
+    // A transferring validator is offered the text first; then all of it
+    // is selected.
+    void SetText(const QString& text);
+};
+
+class TComboWindow;
+
+// An input line whose text is chosen from a drop-down list (Down or a
+// click); typed letters are ignored. Its data record field is the 16-bit
+// index of the chosen item.
+//
+// Ownership: the combo box owns its drop-down window (and with it the list
+// box), which is inserted only while it runs.
+class TComboBox : public TInputLineExt {
+public:
+    TComboBox(const TRect& bounds, int32_t maxLen, int listHeight, uint32_t helpCtx = hcNoContext);
+    // The same with the list data set.
+    TComboBox(const TRect& bounds, int32_t maxLen, int listHeight, const IPtr<IListBoxData>& data,
+              uint32_t helpCtx = hcNoContext);
+    ~TComboBox() override;
+    void Done() override;
+
+    int32_t DataSize() override { return 2; }
+    void GetData(void* rec) override;
+    void HandleEvent(TEvent& event) override;
+    void SetData(const void* rec) override;
+
+    void SetList(const IPtr<IListBoxData>& data);
+    void SelectItem(int32_t index);
+    QString GetItemText();
+    // Runs the drop-down; on cmOK the focused item becomes the choice.
+    void DropDown(int cutTo);
+
+    TListBoxIntf* ListBox = nullptr;
+    TComboWindow* Window = nullptr;
+    IPtr<IListBoxData> ListData;
+    int16_t SelIndex = 0;
+};
+
+// The drop-down window: Enter or a click on the list ends it with cmOK.
+class TComboWindow : public TDialog {
+public:
+    TComboWindow(const TRect& bounds, const QString& title);
+    void HandleEvent(TEvent& event) override;
+
+    TView* List = nullptr;
+    bool ClickedInside = false;
+};
+
 
 }  // namespace tv
