@@ -5,8 +5,8 @@ QString THbDatasetFeaturesEh::ColumnSortExpression(const TColumnEh* column)
 {
     if (!column)
         return QString();
-    if (auto* hb = dynamic_cast<const THbDBGridColumnEh*>(column); hb && !hb->CriterionOrderField.isEmpty())
-        return hb->CriterionOrderField;
+    if (auto* hb = dynamic_cast<const THbDBGridColumnEh*>(column))
+        return hb->SortExpression();
     return column->FieldName;
 }
 

@@ -408,6 +408,8 @@ public:
     // Value of a field in the visible row `row` (0-based).
     Variant RowValue(int row, const TField* field) const;
     QString RowDisplayText(int row, const TField* field) const;
+    // The bookmark of the visible row `row` (empty when out of range).
+    TBookmark RowBookmark(int row) const;
     // The record the fields read now (edit buffer, calc buffer or current row).
     TRecordBuffer* ActiveBuffer() const;
 
@@ -471,6 +473,7 @@ protected:
     void MoveToView(int index);
     friend class TField;
     friend class TDataSource;
+    friend class TDataSetRowScope;
 
 private:
     void DoBeforeScroll();
@@ -517,6 +520,22 @@ private:
     TFilterRecordEvent FOnFilterRecord;
     struct FilterState;
     std::shared_ptr<FilterState> FFilterState;
+};
+
+// While it lives, the fields of the data set read the visible row `row`
+// (0-based) without moving the cursor: a grid drawing that row lets cell
+// decorators and their expressions read it. The row being edited keeps its
+// edit buffer; a row out of range changes nothing. Scopes nest.
+class TDataSetRowScope {
+public:
+    TDataSetRowScope(const TDataSet* dataSet, int row);
+    ~TDataSetRowScope();
+    TDataSetRowScope(const TDataSetRowScope&) = delete;
+    TDataSetRowScope& operator=(const TDataSetRowScope&) = delete;
+
+private:
+    TDataSet* FDataSet = nullptr;
+    TRecordBuffer* FSaved = nullptr;
 };
 
 // ---------------------------------------------------------------- data sources and links

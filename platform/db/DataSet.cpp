@@ -1112,6 +1112,31 @@ QString TDataSet::RowDisplayText(int row, const TField* field) const
     return field->DisplayText();
 }
 
+TBookmark TDataSet::RowBookmark(int row) const
+{
+    if (row < 0 || row >= FView.size())
+        return TBookmark();
+    return MakeBookmark(FView[row]->Id);
+}
+
+TDataSetRowScope::TDataSetRowScope(const TDataSet* dataSet, int row)
+{
+    if (!dataSet || row < 0 || row >= dataSet->FView.size())
+        return;
+    bool editingThis = (dataSet->FState == dsEdit || dataSet->FState == dsInsert) && row == dataSet->FCur;
+    if (editingThis)
+        return;
+    FDataSet = const_cast<TDataSet*>(dataSet);
+    FSaved = FDataSet->FTempBuffer;
+    FDataSet->FTempBuffer = FDataSet->FView[row].get();
+}
+
+TDataSetRowScope::~TDataSetRowScope()
+{
+    if (FDataSet)
+        FDataSet->FTempBuffer = FSaved;
+}
+
 // ---------------------------------------------------------------- TDataSource
 
 TDataSource::TDataSource(TComponent* owner) : TComponent(owner) {}

@@ -1,4 +1,5 @@
 #include "framework/HbClassLists.h"
+#include "framework/data/HbDaneKryt.h"
 #include "framework/ui/HbEhLib.Spring.ObjectDataSet.h"
 #include "framework/ui/HbEhLibAD.h"
 #include "platform/db/MemTable.h"
@@ -47,9 +48,18 @@ TEST(GridSorting, MemTableIndexFromSortMarkers)
 
 TEST(GridSorting, DetailKeepsItsMasterFieldsFirstAndCriterionOrderFieldWins)
 {
+    // a grid of the framework whose query criterion for Masa orders by MasaNetto
+    struct CriteriaGrid : TCustomDBGridEh {
+        THbDaneKryteriow defs;
+        THbDaneKryteriow* ColumnsDefinitions() const override { return const_cast<THbDaneKryteriow*>(&defs); }
+        bool IsHbGrid() const override { return true; }
+    } grid;
+    THbDaneKryterium* crit = grid.defs.ListaKryteriow()->Add();
+    crit->SetNazwaPola(QStringLiteral("Masa"));
+    crit->SetOrderField(QStringLiteral("MasaNetto"));
     THbDBGridColumnEh masa;
     masa.FieldName = QStringLiteral("Masa");
-    masa.CriterionOrderField = QStringLiteral("MasaNetto");
+    masa.Grid = &grid;
     masa.SortMarker = smUpEh;
     EXPECT_EQ(TADDatasetFeaturesEh::SortIndexFieldNames({&masa}, QStringLiteral("IdWykazu;Lp"), 1, true),
               QStringLiteral("IdWykazu;MasaNetto:D"));

@@ -1,0 +1,1148 @@
+#include "framework/ui/grid/DBGridEh.h"
+#include "framework/ui/HbColors.h"
+#include "framework/ui/HbControls.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace {
+
+QColor ToQColor(TColor c)
+{
+    TColor rgb = ColorToRGB(c);
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+QList<TDBGridEh*>& Instances()
+{
+    static QList<TDBGridEh*> list;
+    return list;
+}
+
+TDBGridEhStyle*& DefaultStyleRef()
+{
+    static TDBGridEhStyle* style = nullptr;
+    return style;
+}
+
+TDBGridEhCenter*& CenterRef()
+{
+    static TDBGridEhCenter* center = nullptr;
+    return center;
+}
+
+Qt::Alignment ToQtAlignment(TAlignment a)
+{
+    switch (a) {
+    case taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
+    case taCenter: return Qt::AlignCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- model and delegate
+
+// The item model the grid's view shows: the data set's rows from the data
+// layer's item model, the grid's columns as its columns. Cells are painted by
+// the grid itself; the model answers texts only when asked.
+class TDBGridEhModel : public TDataSetItemModel {
+public:
+    TDBGridEhModel(TDBGridEh* grid) : TDataSetItemModel(grid), FGrid(grid) {}
+
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : FGrid->Columns().Count();
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return QVariant();
+        if (role == Qt::DisplayRole)
+            return FGrid->CellText(index.row(), index.column());
+        if (role == Qt::TextAlignmentRole)
+            if (TColumnEh* c = FGrid->Column(index.column()))
+                return int(ToQtAlignment(c->Alignment));
+        return QVariant();
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal) {
+            TColumnEh* c = FGrid->Column(section);
+            if (!c)
+                return QVariant();
+            if (role == Qt::DisplayRole) {
+                QString t = c->DisplayTitle();
+                if (c->SortMarker == smDownEh)
+                    t += QStringLiteral(" \u25B2");
+                else if (c->SortMarker == smUpEh)
+                    t += QStringLiteral(" \u25BC");
+                return t;
+            }
+            if (role == Qt::TextAlignmentRole)
+                return int(Qt::AlignCenter);
+            return QVariant();
+        }
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        bool current = section == CurrentRow();
+        QString t = FGrid->OptionsEh().Contains(dghShowRecNo) ? QString::number(section + 1) : QString();
+        if (current)
+            t = t.isEmpty() ? QStringLiteral("\u25B6") : QStringLiteral("\u25B6 ") + t;
+        return t;
+    }
+    void ResetColumns()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    TDBGridEh* FGrid;
+};
+
+class TDBGridEhDelegate : public QStyledItemDelegate {
+public:
+    TDBGridEhDelegate(TDBGridEh* grid) : QStyledItemDelegate(grid), FGrid(grid) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        FGrid->PaintDataCell(painter, option.rect, index.row(), index.column());
+    }
+
+private:
+    TDBGridEh* FGrid;
+};
+
+// The footer rows under the data rows, aligned with the columns.
+class TDBGridFooterWidget : public QWidget {
+public:
+    TDBGridFooterWidget(TDBGridEh* grid) : QWidget(grid), FGrid(grid) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), ToQColor(clBtnFace));
+        int rowH = FGrid->verticalHeader()->defaultSectionSize();
+        int left = FGrid->verticalHeader()->isVisible() ? FGrid->verticalHeader()->width() : 0;
+        p.setPen(ToQColor(clWindowText));
+        for (int c = 0; c < FGrid->Columns().Count(); ++c) {
+            if (FGrid->isColumnHidden(c))
+                continue;
+            TColumnEh* col = FGrid->Columns()[c];
+            int x = left + FGrid->columnViewportPosition(c);
+            int w = FGrid->columnWidth(c);
+            for (int r = 0; r < FGrid->FooterRowCount(); ++r) {
+                const TColumnFooterEh* f = r == 0 ? &col->Footer : (r - 1 < col->Footers.size() ? &col->Footers[r - 1] : nullptr);
+                QRect cell(x, r * rowH, w, rowH);
+                p.setPen(ToQColor(clBtnFace).darker(130));
+                p.drawRect(cell.adjusted(0, 0, -1, -1));
+                if (f && f->ValueType == fvtStaticText) {
+                    p.setPen(ToQColor(clWindowText));
+                    p.drawText(cell.adjusted(2, 0, -2, 0), int(ToQtAlignment(f->Alignment)), f->Value);
+                }
+            }
+        }
+    }
+
+private:
+    TDBGridEh* FGrid;
+};
+
+// The title row: the style may colour the title of the current column.
+class TDBGridEhTitleHeader : public QHeaderView {
+public:
+    TDBGridEhTitleHeader(TDBGridEh* grid) : QHeaderView(Qt::Horizontal, grid), FGrid(grid) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override
+    {
+        TColor color = clBtnFace;
+        vcl::TFont font{FGrid->font(), clWindowText};
+        TGridDrawState state;
+        state.Include(gdFixed);
+        const QString text = model() ? model()->headerData(logical, Qt::Horizontal).toString() : QString();
+        // the library marks the current column's title of a focused grid itself
+        if (logical == FGrid->SelectedIndex() && FGrid->FillTitleOfCurrentColumn() && FGrid->hasFocus())
+            color = ChangeColor(clBtnFace, 10);
+        if (TDBGridEhStyle* style = FGrid->Style())
+            style->HighlightNoDataCellColor(FGrid, logical + FGrid->IndicatorOffset(), 0, logical, -1, text, state,
+                                            color, font);
+        painter->save();
+        painter->fillRect(rect, ToQColor(color));
+        painter->setPen(ToQColor(clBtnFace).darker(130));
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter->setFont(font.Font);
+        painter->setPen(ToQColor(font.Color));
+        painter->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignCenter, text);
+        painter->restore();
+    }
+
+private:
+    TDBGridEh* FGrid;
+};
+
+// ---------------------------------------------------------------- columns
+
+TDBGridColumnsEh::TDBGridColumnsEh(TDBGridEh* grid, ItemFactory factory) : FGrid(grid), FFactory(std::move(factory))
+{
+    if (!FFactory)
+        FFactory = [] { return new TDBGridColumnEh; };
+}
+
+TDBGridColumnsEh::~TDBGridColumnsEh() = default;
+
+TColumnEh* TDBGridColumnsEh::Add()
+{
+    FItems.emplace_back(FFactory());
+    TColumnEh* c = FItems.back().get();
+    c->Grid = FGrid;
+    FChanged = true;
+    if (!Updating())
+        Update();
+    return c;
+}
+
+void TDBGridColumnsEh::Delete(int index)
+{
+    if (index < 0 || index >= Count())
+        return;
+    TColumnEh* c = Items(index);
+    if (FGrid)
+        FGrid->SortMarkedColumns.removeAll(c);
+    FItems.erase(FItems.begin() + index);
+    FChanged = true;
+    if (!Updating())
+        Update();
+}
+
+void TDBGridColumnsEh::Clear()
+{
+    if (FGrid)
+        FGrid->SortMarkedColumns.clear();
+    FItems.clear();
+    FChanged = true;
+    if (!Updating())
+        Update();
+}
+
+void TDBGridColumnsEh::Move(int from, int to)
+{
+    if (from < 0 || from >= Count())
+        return;
+    to = std::clamp(to, 0, Count() - 1);
+    if (from == to)
+        return;
+    auto item = std::move(FItems[size_t(from)]);
+    FItems.erase(FItems.begin() + from);
+    FItems.insert(FItems.begin() + to, std::move(item));
+    FChanged = true;
+    if (!Updating())
+        Update();
+}
+
+int TDBGridColumnsEh::IndexOf(const TColumnEh* column) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i) == column)
+            return i;
+    return -1;
+}
+
+void TDBGridColumnsEh::BeginUpdate() { ++FUpdateCount; }
+
+void TDBGridColumnsEh::EndUpdate()
+{
+    if (FUpdateCount > 0 && --FUpdateCount == 0)
+        Update();
+}
+
+void TDBGridColumnsEh::Update()
+{
+    FChanged = false;
+    if (FGrid)
+        FGrid->ColumnsChangedInternal();
+}
+
+// ---------------------------------------------------------------- data link
+
+void TGridDataLinkEh::ActiveChanged() { FGrid->LinkActive(Active()); }
+void TGridDataLinkEh::DataSetChanged() { FGrid->DataChanged(); }
+void TGridDataLinkEh::DataSetScrolled(int distance) { FGrid->Scroll(distance); }
+void TGridDataLinkEh::LayoutChanged() { FGrid->LayoutChanged(); }
+void TGridDataLinkEh::RecordChanged(TField* field) { FGrid->RecordChanged(field); }
+
+void TGridDataLinkEh::DataEvent(TDataEvent event, intptr_t info)
+{
+    TDataLink::DataEvent(event, info);
+    DataEventDone();
+}
+
+// ---------------------------------------------------------------- selection
+
+TDataSet* TBMListEh::DataSet() const { return FGrid ? FGrid->DataLink()->DataSet() : nullptr; }
+
+bool TBMListEh::CurrentRowSelected() const
+{
+    TDataSet* ds = DataSet();
+    return ds && ds->Active() && !ds->IsEmpty() && Contains(ds->Bookmark());
+}
+
+void TBMListEh::SetCurrentRowSelected(bool value)
+{
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty())
+        return;
+    if (value)
+        Add(ds->Bookmark());
+    else
+        Remove(ds->Bookmark());
+}
+
+void TBMListEh::Add(const TBookmark& bookmark)
+{
+    if (bookmark.isEmpty() || FSet.contains(bookmark))
+        return;
+    FItems.append(bookmark);
+    FSet.insert(bookmark);
+    Changed();
+}
+
+void TBMListEh::Remove(const TBookmark& bookmark)
+{
+    if (!FSet.remove(bookmark))
+        return;
+    FItems.removeAll(bookmark);
+    Changed();
+}
+
+void TBMListEh::Clear()
+{
+    if (FItems.isEmpty())
+        return;
+    FItems.clear();
+    FSet.clear();
+    Changed();
+}
+
+void TBMListEh::SelectAll()
+{
+    TDataSet* ds = DataSet();
+    FItems.clear();
+    FSet.clear();
+    if (ds && ds->Active())
+        for (int r = 0; r < ds->RecordCount(); ++r) {
+            TBookmark b = ds->RowBookmark(r);
+            FItems.append(b);
+            FSet.insert(b);
+        }
+    Changed();
+}
+
+void TBMListEh::Changed()
+{
+    if (FGrid && FGridSelection)
+        FGrid->Selection().RowsChanged();
+}
+
+TDBGridEhSelection::TDBGridEhSelection(TDBGridEh* grid) : FGrid(grid), FRows(grid) {}
+
+void TDBGridEhSelection::RowsChanged()
+{
+    FType = FRows.Count() > 0 ? gstRecordBookmarks : gstNon;
+    FGrid->viewport()->update();
+    FGrid->SelectionChanged();
+}
+
+void TDBGridEhSelection::SelectRect(int top, int left, int bottom, int right)
+{
+    FType = gstRectangle;
+    FTop = std::min(top, bottom);
+    FBottom = std::max(top, bottom);
+    FLeft = std::min(left, right);
+    FRight = std::max(left, right);
+    FGrid->viewport()->update();
+    FGrid->SelectionChanged();
+}
+
+void TDBGridEhSelection::SelectColumns(const QList<TColumnEh*>& columns)
+{
+    FColumns = columns;
+    FType = columns.isEmpty() ? gstNon : gstColumns;
+    FGrid->viewport()->update();
+    FGrid->SelectionChanged();
+}
+
+void TDBGridEhSelection::SelectAll()
+{
+    FType = gstAll;
+    FGrid->viewport()->update();
+    FGrid->SelectionChanged();
+}
+
+void TDBGridEhSelection::Clear()
+{
+    if (FType == gstNon)
+        return;
+    FType = gstNon;
+    FRows.FItems.clear();
+    FRows.FSet.clear();
+    FColumns.clear();
+    FTop = FBottom = FLeft = FRight = -1;
+    FGrid->viewport()->update();
+    FGrid->SelectionChanged();
+}
+
+bool TDBGridEhSelection::DataCellSelected(int dataCol, const TBookmark& bookmark, int row) const
+{
+    switch (FType) {
+    case gstAll: return true;
+    case gstRecordBookmarks: return FRows.Contains(bookmark);
+    case gstRectangle: return row >= FTop && row <= FBottom && dataCol >= FLeft && dataCol <= FRight;
+    case gstColumns: {
+        TColumnEh* c = FGrid->Column(dataCol);
+        return c && FColumns.contains(c);
+    }
+    default: return false;
+    }
+}
+
+// ---------------------------------------------------------------- style and centre
+
+TDBGridEhStyle::~TDBGridEhStyle()
+{
+    if (DefaultStyleRef() == this)
+        DefaultStyleRef() = nullptr;
+}
+
+bool TDBGridEhStyle::HighlightDataCellColor(TDBGridEh* grid, int aCol, int aRow, int dataCol, int dataRow,
+                                            const QString&, TGridDrawState& state, bool multiSelected,
+                                            TColor& color, vcl::TFont& font)
+{
+    (void)dataCol, (void)dataRow;
+    bool highlighted = multiSelected;
+    if (!highlighted) {
+        bool focus = grid->hasFocus() && grid->OptionsEh().Contains(dghHighlightFocus);
+        highlighted = (state.Contains(gdSelected) || (aRow == grid->Row() && grid->Options().Contains(dgRowSelect))) &&
+                      (grid->Options().Contains(dgAlwaysShowSelection) || focus);
+        (void)aCol;
+    }
+    if (highlighted) {
+        color = clHighlight;
+        font.Color = clHighlightText;
+    }
+    return highlighted;
+}
+
+bool TDBGridEhStyle::HighlightNoDataCellColor(TDBGridEh*, int, int, int, int, const QString&, TGridDrawState&,
+                                              TColor&, vcl::TFont&)
+{
+    return false;
+}
+
+void TDBGridEhStyle::StyleChanged()
+{
+    for (TDBGridEh* g : Instances())
+        g->viewport()->update();
+}
+
+TDBGridEhStyle* DBGridEhDefaultStyle() { return DefaultStyleRef(); }
+
+TDBGridEhStyle* SetDBGridEhDefaultStyle(TDBGridEhStyle* style)
+{
+    TDBGridEhStyle* old = DefaultStyleRef();
+    DefaultStyleRef() = style;
+    if (style)
+        style->StyleChanged();
+    return old;
+}
+
+TDBGridEhCenter::~TDBGridEhCenter()
+{
+    delete FDefaultMenu.data();
+    if (CenterRef() == this)
+        CenterRef() = nullptr;
+}
+
+void TDBGridEhCenter::BuildIndicatorTitleMenu(TDBGridEh* grid, QMenu*& popupMenu)
+{
+    DefaultBuildIndicatorTitleMenu(grid, popupMenu);
+}
+
+void TDBGridEhCenter::DefaultBuildIndicatorTitleMenu(TDBGridEh* grid, QMenu*& popupMenu)
+{
+    // The library's own menu: the grid's drop-down menu items.
+    if (!FDefaultMenu)
+        FDefaultMenu = new QMenu;
+    FDefaultMenu->clear();
+    if (QMenu* dd = grid->IndicatorTitle().DropdownMenu)
+        for (QAction* a : dd->actions())
+            FDefaultMenu->addAction(a);
+    popupMenu = FDefaultMenu;
+}
+
+TDBGridEhCenter* DBGridEhCenter()
+{
+    static TDBGridEhCenter plain;
+    return CenterRef() ? CenterRef() : &plain;
+}
+
+TDBGridEhCenter* SetDBGridEhCenter(TDBGridEhCenter* center)
+{
+    TDBGridEhCenter* old = CenterRef();
+    CenterRef() = center;
+    return old;
+}
+
+QList<TDBGridEh*> DBGridEhInstances() { return Instances(); }
+
+// ---------------------------------------------------------------- grid
+
+TDBGridEh::TDBGridEh(QWidget* parent)
+    : QTableView(parent),
+      FDataLink(new TGridDataLinkEh(this)),
+      FColumns(new TDBGridColumnsEh(this, nullptr)),
+      FSelection(this)
+{
+    Instances().append(this);
+    FOptions = {dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgConfirmDelete,
+                dgCancelOnExit};
+    FOptionsEh = {dghFixed3D, dghHighlightFocus, dghClearSelection};
+    setHorizontalHeader(new TDBGridEhTitleHeader(this));
+    FModel = new TDBGridEhModel(this);
+    setModel(FModel);
+    setItemDelegate(new TDBGridEhDelegate(this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setMinimumWidth(16);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setHighlightSections(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    FFooter = new TDBGridFooterWidget(this);
+    FFooter->hide();
+    connect(FModel, &TDataSetItemModel::currentRowChanged, this, [this](int) { SyncCurrentIndex(); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (TColumnEh* c = Column(logical))
+            c->Width = size;
+        FFooter->update();
+    });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, FFooter, [this] { FFooter->update(); });
+    if (auto* corner = findChild<QAbstractButton*>())
+        corner->installEventFilter(this);
+}
+
+TDBGridEh::~TDBGridEh()
+{
+    Instances().removeAll(this);
+    // the view lets go of the model before the columns it reads go
+    setModel(nullptr);
+    FModel->SetDataSource(nullptr);
+    delete FModel;
+    FModel = nullptr;
+    FDestroying = true;
+    FDataLink->SetDataSource(nullptr);
+}
+
+void TDBGridEh::SetColumnsCollection(std::unique_ptr<TDBGridColumnsEh> columns)
+{
+    SortMarkedColumns.clear();
+    FColumns = std::move(columns);
+    ResetModelColumns();
+}
+
+void TDBGridEh::SetDataLink(std::unique_ptr<TGridDataLinkEh> link)
+{
+    TDataSource* ds = FDataLink ? FDataLink->DataSource() : nullptr;
+    if (FDataLink)
+        FDataLink->SetDataSource(nullptr);
+    FDataLink = std::move(link);
+    FDataLink->SetDataSource(ds);
+}
+
+TDataSource* TDBGridEh::DataSource() const { return FDataLink->DataSource(); }
+
+void TDBGridEh::SetDataSource(TDataSource* source)
+{
+    if (source == DataSource())
+        return;
+    FSelection.Clear();
+    FModel->SetDataSource(source);
+    FDataLink->SetDataSource(source);
+    DataSet = FDataLink->DataSet();
+    RebuildDefaultColumns();
+    SyncCurrentIndex();
+}
+
+void TDBGridEh::SetOptions(TDBGridOptions value)
+{
+    FOptions = value;
+    verticalHeader()->setVisible(FOptions.Contains(dgIndicator));
+    horizontalHeader()->setVisible(FOptions.Contains(dgTitles));
+    viewport()->update();
+}
+
+void TDBGridEh::SetOptionsEh(TDBGridEhOptions value)
+{
+    FOptionsEh = value;
+    verticalHeader()->viewport()->update();
+    viewport()->update();
+}
+
+void TDBGridEh::SetGridColor(TColor value)
+{
+    FColor = value;
+    viewport()->update();
+}
+
+void TDBGridEh::SetEvenRowColor(TColor value)
+{
+    FEvenRowColor = value;
+    viewport()->update();
+}
+
+void TDBGridEh::SetOddRowColor(TColor value)
+{
+    FOddRowColor = value;
+    viewport()->update();
+}
+
+TDBGridEhStyle* TDBGridEh::Style() const { return FStyle ? FStyle : DBGridEhDefaultStyle(); }
+
+void TDBGridEh::SetStyle(TDBGridEhStyle* style)
+{
+    FStyle = style;
+    viewport()->update();
+}
+
+void TDBGridEh::SetFrozenCols(int value) { FFrozenCols = std::max(0, value); }
+
+void TDBGridEh::SetAutoFitColWidths(bool value)
+{
+    if (FAutoFitColWidths == value)
+        return;
+    FAutoFitColWidths = value;
+    ApplyColumnWidths();
+}
+
+void TDBGridEh::SetFooterRowCount(int value)
+{
+    FFooterRowCount = std::max(0, value);
+    FFooter->setVisible(FFooterRowCount > 0);
+    updateGeometries();
+}
+
+int TDBGridEh::FirstVisibleDataRow() const
+{
+    int r = rowAt(0);
+    return r < 0 ? 0 : r;
+}
+
+void TDBGridEh::SetFirstVisibleDataRow(int row)
+{
+    // one scroll step is one row
+    verticalScrollBar()->setValue(std::max(0, row));
+}
+
+int TDBGridEh::VisibleRowCount() const
+{
+    int h = verticalHeader()->defaultSectionSize();
+    int n = h > 0 ? viewport()->height() / h : 0;
+    int rows = FModel->rowCount();
+    return std::max(0, std::min(n, rows - FirstVisibleDataRow()));
+}
+
+int TDBGridEh::Row() const
+{
+    int cur = FModel->CurrentRow();
+    if (cur < 0)
+        return TopRow();
+    return TopRow() + std::max(0, cur - FirstVisibleDataRow());
+}
+
+void TDBGridEh::SetSelectedIndex(int value)
+{
+    if (value < 0 || value >= Columns().Count() || value == FSelectedIndex)
+        return;
+    FSelectedIndex = value;
+    ++FSyncing;
+    int r = FModel->CurrentRow();
+    if (r >= 0)
+        setCurrentIndex(FModel->index(r, value));
+    --FSyncing;
+    ColEnter();
+}
+
+int TDBGridEh::CurrentRecNo() const
+{
+    TDataSet* ds = FDataLink->DataSet();
+    return ds && FDataLink->Active() ? ds->RecNo() : -1;
+}
+
+TBookmark TDBGridEh::DrawBookmark() const
+{
+    TDataSet* ds = FDataLink->DataSet();
+    return ds && FDrawRow >= 0 ? ds->RowBookmark(FDrawRow) : TBookmark();
+}
+
+bool TDBGridEh::CellInBlockSelection(const TColumnEh* column, const TBookmark& bookmark) const
+{
+    if (!FDataLink->Active())
+        return false;
+    int row = -1;
+    if (FDrawRow >= 0 && bookmark == DrawBookmark())
+        row = FDrawRow;
+    else if (TDataSet* ds = FDataLink->DataSet(); ds && bookmark == ds->Bookmark())
+        row = FModel->CurrentRow();
+    return FSelection.DataCellSelected(FColumns->IndexOf(column), bookmark, row);
+}
+
+TGridCellPaintInfo TDBGridEh::CellPaintInfo(const TColumnEh* column) const
+{
+    TGridCellPaintInfo info;
+    info.Focused = hasFocus();
+    TDataSet* ds = FDataLink->DataSet();
+    if (!ds || !FDataLink->Active())
+        return info;
+    const TBookmark drawn = FDrawRow >= 0 ? ds->RowBookmark(FDrawRow) : ds->Bookmark();
+    info.InBlockSelection = CellInBlockSelection(column, drawn);
+    info.SelectedColumn = column && column == SelectedColumn();
+    info.CurrentRecord = FDrawRow >= 0 ? FDrawRow == FModel->CurrentRow() : true;
+    return info;
+}
+
+void TDBGridEh::BeginLayout() { ++FLayoutLock; }
+
+void TDBGridEh::EndLayout()
+{
+    if (FLayoutLock > 0 && --FLayoutLock == 0) {
+        FLayoutChangedInLock = false;
+        ResetModelColumns();
+    }
+}
+
+void TDBGridEh::RebuildDefaultColumns()
+{
+    TDataSet* ds = FDataLink->DataSet();
+    bool stored = false;
+    for (int i = 0; i < FColumns->Count(); ++i)
+        stored = stored || FColumns->Items(i)->Persistent;
+    FColumns->BeginUpdate();
+    if (!stored) {
+        FColumns->Clear();
+        if (ds && FDataLink->Active())
+            for (TField* f : ds->FieldList())
+                if (f->Visible()) {
+                    TColumnEh* c = FColumns->Add();
+                    c->FieldName = f->FieldName();
+                    c->Alignment = f->Alignment();
+                    int chars = f->DisplayWidth() > 0 ? std::min(f->DisplayWidth(), 40) : 10;
+                    c->Width = std::max(c->DisplayTitle().size(), qsizetype(chars)) * fontMetrics().averageCharWidth() + 8;
+                }
+    }
+    // stored columns find their fields again
+    for (int i = 0; i < FColumns->Count(); ++i) {
+        TColumnEh* c = FColumns->Items(i);
+        c->Field = ds && FDataLink->Active() ? ds->FindField(c->FieldName) : nullptr;
+    }
+    FColumns->EndUpdate();
+}
+
+void TDBGridEh::ResetModelColumns()
+{
+    if (!FModel)
+        return;
+    if (FLayoutLock > 0) {
+        FLayoutChangedInLock = true;
+        return;
+    }
+    ++FSyncing;
+    FModel->ResetColumns();
+    ApplyColumnWidths();
+    --FSyncing;
+    if (FSelectedIndex >= FColumns->Count())
+        FSelectedIndex = std::max(0, FColumns->Count() - 1);
+    SyncCurrentIndex();
+    FFooter->update();
+}
+
+void TDBGridEh::ApplyColumnWidths()
+{
+    ++FSyncing;
+    for (int i = 0; i < FColumns->Count(); ++i) {
+        TColumnEh* c = FColumns->Items(i);
+        setColumnHidden(i, !c->Visible);
+        if (c->Visible)
+            setColumnWidth(i, c->Width);
+    }
+    if (FAutoFitColWidths) {
+        int total = 0, fit = 0;
+        for (int i = 0; i < FColumns->Count(); ++i)
+            if (FColumns->Items(i)->Visible) {
+                total += FColumns->Items(i)->Width;
+                if (FColumns->Items(i)->AutoFitColWidth)
+                    fit += FColumns->Items(i)->Width;
+            }
+        int room = viewport()->width() - (total - fit);
+        if (fit > 0 && room > 0)
+            for (int i = 0; i < FColumns->Count(); ++i) {
+                TColumnEh* c = FColumns->Items(i);
+                if (c->Visible && c->AutoFitColWidth)
+                    setColumnWidth(i, c->Width * room / fit);
+            }
+    }
+    horizontalHeader()->setStretchLastSection(false);
+    --FSyncing;
+}
+
+void TDBGridEh::SyncCurrentIndex()
+{
+    if (FSyncing || !FModel)
+        return;
+    ++FSyncing;
+    int r = FModel->CurrentRow();
+    if (r >= 0 && FColumns->Count() > 0) {
+        QModelIndex idx = FModel->index(r, std::clamp(FSelectedIndex, 0, FColumns->Count() - 1));
+        if (currentIndex() != idx)
+            setCurrentIndex(idx);
+        scrollTo(idx, QAbstractItemView::EnsureVisible);
+    }
+    verticalHeader()->viewport()->update();
+    viewport()->update();
+    --FSyncing;
+}
+
+void TDBGridEh::LinkActive(bool)
+{
+    if (FDestroying)
+        return;
+    DataSet = FDataLink->DataSet();
+    FSelection.Clear();
+    RebuildDefaultColumns();
+}
+
+void TDBGridEh::DataChanged()
+{
+    viewport()->update();
+    verticalHeader()->viewport()->update();
+    SyncCurrentIndex();
+}
+
+void TDBGridEh::Scroll(int)
+{
+    SyncCurrentIndex();
+}
+
+void TDBGridEh::LayoutChanged() { RebuildDefaultColumns(); }
+
+void TDBGridEh::RecordChanged(TField*) { viewport()->update(); }
+
+void TDBGridEh::ColumnsChangedInternal() { ResetModelColumns(); }
+
+void TDBGridEh::ColEnter()
+{
+    if (OnColEnter)
+        OnColEnter(this);
+}
+
+void TDBGridEh::SelectionChanged()
+{
+    if (OnSelectionChanged)
+        OnSelectionChanged(this);
+}
+
+void TDBGridEh::GetCellParams(TColumnEh* column, vcl::TFont& font, TColor& background, TGridDrawState state)
+{
+    TColCellParamsEh p;
+    p.Font = font;
+    p.Background = background;
+    p.State = state;
+    column->GetColCellParams(false, p);
+    font = p.Font;
+    background = p.Background;
+}
+
+QString TDBGridEh::CellText(int row, int col) const
+{
+    TColumnEh* c = Column(col);
+    TDataSet* ds = FDataLink->DataSet();
+    if (!c || !c->Field || !ds || !FDataLink->Active())
+        return QString();
+    bool editingThis = ds->State() == dsEdit && row == FModel->CurrentRow();
+    return editingThis ? c->Field->DisplayText() : ds->RowDisplayText(row, c->Field);
+}
+
+void TDBGridEh::PaintDataCell(QPainter* painter, const QRect& rect, int row, int col)
+{
+    TColumnEh* column = Column(col);
+    TDataSet* ds = FDataLink->DataSet();
+    if (!column || !ds || !FDataLink->Active())
+        return;
+    int keepDraw = FDrawRow;
+    FDrawRow = row;
+    TDataSetRowScope scope(ds, row);
+    QString text = column->Field ? column->Field->DisplayText() : QString();
+    int curRow = FModel->CurrentRow();
+    TGridDrawState state;
+    bool currentCell = row == curRow && col == FSelectedIndex;
+    if (currentCell || (row == curRow && FOptions.Contains(dgRowSelect)))
+        state.Include(gdSelected);
+    if (currentCell) {
+        state.Include(gdCurrent);
+        if (hasFocus())
+            state.Include(gdFocused);
+    }
+    vcl::TFont font = column->Font;
+    if (font.Font == QFont())
+        font.Font = this->font();
+    TColor background;
+    if (column->Color != FColor)
+        background = column->Color;
+    else
+        background = (row + 1) % 2 == 0 ? FEvenRowColor : FOddRowColor;
+    GetCellParams(column, font, background, state);
+    int screenRow = row - FirstVisibleDataRow();
+    int aRow = TitleRowCount() + screenRow;
+    int aCol = col + IndicatorOffset();
+    bool multiSelected = FSelection.DataCellSelected(col, ds->RowBookmark(row), row);
+    if (TDBGridEhStyle* style = Style())
+        style->HighlightDataCellColor(this, aCol, aRow, col, screenRow, text, state, multiSelected, background, font);
+    else if (multiSelected || (currentCell && (hasFocus() || FOptions.Contains(dgAlwaysShowSelection)))) {
+        background = clHighlight;
+        font.Color = clHighlightText;
+    }
+    painter->save();
+    painter->fillRect(rect, ToQColor(background));
+    if (FOptions.Contains(dgColLines) || FOptions.Contains(dgRowLines)) {
+        painter->setPen(QColor(0xC0, 0xC0, 0xC0));
+        if (FOptions.Contains(dgColLines))
+            painter->drawLine(rect.topRight(), rect.bottomRight());
+        if (FOptions.Contains(dgRowLines))
+            painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    }
+    painter->setFont(font.Font);
+    painter->setPen(ToQColor(font.Color));
+    painter->drawText(rect.adjusted(2, 0, -3, 0), int(ToQtAlignment(column->Alignment)), text);
+    painter->restore();
+    FDrawRow = keepDraw;
+}
+
+bool TDBGridEh::LocateText(TDBGridEh*, const QString& fieldName, const QString& text, TLocateTextOptionsEh options,
+                           TLocateTextDirectionEh direction, TLocateTextMatchingEh matching,
+                           TLocateTextTreeFindRangeEh, int)
+{
+    TDataSet* ds = FDataLink->DataSet();
+    if (!ds || !FDataLink->Active() || ds->IsEmpty())
+        return false;
+    TField* field = ds->FindField(fieldName);
+    if (!field)
+        return false;
+    Qt::CaseSensitivity cs = options.Contains(ltoCaseInsensitiveEh) || options.Contains(ltoIgnoteCaseEh)
+                                 ? Qt::CaseInsensitive
+                                 : Qt::CaseSensitive;
+    auto matches = [&](int row) {
+        QString v = options.Contains(ltoMatchFormatEh) ? ds->RowDisplayText(row, field)
+                                                       : VarToStr(ds->RowValue(row, field));
+        switch (matching) {
+        case ltmWholeEh: return v.compare(text, cs) == 0;
+        case ltmFromBeginningEh: return v.startsWith(text, cs);
+        default: return v.contains(text, cs);
+        }
+    };
+    int n = ds->RecordCount();
+    int start = std::max(0, ds->RecNo() - 1);
+    int found = -1;
+    if (direction == ltdUpEh) {
+        for (int r = start; r >= 0 && found < 0; --r)
+            if (matches(r))
+                found = r;
+    } else {
+        for (int r = start; r < n && found < 0; ++r)
+            if (matches(r))
+                found = r;
+        if (direction == ltdAllEh)
+            for (int r = 0; r < start && found < 0; ++r)
+                if (matches(r))
+                    found = r;
+    }
+    if (found < 0)
+        return false;
+    ds->MoveBy(found - (ds->RecNo() - 1));
+    return true;
+}
+
+void TDBGridEh::PrepareInplaceSearchText(const QString&, const QString& text, QString& result, bool)
+{
+    result = text;
+}
+
+int TDBGridEh::GetEditLimit() const
+{
+    TColumnEh* c = SelectedColumn();
+    return c && c->Field && IsStringFieldType(c->Field->DataType()) && c->Field->DataType() != ftWideString
+               ? c->Field->Size()
+               : 0;
+}
+
+void TDBGridEh::StopInplaceSearch()
+{
+    FInplaceSearching = false;
+    FInplaceSearchText.clear();
+}
+
+bool TDBGridEh::InplaceSearchKey(QKeyEvent* event)
+{
+    if (!FOptionsEh.Contains(dghIncSearch))
+        return false;
+    TColumnEh* column = SelectedColumn();
+    if (!column || !column->Field)
+        return false;
+    QString typed;
+    if (event->key() == Qt::Key_Backspace && FInplaceSearching) {
+        typed = FInplaceSearchText.left(FInplaceSearchText.size() - 1);
+    } else if (event->key() == Qt::Key_Escape && FInplaceSearching) {
+        StopInplaceSearch();
+        return true;
+    } else if (!event->text().isEmpty() && event->text().at(0).isPrint() &&
+               !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        typed = FInplaceSearchText + event->text();
+    } else {
+        StopInplaceSearch();
+        return false;
+    }
+    if (typed.isEmpty()) {
+        StopInplaceSearch();
+        return true;
+    }
+    QString searchText;
+    PrepareInplaceSearchText(column->FieldName, typed, searchText, true);
+    if (LocateText(this, column->FieldName, searchText, {ltoCaseInsensitiveEh, ltoMatchFormatEh}, ltdAllEh,
+                   ltmFromBeginningEh, lttInAllNodesEh)) {
+        FInplaceSearching = true;
+        FInplaceSearchText = typed;
+    } else {
+        QApplication::beep();
+    }
+    return true;
+}
+
+QMenu* TDBGridEh::IndicatorTitleMenu()
+{
+    QMenu* menu = nullptr;
+    DBGridEhCenter()->BuildIndicatorTitleMenu(this, menu);
+    return menu;
+}
+
+void TDBGridEh::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (FSyncing || !current.isValid())
+        return;
+    TDataSet* ds = FDataLink->DataSet();
+    if (current.column() != FSelectedIndex) {
+        FSelectedIndex = current.column();
+        ColEnter();
+    }
+    if (ds && FDataLink->Active()) {
+        int cur = FModel->CurrentRow();
+        if (cur >= 0 && current.row() != cur) {
+            ++FSyncing;
+            try {
+                ds->MoveBy(current.row() - cur);
+            } catch (...) {
+                --FSyncing;
+                SyncCurrentIndex();
+                throw;
+            }
+            --FSyncing;
+            SyncCurrentIndex();
+        }
+    }
+    verticalHeader()->viewport()->update();
+}
+
+void TDBGridEh::keyPressEvent(QKeyEvent* event)
+{
+    if (InplaceSearchKey(event))
+        return;
+    QTableView::keyPressEvent(event);
+}
+
+void TDBGridEh::mousePressEvent(QMouseEvent* event)
+{
+    StopInplaceSearch();
+    QModelIndex idx = indexAt(event->position().toPoint());
+    if (idx.isValid() && FOptions.Contains(dgMultiSelect)) {
+        TDataSet* ds = FDataLink->DataSet();
+        if (ds && (event->modifiers() & Qt::ControlModifier)) {
+            TBookmark b = ds->RowBookmark(idx.row());
+            if (SelectedRows().Contains(b))
+                SelectedRows().Remove(b);
+            else
+                SelectedRows().Add(b);
+        } else if (event->modifiers() & Qt::ShiftModifier) {
+            int cur = FModel->CurrentRow();
+            FSelection.SelectRect(cur, FSelectedIndex, idx.row(), idx.column());
+            return;
+        } else if (FOptionsEh.Contains(dghClearSelection)) {
+            FSelection.Clear();
+        }
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void TDBGridEh::paintEvent(QPaintEvent* event) { QTableView::paintEvent(event); }
+
+void TDBGridEh::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void TDBGridEh::focusOutEvent(QFocusEvent* event)
+{
+    StopInplaceSearch();
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void TDBGridEh::updateGeometries()
+{
+    if (FInGeometries)
+        return;
+    FInGeometries = true;
+    QTableView::updateGeometries();
+    if (FFooterRowCount > 0) {
+        int fh = FFooterRowCount * verticalHeader()->defaultSectionSize();
+        QMargins m = viewportMargins();
+        if (m.bottom() != fh)
+            setViewportMargins(m.left(), m.top(), m.right(), fh);
+        QRect vg = viewport()->geometry();
+        FFooter->setGeometry(vg.left() - m.left(), vg.bottom() + 1, vg.width() + m.left(), fh);
+        FFooter->raise();
+    }
+    FInGeometries = false;
+}
+
+bool TDBGridEh::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && qobject_cast<QAbstractButton*>(watched) &&
+        watched->parent() == this) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (QMenu* menu = IndicatorTitleMenu(); menu && !menu->isEmpty())
+            menu->popup(me->globalPosition().toPoint());
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}

@@ -1,0 +1,867 @@
+#include "framework/ui/grid/HbDBGridEH.h"
+#include "framework/HbClassLists.h"
+#include "framework/HbFreeNotification.h"
+#include "framework/HbObserver.h"
+#include "framework/HbPackageManager.h"
+#include "framework/data/HbBookmarkList.h"
+#include <QHeaderView>
+#include <QMenu>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace {
+
+THbDBGridEhStyle*& SharedStyleRef()
+{
+    static THbDBGridEhStyle* style = nullptr;
+    return style;
+}
+
+// The default style that was current before the shared one was installed.
+TDBGridEhStyle*& PreviousStyleRef()
+{
+    static TDBGridEhStyle* style = nullptr;
+    return style;
+}
+
+THbDbGridEhCenter*& CenterInstanceRef()
+{
+    static THbDbGridEhCenter* center = nullptr;
+    return center;
+}
+
+std::unique_ptr<THbDBGridEhPropertyConverter>& ConverterRef()
+{
+    static std::unique_ptr<THbDBGridEhPropertyConverter> converter;
+    return converter;
+}
+
+QPointer<QMenu>& IndicatorPopupRef()
+{
+    static QPointer<QMenu> menu;
+    return menu;
+}
+
+THbDBGridEhStyleColors ComputeDefaultColors()
+{
+    THbDBGridEhStyleColors c{};
+    c.Color = 0x00FFFFFF;  // clWhite
+    c.ColorFont = 0;       // clBlack
+    c.ColorHigh = TColor(10 | (36 << 8) | (106 << 16));
+    c.ColorFontHigh = 0x00FFFFFF;
+    c.ColorCurr = ChangeColor(c.ColorHigh, 65);
+    c.ColorFontCurr = ChangeColor(0x00FFFFFF, 65);
+    c.ColorSel = ChangeColor(c.ColorHigh, 80);
+    c.ColorFontSel = ChangeColor(0x00FFFFFF, 80);
+    c.ColorFixSel = ChangeColor(clBtnFace, 20);
+    c.ColorFontFixSel = clWindowText;
+    c.Factor = 3;
+    return c;
+}
+
+THbDBGridEhStyleColors& DefaultColorsRef()
+{
+    static THbDBGridEhStyleColors colors = ComputeDefaultColors();
+    return colors;
+}
+
+} // namespace
+
+const THbDBGridEhStyleColors& HbDBGridEhDefaultColors() { return DefaultColorsRef(); }
+
+// ---------------------------------------------------------------- columns
+
+THbDbGridColumnsEh::THbDbGridColumnsEh(TDBGridEh* grid)
+    : TDBGridColumnsEh(grid, [] { return new THbDBGridColumnEh; })
+{
+}
+
+void THbDbGridColumnsEh::ClearFooterValue()
+{
+    for (int i = 0; i < Count(); ++i) {
+        TColumnEh* c = Items(i);
+        c->Footer.Value.clear();
+        for (TColumnFooterEh& f : c->Footers)
+            f.Value.clear();
+    }
+}
+
+void THbDbGridColumnsEh::Update()
+{
+    TDBGridColumnsEh::Update();
+    DoColumnsChanged();
+}
+
+void THbDbGridColumnsEh::DoColumnsChanged()
+{
+    if (ColumnsChanged)
+        ColumnsChanged(this);
+}
+
+// ---------------------------------------------------------------- data link
+
+THbGridDataLinkEh::THbGridDataLinkEh(TDBGridEh* grid)
+    : TGridDataLinkEh(grid),
+      FListener(new THbObserverNotifierImplementor(
+          [this](TObject*, TObject* notifier, const QString& message, IInterface* data) {
+              Notification(notifier, message, data);
+          })),
+      FFreeNotifierImpl(new THbFreeNotifiedImplementor([this](TObject*, TObject* freed) {
+          if (freed == FCurrentDataSet)
+              FCurrentDataSet = nullptr;  // its observer links went with it
+      })),
+      FFreeNotifier(FFreeNotifierImpl)
+{
+}
+
+THbGridDataLinkEh::~THbGridDataLinkEh()
+{
+    Listen(nullptr);
+    FListener->SetOnNotify(nullptr);
+    FFreeNotifierImpl->SetOnFreeNotify(nullptr);
+}
+
+void THbGridDataLinkEh::ActiveChanged()
+{
+    TGridDataLinkEh::ActiveChanged();
+    Listen(DataSet());
+}
+
+void THbGridDataLinkEh::DataEventDone() { Listen(DataSet()); }
+
+void THbGridDataLinkEh::Listen(TDataSet* dataSet)
+{
+    if (dataSet == FCurrentDataSet)
+        return;
+    if (FCurrentDataSet)
+        ObserverListenerRemove(FCurrentDataSet, static_cast<IHbObserverListener*>(FListener.get()));
+    TDataSet* old = FCurrentDataSet;
+    ReplaceReference(old, dataSet, FFreeNotifier.get());
+    FCurrentDataSet = dataSet;
+    if (FCurrentDataSet)
+        ObserverListenerAdd(FCurrentDataSet, static_cast<IHbObserverListener*>(FListener.get()));
+}
+
+void THbGridDataLinkEh::Notification(TObject* notifier, const QString& message, IInterface* data)
+{
+    if (!notifier || notifier != FCurrentDataSet)
+        return;
+    auto* grid = dynamic_cast<THbDBGridEh*>(Grid());
+    if (!grid)
+        return;
+    if (message == HB_RECORD_POS_UPDATE_BEGIN) {
+        int offset = 0;
+        if (data) {
+            IPtr<IHbIDGetter> getter;
+            if (Supports(data, &getter))
+                offset = getter->GetId();
+        }
+        grid->SaveRecordPos(false, offset);
+    } else if (message == HB_RECORD_POS_UPDATE_END) {
+        grid->RestoreRecordPos();
+    }
+}
+
+// ---------------------------------------------------------------- style
+
+THbDBGridEhStyle::THbDBGridEhStyle() : FColorFixCurrBack(ChangeColor(clBtnFace, 20)) {}
+
+THbDBGridEhStyle::~THbDBGridEhStyle()
+{
+    if (SharedStyleRef() == this)
+        SharedStyleRef() = nullptr;
+}
+
+THbDBGridEhStyle* THbDBGridEhStyle::Shared() { return SharedStyleRef(); }
+
+void THbDBGridEhStyle::SetDichromatic(bool value)
+{
+    if (value == FDichromatic)
+        return;
+    FDichromatic = value;
+    StyleChanged();
+}
+
+void THbDBGridEhStyle::ColorsPrepare(TColor aColor, TColor aColorCurr, TColor aColorHigh, TColor aColorSel,
+                                     TColor aColorFixSel, TColor aColorFont, TColor aColorFontCurr,
+                                     TColor aColorFontHigh, TColor aColorFontSel, TColor aColorFontFixSel,
+                                     int aFactor)
+{
+    FRowColorsNormal = std::make_unique<TRowColor>(aColor, aColorCurr, aColorHigh, aColorFont, aColorFontCurr,
+                                                   aColorFontHigh, aFactor);
+    FRowColorsSelected = std::make_unique<TRowColor>(aColorSel, aColorCurr, aColorHigh, aColorFontSel,
+                                                     aColorFontCurr, aColorFontHigh, aFactor);
+    FColorFactor = aFactor;
+    FColorFixCurrBack = aColorFixSel;
+    FColorFixCurrFont = aColorFontFixSel;
+    StyleChanged();
+}
+
+void THbDBGridEhStyle::ColorsClear()
+{
+    FRowColorsNormal.reset();
+    FRowColorsSelected.reset();
+    StyleChanged();
+}
+
+bool THbDBGridEhStyle::HighlightDataCellColor(TDBGridEh* grid, int aCol, int aRow, int dataCol, int dataRow,
+                                              const QString&, TGridDrawState& state, bool, TColor& color,
+                                              vcl::TFont& font)
+{
+    auto* hb = dynamic_cast<THbDBGridEh*>(grid);
+    bool showCol = hb ? hb->ShowColSelection() : ShowColSelection;
+    bool showRow = hb ? hb->ShowRowSelection() : ShowRowSelection;
+    const int row = grid->Row();
+    const int col = grid->Col();
+    const bool linkActive = grid->DataLink()->Active();
+    const bool inBlock = linkActive && grid->Selection().DataCellSelected(dataCol, grid->DrawBookmark(), grid->DrawRow());
+    // 1-2: is the cell highlighted
+    bool highlighted = inBlock;
+    if (!highlighted) {
+        bool focus = grid->hasFocus() && grid->OptionsEh().Contains(dghHighlightFocus);
+        if (grid->OptionsEh().Contains(dghRowHighlight) && dataRow + grid->TopRow() == row &&
+            grid->Selection().SelectionType() == gstNon && col != dataCol + grid->IndicatorOffset()) {
+            focus = true;
+            state.Include(gdSelected);
+        }
+        highlighted = (state.Contains(gdSelected) || (aRow == row && grid->Options().Contains(dgRowSelect))) &&
+                      (grid->Options().Contains(dgAlwaysShowSelection) || focus) &&
+                      (!grid->LayoutLocked() || grid->Options().Contains(dgRowSelect));
+    }
+    // 3-4: the colour set
+    if (!FRowColorsNormal)
+        return highlighted;
+    TRowColor* c = inBlock ? FRowColorsSelected.get() : FRowColorsNormal.get();
+    if (!c)
+        return highlighted;
+    // 5: the current cell
+    if ((aRow == row && aCol == col && grid->hasFocus()) ||
+        (grid->Options().Contains(dgAlwaysShowSelection) && aRow == row)) {
+        color = c->ColorHigh();
+        TColumnEh* column = grid->Column(dataCol);
+        if (column && column->Font.Color == font.Color)
+            font.Color = c->ColorFontHigh();
+        return highlighted;
+    }
+    // 6: two-tone rows
+    int recNo = grid->DrawRecNo();
+    int rowNumber = recNo > 0 ? recNo : dataRow;
+    bool even = FDichromatic && rowNumber % 2 == 0;
+    // 7: the current row or column
+    if ((aRow == row && showRow) || (aCol == col && showCol)) {
+        color = even ? c->ColorSelEven() : c->ColorSel();
+        if (font.Color == clHighlightText)
+            font.Color = c->ColorFontSel();
+        return highlighted;
+    }
+    // 8: other cells
+    if (c == FRowColorsSelected.get()) {
+        color = even ? c->ColorEven() : c->Color();
+        if (font.Color == clHighlightText)
+            font.Color = c->ColorFont();
+    } else if (grid->EvenRowColor() == grid->OddRowColor() && even) {
+        color = ChangeColor(color, FColorFactor);
+    }
+    return highlighted;
+}
+
+bool THbDBGridEhStyle::HighlightNoDataCellColor(TDBGridEh* grid, int aCol, int aRow, int dataCol, int dataRow,
+                                                const QString& text, TGridDrawState& state, TColor& color,
+                                                vcl::TFont& font)
+{
+    bool result = TDBGridEhStyle::HighlightNoDataCellColor(grid, aCol, aRow, dataCol, dataRow, text, state, color, font);
+    auto* hb = dynamic_cast<THbDBGridEh*>(grid);
+    bool showFixed = hb ? hb->ShowFixedSelection() : ShowFixedSelection;
+    if (showFixed && aCol == grid->Col() && aRow < grid->TitleRowCount()) {
+        color = FColorFixCurrBack;
+        font.Color = FColorFixCurrFont;
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------- centre
+
+THbDbGridEhCenter::~THbDbGridEhCenter()
+{
+    if (DBGridEhCenter() == this)
+        SetDBGridEhCenter(Previous);
+    if (CenterInstanceRef() == this)
+        CenterInstanceRef() = nullptr;
+}
+
+THbDbGridEhCenter* THbDbGridEhCenter::Instance() { return CenterInstanceRef(); }
+
+void THbDbGridEhCenter::DefaultBuildIndicatorTitleMenu(TDBGridEh* grid, QMenu*& popupMenu)
+{
+    QPointer<QMenu>& shared = IndicatorPopupRef();
+    if (!shared) {
+        shared = new QMenu;
+        shared->setObjectName(QStringLiteral("DBGridEhIndicatorTitlePopupMenu"));
+    }
+    shared->clear();
+    popupMenu = shared;
+    if (!grid->IndicatorTitle().UseGlobalMenu || !FIndicatorMenu) {
+        TDBGridEhCenter::DefaultBuildIndicatorTitleMenu(grid, popupMenu);
+        return;
+    }
+    // The items are the menu's own actions: each popup shows the same
+    // actions, grid actions pointed at the grid that was clicked.
+    for (QAction* item : FIndicatorMenu->actions()) {
+        if (auto* ga = qobject_cast<THbCustomDBGridEhAction*>(item); ga && dynamic_cast<THbDBGridEh*>(grid))
+            ga->SetGrid(grid);
+        shared->addAction(item);
+    }
+    if (QMenu* dd = grid->IndicatorTitle().DropdownMenu) {
+        if (!shared->isEmpty())
+            shared->addSeparator();
+        for (QAction* item : dd->actions())
+            shared->addAction(item);
+    }
+}
+
+// ---------------------------------------------------------------- grid
+
+THbDBGridEh::THbDBGridEh(QWidget* parent)
+    : TDBGridEh(parent),
+      FColumnsDefNotifierImpl(new THbFreeNotifiedImplementor([this](TObject*, TObject* freed) {
+          if (freed == FColumnsDef)
+              FColumnsDef = nullptr;
+      })),
+      FColumnsDefNotifier(FColumnsDefNotifierImpl),
+      FRecordPosLock(new THbLockCounter)
+{
+    if (!SharedStyleRef()) {
+        SharedStyleRef() = new THbDBGridEhStyle;
+        const THbDBGridEhStyleColors& c = HbDBGridEhDefaultColors();
+        SharedStyleRef()->ColorsPrepare(c.Color, c.ColorCurr, c.ColorHigh, c.ColorSel, c.ColorFixSel, c.ColorFont,
+                                        c.ColorFontCurr, c.ColorFontHigh, c.ColorFontSel, c.ColorFontFixSel,
+                                        c.Factor);
+        PreviousStyleRef() = SetDBGridEhDefaultStyle(SharedStyleRef());
+    }
+    SetColumnsCollection(std::make_unique<THbDbGridColumnsEh>(this));
+    SetDataLink(std::make_unique<THbGridDataLinkEh>(this));
+    TDBGridEhOptions o = OptionsEh();
+    o.Include(dghShowRecNo);
+    SetOptionsEh(o);
+    FDecoratorOptions = {gdoColumnColorPriorDecorator};
+}
+
+THbDBGridEh::~THbDBGridEh()
+{
+    SaveColumns();
+    ClearDecorator();
+    SetColumnsDef(nullptr);
+    FColumnsDefNotifierImpl->SetOnFreeNotify(nullptr);
+    ObserverObservableRemove(this, false);
+}
+
+void THbDBGridEh::SetColumnsDef(THbDaneKryteriow* value)
+{
+    THbDaneKryteriow* cur = FColumnsDef;
+    ReplaceReference(cur, value, FColumnsDefNotifier.get());
+    FColumnsDef = value;
+}
+
+QString THbDBGridEh::DecoratorClassName() const { return FDecorator ? FDecorator->ClassName() : QString(); }
+
+void THbDBGridEh::SetDecoratorClassName(const QString& name)
+{
+    if (name.isEmpty()) {
+        SetDecoratorClass(nullptr);
+        return;
+    }
+    SetDecoratorClass(THbPackageManager::FindClass(name, true));
+}
+
+void THbDBGridEh::ClearDecorator()
+{
+    if (FDecorator && FDecoratorListening)
+        ObserverListenerRemove(this, static_cast<TObject*>(FDecorator.get()));
+    FDecoratorListening = false;
+    FDecorator.reset();
+}
+
+void THbDBGridEh::SetDecoratorClass(TClass cls)
+{
+    if (cls == FDecoratorClass && (cls == nullptr) == (FDecorator == nullptr))
+        return;
+    std::unique_ptr<THbCustomDBGridEhDecorator> made;
+    if (cls) {
+        if (!cls->InheritsFrom(THbCustomDBGridEhDecorator::StaticClass()))
+            throw Exception(QStringLiteral("Klasa %1 nie jest dekoratorem siatki").arg(cls->Name()));
+        made.reset(static_cast<THbCustomDBGridEhDecorator*>(cls->Create()));
+    }
+    ClearDecorator();
+    FDecoratorClass = cls;
+    FDecorator = std::move(made);
+    if (FDecorator) {
+        ObserverListenerAdd(this, static_cast<TObject*>(FDecorator.get()));
+        FDecoratorListening = true;
+    }
+    viewport()->update();
+}
+
+void THbDBGridEh::SetDecorator(const THbCustomDBGridEhDecorator* value)
+{
+    if (!value) {
+        SetDecoratorClass(nullptr);
+        return;
+    }
+    SetDecoratorClass(value->ClassType());
+    FDecorator->Assign(value);
+    viewport()->update();
+}
+
+void THbDBGridEh::SetDecoratorRef(THbCustomDBGridEhDecorator* value)
+{
+    if (value == FDecorator.get())
+        return;
+    ClearDecorator();
+    FDecorator.reset(value);
+    FDecoratorClass = value ? value->ClassType() : nullptr;
+    viewport()->update();
+}
+
+void THbDBGridEh::SetDecoratorActive(bool value)
+{
+    FDecoratorActive = value;
+    viewport()->update();
+}
+
+void THbDBGridEh::SetDecoratorOptions(THbDbGridEhDecoratorOptions value)
+{
+    FDecoratorOptions = value;
+    viewport()->update();
+}
+
+void THbDBGridEh::SetShowColSelection(bool value)
+{
+    FShowColSelection = value;
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+}
+
+void THbDBGridEh::SetShowFixedSelection(bool value)
+{
+    FShowFixedSelection = value;
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+}
+
+void THbDBGridEh::SetShowRowSelection(bool value)
+{
+    FShowRowSelection = value;
+    viewport()->update();
+}
+
+bool THbDBGridEh::HasStatistic() const
+{
+    for (int i = 0; i < Columns().Count(); ++i)
+        if (auto* c = dynamic_cast<THbDBGridColumnEh*>(Columns()[i]); c && c->StatisticKind() != skNone)
+            return true;
+    return false;
+}
+
+int THbDBGridEh::ColumnNumByFieldName(const QString& fieldName) const
+{
+    for (int i = Columns().Count() - 1; i >= 0; --i)
+        if (Columns()[i]->FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+THbDBGridColumnEh* THbDBGridEh::ColumnByFieldName(const QString& fieldName) const
+{
+    int i = ColumnNumByFieldName(fieldName);
+    return i < 0 ? nullptr : dynamic_cast<THbDBGridColumnEh*>(Columns()[i]);
+}
+
+void THbDBGridEh::ColumnSelect(const QString& fieldName)
+{
+    int i = ColumnNumByFieldName(fieldName);
+    if (i >= 0)
+        SetSelectedIndex(i);
+}
+
+void THbDBGridEh::ColumnsSetAutoWidth(bool value, const QStringList& revertFieldNames)
+{
+    bool keep = AutoFitColWidths();
+    SetAutoFitColWidths(false);
+    for (int i = 0; i < Columns().Count(); ++i)
+        Columns()[i]->AutoFitColWidth = value;
+    for (const QString& name : revertFieldNames)
+        if (TColumnEh* c = ColumnByFieldName(name))
+            c->AutoFitColWidth = !value;
+    SetAutoFitColWidths(keep);
+}
+
+void THbDBGridEh::ClearFooterValue()
+{
+    Columns().BeginUpdate();
+    HbColumns().ClearFooterValue();
+    Columns().EndUpdate();
+}
+
+std::unique_ptr<TBMListEh> THbDBGridEh::CreateBookmarkList()
+{
+    auto list = std::make_unique<TBMListEh>(this, false);
+    list->SetActive(DataLink()->Active());
+    return list;
+}
+
+void THbDBGridEh::DefineColumns(int)
+{
+    if (!FColumnsDef)
+        return;
+    // The column-definition dialog is a unit of its own; without it there is nothing to show.
+}
+
+void THbDBGridEh::DefineColumnsDefault(bool, bool)
+{
+    if (!FColumnsDef)
+        return;
+}
+
+bool THbDBGridEh::LocateText(TDBGridEh* grid, const QString& fieldName, const QString& text,
+                             TLocateTextOptionsEh options, TLocateTextDirectionEh direction,
+                             TLocateTextMatchingEh matching, TLocateTextTreeFindRangeEh treeFindRange, int timeOut)
+{
+    FInplaceSearchLocating = true;
+    bool found = false;
+    try {
+        found = TDBGridEh::LocateText(grid, fieldName, text, options, direction, matching, treeFindRange, timeOut);
+    } catch (...) {
+        FInplaceSearchLocating = false;
+        throw;
+    }
+    FInplaceSearchLocating = false;
+    if (found && OnInplaceSearchLocated)
+        OnInplaceSearchLocated(this);
+    return found;
+}
+
+void THbDBGridEh::SaveRecordPos(bool useBookmarks, int offset)
+{
+    FRecordPosLock->Disable();
+    if (FRecordPosLock->Count() > 1)
+        return;
+    TDataSet* ds = DataLink()->DataSet();
+    if (!ds || !ds->Active()) {
+        FRecordPosDistance = 0;
+        return;
+    }
+    const int row = Row(), topRow = TopRow(), visible = VisibleRowCount();
+    int extra = 0;
+    if (offset < 0)
+        extra = row == topRow ? -offset : offset;
+    else if (offset > 0)
+        extra = (row >= visible - topRow && ds->RecNo() + offset < ds->RecordCount()) ? 0 : offset;
+    FRecordPosDistance = row - topRow + extra;
+    if (useBookmarks) {
+        ds->MoveBy(-FRecordPosDistance);
+        FRecordPosBookmark = ds->Bookmark();
+        ds->MoveBy(FRecordPosDistance);
+    } else {
+        FRecordPosBookmark.clear();
+    }
+}
+
+void THbDBGridEh::RestoreRecordPos()
+{
+    if (FRecordPosLock->Disabled())
+        FRecordPosLock->Enable();
+    if (FRecordPosLock->Disabled())
+        return;
+    ReapplyRecordPos(true);
+    FRecordPosDistance = 0;
+}
+
+void THbDBGridEh::ReapplyRecordPos(bool moveDataSet)
+{
+    TDataSet* ds = DataLink()->DataSet();
+    if (FRecordPosDistance == 0 || !ds || !ds->Active() || ds->State() == dsEdit || ds->State() == dsInsert)
+        return;
+    if (ds->RecordCount() < FRecordPosDistance)
+        FRecordPosDistance = ds->RecNo();
+    if (moveDataSet && !FRecordPosBookmark.isEmpty() && ds->BookmarkValid(FRecordPosBookmark)) {
+        // the record that was shown first comes first again when it is still there
+        const int r = ds->RecNo();
+        ds->GotoBookmark(FRecordPosBookmark);
+        if (ds->CompareBookmarks(ds->Bookmark(), FRecordPosBookmark) == 0)
+            FRecordPosDistance = r - ds->RecNo();
+        ds->MoveBy(r - ds->RecNo());
+    }
+    // the current record at the saved height: scrolled in the view, the
+    // data set stays on its record
+    int cur = ds->RecNo() - 1;
+    if (cur < 0)
+        return;
+    SetFirstVisibleDataRow(std::max(0, cur - std::max(0, FRecordPosDistance)));
+}
+
+void THbDBGridEh::SelectedRowsSet()
+{
+    if (SelectedRows().Count() == 0)
+        SelectedRows().SetCurrentRowSelected(true);
+}
+
+void THbDBGridEh::SelectionChangedEnable()
+{
+    if (FSelectionChangedDisableCount == 0)
+        return;
+    --FSelectionChangedDisableCount;
+    if (FSelectionChangedDisableCount == 0 && FSelectionChangedCallCount > 0) {
+        FSelectionChangedCallCount = 0;
+        SelectionChanged();
+    }
+}
+
+void THbDBGridEh::SortMarkersClear()
+{
+    for (int i = 0; i < Columns().Count(); ++i) {
+        Columns()[i]->SortMarker = smNoneEh;
+        Columns()[i]->SortIndex = 0;
+    }
+    SortMarkedColumns.clear();
+    horizontalHeader()->viewport()->update();
+}
+
+void THbDBGridEh::SortMarkserSet(const QString& fieldName, TSortMarkerEh order, int index)
+{
+    THbDBGridColumnEh* c = ColumnByFieldName(fieldName);
+    if (!c)
+        throw Exception(QStringLiteral("Nie znaleziono kolumny dla pola: %1").arg(fieldName));
+    c->SortMarker = order;
+    c->SortIndex = index;
+    if (order != smNoneEh && !SortMarkedColumns.contains(c))
+        SortMarkedColumns.append(c);
+    horizontalHeader()->viewport()->update();
+}
+
+void THbDBGridEh::SortMarkedColumnsRemoveNilColumns()
+{
+    for (int i = int(SortMarkedColumns.size()) - 1; i >= 0; --i)
+        if (!SortMarkedColumns[i])
+            SortMarkedColumns.removeAt(i);
+}
+
+QString THbDBGridEh::SortMarkersString(const QString& fieldSeparator, const QString& descSymbol,
+                                       const QString& ascSymbol) const
+{
+    QString result;
+    for (TColumnEh* c : SortMarkedColumns) {
+        if (!c)
+            continue;
+        if (!result.trimmed().isEmpty())
+            result += fieldSeparator;
+        auto* hb = dynamic_cast<THbDBGridColumnEh*>(c);
+        result += hb ? hb->SortExpression() : c->FieldName;
+        if (c->SortMarker == smDownEh)
+            result += QStringLiteral(" ") + descSymbol;
+        else if (c->SortMarker == smUpEh)
+            result += QStringLiteral(" ") + ascSymbol;
+    }
+    return result;
+}
+
+QString THbDBGridEh::InplaceSearchText(const QString& fieldName, const QString& text, bool display)
+{
+    QString result;
+    PrepareInplaceSearchText(fieldName, text, result, display);
+    return result;
+}
+
+TGridCellPaintInfo THbDBGridEh::CellPaintInfo(const TColumnEh* column) const
+{
+    TGridCellPaintInfo info = TDBGridEh::CellPaintInfo(column);
+    info.HbGrid = DataSource() && DataLink()->DataSet();
+    info.ShowColSelection = FShowColSelection;
+    info.ShowRowSelection = FShowRowSelection;
+    return info;
+}
+
+void THbDBGridEh::ColumnGetCellParamsEvent(TColumnEh* column, bool editMode, TColCellParamsEh& params)
+{
+    if (OnColumnGetCellParams)
+        OnColumnGetCellParams(column, editMode, params);
+}
+
+void THbDBGridEh::LinkActive(bool value)
+{
+    TDBGridEh::LinkActive(value);
+    ObserverNotify(this, HB_GRID_DATA_LINK_ACTIVE_CHANGED, nullptr);
+}
+
+void THbDBGridEh::DataChanged()
+{
+    if (FDataChanging) {
+        ++FDataChangingCount;
+        return;
+    }
+    FDataChanging = true;
+    try {
+        TDBGridEh::DataChanged();
+        if (FDataChangingCount > 0) {
+            FDataChangingCount = 0;
+            TDBGridEh::DataChanged();
+        }
+    } catch (...) {
+        FDataChanging = false;
+        throw;
+    }
+    FDataChanging = false;
+}
+
+void THbDBGridEh::ColEnter()
+{
+    TDBGridEh::ColEnter();
+    if (dynamic_cast<THbDBGridEhStyle*>(Style()) && (FShowColSelection || FShowFixedSelection)) {
+        viewport()->update();
+        horizontalHeader()->viewport()->update();
+    }
+}
+
+void THbDBGridEh::SelectionChanged()
+{
+    if (FSelectionChangedDisableCount > 0) {
+        ++FSelectionChangedCallCount;
+        return;
+    }
+    TDBGridEh::SelectionChanged();
+}
+
+void THbDBGridEh::GetCellParams(TColumnEh* column, vcl::TFont& font, TColor& background, TGridDrawState state)
+{
+    TColor remembered = clNone;
+    if (FDecoratorOptions.Contains(gdoColumnColorPriorDecorator) && background != GridColor())
+        remembered = background;
+    if (FDecorator && FDecoratorActive)
+        FDecorator->GetCellParams(column, font, background, state);
+    if (remembered != clNone)
+        background = remembered;
+    TDBGridEh::GetCellParams(column, font, background, state);
+}
+
+bool THbDBGridEh::FillTitleOfCurrentColumn() const
+{
+    if (FShowFixedSelection && !Flat())
+        return false;
+    return TDBGridEh::FillTitleOfCurrentColumn();
+}
+
+void THbDBGridEh::PrepareInplaceSearchText(const QString& fieldName, const QString& text, QString& result,
+                                           bool display)
+{
+    result = text;
+    TDataSet* ds = DataLink()->DataSet();
+    if (display && ds && !text.trimmed().isEmpty()) {
+        if (TField* f = ds->FindField(fieldName)) {
+            const QString d = f->DisplayText();
+            const QString s = f->Text();
+            if (s.size() < d.size()) {
+                result.clear();
+                int p = 0;
+                for (QChar ch : d) {
+                    if (p >= text.size())
+                        break;
+                    result += ch;
+                    if (ch == text.at(p))
+                        ++p;
+                }
+            }
+        }
+    }
+    InplaceSearchTextFormat(fieldName, result, display);
+}
+
+void THbDBGridEh::InplaceSearchTextFormat(const QString& fieldName, QString& searchText, bool display)
+{
+    if (OnInplaceSearchTextFormat)
+        OnInplaceSearchTextFormat(this, fieldName, searchText, display);
+}
+
+int THbDBGridEh::GetEditLimit() const
+{
+    int limit = TDBGridEh::GetEditLimit();
+    TColumnEh* c = SelectedColumn();
+    if (limit == 0 && c && c->Field && c->Field->DataType() == ftWideString)
+        limit = c->Field->Size();
+    return limit;
+}
+
+void THbDBGridEh::focusInEvent(QFocusEvent* event)
+{
+    TDBGridEh::focusInEvent(event);
+    if (OnSetFocus)
+        OnSetFocus(this);
+}
+
+void THbDBGridEh::paintEvent(QPaintEvent* event)
+{
+    // a saved position shows while the data set is being changed
+    if (FRecordPosDistance != 0)
+        ReapplyRecordPos(false);
+    TDBGridEh::paintEvent(event);
+}
+
+// ---------------------------------------------------------------- bookmark list
+
+int THbBMListEhDecorator::AddRange(const QList<TBookmark>& bookmarks)
+{
+    if (!FList)
+        return 0;
+    int before = FList->Count();
+    for (const TBookmark& b : bookmarks)
+        FList->Add(b);
+    return FList->Count() - before;
+}
+
+IPtr<IHbDataSetEnumeratorFactory> THbBMListEhDecorator::SelectedRows(bool currentIfEmpty)
+{
+    // The enumerator keeps a reference: it gets a list of its own (the
+    // selection as it is now), never this object, which its holder may own.
+    TDataSet* ds = GetDataSet();
+    auto* copy = new THbBookmarkList(ds);
+    IPtr<IHbBookmarkList> rows(copy);
+    copy->AddRange(ToArray());
+    return DataSetSelectedRows(ds, rows, currentIfEmpty);
+}
+
+// ---------------------------------------------------------------- unit
+
+THbDBGridEhPropertyConverter* HbDBGridEhPropertyConverter() { return ConverterRef().get(); }
+
+void RegisterHbDBGridEHTypes()
+{
+    DefaultColorsRef() = ComputeDefaultColors();
+    if (!CenterInstanceRef()) {
+        auto* center = new THbDbGridEhCenter;
+        center->Previous = SetDBGridEhCenter(center);
+        CenterInstanceRef() = center;
+    }
+    RegisterClassList(HbDbGridEhLayoutStoreClassListId);
+    if (!ConverterRef()) {
+        ConverterRef() = std::make_unique<THbDBGridEhPropertyConverter>();
+        ConverterRef()->AddMap(QStringLiteral("DataStore"), QStringLiteral("LayoutStore.StoreObject"));
+        ConverterRef()->AddMap(QStringLiteral("DataStoreParams"), QStringLiteral("LayoutStore.StoreParams"));
+        ConverterRef()->AddMap(QStringLiteral("DataStoreSection"), QStringLiteral("LayoutStore.StoreSection"));
+        ConverterRef()->AddMap(QStringLiteral("DecoratorsActive"), QStringLiteral("DecoratorActive"));
+    }
+    RegisterVisualDataLinkClass<TGridDataLinkEh>();
+    RegisterVisualDataLinkClass<THbGridDataLinkEh>();
+}
+
+void UnregisterHbDBGridEH()
+{
+    if (SharedStyleRef()) {
+        if (DBGridEhDefaultStyle() == SharedStyleRef())
+            SetDBGridEhDefaultStyle(PreviousStyleRef());
+        delete SharedStyleRef();
+        SharedStyleRef() = nullptr;
+    }
+    delete CenterInstanceRef();
+    CenterInstanceRef() = nullptr;
+    delete IndicatorPopupRef().data();
+    UnregisterClassList(HbDbGridEhLayoutStoreClassListId);
+    ConverterRef().reset();
+}

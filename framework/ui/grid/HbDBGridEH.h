@@ -1,0 +1,326 @@
+#pragma once
+// The system's data grid: the grid library's grid with columns built from
+// field definitions, sort-marker operations, the visible record position kept
+// around bulk data changes, batched selection-changed notices, a cell
+// decorator, two-tone rows and an in-place search that follows the field's
+// display format; the program-wide grid style and the grid centre that
+// builds the indicator-title menu.
+//
+// Ownership: the grid owns its decorator (registered as an observer listener
+// of the grid unless it came through DecoratorRef) and its default-column
+// list; ColumnsDef is a reference cleared when that component is freed. The
+// shared style and the grid centre belong to this unit (made at start or by
+// the first grid, freed by UnregisterHbDBGridEH).
+
+#include "framework/HbClasses.h"
+#include "framework/HbFreeNotification.h"
+#include "framework/HbObserver.h"
+#include "framework/data/HbDBUtils.h"
+#include "framework/ui/HbActnList.h"
+#include "framework/ui/HbComponents.h"
+#include "framework/ui/HbControls.h"
+#include "framework/ui/grid/DBGridEh.h"
+#include "platform/rtl/StringList.h"
+
+class THbDBGridEh;
+
+enum THbDbGridEhDecoratorOption { gdoColumnColorPriorDecorator };
+using THbDbGridEhDecoratorOptions = TSet<THbDbGridEhDecoratorOption>;
+enum THbDBGColumnsDefOption { cdoDetailOnly, cdoStatisticEnabled };
+using THbDBGColumnsDefOptions = TSet<THbDBGColumnsDefOption>;
+
+using TOnInplaceSearchTextFormat =
+    std::function<void(QObject* sender, const QString& fieldName, QString& searchText, bool display)>;
+using THbFieldNameAllowedEvent = std::function<void(QObject* sender, const QString& fieldName, bool& allowed)>;
+using TGridColumnGetCellParamsEvent = std::function<void(TColumnEh* sender, bool editMode, TColCellParamsEh& params)>;
+
+// The framework's column collection: every update fires ColumnsChanged.
+class THbDbGridColumnsEh : public TDBGridColumnsEh {
+public:
+    explicit THbDbGridColumnsEh(TDBGridEh* grid);
+    std::function<void(THbDbGridColumnsEh* sender)> ColumnsChanged;
+    // Empties the value of every footer of every column.
+    void ClearFooterValue();
+
+protected:
+    void Update() override;
+    virtual void DoColumnsChanged();
+};
+
+// The grid's data link: it also listens to the data set it shows for the
+// record-position notices of bulk changes.
+class THbGridDataLinkEh : public TGridDataLinkEh {
+public:
+    explicit THbGridDataLinkEh(TDBGridEh* grid);
+    ~THbGridDataLinkEh() override;
+    TDataSet* CurrentDataSet() const { return FCurrentDataSet; }
+
+protected:
+    void ActiveChanged() override;
+    void DataEventDone() override;
+
+private:
+    void Listen(TDataSet* dataSet);
+    void Notification(TObject* notifier, const QString& message, IInterface* data);
+    TDataSet* FCurrentDataSet = nullptr;
+    IPtr<THbObserverNotifierImplementor> FListener;
+    THbFreeNotifiedImplementor* FFreeNotifierImpl;
+    IPtr<IHbFreeNotified> FFreeNotifier;
+};
+
+// The program's grid style: two-tone rows and the colours of the block
+// selection, the current cell, row and column and of the current column's title.
+class THbDBGridEhStyle : public TDBGridEhStyle {
+public:
+    THbDBGridEhStyle();
+    ~THbDBGridEhStyle() override;
+
+    TRowColor* ColorsNormal() const { return FRowColorsNormal.get(); }
+    TRowColor* ColorsSelected() const { return FRowColorsSelected.get(); }
+    bool Dichromatic() const { return FDichromatic; }
+    void SetDichromatic(bool value);
+    int ColorFactor() const { return FColorFactor; }
+    TColor ColorFixCurrBack() const { return FColorFixCurrBack; }
+    TColor ColorFixCurrFont() const { return FColorFixCurrFont; }
+    // The switches used for grids that are not THbDBGridEh.
+    bool ShowColSelection = false;
+    bool ShowFixedSelection = false;
+    bool ShowRowSelection = false;
+
+    void ColorsPrepare(TColor aColor, TColor aColorCurr, TColor aColorHigh, TColor aColorSel, TColor aColorFixSel,
+                       TColor aColorFont, TColor aColorFontCurr, TColor aColorFontHigh, TColor aColorFontSel,
+                       TColor aColorFontFixSel, int aFactor);
+    void ColorsClear();
+
+    bool HighlightDataCellColor(TDBGridEh* grid, int aCol, int aRow, int dataCol, int dataRow, const QString& text,
+                                TGridDrawState& state, bool multiSelected, TColor& color,
+                                vcl::TFont& font) override;
+    bool HighlightNoDataCellColor(TDBGridEh* grid, int aCol, int aRow, int dataCol, int dataRow,
+                                  const QString& text, TGridDrawState& state, TColor& color,
+                                  vcl::TFont& font) override;
+
+    // The shared style (null until the first THbDBGridEh is made).
+    static THbDBGridEhStyle* Shared();
+
+private:
+    int FColorFactor = 3;
+    TColor FColorFixCurrBack;
+    TColor FColorFixCurrFont = clWindowText;
+    std::unique_ptr<TRowColor> FRowColorsNormal;
+    std::unique_ptr<TRowColor> FRowColorsSelected;
+    bool FDichromatic = true;
+};
+
+// The default colours of the shared style (computed at unit start).
+struct THbDBGridEhStyleColors {
+    TColor Color, ColorCurr, ColorHigh, ColorSel, ColorFixSel, ColorFont, ColorFontCurr, ColorFontHigh,
+        ColorFontSel, ColorFontFixSel;
+    int Factor;
+};
+const THbDBGridEhStyleColors& HbDBGridEhDefaultColors();
+
+// An action that acts on a grid; the indicator menu points it at the grid
+// whose indicator was clicked.
+class THbCustomDBGridEhAction : public THbCustomAction {
+    Q_OBJECT
+public:
+    explicit THbCustomDBGridEhAction(QObject* parent = nullptr) : THbCustomAction(parent) {}
+    TDBGridEh* Grid() const { return FGrid; }
+    void SetGrid(TDBGridEh* grid) { FGrid = grid; }
+
+private:
+    QPointer<TDBGridEh> FGrid;
+};
+
+// The program's grid centre: the indicator-title menu from one shared menu.
+class THbDbGridEhCenter : public TDBGridEhCenter {
+public:
+    THbDbGridEhCenter() = default;
+    ~THbDbGridEhCenter() override;
+    QMenu* IndicatorMenu() const { return FIndicatorMenu; }
+    void SetIndicatorMenu(QMenu* menu) { FIndicatorMenu = menu; }
+    void DefaultBuildIndicatorTitleMenu(TDBGridEh* grid, QMenu*& popupMenu) override;
+    // The centre that was installed before this one.
+    TDBGridEhCenter* Previous = nullptr;
+    // The unit's centre (null before start and after the end).
+    static THbDbGridEhCenter* Instance();
+
+private:
+    QPointer<QMenu> FIndicatorMenu;
+};
+
+class THbDBGridEh : public TDBGridEh {
+    Q_OBJECT
+    HB_CLASS(THbDBGridEh, TDBGridEh)
+public:
+    explicit THbDBGridEh(QWidget* parent = nullptr);
+    ~THbDBGridEh() override;
+
+    THbDbGridColumnsEh& HbColumns() const { return static_cast<THbDbGridColumnsEh&>(Columns()); }
+
+    // ---- properties
+    THbDaneKryteriow* ColumnsDef() const { return FColumnsDef; }
+    void SetColumnsDef(THbDaneKryteriow* value);
+    THbDBGColumnsDefOptions ColumnsDefOptions() const { return FColumnsDefOptions; }
+    void SetColumnsDefOptions(THbDBGColumnsDefOptions value) { FColumnsDefOptions = value; }
+    QString DecoratorClassName() const;
+    void SetDecoratorClassName(const QString& name);
+    TClass DecoratorClass() const { return FDecoratorClass; }
+    void SetDecoratorClass(TClass cls);
+    THbCustomDBGridEhDecorator* Decorator() const { return FDecorator.get(); }
+    void SetDecorator(const THbCustomDBGridEhDecorator* value);
+    // Takes ownership of the object as it is (not registered as a listener).
+    void SetDecoratorRef(THbCustomDBGridEhDecorator* value);
+    bool DecoratorActive() const { return FDecoratorActive; }
+    void SetDecoratorActive(bool value);
+    THbDbGridEhDecoratorOptions DecoratorOptions() const { return FDecoratorOptions; }
+    void SetDecoratorOptions(THbDbGridEhDecoratorOptions value);
+    TStringList& DefaultColumns() { return FDefaultColumns; }
+    bool ShowColSelection() const { return FShowColSelection; }
+    bool ShowFixedSelection() const { return FShowFixedSelection; }
+    bool ShowRowSelection() const { return FShowRowSelection; }
+    void SetShowColSelection(bool value);
+    void SetShowFixedSelection(bool value);
+    void SetShowRowSelection(bool value);
+    bool HasStatistic() const;
+    bool InplaceSearchLocating() const { return FInplaceSearchLocating; }
+
+    // ---- events
+    std::function<void(THbDBGridEh* sender)> OnSetFocus;
+    TGridColumnGetCellParamsEvent OnColumnGetCellParams;
+    std::function<void(THbDBGridEh* sender)> OnEndColumnsDefine;
+    std::function<void(THbDBGridEh* sender)> OnInplaceSearchLocated;
+    TOnInplaceSearchTextFormat OnInplaceSearchTextFormat;
+    THbFieldNameAllowedEvent OnColumnsDefFieldsAllowed;
+
+    // ---- operations
+    // Index of the last column of the field (case-insensitive), -1 when none.
+    int ColumnNumByFieldName(const QString& fieldName) const;
+    THbDBGridColumnEh* ColumnByFieldName(const QString& fieldName) const;
+    void ColumnSelect(const QString& fieldName);
+    void ColumnsSetAutoWidth(bool value, const QStringList& revertFieldNames);
+    void ClearFooterValue();
+    // A new bookmark list of this grid (not its selection), active with the link.
+    std::unique_ptr<TBMListEh> CreateBookmarkList();
+    // The column dialog and the default columns: nothing without ColumnsDef
+    // or while no column-definition dialog is installed.
+    void DefineColumns(int helpContext);
+    void DefineColumnsDefault(bool setWidths, bool setFonts);
+    // Nothing without a layout store.
+    void LoadColumns() {}
+    void SaveColumns() {}
+    bool LocateText(TDBGridEh* grid, const QString& fieldName, const QString& text, TLocateTextOptionsEh options,
+                    TLocateTextDirectionEh direction, TLocateTextMatchingEh matching,
+                    TLocateTextTreeFindRangeEh treeFindRange, int timeOut = 0) override;
+    void SaveRecordPos(bool useBookmarks, int offset);
+    void RestoreRecordPos();
+    // The saved distance (0: nothing saved).
+    int RecordPosDistance() const { return FRecordPosDistance; }
+    void SelectedRowsSet();
+    void SelectionChangedDisable() { ++FSelectionChangedDisableCount; }
+    void SelectionChangedEnable();
+    bool SelectionChangedEnabled() const { return FSelectionChangedDisableCount == 0; }
+    void SortMarkersClear();
+    // Raises "Nie znaleziono kolumny dla pola: %s" without a column of the field.
+    void SortMarkserSet(const QString& fieldName, TSortMarkerEh order, int index);
+    void SortMarkedColumnsRemoveNilColumns();
+    QString SortMarkersString(const QString& fieldSeparator, const QString& descSymbol,
+                              const QString& ascSymbol) const;
+
+    // The in-place search text as typed text becomes for the field (public for callers that search).
+    QString InplaceSearchText(const QString& fieldName, const QString& text, bool display);
+
+    // TCustomDBGridEh
+    THbDaneKryteriow* ColumnsDefinitions() const override { return FColumnsDef; }
+    bool IsHbGrid() const override { return true; }
+    TGridCellPaintInfo CellPaintInfo(const TColumnEh* column) const override;
+    void ColumnGetCellParamsEvent(TColumnEh* column, bool editMode, TColCellParamsEh& params) override;
+
+protected:
+    void LinkActive(bool value) override;
+    void DataChanged() override;
+    void ColEnter() override;
+    void SelectionChanged() override;
+    void GetCellParams(TColumnEh* column, vcl::TFont& font, TColor& background, TGridDrawState state) override;
+    bool FillTitleOfCurrentColumn() const override;
+    void PrepareInplaceSearchText(const QString& fieldName, const QString& text, QString& result,
+                                  bool display) override;
+    int GetEditLimit() const override;
+    // Fires OnInplaceSearchTextFormat.
+    virtual void InplaceSearchTextFormat(const QString& fieldName, QString& searchText, bool display);
+    void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    friend class THbGridDataLinkEh;
+    void ReapplyRecordPos(bool moveDataSet);
+    void ClearDecorator();
+
+    THbDbGridEhDecoratorOptions FDecoratorOptions;
+    THbDaneKryteriow* FColumnsDef = nullptr;
+    THbFreeNotifiedImplementor* FColumnsDefNotifierImpl;
+    IPtr<IHbFreeNotified> FColumnsDefNotifier;
+    THbDBGColumnsDefOptions FColumnsDefOptions;
+    bool FDataChanging = false;
+    int FDataChangingCount = 0;
+    bool FDecoratorActive = true;
+    TStringList FDefaultColumns;
+    bool FInplaceSearchLocating = false;
+    TBookmark FRecordPosBookmark;
+    int FRecordPosDistance = 0;
+    IPtr<THbLockCounter> FRecordPosLock;
+    bool FShowFixedSelection = true, FShowRowSelection = true, FShowColSelection = true;
+    std::unique_ptr<THbCustomDBGridEhDecorator> FDecorator;
+    TClass FDecoratorClass = nullptr;
+    bool FDecoratorListening = false;
+    int FSelectionChangedCallCount = 0;
+    int FSelectionChangedDisableCount = 0;
+};
+
+// The grid layer's selected-rows list as the data-set framework sees it.
+class THbBMListEhDecorator : public TInterfacedObject, public virtual IHbBookmarkList {
+    HB_CLASS(THbBMListEhDecorator, TInterfacedObject)
+public:
+    // The list is not owned; null: a list without rows.
+    explicit THbBMListEhDecorator(TBMListEh* list = nullptr) : FList(list) {}
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+
+    int GetCount() override { return FList ? FList->Count() : 0; }
+    bool GetCurrentRowSelected() override { return FList && FList->CurrentRowSelected(); }
+    TBookmark GetItems(int index) override { return FList->Items(index); }
+    void SetCurrentRowSelected(bool value) override
+    {
+        if (FList)
+            FList->SetCurrentRowSelected(value);
+    }
+    int AddRange(const QList<TBookmark>& bookmarks) override;
+    void Clear() override
+    {
+        if (FList)
+            FList->Clear();
+    }
+    TDataSet* GetDataSet() override { return FList ? FList->DataSet() : nullptr; }
+    void SelectAll() override
+    {
+        if (FList)
+            FList->SelectAll();
+    }
+    IPtr<IHbDataSetEnumeratorFactory> SelectedRows(bool currentIfEmpty) override;
+    QList<TBookmark> ToArray() override { return FList ? FList->List() : QList<TBookmark>(); }
+
+private:
+    TBMListEh* FList;
+};
+
+class THbDBGridEhPropertyConverter : public THbPropertyConverter {};
+// The unit's converter of old property names (null before start).
+THbDBGridEhPropertyConverter* HbDBGridEhPropertyConverter();
+
+// Unit start: default colours, the grid centre installed, the layout-store
+// class list, the property converter, the visual data-link classes. The end
+// undoes it and frees the shared style.
+void RegisterHbDBGridEHTypes();
+void UnregisterHbDBGridEH();
+inline const QString HbDbGridEhLayoutStoreClassListId = QStringLiteral("HbDbGridEhLayoutStoreClassListId");

@@ -1,0 +1,152 @@
+#include "GridTestSupport.h"
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A decorator of the test: heavy wagons (MASA above 40) get a pale red
+// background and a bold font in the MASA column.
+class HeavyWagonDecorator : public THbCustomDBGridEhDecorator {
+public:
+    int asked = 0;
+    bool GetCellParams(TColumnEh* column, vcl::TFont& font, TColor& background, TGridDrawState) override
+    {
+        ++asked;
+        if (column->FieldName != QStringLiteral("MASA") || !column->Field)
+            return false;
+        // the data set reads the record being drawn
+        if (column->Field->AsInteger() <= 40)
+            return false;
+        background = 0x00C0C0FF;  // $00BBGGRR: pale red
+        font.Font.setBold(true);
+        return true;
+    }
+};
+
+std::unique_ptr<TMemTable> Wagons()
+{
+    auto t = std::make_unique<TMemTable>();
+    t->FieldDefs().Add("NR", ftString, 12);
+    t->FieldDefs().Add("MASA", ftInteger);
+    t->CreateDataSet();
+    const int masses[] = {58, 22, 64, 31, 47, 12, 39};
+    int i = 1;
+    for (int m : masses)
+        t->AppendRecord({Variant(QStringLiteral("31 51 %1").arg(i++)), Variant(m)});
+    t->First();
+    return t;
+}
+
+TEST(GridPaint, DecoratorSeesTheRecordBeingDrawn)
+{
+    auto t = Wagons();
+    GridFixture f(t.get());
+    auto* deco = new HeavyWagonDecorator;
+    f.grid->SetDecoratorRef(deco);
+    f.grid->SetShowRowSelection(false);
+    f.grid->SetShowColSelection(false);
+    f.grid->clearFocus();
+    EXPECT_EQ(f.CellColor(0, 1), QColorOf(0x00C0C0FF));  // 58
+    EXPECT_EQ(f.CellColor(2, 1), QColorOf(0x00C0C0FF));  // 64
+    EXPECT_NE(f.CellColor(1, 1), QColorOf(0x00C0C0FF));  // 22
+    EXPECT_NE(f.CellColor(0, 0), QColorOf(0x00C0C0FF));  // another column
+    EXPECT_GT(deco->asked, 0);
+    EXPECT_EQ(t->RecNo(), 1);  // painting never moves the data set
+    // switched off: nothing decorated
+    f.grid->SetDecoratorActive(false);
+    EXPECT_NE(f.CellColor(0, 1), QColorOf(0x00C0C0FF));
+}
+
+TEST(GridPaint, ColumnColourWinsOverTheDecoratorByDefault)
+{
+    auto t = Wagons();
+    GridFixture f(t.get());
+    f.grid->SetDecoratorRef(new HeavyWagonDecorator);
+    f.grid->SetShowRowSelection(false);
+    f.grid->SetShowColSelection(false);
+    f.grid->ColumnByFieldName(QStringLiteral("MASA"))->Color = 0x00FFE0E0;
+    f.grid->viewport()->update();
+    EXPECT_EQ(f.CellColor(2, 1), QColorOf(0x00FFE0E0));  // decorated, the column's colour stays
+    EXPECT_EQ(f.CellColor(1, 1), QColorOf(ChangeColor(0x00FFE0E0, 3)));  // even row, two-tone
+    f.grid->SetDecoratorOptions({});
+    EXPECT_EQ(f.CellColor(2, 1), QColorOf(0x00C0C0FF));
+}
+
+// Rendered grid against the checked-in picture; CARV_UPDATE_GOLDEN=1 writes it.
+TEST(GridPaint, TwoToneRowsAndADecoratedColumnMatchThePicture)
+{
+    auto t = Wagons();
+    GridFixture f(t.get(), QSize(260, 190));
+    f.grid->SetDecoratorRef(new HeavyWagonDecorator);
+    f.grid->SetFooterRowCount(1);
+    auto* masa = f.grid->ColumnByFieldName(QStringLiteral("MASA"));
+    masa->SetStatisticKind(skSum);
+    masa->Footer.Value = QStringLiteral("273");
+    masa->Alignment = taRightJustify;
+    masa->Footer.Alignment = taRightJustify;
+    f.grid->ColumnByFieldName(QStringLiteral("NR"))->Width = 110;
+    masa->Width = 70;
+    f.grid->Columns().BeginUpdate();
+    f.grid->Columns().EndUpdate();
+    t->SetRecNo(3);
+    f.grid->clearFocus();
+    QCoreApplication::processEvents();
+    QImage shot = f.grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    const QString path = QStringLiteral(CARV_FIXTURES_DIR "/framework/ui/grid/twotone_decorated.png");
+    if (qEnvironmentVariableIntValue("CARV_UPDATE_GOLDEN") == 1) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        ASSERT_TRUE(shot.save(path));
+    }
+    QImage golden(path);
+    ASSERT_FALSE(golden.isNull()) << path.toStdString();
+    golden = golden.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), golden.size());
+    // small differences of font rendering are allowed
+    int differing = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            QColor a = shot.pixelColor(x, y), b = golden.pixelColor(x, y);
+            int d = std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                              std::abs(a.blue() - b.blue())});
+            if (d > 40)
+                ++differing;
+        }
+    EXPECT_LT(differing, shot.width() * shot.height() / 100) << differing << " pixels differ";
+}
+
+TEST(GridPaint, ReadsOnlyTheRowsItShowsOverALargeTable)
+{
+    EnsureGridUnit();
+    const int rows = 200000;
+    auto t = std::make_unique<TMemTable>();
+    t->FieldDefs().Add("NR", ftInteger);
+    t->CreateDataSet();
+    t->DisableControls();
+    for (int i = 1; i <= rows; ++i)
+        t->AppendRecord({Variant(i)});
+    t->EnableControls();
+    t->First();
+    int reads = 0;
+    t->FieldByName("NR")->OnGetText = [&](TField* f, QString& text, bool) {
+        ++reads;
+        text = QString::number(f->AsInteger());
+    };
+    GridFixture f(t.get(), QSize(300, 400));
+    QCoreApplication::processEvents();
+    EXPECT_GT(reads, 0);
+    EXPECT_LT(reads, 1000);
+    reads = 0;
+    t->Last();
+    QCoreApplication::processEvents();
+    f.grid->viewport()->repaint();
+    EXPECT_GT(reads, 0);
+    EXPECT_LT(reads, 1000);
+    EXPECT_EQ(t->RecNo(), rows);
+    EXPECT_EQ(f.grid->rowAt(f.grid->viewport()->height() - 1) >= rows - 2 ||
+                  f.grid->FirstVisibleDataRow() + f.grid->VisibleRowCount() >= rows - 1,
+              true);
+}
+
+} // namespace

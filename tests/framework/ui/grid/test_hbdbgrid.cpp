@@ -1,0 +1,354 @@
+#include "GridTestSupport.h"
+#include "framework/data/HbDBUtils.h"
+#include "framework/data/HbDaneKryt.h"
+#include "framework/ui/HbDbUtilsEh.h"
+#include <QAbstractButton>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HbDBGrid, ColumnByFieldNameFindsTheLaterColumnOfAField)
+{
+    auto t = NumberedTable(3);
+    GridFixture f(t.get());
+    THbDBGridEh& g = *f.grid;
+    ASSERT_EQ(g.Columns().Count(), 2);
+    TColumnEh* second = g.Columns().Add();
+    second->FieldName = QStringLiteral("nr");
+    EXPECT_EQ(g.ColumnNumByFieldName(QStringLiteral("NR")), 2);
+    EXPECT_EQ(g.ColumnByFieldName(QStringLiteral("Nr")), second);
+    EXPECT_EQ(g.ColumnNumByFieldName(QStringLiteral("BRAK")), -1);
+    EXPECT_EQ(g.ColumnByFieldName(QStringLiteral("BRAK")), nullptr);
+    g.ColumnSelect(QStringLiteral("NAZWA"));
+    EXPECT_EQ(g.SelectedIndex(), 1);
+}
+
+TEST(HbDBGrid, WithoutColumnsDefDefiningColumnsDoesNothingAndSortsByFieldName)
+{
+    auto t = NumberedTable(3);
+    GridFixture f(t.get());
+    THbDBGridEh& g = *f.grid;
+    g.DefineColumns(0);
+    g.DefineColumnsDefault(true, true);
+    ASSERT_EQ(g.Columns().Count(), 2);
+    auto* nr = g.ColumnByFieldName(QStringLiteral("NR"));
+    EXPECT_EQ(nr->SortExpression(), QStringLiteral("NR"));
+    EXPECT_EQ(THbDatasetFeaturesEh::ColumnSortExpression(nr), QStringLiteral("NR"));
+
+    // with criteria the order field of the criterion is the sort expression
+    THbDaneKryteriow defs;
+    THbDaneKryterium* crit = defs.ListaKryteriow()->Add();
+    crit->SetNazwaPola(QStringLiteral("NR"));
+    crit->SetOrderField(QStringLiteral("NR_SORT"));
+    g.SetColumnsDef(&defs);
+    EXPECT_EQ(nr->SortExpression(), QStringLiteral("NR_SORT"));
+    EXPECT_EQ(THbDatasetFeaturesEh::ColumnSortExpression(nr), QStringLiteral("NR_SORT"));
+    g.SetColumnsDef(nullptr);
+}
+
+TEST(HbDBGrid, ColumnsDefReferenceIsClearedWhenTheDefinitionsGo)
+{
+    auto t = NumberedTable(1);
+    GridFixture f(t.get());
+    auto defs = std::make_unique<THbDaneKryteriow>();
+    f.grid->SetColumnsDef(defs.get());
+    defs.reset();
+    EXPECT_EQ(f.grid->ColumnsDef(), nullptr);
+}
+
+TEST(HbDBGrid, SortMarkersStringAndUnknownField)
+{
+    auto t = NumberedTable(3);
+    GridFixture f(t.get());
+    THbDBGridEh& g = *f.grid;
+    EXPECT_EQ(g.SortMarkersString(QStringLiteral(","), QStringLiteral("desc"), QString()), QString());
+    g.SortMarkserSet(QStringLiteral("NAZWA"), smDownEh, 1);
+    g.SortMarkserSet(QStringLiteral("NR"), smUpEh, 2);
+    EXPECT_EQ(g.SortMarkersString(QStringLiteral(","), QStringLiteral("desc"), QString()),
+              QStringLiteral("NAZWA desc,NR "));
+    g.ColumnByFieldName(QStringLiteral("NR"))->SortMarker = smNoneEh;
+    EXPECT_EQ(g.SortMarkersString(QStringLiteral(","), QStringLiteral("desc"), QStringLiteral("asc")),
+              QStringLiteral("NAZWA desc,NR"));
+    try {
+        g.SortMarkserSet(QStringLiteral("BRAK"), smUpEh, 1);
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nie znaleziono kolumny dla pola: BRAK"));
+    }
+    g.SortMarkersClear();
+    EXPECT_TRUE(g.SortMarkedColumns.isEmpty());
+    EXPECT_EQ(g.ColumnByFieldName(QStringLiteral("NAZWA"))->SortMarker, smNoneEh);
+}
+
+TEST(HbDBGrid, SelectionChangedNotificationsAreBatched)
+{
+    auto t = NumberedTable(5);
+    GridFixture f(t.get());
+    THbDBGridEh& g = *f.grid;
+    int fired = 0;
+    g.OnSelectionChanged = [&](TDBGridEh*) { ++fired; };
+
+    g.SelectionChangedEnable();  // no disable before: nothing
+    EXPECT_EQ(fired, 0);
+    EXPECT_TRUE(g.SelectionChangedEnabled());
+
+    g.SelectionChangedDisable();
+    g.SelectionChangedDisable();
+    for (int r = 0; r < 3; ++r)
+        g.SelectedRows().Add(t->RowBookmark(r));
+    EXPECT_EQ(fired, 0);
+    g.SelectionChangedEnable();
+    EXPECT_EQ(fired, 0);
+    EXPECT_FALSE(g.SelectionChangedEnabled());
+    g.SelectionChangedEnable();
+    EXPECT_EQ(fired, 1);
+    g.SelectionChangedEnable();
+    EXPECT_EQ(fired, 1);
+
+    // nothing suppressed: the enable fires nothing
+    g.SelectionChangedDisable();
+    g.SelectionChangedEnable();
+    EXPECT_EQ(fired, 1);
+    g.SelectedRows().Add(t->RowBookmark(4));
+    EXPECT_EQ(fired, 2);
+}
+
+TEST(HbDBGrid, SelectedRowsSetAndBookmarkListDecorator)
+{
+    auto t = NumberedTable(5);
+    GridFixture f(t.get());
+    THbDBGridEh& g = *f.grid;
+    IPtr<IHbBookmarkList> empty(new THbBMListEhDecorator(nullptr));
+    EXPECT_EQ(empty->GetCount(), 0);
+
+    t->SetRecNo(3);
+    g.SelectedRowsSet();
+    ASSERT_EQ(g.SelectedRows().Count(), 1);
+    g.SelectedRowsSet();  // a row is selected already
+    EXPECT_EQ(g.SelectedRows().Count(), 1);
+    g.SelectedRows().Add(t->RowBookmark(0));
+    IPtr<IHbBookmarkList> list(new THbBMListEhDecorator(&g.SelectedRows()));
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->GetItems(0), t->RowBookmark(2));
+    EXPECT_EQ(list->GetItems(1), t->RowBookmark(0));
+    QList<int> seen;
+    for (const TDataSetItem& row : list->SelectedRows(false))
+        seen << row.Db->FieldByName(QStringLiteral("NR"))->AsInteger();
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (QList<int>{1, 3}));
+    // a bookmark list of the grid is not its selection
+    auto own = g.CreateBookmarkList();
+    own->Add(t->RowBookmark(4));
+    EXPECT_EQ(g.SelectedRows().Count(), 2);
+    EXPECT_TRUE(own->Active());
+}
+
+// Where the current record is shown: its row among the visible rows.
+int CurrentScreenRow(THbDBGridEh& g, TDataSet* ds)
+{
+    QCoreApplication::processEvents();
+    return ds->RecNo() - 1 - g.FirstVisibleDataRow();
+}
+
+TEST(HbDBGrid, NestedRecordPositionOnlyTheOutermostPairActs)
+{
+    auto t = NumberedTable(100);
+    GridFixture f(t.get(), QSize(320, 200));
+    THbDBGridEh& g = *f.grid;
+    ASSERT_GE(g.VisibleRowCount(), 6);
+    t->SetRecNo(41);
+    g.SetFirstVisibleDataRow(37);
+    ASSERT_EQ(CurrentScreenRow(g, t.get()), 3);
+    int scrolls = 0;
+    t->AfterScroll = [&](TDataSet*) { ++scrolls; };
+
+    g.SaveRecordPos(true, 0);
+    EXPECT_EQ(g.RecordPosDistance(), 3);
+    EXPECT_EQ(scrolls, 2);  // back to the first shown record and forward again
+    g.SaveRecordPos(true, 0);  // inner: only deepens the lock
+    EXPECT_EQ(scrolls, 2);
+    // a bulk change shows the record elsewhere
+    g.SetFirstVisibleDataRow(0);
+    g.SetFirstVisibleDataRow(41);
+    t->DisableControls();
+    t->EnableControls();
+    g.RestoreRecordPos();  // inner: nothing moves
+    EXPECT_EQ(scrolls, 2);
+    EXPECT_EQ(g.RecordPosDistance(), 3);
+    g.RestoreRecordPos();  // outer
+    EXPECT_EQ(g.RecordPosDistance(), 0);
+    EXPECT_EQ(t->RecNo(), 41);
+    EXPECT_EQ(CurrentScreenRow(g, t.get()), 3);
+    EXPECT_EQ(scrolls, 4);
+}
+
+TEST(HbDBGrid, RecordPositionNotificationsOfItsDataSetOnly)
+{
+    auto t = NumberedTable(60);
+    auto other = NumberedTable(5);
+    GridFixture f(t.get(), QSize(320, 200));
+    THbDBGridEh& g = *f.grid;
+    t->SetRecNo(21);
+    g.SetFirstVisibleDataRow(18);
+    ASSERT_EQ(CurrentScreenRow(g, t.get()), 2);
+
+    DataSetRecordPosUpdateBegin(other.get(), 0);
+    EXPECT_EQ(g.RecordPosDistance(), 0);
+    DataSetRecordPosUpdateEnd(other.get());
+
+    DataSetRecordPosUpdateBegin(t.get(), 0);
+    EXPECT_EQ(g.RecordPosDistance(), 2);
+    DataSetRecordPosUpdateBegin(t.get(), 0);
+    g.SetFirstVisibleDataRow(0);
+    DataSetRecordPosUpdateEnd(t.get());
+    EXPECT_EQ(g.RecordPosDistance(), 2);
+    DataSetRecordPosUpdateEnd(t.get());
+    EXPECT_EQ(g.RecordPosDistance(), 0);
+    EXPECT_EQ(CurrentScreenRow(g, t.get()), 2);
+
+    // an offset travels as the identifier getter: the current row on the top
+    // row with a negative offset keeps that many rows above it
+    g.SetFirstVisibleDataRow(20);
+    ASSERT_EQ(CurrentScreenRow(g, t.get()), 0);
+    DataSetRecordPosUpdateBegin(t.get(), -1);
+    EXPECT_EQ(g.RecordPosDistance(), 1);
+    DataSetRecordPosUpdateEnd(t.get());
+    EXPECT_EQ(CurrentScreenRow(g, t.get()), 1);
+}
+
+TEST(HbDBGrid, RecordPositionOfAnInactiveDataSetIsNothing)
+{
+    auto t = NumberedTable(10);
+    GridFixture f(t.get());
+    t->Close();
+    f.grid->SaveRecordPos(true, 0);
+    EXPECT_EQ(f.grid->RecordPosDistance(), 0);
+    f.grid->RestoreRecordPos();
+    EXPECT_EQ(f.grid->RecordPosDistance(), 0);
+}
+
+// A number shown with a dash before its last digit from 100 on ("12-3").
+std::unique_ptr<TMemTable> DashedNumbers(const QList<int>& values)
+{
+    auto t = std::make_unique<TMemTable>();
+    t->FieldDefs().Add("NUMER", ftInteger);
+    t->CreateDataSet();
+    t->FieldByName("NUMER")->OnGetText = [](TField* f, QString& text, bool display) {
+        text = f->IsNull() ? QString() : QString::number(f->AsInteger());
+        if (display && text.size() >= 3)
+            text.insert(text.size() - 1, QLatin1Char('-'));
+    };
+    for (int v : values)
+        t->AppendRecord({Variant(v)});
+    t->First();
+    return t;
+}
+
+TEST(HbDBGrid, InplaceSearchTextFollowsTheDisplayFormat)
+{
+    auto t = DashedNumbers({123, 7, 1});
+    GridFixture f(t.get());
+    THbDBGridEh& g = *f.grid;
+    struct Case {
+        int recNo;
+        const char* typed;
+        const char* searched;
+    };
+    const Case cases[] = {
+        {1, "123", "12-3"}, {1, "13", "12-3"}, {1, "1", "1"},
+        {2, "13", "13"},  // "7" is no longer than its value: the typed text stays
+        {1, "", ""},
+    };
+    for (const Case& c : cases) {
+        t->SetRecNo(c.recNo);
+        EXPECT_EQ(g.InplaceSearchText(QStringLiteral("NUMER"), QString::fromLatin1(c.typed), true),
+                  QString::fromLatin1(c.searched))
+            << c.typed << " at " << c.recNo;
+    }
+    t->SetRecNo(1);
+    EXPECT_EQ(g.InplaceSearchText(QStringLiteral("NUMER"), QStringLiteral("13"), false), QStringLiteral("13"));
+    int formatted = 0;
+    g.OnInplaceSearchTextFormat = [&](QObject* sender, const QString& field, QString& text, bool) {
+        EXPECT_EQ(sender, &g);
+        EXPECT_EQ(field, QStringLiteral("NUMER"));
+        text += QLatin1Char('*');
+        ++formatted;
+    };
+    EXPECT_EQ(g.InplaceSearchText(QStringLiteral("NUMER"), QStringLiteral("13"), true), QStringLiteral("12-3*"));
+    EXPECT_EQ(formatted, 1);
+}
+
+TEST(HbDBGrid, TypingSearchesTheShownTexts)
+{
+    auto t = DashedNumbers({123, 7, 1});
+    GridFixture f(t.get());
+    THbDBGridEh& g = *f.grid;
+    TDBGridEhOptions o = g.OptionsEh();
+    o.Include(dghIncSearch);
+    g.SetOptionsEh(o);
+    int located = 0;
+    bool locatingSeen = false;
+    g.OnInplaceSearchLocated = [&](THbDBGridEh* s) {
+        ++located;
+        locatingSeen = s->InplaceSearchLocating();
+    };
+    g.setFocus();
+    t->SetRecNo(1);
+    QTest::keyClicks(&g, QStringLiteral("13"));
+    EXPECT_EQ(t->RecNo(), 1);
+    EXPECT_EQ(t->FieldByName("NUMER")->DisplayText(), QStringLiteral("12-3"));
+    EXPECT_EQ(located, 2);
+    EXPECT_FALSE(locatingSeen);
+    EXPECT_FALSE(g.InplaceSearchLocating());
+    QTest::keyClick(&g, Qt::Key_Escape);
+    t->SetRecNo(2);
+    QTest::keyClicks(&g, QStringLiteral("1"));
+    EXPECT_EQ(t->FieldByName("NUMER")->DisplayText(), QStringLiteral("1"));
+    // nothing shown begins with "9": the record stays
+    QTest::keyClick(&g, Qt::Key_Escape);
+    QTest::keyClicks(&g, QStringLiteral("9"));
+    EXPECT_EQ(t->FieldByName("NUMER")->DisplayText(), QStringLiteral("1"));
+}
+
+TEST(HbDBGrid, StatisticKindSwitchesTheFooter)
+{
+    auto t = NumberedTable(2);
+    GridFixture f(t.get());
+    auto* c = f.grid->ColumnByFieldName(QStringLiteral("NR"));
+    c->Alignment = taRightJustify;
+    EXPECT_FALSE(f.grid->HasStatistic());
+    c->SetStatisticKind(skSum);
+    EXPECT_TRUE(f.grid->HasStatistic());
+    EXPECT_EQ(c->Footer.ValueType, fvtStaticText);
+    EXPECT_TRUE(c->Footer.ToolTips);
+    EXPECT_EQ(c->Footer.Alignment, taRightJustify);
+    c->Footer.Value = QStringLiteral("15");
+    c->Footers.append(TColumnFooterEh{QStringLiteral("x"), fvtStaticText, false, taLeftJustify});
+    f.grid->ClearFooterValue();
+    EXPECT_TRUE(c->Footer.Value.isEmpty());
+    EXPECT_TRUE(c->Footers[0].Value.isEmpty());
+    c->SetStatisticKind(skNone);
+    EXPECT_EQ(c->Footer.ValueType, fvtNon);
+    EXPECT_FALSE(c->Footer.ToolTips);
+    EXPECT_FALSE(f.grid->HasStatistic());
+}
+
+TEST(HbDBGrid, DataLinkActiveChangedReachesListeners)
+{
+    auto t = NumberedTable(2);
+    GridFixture f(t.get());
+    QStringList messages;
+    IPtr<THbObserverNotifierImplementor> listener(new THbObserverNotifierImplementor(
+        [&](TObject*, TObject* notifier, const QString& message, IInterface*) {
+            if (notifier == f.grid.get())
+                messages << message;
+        }));
+    ObserverListenerAdd(f.grid.get(), static_cast<IHbObserverListener*>(listener.get()));
+    t->Close();
+    t->Open();
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("DataLinkActiveChanged"), QStringLiteral("DataLinkActiveChanged")}));
+    ObserverListenerRemove(f.grid.get(), static_cast<IHbObserverListener*>(listener.get()));
+}
+
+} // namespace
