@@ -170,6 +170,48 @@ void TShtSheetData::Compact()
 
 // ---------------------------------------------------------------- TShtSheetReader
 
+namespace {
+
+// Field names and values are short: compare and copy them inline, not through a call.
+bool SameBytes(const char* a, const char* b, size_t n)
+{
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; n > 0; ++a, ++b, --n)
+        if (*a != *b)
+            return false;
+    return true;
+}
+
+void CopyBytes(char* d, const char* s, size_t n)
+{
+    if (n > 16) {
+        std::memcpy(d, s, n);
+    } else if (n >= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, s, 8);
+        std::memcpy(&y, s + n - 8, 8);
+        std::memcpy(d, &x, 8);
+        std::memcpy(d + n - 8, &y, 8);
+    } else if (n >= 4) {
+        uint32_t x, y;
+        std::memcpy(&x, s, 4);
+        std::memcpy(&y, s + n - 4, 4);
+        std::memcpy(d, &x, 4);
+        std::memcpy(d + n - 4, &y, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            d[i] = s[i];
+    }
+}
+
+} // namespace
+
 TShtSheetReader::TShtSheetReader() : FNames(std::make_shared<TShtFieldNames>()) {}
 
 void TShtSheetReader::Begin()
@@ -180,32 +222,33 @@ void TShtSheetReader::Begin()
     FTextUsed = 0;
 }
 
-uint32_t TShtSheetReader::NameId(const char* AName, size_t APosition)
+uint32_t TShtSheetReader::NameId(const char* AName, size_t ALength, size_t APosition)
 {
     // the sheets of a file mostly list the same fields in the same order
     if (APosition < FLastOrder.size()) {
         const uint32_t id = FLastOrder[APosition];
-        if (std::strcmp(FUtf8.data() + FUtf8Start[id], AName) == 0)
+        if (FUtf8Length[id] == ALength && SameBytes(FUtf8.data() + FUtf8Start[id], AName, ALength))
             return id;
     }
     // FNV-1a over the bytes
     uint32_t hash = 2166136261u;
-    size_t len = 0;
-    for (; AName[len]; ++len)
-        hash = (hash ^ uint8_t(AName[len])) * 16777619u;
+    for (size_t i = 0; i < ALength; ++i)
+        hash = (hash ^ uint8_t(AName[i])) * 16777619u;
     if (!FIdSlots.empty()) {
         const size_t mask = FIdSlots.size() - 1;
         for (size_t i = hash & mask; FIdSlots[i] != 0; i = (i + 1) & mask) {
             const uint32_t id = FIdSlots[i] - 1;
-            if (FUtf8Hash[id] == hash && std::strcmp(FUtf8.data() + FUtf8Start[id], AName) == 0)
+            if (FUtf8Hash[id] == hash && FUtf8Length[id] == ALength
+                && std::memcmp(FUtf8.data() + FUtf8Start[id], AName, ALength) == 0)
                 return id;
         }
     }
     const uint32_t id = uint32_t(FUtf8Start.size());
     FUtf8Start.push_back(uint32_t(FUtf8.size()));
+    FUtf8Length.push_back(uint32_t(ALength));
     FUtf8Hash.push_back(hash);
-    FUtf8.insert(FUtf8.end(), AName, AName + len + 1);
-    FNames->FNames.push_back(QString::fromUtf8(AName, qsizetype(len)));
+    FUtf8.insert(FUtf8.end(), AName, AName + ALength);
+    FNames->FNames.push_back(QString::fromUtf8(AName, qsizetype(ALength)));
     FNames->FHashes.push_back(TShtSheetData::NameHash(FNames->FNames.back()));
     FSeen.push_back(0);
     // at most half of the slots taken
@@ -229,12 +272,22 @@ void TShtSheetReader::PlaceId(uint32_t AId)
 
 void TShtSheetReader::Add(const char* AName, const char* AValue)
 {
-    const uint32_t id = NameId(AName, FOrder.size());
+    Add(AName, std::strlen(AName), AValue, std::strlen(AValue));
+}
+
+void TShtSheetReader::Add(const char* AName, size_t ANameLength, const char* AValue, size_t AValueLength)
+{
+    AddById(NameId(AName, ANameLength, FOrder.size()), AValue, AValueLength);
+}
+
+void TShtSheetReader::AddById(uint32_t AId, const char* AValue, size_t AValueLength)
+{
+    const uint32_t id = AId;
     // the first of two fields with one name wins
     if (FSeen[id] == FSheetNo)
         return;
     FSeen[id] = FSheetNo;
-    const size_t n = std::strlen(AValue);
+    const size_t n = AValueLength;
     if (FTextUsed + n > FTextSize) {
         const size_t size = std::max(FTextUsed + n, FTextSize * 2 + 4096);
         auto text = std::make_unique_for_overwrite<char[]>(size);
@@ -243,7 +296,7 @@ void TShtSheetReader::Add(const char* AName, const char* AValue)
         FText = std::move(text);
         FTextSize = size;
     }
-    std::memcpy(FText.get() + FTextUsed, AValue, n);
+    CopyBytes(FText.get() + FTextUsed, AValue, n);
     FOrder.push_back(id);
     FEntries.push_back(TShtSheetData::Entry{FNames->Hash(id), id, uint32_t(FTextUsed), uint32_t(n)});
     FTextUsed += n;

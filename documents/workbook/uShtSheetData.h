@@ -118,17 +118,35 @@ public:
     void Begin();
     // Adds a field unless the sheet already has one of that name (the first wins).
     void Add(const char* AName, const char* AValue);
+    // The same for a name and a value given by their lengths in bytes (no zero byte needed).
+    void Add(const char* AName, size_t ANameLength, const char* AValue, size_t AValueLength);
     // The sheet begun last, complete.
     TShtSheetDataPtr Finish();
 
+    // For a reader that matches names where they stand in its input: the name
+    // (UTF-8) the sheet being read most likely has next, the one at this
+    // position in the sheet before; false when there is none. Valid until the
+    // next call that adds.
+    bool ExpectedName(const char*& AName, size_t& ALength, uint32_t& AId) const
+    {
+        if (FOrder.size() >= FLastOrder.size())
+            return false;
+        AId = FLastOrder[FOrder.size()];
+        AName = FUtf8.data() + FUtf8Start[AId];
+        ALength = FUtf8Length[AId];
+        return true;
+    }
+    // Adds a field named by an id ExpectedName gave.
+    void AddById(uint32_t AId, const char* AValue, size_t AValueLength);
+
 private:
-    uint32_t NameId(const char* AName, size_t APosition);
+    uint32_t NameId(const char* AName, size_t ALength, size_t APosition);
     void PlaceId(uint32_t AId);
 
     std::shared_ptr<TShtFieldNames> FNames;
-    // the names as read (UTF-8, each ended by a zero byte), by id: start in FUtf8
+    // the names as read (UTF-8), by id: start and length in FUtf8
     std::vector<char> FUtf8;
-    std::vector<uint32_t> FUtf8Start, FUtf8Hash;
+    std::vector<uint32_t> FUtf8Start, FUtf8Length, FUtf8Hash;
     // name as read -> id: open addressing, id + 1, 0 free
     std::vector<uint32_t> FIdSlots;
     std::vector<uint32_t> FLastOrder;         // ids of the previous sheet by position: sheets repeat it

@@ -1,4 +1,5 @@
 #include "documents/workbook/uShtWorkbookXml.h"
+#include "documents/workbook/uShtWorkbookStream.h"
 #include "documents/workbook/uCommonDocXMLUtils.h"
 #include "documents/workbook/uXmlSheetCorrectorIntf.h"
 #include "platform/rtl/Misc.h"
@@ -242,6 +243,30 @@ pugi::xml_node FindChildElement(const pugi::xml_node& AParent, const char* AName
     return pugi::xml_node();
 }
 
+// Freeing a sheet's nodes and collecting a field's text recurse: a document
+// nested deeper than the streaming reader reads is refused (without recursion).
+void CheckDepth(const pugi::xml_document& ADoc)
+{
+    int depth = 1;  // of n: the document element is 1
+    pugi::xml_node n = ADoc.first_child();
+    while (n) {
+        if (depth > kShtStreamMaxDepth && n.type() == pugi::node_element)
+            throw EShtXmlError(QStringLiteral("XML error at byte %1: Elements nested more than %2 levels deep")
+                                   .arg(qint64(n.offset_debug()))
+                                   .arg(kShtStreamMaxDepth));
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+            continue;
+        }
+        while (!n.next_sibling() && depth > 1) {
+            n = n.parent();
+            --depth;
+        }
+        n = n.next_sibling();
+    }
+}
+
 } // namespace
 
 QByteArray ShtXmlToParsableBytes(const QByteArray& AData, bool& AForceUtf8)
@@ -260,10 +285,10 @@ QByteArray ShtXmlToParsableBytes(const QByteArray& AData, bool& AForceUtf8)
     return IconvToUtf8(AData, enc);
 }
 
-TShtWorkbook ShtReadWorkbook(const QByteArray& AData, IGlobalXMLSheetCorrector* ACorrector)
+namespace {
+
+TShtWorkbook ReadWorkbookTree(const QByteArray& bytes, bool forceUtf8, IGlobalXMLSheetCorrector* ACorrector)
 {
-    bool forceUtf8 = false;
-    QByteArray bytes = ShtXmlToParsableBytes(AData, forceUtf8);
     pugi::xml_document doc;
     // parse_default: entities and character references, attribute-value
     // normalisation; no DOCTYPE processing, so no external entity is ever read
@@ -273,6 +298,8 @@ TShtWorkbook ShtReadWorkbook(const QByteArray& AData, IGlobalXMLSheetCorrector* 
         throw EShtXmlError(QStringLiteral("XML error at byte %1: %2")
                                .arg(qint64(res.offset))
                                .arg(QString::fromLatin1(res.description())));
+
+    CheckDepth(doc);
 
     pugi::xml_node root = doc.document_element();
     if (!SameName(root.name(), "Skoroszyt"))
@@ -320,6 +347,28 @@ TShtWorkbook ShtReadWorkbook(const QByteArray& AData, IGlobalXMLSheetCorrector* 
         docs.remove_child(sheet);
     }
     return wb;
+}
+
+} // namespace
+
+TShtWorkbook ShtReadWorkbookTree(const QByteArray& AData, IGlobalXMLSheetCorrector* ACorrector)
+{
+    bool forceUtf8 = false;
+    const QByteArray bytes = ShtXmlToParsableBytes(AData, forceUtf8);
+    return ReadWorkbookTree(bytes, forceUtf8, ACorrector);
+}
+
+TShtWorkbook ShtReadWorkbook(const QByteArray& AData, IGlobalXMLSheetCorrector* ACorrector)
+{
+    bool forceUtf8 = false;
+    const QByteArray bytes = ShtXmlToParsableBytes(AData, forceUtf8);
+    // correctors repair pugixml's tree of a sheet, so they need the tree
+    if (!ACorrector) {
+        TShtWorkbook wb;
+        if (ShtReadWorkbookStream(bytes, forceUtf8, wb))
+            return wb;
+    }
+    return ReadWorkbookTree(bytes, forceUtf8, ACorrector);
 }
 
 TShtWorkbook ShtReadWorkbookFile(const QString& AFileName, IGlobalXMLSheetCorrector* ACorrector)

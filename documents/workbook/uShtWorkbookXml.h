@@ -12,12 +12,15 @@
 // characters below U+0020 as decimal character references (&#9; &#10; &#13;),
 // so line structure survives the round trip; the apostrophe is not escaped.
 //
-// The reader (pugixml, no DTD and no external entities) accepts what other
-// writers produce: any character-reference form, a byte-order mark or none,
-// UTF-16, an 8-bit encoding named in the declaration, indentation, the root
-// "Skoroszyt" in any letter case or as a child of another root, every child
-// element of "Dokumenty" as a sheet, and fields as attributes or, in old
-// files, as child elements.
+// The reader accepts what other writers produce: any character-reference
+// form, a byte-order mark or none, UTF-16, an 8-bit encoding named in the
+// declaration, indentation, the root "Skoroszyt" in any letter case or as a
+// child of another root, every child element of "Dokumenty" as a sheet, and
+// fields as attributes or, in old files, as child elements. It never reads a
+// DTD or an external entity, and refuses elements nested more than 256 deep.
+// Two readers give the same results: a streaming one of our own
+// (uShtWorkbookStream.h) reads the usual UTF-8 files; every other file, and
+// every file read with a corrector, goes through pugixml's document tree.
 
 #include "documents/workbook/uShtSheetData.h"
 #include "documents/workbook/uXmlDocBindingIntf.h"
@@ -88,6 +91,8 @@ struct TShtWorkbook {
 // XML or holds no "Skoroszyt".
 TShtWorkbook ShtReadWorkbook(const QByteArray& AData, IGlobalXMLSheetCorrector* ACorrector = nullptr);
 TShtWorkbook ShtReadWorkbookFile(const QString& AFileName, IGlobalXMLSheetCorrector* ACorrector = nullptr);
+// The same through pugixml's document tree only (tests compare the readers).
+TShtWorkbook ShtReadWorkbookTree(const QByteArray& AData, IGlobalXMLSheetCorrector* ACorrector = nullptr);
 
 // The bytes as UTF-8 (or UTF-16/32 with a byte-order mark) that pugixml reads
 // correctly: text in an 8-bit encoding named by the declaration is converted

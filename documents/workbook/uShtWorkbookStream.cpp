@@ -1,0 +1,725 @@
+#include "documents/workbook/uShtWorkbookStream.h"
+#include "platform/rtl/Misc.h"
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+enum : uint8_t {
+    kSpace = 1,       // XML whitespace
+    kNameStart = 2,   // may begin a name
+    kNameChar = 4,    // may go on in a name
+    kAttrPlain = 8,   // stands for itself in an attribute value
+    kTextPlain = 16,  // stands for itself in element content
+};
+
+constexpr std::array<uint8_t, 256> MakeClasses()
+{
+    std::array<uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        uint8_t f = 0;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            f |= kSpace;
+        // names as pugixml reads them: any byte of a multi-byte character counts
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80)
+            f |= kNameStart | kNameChar;
+        if ((c >= '0' && c <= '9') || c == '.' || c == '-')
+            f |= kNameChar;
+        if (c != 0 && c != '&' && c != '"' && c != '\'' && c != '\t' && c != '\n' && c != '\r')
+            f |= kAttrPlain;
+        if (c != 0 && c != '&' && c != '<' && c != '\r')
+            f |= kTextPlain;
+        t[size_t(c)] = f;
+    }
+    return t;
+}
+
+constexpr std::array<uint8_t, 256> kClass = MakeClasses();
+
+inline uint8_t Class(char c) { return kClass[uint8_t(c)]; }
+
+// Thrown inside the reader: the document goes to the tree reader.
+struct TLeaveToTree {};
+
+[[noreturn]] void Leave() { throw TLeaveToTree(); }
+
+// What an element is to the workbook, decided from its parent's role and its name.
+enum class TRole : uint8_t {
+    Document,    // (the parent of the document element)
+    Wrapper,     // a document element other than "Skoroszyt"
+    Root,        // "Skoroszyt"
+    Sheets,      // "Dokumenty"
+    Sheet,       // any child of "Dokumenty"
+    Attachments, // "DokumentyZalaczone" in a sheet
+    Attachment,  // "DokumentZalaczony" in it
+    Field,       // any other child of a sheet: a field of an old file
+    FieldInner,  // inside such a field: its text counts
+    Ignore,
+};
+
+bool IsAsciiName(const char* AName, size_t ALength, const char* AAscii)
+{
+    const size_t n = std::strlen(AAscii);
+    return ALength == n && std::memcmp(AName, AAscii, n) == 0;
+}
+
+// The names the tree reader compares without regard to case (Unicode case folding).
+bool SameName(const char* AName, size_t ALength, const char* AAscii)
+{
+    bool ascii = true;
+    for (size_t i = 0; i < ALength && ascii; ++i)
+        ascii = uint8_t(AName[i]) < 0x80;
+    if (!ascii)
+        return SameText(QString::fromUtf8(AName, qsizetype(ALength)), QString::fromLatin1(AAscii));
+    if (ALength != std::strlen(AAscii))
+        return false;
+    for (size_t i = 0; i < ALength; ++i) {
+        char a = AName[i], b = AAscii[i];
+        if (a >= 'A' && a <= 'Z')
+            a = char(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z')
+            b = char(b - 'A' + 'a');
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+bool SameBytes(const char* a, const char* b, size_t n)
+{
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; n > 0; ++a, ++b, --n)
+        if (*a != *b)
+            return false;
+    return true;
+}
+
+void AppendUtf8(std::string& AOut, uint32_t ACode)
+{
+    if (ACode < 0x80) {
+        AOut += char(ACode);
+    } else if (ACode < 0x800) {
+        AOut += char(0xC0 | (ACode >> 6));
+        AOut += char(0x80 | (ACode & 0x3F));
+    } else if (ACode < 0x10000) {
+        AOut += char(0xE0 | (ACode >> 12));
+        AOut += char(0x80 | ((ACode >> 6) & 0x3F));
+        AOut += char(0x80 | (ACode & 0x3F));
+    } else {
+        AOut += char(0xF0 | (ACode >> 18));
+        AOut += char(0x80 | ((ACode >> 12) & 0x3F));
+        AOut += char(0x80 | ((ACode >> 6) & 0x3F));
+        AOut += char(0x80 | (ACode & 0x3F));
+    }
+}
+
+class TStreamReader {
+public:
+    TStreamReader(const char* AData, size_t ASize) : p(AData), FEnd(AData + ASize) {}
+    void Read(bool AUtf8Forced, TShtWorkbook& AOut);
+
+private:
+    struct TOpen {
+        const char* Name;
+        size_t Length;
+        TRole Role;
+    };
+
+    bool StartsWith(const char* ALiteral, size_t ALength) const
+    {
+        return size_t(FEnd - p) >= ALength && std::memcmp(p, ALiteral, ALength) == 0;
+    }
+    // The byte at p; 0 at the end (a zero byte in the text is never read either).
+    uint8_t Peek() const { return p < FEnd ? uint8_t(*p) : 0; }
+    bool SkipSpace()
+    {
+        const char* start = p;
+        while (p < FEnd && (Class(*p) & kSpace))
+            ++p;
+        return p != start;
+    }
+    void Expect(char c)
+    {
+        if (p >= FEnd || *p != c)
+            Leave();
+        ++p;
+    }
+    size_t Name()
+    {
+        const char* start = p;
+        if (!(Class(char(Peek())) & kNameStart))
+            Leave();
+        ++p;
+        while (p < FEnd && (Class(*p) & kNameChar))
+            ++p;
+        return size_t(p - start);
+    }
+    // Moves past the first ATerminator; no zero byte before it.
+    void SkipPast(const char* ATerminator, size_t ALength);
+    void SkipProcessingInstruction();
+    void SkipComment();
+    void Cdata(bool AKeep);
+    void Reference(std::string& AOut);
+    void AttributeValue(char AQuote, std::string& AOut);
+    void SkipAttributeValue(char AQuote);
+    void FieldText();
+    void SkipText();
+    void CheckDeclaredEncoding();
+    void Tree();
+    void StartTag(TRole AParent);
+    void Attribute(TRole ARole);
+    void EndTag();
+    TRole Decide(TRole AParent, const char* AName, size_t ALength);
+    void Close(TRole ARole);
+
+    const char* p;
+    const char* const FEnd;
+    TOpen FOpen[kShtStreamMaxDepth];
+    int FDepth = 0;
+    bool FRootFound = false, FSheetsFound = false;
+    bool FHaveId = false, FHaveCount = false, FHaveSize = false;
+    TShtWorkbook FOut;
+    TShtSheetReader FReader;
+    // the sheet being read: its attachments and its fields of old files
+    QList<TShtWorkbookAttachment> FAttachments;
+    TShtWorkbookAttachment FAttachment;
+    bool FHaveFileName = false, FHaveName = false;
+    std::vector<std::pair<QString, std::string>> FFields;
+    std::string FFieldText;
+    std::string FScratch;
+};
+
+void TStreamReader::SkipPast(const char* ATerminator, size_t ALength)
+{
+    for (;;) {
+        if (size_t(FEnd - p) < ALength)
+            Leave();
+        if (*p == 0)
+            Leave();
+        if (*p == ATerminator[0] && std::memcmp(p, ATerminator, ALength) == 0) {
+            p += ALength;
+            return;
+        }
+        ++p;
+    }
+}
+
+// p at '?' after '<': a target name, then anything up to "?>"
+void TStreamReader::SkipProcessingInstruction()
+{
+    ++p;
+    Name();
+    SkipPast("?>", 2);
+}
+
+// p at '!' after '<'
+void TStreamReader::SkipComment()
+{
+    if (!StartsWith("!--", 3))
+        Leave();
+    p += 3;
+    SkipPast("-->", 3);
+}
+
+// p at '!' after '<', known to start "![CDATA["
+void TStreamReader::Cdata(bool AKeep)
+{
+    p += 8;
+    for (;;) {
+        if (p >= FEnd || *p == 0)
+            Leave();
+        const char c = *p;
+        if (c == ']' && StartsWith("]]>", 3)) {
+            p += 3;
+            return;
+        }
+        ++p;
+        if (!AKeep)
+            continue;
+        if (c == '\r') {
+            // line ends as "\n", as in all content
+            if (p < FEnd && *p == '\n')
+                ++p;
+            FFieldText += '\n';
+        } else {
+            FFieldText += c;
+        }
+    }
+}
+
+// p at '&': one of the five entities or a character reference, else the tree reader decides
+void TStreamReader::Reference(std::string& AOut)
+{
+    const size_t left = size_t(FEnd - p);
+    auto is = [&](const char* AText, size_t ALength) { return left >= ALength && std::memcmp(p, AText, ALength) == 0; };
+    char c = 0;
+    size_t n = 0;
+    switch (left >= 2 ? p[1] : 0) {
+    case 'a':
+        if (is("&amp;", 5))
+            c = '&', n = 5;
+        else if (is("&apos;", 6))
+            c = '\'', n = 6;
+        break;
+    case 'l':
+        if (is("&lt;", 4))
+            c = '<', n = 4;
+        break;
+    case 'g':
+        if (is("&gt;", 4))
+            c = '>', n = 4;
+        break;
+    case 'q':
+        if (is("&quot;", 6))
+            c = '"', n = 6;
+        break;
+    default:
+        break;
+    }
+    if (n) {
+        AOut += c;
+        p += n;
+        return;
+    }
+    if (!StartsWith("&#", 2))
+        Leave();
+    const char* s = p + 2;
+    uint32_t code = 0;
+    size_t digits = 0;
+    if (s < FEnd && *s == 'x') {
+        for (++s; s < FEnd; ++s, ++digits) {
+            const char c = *s;
+            uint32_t d;
+            if (c >= '0' && c <= '9')
+                d = uint32_t(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                d = uint32_t(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                d = uint32_t(c - 'A' + 10);
+            else
+                break;
+            code = code * 16 + d;
+            if (code > 0x10FFFF)
+                Leave();
+        }
+    } else {
+        for (; s < FEnd && *s >= '0' && *s <= '9'; ++s, ++digits) {
+            code = code * 10 + uint32_t(*s - '0');
+            if (code > 0x10FFFF)
+                Leave();
+        }
+    }
+    if (digits == 0 || s >= FEnd || *s != ';')
+        Leave();
+    // U+0000 would end the value and a surrogate is no character: the tree reader keeps its own ways there
+    if (code == 0 || (code >= 0xD800 && code <= 0xDFFF))
+        Leave();
+    AppendUtf8(AOut, code);
+    p = s + 1;
+}
+
+// p after the opening quote; ends after the closing one. Whitespace becomes a
+// space (a line end "\r\n" one space), references are resolved.
+void TStreamReader::AttributeValue(char AQuote, std::string& AOut)
+{
+    for (;;) {
+        const char* run = p;
+        while (p < FEnd && (Class(*p) & kAttrPlain))
+            ++p;
+        AOut.append(run, size_t(p - run));
+        if (p >= FEnd)
+            Leave();
+        const char c = *p;
+        if (c == AQuote) {
+            ++p;
+            return;
+        }
+        switch (c) {
+        case '&':
+            Reference(AOut);
+            break;
+        case '\r':
+            ++p;
+            if (p < FEnd && *p == '\n')
+                ++p;
+            AOut += ' ';
+            break;
+        case '\t':
+        case '\n':
+            ++p;
+            AOut += ' ';
+            break;
+        case '"':
+        case '\'':
+            AOut += c;
+            ++p;
+            break;
+        default:  // a zero byte
+            Leave();
+        }
+    }
+}
+
+void TStreamReader::SkipAttributeValue(char AQuote)
+{
+    while (p < FEnd && *p != AQuote) {
+        if (*p == 0)
+            Leave();
+        ++p;
+    }
+    Expect(AQuote);
+}
+
+// Content of a field up to the next markup. A run of whitespace alone is no
+// text; line ends become "\n"; references are resolved.
+void TStreamReader::FieldText()
+{
+    const size_t mark = FFieldText.size();
+    bool text = false;
+    for (;;) {
+        const char* run = p;
+        while (p < FEnd && (Class(*p) & kTextPlain)) {
+            if (!(Class(*p) & kSpace))
+                text = true;
+            ++p;
+        }
+        FFieldText.append(run, size_t(p - run));
+        if (p >= FEnd)
+            Leave();
+        const char c = *p;
+        if (c == '<')
+            break;
+        if (c == '&') {
+            Reference(FFieldText);
+            text = true;
+        } else if (c == '\r') {
+            ++p;
+            if (p < FEnd && *p == '\n')
+                ++p;
+            FFieldText += '\n';
+        } else {  // a zero byte
+            Leave();
+        }
+    }
+    if (!text)
+        FFieldText.resize(mark);
+}
+
+void TStreamReader::SkipText()
+{
+    while (p < FEnd && *p != '<') {
+        if (*p == 0)
+            Leave();
+        ++p;
+    }
+    if (p >= FEnd)
+        Leave();
+}
+
+// Text with no byte-order mark that names Latin-1 in its declaration is read
+// as Latin-1 by the tree reader: leave it there.
+void TStreamReader::CheckDeclaredEncoding()
+{
+    if (!StartsWith("<?xm", 4))
+        return;
+    const char* q = p;
+    while (q + 1 < FEnd && !(q[0] == '?' && q[1] == '>'))
+        ++q;
+    if (q + 1 >= FEnd)
+        Leave();
+    std::string decl(p, size_t(q - p));
+    for (char& c : decl)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    if (decl.find("latin1") != std::string::npos || decl.find("iso-8859-1") != std::string::npos)
+        Leave();
+}
+
+void TStreamReader::Read(bool AUtf8Forced, TShtWorkbook& AOut)
+{
+    if (!AUtf8Forced) {
+        if (StartsWith("\xEF\xBB\xBF", 3)) {
+            p += 3;
+        } else {
+            // UTF-16 or UTF-32 (with or without a byte-order mark), or nothing
+            const uint8_t c0 = Peek();
+            if (c0 == 0 || c0 == 0xFE || c0 == 0xFF || (c0 == '<' && FEnd - p >= 2 && p[1] == 0))
+                Leave();
+            CheckDeclaredEncoding();
+        }
+    }
+    bool element = false;
+    for (;;) {
+        SkipSpace();
+        if (p >= FEnd)
+            break;
+        if (*p != '<')
+            Leave();
+        ++p;
+        const uint8_t c = Peek();
+        if (c == '?') {
+            SkipProcessingInstruction();
+        } else if (c == '!') {
+            SkipComment();
+        } else {
+            if (element)
+                Leave();
+            element = true;
+            Tree();
+        }
+    }
+    if (!element)
+        Leave();
+    if (!FRootFound)
+        throw EShtXmlError(QStringLiteral("Not a workbook: no \"Skoroszyt\" element"));
+    AOut = std::move(FOut);
+}
+
+// p at the name of the document element
+void TStreamReader::Tree()
+{
+    StartTag(TRole::Document);
+    while (FDepth > 0) {
+        const TRole role = FOpen[FDepth - 1].Role;
+        if (role == TRole::Field || role == TRole::FieldInner)
+            FieldText();
+        else
+            SkipText();
+        ++p;  // '<'
+        const uint8_t c = Peek();
+        if (c == '/') {
+            ++p;
+            EndTag();
+        } else if (c == '?') {
+            SkipProcessingInstruction();
+        } else if (c == '!') {
+            if (StartsWith("![CDATA[", 8))
+                Cdata(role == TRole::Field || role == TRole::FieldInner);
+            else
+                SkipComment();
+        } else {
+            StartTag(role);
+        }
+    }
+}
+
+TRole TStreamReader::Decide(TRole AParent, const char* AName, size_t ALength)
+{
+    switch (AParent) {
+    case TRole::Document:
+        if (SameName(AName, ALength, "Skoroszyt")) {
+            FRootFound = true;
+            return TRole::Root;
+        }
+        return TRole::Wrapper;
+    case TRole::Wrapper:
+        if (!FRootFound && SameName(AName, ALength, "Skoroszyt")) {
+            FRootFound = true;
+            return TRole::Root;
+        }
+        return TRole::Ignore;
+    case TRole::Root:
+        if (!FSheetsFound && SameName(AName, ALength, "Dokumenty")) {
+            FSheetsFound = true;
+            return TRole::Sheets;
+        }
+        return TRole::Ignore;
+    case TRole::Sheets:
+        return TRole::Sheet;
+    case TRole::Sheet:
+        return IsAsciiName(AName, ALength, "DokumentyZalaczone") ? TRole::Attachments : TRole::Field;
+    case TRole::Attachments:
+        return IsAsciiName(AName, ALength, "DokumentZalaczony") ? TRole::Attachment : TRole::Ignore;
+    case TRole::Field:
+    case TRole::FieldInner:
+        return TRole::FieldInner;
+    default:
+        return TRole::Ignore;
+    }
+}
+
+// p at the name after '<'
+void TStreamReader::StartTag(TRole AParent)
+{
+    const char* name = p;
+    const size_t length = Name();
+    if (FDepth >= kShtStreamMaxDepth)
+        Leave();
+    const TRole role = Decide(AParent, name, length);
+    switch (role) {
+    case TRole::Sheet:
+        FReader.Begin();
+        FAttachments.clear();
+        FFields.clear();
+        break;
+    case TRole::Attachment:
+        FAttachment = TShtWorkbookAttachment();
+        FHaveFileName = FHaveName = false;
+        break;
+    case TRole::Field:
+        FFields.emplace_back(QString::fromUtf8(name, qsizetype(length)), std::string());
+        FFieldText.clear();
+        break;
+    default:
+        break;
+    }
+    for (;;) {
+        const bool space = SkipSpace();
+        const uint8_t c = Peek();
+        if (c == '>') {
+            ++p;
+            FOpen[FDepth++] = TOpen{name, length, role};
+            return;
+        }
+        if (c == '/') {
+            ++p;
+            Expect('>');
+            Close(role);
+            return;
+        }
+        // attributes stand apart by whitespace
+        if (!space || !(kClass[c] & kNameStart))
+            Leave();
+        Attribute(role);
+    }
+}
+
+// p at the attribute's name
+void TStreamReader::Attribute(TRole ARole)
+{
+    const char* name = p;
+    size_t length;
+    // a sheet mostly repeats the names of the sheet before in their order:
+    // match the expected one where it stands rather than look it up
+    uint32_t id = UINT32_MAX;
+    const char* expected;
+    if (ARole == TRole::Sheet && FReader.ExpectedName(expected, length, id) && size_t(FEnd - p) > length
+        && SameBytes(p, expected, length) && !(Class(p[length]) & kNameChar))
+        p += length;
+    else {
+        id = UINT32_MAX;
+        length = Name();
+    }
+    SkipSpace();
+    Expect('=');
+    SkipSpace();
+    const char quote = char(Peek());
+    if (quote != '"' && quote != '\'')
+        Leave();
+    ++p;
+    switch (ARole) {
+    case TRole::Sheet: {
+        // most values are plain text: read them where they stand
+        const char* value = p;
+        while (p < FEnd && (Class(*p) & kAttrPlain))
+            ++p;
+        const char* text = value;
+        size_t size = size_t(p - value);
+        if (p < FEnd && *p == quote) {
+            ++p;
+        } else {
+            FScratch.assign(value, size);
+            AttributeValue(quote, FScratch);
+            text = FScratch.data();
+            size = FScratch.size();
+        }
+        if (id != UINT32_MAX)
+            FReader.AddById(id, text, size);
+        else
+            FReader.Add(name, length, text, size);
+        return;
+    }
+    case TRole::Root:
+    case TRole::Attachment: {
+        FScratch.clear();
+        AttributeValue(quote, FScratch);
+        const QString v = QString::fromUtf8(FScratch.data(), qsizetype(FScratch.size()));
+        // the first attribute of a name counts
+        auto set = [&](const char* AName, bool& AHave, QString& ATarget) {
+            if (!AHave && IsAsciiName(name, length, AName)) {
+                AHave = true;
+                ATarget = v;
+            }
+        };
+        if (ARole == TRole::Root) {
+            set("Id", FHaveId, FOut.Id);
+            set("Ilosc", FHaveCount, FOut.Count);
+            set("Size", FHaveSize, FOut.Size);
+        } else {
+            set("NazwaPliku", FHaveFileName, FAttachment.FileName);
+            set("Nazwa", FHaveName, FAttachment.Name);
+        }
+        return;
+    }
+    default:
+        SkipAttributeValue(quote);
+    }
+}
+
+// p after "</"
+void TStreamReader::EndTag()
+{
+    const TOpen& open = FOpen[FDepth - 1];
+    if (!StartsWith(open.Name, open.Length))
+        Leave();
+    p += open.Length;
+    if (p < FEnd && (Class(*p) & kNameChar))
+        Leave();
+    SkipSpace();
+    Expect('>');
+    --FDepth;
+    Close(open.Role);
+}
+
+void TStreamReader::Close(TRole ARole)
+{
+    switch (ARole) {
+    case TRole::Sheet: {
+        TShtWorkbookSheet sheet;
+        sheet.Data = FReader.Finish();
+        // old files keep sections as child elements; an attribute wins, and the first of two
+        for (const auto& f : FFields)
+            if (!sheet.Data->ContainsKey(f.first))
+                sheet.Data->AddOrSetValue(f.first, QString::fromUtf8(f.second.data(), qsizetype(f.second.size())));
+        sheet.Attachments = std::move(FAttachments);
+        FAttachments = {};
+        FOut.Sheets.append(std::move(sheet));
+        break;
+    }
+    case TRole::Attachment:
+        FAttachments.append(std::move(FAttachment));
+        break;
+    case TRole::Field:
+        FFields.back().second = std::move(FFieldText);
+        FFieldText.clear();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+bool ShtReadWorkbookStream(const QByteArray& ABytes, bool AUtf8Forced, TShtWorkbook& AOut)
+{
+    // offsets in a sheet's text are 32 bits
+    if (ABytes.size() >= qsizetype(UINT32_MAX / 2))
+        return false;
+    try {
+        TStreamReader reader(ABytes.constData(), size_t(ABytes.size()));
+        reader.Read(AUtf8Forced, AOut);
+        return true;
+    } catch (const TLeaveToTree&) {
+        return false;
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The fast reader of workbook files: one pass over the UTF-8 text, straight
+// into the sheets, with no document tree in between.
+//
+// It takes what the system's writer and the usual other writers produce:
+// UTF-8 with or without a byte-order mark, a declaration, comments,
+// processing instructions, CDATA, the five entities and character references
+// of Unicode characters (U+0000 and surrogates excepted), either quote,
+// whitespace anywhere XML allows it, old sheets with sections as child
+// elements. Every other document (UTF-16 or UTF-32, a document type, a
+// reference it does not know, text outside the root, a second root, markup
+// nested deeper than kShtStreamMaxDepth, anything malformed) it leaves
+// untouched to the tree reader, which gives the result or the error exactly
+// as before; so both agree on every file, and the error texts stay pugixml's.
+// It reads each byte once through bounds-checked pointers and allocates only
+// what the sheets hold.
+
+#include "documents/workbook/uShtWorkbookXml.h"
+
+// Deepest element nesting read (the root is level 1); a workbook needs six.
+inline constexpr int kShtStreamMaxDepth = 256;
+
+// Reads the workbook from ABytes (as ShtXmlToParsableBytes gives them;
+// AUtf8Forced: converted to UTF-8, so no byte-order mark or encoding is
+// looked for). False, with AOut untouched, when the document is left to the
+// tree reader. Raises EShtXmlError when the document is well-formed but holds
+// no "Skoroszyt".
+bool ShtReadWorkbookStream(const QByteArray& ABytes, bool AUtf8Forced, TShtWorkbook& AOut);
