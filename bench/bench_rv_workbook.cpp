@@ -3,16 +3,53 @@
 // pugixml building or parsing the same workbook (x_pugixml: ours / pugixml).
 
 #include "editor/model/uRvDocumentShtData.h"
+#include "editor/model/uRvDocumentStructFactory.h"
 #include "editor/model/uRvDocumentsList.h"
+#include "framework/HbAppOptions.h"
+#include "platform/di/Container.h"
 #include "RefPair.h"
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <pugixml.hpp>
 
 namespace {
 
+// New documents are copies of the repository's plain document: an options
+// repository over a temporary program folder, set up once.
+void PrepareRepository()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    static QTemporaryDir dir;
+    qputenv("HB_APPDIR", dir.path().toUtf8());
+    HbAppOptionsInitialize();
+    RegisterRvDocIntfTypes();
+    RegisterRvDocOperationsTypes();
+    RegisterRvDokDaneTypes();
+    RegisterRvDocumentsListTypes();
+    RegisterRvDocumentStructFactoryTypes();
+    THbOptionsParams* p = GlobalOptionsParams();
+    p->SetDefaultStoreClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
+    THbStoreObjectParamsItem* def = p->StoreParams()->Add();
+    def->SetName(QStringLiteral("Default"));
+    def->SetParamsClass(THbStoreObjectToFileParams::StaticClass());
+    static_cast<THbStoreObjectToFileParams*>(def->Params())->SetDefaultFolder(QStringLiteral("%APPDIR%\\Parametry"));
+    p->ConfigHierarchy().Add(QStringLiteral("Aplikacja"));
+    p->ConfigHierarchy().Add(QStringLiteral("Instancja"));
+    THbOptionsGroup* root = GlobalOptions();
+    root->SetName(QStringLiteral("\\"));
+    root->SetStoreParamsClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
+    root->StoreParams()->SetID(QStringLiteral("rv_root_config"));
+    TRvDokDane plain;
+    ServiceLocator::GetService<IHbObjectRepository>()->OptionsSet(RV_DOKUMENTY_DANE_PATH, &plain, {osoAllowCreate});
+}
+
 std::unique_ptr<TDocumentsList> EmptyList()
 {
+    PrepareRepository();
     auto l = std::make_unique<TDocumentsList>();
     auto layout = std::make_unique<TBufElemList>();
     layout->LoadFromFile(QStringLiteral(CARV_STRUCT_DIR "/LP_ZAL2002.wsp"));

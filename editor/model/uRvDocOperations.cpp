@@ -1,8 +1,20 @@
 #include "editor/model/uRvDocOperations.h"
 #include "documents/workbook/uShtWorkbookXml.h"
 #include "editor/model/uRvDokSkoroszyt.h"
+#include "editor/model/HbAppOptionsRegistry.h"
+#include "platform/di/Container.h"
 #include "platform/rtl/Variant.h"
+#include "platform/rtti/Rtti.h"
 #include <pugixml.hpp>
+
+IProgress* TDocumentDataOperation::Progress() const
+{
+    if (FProgress)
+        return FProgress;
+    if (!FNull)
+        FNull = IPtr<IProgress>(new TNullProgress);
+    return FNull.get();
+}
 
 void TDocumentFromFileReader::Load()
 {
@@ -119,14 +131,31 @@ QString TDocumentRecognizeSetup::FindDocId(const QString& AFileName)
     }
 }
 
+// ---------------------------------------------------------------- process base
+
+void TRvProces::SetCustomData(const IPtr<IInterface>& ACustomData)
+{
+    // the base would make its own container on first use and replace this one
+    (void)CustomData();
+    FCustomData = ACustomData;
+}
+
+void TRvProces::CreateCustomData()
+{
+    IPtr<IHbInterfaceContainer> c = ServiceLocator::TryGetService<IHbInterfaceContainer>();
+    if (!c)
+        c = IPtr<IHbInterfaceContainer>(new THbInterfaceContainer);
+    FCustomData = IPtr<IInterface>(static_cast<IInterface*>(c.get()));
+}
+
 // ---------------------------------------------------------------- process data
 
-TRvDokDane* TDocumentProcessData::GetDocData() const
+TRvDokDane* TDocumentProcessData::GetDocData()
 {
     return FNavigator ? FNavigator->GetDokument() : nullptr;
 }
 
-TAbstractDocumentsList* TDocumentProcessData::GetDocuments() const
+TAbstractDocumentsList* TDocumentProcessData::GetDocuments()
 {
     return FNavigator && FNavigator->Skoroszyt() ? FNavigator->Skoroszyt()->DokumentyDane() : nullptr;
 }
@@ -141,17 +170,17 @@ void TDataSetFileList::AddDataSetFileName(const QString& ADataSetName, const QSt
     FFileList.emplace_back(ADataSetName, AFileName);
 }
 
-QString TDataSetFileList::DataSetNameByIndex(int AIndex) const
+QString TDataSetFileList::DataSetNameByIndex(int AIndex)
 {
     return AIndex >= 0 && AIndex < GetCount() ? FFileList[size_t(AIndex)].first : QString();
 }
 
-QString TDataSetFileList::FileNameByIndex(int AIndex) const
+QString TDataSetFileList::FileNameByIndex(int AIndex)
 {
     return AIndex >= 0 && AIndex < GetCount() ? FFileList[size_t(AIndex)].second : QString();
 }
 
-QString TDataSetFileList::FileNameByName(const QString& ADataSetName) const
+QString TDataSetFileList::FileNameByName(const QString& ADataSetName)
 {
     for (const auto& p : FFileList)
         if (p.first.compare(ADataSetName, Qt::CaseInsensitive) == 0)
@@ -162,4 +191,55 @@ QString TDataSetFileList::FileNameByName(const QString& ADataSetName) const
 void TDataSetFileList::RemoveDataSet(const QString& ADataSetName)
 {
     std::erase_if(FFileList, [&](const auto& p) { return p.first.compare(ADataSetName, Qt::CaseInsensitive) == 0; });
+}
+
+// ---------------------------------------------------------------- registration
+
+namespace {
+
+template <class I, class T>
+void RegisterData(TContainer& AContainer, bool AAlsoById = false)
+{
+    ClassRegistrar<T>();
+    AContainer.RegisterType<I, T>();
+    if (AAlsoById)
+        AContainer.RegisterType<I, T>(GUIDToString(I::IID));
+}
+
+}  // namespace
+
+void RegisterRvDocOperationsTypes()
+{
+    RegisterEnumType<TDocumentImportMode>(QStringLiteral("TDocumentImportMode"),
+                                          {QStringLiteral("dimUpdate"), QStringLiteral("dimAppend")});
+    ClassRegistrar<TRvProces>();
+    RegisterClassList(RV_PROCESY_LIST_ID);
+    TContainer& c = GlobalContainer();
+    RegisterData<IDocumentsListProcessData, TDocumentProcessData>(c);
+    RegisterData<IDocumentProcessOptions, TDocumentProcessOptions>(c);
+    RegisterData<IDocumentAutoEditProcessData, TDocumentAutoEditProcessData>(c);
+    RegisterData<IDocumentReadProcessData, TDocumentReadProcessData>(c);
+    RegisterData<ITemplateIdValue, TTemplateIdValue>(c);
+    RegisterData<ITemplateReadData, TTemplateReadData>(c);
+    RegisterData<IDocumentGenerateOptionsData, TDocumentGenerateOptionsData>(c);
+    RegisterData<IDocumentGenerateProcessData, TDocumentGenerateProcessData>(c);
+    RegisterData<IDocumentStructureInfo, TDocumentStructureInfo>(c);
+    RegisterData<IDocumentExpressionDataSource, TDocumentExpressionDataSource>(c);
+    RegisterData<IValuesList, TValuesListData>(c, true);
+    RegisterData<IDocumentImportProcessData, TDocumentImportProcessData>(c);
+    RegisterData<IDocumentReportInfo, TDocumentReportInfo>(c);
+    RegisterData<IDocumentDataExportInfo, TDocumentDataExportInfo>(c);
+    RegisterData<IDataSetFileList, TDataSetFileList>(c, true);
+    RegisterData<IObliczeniaObciazeniaStatystyka, TObliczeniaObciazeniaStatystyka>(c);
+    RegisterKind(RV_KIND_DOKUMENTY, QString());
+    RegisterKind(RV_KIND_RAILVANTIS, QString());
+    RegisterKind(RV_KIND_DOKUMENTY_PROCESY, QString());
+}
+
+void UnregisterRvDocOperationsTypes()
+{
+    UnregisterKind(RV_KIND_DOKUMENTY_PROCESY);
+    UnregisterKind(RV_KIND_RAILVANTIS);
+    UnregisterKind(RV_KIND_DOKUMENTY);
+    UnregisterClassList(RV_PROCESY_LIST_ID);
 }

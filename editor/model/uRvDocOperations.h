@@ -11,6 +11,7 @@
 #include "editor/model/uRvBufElem.h"
 #include "editor/model/uRvProgress.h"
 #include "framework/HbExcept.h"
+#include "framework/HbProcesses.h"
 #include "framework/uCommonIntf.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringList.h"
@@ -21,18 +22,20 @@ class TAbstractDocumentsList;
 class TRvDokSkoroszytNawigator;
 class IDocumentCurrentField;
 class TRvDokDane;
+class TDataSet;
 
 class TDocumentDataOperation {
 public:
     virtual ~TDocumentDataOperation() = default;
-    IProgress* Progress() const { return FProgress ? FProgress : &FNull; }
+    // The given sink, else a null progress of the operation's own.
+    IProgress* Progress() const;
     void SetProgress(IProgress* AValue) { FProgress = AValue; }
     TAbstractDocumentsList* DocumentData() const { return FDocumentData; }
     virtual void SetDocumentData(TAbstractDocumentsList* AValue) { FDocumentData = AValue; }
 
 private:
     IProgress* FProgress = nullptr;
-    mutable TNullProgress FNull;
+    mutable IPtr<IProgress> FNull;
     TAbstractDocumentsList* FDocumentData = nullptr;
 };
 
@@ -157,106 +160,386 @@ private:
     std::vector<std::unique_ptr<IDocumentRecognizeFormat>> FRecognizers;
 };
 
+// ---------------------------------------------------------------- process base
+
+// The class list of the document processes.
+inline const QString RV_PROCESY_LIST_ID = QStringLiteral("RV_PROCESY_LIST_ID");
+inline const QString RV_KIND_DOKUMENTY_PROCESY = QStringLiteral("Dokumenty - procesy");
+inline const QString RV_KIND_RAILVANTIS = QStringLiteral("Railvantis");
+
+#define RV_INTERFACED_PERSISTENT_METHODS                                                                               \
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override                                                     \
+    {                                                                                                                  \
+        return THbInterfacedPersistent::QueryInterface(iid, obj);                                                     \
+    }                                                                                                                  \
+    int32_t _AddRef() override { return THbInterfacedPersistent::_AddRef(); }                                          \
+    int32_t _Release() override { return THbInterfacedPersistent::_Release(); }
+
+// Base of every document process: its custom data is an interface container
+// into which callers put the process data objects below.
+class TRvProces : public THbPersistentProcess, public virtual IHbProcessSetCustomData {
+    HB_CLASS(TRvProces, THbPersistentProcess)
+public:
+    RV_INTERFACED_PERSISTENT_METHODS
+    virtual QString GetDisplayName() const { return QString(); }
+    void SetCustomData(const IPtr<IInterface>& ACustomData) override;
+
+protected:
+    // A new interface container from the service locator.
+    void CreateCustomData() override;
+};
+
 // ---------------------------------------------------------------- process data
 
-class TDocumentProcessData {
+// Each data object below is reference counted (a process's custom data
+// holds it) and registered in the container under its interface. Pointers
+// they hold (navigator, documents, layouts, data sets) are not owned.
+
+struct IDocumentsListProcessData : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentsListProcessData)
+    virtual TRvDokDane* GetDocData() = 0;
+    virtual TAbstractDocumentsList* GetDocuments() = 0;
+    virtual const IDocumentCurrentField* GetDocCurrField() = 0;
+    virtual void SetDocCurrField(const IDocumentCurrentField* AValue) = 0;
+    virtual TRvDokSkoroszytNawigator* GetNavigator() = 0;
+    virtual void SetNavigator(TRvDokSkoroszytNawigator* AValue) = 0;
+};
+
+class TDocumentProcessData : public THbInterfacedPersistent, public virtual IDocumentsListProcessData {
+    HB_CLASS(TDocumentProcessData, THbInterfacedPersistent)
 public:
+    RV_INTERFACED_PERSISTENT_METHODS
     TRvDokSkoroszytNawigator* Navigator() const { return FNavigator; }
-    void SetNavigator(TRvDokSkoroszytNawigator* AValue) { FNavigator = AValue; }
-    const IDocumentCurrentField* GetDocCurrField() const { return FDocCurrField; }
-    void SetDocCurrField(const IDocumentCurrentField* AValue) { FDocCurrField = AValue; }
-    TRvDokDane* GetDocData() const;
-    TAbstractDocumentsList* GetDocuments() const;
+    TRvDokSkoroszytNawigator* GetNavigator() override { return FNavigator; }
+    void SetNavigator(TRvDokSkoroszytNawigator* AValue) override { FNavigator = AValue; }
+    const IDocumentCurrentField* GetDocCurrField() override { return FDocCurrField; }
+    void SetDocCurrField(const IDocumentCurrentField* AValue) override { FDocCurrField = AValue; }
+    // The navigator's current document and its workbook's list (nil without).
+    TRvDokDane* GetDocData() override;
+    TAbstractDocumentsList* GetDocuments() override;
 
 private:
     TRvDokSkoroszytNawigator* FNavigator = nullptr;
     const IDocumentCurrentField* FDocCurrField = nullptr;
 };
 
-struct TDocumentProcessOptions {
-    bool Force = false;
+struct IDocumentProcessOptions : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentProcessOptions)
+    virtual bool GetForce() = 0;
+    virtual void SetForce(bool AValue) = 0;
 };
 
-struct TDocumentAutoEditProcessData {
-    TDocumentProcessData* ProcessData = nullptr;
-    TDocumentProcessOptions* ProcessOptions = nullptr;
-};
-
-struct TTemplateIdValue {
-    int Id = 0;
-};
-
-struct TTemplateReadData {
-    int DocumentIndex = 0;
-    int TemplateId = 0;
-};
-
-struct TDocumentGenerateOptionsData {
-    TRvDokDane* Document = nullptr;
-    QString FileName;
-    QString Id;
-    bool ShowAfterGenerate = false;
-};
-
-struct TDocumentStructureInfo {
-    const TBufElemList* DocStructure = nullptr;
-};
-
-enum TDocumentImportMode { dimUpdate, dimAppend };
-
-struct TDocumentImportProcessData {
-    TDocumentImportMode ImportMode = dimUpdate;
-};
-
-class TValuesListData {
+class TDocumentProcessOptions : public THbInterfacedPersistent, public virtual IDocumentProcessOptions {
+    HB_CLASS(TDocumentProcessOptions, THbInterfacedPersistent)
 public:
+    RV_INTERFACED_PERSISTENT_METHODS
+    bool GetForce() override { return FForce; }
+    void SetForce(bool AValue) override { FForce = AValue; }
+
+private:
+    bool FForce = false;
+};
+
+struct IDocumentAutoEditProcessData : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentAutoEditProcessData)
+    virtual IPtr<IDocumentsListProcessData> GetProcessData() = 0;
+    virtual void SetProcessData(const IPtr<IDocumentsListProcessData>& AValue) = 0;
+    virtual IPtr<IDocumentProcessOptions> GetProcessOptions() = 0;
+    virtual void SetProcessOptions(const IPtr<IDocumentProcessOptions>& AValue) = 0;
+};
+
+class TDocumentAutoEditProcessData : public THbInterfacedPersistent, public virtual IDocumentAutoEditProcessData {
+    HB_CLASS(TDocumentAutoEditProcessData, THbInterfacedPersistent)
+public:
+    RV_INTERFACED_PERSISTENT_METHODS
+    IPtr<IDocumentsListProcessData> GetProcessData() override { return FProcessData; }
+    void SetProcessData(const IPtr<IDocumentsListProcessData>& AValue) override { FProcessData = AValue; }
+    IPtr<IDocumentProcessOptions> GetProcessOptions() override { return FProcessOptions; }
+    void SetProcessOptions(const IPtr<IDocumentProcessOptions>& AValue) override { FProcessOptions = AValue; }
+
+private:
+    IPtr<IDocumentsListProcessData> FProcessData;
+    IPtr<IDocumentProcessOptions> FProcessOptions;
+};
+
+struct IDocumentReadProcessData : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentReadProcessData)
+    virtual TDataSet* GetDataSet() = 0;
+    virtual void SetDataSet(TDataSet* AValue) = 0;
+    virtual TRvDokDane* GetDocumentData() = 0;
+    virtual void SetDocumentData(TRvDokDane* AValue) = 0;
+};
+
+class TDocumentReadProcessData : public THbInterfacedPersistent, public virtual IDocumentReadProcessData {
+    HB_CLASS(TDocumentReadProcessData, THbInterfacedPersistent)
+public:
+    RV_INTERFACED_PERSISTENT_METHODS
+    TDataSet* GetDataSet() override { return FDataSet; }
+    void SetDataSet(TDataSet* AValue) override { FDataSet = AValue; }
+    TRvDokDane* GetDocumentData() override { return FDocumentData; }
+    void SetDocumentData(TRvDokDane* AValue) override { FDocumentData = AValue; }
+
+private:
+    TDataSet* FDataSet = nullptr;
+    TRvDokDane* FDocumentData = nullptr;
+};
+
+struct ITemplateIdValue : virtual IInterface {
+    HB_INTERFACE_NAMED(ITemplateIdValue)
+    virtual int GetId() = 0;
+    virtual void SetId(int AValue) = 0;
+};
+
+class TTemplateIdValue : public THbInterfacedPersistent, public virtual ITemplateIdValue {
+    HB_CLASS(TTemplateIdValue, THbInterfacedPersistent)
+public:
+    RV_INTERFACED_PERSISTENT_METHODS
+    int GetId() override { return FId; }
+    void SetId(int AValue) override { FId = AValue; }
+
+private:
+    int FId = 0;
+};
+
+struct ITemplateReadData : virtual IInterface {
+    HB_INTERFACE_NAMED(ITemplateReadData)
+    virtual int GetDocumentIndex() = 0;
+    virtual void SetDocumentIndex(int AValue) = 0;
+    virtual int GetTemplateId() = 0;
+    virtual void SetTemplateId(int AValue) = 0;
+};
+
+class TTemplateReadData : public THbInterfacedPersistent, public virtual ITemplateReadData {
+    HB_CLASS(TTemplateReadData, THbInterfacedPersistent)
+public:
+    RV_INTERFACED_PERSISTENT_METHODS
+    int GetDocumentIndex() override { return FDocumentIndex; }
+    void SetDocumentIndex(int AValue) override { FDocumentIndex = AValue; }
+    int GetTemplateId() override { return FTemplateId; }
+    void SetTemplateId(int AValue) override { FTemplateId = AValue; }
+
+private:
+    int FDocumentIndex = 0;
+    int FTemplateId = 0;
+};
+
+struct IDocumentGenerateOptionsData : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentGenerateOptionsData)
+    virtual TRvDokDane* GetDocument() = 0;
+    virtual void SetDocument(TRvDokDane* AValue) = 0;
+    virtual QString GetFileName() = 0;
+    virtual void SetFileName(const QString& AValue) = 0;
+    virtual QString GetId() = 0;
+    virtual void SetId(const QString& AValue) = 0;
+    virtual bool GetShowAfterGenerate() = 0;
+    virtual void SetShowAfterGenerate(bool AValue) = 0;
+};
+
+class TDocumentGenerateOptionsData : public THbInterfacedPersistent, public virtual IDocumentGenerateOptionsData {
+    HB_CLASS(TDocumentGenerateOptionsData, THbInterfacedPersistent)
+public:
+    RV_INTERFACED_PERSISTENT_METHODS
+    TRvDokDane* GetDocument() override { return FDocument; }
+    void SetDocument(TRvDokDane* AValue) override { FDocument = AValue; }
+    QString GetFileName() override { return FFileName; }
+    void SetFileName(const QString& AValue) override { FFileName = AValue; }
+    QString GetId() override { return FId; }
+    void SetId(const QString& AValue) override { FId = AValue; }
+    bool GetShowAfterGenerate() override { return FShowAfterGenerate; }
+    void SetShowAfterGenerate(bool AValue) override { FShowAfterGenerate = AValue; }
+
+private:
+    TRvDokDane* FDocument = nullptr;
+    QString FFileName;
+    QString FId;
+    bool FShowAfterGenerate = false;
+};
+
+struct IDocumentGenerateProcessData : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentGenerateProcessData)
+    virtual IPtr<IHbProcess> GetProcess() = 0;
+    virtual void SetProcess(const IPtr<IHbProcess>& AValue) = 0;
+};
+
+class TDocumentGenerateProcessData : public THbInterfacedPersistent, public virtual IDocumentGenerateProcessData {
+    HB_CLASS(TDocumentGenerateProcessData, THbInterfacedPersistent)
+public:
+    RV_INTERFACED_PERSISTENT_METHODS
+    IPtr<IHbProcess> GetProcess() override { return FProcess; }
+    void SetProcess(const IPtr<IHbProcess>& AValue) override { FProcess = AValue; }
+
+private:
+    IPtr<IHbProcess> FProcess;
+};
+
+struct IDocumentStructureInfo : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentStructureInfo)
+    virtual const TBufElemList* GetDocStructure() = 0;
+    virtual void SetDocStructure(const TBufElemList* AValue) = 0;
+};
+
+class TDocumentStructureInfo : public THbInterfacedPersistent, public virtual IDocumentStructureInfo {
+    HB_CLASS(TDocumentStructureInfo, THbInterfacedPersistent)
+public:
+    RV_INTERFACED_PERSISTENT_METHODS
+    const TBufElemList* GetDocStructure() override { return FDocStructure; }
+    void SetDocStructure(const TBufElemList* AValue) override { FDocStructure = AValue; }
+
+private:
+    const TBufElemList* FDocStructure = nullptr;
+};
+
+struct IDocumentExpressionDataSource : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentExpressionDataSource)
+    virtual IPtr<IInterface> GetExpressionDataSource() = 0;
+    virtual void SetExpressionDataSource(const IPtr<IInterface>& AValue) = 0;
+};
+
+class TDocumentExpressionDataSource : public THbInterfacedPersistent, public virtual IDocumentExpressionDataSource {
+    HB_CLASS(TDocumentExpressionDataSource, THbInterfacedPersistent)
+public:
+    RV_INTERFACED_PERSISTENT_METHODS
+    IPtr<IInterface> GetExpressionDataSource() override { return FExpressionDataSource; }
+    void SetExpressionDataSource(const IPtr<IInterface>& AValue) override { FExpressionDataSource = AValue; }
+
+private:
+    IPtr<IInterface> FExpressionDataSource;
+};
+
+struct IValuesList : virtual IInterface {
+    HB_INTERFACE_NAMED(IValuesList)
+    virtual TStringList& GetValues() = 0;
+};
+
+class TValuesListData : public THbInterfacedPersistent, public virtual IValuesList {
+    HB_CLASS(TValuesListData, THbInterfacedPersistent)
+public:
+    RV_INTERFACED_PERSISTENT_METHODS
     TStringList& Values() { return FValues; }
+    TStringList& GetValues() override { return FValues; }
 
 private:
     TStringList FValues;
 };
 
-class TDocumentDataFunctionInfo {
+enum TDocumentImportMode { dimUpdate, dimAppend };
+
+struct IDocumentImportProcessData : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentImportProcessData)
+    virtual TDocumentImportMode GetImportMode() = 0;
+    virtual void SetImportMode(TDocumentImportMode AValue) = 0;
+};
+
+class TDocumentImportProcessData : public THbInterfacedPersistent, public virtual IDocumentImportProcessData {
+    HB_CLASS(TDocumentImportProcessData, THbInterfacedPersistent)
 public:
-    virtual ~TDocumentDataFunctionInfo() = default;
+    RV_INTERFACED_PERSISTENT_METHODS
+    TDocumentImportMode GetImportMode() override { return FImportMode; }
+    void SetImportMode(TDocumentImportMode AValue) override { FImportMode = AValue; }
+
+private:
+    TDocumentImportMode FImportMode = dimUpdate;
+};
+
+struct IDocumentDataFunctionInfo : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentDataFunctionInfo)
+    virtual QString GetId() = 0;
+    virtual void SetId(const QString& AValue) = 0;
+    // Where the function's settings lie in the repository (before macro resolution).
+    virtual QString GetPropertiesAddress() = 0;
+};
+struct IDocumentReportInfo : virtual IDocumentDataFunctionInfo {
+    HB_INTERFACE_NAMED(IDocumentReportInfo)
+};
+struct IDocumentDataExportInfo : virtual IDocumentDataFunctionInfo {
+    HB_INTERFACE_NAMED(IDocumentDataExportInfo)
+};
+
+class TDocumentDataFunctionInfo : public THbInterfacedPersistent, public virtual IDocumentDataFunctionInfo {
+    HB_CLASS(TDocumentDataFunctionInfo, THbInterfacedPersistent)
+public:
+    RV_INTERFACED_PERSISTENT_METHODS
     QString Id() const { return FId; }
-    void SetId(const QString& AValue) { FId = AValue; }
-    virtual QString GetPropertiesAddress() const = 0;
+    QString GetId() override { return FId; }
+    void SetId(const QString& AValue) override { FId = AValue; }
 
 private:
     QString FId;
 };
 
-class TDocumentReportInfo : public TDocumentDataFunctionInfo {
+class TDocumentReportInfo : public TDocumentDataFunctionInfo, public virtual IDocumentReportInfo {
+    HB_CLASS(TDocumentReportInfo, TDocumentDataFunctionInfo)
 public:
-    QString GetPropertiesAddress() const override { return QStringLiteral("%Konfiguracja%\\Raporty\\") + Id(); }
+    RV_INTERFACED_PERSISTENT_METHODS
+    QString GetPropertiesAddress() override { return QStringLiteral("%Konfiguracja%\\Raporty\\") + Id(); }
 };
 
-class TDocumentDataExportInfo : public TDocumentDataFunctionInfo {
+class TDocumentDataExportInfo : public TDocumentDataFunctionInfo, public virtual IDocumentDataExportInfo {
+    HB_CLASS(TDocumentDataExportInfo, TDocumentDataFunctionInfo)
 public:
-    QString GetPropertiesAddress() const override
-    {
-        return QStringLiteral("%Konfiguracja%\\Eksporty danych\\") + Id();
-    }
+    RV_INTERFACED_PERSISTENT_METHODS
+    QString GetPropertiesAddress() override { return QStringLiteral("%Konfiguracja%\\Eksporty danych\\") + Id(); }
 };
 
 // Data-set name -> file name.
-class TDataSetFileList {
+struct IDataSetFileList : virtual IInterface {
+    HB_INTERFACE_NAMED(IDataSetFileList)
+    virtual void AddDataSetFileName(const QString& ADataSetName, const QString& AFileName) = 0;
+    virtual QString DataSetNameByIndex(int AIndex) = 0;
+    virtual QString FileNameByIndex(int AIndex) = 0;
+    virtual QString FileNameByName(const QString& ADataSetName) = 0;
+    virtual int GetCount() = 0;
+    virtual void RemoveDataSet(const QString& ADataSetName) = 0;
+};
+
+class TDataSetFileList : public THbInterfacedPersistent, public virtual IDataSetFileList {
+    HB_CLASS(TDataSetFileList, THbInterfacedPersistent)
 public:
-    void AddDataSetFileName(const QString& ADataSetName, const QString& AFileName);
-    QString DataSetNameByIndex(int AIndex) const;
-    QString FileNameByIndex(int AIndex) const;
-    QString FileNameByName(const QString& ADataSetName) const;
-    int GetCount() const { return int(FFileList.size()); }
-    void RemoveDataSet(const QString& ADataSetName);
+    RV_INTERFACED_PERSISTENT_METHODS
+    void AddDataSetFileName(const QString& ADataSetName, const QString& AFileName) override;
+    QString DataSetNameByIndex(int AIndex) override;
+    QString FileNameByIndex(int AIndex) override;
+    QString FileNameByName(const QString& ADataSetName) override;
+    int GetCount() override { return int(FFileList.size()); }
+    void RemoveDataSet(const QString& ADataSetName) override;
 
 private:
     std::vector<std::pair<QString, QString>> FFileList;
 };
 
-struct TObliczeniaObciazeniaStatystyka {
-    int InfoBladDanych = 0;
-    int InfoNiedowazone = 0;
-    int InfoPrzekroczonaWaga = 0;
-    void Clear() { InfoBladDanych = InfoNiedowazone = InfoPrzekroczonaWaga = 0; }
+// Counters of the load calculation: data errors, under-loaded, overweight.
+struct IObliczeniaObciazeniaStatystyka : virtual IInterface {
+    HB_INTERFACE_NAMED(IObliczeniaObciazeniaStatystyka)
+    virtual int GetInfoBladDanych() = 0;
+    virtual void SetInfoBladDanych(int AValue) = 0;
+    virtual int GetInfoNiedowazone() = 0;
+    virtual void SetInfoNiedowazone(int AValue) = 0;
+    virtual int GetInfoPrzekroczonaWaga() = 0;
+    virtual void SetInfoPrzekroczonaWaga(int AValue) = 0;
+    virtual void Clear() = 0;
 };
+
+class TObliczeniaObciazeniaStatystyka : public THbInterfacedPersistent, public virtual IObliczeniaObciazeniaStatystyka {
+    HB_CLASS(TObliczeniaObciazeniaStatystyka, THbInterfacedPersistent)
+public:
+    RV_INTERFACED_PERSISTENT_METHODS
+    int GetInfoBladDanych() override { return FInfoBladDanych; }
+    void SetInfoBladDanych(int AValue) override { FInfoBladDanych = AValue; }
+    int GetInfoNiedowazone() override { return FInfoNiedowazone; }
+    void SetInfoNiedowazone(int AValue) override { FInfoNiedowazone = AValue; }
+    int GetInfoPrzekroczonaWaga() override { return FInfoPrzekroczonaWaga; }
+    void SetInfoPrzekroczonaWaga(int AValue) override { FInfoPrzekroczonaWaga = AValue; }
+    void Clear() override { FInfoBladDanych = FInfoNiedowazone = FInfoPrzekroczonaWaga = 0; }
+
+private:
+    int FInfoBladDanych = 0;
+    int FInfoNiedowazone = 0;
+    int FInfoPrzekroczonaWaga = 0;
+};
+
+// The process base and its class list RV_PROCESY_LIST_ID, the process data
+// classes in the container under their interfaces (IValuesList and
+// IDataSetFileList also under their interface ids), the repository kinds
+// "Dokumenty", "Railvantis" and "Dokumenty - procesy".
+void RegisterRvDocOperationsTypes();
+void UnregisterRvDocOperationsTypes();

@@ -1,22 +1,11 @@
 #include "editor/model/uRvDocumentStructFactory.h"
 #include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbAppOptions.h"
+#include "editor/model/HbAppOptionsRegistry.h"
+#include "framework/HbFileUtils.h"
+#include "platform/rtti/Rtti.h"
+#include "platform/os/KnownFolders.h"
 #include "platform/rtl/Variant.h"
-
-namespace {
-
-TRvDocumentStructSetup& Setup()
-{
-    static TRvDocumentStructSetup s;
-    return s;
-}
-
-}  // namespace
-
-void SetRvDocumentStructSetup(TRvDocumentStructSetup ASetup)
-{
-    Setup() = std::move(ASetup);
-}
 
 std::unique_ptr<TAbstractDocumentsList> TRvDocumentStructFactoryBase::CreateStruct(const QString& ADocumentId)
 {
@@ -28,12 +17,9 @@ std::unique_ptr<TAbstractDocumentsList> TRvDocumentStructFactoryBase::CreateStru
 
 void TRvDocumentStructFactoryBase::PrepareStruct(TAbstractDocumentsList& AList)
 {
-    const TRvDokumentyInfo* info = Setup().Catalogue ? Setup().Catalogue() : nullptr;
-    if (!info)
-        throw Exception(QStringLiteral("DocumentsInfo is not assigned."));
-    TRvDokumentInfoItem* item = info->Dokumenty().ItemByDokumentId(AList.DocumentId());
+    TRvDokumentInfoItem* item = RvDokumentyInfo()->Dokumenty().ItemByDokumentId(AList.DocumentId());
     AList.SetDocumentInfo(item);
-    const QString file = Setup().ResolvePath ? Setup().ResolvePath(item->PlikWSP) : item->PlikWSP;
+    const QString file = FindFileCaseInsensitive(NativePath(THbFileNameMacroResolver::ResolveFileName(item->PlikWSP)));
     auto layout = std::make_unique<TBufElemList>();
     layout->LoadFromFile(file);
     layout->FindVirtualBinds();
@@ -45,42 +31,38 @@ void TRvDocumentStructFactoryBase::PrepareStruct(TAbstractDocumentsList& AList)
 
 void TRvPoleInfoItem::SetNazwa(const QString& AValue)
 {
-    FNazwa = AValue;
-    if (FCollection)
-        FCollection->Changed();
-}
-
-QString TRvPoleInfoItem::DisplayName(const QString& ADefault) const
-{
-    return FNazwa.isEmpty() ? ADefault : QStringLiteral("%1 => %2").arg(FNazwa).arg(PoleId);
-}
-
-TRvPoleInfoItem* TRvPolaInfoColl::Add()
-{
-    CacheUnPrepare();
-    FItems.push_back(std::make_unique<TRvPoleInfoItem>(this));
-    return FItems.back().get();
-}
-
-void TRvPolaInfoColl::Delete(int AIndex)
-{
-    CacheUnPrepare();
-    FItems.erase(FItems.begin() + AIndex);
-}
-
-void TRvPolaInfoColl::Clear()
-{
-    CacheUnPrepare();
-    FItems.clear();
-}
-
-void TRvPolaInfoColl::Assign(const TRvPolaInfoColl& ASource)
-{
-    if (&ASource == this)
+    if (AValue == FNazwa)
         return;
-    Clear();
-    for (const auto& s : ASource.FItems)
-        Add()->Assign(*s);
+    FNazwa = AValue;
+    Changed(false);
+}
+
+QString TRvPoleInfoItem::DisplayName() const
+{
+    return FNazwa.isEmpty() ? TCollectionItem::DisplayName() : QStringLiteral("%1 => %2").arg(FNazwa).arg(PoleId);
+}
+
+void TRvPoleInfoItem::AssignTo(TPersistent* ADest) const
+{
+    auto* d = dynamic_cast<TRvPoleInfoItem*>(ADest);
+    if (!d) {
+        TCollectionItem::AssignTo(ADest);
+        return;
+    }
+    d->SetNazwa(FNazwa);
+    d->PoleId = PoleId;
+}
+
+void TRvPolaInfoColl::Update(TCollectionItem* AItem)
+{
+    CacheUnPrepare();
+    THbCollectionGeneric<TRvPoleInfoItem>::Update(AItem);
+}
+
+void TRvPolaInfoColl::Notify(TCollectionItem* AItem, TCollectionNotification AAction)
+{
+    CacheUnPrepare();
+    THbCollectionGeneric<TRvPoleInfoItem>::Notify(AItem, AAction);
 }
 
 void TRvPolaInfoColl::CachePrepare() const
@@ -89,10 +71,11 @@ void TRvPolaInfoColl::CachePrepare() const
         return;
     FCache = std::make_unique<QHash<QString, TRvPoleInfoItem*>>();
     // the first item of a name wins, as a scan in order would find it
-    for (const auto& i : FItems) {
-        const QString key = i->Nazwa().toCaseFolded();
+    for (int i = 0; i < Count(); ++i) {
+        TRvPoleInfoItem* item = GetItems(i);
+        const QString key = item->Nazwa().toCaseFolded();
         if (!FCache->contains(key))
-            FCache->insert(key, i.get());
+            FCache->insert(key, item);
     }
 }
 
@@ -107,10 +90,26 @@ int TRvPolaInfoColl::IdByName(const QString& AName) const
 
 QString TRvPolaInfoColl::NameById(int AId) const
 {
-    for (const auto& i : FItems)
-        if (i->PoleId == AId)
-            return i->Nazwa();
+    for (int i = 0; i < Count(); ++i)
+        if (GetItems(i)->PoleId == AId)
+            return GetItems(i)->Nazwa();
     throw EPoleNieZnalezione(QStringLiteral("Nie znaleziono pola o identyfikatorze: %d"), {AId});
+}
+
+TRvPolaInfo::TRvPolaInfo() : FPolaInfo(new TRvPolaInfoColl(this)) {}
+
+TRvPolaInfo::~TRvPolaInfo()
+{
+    delete FPolaInfo;
+}
+
+void TRvPolaInfo::AssignTo(TPersistent* ADest) const
+{
+    if (auto* d = dynamic_cast<TRvPolaInfo*>(ADest)) {
+        d->FPolaInfo->Assign(FPolaInfo);
+        return;
+    }
+    THbPersistent::AssignTo(ADest);
 }
 
 // ---------------------------------------------------------------- document-id look-up
@@ -151,4 +150,21 @@ bool FindDocumentId(const TPersistent* APersistent, QString& ADocId)
 std::unique_ptr<IDocumentId> CreateDocumentIdImplementor(const TPersistent* AObject)
 {
     return std::make_unique<TDocumentIdFromOwnerImplementor>(AObject);
+}
+
+void RegisterRvDocumentStructFactoryTypes()
+{
+    ClassRegistrar<TRvPoleInfoItem>()
+        .Property<QString>("Nazwa", &TRvPoleInfoItem::Nazwa, &TRvPoleInfoItem::SetNazwa)
+        .Field("PoleId", &TRvPoleInfoItem::PoleId);
+    ClassRegistrar<TRvPolaInfoColl>();
+    ClassRegistrar<TRvPolaInfo>().Property<TRvPolaInfoColl*>("PolaInfo", &TRvPolaInfo::GetPolaInfo,
+                                                            &TRvPolaInfo::SetPolaInfo);
+    RegisterKind(RV_KIND_RAILVANTIS, QString());
+    RegisterKindClass(RV_KIND_RAILVANTIS, TRvPolaInfo::StaticClass(), QString());
+}
+
+void UnregisterRvDocumentStructFactoryTypes()
+{
+    UnregisterKindClass(RV_KIND_RAILVANTIS, TRvPolaInfo::StaticClass(), true);
 }

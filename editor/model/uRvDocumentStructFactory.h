@@ -4,7 +4,7 @@
 // look-up of the document kind an object in a settings tree belongs to.
 //
 // Ownership: CreateStruct hands the new list to the caller; the list owns
-// its layout. The catalogue is the application's (the provider keeps it).
+// its layout. The catalogue is the options repository's.
 
 #include "editor/model/uRvDocumentsList.h"
 #include "platform/rtti/Classes.h"
@@ -12,21 +12,15 @@
 
 HB_DECLARE_EXCEPTION(EPoleNieZnalezione, HbException)
 
-// Where the factory finds the catalogue of document kinds and how it turns a
-// structure file name with path macros into a path.
-struct TRvDocumentStructSetup {
-    std::function<const TRvDokumentyInfo*()> Catalogue;
-    std::function<QString(const QString&)> ResolvePath;
-};
-void SetRvDocumentStructSetup(TRvDocumentStructSetup ASetup);
-
 class TRvDocumentStructFactoryBase {
 public:
     virtual ~TRvDocumentStructFactoryBase() = default;
     std::unique_ptr<TAbstractDocumentsList> CreateStruct(const QString& ADocumentId);
-    // Raises EItemNotFound for a kind the catalogue lacks and the file
-    // system's error for a missing structure file; the list is left without
-    // a layout then.
+    // The kind's catalogue item from the catalogue the options repository
+    // keeps at "\Aplikacja\Dokumenty\Lista", and a new owned layout read from
+    // its structure file (path macros resolved). Raises EItemNotFound for a
+    // kind the catalogue lacks and the file system's error for a missing
+    // structure file; the list is left without a layout then.
     virtual void PrepareStruct(TAbstractDocumentsList& AList);
 
 protected:
@@ -40,54 +34,57 @@ protected:
 
 // ---------------------------------------------------------------- field-name map
 
-class TRvPolaInfoColl;
-
-class TRvPoleInfoItem {
+class TRvPoleInfoItem : public TCollectionItem {
+    HB_CLASS(TRvPoleInfoItem, TCollectionItem)
 public:
-    explicit TRvPoleInfoItem(TRvPolaInfoColl* ACollection) : FCollection(ACollection) {}
     QString Nazwa() const { return FNazwa; }
+    // Marks the item changed (the collection drops its cache).
     void SetNazwa(const QString& AValue);
-    int PoleId = 0;
-    QString DisplayName(const QString& ADefault = QString()) const;
-    void Assign(const TRvPoleInfoItem& ASource)
-    {
-        SetNazwa(ASource.FNazwa);
-        PoleId = ASource.PoleId;
-    }
+    int32_t PoleId = 0;
+    // "name => id", or the default when the name is empty.
+    QString DisplayName() const override;
+
+protected:
+    void AssignTo(TPersistent* ADest) const override;
 
 private:
-    TRvPolaInfoColl* FCollection;
     QString FNazwa;
 };
 
-class TRvPolaInfoColl {
+class TRvPolaInfoColl : public THbCollectionGeneric<TRvPoleInfoItem> {
+    HB_CLASS(TRvPolaInfoColl, THbCollectionGeneric<TRvPoleInfoItem>)
 public:
-    int Count() const { return int(FItems.size()); }
-    TRvPoleInfoItem* Items(int AIndex) const { return FItems[size_t(AIndex)].get(); }
-    TRvPoleInfoItem* Add();
-    void Delete(int AIndex);
-    void Clear();
-    void Assign(const TRvPolaInfoColl& ASource);
+    using THbCollectionGeneric<TRvPoleInfoItem>::THbCollectionGeneric;
+    TRvPoleInfoItem* Items(int AIndex) const { return GetItems(AIndex); }
     // Raise EPoleNieZnalezione when absent.
     int IdByName(const QString& AName) const;
     QString NameById(int AId) const;
     void CachePrepare() const;
     void CacheUnPrepare() const { FCache.reset(); }
-    // An item's name changed.
-    void Changed() { CacheUnPrepare(); }
+
+protected:
+    // Any added, removed or changed item drops the cache.
+    void Update(TCollectionItem* AItem) override;
+    void Notify(TCollectionItem* AItem, TCollectionNotification AAction) override;
 
 private:
-    std::vector<std::unique_ptr<TRvPoleInfoItem>> FItems;
     mutable std::unique_ptr<QHash<QString, TRvPoleInfoItem*>> FCache;
 };
 
-class TRvPolaInfo {
+class TRvPolaInfo : public THbPersistent {
+    HB_CLASS(TRvPolaInfo, THbPersistent)
 public:
-    TRvPolaInfoColl& PolaInfo() { return FPolaInfo; }
-    void Assign(const TRvPolaInfo& ASource) { FPolaInfo.Assign(ASource.FPolaInfo); }
+    TRvPolaInfo();
+    ~TRvPolaInfo() override;
+    TRvPolaInfoColl& PolaInfo() const { return *FPolaInfo; }
+    TRvPolaInfoColl* GetPolaInfo() const { return FPolaInfo; }
+    void SetPolaInfo(TRvPolaInfoColl* AValue) { FPolaInfo->Assign(AValue); }
+
+protected:
+    void AssignTo(TPersistent* ADest) const override;
 
 private:
-    TRvPolaInfoColl FPolaInfo;
+    TRvPolaInfoColl* FPolaInfo;
 };
 
 // ---------------------------------------------------------------- document-id look-up
@@ -119,3 +116,7 @@ private:
 };
 
 std::unique_ptr<IDocumentId> CreateDocumentIdImplementor(const TPersistent* AObject);
+
+// Streaming of the field-name map, its class under the repository kind "Railvantis".
+void RegisterRvDocumentStructFactoryTypes();
+void UnregisterRvDocumentStructFactoryTypes();

@@ -1,6 +1,9 @@
 #include "editor/model/uRvDocumentsList.h"
+#include "editor/model/HbAppOptionsRegistry.h"
+#include "framework/HbAppFrameworkIntf.h"
+#include "platform/di/Container.h"
 #include "platform/rtl/Variant.h"
-#include <QMap>
+#include "platform/rtti/Rtti.h"
 
 uint16_t Crc16AugCcitt(const void* AData, size_t ALength)
 {
@@ -31,55 +34,40 @@ void TRvDokumentInfoItem::SetDokumentId(const QString& AValue)
     FDokumentIdHash = Crc16AugCcitt(bytes.constData(), size_t(bytes.size()));
 }
 
-TRvDokumentInfoItem* TRvDokumentInfoColl::Add()
+void TRvDokumentInfoItem::AssignTo(TPersistent* ADest) const
 {
-    FItems.push_back(std::make_unique<TRvDokumentInfoItem>());
-    return FItems.back().get();
-}
-
-void TRvDokumentInfoColl::Assign(const TRvDokumentInfoColl& ASource)
-{
-    if (&ASource == this)
+    auto* d = dynamic_cast<TRvDokumentInfoItem*>(ADest);
+    if (!d) {
+        TCollectionItem::AssignTo(ADest);
         return;
-    FItems.clear();
-    for (const auto& s : ASource.FItems)
-        FItems.push_back(std::make_unique<TRvDokumentInfoItem>(*s));
+    }
+    d->SetDokumentId(FDokumentId);
+    d->Id = Id;
+    d->Nazwa = Nazwa;
+    d->PlikWSP = PlikWSP;
+    d->PlikMaski = PlikMaski;
+    d->Szablony = Szablony;
+    d->SzablonyId = SzablonyId;
 }
-
-namespace {
-
-template <class F>
-int IndexWhere(const std::vector<std::unique_ptr<TRvDokumentInfoItem>>& AItems, F&& AFieldOf, const QString& AValue)
-{
-    for (size_t i = 0; i < AItems.size(); ++i)
-        if (AFieldOf(*AItems[i]).compare(AValue, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
-}
-
-}  // namespace
 
 int TRvDokumentInfoColl::IndexOfDokumentId(const QString& AId) const
 {
-    return IndexWhere(FItems, [](const TRvDokumentInfoItem& i) { return i.DokumentId(); }, AId);
+    return IndexOfItem([&](TRvDokumentInfoItem* i) { return i->DokumentId().compare(AId, Qt::CaseInsensitive) == 0; });
 }
 
 int TRvDokumentInfoColl::IndexOfId(const QString& AId) const
 {
-    return IndexWhere(FItems, [](const TRvDokumentInfoItem& i) { return i.Id; }, AId);
+    return IndexOfItem([&](TRvDokumentInfoItem* i) { return i->Id.compare(AId, Qt::CaseInsensitive) == 0; });
 }
 
 int TRvDokumentInfoColl::IndexOfSzablonId(const QString& AId) const
 {
-    return IndexWhere(FItems, [](const TRvDokumentInfoItem& i) { return i.SzablonyId; }, AId);
+    return IndexOfItem([&](TRvDokumentInfoItem* i) { return i->SzablonyId.compare(AId, Qt::CaseInsensitive) == 0; });
 }
 
 int TRvDokumentInfoColl::IndexOfHashId(int AId) const
 {
-    for (size_t i = 0; i < FItems.size(); ++i)
-        if (FItems[i]->DokumentIdHash() == AId)
-            return int(i);
-    return -1;
+    return IndexOfItem([&](TRvDokumentInfoItem* i) { return i->DokumentIdHash() == AId; });
 }
 
 TRvDokumentInfoItem* TRvDokumentInfoColl::ItemByDokumentId(const QString& AId) const
@@ -125,24 +113,25 @@ TRvDokumentInfoItem* TRvDokumentInfoColl::ItemBySzablonId(const QString& AId) co
     return Items(i);
 }
 
-namespace {
-
-class TRvAppDokumentyInfoAdapter : public IRvAppDokumentyInfo {
+class TRvAppDokumentyInfoAdapter : public TInterfacedObject, public virtual IRvAppDokumentyInfo {
+    HB_CLASS(TRvAppDokumentyInfoAdapter, TInterfacedObject)
 public:
-    explicit TRvAppDokumentyInfoAdapter(const TRvDokumentyInfo* AInfo) : FInfo(AInfo) {}
-    QString DokumentNazwa(const QString& ADokumentId) const override
-    {
-        return Coll().ItemByDokumentId(ADokumentId)->Nazwa;
-    }
-    QString DokumentIdToSzablonId(const QString& ADokumentId) const override
+    explicit TRvAppDokumentyInfoAdapter(TRvDokumentyInfo* AInfo = nullptr) : FInfo(AInfo) {}
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    QString DokumentNazwa(const QString& ADokumentId) override { return Coll().ItemByDokumentId(ADokumentId)->Nazwa; }
+    QString DokumentIdToSzablonId(const QString& ADokumentId) override
     {
         return Coll().ItemByDokumentId(ADokumentId)->SzablonyId;
     }
-    int GetCount() const override { return FInfo ? FInfo->Dokumenty().Count() : 0; }
-    QString GetDocumentsId(int AIndex) const override { return Coll().Items(AIndex)->DokumentId(); }
-    QString HashToDokumentId(int AId) const override { return Coll().ItemByHash(AId)->DokumentId(); }
-    QString IdToDokumentId(const QString& AId) const override { return Coll().ItemById(AId)->DokumentId(); }
-    bool TemplateSupports(const QString& AId) const override { return Coll().ItemByDokumentId(AId)->Szablony; }
+    int GetCount() override { return FInfo ? FInfo->Dokumenty().Count() : 0; }
+    QString GetDocumentsId(int AIndex) override { return Coll().Items(AIndex)->DokumentId(); }
+    QString HashToDokumentId(int AId) override { return Coll().ItemByHash(AId)->DokumentId(); }
+    QString IdToDokumentId(const QString& AId) override { return Coll().ItemById(AId)->DokumentId(); }
+    bool TemplateSupports(const QString& AId) override { return Coll().ItemByDokumentId(AId)->Szablony; }
+    // The catalogue is being freed.
+    void Detach() { FInfo = nullptr; }
 
 private:
     const TRvDokumentInfoColl& Coll() const
@@ -151,29 +140,54 @@ private:
             throw Exception(QStringLiteral("DocumentsInfo is not assigned."));
         return FInfo->Dokumenty();
     }
-    const TRvDokumentyInfo* FInfo;
+    TRvDokumentyInfo* FInfo;
 };
 
-}  // namespace
-
-std::unique_ptr<IRvAppDokumentyInfo> CreateRvAppDokumentyInfo(const TRvDokumentyInfo* AInfo)
+IPtr<IRvAppDokumentyInfo> CreateRvAppDokumentyInfo(TRvDokumentyInfo* AInfo)
 {
-    return std::make_unique<TRvAppDokumentyInfoAdapter>(AInfo);
+    return IPtr<IRvAppDokumentyInfo>(new TRvAppDokumentyInfoAdapter(AInfo));
 }
 
-TRvDokumentyInfo::TRvDokumentyInfo() = default;
-TRvDokumentyInfo::~TRvDokumentyInfo() = default;
+TRvDokumentyInfo::TRvDokumentyInfo() : FDokumenty(new TRvDokumentInfoColl(this)) {}
+
+TRvDokumentyInfo::~TRvDokumentyInfo()
+{
+    if (FAdapterObject)
+        FAdapterObject->Detach();
+    delete FDokumenty;
+}
+
+void TRvDokumentyInfo::AssignTo(TPersistent* ADest) const
+{
+    if (auto* d = dynamic_cast<TRvDokumentyInfo*>(ADest)) {
+        d->FDokumenty->Assign(FDokumenty);
+        return;
+    }
+    THbPersistent::AssignTo(ADest);
+}
 
 IRvAppDokumentyInfo* TRvDokumentyInfo::AppInfo()
 {
-    if (!FAdapter)
-        FAdapter = CreateRvAppDokumentyInfo(this);
+    if (!FAdapter) {
+        FAdapterObject = new TRvAppDokumentyInfoAdapter(this);
+        FAdapter = IPtr<IRvAppDokumentyInfo>(FAdapterObject);
+    }
     return FAdapter.get();
+}
+
+TRvDokumentyInfo* RvDokumentyInfo()
+{
+    IPtr<IHbObjectRepository> repo = HbObjectRepositoryIntf();
+    TObject* o = repo->GetObject(RV_DOKUMENTY_LISTA_PATH);
+    auto* info = dynamic_cast<TRvDokumentyInfo*>(o);
+    if (!info)
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    return info;
 }
 
 // ---------------------------------------------------------------- line information
 
-int TRvDokDataInfoBase::FirstEmptyLine() const
+int TRvDokDataInfoBase::FirstEmptyLine()
 {
     for (int n = LinesCount(); n >= 1; --n)
         if (!LineIsEmpty(n))
@@ -181,52 +195,35 @@ int TRvDokDataInfoBase::FirstEmptyLine() const
     return 1;
 }
 
-namespace {
-
-std::map<QString, std::unique_ptr<TRvDocumentDataInfoFactory>>& InfoFactories()
-{
-    static std::map<QString, std::unique_ptr<TRvDocumentDataInfoFactory>> factories;
-    return factories;
-}
-
-QString InfoFactoryName(const QString& ADocumentId)
+QString RvDocLinesInfoFactoryName(const QString& ADocumentId)
 {
     return QStringLiteral("RV_DOC_LINES_INFO_%1_FACTORY").arg(ADocumentId);
 }
 
-}  // namespace
-
-void RegisterDocumentDataInfoFactory(const QString& ADocumentId, TRvDocumentDataInfoFactory AFactory)
+void TRvDokDataInfoBase::Register(TClass AClass, const QString& ADocumentId)
 {
-    InfoFactories()[InfoFactoryName(ADocumentId)] = std::make_unique<TRvDocumentDataInfoFactory>(std::move(AFactory));
+    if (!AClass || !AClass->InheritsFrom(TRvDokDataInfoBase::StaticClass()) || !AClass->CanCreate())
+        throw EInvalidCast(QStringLiteral("Class %1 is not inherited after: %2")
+                               .arg(AClass ? AClass->Name() : QStringLiteral("nil"), StaticClass()->Name()));
+    GlobalContainer().RegisterFactory<IDocumentDataInfoFactory>(
+        [AClass] { return IPtr<IDocumentDataInfoFactory>(new TRvDocumentDataInfoFactory(AClass)); },
+        RvDocLinesInfoFactoryName(ADocumentId));
 }
 
-void UnregisterDocumentDataInfoFactory(const QString& ADocumentId)
+IPtr<IDocumentDataInfo> TRvDocumentDataInfoFactory::Produce(IDocumentData* AData)
 {
-    InfoFactories().erase(InfoFactoryName(ADocumentId));
-}
-
-const TRvDocumentDataInfoFactory* FindDocumentDataInfoFactory(const QString& ADocumentId)
-{
-    auto it = InfoFactories().find(InfoFactoryName(ADocumentId));
-    return it == InfoFactories().end() ? nullptr : it->second.get();
+    auto* info = static_cast<TRvDokDataInfoBase*>(FClass->Create());
+    IPtr<IDocumentDataInfo> r(info);
+    info->SetDocumentData(AData);
+    return r;
 }
 
 // ---------------------------------------------------------------- lists
 
-namespace {
-
-TRvDocumentPrototype& Prototype()
+TAbstractDocumentsList::TAbstractDocumentsList()
 {
-    static TRvDocumentPrototype p;
-    return p;
-}
-
-}  // namespace
-
-void SetRvDocumentPrototype(TRvDocumentPrototype AFactory)
-{
-    Prototype() = std::move(AFactory);
+    // owned by a workbook or the caller of the structure factory
+    RemoveReferenceCount();
 }
 
 TAbstractDocumentsList::~TAbstractDocumentsList()
@@ -256,18 +253,36 @@ void TAbstractDocumentsList::SetSorted(bool AValue)
         Sort();
 }
 
-const TRvDocumentDataInfoFactory* TAbstractDocumentsList::DocDataInfoFactory() const
+void TAbstractDocumentsList::SetDocumentId(const QString& AValue)
 {
-    if (!FDocDataInfoFactory)
-        FDocDataInfoFactory = FindDocumentDataInfoFactory(FDocumentId);
-    return FDocDataInfoFactory;
+    if (AValue == FDocumentId)
+        return;
+    FDocumentId = AValue;
+    // another kind: its factory is looked up again
+    FDocDataInfoFactory.reset();
+    FDocDataInfoFactoryAsked = false;
+}
+
+IDocumentDataInfoFactory* TAbstractDocumentsList::GetDocDataInfoFactory() const
+{
+    if (!FDocDataInfoFactoryAsked) {
+        FDocDataInfoFactoryAsked = true;
+        FDocDataInfoFactory =
+            ServiceLocator::TryGetService<IDocumentDataInfoFactory>(RvDocLinesInfoFactoryName(FDocumentId));
+    }
+    return FDocDataInfoFactory.get();
 }
 
 std::unique_ptr<TRvDokDane> TAbstractDocumentsList::DocumentCreate(bool ASetStructInfo) const
 {
-    std::unique_ptr<TRvDokDane> d = Prototype() ? Prototype()(FDocumentId) : nullptr;
-    if (!d)
-        d = std::make_unique<TRvDokDane>();
+    IPtr<IHbObjectRepository> repo = HbObjectRepositoryIntf();
+    const QString own = RV_DOKUMENTY_USTAWIENIA_DANE_PATH.arg(FDocumentId);
+    std::unique_ptr<TObject> o(repo->GetObjectClone(repo->HasOptions(own) ? own : RV_DOKUMENTY_DANE_PATH));
+    auto* doc = dynamic_cast<TRvDokDane*>(o.get());
+    if (!doc)
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    o.release();
+    std::unique_ptr<TRvDokDane> d(doc);
     d->SetStructInfo(FStructInfo);
     d->SetFieldSize(GetBufferSize());
     if (!ASetStructInfo)
@@ -376,9 +391,47 @@ std::unique_ptr<TAbstractDocumentsList> TDocumentsList::CreateClone() const
     return c;
 }
 
-std::unique_ptr<IDocumentDataInfo> DocumentDataInfo(const TRvDokDane& ADocument)
+IPtr<IDocumentDataInfo> DocumentDataInfo(TRvDokDane& ADocument)
 {
-    const TAbstractDocumentsList* l = ADocument.GetList();
-    const TRvDocumentDataInfoFactory* f = l ? l->DocDataInfoFactory() : nullptr;
-    return f ? (*f)(&ADocument) : nullptr;
+    IRvDocDataList* l = ADocument.GetList();
+    IDocumentDataInfoFactory* f = l ? l->GetDocDataInfoFactory() : nullptr;
+    return f ? f->Produce(&ADocument) : nullptr;
+}
+
+// ---------------------------------------------------------------- registration
+
+void RegisterRvDocumentsListTypes()
+{
+    ClassRegistrar<TRvDokumentInfoItem>()
+        .Property<QString>("DokumentId", &TRvDokumentInfoItem::DokumentId, &TRvDokumentInfoItem::SetDokumentId)
+        .Property<int32_t>("DokumentIdHash", &TRvDokumentInfoItem::GetDokumentIdHash)
+        .NotStored()
+        .Field("Id", &TRvDokumentInfoItem::Id)
+        .Field("Nazwa", &TRvDokumentInfoItem::Nazwa)
+        .Field("PlikWSP", &TRvDokumentInfoItem::PlikWSP)
+        .Field("PlikMaski", &TRvDokumentInfoItem::PlikMaski)
+        .Field("Szablony", &TRvDokumentInfoItem::Szablony)
+        .Default(true)
+        .Field("SzablonyId", &TRvDokumentInfoItem::SzablonyId);
+    ClassRegistrar<TRvDokumentInfoColl>();
+    ClassRegistrar<TRvDokumentyInfo>().Property<TRvDokumentInfoColl*>("Dokumenty", &TRvDokumentyInfo::GetDokumenty,
+                                                                       &TRvDokumentyInfo::SetDokumenty);
+    RegisterKind(RV_KIND_DOKUMENTY_DANE, QString());
+    RegisterKindClass(RV_KIND_DOKUMENTY_DANE, TRvDokDane::StaticClass(), QString());
+    RegisterKind(RV_KIND_DOKUMENTY, QString());
+    RegisterKindClass(RV_KIND_DOKUMENTY, TRvDokumentyInfo::StaticClass(), QString());
+    // the catalogue kept by the repository, as the application asks it;
+    // without one every look-up says the catalogue is not assigned
+    GlobalContainer().RegisterFactory<IRvAppDokumentyInfo>([] {
+        IPtr<IHbObjectRepository> repo = HbObjectRepositoryIntf();
+        auto* info = dynamic_cast<TRvDokumentyInfo*>(repo ? repo->FindObject(RV_DOKUMENTY_LISTA_PATH) : nullptr);
+        return info ? IPtr<IRvAppDokumentyInfo>(info->AppInfo()) : CreateRvAppDokumentyInfo(nullptr);
+    });
+}
+
+void UnregisterRvDocumentsListTypes()
+{
+    UnregisterKindClass(RV_KIND_DOKUMENTY, TRvDokumentyInfo::StaticClass(), true);
+    UnregisterKindClass(RV_KIND_DOKUMENTY_DANE, TRvDokDane::StaticClass(), true);
+    UnregisterKind(RV_KIND_DOKUMENTY_DANE);
 }

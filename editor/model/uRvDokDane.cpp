@@ -1,8 +1,11 @@
 #include "editor/model/uRvDokDane.h"
+#include "framework/HbPackageManager.h"
 #include "framework/HbStrUtils.h"
+#include "platform/rtti/Rtti.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Variant.h"
 #include <cstring>
+#include <utility>
 #include <zlib.h>
 
 namespace {
@@ -34,11 +37,67 @@ QString RvTrimRight(const QString& AText)
 
 TRvDokDane::TRvDokDane() : FID(QUuid::createUuid()), FExtraThousandSeparators(QStringLiteral(" ")) {}
 
-TRvDokDane::~TRvDokDane() = default;
-
-void TRvDokDane::AssignTo(TRvDokDane& ADest) const
+TRvDokDane::~TRvDokDane()
 {
-    ADest.FProcesDaneIni = FProcesDaneIni;
+    delete std::exchange(FProcesDaneIni, nullptr);
+}
+
+void TRvDokDane::AssignTo(TPersistent* ADest) const
+{
+    auto* d = dynamic_cast<TRvDokDane*>(ADest);
+    if (!d) {
+        TRvDocDaneBase::AssignTo(ADest);
+        return;
+    }
+    if (d == this)
+        return;
+    d->SetProcesDaneIniClass(FProcesDaneIniClass);
+    if (FProcesDaneIni)
+        d->FProcesDaneIni->Assign(FProcesDaneIni);
+}
+
+QString TRvDokDane::ProcesDaneIniClassName() const
+{
+    return FProcesDaneIniClass ? FProcesDaneIniClass->Name() : QString();
+}
+
+void TRvDokDane::SetProcesDaneIniClassName(const QString& AValue)
+{
+    if (AValue.isEmpty()) {
+        SetProcesDaneIniClass(nullptr);
+        return;
+    }
+    TClass c = THbPackageManager::FindClass(AValue, true);
+    if (!c->InheritsFrom(TRvProces::StaticClass()) || !c->CanCreate())
+        throw EInvalidCast(
+            QStringLiteral("Class %1 is not inherited after: %2").arg(c->Name(), TRvProces::StaticClass()->Name()));
+    SetProcesDaneIniClass(c);
+}
+
+void TRvDokDane::SetProcesDaneIniClass(TClass AValue)
+{
+    if (AValue == FProcesDaneIniClass)
+        return;
+    delete std::exchange(FProcesDaneIni, nullptr);
+    FProcesDaneIniClass = AValue;
+    if (!AValue)
+        return;
+    auto* p = static_cast<TRvProces*>(THbOwnedInterfacedPersistent::Create(AValue, this));
+    // owned by the document: a released interface reference must not free it
+    p->RemoveReferenceCount();
+    FProcesDaneIni = p;
+}
+
+void TRvDokDane::SetProcesDaneIni(TRvProces* AValue)
+{
+    if (AValue == FProcesDaneIni)
+        return;
+    if (!AValue) {
+        SetProcesDaneIniClass(nullptr);
+        return;
+    }
+    SetProcesDaneIniClass(AValue->ClassType());
+    FProcesDaneIni->Assign(AValue);
 }
 
 void TRvDokDane::SetFieldSize(int ASize)
@@ -364,6 +423,25 @@ void TRvDokDane::ChangedClear()
 
 void TRvDokDane::InitToolsData()
 {
-    if (FProcesDaneIni)
-        FProcesDaneIni->Execute();
+    if (!FProcesDaneIni)
+        return;
+    IInterface* self = static_cast<IInterface*>(static_cast<IRvDokData*>(this));
+    IPtr<IInterface> data = FProcesDaneIni->GetCustomData();
+    IPtr<IRvDokData> known;
+    if (data.get() != self && !(CustomDataSupports<IRvDokData>(data.get(), &known) && known.get() == this)) {
+        IPtr<IHbInterfaceContainer> c;
+        if (Supports<IHbInterfaceContainer>(data.get(), &c))
+            c->Add(IPtr<IInterface>(self));
+    }
+    FProcesDaneIni->Execute();
+}
+
+void RegisterRvDokDaneTypes()
+{
+    ClassRegistrar<TRvDokDane>()
+        .Property<QString>("ProcesDaneIniClassName", &TRvDokDane::ProcesDaneIniClassName,
+                           &TRvDokDane::SetProcesDaneIniClassName)
+        .Property<TRvProces*>("ProcesDaneIni", &TRvDokDane::ProcesDaneIni, &TRvDokDane::SetProcesDaneIni)
+        .Property<int32_t>("FieldSize", &TRvDokDane::FieldSize)
+        .NotStored();
 }

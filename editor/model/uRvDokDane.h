@@ -9,9 +9,12 @@
 //
 // Ownership: the document owns its buffer and its initialisation process; the
 // layout belongs to the documents list (shared by every document of a kind);
-// List points at the owning list, which outlives its documents.
+// List points at the owning list, which outlives its documents. The list
+// owns the document: its interface reference counting is off.
 
 #include "editor/model/uRvBufElem.h"
+#include "editor/model/uRvDocIntf.h"
+#include "editor/model/uRvDocOperations.h"
 #include "framework/HbProcesses.h"
 #include "platform/rtl/Currency.h"
 #include <QString>
@@ -25,9 +28,9 @@ constexpr int kSetStrClear = 1;
 
 enum TRozlozenieTekstu { srPrzelej, srPrzelejWyrazy };
 
-class TRvDocDaneBase {
+class TRvDocDaneBase : public THbOwnedInterfacedPersistent {
+    HB_CLASS(TRvDocDaneBase, THbOwnedInterfacedPersistent)
 public:
-    virtual ~TRvDocDaneBase() = default;
     virtual TBufElemList* GetStructInfo() const = 0;
     virtual Currency GetCurrDef(int AIndex, const Currency& ADefault) const = 0;
     virtual int GetIntDef(int AIndex, int ADefault) const = 0;
@@ -36,15 +39,14 @@ public:
     TBufElemList* StructInfo() const { return GetStructInfo(); }
 };
 
-class TRvDokDane : public TRvDocDaneBase {
+class TRvDokDane : public TRvDocDaneBase, public virtual IRvDokData, public virtual IDocumentData {
+    HB_CLASS(TRvDokDane, TRvDocDaneBase)
 public:
     TRvDokDane();
     ~TRvDokDane() override;
-    TRvDokDane(const TRvDokDane&) = delete;
-    TRvDokDane& operator=(const TRvDokDane&) = delete;
-
-    // Copies only the initialisation process (buffer and identity stay).
-    void AssignTo(TRvDokDane& ADest) const;
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return THbInterfacedPersistent::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return THbInterfacedPersistent::_AddRef(); }
+    int32_t _Release() override { return THbInterfacedPersistent::_Release(); }
 
     TBufElemList* GetStructInfo() const override { return FStructInfo; }
     void SetStructInfo(TBufElemList* AValue) { FStructInfo = AValue; }
@@ -55,18 +57,33 @@ public:
     const char16_t* Field() const { return FField.data(); }
     const QUuid& ID() const { return FID; }
     void SetID(const QUuid& AID) { FID = AID; }
-    TAbstractDocumentsList* GetList() const { return FList; }
-    void SetList(TAbstractDocumentsList* AList) { FList = AList; }
+    IRvDocDataList* GetList() const override { return FList; }
+    void SetList(IRvDocDataList* AList) { FList = AList; }
     QString ExtraThousandSeparators() const { return FExtraThousandSeparators; }
     void SetExtraThousandSeparators(const QString& A) { FExtraThousandSeparators = A; }
+
+    // The initialisation process that fills the hidden tool fields of a new
+    // or cleared document: a TRvProces the document owns (its interface
+    // reference counting off), chosen by class name.
+    QString ProcesDaneIniClassName() const;
+    // Looks the class up (EClassNotFound, or EInvalidCast for a class that
+    // is no TRvProces, before anything changes); empty removes the process.
+    void SetProcesDaneIniClassName(const QString& AValue);
+    TClass ProcesDaneIniClass() const { return FProcesDaneIniClass; }
+    // Frees the old process and makes one of the new class.
+    void SetProcesDaneIniClass(TClass AValue);
+    TRvProces* ProcesDaneIni() const { return FProcesDaneIni; }
+    // Nil removes the process; else the document gets its own process of
+    // that class with the same settings.
+    void SetProcesDaneIni(TRvProces* AValue);
 
     // reading
     int UsedLength(int AIndex) const;
     QString GetStr(int AIndex) const override;
     QString GetStr(int AGrupa, int ANrWGr) const;
-    QString GetStrTrim(int AGrupa, int ANrWGr) const;
-    bool IsEmpty(int AIndex) const;
-    bool IsEmpty(int AGrupa, int ANrWGr) const;
+    QString GetStrTrim(int AGrupa, int ANrWGr) const override;
+    bool IsEmpty(int AIndex) const override;
+    bool IsEmpty(int AGrupa, int ANrWGr) const override;
     int GetIntDef(int AIndex, int ADefault) const override;
     int GetIntDef(int AGrupa, int ANrWGr, int ADefault) const;
     int GetInt(int AIndex) const { return GetIntDef(AIndex, 0); }
@@ -96,12 +113,11 @@ public:
     void ChangedClear();
     uint32_t DataCRC32() const;
 
-    // The initialisation process that fills the hidden tool fields of a new
-    // or cleared document (owned; nil for none).
-    IPtr<IHbProcess> ProcesDaneIni() const { return FProcesDaneIni; }
-    void SetProcesDaneIni(IPtr<IHbProcess> AProcess) { FProcesDaneIni = std::move(AProcess); }
-
 protected:
+    // Onto another TRvDokDane: only the initialisation process (class, then
+    // settings); buffer and identity stay.
+    void AssignTo(TPersistent* ADest) const override;
+    // Runs the initialisation process with the document among its custom data.
     virtual void InitToolsData();
 
 private:
@@ -117,9 +133,13 @@ private:
     TBufElemList* FStructInfo = nullptr;
     QUuid FID;
     QString FExtraThousandSeparators;
-    TAbstractDocumentsList* FList = nullptr;
-    IPtr<IHbProcess> FProcesDaneIni;
+    IRvDocDataList* FList = nullptr;
+    TClass FProcesDaneIniClass = nullptr;
+    TRvProces* FProcesDaneIni = nullptr;
 };
 
 // Trailing blanks and control characters removed.
 QString RvTrimRight(const QString& AText);
+
+// Streaming of TRvDokDane with its initialisation process.
+void RegisterRvDokDaneTypes();

@@ -1,6 +1,11 @@
 #include "LayoutBuilder.h"
+#include "RvModelTestEnv.h"
 #include "editor/model/uRvDocumentsList.h"
+#include "framework/HbXMLSerializerOXml.h"
 #include <gtest/gtest.h>
+
+// one repository for every test of this program
+static ::testing::Environment* const gRvModelEnvironment = ::testing::AddGlobalTestEnvironment(new TRvModelEnvironment);
 
 TEST(DocumentKinds, HashIsCrc16SpiFujitsu)
 {
@@ -77,8 +82,43 @@ TEST_F(CatalogueTest, ApplicationInterface)
         EXPECT_EQ(e.Message(), QStringLiteral("DocumentsInfo is not assigned."));
     }
     TRvDokumentyInfo copy;
-    copy.Assign(C);
+    copy.Assign(&C);
     EXPECT_EQ(copy.Dokumenty().Items(3)->DokumentIdHash(), C.Dokumenty().Items(3)->DokumentIdHash());
+    // the adapter of a freed catalogue says so instead of reading freed memory
+    IPtr<IRvAppDokumentyInfo> kept;
+    {
+        TRvDokumentyInfo temporary;
+        temporary.Assign(&C);
+        kept = temporary.AppInfo();
+        EXPECT_EQ(kept->GetCount(), 4);
+    }
+    EXPECT_EQ(kept->GetCount(), 0);
+    EXPECT_THROW(kept->IdToDokumentId(QStringLiteral("10")), Exception);
+}
+
+// The stored form keeps every field; the hash follows the id.
+TEST_F(CatalogueTest, RoundTripThroughTheStoredForm)
+{
+    C.Dokumenty().Items(2)->Szablony = false;
+    C.Dokumenty().Items(0)->PlikWSP = QStringLiteral("%APPDIR%\\Struktury\\LP.wsp");
+    C.Dokumenty().Items(0)->PlikMaski = QStringLiteral("LP.msk");
+    const QString text = THbXMLSerializerCore::ObjectSerializeToString(&C);
+    TRvDokumentyInfo back;
+    THbXMLSerializerCore::ObjectDeserializeFromString(&back, text);
+    ASSERT_EQ(back.Dokumenty().Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const TRvDokumentInfoItem* a = C.Dokumenty().Items(i);
+        const TRvDokumentInfoItem* b = back.Dokumenty().Items(i);
+        EXPECT_EQ(b->DokumentId(), a->DokumentId());
+        EXPECT_EQ(b->DokumentIdHash(), a->DokumentIdHash());
+        EXPECT_EQ(b->Id, a->Id);
+        EXPECT_EQ(b->Nazwa, a->Nazwa);
+        EXPECT_EQ(b->PlikWSP, a->PlikWSP);
+        EXPECT_EQ(b->PlikMaski, a->PlikMaski);
+        EXPECT_EQ(b->Szablony, a->Szablony);
+        EXPECT_EQ(b->SzablonyId, a->SzablonyId);
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("DokumentIdHash")));
 }
 
 TEST(DocIdToValue, KeysIgnoreCase)
@@ -149,27 +189,41 @@ TEST_F(ListTest, CloneSharesTheLayout)
     EXPECT_EQ(L.AddNew()->GetStr(1), QString());
 }
 
-namespace {
+namespace testinfo {
 
+// Lines are the fields of group 1; a line is empty when its field is.
 class TInfoT : public TRvDokDataInfoBase {
+    HB_CLASS(TInfoT, TRvDokDataInfoBase)
 public:
-    using TRvDokDataInfoBase::TRvDokDataInfoBase;
-    int LinesCount() const override { return 10; }
-    bool LineIsEmpty(int ANumber) const override { return ANumber > 3; }
+    int LinesCount() override { return 10; }
+    bool LineIsEmpty(int ANumber) override { return DocumentData()->IsEmpty(ANumber); }
 };
 
-}  // namespace
+}  // namespace testinfo
 
-TEST_F(ListTest, LineInformationOfTheKind)
+TEST_F(ListTest, LineInformationOfTheKindComesFromTheContainer)
 {
     TRvDokDane* d = L.AddNew();
     EXPECT_EQ(DocumentDataInfo(*d), nullptr);
-    RegisterDocumentDataInfo<TInfoT>(QStringLiteral("T"));
+    TRvDokDataInfoBase::Register<testinfo::TInfoT>(QStringLiteral("LinesT"));
+    EXPECT_TRUE(GlobalContainer().HasServiceId(QStringLiteral("RV_DOC_LINES_INFO_LinesT_FACTORY")));
     TDocumentsList other;
-    other.SetDocumentId(QStringLiteral("T"));
-    other.SetStructInfo(BuildLayout({{1, 1, 1, "A"}}).release());
-    auto info = DocumentDataInfo(*other.AddNew());
+    other.SetDocumentId(QStringLiteral("LinesT"));
+    std::vector<TFieldSpec> fields;
+    for (int i = 0; i < 10; ++i)
+        fields.push_back({1, 2, 1, QStringLiteral("F%1").arg(i)});
+    other.SetStructInfo(BuildLayout(fields).release());
+    TRvDokDane* doc = other.AddNew();
+    for (int i = 1; i <= 3; ++i)
+        doc->SetStr(i, QStringLiteral("x"));
+    IPtr<IDocumentDataInfo> info = DocumentDataInfo(*doc);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->FirstEmptyLine(), 4);
-    UnregisterDocumentDataInfoFactory(QStringLiteral("T"));
+    // a line past the last filled one does not count
+    doc->SetStr(7, QStringLiteral("y"));
+    EXPECT_EQ(DocumentDataInfo(*doc)->FirstEmptyLine(), 8);
+    // another kind on the same list: its own (none)
+    other.SetDocumentId(QStringLiteral("InnyT"));
+    EXPECT_EQ(DocumentDataInfo(*doc), nullptr);
+    EXPECT_THROW(TRvDokDataInfoBase::Register(TRvDokDane::StaticClass(), QStringLiteral("X")), EInvalidCast);
 }

@@ -1,22 +1,33 @@
+#include "RvModelTestEnv.h"
 #include "editor/model/uRvDocumentStructFactory.h"
+#include "framework/HbXMLSerializerOXml.h"
+#include <QFile>
 #include <QDir>
 #include <gtest/gtest.h>
 
+// The catalogue as the repository keeps it; the structure file lies in the
+// program folder under a name with a path macro and backslashes.
 TEST(StructFactory, EmptyListOfTheKindWithItsLayout)
 {
+    const QString dir = TRvModelEnvironment::Folders->Path(QStringLiteral("app/Struktury"));
+    QDir().mkpath(dir);
+    QFile::remove(dir + QStringLiteral("/CIM2006.wsp"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_STRUCT_DIR "/CIM2006.wsp"), dir + QStringLiteral("/CIM2006.wsp")));
     TRvDokumentyInfo info;
     TRvDokumentInfoItem* i = info.Dokumenty().Add();
     i->SetDokumentId(QStringLiteral("CIM2006"));
-    i->PlikWSP = QStringLiteral("%Struktury%\\CIM2006.wsp");
-    SetRvDocumentStructSetup({[&] { return &info; }, [](const QString& p) {
-                                  QString s = p;
-                                  s.replace(QStringLiteral("%Struktury%"), QStringLiteral(CARV_STRUCT_DIR));
-                                  return s.replace(u'\\', u'/');
-                              }});
+    i->PlikWSP = QStringLiteral("%APPDIR%\\Struktury\\CIM2006.wsp");
+    TRvDokumentInfoItem* missing = info.Dokumenty().Add();
+    missing->SetDokumentId(QStringLiteral("BRAK"));
+    missing->PlikWSP = QStringLiteral("%APPDIR%\\Struktury\\brak.wsp");
+    TRvRepoPath stored(RV_DOKUMENTY_LISTA_PATH, &info);
+
     TRvDocumentStructFactory f;
     auto list = f.CreateStruct(QStringLiteral("cim2006"));
     EXPECT_EQ(list->GetCount(), 0);
-    EXPECT_EQ(list->DocumentInfo(), i);
+    ASSERT_NE(list->DocumentInfo(), nullptr);
+    EXPECT_EQ(list->DocumentInfo(), RvDokumentyInfo()->Dokumenty().Items(0));  // the repository's, not a copy
+    EXPECT_EQ(list->DocumentInfo()->DokumentId(), QStringLiteral("CIM2006"));
     ASSERT_NE(list->StructInfo(), nullptr);
     EXPECT_TRUE(list->StructInfoOwn());
     int expected = 0;
@@ -27,9 +38,45 @@ TEST(StructFactory, EmptyListOfTheKindWithItsLayout)
     EXPECT_EQ(list->StructInfo()->Count(), 163);
 
     EXPECT_THROW(f.CreateStruct(QStringLiteral("SMGS")), EItemNotFound);
-    i->PlikWSP = QStringLiteral("%Struktury%\\brak.wsp");
-    EXPECT_THROW(f.CreateStruct(QStringLiteral("CIM2006")), EFOpenError);
-    SetRvDocumentStructSetup({});
+    EXPECT_THROW(f.CreateStruct(QStringLiteral("BRAK")), EFOpenError);
+}
+
+// A kind added to the catalogue in the repository is known to the factory
+// and to the application's catalogue service from then on.
+TEST(StructFactory, KindAddedInTheRepositoryShowsInTheCatalogue)
+{
+    TRvDokumentyInfo info;
+    info.Dokumenty().Add()->SetDokumentId(QStringLiteral("LP"));
+    info.Dokumenty().Items(0)->PlikWSP = QStringLiteral(CARV_STRUCT_DIR "/LP.wsp");
+    TRvRepoPath stored(RV_DOKUMENTY_LISTA_PATH, &info);
+    TRvDocumentStructFactory f;
+    EXPECT_THROW(f.CreateStruct(QStringLiteral("CIM2006")), EItemNotFound);
+    EXPECT_EQ(ServiceLocator::GetService<IRvAppDokumentyInfo>()->GetCount(), 1);
+
+    TRvDokumentInfoItem* cim = info.Dokumenty().Add();
+    cim->SetDokumentId(QStringLiteral("CIM2006"));
+    cim->Nazwa = QStringLiteral("List przewozowy CIM");
+    cim->PlikWSP = QStringLiteral(CARV_STRUCT_DIR "/CIM2006.wsp");
+    TRvModelEnvironment::Repo()->OptionsSet(RV_DOKUMENTY_LISTA_PATH, &info, {});
+    EXPECT_EQ(f.CreateStruct(QStringLiteral("CIM2006"))->StructInfo()->Count(), 163);
+    IPtr<IRvAppDokumentyInfo> app = ServiceLocator::GetService<IRvAppDokumentyInfo>();
+    EXPECT_EQ(app->GetCount(), 2);
+    EXPECT_EQ(app->DokumentNazwa(QStringLiteral("cim2006")), QStringLiteral("List przewozowy CIM"));
+}
+
+TEST(StructFactory, CatalogueOfAnotherClassOrNoneIsRefused)
+{
+    TRvDocumentStructFactory f;
+    EXPECT_THROW(f.CreateStruct(QStringLiteral("LP")), EAppOptionsException);
+    try {
+        ServiceLocator::GetService<IRvAppDokumentyInfo>()->DokumentNazwa(QStringLiteral("LP"));
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("DocumentsInfo is not assigned."));
+    }
+    TRvPolaInfo other;
+    TRvRepoPath stored(RV_DOKUMENTY_LISTA_PATH, &other);
+    EXPECT_THROW(f.CreateStruct(QStringLiteral("LP")), EInvalidCast);
 }
 
 TEST(FieldNameMap, NamesIgnoreCaseAndFollowRenames)
@@ -41,7 +88,7 @@ TEST(FieldNameMap, NamesIgnoreCaseAndFollowRenames)
     info.PolaInfo().Add()->PoleId = 4;
     EXPECT_EQ(info.PolaInfo().IdByName(QStringLiteral("NADAWCA")), 3);
     EXPECT_EQ(a->DisplayName(), QStringLiteral("Nadawca => 3"));
-    EXPECT_EQ(info.PolaInfo().Items(1)->DisplayName(QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(info.PolaInfo().Items(1)->DisplayName(), QStringLiteral("TRvPoleInfoItem"));
     a->SetNazwa(QStringLiteral("Odbiorca"));
     EXPECT_EQ(info.PolaInfo().IdByName(QStringLiteral("odbiorca")), 3);
     try {
@@ -57,9 +104,24 @@ TEST(FieldNameMap, NamesIgnoreCaseAndFollowRenames)
     } catch (const EPoleNieZnalezione& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Nie znaleziono pola o identyfikatorze: 9"));
     }
+    // an item added after a look-up is found
+    TRvPoleInfoItem* c = info.PolaInfo().Add();
+    c->SetNazwa(QStringLiteral("Stacja"));
+    c->PoleId = 7;
+    EXPECT_EQ(info.PolaInfo().IdByName(QStringLiteral("stacja")), 7);
+    // and one deleted is not
+    info.PolaInfo().Delete(2);
+    EXPECT_THROW(info.PolaInfo().IdByName(QStringLiteral("Stacja")), EPoleNieZnalezione);
+
+    // a copy and a round trip through the stored form keep the map
     TRvPolaInfo copy;
-    copy.Assign(info);
+    copy.Assign(&info);
     EXPECT_EQ(copy.PolaInfo().IdByName(QStringLiteral("Odbiorca")), 3);
+    TRvPolaInfo back;
+    THbXMLSerializerCore::ObjectDeserializeFromString(&back, THbXMLSerializerCore::ObjectSerializeToString(&info));
+    ASSERT_EQ(back.PolaInfo().Count(), 2);
+    EXPECT_EQ(back.PolaInfo().IdByName(QStringLiteral("odbiorca")), 3);
+    EXPECT_EQ(back.PolaInfo().NameById(4), QString());
 }
 
 namespace {
