@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <algorithm>
 
 namespace {
@@ -124,7 +126,36 @@ class TDBGridFooterWidget : public QWidget {
 public:
     TDBGridFooterWidget(TDBGridEh* grid) : QWidget(grid), FGrid(grid) {}
 
+    // The footer cell under a point: the column and the footer (null when none).
+    const TColumnFooterEh* FooterAt(const QPoint& pos) const
+    {
+        int rowH = FGrid->verticalHeader()->defaultSectionSize();
+        int left = FGrid->verticalHeader()->isVisible() ? FGrid->verticalHeader()->width() : 0;
+        int c = FGrid->columnAt(pos.x() - left);
+        int r = rowH > 0 ? pos.y() / rowH : -1;
+        TColumnEh* col = FGrid->Column(c);
+        if (!col || r < 0 || r >= FGrid->FooterRowCount())
+            return nullptr;
+        return r == 0 ? &col->Footer : (r - 1 < col->Footers.size() ? &col->Footers[r - 1] : nullptr);
+    }
+
 protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ToolTip) {
+            // a footer with tool tips shows its value; elsewhere the grid keeps its own hint
+            auto* he = static_cast<QHelpEvent*>(e);
+            const TColumnFooterEh* f = FooterAt(he->pos());
+            QString tip = f && f->ToolTips && !f->Value.isEmpty() ? f->Value : FGrid->toolTip();
+            if (tip.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(he->globalPos(), tip, this);
+            return true;
+        }
+        return QWidget::event(e);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);

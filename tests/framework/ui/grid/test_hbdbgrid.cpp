@@ -352,3 +352,79 @@ TEST(HbDBGrid, DataLinkActiveChangedReachesListeners)
 }
 
 } // namespace
+
+namespace {
+
+// A decorator chosen by class name; it hears the grid's notices.
+class ListeningDecorator : public THbCustomDBGridEhDecorator, public virtual IHbObserverListener {
+    HB_CLASS(ListeningDecorator, THbCustomDBGridEhDecorator)
+public:
+    ListeningDecorator() = default;
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override
+    {
+        return THbCustomDBGridEhDecorator::QueryInterface(iid, obj);
+    }
+    int32_t _AddRef() override { return THbCustomDBGridEhDecorator::_AddRef(); }
+    int32_t _Release() override { return THbCustomDBGridEhDecorator::_Release(); }
+    void ObserverNotification(TObject*, const QString& message, IInterface*) override { Messages << message; }
+    bool GetCellParams(TColumnEh*, vcl::TFont&, TColor&, TGridDrawState) override { return false; }
+    QStringList Messages;
+};
+
+TEST(HbDBGrid, DecoratorByClassNameListensToTheGrid)
+{
+    static ClassRegistrar<ListeningDecorator> reg;
+    auto t = NumberedTable(2);
+    GridFixture f(t.get());
+    THbDBGridEh& g = *f.grid;
+    EXPECT_EQ(g.DecoratorClassName(), QString());
+    g.SetDecoratorClassName(QStringLiteral("ListeningDecorator"));
+    auto* d = dynamic_cast<ListeningDecorator*>(g.Decorator());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(g.DecoratorClassName(), QStringLiteral("ListeningDecorator"));
+    t->Close();
+    EXPECT_EQ(d->Messages, QStringList{QStringLiteral("DataLinkActiveChanged")});
+    // an unknown class keeps the decorator
+    EXPECT_THROW(g.SetDecoratorClassName(QStringLiteral("BrakTakiejKlasy")), Exception);
+    EXPECT_EQ(g.Decorator(), d);
+    // a copy: same class, own object
+    ListeningDecorator other;
+    g.SetDecorator(&other);
+    EXPECT_NE(g.Decorator(), &other);
+    EXPECT_EQ(g.DecoratorClassName(), QStringLiteral("ListeningDecorator"));
+    g.SetDecoratorClassName(QString());
+    EXPECT_EQ(g.Decorator(), nullptr);
+    t->Open();  // nothing left listening
+}
+
+TEST(HbDBGrid, ColumnsChangedFiresOncePerUpdate)
+{
+    auto t = NumberedTable(2);
+    GridFixture f(t.get());
+    int changed = 0;
+    f.grid->HbColumns().ColumnsChanged = [&](THbDbGridColumnsEh* sender) {
+        EXPECT_EQ(sender, &f.grid->HbColumns());
+        ++changed;
+    };
+    f.grid->Columns().BeginUpdate();
+    f.grid->Columns().Add()->FieldName = QStringLiteral("NR");
+    f.grid->Columns().Move(2, 0);
+    f.grid->Columns().EndUpdate();
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(f.grid->ColumnNumByFieldName(QStringLiteral("NR")), 1);
+    f.grid->Columns().Delete(0);
+    EXPECT_EQ(changed, 2);
+}
+
+TEST(HbDBGrid, ColumnsSetAutoWidthRevertsTheNamedFields)
+{
+    auto t = NumberedTable(2);
+    GridFixture f(t.get());
+    f.grid->SetAutoFitColWidths(true);
+    f.grid->ColumnsSetAutoWidth(false, {QStringLiteral("nazwa")});
+    EXPECT_FALSE(f.grid->ColumnByFieldName(QStringLiteral("NR"))->AutoFitColWidth);
+    EXPECT_TRUE(f.grid->ColumnByFieldName(QStringLiteral("NAZWA"))->AutoFitColWidth);
+    EXPECT_TRUE(f.grid->AutoFitColWidths());
+}
+
+} // namespace
