@@ -1,6 +1,8 @@
 #include "framework/ui/grid/DBGridEh.h"
 #include "framework/ui/HbColors.h"
 #include "framework/ui/HbControls.h"
+#include "framework/ui/HbDbUtilsEh.h"
+#include <QGuiApplication>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
@@ -82,9 +84,9 @@ public:
             if (role == Qt::DisplayRole) {
                 QString t = c->DisplayTitle();
                 if (c->SortMarker == smDownEh)
-                    t += QStringLiteral(" \u25B2");
-                else if (c->SortMarker == smUpEh)
                     t += QStringLiteral(" \u25BC");
+                else if (c->SortMarker == smUpEh)
+                    t += QStringLiteral(" \u25B2");
                 return t;
             }
             if (role == Qt::TextAlignmentRole)
@@ -568,6 +570,9 @@ TDBGridEh::TDBGridEh(QWidget* parent)
         if (TColumnEh* c = Column(logical))
             c->Width = size;
         FFooter->update();
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        TitleClick(Column(logical), QGuiApplication::keyboardModifiers());
     });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, FFooter, [this] { FFooter->update(); });
     if (auto* corner = findChild<QAbstractButton*>())
@@ -1066,6 +1071,40 @@ bool TDBGridEh::InplaceSearchKey(QKeyEvent* event)
         QApplication::beep();
     }
     return true;
+}
+
+void TDBGridEh::TitleClick(TColumnEh* column, Qt::KeyboardModifiers modifiers)
+{
+    if (!column || !FOptionsEh.Contains(dghAutoSortMarking))
+        return;
+    // none or descending becomes ascending, ascending becomes descending
+    TSortMarkerEh next = column->SortMarker == smDownEh ? smUpEh : smDownEh;
+    bool multi = FOptionsEh.Contains(dghMultiSortMarking) && (modifiers & Qt::ControlModifier);
+    if (!multi) {
+        for (TColumnEh* c : std::as_const(SortMarkedColumns))
+            if (c && c != column) {
+                c->SortMarker = smNoneEh;
+                c->SortIndex = 0;
+            }
+        SortMarkedColumns.clear();
+    }
+    column->SortMarker = next;
+    if (!SortMarkedColumns.contains(column))
+        SortMarkedColumns.append(column);
+    for (int i = 0; i < SortMarkedColumns.size(); ++i)
+        if (SortMarkedColumns[i])
+            SortMarkedColumns[i]->SortIndex = i + 1;
+    horizontalHeader()->viewport()->update();
+    ApplySorting();
+}
+
+void TDBGridEh::ApplySorting()
+{
+    TDataSet* ds = FDataLink->DataSet();
+    if (!ds || !FDataLink->Active())
+        return;
+    if (TDatasetFeaturesEh* features = GetDatasetFeaturesForDataSet(ds))
+        features->ApplySorting(this, ds, false);
 }
 
 QMenu* TDBGridEh::IndicatorTitleMenu()

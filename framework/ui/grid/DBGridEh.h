@@ -305,6 +305,14 @@ public:
     bool InplaceSearching() const { return FInplaceSearching; }
     void StopInplaceSearch();
 
+    // A click on a column's title: with dghAutoSortMarking the column's sort
+    // marker turns (ascending, descending), alone or, with Ctrl and
+    // dghMultiSortMarking, added to the others; then ApplySorting.
+    void TitleClick(TColumnEh* column, Qt::KeyboardModifiers modifiers);
+    // The data-set features registered for the data set's class sort it by
+    // the sort-marked columns (when SortLocal).
+    void ApplySorting();
+
     // The menu of the indicator title cell, as the grid centre builds it.
     QMenu* IndicatorTitleMenu();
 

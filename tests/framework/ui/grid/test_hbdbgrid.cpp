@@ -2,6 +2,7 @@
 #include "framework/data/HbDBUtils.h"
 #include "framework/data/HbDaneKryt.h"
 #include "framework/ui/HbDbUtilsEh.h"
+#include "framework/ui/HbEhLibAD.h"
 #include <QAbstractButton>
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -425,6 +426,45 @@ TEST(HbDBGrid, ColumnsSetAutoWidthRevertsTheNamedFields)
     EXPECT_FALSE(f.grid->ColumnByFieldName(QStringLiteral("NR"))->AutoFitColWidth);
     EXPECT_TRUE(f.grid->ColumnByFieldName(QStringLiteral("NAZWA"))->AutoFitColWidth);
     EXPECT_TRUE(f.grid->AutoFitColWidths());
+}
+
+} // namespace
+
+namespace {
+
+TEST(HbDBGrid, TitleClicksMarkTheSortAndTheMemoryTableFollows)
+{
+    EnsureGridUnit();
+    RegisterHbEhLibADTypes();
+    auto t = NumberedTable(4);
+    GridFixture f(t.get());
+    THbDBGridEh& g = *f.grid;
+    TDBGridEhOptions o = g.OptionsEh();
+    o.Include(dghAutoSortMarking);
+    o.Include(dghMultiSortMarking);
+    g.SetOptionsEh(o);
+    g.SortLocal = true;
+    auto* nr = g.ColumnByFieldName(QStringLiteral("NR"));
+    auto* nazwa = g.ColumnByFieldName(QStringLiteral("NAZWA"));
+    g.TitleClick(nr, Qt::NoModifier);
+    EXPECT_EQ(nr->SortMarker, smDownEh);
+    EXPECT_EQ(t->IndexFieldNames(), QStringLiteral("NR"));
+    g.TitleClick(nr, Qt::NoModifier);
+    EXPECT_EQ(nr->SortMarker, smUpEh);
+    EXPECT_EQ(t->IndexFieldNames(), QStringLiteral("NR:D"));
+    t->First();
+    EXPECT_EQ(t->FieldByName(QStringLiteral("NR"))->AsInteger(), 4);
+    g.TitleClick(nazwa, Qt::ControlModifier);
+    // the marker string gives the down marker the descending symbol
+    EXPECT_EQ(g.SortMarkersString(QStringLiteral(","), QStringLiteral("desc"), QString()),
+              QStringLiteral("NR ,NAZWA desc"));
+    EXPECT_EQ(t->IndexFieldNames(), QStringLiteral("NR:D;NAZWA"));
+    g.TitleClick(nazwa, Qt::NoModifier);  // alone again
+    EXPECT_EQ(nr->SortMarker, smNoneEh);
+    EXPECT_EQ(g.SortMarkedColumns, (QList<TColumnEh*>{nazwa}));
+    EXPECT_EQ(nazwa->SortMarker, smUpEh);
+    EXPECT_EQ(t->IndexFieldNames(), QStringLiteral("NAZWA:D"));
+    UnregisterHbEhLibAD();
 }
 
 } // namespace
