@@ -401,6 +401,48 @@ TEST_F(InputLineTest, FirstPositionNotification)
     EXPECT_EQ(Line->GetFirstPos(), 1);
 }
 
+TEST_F(InputLineTest, ClicksOnTheArrowsAndDoubleClick)
+{
+    Line->Data = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123");
+    Line->MaxLen = 40;
+    Line->SelectAll(false);
+    Line->SetFirstPos(5);
+    auto click = [&](int x) {
+        const TPoint at = Line->MakeGlobal({x, 0});
+        Mouse(at.X, at.Y, FROM_LEFT_1ST_BUTTON_PRESSED);
+        Mouse(at.X, at.Y, 0);
+        TEvent e{};
+        App->GetEvent(e);
+        EXPECT_EQ(e.What, evMouseDown);
+        D->HandleEvent(e);
+        App->GetEvent(e);  // the release, if the line left it
+        return e;
+    };
+    click(0);
+    EXPECT_EQ(Line->FirstPos, 4) << "the left arrow scrolls while the text is scrolled";
+    Line->SetFirstPos(0);
+    click(0);
+    EXPECT_EQ(Line->FirstPos, 0) << "nothing to scroll: the click puts the cursor";
+    EXPECT_EQ(Line->CurPos, 0);
+    click(4);
+    EXPECT_EQ(Line->CurPos, 3);
+    EXPECT_EQ(Line->SelStart, Line->SelEnd);
+    // A second press soon after the first is a double click: all selected.
+    const TPoint at = Line->MakeGlobal({6, 0});
+    Mouse(at.X, at.Y, FROM_LEFT_1ST_BUTTON_PRESSED);
+    Mouse(at.X, at.Y, 0);
+    Mouse(at.X, at.Y, FROM_LEFT_1ST_BUTTON_PRESSED);
+    Mouse(at.X, at.Y, 0);
+    for (int i = 0; i < 4; ++i) {
+        TEvent e{};
+        App->GetEvent(e);
+        if (e.What == evMouseDown)
+            D->HandleEvent(e);
+    }
+    EXPECT_EQ(Line->SelStart, 0);
+    EXPECT_EQ(Line->SelEnd, 30);
+}
+
 TEST_F(DialogTest, DialogStoredAndLoaded)
 {
     auto* d = new TDialog(TRect{{0, 0}, {40, 8}}, QStringLiteral("Zapis"));

@@ -1,0 +1,186 @@
+#include "textui/MsgBox.h"
+
+#include "textui/App.h"
+#include "textui/Controls.h"
+#include "textui/TvTexts.h"
+
+#include <array>
+
+namespace tv {
+
+namespace {
+
+struct TMessageTexts {
+    bool Prepared = false;
+    std::array<QString, 4> Buttons;  // Yes, No, OK, Cancel
+    std::array<QString, 4> Titles;   // Warning, Error, Information, Confirm
+};
+
+TMessageTexts& Store()
+{
+    static TMessageTexts texts;
+    return texts;
+}
+
+const TMessageTexts& Texts()
+{
+    if (!Store().Prepared)
+        MessagesPrepareTexts();
+    return Store();
+}
+
+constexpr std::array<uint32_t, 4> ButtonFlags{mfYesButton, mfNoButton, mfOKButton, mfCancelButton};
+constexpr std::array<uint32_t, 4> ButtonCommands{cmYes, cmNo, cmOK, cmCancel};
+
+// The arrows move between the buttons while a button is current.
+class TMessageBoxDialog : public TDialog {
+public:
+    using TDialog::TDialog;
+    void HandleEvent(TEvent& event) override
+    {
+        if (event.What == evKeyDown && Current && Current->IsKindOf(vkButton)) {
+            switch (event.KeyCode) {
+            case kbUp:
+            case kbRight:
+                event.KeyCode = kbTab;
+                break;
+            case kbLeft:
+            case kbDown:
+                event.KeyCode = kbShiftTab;
+                break;
+            default:
+                break;
+            }
+        }
+        TDialog::HandleEvent(event);
+    }
+};
+
+TGroup* TargetOf(uint32_t flags)
+{
+    if (flags & mfInsertInApp)
+        return Application;
+    return DeskTop;
+}
+
+TRect Centred(uint32_t flags, TPoint size)
+{
+    TGroup* target = TargetOf(flags);
+    const TPoint room = target ? target->Size : TPoint{ScreenWidth, ScreenHeight};
+    const int left = (room.X - size.X) / 2;
+    const int top = (room.Y - size.Y) / 2;
+    return TRect{{left, top}, {left + size.X, top + size.Y}};
+}
+
+TDialog* BuildBox(const TRect& bounds, const QString& text, uint32_t flags, uint32_t defaultButton)
+{
+    const TMessageTexts& t = Texts();
+    auto* dialog = new TMessageBoxDialog(bounds, t.Titles[flags & 0x3]);
+    try {
+        const TPoint size = dialog->Size;
+        dialog->Insert(new TStaticText(TRect{{3, 2}, {size.X - 2, size.Y - 3}}, text));
+        std::vector<TButton*> buttons;
+        for (size_t i = 0; i < ButtonFlags.size(); ++i)
+            if (flags & ButtonFlags[i])
+                buttons.push_back(new TButton(TRect{{0, 0}, {10, 2}}, t.Buttons[i], ButtonCommands[i], bfNormal));
+        int total = 0;
+        for (TButton* b : buttons)
+            total += b->Size.X;
+        if (!buttons.empty())
+            total += 2 * int(buttons.size() - 1);
+        int x = (size.X - total) / 2;
+        const int y = size.Y - 3;
+        TButton* focus = nullptr;
+        for (size_t i = 0, k = 0; i < ButtonFlags.size(); ++i) {
+            if (!(flags & ButtonFlags[i]))
+                continue;
+            TButton* b = buttons[k++];
+            b->MoveTo(x, y, false);
+            x += b->Size.X + 2;
+            if (defaultButton != 0 && ButtonFlags[i] == defaultButton)
+                focus = b;
+        }
+        // Tab goes from the front view towards the back: inserted right to
+        // left, the buttons take the focus left to right.
+        for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+            dialog->Insert(*it);
+        if (!focus && !buttons.empty())
+            focus = buttons.front();
+        if (focus)
+            focus->Select();
+    } catch (...) {
+        dialog->Free();
+        throw;
+    }
+    return dialog;
+}
+
+}  // namespace
+
+void MessagesPrepareTexts()
+{
+    TMessageTexts& t = Store();
+    for (int i = 0; i < 4; ++i) {
+        t.Buttons[size_t(i)] = TvFrameworkText(i + 1);
+        t.Titles[size_t(i)] = TvFrameworkText(i + 5);
+    }
+    t.Prepared = true;
+}
+
+TPoint MessageBoxSize(const QString& text)
+{
+    return text.size() > 100 ? TPoint{60, 15} : TPoint{50, 9};
+}
+
+TPoint MessageBoxZAktKlawSize(const QString& text)
+{
+    if (text.size() > 150)
+        return {60, 15};
+    if (text.size() > 100)
+        return {60, 12};
+    return {50, 9};
+}
+
+uint32_t MessageBoxRectZAktKlaw(const TRect& bounds, const QString& text, const std::vector<TFormatParam>& params,
+                                uint32_t defaultButton, uint32_t flags)
+{
+    TGroup* target = TargetOf(flags);
+    if (!target)
+        return cmCancel;
+    TDialog* dialog = BuildBox(bounds, FormatStr(text, params), flags, defaultButton);
+    uint32_t result;
+    try {
+        result = target->ExecView(dialog);
+    } catch (...) {
+        dialog->Free();
+        throw;
+    }
+    dialog->Free();
+    return result;
+}
+
+uint32_t MessageBox(const QString& text, const std::vector<TFormatParam>& params, uint32_t flags)
+{
+    return MessageBoxRectZAktKlaw(Centred(flags, MessageBoxSize(text)), text, params, 0, flags);
+}
+
+uint32_t MessageBoxZAktKlaw(const QString& text, const std::vector<TFormatParam>& params, uint32_t flags,
+                            uint32_t defaultButton)
+{
+    return MessageBoxRectZAktKlaw(Centred(flags, MessageBoxZAktKlawSize(text)), text, params, defaultButton, flags);
+}
+
+TDialog* PrepareInfoMessage(const QString& text, uint32_t flags, uint32_t defaultButton)
+{
+    return BuildBox(Centred(flags, MessageBoxSize(text)), text, flags, defaultButton);
+}
+
+void InstallMessageBoxExceptionDisplay()
+{
+    ExceptionDisplay = [](const std::exception& e) {
+        // The message is data: it goes in as a parameter, never as the format.
+        MessageBox(QStringLiteral("%s"), {QString::fromUtf8(e.what())}, mfError | mfOKButton | mfInsertInApp);
+    };
+}
+
+}  // namespace tv
