@@ -3,6 +3,7 @@
 // decorators paint with.
 
 #include "framework/ui/HbColors.h"
+#include "platform/rtti/Rtti.h"
 #include <QFont>
 
 // The platform's font and canvas, in their own namespace (the report
@@ -13,6 +14,9 @@ struct TFont {
     QFont Font;
     TColor Color = clWindowText;
 };
+
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = TSet<TFontStyle>;
 
 // What a decorator paints on.
 struct TCanvas {
