@@ -31,6 +31,7 @@ void PrepareRepository()
     RegisterRvDokDaneTypes();
     RegisterRvDocumentsListTypes();
     RegisterRvDocumentStructFactoryTypes();
+    RegisterRvDocumentShtDataTypes();
     THbOptionsParams* p = GlobalOptionsParams();
     p->SetDefaultStoreClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
     THbStoreObjectParamsItem* def = p->StoreParams()->Add();

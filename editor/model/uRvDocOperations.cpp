@@ -18,14 +18,28 @@ IProgress* TDocumentDataOperation::Progress() const
 
 void TDocumentFromFileReader::Load()
 {
+    if (!FFormatLoader)
+        throw Exception(QStringLiteral("FormatLoader is not assigned."));
     TFileStream stream(FFileName, fmOpenRead | fmShareDenyWrite);
     FFormatLoader->SetDocumentData(DocumentData());
     FFormatLoader->SetProgress(Progress());
     FFormatLoader->LoadFromStream(stream);
 }
 
+void TDocumentFromFileReader::AssignTo(TPersistent* ADest) const
+{
+    if (auto* d = dynamic_cast<TDocumentFromFileReader*>(ADest)) {
+        d->FFileName = FFileName;
+        d->FFormatLoader = FFormatLoader;
+        return;
+    }
+    TDocumentDataOperation::AssignTo(ADest);
+}
+
 void TDocumentFromStreamReader::Load()
 {
+    if (!FFormatLoader)
+        throw Exception(QStringLiteral("FormatLoader is not assigned."));
     FFormatLoader->SetDocumentData(DocumentData());
     FFormatLoader->SetProgress(Progress());
     try {
@@ -73,7 +87,9 @@ bool TDocumentRecognizeFormatSht::Recognize(TStream& AStream, TDocumentRecognize
     QString id;
     if (!WorkbookDocumentId(AStream.ReadBytes(AStream.Size() - AStream.Position()), id))
         return false;
-    ADocuments.push_back(std::make_unique<TDocumentRecognizeInfo>(id, &AStream, false, FLoaderFactory(), true));
+    ADocuments.push_back(std::make_unique<TDocumentRecognizeInfo>(
+        id, &AStream, false, ServiceLocator::GetService<IRvDocumentFormatLoader>(IID_RV_DOKUMENTY_ODCZYT_DANYCH_SHT),
+        true));
     return true;
 }
 

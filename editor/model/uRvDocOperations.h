@@ -24,14 +24,35 @@ class IDocumentCurrentField;
 class TRvDokDane;
 class TDataSet;
 
-class TDocumentDataOperation {
+#define RV_INTERFACED_PERSISTENT_METHODS                                                                               \
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override                                                     \
+    {                                                                                                                  \
+        return THbInterfacedPersistent::QueryInterface(iid, obj);                                                     \
+    }                                                                                                                  \
+    int32_t _AddRef() override { return THbInterfacedPersistent::_AddRef(); }                                          \
+    int32_t _Release() override { return THbInterfacedPersistent::_Release(); }
+
+// A load or save over a documents list with a progress sink; neither is
+// owned.
+struct IDocumentDataOperation : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentDataOperation)
+    virtual TAbstractDocumentsList* GetDocumentData() = 0;
+    virtual void SetDocumentData(TAbstractDocumentsList* AValue) = 0;
+    virtual IProgress* GetProgress() = 0;
+    virtual void SetProgress(IProgress* AValue) = 0;
+};
+
+class TDocumentDataOperation : public THbInterfacedPersistent, public virtual IDocumentDataOperation {
+    HB_CLASS(TDocumentDataOperation, THbInterfacedPersistent)
 public:
-    virtual ~TDocumentDataOperation() = default;
+    RV_INTERFACED_PERSISTENT_METHODS
     // The given sink, else a null progress of the operation's own.
     IProgress* Progress() const;
-    void SetProgress(IProgress* AValue) { FProgress = AValue; }
+    IProgress* GetProgress() override { return Progress(); }
+    void SetProgress(IProgress* AValue) override { FProgress = AValue; }
     TAbstractDocumentsList* DocumentData() const { return FDocumentData; }
-    virtual void SetDocumentData(TAbstractDocumentsList* AValue) { FDocumentData = AValue; }
+    TAbstractDocumentsList* GetDocumentData() override { return FDocumentData; }
+    void SetDocumentData(TAbstractDocumentsList* AValue) override { FDocumentData = AValue; }
 
 private:
     IProgress* FProgress = nullptr;
@@ -40,6 +61,7 @@ private:
 };
 
 class TDocumentFileOperation : public TDocumentDataOperation {
+    HB_CLASS(TDocumentFileOperation, TDocumentDataOperation)
 public:
     QString FileName() const { return FFileName; }
     virtual void SetFileName(const QString& AValue) { FFileName = AValue; }
@@ -49,37 +71,55 @@ private:
 };
 
 // Reads documents of one format from a stream into the operation's list.
-class IRvDocumentFormatLoader {
-public:
-    virtual ~IRvDocumentFormatLoader() = default;
-    virtual void SetDocumentData(TAbstractDocumentsList* AValue) = 0;
-    virtual void SetProgress(IProgress* AValue) = 0;
+struct IRvDocumentFormatLoader : virtual IDocumentDataOperation {
+    HB_INTERFACE_NAMED(IRvDocumentFormatLoader)
     virtual void LoadFromStream(TStream& AStream) = 0;
 };
 
-class TDocumentFromFileReader : public TDocumentDataOperation {
+struct IDocumentLoadProcess : virtual IDocumentDataOperation {
+    HB_INTERFACE_NAMED(IDocumentLoadProcess)
+    virtual void Load() = 0;
+};
+
+// A file of a format read through its loader. The repository keeps readers
+// (kind "Dokumenty - odczyt") with their file name.
+class TDocumentFromFileReader : public TDocumentDataOperation, public virtual IDocumentLoadProcess {
+    HB_CLASS(TDocumentFromFileReader, TDocumentDataOperation)
 public:
-    TDocumentFromFileReader(std::shared_ptr<IRvDocumentFormatLoader> AFormatLoader, const QString& AFileName)
+    RV_INTERFACED_PERSISTENT_METHODS
+    explicit TDocumentFromFileReader(IPtr<IRvDocumentFormatLoader> AFormatLoader = nullptr,
+                                     const QString& AFileName = QString())
         : FFileName(AFileName), FFormatLoader(std::move(AFormatLoader))
     {
     }
-    void Load();
+    QString FileName() const { return FFileName; }
+    void SetFileName(const QString& AValue) { FFileName = AValue; }
+    const IPtr<IRvDocumentFormatLoader>& FormatLoader() const { return FFormatLoader; }
+    void SetFormatLoader(IPtr<IRvDocumentFormatLoader> AValue) { FFormatLoader = std::move(AValue); }
+    // Opens the file with write sharing denied and runs the loader on it.
+    void Load() override;
+
+protected:
+    void AssignTo(TPersistent* ADest) const override;
 
 private:
     QString FFileName;
-    std::shared_ptr<IRvDocumentFormatLoader> FFormatLoader;
+    IPtr<IRvDocumentFormatLoader> FFormatLoader;
 };
 
-class TDocumentFromStreamReader : public TDocumentDataOperation {
+class TDocumentFromStreamReader : public TDocumentDataOperation, public virtual IDocumentLoadProcess {
+    HB_CLASS(TDocumentFromStreamReader, TDocumentDataOperation)
 public:
-    TDocumentFromStreamReader(std::shared_ptr<IRvDocumentFormatLoader> AFormatLoader, TStream* AStream)
+    RV_INTERFACED_PERSISTENT_METHODS
+    explicit TDocumentFromStreamReader(IPtr<IRvDocumentFormatLoader> AFormatLoader = nullptr, TStream* AStream = nullptr)
         : FFormatLoader(std::move(AFormatLoader)), FStream(AStream)
     {
     }
-    void Load();
+    // The loader's progress sink is cleared afterwards, also on failure.
+    void Load() override;
 
 private:
-    std::shared_ptr<IRvDocumentFormatLoader> FFormatLoader;
+    IPtr<IRvDocumentFormatLoader> FFormatLoader;
     TStream* FStream;
 };
 
@@ -88,7 +128,7 @@ private:
 class TDocumentRecognizeInfo {
 public:
     TDocumentRecognizeInfo(const QString& ADokumentId, TStream* AStream, bool AStreamOwn,
-                           std::shared_ptr<IRvDocumentFormatLoader> AFormatLoader, bool ASaveable)
+                           IPtr<IRvDocumentFormatLoader> AFormatLoader, bool ASaveable)
         : FDokumentId(ADokumentId), FFormatLoader(std::move(AFormatLoader)), FSaveable(ASaveable), FStream(AStream),
           FStreamOwn(AStreamOwn)
     {
@@ -102,14 +142,14 @@ public:
     TDocumentRecognizeInfo& operator=(const TDocumentRecognizeInfo&) = delete;
     QString DokumentId() const { return FDokumentId; }
     void SetDokumentId(const QString& AValue) { FDokumentId = AValue; }
-    std::shared_ptr<IRvDocumentFormatLoader> FormatLoader() const { return FFormatLoader; }
+    IPtr<IRvDocumentFormatLoader> FormatLoader() const { return FFormatLoader; }
     bool Saveable() const { return FSaveable; }
     TStream* Stream() const { return FStream; }
     bool StreamOwn() const { return FStreamOwn; }
 
 private:
     QString FDokumentId;
-    std::shared_ptr<IRvDocumentFormatLoader> FFormatLoader;
+    IPtr<IRvDocumentFormatLoader> FFormatLoader;
     bool FSaveable;
     TStream* FStream;
     bool FStreamOwn;
@@ -130,17 +170,13 @@ public:
 };
 
 // The workbook format: the root "Skoroszyt" (or a child of the root of that
-// name) and its "Id" give the kind; the loader is made by ALoaderFactory.
+// name) and its "Id" give the kind; the loader is the service named
+// "IID_RV_DOKUMENTY_ODCZYT_DANYCH_SHT".
 class TDocumentRecognizeFormatSht : public IDocumentRecognizeFormat {
 public:
-    using TLoaderFactory = std::function<std::shared_ptr<IRvDocumentFormatLoader>()>;
-    explicit TDocumentRecognizeFormatSht(TLoaderFactory ALoaderFactory) : FLoaderFactory(std::move(ALoaderFactory)) {}
     bool Recognize(TStream& AStream, TDocumentRecognizeInfos& ADocuments) override;
     // The kind of a workbook's bytes; false when they are no workbook.
     static bool WorkbookDocumentId(const QByteArray& AData, QString& ADocumentId);
-
-private:
-    TLoaderFactory FLoaderFactory;
 };
 
 class TDocumentRecognizeSetup {
@@ -163,17 +199,10 @@ private:
 // ---------------------------------------------------------------- process base
 
 // The class list of the document processes.
+inline const QString IID_RV_DOKUMENTY_ODCZYT_DANYCH_SHT = QStringLiteral("IID_RV_DOKUMENTY_ODCZYT_DANYCH_SHT");
 inline const QString RV_PROCESY_LIST_ID = QStringLiteral("RV_PROCESY_LIST_ID");
 inline const QString RV_KIND_DOKUMENTY_PROCESY = QStringLiteral("Dokumenty - procesy");
 inline const QString RV_KIND_RAILVANTIS = QStringLiteral("Railvantis");
-
-#define RV_INTERFACED_PERSISTENT_METHODS                                                                               \
-    HRESULT QueryInterface(const TGUID& iid, void** obj) override                                                     \
-    {                                                                                                                  \
-        return THbInterfacedPersistent::QueryInterface(iid, obj);                                                     \
-    }                                                                                                                  \
-    int32_t _AddRef() override { return THbInterfacedPersistent::_AddRef(); }                                          \
-    int32_t _Release() override { return THbInterfacedPersistent::_Release(); }
 
 // Base of every document process: its custom data is an interface container
 // into which callers put the process data objects below.

@@ -1,7 +1,10 @@
 #include "editor/model/uRvDocumentShtData.h"
 #include "documents/workbook/uShtWorkbookXml.h"
 #include "editor/model/uRvDocumentsList.h"
+#include "editor/model/HbAppOptionsRegistry.h"
+#include "platform/di/Container.h"
 #include "platform/rtl/Variant.h"
+#include "platform/rtti/Rtti.h"
 
 namespace {
 
@@ -116,4 +119,30 @@ void TDocumentWriteToFileProcess::Execute()
     FDocumentSave->SetDocumentData(DocumentData());
     FDocumentSave->SetProgress(Progress());
     FDocumentSave->SaveToFile(FileName());
+}
+
+void RegisterRvDocumentShtDataTypes()
+{
+    TContainer& c = GlobalContainer();
+    c.RegisterFactory<IRvDocumentFormatLoader>(
+        [] {
+            return IPtr<IRvDocumentFormatLoader>(
+                new TRvDocumentShtDataLoader(ServiceLocator::TryGetService<IGlobalXMLSheetCorrector>()));
+        },
+        IID_RV_DOKUMENTY_ODCZYT_DANYCH_SHT);
+    c.RegisterFactory<IDocumentSaveProcess>(
+        [] {
+            return IPtr<IDocumentSaveProcess>(
+                new TDocumentWriteToFileProcess(IPtr<IDocumentsListSave>(new TDocumentsToXmlWriter)));
+        },
+        IID_RV_DOKUMENTY_ZAPIS_PROCES);
+    ClassRegistrar<TDocumentFromFileReader>().Property<QString>("FileName", &TDocumentFromFileReader::FileName,
+                                                               &TDocumentFromFileReader::SetFileName);
+    RegisterKind(RV_KIND_DOKUMENTY_ODCZYT, QString());
+    RegisterKindClass(RV_KIND_DOKUMENTY_ODCZYT, TDocumentFromFileReader::StaticClass(), QString());
+}
+
+void UnregisterRvDocumentShtDataTypes()
+{
+    UnregisterKindClass(RV_KIND_DOKUMENTY_ODCZYT, TDocumentFromFileReader::StaticClass(), true);
 }

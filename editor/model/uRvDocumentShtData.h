@@ -9,17 +9,16 @@
 #include "editor/model/uRvDocOperations.h"
 #include "editor/model/uRvDocXml.h"
 
-inline const QString IID_RV_DOKUMENTY_ODCZYT_DANYCH_SHT = QStringLiteral("IID_RV_DOKUMENTY_ODCZYT_DANYCH_SHT");
 inline const QString IID_RV_DOKUMENTY_ZAPIS_PROCES = QStringLiteral("IID_RV_DOKUMENTY_ZAPIS_PROCES");
 
-class TRvDocumentShtDataLoader : public TDocumentDataOperation, public IRvDocumentFormatLoader {
+class TRvDocumentShtDataLoader : public TDocumentDataOperation, public virtual IRvDocumentFormatLoader {
+    HB_CLASS(TRvDocumentShtDataLoader, TDocumentDataOperation)
 public:
+    RV_INTERFACED_PERSISTENT_METHODS
     explicit TRvDocumentShtDataLoader(IPtr<IGlobalXMLSheetCorrector> ACorrector = nullptr)
         : FCorrector(std::move(ACorrector))
     {
     }
-    void SetDocumentData(TAbstractDocumentsList* AValue) override { TDocumentDataOperation::SetDocumentData(AValue); }
-    void SetProgress(IProgress* AValue) override { TDocumentDataOperation::SetProgress(AValue); }
     // Raises EFileRecognizerError for a file of another shape or kind and
     // ERvDocumentError "Nie znaleziono dokumentów do odczytu." for none;
     // documents read before an error stay in the list.
@@ -30,18 +29,15 @@ private:
     IPtr<IGlobalXMLSheetCorrector> FCorrector;
 };
 
-class IDocumentsListSave {
-public:
-    virtual ~IDocumentsListSave() = default;
-    virtual void SetDocumentData(TAbstractDocumentsList* AValue) = 0;
-    virtual void SetProgress(IProgress* AValue) = 0;
+struct IDocumentsListSave : virtual IDocumentDataOperation {
+    HB_INTERFACE_NAMED(IDocumentsListSave)
     virtual void SaveToFile(const QString& AFileName) = 0;
 };
 
-class TDocumentToXmlWriterBase : public TDocumentDataOperation, public IDocumentsListSave {
+class TDocumentToXmlWriterBase : public TDocumentDataOperation, public virtual IDocumentsListSave {
+    HB_CLASS(TDocumentToXmlWriterBase, TDocumentDataOperation)
 public:
-    void SetDocumentData(TAbstractDocumentsList* AValue) override { TDocumentDataOperation::SetDocumentData(AValue); }
-    void SetProgress(IProgress* AValue) override { TDocumentDataOperation::SetProgress(AValue); }
+    RV_INTERFACED_PERSISTENT_METHODS
     // The whole file is written beside the old one and renamed over it, so a
     // failed save leaves the previous file as it was.
     void SaveToFile(const QString& AFileName) override;
@@ -49,6 +45,7 @@ public:
 };
 
 class TDocumentsToXmlWriter : public TDocumentToXmlWriterBase {
+    HB_CLASS(TDocumentsToXmlWriter, TDocumentToXmlWriterBase)
 public:
     QByteArray SaveToBytes() override;
     // Truncates the stream and writes the workbook into it.
@@ -66,14 +63,33 @@ private:
     const TRvDokDane* FDocument;
 };
 
-class TDocumentWriteToFileProcess : public TDocumentFileOperation {
+struct IDocumentSaveProcess : virtual IDocumentDataOperation {
+    HB_INTERFACE_NAMED(IDocumentSaveProcess)
+    virtual QString GetFileName() = 0;
+    virtual void SetFileName(const QString& AValue) = 0;
+    virtual void Execute() = 0;
+};
+
+// Saves the operation's list into its file through the list writer.
+class TDocumentWriteToFileProcess : public TDocumentFileOperation, public virtual IDocumentSaveProcess {
+    HB_CLASS(TDocumentWriteToFileProcess, TDocumentFileOperation)
 public:
-    explicit TDocumentWriteToFileProcess(std::shared_ptr<IDocumentsListSave> ADocumentSave)
+    RV_INTERFACED_PERSISTENT_METHODS
+    explicit TDocumentWriteToFileProcess(IPtr<IDocumentsListSave> ADocumentSave = nullptr)
         : FDocumentSave(std::move(ADocumentSave))
     {
     }
-    void Execute();
+    QString GetFileName() override { return FileName(); }
+    void SetFileName(const QString& AValue) override { TDocumentFileOperation::SetFileName(AValue); }
+    void Execute() override;
 
 private:
-    std::shared_ptr<IDocumentsListSave> FDocumentSave;
+    IPtr<IDocumentsListSave> FDocumentSave;
 };
+
+// The loader as "IID_RV_DOKUMENTY_ODCZYT_DANYCH_SHT" (with the global sheet
+// corrector when one is registered), the save process as
+// "IID_RV_DOKUMENTY_ZAPIS_PROCES", and the file reader for streaming and as
+// a class of the repository kind "Dokumenty - odczyt".
+void RegisterRvDocumentShtDataTypes();
+void UnregisterRvDocumentShtDataTypes();

@@ -5,6 +5,7 @@
 // are cloned from. One repository for the whole test program; a test that
 // stores more removes it again (TRvRepoPath).
 
+#include "editor/model/uRvDocumentShtData.h"
 #include "editor/model/uRvDocumentStructFactory.h"
 #include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbAppOptions.h"
@@ -20,6 +21,7 @@ inline void RegisterRvModelTypesForTests()
     RegisterRvDokDaneTypes();
     RegisterRvDocumentsListTypes();
     RegisterRvDocumentStructFactoryTypes();
+    RegisterRvDocumentShtDataTypes();
 }
 
 class TRvModelEnvironment : public ::testing::Environment {

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include "framework/HbXMLSerializerOXml.h"
+#include "platform/di/Container.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,10 +131,10 @@ TEST(ShtWriter, SavingReplacesTheFileWhole)
     list->AddNew()->SetStr(1, QStringLiteral("abc"));
     TDocumentsToXmlWriter writer;
     writer.SetDocumentData(list.get());
-    TDocumentWriteToFileProcess process(std::shared_ptr<IDocumentsListSave>(new TDocumentsToXmlWriter));
-    process.SetDocumentData(list.get());
-    process.SetFileName(name);
-    process.Execute();
+    IPtr<IDocumentSaveProcess> process = ServiceLocator::GetService<IDocumentSaveProcess>(IID_RV_DOKUMENTY_ZAPIS_PROCES);
+    process->SetDocumentData(list.get());
+    process->SetFileName(name);
+    process->Execute();
     QFile f(name);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), writer.SaveToBytes());
@@ -197,8 +199,7 @@ TEST(Recognition, WorkbookKindAndUnknownFiles)
         void DocumentIdPrepare(TDocumentRecognizeInfo& AInfo) override { AInfo.SetDokumentId(AInfo.DokumentId() + "_X"); }
     };
     setup.RegisterRecognizer(std::make_unique<TGreedy>());
-    setup.RegisterRecognizer(std::make_unique<TDocumentRecognizeFormatSht>(
-        [] { return std::make_shared<TRvDocumentShtDataLoader>(); }));
+    setup.RegisterRecognizer(std::make_unique<TDocumentRecognizeFormatSht>());
     setup.RegisterConverter(std::make_unique<TRename>());
     TMemoryStream sht(QByteArray("<Skoroszyt Id=\"LP\"><Dokumenty/></Skoroszyt>"));
     EXPECT_EQ(setup.FindDocId(sht), QStringLiteral("LP"));
@@ -206,6 +207,8 @@ TEST(Recognition, WorkbookKindAndUnknownFiles)
     ASSERT_EQ(infos.size(), 1u);
     EXPECT_EQ(infos[0]->DokumentId(), QStringLiteral("LP_X"));
     EXPECT_TRUE(infos[0]->Saveable());
+    // the workbook loader from the container
+    EXPECT_NE(dynamic_cast<TRvDocumentShtDataLoader*>(infos[0]->FormatLoader().get()), nullptr);
     EXPECT_EQ(sht.Position(), 0);
 
     QTemporaryDir dir;
@@ -232,8 +235,14 @@ TEST(Recognition, FileReaderLoadsThroughTheFormatLoader)
     w.SetDocumentData(list.get());
     w.SaveToFile(name);
     auto back = SmallList();
-    TDocumentFromFileReader reader(std::make_shared<TRvDocumentShtDataLoader>(), name);
+    // a reader as the repository keeps it: its file name in the stored form
+    TDocumentFromFileReader stored(nullptr, name);
+    TDocumentFromFileReader reader;
+    THbXMLSerializerCore::ObjectDeserializeFromString(&reader, THbXMLSerializerCore::ObjectSerializeToString(&stored));
+    EXPECT_EQ(reader.FileName(), name);
     reader.SetDocumentData(back.get());
+    EXPECT_THROW(reader.Load(), Exception);  // no loader yet: an error, not a crash
+    reader.SetFormatLoader(ServiceLocator::GetService<IRvDocumentFormatLoader>(IID_RV_DOKUMENTY_ODCZYT_DANYCH_SHT));
     reader.Load();
     ASSERT_EQ(back->GetCount(), 1);
     EXPECT_EQ(back->GetItems(0)->GetStr(1), QStringLiteral("zz"));
