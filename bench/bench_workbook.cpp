@@ -2,7 +2,9 @@
 // (180 lines, about 2,500 fields per sheet), one sheet and fifty. The load is
 // measured beside pugixml's own parse of the same bytes (x_pugixml: ours /
 // pugixml), and its heap peak above the baseline is reported (heap_peak_MB,
-// x_file: the peak over the file's size).
+// x_file: the peak over the file's size). WorkbookLoad is the streaming
+// reader every usual file takes; WorkbookLoadTree the reader on pugixml's
+// tree that files read with a corrector (and unusual ones) take.
 
 #include "documents/workbook/uShtWorkbookXml.h"
 #include "documents/workbook/uXmlDocBindingLP_ZAL2002.h"
@@ -73,6 +75,7 @@ void BM_WorkbookSave(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
 }
 
+template <TShtWorkbook (*Read)(const QByteArray&, IGlobalXMLSheetCorrector*)>
 void BM_WorkbookLoad(benchmark::State& state)
 {
     const int sheets = int(state.range(0));
@@ -82,7 +85,7 @@ void BM_WorkbookLoad(benchmark::State& state)
     TRefPair pair(state);
     for (auto _ : state) {
         pair.Ours([&] {
-            TShtWorkbook wb = ShtReadWorkbook(bytes);
+            TShtWorkbook wb = Read(bytes, nullptr);
             benchmark::DoNotOptimize(wb.Sheets.size());
         });
         pair.Reference([&] {
@@ -94,7 +97,7 @@ void BM_WorkbookLoad(benchmark::State& state)
     pair.Report("pugixml");
     HeapPeakStart();
     {
-        TShtWorkbook wb = ShtReadWorkbook(bytes);
+        TShtWorkbook wb = Read(bytes, nullptr);
         benchmark::DoNotOptimize(wb.Sheets.size());
     }
     const double peak = double(HeapPeakStop());
@@ -120,5 +123,11 @@ void BM_WorkbookSaveAndLoad(benchmark::State& state)
 
 BENCHMARK(BM_WorkbookFill)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkbookSave)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WorkbookLoad)->Arg(1)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkbookLoad<ShtReadWorkbook>)->Name("BM_WorkbookLoad")->Arg(1)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkbookLoad<ShtReadWorkbookTree>)
+    ->Name("BM_WorkbookLoadTree")
+    ->Arg(1)
+    ->Arg(50)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkbookSaveAndLoad)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);

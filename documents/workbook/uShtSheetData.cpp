@@ -290,13 +290,11 @@ void TShtSheetReader::AddById(uint32_t AId, const char* AValue, size_t AValueLen
     const size_t n = AValueLength;
     if (FTextUsed + n > FTextSize) {
         const size_t size = std::max(FTextUsed + n, FTextSize * 2 + 4096);
-        auto text = std::make_unique_for_overwrite<char[]>(size);
-        if (FTextUsed)
-            std::memcpy(text.get(), FText.get(), FTextUsed);
-        FText = std::move(text);
+        FText.resize(qsizetype(size));
+        FTextData = FText.data();
         FTextSize = size;
     }
-    CopyBytes(FText.get() + FTextUsed, AValue, n);
+    CopyBytes(FTextData + FTextUsed, AValue, n);
     FOrder.push_back(id);
     FEntries.push_back(TShtSheetData::Entry{FNames->Hash(id), id, uint32_t(FTextUsed), uint32_t(n)});
     FTextUsed += n;
@@ -308,11 +306,34 @@ TShtSheetDataPtr TShtSheetReader::Finish()
     TShtSheetData& d = *sheet;
     d.FNames = FNames;
     d.FSharedCount = uint32_t(FNames->Count());
-    if (FTextUsed)
-        d.FText = QByteArray(FText.get(), qsizetype(FTextUsed));
-    d.FEntries = FEntries;
-    d.FCount = uint32_t(FEntries.size());
-    d.Rehash(FEntries.size() * 4 / 3 + 1);
+    if (FTextUsed) {
+        // the buffer goes to the sheet, its unused end back to the heap without a copy
+        FText.resize(qsizetype(FTextUsed));
+        FText.squeeze();
+        d.FText = std::move(FText);
+        // the next sheet of the file is most likely as long
+        FTextSize = FTextUsed + FTextUsed / 8 + 256;
+        FText = QByteArray();
+        FText.resize(qsizetype(FTextSize));
+        FTextData = FText.data();
+    }
+    const size_t count = FEntries.size();
+    if (FEntries.capacity() - count <= count / 4) {
+        d.FEntries = std::move(FEntries);
+        FEntries = std::vector<TShtSheetData::Entry>();
+        FEntries.reserve(count);
+    } else {
+        d.FEntries = FEntries;
+    }
+    d.FCount = uint32_t(count);
+    // the same names in the same order file into the same slots
+    if (FOrder == FLastOrder && !FLastSlots.empty()) {
+        d.FSlots = FLastSlots;
+        d.FUsed = d.FCount;
+    } else {
+        d.Rehash(count * 4 / 3 + 1);
+        FLastSlots = d.FSlots;
+    }
     FLastOrder.swap(FOrder);
     return sheet;
 }

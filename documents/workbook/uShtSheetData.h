@@ -155,6 +155,9 @@ private:
     // the sheet being read, copied to a sheet of its exact size at Finish
     std::vector<uint32_t> FOrder;
     std::vector<TShtSheetData::Entry> FEntries;
-    std::unique_ptr<char[]> FText;
+    QByteArray FText;  // handed to the sheet at Finish, trimmed in place
+    char* FTextData = nullptr;
     size_t FTextUsed = 0, FTextSize = 0;
+    // the index of the previous sheet: a sheet with the same names in the same order gets a copy
+    std::vector<uint32_t> FLastSlots;
 };

@@ -1,6 +1,9 @@
 #include "documents/workbook/uShtWorkbookStream.h"
 #include "platform/rtl/Misc.h"
 #include <array>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -41,6 +44,27 @@ constexpr std::array<uint8_t, 256> MakeClasses()
 constexpr std::array<uint8_t, 256> kClass = MakeClasses();
 
 inline uint8_t Class(char c) { return kClass[uint8_t(c)]; }
+
+// The first byte from p on that may not stand for itself in an attribute
+// value: '&', a quote or a control character (the callers look at it again).
+const char* SkipAttributePlain(const char* p, const char* end)
+{
+#ifdef __SSE2__
+    const __m128i amp = _mm_set1_epi8('&'), dquote = _mm_set1_epi8('"'), squote = _mm_set1_epi8('\''),
+                  control = _mm_set1_epi8(0x1F);
+    while (end - p >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, amp), _mm_cmpeq_epi8(x, dquote)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(x, squote), _mm_cmpeq_epi8(_mm_min_epu8(x, control), x)));
+        if (const int mask = _mm_movemask_epi8(stop))
+            return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && (Class(*p) & kAttrPlain))
+        ++p;
+    return p;
+}
 
 // Thrown inside the reader: the document goes to the tree reader.
 struct TLeaveToTree {};
@@ -334,8 +358,7 @@ void TStreamReader::AttributeValue(char AQuote, std::string& AOut)
 {
     for (;;) {
         const char* run = p;
-        while (p < FEnd && (Class(*p) & kAttrPlain))
-            ++p;
+        p = SkipAttributePlain(p, FEnd);
         AOut.append(run, size_t(p - run));
         if (p >= FEnd)
             Leave();
@@ -359,13 +382,12 @@ void TStreamReader::AttributeValue(char AQuote, std::string& AOut)
             ++p;
             AOut += ' ';
             break;
-        case '"':
-        case '\'':
+        case 0:
+            Leave();
+        default:  // the other quote, another control character
             AOut += c;
             ++p;
             break;
-        default:  // a zero byte
-            Leave();
         }
     }
 }
@@ -621,8 +643,7 @@ void TStreamReader::Attribute(TRole ARole)
     case TRole::Sheet: {
         // most values are plain text: read them where they stand
         const char* value = p;
-        while (p < FEnd && (Class(*p) & kAttrPlain))
-            ++p;
+        p = SkipAttributePlain(p, FEnd);
         const char* text = value;
         size_t size = size_t(p - value);
         if (p < FEnd && *p == quote) {

@@ -24,8 +24,13 @@ QString Outcome(const std::function<TShtWorkbook()>& read)
     QString r = QStringLiteral("Id=[%1] Ilosc=[%2] Size=[%3]\n").arg(wb.Id, wb.Count, wb.Size);
     for (const TShtWorkbookSheet& s : wb.Sheets) {
         r += QStringLiteral("sheet\n");
-        for (const auto& [name, value] : s.Data->Items())
+        const Items items = s.Data->Items();
+        for (const auto& [name, value] : items) {
             r += QStringLiteral("  [%1]=[%2]\n").arg(name, value);
+            // and found by name, as the forms look fields up
+            if (!s.Data->ContainsKey(name) || s.Data->Value(name) != value)
+                r += QStringLiteral("  not found by name\n");
+        }
         for (const TShtWorkbookAttachment& a : s.Attachments)
             r += QStringLiteral("  attachment [%1] [%2]\n").arg(a.FileName, a.Name);
     }
@@ -63,7 +68,9 @@ bool StreamTakes(const QByteArray& xml)
 void ExpectSameAsTree(const QByteArray& xml, bool streamTakes)
 {
     SCOPED_TRACE(xml.left(300).toStdString());
-    EXPECT_EQ(ByStream(xml).toStdString(), ByTree(xml).toStdString());
+    const QString stream = ByStream(xml);
+    EXPECT_EQ(stream.toStdString(), ByTree(xml).toStdString());
+    EXPECT_FALSE(stream.contains(QStringLiteral("not found by name")));
     EXPECT_EQ(StreamTakes(xml), streamTakes);
 }
 
@@ -163,7 +170,8 @@ private:
         static const char* const pieces[] = {
             "Zażółć gęślą jaźń", "ŁÓDŹ", "abc", "123", "&amp;", "&lt;", "&gt;", "&quot;", "&apos;", "&#13;&#10;",
             "&#9;", "&#x141;", "&#X;", "&#x1F682;", "&#xfffd;", "&#00065;", "&#1;", "&#x10FFFF;", "\r\n", "\r", "\n",
-            "\t", " ", "  ", "<", ">", "]]>", "=", "/", "?", "€",
+            "\t", " ", "  ", "<", ">", "]]>", "=", "/", "?", "€", "\x01", "\x1F",
+            "Kopalnia Węgla Kamiennego &quot;Bogdanka&quot; S.A.", "Węgiel kamienny energetyczny, sortyment groszek",
         };
         QByteArray v;
         const int n = Int(0, 5);
@@ -265,6 +273,31 @@ TEST(ShtWorkbookStream, ReadsGeneratedWorkbooksAsTheTreeReaderDoes)
     TWorkbookGenerator gen(20261218);
     for (int i = 0; i < 400; ++i)
         ExpectSameAsTree(gen.Workbook(), true);
+}
+
+// Sheets of one layout share their index; each still finds its own values.
+TEST(ShtWorkbookStream, SheetsOfOneLayoutFindTheirOwnValues)
+{
+    QByteArray xml = "<Skoroszyt><Dokumenty>";
+    for (int s = 0; s < 4; ++s) {
+        xml += "<Dokument";
+        for (int f = 0; f < 40; ++f)
+            xml += " F" + QByteArray::number(f) + "=\"" + QByteArray::number(s * 100 + f) + "\"";
+        xml += "/>";
+    }
+    xml += "</Dokumenty></Skoroszyt>";
+    ASSERT_TRUE(StreamTakes(xml));
+    TShtWorkbook wb = ShtReadWorkbook(xml);
+    ASSERT_EQ(wb.Sheets.size(), 4);
+    for (int s = 0; s < 4; ++s)
+        for (int f = 0; f < 40; ++f)
+            ASSERT_EQ(wb.Sheets[s].Data->Value(QStringLiteral("F%1").arg(f)), QString::number(s * 100 + f)) << s << " " << f;
+    // a change to one sheet's fields stays in that sheet
+    wb.Sheets[1].Data->AddOrSetValue(QStringLiteral("F0"), QStringLiteral("x"));
+    wb.Sheets[1].Data->AddOrSetValue(QStringLiteral("NEW"), QStringLiteral("y"));
+    EXPECT_EQ(wb.Sheets[2].Data->Value(QStringLiteral("F0")), QStringLiteral("200"));
+    EXPECT_FALSE(wb.Sheets[2].Data->ContainsKey(QStringLiteral("NEW")));
+    EXPECT_EQ(wb.Sheets[1].Data->Value(QStringLiteral("F39")), QStringLiteral("139"));
 }
 
 TEST(ShtWorkbookStream, ConstructsValueForValue)
@@ -402,6 +435,7 @@ TEST(ShtWorkbookStream, DamagedFilesAsTheTreeReaderReadsThem)
             }
             const QString stream = ByStream(x);
             ASSERT_EQ(stream.toStdString(), ByTree(x).toStdString()) << x.toStdString();
+            ASSERT_FALSE(stream.contains(QStringLiteral("not found by name"))) << x.toStdString();
             taken += StreamTakes(x);
             ++total;
         }
