@@ -47,8 +47,9 @@ TCluster::TCluster(const TRect& bounds, TSItem* strings) : TView(bounds)
         delete strings;
         strings = next;
     }
-    SetCursor(2, 0);
-    ShowCursor();
+    // The state bit itself: SetState is virtual.
+    Cursor = {2, 0};
+    State |= sfCursorVis;
 }
 
 TCluster::TCluster(TStream& s) : TView(s)
@@ -518,7 +519,6 @@ TCollection* NewTextCollection(const QStringList& texts)
 TListBox::TListBox(const TRect& bounds, int32_t numCols, TScrollBar* vScrollBar)
     : TListViewer(bounds, numCols, nullptr, vScrollBar)
 {
-    SetRange(0);
 }
 
 // The list is stored as its texts (a count, -1 for none, then the texts),
@@ -534,7 +534,7 @@ TListBox::TListBox(TStream& s) : TListViewer(s)
             texts << StreamReadStr(s);
         List = NewTextCollection(texts);
     }
-    SetRange(List ? List->Count : 0);
+    TListViewer::SetRange(List ? List->Count : 0);  // not the virtual: still constructing
     Focused = Range > 0 ? std::clamp(Focused, 0, Range - 1) : 0;
 }
 
@@ -822,9 +822,10 @@ THistoryViewer::THistoryViewer(const TRect& bounds, TScrollBar* hScrollBar, TScr
                                int32_t historyId)
     : TListViewer(bounds, 1, hScrollBar, vScrollBar), HistoryId(historyId)
 {
-    SetRange(HistoryCount(historyId));
+    // The list viewer's own operations, not the virtuals: still constructing.
+    TListViewer::SetRange(HistoryCount(historyId));
     if (Range > 1)
-        FocusItem(1);
+        TListViewer::FocusItem(1);
     if (HScrollBar)
         HScrollBar->SetRange(1, HistoryWidth() - Size.X + 3);
 }
