@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
@@ -101,6 +102,13 @@ public:
             t = t.isEmpty() ? QStringLiteral("\u25B6") : QStringLiteral("\u25B6 ") + t;
         return t;
     }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags f = TDataSetItemModel::flags(index);
+        if (index.isValid() && FGrid->CanEditCell(index.row(), index.column()))
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
     void ResetColumns()
     {
         beginResetModel();
@@ -117,6 +125,31 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         FGrid->PaintDataCell(painter, option.rect, index.row(), index.column());
+    }
+    // The in-place editor: the field's edit text of the current record,
+    // limited to the grid's edit length.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        if (!FGrid->CanEditCell(index.row(), index.column()))
+            return nullptr;
+        auto* e = new QLineEdit(parent);
+        e->setFrame(false);
+        if (int limit = FGrid->GetEditLimit(); limit > 0)
+            e->setMaxLength(limit);
+        return e;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+            TColumnEh* c = FGrid->Column(index.column());
+            e->setText(c && c->Field ? c->Field->Text() : QString());
+            e->selectAll();
+        }
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(editor))
+            FGrid->SetCellText(index.row(), index.column(), e->text());
     }
 
 private:
@@ -553,7 +586,7 @@ TDBGridEh::TDBGridEh(QWidget* parent)
     setModel(FModel);
     setItemDelegate(new TDBGridEhDelegate(this));
     setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
     setShowGrid(false);
     setWordWrap(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -1107,6 +1140,39 @@ void TDBGridEh::ApplySorting()
         features->ApplySorting(this, ds, false);
 }
 
+bool TDBGridEh::CanEditCell(int row, int col) const
+{
+    TDataSet* ds = FDataLink->DataSet();
+    TColumnEh* c = Column(col);
+    return FOptions.Contains(dgEditing) && ds && FDataLink->Active() && ds->CanModify() && !FDataLink->ReadOnly() &&
+           row == FModel->CurrentRow() && c && c->Field && !c->Field->ReadOnly() && !c->Field->Calculated() &&
+           !c->Field->Lookup();
+}
+
+bool TDBGridEh::SetCellText(int row, int col, const QString& text)
+{
+    TColumnEh* c = Column(col);
+    if (!CanEditCell(row, col))
+        return false;
+    if (c->Field->Text() == text && FDataLink->DataSet()->State() == dsBrowse)
+        return true;
+    try {
+        if (!FDataLink->Edit())
+            return false;
+        c->Field->SetText(text);
+    } catch (const Exception& e) {
+        // the record keeps its value; the message shows at the cell
+        QApplication::beep();
+        FLastEditError = e.Message();
+        QToolTip::showText(viewport()->mapToGlobal(visualRect(FModel->index(row, col)).bottomLeft()), e.Message(),
+                           viewport());
+        return false;
+    }
+    FLastEditError.clear();
+    viewport()->update();
+    return true;
+}
+
 QMenu* TDBGridEh::IndicatorTitleMenu()
 {
     QMenu* menu = nullptr;
@@ -1144,8 +1210,16 @@ void TDBGridEh::currentChanged(const QModelIndex& current, const QModelIndex& pr
 
 void TDBGridEh::keyPressEvent(QKeyEvent* event)
 {
-    if (InplaceSearchKey(event))
+    if (state() != QAbstractItemView::EditingState && InplaceSearchKey(event))
         return;
+    // Esc outside the editor drops the changes of the record
+    if (event->key() == Qt::Key_Escape && state() != QAbstractItemView::EditingState) {
+        TDataSet* ds = FDataLink->DataSet();
+        if (ds && (ds->State() == dsEdit || ds->State() == dsInsert)) {
+            ds->Cancel();
+            return;
+        }
+    }
     QTableView::keyPressEvent(event);
 }
 

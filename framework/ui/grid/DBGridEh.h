@@ -313,6 +313,16 @@ public:
     // the sort-marked columns (when SortLocal).
     void ApplySorting();
 
+    // In-place editing (dgEditing): only the current record's cells of
+    // modifiable fields. SetCellText puts the data set in edit mode and sets
+    // the field's text; a refused text leaves the record as it was, beeps and
+    // shows the message at the cell (LastEditError).
+    bool CanEditCell(int row, int col) const;
+    bool SetCellText(int row, int col, const QString& text);
+    const QString& LastEditError() const { return FLastEditError; }
+    // The in-place editor's length limit (0: none).
+    virtual int GetEditLimit() const;
+
     // The menu of the indicator title cell, as the grid centre builds it.
     QMenu* IndicatorTitleMenu();
 
@@ -376,9 +386,6 @@ protected:
     // The text searched for when the in-place search has `text` typed.
     virtual void PrepareInplaceSearchText(const QString& fieldName, const QString& text, QString& result,
                                           bool display);
-    // The in-place editor's length limit (0: none).
-    virtual int GetEditLimit() const;
-
     // Qt
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -417,6 +424,7 @@ private:
     bool FInGeometries = false;
     bool FDestroying = false;
     QString FInplaceSearchText;
+    QString FLastEditError;
     bool FInplaceSearching = false;
 };
 

@@ -235,6 +235,8 @@ public:
     bool IsHbGrid() const override { return true; }
     TGridCellPaintInfo CellPaintInfo(const TColumnEh* column) const override;
     void ColumnGetCellParamsEvent(TColumnEh* column, bool editMode, TColCellParamsEh& params) override;
+    // The library's limit; when it is none, a wide-string field's size.
+    int GetEditLimit() const override;
 
 protected:
     void LinkActive(bool value) override;
@@ -245,7 +247,6 @@ protected:
     bool FillTitleOfCurrentColumn() const override;
     void PrepareInplaceSearchText(const QString& fieldName, const QString& text, QString& result,
                                   bool display) override;
-    int GetEditLimit() const override;
     // Fires OnInplaceSearchTextFormat.
     virtual void InplaceSearchTextFormat(const QString& fieldName, QString& searchText, bool display);
     void focusInEvent(QFocusEvent* event) override;

@@ -4,6 +4,7 @@
 #include "framework/ui/HbDbUtilsEh.h"
 #include "framework/ui/HbEhLibAD.h"
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -465,6 +466,62 @@ TEST(HbDBGrid, TitleClicksMarkTheSortAndTheMemoryTableFollows)
     EXPECT_EQ(nazwa->SortMarker, smUpEh);
     EXPECT_EQ(t->IndexFieldNames(), QStringLiteral("NAZWA:D"));
     UnregisterHbEhLibAD();
+}
+
+} // namespace
+
+namespace {
+
+TEST(HbDBGrid, InPlaceEditingOfTheCurrentRecord)
+{
+    auto t = std::make_unique<TMemTable>();
+    t->FieldDefs().Add("NR", ftInteger);
+    t->FieldDefs().Add("NAZWA", ftString, 8);
+    t->FieldDefs().Add("OPIS", ftWideString, 5);
+    t->CreateDataSet();
+    t->AppendRecord({Variant(1), Variant(QStringLiteral("A")), Variant(QStringLiteral("x"))});
+    t->AppendRecord({Variant(2), Variant(QStringLiteral("B")), Variant(QStringLiteral("y"))});
+    t->First();
+    GridFixture f(t.get());
+    THbDBGridEh& g = *f.grid;
+    g.setFocus();
+    EXPECT_FALSE(g.CanEditCell(1, 1));  // not the current record
+    EXPECT_TRUE(g.CanEditCell(0, 1));
+    g.SetSelectedIndex(1);
+    EXPECT_EQ(g.GetEditLimit(), 8);
+    g.SetSelectedIndex(2);
+    EXPECT_EQ(g.GetEditLimit(), 5);  // a wide-string field: its size
+    g.SetSelectedIndex(1);
+    QTest::keyClick(&g, Qt::Key_F2);
+    auto* editor = g.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->maxLength(), 8);
+    EXPECT_EQ(editor->text(), QStringLiteral("A"));
+    editor->setText(QStringLiteral("Wagon"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the editor commits from the event loop
+    EXPECT_EQ(t->State(), dsEdit);
+    EXPECT_EQ(t->FieldByName("NAZWA")->AsString(), QStringLiteral("Wagon"));
+    // moving to the next record posts
+    QTest::keyClick(&g, Qt::Key_Down);
+    EXPECT_EQ(t->State(), dsBrowse);
+    EXPECT_EQ(t->RecNo(), 2);
+    EXPECT_EQ(t->RowDisplayText(0, t->FieldByName("NAZWA")), QStringLiteral("Wagon"));
+
+    // a refused text changes nothing and tells why
+    EXPECT_FALSE(g.SetCellText(1, 0, QStringLiteral("abc")));
+    EXPECT_FALSE(g.LastEditError().isEmpty());
+    EXPECT_EQ(t->FieldByName("NR")->AsInteger(), 2);
+    // Esc drops the record's changes
+    EXPECT_TRUE(g.SetCellText(1, 1, QStringLiteral("Zmiana")));
+    QTest::keyClick(&g, Qt::Key_Escape);
+    EXPECT_EQ(t->State(), dsBrowse);
+    EXPECT_EQ(t->FieldByName("NAZWA")->AsString(), QStringLiteral("B"));
+    // without dgEditing nothing is edited
+    TDBGridOptions o = g.Options();
+    o.Exclude(dgEditing);
+    g.SetOptions(o);
+    EXPECT_FALSE(g.CanEditCell(1, 1));
 }
 
 } // namespace
