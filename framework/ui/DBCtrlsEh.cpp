@@ -1,0 +1,119 @@
+#include "framework/ui/DBCtrlsEh.h"
+#include <QKeyEvent>
+
+TCustomDBLookupComboboxEh::TCustomDBLookupComboboxEh(QWidget* parent)
+    : QComboBox(parent), FComponents(std::make_unique<TComponent>())
+{
+    connect(this, &QComboBox::activated, this, [this](int index) { SetKeyValue(itemData(index).value<Variant>()); });
+}
+
+TCustomDBLookupComboboxEh::~TCustomDBLookupComboboxEh() { OnFreeNotify(); }
+
+QString TCustomDBLookupComboboxEh::ListText(int row) const
+{
+    TDataSet* ds = FListSource ? FListSource->DataSet() : nullptr;
+    QStringList parts;
+    for (const QString& name : FListField.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (TField* f = ds->FindField(name.trimmed()))
+            parts << ds->RowDisplayText(row, f);
+    return parts.join(QLatin1Char(' '));
+}
+
+void TCustomDBLookupComboboxEh::RefreshList()
+{
+    clear();
+    if (FDropDownBox.SpecRow.Visible)
+        addItem(FDropDownBox.SpecRow.CellText, QVariant::fromValue(Variant::Null()));
+    TDataSet* ds = FListSource ? FListSource->DataSet() : nullptr;
+    if (!ds || !ds->Active())
+        return;
+    TField* key = ds->FindField(FKeyField);
+    for (int row = 0; row < ds->RecordCount(); ++row) {
+        addItem(ListText(row), QVariant::fromValue(key ? ds->RowValue(row, key) : Variant()));
+        if (key && ds->RowValue(row, key) == FKeyValue && !FKeyValue.IsClear())
+            setCurrentIndex(count() - 1);
+    }
+}
+
+void TCustomDBLookupComboboxEh::SetKeyValue(const Variant& value)
+{
+    FKeyValue = value;
+    TDataSet* ds = FListSource ? FListSource->DataSet() : nullptr;
+    QString text;
+    if (ds && ds->Active() && !value.IsClear())
+        if (TField* key = ds->FindField(FKeyField))
+            for (int row = 0; row < ds->RecordCount(); ++row)
+                if (ds->RowValue(row, key) == value) {
+                    text = ListText(row);
+                    break;
+                }
+    setEditText(text);
+    if (!isEditable())
+        setPlaceholderText(text);
+}
+
+void TCustomDBLookupComboboxEh::keyPressEvent(QKeyEvent* event)
+{
+    uint16_t key = vcl::VirtualKeyOf(event);
+    const vcl::TShiftState shift = vcl::ShiftStateOf(event);
+    if (key && OnKeyDown) {
+        OnKeyDown(this, key, shift);
+        if (key == 0) {
+            event->accept();
+            return;
+        }
+    }
+    const QKeySequence pressed(event->keyCombination());
+    if (FDropDownBox.SpecRow.Visible && !FDropDownBox.SpecRow.ShortCut.isEmpty() &&
+        pressed == FDropDownBox.SpecRow.ShortCut) {
+        SetKeyValue(Variant::Null());
+        event->accept();
+        return;
+    }
+    if (key == vcl::VK_DELETE && shift == vcl::TShiftState{vcl::ssAlt}) {
+        SetKeyValue(Variant::Null());
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+bool TCustomDBDateTimeEditEh::TextToValue(const QString& text, TDateTime& value) const
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    TFormatSettings fs = FormatSettings();
+    QString dateFormat = FEditFormat, timeFormat;
+    if (FKind == dtkTimeEh) {
+        timeFormat = FEditFormat;
+        dateFormat.clear();
+    } else if (FKind == dtkDateTimeEh) {
+        const int space = FEditFormat.indexOf(QLatin1Char(' '));
+        if (space >= 0) {
+            dateFormat = FEditFormat.left(space);
+            timeFormat = FEditFormat.mid(space + 1).trimmed();
+        }
+    }
+    // The separators are the format's own.
+    auto separator = [](const QString& format, QChar fallback) {
+        for (QChar c : format)
+            if (!c.isLetter())
+                return c;
+        return fallback;
+    };
+    if (!dateFormat.isEmpty()) {
+        fs.ShortDateFormat = dateFormat;
+        fs.DateSeparator = separator(dateFormat, fs.DateSeparator);
+    }
+    if (!timeFormat.isEmpty()) {
+        fs.ShortTimeFormat = fs.LongTimeFormat = timeFormat;
+        fs.TimeSeparator = separator(timeFormat, fs.TimeSeparator);
+    }
+    switch (FKind) {
+    case dtkDateEh: return TryStrToDate(t, value, fs);
+    case dtkTimeEh: return TryStrToTime(t, value, fs);
+    case dtkDateTimeEh: return TryStrToDateTime(t, value, fs);
+    }
+    return false;
+}

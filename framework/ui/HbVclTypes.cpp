@@ -1,0 +1,47 @@
+#include "framework/ui/HbVclTypes.h"
+#include <QKeyEvent>
+
+namespace vcl {
+
+uint16_t VirtualKeyOf(const QKeyEvent* event)
+{
+    const int k = event->key();
+    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
+        return uint16_t(k); // Qt's codes are the characters, as the platform's
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return uint16_t(112 + (k - Qt::Key_F1));
+    switch (k) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return VK_DELETE;
+    default: return 0;
+    }
+}
+
+TShiftState ShiftStateOf(const QKeyEvent* event)
+{
+    TShiftState s;
+    const Qt::KeyboardModifiers m = event->modifiers();
+    if (m & Qt::ShiftModifier)
+        s.Include(ssShift);
+    if (m & Qt::AltModifier)
+        s.Include(ssAlt);
+    if (m & Qt::ControlModifier)
+        s.Include(ssCtrl);
+    return s;
+}
+
+} // namespace vcl
