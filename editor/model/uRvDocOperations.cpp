@@ -2,6 +2,8 @@
 #include "documents/workbook/uShtWorkbookXml.h"
 #include "editor/model/uRvDokSkoroszyt.h"
 #include "editor/model/HbAppOptionsRegistry.h"
+#include "framework/data/HbDataSetContainer.h"
+#include "framework/data/HbDataSetUtils.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/Variant.h"
 #include "platform/rtti/Rtti.h"
@@ -247,6 +249,12 @@ void RegisterRvDocOperationsTypes()
     RegisterData<IDocumentDataExportInfo, TDocumentDataExportInfo>(c);
     RegisterData<IDataSetFileList, TDataSetFileList>(c, true);
     RegisterData<IObliczeniaObciazeniaStatystyka, TObliczeniaObciazeniaStatystyka>(c);
+    // the framework's rows list and data-set container, also by their ids
+    c.RegisterType<IHbProcessDataDataSetRowsList, THbProcessDataDataSetRowsList>();
+    c.RegisterType<IHbProcessDataDataSetRowsList, THbProcessDataDataSetRowsList>(
+        GUIDToString(IHbProcessDataDataSetRowsList::IID));
+    c.RegisterType<IHbDataSetContainer, THbDataSetContainerInternal>();
+    c.RegisterType<IHbDataSetContainer, THbDataSetContainerInternal>(GUIDToString(IHbDataSetContainer::IID));
     RegisterKind(RV_KIND_DOKUMENTY, QString());
     RegisterKind(RV_KIND_RAILVANTIS, QString());
     RegisterKind(RV_KIND_DOKUMENTY_PROCESY, QString());

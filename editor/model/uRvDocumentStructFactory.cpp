@@ -124,7 +124,7 @@ bool FindDocumentId(const TPersistent* APersistent, QString& ADocId)
     // a settings tree is shallow; a loop of owners must not hang the look-up
     int depth = 0;
     for (const TPersistent* o = APersistent->GetOwner(); o && depth < 256; o = o->GetOwner(), ++depth) {
-        if (const auto* id = dynamic_cast<const IDocumentId*>(o)) {
+        if (auto* id = dynamic_cast<IDocumentId*>(const_cast<TPersistent*>(o))) {
             const QString v = id->GetDocId();
             if (!v.isEmpty()) {
                 ADocId = v;
@@ -147,9 +147,9 @@ bool FindDocumentId(const TPersistent* APersistent, QString& ADocId)
     return false;
 }
 
-std::unique_ptr<IDocumentId> CreateDocumentIdImplementor(const TPersistent* AObject)
+IPtr<IDocumentId> CreateDocumentIdImplementor(const TPersistent* AObject)
 {
-    return std::make_unique<TDocumentIdFromOwnerImplementor>(AObject);
+    return IPtr<IDocumentId>(new TDocumentIdFromOwnerImplementor(AObject));
 }
 
 void RegisterRvDocumentStructFactoryTypes()

@@ -90,21 +90,26 @@ private:
 // ---------------------------------------------------------------- document-id look-up
 
 // An object that knows the document kind it serves.
-class IDocumentId {
-public:
-    virtual ~IDocumentId() = default;
-    virtual QString GetDocId() const = 0;
+struct IDocumentId : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentId)
+    virtual QString GetDocId() = 0;
 };
 
-// Walks from the object's owner upwards: the first owner that knows a
-// non-empty kind, or an options node whose name is a kind with a
+// Walks from the object's owner upwards (a collection item's owner is its
+// collection): the first owner that knows a non-empty kind, or an options
+// node whose name is a kind with a
 // "\Aplikacja\Dokumenty\Ustawienia\<name>\Struktura" entry in the repository.
+// No reference is taken on the owners.
 bool FindDocumentId(const TPersistent* APersistent, QString& ADocId);
 
-class TDocumentIdFromOwnerImplementor : public IDocumentId {
+class TDocumentIdFromOwnerImplementor : public TInterfacedObject, public virtual IDocumentId {
+    HB_CLASS(TDocumentIdFromOwnerImplementor, TInterfacedObject)
 public:
-    explicit TDocumentIdFromOwnerImplementor(const TPersistent* AObject) : FObject(AObject) {}
-    QString GetDocId() const override
+    explicit TDocumentIdFromOwnerImplementor(const TPersistent* AObject = nullptr) : FObject(AObject) {}
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    QString GetDocId() override
     {
         QString id;
         FindDocumentId(FObject, id);
@@ -115,7 +120,7 @@ private:
     const TPersistent* FObject;
 };
 
-std::unique_ptr<IDocumentId> CreateDocumentIdImplementor(const TPersistent* AObject);
+IPtr<IDocumentId> CreateDocumentIdImplementor(const TPersistent* AObject);
 
 // Streaming of the field-name map, its class under the repository kind "Railvantis".
 void RegisterRvDocumentStructFactoryTypes();

@@ -7,6 +7,7 @@
 #include "editor/model/uRvDocumentsList.h"
 #include "framework/HbClassLists.h"
 #include "framework/HbXMLSerializerOXml.h"
+#include "framework/data/HbDbIntf.h"
 #include <gtest/gtest.h>
 
 namespace testrepo {
@@ -190,6 +191,9 @@ TEST(ProcessData, TheContainerGivesEachDataObjectAndTheProcessCarriesThem)
     EXPECT_EQ(files->GetCount(), 1);
     EXPECT_EQ(files->FileNameByName(QStringLiteral("wagony")), QStringLiteral("b.csv"));
     EXPECT_NE(ServiceLocator::GetService<IValuesList>(GUIDToString(IValuesList::IID)), nullptr);
+    EXPECT_NE(ServiceLocator::GetService<IHbProcessDataDataSetRowsList>(
+                  GUIDToString(IHbProcessDataDataSetRowsList::IID)),
+              nullptr);
     IPtr<IDocumentReportInfo> report = ServiceLocator::GetService<IDocumentReportInfo>();
     report->SetId(QStringLiteral("R1"));
     EXPECT_EQ(report->GetPropertiesAddress(), QStringLiteral("%Konfiguracja%\\Raporty\\R1"));

@@ -135,10 +135,13 @@ private:
     TPersistent* FOwner;
 };
 
-class TKindNode : public TNode, public IDocumentId {
+class TKindNode : public TNode, public virtual IDocumentId {
 public:
     TKindNode(TPersistent* AOwner, const QString& AId) : TNode(AOwner), FId(AId) {}
-    QString GetDocId() const override { return FId; }
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return QueryInterfaceOf(this, iid, obj); }
+    int32_t _AddRef() override { return -1; }
+    int32_t _Release() override { return -1; }
+    QString GetDocId() override { return FId; }
 
 private:
     QString FId;
@@ -158,4 +161,37 @@ TEST(DocumentIdLookUp, OwnerThreeLevelsUpNamesTheKind)
     TNode lone(nullptr);
     EXPECT_FALSE(FindDocumentId(&lone, id));
     EXPECT_TRUE(id.isEmpty());
+}
+
+namespace teststruct {
+
+class TTestModyfikator : public TRvProces {
+    HB_CLASS(TTestModyfikator, TRvProces)
+public:
+    void Execute() override {}
+};
+
+}  // namespace teststruct
+
+// In the repository: the settings of a kind lie in a group named after it;
+// a process held by a document stored in that group finds the kind through
+// the repository's own nodes (document -> its node -> item -> collection ->
+// the kind's group), once the kind has a structure entry.
+TEST(DocumentIdLookUp, ProcessInsideTheSettingsOfAKind)
+{
+    ClassRegistrar<teststruct::TTestModyfikator>();
+    TRvDokDane stored;
+    stored.SetProcesDaneIniClassName(QStringLiteral("TTestModyfikator"));
+    TRvRepoPath dane(RV_DOKUMENTY_USTAWIENIA_DANE_PATH.arg(QStringLiteral("CIMX")), &stored);
+    auto* doc = dynamic_cast<TRvDokDane*>(
+        TRvModelEnvironment::Repo()->GetObject(RV_DOKUMENTY_USTAWIENIA_DANE_PATH.arg(QStringLiteral("CIMX"))));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->ProcesDaneIni(), nullptr);
+    QString id;
+    EXPECT_FALSE(FindDocumentId(doc->ProcesDaneIni(), id));  // no structure entry yet
+    TRvPolaInfo marker;
+    TRvRepoPath structure(QStringLiteral("\\Aplikacja\\Dokumenty\\Ustawienia\\CIMX\\Struktura"), &marker);
+    EXPECT_TRUE(FindDocumentId(doc->ProcesDaneIni(), id));
+    EXPECT_EQ(id, QStringLiteral("CIMX"));
+    EXPECT_EQ(CreateDocumentIdImplementor(doc->ProcesDaneIni())->GetDocId(), QStringLiteral("CIMX"));
 }
