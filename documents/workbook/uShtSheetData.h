@@ -152,10 +152,12 @@ private:
     std::vector<uint32_t> FLastOrder;         // ids of the previous sheet by position: sheets repeat it
     std::vector<uint32_t> FSeen;              // by id: FSheetNo when the sheet being read has the name
     uint32_t FSheetNo = 0;
-    // the sheet being read, copied to a sheet of its exact size at Finish
+    // the sheet being read; at Finish its entries and text go to the sheet
+    // (moved when they fill their room, the text trimmed in place) and the
+    // reader starts new ones sized like them
     std::vector<uint32_t> FOrder;
     std::vector<TShtSheetData::Entry> FEntries;
-    QByteArray FText;  // handed to the sheet at Finish, trimmed in place
+    QByteArray FText;
     char* FTextData = nullptr;
     size_t FTextUsed = 0, FTextSize = 0;
     // the index of the previous sheet: a sheet with the same names in the same order gets a copy
