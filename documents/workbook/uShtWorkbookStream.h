@@ -12,8 +12,9 @@
 // nested deeper than kShtStreamMaxDepth, anything malformed) it leaves
 // untouched to the tree reader, which gives the result or the error exactly
 // as before; so both agree on every file, and the error texts stay pugixml's.
-// It reads each byte once through bounds-checked pointers and allocates only
-// what the sheets hold.
+// Every read is checked against the end of the bytes (no zero byte is relied
+// on); it allocates about what the sheets hold, never more than the input's
+// size at once for one value or field.
 
 #include "documents/workbook/uShtWorkbookXml.h"
 
