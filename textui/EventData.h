@@ -8,13 +8,9 @@
 // text-mode views by plain pointers and never own them.
 
 #include "framework/HbBoundObject.h"
-#include "textui/Views.h"
+#include "textui/Dialogs.h"
 
 #include <QList>
-
-namespace tv {
-class TInputLine;
-}
 
 struct IEventDataId : virtual IInterface {
     HB_INTERFACE_NAMED(IEventDataId)

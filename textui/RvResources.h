@@ -14,13 +14,10 @@
 #include "framework/HbBoundObject.h"
 #include "framework/HbProcesses.h"
 #include "platform/di/Container.h"
+#include "textui/ResourceFile.h"
 
 #include <QHash>
 #include <QStringList>
-
-namespace tv {
-class TResStringList;
-}
 
 // The message keyed by its compiled Polish text, as now in effect.
 QString RvResStr(const QString& polishText);
