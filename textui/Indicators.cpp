@@ -113,4 +113,17 @@ void TLangIndicator::HandleEvent(TEvent& event)
     TIndicator::HandleEvent(event);
 }
 
+// --- TInputIndicator ---
+
+TInputIndicator::TInputIndicator(const TRect& bounds, int32_t maxLen) : TInputLineExt(bounds, maxLen)
+{
+    GrowMode = gfGrowLoY | gfGrowHiY;
+}
+
+const TPalette* TInputIndicator::GetPalette() const
+{
+    static const TPalette p("\x10\x10\x11\x1F", 4);
+    return &p;
+}
+
 }  // namespace tv

@@ -6,6 +6,7 @@
 // Ownership: an indicator is a subview of its window like any other view;
 // the editor that feeds it holds it by a plain pointer.
 
+#include "textui/DialogsExt.h"
 #include "textui/Views.h"
 
 #include <QStringList>
@@ -56,6 +57,14 @@ public:
     QStringList Names;  // in cell order
     int32_t CellWidth = 3;
     int32_t Current = 0;
+};
+
+// An input line that sits in a window's bottom frame like the indicators.
+class TInputIndicator : public TInputLineExt {
+public:
+    TInputIndicator(const TRect& bounds, int32_t maxLen);
+    const TPalette* GetPalette() const override;
+    bool IsKindOf(int kind) const override { return kind == vkInputIndicator || TInputLineExt::IsKindOf(kind); }
 };
 
 }  // namespace tv

@@ -1,7 +1,9 @@
 #include "textui/SpeedBar.h"
 
 #include "textui/App.h"
+#include "textui/RvResources.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tv {
@@ -121,6 +123,59 @@ void TClockView::Update()
         Time = t;
         DrawView();
     }
+}
+
+// --- progress ---
+
+void TProgressBar::Draw()
+{
+    int width = Size.X == 1 ? Size.Y : Size.X;
+    width = std::max(width, 3);
+    TDrawBuffer b(static_cast<size_t>(width));
+    const uint8_t empty = uint8_t(GetColor(1)), full = uint8_t(GetColor(2));
+    if (Max == Min)
+        MoveChars(b, 0, u'░', empty, width);
+    else {
+        const int64_t range = int64_t(Max) - Min;
+        const int pos = int((int64_t(Value - Min) * (width - 1) + range / 2) / range) + 1;
+        MoveChars(b, 0, u' ', empty, pos);
+        MoveChars(b, pos, u'█', full, width - pos);
+    }
+    if (Size.X == 1)
+        for (int y = 0; y < Size.Y; ++y)
+            WriteBuf(0, y, 1, 1, b.data() + y);
+    else
+        WriteLine(0, 0, Size.X, Size.Y, b);
+}
+
+TProces::TProces(const QString& title, const QString& message) : TDialog(TRect{{0, 0}, {40, 10}}, title)
+{
+    Options |= ofCentered;
+    Flags &= ~(wfMove | wfClose);
+    Message = new TStaticText(TRect{{2, 2}, {38, 6}}, message);
+    Insert(Message);
+    Current = new TStaticText(TRect{{2, 6}, {17, 7}}, QStringLiteral("Bieżący:      "));
+    Insert(Current);
+    Percent = new TStaticText(TRect{{17, 6}, {23, 7}}, QStringLiteral("    "));
+    Insert(Percent);
+    Total = new TStaticText(TRect{{23, 6}, {38, 7}}, QStringLiteral("Ogółem:      "));
+    Insert(Total);
+    Bar = new TProgressBar(TRect{{2, 7}, {38, 8}});
+    Bar->SetParams(0, 0, 100, 1, 1);
+    Insert(Bar);
+}
+
+void TProces::SetPosition(int32_t current, int32_t total)
+{
+    int32_t percent = 0;
+    if (total != 0)
+        percent = int32_t(std::clamp<int64_t>(int64_t(current) * 100 / total, 0, 100));
+    Bar->SetValue(percent);
+    Percent->SetText(QStringLiteral("\003%1%").arg(percent));
+    Current->SetText(FormatStr(RvResStr(QStringLiteral("Bieżący: %s")), {QString::number(current)}));
+    Total->SetText(FormatStr(RvResStr(QStringLiteral("Ogółem: %s")), {QString::number(total)}));
+    for (TView* v : {static_cast<TView*>(Percent), static_cast<TView*>(Current), static_cast<TView*>(Total)})
+        v->DrawView();
 }
 
 }  // namespace tv

@@ -1,6 +1,7 @@
 #include "textui/ViewsMediator.h"
 
 #include "framework/HbPackageManager.h"
+#include "textui/Dialogs.h"
 
 #include <mutex>
 
@@ -133,6 +134,38 @@ void TViewsMediatorOptions::AssignTo(TPersistent* dest) const
         return;
     }
     THbPersistent::AssignTo(dest);
+}
+
+// --- TInputLineService ---
+
+void TInputLineService::Prepare(tv::TView* view)
+{
+    if (!view || !view->IsKindOf(tv::vkInputLine) || FHooked.contains(view))
+        return;
+    static_cast<tv::TInputLine*>(view)->OnFirstPosChanged = [this](tv::TInputLine* sender, int32_t& pos) {
+        FirstPosChanged(sender, pos);
+    };
+    FHooked.append(view);
+}
+
+void TInputLineService::UnPrepare(tv::TView* view)
+{
+    if (!FHooked.removeOne(view))
+        return;
+    static_cast<tv::TInputLine*>(view)->OnFirstPosChanged = nullptr;
+}
+
+void TInputLineService::FirstPosChanged(tv::TInputLine* sender, int32_t& newFirstPos)
+{
+    if (!Mediator())
+        return;
+    IPtr<IHbInterfaceContainer> data(new THbInterfaceContainer);
+    IPtr<IEventDataInputLineFirstPosChanged> pos(new TEventDataInputLineFirstPosChanged(sender, newFirstPos));
+    data->Add(IPtr<IInterface>(pos));
+    data->Add(IPtr<IInterface>(new TEventDataMediatorControlsList(Mediator()->Controls())));
+    data->Add(IPtr<IInterface>(new TEventDataId(EventIdFirstPosChanged)));
+    Mediator()->Execute(data);
+    newFirstPos = pos->GetFirstPos();
 }
 
 // --- TViewsMediator ---

@@ -106,6 +106,20 @@ private:
     ITvViewGroupMediator* FMediator = nullptr;  // the mediator owns the service
 };
 
+// Hooks the first-position change of input lines: the mediator's event
+// services may change or keep the new position, or scroll other controls in
+// step ("FIRST_POS_CHANGED").
+class TInputLineService : public TAbstractViewService {
+    HB_CLASS(TInputLineService, TAbstractViewService)
+public:
+    void Prepare(tv::TView* view) override;
+    void UnPrepare(tv::TView* view) override;
+
+private:
+    void FirstPosChanged(tv::TInputLine* sender, int32_t& newFirstPos);
+    QList<tv::TView*> FHooked;
+};
+
 class TViewsMediator : public THbInterfacedPersistent, public virtual ITvViewGroupMediator {
     HB_CLASS(TViewsMediator, THbInterfacedPersistent)
 public:

@@ -357,6 +357,17 @@ TEST_F(EditorTest, IndicatorEndsOneCellBeforeItsRightEdge)
     EXPECT_EQ(ScreenRow(12).mid(10, 5), QStringLiteral("═════"));
 }
 
+TEST_F(EditorTest, InputIndicatorFollowsTheBottomEdge)
+{
+    auto* in = new TInputIndicator(TRect{{2, 11}, {12, 12}}, 20);
+    Win->Insert(in);
+    EXPECT_TRUE(in->IsKindOf(vkInputIndicator));
+    EXPECT_TRUE(in->IsKindOf(vkInputLine));
+    Win->GrowTo(40, 15);
+    EXPECT_EQ(in->Origin.Y, 14) << "it moves with the bottom frame";
+    EXPECT_EQ(in->Size, (TPoint{10, 1}));
+}
+
 class LangIndicatorTest : public EditorTest {
 protected:
     void SetUp() override

@@ -2,6 +2,7 @@
 // language list.
 
 #include "framework/HbProcesses.h"
+#include "textui/Dialogs.h"
 #include "textui/KeyMapping.h"
 #include "textui/ViewsMediator.h"
 
@@ -148,6 +149,24 @@ TEST_F(MediatorTest, ServiceChangesTheFirstPositionThroughTheEventData)
     Mediator->Execute(data);
     EXPECT_EQ(pos->GetFirstPos(), 10);
     EXPECT_EQ(TRecordingProcess::Ids(), QStringList{EventIdFirstPosChanged});
+}
+
+TEST_F(MediatorTest, InputLineServiceAsksTheServicesForTheFirstPosition)
+{
+    Mediator->ServiceAdd(new TInputLineService);
+    TViewsMediatorOptions options;
+    AddItem(options, QString());
+    Mediator->SetOptions(&options);
+    TRecordingProcess::Shift = 3;
+    tv::TInputLine line(tv::TRect{{0, 0}, {10, 1}}, 80);
+    Mediator->ControlAdd(&line);
+    line.SetFirstPos(5);
+    EXPECT_EQ(line.FirstPos, 8) << "the position read back from the event data";
+    EXPECT_EQ(TRecordingProcess::Ids(), QStringList{EventIdFirstPosChanged});
+    Mediator->ControlRemove(&line);
+    line.SetFirstPos(1);
+    EXPECT_EQ(line.FirstPos, 1) << "unhooked";
+    EXPECT_EQ(TRecordingProcess::Runs(), 1);
 }
 
 TEST_F(MediatorTest, ProcessClassNameAndStoredOptions)
