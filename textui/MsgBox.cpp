@@ -100,10 +100,8 @@ TDialog* BuildBox(const TRect& bounds, const QString& text, uint32_t flags, uint
             if (defaultButton != 0 && ButtonFlags[i] == defaultButton)
                 focus = b;
         }
-        // Tab goes from the front view towards the back: inserted right to
-        // left, the buttons take the focus left to right.
-        for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
-            dialog->Insert(*it);
+        for (TButton* b : buttons)
+            dialog->Insert(b);
         if (!focus && !buttons.empty())
             focus = buttons.front();
         if (focus)

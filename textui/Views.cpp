@@ -2037,12 +2037,14 @@ void TWindow::HandleEvent(TEvent& event)
         }
     } else if (event.What == evKeyDown) {
         switch (event.KeyCode) {
+        // Insert puts a view in front, so stepping backwards through the
+        // ring visits the controls in the order they were inserted.
         case kbTab:
-            FocusNext(true);
+            FocusNext(false);
             ClearEvent(event);
             break;
         case kbShiftTab:
-            FocusNext(false);
+            FocusNext(true);
             ClearEvent(event);
             break;
         default:

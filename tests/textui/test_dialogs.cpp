@@ -77,6 +77,26 @@ TEST_F(DialogTest, EnterPressesTheFocusedOrdinaryButton)
     p.Dialog->Free();
 }
 
+TEST_F(DialogTest, TabVisitsTheControlsInTheOrderTheyWereInserted)
+{
+    TDialogParts p = MakeDialog();
+    p.Dialog->SetState(sfFocused, true);
+    p.Line->Select();
+    const std::vector<TView*> forwards{p.Ok, p.Other, p.Line, p.Ok};
+    for (TView* expected : forwards) {
+        TEvent tab = KeyEv(kbTab);
+        p.Dialog->HandleEvent(tab);
+        EXPECT_EQ(p.Dialog->Current, expected);
+    }
+    const std::vector<TView*> backwards{p.Line, p.Other, p.Ok};
+    for (TView* expected : backwards) {
+        TEvent tab = KeyEv(kbShiftTab);
+        p.Dialog->HandleEvent(tab);
+        EXPECT_EQ(p.Dialog->Current, expected);
+    }
+    p.Dialog->Free();
+}
+
 TEST_F(DialogTest, EscCancelsAModalDialogWithoutACancelButton)
 {
     TDialogParts p = MakeDialog(false);
