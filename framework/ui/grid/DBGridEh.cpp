@@ -281,8 +281,10 @@ void TDBGridColumnsEh::Delete(int index)
     if (index < 0 || index >= Count())
         return;
     TColumnEh* c = Items(index);
-    if (FGrid)
+    if (FGrid) {
         FGrid->SortMarkedColumns.removeAll(c);
+        FGrid->Selection().ForgetColumn(c);
+    }
     FItems.erase(FItems.begin() + index);
     FChanged = true;
     if (!Updating())
@@ -291,8 +293,11 @@ void TDBGridColumnsEh::Delete(int index)
 
 void TDBGridColumnsEh::Clear()
 {
-    if (FGrid)
+    if (FGrid) {
         FGrid->SortMarkedColumns.clear();
+        for (const auto& c : FItems)
+            FGrid->Selection().ForgetColumn(c.get());
+    }
     FItems.clear();
     FChanged = true;
     if (!Updating())
@@ -339,11 +344,35 @@ void TDBGridColumnsEh::Update()
 
 // ---------------------------------------------------------------- data link
 
-void TGridDataLinkEh::ActiveChanged() { FGrid->LinkActive(Active()); }
-void TGridDataLinkEh::DataSetChanged() { FGrid->DataChanged(); }
-void TGridDataLinkEh::DataSetScrolled(int distance) { FGrid->Scroll(distance); }
-void TGridDataLinkEh::LayoutChanged() { FGrid->LayoutChanged(); }
-void TGridDataLinkEh::RecordChanged(TField* field) { FGrid->RecordChanged(field); }
+void TGridDataLinkEh::ActiveChanged()
+{
+    if (FGrid)
+        FGrid->LinkActive(Active());
+}
+
+void TGridDataLinkEh::DataSetChanged()
+{
+    if (FGrid)
+        FGrid->DataChanged();
+}
+
+void TGridDataLinkEh::DataSetScrolled(int distance)
+{
+    if (FGrid)
+        FGrid->Scroll(distance);
+}
+
+void TGridDataLinkEh::LayoutChanged()
+{
+    if (FGrid)
+        FGrid->LayoutChanged();
+}
+
+void TGridDataLinkEh::RecordChanged(TField* field)
+{
+    if (FGrid)
+        FGrid->RecordChanged(field);
+}
 
 void TGridDataLinkEh::DataEvent(TDataEvent event, intptr_t info)
 {
@@ -464,6 +493,14 @@ void TDBGridEhSelection::Clear()
     FTop = FBottom = FLeft = FRight = -1;
     FGrid->viewport()->update();
     FGrid->SelectionChanged();
+}
+
+void TDBGridEhSelection::ForgetColumn(const TColumnEh* column)
+{
+    if (!FColumns.removeAll(const_cast<TColumnEh*>(column)) || !FColumns.isEmpty())
+        return;
+    if (FType == gstColumns)
+        FType = gstNon;
 }
 
 bool TDBGridEhSelection::DataCellSelected(int dataCol, const TBookmark& bookmark, int row) const
@@ -620,7 +657,7 @@ TDBGridEh::~TDBGridEh()
     FModel->SetDataSource(nullptr);
     delete FModel;
     FModel = nullptr;
-    FDestroying = true;
+    FDataLink->DetachGrid();
     FDataLink->SetDataSource(nullptr);
 }
 
@@ -894,8 +931,6 @@ void TDBGridEh::SyncCurrentIndex()
 
 void TDBGridEh::LinkActive(bool)
 {
-    if (FDestroying)
-        return;
     DataSet = FDataLink->DataSet();
     FSelection.Clear();
     RebuildDefaultColumns();

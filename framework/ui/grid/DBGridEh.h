@@ -94,7 +94,9 @@ private:
 class TGridDataLinkEh : public TDataLink {
 public:
     explicit TGridDataLinkEh(TDBGridEh* grid) : FGrid(grid) {}
+    // Null once the grid is going: the link then tells it nothing.
     TDBGridEh* Grid() const { return FGrid; }
+    void DetachGrid() { FGrid = nullptr; }
     bool IsVisualControl() const override { return true; }
 
 protected:
@@ -162,6 +164,8 @@ public:
     const QList<TColumnEh*>& Columns() const { return FColumns; }
     void SelectAll();
     void Clear();
+    // A column that goes leaves the column selection.
+    void ForgetColumn(const TColumnEh* column);
     // Whether the cell (column index, record bookmark, visible row or -1) is selected.
     bool DataCellSelected(int dataCol, const TBookmark& bookmark, int row) const;
 
@@ -422,7 +426,6 @@ private:
     int FDrawRow = -1;
     int FSyncing = 0;
     bool FInGeometries = false;
-    bool FDestroying = false;
     QString FInplaceSearchText;
     QString FLastEditError;
     bool FInplaceSearching = false;

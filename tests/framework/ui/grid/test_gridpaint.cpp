@@ -150,3 +150,41 @@ TEST(GridPaint, ReadsOnlyTheRowsItShowsOverALargeTable)
 }
 
 } // namespace
+
+namespace {
+
+// The framework's cell decorator in the grid: a field condition read for the
+// record being drawn, a column range, and the view parameters of the cell state.
+TEST(GridPaint, FrameworkDecoratorColoursTheCellsOfItsRangeAndCondition)
+{
+    auto t = std::make_unique<TMemTable>();
+    t->FieldDefs().Add("NR", ftString, 12);
+    t->FieldDefs().Add("MASA", ftInteger);
+    t->FieldDefs().Add("CIEZKI", ftInteger);
+    t->CreateDataSet();
+    const int heavy[] = {1, 0, 1, 0, 1};
+    for (int i = 0; i < 5; ++i)
+        t->AppendRecord({Variant(QStringLiteral("W%1").arg(i + 1)), Variant(20 + i), Variant(heavy[i])});
+    t->SetRecNo(4);
+    GridFixture f(t.get());
+    auto* deco = new THbDBGridEhDecorator;
+    deco->SetConditionRef(new THbDbGridEhBoolIntFieldCondition(QStringLiteral("CIEZKI"), false));
+    deco->Range()->Init(gdrkColumn, {QStringLiteral("masa")}, false);
+    auto* params = dynamic_cast<THbDbGridEhCellViewParamsBase*>(deco->ViewParams());
+    ASSERT_NE(params, nullptr);
+    THbTextDecorator normal;
+    normal.SetColor(0x00C0C0FF);
+    params->SetNormal(&normal);
+    f.grid->SetDecoratorRef(deco);
+    f.grid->SetSelectedIndex(0);
+    f.grid->SetShowColSelection(false);
+    f.grid->clearFocus();
+    EXPECT_EQ(f.CellColor(0, 1), QColorOf(0x00C0C0FF));  // heavy, odd row
+    EXPECT_EQ(f.CellColor(4, 1), QColorOf(0x00C0C0FF));
+    EXPECT_EQ(f.CellColor(2, 1), QColorOf(0x00C0C0FF));
+    EXPECT_EQ(f.CellColor(1, 1), QColorOf(ChangeColor(clWindow, 3)));  // not heavy
+    EXPECT_EQ(f.CellColor(0, 0), QColorOf(clWindow));  // outside the range
+    EXPECT_EQ(t->RecNo(), 4);
+}
+
+} // namespace
