@@ -3,6 +3,7 @@
 // pugixml building or parsing the same workbook (x_pugixml: ours / pugixml).
 
 #include "editor/model/uRvDocumentShtData.h"
+#include "editor/model/uRvDokSkoroszyt.h"
 #include "editor/model/uRvDocumentStructFactory.h"
 #include "editor/model/uRvDocumentsList.h"
 #include "framework/HbAppOptions.h"
@@ -32,6 +33,7 @@ void PrepareRepository()
     RegisterRvDocumentsListTypes();
     RegisterRvDocumentStructFactoryTypes();
     RegisterRvDocumentShtDataTypes();
+    RegisterRvDokSkoroszytTypes();
     THbOptionsParams* p = GlobalOptionsParams();
     p->SetDefaultStoreClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
     THbStoreObjectParamsItem* def = p->StoreParams()->Add();

@@ -1,23 +1,5 @@
 #include "editor/model/uRvDokSkoroszyt.h"
-
-int TRvNotifier::ListenerAdd(TListener AListener)
-{
-    FListeners.emplace_back(FNext, std::move(AListener));
-    return FNext++;
-}
-
-void TRvNotifier::ListenerRemove(int AHandle)
-{
-    std::erase_if(FListeners, [AHandle](const auto& p) { return p.first == AHandle; });
-}
-
-void TRvNotifier::Notify(const void* ASender, const QString& AName) const
-{
-    // a listener may remove itself while being told
-    const auto listeners = FListeners;
-    for (const auto& [handle, fn] : listeners)
-        fn(ASender, AName);
-}
+#include "platform/rtti/Rtti.h"
 
 void TRvDokSkoroszyt::SetDokumentyDane(std::unique_ptr<TAbstractDocumentsList> AValue)
 {
@@ -35,6 +17,7 @@ void TRvDokSkoroszyt::SetDokumentyId(const QString& AValue)
 
 void TRvDokSkoroszyt::CheckDocument(int AIndex)
 {
+    // no reference is taken: the list is owned by the workbook
     if (auto* check = dynamic_cast<IDocumentsCheckData*>(FDokumentyDane.get()))
         check->CheckDocument(AIndex);
 }
@@ -49,18 +32,20 @@ void TRvDokSkoroszytNawigator::SetSkoroszyt(TRvDokSkoroszyt* AValue)
     if (AValue == FSkoroszyt)
         return;
     if (FSkoroszyt)
-        FSkoroszyt->ListenerRemove(FListener);
+        ObserverListenerRemove(FSkoroszyt, static_cast<TObject*>(this));
     FSkoroszyt = AValue;
     FIndeks = 0;
-    FListener = 0;
     if (FSkoroszyt)
-        FListener = FSkoroszyt->ListenerAdd([this](const void* ASender, const QString& AName) {
-            if (ASender == FSkoroszyt && Powiadomienia())
-                Notify(this, AName);
-        });
+        ObserverListenerAdd(FSkoroszyt, static_cast<TObject*>(this));
 }
 
-TRvDokDane* TRvDokSkoroszytNawigator::GetDokument() const
+void TRvDokSkoroszytNawigator::ObserverNotification(TObject* ANotifier, const QString& AMessage, IInterface* AData)
+{
+    if (ANotifier == FSkoroszyt && FSkoroszyt && Powiadomienia())
+        ObserverNotify(this, AMessage, AData);
+}
+
+TRvDokDane* TRvDokSkoroszytNawigator::GetDokument()
 {
     TAbstractDocumentsList* l = FSkoroszyt ? FSkoroszyt->DokumentyDane() : nullptr;
     if (!l || FIndeks < 0 || FIndeks >= l->GetCount())
@@ -68,7 +53,7 @@ TRvDokDane* TRvDokSkoroszytNawigator::GetDokument() const
     return l->GetItems(FIndeks);
 }
 
-int TRvDokSkoroszytNawigator::GetIlosc() const
+int TRvDokSkoroszytNawigator::GetIlosc()
 {
     TAbstractDocumentsList* l = FSkoroszyt ? FSkoroszyt->DokumentyDane() : nullptr;
     return l ? l->GetCount() : 0;
@@ -77,7 +62,7 @@ int TRvDokSkoroszytNawigator::GetIlosc() const
 TRvDokDane* TRvDokSkoroszytNawigator::DokumentDodaj()
 {
     TRvDokDane* d = FSkoroszyt->DokumentyDane()->AddNew();
-    FSkoroszyt->Notify(FSkoroszyt, kDokumentDodany);
+    ObserverNotify(FSkoroszyt, kDokumentDodany);
     return d;
 }
 
@@ -108,5 +93,11 @@ void TRvDokSkoroszytNawigator::DokumentUsun()
     l->Delete(FIndeks);
     if (FIndeks >= l->GetCount())
         FIndeks = l->GetCount() - 1;
-    FSkoroszyt->Notify(FSkoroszyt, kDokumentUsuniety);
+    ObserverNotify(FSkoroszyt, kDokumentUsuniety);
+}
+
+void RegisterRvDokSkoroszytTypes()
+{
+    ClassRegistrar<TRvDokSkoroszyt>();
+    ClassRegistrar<TRvDokSkoroszytNawigator>();
 }

@@ -3,80 +3,105 @@
 // file stores) and its navigator (the current document).
 //
 // Ownership: the workbook owns its documents list; the navigator only points
-// at its workbook (the form window owns both and frees the navigator first,
-// or detaches it). Listeners are called in the order they were added.
+// at its workbook. The form window owns both (their reference counting is
+// off) and frees the navigator first, or detaches it. Notifications go
+// through the framework's observer manager: the workbook notifies
+// "DOKUMENT_DODANY" and "DOKUMENT_USUNIETY", the navigator listens to its
+// workbook and passes them on as their sender.
 
 #include "editor/model/uRvDocumentsList.h"
-#include <functional>
+#include "framework/HbObserver.h"
 
 inline const QString kDokumentDodany = QStringLiteral("DOKUMENT_DODANY");
 inline const QString kDokumentUsuniety = QStringLiteral("DOKUMENT_USUNIETY");
 
 // A list that checks a document before the user leaves it (the notepad
 // entries list refuses an entry without a name by raising).
-class IDocumentsCheckData {
-public:
-    virtual ~IDocumentsCheckData() = default;
+struct IDocumentsCheckData : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentsCheckData)
     virtual void CheckDocument(int AIndex) = 0;
 };
 
-// Notifications: sender, name.
-class TRvNotifier {
-public:
-    using TListener = std::function<void(const void* ASender, const QString& AName)>;
-    int ListenerAdd(TListener AListener);
-    void ListenerRemove(int AHandle);
-    void Notify(const void* ASender, const QString& AName) const;
-
-private:
-    std::vector<std::pair<int, TListener>> FListeners;
-    int FNext = 1;
+struct IWorkbook : virtual IInterface {
+    HB_INTERFACE_NAMED(IWorkbook)
+    virtual TAbstractDocumentsList* GetDokumentyDane() = 0;
+    virtual QString GetDokumentyId() = 0;
+    virtual void SetDokumentyId(const QString& AValue) = 0;
+    virtual void CheckDocument(int AIndex) = 0;
 };
 
-class TRvDokSkoroszyt : public TRvNotifier {
+class TRvDokSkoroszyt;
+
+struct IWorkbookNavigator : virtual IInterface {
+    HB_INTERFACE_NAMED(IWorkbookNavigator)
+    virtual TRvDokSkoroszyt* GetSkoroszyt() = 0;
+    virtual TRvDokDane* GetDokument() = 0;
+    virtual int GetIlosc() = 0;
+    virtual int GetIndeks() = 0;
+    virtual void SetIndeks(int AValue) = 0;
+    virtual TRvDokDane* DokumentDodaj() = 0;
+    virtual void DokumentNastepny() = 0;
+    virtual void DokumentPoprzedni() = 0;
+    virtual void DokumentUsun() = 0;
+    virtual void PowiadomieniaBlokuj() = 0;
+    virtual void PowiadomieniaOdblokuj() = 0;
+};
+
+class TRvDokSkoroszyt : public THbInterfacedPersistent, public virtual IWorkbook {
+    HB_CLASS(TRvDokSkoroszyt, THbInterfacedPersistent)
 public:
-    TRvDokSkoroszyt() = default;
+    TRvDokSkoroszyt() { RemoveReferenceCount(); }
+    RV_INTERFACED_PERSISTENT_METHODS
     TAbstractDocumentsList* DokumentyDane() const { return FDokumentyDane.get(); }
+    TAbstractDocumentsList* GetDokumentyDane() override { return FDokumentyDane.get(); }
     // Takes the list and gives it the workbook's kind.
     void SetDokumentyDane(std::unique_ptr<TAbstractDocumentsList> AValue);
     QString DokumentyId() const { return FDokumentyId; }
-    void SetDokumentyId(const QString& AValue);
-    void CheckDocument(int AIndex);
+    QString GetDokumentyId() override { return FDokumentyId; }
+    void SetDokumentyId(const QString& AValue) override;
+    // Lists with IDocumentsCheckData check the document (raising when it is
+    // not acceptable); other lists accept every document.
+    void CheckDocument(int AIndex) override;
 
 private:
     QString FDokumentyId;
     std::unique_ptr<TAbstractDocumentsList> FDokumentyDane;
 };
 
-class TRvDokSkoroszytNawigator : public TRvNotifier {
+class TRvDokSkoroszytNawigator : public THbInterfacedPersistent,
+                                 public virtual IWorkbookNavigator,
+                                 public virtual IHbObserverListener {
+    HB_CLASS(TRvDokSkoroszytNawigator, THbInterfacedPersistent)
 public:
-    TRvDokSkoroszytNawigator() = default;
-    ~TRvDokSkoroszytNawigator();
-    TRvDokSkoroszytNawigator(const TRvDokSkoroszytNawigator&) = delete;
-    TRvDokSkoroszytNawigator& operator=(const TRvDokSkoroszytNawigator&) = delete;
+    TRvDokSkoroszytNawigator() { RemoveReferenceCount(); }
+    ~TRvDokSkoroszytNawigator() override;
+    RV_INTERFACED_PERSISTENT_METHODS
 
     TRvDokSkoroszyt* Skoroszyt() const { return FSkoroszyt; }
+    TRvDokSkoroszyt* GetSkoroszyt() override { return FSkoroszyt; }
+    // Stops listening to the previous workbook, index 0, listens to the new one.
     void SetSkoroszyt(TRvDokSkoroszyt* AValue);
-    TRvDokDane* GetDokument() const;
-    int GetIlosc() const;
-    int GetIndeks() const { return FIndeks; }
-    void SetIndeks(int AValue) { FIndeks = AValue; }
+    TRvDokDane* GetDokument() override;
+    int GetIlosc() override;
+    int GetIndeks() override { return FIndeks; }
+    void SetIndeks(int AValue) override { FIndeks = AValue; }
 
-    TRvDokDane* DokumentDodaj();
-    void DokumentNastepny();
-    void DokumentPoprzedni();
-    void DokumentUsun();
-    void PowiadomieniaBlokuj() { ++FBlokady; }
-    void PowiadomieniaOdblokuj()
+    TRvDokDane* DokumentDodaj() override;
+    void DokumentNastepny() override;
+    void DokumentPoprzedni() override;
+    void DokumentUsun() override;
+    void PowiadomieniaBlokuj() override { ++FBlokady; }
+    void PowiadomieniaOdblokuj() override
     {
         if (FBlokady > 0)
             --FBlokady;
     }
     bool Powiadomienia() const { return FBlokady == 0; }
+    // The workbook's notifications, passed on unless blocked.
+    void ObserverNotification(TObject* ANotifier, const QString& AMessage, IInterface* AData) override;
 
 private:
     TRvDokSkoroszyt* FSkoroszyt = nullptr;
-    int FListener = 0;
     int FIndeks = 0;
     int FBlokady = 0;
 };
@@ -95,7 +120,7 @@ public:
 // The decorated object's values with the navigator's document index.
 class TNavigatorCurrFieldInfo : public IDocumentCurrentField {
 public:
-    TNavigatorCurrFieldInfo(const TRvDokSkoroszytNawigator* ANavigator, const IDocumentCurrentField* AInner)
+    TNavigatorCurrFieldInfo(TRvDokSkoroszytNawigator* ANavigator, const IDocumentCurrentField* AInner)
         : FNavigator(ANavigator), FInner(AInner)
     {
     }
@@ -106,7 +131,7 @@ public:
     QString GetDocumentId() const override { return FInner->GetDocumentId(); }
 
 private:
-    const TRvDokSkoroszytNawigator* FNavigator;
+    TRvDokSkoroszytNawigator* FNavigator;
     const IDocumentCurrentField* FInner;
 };
 
@@ -121,3 +146,6 @@ public:
 private:
     TRvDokSkoroszytNawigator* FNawigator;
 };
+
+// The workbook and navigator classes by name.
+void RegisterRvDokSkoroszytTypes();

@@ -6,6 +6,7 @@
 // stores more removes it again (TRvRepoPath).
 
 #include "editor/model/uRvDocumentShtData.h"
+#include "editor/model/uRvDokSkoroszyt.h"
 #include "editor/model/uRvDocumentStructFactory.h"
 #include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbAppOptions.h"
@@ -22,6 +23,7 @@ inline void RegisterRvModelTypesForTests()
     RegisterRvDocumentsListTypes();
     RegisterRvDocumentStructFactoryTypes();
     RegisterRvDocumentShtDataTypes();
+    RegisterRvDokSkoroszytTypes();
 }
 
 class TRvModelEnvironment : public ::testing::Environment {

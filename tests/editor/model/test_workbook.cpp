@@ -1,11 +1,27 @@
 #include "LayoutBuilder.h"
 #include "editor/model/uRvDocOperations.h"
 #include "editor/model/uRvDokSkoroszyt.h"
+#include "framework/HbObserver.h"
 #include <gtest/gtest.h>
 
 namespace {
 
-class TCheckedList : public TDocumentsList, public IDocumentsCheckData {
+// Records what the navigator passes on, through the observer manager.
+class THeard : public TNoRefCountObject, public virtual IHbObserverListener {
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return QueryInterfaceOf(this, iid, obj); }
+    int32_t _AddRef() override { return -1; }
+    int32_t _Release() override { return -1; }
+    void ObserverNotification(TObject* ANotifier, const QString& AMessage, IInterface*) override
+    {
+        Senders.append(ANotifier);
+        Messages.append(AMessage);
+    }
+    QList<TObject*> Senders;
+    QStringList Messages;
+};
+
+class TCheckedList : public TDocumentsList, public virtual IDocumentsCheckData {
 public:
     void CheckDocument(int AIndex) override
     {
@@ -28,15 +44,19 @@ protected:
         for (int i = 0; i < 3; ++i)
             List->AddNew()->SetStr(1, QStringLiteral("d%1").arg(i));
         N.SetSkoroszyt(&W);
-        N.ListenerAdd([this](const void* s, const QString& n) {
+        ObserverListenerAdd(&N, static_cast<TObject*>(&Listener));
+    }
+    void TearDown() override
+    {
+        for (TObject* s : Listener.Senders)
             EXPECT_EQ(s, &N);
-            Heard.append(n);
-        });
+        ObserverListenerRemove(&N, static_cast<TObject*>(&Listener));
     }
     TRvDokSkoroszyt W;
     TCheckedList* List = nullptr;
     TRvDokSkoroszytNawigator N;
-    QStringList Heard;
+    THeard Listener;
+    QStringList& Heard = Listener.Messages;
 };
 
 }  // namespace
@@ -113,8 +133,11 @@ TEST_F(WorkbookTest, AnotherWorkbookResetsTheIndex)
     N.SetSkoroszyt(&other);
     EXPECT_EQ(N.GetIndeks(), 0);
     EXPECT_EQ(N.GetDokument(), nullptr);
-    W.Notify(&W, kDokumentDodany);
+    ObserverNotify(&W, kDokumentDodany);
     EXPECT_TRUE(Heard.isEmpty());
+    // the new workbook's are passed on
+    ObserverNotify(&other, kDokumentUsuniety);
+    EXPECT_EQ(Heard, QStringList{kDokumentUsuniety});
     N.SetSkoroszyt(nullptr);  // the navigator never outlives its workbook
 }
 
