@@ -4,7 +4,11 @@
 #include "platform/rtl/IniFiles.h"
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
@@ -349,6 +353,31 @@ void TStoreLink::DoSave()
         OnSave(this);
 }
 
+// ---------------------------------------------------------------- store-link objects
+
+THbFormStoreLinkBase::~THbFormStoreLinkBase()
+{
+    if (FLink) {
+        FLink->OnLoad = nullptr;
+        FLink->OnSave = nullptr;
+    }
+}
+
+TStoreLink* THbFormStoreLinkBase::StoreLink()
+{
+    if (!FLink) {
+        FLink = std::make_unique<TStoreLink>();
+        FLink->OnLoad = [this](TObject*) { Load(FLink.get()); };
+        FLink->OnSave = [this](TObject*) { Save(FLink.get()); };
+    }
+    return FLink.get();
+}
+
+void THbFormStoreLinkBase::Apply(THbFormStore* formStore)
+{
+    StoreLink()->SetStorage(formStore);
+}
+
 // ---------------------------------------------------------------- widget stand-in
 
 int THbWidgetComponent::Left() const { return Widget ? Widget->x() : 0; }
@@ -399,6 +428,38 @@ QPointer<QWidget>& MainFormRef()
 {
     static QPointer<QWidget> main;
     return main;
+}
+
+// The MDI window frame around a form shown as an MDI child, else nil.
+QMdiSubWindow* MdiSubWindowOf(QWidget* form)
+{
+    if (!form)
+        return nullptr;
+    if (auto* s = qobject_cast<QMdiSubWindow*>(form))
+        return s;
+    return qobject_cast<QMdiSubWindow*>(form->parentWidget());
+}
+
+// The MDI area of a form that is an MDI parent (its central widget, or a
+// direct child), else nil.
+QMdiArea* MdiClientOf(QWidget* form)
+{
+    if (!form)
+        return nullptr;
+    if (auto* mw = qobject_cast<QMainWindow*>(form))
+        if (auto* a = qobject_cast<QMdiArea*>(mw->centralWidget()))
+            return a;
+    return form->findChild<QMdiArea*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// The widget itself when it is a form (a window, a dialog docked somewhere,
+// an MDI child), else the nearest such parent.
+QWidget* NearestForm(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (p->isWindow() || qobject_cast<QDialog*>(p) || qobject_cast<QMdiSubWindow*>(p->parentWidget()))
+            return p;
+    return w->window();
 }
 
 // Words 1 to 4 of a stored rectangle, split at "," or " "; false when any is no number.
@@ -460,8 +521,11 @@ THbFormStore::~THbFormStore()
 {
     while (!FLinks.isEmpty())
         FLinks.first()->SetStorage(nullptr);
+    FStoreLinks.reset();
     SetForm(nullptr);
     SetStoreHost(nullptr);
+    FRebinding = true;
+    FPropsRoot.reset();
 }
 
 QWidget* THbFormStore::Form() const
@@ -496,7 +560,7 @@ QString THbFormStore::SectionValue()
 {
     if (!FSectionPrepared) {
         if (FSection.compare(QLatin1String("%FORM_NAME%"), Qt::CaseInsensitive) == 0 && FForm)
-            FSectionValue = FForm->window()->objectName();
+            FSectionValue = NearestForm(FForm)->objectName();
         else if (FSection.compare(QLatin1String("%OWNER_NAME%"), Qt::CaseInsensitive) == 0 && Owner())
             FSectionValue = Owner()->Name();
         else
@@ -520,8 +584,22 @@ void THbFormStore::SetStoreHost(THbCustomStoreHost* host)
 void THbFormStore::Notification(TComponent* component, TOperation operation)
 {
     THbStorageBase::Notification(component, operation);
-    if (operation == opRemove && component == FStoreHost)
+    if (operation != opRemove)
+        return;
+    if (component == FStoreHost)
         FStoreHost = nullptr;
+    // Called from the dying component's base destructor: matched by address.
+    if (!FRebinding)
+        for (int i = FStoredProps.Count() - 1; i >= 0; --i)
+            if (FStoredProps.Objects(i) == static_cast<TObject*>(component))
+                FStoredProps.Delete(i);
+}
+
+void THbFormStore::SetNotification()
+{
+    for (int i = 0; i < FStoredProps.Count(); ++i)
+        if (auto* c = dynamic_cast<TComponent*>(FStoredProps.Objects(i)))
+            c->FreeNotification(this);
 }
 
 void THbFormStore::ResolveStoreHost()
@@ -597,6 +675,17 @@ void THbFormStore::StoreLinkAdd(TStoreLink* link)
         link->SetStorage(this);
 }
 
+void THbFormStore::StoreLinkAdd(const IPtr<IHbFormStoreLink>& link)
+{
+    if (!link)
+        return;
+    if (!FStoreLinks)
+        FStoreLinks = std::make_unique<QList<IPtr<IHbFormStoreLink>>>();
+    if (!FStoreLinks->contains(link))
+        FStoreLinks->append(link);
+    link->Apply(this);
+}
+
 void THbFormStore::SetMainForm(QWidget* form) { MainFormRef() = form; }
 QWidget* THbFormStore::MainForm() { return MainFormRef().data(); }
 
@@ -618,6 +707,39 @@ QList<QRect> THbFormStore::ScreenAreas() const
     for (QScreen* s : QGuiApplication::screens())
         areas.append(s->availableGeometry());
     return areas;
+}
+
+QWidget* THbFormStore::PlacementWidget() const
+{
+    if (QMdiSubWindow* sub = MdiSubWindowOf(FForm))
+        return sub;
+    return FForm;
+}
+
+QMargins THbFormStore::WindowFrameMargins() const
+{
+    if (!FForm)
+        return QMargins();
+    if (QMdiSubWindow* sub = MdiSubWindowOf(FForm); sub && sub != FForm.data()) {
+        const QRect w = FForm->geometry();
+        return QMargins(w.left(), w.top(), sub->width() - w.left() - w.width(), sub->height() - w.top() - w.height());
+    }
+    // Known once the window system has framed the window (0 before).
+    QWidget* t = FForm->window();
+    const QRect fr = t->frameGeometry();
+    const QRect g = t->geometry();
+    return QMargins(g.left() - fr.left(), g.top() - fr.top(), fr.left() + fr.width() - g.left() - g.width(),
+                    fr.top() + fr.height() - g.top() - g.height());
+}
+
+void THbFormStore::UpdateMaximizedPosition()
+{
+    if (!FForm)
+        return;
+    const bool frameless = PlacementWidget()->windowFlags().testFlag(Qt::FramelessWindowHint);
+    const QMargins m = frameless ? QMargins() : WindowFrameMargins();
+    FMaxPos = QPoint(-m.left(), -m.top());
+    FMaxPosSet = true;
 }
 
 void THbFormStore::MinimizeApplication()
@@ -650,6 +772,9 @@ TComponent* THbFormStore::BindStoredProps()
 {
     // Stand-ins named after the widgets, owned along the path, so the
     // property store sees the form as a tree of components.
+    FRebinding = true;
+    FPropsRoot.reset();
+    FRebinding = false;
     FPropsRoot = std::make_unique<TComponent>();
     if (!FForm)
         return FPropsRoot.get();
@@ -719,9 +844,12 @@ void THbFormStore::ReadWindowPlacement(bool readPosition, bool readState)
     if (!readPosition && !readState)
         return;
     QWidget* form = FForm;
+    // An MDI child is placed through its MDI window frame, inside the MDI area.
+    QMdiSubWindow* sub = MdiSubWindowOf(form);
+    QWidget* target = sub ? static_cast<QWidget*>(sub) : form;
     const QString section = SectionValue();
     if (readPosition) {
-        const QRect cur = form->normalGeometry().isValid() ? form->normalGeometry() : form->geometry();
+        const QRect cur = !sub && form->normalGeometry().isValid() ? form->normalGeometry() : target->geometry();
         int flags = 0;
         try {
             flags = DoReadInteger(section, QStringLiteral("Flags"), 0);
@@ -742,22 +870,33 @@ void THbFormStore::ReadWindowPlacement(bool readPosition, bool readState)
         if ((!minMax.isEmpty() || !norm.isEmpty()) && normOk && ppiOk && ppi == ScreenPixelsPerInch()) {
             const bool sizeable = form->minimumSize() != form->maximumSize();
             if (!sizeable) {
-                r[2] = r[0] + form->width();
-                r[3] = r[1] + form->height();
+                r[2] = r[0] + target->width();
+                r[3] = r[1] + target->height();
             }
             const QRect want(QPoint(r[0], r[1]), QSize(r[2] - r[0], r[3] - r[1]));
             // Stored files are data: a rectangle no screen shows is not applied.
+            QList<QRect> areas;
+            if (sub && sub->mdiArea())
+                areas.append(sub->mdiArea()->viewport()->rect());
+            else
+                areas = ScreenAreas();
             bool onScreen = false;
-            for (const QRect& a : ScreenAreas())
+            for (const QRect& a : areas)
                 if (a.intersects(want) && want.width() <= 4 * a.width() && want.height() <= 4 * a.height())
                     onScreen = true;
             if (r[0] < r[2] && r[1] < r[3] && onScreen)
-                form->setGeometry(want);
+                target->setGeometry(want);
         }
     }
     if (readState) {
         const bool isMain = !MainForm() || MainForm() == form;
+        // Qt forms have no start position; one that wants the window system to
+        // choose its place and size says so with the property Position = "poDefault".
+        const bool normalForm = !sub && !MdiClientOf(form) && !form->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        const bool systemDefault = form->property("Position").toString() == QLatin1String("poDefault");
         Qt::WindowState state = Qt::WindowNoState;
+        if (isMain && (MdiClientOf(form) || (normalForm && systemDefault)))
+            state = Qt::WindowMaximized;
         int cmd = 0;
         try {
             cmd = DoReadInteger(section, QStringLiteral("ShowCmd"), 0);
@@ -769,12 +908,18 @@ void THbFormStore::ReadWindowPlacement(bool readPosition, bool readState)
         case 3: state = Qt::WindowMaximized; break;
         default: break;
         }
-        if (state == Qt::WindowMinimized && isMain) {
+        if (state == Qt::WindowMinimized && isMain && !sub) {
             form->setWindowState(Qt::WindowNoState);
             MinimizeApplication();
             return;
         }
-        form->setWindowState(state);
+        // A window not shown yet keeps the state and takes it when shown,
+        // which is how an MDI parent or child records it for its show. An
+        // MDI window told its own state again would fall back to its old size.
+        const Qt::WindowStates want =
+            (target->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) | state;
+        if (want != target->windowState())
+            target->setWindowState(want);
     }
     form->update();
 }
@@ -782,22 +927,33 @@ void THbFormStore::ReadWindowPlacement(bool readPosition, bool readState)
 void THbFormStore::WriteWindowPlacement()
 {
     QWidget* form = FForm;
+    QMdiSubWindow* sub = MdiSubWindowOf(form);
+    QWidget* target = sub ? static_cast<QWidget*>(sub) : form;
     const QString section = SectionValue();
     int showCmd = 1;
-    if (!form->isVisible())
+    if (!target->isVisible())
         showCmd = 0;
-    else if (form->isMinimized())
+    else if (target->isMinimized())
         showCmd = 2;
-    else if (form->isMaximized())
+    else if (target->isMaximized())
         showCmd = 3;
-    const QRect n = form->normalGeometry().isValid() ? form->normalGeometry() : form->geometry();
-    const QRect fr = form->frameGeometry();
-    const int maxX = -(form->geometry().x() - fr.x());
-    const int maxY = -(form->geometry().y() - fr.y());
-    DoWriteInteger(section, QStringLiteral("Flags"), 0);
+    // A minimised MDI child sets its minimised position (WPF_SETMINPOSITION).
+    const int flags = sub && sub->isMinimized() ? 1 : 0;
+    QRect n = !sub && form->normalGeometry().isValid() ? form->normalGeometry() : target->geometry();
+    if (sub && (sub->isMinimized() || sub->isMaximized())) {
+        // Qt keeps no normal rectangle of an MDI window: the stored one stays.
+        int r[4] = {n.left(), n.top(), n.left() + n.width(), n.top() + n.height()};
+        const QString norm = ReadScreenString(section, QStringLiteral("NormPos"));
+        if (!norm.isEmpty() && ParseRect4(norm, r) && r[0] < r[2] && r[1] < r[3])
+            n = QRect(QPoint(r[0], r[1]), QSize(r[2] - r[0], r[3] - r[1]));
+    }
+    if (target->isVisible() || !FMaxPosSet)
+        UpdateMaximizedPosition();
+    DoWriteInteger(section, QStringLiteral("Flags"), flags);
     DoWriteInteger(section, QStringLiteral("ShowCmd"), showCmd);
     DoWriteInteger(section, QStringLiteral("PixelsPerInch"), ScreenPixelsPerInch());
-    WriteScreenString(section, QStringLiteral("MinMaxPos"), QStringLiteral("%1,%2,%3,%4").arg(-1).arg(-1).arg(maxX).arg(maxY));
+    WriteScreenString(section, QStringLiteral("MinMaxPos"),
+                      QStringLiteral("%1,%2,%3,%4").arg(-1).arg(-1).arg(FMaxPos.x()).arg(FMaxPos.y()));
     WriteScreenString(section, QStringLiteral("NormPos"),
                       QStringLiteral("%1,%2,%3,%4").arg(n.left()).arg(n.top()).arg(n.left() + n.width()).arg(n.top() + n.height()));
 }
@@ -833,6 +989,7 @@ void THbFormStore::RestoreFormPlacement()
                     w->setFocus();
     }
     FRestored = true;
+    UpdateMaximizedPosition();
 }
 
 void THbFormStore::SaveFormPlacement()

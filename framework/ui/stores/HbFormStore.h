@@ -11,9 +11,11 @@
 // widget stand-ins of its stored-property list.
 
 #include "framework/HbClasses.h"
+#include "framework/HbFreeNotification.h"
 #include "framework/ui/stores/HbProps.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtti/Interfaces.h"
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <functional>
@@ -198,6 +200,64 @@ private:
     THbFormStore* FStorage = nullptr;
 };
 
+struct IHbFormStoreLink : virtual IInterface {
+    HB_INTERFACE(IHbFormStoreLink, "{3DA08EA1-458C-4E32-9398-BFF40E516135}")
+    // Attaches the link's store link to the form store.
+    virtual void Apply(THbFormStore* formStore) = 0;
+    virtual TStoreLink* StoreLink() = 0;
+};
+
+// A store link made on first request, loading and saving through Load and
+// Save. Owns its TStoreLink.
+class THbFormStoreLinkBase : public TInterfacedObject, public virtual IHbFormStoreLink {
+    HB_CLASS(THbFormStoreLinkBase, TInterfacedObject)
+public:
+    THbFormStoreLinkBase() = default;
+    ~THbFormStoreLinkBase() override;
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+
+    void Apply(THbFormStore* formStore) override;
+    TStoreLink* StoreLink() override;
+
+protected:
+    virtual void Load(TStoreLink* link) = 0;
+    virtual void Save(TStoreLink* link) = 0;
+
+private:
+    std::unique_ptr<TStoreLink> FLink;
+};
+
+// A store link for one instance of T, watched by free notification: Load and
+// Save reach LoadInstance and SaveInstance only while the instance lives.
+// Subclasses read and write their values through link->Storage().
+template <class T>
+class THbFormStoreLink : public THbFormStoreLinkBase {
+public:
+    explicit THbFormStoreLink(T* instance) : FInstance(new THbFreeNotifiedInstance<T>(instance)) {}
+    T* Instance() const { return FInstance->GetInstance(); }
+
+protected:
+    virtual void LoadInstance(TStoreLink*, T*) {}
+    virtual void SaveInstance(TStoreLink*, T*) {}
+    void Load(TStoreLink* link) override
+    {
+        T* i = nullptr;
+        if (FInstance->FindInstance(i))
+            LoadInstance(link, i);
+    }
+    void Save(TStoreLink* link) override
+    {
+        T* i = nullptr;
+        if (FInstance->FindInstance(i))
+            SaveInstance(link, i);
+    }
+
+private:
+    IPtr<IHbFreeNotifiedInstance<T>> FInstance;
+};
+
 class THbFormStore : public THbStorageBase {
     HB_CLASS(THbFormStore, THbStorageBase)
 public:
@@ -248,6 +308,14 @@ public:
     void SaveFormPlacement();
     void RestoreProperties();
     void StoreLinkAdd(TStoreLink* link);
+    // Keeps the link and attaches its store link here.
+    void StoreLinkAdd(const IPtr<IHbFormStoreLink>& link);
+    // Asks every component in StoredProps to say when it is freed; its lines
+    // are dropped then. Call after filling StoredProps.
+    void SetNotification();
+    // The maximised position recorded for the placement: minus the frame of
+    // the form's border, (0, 0) without one.
+    QPoint MaximizedPosition() const { return FMaxPos; }
 
     // The application's main form (nullptr: none); a stored minimised state
     // of the main form minimises the application.
@@ -267,6 +335,8 @@ protected:
     virtual QList<QRect> ScreenAreas() const;
     // Minimises the application (posted, as a system command would be).
     virtual void MinimizeApplication();
+    // The frame the window system draws around the form (its border).
+    virtual QMargins WindowFrameMargins() const;
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
@@ -279,11 +349,14 @@ private:
     void FormShown();
     void FormClosing();
     void FormDestroying();
+    void UpdateMaximizedPosition();
+    QWidget* PlacementWidget() const;
 
     QString FStoreHostName;
     bool FActive = true;
     bool FDestroying = false;
     QList<TStoreLink*> FLinks;
+    std::unique_ptr<QList<IPtr<IHbFormStoreLink>>> FStoreLinks;  // made on first use
     THbPlaceOptions FOptions{poWindowState, poWindowPosition};
     bool FRestored = false;
     bool FSaved = false;
@@ -295,6 +368,9 @@ private:
     QPointer<QWidget> FForm;
     QPointer<QObject> FFilter;
     std::unique_ptr<TComponent> FPropsRoot;  // widget stand-ins for the stored list
+    bool FRebinding = false;                 // stand-ins dying are no lines to drop
+    QPoint FMaxPos;
+    bool FMaxPosSet = false;
 };
 
 // A published stand-in for a widget, so the property store can reach its

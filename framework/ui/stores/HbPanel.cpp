@@ -1,4 +1,6 @@
 #include "framework/ui/stores/HbPanel.h"
+#include "framework/HbExcept.h"
+#include "framework/ui/HbControls.h"
 #include "platform/rtl/Exceptions.h"
 #include <QChildEvent>
 #include <QResizeEvent>
@@ -11,6 +13,18 @@ int Rnd(double v)
 {
     return int(std::trunc(v + 0.5));
 }
+
+// Engages a lock counter for one scope.
+class TLockScope {
+public:
+    explicit TLockScope(THbLockCounter& c) : FCounter(c) { FCounter.Disable(); }
+    ~TLockScope() { FCounter.Enable(); }
+    TLockScope(const TLockScope&) = delete;
+    TLockScope& operator=(const TLockScope&) = delete;
+
+private:
+    THbLockCounter& FCounter;
+};
 }  // namespace
 
 void TControlDataItem::SetAnchorHorizontal(TAnchorHorizontal v)
@@ -48,7 +62,7 @@ QString TControlDataItem::DisplayName() const
 {
     if (FControl) {
         const QString name = FControlName.isEmpty() ? FControl->objectName() : FControlName;
-        return ClassName() + QStringLiteral(" - ") + name;
+        return QString::fromLatin1(FControl->metaObject()->className()) + QStringLiteral(" - ") + name;
     }
     return QStringLiteral("Control") + QStringLiteral("%1").arg(Index(), 4, 10, QLatin1Char('0'));
 }
@@ -108,13 +122,32 @@ void TControlDataItems::NilControls()
 
 void TControlDataItems::Sort()
 {
-    // Insertion sort by display name, stable, case-insensitive.
-    for (int i = 1; i < Count(); ++i)
-        for (int k = i; k > 0 && Items(k - 1)->DisplayName().compare(Items(k)->DisplayName(), Qt::CaseInsensitive) > 0; --k)
-            Exchange(k - 1, k);
+    struct Key {
+        QString Name;
+        int ID;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(Count()));
+    for (int i = 0; i < Count(); ++i)
+        keys.push_back({Items(i)->DisplayName(), Items(i)->ID()});
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Key& a, const Key& b) { return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0; });
+    for (size_t i = 0; i < keys.size(); ++i) {
+        TCollectionItem* item = FindItemID(keys[i].ID);
+        if (!item)
+            throw HbException(QStringLiteral("Nie znaleziono elementu o identyfikatorze: %1").arg(keys[i].ID));
+        item->SetIndex(int(i));
+    }
 }
 
-THbPanel::THbPanel(QWidget* parent) : QWidget(parent), FControlsData(this) {}
+THbPanel::THbPanel(QWidget* parent)
+    : QWidget(parent),
+      FControlsCanChange(std::make_unique<THbLockCounter>()),
+      FControlsCanRead(std::make_unique<THbLockCounter>()),
+      FParentFontChanging(std::make_unique<THbLockCounter>()),
+      FControlsData(this)
+{
+}
 
 THbPanel::~THbPanel()
 {
@@ -137,10 +170,19 @@ void THbPanel::SetActive(bool v)
 
 bool THbPanel::IsControlAutoSize(QWidget* control)
 {
-    bool autoSize = false;
-    if (OnControlIsAutoSize)
-        OnControlIsAutoSize(this, control, autoSize);
+    // Qt widgets have no auto-size setting of their own; a widget that sizes
+    // itself to its content says so through an "AutoSize" property.
+    bool autoSize = control->property("AutoSize").toBool();
+    if (IPtr<IHbControlAutoSizeInfoGroup> group = FMCreateInterface<IHbControlAutoSizeInfoGroup>(nullptr, false))
+        group->IsAutoSize(control, autoSize);
+    DoControlIsAutoSize(control, autoSize);
     return autoSize;
+}
+
+void THbPanel::DoControlIsAutoSize(QWidget* control, bool& AAutoSize)
+{
+    if (OnControlIsAutoSize)
+        OnControlIsAutoSize(this, control, AAutoSize);
 }
 
 void THbPanel::ControlDataAdded(QWidget*, TControlDataItem*) {}
@@ -152,7 +194,7 @@ void THbPanel::ReadControlsData()
 
 void THbPanel::ReadAt(int w, int h)
 {
-    if (!FActive || FDestroying || FReadLock > 0 || w == 0 || h == 0)
+    if (!FActive || FDestroying || FControlsCanRead->Disabled() || w == 0 || h == 0)
         return;
     for (int i = 0; i < FControlsData.Count(); ++i)
         FControlsData.Items(i)->FControlRead = false;
@@ -200,13 +242,14 @@ void THbPanel::MoveControlFrom(QWidget* control, THbPanel* source)
     if (!source)
         return;
     TControlDataItem* from = source->FControlsData.Find(control);
-    ++FReadLock;
-    control->setParent(this);
-    control->show();
-    TControlDataItem* mine = FControlsData.FindOrAdd(control);
-    if (from)
-        mine->Assign(from);
-    --FReadLock;
+    {
+        TLockScope lock(*FControlsCanRead);
+        control->setParent(this);
+        control->show();
+        TControlDataItem* mine = FControlsData.FindOrAdd(control);
+        if (from)
+            mine->Assign(from);
+    }
     ReadControlsData();
 }
 
@@ -217,11 +260,19 @@ void THbPanel::SetFontTag(const QFont& font, int tag)
             FControlsData.Items(i)->FControl->setFont(font);
 }
 
+void THbPanel::SetFocus()
+{
+    setFocus(Qt::OtherFocusReason);
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && TryFocusControlEx(w, false))
+            return;
+}
+
 void THbPanel::Realign(bool resize)
 {
     if (FBaseWidth == 0 || FBaseHeight == 0)
         return;
-    ++FReadLock;
+    TLockScope lock(*FControlsCanRead);
     int minLeft = 0, minTop = 0;
     FControlsData.ComputeOffsets(minLeft, minTop);
     const int L = 2 * std::abs(minLeft);
@@ -257,13 +308,12 @@ void THbPanel::Realign(bool resize)
             x = right - w;
         c->setGeometry(x, y, std::max(w, 0), std::max(h, 0));
     }
-    --FReadLock;
 }
 
 void THbPanel::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    if (FDestroying || FChangeLock > 0 || !FActive)
+    if (FDestroying || FControlsCanChange->Disabled() || !FActive)
         return;
     bool unbound = FDirty;
     for (int i = 0; i < FControlsData.Count() && !unbound; ++i)
@@ -273,26 +323,88 @@ void THbPanel::resizeEvent(QResizeEvent* e)
         ReadAt(e->oldSize().width(), e->oldSize().height());
     else if (unbound)
         return;
-    ++FChangeLock;
+    TLockScope lock(*FControlsCanChange);
     Realign(true);
-    --FChangeLock;
 }
 
 void THbPanel::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::FontChange && !FDestroying && FChangeLock == 0) {
-        // Children keep their size and move proportionally.
-        ++FChangeLock;
-        Realign(false);
-        --FChangeLock;
-        ReadControlsData();
+    if (e->type() == QEvent::FontChange && !FDestroying) {
+        // Qt has given the children the font already. A font the panel did
+        // not set itself came from its parent.
+        if (!testAttribute(Qt::WA_SetFont)) {
+            TLockScope parentFont(*FParentFontChanging);
+            FontChanged();
+        } else if (FParentFontChanging->Enabled()) {
+            FontChanged();
+        }
     }
+    // Qt tells every child of a panel whose enabled state changed itself
+    // (QEvent::EnabledChange), so children repaint as the panel does.
+}
+
+void THbPanel::FontChanged()
+{
+    // Children keep their size and move proportionally.
+    {
+        TLockScope lock(*FControlsCanChange);
+        Realign(false);
+    }
+    ReadControlsData();
 }
 
 bool THbPanel::event(QEvent* e)
 {
-    if ((e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved) && !FDestroying)
+    if ((e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved) && !FDestroying &&
+        FParentFontChanging->Enabled())
         FDirty = true;
     return QWidget::event(e);
+}
+
+// ---------------------------------------------------------------- auto-size group
+
+namespace {
+IPtr<IHbControlAutoSizeInfoGroup>& GroupInstance()
+{
+    static IPtr<IHbControlAutoSizeInfoGroup> group;
+    return group;
+}
+}  // namespace
+
+void THbPanelControlAutoSizeInfoGroup::IsAutoSize(QWidget* control, bool& AAutoSize)
+{
+    const QList<IPtr<IHbControlAutoSizeInfo>> items = FList;
+    for (const IPtr<IHbControlAutoSizeInfo>& i : items)
+        i->IsAutoSize(control, AAutoSize);
+}
+
+IPtr<IHbControlAutoSizeInfoGroup> THbPanelControlAutoSizeInfoGroup::Instance()
+{
+    IPtr<IHbControlAutoSizeInfoGroup>& g = GroupInstance();
+    if (!g)
+        g = IPtr<IHbControlAutoSizeInfoGroup>(new THbPanelControlAutoSizeInfoGroup);
+    return g;
+}
+
+void THbPanelControlAutoSizeInfoGroup::ReleaseInstance()
+{
+    GroupInstance().reset();
+}
+
+void THbPanelFactoriesPreparator::Prepare()
+{
+    AddFactory(new THbMethodFactory<IHbControlAutoSizeInfoGroup>(
+        [](TComponent*) { return THbPanelControlAutoSizeInfoGroup::Instance(); }));
+}
+
+void RegisterHbPanelTypes()
+{
+    THbFactoriesPreparator::PrepareFactories<THbPanelFactoriesPreparator>();
+}
+
+void UnregisterHbPanelTypes()
+{
+    THbFactoriesPreparator::UnprepareFactories<THbPanelFactoriesPreparator>();
+    THbPanelControlAutoSizeInfoGroup::ReleaseInstance();
 }

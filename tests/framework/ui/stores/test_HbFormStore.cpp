@@ -3,10 +3,14 @@
 #include "platform/rtl/IniFiles.h"
 #include <QApplication>
 #include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -30,6 +34,10 @@ protected:
     QSize ScreenSize() const override { return Screen; }
     int ScreenPixelsPerInch() const override { return Ppi; }
     QList<QRect> ScreenAreas() const override { return {QRect(QPoint(0, 0), Screen)}; }
+    QMargins WindowFrameMargins() const override { return Frame ? *Frame : THbFormStore::WindowFrameMargins(); }
+
+public:
+    std::optional<QMargins> Frame;
 };
 
 struct Notatnik {
@@ -204,6 +212,166 @@ TEST_F(FormStoreTest, StoreLinksLoadAndSaveInOrder)
     b.reset();
     n.store.RestoreFormPlacement();
     EXPECT_EQ(calls, (QStringList{"a-load", "b-load", "a-save", "a-load"}));
+}
+
+TEST_F(FormStoreTest, MaximisedPositionIsMinusTheBorderFrame)
+{
+    struct Case {
+        const char* name;
+        Qt::WindowFlags flags;
+        const char* minMaxPos;
+    };
+    const Case cases[] = {
+        {"sizeable", Qt::Window, "-1,-1,-4,-23"},
+        {"without border", Qt::Window | Qt::FramelessWindowHint, "-1,-1,0,0"},
+    };
+    for (const Case& c : cases) {
+        THbCustomStoreHost host;
+        Notatnik n(&host);
+        n.form.setWindowFlags(c.flags);
+        n.store.Frame = QMargins(4, 23, 4, 4);
+        n.store.RestoreFormPlacement();
+        EXPECT_EQ(n.store.MaximizedPosition(), QPoint(QString::fromLatin1(c.minMaxPos).section(u',', 2, 2).toInt(),
+                                                      QString::fromLatin1(c.minMaxPos).section(u',', 3, 3).toInt()))
+            << c.name;
+        n.store.SaveFormPlacement();
+        EXPECT_EQ(host.RestoreString(QStringLiteral("FNotatnik"), QStringLiteral("MinMaxPos"), QString()),
+                  QString::fromLatin1(c.minMaxPos))
+            << c.name;
+    }
+}
+
+TEST_F(FormStoreTest, MdiParentMainFormOpensMaximisedByDefault)
+{
+    THbCustomStoreHost host;
+    for (bool mdi : {true, false}) {
+        QMainWindow main;
+        main.setObjectName(QStringLiteral("FGlowny"));
+        main.setGeometry(30, 30, 600, 400);
+        if (mdi)
+            main.setCentralWidget(new QMdiArea);
+        TTestFormStore store(&main);
+        store.SetStoreHost(&host);
+        THbFormStore::SetMainForm(&main);
+        store.RestoreFormPlacement();  // nothing stored: the default state
+        EXPECT_EQ(bool(main.windowState() & Qt::WindowMaximized), mdi);
+    }
+    // A plain form asking the window system for its place opens maximised too.
+    QWidget plain;
+    plain.setObjectName(QStringLiteral("FZwykly"));
+    plain.setProperty("Position", QStringLiteral("poDefault"));
+    TTestFormStore store(&plain);
+    store.SetStoreHost(&host);
+    THbFormStore::SetMainForm(&plain);
+    store.RestoreFormPlacement();
+    EXPECT_TRUE(plain.windowState() & Qt::WindowMaximized);
+    THbFormStore::SetMainForm(nullptr);
+}
+
+TEST_F(FormStoreTest, MdiChildIsPlacedThroughItsWindowInTheMdiArea)
+{
+    QMainWindow main;
+    main.setObjectName(QStringLiteral("FGlowny"));
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.setGeometry(0, 0, 800, 600);
+    THbFormStore::SetMainForm(&main);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+
+    THbCustomStoreHost host;
+    host.StoreString(QStringLiteral("FDziecko"), QStringLiteral("NormPos"), QStringLiteral("10,20,310,220"));
+    host.StoreInteger(QStringLiteral("FDziecko"), QStringLiteral("PixelsPerInch"), 96);
+    host.StoreInteger(QStringLiteral("FDziecko"), QStringLiteral("ShowCmd"), 1);
+    auto* child = new QWidget;
+    child->setObjectName(QStringLiteral("FDziecko"));
+    TTestFormStore store(child);
+    store.SetStoreHost(&host);
+    QMdiSubWindow* sub = area->addSubWindow(child);
+    sub->show();
+    ASSERT_TRUE(store.Restored());
+    EXPECT_EQ(sub->geometry(), QRect(10, 20, 300, 200));
+
+    // Minimised: the minimised-position flag, show command 2 and the normal
+    // rectangle it had.
+    sub->showMinimized();
+    ASSERT_TRUE(sub->isMinimized());
+    store.SaveFormPlacement();
+    EXPECT_EQ(host.RestoreInteger(QStringLiteral("FDziecko"), QStringLiteral("Flags"), -1), 1);
+    EXPECT_EQ(host.RestoreInteger(QStringLiteral("FDziecko"), QStringLiteral("ShowCmd"), -1), 2);
+    EXPECT_EQ(host.RestoreString(QStringLiteral("FDziecko"), QStringLiteral("NormPos"), QString()), QStringLiteral("10,20,310,220"));
+    // The maximised position is minus the MDI window's own frame.
+    EXPECT_EQ(store.MaximizedPosition(), QPoint(-child->x(), -child->y()));
+
+    sub->showNormal();
+    host.StoreInteger(QStringLiteral("FDziecko"), QStringLiteral("ShowCmd"), 3);
+    store.RestoreFormPlacement();
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_FALSE(main.isMaximized());
+    THbFormStore::SetMainForm(nullptr);
+}
+
+// A filter frame's check box state kept through a store link.
+class TFiltrOpcje : public TComponent {
+    HB_CLASS(TFiltrOpcje, TComponent)
+public:
+    TFiltrOpcje() = default;
+    bool Zaznaczone = false;
+};
+
+class TFiltrOpcjeLink : public THbFormStoreLink<TFiltrOpcje> {
+public:
+    using THbFormStoreLink::THbFormStoreLink;
+
+protected:
+    void LoadInstance(TStoreLink* link, TFiltrOpcje* i) override
+    {
+        i->Zaznaczone = link->Storage()->DoReadBoolean(QStringLiteral("Zaznaczone"), false);
+    }
+    void SaveInstance(TStoreLink* link, TFiltrOpcje* i) override
+    {
+        link->Storage()->DoWriteBoolean(QStringLiteral("Zaznaczone"), i->Zaznaczone);
+    }
+};
+
+TEST_F(FormStoreTest, FormStoreLinkLoadsAndSavesItsInstanceWhileItLives)
+{
+    THbCustomStoreHost host;
+    THbFormStore store;
+    store.SetSection(QStringLiteral("FFiltr"));
+    store.SetStoreHost(&host);
+    auto* opcje = new TFiltrOpcje;
+    IPtr<IHbFormStoreLink> link(new TFiltrOpcjeLink(opcje));
+    store.StoreLinkAdd(link);
+    store.StoreLinkAdd(link);  // kept once
+    EXPECT_EQ(link->StoreLink()->Storage(), &store);
+
+    store.RestoreFormPlacement();
+    opcje->Zaznaczone = true;
+    store.SaveFormPlacement();
+    EXPECT_EQ(host.RestoreString(QStringLiteral("FFiltr"), QStringLiteral("Zaznaczone"), QString()), QStringLiteral("1"));
+    opcje->Zaznaczone = false;
+    store.RestoreFormPlacement();
+    EXPECT_TRUE(opcje->Zaznaczone);
+
+    delete opcje;  // the link forgets it
+    host.EraseSection(QStringLiteral("FFiltr"));
+    EXPECT_NO_THROW(store.SaveFormPlacement());
+    EXPECT_EQ(host.RestoreString(QStringLiteral("FFiltr"), QStringLiteral("Zaznaczone"), QStringLiteral("brak")),
+              QStringLiteral("brak"));
+}
+
+TEST_F(FormStoreTest, SetNotificationDropsTheLinesOfAFreedComponent)
+{
+    THbFormStore store;
+    auto* gone = new TComponent;
+    TComponent stays;
+    store.StoredProps().AddObject(QStringLiteral("Znikajacy.Width"), gone);
+    store.StoredProps().AddObject(QStringLiteral("Staly.Width"), &stays);
+    store.SetNotification();
+    delete gone;
+    ASSERT_EQ(store.StoredProps().Count(), 1);
+    EXPECT_EQ(store.StoredProps().Get(0), QStringLiteral("Staly.Width"));
 }
 
 // ---------------------------------------------------------------- host and repository
