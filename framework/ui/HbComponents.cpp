@@ -15,6 +15,10 @@ void THbPropertyConverter::AddMap(const QString& sourcePropName, const QString& 
 }
 
 namespace {
+// A target's own reading may meet mapped names again; hand-overs nest at most this deep.
+constexpr int MaxHandOverDepth = 8;
+thread_local int HandOverDepth = 0;
+
 void ReadInto(TReader& r, TObject* target, const PropertyInfo* prop)
 {
     const TypeInfo* t = prop->Type;
@@ -94,6 +98,24 @@ void THbPropertyConverter::Read(TPersistent* instance, TReader& reader, TPersist
                 throw EPropertyError(QStringLiteral("Własność: %s nie istnieje lub nie jest typu published."),
                                      {Variant(last)});
             qDebug().noquote() << QStringLiteral("Nie znaleziono własności: ") + last;
+        } else if (auto* other = dynamic_cast<TPersistent*>(target); other && HandOverDepth < MaxHandOverDepth) {
+            // The target may read the value itself under the new name.
+            ++HandOverDepth;
+            reader.SetPropName(last);
+            try {
+                other->DefineProperties(reader);
+            } catch (...) {
+                --HandOverDepth;
+                reader.SetPropName(name);
+                throw;
+            }
+            --HandOverDepth;
+            if (reader.Handled()) {
+                qDebug().noquote() << QStringLiteral("Własność odczytana w metodzie %1.DefineProperties").arg(other->ClassName());
+                reader.SetPropName(name);
+                return;
+            }
+            reader.SetPropName(name);
         }
     }
     // The old value still stands in the stream: pass over it.

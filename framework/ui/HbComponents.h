@@ -17,8 +17,10 @@ public:
     void AddMap(const QString& sourcePropName, const QString& destPropName);
     void ClearMap() { FMap.clear(); }
     // Called from instance's DefineProperties while it is read: when the
-    // reader's current property is mapped, its value lands in the new place;
-    // a value whose place cannot be found is skipped so reading goes on.
+    // reader's current property is mapped, its value lands in the new place.
+    // A target object that does not publish the new name gets the value in
+    // its own DefineProperties under that name; a value nobody reads is
+    // skipped so reading goes on.
     // Raises EPropertyError "Własność: %s nie istnieje lub nie jest typu
     // published." when the new place is the instance itself and it has no
     // such property.

@@ -3,9 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLayout>
 #include <QListWidget>
 #include <QPainter>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 int ControlTag(const QWidget* c) { return c ? c->property("Tag").toInt() : 0; }
 void SetControlTag(QWidget* c, int tag) { c->setProperty("Tag", tag); }
@@ -196,6 +198,24 @@ void ForEachChildControl(QWidget* parent, bool recursive, const std::function<vo
             if (recursive)
                 ForEachChildControl(w, true, proc);
         }
+}
+
+void ControlDockAsClient(QWidget* control, QWidget* newDockSite, bool visible)
+{
+    if (!control || !newDockSite)
+        return;
+    // Docked by hand: a form stops being a window of its own.
+    control->setParent(newDockSite, control->windowFlags() & ~Qt::WindowType_Mask);
+    // Aligned to the client area: the site's layout keeps it filling the site.
+    QLayout* layout = newDockSite->layout();
+    if (!layout) {
+        layout = new QVBoxLayout(newDockSite);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    if (layout->indexOf(control) < 0)
+        layout->addWidget(control);
+    control->setVisible(visible);
 }
 
 void SetEnabledCascade(QWidget* control, bool value)

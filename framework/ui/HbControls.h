@@ -81,6 +81,9 @@ void ControlSelectNext(QWidget* parent, QWidget* current, bool goForward, bool c
 void ForEachChildControl(QWidget* parent, bool recursive, const std::function<void(QWidget*)>& proc);
 // Enabled of every descendant (the control itself untouched).
 void SetEnabledCascade(QWidget* control, bool value);
+// Docks the control (a form too) into the site, filling the site's client
+// area, shown or hidden as asked.
+void ControlDockAsClient(QWidget* control, QWidget* newDockSite, bool visible);
 
 // A process acting on a control.
 class THbCustomControlProcess : public THbCustomProcess {

@@ -319,7 +319,7 @@ THbDBGridEhDecorator* THbDBGridEhDecorator::PrepareWithFontDecorator(const THbFo
     auto* params = new THbDbGridEhCellViewParams;
     SetViewParamsRef(params);
     THbTextDecorator text;
-    text.SetFontClassName(THbFontDecorator::StaticClass()->Name());
+    text.SetFontClass(THbFontDecorator::StaticClass());
     if (fontDecorator)
         text.FontDecorator()->Assign(fontDecorator);
     for (THbCellState s : {cstNormal, cstSelected, cstCurrent, cstHighlight})

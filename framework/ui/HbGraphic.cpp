@@ -1,5 +1,7 @@
 #include "framework/ui/HbGraphic.h"
+#include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbClassLists.h"
+#include "platform/di/Container.h"
 #include "platform/rtl/Exceptions.h"
 
 void THbChangeSupport::Changed()
@@ -116,30 +118,69 @@ void THbTextDecorator::SetColor(TColor v)
 
 QString THbTextDecorator::FontClassName() const
 {
-    if (FFontObj) return QStringLiteral("TFont");
-    if (FFontDec) return FFontDec->ClassName();
-    return FFontClassName;
+    return FFontClass ? FFontClass->Name() : FFontClassName;
 }
 
 void THbTextDecorator::SetFontClassName(const QString& name)
 {
-    if (name == FontClassName()) return;
+    if (name == FontClassName())
+        return;
+    TClass cls = name.isEmpty() ? nullptr : FindClass(name);
+    if (cls && !cls->InheritsFrom(TPersistent::StaticClass()))
+        cls = nullptr;  // a font object is persistent
+    if (cls) {
+        SetFontClass(cls);
+        return;
+    }
+    // Unknown: kept by name, no font object.
+    FFont.reset();
+    FFontClass = nullptr;
     FFontClassName = name;
+    FChangeSupport->Changed();
+}
+
+void THbTextDecorator::SetFontClass(TClass cls)
+{
+    if (cls == FFontClass)
+        return;
+    FFont.reset();
+    FFontClass = cls;
+    FFontClassName = cls ? cls->Name() : QString();
     CreateFontObject();
     FChangeSupport->Changed();
 }
 
+void THbTextDecorator::SetFont(TPersistent* value)
+{
+    if (FFont && value)
+        FFont->Assign(value);
+}
+
 void THbTextDecorator::CreateFontObject()
 {
-    FFontObj.reset();
-    FFontDec.reset();
-    if (FFontClassName.compare(QLatin1String("TFont"), Qt::CaseInsensitive) == 0) {
-        FFontObj = std::make_unique<vcl::TFont>();
-    } else if (FFontClassName.compare(QLatin1String("THbFontDecorator"), Qt::CaseInsensitive) == 0) {
-        FFontDec = std::make_unique<THbFontDecorator>();
+    if (!FFontClass)
+        return;
+    IHbChangeObject* support = FChangeSupport.get();
+    if (FFontClass->InheritsFrom(vcl::TFontObject::StaticClass())) {
+        auto* font = FFontClass->CanCreate() ? dynamic_cast<vcl::TFontObject*>(FFontClass->Create()) : nullptr;
+        if (!font)
+            font = new vcl::TFontObject;
         // Font changes signal this decorator's client.
-        FFontDec->SetChangeNotify(IPtr<IChangeNotifier>(dynamic_cast<IChangeNotifier*>(FChangeSupport.get())));
+        font->OnChange = [support] { support->Changed(); };
+        FFont.reset(font);
+        return;
     }
+    if (!FFontClass->CanCreate())
+        return;
+    TObject* o = FFontClass->Create();
+    auto* p = dynamic_cast<TPersistent*>(o);
+    if (!p) {
+        delete o;
+        return;
+    }
+    FFont.reset(p);
+    if (auto* fd = dynamic_cast<THbFontDecorator*>(p))
+        fd->SetChangeNotify(IPtr<IChangeNotifier>(dynamic_cast<IChangeNotifier*>(support)));
 }
 
 void THbTextDecorator::SetCanvasDecorator(vcl::TCanvas& canvas) const { SetDecorator(canvas.Font, canvas.BrushColor); }
@@ -148,10 +189,10 @@ void THbTextDecorator::SetDecorator(vcl::TFont& font, TColor& background) const
 {
     if (FColor != clDefault)
         background = FColor;
-    if (FFontObj)
-        font = *FFontObj;
-    else if (FFontDec)
-        ApplyFontDecorator(font, FFontDec.get());
+    if (const vcl::TFontObject* f = FontObject())
+        font = f->Value();
+    else if (const THbFontDecorator* d = FontDecorator())
+        ApplyFontDecorator(font, d);
 }
 
 void THbTextDecorator::AssignTo(TPersistent* dest) const
@@ -161,11 +202,12 @@ void THbTextDecorator::AssignTo(TPersistent* dest) const
         throw EInvalidCast(QStringLiteral("Invalid class typecast"));
     ChangeBatch batch(d->FChangeSupport.get());
     d->SetColor(FColor);
-    d->SetFontClassName(FontClassName());
-    if (FFontObj && d->FFontObj)
-        *d->FFontObj = *FFontObj;
-    if (FFontDec && d->FFontDec)
-        d->FFontDec->Assign(FFontDec.get());
+    if (FFontClass)
+        d->SetFontClass(FFontClass);
+    else
+        d->SetFontClassName(FontClassName());
+    if (FFont && d->FFont)
+        d->FFont->Assign(FFont.get());
     d->FChangeSupport->Changed();
 }
 
@@ -237,11 +279,59 @@ void THbTextColorDecorator::AssignTo(TPersistent* dest) const
     d->FFont->Assign(FFont.get());
 }
 
+namespace {
+const QString FontDecoratorListId = QStringLiteral("HbFontDecoratorClassListId");
+const QString ViewOptionsKind = QStringLiteral("Widoki - parametry");
+}  // namespace
+
 void RegisterHbGraphicTypes()
 {
-    ClassRegistrar<THbFontDecorator>();
-    ClassRegistrar<THbTextDecorator>();
-    ClassRegistrar<THbTextColorDecorator>();
-    RegisterSelectedClass(QStringLiteral("HbFontDecoratorClassListId"), THbFontDecorator::StaticClass(),
-                          QStringLiteral("Dekorator fontu"));
+    vcl::RegisterVclFontTypes();
+    if (!TypeInfoOf<THbSizeKind>::Get())
+        RegisterEnumType<THbSizeKind>(QStringLiteral("THbSizeKind"), {QStringLiteral("skChange"), QStringLiteral("skSet")});
+    if (!TypeInfoOf<THbDecoratorValue>::Get())
+        RegisterEnumType<THbDecoratorValue>(QStringLiteral("THbDecoratorValue"),
+                                            {QStringLiteral("dvNone"), QStringLiteral("dvAdd"), QStringLiteral("dvRemove")});
+    if (!TypeInfoOf<THbColorChangeKind>::Get())
+        RegisterEnumType<THbColorChangeKind>(QStringLiteral("THbColorChangeKind"),
+                                             {QStringLiteral("cckNone"), QStringLiteral("cckBright"), QStringLiteral("cckDark")});
+    using FD = THbCustomFontDecorator;
+    ClassRegistrar<THbFontDecorator>()
+        .Property<TColor>(QStringLiteral("Color"), &FD::Color, &FD::SetColor).TypeName("TColor").Default(Variant(clDefault))
+        .Property<int>(QStringLiteral("Size"), &FD::Size, &FD::SetSize).Default(Variant(0))
+        .Property<THbSizeKind>(QStringLiteral("SizeKind"), &FD::SizeKind, &FD::SetSizeKind).Default(Variant(int(skChange)))
+        .Property<THbDecoratorValue>(QStringLiteral("StyleBold"), &FD::StyleBold, &FD::SetStyleBold).Default(Variant(int(dvNone)))
+        .Property<THbDecoratorValue>(QStringLiteral("StyleItalic"), &FD::StyleItalic, &FD::SetStyleItalic).Default(Variant(int(dvNone)))
+        .Property<THbDecoratorValue>(QStringLiteral("StyleStrikeOut"), &FD::StyleStrikeOut, &FD::SetStyleStrikeOut).Default(Variant(int(dvNone)))
+        .Property<THbDecoratorValue>(QStringLiteral("StyleUnderline"), &FD::StyleUnderline, &FD::SetStyleUnderline).Default(Variant(int(dvNone)));
+    ClassRegistrar<THbTextDecorator>()
+        .Property<TColor>(QStringLiteral("Color"), &THbTextDecorator::Color, &THbTextDecorator::SetColor)
+        .TypeName("TColor")
+        .Default(Variant(clDefault))
+        .Property<QString>(QStringLiteral("FontClassName"), &THbTextDecorator::FontClassName, &THbTextDecorator::SetFontClassName)
+        .StoredIf([](const THbTextDecorator* d) { return !d->FontClassName().isEmpty(); })
+        .Property<TPersistent*>(QStringLiteral("Font"), &THbTextDecorator::Font, &THbTextDecorator::SetFont);
+    ClassRegistrar<THbColorDecorator>()
+        .Property<THbColorChangeKind>(QStringLiteral("ChangeKind"), &THbColorDecorator::ChangeKind, &THbColorDecorator::SetChangeKind)
+        .Default(Variant(int(cckNone)))
+        .Property<float>(QStringLiteral("Percent"), &THbColorDecorator::Percent, &THbColorDecorator::SetPercent)
+        .StoredIf([](const THbColorDecorator* d) { return d->Percent() != 0; });
+    ClassRegistrar<THbTextColorDecorator>()
+        .Property<THbColorDecorator*>(QStringLiteral("Background"), &THbTextColorDecorator::Background,
+                                      &THbTextColorDecorator::SetBackground)
+        .Property<THbColorDecorator*>(QStringLiteral("Font"), &THbTextColorDecorator::Font, &THbTextColorDecorator::SetFont);
+    RegisterSelectedClass(FontDecoratorListId, THbFontDecorator::StaticClass(), QStringLiteral("Dekorator fontu"));
+    RegisterSelectedClass(FontDecoratorListId, vcl::TFontObject::StaticClass(), QStringLiteral("Definicja fontu"));
+    if (IPtr<IHbObjectRepositoryRegistry> reg = ServiceLocator::TryGetService<IHbObjectRepositoryRegistry>())
+        reg->RegisterKindClass(ViewOptionsKind, THbTextDecorator::StaticClass(), QStringLiteral("Parametry wyświetlania tekstu"));
+}
+
+void UnregisterHbGraphicTypes()
+{
+    if (IPtr<IHbObjectRepositoryRegistry> reg = ServiceLocator::TryGetService<IHbObjectRepositoryRegistry>())
+        reg->UnregisterKindClass(ViewOptionsKind, THbTextDecorator::StaticClass());
+    UnregisterClassList(FontDecoratorListId);
+    for (TClass cls : {THbTextColorDecorator::StaticClass(), THbColorDecorator::StaticClass(),
+                       THbTextDecorator::StaticClass(), THbFontDecorator::StaticClass(), vcl::TFontObject::StaticClass()})
+        TClassRegistry::Instance().Unregister(cls);
 }

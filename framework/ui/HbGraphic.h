@@ -120,8 +120,9 @@ public:
     virtual void SetDecorator(vcl::TFont& font, TColor& background) const = 0;
 };
 
-// The font object is a platform font (class name "TFont"), a font decorator
-// ("THbFontDecorator") or none; an unknown class name gives none.
+// The font object is made for the font class: a platform font (class name
+// "TFont"), a font decorator or any other registered persistent class; an
+// unknown class name gives none. The decorator owns its font object.
 class THbTextDecorator : public THbTextDecoratorBase {
     HB_CLASS(THbTextDecorator, THbTextDecoratorBase)
 public:
@@ -129,11 +130,19 @@ public:
 
     TColor Color() const { return FColor; }
     void SetColor(TColor v);
+    TClass FontClass() const { return FFontClass; }
+    // A different class frees the font object and makes one of the new class.
+    void SetFontClass(TClass cls);
+    // The class's name when a class is set, else the stored name.
     QString FontClassName() const;
+    // A different name: the class registered under it (none when unknown).
     void SetFontClassName(const QString& name);
-    // The platform font or the font decorator held, or null.
-    vcl::TFont* FontObject() const { return FFontObj.get(); }
-    THbFontDecorator* FontDecorator() const { return FFontDec.get(); }
+    TPersistent* Font() const { return FFont.get(); }
+    // Assigns into the existing font object.
+    void SetFont(TPersistent* value);
+    // The font object as a platform font or a font decorator, or null.
+    vcl::TFontObject* FontObject() const { return dynamic_cast<vcl::TFontObject*>(FFont.get()); }
+    THbFontDecorator* FontDecorator() const { return dynamic_cast<THbFontDecorator*>(FFont.get()); }
 
     void SetCanvasDecorator(vcl::TCanvas& canvas) const override;
     void SetDecorator(vcl::TFont& font, TColor& background) const override;
@@ -144,9 +153,9 @@ protected:
 private:
     void CreateFontObject();
     TColor FColor = clDefault;
+    std::unique_ptr<TPersistent> FFont;
+    TClass FFontClass = nullptr;
     QString FFontClassName;
-    std::unique_ptr<vcl::TFont> FFontObj;
-    std::unique_ptr<THbFontDecorator> FFontDec;
 };
 
 class THbColorDecorator : public THbCustomDecorator {
@@ -174,6 +183,17 @@ public:
     void SetChangeNotify(const IPtr<IChangeNotifier>& value) override;
     THbColorDecorator* Background() const { return FBackground.get(); }
     THbColorDecorator* Font() const { return FFont.get(); }
+    // Assign into the owned colour decorators.
+    void SetBackground(THbColorDecorator* value)
+    {
+        if (value)
+            FBackground->Assign(value);
+    }
+    void SetFont(THbColorDecorator* value)
+    {
+        if (value)
+            FFont->Assign(value);
+    }
     void SetCanvasDecorator(vcl::TCanvas& canvas) const override;
     void SetDecorator(vcl::TFont& font, TColor& background) const override;
 
@@ -193,4 +213,8 @@ inline void ApplyTextDecorator(vcl::TCanvas& canvas, const THbTextDecoratorBase*
 inline void FontSetBold(vcl::TFont& font, bool value = true) { font.Font.setBold(value); }
 inline void FontSizeChange(vcl::TFont& font, int delta) { font.Font.setPointSize(font.Font.pointSize() + delta); }
 
+// Streaming registrations, the class list "HbFontDecoratorClassListId" and,
+// when the options-repository registry is there, the text decorator in the
+// options kind "Widoki - parametry". Unregister undoes them in reverse.
 void RegisterHbGraphicTypes();
+void UnregisterHbGraphicTypes();

@@ -44,4 +44,93 @@ TShiftState ShiftStateOf(const QKeyEvent* event)
     return s;
 }
 
+void TFontObject::Changed()
+{
+    if (OnChange)
+        OnChange();
+}
+
+void TFontObject::SetValue(const TFont& value)
+{
+    if (value.Font == FValue.Font && value.Color == FValue.Color)
+        return;
+    FValue = value;
+    Changed();
+}
+
+void TFontObject::SetColor(TColor value)
+{
+    if (value == FValue.Color)
+        return;
+    FValue.Color = value;
+    Changed();
+}
+
+void TFontObject::SetName(const QString& value)
+{
+    if (value == FValue.Font.family())
+        return;
+    FValue.Font.setFamily(value);
+    Changed();
+}
+
+void TFontObject::SetSize(int value)
+{
+    if (value <= 0 || value == FValue.Font.pointSize())
+        return;
+    FValue.Font.setPointSize(value);
+    Changed();
+}
+
+TFontStyles TFontObject::Style() const
+{
+    TFontStyles s;
+    if (FValue.Font.bold())
+        s.Include(fsBold);
+    if (FValue.Font.italic())
+        s.Include(fsItalic);
+    if (FValue.Font.underline())
+        s.Include(fsUnderline);
+    if (FValue.Font.strikeOut())
+        s.Include(fsStrikeOut);
+    return s;
+}
+
+void TFontObject::SetStyle(TFontStyles value)
+{
+    if (value == Style())
+        return;
+    FValue.Font.setBold(value.Contains(fsBold));
+    FValue.Font.setItalic(value.Contains(fsItalic));
+    FValue.Font.setUnderline(value.Contains(fsUnderline));
+    FValue.Font.setStrikeOut(value.Contains(fsStrikeOut));
+    Changed();
+}
+
+void TFontObject::AssignTo(TPersistent* dest) const
+{
+    auto* d = dynamic_cast<TFontObject*>(dest);
+    if (!d) {
+        TPersistent::AssignTo(dest);
+        return;
+    }
+    d->SetValue(FValue);
+}
+
 } // namespace vcl
+
+void vcl::RegisterVclFontTypes()
+{
+    using vcl::TFontObject;
+    if (!TypeInfoOf<vcl::TFontStyle>::Get())
+        RegisterEnumType<vcl::TFontStyle>(QStringLiteral("TFontStyle"),
+                                          {QStringLiteral("fsBold"), QStringLiteral("fsItalic"),
+                                           QStringLiteral("fsUnderline"), QStringLiteral("fsStrikeOut")},
+                                          QStringLiteral("TFontStyles"));
+    ClassRegistrar<TFontObject>()
+        .Property<TColor>(QStringLiteral("Color"), &TFontObject::Color, &TFontObject::SetColor)
+        .TypeName("TColor")
+        .Property<QString>(QStringLiteral("Name"), &TFontObject::Name, &TFontObject::SetName)
+        .Property<int>(QStringLiteral("Size"), &TFontObject::Size, &TFontObject::SetSize)
+        .Property<vcl::TFontStyles>(QStringLiteral("Style"), &TFontObject::Style, &TFontObject::SetStyle);
+}

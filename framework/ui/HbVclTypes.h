@@ -3,6 +3,7 @@
 // decorators paint with.
 
 #include "framework/ui/HbColors.h"
+#include "platform/rtti/Classes.h"
 #include "platform/rtti/Rtti.h"
 #include <QFont>
 #include <cstdint>
@@ -34,6 +35,39 @@ constexpr uint16_t VK_DELETE = 46;
 // The virtual-key code of a Qt key event; 0 for keys without one.
 uint16_t VirtualKeyOf(const QKeyEvent* event);
 TShiftState ShiftStateOf(const QKeyEvent* event);
+
+// The platform font as a streamed object, under the class name "TFont": a
+// text decorator holds one as its font. Every change calls OnChange.
+class TFontObject : public TPersistent {
+    HB_CLASS_NAMED(QStringLiteral("TFont"), TFontObject, TPersistent)
+public:
+    TFontObject() = default;
+
+    const TFont& Value() const { return FValue; }
+    void SetValue(const TFont& value);
+    TColor Color() const { return FValue.Color; }
+    void SetColor(TColor value);
+    QString Name() const { return FValue.Font.family(); }
+    void SetName(const QString& value);
+    // Points; 0 and below are ignored.
+    int Size() const { return FValue.Font.pointSize(); }
+    void SetSize(int value);
+    TFontStyles Style() const;
+    void SetStyle(TFontStyles value);
+
+    std::function<void()> OnChange;
+
+protected:
+    // Into another platform font.
+    void AssignTo(TPersistent* dest) const override;
+
+private:
+    void Changed();
+    TFont FValue;
+};
+
+// Streaming registration of the platform font (class and its properties).
+void RegisterVclFontTypes();
 
 // What a decorator paints on.
 struct TCanvas {

@@ -69,6 +69,9 @@ public:
     // of that name read its value.
     void ReadPropName();
     const QString& PropName() const { return FPropName; }
+    // Renames the current property, so that a value stored under an old name
+    // can be offered to a definition under its new one.
+    void SetPropName(const QString& name) { FPropName = name; }
     bool Handled() const { return FHandled; }
     // Passes over the current value (of a property nobody defines).
     void SkipValue();

@@ -12,6 +12,11 @@ public:
     QString StoreObject;
     QString StoreSection;
     int StoreParams = 0;
+    QString Legacy;  // not published: read by the store itself
+    void DefineProperties(TFiler& filer) override
+    {
+        filer.DefineProperty(QStringLiteral("Legacy"), [this](TReader& r) { Legacy = r.ReadString(); }, nullptr, false);
+    }
 };
 
 class TOldGrid : public TComponent {
@@ -93,6 +98,20 @@ TEST(PropertyConverter, PrefixKeysAndRootAndUnresolvablePathsAreSkipped)
     EXPECT_EQ(grid.Store->StoreSection, QStringLiteral("Siatka"));
     EXPECT_EQ(grid.Store->StoreParams, 7);
     EXPECT_EQ(grid.DecoratorActive, QStringLiteral("Tak"));
+}
+
+TEST(PropertyConverter, AnotherObjectReadsAnUnpublishedNameItself)
+{
+    RegisterTestClasses();
+    TOldGrid grid;
+    grid.Converter.AddMap(QStringLiteral("OldLegacy"), QStringLiteral("LayoutStore.Legacy"));
+    grid.Converter.AddMap(QStringLiteral("OldUnknown"), QStringLiteral("LayoutStore.Unknown"));
+    Load(grid, {{QStringLiteral("OldLegacy"), Variant(QStringLiteral("stary układ"))},
+                {QStringLiteral("OldUnknown"), Variant(QStringLiteral("pominięty"))},
+                {QStringLiteral("DataStore"), Variant(QStringLiteral("Wykaz"))}});
+    EXPECT_EQ(grid.Store->Legacy, QStringLiteral("stary układ"));
+    // Nobody reads the unknown one: it is passed over and reading goes on.
+    EXPECT_EQ(grid.Store->StoreObject, QStringLiteral("Wykaz"));
 }
 
 TEST(PropertyConverter, MissingPropertyOnTheInstanceItselfRaises)

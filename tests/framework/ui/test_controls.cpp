@@ -1,6 +1,8 @@
 #include "UiTestSupport.h"
 #include "framework/ui/HbControls.h"
+#include <QDialog>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -88,6 +90,33 @@ TEST(Controls, EnabledCascadeLeavesTheControlItself)
     EXPECT_FALSE(ControlEnabledWithParents(edit));
     SetEnabledCascade(&form, true);
     EXPECT_TRUE(ControlEnabledWithParents(edit));
+}
+
+TEST(Controls, DockAsClientFillsTheSiteAndIsNoLongerAWindow)
+{
+    ASSERT_TRUE(EnsureApp());
+    QWidget main;
+    auto* site = new QWidget(&main);
+    site->setGeometry(10, 10, 300, 200);
+    main.resize(400, 300);
+    main.show();
+    for (bool visible : {true, false}) {
+        auto* form = new QDialog;  // a form of its own until docked
+        auto* edit = new QLineEdit(form);
+        ControlDockAsClient(form, site, visible);
+        EXPECT_FALSE(form->isWindow());
+        EXPECT_EQ(form->parentWidget(), site);
+        EXPECT_EQ(form->isVisible(), visible);
+        EXPECT_EQ(FindParentForm(edit, false), &main);  // docked forms are skipped
+        if (visible) {
+            site->layout()->activate();
+            EXPECT_EQ(form->geometry(), QRect(0, 0, 300, 200));
+            site->resize(360, 240);
+            site->layout()->activate();
+            EXPECT_EQ(form->size(), QSize(360, 240));
+        }
+        delete form;
+    }
 }
 
 class RefusingProcess : public THbCustomControlProcess {

@@ -1,6 +1,10 @@
 #include "UiTestSupport.h"
 #include "framework/ui/HbColors.h"
 #include "framework/ui/HbGraphic.h"
+#include "framework/HbAppFrameworkIntf.h"
+#include "framework/HbClassLists.h"
+#include "framework/HbXMLSerializerOXml.h"
+#include "platform/di/Container.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,6 +123,7 @@ TEST(TextDecorator, UnknownFontClassKeepsOnlyTheColour)
 
 TEST(TextDecorator, FontDecoratorChangesReachTheClient)
 {
+    RegisterHbGraphicTypes();
     THbTextDecorator d;
     IPtr<CountingNotifier> n(new CountingNotifier());
     d.SetChangeNotify(IPtr<IChangeNotifier>(n.get()));
@@ -131,6 +136,100 @@ TEST(TextDecorator, FontDecoratorChangesReachTheClient)
     ApplyTextDecorator(canvas, &d);
     EXPECT_TRUE(canvas.Font.Font.underline());
     EXPECT_EQ(canvas.BrushColor, clWindow); // clDefault leaves the brush
+}
+
+TEST(TextDecorator, PlatformFontIsMadeByClassNameAndSignalsItsChanges)
+{
+    RegisterHbGraphicTypes();
+    THbTextDecorator d;
+    IPtr<CountingNotifier> n(new CountingNotifier());
+    d.SetChangeNotify(IPtr<IChangeNotifier>(n.get()));
+    d.SetFontClassName(QStringLiteral("TFont"));
+    ASSERT_NE(d.FontObject(), nullptr);
+    EXPECT_EQ(d.FontClass(), vcl::TFontObject::StaticClass());
+    EXPECT_EQ(d.FontDecorator(), nullptr);
+    const int before = n->Count;
+    d.FontObject()->SetSize(14);
+    d.FontObject()->SetStyle({vcl::fsBold});
+    d.FontObject()->SetColor(0x0000FF);
+    EXPECT_EQ(n->Count, before + 3);
+    vcl::TCanvas canvas;
+    ApplyTextDecorator(canvas, &d);
+    EXPECT_EQ(canvas.Font.Font.pointSize(), 14);
+    EXPECT_TRUE(canvas.Font.Font.bold());
+    EXPECT_EQ(canvas.Font.Color, 0x0000FF);
+
+    // Another class frees the font and makes the new one; none clears both.
+    d.SetFontClass(THbFontDecorator::StaticClass());
+    EXPECT_EQ(d.FontObject(), nullptr);
+    ASSERT_NE(d.FontDecorator(), nullptr);
+    EXPECT_EQ(d.FontClassName(), QStringLiteral("THbFontDecorator"));
+    d.SetFontClass(nullptr);
+    EXPECT_EQ(d.Font(), nullptr);
+    EXPECT_TRUE(d.FontClassName().isEmpty());
+}
+
+TEST(TextDecorator, StreamsColourFontClassAndFont)
+{
+    RegisterHbGraphicTypes();
+    THbTextDecorator src;
+    src.SetColor(0x00FF00);
+    src.SetFontClassName(QStringLiteral("TFont"));
+    src.FontObject()->SetSize(11);
+    src.FontObject()->SetStyle({vcl::fsItalic, vcl::fsUnderline});
+    const QString xml = THbXMLSerializerCore::ObjectSerializeToString(&src);
+    THbTextDecorator dst;
+    THbXMLSerializerCore::ObjectDeserializeFromString(&dst, xml);
+    EXPECT_EQ(dst.Color(), 0x00FF00) << qPrintable(xml);
+    ASSERT_NE(dst.FontObject(), nullptr) << qPrintable(xml);
+    EXPECT_EQ(dst.FontObject()->Size(), 11);
+    EXPECT_EQ(dst.FontObject()->Style(), (vcl::TFontStyles{vcl::fsItalic, vcl::fsUnderline}));
+}
+
+// Records what is registered in the options-repository registry.
+class TRecordingRegistry : public TInterfacedObject, public virtual IHbObjectRepositoryRegistry {
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    void RegisterKind(const QString&, const QString&) override {}
+    void UnregisterKind(const QString&) override {}
+    void RegisterKindClass(const QString& kind, const QString& className, const QString& caption) override
+    {
+        Calls << QStringLiteral("+%1|%2|%3").arg(kind, className, caption);
+    }
+    void RegisterKindClass(const QString& kind, TClass cls, const QString& caption) override
+    {
+        RegisterKindClass(kind, cls->Name(), caption);
+    }
+    void UnregisterKindClass(const QString& kind, const QString& className) override
+    {
+        Calls << QStringLiteral("-%1|%2").arg(kind, className);
+    }
+    void UnregisterKindClass(const QString& kind, TClass cls) override { UnregisterKindClass(kind, cls->Name()); }
+    void UnRegisterKindClass(const QString& className) override { Calls << QStringLiteral("-%1").arg(className); }
+    void UnRegisterKindClass(TClass cls) override { UnRegisterKindClass(cls->Name()); }
+    QStringList Calls;
+};
+
+TEST(TextDecorator, RegisteredInTheViewOptionsKindAndFontClassList)
+{
+    IPtr<TRecordingRegistry> reg(new TRecordingRegistry);
+    GlobalContainer().RegisterInstance<IHbObjectRepositoryRegistry>(IPtr<IHbObjectRepositoryRegistry>(reg.get()));
+    RegisterHbGraphicTypes();
+    EXPECT_EQ(reg->Calls, QStringList{QStringLiteral("+Widoki - parametry|THbTextDecorator|Parametry wyświetlania tekstu")});
+    THbClassList* list = SelectableClassRegistry().SelectedClass().GetClassList(QStringLiteral("HbFontDecoratorClassListId"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->SelectClassList(),
+              (QStringList{QStringLiteral("THbFontDecorator=Dekorator fontu"), QStringLiteral("TFont=Definicja fontu")}));
+
+    UnregisterHbGraphicTypes();
+    EXPECT_EQ(reg->Calls.last(), QStringLiteral("-Widoki - parametry|THbTextDecorator"));
+    EXPECT_EQ(FindClass(QStringLiteral("TFont")), nullptr);
+    THbTextDecorator d;
+    d.SetFontClassName(QStringLiteral("TFont"));  // no longer known by name
+    EXPECT_EQ(d.Font(), nullptr);
+    RegisterHbGraphicTypes();
 }
 
 TEST(TextColorDecorator, LightensFontAndDarkensBackground)
