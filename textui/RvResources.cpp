@@ -2,6 +2,7 @@
 
 #include "framework/HbClasses.h"
 #include "textui/ResourceFile.h"
+#include "textui/TvTexts.h"
 
 #include <QCoreApplication>
 #include <mutex>
@@ -196,12 +197,15 @@ void TRvResourceStringsTranslationEn::Execute()
 
 void TRvResourceStringsTranslationCz::Execute()
 {
+    // The framework speaks Polish; only the program's messages become Czech.
+    tv::TvResourcesPrepareCes();
     ApplyTable(TTable::Czech);
 }
 
 void TRvResourceStringsTranslationPol::Execute()
 {
     // The program's messages stay as compiled.
+    tv::TvResourcesPreparePol();
 }
 
 void TRvResources::Execute(const tv::TResStringList& texts)

@@ -83,8 +83,7 @@ TSpeedBar::TSpeedBar(int row, TSpeedItem* items) : TGroup(BarBounds(row))
         Insert(new TSpeedButton(TRect{{x, 0}, {end, 1}}, item->Text, item->Command));
         x = end;
         if (next) {
-            // The one-column separator: a blank in the bar's colour.
-            Insert(new TView(TRect{{x, 0}, {x + 1, 1}}));
+            Insert(new TStaticText(TRect{{x, 0}, {x + 1, 1}}, QStringLiteral(" ")));
             ++x;
         }
         delete item;

@@ -1,7 +1,9 @@
 // The language of the program's messages, chosen by the resource file's text 3000.
 
 #include "textui/ResourceFile.h"
+#include "textui/MsgBox.h"
 #include "textui/RvResources.h"
+#include "textui/TvTexts.h"
 
 #include "framework/HbClasses.h"
 
@@ -69,6 +71,26 @@ TEST_F(RvResourcesTest, TranslationsKeepPlaceholdersAndLeadingMarks)
         }
     }
     EXPECT_EQ(RvMessageKeys().size(), 58);
+}
+
+TEST_F(RvResourcesTest, FrameworkTextsFollowTheLanguageSetUp)
+{
+    const tv::TTvFrameworkText* rows = tv::TvFrameworkTexts();
+    auto restore = [&] {
+        for (int i = 0; i < tv::TvFrameworkTextCount; ++i)
+            ReplaceStrRes(QString::fromUtf8(rows[i].Id), QString::fromUtf8(rows[i].English));
+        tv::MessagesPrepareTexts();
+    };
+    restore();
+    Start(QStringLiteral("eng"));
+    EXPECT_EQ(tv::TvFrameworkText(tv::tvtError), QStringLiteral("Error")) << "English keeps the compiled wording";
+    for (const char* lang : {"ces", "pol"}) {
+        restore();
+        Start(QString::fromLatin1(lang));
+        EXPECT_EQ(tv::TvFrameworkText(tv::tvtError), QStringLiteral("Błąd")) << lang;
+        EXPECT_EQ(tv::TvFrameworkText(tv::tvtYes), QStringLiteral("~T~ak")) << lang;
+    }
+    restore();
 }
 
 TEST_F(RvResourcesTest, UnknownLanguageStopsTheStart)
