@@ -644,6 +644,11 @@ TDBGridEh::TDBGridEh(QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
         TitleClick(Column(logical), QGuiApplication::keyboardModifiers());
     });
+    // a click on a row's indicator makes that record current
+    connect(verticalHeader(), &QHeaderView::sectionPressed, this, [this](int logical) {
+        if (FColumns->Count() > 0)
+            setCurrentIndex(FModel->index(logical, std::clamp(FSelectedIndex, 0, FColumns->Count() - 1)));
+    });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, FFooter, [this] { FFooter->update(); });
     if (auto* corner = findChild<QAbstractButton*>())
         corner->installEventFilter(this);

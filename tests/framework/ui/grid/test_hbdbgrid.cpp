@@ -525,3 +525,45 @@ TEST(HbDBGrid, InPlaceEditingOfTheCurrentRecord)
 }
 
 } // namespace
+
+namespace {
+
+TEST(HbDBGrid, MouseMovesTheRecordAndSelectsRows)
+{
+    auto t = NumberedTable(6);
+    GridFixture f(t.get());
+    THbDBGridEh& g = *f.grid;
+    TDBGridOptions o = g.Options();
+    o.Include(dgMultiSelect);
+    g.SetOptions(o);
+    int changed = 0;
+    g.OnSelectionChanged = [&](TDBGridEh*) { ++changed; };
+    auto cellCentre = [&](int row, int col) { return g.visualRect(g.model()->index(row, col)).center(); };
+
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(2, 1));
+    EXPECT_EQ(t->RecNo(), 3);
+    EXPECT_EQ(g.SelectedIndex(), 1);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(4, 0));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(1, 0));
+    EXPECT_EQ(g.SelectedRows().List(), (QList<TBookmark>{t->RowBookmark(4), t->RowBookmark(1)}));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(4, 0));
+    EXPECT_EQ(g.SelectedRows().List(), (QList<TBookmark>{t->RowBookmark(1)}));
+    EXPECT_EQ(changed, 3);
+    // Shift: a rectangle from the current cell
+    t->SetRecNo(2);
+    g.SetSelectedIndex(0);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(3, 1));
+    EXPECT_EQ(g.Selection().SelectionType(), gstRectangle);
+    EXPECT_TRUE(g.Selection().DataCellSelected(1, TBookmark(), 2));
+    EXPECT_FALSE(g.Selection().DataCellSelected(1, TBookmark(), 4));
+    // a plain click clears the selection
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(5, 0));
+    EXPECT_EQ(g.Selection().SelectionType(), gstNon);
+    EXPECT_EQ(t->RecNo(), 6);
+    // the indicator of a row
+    QRect ind(0, g.verticalHeader()->sectionViewportPosition(0), g.verticalHeader()->width(), 10);
+    QTest::mouseClick(g.verticalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier, ind.center());
+    EXPECT_EQ(t->RecNo(), 1);
+}
+
+} // namespace
