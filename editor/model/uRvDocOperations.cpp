@@ -95,21 +95,22 @@ bool TDocumentRecognizeFormatSht::Recognize(TStream& AStream, TDocumentRecognize
     return true;
 }
 
-void TDocumentRecognizeSetup::RegisterRecognizer(std::unique_ptr<IDocumentRecognizeFormat> ARecognizer)
+void TDocumentRecognizeSetup::RegisterRecognizer(const IPtr<IDocumentRecognizeFormat>& ARecognizer)
 {
-    FRecognizers.push_back(std::move(ARecognizer));
+    FRecognizers.append(ARecognizer);
 }
 
-void TDocumentRecognizeSetup::RegisterConverter(std::unique_ptr<IDocumentRecognizeConverter> AItem)
+void TDocumentRecognizeSetup::RegisterConverter(const IPtr<IDocumentRecognizeConverter>& AItem)
 {
-    FConverters.push_back(std::move(AItem));
+    FConverters.append(AItem);
 }
 
 TDocumentRecognizeInfos TDocumentRecognizeSetup::RecognizeOnly(TStream& AStream)
 {
     TDocumentRecognizeInfos infos;
     const int64_t start = AStream.Position();
-    for (const auto& r : FRecognizers) {
+    const auto recognizers = FRecognizers;  // a recogniser may register another
+    for (const auto& r : recognizers) {
         bool ok = false;
         try {
             ok = r->Recognize(AStream, infos);
@@ -127,7 +128,8 @@ TDocumentRecognizeInfos TDocumentRecognizeSetup::RecognizeOnly(TStream& AStream)
 TDocumentRecognizeInfos TDocumentRecognizeSetup::Recognize(TStream& AStream)
 {
     TDocumentRecognizeInfos infos = RecognizeOnly(AStream);
-    for (const auto& c : FConverters)
+    const auto converters = FConverters;
+    for (const auto& c : converters)
         for (const auto& i : infos)
             c->DocumentIdPrepare(*i);
     return infos;
@@ -233,6 +235,11 @@ void RegisterRvDocOperationsTypes()
     ClassRegistrar<TRvProces>();
     RegisterClassList(RV_PROCESY_LIST_ID);
     TContainer& c = GlobalContainer();
+    auto* recognition = new TDocumentRecognizeSetup;
+    IPtr<IDocumentRecognizeSetup> setup(recognition);
+    setup->RegisterRecognizer(IPtr<IDocumentRecognizeFormat>(new TDocumentRecognizeFormatSht));
+    c.RegisterInstance<IDocumentRecognizeSetup>(setup);
+    c.RegisterInstance<IDocumentRecognize>(IPtr<IDocumentRecognize>(recognition));
     RegisterData<IDocumentsListProcessData, TDocumentProcessData>(c);
     RegisterData<IDocumentProcessOptions, TDocumentProcessOptions>(c);
     RegisterData<IDocumentAutoEditProcessData, TDocumentAutoEditProcessData>(c);

@@ -157,43 +157,70 @@ private:
 
 using TDocumentRecognizeInfos = std::vector<std::unique_ptr<TDocumentRecognizeInfo>>;
 
-class IDocumentRecognizeFormat {
-public:
-    virtual ~IDocumentRecognizeFormat() = default;
+struct IDocumentRecognizeFormat : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentRecognizeFormat)
+    // Adds an info and answers true when the stream is of its format.
     virtual bool Recognize(TStream& AStream, TDocumentRecognizeInfos& ADocuments) = 0;
 };
 
-class IDocumentRecognizeConverter {
-public:
-    virtual ~IDocumentRecognizeConverter() = default;
+struct IDocumentRecognizeConverter : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentRecognizeConverter)
+    // May change the info's kind.
     virtual void DocumentIdPrepare(TDocumentRecognizeInfo& AInfo) = 0;
 };
 
 // The workbook format: the root "Skoroszyt" (or a child of the root of that
 // name) and its "Id" give the kind; the loader is the service named
 // "IID_RV_DOKUMENTY_ODCZYT_DANYCH_SHT".
-class TDocumentRecognizeFormatSht : public IDocumentRecognizeFormat {
+class TDocumentRecognizeFormatSht : public TInterfacedObject, public virtual IDocumentRecognizeFormat {
+    HB_CLASS(TDocumentRecognizeFormatSht, TInterfacedObject)
 public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
     bool Recognize(TStream& AStream, TDocumentRecognizeInfos& ADocuments) override;
     // The kind of a workbook's bytes; false when they are no workbook.
     static bool WorkbookDocumentId(const QByteArray& AData, QString& ADocumentId);
 };
 
-class TDocumentRecognizeSetup {
-public:
-    void RegisterRecognizer(std::unique_ptr<IDocumentRecognizeFormat> ARecognizer);
-    void RegisterConverter(std::unique_ptr<IDocumentRecognizeConverter> AItem);
-    TDocumentRecognizeSetup& Recognizer() { return *this; }
-
+struct IDocumentRecognize : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentRecognize)
     // Raises EFileRecognizerError "Nieobsługiwany typ plików: %s".
-    TDocumentRecognizeInfos Recognize(TStream& AStream);
-    QString FindDocId(TStream& AStream);
-    QString FindDocId(const QString& AFileName);
+    virtual TDocumentRecognizeInfos Recognize(TStream& AStream) = 0;
+    virtual QString FindDocId(TStream& AStream) = 0;
+    virtual QString FindDocId(const QString& AFileName) = 0;
+};
+
+struct IDocumentRecognizeSetup : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentRecognizeSetup)
+    virtual void RegisterRecognizer(const IPtr<IDocumentRecognizeFormat>& ARecognizer) = 0;
+    virtual void RegisterConverter(const IPtr<IDocumentRecognizeConverter>& AItem) = 0;
+    virtual IPtr<IDocumentRecognize> Recognizer() = 0;
+};
+
+// The program's one recognition: recognisers asked in registration order,
+// then every converter over every info. The container holds it as both
+// interfaces; the units that define recognisers register them into it.
+class TDocumentRecognizeSetup : public TInterfacedObject,
+                                public virtual IDocumentRecognizeSetup,
+                                public virtual IDocumentRecognize {
+    HB_CLASS(TDocumentRecognizeSetup, TInterfacedObject)
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    void RegisterRecognizer(const IPtr<IDocumentRecognizeFormat>& ARecognizer) override;
+    void RegisterConverter(const IPtr<IDocumentRecognizeConverter>& AItem) override;
+    IPtr<IDocumentRecognize> Recognizer() override { return IPtr<IDocumentRecognize>(this); }
+
+    TDocumentRecognizeInfos Recognize(TStream& AStream) override;
+    QString FindDocId(TStream& AStream) override;
+    QString FindDocId(const QString& AFileName) override;
 
 private:
     TDocumentRecognizeInfos RecognizeOnly(TStream& AStream);
-    std::vector<std::unique_ptr<IDocumentRecognizeConverter>> FConverters;
-    std::vector<std::unique_ptr<IDocumentRecognizeFormat>> FRecognizers;
+    QList<IPtr<IDocumentRecognizeConverter>> FConverters;
+    QList<IPtr<IDocumentRecognizeFormat>> FRecognizers;
 };
 
 // ---------------------------------------------------------------- process base
@@ -566,7 +593,9 @@ private:
     int FInfoPrzekroczonaWaga = 0;
 };
 
-// The process base and its class list RV_PROCESY_LIST_ID, the process data
+// The program's recognition with the workbook recogniser in it (as
+// IDocumentRecognizeSetup and IDocumentRecognize), the process base and its
+// class list RV_PROCESY_LIST_ID, the process data
 // classes in the container under their interfaces (IValuesList and
 // IDataSetFileList also under their interface ids), the repository kinds
 // "Dokumenty", "Railvantis" and "Dokumenty - procesy".

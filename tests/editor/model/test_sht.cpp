@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include "framework/HbBoundObject.h"
 #include "framework/HbXMLSerializerOXml.h"
 #include "platform/di/Container.h"
 #include <gtest/gtest.h>
@@ -184,23 +185,27 @@ TEST(ShtReader, SingleDocumentWriterWritesALoneElement)
 
 TEST(Recognition, WorkbookKindAndUnknownFiles)
 {
-    TDocumentRecognizeSetup setup;
+    auto* setupObject = new TDocumentRecognizeSetup;
+    IPtr<IDocumentRecognizeSetup> owner(setupObject);
+    TDocumentRecognizeSetup& setup = *setupObject;
     // a first recogniser that reads part of the stream and refuses
-    class TGreedy : public IDocumentRecognizeFormat {
+    class TGreedy : public TInterfacedObject, public virtual IDocumentRecognizeFormat {
     public:
+        HB_INTERFACED_OBJECT_METHODS
         bool Recognize(TStream& AStream, TDocumentRecognizeInfos&) override
         {
             AStream.ReadBytes(5);
             return false;
         }
     };
-    class TRename : public IDocumentRecognizeConverter {
+    class TRename : public TInterfacedObject, public virtual IDocumentRecognizeConverter {
     public:
+        HB_INTERFACED_OBJECT_METHODS
         void DocumentIdPrepare(TDocumentRecognizeInfo& AInfo) override { AInfo.SetDokumentId(AInfo.DokumentId() + "_X"); }
     };
-    setup.RegisterRecognizer(std::make_unique<TGreedy>());
-    setup.RegisterRecognizer(std::make_unique<TDocumentRecognizeFormatSht>());
-    setup.RegisterConverter(std::make_unique<TRename>());
+    setup.RegisterRecognizer(IPtr<IDocumentRecognizeFormat>(new TGreedy));
+    setup.RegisterRecognizer(IPtr<IDocumentRecognizeFormat>(new TDocumentRecognizeFormatSht));
+    setup.RegisterConverter(IPtr<IDocumentRecognizeConverter>(new TRename));
     TMemoryStream sht(QByteArray("<Skoroszyt Id=\"LP\"><Dokumenty/></Skoroszyt>"));
     EXPECT_EQ(setup.FindDocId(sht), QStringLiteral("LP"));
     auto infos = setup.Recognize(sht);
@@ -223,6 +228,17 @@ TEST(Recognition, WorkbookKindAndUnknownFiles)
     } catch (const EFileRecognizerError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Nieobsługiwany typ plików: ") + name);
     }
+}
+
+// The program's recognition from the container knows the editor's workbooks.
+TEST(Recognition, TheProgramsRecognitionKnowsWorkbooks)
+{
+    IPtr<IDocumentRecognize> r = ServiceLocator::GetService<IDocumentRecognize>();
+    EXPECT_EQ(ServiceLocator::GetService<IDocumentRecognizeSetup>()->Recognizer(), r);
+    TMemoryStream sht(QByteArray("<?xml version=\"1.0\"?><Skoroszyt Id=\"CIM2006\"><Dokumenty/></Skoroszyt>"));
+    EXPECT_EQ(r->FindDocId(sht), QStringLiteral("CIM2006"));
+    TMemoryStream text(QByteArray("Skoroszyt"));
+    EXPECT_THROW(r->Recognize(text), EFileRecognizerError);
 }
 
 TEST(Recognition, FileReaderLoadsThroughTheFormatLoader)
