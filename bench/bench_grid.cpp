@@ -108,7 +108,29 @@ void BM_GridLastPage(benchmark::State& state)
     grid.SetDataSource(nullptr);
 }
 
+// A change of the whole data set (what EnableControls announces) shown again.
+void BM_GridDataSetChanged(benchmark::State& state)
+{
+    App();
+    Table& t = TableOf(int(state.range(0)));
+    t.table->First();
+    THbDBGridEh grid;
+    grid.resize(640, 480);
+    grid.SetDataSource(t.source.get());
+    grid.show();
+    Show(grid);
+    for (auto _ : state) {
+        t.reads = 0;
+        t.table->DisableControls();
+        t.table->EnableControls();
+        Show(grid);
+        state.counters["rows_read"] = double(t.reads);
+    }
+    grid.SetDataSource(nullptr);
+}
+
 BENCHMARK(BM_GridFirstPage)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridLastPage)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridDataSetChanged)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace

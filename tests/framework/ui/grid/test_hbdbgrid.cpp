@@ -567,3 +567,36 @@ TEST(HbDBGrid, MouseMovesTheRecordAndSelectsRows)
 }
 
 } // namespace
+
+namespace {
+
+TEST(HbDBGrid, RecordPositionOffsets)
+{
+    auto t = NumberedTable(100);
+    GridFixture f(t.get(), QSize(320, 200));
+    THbDBGridEh& g = *f.grid;
+    const int visible = g.VisibleRowCount();
+    ASSERT_GE(visible, 6);
+    struct Case {
+        int recNo, screenRow, offset, distance;
+    };
+    const Case cases[] = {
+        {30, 0, -2, 2},                          // on the top row a negative offset counts down
+        {30, 3, -2, 1},                          // elsewhere it counts up
+        {30, 3, 0, 3},
+        {30, 3, 2, 5},                           // far from the bottom the offset counts
+        {30, visible - 1, 2, visible - 1},       // at the bottom with rows after it: none
+        {99, visible - 1, 2, visible + 1},       // at the bottom near the end: it counts
+    };
+    for (const Case& c : cases) {
+        t->SetRecNo(c.recNo);
+        g.SetFirstVisibleDataRow(c.recNo - 1 - c.screenRow);
+        ASSERT_EQ(CurrentScreenRow(g, t.get()), c.screenRow);
+        g.SaveRecordPos(false, c.offset);
+        EXPECT_EQ(g.RecordPosDistance(), c.distance) << c.recNo << "/" << c.screenRow << "/" << c.offset;
+        g.RestoreRecordPos();
+        EXPECT_EQ(g.RecordPosDistance(), 0);
+    }
+}
+
+} // namespace
