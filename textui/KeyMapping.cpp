@@ -219,7 +219,7 @@ void RegisterKeyMappingTypes()
                              &TKeyMapItem::SetOutCharSmallCode)
             .Property<uint16_t>(QStringLiteral("ShortCut"), &TKeyMapItem::ShortCut, &TKeyMapItem::SetShortCut);
         ClassRegistrar<TKeyMapColl>(false);
-        ClassRegistrar<TKeyboarMapping>()
+        ClassRegistrar<TKeyboarMapping>(false)
             .Property<TKeyMapColl*>(QStringLiteral("Mapping"), &TKeyboarMapping::Mapping, &TKeyboarMapping::SetMapping)
             .Property<bool>(QStringLiteral("SeparateLetters"), &TKeyboarMapping::SeparateLetters,
                             &TKeyboarMapping::SetSeparateLetters);
@@ -232,9 +232,12 @@ void RegisterKeyMappingTypes()
             .Property<QString>(QStringLiteral("Nazwa"), &TRvLanguagesItem::Nazwa, &TRvLanguagesItem::SetNazwa)
             .Property<QString>(QStringLiteral("Skrot"), &TRvLanguagesItem::Skrot, &TRvLanguagesItem::SetSkrot);
         ClassRegistrar<TRvLanguagesColl>(false);
-        ClassRegistrar<TRvLanguages>().Property<TRvLanguagesColl*>(QStringLiteral("List"), &TRvLanguages::List,
+        ClassRegistrar<TRvLanguages>(false).Property<TRvLanguagesColl*>(QStringLiteral("List"), &TRvLanguages::List,
                                                                    &TRvLanguages::SetList);
     });
+    // Streamable again after UnregisterKeyMappingTypes.
+    RegisterClass(TKeyboarMapping::StaticClass());
+    RegisterClass(TRvLanguages::StaticClass());
     if (IPtr<IHbObjectRepositoryRegistry> r = ServiceLocator::TryGetService<IHbObjectRepositoryRegistry>()) {
         r->RegisterKind(RvKeyboardOptionKind, QString());
         r->RegisterKindClass(RvKeyboardOptionKind, TKeyboarMapping::StaticClass()->Name(),

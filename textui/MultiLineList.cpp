@@ -104,6 +104,11 @@ void TMultiLineListBox::Done()
     TListViewer::Done();
 }
 
+TMultiLineListBox::~TMultiLineListBox()
+{
+    delete Rows;
+}
+
 void TMultiLineListBox::GetData(void* rec)
 {
     auto* r = static_cast<TMultiLineListRec*>(rec);

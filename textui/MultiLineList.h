@@ -66,6 +66,7 @@ class TMultiLineListBox : public TListViewer {
 public:
     TMultiLineListBox(const TRect& bounds, int32_t numCols, TScrollBar* vScrollBar);
     void Done() override;
+    ~TMultiLineListBox() override;
 
     int32_t DataSize() override { return int32_t(sizeof(TMultiLineListRec)); }
     void GetData(void* rec) override;

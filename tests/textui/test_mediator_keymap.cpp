@@ -1,6 +1,7 @@
 // The views mediator with its event services, and the keyboard mappings and
 // language list.
 
+#include "framework/HbAppOptions.h"
 #include "framework/HbProcesses.h"
 #include "textui/Dialogs.h"
 #include "textui/KeyMapping.h"
@@ -254,6 +255,24 @@ TEST(KeyboardMapping, ItemTextsAndAssign)
     ASSERT_EQ(copy.Mapping()->Count(), 1);
     EXPECT_EQ(copy.Mapping()->GetItems(0)->OutCharSmall(), QStringLiteral("ł"));
     EXPECT_EQ(GetClass(QStringLiteral("TKeyboarMapping")), TKeyboarMapping::StaticClass());
+}
+
+TEST(KeyboardMapping, RepositoryKindWithBothClasses)
+{
+    HbAppOptionsFinalize();
+    HbAppOptionsInitialize();
+    RegisterKeyMappingTypes();
+    const int i = OptionsKinds().IndexOfKind(QStringLiteral("Klawiatura"));
+    ASSERT_GE(i, 0);
+    const QStringList classes = OptionsKinds().Items(i)->ClassNames.ToStringList();
+    EXPECT_TRUE(classes.contains(QStringLiteral("TKeyboarMapping=Mapowanie klawiatury"))) << classes.join(u',').toStdString();
+    EXPECT_TRUE(classes.contains(QStringLiteral("TRvLanguages=Informacje o językach"))) << classes.join(u',').toStdString();
+    UnregisterKeyMappingTypes();
+    EXPECT_LT(OptionsKinds().IndexOfKind(QStringLiteral("Klawiatura")), 0);
+    EXPECT_EQ(FindClass(QStringLiteral("TKeyboarMapping")), nullptr);
+    RegisterKeyMappingTypes();
+    EXPECT_NE(FindClass(QStringLiteral("TKeyboarMapping")), nullptr) << "registered again";
+    HbAppOptionsFinalize();
 }
 
 TEST(LanguageList, LookUpsIgnoreCase)
