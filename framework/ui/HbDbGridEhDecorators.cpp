@@ -819,6 +819,7 @@ void RegisterHbDbGridEhDecoratorsTypes()
     if (GRegistered)
         return;
     GRegistered = true;
+    RegisterHbGraphicTypes(); // the text decorators of the view parameters
     RegisterProperties();
     for (const QString* id : {&HbDbGridEhDecoratorsClassListId, &HbDbGridEhDecoratorConditionClassListId,
                               &HbDbGridEhCellViewParamsClassListId, &HbDbGridEhCaseDecoratorEvaluatorClassListId})

@@ -1,4 +1,5 @@
 #include "framework/HbClassLists.h"
+#include "framework/HbXMLSerializerOXml.h"
 #include "framework/data/HbDataSetDelegates.h"
 #include "framework/ui/HbDbGridEhDecorators.h"
 #include "framework/ui/HbEhLibAD.h"
@@ -469,6 +470,96 @@ TEST(GridDecorator, StoredPropertiesRoundTripThroughTheirText)
                   ->Color(),
               kRed);
     EXPECT_EQ(GetPropText(copy.Range(), GetPropInfo(copy.Range(), QStringLiteral("Kind"))), QStringLiteral("gdrkColumn"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(GridDecoratorStore, GroupRoundTripsThroughTheSerializer)
+{
+    Fixture f;
+    THbDBGridEhDecoratorGroup group;
+    auto* flag = new THbDBGridEhDecorator;
+    flag->SetConditionRef(new THbDbGridEhBoolIntFieldCondition(QStringLiteral("Flag"), true));
+    flag->Range()->Init(gdrkColumn, {QStringLiteral("Nr")}, false);
+    flag->SetViewParamsRef(Paint(kGreen));
+    auto* item = group.Collection()->Add(flag, QStringLiteral("flaga"));
+    item->SetBreakIfHandled(true);
+    auto* cases = new THbDBGridEhCaseDecorator;
+    auto* ev = new THbDbGridEhCaseDecoratorEvaluatorProperty;
+    ev->SetValue(Variant(2));
+    cases->SetEvaluatorRef(ev);
+    cases->ViewParams()->Add(Variant(2), Paint(kBlue))->SetName(QStringLiteral("dwa"));
+    group.Collection()->Add(cases, QStringLiteral("case"), false);
+
+    const QString text = THbXMLSerializerCore::ObjectSerializeToString(&group);
+    THbDBGridEhDecoratorGroup read;
+    THbXMLSerializerCore::ObjectDeserializeFromString(&read, text);
+    ASSERT_EQ(read.Collection()->Count(), 2) << text.toStdString();
+    THbDBGridEhDecoratorItem* first = read.Collection()->GetItems(0);
+    EXPECT_EQ(first->Name(), QStringLiteral("flaga"));
+    EXPECT_TRUE(first->BreakIfHandled());
+    auto* d = dynamic_cast<THbDBGridEhDecorator*>(first->Decorator());
+    ASSERT_NE(d, nullptr) << text.toStdString();
+    auto* cond = dynamic_cast<THbDbGridEhBoolIntFieldCondition*>(d->Condition());
+    ASSERT_NE(cond, nullptr) << text.toStdString();
+    EXPECT_EQ(cond->FieldName(), QStringLiteral("Flag"));
+    EXPECT_TRUE(cond->Negative());
+    EXPECT_EQ(d->Range()->Kind(), gdrkColumn);
+    EXPECT_EQ(d->Range()->ColumnsListText(), QStringLiteral("Nr"));
+    THbDBGridEhDecoratorItem* second = read.Collection()->GetItems(1);
+    EXPECT_FALSE(second->Active());
+    auto* c = dynamic_cast<THbDBGridEhCaseDecorator*>(second->Decorator());
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->ViewParams()->Count(), 1);
+    EXPECT_EQ(c->ViewParams()->GetItems(0)->Name(), QStringLiteral("dwa"));
+    EXPECT_EQ(c->ViewParams()->GetItems(0)->Value().ToInt(), 2);
+    auto* readEv = dynamic_cast<THbDbGridEhCaseDecoratorEvaluatorProperty*>(c->Evaluator());
+    ASSERT_NE(readEv, nullptr);
+    EXPECT_EQ(readEv->Value().ToInt(), 2);
+
+    // It paints as the original: Flag 1 negated is false on the first row,
+    // true on the second.
+    vcl::TFont font;
+    TColor bg = clWhite;
+    EXPECT_FALSE(read.GetCellParams(&f.Nr, font, bg, {}));
+    f.Table->Next();
+    EXPECT_TRUE(read.GetCellParams(&f.Nr, font, bg, {}));
+    EXPECT_EQ(bg, kGreen);
+}
+
+TEST(GridDecoratorStore, FontAndColourParametersRoundTrip)
+{
+    RegisterHbDbGridEhDecoratorsTypes();
+    THbDBGridEhDecorator bold;
+    bold.PrepareWithFontDecorator(vcl::TFontStyles{vcl::fsBold, vcl::fsUnderline}, 2, {}, {cstHighlight},
+                                  static_cast<THbCustomDBGridEhDecoratorCondition*>(nullptr));
+    THbDBGridEhDecorator readBold;
+    THbXMLSerializerCore::ObjectDeserializeFromString(&readBold, THbXMLSerializerCore::ObjectSerializeToString(&bold));
+    auto* params = dynamic_cast<THbDbGridEhCellViewParams*>(readBold.ViewParams());
+    ASSERT_NE(params, nullptr);
+    auto* text = dynamic_cast<THbTextDecorator*>(params->HighLight());
+    ASSERT_NE(text->FontDecorator(), nullptr);
+    EXPECT_EQ(text->FontDecorator()->StyleBold(), dvAdd);
+    EXPECT_EQ(text->FontDecorator()->StyleUnderline(), dvAdd);
+    EXPECT_EQ(text->FontDecorator()->Size(), 2);
+    EXPECT_EQ(dynamic_cast<THbTextDecorator*>(params->Normal())->FontDecorator(), nullptr);
+
+    THbDBGridEhDecorator dark;
+    dark.SetConditionClassName(QStringLiteral("THbDBGridEhDecoratorConditionAlwaysTrue"));
+    dark.SetViewParamsClassName(QStringLiteral("THbDbGridEhCellViewColorParams"));
+    auto* colours = dynamic_cast<THbTextColorDecorator*>(
+        dynamic_cast<THbDbGridEhCellViewParamsBase*>(dark.ViewParams())->Normal());
+    colours->Background()->SetChangeKind(cckDark);
+    colours->Background()->SetPercent(20);
+    THbDBGridEhDecorator readDark;
+    THbXMLSerializerCore::ObjectDeserializeFromString(&readDark, THbXMLSerializerCore::ObjectSerializeToString(&dark));
+    ASSERT_EQ(readDark.ViewParamsClassName(), QStringLiteral("THbDbGridEhCellViewColorParams"));
+    auto* readColours = dynamic_cast<THbTextColorDecorator*>(
+        dynamic_cast<THbDbGridEhCellViewParamsBase*>(readDark.ViewParams())->Normal());
+    EXPECT_EQ(readColours->Background()->ChangeKind(), cckDark);
+    EXPECT_EQ(readColours->Background()->Percent(), 20.0f);
 }
 
 } // namespace
