@@ -214,3 +214,39 @@ TEST(ProcessData, TheContainerGivesEachDataObjectAndTheProcessCarriesThem)
     setter->SetCustomData(outside);
     EXPECT_EQ(p->GetCustomData(), outside);
 }
+
+// The repository offers the model's classes under their kinds (what its
+// editor lets a user create), and the units take them back at shutdown.
+TEST(RepositoryKinds, ModelClassesUnderTheirKinds)
+{
+    struct Row {
+        const char* Kind;
+        const char* ClassName;
+    } rows[] = {
+        {"Dokumenty - dane", "TRvDokDane"},
+        {"Dokumenty", "TRvDokumentyInfo"},
+        {"Railvantis", "TRvPolaInfo"},
+        {"Dokumenty - odczyt", "TDocumentFromFileReader"},
+    };
+    auto classesOf = [](const char* AKind) -> const TStringList* {
+        int i = OptionsKinds().IndexOfKind(QString::fromUtf8(AKind));
+        return i < 0 ? nullptr : &OptionsKinds().Items(i)->ClassNames;
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.Kind);
+        const TStringList* names = classesOf(r.Kind);
+        ASSERT_NE(names, nullptr);
+        EXPECT_GE(names->IndexOf(QString::fromUtf8(r.ClassName)), 0);
+        EXPECT_NE(FindClass(QString::fromUtf8(r.ClassName)), nullptr);  // streamable by name
+    }
+    for (const char* kind : {"Dokumenty - procesy", "Dokumenty - zapis"})
+        EXPECT_NE(classesOf(kind), nullptr) << kind;
+
+    UnregisterRvDocumentsListTypes();
+    EXPECT_LT(classesOf("Dokumenty - dane") ? classesOf("Dokumenty - dane")->IndexOf(QStringLiteral("TRvDokDane")) : -1,
+              0);
+    EXPECT_EQ(FindClass(QStringLiteral("TRvDokumentyInfo")), nullptr);
+    RegisterRvDokDaneTypes();
+    RegisterRvDocumentsListTypes();
+    EXPECT_GE(classesOf("Dokumenty - dane")->IndexOf(QStringLiteral("TRvDokDane")), 0);
+}
