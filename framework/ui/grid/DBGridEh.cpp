@@ -270,6 +270,8 @@ TColumnEh* TDBGridColumnsEh::Add()
     FItems.emplace_back(FFactory());
     TColumnEh* c = FItems.back().get();
     c->Grid = FGrid;
+    // a column added by hand is kept over data-set changes
+    c->Persistent = true;
     FChanged = true;
     if (!Updating())
         Update();
@@ -856,6 +858,7 @@ void TDBGridEh::RebuildDefaultColumns()
             for (TField* f : ds->FieldList())
                 if (f->Visible()) {
                     TColumnEh* c = FColumns->Add();
+                    c->Persistent = false;
                     c->FieldName = f->FieldName();
                     c->Alignment = f->Alignment();
                     int chars = f->DisplayWidth() > 0 ? std::min(f->DisplayWidth(), 40) : 10;

@@ -798,9 +798,19 @@ void THbDBGridEh::focusInEvent(QFocusEvent* event)
 
 void THbDBGridEh::paintEvent(QPaintEvent* event)
 {
-    // a saved position shows while the data set is being changed
-    if (FRecordPosDistance != 0)
-        ReapplyRecordPos(false);
+    // a saved position shows while the data set is being changed; the view
+    // scrolls after this paint, never inside it
+    if (FRecordPosDistance != 0 && !FReapplyQueued) {
+        FReapplyQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                FReapplyQueued = false;
+                if (FRecordPosDistance != 0)
+                    ReapplyRecordPos(false);
+            },
+            Qt::QueuedConnection);
+    }
     TDBGridEh::paintEvent(event);
 }
 

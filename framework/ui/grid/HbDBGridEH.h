@@ -269,6 +269,7 @@ private:
     bool FInplaceSearchLocating = false;
     TBookmark FRecordPosBookmark;
     int FRecordPosDistance = 0;
+    bool FReapplyQueued = false;
     IPtr<THbLockCounter> FRecordPosLock;
     bool FShowFixedSelection = true, FShowRowSelection = true, FShowColSelection = true;
     std::unique_ptr<THbCustomDBGridEhDecorator> FDecorator;

@@ -600,3 +600,29 @@ TEST(HbDBGrid, RecordPositionOffsets)
 }
 
 } // namespace
+
+namespace {
+
+TEST(HbDBGrid, DefaultColumnsFollowTheFieldsStoredColumnsStay)
+{
+    auto t = NumberedTable(2);
+    GridFixture f(t.get());
+    THbDBGridEh& g = *f.grid;
+    ASSERT_EQ(g.Columns().Count(), 2);
+    EXPECT_FALSE(g.Columns()[0]->Persistent);
+    t->Close();
+    EXPECT_EQ(g.Columns().Count(), 0);
+    t->Open();
+    ASSERT_EQ(g.Columns().Count(), 2);
+    // a column of one's own: the columns are kept and find their fields again
+    g.Columns().Clear();
+    TColumnEh* c = g.Columns().Add();
+    c->FieldName = QStringLiteral("NAZWA");
+    t->Close();
+    t->Open();
+    ASSERT_EQ(g.Columns().Count(), 1);
+    EXPECT_EQ(g.Columns()[0], c);
+    EXPECT_EQ(c->Field, t->FieldByName(QStringLiteral("NAZWA")));
+}
+
+} // namespace
