@@ -10,6 +10,7 @@
 #include "TextuiFixture.h"
 
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -409,6 +410,106 @@ TEST_F(LangIndicatorTest, CellsAndClicks)
     Click(3, mbLeftButton, true);
     EXPECT_EQ(Probe->Seen.back(), cmLangIndicatorDoubleClick);
     EXPECT_EQ(Lang->Current, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Random editing through keys against a plain text: the gap buffer keeps the
+// text, the cursor's line and column and the line count in step, and undo
+// right after typing gives the text from before the typing.
+TEST_F(EditorTest, RandomEditsKeepTextCursorAndLinesInStep)
+{
+    TMemo* m = NewMemo(5000);
+    QString model;
+    std::mt19937 rng(20261218);
+    auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+    auto prevChar = [&](int p) {
+        if (p <= 0)
+            return 0;
+        --p;
+        if (p > 0 && model[p] == u'\n' && model[p - 1] == u'\r')
+            --p;
+        return p;
+    };
+    auto nextChar = [&](int p) {
+        if (p >= model.size())
+            return int(model.size());
+        ++p;
+        if (p < model.size() && model[p - 1] == u'\r' && model[p] == u'\n')
+            ++p;
+        return p;
+    };
+    const QString letters = QStringLiteral("ab ąź_.");
+    const uint32_t moves[] = {kbLeft, kbRight, kbUp, kbDown, kbHome, kbEnd, kbCtrlLeft, kbCtrlRight,
+                              kbPgUp, kbPgDn, kbCtrlHome, kbCtrlEnd};
+    for (int step = 0; step < 3000; ++step) {
+        const int cur = m->CurPtr;
+        const int op = pick(10);
+        if (op < 4 && model.size() < 4000) {
+            // A run of typing, sometimes undone at once (undo goes back to
+            // the last cursor move: only a run that starts there is checked).
+            const bool fresh = m->InsCount == 0 && m->DelCount == 0;
+            const QString before = model;
+            int at = cur;
+            if (m->HasSelection()) {
+                model.remove(m->SelStart, m->SelEnd - m->SelStart);
+                at = m->SelStart;
+            }
+            const int n = 1 + pick(4);
+            for (int i = 0; i < n; ++i) {
+                const QChar c = letters[pick(int(letters.size()))];
+                Press(m, c.unicode());
+                model.insert(at++, c);
+            }
+            if (fresh && pick(3) == 0) {
+                Command(m, cmUndo);
+                model = before;
+                ASSERT_EQ(m->GetText(), model) << "undo at step " << step;
+                // The undone text is selected again when a selection was replaced.
+                m->HideSelect();
+            }
+        } else if (op == 4 && model.size() < 4000) {
+            if (m->HasSelection()) {
+                model.remove(m->SelStart, m->SelEnd - m->SelStart);
+                model.insert(m->SelStart, QStringLiteral("\r\n"));
+            } else
+                model.insert(cur, QStringLiteral("\r\n"));
+            Press(m, kbEnter);
+        } else if (op == 5) {
+            if (m->HasSelection())
+                model.remove(m->SelStart, m->SelEnd - m->SelStart);
+            else {
+                const int p = prevChar(cur);
+                model.remove(p, cur - p);
+            }
+            Press(m, kbBack);
+        } else if (op == 6) {
+            if (m->HasSelection())
+                model.remove(m->SelStart, m->SelEnd - m->SelStart);
+            else
+                model.remove(cur, nextChar(cur) - cur);
+            Press(m, kbDel);
+        } else if (op == 7) {
+            Press(m, moves[pick(int(std::size(moves)))], kbShiftBits);  // extend the selection
+        } else {
+            m->HideSelect();
+            Press(m, moves[pick(int(std::size(moves)))]);
+        }
+        ASSERT_EQ(m->GetText(), model) << "step " << step;
+        const int p = m->CurPtr;
+        ASSERT_EQ(m->CurPos.Y, int(model.left(p).count(u'\r'))) << "step " << step;
+        int lineStart = p;
+        while (lineStart > 0 && model[lineStart - 1] != u'\r')
+            --lineStart;
+        if (lineStart > 0 && lineStart < p && model[lineStart] == u'\n')
+            ++lineStart;
+        ASSERT_EQ(m->CurPos.X, p - lineStart) << "step " << step;
+        ASSERT_EQ(m->Limit.Y, int(model.count(u'\r')) + 1) << "step " << step;
+        ASSERT_GE(m->CurPos.Y, m->Delta.Y);
+        ASSERT_LT(m->CurPos.Y, m->Delta.Y + m->Size.Y) << "the cursor stays in view";
+    }
 }
 
 }  // namespace
