@@ -656,9 +656,11 @@ QString THbDBGridEh::SortMarkersString(const QString& fieldSeparator, const QStr
             result += fieldSeparator;
         auto* hb = dynamic_cast<THbDBGridColumnEh*>(c);
         result += hb ? hb->SortExpression() : c->FieldName;
-        if (c->SortMarker == smDownEh)
+        // The upward marker is descending, as for the data sets' own sorting
+        // (a title click gives "Field:D" and the query must agree with it).
+        if (c->SortMarker == smUpEh)
             result += QStringLiteral(" ") + descSymbol;
-        else if (c->SortMarker == smUpEh)
+        else if (c->SortMarker == smDownEh)
             result += QStringLiteral(" ") + ascSymbol;
     }
     return result;

@@ -68,10 +68,10 @@ TEST(HbDBGrid, SortMarkersStringAndUnknownField)
     g.SortMarkserSet(QStringLiteral("NAZWA"), smDownEh, 1);
     g.SortMarkserSet(QStringLiteral("NR"), smUpEh, 2);
     EXPECT_EQ(g.SortMarkersString(QStringLiteral(","), QStringLiteral("desc"), QString()),
-              QStringLiteral("NAZWA desc,NR "));
+              QStringLiteral("NAZWA ,NR desc"));
     g.ColumnByFieldName(QStringLiteral("NR"))->SortMarker = smNoneEh;
     EXPECT_EQ(g.SortMarkersString(QStringLiteral(","), QStringLiteral("desc"), QStringLiteral("asc")),
-              QStringLiteral("NAZWA desc,NR"));
+              QStringLiteral("NAZWA asc,NR"));
     try {
         g.SortMarkserSet(QStringLiteral("BRAK"), smUpEh, 1);
         FAIL();
@@ -456,9 +456,9 @@ TEST(HbDBGrid, TitleClicksMarkTheSortAndTheMemoryTableFollows)
     t->First();
     EXPECT_EQ(t->FieldByName(QStringLiteral("NR"))->AsInteger(), 4);
     g.TitleClick(nazwa, Qt::ControlModifier);
-    // the marker string gives the down marker the descending symbol
+    // the marker string orders as the memory table does
     EXPECT_EQ(g.SortMarkersString(QStringLiteral(","), QStringLiteral("desc"), QString()),
-              QStringLiteral("NR ,NAZWA desc"));
+              QStringLiteral("NR desc,NAZWA "));
     EXPECT_EQ(t->IndexFieldNames(), QStringLiteral("NR:D;NAZWA"));
     g.TitleClick(nazwa, Qt::NoModifier);  // alone again
     EXPECT_EQ(nr->SortMarker, smNoneEh);
