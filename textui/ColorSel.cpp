@@ -1,6 +1,7 @@
 #include "textui/ColorSel.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tv {
 
@@ -31,6 +32,12 @@ TColorItem* ItemsOf(std::initializer_list<TItemRow> rows, int base, TColorItem* 
     }
     *tail = next;
     return head;
+}
+
+// The framework's text of a dialog caption or item.
+QString FrameworkText(const QString& english)
+{
+    return english;
 }
 
 }  // namespace
@@ -427,6 +434,152 @@ void TColorItemList::HandleEvent(TEvent& event)
         FocusItem(group->Index);
         DrawView();
     }
+}
+
+// --- TMonoSelector ---
+
+TMonoSelector::TMonoSelector(const TRect& bounds)
+    : TCluster(bounds, NewSItem(QStringLiteral("Normal"),
+                                NewSItem(QStringLiteral("Highlight"),
+                                         NewSItem(QStringLiteral("Underline"), NewSItem(QStringLiteral("Inverse"))))))
+{
+    EventMask |= evBroadcast;
+}
+
+void TMonoSelector::Draw()
+{
+    DrawBox(QStringLiteral(" ( ) "), u'\u2022');
+}
+
+bool TMonoSelector::Mark(int item)
+{
+    return item >= 0 && item < 4 && MonoColors[item] == Value;
+}
+
+void TMonoSelector::NewColor()
+{
+    Message(Owner, evBroadcast, cmColorForegroundChanged, InfoOf(Value & 0x0F));
+    Message(Owner, evBroadcast, cmColorBackgroundChanged, InfoOf((Value >> 4) & 0x0F));
+}
+
+void TMonoSelector::MovedTo(int item)
+{
+    if (item >= 0 && item < 4)
+        Value = MonoColors[item];
+    NewColor();
+}
+
+void TMonoSelector::Press(int item)
+{
+    if (item >= 0 && item < 4)
+        Value = MonoColors[item];
+    NewColor();
+}
+
+void TMonoSelector::HandleEvent(TEvent& event)
+{
+    TCluster::HandleEvent(event);
+    if (event.What == evBroadcast && event.Command == cmColorSet) {
+        Value = InfoByte(event);
+        DrawView();
+    }
+}
+
+// --- TColorDialog ---
+
+TColorDialog::TColorDialog(TColorGroup* groups)
+    : TDialog(TRect{{0, 0}, {77, 18}}, FrameworkText(QStringLiteral("Colors")))
+{
+    Options |= ofCentered;
+    auto* sb = new TScrollBar(TRect{{20, 3}, {21, 14}});
+    Insert(sb);
+    Groups = new TColorGroupList(TRect{{3, 3}, {20, 14}}, sb, groups);
+    Insert(Groups);
+    Insert(new TLabel(TRect{{2, 2}, {8, 3}}, FrameworkText(QStringLiteral("~G~roup")), Groups));
+
+    sb = new TScrollBar(TRect{{57, 3}, {58, 14}});
+    Insert(sb);
+    Items = new TColorItemList(TRect{{23, 3}, {57, 14}}, sb, groups ? groups->Items : nullptr);
+    Insert(Items);
+    Insert(new TLabel(TRect{{23, 2}, {33, 3}}, FrameworkText(QStringLiteral("~I~tem")), Items));
+
+    ForSel = new TColorSelector(TRect{{61, 3}, {73, 7}}, TColorSelector::csForeground);
+    Insert(ForSel);
+    ForLabel = new TLabel(TRect{{61, 2}, {73, 3}}, FrameworkText(QStringLiteral("~F~oreground")), ForSel);
+    Insert(ForLabel);
+    BakSel = new TColorSelector(TRect{{61, 10}, {73, 17}}, TColorSelector::csBackground);
+    Insert(BakSel);
+    BakLabel = new TLabel(TRect{{61, 9}, {73, 10}}, FrameworkText(QStringLiteral("~B~ackground")), BakSel);
+    Insert(BakLabel);
+
+    Display = new TColorDisplay(TRect{{60, 15}, {74, 17}}, FrameworkText(QStringLiteral("Text ")));
+    Insert(Display);
+
+    MonoSel = new TMonoSelector(TRect{{60, 3}, {75, 8}});
+    MonoSel->Hide();
+    Insert(MonoSel);
+    MonoLabel = new TLabel(TRect{{59, 2}, {65, 3}}, FrameworkText(QStringLiteral("~C~olor")), MonoSel);
+    MonoLabel->Hide();
+    Insert(MonoLabel);
+
+    Insert(new TButton(TRect{{16, 15}, {26, 17}}, FrameworkText(QStringLiteral("O~K~")), cmOK, bfDefault));
+    Insert(new TButton(TRect{{28, 15}, {38, 17}}, FrameworkText(QStringLiteral("Cancel")), cmCancel, bfNormal));
+    SelectNext(false);
+}
+
+void TColorDialog::HandleEvent(TEvent& event)
+{
+    if (event.What == evBroadcast && event.Command == cmNewColorItem)
+        GroupIndex = uint8_t(Groups->Focused);
+    TDialog::HandleEvent(event);
+    if (event.What == evBroadcast && event.Command == cmNewColorIndex) {
+        const int entry = InfoByte(event);
+        if (entry >= 1 && entry <= int(Pal.size()))
+            Display->SetColor(Pal.data() + entry - 1);
+    }
+}
+
+void TColorDialog::SetData(const void* rec)
+{
+    const TPalette* source = nullptr;
+    std::memcpy(&source, rec, sizeof source);
+    Display->SetColor(nullptr);
+    Pal.assign(source ? source->begin() : nullptr, source ? source->end() : nullptr);
+    const int32_t n = Groups->GetNumGroups();
+    if (!ColorIndexes || ColorIndexes->ColorSize != n || int(ColorIndexes->ColorIndex.size()) != n) {
+        ColorIndexes = std::make_unique<TColorIndex>();
+        ColorIndexes->ColorSize = uint8_t(n);
+        ColorIndexes->ColorIndex.assign(size_t(n), 0);
+    }
+    for (int32_t i = 0; i < n; ++i)
+        Groups->SetGroupIndex(i, ColorIndexes->ColorIndex[size_t(i)]);
+    Groups->FocusItem(std::min<int32_t>(ColorIndexes->GroupIndex, std::max(n - 1, 0)));
+    if (ShowMarkers) {
+        ForLabel->Hide();
+        ForSel->Hide();
+        BakLabel->Hide();
+        BakSel->Hide();
+        MonoLabel->Show();
+        MonoSel->Show();
+    }
+    Groups->Select();
+}
+
+void TColorDialog::GetData(void* rec)
+{
+    const int32_t n = Groups->GetNumGroups();
+    if (!ColorIndexes || int(ColorIndexes->ColorIndex.size()) != n) {
+        ColorIndexes = std::make_unique<TColorIndex>();
+        ColorIndexes->ColorSize = uint8_t(n);
+        ColorIndexes->ColorIndex.assign(size_t(n), 0);
+    }
+    ColorIndexes->GroupIndex = GroupIndex;
+    for (int32_t i = 0; i < n; ++i)
+        ColorIndexes->ColorIndex[size_t(i)] = Groups->GetGroupIndex(i);
+    TPalette* target = nullptr;
+    std::memcpy(&target, rec, sizeof target);
+    if (target)
+        *target = QByteArray(reinterpret_cast<const char*>(Pal.data()), qsizetype(Pal.size()));
 }
 
 }  // namespace tv

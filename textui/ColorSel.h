@@ -5,12 +5,13 @@
 // sample. The dialog's data is the palette being edited; the positions of
 // the lists are kept from one use to the next in ColorIndexes.
 //
-// Ownership: ColorItem and ColorGroup allocate records that FreeItems and
+// Ownership: the dialog owns its group chain through the group list.
+// ColorItem and ColorGroup allocate records that FreeItems and
 // FreeGroups free (a group frees its items). The group list owns its group
 // chain; the item list shows the current group's items without owning them.
 // TColorDisplay points into the dialog's palette and owns nothing.
 
-#include "textui/Views.h"
+#include "textui/Controls.h"
 
 #include <QByteArray>
 #include <QString>
@@ -118,6 +119,49 @@ public:
     void HandleEvent(TEvent& event) override;
 
     TColorItem* Items = nullptr;
+};
+
+// The monochrome attributes: normal, highlight, underline, inverse.
+inline constexpr uint8_t MonoColors[5] = {0x07, 0x0F, 0x01, 0x70, 0x09};
+
+// Four monochrome choices, marked when their attribute is the value.
+class TMonoSelector : public TCluster {
+public:
+    explicit TMonoSelector(const TRect& bounds);
+    void Draw() override;
+    void HandleEvent(TEvent& event) override;
+    bool Mark(int item) override;
+    void MovedTo(int item) override;
+    void Press(int item) override;
+
+private:
+    void NewColor();
+};
+
+class TColorDialog : public TDialog {
+public:
+    // Takes the group chain (owned by the group list).
+    explicit TColorDialog(TColorGroup* groups);
+
+    // A pointer to the palette (TPalette, one attribute byte per entry).
+    int32_t DataSize() override { return int32_t(sizeof(TPalette*)); }
+    // Writes the edited palette and saves the positions.
+    void GetData(void* rec) override;
+    void HandleEvent(TEvent& event) override;
+    // Takes the palette and restores the positions.
+    void SetData(const void* rec) override;
+
+    uint8_t GroupIndex = 0;
+    TColorDisplay* Display = nullptr;
+    TColorGroupList* Groups = nullptr;
+    TColorItemList* Items = nullptr;
+    TLabel* ForLabel = nullptr;
+    TColorSelector* ForSel = nullptr;
+    TLabel* BakLabel = nullptr;
+    TColorSelector* BakSel = nullptr;
+    TLabel* MonoLabel = nullptr;
+    TMonoSelector* MonoSel = nullptr;
+    std::vector<uint8_t> Pal;
 };
 
 }  // namespace tv

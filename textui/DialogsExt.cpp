@@ -4,6 +4,7 @@
 #include "textui/Drivers.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -115,8 +116,11 @@ void TListBoxIntf::SetSearchOffset(int cells)
 
 void TListBoxIntf::GetData(void* rec)
 {
-    TListBoxIntfExtRec r{Data.get(), Focused};
-    std::memcpy(rec, &r, sizeof r);
+    // Field by field: the padding of the record is written as zeros.
+    std::memset(rec, 0, sizeof(TListBoxIntfExtRec));
+    IListBoxData* list = Data.get();
+    std::memcpy(static_cast<char*>(rec) + offsetof(TListBoxIntfExtRec, List), &list, sizeof list);
+    std::memcpy(static_cast<char*>(rec) + offsetof(TListBoxIntfExtRec, Selection), &Focused, sizeof Focused);
 }
 
 void TListBoxIntf::SetData(const void* rec)
@@ -595,6 +599,226 @@ void TComboBox::SetData(const void* rec)
     Data = GetItemText().left(std::max(0, std::min(MaxLen, int32_t(Size.X))));
     CurPos = SelStart = SelEnd = FirstPos = 0;
     DrawView();
+}
+
+// --- value texts ---
+
+TValueText::TValueText(const TRect& bounds, int32_t maxLen, bool hideEmpty)
+    : TStaticText(bounds, QString()), MaxLen(std::max(maxLen, 0)), HideEmpty(hideEmpty)
+{
+}
+
+QString TValueText::FieldText(const void* rec)
+{
+    QString text = StrFromBuf(rec, MaxLen * 2 + 4);
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text.truncate(nul);
+    return text;
+}
+
+void TValueText::ShowValue(const QString& shown)
+{
+    SetText(shown);
+    if (HideEmpty) {
+        if (shown.trimmed().isEmpty())
+            Hide();
+        else
+            Show();
+    }
+    DrawView();
+}
+
+void TValueText::SetData(const void* rec)
+{
+    ShowValue(FieldText(rec));
+}
+
+void TValueText::GetData(void* rec)
+{
+    StringToBuf(Text, rec, DataSize());
+}
+
+void TValueTextExt::SetData(const void* rec)
+{
+    const QString value = FieldText(rec);
+    if (HideEmpty && value.isEmpty())
+        ShowValue(QString());
+    else
+        ShowValue(QStringLiteral(" %1 ").arg(value));
+}
+
+void TValueTextExt::GetData(void* rec)
+{
+    StringToBuf(Text.mid(1), rec, DataSize());
+}
+
+int32_t TValueTextShort::DataSize()
+{
+    return std::max<int32_t>(MaxLen + 1, int32_t(sizeof(const QString*)));
+}
+
+void TValueTextShort::SetData(const void* rec)
+{
+    const QString* source = nullptr;
+    std::memcpy(&source, rec, sizeof source);
+    const QString value = source ? source->left(MaxLen) : QString();
+    if (HideEmpty && value.isEmpty())
+        ShowValue(QString());
+    else
+        ShowValue(QStringLiteral(" %1 ").arg(value));
+}
+
+void TValueTextShort::GetData(void* rec)
+{
+    FShown = Text.mid(1);
+    const QString* p = &FShown;
+    std::memcpy(rec, &p, sizeof p);
+}
+
+// --- text forms of numbers ---
+
+void WriteTwoDigits(void* rec, uint32_t value)
+{
+    StringToBuf(QStringLiteral("%1").arg(value, 2).left(2), rec, 8);
+}
+
+uint32_t ReadNumberText(const void* rec, int32_t size)
+{
+    int32_t v = 0;
+    if (!TvStrToInt(StrFromBuf(rec, size), v))
+        return 0;
+    return uint32_t(v);
+}
+
+namespace {
+
+// The owner's insert/overwrite state goes to the cluster, so the cursor
+// keeps its shape across the form.
+void TakeCursorShape(TView* cluster)
+{
+    if (cluster->Owner && cluster->Owner->Current)
+        cluster->SetState(sfCursorIns, cluster->Owner->Current->GetState(sfCursorIns));
+}
+
+}  // namespace
+
+// --- TCheckBoxesExt ---
+
+TCheckBoxesExt::TCheckBoxesExt(const TRect& bounds, TSItem* items, int16_t digits)
+    : TCheckBoxes(bounds, items), Digits(std::max<int16_t>(digits, 0))
+{
+    TCheckBoxesExt::StringsChanged();
+}
+
+void TCheckBoxesExt::StringsChanged()
+{
+    const int n = std::min(Count(), 32);
+    ItemsMask = n >= 32 ? 0xFFFFFFFFu : (1u << n) - 1;
+}
+
+void TCheckBoxesExt::GetData(void* rec)
+{
+    const QString digits = QString::number(Value & ItemsMask).rightJustified(Digits, u'0');
+    StringToBuf(digits.right(Digits), rec, DataSize());
+}
+
+void TCheckBoxesExt::SetData(const void* rec)
+{
+    Value = ReadNumberText(rec, DataSize()) & 0xFFFF;
+    DrawView();
+}
+
+void TCheckBoxesExt::Press(int item)
+{
+    TCheckBoxes::Press(item);
+    Message(Application, evBroadcast, cmCheckBoxesExtPressed, this);
+}
+
+void TCheckBoxesExt::HandleEvent(TEvent& event)
+{
+    if (event.What == evMouseDown)
+        TakeCursorShape(this);
+    TCheckBoxes::HandleEvent(event);
+}
+
+// --- TRadioButtonsExt ---
+
+void TRadioButtonsExt::GetData(void* rec)
+{
+    WriteTwoDigits(rec, Value);
+}
+
+void TRadioButtonsExt::SetData(const void* rec)
+{
+    Value = ReadNumberText(rec, 8);
+    Sel = int32_t(Value);
+    DrawView();
+}
+
+void TRadioButtonsExt::Press(int item)
+{
+    TRadioButtons::Press(item);
+    Message(Application, evBroadcast, cmRadioButtonsExtPressed, this);
+}
+
+void TRadioButtonsExt::HandleEvent(TEvent& event)
+{
+    if (event.What == evMouseDown)
+        TakeCursorShape(this);
+    TRadioButtons::HandleEvent(event);
+}
+
+// --- TPageControlExt ---
+
+void TPageControlExt::GetData(void* rec)
+{
+    WriteTwoDigits(rec, Value);
+}
+
+void TPageControlExt::SetData(const void* rec)
+{
+    SetCurrentPage(int32_t(ReadNumberText(rec, 8)));
+    DrawView();
+}
+
+// --- TComboButton ---
+
+TComboButton::TComboButton(const TRect& bounds, TView* link)
+    : TStaticText(bounds, QString::fromUtf16(u"\u0003\u2590\u2193\u258C")), Link(link)
+{
+}
+
+void TComboButton::HandleEvent(TEvent& event)
+{
+    if (event.What == evMouseDown && Link)
+        Link->HandleEvent(event);
+    TStaticText::HandleEvent(event);
+}
+
+TComboButton* NewComboButton(TView* view)
+{
+    const TRect r = view->GetBounds();
+    return new TComboButton(TRect{{r.B.X, r.A.Y}, {r.B.X + 3, r.B.Y}}, view);
+}
+
+// --- TDataBuffer ---
+
+TDataBuffer::TDataBuffer(int32_t size)
+    : TStaticText(TRect{{1, 1}, {1, 1}}, QString()), Block(size_t(std::max(size, 0))), BlockSize(std::max(size, 0))
+{
+}
+
+void TDataBuffer::GetData(void* rec)
+{
+    if (BlockSize > 0)
+        std::memcpy(rec, Block.data(), size_t(BlockSize));
+}
+
+void TDataBuffer::SetData(const void* rec)
+{
+    if (BlockSize > 0)
+        std::memcpy(Block.data(), rec, size_t(BlockSize));
 }
 
 }  // namespace tv

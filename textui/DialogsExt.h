@@ -10,7 +10,7 @@
 
 #include "platform/rtl/StringList.h"
 #include "platform/rtti/Interfaces.h"
-#include "textui/Dialogs.h"
+#include "textui/PageCtrl.h"
 
 #include <QString>
 
@@ -220,5 +220,118 @@ public:
     bool ClickedInside = false;
 };
 
+
+// --- value texts, clusters and the page control with text data ---
+
+inline constexpr uint32_t cmCheckBoxesExtPressed = 63;
+inline constexpr uint32_t cmRadioButtonsExtPressed = 64;
+inline constexpr int vkCheckBoxesExt = 12;
+inline constexpr int vkRadioButtonsExt = 15;
+
+// A static text set from the data record (16-bit text, MaxLen * 2 + 4
+// bytes); with HideEmpty it is shown only while its text is not empty.
+class TValueText : public TStaticText {
+public:
+    TValueText(const TRect& bounds, int32_t maxLen, bool hideEmpty = false);
+    int32_t DataSize() override { return MaxLen * 2 + 4; }
+    void GetData(void* rec) override;
+    void SetData(const void* rec) override;
+
+    int32_t MaxLen = 0;
+    bool HideEmpty = false;
+
+protected:
+    // The text of the record field, cut at its first NUL.
+    QString FieldText(const void* rec);
+    void ShowValue(const QString& shown);
+};
+
+// The value with a blank on each side; GetData gives the shown text
+// without its first character.
+class TValueTextExt : public TValueText {
+public:
+    using TValueText::TValueText;
+    void GetData(void* rec) override;
+    void SetData(const void* rec) override;
+};
+
+// The field holds a text reference (const QString*) at its start, in
+// MaxLen + 1 bytes (at least a pointer's size). The reference GetData
+// stores is valid while the view lives.
+class TValueTextShort : public TValueText {
+public:
+    using TValueText::TValueText;
+    int32_t DataSize() override;
+    void GetData(void* rec) override;
+    void SetData(const void* rec) override;
+
+private:
+    QString FShown;
+};
+
+// Check boxes whose data is the value as decimal text of exactly Digits
+// characters (16-bit text form).
+class TCheckBoxesExt : public TCheckBoxes {
+public:
+    TCheckBoxesExt(const TRect& bounds, TSItem* items, int16_t digits);
+    int32_t DataSize() override { return Digits * 2 + 4; }
+    void GetData(void* rec) override;
+    bool IsKindOf(int kind) const override { return kind == vkCheckBoxesExt || TCheckBoxes::IsKindOf(kind); }
+    void HandleEvent(TEvent& event) override;
+    void Press(int item) override;
+    void SetData(const void* rec) override;
+    void StringsChanged() override;
+
+    int16_t Digits = 0;
+    uint32_t ItemsMask = 0;
+};
+
+// Radio buttons whose data is "%2d" of the value (16-bit text, 8 bytes).
+class TRadioButtonsExt : public TRadioButtons {
+public:
+    using TRadioButtons::TRadioButtons;
+    int32_t DataSize() override { return 8; }
+    void GetData(void* rec) override;
+    bool IsKindOf(int kind) const override { return kind == vkRadioButtonsExt || TRadioButtons::IsKindOf(kind); }
+    void HandleEvent(TEvent& event) override;
+    void Press(int item) override;
+    void SetData(const void* rec) override;
+};
+
+// A page control whose data is "%2d" of the page (16-bit text, 8 bytes).
+class TPageControlExt : public TPageControl {
+public:
+    using TPageControl::TPageControl;
+    int32_t DataSize() override { return 8; }
+    void GetData(void* rec) override;
+    void SetData(const void* rec) override;
+};
+
+// "%2d" of a number as the 16-bit text form, and back (0 when not a number).
+void WriteTwoDigits(void* rec, uint32_t value);
+uint32_t ReadNumberText(const void* rec, int32_t size);
+
+// The three cells "\003▐↓▌" right of a view; a click opens the view's
+// drop-down. Made by NewComboButton, inserted by the caller.
+class TComboButton : public TStaticText {
+public:
+    TComboButton(const TRect& bounds, TView* link);
+    void HandleEvent(TEvent& event) override;
+
+    TView* Link = nullptr;
+};
+TComboButton* NewComboButton(TView* view);
+
+// Carries BlockSize bytes of the data record that no visible control shows.
+class TDataBuffer : public TStaticText {
+public:
+    explicit TDataBuffer(int32_t size);
+    int32_t DataSize() override { return BlockSize; }
+    void GetData(void* rec) override;
+    void SetData(const void* rec) override;
+
+    std::vector<char> Block;
+    int32_t BlockSize = 0;
+};
 
 }  // namespace tv

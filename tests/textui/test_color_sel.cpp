@@ -162,3 +162,103 @@ TEST_F(ColorPartsTest, GroupFocusFeedsTheItemListAndKeepsItsItem)
 }
 
 }  // namespace
+
+namespace {
+
+class ColorDialogTest : public TextuiTest {
+protected:
+    void SetUp() override
+    {
+        TextuiTest::SetUp();
+        InitVideo();
+        App = new TProgram();
+        ColorIndexes.reset();
+        Pal = DefaultAppPalette(apColor);
+    }
+    void TearDown() override
+    {
+        ShowMarkers = false;
+        ColorIndexes.reset();
+        App->Free();
+        DoneVideo();
+        TextuiTest::TearDown();
+    }
+    TColorDialog* NewDialog()
+    {
+        auto* d = new TColorDialog(ColorGroup(QStringLiteral("Pulpit"), DesktopColorItems(),
+                                              ColorGroup(QStringLiteral("Menu"), MenuColorItems(),
+                                                         ColorGroup(QStringLiteral("Dialog"), DialogColorItems(2)))));
+        DeskTop->Insert(d);
+        return d;
+    }
+    TProgram* App = nullptr;
+    TPalette Pal;
+};
+
+TEST_F(ColorDialogTest, EditsThePaletteEntryOfTheFocusedItem)
+{
+    TColorDialog* d = NewDialog();
+    EXPECT_EQ(d->DataSize(), int32_t(sizeof(TPalette*)));
+    TPalette* rec = &Pal;
+    d->SetData(&rec);
+    EXPECT_EQ(d->Groups->Focused, 0);
+    EXPECT_EQ(d->Display->Color, d->Pal.data()) << "the sample shows entry 1 (desktop colour)";
+    d->Groups->FocusItem(1);
+    d->Items->FocusItem(2);  // "Shortcut", entry 4
+    EXPECT_EQ(d->Display->Color, d->Pal.data() + 3);
+    EXPECT_EQ(d->ForSel->Color, uint8_t(Pal[3]) & 0x0F);
+    d->ForSel->Select();
+    TEvent e{};
+    e.What = evKeyDown;
+    e.KeyCode = kbRight;
+    d->ForSel->HandleEvent(e);
+    const uint8_t expected = uint8_t((uint8_t(Pal[3]) & 0xF0) | ((uint8_t(Pal[3]) + 1) & 0x0F));
+
+    TPalette out;
+    TPalette* outRec = &out;
+    d->GetData(&outRec);
+    ASSERT_EQ(out.size(), Pal.size());
+    EXPECT_EQ(uint8_t(out[3]), expected);
+    EXPECT_EQ(ColorIndexes->GroupIndex, 1) << "the positions are kept for the next use";
+    EXPECT_EQ(ColorIndexes->ColorIndex[1], 2);
+    d->Free();
+
+    TColorDialog* again = NewDialog();
+    again->SetData(&rec);
+    EXPECT_EQ(again->Groups->Focused, 1);
+    EXPECT_EQ(again->Items->Focused, 2);
+    again->Free();
+}
+
+TEST_F(ColorDialogTest, OtherGroupCountResetsThePositions)
+{
+    ColorIndexes = std::make_unique<TColorIndex>();
+    ColorIndexes->GroupIndex = 1;
+    ColorIndexes->ColorSize = 2;
+    ColorIndexes->ColorIndex = {3, 4};
+    TColorDialog* d = NewDialog();
+    TPalette* rec = &Pal;
+    d->SetData(&rec);
+    EXPECT_EQ(d->Groups->Focused, 0);
+    EXPECT_EQ(d->Items->Focused, 0);
+    EXPECT_EQ(ColorIndexes->ColorSize, 3);
+    d->Free();
+}
+
+TEST_F(ColorDialogTest, MonochromeScreenShowsTheMonoChoices)
+{
+    ShowMarkers = true;
+    TColorDialog* d = NewDialog();
+    TPalette* rec = &Pal;
+    d->SetData(&rec);
+    EXPECT_TRUE(d->MonoSel->GetState(sfVisible));
+    EXPECT_TRUE(d->MonoLabel->GetState(sfVisible));
+    EXPECT_FALSE(d->ForSel->GetState(sfVisible));
+    EXPECT_FALSE(d->BakLabel->GetState(sfVisible));
+    d->MonoSel->Press(3);
+    EXPECT_EQ(*d->Display->Color, 0x70) << "inverse";
+    EXPECT_TRUE(d->MonoSel->Mark(3));
+    d->Free();
+}
+
+}  // namespace

@@ -333,3 +333,106 @@ TEST(TmuxEndToEnd, DemonstrationProgram)
 }
 
 }  // namespace
+
+namespace {
+
+// The dialogs' demonstration: the four-page dialog opens, Tab moves the
+// focus (the cursor follows it), Polish letters typed show in the input
+// line, and OK prints the data record.
+TEST(TmuxEndToEnd, DialogDemonstration)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    Tmux t;
+    const QString script = QStringLiteral("'%1'; echo EXITED:$?; sleep 60").arg(QStringLiteral(TEXTUI_DIALOG_DEMO));
+    t.Run({"new-session", "-d", "-s", "t", "-x", "80", "-y", "25", "sh", "-c", script});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Demonstracja kontrolek"))) << t.Screen().toStdString();
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Nazwa:"))) << t.Screen().toStdString();
+    auto cursor = [&] { return t.Flag("cursor_x") + "," + t.Flag("cursor_y"); };
+    // Waits until the cursor stands somewhere else than `from`.
+    auto cursorMoved = [&](const QString& from) {
+        for (int i = 0; i < 200; ++i) {
+            const QString now = cursor();
+            if (now != from)
+                return now;
+            QThread::msleep(50);
+        }
+        return from;
+    };
+    auto send = [&](const QStringList& keys) { t.Run(QStringList{"send-keys", "-t", "t"} + keys); };
+
+    const QString nameAt = cursor();
+    send({"-l", QStringLiteral("Zażółć")});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Zażółć"))) << t.Screen().toStdString();
+    const QString typedAt = cursorMoved(nameAt);
+    send({"Tab"});
+    const QString countAt = cursorMoved(typedAt);
+    EXPECT_NE(countAt, typedAt) << "Tab moves to the count";
+    EXPECT_EQ(countAt.section(',', 1).toInt(), typedAt.section(',', 1).toInt() + 2) << "two rows below the name";
+    send({"-l", "42"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("42"))) << t.Screen().toStdString();
+
+    // Page two: the radio buttons and check boxes.
+    send({"C-Right"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Rodzaj:"))) << t.Screen().toStdString();
+    EXPECT_FALSE(t.Screen().contains(QStringLiteral("Zażółć"))) << "the first page is hidden";
+    const QString tabsAt = cursorMoved(countAt);
+    send({"Tab"});
+    const QString radioAt = cursorMoved(tabsAt);
+    send({"Down"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("( ) LP"))) << t.Screen().toStdString();
+    send({"Tab"});
+    cursorMoved(radioAt);
+    send({"Space"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("[X] Wydruk"))) << t.Screen().toStdString();
+
+    // Page three: the list of stations.
+    send({"C-Right"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacje:"))) << t.Screen().toStdString();
+    const QString tabs2 = cursor();
+    send({"Tab"});
+    const QString listAt = cursorMoved(tabs2);
+    send({"-l", QStringLiteral("ł")});
+    cursorMoved(listAt);  // the search found "Łódź"
+    // Page four: the combo box.
+    send({"C-Right"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Język:"))) << t.Screen().toStdString();
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("polski"))) << t.Screen().toStdString();
+    const QString tabs3 = cursor();
+    send({"Tab"});
+    const QString comboAt = cursorMoved(tabs3);
+    send({"Down"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("rosyjski"))) << "the drop-down list\n" << t.Screen().toStdString();
+    const QString dropAt = cursorMoved(comboAt);
+    send({"Down"});
+    cursorMoved(dropAt);
+    send({"Enter"});
+    bool chosen = false;
+    for (int i = 0; i < 200 && !chosen; ++i) {
+        const QString screen = t.Screen();
+        chosen = screen.contains(QStringLiteral("niemiecki")) && !screen.contains(QStringLiteral("rosyjski"));
+        if (!chosen)
+            QThread::msleep(50);
+    }
+    ASSERT_TRUE(chosen) << t.Screen().toStdString();
+    send({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("END"))) << t.Screen().toStdString();
+
+    QString hex;
+    for (const QString& line : t.Run({"capture-pane", "-p", "-J", "-t", "t"}).split(u'\n'))
+        if (line.startsWith(QStringLiteral("HEX ")))
+            hex += line.mid(4).trimmed();
+    const QString expected = QStringLiteral(
+        "0300"                                                             // page control: the fourth page
+        "06" "5a61bff3b3e6" "000000000000000000000000000000000000000000000000"  // name: cp1250
+        "2a000000"                                                         // count 42
+        "0100"                                                             // kind: CIM
+        "0100"                                                             // options: Wydruk
+        "0000000000000000" "02000000" "00000000"                           // stations: Łódź
+        "0100"                                                             // language: niemiecki
+        "03000000" "300030003500");                                        // marks "005"
+    EXPECT_EQ(hex, expected) << t.Screen().toStdString();
+    EXPECT_TRUE(t.WaitFor("EXITED:0")) << t.Screen().toStdString();
+}
+
+}  // namespace
