@@ -1,5 +1,7 @@
 #include "textui/ColorSel.h"
 
+#include "textui/TvTexts.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -17,27 +19,40 @@ uint8_t InfoByte(const TEvent& event)
     return uint8_t(reinterpret_cast<intptr_t>(event.InfoPtr));
 }
 
+// The framework's text of a palette entry's name: the first row from
+// `fromRow` on whose English wording it is (the same wording stands in
+// several groups of the table).
+QString PaletteName(const char16_t* english, int fromRow)
+{
+    const QString name = QString::fromUtf16(english);
+    const TTvFrameworkText* rows = TvFrameworkTexts();
+    for (int row = fromRow; row <= tvtPaletteNamesLast; ++row)
+        if (name == QString::fromUtf8(rows[row - 1].English))
+            return TvFrameworkText(row);
+    return name;
+}
+
+// The rows of the colour dialog's own texts.
+constexpr int tvtColors = 34, tvtGroup = 35, tvtItem = 36, tvtForeground = 37, tvtBackground = 38, tvtSample = 39,
+              tvtColor = 40, tvtColorOK = 41, tvtColorCancel = 42, tvtDesktopColor = 43;
+// Where the groups of palette names begin.
+constexpr int tvtMenuNames = 44, tvtDialogNames = 51, tvtWindowNames = 113;
+
 struct TItemRow {
     const char16_t* Name;
     int Offset;
 };
 
-TColorItem* ItemsOf(std::initializer_list<TItemRow> rows, int base, TColorItem* next)
+TColorItem* ItemsOf(std::initializer_list<TItemRow> rows, int base, int fromRow, TColorItem* next)
 {
     TColorItem* head = nullptr;
     TColorItem** tail = &head;
     for (const TItemRow& r : rows) {
-        *tail = ColorItem(QString::fromUtf16(r.Name), uint8_t(base + r.Offset));
+        *tail = ColorItem(PaletteName(r.Name, fromRow), uint8_t(base + r.Offset));
         tail = &(*tail)->Next;
     }
     *tail = next;
     return head;
-}
-
-// The framework's text of a dialog caption or item.
-QString FrameworkText(const QString& english)
-{
-    return english;
 }
 
 }  // namespace
@@ -83,7 +98,7 @@ void FreeGroups(TColorGroup* groups)
 
 TColorItem* DesktopColorItems(TColorItem* next)
 {
-    return ItemsOf({{u"Color", 1}}, 0, next);
+    return ColorItem(TvFrameworkText(tvtDesktopColor), 1, next);
 }
 
 TColorItem* MenuColorItems(TColorItem* next)
@@ -95,7 +110,7 @@ TColorItem* MenuColorItems(TColorItem* next)
                     {u"Selected disabled", 6},
                     {u"Shortcut selected", 7},
                     {u"Speed bar", 27}},
-                   0, next);
+                   0, tvtMenuNames, next);
 }
 
 TColorItem* DialogColorItems(int paletteKind, TColorItem* next)
@@ -160,7 +175,7 @@ TColorItem* DialogColorItems(int paletteKind, TColorItem* next)
                     {u"List selected", 27},
                     {u"List divider", 28},
                     {u"Information panel", 29}},
-                   b, next);
+                   b, tvtDialogNames, next);
 }
 
 TColorItem* WindowColorItems(int paletteKind, TColorItem* next)
@@ -173,7 +188,7 @@ TColorItem* WindowColorItems(int paletteKind, TColorItem* next)
                     {u"Scroll bar page", 3},
                     {u"Scroll bar icons", 4},
                     {u"Normal text", 5}},
-                   b, next);
+                   b, tvtWindowNames, next);
 }
 
 // --- TColorSelector ---
@@ -488,42 +503,42 @@ void TMonoSelector::HandleEvent(TEvent& event)
 // --- TColorDialog ---
 
 TColorDialog::TColorDialog(TColorGroup* groups)
-    : TDialog(TRect{{0, 0}, {77, 18}}, FrameworkText(QStringLiteral("Colors")))
+    : TDialog(TRect{{0, 0}, {77, 18}}, TvFrameworkText(tvtColors))
 {
     Options |= ofCentered;
     auto* sb = new TScrollBar(TRect{{20, 3}, {21, 14}});
     Insert(sb);
     Groups = new TColorGroupList(TRect{{3, 3}, {20, 14}}, sb, groups);
     Insert(Groups);
-    Insert(new TLabel(TRect{{2, 2}, {8, 3}}, FrameworkText(QStringLiteral("~G~roup")), Groups));
+    Insert(new TLabel(TRect{{2, 2}, {8, 3}}, TvFrameworkText(tvtGroup), Groups));
 
     sb = new TScrollBar(TRect{{57, 3}, {58, 14}});
     Insert(sb);
     Items = new TColorItemList(TRect{{23, 3}, {57, 14}}, sb, groups ? groups->Items : nullptr);
     Insert(Items);
-    Insert(new TLabel(TRect{{23, 2}, {33, 3}}, FrameworkText(QStringLiteral("~I~tem")), Items));
+    Insert(new TLabel(TRect{{23, 2}, {33, 3}}, TvFrameworkText(tvtItem), Items));
 
     ForSel = new TColorSelector(TRect{{61, 3}, {73, 7}}, TColorSelector::csForeground);
     Insert(ForSel);
-    ForLabel = new TLabel(TRect{{61, 2}, {73, 3}}, FrameworkText(QStringLiteral("~F~oreground")), ForSel);
+    ForLabel = new TLabel(TRect{{61, 2}, {73, 3}}, TvFrameworkText(tvtForeground), ForSel);
     Insert(ForLabel);
     BakSel = new TColorSelector(TRect{{61, 10}, {73, 17}}, TColorSelector::csBackground);
     Insert(BakSel);
-    BakLabel = new TLabel(TRect{{61, 9}, {73, 10}}, FrameworkText(QStringLiteral("~B~ackground")), BakSel);
+    BakLabel = new TLabel(TRect{{61, 9}, {73, 10}}, TvFrameworkText(tvtBackground), BakSel);
     Insert(BakLabel);
 
-    Display = new TColorDisplay(TRect{{60, 15}, {74, 17}}, FrameworkText(QStringLiteral("Text ")));
+    Display = new TColorDisplay(TRect{{60, 15}, {74, 17}}, TvFrameworkText(tvtSample));
     Insert(Display);
 
     MonoSel = new TMonoSelector(TRect{{60, 3}, {75, 8}});
     MonoSel->Hide();
     Insert(MonoSel);
-    MonoLabel = new TLabel(TRect{{59, 2}, {65, 3}}, FrameworkText(QStringLiteral("~C~olor")), MonoSel);
+    MonoLabel = new TLabel(TRect{{59, 2}, {65, 3}}, TvFrameworkText(tvtColor), MonoSel);
     MonoLabel->Hide();
     Insert(MonoLabel);
 
-    Insert(new TButton(TRect{{16, 15}, {26, 17}}, FrameworkText(QStringLiteral("O~K~")), cmOK, bfDefault));
-    Insert(new TButton(TRect{{28, 15}, {38, 17}}, FrameworkText(QStringLiteral("Cancel")), cmCancel, bfNormal));
+    Insert(new TButton(TRect{{16, 15}, {26, 17}}, TvFrameworkText(tvtColorOK), cmOK, bfDefault));
+    Insert(new TButton(TRect{{28, 15}, {38, 17}}, TvFrameworkText(tvtColorCancel), cmCancel, bfNormal));
     SelectNext(false);
 }
 

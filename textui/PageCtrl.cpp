@@ -1,5 +1,7 @@
 #include "textui/PageCtrl.h"
 
+#include "textui/TvTexts.h"
+
 #include <algorithm>
 
 namespace tv {
@@ -301,16 +303,11 @@ int32_t TPageDialog::GetPageIndex()
 
 TColorItem* PageControlColors(TColorItem* next, int base)
 {
-    struct {
-        const char16_t* Name;
-        int Offset;
-    } rows[] = {{u"Page control indicator normal", 12}, {u"Page control item normal", 21},
-                {u"Page control label", 22},           {u"Page control label selected", 30},
-                {u"Page control label shortcut", 31},  {u"Page control item selected", 23},
-                {u"Page control indicator selected", 24}};
+    // The framework's texts 130 to 136 name them in this order.
+    static const int offsets[7] = {12, 21, 22, 30, 31, 23, 24};
     TColorItem* head = next;
-    for (int i = int(std::size(rows)) - 1; i >= 0; --i)
-        head = ColorItem(QString::fromUtf16(rows[i].Name), uint8_t(base + rows[i].Offset), head);
+    for (int i = 6; i >= 0; --i)
+        head = ColorItem(TvFrameworkText(130 + i), uint8_t(base + offsets[i]), head);
     return head;
 }
 

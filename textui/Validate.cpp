@@ -3,6 +3,7 @@
 #include "platform/di/Container.h"
 #include "textui/DialogsExt.h"
 #include "textui/Drivers.h"
+#include "textui/MsgBox.h"
 
 #include <cstring>
 #include <limits>
@@ -11,17 +12,9 @@ namespace tv {
 
 namespace {
 
-// Message-box flags the validators use.
-constexpr uint32_t mfWarning = 0, mfError = 1, mfInsertInApp = 0x80, mfOKButton = 0x400;
-
-// Reports a validation failure. Message boxes come with the dialogs; until
-// they do, the report is the warning sound.
 void ShowError(const QString& text, const std::vector<TFormatParam>& params, uint32_t flags)
 {
-    (void)text;
-    (void)params;
-    (void)flags;
-    ErrorSound();
+    MessageBox(text, params, flags);
 }
 
 bool IsHexDigit(QChar c, int& v)

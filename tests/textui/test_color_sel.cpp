@@ -2,7 +2,11 @@
 // selectors' keys, the sample and the group and item lists.
 
 #include "textui/App.h"
+#include "platform/rtl/ResStrings.h"
 #include "textui/ColorSel.h"
+#include "textui/MsgBox.h"
+#include "textui/PageCtrl.h"
+#include "textui/TvTexts.h"
 
 #include "TextuiFixture.h"
 
@@ -43,6 +47,21 @@ TEST(ColorItems, TablesAndTheirBases)
     ASSERT_EQ(chained.size(), 8u);
     EXPECT_EQ(chained[0].first, QStringLiteral("Color"));
     EXPECT_EQ(chained[7], (std::pair<QString, int>{QStringLiteral("Speed bar"), 27}));
+}
+
+TEST(ColorItems, NamesFollowTheInstalledTexts)
+{
+    auto page = Rows(PageControlColors(nullptr, 32));
+    ASSERT_EQ(page.size(), 7u);
+    EXPECT_EQ(page.front(), (std::pair<QString, int>{QStringLiteral("Page control indicator normal"), 44}));
+    EXPECT_EQ(page.back(), (std::pair<QString, int>{QStringLiteral("Page control indicator selected"), 56}));
+    TvResourcesPreparePol();
+    EXPECT_EQ(Rows(DialogColorItems(2)).front().first, QStringLiteral("Ramka/tło"));
+    EXPECT_EQ(Rows(WindowColorItems(0)).front().first, TvFrameworkText(113));
+    EXPECT_EQ(Rows(DesktopColorItems()).front().first, QStringLiteral("Kolor"));
+    RtlResetResStrings();
+    MessagesPrepareTexts();  // the message boxes took the Polish texts as well
+    EXPECT_EQ(Rows(DialogColorItems(2)).front().first, QStringLiteral("Frame/background"));
 }
 
 TEvent KeyDown(uint32_t code)
