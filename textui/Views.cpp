@@ -2036,8 +2036,6 @@ void TWindow::HandleEvent(TEvent& event)
             break;
         }
     } else if (event.What == evKeyDown) {
-        // Tab goes to the control inserted after the current one (towards
-        // the front of the ring), Shift+Tab back.
         switch (event.KeyCode) {
         // Insert puts a view in front, so stepping backwards through the
         // ring visits the controls in the order they were inserted.
