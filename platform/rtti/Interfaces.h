@@ -9,6 +9,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 // ---------------------------------------------------------------- TGUID
@@ -126,11 +127,15 @@ void* CastTo(TObject* o)
     return static_cast<void*>(dynamic_cast<I*>(o));
 }
 
+// An object class is no interface: an IPtr or Supports of a class records no
+// cast (its inherited id would then cast to the class, not to the interface).
 template <class I>
 inline void Ensure()
 {
-    static const bool once = (Add(I::IID, I::InterfaceName, &CastTo<I>), true);
-    (void)once;
+    if constexpr (!std::is_base_of_v<TObject, I>) {
+        static const bool once = (Add(I::IID, I::InterfaceName, &CastTo<I>), true);
+        (void)once;
+    }
 }
 } // namespace InterfaceTable
 

@@ -1,9 +1,11 @@
+#include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbClassLists.h"
 #include "framework/HbXMLSerializerOXml.h"
 #include "framework/data/HbDataSetDelegates.h"
 #include "framework/ui/HbDbGridEhDecorators.h"
 #include "framework/ui/HbEhLibAD.h"
 #include "platform/db/MemTable.h"
+#include "platform/di/Container.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -560,6 +562,57 @@ TEST(GridDecoratorStore, FontAndColourParametersRoundTrip)
         dynamic_cast<THbDbGridEhCellViewParamsBase*>(readDark.ViewParams())->Normal());
     EXPECT_EQ(readColours->Background()->ChangeKind(), cckDark);
     EXPECT_EQ(readColours->Background()->Percent(), 20.0f);
+}
+
+// Records what the unit registers in the options-repository registry.
+class TKindRecorder : public TInterfacedObject, public virtual IHbObjectRepositoryRegistry {
+    HB_CLASS(TKindRecorder, TInterfacedObject)
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    void RegisterKind(const QString&, const QString&) override {}
+    void UnregisterKind(const QString&) override {}
+    // Only the decorators' kind: other units register elsewhere.
+    void RegisterKindClass(const QString& kind, const QString& className, const QString& caption) override
+    {
+        if (kind == QStringLiteral("Gridy - dekoratory"))
+            Calls << QStringLiteral("+%1|%2").arg(className, caption);
+    }
+    void RegisterKindClass(const QString& kind, TClass cls, const QString& caption) override
+    {
+        RegisterKindClass(kind, cls->Name(), caption);
+    }
+    void UnregisterKindClass(const QString& kind, const QString& className) override
+    {
+        if (kind == QStringLiteral("Gridy - dekoratory"))
+            Calls << QStringLiteral("-%1").arg(className);
+    }
+    void UnregisterKindClass(const QString& kind, TClass cls) override { UnregisterKindClass(kind, cls->Name()); }
+    void UnRegisterKindClass(const QString&) override {}
+    void UnRegisterKindClass(TClass) override {}
+    QStringList Calls;
+};
+
+TEST(GridDecoratorUnit, RepositoryKindAndNamesComeAndGoInReverse)
+{
+    RegisterHbDbGridEhDecoratorsTypes();
+    IPtr<TKindRecorder> reg(new TKindRecorder);
+    GlobalContainer().RegisterInstance<IHbObjectRepositoryRegistry>(IPtr<IHbObjectRepositoryRegistry>(reg.get()));
+    UnregisterHbDbGridEhDecorators();
+    EXPECT_EQ(reg->Calls, (QStringList{QStringLiteral("-THbDBGridEhCaseDecorator"),
+                                       QStringLiteral("-THbDBGridEhDecoratorGroup"),
+                                       QStringLiteral("-THbDBGridEhDecorator")}));
+    EXPECT_ANY_THROW(TClassRegistry::Instance().CreateObject(QStringLiteral("THbDBGridEhCaseDecorator"),
+                                                             THbCustomDBGridEhDecorator::StaticClass()));
+    reg->Calls.clear();
+    RegisterHbDbGridEhDecoratorsTypes();
+    EXPECT_EQ(reg->Calls, (QStringList{QStringLiteral("+THbDBGridEhDecorator|Dekorator"),
+                                       QStringLiteral("+THbDBGridEhDecoratorGroup|Grupa dekoratorów"),
+                                       QStringLiteral("+THbDBGridEhCaseDecorator|Dekorator case")}));
+    std::unique_ptr<TObject> made(TClassRegistry::Instance().CreateObject(QStringLiteral("THbDBGridEhCaseDecorator"),
+                                                                          THbCustomDBGridEhDecorator::StaticClass()));
+    EXPECT_NE(made, nullptr);
 }
 
 } // namespace
