@@ -2,6 +2,7 @@
 // lines filled, one sheet and fifty. Save and load are measured beside
 // pugixml building or parsing the same workbook (x_pugixml: ours / pugixml).
 
+#include "tests/framework/HbTestRepository.h"
 #include "editor/model/uRvDocumentShtData.h"
 #include "editor/model/uRvDokSkoroszyt.h"
 #include "editor/model/uRvDocumentStructFactory.h"
@@ -34,18 +35,7 @@ void PrepareRepository()
     RegisterRvDocumentStructFactoryTypes();
     RegisterRvDocumentShtDataTypes();
     RegisterRvDokSkoroszytTypes();
-    THbOptionsParams* p = GlobalOptionsParams();
-    p->SetDefaultStoreClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
-    THbStoreObjectParamsItem* def = p->StoreParams()->Add();
-    def->SetName(QStringLiteral("Default"));
-    def->SetParamsClass(THbStoreObjectToFileParams::StaticClass());
-    static_cast<THbStoreObjectToFileParams*>(def->Params())->SetDefaultFolder(QStringLiteral("%APPDIR%\\Parametry"));
-    p->ConfigHierarchy().Add(QStringLiteral("Aplikacja"));
-    p->ConfigHierarchy().Add(QStringLiteral("Instancja"));
-    THbOptionsGroup* root = GlobalOptions();
-    root->SetName(QStringLiteral("\\"));
-    root->SetStoreParamsClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
-    root->StoreParams()->SetID(QStringLiteral("rv_root_config"));
+    HbTestConfigureFileStores(QStringLiteral("rv_root_config"));
     TRvDokDane plain;
     ServiceLocator::GetService<IHbObjectRepository>()->OptionsSet(RV_DOKUMENTY_DANE_PATH, &plain, {osoAllowCreate});
 }

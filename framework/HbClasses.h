@@ -369,6 +369,18 @@ private:
     TNotifyEvent FOnEnable;
 };
 
+// Engages a lock counter for one scope.
+class THbLockScope {
+public:
+    explicit THbLockScope(THbLockCounter& c) : FCounter(c) { FCounter.Disable(); }
+    ~THbLockScope() { FCounter.Enable(); }
+    THbLockScope(const THbLockScope&) = delete;
+    THbLockScope& operator=(const THbLockScope&) = delete;
+
+private:
+    THbLockCounter& FCounter;
+};
+
 // ---------------------------------------------------------------- texts
 
 // Platform message texts that the program may replace (the Polish texts put

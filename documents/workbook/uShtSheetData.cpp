@@ -172,21 +172,6 @@ void TShtSheetData::Compact()
 
 namespace {
 
-// Field names and values are short: compare and copy them inline, not through a call.
-bool SameBytes(const char* a, const char* b, size_t n)
-{
-    for (; n >= 8; a += 8, b += 8, n -= 8) {
-        uint64_t x, y;
-        std::memcpy(&x, a, 8);
-        std::memcpy(&y, b, 8);
-        if (x != y)
-            return false;
-    }
-    for (; n > 0; ++a, ++b, --n)
-        if (*a != *b)
-            return false;
-    return true;
-}
 
 void CopyBytes(char* d, const char* s, size_t n)
 {
@@ -227,7 +212,7 @@ uint32_t TShtSheetReader::NameId(const char* AName, size_t ALength, size_t APosi
     // the sheets of a file mostly list the same fields in the same order
     if (APosition < FLastOrder.size()) {
         const uint32_t id = FLastOrder[APosition];
-        if (FUtf8Length[id] == ALength && SameBytes(FUtf8.data() + FUtf8Start[id], AName, ALength))
+        if (FUtf8Length[id] == ALength && ShtSameBytes(FUtf8.data() + FUtf8Start[id], AName, ALength))
             return id;
     }
     // FNV-1a over the bytes

@@ -13,11 +13,29 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
 
 class TShtSheetReader;
+
+// Field names and values are short: compared inline, eight bytes at a time,
+// not through a library call.
+inline bool ShtSameBytes(const char* a, const char* b, size_t n)
+{
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; n > 0; ++a, ++b, --n)
+        if (*a != *b)
+            return false;
+    return true;
+}
 
 // Field names of the sheets read from one file, each kept once.
 class TShtFieldNames {

@@ -113,20 +113,6 @@ bool SameName(const char* AName, size_t ALength, const char* AAscii)
     return true;
 }
 
-bool SameBytes(const char* a, const char* b, size_t n)
-{
-    for (; n >= 8; a += 8, b += 8, n -= 8) {
-        uint64_t x, y;
-        std::memcpy(&x, a, 8);
-        std::memcpy(&y, b, 8);
-        if (x != y)
-            return false;
-    }
-    for (; n > 0; ++a, ++b, --n)
-        if (*a != *b)
-            return false;
-    return true;
-}
 
 void AppendUtf8(std::string& AOut, uint32_t ACode)
 {
@@ -626,7 +612,7 @@ void TStreamReader::Attribute(TRole ARole)
     uint32_t id = UINT32_MAX;
     const char* expected;
     if (ARole == TRole::Sheet && FReader.ExpectedName(expected, length, id) && size_t(FEnd - p) > length
-        && SameBytes(p, expected, length) && !(Class(p[length]) & kNameChar))
+        && ShtSameBytes(p, expected, length) && !(Class(p[length]) & kNameChar))
         p += length;
     else {
         id = UINT32_MAX;

@@ -1,3 +1,4 @@
+#include "framework/HbTestRepository.h"
 #include "framework/HbADIntf.h"
 #include "framework/HbAppOptions.h"
 #include "framework/HbClassLists.h"
@@ -31,18 +32,7 @@ protected:
 
     void Configure()
     {
-        THbOptionsParams* p = GlobalOptionsParams();
-        p->SetDefaultStoreClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
-        THbStoreObjectParamsItem* def = p->StoreParams()->Add();
-        def->SetName(QStringLiteral("Default"));
-        def->SetParamsClass(THbStoreObjectToFileParams::StaticClass());
-        static_cast<THbStoreObjectToFileParams*>(def->Params())->SetDefaultFolder(QStringLiteral("%APPDIR%\\Parametry"));
-        p->ConfigHierarchy().Add(QStringLiteral("Aplikacja"));
-        p->ConfigHierarchy().Add(QStringLiteral("Instancja"));
-        THbOptionsGroup* root = GlobalOptions();
-        root->SetName(QStringLiteral("\\"));
-        root->SetStoreParamsClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
-        root->StoreParams()->SetID(QStringLiteral("rv_root_config"));
+        HbTestConfigureFileStores(QStringLiteral("rv_root_config"));
     }
     // Drops the tree and reads it again from the stores.
     void Reopen()

@@ -10,51 +10,15 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include "TmuxSession.h"
 #include <csignal>
 #include <cstring>
 #include <unistd.h>
 
 namespace {
 
-class Tmux {
-public:
-    Tmux() : FSocket(QStringLiteral("carv-textui-%1").arg(QCoreApplication_pid())) {}
-    ~Tmux()
-    {
-        Run({"kill-server"});
-        // tmux may leave its socket file behind.
-        const QString tmp = qEnvironmentVariable("TMUX_TMPDIR", QStringLiteral("/tmp"));
-        QFile::remove(QStringLiteral("%1/tmux-%2/%3").arg(tmp).arg(::getuid()).arg(FSocket));
-    }
-
-    QString Run(const QStringList& args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LANG", "C.UTF-8");
-        env.insert("LC_ALL", "C.UTF-8");
-        env.remove("TMUX");
-        p.setProcessEnvironment(env);
-        p.start("tmux", QStringList{"-L", FSocket, "-f", "/dev/null"} + args);
-        p.waitForFinished(10000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    QString Screen() { return Run({"capture-pane", "-p", "-t", "t"}); }
-    bool WaitFor(const QString& text)
-    {
-        for (int i = 0; i < 200; ++i) {
-            if (Screen().contains(text))
-                return true;
-            QThread::msleep(50);
-        }
-        return false;
-    }
-    QString Flag(const char* name) { return Run({"display-message", "-p", "-t", "t", QStringLiteral("#{%1}").arg(name)}).trimmed(); }
-
-private:
-    static qint64 QCoreApplication_pid() { return qint64(::getpid()); }
-    QString FSocket;
-};
+using Tmux = TTmuxSession;
 
 // Runs the driver in a new tmux session; after it ends the pane shows
 // "EXITED:<status>" and whether the terminal's modes are those from before.
@@ -107,7 +71,7 @@ TEST(TmuxEndToEnd, KeysScreenAndTerminalModes)
         GTEST_SKIP() << "tmux is not installed";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    Tmux t;
+    Tmux t(QStringLiteral("carv-textui"));
     t.Run({"new-session", "-d", "-s", "t", "-x", "80", "-y", "24", "sh", "-c", DriverScript(dir.path())});
 
     ASSERT_TRUE(t.WaitFor("READY")) << t.Screen().toStdString();
@@ -162,7 +126,7 @@ TEST_P(TmuxFatalSignal, RestoresTheTerminalThenEnds)
     const int sig = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    Tmux t;
+    Tmux t(QStringLiteral("carv-textui"));
     t.Run({"new-session", "-d", "-s", "t", "-x", "80", "-y", "24", "sh", "-c", DriverScript(dir.path())});
     ASSERT_TRUE(t.WaitFor("READY")) << t.Screen().toStdString();
     const qint64 pid = DriverPid(t);
@@ -189,7 +153,7 @@ TEST(TmuxEndToEnd, SuspendAndContinue)
 {
     if (!HaveTmux() || QStandardPaths::findExecutable("bash").isEmpty())
         GTEST_SKIP() << "tmux or bash is not installed";
-    Tmux t;
+    Tmux t(QStringLiteral("carv-textui"));
     t.Run({"new-session", "-d", "-s", "t", "-x", "80", "-y", "24", "env", "PS1=$ ", "bash", "--norc", "--noprofile",
            "-i"});
     ASSERT_TRUE(t.WaitFor("$")) << t.Screen().toStdString();
@@ -294,7 +258,7 @@ TEST(TmuxEndToEnd, DemonstrationProgram)
         "stty -g > '%1/before'; '%2' '%3'; echo EXITED:$?; stty -g > '%1/after'; "
         "if cmp -s '%1/before' '%1/after'; then echo STTY-SAME; else echo STTY-DIFF; fi; sleep 60")
         .arg(dir.path(), QStringLiteral(TEXTUI_DEMO), QStringLiteral(TEXTUI_RESOURCE_FILE));
-    Tmux t;
+    Tmux t(QStringLiteral("carv-textui"));
     t.Run({"new-session", "-d", "-s", "t", "-x", "80", "-y", "25", "sh", "-c", script});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Plik  Okno  Opcje"))) << t.Screen().toStdString();
     EXPECT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec F2 Nowy"))) << t.Screen().toStdString();
@@ -343,7 +307,7 @@ TEST(TmuxEndToEnd, DialogDemonstration)
 {
     if (!HaveTmux())
         GTEST_SKIP() << "tmux is not installed";
-    Tmux t;
+    Tmux t(QStringLiteral("carv-textui"));
     const QString script = QStringLiteral("'%1'; echo EXITED:$?; sleep 60").arg(QStringLiteral(TEXTUI_DIALOG_DEMO));
     t.Run({"new-session", "-d", "-s", "t", "-x", "80", "-y", "25", "sh", "-c", script});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Demonstracja kontrolek"))) << t.Screen().toStdString();

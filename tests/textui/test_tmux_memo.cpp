@@ -6,47 +6,13 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include "TmuxSession.h"
 #include <functional>
 #include <unistd.h>
 
 namespace {
 
-class MemoTmux {
-public:
-    MemoTmux() : FSocket(QStringLiteral("carv-memo-%1").arg(qint64(::getpid()))) {}
-    ~MemoTmux() { Run({"kill-server"}); }
-    QString Run(const QStringList& args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LANG", "C.UTF-8");
-        env.insert("LC_ALL", "C.UTF-8");
-        env.remove("TMUX");
-        p.setProcessEnvironment(env);
-        p.start("tmux", QStringList{"-L", FSocket, "-f", "/dev/null"} + args);
-        p.waitForFinished(10000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    QString Screen() { return Run({"capture-pane", "-p", "-t", "t"}); }
-    // Polls the screen until the condition holds (up to 20 s).
-    bool WaitUntil(const std::function<bool(const QString&)>& ok)
-    {
-        for (int i = 0; i < 400; ++i) {
-            if (ok(Screen()))
-                return true;
-            QThread::msleep(50);
-        }
-        return false;
-    }
-    bool WaitFor(const QString& text)
-    {
-        return WaitUntil([&](const QString& s) { return s.contains(text); });
-    }
-    void Keys(const QStringList& keys) { Run(QStringList{"send-keys", "-t", "t"} + keys); }
-
-private:
-    QString FSocket;
-};
 
 QString Clock(const QString& screen)
 {
@@ -60,7 +26,7 @@ TEST(TmuxMemo, TypingPositionAndClock)
 {
     if (QStandardPaths::findExecutable("tmux").isEmpty())
         GTEST_SKIP() << "tmux is not installed";
-    MemoTmux t;
+    TTmuxSession t(QStringLiteral("carv-memo"));
     t.Run({"new-session", "-d", "-s", "t", "-x", "80", "-y", "25", "sh", "-c",
            QStringLiteral("'%1'; echo EXITED:$?; sleep 60").arg(QStringLiteral(TEXTUI_MEMO_DEMO))});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Koniec Notatka"))) << t.Screen().toStdString();

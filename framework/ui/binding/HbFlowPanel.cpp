@@ -8,16 +8,6 @@ namespace {
 const QEvent::Type ArrangeEvent = QEvent::Type(QEvent::registerEventType());
 const QEvent::Type ScaleEvent = QEvent::Type(QEvent::registerEventType());
 
-class TLockScope {
-public:
-    explicit TLockScope(THbLockCounter& c) : FCounter(c) { FCounter.Disable(); }
-    ~TLockScope() { FCounter.Enable(); }
-    TLockScope(const TLockScope&) = delete;
-    TLockScope& operator=(const TLockScope&) = delete;
-
-private:
-    THbLockCounter& FCounter;
-};
 }  // namespace
 
 // ---------------------------------------------------------------- flow panel
@@ -201,7 +191,7 @@ void THbFlowPanel::Scale()
     FScalePosted = false;
     if (FAutoScale == askNone || FDestroying)
         return;
-    TLockScope lock(*FAutoScaleLock);
+    THbLockScope lock(*FAutoScaleLock);
     const int extent = ContentExtent();
     if (FillsRows()) {
         if (FAutoScale == askAllControls || height() < extent)
@@ -236,7 +226,7 @@ void THbFlowPanel::resizeEvent(QResizeEvent* e)
                 want.setWidth(oldSize.width());
         }
         if (want != newSize) {
-            TLockScope lock(*FAutoScaleLock);
+            THbLockScope lock(*FAutoScaleLock);
             resize(want);
             return;  // the nested resize laid the children out
         }

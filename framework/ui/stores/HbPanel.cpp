@@ -14,17 +14,6 @@ int Rnd(double v)
     return int(std::trunc(v + 0.5));
 }
 
-// Engages a lock counter for one scope.
-class TLockScope {
-public:
-    explicit TLockScope(THbLockCounter& c) : FCounter(c) { FCounter.Disable(); }
-    ~TLockScope() { FCounter.Enable(); }
-    TLockScope(const TLockScope&) = delete;
-    TLockScope& operator=(const TLockScope&) = delete;
-
-private:
-    THbLockCounter& FCounter;
-};
 }  // namespace
 
 void TControlDataItem::SetAnchorHorizontal(TAnchorHorizontal v)
@@ -243,7 +232,7 @@ void THbPanel::MoveControlFrom(QWidget* control, THbPanel* source)
         return;
     TControlDataItem* from = source->FControlsData.Find(control);
     {
-        TLockScope lock(*FControlsCanRead);
+        THbLockScope lock(*FControlsCanRead);
         control->setParent(this);
         control->show();
         TControlDataItem* mine = FControlsData.FindOrAdd(control);
@@ -272,7 +261,7 @@ void THbPanel::Realign(bool resize)
 {
     if (FBaseWidth == 0 || FBaseHeight == 0)
         return;
-    TLockScope lock(*FControlsCanRead);
+    THbLockScope lock(*FControlsCanRead);
     int minLeft = 0, minTop = 0;
     FControlsData.ComputeOffsets(minLeft, minTop);
     const int L = 2 * std::abs(minLeft);
@@ -323,7 +312,7 @@ void THbPanel::resizeEvent(QResizeEvent* e)
         ReadAt(e->oldSize().width(), e->oldSize().height());
     else if (unbound)
         return;
-    TLockScope lock(*FControlsCanChange);
+    THbLockScope lock(*FControlsCanChange);
     Realign(true);
 }
 
@@ -334,7 +323,7 @@ void THbPanel::changeEvent(QEvent* e)
         // Qt has given the children the font already. A font the panel did
         // not set itself came from its parent.
         if (!testAttribute(Qt::WA_SetFont)) {
-            TLockScope parentFont(*FParentFontChanging);
+            THbLockScope parentFont(*FParentFontChanging);
             FontChanged();
         } else if (FParentFontChanging->Enabled()) {
             FontChanged();
@@ -348,7 +337,7 @@ void THbPanel::FontChanged()
 {
     // Children keep their size and move proportionally.
     {
-        TLockScope lock(*FControlsCanChange);
+        THbLockScope lock(*FControlsCanChange);
         Realign(false);
     }
     ReadControlsData();

@@ -5,6 +5,7 @@
 // are cloned from. One repository for the whole test program; a test that
 // stores more removes it again (TRvRepoPath).
 
+#include "framework/HbTestRepository.h"
 #include "editor/model/uRvDocumentShtData.h"
 #include "editor/model/uRvDokSkoroszyt.h"
 #include "editor/model/uRvDocumentStructFactory.h"
@@ -34,18 +35,7 @@ public:
         HbAppOptionsFinalize();
         HbAppOptionsInitialize();
         RegisterRvModelTypesForTests();
-        THbOptionsParams* p = GlobalOptionsParams();
-        p->SetDefaultStoreClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
-        THbStoreObjectParamsItem* def = p->StoreParams()->Add();
-        def->SetName(QStringLiteral("Default"));
-        def->SetParamsClass(THbStoreObjectToFileParams::StaticClass());
-        static_cast<THbStoreObjectToFileParams*>(def->Params())->SetDefaultFolder(QStringLiteral("%APPDIR%\\Parametry"));
-        p->ConfigHierarchy().Add(QStringLiteral("Aplikacja"));
-        p->ConfigHierarchy().Add(QStringLiteral("Instancja"));
-        THbOptionsGroup* root = GlobalOptions();
-        root->SetName(QStringLiteral("\\"));
-        root->SetStoreParamsClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
-        root->StoreParams()->SetID(QStringLiteral("rv_root_config"));
+        HbTestConfigureFileStores(QStringLiteral("rv_root_config"));
         TRvDokDane plain;
         Repo()->OptionsSet(RV_DOKUMENTY_DANE_PATH, &plain, {osoAllowCreate});
     }

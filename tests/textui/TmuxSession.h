@@ -1,0 +1,64 @@
+#pragma once
+// A private tmux server for end-to-end tests: one session "t" whose screen
+// the test polls. Every wait has a wide margin; the machine may be loaded.
+
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <functional>
+#include <unistd.h>
+
+class TTmuxSession {
+public:
+    explicit TTmuxSession(const QString& prefix)
+        : FSocket(QStringLiteral("%1-%2").arg(prefix).arg(qint64(::getpid())))
+    {
+    }
+    ~TTmuxSession()
+    {
+        Run({"kill-server"});
+        // tmux may leave its socket file behind.
+        const QString tmp = qEnvironmentVariable("TMUX_TMPDIR", QStringLiteral("/tmp"));
+        QFile::remove(QStringLiteral("%1/tmux-%2/%3").arg(tmp).arg(::getuid()).arg(FSocket));
+    }
+    TTmuxSession(const TTmuxSession&) = delete;
+    TTmuxSession& operator=(const TTmuxSession&) = delete;
+
+    QString Run(const QStringList& args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LANG", "C.UTF-8");
+        env.insert("LC_ALL", "C.UTF-8");
+        env.remove("TMUX");
+        p.setProcessEnvironment(env);
+        p.start("tmux", QStringList{"-L", FSocket, "-f", "/dev/null"} + args);
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    QString Screen() { return Run({"capture-pane", "-p", "-t", "t"}); }
+    // Polls the screen until the condition holds (up to 20 s).
+    bool WaitUntil(const std::function<bool(const QString&)>& ok)
+    {
+        for (int i = 0; i < 400; ++i) {
+            if (ok(Screen()))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    bool WaitFor(const QString& text)
+    {
+        return WaitUntil([&](const QString& s) { return s.contains(text); });
+    }
+    void Keys(const QStringList& keys) { Run(QStringList{"send-keys", "-t", "t"} + keys); }
+    QString Flag(const char* name)
+    {
+        return Run({"display-message", "-p", "-t", "t", QStringLiteral("#{%1}").arg(name)}).trimmed();
+    }
+
+private:
+    QString FSocket;
+};
