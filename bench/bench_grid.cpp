@@ -66,6 +66,15 @@ void Show(THbDBGridEh& grid)
     QCoreApplication::processEvents();
 }
 
+// The grid at 640×480 over the table, painted once.
+void ShowOver(THbDBGridEh& grid, Table& t)
+{
+    grid.resize(640, 480);
+    grid.SetDataSource(t.source.get());
+    grid.show();
+    Show(grid);
+}
+
 void BM_GridFirstPage(benchmark::State& state)
 {
     App();
@@ -74,10 +83,7 @@ void BM_GridFirstPage(benchmark::State& state)
         t.table->First();
         t.reads = 0;
         THbDBGridEh grid;
-        grid.resize(640, 480);
-        grid.SetDataSource(t.source.get());
-        grid.show();
-        Show(grid);
+        ShowOver(grid, t);
         state.PauseTiming();
         state.counters["rows_read"] = double(t.reads);
         grid.SetDataSource(nullptr);
@@ -91,10 +97,7 @@ void BM_GridLastPage(benchmark::State& state)
     Table& t = TableOf(int(state.range(0)));
     t.table->First();
     THbDBGridEh grid;
-    grid.resize(640, 480);
-    grid.SetDataSource(t.source.get());
-    grid.show();
-    Show(grid);
+    ShowOver(grid, t);
     for (auto _ : state) {
         t.reads = 0;
         t.table->Last();
@@ -115,10 +118,7 @@ void BM_GridDataSetChanged(benchmark::State& state)
     Table& t = TableOf(int(state.range(0)));
     t.table->First();
     THbDBGridEh grid;
-    grid.resize(640, 480);
-    grid.SetDataSource(t.source.get());
-    grid.show();
-    Show(grid);
+    ShowOver(grid, t);
     for (auto _ : state) {
         t.reads = 0;
         t.table->DisableControls();

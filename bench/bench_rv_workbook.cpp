@@ -3,6 +3,7 @@
 // pugixml building or parsing the same workbook (x_pugixml: ours / pugixml).
 
 #include "tests/framework/HbTestRepository.h"
+#include "tests/editor/model/RvModelTypes.h"
 #include "editor/model/uRvDocumentShtData.h"
 #include "editor/model/uRvDokSkoroszyt.h"
 #include "editor/model/uRvDocumentStructFactory.h"
@@ -28,13 +29,7 @@ void PrepareRepository()
     static QTemporaryDir dir;
     qputenv("HB_APPDIR", dir.path().toUtf8());
     HbAppOptionsInitialize();
-    RegisterRvDocIntfTypes();
-    RegisterRvDocOperationsTypes();
-    RegisterRvDokDaneTypes();
-    RegisterRvDocumentsListTypes();
-    RegisterRvDocumentStructFactoryTypes();
-    RegisterRvDocumentShtDataTypes();
-    RegisterRvDokSkoroszytTypes();
+    RegisterRvModelTypesForTests();
     HbTestConfigureFileStores(QStringLiteral("rv_root_config"));
     TRvDokDane plain;
     ServiceLocator::GetService<IHbObjectRepository>()->OptionsSet(RV_DOKUMENTY_DANE_PATH, &plain, {osoAllowCreate});

@@ -10,6 +10,21 @@ constexpr const char* Signature()
 {
     return __PRETTY_FUNCTION__;
 }
+
+// A generic interface that has its own GUID: that GUID mixed with the
+// signature of the type arguments, so two instances never answer for each
+// other.
+template <class... T>
+TGUID GuidFor(const char* guid)
+{
+    TGUID g = TGUID::Parse(guid);
+    const TGUID h = TGUID::FromName(Signature<T...>());
+    g.D1 ^= h.D1;
+    g.D2 ^= h.D2;
+    for (int i = 0; i < 8; ++i)
+        g.D4[i] ^= h.D4[i];
+    return g;
+}
 } // namespace HbGenericIntf
 
 // Put first in the body of a generic interface `NAME<T...>`.

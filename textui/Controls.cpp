@@ -10,14 +10,6 @@ namespace tv {
 
 namespace {
 
-TPalette PaletteOf(std::initializer_list<int> entries)
-{
-    TPalette p;
-    for (int e : entries)
-        p.append(char(uint8_t(e)));
-    return p;
-}
-
 // The widest row a cluster draws.
 constexpr int MaxViewWidth = 1024;
 

@@ -16,14 +16,6 @@ namespace tv {
 
 namespace {
 
-TPalette PaletteOf(std::initializer_list<int> entries)
-{
-    TPalette p;
-    for (int e : entries)
-        p.append(char(uint8_t(e)));
-    return p;
-}
-
 TPalette PaletteRange(int first, int last)
 {
     TPalette p;

@@ -26,6 +26,14 @@ TCommandSet CommandSetOf(std::initializer_list<uint32_t> commands)
     return s;
 }
 
+TPalette PaletteOf(std::initializer_list<int> entries)
+{
+    TPalette p;
+    for (int e : entries)
+        p.append(char(uint8_t(e)));
+    return p;
+}
+
 namespace {
 
 // Peer pointers of a group being loaded or stored.

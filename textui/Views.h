@@ -115,6 +115,7 @@ private:
 TCommandSet CommandSetOf(std::initializer_list<uint32_t> commands);
 
 using TPalette = QByteArray;  // entry i (from 1) is byte i - 1
+TPalette PaletteOf(std::initializer_list<int> entries);
 using TDrawBuffer = std::vector<TScreenCell>;
 
 // Global view data.

@@ -20,6 +20,7 @@
 #include "documents/edit/uDocumentEdit.Model.h"
 #include "framework/HbBoundObject.h"
 #include "framework/HbCoreUtils.h"
+#include "framework/HbGenericIntf.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtti/ObjectList.h"
@@ -182,24 +183,10 @@ struct IELPForeignCommodityData : virtual IELPCommodityData {
     virtual QString GetRIDNameForeign() = 0;
 };
 
-// Generic interfaces get one id per instantiation, derived from the generic's
-// GUID and the type arguments: two instantiations never answer for each other.
-template <class... Args>
-TGUID ELPGenericIID(const char* AGuid)
-{
-    TGUID g = TGUID::Parse(AGuid);
-    const TGUID h = TGUID::FromName(__PRETTY_FUNCTION__);
-    g.D1 ^= h.D1;
-    g.D2 ^= h.D2;
-    for (int i = 0; i < 8; ++i)
-        g.D4[i] ^= h.D4[i];
-    return g;
-}
-
 // The face a detail sees of its master's container.
 template <class TMaster>
 struct IDetailToMaster : virtual IInterface {
-    static inline const TGUID IID = ELPGenericIID<TMaster>("{1DF015D6-58B1-4F66-AC4F-347F39FC5D8F}");
+    static inline const TGUID IID = HbGenericIntf::GuidFor<TMaster>("{1DF015D6-58B1-4F66-AC4F-347F39FC5D8F}");
     static constexpr const char* InterfaceName = "IDetailToMaster";
     virtual void SetMaster(TMaster*& AInstance, TMaster* AValue, TStructPointerIdData* ADetail, bool AAssign) = 0;
 };

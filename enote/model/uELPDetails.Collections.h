@@ -15,7 +15,7 @@
 
 template <class TMaster, class TDetail>
 struct IELPDetails : virtual IDetailToMaster<TMaster> {
-    static inline const TGUID IID = ELPGenericIID<TMaster, TDetail>("{B0577EB7-E2E2-496B-BB2B-1D830948B922}");
+    static inline const TGUID IID = HbGenericIntf::GuidFor<TMaster, TDetail>("{B0577EB7-E2E2-496B-BB2B-1D830948B922}");
     static constexpr const char* InterfaceName = "IELPDetails";
 
     // Appends the item as it is (neither master nor order id are set).

@@ -41,49 +41,21 @@ void THbDbLookupComboBoxEhAltDelClearDecorator::KeyDown(QObject* sender, uint16_
 
 // ---------------------------------------------------------------- preparator
 
-THbDataSetDbLookupComboBoxPreparator::THbDataSetDbLookupComboBoxPreparator(
-    const IPtr<IHbDataSetFactory>& dataSetFactory, const IPtr<IHbDbLookupComboBoxPreparator>& globalPreparator,
-    const QString& specRowText, bool dropBoxSizeable)
-    : FDataSetFactory(dataSetFactory), FDropBoxSizeable(dropBoxSizeable), FGlobalPreparator(globalPreparator),
-      FSpecRowText(specRowText)
-{
-}
-
-THbDataSetDbLookupComboBoxPreparator::THbDataSetDbLookupComboBoxPreparator(
-    const IPtr<IHbDataSetFactory>& dataSetFactory, const IPtr<IHbDbLookupComboBoxPreparator>& globalPreparator,
-    const QString& fieldNameKey, const QString& fieldNameList, const QString& specRowText, bool dropBoxSizeable)
-    : THbDataSetDbLookupComboBoxPreparator(dataSetFactory, globalPreparator, specRowText, dropBoxSizeable)
-{
-    SetFieldNames(fieldNameKey, fieldNameList);
-}
-
-THbDataSetDbLookupComboBoxPreparator* THbDataSetDbLookupComboBoxPreparator::SetFieldNames(
-    const QString& fieldNameKey, const QString& fieldNameList)
-{
-    FFieldNameKey = fieldNameKey;
-    FFieldNameList = fieldNameList;
-    return this;
-}
-
 void THbDataSetDbLookupComboBoxPreparator::Prepare(TCustomDBLookupComboboxEh* control)
 {
-    if (FGlobalPreparator)
-        FGlobalPreparator->Prepare(control);
-    TDataSet* dataSet = FDataSetFactory->CreateDataSet(control->ComponentOwner());
-    dataSet->Open();
-    control->SetListSource(CreateDataSource(dataSet, control->ComponentOwner()));
-    if (!FFieldNameKey.isEmpty())
-        control->SetKeyField(FFieldNameKey);
-    if (!FFieldNameList.isEmpty())
-        control->SetListField(FFieldNameList);
+    control->SetListSource(PrepareListSource(control));
+    if (!FieldNameKey().isEmpty())
+        control->SetKeyField(FieldNameKey());
+    if (!FieldNameList().isEmpty())
+        control->SetListField(FieldNameList());
     TSpecRowEh& specRow = control->DropDownBox().SpecRow;
-    specRow.Visible = !FSpecRowText.isEmpty();
-    specRow.CellText = FSpecRowText;
+    specRow.Visible = !SpecRowText().isEmpty();
+    specRow.CellText = SpecRowText();
     if (!specRow.Visible) {
         specRow.ShortCut = QKeySequence();
         THbDbLookupComboBoxEhAltDelClearDecorator::Create(control);
     }
-    control->DropDownBox().Sizable = FDropBoxSizeable;
+    control->DropDownBox().Sizable = DropBoxSizeable();
 }
 
 // ---------------------------------------------------------------- date-time edit

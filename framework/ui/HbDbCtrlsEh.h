@@ -12,6 +12,7 @@
 #include "framework/data/HbDbIntf.h"
 #include "framework/ui/DBCtrlsEh.h"
 #include "framework/ui/HbEhLibIntf.h"
+#include "framework/ui/HbLookupComboPreparator.h"
 #include "framework/ui/HbVclIntf.h"
 #include <QObject>
 
@@ -77,42 +78,23 @@ private:
 // Fills a lookup combo from a data set the factory makes (owned by the
 // combo), with key and list fields, an optional special row that clears the
 // value and a drop-down that may be resized.
-class THbDataSetDbLookupComboBoxPreparator : public TInterfacedObject,
-                                             public virtual IHbDbLookupComboBoxPreparator,
-                                             public virtual IHbControlPreparator<TCustomDBLookupComboboxEh> {
+class THbDataSetDbLookupComboBoxPreparator
+    : public THbDataSetLookupComboPreparatorBase<THbDataSetDbLookupComboBoxPreparator, IHbDbLookupComboBoxPreparator,
+                                                 TCustomDBLookupComboboxEh>,
+      public virtual IHbDbLookupComboBoxPreparator,
+      public virtual IHbControlPreparator<TCustomDBLookupComboboxEh> {
     HB_CLASS(THbDataSetDbLookupComboBoxPreparator, TInterfacedObject)
 public:
-    // Key "IdValue", list "Name".
-    THbDataSetDbLookupComboBoxPreparator(const IPtr<IHbDataSetFactory>& dataSetFactory,
-                                         const IPtr<IHbDbLookupComboBoxPreparator>& globalPreparator,
-                                         const QString& specRowText, bool dropBoxSizeable);
-    THbDataSetDbLookupComboBoxPreparator(const IPtr<IHbDataSetFactory>& dataSetFactory,
-                                         const IPtr<IHbDbLookupComboBoxPreparator>& globalPreparator,
-                                         const QString& fieldNameKey, const QString& fieldNameList,
-                                         const QString& specRowText, bool dropBoxSizeable);
+    using THbDataSetLookupComboPreparatorBase::THbDataSetLookupComboPreparatorBase;
     HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
     int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
     int32_t _Release() override { return TInterfacedObject::_Release(); }
 
-    THbDataSetDbLookupComboBoxPreparator* SetFieldNames(const QString& fieldNameKey, const QString& fieldNameList);
     // The global preparator first; then the list from a new opened data set,
     // the fields (each only when named), the special row, the Alt+Delete
     // guard without it, and the drop-down's sizing. Errors of the factory or
     // of opening pass on; the control stays as far as it was prepared.
     void Prepare(TCustomDBLookupComboboxEh* control) override;
-
-    const QString& FieldNameKey() const { return FFieldNameKey; }
-    const QString& FieldNameList() const { return FFieldNameList; }
-    const QString& SpecRowText() const { return FSpecRowText; }
-    bool DropBoxSizeable() const { return FDropBoxSizeable; }
-
-private:
-    IPtr<IHbDataSetFactory> FDataSetFactory;
-    bool FDropBoxSizeable = false;
-    QString FFieldNameKey = QStringLiteral("IdValue");
-    QString FFieldNameList = QStringLiteral("Name");
-    IPtr<IHbDbLookupComboBoxPreparator> FGlobalPreparator;
-    QString FSpecRowText;
 };
 
 // Whether the edit's text converts to a value with the edit's own format.

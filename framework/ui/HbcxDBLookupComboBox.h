@@ -9,25 +9,21 @@
 
 #include "framework/data/HbDbIntf.h"
 #include "framework/ui/HbDevExpress.Intf.h"
+#include "framework/ui/HbLookupComboPreparator.h"
 #include "framework/ui/HbVclIntf.h"
 #include <QStringList>
 
 namespace cx {
 
-class THbDataSetDbLookupComboBoxPreparator : public TInterfacedObject,
-                                             public virtual IHbDbLookupComboBoxPreparator,
-                                             public virtual IHbControlPreparator<TcxCustomLookupComboBox> {
+class THbDataSetDbLookupComboBoxPreparator
+    : public THbDataSetLookupComboPreparatorBase<THbDataSetDbLookupComboBoxPreparator, IHbDbLookupComboBoxPreparator,
+                                                 TcxCustomLookupComboBox>,
+      public virtual IHbDbLookupComboBoxPreparator,
+      public virtual IHbControlPreparator<TcxCustomLookupComboBox> {
     HB_CLASS_NAMED(QStringLiteral("THbDataSetDbLookupComboBoxPreparator"), THbDataSetDbLookupComboBoxPreparator,
                    TInterfacedObject)
 public:
-    // Key "IdValue", list "Name".
-    THbDataSetDbLookupComboBoxPreparator(const IPtr<IHbDataSetFactory>& dataSetFactory,
-                                         const IPtr<IHbDbLookupComboBoxPreparator>& globalPreparator,
-                                         const QString& specRowText, bool dropBoxSizeable);
-    THbDataSetDbLookupComboBoxPreparator(const IPtr<IHbDataSetFactory>& dataSetFactory,
-                                         const IPtr<IHbDbLookupComboBoxPreparator>& globalPreparator,
-                                         const QString& fieldNameKey, const QString& fieldNameList,
-                                         const QString& specRowText, bool dropBoxSizeable);
+    using THbDataSetLookupComboPreparatorBase::THbDataSetLookupComboPreparatorBase;
     // The list field names joined with ";" in the given order.
     THbDataSetDbLookupComboBoxPreparator(const IPtr<IHbDataSetFactory>& dataSetFactory,
                                          const IPtr<IHbDbLookupComboBoxPreparator>& globalPreparator,
@@ -37,22 +33,10 @@ public:
     int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
     int32_t _Release() override { return TInterfacedObject::_Release(); }
 
-    THbDataSetDbLookupComboBoxPreparator* SetFieldNames(const QString& fieldNameKey, const QString& fieldNameList);
     // The global preparator first; then the list from a new opened data set,
     // the field names (each only when named), no clear key without a
     // special-row text, and the drop-down's sizing.
     void Prepare(TcxCustomLookupComboBox* control) override;
-
-    const QString& FieldNameKey() const { return FFieldNameKey; }
-    const QString& FieldNameList() const { return FFieldNameList; }
-
-private:
-    IPtr<IHbDataSetFactory> FDataSetFactory;
-    bool FDropBoxSizeable = false;
-    QString FFieldNameKey = QStringLiteral("IdValue");
-    QString FFieldNameList = QStringLiteral("Name");
-    IPtr<IHbDbLookupComboBoxPreparator> FGlobalPreparator;
-    QString FSpecRowText;
 };
 
 } // namespace cx

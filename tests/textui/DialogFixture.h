@@ -1,28 +1,19 @@
 #pragma once
-// A program object over an 80x25 memory console, with helpers that build
-// key events, drive views with them and read the screen.
+// The program fixture with dialogs registered and helpers that build key
+// events and drive views with them.
 
-#include "textui/App.h"
 #include "textui/Dialogs.h"
 
-#include "TextuiFixture.h"
+#include "ProgramFixture.h"
 
 #include <QString>
 
-class DialogTest : public TextuiTest {
+class DialogTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        TextuiTest::SetUp();
         RegisterDialogsTypes();
-        InitVideo();
-        App = new TProgram();
-    }
-    void TearDown() override
-    {
-        App->Free();
-        DoneVideo();
-        TextuiTest::TearDown();
+        ProgramTest::SetUp();
     }
 
     static TEvent KeyEv(uint32_t code, uint16_t shift = 0)
@@ -60,18 +51,8 @@ protected:
         App->GetEvent(e);
         return e;
     }
-    QString ScreenRow(int y)
-    {
-        QString s;
-        for (int x = 0; x < ScreenWidth; ++x)
-            s += QChar(ScreenBuffer[y * ScreenWidth + x].Char);
-        return s;
-    }
-    uint16_t AttrAt(int x, int y) { return ScreenBuffer[y * ScreenWidth + x].Attr; }
     void PushKey(uint16_t vk, uint16_t scan, char16_t ch = 0, uint32_t state = 0) { Key(vk, scan, ch, state); }
     void PushEnter() { PushKey(VK_RETURN, 0x1C, 0x0D); }
     void PushEsc() { PushKey(VK_ESCAPE, 0x01, 0x1B); }
     void PushTab() { PushKey(VK_TAB, 0x0F, 0x09); }
-
-    TProgram* App = nullptr;
 };

@@ -8,7 +8,7 @@
 #include "textui/PageCtrl.h"
 #include "textui/TvTexts.h"
 
-#include "TextuiFixture.h"
+#include "ProgramFixture.h"
 
 namespace {
 
@@ -99,13 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TSelectorMove{kbLeft, 7, 6}, TSelectorMove{kbRight, 15, 0}, TSelectorMove{kbRight, 9, 10}));
 
 // A group holding the sample, both selectors and the two lists.
-class ColorPartsTest : public TextuiTest {
+class ColorPartsTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        TextuiTest::SetUp();
-        InitVideo();
-        App = new TProgram();
+        ProgramTest::SetUp();
         Box = new TGroup(TRect{{0, 0}, {60, 12}});
         Fore = new TColorSelector(TRect{{40, 0}, {52, 4}}, TColorSelector::csForeground);
         Back = new TColorSelector(TRect{{40, 5}, {52, 9}}, TColorSelector::csBackground);
@@ -120,16 +118,9 @@ protected:
         Pal = QByteArray(139, '\0');
         Pal[1] = char(0x1F);
     }
-    void TearDown() override
-    {
-        App->Free();
-        DoneVideo();
-        TextuiTest::TearDown();
-    }
     // What the colour dialog does with cmNewColorIndex.
     void PointSampleAt(int entry) { Display->SetColor(reinterpret_cast<uint8_t*>(Pal.data()) + entry - 1); }
 
-    TProgram* App = nullptr;
     TGroup* Box = nullptr;
     TColorSelector* Fore = nullptr;
     TColorSelector* Back = nullptr;
@@ -184,13 +175,11 @@ TEST_F(ColorPartsTest, GroupFocusFeedsTheItemListAndKeepsItsItem)
 
 namespace {
 
-class ColorDialogTest : public TextuiTest {
+class ColorDialogTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        TextuiTest::SetUp();
-        InitVideo();
-        App = new TProgram();
+        ProgramTest::SetUp();
         ColorIndexes.reset();
         Pal = DefaultAppPalette(apColor);
     }
@@ -198,9 +187,7 @@ protected:
     {
         ShowMarkers = false;
         ColorIndexes.reset();
-        App->Free();
-        DoneVideo();
-        TextuiTest::TearDown();
+        ProgramTest::TearDown();
     }
     TColorDialog* NewDialog()
     {
@@ -210,7 +197,6 @@ protected:
         DeskTop->Insert(d);
         return d;
     }
-    TProgram* App = nullptr;
     TPalette Pal;
 };
 

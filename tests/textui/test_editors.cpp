@@ -7,7 +7,7 @@
 #include "textui/Menus.h"
 #include "textui/TvClipboard.h"
 
-#include "TextuiFixture.h"
+#include "ProgramFixture.h"
 
 #include <cstring>
 #include <random>
@@ -28,14 +28,12 @@ public:
     std::vector<uint32_t> Seen;
 };
 
-class EditorTest : public TextuiTest {
+class EditorTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        TextuiTest::SetUp();
         RegisterMenusTypes();
-        InitVideo();
-        App = new TProgram();
+        ProgramTest::SetUp();
         Win = new TWindow(TRect{{0, 0}, {40, 12}}, QStringLiteral("Notatka"), 1);
         TRect ir{{2, 11}, {22, 12}};
         Ind = new TIndicator(ir);
@@ -43,12 +41,6 @@ protected:
         Probe = new TProbe();
         Win->Insert(Probe);
         DeskTop->Insert(Win);
-    }
-    void TearDown() override
-    {
-        App->Free();
-        DoneVideo();
-        TextuiTest::TearDown();
     }
     TMemo* NewMemo(int32_t size)
     {
@@ -77,14 +69,6 @@ protected:
         e.Command = cmd;
         v->HandleEvent(e);
     }
-    QString ScreenRow(int y)
-    {
-        QString s;
-        for (int x = 0; x < ScreenWidth; ++x)
-            s += QChar(ScreenBuffer[y * ScreenWidth + x].Char);
-        return s;
-    }
-    TProgram* App = nullptr;
     TWindow* Win = nullptr;
     TIndicator* Ind = nullptr;
     TProbe* Probe = nullptr;

@@ -6,7 +6,7 @@
 #include "textui/MultiLineList.h"
 #include "textui/SpeedBar.h"
 
-#include "TextuiFixture.h"
+#include "ProgramFixture.h"
 
 #include <algorithm>
 
@@ -63,14 +63,12 @@ TEST(ReplaceBackground, OnlyTheMatchingBackground)
     EXPECT_EQ(ReplaceBackground(0x2E, 0x17, 0x70), 0x2E);
 }
 
-class MultiLineListTest : public TextuiTest {
+class MultiLineListTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        TextuiTest::SetUp();
         RegisterMenusTypes();
-        InitVideo();
-        App = new TProgram();
+        ProgramTest::SetUp();
         Dlg = new TWindow(TRect{{0, 0}, {40, 12}}, QStringLiteral("Wybór"), wnNoNumber);
         List = new TMultiLineListBox(TRect{{1, 1}, {39, 11}}, 1, nullptr);
         Dlg->Insert(List);
@@ -87,12 +85,6 @@ protected:
         List->NewList(rows);
         List->Select();
     }
-    void TearDown() override
-    {
-        App->Free();
-        DoneVideo();
-        TextuiTest::TearDown();
-    }
     bool Press(uint32_t code)
     {
         TEvent e{};
@@ -101,7 +93,6 @@ protected:
         List->HandleEvent(e);
         return e.What == evNothing;
     }
-    TProgram* App = nullptr;
     TWindow* Dlg = nullptr;
     TMultiLineListBox* List = nullptr;
 };
@@ -170,30 +161,18 @@ TEST_F(MultiLineListTest, DataRecordAndDrawing)
 
 // --- speed bar and clock ---
 
-class BarsTest : public TextuiTest {
+class BarsTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        TextuiTest::SetUp();
         RegisterMenusTypes();
-        InitVideo();
-        App = new TProgram();
+        ProgramTest::SetUp();
     }
     void TearDown() override
     {
         TClockView::Now = [] { return ::Now(); };
-        App->Free();
-        DoneVideo();
-        TextuiTest::TearDown();
+        ProgramTest::TearDown();
     }
-    QString ScreenRow(int y)
-    {
-        QString s;
-        for (int x = 0; x < ScreenWidth; ++x)
-            s += QChar(ScreenBuffer[y * ScreenWidth + x].Char);
-        return s;
-    }
-    TProgram* App = nullptr;
 };
 
 TEST_F(BarsTest, SpeedBarLayoutAndDisabledButtons)

@@ -8,18 +8,16 @@
 #include "textui/RvResources.h"
 #include "textui/SpeedBar.h"
 
-#include "TextuiFixture.h"
+#include "ProgramFixture.h"
 
 namespace {
 
-class ProgressTest : public TextuiTest {
+class ProgressTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        TextuiTest::SetUp();
         RegisterMenusTypes();
-        InitVideo();
-        App = new TProgram();
+        ProgramTest::SetUp();
         Dlg = new TProces(QStringLiteral("Odczyt"), QStringLiteral("Odczyt pliku"));
         DeskTop->Insert(Dlg);
     }
@@ -27,9 +25,7 @@ protected:
     {
         for (const QString& key : RvMessageKeys())
             ReplaceStrRes(key, key);
-        App->Free();
-        DoneVideo();
-        TextuiTest::TearDown();
+        ProgramTest::TearDown();
     }
     QString Row(int dialogRow, int from, int count)
     {
@@ -39,7 +35,6 @@ protected:
             s += QChar(ScreenBuffer[g.Y * ScreenWidth + g.X + x].Char);
         return s;
     }
-    TProgram* App = nullptr;
     TProces* Dlg = nullptr;
 };
 

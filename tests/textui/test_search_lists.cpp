@@ -5,7 +5,7 @@
 #include "textui/Menus.h"
 #include "textui/SearchLists.h"
 
-#include "TextuiFixture.h"
+#include "ProgramFixture.h"
 
 namespace {
 
@@ -59,22 +59,14 @@ TEST(FilterCol, ShownIndexesMapToTheCollection)
     EXPECT_TRUE(col.NoneSelected());
 }
 
-class ListsTest : public TextuiTest {
+class ListsTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        TextuiTest::SetUp();
         RegisterMenusTypes();
-        InitVideo();
-        App = new TProgram();
+        ProgramTest::SetUp();
         Win = new TWindow(TRect{{0, 0}, {40, 12}}, QStringLiteral("Lista"), wnNoNumber);
         DeskTop->Insert(Win);
-    }
-    void TearDown() override
-    {
-        App->Free();
-        DoneVideo();
-        TextuiTest::TearDown();
     }
     static tv::TCollection* Texts(std::initializer_list<const char*> texts)
     {
@@ -91,7 +83,6 @@ protected:
         v->HandleEvent(e);
         return e.What == evNothing;
     }
-    TProgram* App = nullptr;
     TWindow* Win = nullptr;
 };
 

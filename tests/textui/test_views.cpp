@@ -8,7 +8,7 @@
 #include "textui/App.h"
 #include "textui/Menus.h"
 
-#include "TextuiFixture.h"
+#include "ProgramFixture.h"
 
 #include <QStringList>
 #include <stdexcept>
@@ -19,29 +19,13 @@ using tv::TEvent;
 using tv::TObject;
 
 // A program object over an 80x25 memory console.
-class ViewsTest : public TextuiTest {
+class ViewsTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        TextuiTest::SetUp();
         RegisterMenusTypes();
-        InitVideo();
-        App = new TProgram();
+        ProgramTest::SetUp();
     }
-    void TearDown() override
-    {
-        App->Free();
-        DoneVideo();
-        TextuiTest::TearDown();
-    }
-    QString ScreenRow(int y)
-    {
-        QString s;
-        for (int x = 0; x < ScreenWidth; ++x)
-            s += QChar(ScreenBuffer[y * ScreenWidth + x].Char);
-        return s;
-    }
-    uint16_t AttrAt(int x, int y) { return ScreenBuffer[y * ScreenWidth + x].Attr; }
     void PushKey(uint16_t vk, uint16_t scan, char16_t ch = 0, uint32_t state = 0) { Key(vk, scan, ch, state); }
     TWindow* NewWindow(TRect r, int number)
     {
@@ -50,7 +34,6 @@ protected:
         DeskTop->Insert(w);
         return w;
     }
-    TProgram* App = nullptr;
 };
 
 TEST_F(ViewsTest, WindowMovedFromTheKeyboard)

@@ -6,6 +6,7 @@
 // stores more removes it again (TRvRepoPath).
 
 #include "framework/HbTestRepository.h"
+#include "editor/model/RvModelTypes.h"
 #include "editor/model/uRvDocumentShtData.h"
 #include "editor/model/uRvDokSkoroszyt.h"
 #include "editor/model/uRvDocumentStructFactory.h"
@@ -15,17 +16,6 @@
 #include "platform/di/Container.h"
 #include <gtest/gtest.h>
 #include <memory>
-
-inline void RegisterRvModelTypesForTests()
-{
-    RegisterRvDocIntfTypes();
-    RegisterRvDocOperationsTypes();
-    RegisterRvDokDaneTypes();
-    RegisterRvDocumentsListTypes();
-    RegisterRvDocumentStructFactoryTypes();
-    RegisterRvDocumentShtDataTypes();
-    RegisterRvDokSkoroszytTypes();
-}
 
 class TRvModelEnvironment : public ::testing::Environment {
 public:

@@ -9,20 +9,13 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
-namespace {
+#include "framework/ui/UiTestSupport.h"
 
-QApplication* App()
-{
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
-    return app ? app : qobject_cast<QApplication*>(QApplication::instance());
-}
+namespace {
 
 TEST(ProgressBarAdapterTest, RepaintsOncePerThreshold)
 {
-    App();
+    EnsureApp();
     QProgressBar bar;
     bar.resize(250, 20);
     auto* adapter = new THbcxProgressBarAdapter(&bar);
@@ -42,7 +35,7 @@ TEST(ProgressBarAdapterTest, RepaintsOncePerThreshold)
 
 TEST(ProgressBarAdapterTest, FreedBarMakesEveryCallANoOp)
 {
-    App();
+    EnsureApp();
     auto* bar = new QProgressBar;
     IPtr<IHbProgress> p = CreatecxProgressBarAdapter(bar);
     delete bar;

@@ -8,16 +8,9 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-namespace {
+#include "framework/ui/UiTestSupport.h"
 
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
+namespace {
 
 QWidget* Child(QWidget* parent, int w, int h)
 {

@@ -10,18 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include "framework/ui/UiTestSupport.h"
 #include <optional>
 
 namespace {
-
-QApplication* App()
-{
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
-    return app ? app : qobject_cast<QApplication*>(QApplication::instance());
-}
 
 // A form store on a screen of our choosing.
 class TTestFormStore : public THbFormStore {
@@ -64,7 +57,7 @@ class FormStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
+        EnsureApp();
         RegisterHbFormStoreTypes();
         THbFormStore::SetMainForm(nullptr);
         ASSERT_TRUE(dir.isValid());

@@ -4,16 +4,9 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
-namespace {
+#include "framework/ui/UiTestSupport.h"
 
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
+namespace {
 
 struct PanelCase {
     const char* name;
