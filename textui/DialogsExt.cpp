@@ -417,8 +417,21 @@ void TInputLineExt::GetData(void* rec)
 
 void TInputLineExt::SetData(const void* rec)
 {
-    if (Validator && Validator->Transfer(Data, const_cast<void*>(rec), vtSetData) != 0)
-        return;
+    if (Validator) {
+        QString probe = Data;
+        if (Validator->Transfer(probe, nullptr, vtDataSize) != 0) {
+            if (Validator->Transfer(Data, const_cast<void*>(rec), vtSetData) != 0)
+                return;
+        } else {
+            // The field is the line's own text field; the validator reads it
+            // without knowing its size, so it gets a copy whose count fits.
+            const int32_t size = DataSize();
+            std::vector<char> field(static_cast<size_t>(size));
+            StringToBuf(StrFromBuf(rec, size), field.data(), size);
+            if (Validator->Transfer(Data, field.data(), vtSetData) != 0)
+                return;
+        }
+    }
     QString text = StrFromBuf(rec, DataSize());
     if (text == Data)
         return;

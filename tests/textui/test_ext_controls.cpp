@@ -150,6 +150,18 @@ TEST_F(DialogTest, InputLineExtTransfersSixteenBitText)
     StringToBuf(QString(), rec.data(), 24);
     line->SetData(rec.data());
     EXPECT_EQ(line->Data, QStringLiteral("3")) << "an empty field shows the minimum";
+
+    // A damaged count: the validator reads no further than the field.
+    const int32_t counts[] = {0x7FFFFFFF, 11, 1000};
+    for (int32_t damaged : counts) {
+        std::vector<char> blanks(24, '\0');
+        std::memcpy(blanks.data(), &damaged, 4);
+        for (int i = 4; i < 24; i += 2)
+            blanks[size_t(i)] = ' ';
+        line->Data = QStringLiteral("7");
+        line->SetData(blanks.data());
+        EXPECT_EQ(line->Data, QStringLiteral("3")) << damaged;
+    }
 }
 
 class TNames : public TInterfacedObject, public IListBoxData {
