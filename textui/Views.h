@@ -130,7 +130,7 @@ class TView;
 class TGroup;
 extern TView* TheTopView;
 // Shows an exception reported inside an event (HandleException) when no
-// exception controller takes it; the message boxes set it.
+// exception controller takes it; InstallMessageBoxExceptionDisplay sets it.
 inline std::function<void(const std::exception&)> ExceptionDisplay;
 // Offers an exception that is neither the framework's own (HbException) nor
 // out of memory to the registered exception controller; true when one took
