@@ -24,6 +24,13 @@ QString TColumnEh::DisplayTitle() const
     return FieldName;
 }
 
+void TColumnEh::SetFieldName(const QString& name)
+{
+    FieldName = name;
+    TDataSet* ds = Grid ? Grid->DataSet : nullptr;
+    Field = ds && ds->Active() ? ds->FindField(name) : nullptr;
+}
+
 void TColumnEh::GetColCellParams(bool editMode, TColCellParamsEh& params)
 {
     if (OnGetCellParams)
@@ -36,6 +43,14 @@ void TColumnEh::Assign(const TColumnEh& source)
     SortMarker = source.SortMarker;
     SortIndex = source.SortIndex;
     TitleCaption = source.TitleCaption;
+    TitleAlignment = source.TitleAlignment;
+    TitleOrientation = source.TitleOrientation;
+    TitleFont = source.TitleFont;
+    TitleHint = source.TitleHint;
+    TitleToolTips = source.TitleToolTips;
+    TitleButton = source.TitleButton;
+    ImageList = source.ImageList;
+    DisplayFormat = source.DisplayFormat;
     Width = source.Width;
     Visible = source.Visible;
     AutoFitColWidth = source.AutoFitColWidth;

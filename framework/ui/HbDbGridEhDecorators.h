@@ -62,10 +62,15 @@ struct TColCellParamsEh {
     TGridDrawState State;
 };
 
-// The grid library's column. Owned by its grid's column collection.
-class TColumnEh {
+// How a column's title text runs.
+enum TTextOrientationEh { tohHorizontal, tohVertical };
+
+// The grid library's column. Owned by its grid's column collection. An
+// object, so that a field definition's object preparator can prepare it.
+class TColumnEh : public TObject {
+    HB_CLASS(TColumnEh, TObject)
 public:
-    virtual ~TColumnEh() = default;
+    TColumnEh() = default;
     QString FieldName;
     TField* Field = nullptr;
     // The title's sort marker; the upward marker is descending order.
@@ -73,6 +78,17 @@ public:
     int SortIndex = 0;
     // Title text; empty shows the field's display label.
     QString TitleCaption;
+    TAlignment TitleAlignment = taCenter;
+    TTextOrientationEh TitleOrientation = tohHorizontal;
+    vcl::TFont TitleFont;
+    // Shown over the title when TitleToolTips is on.
+    QString TitleHint;
+    bool TitleToolTips = false;
+    // The title acts as a button (a click is a title click).
+    bool TitleButton = true;
+    // Images of the column (not owned).
+    TComponent* ImageList = nullptr;
+    QString DisplayFormat;
     int Width = 64;
     bool Visible = true;
     // The column takes part in fitting the widths to the grid.
@@ -93,17 +109,25 @@ public:
     int Index() const;
     // The title shown: TitleCaption, else the field's display label, else the field name.
     QString DisplayTitle() const;
+    // Sets FieldName and finds the field in the grid's open data set.
+    void SetFieldName(const QString& name);
     virtual TColumnEhType GetColumnType() const { return ctCommon; }
     // The column's cell parameters: fires OnGetCellParams.
     virtual void GetColCellParams(bool editMode, TColCellParamsEh& params);
     virtual void Assign(const TColumnEh& source);
 };
 
-class TDBGridColumnEh : public TColumnEh {};
+class TDBGridColumnEh : public TColumnEh {
+    HB_CLASS(TDBGridColumnEh, TColumnEh)
+public:
+    TDBGridColumnEh() = default;
+};
 
 // The grid framework's own column.
 class THbDBGridColumnEh : public TDBGridColumnEh {
+    HB_CLASS(THbDBGridColumnEh, TDBGridColumnEh)
 public:
+    THbDBGridColumnEh() = default;
     THbDataExportKind DataExportKind = dekDefault;
     bool DrawGraphicData = false;
     THbStatisticKind StatisticKind() const { return FStatisticKind; }

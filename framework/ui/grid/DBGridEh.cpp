@@ -91,7 +91,9 @@ public:
                 return t;
             }
             if (role == Qt::TextAlignmentRole)
-                return int(Qt::AlignCenter);
+                return int(ToQtAlignment(c->TitleAlignment));
+            if (role == Qt::ToolTipRole && c->TitleToolTips && !c->TitleHint.isEmpty())
+                return c->TitleHint;
             return QVariant();
         }
         if (role != Qt::DisplayRole)
@@ -247,7 +249,9 @@ protected:
         painter->drawLine(rect.bottomLeft(), rect.bottomRight());
         painter->setFont(font.Font);
         painter->setPen(ToQColor(font.Color));
-        painter->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignCenter, text);
+        TColumnEh* column = FGrid->Column(logical);
+        painter->drawText(rect.adjusted(2, 0, -2, 0),
+                          int(column ? ToQtAlignment(column->TitleAlignment) : Qt::AlignCenter), text);
         painter->restore();
     }
 

@@ -4,6 +4,7 @@
 #include "framework/HbObserver.h"
 #include "framework/HbPackageManager.h"
 #include "framework/data/HbBookmarkList.h"
+#include "framework/ui/grid/HbDbGridEhColumnsDefine.h"
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
@@ -349,6 +350,7 @@ THbDBGridEh::THbDBGridEh(QWidget* parent)
 THbDBGridEh::~THbDBGridEh()
 {
     SaveColumns();
+    FLayoutStore.reset();
     ClearDecorator();
     SetColumnsDef(nullptr);
     FColumnsDefNotifierImpl->SetOnFreeNotify(nullptr);
@@ -513,13 +515,121 @@ void THbDBGridEh::DefineColumns(int)
 {
     if (!FColumnsDef)
         return;
-    // The column-definition dialog is a unit of its own; without it there is nothing to show.
+    // Nothing to show yet: the column dialog is not part of the grid yet.
 }
 
 void THbDBGridEh::DefineColumnsDefault(bool, bool)
 {
     if (!FColumnsDef)
         return;
+    // Nothing to apply yet: the default columns' settings are read from the
+    // field definitions by the column dialog's unit, which is not part of the
+    // grid yet.
+}
+
+void THbDBGridEh::ChangeColumns(const TStrings& columns, bool addNotFound, bool setWidths, bool setFonts,
+                                bool deleteNotSaved)
+{
+    BeginLayout();
+    const bool autoFit = AutoFitColWidths();
+    SetAutoFitColWidths(false);
+    TDBGridColumnsEh& cols = Columns();
+    cols.BeginUpdate();
+    const int frozen = FrozenCols();
+    SetFrozenCols(0);
+    auto restore = [&] {
+        cols.EndUpdate();
+        SetFrozenCols(frozen);
+        SetAutoFitColWidths(autoFit);
+        EndLayout();
+    };
+    try {
+        // Columns are placed one after another; an entry without a column
+        // takes no position, so no column of another entry is left between
+        // the placed ones (and deleted columns are exactly the unplaced ones).
+        int placed = 0;
+        for (int i = 0; i < columns.Count(); ++i) {
+            auto* data = dynamic_cast<TColumnData*>(columns.GetObject(i));
+            if (!data)
+                continue;
+            THbDBGridColumnEh* column = ColumnByFieldName(data->FieldName());
+            bool added = false;
+            if (column) {
+                cols.Move(cols.IndexOf(column), placed);
+                column->Persistent = true;
+            } else if (addNotFound) {
+                column = dynamic_cast<THbDBGridColumnEh*>(cols.Add());
+                cols.Move(cols.Count() - 1, placed);
+                added = true;
+            }
+            if (!column)
+                continue;
+            ++placed;
+            TAssignColumnDataSet assign;
+            if (setFonts)
+                assign.Include(acdFont);
+            if (setWidths || added)
+                assign.Include(acdWidth);
+            data->SetColumnData(column, assign);
+        }
+        if (deleteNotSaved)
+            while (cols.Count() > placed)
+                cols.Delete(cols.Count() - 1);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+QString THbDBGridEh::LayoutStoreClassName() const
+{
+    return FLayoutStoreClass ? FLayoutStoreClass->Name() : QString();
+}
+
+void THbDBGridEh::SetLayoutStoreClassName(const QString& name)
+{
+    if (name == LayoutStoreClassName())
+        return;
+    SetLayoutStoreClass(name.isEmpty() ? nullptr : THbPackageManager::FindClass(name, true));
+}
+
+void THbDBGridEh::SetLayoutStoreClass(TClass cls)
+{
+    if (cls == FLayoutStoreClass)
+        return;
+    std::unique_ptr<THbDbGridEhLayoutStoreBase> made;
+    if (cls)
+        made.reset(THbDbGridEhLayoutStoreBase::Create(cls, this));
+    FLayoutStore = std::move(made);
+    FLayoutStoreClass = cls;
+}
+
+void THbDBGridEh::SetLayoutStore(const THbDbGridEhLayoutStoreBase* value)
+{
+    if (!value) {
+        SetLayoutStoreClass(nullptr);
+        return;
+    }
+    if (value == FLayoutStore.get())
+        return;
+    // copied into a new store first: a failed copy keeps the current one
+    std::unique_ptr<THbDbGridEhLayoutStoreBase> made(THbDbGridEhLayoutStoreBase::Create(value->ClassType(), this));
+    made->Assign(value);
+    FLayoutStore = std::move(made);
+    FLayoutStoreClass = value->ClassType();
+}
+
+void THbDBGridEh::LoadColumns()
+{
+    if (FLayoutStore)
+        FLayoutStore->LayoutLoad();
+}
+
+void THbDBGridEh::SaveColumns()
+{
+    if (FLayoutStore)
+        FLayoutStore->LayoutSave();
 }
 
 bool THbDBGridEh::LocateText(TDBGridEh* grid, const QString& fieldName, const QString& text,
@@ -816,6 +926,23 @@ void THbDBGridEh::paintEvent(QPaintEvent* event)
     TDBGridEh::paintEvent(event);
 }
 
+// ---------------------------------------------------------------- layout store
+
+THbDbGridEhLayoutStoreBase* THbDbGridEhLayoutStoreBase::Create(TClass cls, THbDBGridEh* grid)
+{
+    if (!cls->InheritsFrom(StaticClass()))
+        throw Exception(QStringLiteral("Klasa %1 nie jest magazynem układu siatki").arg(cls->Name()));
+    std::unique_ptr<THbDbGridEhLayoutStoreBase> store(static_cast<THbDbGridEhLayoutStoreBase*>(cls->Create()));
+    store->FGrid = grid;
+    store->Created();
+    return store.release();
+}
+
+void THbDbGridEhLayoutStoreBase::ColumnsDefineFormStoredProps(TStrings& list)
+{
+    list.Add(QStringLiteral("PWybrane.Width"));
+}
+
 // ---------------------------------------------------------------- bookmark list
 
 int THbBMListEhDecorator::AddRange(const QList<TBookmark>& bookmarks)
@@ -843,6 +970,27 @@ IPtr<IHbDataSetEnumeratorFactory> THbBMListEhDecorator::SelectedRows(bool curren
 
 THbDBGridEhPropertyConverter* HbDBGridEhPropertyConverter() { return ConverterRef().get(); }
 
+namespace {
+// Once per process: the properties outlive a finalisation. The class name
+// comes before its object, so a reader makes the part before filling it.
+void RegisterGridProperties()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    ClassRegistrar<THbDBGridEh>(false)
+        .Property<QString>(QStringLiteral("DecoratorClassName"), &THbDBGridEh::DecoratorClassName,
+                           &THbDBGridEh::SetDecoratorClassName)
+        .Property<THbCustomDBGridEhDecorator*>(QStringLiteral("Decorator"), &THbDBGridEh::Decorator,
+                                               &THbDBGridEh::SetDecorator)
+        .Property<QString>(QStringLiteral("LayoutStoreClassName"), &THbDBGridEh::LayoutStoreClassName,
+                           &THbDBGridEh::SetLayoutStoreClassName)
+        .Property<THbDbGridEhLayoutStoreBase*>(QStringLiteral("LayoutStore"), &THbDBGridEh::LayoutStore,
+                                               &THbDBGridEh::SetLayoutStore);
+}
+} // namespace
+
 void RegisterHbDBGridEHTypes()
 {
     DefaultColorsRef() = ComputeDefaultColors();
@@ -852,6 +1000,7 @@ void RegisterHbDBGridEHTypes()
         CenterInstanceRef() = center;
     }
     RegisterClassList(HbDbGridEhLayoutStoreClassListId);
+    RegisterGridProperties();
     if (!ConverterRef()) {
         ConverterRef() = std::make_unique<THbDBGridEhPropertyConverter>();
         ConverterRef()->AddMap(QStringLiteral("DataStore"), QStringLiteral("LayoutStore.StoreObject"));

@@ -7,8 +7,10 @@
 // builds the indicator-title menu.
 //
 // Ownership: the grid owns its decorator (registered as an observer listener
-// of the grid unless it came through DecoratorRef) and its default-column
-// list; ColumnsDef is a reference cleared when that component is freed. The
+// of the grid unless it came through DecoratorRef), its layout store and its
+// default-column list; ColumnsDef is a reference cleared when that component
+// is freed. The entries of a column list given to ChangeColumns stay the
+// caller's. The
 // shared style and the grid centre belong to this unit (made at start or by
 // the first grid, freed by UnregisterHbDBGridEH).
 
@@ -23,6 +25,7 @@
 #include "platform/rtl/StringList.h"
 
 class THbDBGridEh;
+class TColumnData;
 
 enum THbDbGridEhDecoratorOption { gdoColumnColorPriorDecorator };
 using THbDbGridEhDecoratorOptions = TSet<THbDbGridEhDecoratorOption>;
@@ -149,6 +152,38 @@ private:
     QPointer<QMenu> FIndicatorMenu;
 };
 
+// The grid's layout store: remembers the user's columns. The base does
+// nothing; descendants load and save the layout somewhere. The grid makes it
+// from a class (Create) and owns it: reference counting is off.
+class THbDbGridEhLayoutStoreBase : public THbInterfacedPersistent {
+    HB_CLASS(THbDbGridEhLayoutStoreBase, THbInterfacedPersistent)
+public:
+    THbDbGridEhLayoutStoreBase() { RemoveReferenceCount(); }
+    // A new store of the class for the grid: the class's parameterless
+    // constructor, then Created once the grid is known. Raises for a class
+    // that is not a layout store.
+    static THbDbGridEhLayoutStoreBase* Create(TClass cls, THbDBGridEh* grid);
+    THbDBGridEh* Grid() const { return FGrid; }
+
+    // The grid's column dialog has been made.
+    virtual void ColumnsDefineFormCreated(QWidget* form) { (void)form; }
+    virtual void LayoutLoad() {}
+    virtual void LayoutSave() {}
+    virtual void Loaded() {}
+    // The properties of the column dialog a store remembers: the width of the
+    // panel of chosen columns.
+    static void ColumnsDefineFormStoredProps(TStrings& list);
+
+protected:
+    // The construction that needs the grid (the grid is set); descendants
+    // call the inherited one first.
+    virtual void Created() {}
+
+private:
+    THbDBGridEh* FGrid = nullptr;
+};
+using THbDbGridEhLayoutStoreClass = TClass;
+
 class THbDBGridEh : public TDBGridEh {
     Q_OBJECT
     HB_CLASS(THbDBGridEh, TDBGridEh)
@@ -176,6 +211,18 @@ public:
     THbDbGridEhDecoratorOptions DecoratorOptions() const { return FDecoratorOptions; }
     void SetDecoratorOptions(THbDbGridEhDecoratorOptions value);
     TStringList& DefaultColumns() { return FDefaultColumns; }
+    // The class name of the layout store, empty without one. Writing a name
+    // finds the class through the package manager (an unknown name raises and
+    // keeps the current store); an empty name removes the store.
+    QString LayoutStoreClassName() const;
+    void SetLayoutStoreClassName(const QString& name);
+    TClass LayoutStoreClass() const { return FLayoutStoreClass; }
+    // A new class replaces the store by a new one of that class.
+    void SetLayoutStoreClass(TClass cls);
+    THbDbGridEhLayoutStoreBase* LayoutStore() const { return FLayoutStore.get(); }
+    // Null removes the store; an object gives the class and is copied into
+    // the grid's store (a failed copy keeps the current store).
+    void SetLayoutStore(const THbDbGridEhLayoutStoreBase* value);
     bool ShowColSelection() const { return FShowColSelection; }
     bool ShowFixedSelection() const { return FShowFixedSelection; }
     bool ShowRowSelection() const { return FShowRowSelection; }
@@ -202,13 +249,23 @@ public:
     void ClearFooterValue();
     // A new bookmark list of this grid (not its selection), active with the link.
     std::unique_ptr<TBMListEh> CreateBookmarkList();
-    // The column dialog and the default columns: nothing without ColumnsDef
-    // or while no column-definition dialog is installed.
+    // Rearranges and sets up the columns from a list whose objects are
+    // TColumnData entries (lines without one are passed over): each entry's
+    // column comes next in order (added when missing only with addNotFound)
+    // and gets the entry's settings, with the font when setFonts and the
+    // width when setWidths or when the column was added. With deleteNotSaved
+    // the columns of no entry go. The layout bracket, the frozen column count
+    // and the width fitting are back as they were also after a failure.
+    void ChangeColumns(const TStrings& columns, bool addNotFound, bool setWidths, bool setFonts,
+                       bool deleteNotSaved);
+    // The column dialog and the default columns: nothing without ColumnsDef.
+    // With it they do nothing yet either: the dialog and the reading of
+    // column settings from field definitions are not part of the grid yet.
     void DefineColumns(int helpContext);
     void DefineColumnsDefault(bool setWidths, bool setFonts);
-    // Nothing without a layout store.
-    void LoadColumns() {}
-    void SaveColumns() {}
+    // The layout store loads or saves the layout; nothing without a store.
+    void LoadColumns();
+    void SaveColumns();
     bool LocateText(TDBGridEh* grid, const QString& fieldName, const QString& text, TLocateTextOptionsEh options,
                     TLocateTextDirectionEh direction, TLocateTextMatchingEh matching,
                     TLocateTextTreeFindRangeEh treeFindRange, int timeOut = 0) override;
@@ -272,6 +329,8 @@ private:
     bool FReapplyQueued = false;
     IPtr<THbLockCounter> FRecordPosLock;
     bool FShowFixedSelection = true, FShowRowSelection = true, FShowColSelection = true;
+    TClass FLayoutStoreClass = nullptr;
+    std::unique_ptr<THbDbGridEhLayoutStoreBase> FLayoutStore;
     std::unique_ptr<THbCustomDBGridEhDecorator> FDecorator;
     TClass FDecoratorClass = nullptr;
     bool FDecoratorListening = false;
