@@ -10,9 +10,8 @@
 // of the grid unless it came through DecoratorRef), its layout store and its
 // default-column list; ColumnsDef is a reference cleared when that component
 // is freed. The entries of a column list given to ChangeColumns stay the
-// caller's. The
-// shared style and the grid centre belong to this unit (made at start or by
-// the first grid, freed by UnregisterHbDBGridEH).
+// caller's. The shared style and the grid centre belong to this unit (made
+// at start or by the first grid, freed by UnregisterHbDBGridEH).
 
 #include "framework/HbClasses.h"
 #include "framework/HbFreeNotification.h"
