@@ -48,8 +48,8 @@ void THbADDataSetExpression::FreeNotify(TObject* object)
     if (object == static_cast<TObject*>(FDataSet)) {
         FDataSet = nullptr;
         Unprepare();
-    } else if (FFields.contains(static_cast<TField*>(object))) {
-        FFields.removeAll(static_cast<TField*>(object));
+    } else if (FFields.removeIf([object](TField* f) { return static_cast<TObject*>(f) == object; }) > 0) {
+        // matched as objects: a dying data set is no field to cast to
         Unprepare();
     }
 }

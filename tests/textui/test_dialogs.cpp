@@ -419,6 +419,7 @@ TEST_F(InputLineTest, FirstPositionNotification)
     Line->SetFirstPos(1);
     EXPECT_EQ(seen, (std::vector<int>{3, 1}));
     EXPECT_EQ(Line->GetFirstPos(), 1);
+    Line->OnFirstPosChanged = nullptr;  // `seen` goes before the dialog
 }
 
 TEST_F(InputLineTest, ClicksOnTheArrowsAndDoubleClick)

@@ -8,6 +8,7 @@
 #include "textui/ViewsMediator.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -60,9 +61,10 @@ void RegisterTestProcess()
 class TCountingService : public TAbstractViewService {
     HB_CLASS(TCountingService, TAbstractViewService)
 public:
-    void Prepare(tv::TView* v) override { Log << QStringLiteral("+%1").arg(v->Size.X); }
-    void UnPrepare(tv::TView* v) override { Log << QStringLiteral("-%1").arg(v->Size.X); }
-    QStringList Log;
+    void Prepare(tv::TView* v) override { *Log << QStringLiteral("+%1").arg(v->Size.X); }
+    void UnPrepare(tv::TView* v) override { *Log << QStringLiteral("-%1").arg(v->Size.X); }
+    // Shared, so a test can read it after the mediator freed the service.
+    std::shared_ptr<QStringList> Log = std::make_shared<QStringList>();
 };
 
 IPtr<IHbInterfaceContainer> EventData(const QString& id)
@@ -105,16 +107,19 @@ TEST_F(MediatorTest, ControlsArePreparedOnceAndUnpreparedWhenTheyGo)
     Mediator->ControlAdd(&A);
     Mediator->ControlAdd(&A);
     Mediator->ControlAdd(&B);
-    EXPECT_EQ(Service->Log, (QStringList{"+3", "+5"}));
+    EXPECT_EQ(*Service->Log, (QStringList{"+3", "+5"}));
     EXPECT_EQ(Mediator->Controls().size(), 2);
     tv::TView stranger{tv::TRect{{0, 0}, {9, 1}}};
     Mediator->ControlRemove(&stranger);
     Mediator->ControlRemove(&A);
-    EXPECT_EQ(Service->Log, (QStringList{"+3", "+5", "-3"}));
+    EXPECT_EQ(*Service->Log, (QStringList{"+3", "+5", "-3"}));
     Mediator->ControlAdd(&A);
-    Service->Log.clear();
+    const std::shared_ptr<QStringList> log = Service->Log;
+    log->clear();
     Mediator.reset();  // the mediator goes: every control is unprepared
-    EXPECT_EQ(Service->Log.size(), 2);
+    QStringList unprepared = *log;
+    unprepared.sort();
+    EXPECT_EQ(unprepared, (QStringList{"-3", "-5"}));
 }
 
 TEST_F(MediatorTest, EventServicesRunByEventId)

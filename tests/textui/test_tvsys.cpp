@@ -128,7 +128,7 @@ TEST_F(UpdatePass, WheelAndButtons)
     TSysMouseRec m;
     ASSERT_TRUE(SysTVGetMouseEvent(m));
     EXPECT_EQ(m.Buttons, 3);
-    EXPECT_EQ(m.Wheel, -WHEEL_DELTA);
+    EXPECT_EQ(int(m.Wheel), -WHEEL_DELTA);  // a copy: the record is packed
     EXPECT_EQ(m.X, 3);
     EXPECT_EQ(m.Time, 1234u);
     ASSERT_TRUE(SysTVGetMouseEvent(m));
