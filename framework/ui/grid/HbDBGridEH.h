@@ -349,7 +349,11 @@ public:
 
     int GetCount() override { return FList ? FList->Count() : 0; }
     bool GetCurrentRowSelected() override { return FList && FList->CurrentRowSelected(); }
-    TBookmark GetItems(int index) override { return FList->Items(index); }
+    // An empty bookmark without a list or for an index outside it.
+    TBookmark GetItems(int index) override
+    {
+        return FList && index >= 0 && index < FList->Count() ? FList->Items(index) : TBookmark();
+    }
     void SetCurrentRowSelected(bool value) override
     {
         if (FList)

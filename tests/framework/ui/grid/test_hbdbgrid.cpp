@@ -123,6 +123,7 @@ TEST(HbDBGrid, SelectedRowsSetAndBookmarkListDecorator)
     THbDBGridEh& g = *f.grid;
     IPtr<IHbBookmarkList> empty(new THbBMListEhDecorator(nullptr));
     EXPECT_EQ(empty->GetCount(), 0);
+    EXPECT_EQ(empty->GetItems(0), TBookmark());
 
     t->SetRecNo(3);
     g.SelectedRowsSet();
@@ -134,6 +135,7 @@ TEST(HbDBGrid, SelectedRowsSetAndBookmarkListDecorator)
     ASSERT_EQ(list->GetCount(), 2);
     EXPECT_EQ(list->GetItems(0), t->RowBookmark(2));
     EXPECT_EQ(list->GetItems(1), t->RowBookmark(0));
+    EXPECT_EQ(list->GetItems(2), TBookmark()) << "past the end";
     QList<int> seen;
     for (const TDataSetItem& row : list->SelectedRows(false))
         seen << row.Db->FieldByName(QStringLiteral("NR"))->AsInteger();
