@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -286,6 +287,9 @@ struct Node {
     virtual TADDataType Type() const { return dtUnknown; }
     // The value of a constant, read in place; nullptr for every other node.
     virtual const Variant* Constant() const { return nullptr; }
+    // The value read in place from the data source (a variable), valid until
+    // anything else is evaluated; nullptr when the node has to be evaluated.
+    virtual const Variant* Peek(const Ctx&) const { return nullptr; }
     // The value as a condition: 1 true, 0 false, -1 unknown (Null). Conditions
     // answer without making a Variant; filters ask it of every row.
     virtual int Truth(const Ctx& c) const
@@ -324,6 +328,7 @@ struct VarNode : Node {
             return Variant::Null();
         return v;
     }
+    const Variant* Peek(const Ctx& c) const override { return c.src->PeekVarData(index); }
     TADDataType Type() const override { return type; }
 };
 
@@ -384,14 +389,17 @@ struct CompareNode : Node {
     Variant Eval(const Ctx& c) const override { return FromTruth(Truth(c)); }
     int Truth(const Ctx& c) const override
     {
-        Variant x = a->Eval(c);
-        // a constant (the usual right side of a filter) is read in place
-        Variant evaluated;
+        // a constant (the usual right side of a filter) is read in place, and
+        // then so is a field on the left: nothing runs between reading it and
+        // comparing, so the record it lies in cannot change meanwhile
         const Variant* right = b->Constant();
-        if (!right) {
-            evaluated = b->Eval(c);
-            right = &evaluated;
-        }
+        const Variant* left = right ? a->Peek(c) : nullptr;
+        std::optional<Variant> evaluatedLeft, evaluatedRight;  // no Variant made when both are read in place
+        if (!left)
+            left = &evaluatedLeft.emplace(a->Eval(c));
+        if (!right)
+            right = &evaluatedRight.emplace(b->Eval(c));
+        const Variant& x = *left;
         const Variant& y = *right;
         if (x.IsClear() || y.IsClear()) return -1;
         if ((code == Eq || code == Ne) && x.UnicodeText() && y.UnicodeText())
@@ -1088,6 +1096,16 @@ public:
     {
         try {
             return FRoot->Eval(FCtx);
+        } catch (const EADExpressionError&) {
+            throw;
+        } catch (const EVariantError& e) {
+            throw EADExprEvalError(e.Message());
+        }
+    }
+    int EvaluateCondition() override
+    {
+        try {
+            return FRoot->Truth(FCtx);
         } catch (const EADExpressionError&) {
             throw;
         } catch (const EVariantError& e) {

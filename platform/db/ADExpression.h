@@ -42,6 +42,10 @@ struct IADStanExpressionDataSource : virtual IInterface {
     virtual TADDataType GetVarType(int index) = 0;
     virtual TADExpressionScopeKind GetVarScope(int index) = 0;
     virtual Variant GetVarData(int index) = 0;
+    // The value of a variable read in place, without a copy: valid only until
+    // the data source moves or its record changes, so the evaluator uses it at
+    // once. nullptr when the source has none to lend (GetVarData answers then).
+    virtual const Variant* PeekVarData(int /*index*/) { return nullptr; }
     virtual void SetVarData(int index, const Variant& value) = 0;
     virtual Variant GetSubAggregateValue(int index) = 0;
     virtual void* GetPosition() = 0;
@@ -55,6 +59,13 @@ struct IADStanExpressionEvaluator : virtual IInterface {
     HB_INTERFACE_NAMED(IADStanExpressionEvaluator)
     // The value of the prepared expression for the data source's current position.
     virtual Variant Evaluate() = 0;
+    // The prepared expression as a condition: 1 true, 0 false, -1 unknown
+    // (Null), as Evaluate() read by ToBool; conditions answer without a Variant.
+    virtual int EvaluateCondition()
+    {
+        const Variant v = Evaluate();
+        return v.IsClear() ? -1 : v.ToBool() ? 1 : 0;
+    }
     virtual IPtr<IADStanExpressionDataSource> DataSource() = 0;
     // Type of the result as far as preparing could tell (dtUnknown when it varies).
     virtual TADDataType DataType() = 0;

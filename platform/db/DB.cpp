@@ -156,6 +156,16 @@ Variant TField::Value() const
     return v;
 }
 
+const Variant* TField::PeekValue() const
+{
+    if (!FDataSet || FFieldKind == fkLookup)
+        return nullptr;
+    TRecordBuffer* buf = FDataSet->ActiveBuffer();
+    if (!buf || FSlot < 0 || FSlot >= buf->Values.size())
+        return nullptr;
+    return &std::as_const(buf->Values)[FSlot];
+}
+
 void TField::CheckCanModify() const
 {
     if (!FDataSet)

@@ -172,6 +172,10 @@ public:
 
     // Values of the active record.
     Variant Value() const;
+    // The stored value of the active record read in place, without a copy:
+    // valid only until that record changes or the data set moves. nullptr
+    // for a field with no stored value there (lookup fields, no record).
+    const Variant* PeekValue() const;
     void SetValue(const Variant& value);
     Variant AsVariant() const { return Value(); }
     void SetAsVariant(const Variant& v) { SetValue(v); }

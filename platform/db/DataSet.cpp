@@ -66,6 +66,7 @@ public:
     }
     TADExpressionScopeKind GetVarScope(int) override { return ckField; }
     Variant GetVarData(int index) override { return FDataSet->Fields(index)->Value(); }
+    const Variant* PeekVarData(int index) override { return FDataSet->Fields(index)->PeekValue(); }
     void SetVarData(int, const Variant&) override {}
     Variant GetSubAggregateValue(int) override { return Variant::Null(); }
     void* GetPosition() override { return nullptr; }
@@ -369,12 +370,9 @@ bool TDataSet::PassesFilter(TRecordBuffer& record) const
             return false;
     }
     self->PrepareFilter();
-    if (FFilterState->evaluator) {
-        Variant v = FFilterState->evaluator->Evaluate();
-        // a condition that is unknown (Null) does not pass
-        if (v.IsClear() || !v.ToBool())
-            return false;
-    }
+    // a condition that is unknown (Null) does not pass
+    if (FFilterState->evaluator && FFilterState->evaluator->EvaluateCondition() != 1)
+        return false;
     return true;
 }
 

@@ -6,17 +6,6 @@
 #include <limits>
 
 namespace {
-bool IsIntegerType(TVarType t)
-{
-    switch (t) {
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
-    case varLongWord: case varInt64: case varUInt64:
-        return true;
-    default:
-        return false;
-    }
-}
-
 int64_t RoundHalfEven(double v)
 {
     if (!std::isfinite(v) || v >= 9.2233720368547758e18 || v <= -9.2233720368547758e18)
@@ -48,10 +37,6 @@ Variant Variant::FromAnsiString(const QByteArray& v)
     return r;
 }
 
-bool Variant::IsNumeric() const { return IsIntegerType(FType) || IsFloat(); }
-bool Variant::IsOrdinal() const { return IsIntegerType(FType) || FType == varBoolean; }
-bool Variant::IsFloat() const { return FType == varSingle || FType == varDouble || FType == varCurrency; }
-bool Variant::IsString() const { return FType == varOleStr || FType == varString || FType == varUString; }
 
 QString Variant::TypeName(TVarType type)
 {

@@ -79,10 +79,11 @@ public:
     // Empty or Null.
     bool IsClear() const { return FType == varEmpty || FType == varNull; }
     bool IsArray() const { return (FType & varArray) != 0; }
-    bool IsNumeric() const;     // integer types, floats and Currency
-    bool IsOrdinal() const;     // integer types and Boolean
-    bool IsFloat() const;       // varSingle, varDouble, varCurrency
-    bool IsString() const;      // varOleStr, varString, varUString
+    // inline: filters and sorts ask them of every value
+    bool IsNumeric() const { return IsIntegerType(FType) || IsFloat(); }  // integer types, floats and Currency
+    bool IsOrdinal() const { return IsIntegerType(FType) || FType == varBoolean; }  // integer types and Boolean
+    bool IsFloat() const { return FType == varSingle || FType == varDouble || FType == varCurrency; }
+    bool IsString() const { return FType == varOleStr || FType == varString || FType == varUString; }
 
     // Conversions as the original's: Null raises EVariantTypeCastError, Empty
     // gives zero, "" or false; texts are parsed with the global format settings.
@@ -114,6 +115,16 @@ public:
     static QString TypeName(TVarType type);
 
 private:
+    static bool IsIntegerType(TVarType t)
+    {
+        switch (t) {
+        case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
+        case varLongWord: case varInt64: case varUInt64:
+            return true;
+        default:
+            return false;
+        }
+    }
     using Data = std::variant<std::monostate, bool, int64_t, uint64_t, double, Currency, QString, QByteArray,
                               std::shared_ptr<VariantArray>>;
     [[noreturn]] void CastError(TVarType to) const;

@@ -131,6 +131,33 @@ TEST(DataSet, FilterExpressionShowsOnlyMatchingRows)
     EXPECT_EQ(Column(t.get(), "Nr"), QStringList({"315153551249"}));
 }
 
+// Unset and Null values are unknown to a condition whichever side of a
+// comparison the field stands on, and whether or not it is compared with a
+// constant.
+TEST(DataSet, FilterConditionsOverUnsetAndNullValues)
+{
+    auto t = Wagons();
+    t->AppendRecord({"N1", Variant::Null(), "DE"});
+    t->AppendRecord({"N2"});  // Masa and Kraj never set
+    const struct {
+        const char* filter;
+        QStringList rows;
+    } cases[] = {
+        {"Masa >= 40000", {"315153551231", "335153551230", "315153551256"}},
+        {"40000 <= Masa", {"315153551231", "335153551230", "315153551256"}},
+        {"Masa >= 40000 or Kraj = 'DE'", {"315153551231", "335153551230", "315153551256", "N1"}},
+        {"not (Masa < 40000)", {"315153551231", "335153551230", "315153551256"}},
+        {"Kraj <> 'PL'", {"335153551230", "315153551256", "N1"}},
+        {"Kraj = 'P*'", {"315153551231", "315153551249"}},
+        {"Masa = Masa", {"315153551231", "315153551249", "335153551230", "315153551256"}},
+    };
+    t->SetFiltered(true);
+    for (const auto& c : cases) {
+        t->SetFilter(c.filter);
+        EXPECT_EQ(Column(t.get(), "Nr"), c.rows) << c.filter;
+    }
+}
+
 TEST(DataSet, BookmarksLocateAndDelete)
 {
     auto t = Wagons();
