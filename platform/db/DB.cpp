@@ -192,9 +192,13 @@ Variant TField::Coerce(const Variant& value) const
     };
     try {
         if (IsStringFieldType(FDataType)) {
+            const bool truncates = (FDataType == ftString || FDataType == ftWideString || FDataType == ftFixedChar ||
+                                    FDataType == ftFixedWideChar) && FSize > 0;
+            // a Unicode text that fits is stored as it is, shared
+            if (value.VarType() == varUString && (!truncates || value.UnicodeText()->size() <= FSize))
+                return value;
             QString s = value.ToString();
-            if ((FDataType == ftString || FDataType == ftWideString || FDataType == ftFixedChar ||
-                 FDataType == ftFixedWideChar) && FSize > 0 && s.size() > FSize)
+            if (truncates && s.size() > FSize)
                 s.truncate(FSize);
             return Variant(s);
         }
@@ -292,19 +296,19 @@ void TField::SetValue(const Variant& value)
     if (!buf || FSlot < 0)
         return;
     TDataSetState st = FDataSet->State();
-    if (st == dsCalcFields || st == dsInternalCalc) {
-        buf->Values[FSlot] = v;
+    if (st == dsCalcFields || st == dsInternalCalc || !OnValidate) {
+        buf->Values[FSlot] = std::move(v);
+        if (st != dsCalcFields && st != dsInternalCalc)
+            FDataSet->FieldChanged(this);
         return;
     }
-    Variant old = buf->Values[FSlot];
-    buf->Values[FSlot] = v;
-    if (OnValidate) {
-        try {
-            OnValidate(this);
-        } catch (...) {
-            buf->Values[FSlot] = old;
-            throw;
-        }
+    Variant old = std::move(buf->Values[FSlot]);
+    buf->Values[FSlot] = std::move(v);
+    try {
+        OnValidate(this);
+    } catch (...) {
+        buf->Values[FSlot] = std::move(old);
+        throw;
     }
     FDataSet->FieldChanged(this);
 }

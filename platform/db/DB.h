@@ -96,6 +96,9 @@ struct TRecordBuffer {
     QVector<Variant> Values;
 };
 using TRecordPtr = std::shared_ptr<TRecordBuffer>;
+// Two pointers and nothing pointing back at them: row lists grow by moving
+// their bytes (realloc) rather than copying each row's pointer.
+Q_DECLARE_TYPEINFO(TRecordPtr, Q_RELOCATABLE_TYPE);
 
 // Rows shared by a data set and its clones.
 struct TRowStore {
@@ -466,6 +469,8 @@ protected:
     void StoreChanged();
     void NotifyOtherStoreUsers();
     bool RecordVisible(TRecordBuffer& record) const;
+    // Whether a filter condition or OnFilterRecord decides which rows show.
+    bool Filtering() const;
     // Puts a stored record into the visible rows (at its order or at hint)
     // and makes it current when visible.
     void PlaceInView(const TRecordPtr& record, int hint);

@@ -386,7 +386,7 @@ void TDataSet::RebuildView(bool keepPosition)
     }
     QVector<TRecordPtr> view;
     if (FStore) {
-        bool filtering = FFiltered && (FOnFilterRecord || !FFilter.trimmed().isEmpty());
+        const bool filtering = Filtering();
         if (!filtering && RangeView(view)) {
             // the data set found its range's rows itself, in view order
         } else if (!filtering && std::all_of(FStore->Rows.cbegin(), FStore->Rows.cend(),
@@ -419,9 +419,10 @@ bool TDataSet::RecordVisible(TRecordBuffer& record) const
 {
     if (!RecordInRange(record))
         return false;
-    bool filtering = FFiltered && (FOnFilterRecord || !FFilter.trimmed().isEmpty());
-    return !filtering || PassesFilter(record);
+    return !Filtering() || PassesFilter(record);
 }
+
+bool TDataSet::Filtering() const { return FFiltered && (FOnFilterRecord || !FFilter.trimmed().isEmpty()); }
 
 void TDataSet::PlaceInView(const TRecordPtr& record, int hint)
 {
@@ -875,22 +876,42 @@ void TDataSet::Post()
     }
     CalculateFields(*FEditBuffer);
     if (inserting) {
-        auto rec = FEditBuffer;
+        TRecordPtr rec = std::move(FEditBuffer);
         rec->Id = FStore->NextId++;
-        // at the row that was current in the visible order, or at the end
-        int storePos = int(FStore->Rows.size());
-        if (FInsertAt >= 0 && FInsertAt < FView.size())
-            storePos = int(FStore->Rows.indexOf(std::as_const(FView)[FInsertAt]));
-        FStore->Rows.insert(storePos < 0 ? FStore->Rows.size() : storePos, rec);
-        FEditBuffer.reset();
-        PlaceInView(rec, FInsertAt);
+        QVector<TRecordPtr>& rows = FStore->Rows;
+        // A view of every row in store order shares the store's list (see
+        // RebuildView); the new row goes at the same place in both, so the
+        // list stays shared rather than growing twice.
+        if (!HasViewOrder() && !Filtering() && FView.size() == rows.size() &&
+            (rows.isEmpty() || FView.constData() == rows.constData())) {
+            const int pos = std::clamp(FInsertAt, 0, int(rows.size()));
+            FView = QVector<TRecordPtr>();  // let go first: inserting into a shared list would copy it
+            rows.insert(pos, std::move(rec));
+            FView = rows;
+            if (RecordInRange(*std::as_const(rows)[pos])) {
+                FCur = pos;
+            } else {
+                FView.removeAt(pos);
+                MoveToView(FInsertAt);
+            }
+        } else {
+            // at the row that was current in the visible order, or at the end
+            int storePos = int(rows.size());
+            if (FInsertAt >= 0 && FInsertAt < FView.size())
+                storePos = int(rows.indexOf(std::as_const(FView)[FInsertAt]));
+            rows.insert(storePos < 0 ? rows.size() : storePos, rec);
+            PlaceInView(rec, FInsertAt);
+        }
     } else {
         TRecordPtr cur = CurrentRecord();
-        cur->Values = FEditBuffer->Values;
+        cur->Values = std::move(FEditBuffer->Values);
         FEditBuffer.reset();
-        int at = FCur;
-        FView.removeAt(at);
-        PlaceInView(cur, at);
+        // without an order or a filter a row that stays in range keeps its place
+        if (HasViewOrder() || Filtering() || !RecordInRange(*cur)) {
+            const int at = FCur;
+            FView.removeAt(at);
+            PlaceInView(cur, at);
+        }
     }
     ++FStore->Version;
     FStoreVersion = FStore->Version;

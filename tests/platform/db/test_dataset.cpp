@@ -402,6 +402,58 @@ TEST(MemTable, ClonesShareRows)
     EXPECT_EQ(clone.RecordCount(), 4);
 }
 
+// Without an index or a filter the view is the store in store order: a
+// posted row takes the same place in both (a clone shows the store), and a
+// filtered view shows only the rows it should.
+TEST(MemTable, PostedRowsTakeTheSamePlaceInViewAndStore)
+{
+    auto t = Wagons();
+    TMemTable clone;
+    clone.CloneCursor(t.get());
+    auto post = [&](const char* nr, const char* kraj = nullptr) {
+        t->FieldByName("Nr")->SetAsString(nr);
+        if (kraj)
+            t->FieldByName("Kraj")->SetAsString(kraj);
+        t->Post();
+    };
+    auto expectRows = [&](const char* current, const QStringList& view, const QStringList& store) {
+        EXPECT_EQ(t->FieldByName("Nr")->AsString(), current);  // read before Column moves the cursor
+        EXPECT_EQ(Column(t.get(), "Nr"), view);
+        EXPECT_EQ(Column(&clone, "Nr"), store);
+    };
+    const QString w1 = "315153551231", w2 = "315153551249", w3 = "335153551230", w4 = "315153551256";
+
+    t->Next();
+    t->Insert();
+    post("A");
+    expectRows("A", {w1, "A", w2, w3, w4}, {w1, "A", w2, w3, w4});
+    t->Append();
+    post("B");
+    expectRows("B", {w1, "A", w2, w3, w4, "B"}, {w1, "A", w2, w3, w4, "B"});
+    t->First();
+    t->Next();
+    t->Edit();
+    post("A2");
+    expectRows("A2", {w1, "A2", w2, w3, w4, "B"}, {w1, "A2", w2, w3, w4, "B"});
+    t->First();
+    t->Next();
+    t->Delete();
+    expectRows(w2.toUtf8().constData(), {w1, w2, w3, w4, "B"}, {w1, w2, w3, w4, "B"});
+
+    t->SetFilter("Kraj = 'PL'");
+    t->SetFiltered(true);
+    t->Append();
+    post("C", "DE");  // hidden by the filter
+    t->Append();
+    post("D", "PL");
+    expectRows("D", {w1, w2, "D"}, {w1, w2, w3, w4, "B", "C", "D"});
+    t->SetFiltered(false);
+    t->Last();
+    t->Append();
+    post("E");
+    expectRows("E", {w1, w2, w3, w4, "B", "C", "D", "E"}, {w1, w2, w3, w4, "B", "C", "D", "E"});
+}
+
 TEST(MemTable, SaveAndLoadKeepsEveryValueAndType)
 {
     TMemTable t;
