@@ -50,22 +50,22 @@ public:
 
     Variant() = default;  // Empty
     Variant(NullTag) : FType(varNull) {}
-    Variant(bool v) : FType(varBoolean), FData(v) {}
-    Variant(int v) : FType(varInteger), FData(int64_t(v)) {}
-    Variant(unsigned v) : FType(varLongWord), FData(int64_t(v)) {}
-    Variant(long v) : FType(varInt64), FData(int64_t(v)) {}
-    Variant(long long v) : FType(varInt64), FData(int64_t(v)) {}
-    Variant(unsigned long v) : FType(varUInt64), FData(uint64_t(v)) {}
-    Variant(unsigned long long v) : FType(varUInt64), FData(uint64_t(v)) {}
-    Variant(float v) : FType(varSingle), FData(double(v)) {}
-    Variant(double v) : FType(varDouble), FData(v) {}
-    Variant(Currency v) : FType(varCurrency), FData(v) {}
-    Variant(TDateTime v) : FType(varDate), FData(v.Value) {}
-    Variant(const QString& v) : FType(varUString), FData(v) {}
-    Variant(const char* v) : FType(varUString), FData(QString::fromUtf8(v)) {}
-    Variant(const char16_t* v) : FType(varUString), FData(QString::fromUtf16(v)) {}
-    Variant(QChar v) : FType(varUString), FData(QString(v)) {}
-    Variant(const VariantArray& v) : FType(varArray | varVariant), FData(std::make_shared<VariantArray>(v)) {}
+    Variant(bool v) : FData(v), FType(varBoolean) {}
+    Variant(int v) : FData(int64_t(v)), FType(varInteger) {}
+    Variant(unsigned v) : FData(int64_t(v)), FType(varLongWord) {}
+    Variant(long v) : FData(int64_t(v)), FType(varInt64) {}
+    Variant(long long v) : FData(int64_t(v)), FType(varInt64) {}
+    Variant(unsigned long v) : FData(uint64_t(v)), FType(varUInt64) {}
+    Variant(unsigned long long v) : FData(uint64_t(v)), FType(varUInt64) {}
+    Variant(float v) : FData(double(v)), FType(varSingle) {}
+    Variant(double v) : FData(v), FType(varDouble) {}
+    Variant(Currency v) : FData(v), FType(varCurrency) {}
+    Variant(TDateTime v) : FData(v.Value), FType(varDate) {}
+    Variant(const QString& v) : FData(v), FType(varUString) {}
+    Variant(const char* v) : FData(QString::fromUtf8(v)), FType(varUString) {}
+    Variant(const char16_t* v) : FData(QString::fromUtf16(v)), FType(varUString) {}
+    Variant(QChar v) : FData(QString(v)), FType(varUString) {}
+    Variant(const VariantArray& v) : FData(std::make_shared<VariantArray>(v)), FType(varArray | varVariant) {}
 
     // A value of an integer type with the given code (varSmallint, varByte...).
     static Variant FromInteger(int64_t v, TVarType type);
@@ -129,9 +129,12 @@ private:
                               std::shared_ptr<VariantArray>>;
     [[noreturn]] void CastError(TVarType to) const;
 
+    // The type code lies in the data's tail padding: a Variant is 32 bytes,
+    // so rows of values (and each allocation of them) are a fifth smaller.
+    [[no_unique_address]] Data FData;
     TVarType FType = varEmpty;
-    Data FData;
 };
+static_assert(sizeof(Variant) == 32);
 
 inline const Variant Unassigned{};
 inline const Variant NullVariant = Variant::Null();
