@@ -4,6 +4,7 @@
 #include "textui/Controls.h"
 #include "textui/TvTexts.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tv {
@@ -79,31 +80,24 @@ TDialog* BuildBox(const TRect& bounds, const QString& text, uint32_t flags, uint
     try {
         const TPoint size = dialog->Size;
         dialog->Insert(new TStaticText(TRect{{3, 2}, {size.X - 2, size.Y - 3}}, text));
-        std::vector<TButton*> buttons;
-        for (size_t i = 0; i < ButtonFlags.size(); ++i)
-            if (flags & ButtonFlags[i])
-                buttons.push_back(new TButton(TRect{{0, 0}, {10, 2}}, t.Buttons[i], ButtonCommands[i], bfNormal));
-        int total = 0;
-        for (TButton* b : buttons)
-            total += b->Size.X;
-        if (!buttons.empty())
-            total += 2 * int(buttons.size() - 1);
-        int x = (size.X - total) / 2;
+        int count = 0;
+        for (uint32_t f : ButtonFlags)
+            count += (flags & f) ? 1 : 0;
+        // Buttons 10 wide, 2 apart, the row centred; each goes in as it is
+        // made, left to right, so Tab follows the row.
+        constexpr int ButtonWidth = 10;
+        int x = (size.X - (count * ButtonWidth + 2 * std::max(count - 1, 0))) / 2;
         const int y = size.Y - 3;
         TButton* focus = nullptr;
-        for (size_t i = 0, k = 0; i < ButtonFlags.size(); ++i) {
+        for (size_t i = 0; i < ButtonFlags.size(); ++i) {
             if (!(flags & ButtonFlags[i]))
                 continue;
-            TButton* b = buttons[k++];
-            b->MoveTo(x, y, false);
-            x += b->Size.X + 2;
-            if (defaultButton != 0 && ButtonFlags[i] == defaultButton)
+            auto* b = new TButton(TRect{{x, y}, {x + ButtonWidth, y + 2}}, t.Buttons[i], ButtonCommands[i], bfNormal);
+            dialog->Insert(b);
+            x += ButtonWidth + 2;
+            if (!focus || (defaultButton != 0 && ButtonFlags[i] == defaultButton))
                 focus = b;
         }
-        for (TButton* b : buttons)
-            dialog->Insert(b);
-        if (!focus && !buttons.empty())
-            focus = buttons.front();
         if (focus)
             focus->Select();
     } catch (...) {
