@@ -119,10 +119,7 @@ void TFilterValidator::Error()
 
 bool TFilterValidator::IsValidInput(QString& text, bool)
 {
-    for (QChar c : text)
-        if (!ValidChars.contains(c))
-            return false;
-    return true;
+    return TFilterValidator::IsValid(text);
 }
 
 bool TFilterValidator::IsValid(const QString& text)
