@@ -161,11 +161,6 @@ bool TFlowPanel::eventFilter(QObject* watched, QEvent* e)
 
 THbFlowPanel::THbFlowPanel(QWidget* parent) : TFlowPanel(parent), FAutoScaleLock(std::make_unique<THbLockCounter>()) {}
 
-THbFlowPanel::~THbFlowPanel()
-{
-    FDestroying = true;
-}
-
 void THbFlowPanel::SetAutoScale(TAutoScaleKind v)
 {
     if (FAutoScale == v)
@@ -189,7 +184,7 @@ int THbFlowPanel::ContentExtent() const
 void THbFlowPanel::Scale()
 {
     FScalePosted = false;
-    if (FAutoScale == askNone || FDestroying)
+    if (FAutoScale == askNone)
         return;
     THbLockScope lock(*FAutoScaleLock);
     const int extent = ContentExtent();
@@ -206,7 +201,7 @@ void THbFlowPanel::resizeEvent(QResizeEvent* e)
 {
     const QSize oldSize = e->oldSize();
     const QSize newSize = e->size();
-    if (FAutoScale != askNone && FAutoScaleLock->Enabled() && !FDestroying && oldSize.isValid() && oldSize != newSize) {
+    if (FAutoScale != askNone && FAutoScaleLock->Enabled() && oldSize.isValid() && oldSize != newSize) {
         // Qt has no bounds change to veto beforehand: the size a Delphi-style
         // SetBounds would have taken is set right after.
         QSize want = newSize;
@@ -232,7 +227,7 @@ void THbFlowPanel::resizeEvent(QResizeEvent* e)
         }
     }
     TFlowPanel::resizeEvent(e);
-    if (FAutoScale != askNone && FAutoScaleLock->Enabled() && !FDestroying && !FScalePosted) {
+    if (FAutoScale != askNone && FAutoScaleLock->Enabled() && !FScalePosted) {
         FScalePosted = true;
         QCoreApplication::postEvent(this, new QEvent(ScaleEvent));
     }

@@ -61,7 +61,6 @@ enum TAutoScaleKind { askNone, askWhenToSmall, askAllControls };
 class THbFlowPanel : public TFlowPanel {
 public:
     explicit THbFlowPanel(QWidget* parent = nullptr);
-    ~THbFlowPanel() override;
 
     TAutoScaleKind AutoScale() const { return FAutoScale; }
     // A new value scales the panel at once.
@@ -79,6 +78,5 @@ private:
     void Scale();
     TAutoScaleKind FAutoScale = askNone;
     std::unique_ptr<THbLockCounter> FAutoScaleLock;
-    bool FDestroying = false;
     bool FScalePosted = false;
 };
