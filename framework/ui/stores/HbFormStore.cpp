@@ -846,7 +846,7 @@ void THbFormStore::ReadWindowPlacement(bool readPosition, bool readState)
     QWidget* form = FForm;
     // An MDI child is placed through its MDI window frame, inside the MDI area.
     QMdiSubWindow* sub = MdiSubWindowOf(form);
-    QWidget* target = sub ? static_cast<QWidget*>(sub) : form;
+    QWidget* target = PlacementWidget();
     const QString section = SectionValue();
     if (readPosition) {
         const QRect cur = !sub && form->normalGeometry().isValid() ? form->normalGeometry() : target->geometry();
@@ -928,7 +928,7 @@ void THbFormStore::WriteWindowPlacement()
 {
     QWidget* form = FForm;
     QMdiSubWindow* sub = MdiSubWindowOf(form);
-    QWidget* target = sub ? static_cast<QWidget*>(sub) : form;
+    QWidget* target = PlacementWidget();
     const QString section = SectionValue();
     int showCmd = 1;
     if (!target->isVisible())
