@@ -19,6 +19,24 @@ uint8_t InfoByte(const TEvent& event)
     return uint8_t(reinterpret_cast<intptr_t>(event.InfoPtr));
 }
 
+// Walking the item and group chains.
+template <class T>
+int32_t ChainLength(const T* chain)
+{
+    int32_t n = 0;
+    for (; chain; chain = chain->Next)
+        ++n;
+    return n;
+}
+
+template <class T>
+T* ChainAt(T* chain, int32_t index)
+{
+    for (int32_t i = 0; chain && i < index; ++i)
+        chain = chain->Next;
+    return chain;
+}
+
 // The framework's text of a palette entry's name: the first row from
 // `fromRow` on whose English wording it is (the same wording stands in
 // several groups of the table).
@@ -58,6 +76,22 @@ TColorItem* ItemsOf(std::initializer_list<TItemRow> rows, int base, int fromRow,
 }  // namespace
 
 std::unique_ptr<TColorIndex> ColorIndexes;
+
+namespace {
+
+// Saved positions for another number of groups are dropped: all start at
+// item 0 of group 0.
+void MatchColorIndexes(int32_t groups)
+{
+    if (ColorIndexes && ColorIndexes->ColorSize == uint8_t(groups)
+        && int32_t(ColorIndexes->ColorIndex.size()) == groups)
+        return;
+    ColorIndexes = std::make_unique<TColorIndex>();
+    ColorIndexes->ColorSize = uint8_t(groups);
+    ColorIndexes->ColorIndex.assign(size_t(groups), 0);
+}
+
+}  // namespace
 
 TColorItem* ColorItem(const QString& name, uint8_t index, TColorItem* next)
 {
@@ -301,12 +335,8 @@ void TColorDisplay::Draw()
         attr = ErrorAttr;
     TDrawBuffer b(size_t(std::max(Size.X, 0)));
     const int len = int(Text.size());
-    for (int x = 0; len > 0 && x + len <= Size.X; x += len)
-        MoveString(b, x, Text, attr);
-    // The remainder of the row in the same attribute (a part of the text).
-    const int whole = len > 0 ? (Size.X / len) * len : 0;
-    for (int x = whole; x < Size.X; ++x) {
-        b[size_t(x)].Char = len > 0 ? Text[x - whole].unicode() : u' ';
+    for (int x = 0; x < Size.X; ++x) {
+        b[size_t(x)].Char = len > 0 ? Text[x % len].unicode() : u' ';
         b[size_t(x)].Attr = attr;
     }
     for (int i = 0; i < Size.Y; ++i)
@@ -340,10 +370,7 @@ void TColorDisplay::SetColor(uint8_t* color)
 TColorGroupList::TColorGroupList(const TRect& bounds, TScrollBar* scrollBar, TColorGroup* groups)
     : TListViewer(bounds, 1, nullptr, scrollBar), Groups(groups)
 {
-    int32_t n = 0;
-    for (TColorGroup* g = groups; g; g = g->Next)
-        ++n;
-    TListViewer::SetRange(n);
+    TListViewer::SetRange(ChainLength(groups));
 }
 
 TColorGroupList::~TColorGroupList()
@@ -360,10 +387,7 @@ void TColorGroupList::Done()
 
 TColorGroup* TColorGroupList::GroupAt(int32_t group) const
 {
-    TColorGroup* g = Groups;
-    for (int32_t i = 0; g && i < group; ++i)
-        g = g->Next;
-    return group >= 0 ? g : nullptr;
+    return group >= 0 ? ChainAt(Groups, group) : nullptr;
 }
 
 void TColorGroupList::FocusItem(int32_t item)
@@ -399,10 +423,7 @@ void TColorGroupList::SetGroupIndex(int32_t group, uint8_t item)
 
 int32_t TColorGroupList::GetNumGroups() const
 {
-    int32_t n = 0;
-    for (TColorGroup* g = Groups; g; g = g->Next)
-        ++n;
-    return n;
+    return ChainLength(Groups);
 }
 
 // --- TColorItemList ---
@@ -411,29 +432,26 @@ TColorItemList::TColorItemList(const TRect& bounds, TScrollBar* scrollBar, TColo
     : TListViewer(bounds, 1, nullptr, scrollBar), Items(items)
 {
     EventMask |= evBroadcast;
-    int32_t n = 0;
-    for (TColorItem* i = items; i; i = i->Next)
-        ++n;
-    TListViewer::SetRange(n);
+    TListViewer::SetRange(ChainLength(items));
+}
+
+const TColorItem* TColorItemList::ItemAt(int32_t item) const
+{
+    return item >= 0 ? ChainAt(Items, item) : nullptr;
 }
 
 void TColorItemList::FocusItem(int32_t item)
 {
     TListViewer::FocusItem(item);
     Message(Owner, evBroadcast, cmSaveColorIndex, InfoOf(item));
-    TColorItem* it = Items;
-    for (int32_t i = 0; it && i < item; ++i)
-        it = it->Next;
-    if (it && item >= 0)
+    if (const TColorItem* it = ItemAt(item))
         Message(Owner, evBroadcast, cmNewColorIndex, InfoOf(it->Index));
 }
 
 QString TColorItemList::GetText(int32_t item, int maxLen)
 {
-    TColorItem* it = Items;
-    for (int32_t i = 0; it && i < item; ++i)
-        it = it->Next;
-    return it && item >= 0 ? it->Name.left(maxLen) : QString();
+    const TColorItem* it = ItemAt(item);
+    return it ? it->Name.left(maxLen) : QString();
 }
 
 void TColorItemList::HandleEvent(TEvent& event)
@@ -442,10 +460,7 @@ void TColorItemList::HandleEvent(TEvent& event)
     if (event.What == evBroadcast && event.Command == cmNewColorItem && event.InfoPtr) {
         auto* group = static_cast<TColorGroup*>(event.InfoPtr);
         Items = group->Items;
-        int32_t n = 0;
-        for (TColorItem* i = Items; i; i = i->Next)
-            ++n;
-        SetRange(n);
+        SetRange(ChainLength(Items));
         FocusItem(group->Index);
         DrawView();
     }
@@ -561,11 +576,7 @@ void TColorDialog::SetData(const void* rec)
     Display->SetColor(nullptr);
     Pal.assign(source ? source->begin() : nullptr, source ? source->end() : nullptr);
     const int32_t n = Groups->GetNumGroups();
-    if (!ColorIndexes || ColorIndexes->ColorSize != n || int(ColorIndexes->ColorIndex.size()) != n) {
-        ColorIndexes = std::make_unique<TColorIndex>();
-        ColorIndexes->ColorSize = uint8_t(n);
-        ColorIndexes->ColorIndex.assign(size_t(n), 0);
-    }
+    MatchColorIndexes(n);
     for (int32_t i = 0; i < n; ++i)
         Groups->SetGroupIndex(i, ColorIndexes->ColorIndex[size_t(i)]);
     Groups->FocusItem(std::min<int32_t>(ColorIndexes->GroupIndex, std::max(n - 1, 0)));
@@ -583,11 +594,7 @@ void TColorDialog::SetData(const void* rec)
 void TColorDialog::GetData(void* rec)
 {
     const int32_t n = Groups->GetNumGroups();
-    if (!ColorIndexes || int(ColorIndexes->ColorIndex.size()) != n) {
-        ColorIndexes = std::make_unique<TColorIndex>();
-        ColorIndexes->ColorSize = uint8_t(n);
-        ColorIndexes->ColorIndex.assign(size_t(n), 0);
-    }
+    MatchColorIndexes(n);
     ColorIndexes->GroupIndex = GroupIndex;
     for (int32_t i = 0; i < n; ++i)
         ColorIndexes->ColorIndex[size_t(i)] = Groups->GetGroupIndex(i);

@@ -119,6 +119,9 @@ public:
     void HandleEvent(TEvent& event) override;
 
     TColorItem* Items = nullptr;
+
+private:
+    const TColorItem* ItemAt(int32_t item) const;
 };
 
 // The monochrome attributes: normal, highlight, underline, inverse.
