@@ -69,7 +69,7 @@ TPageControl::TPageControl(const TRect& bounds, TGItem* pages) : TRadioButtons(b
     Value = 0;
     Sel = 0;
     EnableMask = 0xFFFFFFFFu;
-    ShowPage(0);
+    SetCurrentPage(0);
 }
 
 TPageControl::~TPageControl()
@@ -98,7 +98,7 @@ void TPageControl::Done()
     TRadioButtons::Done();
 }
 
-void TPageControl::ShowPage(int32_t page)
+void TPageControl::SetCurrentPage(int32_t page)
 {
     const int32_t n = PageCount();
     if (n == 0)
@@ -139,11 +139,6 @@ void TPageControl::ShowPage(int32_t page)
         Owner->Unlock();
     }
     DrawView();
-}
-
-void TPageControl::SetCurrentPage(int32_t page)
-{
-    ShowPage(page);
 }
 
 int TPageControl::TabColumn(int tab) const

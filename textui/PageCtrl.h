@@ -60,7 +60,6 @@ public:
     bool SelectShown = true;
 
 private:
-    void ShowPage(int32_t page);
     void FreePages();
 };
 
