@@ -42,9 +42,9 @@ QString StrFromBuf(const void* buffer, int32_t size)
         return QString();
     if (size > 0)
         count = std::min(count, std::max(0, (size - 4) / 2));
-    std::vector<char16_t> chars(static_cast<size_t>(count));
-    std::memcpy(chars.data(), in + 4, size_t(count) * 2);
-    return StrFromBuf_2(chars.data(), count);
+    QString text(qsizetype(count), Qt::Uninitialized);
+    std::memcpy(text.data(), in + 4, size_t(count) * 2);
+    return text;
 }
 
 QString StrFromBuf_2(const char16_t* chars, int32_t count)
@@ -410,9 +410,7 @@ void TInputLineExt::GetData(void* rec)
 {
     if (Validator && Validator->Transfer(Data, rec, vtGetData) != 0)
         return;
-    const int32_t size = DataSize();
-    std::memset(rec, 0, size_t(size));
-    StringToBuf(Data, rec, size);
+    StringToBuf(Data, rec, DataSize());
 }
 
 void TInputLineExt::SetData(const void* rec)
@@ -792,7 +790,6 @@ void TPageControlExt::GetData(void* rec)
 void TPageControlExt::SetData(const void* rec)
 {
     SetCurrentPage(int32_t(ReadNumberText(rec, 8)));
-    DrawView();
 }
 
 // --- TComboButton ---
