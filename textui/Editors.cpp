@@ -145,10 +145,7 @@ TEditor::TEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrol
     ShowCursor();
     CanUndo = true;
     // Not the virtual InitBuffer: a constructor reaches only its own class.
-    if (BufSize < 0)
-        throw std::bad_alloc();
-    Buffer.assign(size_t(BufSize), u'\0');
-    IsValid = true;
+    AllocBuffer();
     SetBufLen(0);
 }
 
@@ -159,6 +156,11 @@ void TEditor::Done()
 }
 
 void TEditor::InitBuffer()
+{
+    AllocBuffer();
+}
+
+void TEditor::AllocBuffer()
 {
     if (BufSize < 0)
         throw std::bad_alloc();

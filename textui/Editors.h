@@ -213,6 +213,8 @@ protected:
     bool CursorVisible() const { return CurPos.Y >= Delta.Y && CurPos.Y < Delta.Y + Size.Y; }
 
 private:
+    // The buffer of BufSize characters, for the constructor and InitBuffer.
+    void AllocBuffer();
     void DoUpdate();
     void DrawLines(int y, int count, int32_t linePtr);
     void FormatLine(TDrawBuffer& b, int32_t linePtr, int width, uint16_t colors);
