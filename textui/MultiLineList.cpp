@@ -90,7 +90,7 @@ QString TMultiLineCollection::GetLineText(int32_t row, int line)
 TMultiLineListBox::TMultiLineListBox(const TRect& bounds, int32_t numCols, TScrollBar* vScrollBar)
     : TListViewer(bounds, numCols, nullptr, vScrollBar)
 {
-    SetRange(0);
+    TListViewer::SetRange(0);  // not the virtual: still constructing
     ShowCursor();
     SetCursor(SearchPos, 0);
 }
