@@ -172,9 +172,8 @@ void TProces::SetPosition(int32_t current, int32_t total)
     Bar->SetValue(percent);
     Percent->SetText(QStringLiteral("\003%1%").arg(percent));
     Current->SetText(FormatStr(RvResStr(QStringLiteral("Bieżący: %s")), {QString::number(current)}));
+    // SetText redraws each text that changed.
     Total->SetText(FormatStr(RvResStr(QStringLiteral("Ogółem: %s")), {QString::number(total)}));
-    for (TView* v : {static_cast<TView*>(Percent), static_cast<TView*>(Current), static_cast<TView*>(Total)})
-        v->DrawView();
 }
 
 }  // namespace tv
