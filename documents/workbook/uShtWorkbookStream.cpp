@@ -489,7 +489,7 @@ void TStreamReader::Read(bool AUtf8Forced, TShtWorkbook& AOut)
     if (!element)
         Leave();
     if (!FRootFound)
-        throw EShtXmlError(QStringLiteral("Not a workbook: no \"Skoroszyt\" element"));
+        throw EShtXmlError(QString::fromLatin1(kShtNotAWorkbook));
     AOut = std::move(FOut);
 }
 

@@ -21,9 +21,12 @@
 // Deepest element nesting read (the root is level 1); a workbook needs six.
 inline constexpr int kShtStreamMaxDepth = 256;
 
+// The error both readers raise for a well-formed document with no workbook.
+inline constexpr char kShtNotAWorkbook[] = "Not a workbook: no \"Skoroszyt\" element";
+
 // Reads the workbook from ABytes (as ShtXmlToParsableBytes gives them;
 // AUtf8Forced: converted to UTF-8, so no byte-order mark or encoding is
 // looked for). False, with AOut untouched, when the document is left to the
-// tree reader. Raises EShtXmlError when the document is well-formed but holds
-// no "Skoroszyt".
+// tree reader. Raises EShtXmlError kShtNotAWorkbook when the document is
+// well-formed but holds no "Skoroszyt".
 bool ShtReadWorkbookStream(const QByteArray& ABytes, bool AUtf8Forced, TShtWorkbook& AOut);

@@ -305,7 +305,7 @@ TShtWorkbook ReadWorkbookTree(const QByteArray& bytes, bool forceUtf8, IGlobalXM
     if (!SameName(root.name(), "Skoroszyt"))
         root = FindChildElement(root, "Skoroszyt");
     if (!root)
-        throw EShtXmlError(QStringLiteral("Not a workbook: no \"Skoroszyt\" element"));
+        throw EShtXmlError(QString::fromLatin1(kShtNotAWorkbook));
 
     TShtWorkbook wb;
     wb.Id = QString::fromUtf8(root.attribute("Id").value());
