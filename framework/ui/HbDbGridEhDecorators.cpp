@@ -581,11 +581,8 @@ void THbDbGridEhCaseDecoratorEvaluatorFieldValue::AssignTo(TPersistent* dest) co
 
 bool THbCaseValueViewParamsItem::CheckValue(const Variant& value) const
 {
-    try {
-        return value == FValue;
-    } catch (const EVariantError&) {
-        return false;
-    }
+    // The comparison itself treats values it cannot convert as different.
+    return value == FValue;
 }
 
 QString THbCaseValueViewParamsItem::DisplayName() const
