@@ -9,9 +9,8 @@ TCustomDBLookupComboboxEh::TCustomDBLookupComboboxEh(QWidget* parent)
 
 TCustomDBLookupComboboxEh::~TCustomDBLookupComboboxEh() { OnFreeNotify(); }
 
-QString TCustomDBLookupComboboxEh::ListText(int row) const
+QString TCustomDBLookupComboboxEh::ListText(TDataSet* ds, int row) const
 {
-    TDataSet* ds = FListSource ? FListSource->DataSet() : nullptr;
     QStringList parts;
     for (const QString& name : FListField.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         if (TField* f = ds->FindField(name.trimmed()))
@@ -29,8 +28,9 @@ void TCustomDBLookupComboboxEh::RefreshList()
         return;
     TField* key = ds->FindField(FKeyField);
     for (int row = 0; row < ds->RecordCount(); ++row) {
-        addItem(ListText(row), QVariant::fromValue(key ? ds->RowValue(row, key) : Variant()));
-        if (key && ds->RowValue(row, key) == FKeyValue && !FKeyValue.IsClear())
+        const Variant value = key ? ds->RowValue(row, key) : Variant();
+        addItem(ListText(ds, row), QVariant::fromValue(value));
+        if (key && value == FKeyValue && !FKeyValue.IsClear())
             setCurrentIndex(count() - 1);
     }
 }
@@ -44,7 +44,7 @@ void TCustomDBLookupComboboxEh::SetKeyValue(const Variant& value)
         if (TField* key = ds->FindField(FKeyField))
             for (int row = 0; row < ds->RecordCount(); ++row)
                 if (ds->RowValue(row, key) == value) {
-                    text = ListText(row);
+                    text = ListText(ds, row);
                     break;
                 }
     setEditText(text);

@@ -66,7 +66,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QString ListText(int row) const;
+    // The list fields of a row of the list source's data set, joined.
+    QString ListText(TDataSet* ds, int row) const;
     std::unique_ptr<TComponent> FComponents;
     TDataSource* FListSource = nullptr;
     QString FKeyField;
