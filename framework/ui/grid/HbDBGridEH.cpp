@@ -206,16 +206,17 @@ void THbDBGridEhStyle::ColorsClear()
 }
 
 bool THbDBGridEhStyle::HighlightDataCellColor(TDBGridEh* grid, int aCol, int aRow, int dataCol, int dataRow,
-                                              const QString&, TGridDrawState& state, bool, TColor& color,
-                                              vcl::TFont& font)
+                                              const QString&, TGridDrawState& state, bool multiSelected,
+                                              TColor& color, vcl::TFont& font)
 {
     auto* hb = dynamic_cast<THbDBGridEh*>(grid);
     bool showCol = hb ? hb->ShowColSelection() : ShowColSelection;
     bool showRow = hb ? hb->ShowRowSelection() : ShowRowSelection;
     const int row = grid->Row();
     const int col = grid->Col();
-    const bool linkActive = grid->DataLink()->Active();
-    const bool inBlock = linkActive && grid->Selection().DataCellSelected(dataCol, grid->DrawBookmark(), grid->DrawRow());
+    // the grid paints only with an active link and tells whether the drawn
+    // cell lies in its block selection
+    const bool inBlock = multiSelected;
     // 1-2: is the cell highlighted
     bool highlighted = inBlock;
     if (!highlighted) {
