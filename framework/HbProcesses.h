@@ -99,6 +99,12 @@ public:
 
 protected:
     virtual void CreateCustomData() = 0;
+    // A parameter object given from outside: CreateCustomData no longer runs.
+    void AssignCustomData(const IPtr<IInterface>& customData)
+    {
+        FCustomDataMade = true;
+        FCustomData = customData;
+    }
     IPtr<IInterface> FCustomData;
 
 private:
@@ -113,7 +119,7 @@ public:
     HRESULT QueryInterface(const TGUID& iid, void** obj) override { return THbInterfacedPersistent::QueryInterface(iid, obj); }
     int32_t _AddRef() override { return THbInterfacedPersistent::_AddRef(); }
     int32_t _Release() override { return THbInterfacedPersistent::_Release(); }
-    void SetCustomData(const IPtr<IInterface>& customData) override { FCustomData = customData; }
+    void SetCustomData(const IPtr<IInterface>& customData) override { AssignCustomData(customData); }
 
 protected:
     void CreateCustomData() override {}

@@ -155,9 +155,7 @@ QString TDocumentRecognizeSetup::FindDocId(const QString& AFileName)
 
 void TRvProces::SetCustomData(const IPtr<IInterface>& ACustomData)
 {
-    // the base would make its own container on first use and replace this one
-    (void)CustomData();
-    FCustomData = ACustomData;
+    AssignCustomData(ACustomData);
 }
 
 void TRvProces::CreateCustomData()

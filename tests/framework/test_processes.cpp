@@ -52,6 +52,26 @@ IPtr<IHbProcess> Step(QStringList* log, const QString& name, bool available)
     return IPtr<IHbProcess>(new TStepProcess(log, name, available));
 }
 
+// A process that makes its own parameter object when asked first.
+class TOwnDataProcess : public THbCustomProcess {
+    HB_CLASS(TOwnDataProcess, THbCustomProcess)
+public:
+    void Execute() override {}
+
+protected:
+    void CreateCustomData() override { FCustomData = IPtr<IInterface>(new TInterfacedObject); }
+};
+
+TEST(Processes, GivenCustomDataIsNotReplacedByTheProcessOwn)
+{
+    IPtr<TOwnDataProcess> p(new TOwnDataProcess);
+    IPtr<IInterface> given(new TInterfacedObject);
+    p->SetCustomData(given);
+    EXPECT_EQ(p->GetCustomData().get(), given.get());
+    IPtr<TOwnDataProcess> fresh(new TOwnDataProcess);
+    EXPECT_TRUE(fresh->GetCustomData()) << "made on first use without one given";
+}
+
 TEST(Processes, GroupRunsOnlyAvailableMembers)
 {
     QStringList log;
