@@ -126,7 +126,8 @@ public:
 // TCollection made with AnsiTextItems keeps them.
 TCollection* NewTextCollection(const QStringList& texts);
 
-// The list box's data record.
+// The list box's data record. GetData lends the list box's own collection:
+// the list box keeps owning it, so whoever reads the record must not free it.
 struct TListBoxRec {
     TCollection* Items = nullptr;
     int32_t Selection = 0;

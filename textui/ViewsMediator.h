@@ -7,7 +7,8 @@
 // Objects of the platform's model in the global namespace.
 // Ownership: the mediator owns its view services and options; it holds the
 // controls by plain pointers (the form owns them) and unhooks them when it
-// goes. An event-service item owns its process through its interface reference.
+// goes, so a form frees its mediator before its controls or removes a
+// control (ControlRemove) before freeing it. An event-service item owns its process through its interface reference.
 
 #include "framework/HbClasses.h"
 #include "framework/HbProcesses.h"
