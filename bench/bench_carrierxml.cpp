@@ -6,7 +6,7 @@
 // keeps no index; the walk with GetNextChild is linear.
 
 #include "RefPair.h"
-#include "enote/model/xml/CarrierXmlSettings.h"
+#include "enote/recognition/CarrierXmlSettings.h"
 #include "enote/model/xml/HbELPPKPCargo.DataBind.Country.h"
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>

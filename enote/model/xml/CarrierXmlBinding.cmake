@@ -13,9 +13,9 @@ set(CARRIER_XML_UNITS
 
 target_sources(enote_model PRIVATE
   ${CARRIER_XML_DIR}/XmlDom.h ${CARRIER_XML_DIR}/XmlDom.cpp
-  ${CARRIER_XML_DIR}/DataBindingNode.h ${CARRIER_XML_DIR}/DataBindingNode.cpp
-  ${CARRIER_XML_DIR}/CarrierXmlSettings.h ${CARRIER_XML_DIR}/CarrierXmlSettings.cpp)
-target_link_libraries(enote_model PUBLIC platform_rtti platform_rtl pugixml::pugixml)
+  ${CARRIER_XML_DIR}/DataBindingNode.h ${CARRIER_XML_DIR}/DataBindingNode.cpp)
+# The namespace settings live with the recognisers, which the launcher links alone.
+target_link_libraries(enote_model PUBLIC enote_recognition platform_rtti platform_rtl pugixml::pugixml)
 target_include_directories(enote_model PUBLIC ${CARRIER_XML_GENERATED})
 
 foreach(entry IN LISTS CARRIER_XML_UNITS)

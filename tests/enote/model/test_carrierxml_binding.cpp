@@ -1,6 +1,6 @@
 // The carrier-XML binding over the domestic unit: accessor shapes, defaults,
 // creation on demand, lists, the root, and the DOM's loading rules.
-#include "enote/model/xml/CarrierXmlSettings.h"
+#include "enote/recognition/CarrierXmlSettings.h"
 #include "enote/model/xml/HbELPPKPCargo.DataBind.Country.h"
 #include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/IniFiles.h"

@@ -3,7 +3,7 @@
 // reading the golden file back gives every value. Set CARV_UPDATE_GOLDEN=1 to
 // rewrite the golden files after a deliberate change.
 #include "enote/model/CarrierXmlFillContext.h"
-#include "enote/model/xml/CarrierXmlSettings.h"
+#include "enote/recognition/CarrierXmlSettings.h"
 #include "enote/model/xml/HbELPPKPCargo.DataBind.Country.h"
 #ifdef CARRIER_XML_HAS_CIM
 #include "enote/model/xml/HbELPPKPCargo.DataBind.CIM.h"

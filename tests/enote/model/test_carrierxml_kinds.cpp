@@ -1,5 +1,5 @@
 // The CIM and SMGS bindings: their own defaults, kinds and names.
-#include "enote/model/xml/CarrierXmlSettings.h"
+#include "enote/recognition/CarrierXmlSettings.h"
 #include "enote/model/xml/HbELPPKPCargo.DataBind.CIM.h"
 #include "enote/model/xml/HbELPPKPCargo.DataBind.Country.h"
 #include "enote/model/xml/HbELPPKPCargo.DataBind.SMGS.h"

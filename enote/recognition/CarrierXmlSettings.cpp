@@ -1,4 +1,4 @@
-#include "enote/model/xml/CarrierXmlSettings.h"
+#include "enote/recognition/CarrierXmlSettings.h"
 #include "platform/rtl/IniFiles.h"
 
 namespace HbELPPKPCargo {
