@@ -4,7 +4,7 @@
 // path under which the section lives in its document) and the marker
 // attributes that steer copy and paste and the e-document store.
 
-#include "printprog/shell/uDocumentIntf.h"
+#include "documents/contract/uDocumentIntf.h"
 
 struct IHbRvDataSections;
 

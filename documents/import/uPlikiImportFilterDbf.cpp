@@ -2,7 +2,7 @@
 
 #include "documents/workbook/HbConvUni.h"
 #include "platform/di/Container.h"
-#include "printprog/shell/uQDOpcje.h"
+#include "documents/contract/uQDOpcje.h"
 
 // ================================================================ values reader
 

@@ -4,7 +4,7 @@
 #include "framework/HbStrUtils.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/Format.h"
-#include "printprog/shell/udmSlowniki.h"
+#include "documents/contract/udmSlowniki.h"
 
 QString FormatFieldName(const QString& AName, int ANumber)
 {

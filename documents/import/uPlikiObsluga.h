@@ -12,7 +12,7 @@
 
 #include "framework/HbClasses.h"
 #include "framework/uCommonIntf.h"
-#include "printprog/shell/uDocumentIntf.h"
+#include "documents/contract/uDocumentIntf.h"
 
 #include <QSet>
 #include <functional>

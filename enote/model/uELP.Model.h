@@ -24,7 +24,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtti/ObjectList.h"
-#include "printprog/shell/uDocumentIntf.h"
+#include "documents/contract/uDocumentIntf.h"
 #include <QByteArray>
 #include <QStringList>
 #include <memory>

@@ -3,7 +3,7 @@
 // (process exit code and an optional one-line result file).
 
 #include "platform/rtti/Interfaces.h"
-#include "printprog/shell/uDocumentIntf.h"
+#include "documents/contract/uDocumentIntf.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>

@@ -7,7 +7,7 @@
 #include "documents/import/uPlikiImportFilterSht.h"
 #include "platform/di/Container.h"
 #include "printprog/reports/uQdDocumentDataSets.h"
-#include "printprog/shell/udmSlowniki.h"
+#include "documents/contract/udmSlowniki.h"
 
 #include <gtest/gtest.h>
 

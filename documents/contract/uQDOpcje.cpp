@@ -1,4 +1,4 @@
-#include "printprog/shell/uQDOpcje.h"
+#include "documents/contract/uQDOpcje.h"
 
 TQDOpcje& QDOpcje()
 {

@@ -1,4 +1,4 @@
-#include "printprog/shell/udmSlowniki.h"
+#include "documents/contract/udmSlowniki.h"
 
 #include "platform/os/KnownFolders.h"
 

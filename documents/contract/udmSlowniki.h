@@ -1,6 +1,7 @@
 #pragma once
-// The print program's dictionaries: small read-only tables kept as
-// memory-table files in the program folder, listed by the master file
+// The dictionaries module the print program and the import share: small
+// read-only tables kept as memory-table files in the program folder, listed
+// by the master file
 // "MetaDane/Slowniki" (TypSlownika: dictionary name, PlikSlownika: its file
 // relative to the program folder). Each dictionary is read at most once per
 // run; callers get clones of its cursor.

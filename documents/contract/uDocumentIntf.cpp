@@ -1,4 +1,4 @@
-#include "printprog/shell/uDocumentIntf.h"
+#include "documents/contract/uDocumentIntf.h"
 #include <QHash>
 #include <atomic>
 #include <mutex>

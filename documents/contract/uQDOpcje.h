@@ -1,7 +1,7 @@
 #pragma once
-// The print program's options that the import of legacy DBF documents reads:
-// the code page of files without a code-page byte and the default first and
-// second document languages.
+// The options the import of legacy DBF documents reads (the print program
+// sets them from its options file): the code page of files without a
+// code-page byte and the default first and second document languages.
 
 #include "documents/workbook/HbConvert.h"
 

@@ -8,7 +8,7 @@
 #include "framework/HbBoundObject.h"
 #include "platform/rtti/Events.h"
 #include "platform/rtti/ObjectList.h"
-#include "printprog/shell/uQDUtils.h"
+#include "documents/contract/HbCheckSum.h"
 #include "framework/data/HbDbIntf.h"
 #include "platform/rtl/Streams.h"
 #include <cstdint>
