@@ -143,12 +143,40 @@ QString TDataBindingNode::ElementText(pugi::xml_node aElement)
     return QString::fromUtf8(text);
 }
 
+QString TDataBindingNode::XMLCharsOnly(const QString& aValue)
+{
+    const auto keep = [](char16_t c) { return c >= 0x20 ? c < 0xFFFE : c == 0x9 || c == 0xA || c == 0xD; };
+    const qsizetype n = aValue.size();
+    const char16_t* s = reinterpret_cast<const char16_t*>(aValue.constData());
+    qsizetype i = 0;
+    while (i < n && keep(s[i]) && !QChar::isSurrogate(s[i]))
+        ++i;
+    if (i == n)
+        return aValue;
+    QString out;
+    out.reserve(n);
+    out.append(aValue.constData(), i);
+    for (; i < n; ++i) {
+        const char16_t c = s[i];
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+                out.append(QChar(c)).append(QChar(s[i + 1]));
+                ++i;
+            }
+        } else if (!QChar::isLowSurrogate(c) && keep(c)) {
+            out.append(QChar(c));
+        }
+    }
+    return out;
+}
+
 void TDataBindingNode::SetElementText(pugi::xml_node aElement, const QString& aValue)
 {
     while (pugi::xml_node c = aElement.first_child())
         aElement.remove_child(c);
-    if (!aValue.isEmpty())
-        aElement.append_child(pugi::node_pcdata).set_value(U8(aValue).constData());
+    const QString text = XMLCharsOnly(aValue);
+    if (!text.isEmpty())
+        aElement.append_child(pugi::node_pcdata).set_value(U8(text).constData());
 }
 
 QString TDataBindingNode::ReadString(const char* aName)

@@ -161,6 +161,9 @@ public:
 
     // "/" and the qualified name of each element from the document element down.
     static QString NodePath(pugi::xml_node aNode);
+    // aValue without the characters XML 1.0 cannot hold: C0 controls other
+    // than TAB, LF and CR, U+FFFE, U+FFFF and unpaired surrogates.
+    static QString XMLCharsOnly(const QString& aValue);
 
 protected:
     // Declares the namespaces of a new root element; nothing in the base.
@@ -204,6 +207,8 @@ protected:
     // The text of an element: all text, CDATA and entity nodes below it.
     static QString ElementText(pugi::xml_node aElement);
     // Replaces every child node of the element by one text node (none for "").
+    // Every value the bindings write passes here, so this is the one place
+    // where characters XML 1.0 cannot hold are left out (XMLCharsOnly).
     static void SetElementText(pugi::xml_node aElement, const QString& aValue);
 
 private:

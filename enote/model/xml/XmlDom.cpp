@@ -210,14 +210,62 @@ void TXMLDocument::LoadFromFile(const QString& fileName)
     LoadFromBytes(LoadFileBytes(fileName));
 }
 
+namespace {
+
+// CR LF and a lone CR as one LF: what every reader makes of a raw CR.
+void NormaliseLineEnds(pugi::xml_node n)
+{
+    const char* v = n.value();
+    if (!std::strchr(v, '\r'))
+        return;
+    std::string out;
+    for (; *v; ++v) {
+        if (*v != '\r')
+            out += *v;
+        else if (v[1] != '\n')
+            out += '\n';
+    }
+    n.set_value(out.c_str());
+}
+
+} // namespace
+
 QByteArray TXMLDocument::SaveToBytes()
 {
     struct Writer : pugi::xml_writer {
         QByteArray out;
         void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), qsizetype(size)); }
-    } w;
-    FDoc.save(w, "", pugi::format_raw | pugi::format_no_declaration | pugi::format_write_bom, pugi::encoding_utf8);
-    return w.out;
+    };
+    const auto save = [this] {
+        Writer w;
+        FDoc.save(w, "", pugi::format_raw | pugi::format_no_declaration | pugi::format_write_bom,
+                  pugi::encoding_utf8);
+        return std::move(w.out);
+    };
+    QByteArray out = save();
+    if (!out.contains('\r'))
+        return out;
+    // A reader turns a raw CR into LF, so a CR in a text must be written as a
+    // character reference to survive (attribute values already are). Comments,
+    // CDATA sections and processing instructions cannot hold a reference:
+    // their line ends are written as a reader would read them, after which a
+    // raw CR in the output can only stand in a text.
+    for (pugi::xml_node n = FDoc.first_child(); n;) {
+        const pugi::xml_node_type t = n.type();
+        if (t == pugi::node_comment || t == pugi::node_cdata || t == pugi::node_pi || t == pugi::node_doctype)
+            NormaliseLineEnds(n);
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && !n.next_sibling())
+            n = n.parent();
+        if (n)
+            n = n.next_sibling();
+    }
+    out = save();
+    out.replace("\r", "&#13;");
+    return out;
 }
 
 void TXMLDocument::SaveToStream(TStream& stream)

@@ -10,7 +10,9 @@
 // in text are kept as read, so a document saves back as it came.
 //
 // Saving writes UTF-8 with a byte-order mark, no indentation, and a
-// declaration only when the document has one.
+// declaration only when the document has one. A CR in a text is written as
+// "&#13;" so that it reads back; line ends in comments, CDATA sections and
+// processing instructions are written as LF, as any reader would read them.
 //
 // Ownership: a TXMLDocument is reference counted (IPtr<IXMLDocument>); it owns
 // its pugixml tree. Node handles (pugi::xml_node) taken from it are valid

@@ -4,6 +4,7 @@
 // is unique in the document (a running counter); some texts carry Polish
 // letters and the characters XML must escape.
 
+#include "platform/rtl/Crc32c.h"
 #include "platform/rtti/Interfaces.h"
 #include <QString>
 #include <QStringList>
@@ -15,7 +16,16 @@ struct TFillContext {
     QStringList Path;
     QStringList Errors;
 
-    QString Text(const char* prop)
+    // Appended to every text written; ReadTail is what must read back in its
+    // place (null: Tail itself).
+    QString Tail;
+    QString ReadTail;
+    // Check sums of the texts expected and of the texts read, in check order.
+    uint32_t WantSum = 0;
+    uint32_t ReadSum = 0;
+
+    QString Text(const char* prop) { return BaseText(prop) + Tail; }
+    QString BaseText(const char* prop)
     {
         ++Counter;
         QString s = QStringLiteral("%1 %2").arg(QLatin1String(prop)).arg(Counter);
@@ -40,7 +50,9 @@ struct TFillContext {
     }
     void ExpectText(const QString& got, const char* prop)
     {
-        const QString want = Text(prop);
+        const QString want = BaseText(prop) + (ReadTail.isNull() ? Tail : ReadTail);
+        WantSum = Crc32C(WantSum, want.constData(), size_t(want.size()) * sizeof(QChar));
+        ReadSum = Crc32C(ReadSum, got.constData(), size_t(got.size()) * sizeof(QChar));
         if (got != want)
             Fail(QStringLiteral("%1 reads \"%2\", wrote \"%3\"").arg(QLatin1String(prop), got, want));
     }
