@@ -105,17 +105,39 @@ void FromJson(const Json& j, TDateTime& v)
     v = QDateTimeToDateTime(dt);
 }
 
+bool NestingWithin(const QByteArray& text, int maxDepth)
+{
+    int depth = 0;
+    bool inString = false;
+    const char* p = text.constData();
+    const char* const end = p + text.size();
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (inString) {
+            if (c == '\\')
+                ++p;  // the escaped character cannot end the string
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth)
+                return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 bool Parse(const QByteArray& text, Json& out)
 {
-    bool tooDeep = false;
-    const Json::parser_callback_t depthGuard = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-            depth >= ELPJsonMaxDepth)
-            tooDeep = true;
-        return !tooDeep;
-    };
-    out = Json::parse(text.constData(), text.constData() + text.size(), depthGuard, false);
-    if (tooDeep || out.is_discarded()) {
+    // Depth is checked by a scan before the parse: the parser's callback
+    // hook costs time quadratic in an array's length.
+    out = NestingWithin(text, ELPJsonMaxDepth)
+              ? Json::parse(text.constData(), text.constData() + text.size(), nullptr, false)
+              : Json(Json::value_t::discarded);
+    if (out.is_discarded()) {
         out = Json();
         return false;
     }
@@ -124,7 +146,18 @@ bool Parse(const QByteArray& text, Json& out)
 
 } // namespace ELPJson
 
+QString ELPQuoteBody(const QByteArray& body)
+{
+    if (body.size() <= ELPQuotedBodyMax)
+        return QString::fromUtf8(body);
+    qsizetype cut = ELPQuotedBodyMax;
+    // never split a UTF-8 sequence: back up over its continuation bytes
+    while (cut > 0 && (uchar(body[cut]) & 0xC0) == 0x80)
+        --cut;
+    return QString::fromUtf8(body.constData(), cut) + QStringLiteral("…(%1 bytes)").arg(body.size());
+}
+
 void ELPRaiseDeserializationError(const QByteArray& body)
 {
-    throw ESynException(QStringLiteral("Error while deserializing data: %1").arg(QString::fromUtf8(body)));
+    throw ESynException(QStringLiteral("Error while deserializing data: %1").arg(ELPQuoteBody(body)));
 }

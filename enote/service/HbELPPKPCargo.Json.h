@@ -133,7 +133,12 @@ void FromJson(const Json& j, T& r)
     });
 }
 
-// Parses text (bounded depth); false on broken JSON.
+// False when arrays and objects nest deeper than maxDepth (outside strings);
+// one linear scan, which never fails on broken JSON (the parse does).
+bool NestingWithin(const QByteArray& text, int maxDepth);
+
+// Parses text (bounded depth, in time linear in its length); false on broken
+// JSON or nesting deeper than ELPJsonMaxDepth.
 bool Parse(const QByteArray& text, Json& out);
 
 } // namespace ELPJson
@@ -164,8 +169,16 @@ bool ELPRecordLoadJSON(T& record, const QByteArray& text)
     return true;
 }
 
+// Error texts quote at most this many bytes of an answer body.
+constexpr qsizetype ELPQuotedBodyMax = 2048;
+
+// An answer body as error texts quote it: whole up to ELPQuotedBodyMax bytes,
+// else that much (never splitting a character) and "…(N bytes)" with the
+// body's full length.
+QString ELPQuoteBody(const QByteArray& body);
+
 // The answer body into a record, or ESynException
-// "Error while deserializing data: %s" with the body.
+// "Error while deserializing data: %s" with the body quoted by ELPQuoteBody.
 [[noreturn]] void ELPRaiseDeserializationError(const QByteArray& body);
 
 template <class T>

@@ -185,6 +185,69 @@ TEST(ELPJson, WrongTypesAndBrokenTextFail)
     EXPECT_TRUE(ELPRecordLoadJSON(ok, "{\"u\":" + QByteArray(30, '[') + QByteArray(30, ']') + "}"));
 }
 
+// 64 levels of arrays and objects are read, a 65th is refused with the
+// reader's error; brackets inside strings (escaped quotes included) do not count.
+TEST(ELPJson, NestingBoundIsSixtyFourLevels)
+{
+    // {"correlationId":"x",<before>"u": levels-1 arrays and objects around inner}
+    const auto nested = [](int levels, const QByteArray& inner = "1", const QByteArray& before = "") {
+        QByteArray text = "{\"correlationId\":\"x\"," + before + "\"u\":";
+        for (int i = 1; i < levels; ++i)
+            text += i % 2 ? "[" : "{\"k\":";
+        text += inner;
+        for (int i = levels - 1; i >= 1; --i)
+            text += i % 2 ? "]" : "}";
+        return text + "}";
+    };
+    struct Case {
+        const char* name;
+        QByteArray text;
+        bool read;
+    } cases[] = {
+        {"64 levels", nested(64), true},
+        {"65 levels", nested(65), false},
+        {"64 levels, brackets in a string", nested(64, R"("[[{\"[{ ]]")"), true},
+        {"65 levels after a string ending in a backslash", nested(65, "1", R"("a":"x\\",)"), false},
+        {"unclosed string holding brackets", "{\"u\":\"" + QByteArray(100, '[') + "}", false},
+    };
+    for (const Case& c : cases) {
+        TELPCallResult r;
+        EXPECT_EQ(ELPRecordLoadJSON(r, c.text), c.read) << c.name;
+        if (c.read)
+            EXPECT_EQ(r.correlationId, "x") << c.name;
+        else
+            EXPECT_THROW(ELPRecordLoadJSONOrRaise(r, c.text), ESynException) << c.name;
+    }
+}
+
+// An unreadable answer is quoted whole up to 2 KB, else cut there (never
+// inside a character) with the full length after it.
+TEST(ELPJson, ErrorTextsQuoteAtMostTwoKilobytes)
+{
+    const QByteArray exact(2048, 'x');
+    // "ż" is two bytes; the 2048-byte mark falls between them
+    const QByteArray split = QByteArray(2047, 'a') + "żb" + QByteArray(20 * 1024 * 1024, 'c');
+    struct Case {
+        QByteArray body;
+        QString quoted;
+    } cases[] = {
+        {"<html>", QStringLiteral("<html>")},
+        {exact, QString::fromLatin1(exact)},
+        {exact + "y", QString::fromLatin1(exact) + QStringLiteral("…(2049 bytes)")},
+        {split, QString(2047, u'a') + QStringLiteral("…(%1 bytes)").arg(split.size())},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ELPQuoteBody(c.body), c.quoted) << c.body.size();
+        TELPCallResult r;
+        try {
+            ELPRecordLoadJSONOrRaise(r, c.body);
+            ADD_FAILURE() << "no error";
+        } catch (const ESynException& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Error while deserializing data: ") + c.quoted);
+        }
+    }
+}
+
 TEST(ELPTokenForm, ChosenByVersion)
 {
     struct Case {
