@@ -1,7 +1,8 @@
 #include "documents/import/HbDbfParserSource.h"
 
-THbDbfParserSource::THbDbfParserSource(TDbfStream* ADbfFile, TFieldNotFoundAction AFieldNotFoundAction)
-    : FDbfFile(ADbfFile), FFieldNotFoundAction(AFieldNotFoundAction)
+THbDbfParserSource::THbDbfParserSource(TDbfStream* ADbfFile, TFieldNotFoundAction AFieldNotFoundAction,
+                                       TDbfTextDecoder ADecoder)
+    : FDbfFile(ADbfFile), FFieldNotFoundAction(AFieldNotFoundAction), FDecoder(std::move(ADecoder))
 {
 }
 
@@ -25,11 +26,14 @@ THbField* THbDbfParserSource::FieldAt(int AIndex) const
 Variant THbDbfParserSource::GetVarData(int AIndex)
 {
     THbField* f = FieldAt(AIndex);
-    return f ? Variant::FromAnsiString(f->AsString()) : Variant::FromAnsiString(QByteArray());
+    const QByteArray raw = f ? f->AsString() : QByteArray();
+    return FDecoder ? Variant(FDecoder(raw)) : Variant::FromAnsiString(raw);
 }
 
 void THbDbfParserSource::SetVarData(int AIndex, const Variant& AValue)
 {
+    if (FDecoder)
+        throw EADExprEvalError(QStringLiteral("Pola pliku DBF są tylko do odczytu."));
     if (THbField* f = FieldAt(AIndex))
         f->SetAsString(AValue.IsClear() ? QByteArray() : AValue.ToAnsiString());
 }

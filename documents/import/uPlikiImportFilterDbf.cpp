@@ -56,7 +56,8 @@ bool TDbfFieldValueReader::GetValueFromField(const QString& AFieldName, QString&
 void TDbfFieldValueReader::PrepareDataSource()
 {
     if (!FParserDataSource)
-        FParserDataSource = IPtr<IADStanExpressionDataSource>(new THbDbfParserSource(FDbfFile, nfaError));
+        FParserDataSource = IPtr<IADStanExpressionDataSource>(
+            new THbDbfParserSource(FDbfFile, nfaError, [this](const QByteArray& raw) { return ConvertText(raw); }));
 }
 
 bool TDbfFieldValueReader::GetValueFromExpression(const QString& AExpression, QString& AValue)
@@ -68,7 +69,8 @@ bool TDbfFieldValueReader::GetValueFromExpression(const QString& AExpression, QS
         IPtr<IADStanExpressionEvaluator> ev =
             FParser->Prepare(FParserDataSource, AExpression, {}, TADParserOptions{poDefaultExpr}, QString());
         const Variant v = ev->Evaluate();
-        AValue = ConvertText(v.IsClear() ? QByteArray() : v.ToAnsiString());
+        // the fields arrive decoded: the result is text already
+        AValue = v.IsClear() ? QString() : v.ToString();
         return true;
     } catch (const EADExprUnknownName&) {
         return false;

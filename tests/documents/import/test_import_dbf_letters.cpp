@@ -1,0 +1,98 @@
+// Polish letters of legacy DBF documents arrive the same through a plain
+// field mapping, an expression and a joined numbered pattern, whatever the
+// file's code page.
+
+#include "ImportFixtures.h"
+
+#include "documents/import/uImportRegister.h"
+#include "documents/workbook/DbfBuilder.h"
+#include "documents/workbook/HbDbf.h"
+#include "platform/di/Container.h"
+#include "printprog/reports/uQdDocumentDataSets.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Phrase = QStringLiteral("Zażółć gęślą jaźń ĄĘŚŁŻŹĆŃÓ");
+
+// The Polish letters in each code page, written out from the code pages'
+// own tables (not from the converter under test).
+struct CodePageCase {
+    const char* name;
+    TStandardyZnakow standard;
+    const char* bytes;  // of "ĄąĆćĘęŁłŃńÓóŚśŹźŻż"
+};
+
+const CodePageCase CodePageCases[] = {
+    {"Latin2_852", szLatin2, "\xA4\xA5\x8F\x86\xA8\xA9\x9D\x88\xE3\xE4\xE0\xA2\x97\x98\x8D\xAB\xBD\xBE"},
+    {"Iso8859_2", szIso, "\xA1\xB1\xC6\xE6\xCA\xEA\xA3\xB3\xD1\xF1\xD3\xF3\xA6\xB6\xAC\xBC\xAF\xBF"},
+    {"Mazovia", szMazovia, "\x8F\x86\x95\x8D\x90\x91\x9C\x92\xA5\xA4\xA3\xA2\x98\x9E\xA0\xA6\xA1\xA7"},
+    {"Windows1250", szWindows1250, "\xA5\xB9\xC6\xE6\xCA\xEA\xA3\xB3\xD1\xF1\xD3\xF3\x8C\x9C\x8F\x9F\xAF\xBF"},
+};
+
+QByteArray Encode(const QString& text, const CodePageCase& cp)
+{
+    static const QString letters = QStringLiteral("ĄąĆćĘęŁłŃńÓóŚśŹźŻż");
+    QByteArray out;
+    for (QChar c : text) {
+        const int i = letters.indexOf(c);
+        out += i >= 0 ? cp.bytes[i] : char(c.unicode());
+    }
+    return out;
+}
+
+MapRow Map(const QString& pole, const QString& plik, bool expression, int ilosc = 1)
+{
+    MapRow r;
+    r.zbior = QStringLiteral("Dane");
+    r.pole = pole;
+    r.plik = plik;
+    r.wyrazenie = expression;
+    r.ilosc = ilosc;
+    return r;
+}
+
+void PrintTo(const CodePageCase& c, std::ostream* os) { *os << c.name; }
+
+class DbfLetters : public ::testing::TestWithParam<CodePageCase> {};
+
+TEST_P(DbfLetters, ExpressionsAndJoinedPatternsKeepTheLettersOfThePlainMapping)
+{
+    const CodePageCase& cp = GetParam();
+    const QByteArray raw = Encode(Phrase, cp);
+    ASSERT_EQ(raw.size(), 27);
+    DbfSpec s;
+    s.codePage = PlStandardToCodePage(cp.standard);
+    s.fields = {{"NAZWA", 'C', 27}, {"UW1", 'C', 10}, {"UW2", 'C', 10}, {"UW3", 'C', 7}};
+    s.records = {{raw + raw}};
+
+    RegisterImportTypes();
+    IPtr<IDocumentImportFilter> f =
+        ServiceLocator::GetService<IDocumentImportFilter>(QStringLiteral("TImportFilterDbfToDataSet"));
+    dynamic_cast<TImportFilterForFile*>(f.get())
+        ->SetMetaDataPreparator(IPtr<IDocumentImportFilterMetaDataPreparator>(new TTestPreparator(
+            {Map(QStringLiteral("Plain"), QStringLiteral("NAZWA"), false),
+             Map(QStringLiteral("Expr"), QStringLiteral("NAZWA + ''"), true),
+             Map(QStringLiteral("Uwagi"), QStringLiteral("UW%d"), false, 3)})));
+    auto* c = new TQDDocumentDataSetContainer;
+    IPtr<IHbDataSetContainer> data(c);
+    TMemTable* dane =
+        AddTable(c->GetDataSetOwner(), {QStringLiteral("Plain"), QStringLiteral("Expr"), QStringLiteral("Uwagi")});
+    c->Add(QStringLiteral("Dane"), dane);
+    TMemoryStream stream(BuildDbf(s));
+    f->SetData(&stream);
+    f->SetDocumentData(data);
+    f->Execute();
+
+    ASSERT_EQ(dane->RecordCount(), 1);
+    dane->First();
+    EXPECT_EQ(dane->FieldByName(QStringLiteral("Plain"))->AsString(), Phrase);
+    EXPECT_EQ(dane->FieldByName(QStringLiteral("Expr"))->AsString(), Phrase);
+    EXPECT_EQ(dane->FieldByName(QStringLiteral("Uwagi"))->AsString(), Phrase);
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, DbfLetters, ::testing::ValuesIn(CodePageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
