@@ -374,7 +374,14 @@ TListField::NameKey TListField::KeyOf(const QString& ASought)
 
 THbField* TListField::FindField(const QString& AName) const
 {
-    auto it = FByName.find(KeyOf(AName));
+    NameKey key = KeyOf(AName);
+    auto it = FByName.find(key);
+    if (it == FByName.end() && AName.size() >= NameLength) {
+        // Standard DBF writers keep 10 characters and a 00: an 11-character
+        // name of ours finds the field such a writer cut from it.
+        key[NameLength - 1] = 0;
+        it = FByName.find(key);
+    }
     return it == FByName.end() ? nullptr : it->second;
 }
 

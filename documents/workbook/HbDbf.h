@@ -121,8 +121,10 @@ public:
     void Clear();
 
     // The name is cut or padded with 00 to 11 bytes and compared without
-    // regard to case; the first match wins. FindField gives nullptr,
-    // FieldByName raises EFieldNotFound.
+    // regard to case; the first match wins. A name of 11 characters or more
+    // without a match finds the field named by its first 10 (other DBF
+    // writers store at most 10). FindField gives nullptr, FieldByName raises
+    // EFieldNotFound.
     THbField* FindField(const QString& AName) const;
     THbField* FieldByName(const QString& ANazwa) const;
     // Adds ASize to the named field's length and to the position of every

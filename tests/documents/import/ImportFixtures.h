@@ -3,6 +3,7 @@
 // document that records its attachments, a container of memory tables.
 
 #include "documents/import/uPlikiObsluga.h"
+#include "printprog/reports/uQdDocumentDataSets.h"
 #include "platform/db/MemTable.h"
 
 #include <memory>
@@ -99,4 +100,29 @@ inline TMemTable* AddTable(TComponent* owner, const QStringList& fields, const Q
         t->FieldDefs().Add(fields[i], types.value(i, ftString), types.value(i, ftString) == ftString ? 250 : 0);
     t->CreateDataSet();
     return t;
+}
+
+// A container of memory tables with fields, linked as the report modules link them.
+inline IPtr<IHbDataSetContainer> Levels(const QString& moduleClass, const QList<QStringList>& fields)
+{
+    IPtr<IHbDataSetContainer> data = CreateQdDocumentDataSets(moduleClass);
+    for (int i = 0; i < data->GetCount(); ++i) {
+        auto* t = static_cast<TMemTable*>(data->GetItems(i));
+        const bool master = i == 0;
+        t->FieldDefs().Add(QStringLiteral("MasterId"), ftInteger);
+        if (!master)
+            t->FieldDefs().Add(QStringLiteral("Lp"), ftInteger);
+        for (const QString& f : fields.value(i))
+            t->FieldDefs().Add(f, ftString, 100);
+        t->CreateDataSet();
+    }
+    return data;
+}
+
+inline QStringList Column(TDataSet* ds, const QString& field)
+{
+    QStringList r;
+    for (ds->First(); !ds->Eof(); ds->Next())
+        r << ds->FieldByName(field)->AsString();
+    return r;
 }

@@ -50,31 +50,6 @@ QByteArray Workbook(const QString& sheets)
     return QStringLiteral("<Skoroszyt Id=\"X\"><Dokumenty>%1</Dokumenty></Skoroszyt>").arg(sheets).toUtf8();
 }
 
-// A container of memory tables with fields, linked as the report modules link them.
-IPtr<IHbDataSetContainer> Levels(const QString& moduleClass, const QList<QStringList>& fields)
-{
-    IPtr<IHbDataSetContainer> data = CreateQdDocumentDataSets(moduleClass);
-    for (int i = 0; i < data->GetCount(); ++i) {
-        auto* t = static_cast<TMemTable*>(data->GetItems(i));
-        const bool master = i == 0;
-        t->FieldDefs().Add(QStringLiteral("MasterId"), ftInteger);
-        if (!master)
-            t->FieldDefs().Add(QStringLiteral("Lp"), ftInteger);
-        for (const QString& f : fields.value(i))
-            t->FieldDefs().Add(f, ftString, 100);
-        t->CreateDataSet();
-    }
-    return data;
-}
-
-QStringList Column(TDataSet* ds, const QString& field)
-{
-    QStringList r;
-    for (ds->First(); !ds->Eof(); ds->Next())
-        r << ds->FieldByName(field)->AsString();
-    return r;
-}
-
 // ---------------------------------------------------------------- DBF
 
 TEST(DbfFilter, EveryRecordAlsoADeletedOneIsReadWithTheFilesCodePage)
