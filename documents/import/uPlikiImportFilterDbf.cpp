@@ -115,7 +115,8 @@ void TImportFilterDbfProcessor::Execute()
 {
     GetValuesReader();
     if (!FDbfFile) {
-        FDbfFile = TDbfStream::CreateRead(*FData, true);
+        // errors about a damaged file name the document's file
+        FDbfFile = TDbfStream::CreateRead(*FData, true, FDocument ? FDocument->GetFileName() : QString());
         FReader->SetDbfFile(FDbfFile.get());
     }
     // every record, also one marked deleted, is read by its index

@@ -3,11 +3,18 @@
 #include "platform/rtl/Format.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -110,19 +117,11 @@ double TolerantStrToFloat(const QByteArray& text)
     return negative ? -value : value;
 }
 
-[[noreturn]] void RaiseBadRecNumber()
+// "<file>: <text>" when the file is known, so a message about a damaged
+// file says which one.
+QString OfFile(const QString& AFileName, const QString& AText)
 {
-    throw EBadRecNumber(QStringLiteral("Nieprawidłowy numer rekordu."));
-}
-
-[[noreturn]] void RaiseBadSize()
-{
-    throw EBadSize(QStringLiteral("Długość pliku jest niezgodna z zadeklarowaną."));
-}
-
-[[noreturn]] void RaiseBadHeader()
-{
-    throw EBadHeader(QStringLiteral("Nagłówek pliku DBF jest uszkodzony."));
+    return AFileName.isEmpty() ? AText : QDir::toNativeSeparators(AFileName) + QStringLiteral(": ") + AText;
 }
 
 [[noreturn]] void RaiseDoesNotFit(const QString& text, const THbField& field)
@@ -439,14 +438,15 @@ TDbfStream::TDbfStream(const QString& AFileName, uint16_t AMode, bool ACheckFile
     InitFile(AFileName, AMode, szLatin2, lgCirilic, lgCzech, ACheckFileLength);
 }
 
-TDbfStream::TDbfStream(TStream& AStream, bool ACheckFileLength)
+TDbfStream::TDbfStream(TStream& AStream, bool ACheckFileLength, const QString& AFileName)
 {
-    InitStream(AStream, ACheckFileLength);
+    InitStream(AStream, ACheckFileLength, AFileName);
 }
 
-TDbfStream::TDbfStream(TStream& AStream, TStandardyZnakow APlStandard, bool ACheckFileLength)
+TDbfStream::TDbfStream(TStream& AStream, TStandardyZnakow APlStandard, bool ACheckFileLength,
+                       const QString& AFileName)
 {
-    InitStream(AStream, ACheckFileLength);
+    InitStream(AStream, ACheckFileLength, AFileName);
     if (!HasPlStandard())
         SetPlStandard(APlStandard);
 }
@@ -463,23 +463,54 @@ std::unique_ptr<TDbfStream> TDbfStream::CreateRead(const QString& AFileName, uin
     return std::make_unique<TDbfStream>(AFileName, AMode, ACheckFileLength);
 }
 
-std::unique_ptr<TDbfStream> TDbfStream::CreateRead(TStream& AStream, bool ACheckFileLength)
+std::unique_ptr<TDbfStream> TDbfStream::CreateRead(TStream& AStream, bool ACheckFileLength,
+                                                   const QString& AFileName)
 {
-    return std::make_unique<TDbfStream>(AStream, ACheckFileLength);
+    return std::make_unique<TDbfStream>(AStream, ACheckFileLength, AFileName);
 }
 
 std::unique_ptr<TDbfStream> TDbfStream::CreateRead(TStream& AStream, TStandardyZnakow APlStandard,
-                                                   bool ACheckFileLength)
+                                                   bool ACheckFileLength, const QString& AFileName)
 {
-    return std::make_unique<TDbfStream>(AStream, APlStandard, ACheckFileLength);
+    return std::make_unique<TDbfStream>(AStream, APlStandard, ACheckFileLength, AFileName);
+}
+
+std::unique_ptr<TStream> TDbfStream::CreateTempBeside(const QString& AFileName)
+{
+    const QFileInfo fi(AFileName);
+    QByteArray tmpl =
+        QFile::encodeName(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkstemp(tmpl.data());
+    if (fd < 0)
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
+                                .arg(QDir::toNativeSeparators(AFileName), QString::fromLocal8Bit(strerror(errno))));
+    // the mode a file made in place would get, or that of the file replaced
+    struct stat st;
+    const mode_t mode = ::stat(QFile::encodeName(AFileName).constData(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    ::fchmod(fd, mode);
+    ::close(fd);
+    FTempName = QFile::decodeName(tmpl);
+    try {
+        return std::make_unique<TFileStream>(FTempName, fmOpenReadWrite);
+    } catch (...) {
+        ::unlink(tmpl.constData());
+        FTempName.clear();
+        throw;
+    }
 }
 
 void TDbfStream::InitFile(const QString& FileName, uint16_t AMode, TStandardyZnakow APlStandard,
                           TLanguages ALang1, TLanguages ALang2, bool ACheckFileLength)
 {
     SMode = AMode;
+    FFileName = FileName;
     FFields = std::make_unique<TListField>(this);
-    FStream = std::make_unique<TFileStream>(FileName, AMode);
+    if (Creating()) {
+        FStream = CreateTempBeside(FileName);
+        FUncaughtAtCreate = std::uncaught_exceptions();
+    } else {
+        FStream = std::make_unique<TFileStream>(FileName, AMode);
+    }
     if (Creating()) {
         SetPlStandard(APlStandard);
         SetUserLang1(ALang1);
@@ -495,9 +526,13 @@ void TDbfStream::InitFile(const QString& FileName, uint16_t AMode, TStandardyZna
     }
 }
 
-void TDbfStream::InitStream(TStream& AStream, bool ACheckFileLength)
+void TDbfStream::InitStream(TStream& AStream, bool ACheckFileLength, const QString& AFileName)
 {
     SMode = 0;
+    FFileName = AFileName;
+    if (FFileName.isEmpty())
+        if (auto* file = dynamic_cast<TFileStream*>(&AStream))
+            FFileName = file->FileName();
     FFields = std::make_unique<TListField>(this);
     auto copy = std::make_unique<TMemoryStream>();
     copy->CopyFrom(AStream, 0);
@@ -511,24 +546,73 @@ TDbfStream::~TDbfStream()
 {
     if (!FStream)
         return;
+    if (Creating()) {
+        FinishCreated();
+        return;
+    }
     try {
-        if (Creating()) {
-            const uint8_t eof = EndOfFile;
-            Append(&eof, 1);
-        } else if (FAppendedRecords && FStreamSize == RecordOffset(RecNum)) {
+        if (FAppendedRecords && FStreamSize == RecordOffset(RecNum)) {
             // Records added to an opened file wrote over its end byte.
             const uint8_t eof = EndOfFile;
             Append(&eof, 1);
         }
+        // An opened file's header changes only with its records: a file only
+        // read keeps every byte, even when opened for writing.
+        if (SMode != 0 && FRecordsWritten)
+            UpdateHeader();
     } catch (const std::exception&) {
+        // a stream opened for reading refuses the write
     }
-    if (SMode != 0) {
+}
+
+void TDbfStream::FinishCreated()
+{
+    const QByteArray tmp = QFile::encodeName(FTempName);
+    // Left by an exception: the earlier file stays as it was.
+    bool keep = std::uncaught_exceptions() <= FUncaughtAtCreate;
+    if (keep) {
         try {
+            const uint8_t eof = EndOfFile;
+            Append(&eof, 1);
             WriteHeader();
         } catch (const std::exception&) {
-            // a stream opened for reading refuses the write
+            keep = false;
         }
     }
+    FStream.reset();
+    if (!keep || ::rename(tmp.constData(), QFile::encodeName(FFileName).constData()) != 0)
+        ::unlink(tmp.constData());
+}
+
+void TDbfStream::RaiseBadRecNumber() const
+{
+    throw EBadRecNumber(OfFile(FFileName, QStringLiteral("Nieprawidłowy numer rekordu.")));
+}
+
+void TDbfStream::RaiseBadSize() const
+{
+    throw EBadSize(OfFile(FFileName, QStringLiteral("Długość pliku jest niezgodna z zadeklarowaną.")));
+}
+
+void TDbfStream::RaiseBadHeader() const
+{
+    throw EBadHeader(OfFile(FFileName, QStringLiteral("Nagłówek pliku DBF jest uszkodzony.")));
+}
+
+void TDbfStream::UpdateHeader()
+{
+    uint8_t h[32];
+    if (!ReadAt(0, h, sizeof h))
+        return;
+    const QDate today = QDate::currentDate();
+    h[1] = uint8_t(today.year() - 1900);
+    h[2] = uint8_t(today.month());
+    h[3] = uint8_t(today.day());
+    PutLE32(h + 4, RecNum);
+    h[29] = uint8_t(FCodePage);
+    h[30] = uint8_t(FUserLangs[0] + 1);
+    h[31] = uint8_t(FUserLangs[1] + 1);
+    WriteAt(0, h, sizeof h);
 }
 
 THbDbfDataFormatSupports& TDbfStream::DbfFormat()
@@ -546,8 +630,11 @@ void TDbfStream::Open(bool ACheckFileLength)
     const int64_t start = FStream->Position();
     FStream->Read(Buf, sizeof Buf);
     FStream->SetPosition(start);
+    if (FStreamSize - start <= 0)
+        throw EInCorrectVersion(OfFile(FFileName, QStringLiteral("Plik jest pusty.")));
     if (!isDbf)
-        throw EInCorrectVersion(QStringLiteral("Nieprawidłowa wersja pliku: %1").arg(int(Buf[0])));
+        throw EInCorrectVersion(
+            OfFile(FFileName, QStringLiteral("Nieprawidłowa wersja pliku: %1").arg(int(Buf[0]))));
 
     FCodePage = Buf[29];
     FUserLangs[0] = int(Buf[30]) - 1;
@@ -727,6 +814,7 @@ void TDbfStream::WriteRec()
     record.append(' ');
     record.append(PBuf);
     WriteAt(RecordOffset(index), record.constData(), record.size());
+    FRecordsWritten = true;
     Pos = RecNum;
 }
 

@@ -4,6 +4,12 @@
 // copy of a stream, typed access to the fields of the current record, and
 // creation of a file (header, field definitions, records, end marker).
 //
+// A file the stream creates is written to a temporary file beside it and
+// renamed over the name when the stream is destroyed, so the earlier file
+// stays whole until the new one is complete (a stream destroyed by an
+// exception leaves it untouched). A file opened for writing keeps its header
+// bytes unless a record is written. Errors about a damaged file name it.
+//
 // Layout (little-endian): a 32-byte header (version, date, record count,
 // header size, record size with the deletion flag, code-page byte at 29, the
 // two document languages plus 1 at 30 and 31), 32-byte field descriptors,
@@ -171,12 +177,16 @@ public:
                bool ACheckFileLength);
     // As above with szLatin2.
     TDbfStream(const QString& AFileName, uint16_t AMode, bool ACheckFileLength);
-    // Reads a memory copy of the whole stream (from its start).
-    TDbfStream(TStream& AStream, bool ACheckFileLength);
+    // Reads a memory copy of the whole stream (from its start). AFileName
+    // names the file in error messages (a file stream's own name otherwise).
+    TDbfStream(TStream& AStream, bool ACheckFileLength, const QString& AFileName = QString());
     // As above; a header without a known code-page byte takes APlStandard.
-    TDbfStream(TStream& AStream, TStandardyZnakow APlStandard, bool ACheckFileLength);
-    // A created file gets its end byte 1A; for every mode other than 0 the
-    // header is rewritten (a write the stream refuses is ignored).
+    TDbfStream(TStream& AStream, TStandardyZnakow APlStandard, bool ACheckFileLength,
+               const QString& AFileName = QString());
+    // A created file gets its end byte 1A and its header, then replaces the
+    // file of its name; an opened file whose records were written gets its
+    // record count, date, code page and languages updated in place (a write
+    // the stream refuses is ignored).
     virtual ~TDbfStream();
 
     TDbfStream(const TDbfStream&) = delete;
@@ -186,9 +196,10 @@ public:
                                                   TStandardyZnakow APlStandard, bool ACheckFileLength);
     static std::unique_ptr<TDbfStream> CreateRead(const QString& AFileName, uint16_t AMode,
                                                   bool ACheckFileLength);
-    static std::unique_ptr<TDbfStream> CreateRead(TStream& AStream, bool ACheckFileLength);
+    static std::unique_ptr<TDbfStream> CreateRead(TStream& AStream, bool ACheckFileLength,
+                                                  const QString& AFileName = QString());
     static std::unique_ptr<TDbfStream> CreateRead(TStream& AStream, TStandardyZnakow APlStandard,
-                                                  bool ACheckFileLength);
+                                                  bool ACheckFileLength, const QString& AFileName = QString());
 
     // Reads record AIndex (0-based) into the record buffer and makes it the
     // current one; Dane, when given, gets a copy of its data. EBadRecNumber
@@ -264,7 +275,13 @@ protected:
 private:
     void InitFile(const QString& FileName, uint16_t AMode, TStandardyZnakow APlStandard,
                   TLanguages ALang1, TLanguages ALang2, bool ACheckFileLength);
-    void InitStream(TStream& AStream, bool ACheckFileLength);
+    void InitStream(TStream& AStream, bool ACheckFileLength, const QString& AFileName);
+    std::unique_ptr<TStream> CreateTempBeside(const QString& AFileName);
+    void FinishCreated();
+    void UpdateHeader();
+    [[noreturn]] void RaiseBadRecNumber() const;
+    [[noreturn]] void RaiseBadSize() const;
+    [[noreturn]] void RaiseBadHeader() const;
     void Open(bool ACheckFileLength);
     THbDbfDataFormatSupports& DbfFormat();
     bool Creating() const { return SMode == CreateMode; }
@@ -283,6 +300,10 @@ private:
 
     char FRecFlag = ' ';
     bool FAppendedRecords = false;
+    bool FRecordsWritten = false;
+    QString FFileName;         // for messages; the target of a created file
+    QString FTempName;         // the file being created, renamed when done
+    int FUncaughtAtCreate = 0;
     // Size of the stream as this object knows it; only this object writes it.
     int64_t FStreamSize = 0;
     // The memory copy is read in place; a file goes through a block cache.

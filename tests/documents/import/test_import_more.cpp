@@ -118,9 +118,18 @@ TEST(DbfFilter, AFileWhoseSizeContradictsItsHeaderFails)
     IPtr<IHbDataSetContainer> data(c);
     TMemTable* dane = AddTable(c->GetDataSetOwner(), {QStringLiteral("A")});
     c->Add(QStringLiteral("Dane"), dane);
-    EXPECT_THROW(RunImport(NewFilter(QStringLiteral("TImportFilterDbfToDataSet"), {Row(QStringLiteral("Dane"), QStringLiteral("A"), QStringLiteral("A"))}),
-                     BuildDbf(s), data),
-                 Exception);
+    IPtr<IDocumentImportFilter> f =
+        NewFilter(QStringLiteral("TImportFilterDbfToDataSet"), {Row(QStringLiteral("Dane"), QStringLiteral("A"), QStringLiteral("A"))});
+    auto* doc = new TTestDocument;
+    IPtr<IDocument> docIntf(doc);
+    doc->fileName = QStringLiteral("/dane/wykaz.dbf");
+    f->SetDocument(docIntf);
+    try {
+        RunImport(f, BuildDbf(s), data);
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("/dane/wykaz.dbf: Długość pliku jest niezgodna z zadeklarowaną."));
+    }
     EXPECT_EQ(dane->RecordCount(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/rtl/Format.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cfloat>
@@ -214,7 +215,9 @@ TEST_F(HbDbfTruncated, RecordsFailOneByOne)
             dbf->ReadR(3);
             ADD_FAILURE() << fromFile;
         } catch (const EBadRecNumber& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("Nieprawidłowy numer rekordu."));
+            // a file names itself, a memory copy has no name
+            const QString prefix = fromFile ? QDir::toNativeSeparators(path) + QStringLiteral(": ") : QString();
+            EXPECT_EQ(e.Message(), prefix + QStringLiteral("Nieprawidłowy numer rekordu."));
         }
         EXPECT_THROW(dbf->ReadR(1000), EBadRecNumber);
         EXPECT_THROW(dbf->ReadR(0), EBadRecNumber);  // 0 wraps to the largest index
@@ -266,12 +269,15 @@ TEST(HbDbfDeleted, ExplicitReadShowsTheMarkAndPrevSkipsBack)
 TEST(HbDbfFields, FindByNameWithoutCaseAndByFirstElevenCharacters)
 {
     DbfSpec s;
-    s.fields = {{"NAZWA", 'C', 5}, {"LANGS______", 'C', 2}};
-    s.records = {{"ALA  \x03\x05"}};
+    s.fields = {{"NAZWA", 'C', 5}, {"LANGS______", 'C', 2}, {"NR_POCIAG_", 'C', 1}};
+    s.records = {{"ALA  \x03\x05" "1"}};
     auto dbf = OpenBytes(BuildDbf(s));
     EXPECT_EQ(dbf->FindField("nazwa"), dbf->Fields().At(0));
     EXPECT_EQ(dbf->FindField("langs______X"), dbf->Fields().At(1));
     EXPECT_EQ(dbf->FindField("NAZW"), nullptr);
+    // other writers keep 10 characters: an 11-character name finds that form
+    EXPECT_EQ(dbf->FindField("nr_pociag__"), dbf->Fields().At(2));
+    EXPECT_EQ(dbf->FindField("NR_POCIAG"), nullptr);
     EXPECT_EQ(dbf->Fields().IndexOf(dbf->FindField("LANGS______")), 1);
     try {
         dbf->FieldByName("NUMER");
@@ -279,7 +285,7 @@ TEST(HbDbfFields, FindByNameWithoutCaseAndByFirstElevenCharacters)
     } catch (const EFieldNotFound& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Nie znaleziono pola o nazwie: NUMER."));
     }
-    EXPECT_THROW(dbf->Fields().At(2), EListError);
+    EXPECT_THROW(dbf->Fields().At(3), EListError);
 }
 
 // The name look-up keeps the list's rules: the first of two equal names wins,
