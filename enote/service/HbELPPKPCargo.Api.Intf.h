@@ -576,7 +576,8 @@ struct IELPB2BShipment : virtual IELPB2BBase {
     virtual TELPCallResultStatus Status(const RawUTF8& shipmentId, TELPShipmentStatus& status,
                                         const RawUTF8& behalfOf = RawUTF8()) = 0;
     // The XML goes from the stream's position to its end; files that are
-    // empty or unreadable are left out.
+    // empty or unreadable are left out. On success shipmentId becomes the
+    // server's id; an answer without one leaves it as it was.
     virtual TELPCallResultStatus Upload(RawUTF8& shipmentId, TStream& xml, const QStringList& attachmentFileNames,
                                         const RawUTF8& behalfOf = RawUTF8()) = 0;
 };

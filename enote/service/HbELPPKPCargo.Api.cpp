@@ -31,6 +31,28 @@ void HeaderJoin(RawUTF8& lines, const RawUTF8& more)
     throw ESynException(QStringLiteral("Podczas komunikacji z systemem ELP wystąpił błąd: %1").arg(clientMessage));
 }
 
+// A failure the server gave no reason for still says what happened.
+void StatusAsReason(TELPCallResult& result, uint32_t status)
+{
+    if (status == 200 || !result.errors.isEmpty())
+        return;
+    TELPInfoRec reason;
+    reason.message = "HTTP " + RawUTF8::number(status);
+    result.errors.append(reason);
+}
+
+// A token goes into a header line of every later request: only printable
+// ASCII (no CR or LF that could start a line of its own), of bounded length.
+bool ValidToken(const RawUTF8& token)
+{
+    if (token.isEmpty() || token.size() > ELPTokenMaxLength)
+        return false;
+    for (char c : token)
+        if (uchar(c) < 0x20 || uchar(c) > 0x7E)
+            return false;
+    return true;
+}
+
 struct TELPHostParts {
     bool Https = true;
     RawUTF8 Server;
@@ -140,6 +162,14 @@ uint32_t TELPB2BConnection::Call(const RawUTF8& type, const RawUTF8& function, c
 
 void TELPB2BConnection::TokenAccepted(RawUTF8& body, TELPDomain domain)
 {
+    if (!ValidToken(body)) {
+        const qsizetype size = body.size();
+        ELPWipe(body);
+        throw HbException(QStringLiteral("Podczas łączenia z serwerem: %1 wystąpił błąd:\r"
+                                         "Serwer zwrócił nieprawidłowy token (%2 bajtów).")
+                              .arg(QString::fromUtf8(FHostName))
+                              .arg(size));
+    }
     ELPWipe(FToken);
     FToken = body;
     body = RawUTF8();
@@ -173,16 +203,26 @@ TELPCallResultStatus TELPB2BConnection::ReadTokenByForm(const RawUTF8& userName,
         return crsOk;
     }
     TELPCallResult answer;
+    if (body.isEmpty()) {
+        TokenRefused(answer, status);
+        return crsError;
+    }
     if (!ELPRecordLoadJSON(answer, body)) {
         QString message = QStringLiteral("Podczas łączenia z serwerem: %1 wystąpił błąd:\rBłąd podczas deserializacji danych: %2")
-                              .arg(QString::fromUtf8(FHostName), QString::fromUtf8(body));
+                              .arg(QString::fromUtf8(FHostName), ELPQuoteBody(body));
         if (FHostName.trimmed().toLower().startsWith("http:"))
             message += QStringLiteral("\r\rWykryto próbę użycia protokołu: http zamiast oczekiwanego protokołu: https.\r"
                                       "Sprawdź czy ustawienia połączenia z systemem ELP są poprawne.");
         throw HbException(message);
     }
-    FLastCallResult = answer;
+    TokenRefused(answer, status);
     return crsError;
+}
+
+void TELPB2BConnection::TokenRefused(const TELPCallResult& answer, uint32_t status)
+{
+    FLastCallResult = answer;
+    StatusAsReason(FLastCallResult, status);
 }
 
 TELPCallResultStatus TELPB2BConnection::ReadTokenByQuery(const RawUTF8& userName, const RawUTF8& password,
@@ -210,8 +250,9 @@ TELPCallResultStatus TELPB2BConnection::ReadTokenByQuery(const RawUTF8& userName
         return crsOk;
     }
     TELPCallResult answer;
-    ELPRecordLoadJSONOrRaise(answer, body);
-    FLastCallResult = answer;
+    if (!body.isEmpty())
+        ELPRecordLoadJSONOrRaise(answer, body);
+    TokenRefused(answer, status);
     return crsError;
 }
 
@@ -390,6 +431,7 @@ uint32_t TELPB2BPackageBase::CallJSON(const RawUTF8& type, const RawUTF8& functi
     if (!data.isEmpty())
         ELPRecordLoadJSONOrRaise(answer, data);
     *FLastCallResult = answer;
+    StatusAsReason(*FLastCallResult, status);
     return status;
 }
 
@@ -404,6 +446,7 @@ TELPCallResultStatus TELPB2BPackageBase::CallRaw(const RawUTF8& function, const 
     const uint32_t status = FConnection->Call("GET", function, params, header, body, RawUTF8(), true);
     if (status == 200) {
         FLastCallResult->Clear();
+        FLastCallResult->resultCode = status;
         data = body;
         return crsOk;
     }
@@ -411,6 +454,8 @@ TELPCallResultStatus TELPB2BPackageBase::CallRaw(const RawUTF8& function, const 
     if (!body.isEmpty())
         ELPRecordLoadJSONOrRaise(answer, body);
     *FLastCallResult = answer;
+    StatusAsReason(*FLastCallResult, status);
+    FLastCallResult->resultCode = status;
     return crsError;
 }
 
@@ -587,7 +632,8 @@ TELPCallResultStatus TELPB2BShipmentPackage::Upload(RawUTF8& shipmentId, TStream
     const uint32_t http = CallJSON("POST", "api/b2b/shipment/upload", QueryText(parts), body, contentType, answer);
     FLastCallResult->resultCode = http;
     const TELPCallResultStatus result = ResultOf(http);
-    if (result != crsError)
+    // an answer without an id leaves the caller's (an update keeps its note's id)
+    if (result != crsError && !answer.shipmentId.isEmpty())
         shipmentId = answer.shipmentId.toUtf8();
     return result;
 }

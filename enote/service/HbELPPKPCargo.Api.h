@@ -14,6 +14,9 @@
 
 HB_DECLARE_EXCEPTION(EELPConnection, HbException)
 
+// Longest token accepted from the server, in bytes.
+constexpr qsizetype ELPTokenMaxLength = 8192;
+
 class TELPB2BConnection : public TInterfacedObject, public virtual IELPB2BConnection {
     HB_CLASS(TELPB2BConnection, TInterfacedObject)
 public:
@@ -47,7 +50,11 @@ protected:
     TELPCallResultStatus ReadTokenByForm(const RawUTF8& userName, const RawUTF8& password, TELPDomain domain);
     // The older form: user name and password in the query.
     TELPCallResultStatus ReadTokenByQuery(const RawUTF8& userName, const RawUTF8& password, TELPDomain domain);
+    // Keeps the token of a 200 answer; raises HbException (the old token
+    // stays) when it is not printable ASCII of at most ELPTokenMaxLength bytes.
     void TokenAccepted(RawUTF8& body, TELPDomain domain);
+    // The server's reasons, or "HTTP <status>" when it gave none.
+    void TokenRefused(const TELPCallResult& answer, uint32_t status);
 
     TELPBehalfOf FBehalfOf;
     RawUTF8 FHostName;
@@ -156,13 +163,16 @@ protected:
     // The explicit behalf-of text, else the connection's in the CLT domain.
     RawUTF8 BehalfOfPart(const RawUTF8& behalfOf);
     // Sends, reads a JSON answer (when there is a body) into the record and
-    // makes it the last call result; answers the HTTP status.
+    // makes it the last call result ("HTTP <status>" as its error when a
+    // failure came without one); answers the HTTP status.
     template <class T>
     uint32_t CallJSON(const RawUTF8& type, const RawUTF8& function, const RawUTF8& params, RawUTF8 data,
                       const RawUTF8& dataType, T& answer);
     // crsError unless 200, else the last call result's status.
     TELPCallResultStatus ResultOf(uint32_t status) const;
-    // 200: the raw body and crsOk; else the body as a call result and crsError.
+    // 200: the raw body and crsOk; else the body as a call result (with
+    // "HTTP <status>" when it names no error) and crsError. Either way the
+    // status is the last call result's resultCode.
     TELPCallResultStatus CallRaw(const RawUTF8& function, const RawUTF8& params, RawUTF8& data);
 
     IPtr<IELPB2BConnection> FConnection;

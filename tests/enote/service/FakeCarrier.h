@@ -62,12 +62,17 @@ public:
         return all.isEmpty() ? QJsonObject() : all.last().toObject();
     }
     void Config(const QJsonObject& config) { Control("POST", "config", QJsonDocument(config).toJson()); }
-    // One answer given instead of the API's for the next matching request.
+    // One answer given instead of the API's for the next matching request:
+    // the body repeated `repeat` times, with extra header lines.
     void Answer(const QString& method, const QString& path, int status, const QByteArray& body,
-                const QString& contentType = QStringLiteral("application/json"))
+                const QString& contentType = QStringLiteral("application/json"), int repeat = 1,
+                const QList<QPair<QString, QString>>& headers = {})
     {
-        QJsonObject a{{"method", method}, {"path", path}, {"status", status},
-                      {"body", QString::fromUtf8(body)}, {"contentType", contentType}};
+        QJsonArray lines;
+        for (const auto& h : headers)
+            lines.append(QJsonArray{h.first, h.second});
+        QJsonObject a{{"method", method}, {"path", path}, {"status", status}, {"body", QString::fromUtf8(body)},
+                      {"contentType", contentType}, {"repeat", repeat}, {"headers", lines}};
         Config(QJsonObject{{"answers", QJsonArray{a}}});
     }
     void Reset() { Control("POST", "reset", QByteArray()); }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -253,6 +254,15 @@ TEST_F(CarrierClient, UploadAnswers)
     EXPECT_EQ(keep, RawUTF8("5"));
     EXPECT_EQ(conn->LastCallResult().ErrorMessage(), QStringLiteral("Niepoprawny dokument XML"));
     EXPECT_EQ(conn->LastCallResult().resultCode, 400u);
+
+    // an answer without an id keeps the caller's, whether the key is absent or empty
+    for (const QByteArray& body : {QByteArray(R"({"errors":[],"warnings":[]})"), QByteArray(R"({"shipmentId":""})")}) {
+        TMemoryStream again(ReadFixture("shipment.xml"));
+        RawUTF8 known = "77";
+        fake->Answer("POST", "api/b2b/shipment/upload", 200, body);
+        EXPECT_EQ(shipment->Upload(known, again, {}), crsOk) << body.constData();
+        EXPECT_EQ(known, RawUTF8("77")) << body.constData();
+    }
 }
 
 TEST_F(CarrierClient, MultipartBody)
@@ -360,15 +370,163 @@ TEST_F(CarrierClient, RawAnswersThatAreNotOk)
     fake->Answer("GET", "api/b2b/shipment/read/pdf", 503, "");
     EXPECT_EQ(shipment->PDF("1", data, ptOriginal), crsError);
     EXPECT_EQ(data, RawUTF8("unchanged"));
-    EXPECT_TRUE(conn->LastCallResult().errors.isEmpty());
+    EXPECT_EQ(conn->LastCallResult().ErrorMessage(), QStringLiteral("HTTP 503"));
     fake->Answer("GET", "api/b2b/shipment/read/pdf", 502, "<html>Bad gateway</html>", "text/html");
     EXPECT_THROW(shipment->PDF("1", data, ptOriginal), ESynException);
     // a JSON operation answered 500 with an empty body
     TELPShipmentStatus status;
     fake->Answer("GET", "api/b2b/shipment/status", 500, "");
     EXPECT_EQ(shipment->Status("1", status), crsError);
-    EXPECT_TRUE(conn->LastCallResult().errors.isEmpty());
+    EXPECT_EQ(conn->LastCallResult().ErrorMessage(), QStringLiteral("HTTP 500"));
     EXPECT_EQ(conn->LastCallResult().resultCode, 500u);
+}
+
+// Failures that come without a reason say "HTTP <status>"; raw operations
+// keep the status in the result code as the JSON ones do.
+TEST_F(CarrierClient, FailuresWithoutAReasonNameTheStatus)
+{
+    IPtr<IELPB2BConnection> conn = Connect(edLOC);
+    IPtr<IELPB2BShipment> shipment = conn->Shipment();
+    const QList<QPair<QString, QString>> challenge{{"WWW-Authenticate", "Bearer realm=\"elp\""}};
+    const QList<QPair<QString, QString>> elsewhere{{"Location", "https://example.invalid/api/b2b/shipment"}};
+    struct Case {
+        const char* name;
+        int status;
+        QByteArray body;
+        QList<QPair<QString, QString>> headers;
+        QString message;
+    } cases[] = {
+        {"503, no body", 503, "", {}, QStringLiteral("HTTP 503")},
+        {"401 with only a challenge", 401, "", challenge, QStringLiteral("HTTP 401")},
+        {"302 to another host", 302, "", elsewhere, QStringLiteral("HTTP 302")},
+        {"500 with warnings only", 500, R"({"warnings":[{"message":"Uwaga"}]})", {}, QStringLiteral("HTTP 500")},
+        {"409 with the server's reason", 409, R"({"errors":[{"message":"Konflikt"}]})", {}, QStringLiteral("Konflikt")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TELPShipmentStatus status;
+        fake->Answer("GET", "api/b2b/shipment/status", c.status, c.body, "application/json", 1, c.headers);
+        EXPECT_EQ(shipment->Status("1", status), crsError);
+        EXPECT_EQ(conn->LastCallResult().ErrorMessage(), c.message);
+        EXPECT_EQ(conn->LastCallResult().resultCode, uint32_t(c.status));
+
+        RawUTF8 pdf = "unchanged";
+        fake->Answer("GET", "api/b2b/shipment/read/pdf", c.status, c.body, "application/json", 1, c.headers);
+        EXPECT_EQ(shipment->PDF("1", pdf, ptOriginal), crsError);
+        EXPECT_EQ(pdf, RawUTF8("unchanged"));
+        EXPECT_EQ(shipment->LastCallResult().ErrorMessage(), c.message);
+        EXPECT_EQ(shipment->LastCallResult().resultCode, uint32_t(c.status));
+
+        QList<TELPDictionaryGeneralItem> items;
+        fake->Answer("GET", "api/b2b/dictionary/82", c.status, c.body, "application/json", 1, c.headers);
+        EXPECT_EQ(conn->Dictionaries()->DictionaryData(ELPDictionaryBaseDate(), dgCountries, items), crsError);
+        EXPECT_EQ(conn->LastCallResult().ErrorMessage(), c.message);
+
+        // the token request alike (the earlier token stays)
+        const RawUTF8 token = conn->CurrentToken();
+        fake->Answer("POST", "api/b2b/user/token", c.status, c.body, "application/json", 1, c.headers);
+        EXPECT_EQ(conn->ReadToken(User.toUtf8(), Password.toUtf8(), edLOC), crsError);
+        EXPECT_EQ(conn->LastCallResult().ErrorMessage(), c.message);
+        EXPECT_EQ(conn->CurrentToken(), token);
+    }
+    // a raw operation that succeeds keeps its status too
+    TMemoryStream xml(ReadFixture("shipment.xml"));
+    RawUTF8 id;
+    ASSERT_EQ(shipment->Upload(id, xml, {}), crsOk);
+    RawUTF8 pdf;
+    ASSERT_EQ(shipment->PDF(id, pdf, ptOriginal), crsOk);
+    EXPECT_EQ(shipment->LastCallResult().resultCode, 200u);
+    EXPECT_TRUE(shipment->LastCallResult().errors.isEmpty());
+}
+
+// A token answer goes into a header line of every later request: only
+// printable ASCII of at most 8 KB is taken, so no answer can add header lines.
+TEST_F(CarrierClient, TokenMustBePrintableAsciiOfBoundedLength)
+{
+    struct Case {
+        const char* name;
+        QByteArray body;
+        bool taken;
+    } cases[] = {
+        {"CR LF and a header", "tok1\r\nX-Injected: yes", false},
+        {"LF alone", "tok1\nX-Injected: yes", false},
+        {"trailing CR LF", "tok1\r\n", false},
+        {"a control character", "tok\x01", false},
+        {"DEL", "tok\x7F", false},
+        {"a letter outside ASCII", "tok\xC5\xBC", false},
+        {"empty", "", false},
+        {"8 KB and one byte", QByteArray(8193, 'a'), false},
+        {"8 KB", QByteArray(8192, 'a'), true},
+        {"printable punctuation and a blank", "eyJ.abc-_~+/= x", true},
+    };
+    for (const Case& c : cases) {
+        for (bool form : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (form ? " (form)" : " (query)"));
+            fake->Config(QJsonObject{{"version", form ? "3.5.0" : "3.4.0"}});
+            IPtr<IELPB2BConnection> conn = Connect(edLOC);
+            const RawUTF8 token = conn->CurrentToken();
+            fake->Answer(form ? "POST" : "GET", "api/b2b/user/token", 200, c.body, "text/plain");
+            if (c.taken) {
+                EXPECT_EQ(conn->ReadToken(User.toUtf8(), Password.toUtf8(), edLOC), crsOk);
+                EXPECT_EQ(conn->CurrentToken(), c.body);
+                continue;
+            }
+            try {
+                conn->ReadToken(User.toUtf8(), Password.toUtf8(), edLOC);
+                ADD_FAILURE() << "taken";
+            } catch (const HbException& e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("Podczas łączenia z serwerem: %1 wystąpił błąd:\r"
+                                                      "Serwer zwrócił nieprawidłowy token (%2 bajtów).")
+                                           .arg(fake->Url())
+                                           .arg(c.body.size()));
+            }
+            EXPECT_EQ(conn->CurrentToken(), token);
+            // later requests carry the earlier token and nothing else
+            fake->Reset();
+            TELPShipmentStatus status;
+            conn->Shipment()->Status("1", status);
+            const QJsonObject sent = fake->LastRequest();
+            EXPECT_FALSE(TFakeCarrier::HasHeader(sent, "X-Injected"));
+            EXPECT_EQ(TFakeCarrier::Header(sent, "Authorization"), "Bearer " + token);
+        }
+    }
+    fake->Config(QJsonObject{{"version", "3.5.0"}});
+}
+
+// A 20 MB error page is quoted by its first 2 KB and its length, by the
+// operations and by the token request alike.
+TEST_F(CarrierClient, HugeErrorPagesAreQuotedShort)
+{
+    const QByteArray chunk = "<p>Błąd serwera</p>";  // 20 bytes
+    const int repeat = 20 * 1024 * 1024 / 20;
+    const QString tail = QStringLiteral("…(%1 bytes)").arg(qsizetype(chunk.size()) * repeat);
+    IPtr<IELPB2BConnection> conn = Connect(edLOC);
+    const std::function<void()> calls[] = {
+        [&] {
+            fake->Answer("GET", "api/b2b/shipment/read/pdf", 502, chunk, "text/html", repeat);
+            RawUTF8 pdf;
+            conn->Shipment()->PDF("1", pdf, ptOriginal);
+        },
+        [&] {
+            fake->Answer("GET", "api/b2b/shipment/status", 500, chunk, "text/html", repeat);
+            TELPShipmentStatus status;
+            conn->Shipment()->Status("1", status);
+        },
+        [&] {
+            fake->Answer("POST", "api/b2b/user/token", 500, chunk, "text/html", repeat);
+            conn->ReadToken(User.toUtf8(), Password.toUtf8(), edLOC);
+        },
+    };
+    for (const auto& call : calls) {
+        try {
+            call();
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_LT(e.Message().toUtf8().size(), 3 * 1024);
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("<p>Błąd serwera</p><p>")));
+            EXPECT_TRUE(e.Message().contains(tail)) << e.Message().right(300).toStdString();
+        }
+    }
 }
 
 TEST_F(CarrierClient, ReceiptAcceptanceAndGroups)
