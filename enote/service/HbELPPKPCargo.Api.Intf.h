@@ -10,6 +10,7 @@
 
 #include "enote/service/HbELPPKPCargo.Json.h"
 #include "framework/HbExcept.h"
+#include "framework/HbProcesses.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtti/Interfaces.h"
@@ -792,4 +793,53 @@ struct IELPDictionaryUpdateProcess : virtual IInterface {
 struct IELPDictionaryUpdateProcesses : virtual IInterface {
     HB_INTERFACE_NAMED(IELPDictionaryUpdateProcesses)
     virtual bool TryGetProcess(const RawUTF8& code, IPtr<IELPDictionaryUpdateProcess>& process) = 0;
+};
+
+// The group of refresh processes that a dictionary update runs: every cached
+// reader of a dictionary adds a process that drops its cache, and removes it
+// when it dies. One instance per program, in the service container.
+struct IELPDictionariesDataRefreshProcess : virtual IHbAsceticProcessGroup {
+    HB_INTERFACE_NAMED(IELPDictionariesDataRefreshProcess)
+    virtual void Remove(const IPtr<IHbAsceticProcess>& process) = 0;
+};
+
+// ---------------------------------------------------------------- finders and utilities
+
+// Look-ups of dictionary codes from a cached dictionary (valid on the day it
+// was loaded). A code that is not in it is no error: false.
+struct IHbELPFinderNameByCode : virtual IInterface {
+    HB_INTERFACE_NAMED(IHbELPFinderNameByCode)
+    // True and the text shown for the item of that code; false and "" when none.
+    virtual bool FindNameByCode(const QString& code, QString& name) = 0;
+};
+
+struct IHbELPFinderGeneralItemByCode : virtual IInterface {
+    HB_INTERFACE_NAMED(IHbELPFinderGeneralItemByCode)
+    // True and a copy of the item; false and a cleared item.
+    virtual bool FindItemByCode(const QString& code, TELPDictionaryGeneralItem& item) = 0;
+};
+
+struct IHbELPFinderUTICodeLengthItemByCode : virtual IInterface {
+    HB_INTERFACE_NAMED(IHbELPFinderUTICodeLengthItemByCode)
+    // True and a copy of the item; false and a cleared item.
+    virtual bool FindItemByCode(const QString& code, TELPDictionaryUTILengthCodeItem& item) = 0;
+};
+
+struct IHbELPCountryCodeTextPreparator : virtual IInterface {
+    HB_INTERFACE_NAMED(IHbELPCountryCodeTextPreparator)
+    // A known country code becomes "<code> - <country name>"; any other text stays.
+    virtual void PrepareText(QString& text) = 0;
+};
+
+// The codes that go with a UTI kind (an integer, compared as its decimal text).
+struct IHbELPUTICodesUtils : virtual IInterface {
+    HB_INTERFACE_NAMED(IHbELPUTICodesUtils)
+    // The UTI length codes of the kind, in dictionary order; empty when none.
+    virtual QStringList KindLengthCodes(int32_t kind) = 0;
+    // The digits of nhm (all else dropped) equal one of KindNHMCodes.
+    virtual bool KindNHMCodeCorrect(int32_t kind, const QString& nhm) = 0;
+    // The first of KindNHMCodes; "" when there is none.
+    virtual QString KindNHMCodeDefault(int32_t kind) = 0;
+    // The NHM codes allowed for the kind (a fixed table).
+    virtual QStringList KindNHMCodes(int32_t kind) = 0;
 };

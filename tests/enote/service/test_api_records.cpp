@@ -347,3 +347,64 @@ TEST(ELPDictionaryItems, ValueCodesAndDatePredicates)
     charge.dateTo = "2024-03-06";
     EXPECT_FALSE(TELPDictionaryAdditionalChargeItem::PredicateForDate(day)(charge));
 }
+
+namespace {
+
+// Stands in for the dictionary finders and the refresh group that build on
+// these contracts.
+class TFinderProbe : public TInterfacedObject,
+                     public virtual IHbELPFinderNameByCode,
+                     public virtual IHbELPFinderGeneralItemByCode,
+                     public virtual IHbELPFinderUTICodeLengthItemByCode,
+                     public virtual IHbELPCountryCodeTextPreparator,
+                     public virtual IHbELPUTICodesUtils {
+    HB_CLASS(TFinderProbe, TInterfacedObject)
+public:
+    bool FindNameByCode(const QString&, QString&) override { return false; }
+    bool FindItemByCode(const QString&, TELPDictionaryGeneralItem&) override { return false; }
+    bool FindItemByCode(const QString&, TELPDictionaryUTILengthCodeItem&) override { return false; }
+    void PrepareText(QString&) override {}
+    QStringList KindLengthCodes(int32_t) override { return {}; }
+    bool KindNHMCodeCorrect(int32_t, const QString&) override { return false; }
+    QString KindNHMCodeDefault(int32_t) override { return {}; }
+    QStringList KindNHMCodes(int32_t) override { return {}; }
+};
+
+class TRefreshProbe : public TInterfacedObject, public virtual IELPDictionariesDataRefreshProcess {
+    HB_CLASS(TRefreshProbe, TInterfacedObject)
+public:
+    void Execute() override {}
+    void Add(const IPtr<IHbAsceticProcess>&) override {}
+    void AddProc(TProc) override {}
+    void Clear() override {}
+    void Remove(const IPtr<IHbAsceticProcess>&) override {}
+};
+
+} // namespace
+
+// Each contract answers under an id of its own; the refresh group is also a
+// plain process group and a process, so whoever runs processes can run it.
+TEST(ELPContracts, FindersUtilitiesAndRefreshGroupAnswerUnderTheirOwnIds)
+{
+    IPtr<IInterface> finder(static_cast<IHbELPFinderNameByCode*>(new TFinderProbe));
+    IPtr<IInterface> refresh(static_cast<IELPDictionariesDataRefreshProcess*>(new TRefreshProbe));
+    EXPECT_TRUE(Supports<IHbELPFinderNameByCode>(finder.get()));
+    EXPECT_TRUE(Supports<IHbELPFinderGeneralItemByCode>(finder.get()));
+    EXPECT_TRUE(Supports<IHbELPFinderUTICodeLengthItemByCode>(finder.get()));
+    EXPECT_TRUE(Supports<IHbELPCountryCodeTextPreparator>(finder.get()));
+    EXPECT_TRUE(Supports<IHbELPUTICodesUtils>(finder.get()));
+    EXPECT_FALSE(Supports<IELPDictionariesDataRefreshProcess>(finder.get()));
+    EXPECT_TRUE(Supports<IELPDictionariesDataRefreshProcess>(refresh.get()));
+    EXPECT_TRUE(Supports<IHbAsceticProcessGroup>(refresh.get()));
+    EXPECT_TRUE(Supports<IHbAsceticProcess>(refresh.get()));
+    EXPECT_FALSE(Supports<IHbELPFinderNameByCode>(refresh.get()));
+
+    const TGUID ids[] = {IHbELPFinderNameByCode::IID, IHbELPFinderGeneralItemByCode::IID,
+                         IHbELPFinderUTICodeLengthItemByCode::IID, IHbELPCountryCodeTextPreparator::IID,
+                         IHbELPUTICodesUtils::IID, IELPDictionariesDataRefreshProcess::IID,
+                         IHbAsceticProcessGroup::IID};
+    for (size_t i = 0; i < std::size(ids); ++i)
+        for (size_t j = i + 1; j < std::size(ids); ++j)
+            EXPECT_FALSE(ids[i] == ids[j]) << i << " " << j;
+    EXPECT_TRUE(InterfaceTable::IdClashes().isEmpty()) << InterfaceTable::IdClashes().join('\n').toStdString();
+}
