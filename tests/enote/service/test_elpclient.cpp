@@ -104,3 +104,35 @@ TEST(ElpClient, UploadStatusPdfDeleteAndDictionary)
     EXPECT_EQ(r.Code, 3);
     EXPECT_TRUE(r.Err.contains(QStringLiteral("Podczas komunikacji z systemem ELP wystąpił błąd"))) << r.Err.toStdString();
 }
+
+// Hostile answers as a user of the client meets them: a reasonless failure
+// names its status, a token that would add header lines is refused, and a
+// huge error page is quoted short.
+TEST(ElpClient, HostileAnswers)
+{
+    TFakeCarrier fake;
+    ASSERT_TRUE(fake.Running());
+    QTemporaryDir dir;
+    const QStringList common{QStringLiteral("--server"), fake.Url(), QStringLiteral("--user"),
+                             QStringLiteral("jan&=kowalski"), QStringLiteral("--domain"), QStringLiteral("LOC")};
+    const QByteArray password = QStringLiteral("Tajne hasło&=1\n").toUtf8();
+
+    fake.Answer("GET", "api/b2b/shipment/read/pdf", 503, "");
+    TRun r = Client(common + QStringList{"pdf", "1", dir.filePath("a.pdf")}, password);
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("error: HTTP 503"))) << r.Out.toStdString();
+
+    fake.Reset();
+    fake.Answer("POST", "api/b2b/user/token", 200, "tok1\r\nX-Injected: yes", "text/plain");
+    r = Client(common + QStringList{"status", "1"}, password);
+    EXPECT_EQ(r.Code, 3);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("Serwer zwrócił nieprawidłowy token (21 bajtów)."))) << r.Err.toStdString();
+    for (const QJsonValue& v : fake.Requests())
+        EXPECT_FALSE(v.toObject()["target"].toString().contains(QStringLiteral("shipment/status")));
+
+    fake.Answer("GET", "api/b2b/shipment/status", 502, "<html>Bad gateway</html>", "text/html", 1024 * 1024);
+    r = Client(common + QStringList{"status", "1"}, password);
+    EXPECT_EQ(r.Code, 3);
+    EXPECT_LT(r.Err.toUtf8().size(), 3 * 1024);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("…(%1 bytes)").arg(24 * 1024 * 1024))) << r.Err.right(200).toStdString();
+}
