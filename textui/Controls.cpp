@@ -260,7 +260,7 @@ void TCluster::DrawMultiBox(const QString& icon, const QString& markers)
                 }
             }
         }
-        WriteLine(0, y, Size.X, 1, b);
+        WriteLine(0, y, width, 1, b);  // never more than the buffer holds
     }
     SetCursor(Column(Sel) + 2, Row(Sel));
 }
@@ -526,7 +526,8 @@ TListBox::TListBox(TStream& s) : TListViewer(s)
             texts << StreamReadStr(s);
         List = NewTextCollection(texts);
     }
-    TListViewer::SetRange(List ? List->Count : 0);  // not the virtual: still constructing
+    // Nothing is drawn while loading: the scroll bar is linked after the group loaded.
+    Range = List ? List->Count : 0;
     Focused = Range > 0 ? std::clamp(Focused, 0, Range - 1) : 0;
 }
 
@@ -739,6 +740,12 @@ TLabel::TLabel(TStream& s) : TStaticText(s)
     GetPeerViewPtr(s, &Link);
 }
 
+void TLabel::ForgetPeer(const TView* peer)
+{
+    if (!peer || peer == Link)
+        Link = nullptr;
+}
+
 void TLabel::Store(TStream& s) const
 {
     TStaticText::Store(s);
@@ -888,8 +895,14 @@ THistory::THistory(const TRect& bounds, TInputLine* link, int32_t historyId)
 
 THistory::THistory(TStream& s) : TView(s)
 {
-    GetPeerViewPtr(s, reinterpret_cast<TView**>(&Link));
+    GetPeerViewPtr(s, &Link);
     HistoryId = StreamReadLong(s);
+}
+
+void THistory::ForgetPeer(const TView* peer)
+{
+    if (!peer || peer == Link)
+        Link = nullptr;
 }
 
 void THistory::Store(TStream& s) const

@@ -206,6 +206,7 @@ public:
     const TPalette* GetPalette() const override;
     bool IsKindOf(int kind) const override { return kind == vkLabel || TStaticText::IsKindOf(kind); }
     void HandleEvent(TEvent& event) override;
+    void ForgetPeer(const TView* peer) override;
 
     TView* Link = nullptr;
     bool Light = false;  // the linked view has the focus
@@ -256,6 +257,7 @@ public:
     void Draw() override;
     const TPalette* GetPalette() const override;
     void HandleEvent(TEvent& event) override;
+    void ForgetPeer(const TView* peer) override;
 
     virtual THistoryWindow* InitHistoryWindow(const TRect& bounds);
     virtual void RecordHistory(const QString& text);

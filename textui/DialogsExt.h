@@ -317,6 +317,11 @@ class TComboButton : public TStaticText {
 public:
     TComboButton(const TRect& bounds, TView* link);
     void HandleEvent(TEvent& event) override;
+    void ForgetPeer(const TView* peer) override
+    {
+        if (!peer || peer == Link)
+            Link = nullptr;
+    }
 
     TView* Link = nullptr;
 };

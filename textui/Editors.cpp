@@ -168,6 +168,16 @@ void TEditor::AllocBuffer()
     IsValid = true;
 }
 
+void TEditor::ForgetPeer(const TView* peer)
+{
+    if (!peer || peer == HScrollBar)
+        HScrollBar = nullptr;
+    if (!peer || peer == VScrollBar)
+        VScrollBar = nullptr;
+    if (!peer || peer == Indicator)
+        Indicator = nullptr;
+}
+
 void TEditor::DoneBuffer()
 {
     std::vector<char16_t>().swap(Buffer);

@@ -115,6 +115,7 @@ public:
     TEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar, TIndicator* indicator,
             int32_t bufSize);
     void Done() override;
+    void ForgetPeer(const TView* peer) override;
 
     void ChangeBounds(const TRect& bounds, bool draw = true) override;
     void Draw() override;

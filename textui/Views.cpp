@@ -38,8 +38,9 @@ namespace {
 
 // Peer pointers of a group being loaded or stored.
 struct TFixup {
-    TView** Where;
+    void* Where;
     int Index;
+    bool (*Fix)(void* where, TView* v);
 };
 TGroup* g_ownerGroup = nullptr;
 std::vector<TFixup>* g_fixups = nullptr;
@@ -49,6 +50,16 @@ int RangeClamp(int v, int lo, int hi)
 {
     return v < lo ? lo : (v > hi ? hi : v);
 }
+
+// A sum of scroll values that stays inside int32.
+int32_t ClampedSum(int32_t a, int32_t b)
+{
+    return int32_t(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX));
+}
+
+// Positions read from a stream: far beyond any screen, small enough that
+// sums over the owner chain cannot overflow.
+constexpr int32_t MaxStreamCoord = 65535;
 
 }  // namespace
 
@@ -75,8 +86,14 @@ TView::TView(TStream& s)
     State = uint32_t(StreamReadLong(s));
     Options = uint32_t(StreamReadLong(s));
     EventMask = uint32_t(StreamReadByte(s)) | uint32_t(StreamReadByte(s)) << 8;
-    if (Size.X < 0 || Size.Y < 0 || Size.X > 65535 || Size.Y > 65535)
+    // A view is never larger than a screen: every draw is linear in its area.
+    if (Size.X < 0 || Size.Y < 0 || Size.X > MaxScreenWidth || Size.Y > MaxScreenHeight)
         RaiseBadStreamData(QStringLiteral("rozmiar widoku %1x%2").arg(Size.X).arg(Size.Y));
+    for (int32_t c : {Origin.X, Origin.Y, Cursor.X, Cursor.Y})
+        if (c < -MaxStreamCoord || c > MaxStreamCoord)
+            RaiseBadStreamData(QStringLiteral("położenie widoku %1").arg(c));
+    // Run-time states are never stored: a loaded view is not yet on a screen.
+    State &= ~(sfActive | sfSelected | sfFocused | sfExposed);
 }
 
 void TView::Store(TStream& s) const
@@ -101,8 +118,10 @@ void TView::Store(TStream& s) const
 void TView::Done()
 {
     Hide();
-    if (Owner)
+    if (Owner) {
+        Owner->ForEach([this](TView* v) { v->ForgetPeer(this); });
         Owner->Delete(this);
+    }
 }
 
 void TView::CalcBounds(TRect& bounds, TPoint delta)
@@ -774,15 +793,14 @@ void TView::SetCommands(const TCommandSet& commands)
     CurCommandSet = commands;
 }
 
-void TView::GetPeerViewPtr(TStream& s, TView** p)
+void TView::AddPeerFixup(TStream& s, void* where, bool (*fix)(void*, TView*))
 {
     int32_t index = StreamReadLong(s);
-    *p = nullptr;
     if (index == 0 || !g_fixups)
         return;
     if (index < 0 || index > 65535)
         RaiseBadStreamData(QStringLiteral("numer widoku %1").arg(index));
-    g_fixups->push_back({p, index});
+    g_fixups->push_back({where, index, fix});
 }
 
 void TView::PutPeerViewPtr(TStream& s, const TView* p) const
@@ -860,9 +878,12 @@ void TView::DrawUnderView(bool doShadow, TView* lastView)
     DrawUnderRect(r, lastView);
 }
 
+// The buffer helpers write only cells inside the buffer: a position left of
+// it (a scroll bar's indicator from a damaged range) writes nothing.
 void TView::MoveChars(TDrawBuffer& b, int indent, char16_t c, uint8_t attr, int count)
 {
-    for (int i = indent; i < indent + count && i < int(b.size()); ++i) {
+    const int64_t end = std::min<int64_t>(int64_t(indent) + std::max(count, 0), int64_t(b.size()));
+    for (int64_t i = std::max(indent, 0); i < end; ++i) {
         b[size_t(i)].Char = c;
         if (attr)
             b[size_t(i)].Attr = attr;
@@ -871,7 +892,7 @@ void TView::MoveChars(TDrawBuffer& b, int indent, char16_t c, uint8_t attr, int 
 
 void TView::MoveString(TDrawBuffer& b, int indent, const QString& s, uint8_t attr)
 {
-    for (int i = 0; i < s.size() && indent + i < int(b.size()); ++i) {
+    for (int i = std::max(0, -indent); i < s.size() && indent + i < int(b.size()); ++i) {
         b[size_t(indent + i)].Char = s.at(i).unicode();
         if (attr)
             b[size_t(indent + i)].Attr = attr;
@@ -889,9 +910,11 @@ void TView::MoveCString(TDrawBuffer& b, int indent, const QString& s, uint16_t a
         }
         if (i >= int(b.size()))
             break;
-        b[size_t(i)].Char = c.unicode();
-        if (a & 0xFF)
-            b[size_t(i)].Attr = a & 0xFF;
+        if (i >= 0) {
+            b[size_t(i)].Char = c.unicode();
+            if (a & 0xFF)
+                b[size_t(i)].Attr = a & 0xFF;
+        }
         ++i;
     }
 }
@@ -935,7 +958,8 @@ TGroup::TGroup(TStream& s) : TView(s)
         for (const TFixup& f : fixups) {
             if (f.Index < 1 || f.Index > count)
                 RaiseBadStreamData(QStringLiteral("numer widoku %1").arg(f.Index));
-            *f.Where = At(f.Index);
+            if (!f.Fix(f.Where, At(f.Index)))
+                RaiseBadStreamData(QStringLiteral("widok %1 innego rodzaju niż powiązanie").arg(f.Index));
         }
         int32_t cur = StreamReadLong(s);
         if (cur < 0 || cur > count)
@@ -943,16 +967,36 @@ TGroup::TGroup(TStream& s) : TView(s)
         if (cur > 0)
             SetCurrent(At(cur), smNormal);
     } catch (...) {
-        while (Last) {
-            TView* v = First();
-            RemoveView(v);
-            v->Owner = nullptr;
-            v->Free();
-        }
+        FreeSubViews();
         throw;
     }
     if (!ownerSave)
         Awaken();
+}
+
+TGroup::~TGroup()
+{
+    // Nothing virtual of this group: only the subviews' own Done runs.
+    FreeSubViews();
+    FreeBuffer();
+}
+
+void TGroup::FreeSubViews()
+{
+    if (!Last)
+        return;
+    for (TView* v = First();; v = v->Next) {
+        v->ForgetPeer(nullptr);
+        if (v == Last)
+            break;
+    }
+    while (Last) {
+        TView* v = First();
+        RemoveView(v);
+        v->Owner = nullptr;
+        v->Next = nullptr;
+        v->Free();
+    }
 }
 
 void TGroup::Store(TStream& s) const
@@ -981,6 +1025,7 @@ void TGroup::Store(TStream& s) const
 void TGroup::Done()
 {
     Hide();
+    ForEach([](TView* v) { v->ForgetPeer(nullptr); });
     while (Last) {
         TView* v = First();
         v->Hide();
@@ -1627,7 +1672,8 @@ void TFrame::Draw()
     }
     cFrame = GetColor(cFrame);
     cTitle = GetColor(cTitle);
-    auto* win = static_cast<TWindow*>(Owner);
+    // A frame may sit in any group; only a window's frame shows its title and icons.
+    auto* win = dynamic_cast<TWindow*>(Owner);
     const int width = Size.X;
     int l = width - 10;
     if (win && (win->Flags & (wfClose | wfZoom)))
@@ -1679,7 +1725,7 @@ void TFrame::Draw()
 void TFrame::HandleEvent(TEvent& event)
 {
     TView::HandleEvent(event);
-    auto* win = static_cast<TWindow*>(Owner);
+    auto* win = dynamic_cast<TWindow*>(Owner);
     if (event.What != evMouseDown || !win)
         return;
     TPoint mouse = MakeLocal(event.Where);
@@ -1761,6 +1807,10 @@ TScrollBar::TScrollBar(TStream& s) : TView(s)
     ArStep = StreamReadLong(s);
     for (char16_t& c : Chars)
         c = char16_t(StreamReadByte(s) | StreamReadByte(s) << 8);
+    // The range as SetParams keeps it: the indicator stays inside the bar.
+    if (Max < Min)
+        Max = Min;
+    Value = RangeClamp(Value, Min, Max);
 }
 
 void TScrollBar::Store(TStream& s) const
@@ -1788,10 +1838,10 @@ int TScrollBar::GetSize() const
 
 int TScrollBar::GetPos() const
 {
-    const int32_t r = Max - Min;
-    if (r == 0)
+    const int64_t r = int64_t(Max) - Min;
+    if (r <= 0)
         return 1;
-    return int((int64_t(Value - Min) * (GetSize() - 3) + (r >> 1)) / r) + 1;
+    return int(((int64_t(Value) - Min) * (GetSize() - 3) + (r >> 1)) / r) + 1;
 }
 
 void TScrollBar::Draw()
@@ -1826,7 +1876,7 @@ void TScrollBar::ScrollDraw()
 int32_t TScrollBar::ScrollStep(int part)
 {
     int32_t step = (part & 2) ? PgStep : ArStep;
-    return (part & 1) ? step : -step;
+    return (part & 1) ? step : (step == INT32_MIN ? INT32_MAX : -step);
 }
 
 void TScrollBar::SetParams(int32_t aValue, int32_t aMin, int32_t aMax, int32_t aPgStep, int32_t aArStep)
@@ -1886,7 +1936,7 @@ void TScrollBar::HandleEvent(TEvent& event)
             do {
                 mouse = MakeLocal(event.Where);
                 if (GetPartCode(mouse, extent, s, p) == clickPart)
-                    SetValue(Value + ScrollStep(clickPart));
+                    SetValue(ClampedSum(Value, ScrollStep(clickPart)));
                 p = GetPos();
             } while (MouseEvent(event, evMouseAuto));
         } else {
@@ -1901,7 +1951,7 @@ void TScrollBar::HandleEvent(TEvent& event)
                 }
             } while (MouseEvent(event, evMouseMove));
             if (inside && s > 2)
-                SetValue(int32_t(Min + (int64_t(Max - Min) * (p - 1) + ((s - 1) >> 1)) / (s - 1)));
+                SetValue(int32_t(Min + ((int64_t(Max) - Min) * (p - 1) + ((s - 1) >> 1)) / (s - 1)));
             else
                 DrawView();
         }
@@ -1916,18 +1966,18 @@ void TScrollBar::HandleEvent(TEvent& event)
             const bool alt = event.ShiftState & kbAltShift;
             if (Size.Y == 1) {
                 switch (key & 0xFFFF0000) {
-                case kbLeft & 0xFFFF0000: i = Value + ScrollStep(alt ? sbPageLeft : sbLeftArrow); break;
-                case kbRight & 0xFFFF0000: i = Value + ScrollStep(alt ? sbPageRight : sbRightArrow); break;
+                case kbLeft & 0xFFFF0000: i = ClampedSum(Value, ScrollStep(alt ? sbPageLeft : sbLeftArrow)); break;
+                case kbRight & 0xFFFF0000: i = ClampedSum(Value, ScrollStep(alt ? sbPageRight : sbRightArrow)); break;
                 case kbHome & 0xFFFF0000: i = Min; break;
                 case kbEnd & 0xFFFF0000: i = Max; break;
                 default: handled = false; break;
                 }
             } else {
                 switch (key & 0xFFFF0000) {
-                case kbUp & 0xFFFF0000: if (alt) i = Value + ScrollStep(sbUpArrow); else handled = false; break;
-                case kbDown & 0xFFFF0000: if (alt) i = Value + ScrollStep(sbDownArrow); else handled = false; break;
-                case kbPgUp & 0xFFFF0000: i = Value + ScrollStep(sbPageUp); break;
-                case kbPgDn & 0xFFFF0000: i = Value + ScrollStep(sbPageDown); break;
+                case kbUp & 0xFFFF0000: if (alt) i = ClampedSum(Value, ScrollStep(sbUpArrow)); else handled = false; break;
+                case kbDown & 0xFFFF0000: if (alt) i = ClampedSum(Value, ScrollStep(sbDownArrow)); else handled = false; break;
+                case kbPgUp & 0xFFFF0000: i = ClampedSum(Value, ScrollStep(sbPageUp)); break;
+                case kbPgDn & 0xFFFF0000: i = ClampedSum(Value, ScrollStep(sbPageDown)); break;
                 case kbCtrlPgUp & 0xFFFF0000: i = Min; break;
                 case kbCtrlPgDn & 0xFFFF0000: i = Max; break;
                 default: handled = false; break;
@@ -2137,8 +2187,8 @@ TScroller::TScroller(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vS
 
 TScroller::TScroller(TStream& s) : TView(s)
 {
-    GetPeerViewPtr(s, reinterpret_cast<TView**>(&HScrollBar));
-    GetPeerViewPtr(s, reinterpret_cast<TView**>(&VScrollBar));
+    GetPeerViewPtr(s, &HScrollBar);
+    GetPeerViewPtr(s, &VScrollBar);
     Delta.X = StreamReadLong(s);
     Delta.Y = StreamReadLong(s);
     DrawLock = StreamReadByte(s);
@@ -2246,6 +2296,14 @@ void TScroller::ShowSBar(TScrollBar* sBar)
         sBar->Hide();
 }
 
+void TScroller::ForgetPeer(const TView* peer)
+{
+    if (!peer || peer == HScrollBar)
+        HScrollBar = nullptr;
+    if (!peer || peer == VScrollBar)
+        VScrollBar = nullptr;
+}
+
 void TScroller::SetState(uint32_t aState, bool enable)
 {
     TView::SetState(aState, enable);
@@ -2279,12 +2337,13 @@ TListViewer::TListViewer(const TRect& bounds, int32_t numCols, TScrollBar* hScro
 
 TListViewer::TListViewer(TStream& s) : TView(s)
 {
-    GetPeerViewPtr(s, reinterpret_cast<TView**>(&HScrollBar));
-    GetPeerViewPtr(s, reinterpret_cast<TView**>(&VScrollBar));
-    NumCols = std::max(1, StreamReadLong(s));
-    TextIndent = StreamReadLong(s);
-    TopItem = StreamReadLong(s);
-    Focused = StreamReadLong(s);
+    GetPeerViewPtr(s, &HScrollBar);
+    GetPeerViewPtr(s, &VScrollBar);
+    // At most one column per cell of the width; every draw is rows x columns.
+    NumCols = std::clamp(StreamReadLong(s), 1, std::max(Size.X, 1));
+    TextIndent = std::clamp(StreamReadLong(s), 0, MaxScreenWidth);
+    TopItem = std::clamp(StreamReadLong(s), 0, MaxCollectionSize);
+    Focused = std::clamp(StreamReadLong(s), 0, MaxCollectionSize);
 }
 
 void TListViewer::Store(TStream& s) const
@@ -2517,6 +2576,14 @@ void TListViewer::ShowSBar(TScrollBar* sBar)
         sBar->Show();
     else
         sBar->Hide();
+}
+
+void TListViewer::ForgetPeer(const TView* peer)
+{
+    if (!peer || peer == HScrollBar)
+        HScrollBar = nullptr;
+    if (!peer || peer == VScrollBar)
+        VScrollBar = nullptr;
 }
 
 void TListViewer::SetState(uint32_t aState, bool enable)

@@ -9,7 +9,11 @@
 // with Free (Done, then the memory); Done hides the view and takes it out of
 // its owner. Destructors release only memory and call nothing virtual.
 // Scroll bars of scrollers and list viewers are subviews of the same owner
-// (the window), held by plain pointers.
+// (the window), held by plain pointers: peer links. A view being freed tells
+// its siblings to drop their links to it (ForgetPeer), and a group clears
+// every subview's links before it frees them, so the views of a group may be
+// inserted and freed in any order. A group's destructor frees the subviews
+// still in it (a load that fails after the group part loaded).
 
 #include "textui/Drivers.h"
 
@@ -152,6 +156,10 @@ public:
     void Store(TStream& s) const;
     void Done() override;
 
+    // Drops this view's links to the sibling `peer` (to every sibling when
+    // peer is null); a view holding peer links overrides it.
+    virtual void ForgetPeer(const TView*) {}
+
     virtual void Awaken() {}
     virtual void CalcBounds(TRect& bounds, TPoint delta);
     virtual void ChangeBounds(const TRect& bounds, bool draw = true);
@@ -225,7 +233,18 @@ public:
     static void DisableCommand(uint32_t command) { DisableCommands(CommandSetOf({command})); }
     static void GetCommands(TCommandSet& commands) { commands = CurCommandSet; }
     static void SetCommands(const TCommandSet& commands);
-    void GetPeerViewPtr(TStream& s, TView** p);
+    // Reads a peer link of a view being loaded; it is fixed up when the
+    // group has loaded, and a view of another kind than T is a stream error.
+    template <class T>
+    void GetPeerViewPtr(TStream& s, T** p)
+    {
+        *p = nullptr;
+        AddPeerFixup(s, p, [](void* where, TView* v) {
+            T* t = dynamic_cast<T*>(v);
+            *static_cast<T**>(where) = t;
+            return t != nullptr;
+        });
+    }
     void PutPeerViewPtr(TStream& s, const TView* p) const;
 
     TGroup* Owner = nullptr;
@@ -247,6 +266,7 @@ protected:
     static void MoveCString(TDrawBuffer& b, int indent, const QString& s, uint16_t attrs);
 
 private:
+    static void AddPeerFixup(TStream& s, void* where, bool (*fix)(void*, TView*));
     void DrawHide(TView* lastView);
     void DrawShow(TView* lastView);
     void DrawUnderRect(const TRect& r, TView* lastView);
@@ -263,6 +283,7 @@ class TGroup : public TView {
 public:
     explicit TGroup(const TRect& bounds);
     explicit TGroup(TStream& s);
+    ~TGroup() override;
     void Store(TStream& s) const;
     void Done() override;
 
@@ -335,6 +356,8 @@ private:
     void SetCurrentSelected(TView* p, bool enable);
     void RemoveView(TView* p);
     void DoExposeChildren(bool enable);
+    // Takes every subview out (peer links cleared first) and frees it.
+    void FreeSubViews();
     friend class TView;
 };
 
@@ -442,6 +465,7 @@ public:
     bool IsKindOf(int kind) const override { return kind == vkScroller || TView::IsKindOf(kind); }
     void HandleEvent(TEvent& event) override;
     void SetState(uint32_t aState, bool enable) override;
+    void ForgetPeer(const TView* peer) override;
     virtual void ScrollDraw();
     void ScrollTo(int x, int y);
     void SetLimit(int x, int y);
@@ -469,6 +493,7 @@ public:
     const TPalette* GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     void SetState(uint32_t aState, bool enable) override;
+    void ForgetPeer(const TView* peer) override;
 
     virtual void FocusItem(int32_t item);
     virtual QString GetText(int32_t item, int maxLen);
