@@ -305,12 +305,22 @@ void TBufElemList::LoadFromBytes(const QByteArray& AData)
 {
     if (AData.size() % kBuforElemSize != 0)
         throw EReadError(QStringLiteral("Niewłaściwa długość pliku struktury: %1").arg(AData.size()));
-    FItems.reserve(FItems.size() + size_t(AData.size() / kBuforElemSize));
-    for (qsizetype pos = 0; pos < AData.size(); pos += kBuforElemSize) {
-        TBuforElem rec;
-        std::memcpy(&rec, AData.constData() + pos, kBuforElemSize);
+    std::vector<TBuforElem> recs(size_t(AData.size() / kBuforElemSize));
+    if (!recs.empty())
+        std::memcpy(recs.data(), AData.constData(), size_t(AData.size()));
+    // Every document of the kind holds a buffer of this size: a damaged file
+    // must not ask for gigabytes per document.
+    int64_t bufferSize = DataBufferSize();
+    for (const TBuforElem& rec : recs)
+        if (rec.Rodzaj != kRodzajVirtual)
+            bufferSize += int64_t(rec.Len) * 2 + 4;
+    if (bufferSize > kMaxDataBufferSize)
+        throw EReadError(QStringLiteral("Pola pliku struktury wymagają %1 bajtów bufora, najwięcej %2")
+                             .arg(bufferSize)
+                             .arg(kMaxDataBufferSize));
+    FItems.reserve(FItems.size() + recs.size());
+    for (const TBuforElem& rec : recs)
         Add(rec);
-    }
 }
 
 void TBufElemList::LoadFromFile(const QString& AFileName)

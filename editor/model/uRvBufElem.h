@@ -47,6 +47,9 @@ struct TBuforElem {
 static_assert(sizeof(TBuforElem) == 69, "structure file record is 69 bytes");
 
 constexpr int kBuforElemSize = 69;
+// The most a layout's fields may take in a document's buffer (the shipped
+// layouts take about 100 KB at most); a larger structure file is refused.
+constexpr int kMaxDataBufferSize = 1 << 20;
 
 // Field kinds with a meaning of their own in the model.
 constexpr uint8_t kRodzajVirtual = 0;
@@ -132,7 +135,8 @@ public:
 
     // Raises EFOpenError / EReadError with the file system's message.
     void LoadFromFile(const QString& AFileName);
-    // Reads whole records from bytes; a trailing partial record is an error.
+    // Reads whole records from bytes; a trailing partial record, or fields
+    // that need more than kMaxDataBufferSize, is an error (nothing is added).
     void LoadFromBytes(const QByteArray& AData);
     // The file form of the layout (used by the generator of the shipped files).
     QByteArray SaveToBytes() const;

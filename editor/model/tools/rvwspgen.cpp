@@ -1,7 +1,9 @@
 // Builds a structure file of a document kind from its text form (see the
 // header of any data/struktury/*.wsp.txt): rvwspgen <source> <target>.
 #include "editor/model/uRvBufElem.h"
+#include "editor/model/uRvDocXml.h"
 #include <QFile>
+#include <QHash>
 #include <QStringList>
 #include <cstdio>
 
@@ -43,6 +45,9 @@ int main(int argc, char** argv)
     const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
 
     std::vector<TLine> fields;
+    // A name is one attribute of the exchange file: each name once (a value of
+    // several lines is its first line with size= over all of them).
+    QHash<QString, int> names;
     for (int n = 0; n < lines.size(); ++n) {
         const QString line = lines[n].trimmed();
         if (line.isEmpty() || line.startsWith(u'#'))
@@ -59,6 +64,16 @@ int main(int argc, char** argv)
         e.Pole = w[3] == u'-' ? QString() : w[3];
         if (e.Pole.size() > 25)
             Fail(src, n + 1, QStringLiteral("name longer than 25 characters"));
+        if (!e.Pole.isEmpty()) {
+            const QString key = RvFieldAttributeName(e.Pole).toCaseFolded();
+            if (auto it = names.constFind(key); it != names.constEnd())
+                Fail(src, n + 1,
+                     QStringLiteral("the name %1 is already the field of line %2 (a value of several lines is "
+                                    "its first line with size=, the other lines \"-\")")
+                         .arg(e.Pole)
+                         .arg(*it));
+            names.insert(key, n + 1);
+        }
         e.PicaLen = e.ElitaLen = uint16_t(e.Len);
         e.Size = uint16_t(e.Len);
         e.Typ = 'C';

@@ -1,6 +1,9 @@
 #include "LayoutBuilder.h"
+#include "editor/model/uRvDocXml.h"
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -220,4 +223,46 @@ TEST(BufElem, ShippedStructuresCarryTheWorkbookNames)
         }
         EXPECT_EQ(pos * 2, l.DataBufferSize(false));
     }
+}
+
+TEST(BufElem, FieldsNeedingMoreThanAMegabyteOfBufferAreRefused)
+{
+    // nine fields of 65535 characters: 1.2 MB in every document of the kind
+    TBufElemList l;
+    EXPECT_THROW(l.LoadFromFile(QStringLiteral(CARV_FIXTURES_DIR "/editor/model/fields-of-a-megabyte.wsp")), EReadError);
+    EXPECT_EQ(l.Count(), 0);
+}
+
+TEST(BufElem, EveryShippedLayoutNamesEachAttributeOnce)
+{
+    const QDir dir(QStringLiteral(CARV_STRUCT_DIR));
+    const QStringList files = dir.entryList({QStringLiteral("*.wsp")}, QDir::Files);
+    ASSERT_GE(files.size(), 3);
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        TBufElemList l;
+        l.LoadFromFile(dir.filePath(file));
+        QSet<QString> names;
+        for (int i = 1; i <= l.Count(); ++i) {
+            const QString name = RvFieldAttributeName(l.GetEl(i)->Pole).toCaseFolded();
+            if (name.isEmpty())
+                continue;
+            EXPECT_FALSE(names.contains(name)) << name.toStdString();
+            names.insert(name);
+        }
+    }
+}
+
+TEST(Rvwspgen, RefusesALayoutThatRepeatsAFieldName)
+{
+    QTemporaryDir dir;
+    QProcess p;
+    p.start(QStringLiteral(RVWSPGEN), {QStringLiteral(CARV_FIXTURES_DIR "/editor/model/repeated-name.wsp.txt"),
+                                       dir.filePath(QStringLiteral("out.wsp"))});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("repeated-name.wsp.txt:4:"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("R58_P_UM___"))) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out.wsp"))));
 }

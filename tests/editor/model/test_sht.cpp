@@ -109,6 +109,51 @@ TEST(ShtWriter, SameBytesAsTheSheetBindingsWriter)
         EXPECT_EQ(RvDocumentAttributes(*back->GetItems(i)), RvDocumentAttributes(*list->GetItems(i)));
 }
 
+// The fields of several lines of a CIM 2006 note (contractual carrier, NHM
+// codes, place and date): every line different, saved and opened again.
+TEST(ShtWriter, Cim2006FieldsOfSeveralLinesKeepEveryLine)
+{
+    auto list = ListOf(QStringLiteral("CIM2006"), "CIM2006.wsp");
+    const TBufElemList* L = list->StructInfo();
+    struct Line {
+        int Group, Nr;
+        QString Text;
+    };
+    const std::vector<Line> lines = {
+        {3672, 1, QStringLiteral("linia 91")},     {3672, 2, QStringLiteral("linia 92")},
+        {3644, 1, QStringLiteral("270111")},       {3644, 2, QStringLiteral("270112")},
+        {3644, 3, QStringLiteral("270113")},       {3644, 4, QStringLiteral("270114")},
+        {3644, 5, QStringLiteral("270115")},       {3650, 1, QStringLiteral("Kraków Płaszów")},
+        {3650, 2, QStringLiteral("2026-12-18")},
+    };
+    TRvDokDane* d = list->AddNew();
+    for (const Line& l : lines) {
+        const int i = L->IndexOfElem(l.Group, l.Nr);
+        ASSERT_GT(i, 0) << l.Group << "/" << l.Nr;
+        d->SetStr(i, l.Text);
+    }
+    TDocumentsToXmlWriter writer;
+    writer.SetDocumentData(list.get());
+    const QByteArray bytes = writer.SaveToBytes();
+
+    QProcess p;
+    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    p.write(bytes);
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+
+    auto back = ListOf(QStringLiteral("CIM2006"), "CIM2006.wsp");
+    TRvDocumentShtDataLoader loader;
+    loader.SetDocumentData(back.get());
+    loader.LoadFromBytes(bytes);
+    ASSERT_EQ(back->GetCount(), 1);
+    for (const Line& l : lines)
+        EXPECT_EQ(RvTrimRight(back->GetItems(0)->GetStr(L->IndexOfElem(l.Group, l.Nr))), l.Text)
+            << l.Group << "/" << l.Nr;
+}
+
 TEST(ShtWriter, EmptyListAndSizeOfFieldsWithStorage)
 {
     auto list = SmallList();
