@@ -82,6 +82,23 @@ TDeskTop::TDeskTop(const TRect& bounds) : TGroup(bounds)
     Insert(Background);
 }
 
+void TDeskTop::ChangeBounds(const TRect& bounds, bool draw)
+{
+    if (bounds.B.X - bounds.A.X == Size.X && bounds.B.Y - bounds.A.Y == Size.Y) {
+        TGroup::ChangeBounds(bounds, draw);
+        return;
+    }
+    TGroup::ChangeBounds(bounds, false);
+    ForEach([&](TView* v) {
+        const TRect r = v->GetBounds();
+        const TRect fit = FitInside(r, Size);
+        if (fit != r)
+            v->ChangeBounds(fit, false);
+    });
+    if (draw)
+        DrawView();
+}
+
 void TDeskTop::HandleEvent(TEvent& event)
 {
     TGroup::HandleEvent(event);
@@ -341,9 +358,11 @@ void TProgram::Idle()
         CommandSetChanged = false;
     }
     if (SysTVScreenResized()) {
-        // The terminal changed size: the screen follows it.
-        DoneVideo();
-        InitVideo();
+        // The terminal changed size: the screen variables follow it, the
+        // emptied cache makes the whole screen go out again, and every view
+        // is laid out for the new size and drawn.
+        SetCrtData();
+        InitScreen();
         Buffer = ScreenBuffer;
         ChangeBounds(TRect{{0, 0}, {ScreenWidth, ScreenHeight}}, false);
         Redraw();

@@ -44,6 +44,9 @@ public:
 class TDeskTop : public TGroup {
 public:
     explicit TDeskTop(const TRect& bounds);
+    // A size change also moves or cuts each window that would reach past
+    // the new edges, so every window stays whole on the screen.
+    void ChangeBounds(const TRect& bounds, bool draw = true) override;
     void HandleEvent(TEvent& event) override;
 
     virtual void TileError() {}

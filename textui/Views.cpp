@@ -154,6 +154,21 @@ void TView::CalcBounds(TRect& bounds, TPoint delta)
     bounds.B.Y = bounds.A.Y + RangeClamp(bounds.B.Y - bounds.A.Y, minLim.Y, maxLim.Y);
 }
 
+TRect FitInside(TRect r, TPoint size)
+{
+    r.B.X = r.A.X + std::min(r.B.X - r.A.X, size.X);
+    r.B.Y = r.A.Y + std::min(r.B.Y - r.A.Y, size.Y);
+    if (r.B.X > size.X)
+        r.Move(size.X - r.B.X, 0);
+    if (r.B.Y > size.Y)
+        r.Move(0, size.Y - r.B.Y);
+    if (r.A.X < 0)
+        r.Move(-r.A.X, 0);
+    if (r.A.Y < 0)
+        r.Move(0, -r.A.Y);
+    return r;
+}
+
 void TView::ChangeBounds(const TRect& bounds, bool draw)
 {
     SetBounds(bounds);
@@ -1057,7 +1072,10 @@ void TGroup::ChangeBounds(const TRect& bounds, bool draw)
     FreeBuffer();
     SetBounds(bounds);
     Clip = GetExtent();
-    GetBuffer();
+    // A new cache is filled only by subviews that draw; without drawing it
+    // stays away, so the next Draw takes one and redraws everything into it.
+    if (draw)
+        GetBuffer();
     Lock();
     ForEach([&](TView* v) {
         TRect r;
@@ -2162,18 +2180,8 @@ void TWindow::Zoom()
     if (Size != maxSz) {
         ZoomRect = GetBounds();
         Locate(TRect{{0, 0}, maxSz});
-    } else {
-        TRect r = ZoomRect;
-        if (Owner) {
-            r.B.X = r.A.X + std::min(r.B.X - r.A.X, Owner->Size.X);
-            r.B.Y = r.A.Y + std::min(r.B.Y - r.A.Y, Owner->Size.Y);
-            if (r.B.X > Owner->Size.X) r.Move(Owner->Size.X - r.B.X, 0);
-            if (r.B.Y > Owner->Size.Y) r.Move(0, Owner->Size.Y - r.B.Y);
-            if (r.A.X < 0) r.Move(-r.A.X, 0);
-            if (r.A.Y < 0) r.Move(0, -r.A.Y);
-        }
-        Locate(r);
-    }
+    } else
+        Locate(Owner ? FitInside(ZoomRect, Owner->Size) : ZoomRect);
 }
 
 // --- TScroller ---

@@ -361,6 +361,10 @@ private:
     friend class TView;
 };
 
+// The rectangle cut to the size and moved, as little as it takes, to lie
+// within (0,0)-(size).
+TRect FitInside(TRect r, TPoint size);
+
 // Sends an event to the receiver; the handler's pointer (set by ClearEvent)
 // when it was handled, else nil.
 void* Message(TView* receiver, uint32_t what, uint32_t command, void* infoPtr);

@@ -25,6 +25,7 @@ public:
         Insert(new TSpeedBar(0, NewButton(QStringLiteral("Koniec"), uint16_t(cmQuit),
                                           NewButton(QStringLiteral("Notatka"), 1200, nullptr))));
         Clock = new TClockView(TRect{{ScreenWidth - 6, 0}, {ScreenWidth - 1, 1}});
+        Clock->GrowMode = gfGrowLoX | gfGrowHiX;  // stays at the right edge
         Insert(Clock);
         auto* w = new TWindow(TRect{{2, 2}, {62, 16}}, QStringLiteral("Notatka"), 1);
         auto* ind = new TIndicator(TRect{{2, 13}, {22, 14}});
