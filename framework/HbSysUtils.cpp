@@ -4,6 +4,7 @@
 #include "platform/rtl/Misc.h"
 #include "platform/rtl/Variant.h"
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,6 +22,19 @@ bool IsSwitch(const QString& AParam, const QString& ASwitch, QString& ARest)
     if (AParam.isEmpty() || (AParam[0] != u'/' && AParam[0] != u'-'))
         return false;
     return SameText(AParam.mid(1, ASwitch.size()), ASwitch);
+}
+
+bool IsSwitchArgument(const QString& AParam)
+{
+    if (AParam.isEmpty())
+        return false;
+    if (AParam.front() == u'-')
+        return true;
+    if (AParam.front() != u'/')
+        return false;
+    if (AParam.left(AParam.indexOf(u':')).indexOf(u'/', 1) > 0)
+        return false;
+    return !QFileInfo::exists(AParam);
 }
 
 bool IsSwitch(const QString& AParam, const QString& ASwitch)

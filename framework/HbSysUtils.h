@@ -16,6 +16,13 @@ void CreateGUID(TGUID& AGuid);
 bool IsSwitch(const QString& AParam, const QString& ASwitch);
 bool IsSwitch(const QString& AParam, const QString& ASwitch, QString& ARest);
 
+// The command-line rule of the three programs: a word beginning with "-" is a
+// switch; a word beginning with "/" is a path when it names an existing file
+// or folder, or when the text before its first ":" holds another "/"
+// ("/media/usb/a.sht" is a missing file, never a switch), else a switch. Any
+// other word, the empty one included, is no switch.
+bool IsSwitchArgument(const QString& AParam);
+
 // Sounds the system alert and does not wait: the desktop beep in a windowed
 // program (a QApplication exists), else a bell (BEL) to the terminal; nothing
 // when the program has neither.

@@ -150,6 +150,31 @@ TEST(HbVariants, Int64DefNeverRaises)
         EXPECT_EQ(VarToInt64Def(c.v, 99), c.out) << c.v.VarType();
 }
 
+TEST(HbSysUtils, IsSwitchArgumentFollowsTheSlashRule)
+{
+    const QString existing = QStringLiteral(CARV_SOURCE_DIR "/CMakeLists.txt");
+    const struct {
+        QString word;
+        bool isSwitch;
+    } cases[] = {
+        {"/DZ", true},
+        {"-x", true},
+        {"-", true},
+        {"--nowait", true},
+        {"/nowait", true},
+        {"/mail:a/b", true},                  // the "/" after the ":" is the switch's value
+        {"/media/usb/a.sht", false},          // a missing file, not the switch "m"
+        {"/media/usb:x", false},
+        {existing, false},                    // an existing file
+        {QStringLiteral(CARV_SOURCE_DIR), false},  // an existing folder
+        {"nowait", false},
+        {"a.sht", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSwitchArgument(c.word), c.isSwitch) << c.word.toStdString();
+}
+
 TEST(HbSysUtils, IsSwitch)
 {
     QString rest;

@@ -162,6 +162,27 @@ TEST(DocTypeRecognizers, ReadFromTheCurrentPosition)
     EXPECT_EQ(id, "");
 }
 
+// A stream too large to be a document of ours is turned away unread.
+class THugeStream : public TStream {
+public:
+    int64_t Read(void*, int64_t) override
+    {
+        ADD_FAILURE() << "read";
+        return 0;
+    }
+    int64_t Write(const void*, int64_t) override { return 0; }
+    int64_t Seek(int64_t, TSeekOrigin) override { return 0; }
+    int64_t GetSize() override { return MaxRecognizedXmlSize + 1; }
+};
+
+TEST(DocTypeRecognizers, HugeStreamsAreNotRead)
+{
+    THugeStream stream;
+    QString id;
+    EXPECT_FALSE(TDocTypeRecognizerSHT().Recognize(stream, id));
+    EXPECT_FALSE(TDocTypeRecognizerELP().Recognize(stream, id));
+}
+
 TEST(DocTypeRecognizers, TheIntakeNoteFixtureIsACimNote)
 {
     QFile f(QStringLiteral(CARV_FIXTURES_DIR "/enote/model/intake/cim_note.xml"));
