@@ -1,0 +1,179 @@
+// The editor's parameters file "rv.dsk" for developers:
+//   rvdsk init <file>                  a new file with the built-in defaults
+//   rvdsk get <file> <block.field>     a stored value ("WidokCIM2006.Odstepy2",
+//                                      "Program.WagaGlowna", "Naglowek.Wersja";
+//                                      a table entry as "Czcionki1[3]")
+//   rvdsk set-version <file> <n>       the version field of the header
+//   rvdsk load <file> [--trace] [--res <zasoby.res>]
+//                                      reads the file as the editor does
+//                                      (listing the upgrade steps that ran)
+//                                      and saves it back in this version
+// The texts the upgrades need come from the resource file (by default the
+// one built beside the tools).
+#include "editor/model/uRvAppIntf.h"
+#include "editor/model/uRvParametry.h"
+#include "framework/HbBoundObject.h"
+#include "platform/di/Container.h"
+#include "platform/rtl/Exceptions.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QtEndian>
+#include <cstdio>
+
+namespace {
+
+// The editor's version ("7.0.1").
+class TRvDskVersion : public TInterfacedObject, public virtual IRvAppVersion {
+    HB_CLASS(TRvDskVersion, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    uint16_t VersionVal() override { return 701; }
+};
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: rvdsk init <file>\n"
+                 "       rvdsk get <file> <block.field>\n"
+                 "       rvdsk set-version <file> <n>\n"
+                 "       rvdsk load <file> [--trace] [--res <zasoby.res>]\n");
+    return 2;
+}
+
+int Fail(const QString& text)
+{
+    std::fprintf(stderr, "rvdsk: %s\n", qPrintable(text));
+    return 1;
+}
+
+QByteArray ReadWhole(const QString& name, QString& error)
+{
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = f.errorString();
+        return {};
+    }
+    if (f.size() != TParametryProgramu::RozmiarPliku) {
+        error = QStringLiteral("%1 is %2 bytes, not a parameters file of %3 bytes")
+                    .arg(name)
+                    .arg(f.size())
+                    .arg(TParametryProgramu::RozmiarPliku);
+        return {};
+    }
+    return f.readAll();
+}
+
+int Get(const QString& file, const QString& what)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\w+)\\.(\\w+)(?:\\[(\\d+)\\])?$"));
+    const auto m = re.match(what);
+    if (!m.hasMatch())
+        return Fail(QStringLiteral("expected <block.field> or <block.field[n]>: %1").arg(what));
+    const TBlokDsk blok = BlokWgNazwy(m.captured(1));
+    if (blok == bdLiczbaBlokow)
+        return Fail(QStringLiteral("no block %1").arg(m.captured(1)));
+    const TPoleWidoku* pole = PoleWgNazwy(blok, m.captured(2));
+    if (!pole)
+        return Fail(QStringLiteral("no field %1 in %2").arg(m.captured(2), m.captured(1)));
+    QString error;
+    QByteArray data = ReadWhole(file, error);
+    if (data.isEmpty())
+        return Fail(error);
+    const TBlokOpis& o = BlokOpis(blok);
+    TBlokWidok w(std::span<uint8_t>(reinterpret_cast<uint8_t*>(data.data()) + o.Off, o.Rozmiar));
+    QString value;
+    if (m.captured(3).isEmpty()) {
+        value = w.Wartosc(*pole);
+    } else {
+        const int i = m.captured(3).toInt();
+        if (i >= pole->Ile)
+            return Fail(QStringLiteral("%1 has %2 entries").arg(QLatin1StringView(pole->Nazwa)).arg(pole->Ile));
+        if (pole->Rodzaj == TRodzajPola::U16Tab)
+            value = QString::number(w.U16(*pole, i));
+        else if (pole->Rodzaj == TRodzajPola::Teksty)
+            value = w.Tekst(*pole, i);
+        else
+            return Fail(QStringLiteral("%1 is no table").arg(QLatin1StringView(pole->Nazwa)));
+    }
+    std::printf("%s\n", value.toUtf8().constData());
+    return 0;
+}
+
+int SetVersion(const QString& file, const QString& text)
+{
+    bool ok = false;
+    const uint v = text.toUInt(&ok);
+    if (!ok || v > 0xFFFF)
+        return Fail(QStringLiteral("bad version: %1").arg(text));
+    QString error;
+    QByteArray data = ReadWhole(file, error);
+    if (data.isEmpty())
+        return Fail(error);
+    qToLittleEndian<uint16_t>(uint16_t(v), data.data() + TBlokNaglowek::Wersja.Off);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+        return Fail(out.errorString());
+    return 0;
+}
+
+int Load(const QString& file, bool trace, const QString& res)
+{
+    if (!res.isEmpty())
+        GlobalContainer().RegisterInstance<IRvAppTeksty>(LoadRvAppTeksty(res));
+    TParametryProgramu p;
+    if (trace)
+        p.OnUpgradeStep = [](const QString& step) { std::printf("upgrade %s\n", qPrintable(step)); };
+    const bool read = p.LoadFromFile(file, false);
+    std::printf("%s: version %u, %s\n", qPrintable(file), p.Wersja(), read ? "read" : "not read");
+    if (!read)
+        return 1;
+    p.SaveToFile(file);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (args.size() < 2)
+        return Usage();
+    GlobalContainer().RegisterInstance<IRvAppVersion>(IPtr<IRvAppVersion>(new TRvDskVersion));
+    const QString cmd = args[0], file = args[1];
+    try {
+        if (cmd == u"init" && args.size() == 2) {
+            TParametryProgramu p;
+            p.SaveToFile(file);
+            return 0;
+        }
+        if (cmd == u"get" && args.size() == 3)
+            return Get(file, args[2]);
+        if (cmd == u"set-version" && args.size() == 3)
+            return SetVersion(file, args[2]);
+        if (cmd == u"load") {
+            bool trace = false;
+            QString res = QStringLiteral(RVDSK_DEFAULT_RES);
+            if (!QFileInfo::exists(res))
+                res.clear();
+            for (int i = 2; i < args.size(); ++i) {
+                if (args[i] == u"--trace")
+                    trace = true;
+                else if (args[i] == u"--res" && i + 1 < args.size())
+                    res = args[++i];
+                else
+                    return Usage();
+            }
+            return Load(file, trace, res);
+        }
+    } catch (const Exception& e) {
+        QString text = e.Message();
+        if (e.InnerException())
+            text += u' ' + e.InnerException()->Message();
+        return Fail(text.replace(u'\r', u' '));
+    }
+    return Usage();
+}
