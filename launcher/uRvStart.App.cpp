@@ -221,6 +221,6 @@ int TRvStartApp::Run(const QList<TRvStartArgument>& AArguments)
     if (!StartRvStartProcess(process, pid, error))
         return Report(RvStartCannotStart.arg(QFile::decodeName(process.Program), error));
     if (!cmd.NoWait)
-        WaitForRvStartProcess(pid);
+        WaitForRvStartProcess(pid, !process.Detached);
     return 0;
 }

@@ -91,16 +91,20 @@ bool StartRvStartProcess(const TRvStartProcess& AProcess, pid_t& APid, QString& 
     return true;
 }
 
-void WaitForRvStartProcess(pid_t APid)
+void WaitForRvStartProcess(pid_t APid, bool ASharesTerminal)
 {
     struct sigaction ignore {}, oldInt {}, oldQuit {};
     ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGINT, &ignore, &oldInt);
-    ::sigaction(SIGQUIT, &ignore, &oldQuit);
+    if (ASharesTerminal) {
+        ::sigaction(SIGINT, &ignore, &oldInt);
+        ::sigaction(SIGQUIT, &ignore, &oldQuit);
+    }
     int status;
     while (::waitpid(APid, &status, 0) < 0 && errno == EINTR) {}
-    ::sigaction(SIGINT, &oldInt, nullptr);
-    ::sigaction(SIGQUIT, &oldQuit, nullptr);
+    if (ASharesTerminal) {
+        ::sigaction(SIGINT, &oldInt, nullptr);
+        ::sigaction(SIGQUIT, &oldQuit, nullptr);
+    }
 }
 
 QString ExecRvStartProcess(const TRvStartProcess& AProcess)

@@ -25,9 +25,10 @@ struct TRvStartProcess {
 // Starts the program; false with the system's reason when it cannot be
 // started (a missing file, no rights), known before this returns.
 bool StartRvStartProcess(const TRvStartProcess& AProcess, pid_t& APid, QString& AError);
-// Waits until the program ends. The launcher ignores the terminal's
-// interrupt and quit keys meanwhile: they are the started program's.
-void WaitForRvStartProcess(pid_t APid);
+// Waits until the program ends. While a program shares the launcher's
+// terminal, the terminal's interrupt and quit keys are the program's alone:
+// the launcher ignores them meanwhile.
+void WaitForRvStartProcess(pid_t APid, bool ASharesTerminal);
 // Replaces the running launcher by the program; returns only when that
 // failed, with the reason.
 QString ExecRvStartProcess(const TRvStartProcess& AProcess);

@@ -6,6 +6,7 @@
 #include "platform/rtl/Streams.h"
 #include <QProcess>
 #include <chrono>
+#include <functional>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -117,7 +118,9 @@ protected:
     }
 
     // The launcher's standard streams are a pseudo-terminal.
-    TRun RunOnTerminal(const QStringList& args, const QString& cwd = QString())
+    // AWhileRunning gets the terminal's master side once the launcher runs.
+    TRun RunOnTerminal(const QStringList& args, const QString& cwd = QString(),
+                       const std::function<void(int)>& AWhileRunning = {})
     {
         std::vector<QByteArray> store{QByteArray(RVSTART_PATH)};
         for (const QString& a : args)
@@ -145,6 +148,8 @@ protected:
             ::_exit(127);
         }
         run.pid = pid;
+        if (AWhileRunning)
+            AWhileRunning(master);
         QByteArray output;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         for (;;) {
@@ -220,6 +225,17 @@ TEST_F(RvStart, OnATerminalTheEditorRunsInItAndTheLauncherWaits)
     EXPECT_NE(Field("rv", "pid"), QString::number(run.pid));
     EXPECT_TRUE(Log("rv").contains("end"));
     EXPECT_TRUE(Log("myterm").isEmpty());
+}
+
+TEST_F(RvStart, TheTerminalsInterruptKeyIsTheEditorsAlone)
+{
+    env.insert("STUB_SLEEP", "30");
+    const TRun run = RunOnTerminal({LPWorkbook}, QString(), [this](int master) {
+        ASSERT_TRUE(WaitForLine("rv", "start"));
+        [[maybe_unused]] ssize_t n = ::write(master, "\x03", 1);  // Ctrl+C
+    });
+    EXPECT_EQ(run.exitCode, 0);  // the launcher outlived the key and waited for the editor
+    EXPECT_FALSE(Log("rv").contains("end"));  // the editor did not
 }
 
 TEST_F(RvStart, OnATerminalWithNoWaitTheLauncherBecomesTheEditor)
