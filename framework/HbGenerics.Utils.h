@@ -1,7 +1,8 @@
 #pragma once
 // Generic building blocks: a group of implementations of one interface to
-// which calls fan out, the refreshable group, a holder of one value, and
-// value-name lists with synonyms (enumeration names).
+// which calls fan out, the refreshable group, a holder of one value,
+// value-name lists with synonyms (enumeration names) and the process that is
+// handed its data.
 
 #include "framework/HbClasses.h"
 #include "framework/HbCore.Spring.Collections.h"
@@ -36,6 +37,13 @@ struct IHbStateValue : virtual IInterface {
     HB_GENERIC_INTERFACE(IHbStateValue, T)
     virtual T GetValue() = 0;
     virtual void SetValue(const T& value) = 0;
+};
+
+// A process that is handed its data with the call (T is usually IPtr<I>).
+template <class T>
+struct IHbAsceticDataProcess : virtual IInterface {
+    HB_GENERIC_INTERFACE(IHbAsceticDataProcess, T)
+    virtual void Execute(const T& data) = 0;
 };
 
 // T is the item type, usually an interface reference (IPtr<I>).

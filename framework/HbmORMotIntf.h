@@ -34,8 +34,9 @@ QString HbResultStatusName(THbResultStatus status);
 bool HbResultStatusFromName(const QString& name, THbResultStatus& status);
 
 // The outcome of a service call: a value, copied on assignment. Init fills the
-// record and returns a copy. Texts are UTF-8. Its JSON form on the command
-// channel is docs/formats/result-json.md.
+// record and returns a copy. Texts are UTF-8. Its JSON form is
+// docs/formats/result-json.md; the command channel carries it as
+// docs/formats/command-channel.md says.
 struct THbResult {
     THbResultStatus Status = rsOk;
     RawUTF8 ResultMessage;

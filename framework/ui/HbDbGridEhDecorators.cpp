@@ -4,6 +4,7 @@
 #include "framework/HbObserver.h"
 #include "framework/data/HbDaneKryt.h"
 #include "platform/di/Container.h"
+#include "platform/rtl/Guard.h"
 
 int TColumnEh::Index() const
 {
@@ -314,9 +315,7 @@ void THbDBGridEhDecorator::SetRange(const THbDBGridEhDecoratorRange* v)
 
 void THbDBGridEhDecorator::SetDataSetCondition(const IPtr<IHbDataSetCondition>& dataSetCondition)
 {
-    if (!dataSetCondition)
-        throw EArgumentNilException(QStringLiteral("Argument \"%s\" must not be nil"),
-                                    {QStringLiteral("ADataSetCondition")});
+    Guard::CheckNotNull(bool(dataSetCondition), QStringLiteral("ADataSetCondition"));
     SetConditionRef(new THbDbGridEhDataSetConditionAdapter(dataSetCondition));
 }
 

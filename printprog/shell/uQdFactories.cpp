@@ -3,6 +3,7 @@
 #include "framework/data/HbADDataSetCreators.h"
 #include "platform/di/Container.h"
 #include "printprog/shell/uQDCommandLineParams.h"
+#include "printprog/shell/uQDServer.h"
 #include "printprog/shell/uQDUtils.h"
 
 IPtr<IHbDbEnumerationNames<TQDAttachmentPdfPageFormat>> CreatePdfPageFormatNames()
@@ -73,4 +74,7 @@ void PrepareQdFactoriesTypes()
 
     // Password coder, check sum and recent files.
     RegisterQDUtilsTypes();
+
+    // The command server, its queue and the dispatcher of queued commands.
+    RegisterQDServerTypes();
 }
