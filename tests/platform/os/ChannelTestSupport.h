@@ -25,12 +25,13 @@
 
 inline void EnsureChannelTestApp()
 {
-    static std::unique_ptr<QCoreApplication> app;
     if (!QCoreApplication::instance()) {
         static int argc = 1;
         static char name[] = "channel-test";
         static char* argv[] = {name, nullptr};
-        app = std::make_unique<QCoreApplication>(argc, argv);
+        // Made in the static's own initialisation, so it goes before the
+        // statics Qt makes while it starts.
+        static QCoreApplication app(argc, argv);
     }
 }
 
