@@ -8,12 +8,56 @@
 // presence marker, the socket and its connections) and the service object
 // all its calls share. Everything runs on the user-interface thread.
 
-#include "platform/os/CommandChannel.h"
+#include "documents/contract/uQDCommandsIntf.h"
+#include "framework/HbGenerics.Utils.h"
+#include "framework/HbProcesses.h"
 #include "framework/HbSyncObjs.h"
-#include "printprog/shell/uQDCommandsIntf.h"
+#include "platform/os/CommandChannel.h"
 #include <QHash>
 #include <QQueue>
 #include <memory>
+
+// What a queued command of one kind does.
+struct IQDCommandProcess : virtual IHbAsceticDataProcess<IPtr<IQDCommand>> {
+    HB_INTERFACE(IQDCommandProcess, "{A2DAA3A0-39B3-4DAC-87AF-690D32635ACB}")
+};
+
+struct IQDServer : virtual IInterface {
+    HB_INTERFACE(IQDServer, "{A66D64D0-E059-4565-B92C-A8682EA27041}")
+    virtual QString Name() = 0;
+    // Serves under the name ("PressdeckServerId" + host id). False when
+    // another server already serves that name. Raises when the name is not
+    // valid or listening fails (the marker is then released).
+    virtual bool Start(const QString& AName) = 0;
+    // Again, or without Start, does nothing.
+    virtual void Stop() = 0;
+    // Called after a command was queued and answered; the owner schedules a
+    // turn and never runs the command inside the call.
+    virtual void SetOnCommandWaiting(TProc AOnCommandWaiting) = 0;
+};
+
+// At most QDCommandQueueCapacity commands wait; a further one is refused.
+inline constexpr int QDCommandQueueCapacity = 256;
+
+struct IQDCommandQueue : virtual IInterface {
+    HB_INTERFACE(IQDCommandQueue, "{5F9BF4E1-716D-423B-880B-91157CB11E9D}")
+    virtual void Clear() = 0;
+    // False when the queue is full; raises EArgumentNilException naming
+    // "ACommand" for no command.
+    virtual bool Enqueue(const IPtr<IQDCommand>& ACommand) = 0;
+    // The oldest command, or none.
+    virtual IPtr<IQDCommand> Dequeue() = 0;
+};
+
+struct IQDCommandServiceProcess : virtual IInterface {
+    HB_INTERFACE(IQDCommandServiceProcess, "{0C1AAB18-87E4-4F04-9CE3-E7E2F4F28A4C}")
+    // Runs at most one queued command: the oldest, by the process of its kind;
+    // a command of a kind without a process is dropped. Does nothing when
+    // called while a command of it runs (a turn inside a running command).
+    virtual void Execute() = 0;
+    // One process per kind; a later one replaces the earlier.
+    virtual void RegisterCommandProcess(TQDCommandKind ACommand, const IPtr<IQDCommandProcess>& AProcess) = 0;
+};
 
 class TQDCommandQueue : public TInterfacedObject, public virtual IQDCommandQueue {
     HB_CLASS(TQDCommandQueue, TInterfacedObject)

@@ -1,4 +1,4 @@
-#include "printprog/shell/uQDCommandsIntf.h"
+#include "documents/contract/uQDCommandsIntf.h"
 #include "framework/HbmORMotUtils.h"
 #include "platform/os/CommandChannel.h"
 
