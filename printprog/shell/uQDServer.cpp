@@ -4,6 +4,7 @@
 #include "platform/rtl/Guard.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Variant.h"
+#include <QCoreApplication>
 
 // ---------------------------------------------------------------- queue
 
@@ -85,9 +86,16 @@ bool TQDServer::Start(const QString& AName)
 {
     Stop();
     FName = AName;
-    FService = IPtr<IQDCommandExecutor>(new TQDCommandService([this] {
-        if (FOnCommandWaiting)
-            FOnCommandWaiting();
+    // The owner hears of the command in an event of its own, once the request
+    // has been answered, so nothing it does runs inside the request.
+    FService = IPtr<IQDCommandExecutor>(new TQDCommandService([this, alive = std::weak_ptr<bool>(FAlive)] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this, alive] {
+                if (alive.lock() && FOnCommandWaiting)
+                    FOnCommandWaiting();
+            },
+            Qt::QueuedConnection);
     }));
     auto server = std::make_unique<TCommandChannelServer>(
         [this](const TCommandChannelRequest& request) { return Answer(request); });

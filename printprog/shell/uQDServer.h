@@ -31,8 +31,8 @@ struct IQDServer : virtual IInterface {
     virtual bool Start(const QString& AName) = 0;
     // Again, or without Start, does nothing.
     virtual void Stop() = 0;
-    // Called after a command was queued and answered; the owner schedules a
-    // turn and never runs the command inside the call.
+    // Called for each command queued, in an event of its own after its
+    // request was answered; the owner runs it at its next turn.
     virtual void SetOnCommandWaiting(TProc AOnCommandWaiting) = 0;
 };
 
@@ -128,6 +128,7 @@ private:
     std::unique_ptr<TCommandChannelServer> FServer; // holds the presence marker while it serves
     IPtr<IQDCommandExecutor> FService;
     TProc FOnCommandWaiting;
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true); // ends the notices still on their way
 };
 
 // The error text of a full queue.

@@ -125,7 +125,7 @@ TEST_F(QDServerTest, NewDocumentIsAnsweredOkAtOnceAndRunAtTheNextTurn)
     EXPECT_EQ(answer, THbResult::CreateOk());
     EXPECT_EQ(answer.ResultMessage, "Ok");
     EXPECT_TRUE(log.isEmpty()) << "queued, not carried out inside the call";
-    EXPECT_EQ(waiting, 1) << "the owner was told a command waits";
+    EXPECT_TRUE(PumpUntil([&] { return waiting == 1; })) << "the owner is told a command waits";
     dispatcher->Execute();
     EXPECT_EQ(log.first(), "new ltELPDocCountry");
 }
@@ -138,7 +138,7 @@ TEST_F(QDServerTest, TwoOpenRequestsRunOnePerTurnInTheOrderReceived)
         QDCommandChannelExecute(name, ckOpenDocument, StringToAnsi(QStringLiteral("a.sht\r\nŻółw.sht")));
         QDCommandChannelExecute(name, ckOpenDocument, StringToAnsi(QStringLiteral("b.sht")));
     });
-    EXPECT_EQ(waiting, 2);
+    EXPECT_TRUE(PumpUntil([&] { return waiting == 2; }));
     EXPECT_TRUE(log.isEmpty());
     dispatcher->Execute();
     EXPECT_EQ(log, QStringList({"open a.sht\r\nŻółw.sht", "done a.sht\r\nŻółw.sht"}));
@@ -173,7 +173,7 @@ TEST_F(QDServerTest, SecondServerOfTheHostIdDoesNotServeUntilTheFirstStops)
     ASSERT_TRUE(server->Start(name));
     EXPECT_FALSE(second->Start(name));
     RunWhileServing([&] { QDCommandChannelExecute(name, ckNewDocument, "x"); });
-    EXPECT_EQ(waiting, 1);
+    EXPECT_TRUE(PumpUntil([&] { return waiting == 1; }));
     EXPECT_EQ(secondWaiting, 0);
 
     server->Stop();
@@ -181,7 +181,7 @@ TEST_F(QDServerTest, SecondServerOfTheHostIdDoesNotServeUntilTheFirstStops)
     EXPECT_THROW(QDCommandChannelExecute(name, ckNewDocument, "x"), ECommandChannelNoServer);
     ASSERT_TRUE(second->Start(name));
     RunWhileServing([&] { QDCommandChannelExecute(name, ckNewDocument, "x"); });
-    EXPECT_EQ(secondWaiting, 1);
+    EXPECT_TRUE(PumpUntil([&] { return secondWaiting == 1; }));
     second->Stop();
 }
 
@@ -224,6 +224,7 @@ TEST_F(QDServerTest, FullQueueAndUnknownKindAreAnsweredWithAnError)
         unknown = CommandChannelCall(name, {7, "x"});
     });
     EXPECT_EQ(full, "Kolejka poleceń jest pełna: czeka już 256 poleceń.");
+    PumpUntil([] { return false; }, 50);
     EXPECT_EQ(waiting, 0) << "nothing new waits";
     EXPECT_EQ(unknown.Status, uint8_t(rsValidateError));
     EXPECT_EQ(QString::fromUtf8(unknown.ResultMessage), "Nieznany rodzaj polecenia: 7.");
