@@ -113,6 +113,8 @@ public:
 // own (looked up through the service locator by the program object).
 struct ITvExceptionControler : virtual IInterface {
     HB_INTERFACE_NAMED(ITvExceptionControler)
+    // Made ready before the program loop starts.
+    virtual void Prepare() {}
     virtual void HandleException(const std::exception& e) = 0;
 };
 

@@ -1,0 +1,513 @@
+#include "editor/app/Aplik.h"
+
+#include "platform/console/Console.h"
+#include "platform/di/Container.h"
+#include "platform/os/KnownFolders.h"
+#include "textui/MsgBox.h"
+#include "textui/TvSys.h"
+
+#include <QFileInfo>
+
+using namespace tv;
+
+TAplik* Aplik = nullptr;
+std::atomic<bool> AplikKoniecSygnal{false};
+
+namespace {
+
+const TResStringList* g_teksty = nullptr;
+
+template <class T>
+T* WczytajWidok(TTvResourceFile& zasoby, const char* klucz)
+{
+    tv::TObject* o = zasoby.Get(QString::fromLatin1(klucz));
+    auto* v = dynamic_cast<T*>(o);
+    if (!v) {
+        if (o)
+            o->Free();
+        throw EStreamError(QStringLiteral("Brak %1 w pliku zasobów").arg(QString::fromLatin1(klucz)));
+    }
+    return v;
+}
+
+TMenuView* InitMenuBar(TTvResourceFile& zasoby, TRect r)
+{
+    auto* bar = WczytajWidok<TMenuBar>(zasoby, "MyMenuPl");
+    bar->Locate(TRect{{0, 0}, {r.B.X, 1}}, false);
+    return bar;
+}
+
+TStatusLine* InitStatusLine(TTvResourceFile& zasoby, TRect r)
+{
+    auto* read = WczytajWidok<TStatusLine>(zasoby, "MyStatusLine");
+    TStatusLine* line = read;
+    if (!dynamic_cast<TAplikStatusLine*>(read)) {
+        // Stored as the framework's type: the editor's hints still apply.
+        line = new TAplikStatusLine(*read);
+        read->Free();
+    }
+    line->Locate(TRect{{0, r.B.Y - 1}, {r.B.X, r.B.Y}}, false);
+    return line;
+}
+
+// Commands disabled until a form window enables them.
+void WylaczKomendy()
+{
+    TCommandSet s;
+    auto range = [&s](uint32_t a, uint32_t b) {
+        for (uint32_t c = a; c <= b; ++c)
+            s.EnableCmd(c);
+    };
+    range(20, 22);
+    range(111, 121);
+    s.EnableCmd(144);
+    range(153, 156);
+    range(159, 171);
+    range(173, 188);
+    s.EnableCmd(190);
+    s.EnableCmd(191);
+    s.EnableCmd(210);
+    TView::DisableCommands(s);
+}
+
+TSpeedItem* Przyciski(const std::vector<TAplik::TPrzycisk>& lista)
+{
+    TSpeedItem* items = nullptr;
+    for (auto it = lista.rbegin(); it != lista.rend(); ++it)
+        items = NewButton(QString::fromUtf8(it->Tekst), it->Komenda, items);
+    return items;
+}
+
+TWindow* PierwszeOkno(TGroup* desktop)
+{
+    return static_cast<TWindow*>(
+        desktop->FirstThat([](TView* v) { return v->IsKindOf(vkWindow) && dynamic_cast<TWindow*>(v); }));
+}
+
+}  // namespace
+
+QString AplikTekst(int32_t numer)
+{
+    return g_teksty ? g_teksty->Get(numer) : QString();
+}
+
+void SetAplikTeksty(const TResStringList* teksty)
+{
+    g_teksty = teksty;
+}
+
+void RegisterAplikStreamTypes()
+{
+    RegisterMenusTypes();
+    RegisterResourceTypes();
+    static std::once_flag once;
+    std::call_once(once, [] { RegisterType(StreamRecOf<TAplikStatusLine>(TAplikStatusLine::StreamType)); });
+}
+
+uint16_t InterwalBezczynnosci(const QString& tekst)
+{
+    bool ok = false;
+    const int v = tekst.trimmed().toInt(&ok);
+    if (!ok || v == 0)
+        return 65535;
+    if (v >= 1 && v <= 4)
+        return 60;
+    return uint16_t(std::clamp(v, 0, 65535));
+}
+
+// --- TAplikStatusLine ---
+
+TAplikStatusLine::TAplikStatusLine(TStatusLine& read) : TStatusLine(read.GetBounds(), read.Defs)
+{
+    read.Defs = nullptr;
+    read.Items = nullptr;
+}
+
+QString TAplikStatusLine::Hint(uint32_t helpCtx)
+{
+    return helpCtx == hcNoContext ? QString() : AplikTekst(int32_t(helpCtx));
+}
+
+// --- TAplikDeskTop ---
+
+void TAplikDeskTop::HandleEvent(TEvent& event)
+{
+    if (event.What == evBroadcast && event.Command == cmReceivedFocus && Application)
+        Message(Application, evBroadcast, rvcm::PokazJezyk, event.InfoPtr);
+    TDeskTop::HandleEvent(event);
+}
+
+// --- TAplik ---
+
+const std::vector<TAplik::TPrzycisk>& TAplik::PrzyciskiEdycji()
+{
+    static const std::vector<TPrzycisk> p{
+        {"[Kopiuj dokument]", 111}, {"[Kopiuj rubrykę]", 113}, {"[Wklej rubrykę]", 112}, {"[  ↓  ]", 140},
+        {"[  ↑  ]", 142},           {"[ ? Edycja ]", 1131},    {"[Czyść]", 115},
+    };
+    return p;
+}
+
+const std::vector<TAplik::TPrzycisk>& TAplik::PrzyciskiNarzedzi()
+{
+    static const std::vector<TPrzycisk> p{
+        {"[Otwórz]", 1101},      {"[Rodzaj]", 1110},    {"[Wydruk]", 156},    {"[Druk 1]", 159},  {"[ ? ]", 1130},
+        {"[Ustawienie]", 1105},  {"[Kalkulator ]", 1201}, {"[Kalendarz]", 1202}, {"[PProg]", 1124},
+    };
+    return p;
+}
+
+bool TAplik::KomendaDrukowania(uint32_t c)
+{
+    switch (c) {
+    case 156: case 159: case 184: case 185: case 190: case 1105: case 2042: case 2401: case 2403: case 2404:
+    case 2406: case 2408: case 2409: case 2410: case 2413: case 2416: case 2417: case 2418: case 2419:
+    case 3408: case 3439: case 3442:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TAplik::TAplik(TTvResourceFile& zasoby, TAplikParametry parametry)
+    : TApplication(TParts{[](TRect r) {
+                              ++r.A.Y;
+                              --r.B.Y;
+                              return static_cast<TDeskTop*>(new TAplikDeskTop(r));
+                          },
+                          [&zasoby](TRect r) { return InitStatusLine(zasoby, r); },
+                          [&zasoby](TRect r) { return InitMenuBar(zasoby, r); }}),
+      FParametry(std::move(parametry))
+{
+    Aplik = this;
+    AplikKoniecSygnal = false;
+    AddConsoleCtrlHandler(&TAplik::CtrlHandler);
+    UstawPaski();
+    FClock = new TClockView(TRect{{Size.X - ClockWidth, 0}, {Size.X, 1}});
+    FClock->Update();
+    Insert(FClock);
+    WylaczKomendy();
+    FOstatniaSzerokosc = Size.X;
+    FOstatniaWysokosc = Size.Y;
+}
+
+void TAplik::Done()
+{
+    RemoveConsoleCtrlHandler(&TAplik::CtrlHandler);
+    if (DeskTop)
+        ZamknijWszystkie();
+    FClock = nullptr;
+    FEditBar = nullptr;
+    FToolsBar = nullptr;
+    TApplication::Done();
+    if (Aplik == this)
+        Aplik = nullptr;
+}
+
+bool TAplik::CtrlHandler(uint32_t ctrlType)
+{
+    if (ctrlType == CTRL_CLOSE_EVENT || ctrlType == CTRL_SHUTDOWN_EVENT || ctrlType == CTRL_LOGOFF_EVENT)
+        AplikKoniecSygnal = true;
+    // The program object's own handler puts the quit command.
+    return false;
+}
+
+void TAplik::UstawPaski()
+{
+    const uint16_t interwal = InterwalBezczynnosci(FParametry.InterwalTekst());
+    FParametry.SetInterwal(interwal);
+    const TRect r = GetExtent();
+    for (TSpeedBar** bar : {&FEditBar, &FToolsBar}) {
+        if (*bar) {
+            (*bar)->Free();
+            *bar = nullptr;
+        }
+    }
+    const uint16_t paski = FParametry.Paski();
+    int row = 1;
+    if (paski & 1)
+        FEditBar = new TSpeedBar(row++, Przyciski(PrzyciskiEdycji()));
+    if (paski & 2)
+        FToolsBar = new TSpeedBar(row++, Przyciski(PrzyciskiNarzedzi()));
+    FIloscPaskow = row - 1;
+    if (DeskTop)
+        DeskTop->Locate(TRect{{0, row}, {r.B.X, r.B.Y - 1}}, false);
+    if (FEditBar)
+        Insert(FEditBar);
+    if (FToolsBar)
+        Insert(FToolsBar);
+    Redraw();
+}
+
+void TAplik::KlawiaturaZmieniona()
+{
+    Message(this, evBroadcast, rvcm::KlawiaturaZmieniona, nullptr);
+}
+
+void TAplik::SetKeyboard(uint8_t set)
+{
+    FParametry.SetKeyboardSet(set);
+    KlawiaturaZmieniona();
+}
+
+bool TAplik::DrukTrwa()
+{
+    IPtr<IRvAppPrintManager> pm = ServiceLocator::TryGetService<IRvAppPrintManager>();
+    return pm && pm->GetPrintInProgress();
+}
+
+void TAplik::GetEvent(TEvent& event)
+{
+    TApplication::GetEvent(event);
+    if (event.What == evKeyDown) {
+        switch (event.KeyCode) {
+        case kbF10: SetKeyboard(0); break;
+        case kbAltF10: SetKeyboard(1); break;
+        case 0x00670000: SetKeyboard(2); break;  // Ctrl+F10
+        case 0x005D0000: SetKeyboard(3); break;  // Shift+F10
+        default: break;
+        }
+        if (IPtr<IRvAppKeyboardController> kb = ServiceLocator::TryGetService<IRvAppKeyboardController>()) {
+            IPtr<IRvAppKeyControler> kc = kb->GetKeyController();
+            char16_t ch = event.CharCode;
+            if (kc && kc->GetKeyMapping() && kc->FindChar(event.VirtualKey, event.ShiftState, ch))
+                event.CharCode = ch;
+        }
+    } else if (event.What == evCommand) {
+        if (KomendaDrukowania(event.Command) && DrukTrwa()) {
+            MessageBox(QStringLiteral("\003%s"), {QStringLiteral("Proszę czekać na zakończenie wydruku i ponowić komendę.")},
+                       mfError | mfOKButton);
+            ClearEvent(event);
+        }
+    }
+}
+
+void TAplik::HandleEvent(TEvent& event)
+{
+    // Quitting asks first; the quit command put after the questions (or by
+    // a signal) reaches the program loop.
+    if (event.What == evCommand && (event.Command == rvcm::Koniec || event.Command == rvcm::KoniecMenu)) {
+        if (FKoniecPotwierdzony || AplikKoniecSygnal) {
+            event.Command = cmQuit;
+            TApplication::HandleEvent(event);
+            return;
+        }
+        ClearEvent(event);
+        Zakoncz();
+        return;
+    }
+    TApplication::HandleEvent(event);
+    switch (event.What) {
+    case evKeyDown:
+        if (event.KeyCode == 0x00100011) {  // Ctrl+Q
+            if (DrukTrwa() && MessageBox(AplikTekst(3054), {}, mfInformation | mfYesButton | mfNoButton) == cmYes)
+                ServiceLocator::GetService<IRvAppPrintManager>()->StopPrint();
+            ClearEvent(event);
+        } else if (event.KeyCode == 0x006B0000) {  // Alt+F4
+            ClearEvent(event);
+            Zakoncz();
+        }
+        break;
+    case evCommand:
+        switch (event.Command) {
+        case rvcm::ZapiszWszystkie: KomunikatDoOkien(rvcm::Zapisz); break;
+        case rvcm::ZamknijWszystkie: ZamknijWszystkie(); break;
+        case rvcm::TestWyjatku: ClearEvent(event); throw Exception(QStringLiteral("Test obsługi wyjątku."));
+        default:
+            if (event.Command >= rvcm::OstatniPlik && event.Command < rvcm::OstatniPlik + 100) {
+                const int n = int(event.Command - rvcm::OstatniPlik);
+                if (n < FOstatniePliki.size())
+                    PokazLubOtworzPlik(FOstatniePliki.at(n));
+                break;
+            }
+            if (IPtr<ITvCommandExecutor> ex = ServiceLocator::TryGetService<ITvCommandExecutor>())
+                if (!ex->Execute(int32_t(event.Command)))
+                    return;
+            if (!ServiceLocator::TryGetService<ITvCommandExecutor>())
+                return;
+            break;
+        }
+        ClearEvent(event);
+        break;
+    case evBroadcast:
+        if (event.Command == rvcm::OtworzPliki && event.InfoPtr) {
+            OtworzPlik(*static_cast<const QString*>(event.InfoPtr));
+            ClearEvent(event);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TAplik::Idle()
+{
+    KonsolaRozmiar();
+    TApplication::Idle();
+    if (FClock)
+        FClock->Update();
+}
+
+void TAplik::KonsolaRozmiar()
+{
+    // A new size is applied only after it has been quiet for a second.
+    if (SysTVScreenResized()) {
+        FRozmiarZastosowany = false;
+        FCzasZmiany = qint64(SystemTickCount());
+    }
+    if (!FRozmiarZastosowany && qint64(SystemTickCount()) - FCzasZmiany > ResizeQuietMs) {
+        FRozmiarZastosowany = true;
+        DoneVideo();
+        InitVideo();
+        Buffer = ScreenBuffer;
+        ZmienRozmiar(ScreenWidth, ScreenHeight);
+    }
+}
+
+void TAplik::ZmienRozmiar(int w, int h)
+{
+    Lock();
+    SetBounds(TRect{{0, 0}, {w, h}});
+    if (DeskTop)
+        DeskTop->ChangeBounds(TRect{{0, 1 + FIloscPaskow}, {w, h - 1}}, false);
+    if (MenuBar)
+        MenuBar->ChangeBounds(TRect{{0, 0}, {w, 1}}, false);
+    if (StatusLine)
+        StatusLine->ChangeBounds(TRect{{0, h - 1}, {w, h}}, false);
+    for (TSpeedBar* bar : {FEditBar, FToolsBar})
+        if (bar)
+            bar->ChangeBounds(TRect{{0, bar->Origin.Y}, {w, bar->Origin.Y + 1}}, false);
+    if (FClock)
+        FClock->ChangeBounds(TRect{{w - ClockWidth, 0}, {w, 1}}, false);
+    Unlock();
+    FOstatniaSzerokosc = w;
+    FOstatniaWysokosc = h;
+    UlozOkna();
+    Redraw();
+}
+
+void TAplik::UlozOkna()
+{
+    if (!DeskTop)
+        return;
+    const TPoint d = DeskTop->Size;
+    DeskTop->ForEach([&](TView* v) {
+        if (!dynamic_cast<TWindow*>(v))
+            return;
+        TRect r = v->GetBounds();
+        TPoint s{r.B.X - r.A.X, r.B.Y - r.A.Y};
+        if ((v->State & sfModal) && (v->Options & ofCentered)) {
+            s.X = std::min(s.X, d.X);
+            s.Y = std::min(s.Y, d.Y);
+            TPoint o = r.A;
+            if (v->Options & ofCenterX)
+                o.X = (d.X - s.X) / 2;
+            if (v->Options & ofCenterY)
+                o.Y = (d.Y - s.Y) / 2;
+            v->ChangeBounds(TRect{o, {o.X + s.X, o.Y + s.Y}}, false);
+            return;
+        }
+        if (r.A.X < 0 || r.A.Y < 0 || r.B.X > d.X || r.B.Y > d.Y)
+            r = TRect{{0, 0}, {std::min(s.X, d.X), std::min(s.Y, d.Y)}};
+        v->ChangeBounds(r, false);
+    });
+    DeskTop->Redraw();
+}
+
+void TAplik::OutOfMemory()
+{
+    MessageBox(AplikTekst(3055), {}, mfError | mfOKButton);
+}
+
+void TAplik::Run()
+{
+    if (ZadaniaStartowe)
+        ZadaniaStartowe(*this);
+    if (IPtr<ITvExceptionControler> c = ServiceLocator::TryGetService<ITvExceptionControler>())
+        c->Prepare();
+    TApplication::Run();
+}
+
+bool TAplik::Zakoncz()
+{
+    if (DrukTrwa()) {
+        if (MessageBox(AplikTekst(3054), {}, mfConfirmation | mfYesButton | mfNoButton) != cmYes)
+            return false;
+        ServiceLocator::GetService<IRvAppPrintManager>()->StopPrint();
+    }
+    if (MessageBox(AplikTekst(3034), {}, mfInformation | mfYesButton | mfNoButton) != cmYes)
+        return false;
+    while (TWindow* w = PierwszeOkno(DeskTop)) {
+        const uint32_t ctx = w->HelpCtx;
+        if (ctx != 6 && ctx != 7 && ctx != 574 && !w->Valid(cmClose))
+            return false;
+        w->Free();
+    }
+    if (FParametry.QuerySaveAsDefault() == cmCancel)
+        return false;
+    FKoniecPotwierdzony = true;
+    TEvent e{};
+    e.What = evCommand;
+    e.Command = cmQuit;
+    PutEvent(e);
+    return true;
+}
+
+void TAplik::KomunikatDoOkien(uint32_t command)
+{
+    if (!DeskTop)
+        return;
+    std::vector<TView*> okna;
+    DeskTop->ForEach([&](TView* v) {
+        if (dynamic_cast<TWindow*>(v))
+            okna.push_back(v);
+    });
+    for (TView* v : okna)
+        Message(v, evCommand, command, nullptr);
+}
+
+void TAplik::ZamknijWszystkie()
+{
+    while (TWindow* w = PierwszeOkno(DeskTop))
+        w->Free();
+}
+
+TWindow* TAplik::OtworzDokument(const QString& id, bool insert, bool applyNotepad, bool allowChoice)
+{
+    (void)applyNotepad;
+    (void)allowChoice;
+    IPtr<IRvAppFormularzeFabryka> f = ServiceLocator::GetService<IRvAppFormularzeFabryka>();
+    TWindow* w = nullptr;
+    if (!f->CreateDocKind(id, QString(), RvFormaDokumenty, w) || !w)
+        return nullptr;
+    if (insert)
+        InsertWindow(w);
+    return w;
+}
+
+void TAplik::OtworzPlik(const QString& fileName)
+{
+    ServiceLocator::GetService<IDocumentFileLoadProcess>()->Load(fileName);
+    if (IPtr<IRvAppPlikiOstatnieZapis> ost = ServiceLocator::TryGetService<IRvAppPlikiOstatnieZapis>())
+        ost->SaveFileName(fileName);
+    FOstatniePliki.removeAll(fileName);
+    FOstatniePliki.prepend(fileName);
+    while (FOstatniePliki.size() > 10)
+        FOstatniePliki.removeLast();
+}
+
+void TAplik::PokazLubOtworzPlik(const QString& fileName)
+{
+    if (IPtr<IRvAppOpenDocuments> open = ServiceLocator::TryGetService<IRvAppOpenDocuments>()) {
+        if (TWindow* w = open->FindDocument(fileName)) {
+            ErrorSound();
+            w->Select();
+            return;
+        }
+    }
+    QStringList lista{fileName};
+    if (IPtr<IDocumentsFileLoadMoveToQDProcess> qd = ServiceLocator::TryGetService<IDocumentsFileLoadMoveToQDProcess>())
+        qd->Execute(lista);
+    if (lista.contains(fileName))
+        OtworzPlik(fileName);
+}

@@ -1,0 +1,131 @@
+#pragma once
+// Services of the editor application that windows, processes and the
+// application object look up by interface: the form-creators registry and
+// its creators, the open-documents registry, the field-editor holder, the
+// keyboard controllers, the interface language, the print manager as the
+// application asks it, and the document-file loader.
+//
+// Form windows are text-mode windows (tv::TWindow) owned by the desktop once
+// inserted; a service that hands one out before insertion gives its
+// ownership to the caller.
+
+#include "framework/HbBoundObject.h"
+#include "textui/KeyMapping.h"
+#include "textui/Views.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tv {
+class TWindow;
+}
+
+// Form kinds a creator makes.
+inline constexpr int RvFormaNotatnik = 0;
+inline constexpr int RvFormaDokumenty = 1;
+
+// Makes the form window of a document id.
+struct IRvAppFormularzKreator : virtual IInterface {
+    HB_INTERFACE_NAMED(IRvAppFormularzKreator)
+    // Nil when it makes none.
+    virtual tv::TWindow* CreateDoc(const QString& dokumentId, int formKind) = 0;
+};
+
+// A form window as the application and the registries ask it.
+struct IRvAppOknoDokumentu : virtual IInterface {
+    HB_INTERFACE_NAMED(IRvAppOknoDokumentu)
+    virtual QString GetFileName() = 0;
+    virtual void SetFileName(const QString& fileName) = 0;
+    virtual QString GetDocumentId() = 0;
+    // Loads the documents of a workbook file.
+    virtual void LoadFile(const QString& fileName) = 0;
+};
+
+// The form window's own interface: a window that is also an IInterface
+// (reference counting off) answers it; other windows answer nil.
+IRvAppOknoDokumentu* OknoDokumentu(tv::TView* window);
+
+struct IRvAppFormularzeFabryka : virtual IInterface {
+    HB_INTERFACE_NAMED(IRvAppFormularzeFabryka)
+    // The id's creator, else the default (empty id) one; raises
+    // "Nie znaleziono kreatora dla formularza o identyfikatorze: %s".
+    virtual IPtr<IRvAppFormularzKreator> Creator(const QString& dokumentId) = 0;
+    virtual void RegisterCreator(const QString& dokumentId, const IPtr<IRvAppFormularzKreator>& creator) = 0;
+    virtual void UnregisterCreator(const QString& dokumentId) = 0;
+    virtual void UnregisterCreatorAll(const IPtr<IRvAppFormularzKreator>& creator) = 0;
+    virtual bool CreateDocFile(const QString& dokumentId, const QString& fileName, tv::TWindow*& window) = 0;
+    virtual bool CreateDocKind(const QString& dokumentId, const QString& text, int formKind, tv::TWindow*& window) = 0;
+};
+
+// The form windows that are open; it does not own them.
+struct IRvAppOpenDocuments : virtual IInterface {
+    HB_INTERFACE_NAMED(IRvAppOpenDocuments)
+    virtual bool DocumentRegistered(tv::TWindow* window) = 0;
+    // The first window whose file is the same file (absolute, canonical).
+    virtual tv::TWindow* FindDocument(const QString& fileName) = 0;
+    virtual void RegisterDocument(tv::TWindow* window) = 0;
+    virtual void UnRegisterDocument(tv::TWindow* window) = 0;
+};
+
+// The field editor that is active; not owned.
+struct IRvAppDocEditor : virtual IInterface {
+    HB_INTERFACE_NAMED(IRvAppDocEditor)
+    virtual tv::TView* GetEditor() = 0;
+    virtual void SetEditor(tv::TView* editor) = 0;
+};
+
+struct IRvAppKeyControler : virtual IInterface {
+    HB_INTERFACE_NAMED(IRvAppKeyControler)
+    virtual IPtr<IRvAppKeyMapping> GetKeyMapping() = 0;
+    virtual void SetKeyMapping(const IPtr<IRvAppKeyMapping>& mapping) = 0;
+    // True when the key gives a character of the layout (set in ch).
+    virtual bool FindChar(uint16_t keyCode, uint16_t shiftState, char16_t& ch) = 0;
+};
+
+struct IRvAppKeyboardController : virtual IInterface {
+    HB_INTERFACE_NAMED(IRvAppKeyboardController)
+    virtual QString GetCurrLangIsoId() = 0;
+    virtual IPtr<IRvAppKeyControler> GetKeyController() = 0;
+    virtual void SetCurrLangIsoId(const QString& id) = 0;
+    virtual void PushLanguage(const QString& id) = 0;
+    virtual void PopLanguage() = 0;
+};
+
+struct IRvAppUILanguage : virtual IInterface {
+    HB_INTERFACE_NAMED(IRvAppUILanguage)
+    virtual QString GetCurrLanguageIsoId() = 0;
+};
+
+// What the application asks of the print manager.
+struct IRvAppPrintManager : virtual IInterface {
+    HB_INTERFACE_NAMED(IRvAppPrintManager)
+    virtual bool GetPrintInProgress() = 0;
+    virtual void StopPrint() = 0;
+};
+
+// Opens a document file into form windows; the last window opened or nil.
+struct IDocumentFileLoadProcess : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentFileLoadProcess)
+    virtual tv::TWindow* Load(const QString& fileName) = 0;
+};
+
+// Removes from the list the files Pressdeck opens instead (and hands them
+// over).
+struct IDocumentsFileLoadMoveToQDProcess : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentsFileLoadMoveToQDProcess)
+    virtual void Execute(QStringList& files) = 0;
+};
+
+// The recent files as the application records them.
+struct IRvAppPlikiOstatnieZapis : virtual IInterface {
+    HB_INTERFACE_NAMED(IRvAppPlikiOstatnieZapis)
+    virtual void SaveFileName(const QString& fileName) = 0;
+};
+
+// A dialog of an appearance section: runs modally over the section's bytes
+// and writes them back on OK; true on OK. Each form issue registers its
+// dialog's factory under the numeric form id.
+struct IRvAppWygladDialog : virtual IInterface {
+    HB_INTERFACE_NAMED(IRvAppWygladDialog)
+    virtual bool Execute(QByteArray& section, uint8_t arkusz) = 0;
+};

@@ -1,0 +1,177 @@
+// The editor as a user starts it: in a tmux pane (screens compared as text),
+// and without a terminal. Every wait has a wide margin.
+
+#include "textui/TmuxSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+bool HaveTmux()
+{
+    return !QStandardPaths::findExecutable("tmux").isEmpty();
+}
+
+QString Quote(const QString& s)
+{
+    QString q = s;
+    q.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+// rv in a 100x30 pane; after it ends the pane shows "EXITED:<status>" and
+// whether the terminal's modes are those from before.
+class RvPane {
+public:
+    explicit RvPane(const QString& args = QString(), const QString& env = QString())
+        : T(QStringLiteral("carv-rv"))
+    {
+        const QString d = Dir.path();
+        const QString script =
+            QStringLiteral("stty -g > %1/before; echo $$ > %1/pid; %2 exec %3 %4; ")
+                .arg(Quote(d), env, Quote(QStringLiteral(RV_EXE)), args);
+        // exec keeps the pid: the shell becomes rv; a wrapper reports its end.
+        const QString outer =
+            QStringLiteral("sh -c %1; echo EXITED:$?; stty -g > %2/after; "
+                           "if cmp -s %2/before %2/after; then echo STTY-SAME; else echo STTY-DIFF; fi; sleep 60")
+                .arg(Quote(script), Quote(d));
+        T.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", outer});
+    }
+    qint64 Pid()
+    {
+        QFile f(Dir.filePath("pid"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+    }
+    void ExpectEndedWith(int status)
+    {
+        ASSERT_TRUE(T.WaitFor(QStringLiteral("EXITED:"))) << T.Screen().toStdString();
+        ASSERT_TRUE(T.WaitFor(QStringLiteral("STTY-"))) << T.Screen().toStdString();
+        const QString s = T.Screen();
+        EXPECT_TRUE(s.contains(QStringLiteral("EXITED:%1").arg(status))) << s.toStdString();
+        EXPECT_TRUE(s.contains(QStringLiteral("STTY-SAME"))) << s.toStdString();
+        EXPECT_EQ(T.Flag("alternate_on"), "0");
+        EXPECT_EQ(T.Flag("mouse_any_flag"), "0");
+        EXPECT_EQ(T.Flag("keypad_flag"), "0");
+        EXPECT_EQ(T.Flag("cursor_flag"), "1");
+    }
+
+    QTemporaryDir Dir;
+    TTmuxSession T;
+};
+
+const QString kQuitQuestion = QStringLiteral("Czy na pewno zakończyć pracę z programem?");
+
+TEST(RvProgram, FirstScreenHasMenuBarClockToolBarsAndStatusLineAndQuitAsks)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    RvPane p;
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
+    const QStringList rows = p.T.Screen().split(QLatin1Char('\n'));
+    ASSERT_GE(rows.size(), 30);
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("  Plik  Okno  Opcje"))) << rows[0].toStdString();
+    // The clock in the rightmost columns of the menu line.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d\\s*$")).match(rows[0]).hasMatch())
+        << rows[0].toStdString();
+    // Both bars (buttons of disabled commands are left blank).
+    EXPECT_TRUE(rows[1].contains(QStringLiteral("[ ? Edycja ]"))) << rows[1].toStdString();
+    EXPECT_TRUE(rows[2].startsWith(QStringLiteral("[Otwórz] [Rodzaj]"))) << rows[2].toStdString();
+    EXPECT_TRUE(rows[2].contains(QStringLiteral("[PProg]")));
+    EXPECT_TRUE(rows[29].startsWith(QStringLiteral("Alt+X Koniec"))) << rows[29].toStdString();
+
+    // No keeps the program running; Yes ends it.
+    p.T.Keys({"M-x"});
+    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
+    p.T.Keys({"Escape"});
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(kQuitQuestion); }));
+    EXPECT_FALSE(p.T.Screen().contains(QStringLiteral("EXITED")));
+    p.T.Keys({"M-x"});
+    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    p.ExpectEndedWith(0);
+}
+
+// SIGTERM and SIGHUP end the program without questions, the terminal as found.
+class RvSignal : public testing::TestWithParam<int> {};
+
+TEST_P(RvSignal, EndsWithTerminalRestored)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    RvPane p;
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
+    const qint64 pid = p.Pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), GetParam()), 0);
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("STTY-"))) << p.T.Screen().toStdString();
+    EXPECT_TRUE(p.T.Screen().contains(QStringLiteral("STTY-SAME"))) << p.T.Screen().toStdString();
+    EXPECT_EQ(p.T.Flag("alternate_on"), "0");
+    EXPECT_EQ(p.T.Flag("mouse_any_flag"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RvSignal, testing::Values(SIGTERM, SIGHUP),
+                         [](const auto& info) { return info.param == SIGTERM ? "SIGTERM" : "SIGHUP"; });
+
+TEST(RvProgram, MissingResourceFileEndsWithBladOnStandardError)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    QTemporaryDir empty;
+    RvPane p(QString(), QStringLiteral("HB_APPDIR=%1").arg(Quote(empty.path())));
+    p.ExpectEndedWith(1);
+    EXPECT_TRUE(p.T.Screen().contains(QStringLiteral("Błąd: Nie można odnaleźć pliku %1/zasoby.res. "
+                                                     "Programu nie można uruchomić.")
+                                          .arg(empty.path())))
+        << p.T.Screen().toStdString();
+}
+
+struct TRunResult {
+    int Status;
+    QString Out;
+    QString Err;
+};
+
+// rv without a terminal: a new session has no controlling terminal.
+TRunResult RunDetached(const QStringList& args)
+{
+    QProcess p;
+    p.setProgram(QStringLiteral("setsid"));
+    p.setArguments(QStringList{QStringLiteral("-w"), QStringLiteral(RV_EXE)} + args);
+    p.start();
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(RvProgram, HelpAndVersionPrintAndEndBeforeAnythingStarts)
+{
+    const TRunResult help = RunDetached({QStringLiteral("--help")});
+    EXPECT_EQ(help.Status, 0);
+    for (const char* s : {"/PDE:", "/PDA:", "/PDN", "/DZ", "/PU:", "/profil:", "/Mode:Admin", "UT:"})
+        EXPECT_TRUE(help.Out.contains(QString::fromLatin1(s))) << s << "\n" << help.Out.toStdString();
+    EXPECT_TRUE(help.Err.isEmpty());
+
+    const TRunResult version = RunDetached({QStringLiteral("--version")});
+    EXPECT_EQ(version.Status, 0);
+    EXPECT_EQ(version.Out, QStringLiteral("rv 7.0.1\n"));
+}
+
+TEST(RvProgram, WithoutTerminalOneLineOnStandardErrorAndStatus1)
+{
+    const TRunResult r = RunDetached({});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_TRUE(r.Out.isEmpty());
+    EXPECT_EQ(r.Err.count(QLatin1Char('\n')), 1) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.startsWith(QStringLiteral("rv: "))) << r.Err.toStdString();
+}
+
+}  // namespace
