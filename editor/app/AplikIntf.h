@@ -20,6 +20,26 @@ namespace tv {
 class TWindow;
 }
 
+// Commands of the application.
+namespace rvcm {
+inline constexpr uint32_t Koniec = 1;
+inline constexpr uint32_t ZapiszWszystkie = 34;
+inline constexpr uint32_t ZamknijWszystkie = 37;
+inline constexpr uint32_t Zapisz = 153;
+inline constexpr uint32_t DrukujWszystkie = 190;
+inline constexpr uint32_t OtworzPliki = 1101;
+inline constexpr uint32_t NowyDokument = 1102;
+inline constexpr uint32_t KoniecMenu = 1108;
+inline constexpr uint32_t ZapiszParametry = 1123;
+inline constexpr uint32_t ParametryProgramu = 1124;
+inline constexpr uint32_t OProgramie = 1200;
+inline constexpr uint32_t TestWyjatku = 2405;
+inline constexpr uint32_t EdytorRepozytorium = 3447;
+inline constexpr uint32_t KlawiaturaZmieniona = 3433;
+inline constexpr uint32_t PokazJezyk = 3434;
+inline constexpr uint32_t OstatniPlik = 3450;  // 3450-3549
+}  // namespace rvcm
+
 // Form kinds a creator makes.
 inline constexpr int RvFormaNotatnik = 0;
 inline constexpr int RvFormaDokumenty = 1;

@@ -128,7 +128,8 @@ TEST(RvProgram, MissingResourceFileEndsWithBladOnStandardError)
     QTemporaryDir empty;
     RvPane p(QString(), QStringLiteral("HB_APPDIR=%1").arg(Quote(empty.path())));
     p.ExpectEndedWith(1);
-    EXPECT_TRUE(p.T.Screen().contains(QStringLiteral("Błąd: Nie można odnaleźć pliku %1/zasoby.res. "
+    // The pane wraps long lines.
+    EXPECT_TRUE(p.T.Screen().remove(QLatin1Char('\n')).contains(QStringLiteral("Błąd: Nie można odnaleźć pliku %1/zasoby.res. "
                                                      "Programu nie można uruchomić.")
                                           .arg(empty.path())))
         << p.T.Screen().toStdString();
