@@ -126,22 +126,36 @@ std::string DecodeReferences(const char* s)
     return out;
 }
 
-// Walks the whole tree without recursion: decodes references in text and
-// attribute values and bounds the nesting depth.
+// A raw control character (other than tab, LF and CR) is no XML: the parser
+// would take it in and the writer give it back as a reference no reader takes.
+void RefuseControlCharacters(const char* s)
+{
+    for (const char* p = s; *p; ++p)
+        if (uchar(*p) < 0x20 && *p != '\t' && *p != '\n' && *p != '\r')
+            throw EXMLDOMError(QStringLiteral("XML parse error: control character 0x%1 is not allowed")
+                                   .arg(uint(uchar(*p)), 2, 16, QLatin1Char('0')));
+}
+
+// Walks the whole tree without recursion: refuses raw control characters,
+// decodes references in text and attribute values (those of the declaration
+// too, which the writer escapes again) and bounds the nesting depth.
 void DecodeTree(pugi::xml_document& doc)
 {
     pugi::xml_node n = doc.first_child();
     int depth = 1;
     while (n) {
+        RefuseControlCharacters(n.value());
         if (n.type() == pugi::node_pcdata) {
             if (std::strchr(n.value(), '&'))
                 n.set_value(DecodeReferences(n.value()).c_str());
-        } else if (n.type() == pugi::node_element) {
+        } else if (n.type() == pugi::node_element || n.type() == pugi::node_declaration) {
             if (depth > MaxXMLNestingDepth)
                 throw EXMLDOMError(QStringLiteral("XML elements are nested deeper than %1 levels").arg(MaxXMLNestingDepth));
-            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+                RefuseControlCharacters(a.value());
                 if (std::strchr(a.value(), '&'))
                     a.set_value(DecodeReferences(a.value()).c_str());
+            }
         }
         if (n.first_child()) {
             n = n.first_child();

@@ -412,6 +412,33 @@ TEST(CarrierXmlDom, EncodingFromBomOrDeclaration)
     EXPECT_THROW(doc->LoadFromBytes("<?xml version=\"1.0\" encoding=\"no-such-code-page\"?><s/>"), EXMLDOMError);
 }
 
+// Damaged notes kept as fixtures: a raw control character is the loader's
+// error, never taken in to be written back as a reference no reader takes.
+TEST(CarrierXmlDom, RawControlCharactersAreTheLoadersError)
+{
+    for (const char* name : {"control-character-in-text.xml", "control-character-in-attribute.xml",
+                             "control-character-in-comment.xml"}) {
+        SCOPED_TRACE(name);
+        auto doc = NewXMLDocument();
+        const QString error = ErrorOf<EXMLDOMError>(
+            [&] { doc->LoadFromFile(QStringLiteral(CARV_FIXTURES_DIR "/enote/model/carrier-xml/damaged/") + name); });
+        EXPECT_TRUE(error.startsWith(QStringLiteral("XML parse error: control character 0x"))) << error.toStdString();
+    }
+}
+
+// An "&" in the declaration's attributes is written once, not escaped again
+// at every save.
+TEST(CarrierXmlDom, DeclarationAttributesKeepTheirTextOverSaves)
+{
+    auto doc = NewXMLDocument();
+    doc->LoadFromFile(QStringLiteral(CARV_FIXTURES_DIR "/enote/model/carrier-xml/damaged/ampersand-in-declaration.xml"));
+    const QByteArray first = doc->SaveToBytes();
+    EXPECT_TRUE(first.contains("generator=\"Spedycja A&amp;B\"")) << first.toStdString();
+    auto again = NewXMLDocument();
+    again->LoadFromBytes(first);
+    EXPECT_EQ(again->SaveToBytes(), first);
+}
+
 TEST(CarrierXmlDom, StreamsAndFiles)
 {
     auto doc = Doc("<shipmentBaseInfo><kind>country</kind></shipmentBaseInfo>");
