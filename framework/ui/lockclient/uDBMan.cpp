@@ -684,6 +684,7 @@ int TNetworkDBManager::RegisterAsMonitor(TClientTables& tables, TUsers& users, T
         TSocketStream* s = c->SocketStream();
         const int tableCount = count(c);
         const int userCount = count(c);
+        int64_t claimed = 0;
         for (int t = 0; t < tableCount && !bad && s->ExitCode() == 0; ++t) {
             TTable& table = tables.Items(tables.AddTable(c->ReadString()));
             const bool locked = c->ReadBoolean();
@@ -694,20 +695,25 @@ int TNetworkDBManager::RegisterAsMonitor(TClientTables& tables, TUsers& users, T
             }
             const int recordLocks = count(c);
             const int marks = count(c);
+            // The whole reply claims at most MaxAnnouncedCount records.
+            claimed += int64_t(recordLocks) + marks;
+            if (claimed > MaxAnnouncedCount)
+                bad = true;
+            // The reply is the server's own bookkeeping: its records are taken
+            // as they stand, each once with its count (a shared lock counts its
+            // holders), so the time is linear in the reply.
             for (int r = 0; r < recordLocks && !bad && s->ExitCode() == 0; ++r) {
                 const int id = c->ReadInteger();
                 const int n = count(c);
                 const TUser user = c->ReadUser();
                 const bool shared = c->ReadBoolean();
-                int index = -1;
-                for (int k = 0; k < n; ++k)
-                    table.LockRecord(id, user, shared, index);
+                if (n > 0)
+                    table.Locked().Items(table.Locked().AddRecord(id, user, shared)).SetCount(shared ? n : 1);
             }
             for (int d = 0; d < marks && !bad && s->ExitCode() == 0; ++d) {
                 const int id = c->ReadInteger();
                 const TUser user = c->ReadUser();
-                TUser unused;
-                table.DeleteRecord(id, user, unused);
+                table.Deleted().AddRecord(id, user);
             }
         }
         if (bad || s->ExitCode() != 0)

@@ -402,6 +402,10 @@ void FakeLockServer::HandleFrame(Client& c, qint64 channel, const QByteArray& pa
             w.Int(FBrain.LogoutUser());
         break;
     case 61: {
+        if (!MonitorReply.isEmpty()) {
+            w.d = MonitorReply;
+            break;
+        }
         TClientTables& tables = FBrain.GetLockData();
         w.Int(tables.Count());
         w.Int(FBrain.UserLoggedIn ? 1 : 0);

@@ -38,6 +38,9 @@ public:
     std::atomic<bool> Silent{false};
     // Status answered to a table-changed request.
     std::atomic<int> TableChangedStatus{0};
+    // When set (before a client connects), the reply to a monitor's
+    // registration instead of the server's own tables.
+    QByteArray MonitorReply;
 
 private:
     struct Client {

@@ -6,6 +6,7 @@
 #include "framework/ui/lockclient/LockMainThread.h"
 #include "framework/ui/lockclient/uCDBManager.h"
 #include <QElapsedTimer>
+#include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -150,6 +151,43 @@ TEST_F(LockProtocol, MonitorSnapshot)
     EXPECT_EQ(users.Items(0).Login, "anna");
     ASSERT_EQ(logs.Count(), 1);
     EXPECT_EQ(logs.Items(0).Lines(), QStringList({"started", "listening"}));
+}
+
+// Damaged monitor replies kept as fixtures: a record's lock count is taken
+// once (a 1 KB reply of 40 records claiming a million holders each took
+// minutes when every holder was replayed), and a reply claiming more records
+// than the bound fails at once.
+TEST_F(LockProtocol, MonitorReplyCountsAreTakenOnceAndBounded)
+{
+    const auto fixture = [](const char* name) {
+        QFile f(QStringLiteral(CARV_FIXTURES_DIR "/framework/ui/lockclient/") + QLatin1String(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        return f.readAll();
+    };
+    {
+        server.MonitorReply = fixture("monitor-reply-million-holders.bin");
+        auto m = Connect();
+        TClientTables tables;
+        TUsers users;
+        TLogList logs;
+        ASSERT_EQ(m->RegisterAsMonitor(tables, users, logs, nullptr), lrOk);
+        ASSERT_EQ(tables.Count(), 1);
+        const TTable& t = tables.Items(0);
+        ASSERT_EQ(t.Locked().Count(), 40);
+        for (int i = 0; i < 40; ++i) {
+            EXPECT_EQ(t.Locked().Items(i).Id(), i + 1);
+            EXPECT_EQ(t.Locked().Items(i).Count(), 1000000);
+            EXPECT_TRUE(t.Locked().Items(i).Share());
+        }
+    }
+    {
+        server.MonitorReply = fixture("monitor-reply-claims-too-many.bin");
+        auto m = Connect();
+        TClientTables tables;
+        TUsers users;
+        TLogList logs;
+        EXPECT_EQ(m->RegisterAsMonitor(tables, users, logs, nullptr), lrMonitorFailed);
+    }
 }
 
 TEST_F(LockProtocol, RefreshNotificationsReachReceiversOnTheMainThread)
