@@ -1,4 +1,5 @@
 #include "documents/workbook/uCommonDocXMLUtils.h"
+#include "documents/workbook/uShtSheetData.h"
 
 namespace {
 void CollectText(const pugi::xml_node& ANode, QByteArray& AOut)
@@ -15,15 +16,15 @@ void CollectText(const pugi::xml_node& ANode, QByteArray& AOut)
 QString XMLNodeText(const pugi::xml_node& ANode)
 {
     if (ANode.type() != pugi::node_element && ANode.type() != pugi::node_document)
-        return QString::fromUtf8(ANode.value());
+        return ShtUtf8Text(ANode.value());
     QByteArray text;
     CollectText(ANode, text);
     if (text.isEmpty())
-        return QString::fromUtf8(ANode.value());
-    return QString::fromUtf8(text);
+        return ShtUtf8Text(ANode.value());
+    return ShtUtf8Text(text.constData(), text.size());
 }
 
 QString XMLNodeText(const pugi::xml_attribute& AAttribute)
 {
-    return QString::fromUtf8(AAttribute.value());
+    return ShtUtf8Text(AAttribute.value());
 }

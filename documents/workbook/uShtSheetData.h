@@ -20,6 +20,24 @@
 
 class TShtSheetReader;
 
+// A value's UTF-8 as text. QString::fromUtf8 takes a byte-order mark at the
+// start for an encoding mark and drops it; in a value it is a character
+// (&#xFEFF;) and stays.
+inline QString ShtUtf8Text(const char* AData, qsizetype ALength)
+{
+    qsizetype marks = 0;
+    while (ALength - marks * 3 >= 3 && uint8_t(AData[marks * 3]) == 0xEF
+           && std::memcmp(AData + marks * 3, "\xEF\xBB\xBF", 3) == 0)
+        ++marks;
+    if (marks == 0)
+        return QString::fromUtf8(AData, ALength);
+    return QString(marks, QChar(0xFEFF)) + QString::fromUtf8(AData + marks * 3, ALength - marks * 3);
+}
+inline QString ShtUtf8Text(const char* AData)
+{
+    return ShtUtf8Text(AData, qsizetype(std::strlen(AData)));
+}
+
 // Field names and values are short: compared inline, eight bytes at a time,
 // not through a library call.
 inline bool ShtSameBytes(const char* a, const char* b, size_t n)
@@ -99,7 +117,7 @@ private:
     }
     QString ValueOf(const Entry& e) const
     {
-        return e.Length == kOwn ? FOwnValues[e.Value] : QString::fromUtf8(FText.constData() + e.Value, qsizetype(e.Length));
+        return e.Length == kOwn ? FOwnValues[e.Value] : ShtUtf8Text(FText.constData() + e.Value, qsizetype(e.Length));
     }
     // Index of the entry with that name, kNone when absent.
     uint32_t Find(const QString& AName, uint32_t AHash) const;

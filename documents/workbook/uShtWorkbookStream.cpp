@@ -650,7 +650,7 @@ void TStreamReader::Attribute(TRole ARole)
     case TRole::Attachment: {
         FScratch.clear();
         AttributeValue(quote, FScratch);
-        const QString v = QString::fromUtf8(FScratch.data(), qsizetype(FScratch.size()));
+        const QString v = ShtUtf8Text(FScratch.data(), qsizetype(FScratch.size()));
         // the first attribute of a name counts
         auto set = [&](const char* AName, bool& AHave, QString& ATarget) {
             if (!AHave && IsAsciiName(name, length, AName)) {
@@ -697,7 +697,7 @@ void TStreamReader::Close(TRole ARole)
         // old files keep sections as child elements; an attribute wins, and the first of two
         for (const auto& f : FFields)
             if (!sheet.Data->ContainsKey(f.first))
-                sheet.Data->AddOrSetValue(f.first, QString::fromUtf8(f.second.data(), qsizetype(f.second.size())));
+                sheet.Data->AddOrSetValue(f.first, ShtUtf8Text(f.second.data(), qsizetype(f.second.size())));
         sheet.Attachments = std::move(FAttachments);
         FAttachments = {};
         FOut.Sheets.append(std::move(sheet));

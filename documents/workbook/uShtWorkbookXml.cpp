@@ -308,9 +308,9 @@ TShtWorkbook ReadWorkbookTree(const QByteArray& bytes, bool forceUtf8, IGlobalXM
         throw EShtXmlError(QString::fromLatin1(kShtNotAWorkbook));
 
     TShtWorkbook wb;
-    wb.Id = QString::fromUtf8(root.attribute("Id").value());
-    wb.Count = QString::fromUtf8(root.attribute("Ilosc").value());
-    wb.Size = QString::fromUtf8(root.attribute("Size").value());
+    wb.Id = ShtUtf8Text(root.attribute("Id").value());
+    wb.Count = ShtUtf8Text(root.attribute("Ilosc").value());
+    wb.Size = ShtUtf8Text(root.attribute("Size").value());
 
     pugi::xml_node docs = FindChildElement(root, "Dokumenty");
     TShtSheetReader reader;
@@ -333,8 +333,8 @@ TShtWorkbook ReadWorkbookTree(const QByteArray& bytes, bool forceUtf8, IGlobalXM
             if (strcmp(c.name(), "DokumentyZalaczone") == 0) {
                 for (pugi::xml_node z = c.first_child(); z; z = z.next_sibling())
                     if (z.type() == pugi::node_element && strcmp(z.name(), "DokumentZalaczony") == 0)
-                        s.Attachments.append({QString::fromUtf8(z.attribute("NazwaPliku").value()),
-                                              QString::fromUtf8(z.attribute("Nazwa").value())});
+                        s.Attachments.append({ShtUtf8Text(z.attribute("NazwaPliku").value()),
+                                              ShtUtf8Text(z.attribute("Nazwa").value())});
                 continue;
             }
             // old files keep sections as child elements; an attribute wins

@@ -276,6 +276,20 @@ TEST(ShtWorkbookStream, ReadsGeneratedWorkbooksAsTheTreeReaderDoes)
 }
 
 // Sheets of one layout share their index; each still finds its own values.
+// A value that begins with U+FEFF (&#xFEFF;) keeps it in both readers: a
+// value split by a corrector and written again must not lose it.
+TEST(ShtWorkbookStream, ByteOrderMarkAtTheStartOfAValueStays)
+{
+    const QByteArray xml = Fixture("byte-order-mark-in-values.sht");
+    const QString bom(QChar(0xFEFF));
+    const QString want = QStringLiteral("Id=[%1LP] Ilosc=[1] Size=[10]\nsheet\n  [A]=[%1x]\n  [B]=[%1%1y]\n  [C]=[z%1]\n"
+                                        "  [D]=[%1w]\n  attachment [%1a.pdf] [%1n]\n")
+                             .arg(bom);
+    EXPECT_TRUE(StreamTakes(xml));
+    EXPECT_EQ(ByStream(xml).toStdString(), want.toStdString());
+    EXPECT_EQ(ByTree(xml).toStdString(), want.toStdString());
+}
+
 TEST(ShtWorkbookStream, SheetsOfOneLayoutFindTheirOwnValues)
 {
     QByteArray xml = "<Skoroszyt><Dokumenty>";
