@@ -2,6 +2,7 @@
 
 #include "textui/Dialogs.h"
 #include "textui/Menus.h"
+#include "textui/MsgBox.h"
 
 #include "platform/di/Container.h"
 
@@ -271,6 +272,12 @@ TProgram::TProgram(const TParts& parts) : TGroup(TRect{{0, 0}, {ScreenWidth, Scr
         c->HandleException(e);
         return true;
     };
+    // Errors inside events show in a message box unless the program has a
+    // display of its own.
+    if (!ExceptionDisplay) {
+        ExceptionDisplay = ShowExceptionInMessageBox;
+        FOwnExceptionDisplay = true;
+    }
     g_quitRequested = false;
     std::memset(&g_pending, 0, sizeof g_pending);
     Application = this;
@@ -306,6 +313,8 @@ void TProgram::Done()
     TGroup::Done();
     Buffer = nullptr;
     ExceptionControler = nullptr;
+    if (FOwnExceptionDisplay)
+        ExceptionDisplay = nullptr;
     RemoveConsoleCtrlHandler(&TProgram::CtrlHandler);
 }
 

@@ -94,6 +94,8 @@ public:
 
 private:
     static bool CtrlHandler(uint32_t ctrlType);
+    // The message-box display was set here (and is taken away by Done).
+    bool FOwnExceptionDisplay = false;
 };
 
 class TApplication : public TProgram {

@@ -167,12 +167,18 @@ TDialog* PrepareInfoMessage(const QString& text, uint32_t flags, uint32_t defaul
     return BuildBox(Centred(flags, MessageBoxSize(text)), text, flags, defaultButton);
 }
 
+void ShowExceptionInMessageBox(const std::exception& e)
+{
+    QString text = QString::fromUtf8(e.what());
+    if (const auto* ex = dynamic_cast<const Exception*>(&e); ex && ex->InnerException())
+        text += QStringLiteral("\r\n") + ex->InnerException()->Message();
+    // The message is data: it goes in as a parameter, never as the format.
+    MessageBox(QStringLiteral("%s"), {text}, mfError | mfOKButton | mfInsertInApp);
+}
+
 void InstallMessageBoxExceptionDisplay()
 {
-    ExceptionDisplay = [](const std::exception& e) {
-        // The message is data: it goes in as a parameter, never as the format.
-        MessageBox(QStringLiteral("%s"), {QString::fromUtf8(e.what())}, mfError | mfOKButton | mfInsertInApp);
-    };
+    ExceptionDisplay = ShowExceptionInMessageBox;
 }
 
 }  // namespace tv

@@ -51,8 +51,12 @@ TPoint MessageBoxZAktKlawSize(const QString& text);
 // and again by the framework-text installers.
 void MessagesPrepareTexts();
 
-// Makes the groups report exceptions raised inside events in an error box
-// on the application (ExceptionDisplay); the program calls it at start.
+// Shows an exception raised inside an event in an error box with an OK
+// button on the application: its message, then a line break and the inner
+// exception's message when there is one. The program object makes it the
+// display (ExceptionDisplay) unless the program has set its own.
+void ShowExceptionInMessageBox(const std::exception& e);
+// Sets ExceptionDisplay to ShowExceptionInMessageBox.
 void InstallMessageBoxExceptionDisplay();
 
 }  // namespace tv

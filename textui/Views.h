@@ -134,7 +134,9 @@ class TView;
 class TGroup;
 extern TView* TheTopView;
 // Shows an exception reported inside an event (HandleException) when no
-// exception controller takes it; InstallMessageBoxExceptionDisplay sets it.
+// exception controller takes it. The program object sets it to the error
+// message box (MsgBox.h) when it is empty; a program may set its own. With
+// none set, the report is the error sound.
 inline std::function<void(const std::exception&)> ExceptionDisplay;
 // Offers an exception that is neither the framework's own (HbException) nor
 // out of memory to the registered exception controller; true when one took

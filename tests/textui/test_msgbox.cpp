@@ -5,6 +5,7 @@
 #include "platform/rtl/ResStrings.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/Editors.h"
 #include "textui/MsgBox.h"
 #include "textui/TvTexts.h"
 
@@ -227,14 +228,83 @@ TEST_F(MsgBoxTest, TheTableHoldsEveryRowOnce)
     EXPECT_EQ(TvFrameworkText(6), QStringLiteral("Error")) << "English until an installer runs";
 }
 
-TEST_F(MsgBoxTest, ExceptionsInEventsGoToAnErrorBox)
+// Runs the program's loop; the box that shows is answered with Enter, and
+// the idle pass after it ends the loop.
+class ExceptionBoxTest : public MsgBoxTest {
+protected:
+    void RunThroughTheBox()
+    {
+        AnswerWith({Enter});
+        auto answer = std::move(App->OnIdle);
+        App->OnIdle = [this, answer] {
+            answer();
+            App->OnIdle = [this] {
+                TEvent quit{};
+                quit.What = evCommand;
+                quit.Command = cmQuit;
+                App->PutEvent(quit);
+            };
+        };
+        EXPECT_EQ(App->Execute(), cmQuit);
+    }
+    // The row of the screen seen under the box that holds the text.
+    int RowWith(const QString& text) const
+    {
+        for (int y = 0; y < Seen.Screen.size(); ++y)
+            if (Seen.Screen[y].contains(text))
+                return y;
+        return -1;
+    }
+};
+
+// A view that raises the framework's exception, with an inner one, on a broadcast.
+class TRaising : public TView {
+public:
+    TRaising() : TView(TRect{{0, 0}, {1, 1}}) { EventMask |= evBroadcast; }
+    void HandleEvent(TEvent& event) override
+    {
+        if (event.What == evBroadcast && event.Command == 2000) {
+            HbException e(QStringLiteral("100% %s nieudane"));
+            e.SetInnerException(std::make_shared<Exception>(QStringLiteral("dysk pełny")));
+            throw e;
+        }
+    }
+};
+
+TEST_F(ExceptionBoxTest, ExceptionsInEventsShowTheErrorBoxWithoutSetUp)
 {
-    InstallMessageBoxExceptionDisplay();
-    AnswerWith({Enter});
-    DeskTop->HandleException(HbException(QStringLiteral("100% %s nieudane")));
+    App->Insert(new TRaising);
+    TEvent e{};
+    e.What = evBroadcast;
+    e.Command = 2000;
+    App->PutEvent(e);
+    RunThroughTheBox();
     EXPECT_EQ(Seen.Owner, App);
     EXPECT_EQ(Seen.Title, QStringLiteral("Error"));
-    EXPECT_TRUE(ScreenHas(QStringLiteral("100% %s nieudane"))) << "the message is shown as it is";
+    EXPECT_EQ(Seen.Buttons, QStringList{QStringLiteral("O~K~")});
+    const int message = RowWith(QStringLiteral("100% %s nieudane"));
+    ASSERT_GE(message, 0) << "the message is shown as it is";
+    EXPECT_EQ(RowWith(QStringLiteral("dysk pełny")), message + 1) << "the inner message on the next line";
+    EXPECT_EQ(TheTopView, nullptr) << "the box is gone";
+}
+
+// A memo of 100 characters: the 101st typed shows the Polish error box
+// with "Out of memory", and the memo keeps its text.
+TEST_F(ExceptionBoxTest, FullMemoShowsOutOfMemory)
+{
+    TvResourcesPreparePol();
+    auto* w = new TWindow(TRect{{0, 0}, {40, 12}}, QStringLiteral("Notatka"), 1);
+    auto* memo = new TMemo(TRect{{1, 1}, {39, 11}}, nullptr, nullptr, nullptr, 100);
+    w->Insert(memo);
+    DeskTop->Insert(w);
+    memo->Select();
+    const QString full(100, u'a');
+    ASSERT_TRUE(memo->InsertText(full, false));
+    Key('B', 0x30, u'b', 0);
+    RunThroughTheBox();
+    EXPECT_EQ(Seen.Title, QStringLiteral("Błąd"));
+    EXPECT_GE(RowWith(QStringLiteral("Out of memory")), 0);
+    EXPECT_EQ(memo->GetText(), full);
 }
 
 }  // namespace
