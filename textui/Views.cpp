@@ -2494,7 +2494,6 @@ void TListViewer::SetRange(int32_t aRange)
 void TListViewer::HandleEvent(TEvent& event)
 {
     TView::HandleEvent(event);
-    const int32_t oldItem = Focused;
     if (event.What == evMouseDown) {
         const int colWidth = Size.X / NumCols + 1;
         int count = 0;
@@ -2505,10 +2504,10 @@ void TListViewer::HandleEvent(TEvent& event)
             if (MouseInView(event.Where))
                 newItem = mouse.Y + (Size.Y * (mouse.X / colWidth)) + TopItem;
             else {
+                // Outside the list only held-button repeats scroll, every
+                // fourth of them; plain moves leave the focus alone.
                 newItem = Focused;
-                if (event.What == evMouseAuto)
-                    ++count;
-                if (count % 4 == 0) {
+                if (event.What == evMouseAuto && ++count % 4 == 0) {
                     if (NumCols == 1) {
                         if (mouse.Y < 0) newItem = Focused - 1;
                         else if (mouse.Y >= Size.Y) newItem = Focused + 1;
@@ -2516,11 +2515,11 @@ void TListViewer::HandleEvent(TEvent& event)
                         if (mouse.X < 0) newItem = Focused - Size.Y;
                         else if (mouse.X >= Size.X) newItem = Focused + Size.Y;
                         else if (mouse.Y < 0) newItem = Focused - Focused % Size.Y;
-                        else if (mouse.Y > Size.Y) newItem = Focused - Focused % Size.Y + Size.Y - 1;
+                        else if (mouse.Y >= Size.Y) newItem = Focused - Focused % Size.Y + Size.Y - 1;
                     }
                 }
             }
-            if (newItem != oldItem && newItem >= 0 && newItem < Range)
+            if (newItem != Focused && newItem >= 0 && newItem < Range)
                 FocusItemNum(newItem);
             if (event.Double)
                 break;

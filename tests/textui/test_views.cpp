@@ -140,6 +140,81 @@ TEST(ListViewer, TopItemFollowsTheFocus)
     EXPECT_EQ(cols.TopItem, 10);
 }
 
+// An owner that hands its views a fixed list of events, then a mouse-up.
+class TScriptedGroup : public TGroup {
+public:
+    using TGroup::TGroup;
+    void GetEvent(TEvent& event) override
+    {
+        event = TEvent{};
+        if (Script.empty()) {
+            event.What = evMouseUp;
+            return;
+        }
+        event = Script.front();
+        Script.erase(Script.begin());
+    }
+    std::vector<TEvent> Script;
+};
+
+struct TOutsideCase {
+    const char* Name;
+    int Columns;
+    TPoint Down;     // where the button goes down (list co-ordinates)
+    TPoint Outside;  // where the mouse is held afterwards
+    int Moves;       // plain moves there before the auto-repeats
+    int Autos;       // auto-repeat events there
+    int Focused;     // the focused item at the end
+};
+
+class ListViewerOutside : public ::testing::TestWithParam<TOutsideCase> {};
+
+// The mouse held outside a list of height 5 (20 items): only every fourth
+// auto-repeat moves the focus one item, or one column, towards the mouse.
+TEST_P(ListViewerOutside, OnlyEveryFourthAutoRepeatMoves)
+{
+    const TOutsideCase& c = GetParam();
+    TScriptedGroup owner(TRect{{0, 0}, {60, 20}});
+    auto* list = new TTextList(TRect{{10, 5}, {50, 10}}, c.Columns, nullptr, nullptr);
+    owner.Insert(list);
+    list->SetRange(20);
+    auto at = [](uint32_t what, TPoint local) {
+        TEvent e{};
+        e.What = what;
+        e.Buttons = mbLeftButton;
+        e.Where = {local.X + 10, local.Y + 5};
+        return e;
+    };
+    for (int i = 0; i < c.Moves; ++i)
+        owner.Script.push_back(at(evMouseMove, c.Outside));
+    for (int i = 0; i < c.Autos; ++i)
+        owner.Script.push_back(at(evMouseAuto, c.Outside));
+    TEvent down = at(evMouseDown, c.Down);
+    list->HandleEvent(down);
+    EXPECT_EQ(list->Focused, c.Focused);
+    EXPECT_EQ(down.What, evNothing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListViewerOutside,
+    ::testing::Values(
+        // One column: above and below scroll, beside does nothing.
+        TOutsideCase{"BelowMovesOnly", 1, {3, 2}, {3, 5}, 6, 0, 2},
+        TOutsideCase{"BelowEightAutos", 1, {3, 2}, {3, 7}, 3, 8, 4},
+        TOutsideCase{"BelowSevenAutos", 1, {3, 2}, {3, 5}, 0, 7, 3},
+        TOutsideCase{"AboveEightAutos", 1, {3, 2}, {3, -1}, 3, 8, 0},
+        TOutsideCase{"RightOfOneColumn", 1, {3, 2}, {41, 2}, 0, 8, 2},
+        TOutsideCase{"LeftOfOneColumn", 1, {3, 2}, {-1, 2}, 0, 8, 2},
+        // Two columns of 20 cells: left and right move by a column, above and
+        // below to the first and last item of the column.
+        TOutsideCase{"RightMovesOnly", 2, {3, 2}, {41, 2}, 5, 0, 2},
+        TOutsideCase{"RightEightAutos", 2, {3, 2}, {41, 2}, 2, 8, 12},
+        TOutsideCase{"LeftFourAutos", 2, {23, 2}, {-1, 2}, 2, 4, 2},
+        TOutsideCase{"BelowFourAutos", 2, {3, 2}, {3, 5}, 2, 4, 4},
+        TOutsideCase{"AboveFourAutos", 2, {23, 2}, {23, -1}, 2, 4, 5},
+        TOutsideCase{"AboveThreeAutos", 2, {23, 2}, {23, -1}, 0, 3, 7}),
+    [](const ::testing::TestParamInfo<TOutsideCase>& info) { return std::string(info.param.Name); });
+
 TEST_F(ViewsTest, TilingFiveWindows)
 {
     auto* desk = new TDeskTop(TRect{{0, 0}, {80, 23}});
