@@ -671,7 +671,7 @@ void TMenuBar::Draw()
             if (p->Name.isEmpty())
                 continue;
             const int l = CStrLen(p->Name);
-            if (x + l < Size.X) {
+            if (x + l + 2 < Size.X) {
                 uint16_t color = p->Disabled ? (p == Current ? cSelDisabled : cNormDisabled)
                                              : (p == Current ? cSelect : cNormal);
                 MoveChars(b, x, u' ', uint8_t(color), 1);
@@ -691,8 +691,12 @@ TRect TMenuBar::GetItemRect(TMenuItem* item)
         r.A.X = r.B.X;
         if (!p->Name.isEmpty())
             r.B.X += CStrLen(p->Name) + 2;
-        if (p == item)
+        if (p == item) {
+            // An item that is not drawn (it does not fit) cannot be hit.
+            if (r.B.X >= Size.X)
+                r.B.X = r.A.X;
             return r;
+        }
     }
     return r;
 }

@@ -307,6 +307,29 @@ TEST(Menu, FindItemHotKeyAndDelete)
     DisposeMenu(menu);
 }
 
+// An item of the bar is drawn and can be hit only when its start plus its
+// name plus the two blanks lies before the bar's right edge: "Okno" starts at
+// column 15 and needs a bar of 22 columns.
+TEST_F(ViewsTest, MenuBarItemsThatDoNotFitAreNeitherDrawnNorHit)
+{
+    for (const auto& [width, fits] : {std::pair{21, false}, std::pair{22, true}, std::pair{40, true}}) {
+        TMenu* menu = NewMenu(NewItem(QStringLiteral("~P~lik"), QString(), 0, 100, 0,
+                                      NewItem(QStringLiteral("~E~dycja"), QString(), 0, 101, 0,
+                                              NewItem(QStringLiteral("~O~kno"), QString(), 0, 102, 0))));
+        auto* bar = new TMenuBar(TRect{{0, 0}, {width, 1}}, menu);
+        App->Insert(bar);
+        bar->DrawView();
+        const QString row = ScreenRow(0).left(width);
+        EXPECT_EQ(row.contains(QStringLiteral("Okno")), fits) << width << ": " << row.toStdString();
+        EXPECT_TRUE(row.startsWith(QStringLiteral("  Plik  Edycja "))) << row.toStdString();
+        TMenuItem* okno = menu->Items->Next->Next;
+        EXPECT_EQ(bar->GetItemRect(okno).Contains({16, 0}), fits) << width;
+        EXPECT_TRUE(bar->GetItemRect(menu->Items->Next).Contains({8, 0}));
+        bar->Free();
+        DisposeMenu(menu);
+    }
+}
+
 TEST_F(ViewsTest, StatusLineKeysBecomeCommands)
 {
     auto* line = new TStatusLine(TRect{{0, 24}, {80, 25}},
