@@ -14,7 +14,6 @@
 #include "textui/Menus.h"
 #include "textui/MsgBox.h"
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <cstdio>
 #include <unistd.h>
@@ -99,25 +98,22 @@ QString TParametryProgramu::Tekst(int32_t numer) const
 
 void TParametryProgramu::SaveToFile(const QString& fileName)
 {
-    QSaveFile f(NativePath(fileName));
-    if (!f.open(QIODevice::WriteOnly)) {
-        HbException e(kBladZapisu);
-        e.SetInnerException(std::make_shared<EFCreateError>(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, f.errorString())));
-        throw e;
-    }
-    auto h = Widok<TBlokNaglowek>(bdNaglowek);
+    // The header goes into the record only once the file is written.
+    std::array<uint8_t, RozmiarPliku> obraz = FDane;
+    TBlokNaglowek h(std::span<uint8_t>(obraz).first(TBlokNaglowek::Rozmiar));
     h.SetTekst(TBlokNaglowek::Magic, QStringLiteral("RVDSK"));
     h.SetU16(TBlokNaglowek::Wersja, ServiceLocator::GetService<IRvAppVersion>()->VersionVal());
     h.SetU16(TBlokNaglowek::Stala1, 688);
     h.SetU16(TBlokNaglowek::Stala2, 566);
-    std::fill_n(FDane.begin() + TBlokNaglowek::Zera.Off, TBlokNaglowek::Zera.Ile, uint8_t(0));
-    if (f.write(reinterpret_cast<const char*>(FDane.data()), RozmiarPliku) != RozmiarPliku || !f.commit()) {
+    std::fill_n(obraz.begin() + TBlokNaglowek::Zera.Off, TBlokNaglowek::Zera.Ile, uint8_t(0));
+    try {
+        SaveFileAtomic(NativePath(fileName), QByteArray(reinterpret_cast<const char*>(obraz.data()), RozmiarPliku));
+    } catch (const Exception& inner) {
         HbException e(kBladZapisu);
-        e.SetInnerException(std::make_shared<EWriteError>(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, f.errorString())));
+        e.SetInnerException(inner.Clone());
         throw e;
     }
+    FDane = obraz;
     FZmieniony = false;
 }
 

@@ -15,10 +15,10 @@
 #include "framework/HbBoundObject.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QtEndian>
 #include <cstdio>
 
@@ -112,9 +112,7 @@ int SetVersion(const QString& file, const QString& text)
     if (data.isEmpty())
         return Fail(error);
     qToLittleEndian<uint16_t>(uint16_t(v), data.data() + TBlokNaglowek::Wersja.Off);
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
-        return Fail(out.errorString());
+    SaveFileAtomic(file, data);
     return 0;
 }
 
