@@ -7,6 +7,7 @@
 // application (or, for the files and folders, in editor/processes).
 
 #include "framework/HbProcesses.h"
+#include "framework/uCommonIntf.h"
 #include "platform/rtti/Interfaces.h"
 #include <QString>
 #include <QStringList>
@@ -52,14 +53,8 @@ struct IRvParametryDruku : virtual IInterface {
 };
 
 // The profile's files; names are file-system paths with the macros expanded.
-struct IRvAppParametryPliki : virtual IInterface {
+struct IRvAppParametryPliki : virtual ICommonParametryPliki {
     HB_INTERFACE_NAMED(IRvAppParametryPliki)
-    virtual QString GetFolderDane() = 0;
-    virtual QString GetFolderProfilAplikacji() = 0;
-    virtual QString GetFolderProfilUzytkownika() = 0;
-    virtual QString GetPlikNazwaDbParamsIni() = 0;
-    virtual QString GetProfilOpis() = 0;
-    virtual QString Rozwin(const QString& value) = 0;
     virtual QString GetPlikNazwaDSK() = 0;
     virtual QString GetPlikNazwaDSKOld() = 0;
     virtual QString GetPlikNazwaRvIni() = 0;

@@ -59,3 +59,94 @@ T* RegisterDouble(T* obj)
     GlobalContainer().RegisterInstance<I>(IPtr<I>(obj));
     return obj;
 }
+
+// ---------------------------------------------------------------- dialog processes
+
+#include "framework/HbAppOptions.h"
+#include "framework/HbProcesses.h"
+#include <functional>
+
+// The data a dialog process fills: its result and the file or folder chosen.
+class TTestDialogDane : public TInterfacedObject,
+                        public virtual IHbProcessResult,
+                        public virtual IRvAppPlikiZapisDane,
+                        public virtual IRvAppPlikiFolder {
+    HB_CLASS(TTestDialogDane, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    bool GetResult() override { return Result; }
+    void SetResult(bool v) override { Result = v; }
+    QString GetPlik() override { return Plik; }
+    void SetPlik(const QString& v) override { Plik = v; }
+    QString GetFolder() override { return Folder; }
+    void SetFolder(const QString& v) override { Folder = v; }
+    bool Result = false;
+    QString Plik, Folder;
+};
+
+// A dialog process whose run the test scripts: it sees the data before the
+// run and answers through it.
+class TTestDialogProcess : public TInterfacedObject, public virtual IHbProcess {
+    HB_CLASS(TTestDialogProcess, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    void Execute() override
+    {
+        ++Runs;
+        if (OnExecute)
+            OnExecute(*Dane);
+    }
+    IPtr<IInterface> GetCustomData() override { return IPtr<IInterface>(static_cast<IHbProcessResult*>(Dane.get())); }
+    bool Available() override { return true; }
+    void PrepareProcessData(TInterfaceList&) override {}
+    IPtr<TTestDialogDane> Dane{new TTestDialogDane};
+    std::function<void(TTestDialogDane&)> OnExecute;
+    int Runs = 0;
+};
+
+// The repository answers the processes the test put at their paths (a new
+// reference each time, like a clone); any other path fails as the real one.
+class TTestRepository : public THbObjectRepositoryManager {
+public:
+    void GetInterfaceClone(const QString& id, const TGUID& iid, IPtr<IInterface>& intf) override
+    {
+        auto it = Procesy.find(id);
+        if (it == Procesy.end() || iid != IHbProcess::IID)
+            throw EAppOptionsException(QStringLiteral("Nie ma elementu: %s"), {id});
+        intf = IPtr<IInterface>(static_cast<IHbProcess*>(it->get()));
+    }
+    void GetInterface(const QString& id, const TGUID& iid, IPtr<IInterface>& intf) override
+    {
+        GetInterfaceClone(id, iid, intf);
+    }
+    QMap<QString, IPtr<TTestDialogProcess>> Procesy;
+};
+
+// Puts a test repository in the service locator for its life, then the
+// one that was there before.
+class TTestRepositoryScope {
+public:
+    TTestRepositoryScope() : FOld(ServiceLocator::TryGetService<IHbObjectRepository>()), Repo(new TTestRepository)
+    {
+        GlobalContainer().RegisterInstance<IHbObjectRepository>(IPtr<IHbObjectRepository>(Repo));
+    }
+    ~TTestRepositoryScope()
+    {
+        if (FOld)
+            GlobalContainer().RegisterInstance<IHbObjectRepository>(FOld);
+    }
+    TTestRepositoryScope(const TTestRepositoryScope&) = delete;
+    TTestRepositoryScope& operator=(const TTestRepositoryScope&) = delete;
+    TTestDialogProcess* Add(const QString& path)
+    {
+        auto* p = new TTestDialogProcess;
+        Repo->Procesy.insert(path, IPtr<TTestDialogProcess>(p));
+        return p;
+    }
+
+private:
+    IPtr<IHbObjectRepository> FOld;
+
+public:
+    TTestRepository* Repo;
+};

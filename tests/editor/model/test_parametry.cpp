@@ -661,3 +661,46 @@ TEST_F(ParametryTest, PalettesAreCachedAndCutToTheirSlot)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ParametryTest, SaveAsAndOpenGoThroughTheirDialogProcesses)
+{
+    TTestRepositoryScope repo;
+    TTestDialogProcess* zapisz = repo.Add("\\Aplikacja\\Procesy\\Dialog - zapisz parametry");
+    TTestDialogProcess* otworz = repo.Add("\\Aplikacja\\Procesy\\Dialog - otwórz parametry");
+    const QString chosen = Dir.filePath("wybrany.dsk");
+
+    TParametryProgramu p;
+    p.SetSciezka(4, "czwarta");
+    zapisz->OnExecute = [&](TTestDialogDane& d) { d.Plik = chosen; };  // not confirmed
+    p.SaveAs();
+    EXPECT_FALSE(QFile::exists(chosen));
+    zapisz->OnExecute = [&](TTestDialogDane& d) {
+        d.Plik = chosen;
+        d.Result = true;
+    };
+    p.SaveAs();
+    EXPECT_EQ(QFileInfo(chosen).size(), 14976);
+
+    TParametryProgramu q;
+    otworz->OnExecute = [](TTestDialogDane&) {};
+    EXPECT_FALSE(q.Open());
+    EXPECT_FALSE(q.Zmieniony());
+    otworz->OnExecute = [&](TTestDialogDane& d) {
+        d.Plik = chosen;
+        d.Result = true;
+    };
+    EXPECT_TRUE(q.Open());
+    EXPECT_EQ(q.Sciezka(4), "czwarta");
+    EXPECT_TRUE(q.Zmieniony()) << "an opened file is a change to save as default";
+
+    WriteFile(Dir.filePath("zly.dsk"), QByteArray(20, 'x'));
+    otworz->OnExecute = [&](TTestDialogDane& d) {
+        d.Plik = Dir.filePath("zly.dsk");
+        d.Result = true;
+    };
+    EXPECT_THROW(q.Open(), HbException) << "opened with the strict size check";
+}
+
+}  // namespace
