@@ -387,6 +387,10 @@ TEST_F(ParametryTest, OlderUpgradeStepsChangeTheirFields)
     for (int a = 0; a < 4; ++a)
         EXPECT_EQ(p.Widok<TBlokArkusze>(bdArkusze).U16At(TBlokArkusze::Wpis(a, TBlokArkusze::wSterownik)), upgraded[a]);
     EXPECT_TRUE(p.Widok<TWidokR274>(bdWidokR274).SygnaturaPKP()) << "v<541";
+    EXPECT_TRUE(p.Widok<TWidokZalCIM2>(bdWidokZalCIM2).BitAt(TWidokZalCIM2::Opcje1.Off, 1)) << "v<388";
+    EXPECT_TRUE(p.Widok<TWidokZalCIM2k6>(bdWidokZalCIM2k6).BitAt(TWidokZalCIM2k6::Opcje.Off, 2)) << "v<430";
+    EXPECT_TRUE(p.SMGSOpcja(3)) << "v<460";
+    EXPECT_TRUE(p.Widok<TWidokZal2002>(bdWidokZal2002).BitAt(TWidokZal2002::Status1.Off, 0)) << "v<460";
     EXPECT_EQ(p.Widok<TWidokSMGS_2015>(bdWidokSMGS2015).U16(TWidokSMGS_2015::Inne), 3) << "v<574 keeps the default";
 }
 
@@ -701,6 +705,66 @@ TEST_F(ParametryTest, SaveAsAndOpenGoThroughTheirDialogProcesses)
         d.Result = true;
     };
     EXPECT_THROW(q.Open(), HbException) << "opened with the strict size check";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParametryTest, EveryReadForcesTheFixedRowsOfTheAppearances)
+{
+    struct TCase {
+        TBlokDsk Blok;
+        int Off;
+        uint16_t Wartosc;
+    };
+    const TCase cases[] = {
+        {bdPrzechowany7, 320, 2}, {bdPrzechowany7, 621, 0}, {bdWidokCTLp, 2, 0},      {bdWidokCTLp, 16, 1},
+        {bdWidokCTLp, 18, 2},     {bdWidokLP, 578, 1},      {bdWidokLP, 310, 2},      {bdWidokLP, 604, 0},
+        {bdWidokZal, 168, 2},     {bdWidokCTZalLp, 8, 1},   {bdWidokCTZalLp, 14, 2},  {bdWidokZalKon, 389 + 18, 0},
+        {bdWidokZalKon, 200, 2},  {bdWidokZalKon, 427, 0},  {bdWidokSMGS, 635, 1},    {bdWidokSMGS, 327, 2},
+        {bdWidokSAD, 408, 1},     {bdWidokSAD, 410, 2},     {bdWidokZalSMGS, 163, 2}, {bdWidokZalSMGS, 433, 0},
+        {bdWidokR274, TWidokR274::Czcionki2.Off + 16, 2},   {bdWidokR274, TWidokR274::Formularz.Off, 0},
+        {bdWidokR28, TWidokR28::Czcionki4.Off + 18, 2},     {bdWidokR28, TWidokR28::Atrybuty2.Off + 14, 0},
+        {bdWidokZalCIM2, TWidokZalCIM2::Czcionki1.Off + 18, 2},
+        {bdWidokZal2002, TWidokZal2002::Czcionki4.Off + 4, 2},
+        {bdWidokCIM2006, TWidokCIM2006::Czcionki2.Off + 16, 1},
+        {bdWidokZalCIM2k6, TWidokZalCIM2k6::Czcionki4.Off + 14, 0},
+        {bdWidokSMGS2015, TWidokSMGS_2015::Czcionki1.Off + 26, 2},
+        {bdWidokSMGS2015Annex, TWidokSMGS2015Annex::Czcionki1.Off + 2, 0},
+    };
+    TParametryProgramu src;
+    for (int b = bdPalety + 1; b < bdLiczbaBlokow; ++b)
+        if (b != bdSciezki)
+            for (uint8_t& byte : src.Blok(TBlokDsk(b)))
+                byte = 0x5A;
+    const QString path = Saved(src);
+    TParametryProgramu p;
+    ASSERT_TRUE(p.LoadFromFile(path, true));
+    for (const TCase& c : cases)
+        EXPECT_EQ(TBlokWidok(p.Blok(c.Blok)).U16At(c.Off), c.Wartosc) << BlokOpis(c.Blok).Nazwa << " at " << c.Off;
+    EXPECT_EQ(TBlokWidok(p.Blok(bdWidokLP)).U16At(26), 0x5A5A) << "other rows keep what the file holds";
+}
+
+TEST_F(ParametryTest, KeyboardSetSuspendSwitchesToNativeAndRestoreGoesBack)
+{
+    struct TKlawiatura : TInterfacedObject, IRvAppKlawiaturaZmieniona {
+        HB_INTERFACED_OBJECT_METHODS
+        void KlawiaturaZmieniona() override { ++Razy; }
+        int Razy = 0;
+    };
+    auto* k = RegisterDouble<IRvAppKlawiaturaZmieniona>(new TKlawiatura);
+    TParametryProgramu p;
+    p.SetKeyboardSet(2);
+    EXPECT_EQ(k->Razy, 1);
+    p.KeyboardSetSuspend();
+    p.SetKeyboardSet(3);
+    p.KeyboardSetSuspend();  // something is remembered: nothing changes
+    EXPECT_EQ(p.GetKeyboardSet(), 3);
+    p.KeyboardSetRestore();
+    EXPECT_EQ(p.GetKeyboardSet(), 2);
+    p.KeyboardSetRestore();
+    EXPECT_EQ(p.GetKeyboardSet(), 2);
 }
 
 }  // namespace
