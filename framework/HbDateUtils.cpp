@@ -264,7 +264,13 @@ THbInterval THbInterval::Parse(const QString& AText, THbIntervalUnit AFromUnit, 
 {
     THbInterval r;
     r.Unit = AToUnit;
-    const QStringList parts = AFromUnit == AToUnit ? QStringList{AText} : AText.split(FormatSettings().TimeSeparator);
+    // The sign belongs to the whole interval, as ToString writes it: "-1:05" is -(1 h 5 min),
+    // not -1 h + 5 min. A single number keeps its own sign.
+    QString text = Trim(AText);
+    const bool negative = AFromUnit != AToUnit && text.startsWith(u'-');
+    if (negative)
+        text.remove(0, 1);
+    const QStringList parts = AFromUnit == AToUnit ? QStringList{text} : text.split(FormatSettings().TimeSeparator);
     int unit = int(AFromUnit);
     for (const QString& part : parts) {
         if (unit < int(AToUnit))
@@ -273,6 +279,8 @@ THbInterval THbInterval::Parse(const QString& AText, THbIntervalUnit AFromUnit, 
         r.Seconds += int64_t(value) * IntervalUnitSeconds(THbIntervalUnit(unit));
         --unit;
     }
+    if (negative)
+        r.Seconds = -r.Seconds;
     return r;
 }
 

@@ -89,6 +89,24 @@ TEST(HbDateUtils, IntervalRecord)
     EXPECT_EQ(THbInterval::Create(iuDay, 3).ValueIn(iuHour), 72);
     EXPECT_THROW(THbInterval::Parse("1:x", iuHour, iuMinute), HbConvertError);
     EXPECT_EQ(FormatInterval(TDateTime(1.5), iuHour, iuMinute), "36:00");
+}
+
+TEST(HbDateUtils, NegativeIntervalReadsBackAsWritten)
+{
+    struct Case { int64_t seconds; THbIntervalUnit max, min; const char* text; };
+    const Case cases[] = {
+        {-65 * 60, iuHour, iuMinute, "-1:05"},
+        {-5 * 60, iuHour, iuMinute, "-0:05"},
+        {-3725, iuHour, iuSecond, "-1:02:05"},
+        {-90061, iuDay, iuSecond, "-1:01:01:01"},
+        {-120, iuMinute, iuMinute, "-2"},
+    };
+    for (const Case& c : cases) {
+        const THbInterval i = THbInterval::Create(iuSecond, c.seconds);
+        EXPECT_EQ(i.ToString(c.max, c.min), c.text);
+        EXPECT_EQ(THbInterval::Parse(c.text, c.max, c.min).Seconds, c.seconds) << c.text;
+    }
+    EXPECT_EQ(THbInterval::Parse(" -1:05", iuHour, iuMinute).Seconds, -65 * 60);
     EXPECT_EQ(THbInterval::FromDateTime(TDateTime(0.5)).ToDateTime(), TDateTime(0.5));
 }
 
