@@ -71,7 +71,7 @@ void THbShellOpenFileView::RaiseShellError(int result, const QString& fileName)
     case 31:
         throw HbException(QStringLiteral("Podczas odczytu pliku: %1 wystąpił błąd: W systemie nie znaleziono aplikacji do obsługi plików o rozszerzeniu: %2").arg(fileName, ext));
     default:
-        throw Exception(QStringLiteral("Podczas odczytu pliku: %1 wystąpił błąd: %2").arg(fileName).arg(result));
+        throw Exception(QStringLiteral("Podczas odczytu pliku: %1 wystąpił błąd: %2").arg(fileName, QString::number(result)));  // one step: a "%2" in the name stays
     }
 }
 

@@ -46,7 +46,9 @@ void THbcxProgressBarAdapter::NextStep()
         return;
     FStepValue += FStep;
     if (FStepValue > FBarTreshold) {
-        FBar->setValue(std::min(FBar->value() + FStepValue, FBar->maximum()));
+        // A bar that was never given a value reports minimum - 1; it counts as its minimum.
+        const int from = std::max(FBar->value(), FBar->minimum());
+        FBar->setValue(std::min(from + FStepValue, FBar->maximum()));
         FStepValue = 0;
         FBar->repaint();
     }

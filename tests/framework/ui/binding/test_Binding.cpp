@@ -33,6 +33,21 @@ TEST(ProgressBarAdapterTest, RepaintsOncePerThreshold)
     EXPECT_EQ(bar.toolTip(), QStringLiteral("Import"));
 }
 
+TEST(ProgressBarAdapterTest, BarWithoutValueStepsFromZero)
+{
+    EnsureApp();
+    QProgressBar bar;
+    bar.resize(0, 20);  // threshold 0: every step repaints
+    IPtr<IHbProgress> p = CreatecxProgressBarAdapter(&bar);
+    p->SetTotal(10);
+    ASSERT_EQ(bar.value(), -1);  // no value set yet
+    p->NextStep();
+    EXPECT_EQ(bar.value(), 1);
+    EXPECT_EQ(p->GetPosition(), 1u);
+    p->NextStep();
+    EXPECT_EQ(bar.value(), 2);
+}
+
 TEST(ProgressBarAdapterTest, FreedBarMakesEveryCallANoOp)
 {
     EnsureApp();
@@ -154,6 +169,21 @@ TEST_F(ShellOpenTest, FailuresCarryTheirTexts)
         EXPECT_EQ(e.Message(), QStringLiteral("Podczas odczytu pliku: %1 wystąpił błąd: 8").arg(f));
     }
     EXPECT_THROW(THbShellOpenFileView::RaiseShellError(31, f), HbException);
+}
+
+TEST_F(ShellOpenTest, PercentSignsInTheFileNameStayAsTheyAre)
+{
+    for (const char* name : {"Karta 100%2 zł.pdf", "Karta %1.xyz", "100%.pdf"}) {
+        const QString f = dir.filePath(QString::fromUtf8(name));
+        for (int code : {8, 27, 31, 2}) {
+            try {
+                THbShellOpenFileView::RaiseShellError(code, f);
+                ADD_FAILURE();
+            } catch (const Exception& e) {
+                EXPECT_TRUE(e.Message().contains(f)) << e.Message().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(ShellOpenTest, UnreadableFileIsAccessDenied)
