@@ -1,4 +1,5 @@
 #include "framework/ui/stores/HbFormStore.h"
+#include <utility>
 #include "platform/di/Container.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFiles.h"
@@ -193,17 +194,26 @@ THbIniStoreHost::THbIniStoreHost(TComponent* owner) : THbCustomStoreHost(owner)
         eof = FLineIndex >= FLines.size();
     };
     OnReadEnd = [this](TObject*) { FLines.clear(); };
+    // The records come last first: they are gathered and written the other way
+    // round, so that the file keeps the order of sections and lines it was read in.
     OnSaveInit = [this](TObject*) {
         FIni = std::make_unique<TMemIniFile>(FFileName, 0600);
         FIni->Clear();
+        FLines.clear();
     };
     OnSaveRec = [this](TObject*, const QString& section, const QString& ident, const QString& value) {
-        FIni->WriteString(section, ident, value);
+        FLines.append(section + QChar(0x1f) + ident + QChar(0x1f) + value);
     };
     OnSaveEnd = [this](TObject*, bool withError) {
         std::unique_ptr<TMemIniFile> ini = std::move(FIni);
-        if (!withError && ini)
-            ini->UpdateFile();
+        const QStringList lines = std::exchange(FLines, {});
+        if (withError || !ini)
+            return;
+        for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+            const QStringList parts = it->split(QChar(0x1f));
+            ini->WriteString(parts.value(0), parts.value(1), parts.value(2));
+        }
+        ini->UpdateFile();
     };
 }
 

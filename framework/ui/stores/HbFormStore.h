@@ -130,7 +130,7 @@ public:
 private:
     QString FFileName;
     std::unique_ptr<class TMemIniFile> FIni;  // only during ReadData / WriteData
-    QStringList FLines;  // "section\x1fident\x1fvalue" while reading
+    QStringList FLines;  // "section\x1fident\x1fvalue" while reading or saving
     int FLineIndex = 0;
 };
 

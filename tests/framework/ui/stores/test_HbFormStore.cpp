@@ -106,6 +106,48 @@ TEST_F(FormStoreTest, ShownResizedClosedThenRestoredFromTheIniFile)
     THbFormStore::SetMainForm(nullptr);
 }
 
+TEST_F(FormStoreTest, IniHostKeepsSectionAndLineOrderThroughSaveAndLoad)
+{
+    const QStringList want = {QStringLiteral("[Zeta]"), QStringLiteral("b=2"), QStringLiteral("a=1"), QStringLiteral("c=3"),
+                              QStringLiteral("[Alfa]"), QStringLiteral("y=20"), QStringLiteral("x=10")};
+    {
+        THbIniStoreHost host;
+        host.SetFileName(file);
+        host.StoreString(QStringLiteral("Zeta"), QStringLiteral("b"), QStringLiteral("2"));
+        host.StoreString(QStringLiteral("Alfa"), QStringLiteral("y"), QStringLiteral("20"));
+        host.StoreString(QStringLiteral("Zeta"), QStringLiteral("a"), QStringLiteral("1"));
+        host.StoreString(QStringLiteral("Alfa"), QStringLiteral("x"), QStringLiteral("10"));
+        host.StoreString(QStringLiteral("Zeta"), QStringLiteral("c"), QStringLiteral("3"));
+        host.WriteData();
+    }
+    auto fileLines = [&] {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList lines;
+        for (const QString& l : QString::fromUtf8(f.readAll()).split(u'\n'))
+            if (!l.trimmed().isEmpty())
+                lines << l.trimmed();
+        return lines;
+    };
+    EXPECT_EQ(fileLines(), want);
+    for (int round = 0; round < 2; ++round) {
+        THbIniStoreHost host;
+        host.SetFileName(file);
+        host.ReadData();
+        TStringList zeta;
+        host.ReadSection(QStringLiteral("Zeta"), zeta);
+        QStringList lines;
+        for (int i = 0; i < zeta.Count(); ++i)
+            lines << zeta.Get(i);
+        EXPECT_EQ(lines, (QStringList{"b=2", "a=1", "c=3"}));
+        ASSERT_EQ(host.Sections().Count(), 2);
+        EXPECT_EQ(host.Sections().Items(0)->Section(), QStringLiteral("Zeta"));
+        host.StoreString(QStringLiteral("Alfa"), QStringLiteral("y"), QStringLiteral("20"));  // marks it changed
+        host.WriteData();
+        EXPECT_EQ(fileLines(), want) << "round " << round;
+    }
+}
+
 TEST_F(FormStoreTest, OtherPixelsPerInchRestoresStateButNotPosition)
 {
     THbCustomStoreHost host;
