@@ -244,7 +244,8 @@ void WriteProps(pugi::xml_node e, const TObject* obj, int depth)
     WriteDefinedProperties(e, obj);
     if (auto* coll = dynamic_cast<const TCollection*>(obj)) {
         for (int i = 0; i < coll->Count(); ++i)
-            WriteObjectElement(e, coll->GetItem(i), Q(ItemElement), depth);
+            if (coll->IsItemStored(coll->GetItem(i)))
+                WriteObjectElement(e, coll->GetItem(i), Q(ItemElement), depth);
     }
     for (const PropertyInfo* p : obj->ClassType()->Properties()) {
         if (!p->IsReadable() || !p->IsStored(obj))

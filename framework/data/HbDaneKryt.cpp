@@ -67,11 +67,44 @@ void THbDaneKryteriowPrepareGroup::Prepare(THbDaneKryteriow* item)
 
 THbDaneKryterium::THbDaneKryterium()
     : FGetText([this](TClass cls) { return static_cast<THbFieldGetTextDelegate*>(THbOwnedInterfacedPersistent::Create(cls, this)); }),
-      FSetText([this](TClass cls) { return static_cast<THbFieldSetTextDelegate*>(THbOwnedInterfacedPersistent::Create(cls, this)); })
+      FSetText([this](TClass cls) { return static_cast<THbFieldSetTextDelegate*>(THbOwnedInterfacedPersistent::Create(cls, this)); }),
+      FSelf(std::make_shared<THbDaneKryterium*>(this))
 {
 }
 
-THbDaneKryterium::~THbDaneKryterium() = default;
+THbDaneKryterium::~THbDaneKryterium() { *FSelf = nullptr; }
+
+namespace {
+
+// The criterion behind a field event, while it lives and still names the field.
+THbDaneKryterium* LiveCriterion(const std::weak_ptr<THbDaneKryterium*>& self, const TField* field)
+{
+    const std::shared_ptr<THbDaneKryterium*> p = self.lock();
+    THbDaneKryterium* c = p ? *p : nullptr;
+    return c && SameFieldName(c->NazwaPola(), field->FieldName()) ? c : nullptr;
+}
+
+} // namespace
+
+TField::TFieldGetTextEvent THbDaneKryterium::GetTextEvent() const
+{
+    return [self = std::weak_ptr<THbDaneKryterium*>(FSelf)](TField* sender, QString& text, bool displayText) {
+        if (THbDaneKryterium* c = LiveCriterion(self, sender))
+            c->FieldGetTextSupport(sender, text, displayText);
+        else
+            text = sender->DefaultText(displayText);
+    };
+}
+
+TField::TFieldSetTextEvent THbDaneKryterium::SetTextEvent() const
+{
+    return [self = std::weak_ptr<THbDaneKryterium*>(FSelf)](TField* sender, const QString& text) {
+        if (THbDaneKryterium* c = LiveCriterion(self, sender))
+            c->FieldSetTextSupport(sender, text);
+        else
+            sender->SetDefaultText(text);
+    };
+}
 
 THbDaneKryteriow* THbDaneKryterium::CritData() const
 {
@@ -97,6 +130,21 @@ void THbDaneKryterium::SetShowInNotepads(bool v) { FShowInNotepads = v && FExist
 QString THbDaneKryterium::Id() const { return GUIDToString(FIdGuid); }
 
 void THbDaneKryterium::SetId(const QString& v) { FIdGuid = StringToGUID(v); }
+
+namespace {
+
+QStringList LinesOf(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return t.split(u'\n');
+}
+
+} // namespace
+
+void THbDaneKryterium::SetValueListText(const QString& v) { FValueList = LinesOf(v); }
 
 void THbDaneKryterium::SetIdKryterium(int32_t v)
 {
@@ -395,6 +443,12 @@ void THbDaneKrytColl::CopyValues(const THbDaneKrytColl* from, THbMasterCopyKind 
     }
 }
 
+bool THbDaneKrytColl::IsItemStored(const TCollectionItem* item) const
+{
+    auto* c = dynamic_cast<const THbDaneKryterium*>(item);
+    return !c || !c->Foreign();
+}
+
 THbDaneKryterium* THbDaneKrytColl::FindByFieldName(const QString& name) const
 {
     for (int i = Count() - 1; i >= 0; --i)
@@ -521,6 +575,63 @@ void THbDaneKryteriow::SetMasterData(THbDaneKryteriow* v)
         Prepare();
 }
 
+void THbDaneKryteriow::SetKryteriaAliasyPolText(const QString& v) { FKryteriaAliasyPol = LinesOf(v); }
+
+void THbDaneKryteriow::SetKryteriaIgnorowaneText(const QString& v) { FKryteriaIgnorowane = LinesOf(v); }
+
+QString THbDaneKryteriow::MasterDataName() const
+{
+    if (!FMasterData)
+        return FMasterDataPending;
+    TComponent* mo = FMasterData->Owner();
+    if (mo && mo != Owner() && !mo->Name().isEmpty())
+        return mo->Name() + u'.' + FMasterData->Name();
+    return FMasterData->Name();
+}
+
+namespace {
+
+THbDaneKryteriow* FindCriteriaByName(const TComponent* self, const QString& name)
+{
+    const QStringList path = name.split(u'.');
+    if (path.size() > 2)
+        return nullptr;
+    TComponent* owner = self->Owner();
+    if (path.size() == 1) {
+        for (TComponent* o = owner; o; o = o->Owner())
+            if (auto* c = dynamic_cast<THbDaneKryteriow*>(o->FindComponent(name)); c && c != self)
+                return c;
+        return nullptr;
+    }
+    TComponent* root = owner;
+    while (root && root->Owner())
+        root = root->Owner();
+    if (!root)
+        return nullptr;
+    TComponent* holder = root->Name().compare(path[0], Qt::CaseInsensitive) == 0 ? root : root->FindComponent(path[0]);
+    auto* c = holder ? dynamic_cast<THbDaneKryteriow*>(holder->FindComponent(path[1])) : nullptr;
+    return c != self ? c : nullptr;
+}
+
+} // namespace
+
+void THbDaneKryteriow::SetMasterDataName(const QString& v)
+{
+    const QString name = v.trimmed();
+    FMasterDataPending.clear();
+    if (name.isEmpty()) {
+        SetMasterData(nullptr);
+        return;
+    }
+    if (THbDaneKryteriow* m = FindCriteriaByName(this, name)) {
+        if (m == FMasterData && FPrepared && !HasState(csLoading))
+            Prepare();  // the criteria were just read again: copy the master's anew
+        else
+            SetMasterData(m);
+    } else
+        FMasterDataPending = name;
+}
+
 void THbDaneKryteriow::SetPrepared(bool v)
 {
     if (v == FPrepared)
@@ -536,6 +647,17 @@ void THbDaneKryteriow::SetPrepared(bool v)
 
 void THbDaneKryteriow::Loaded()
 {
+    if (!FMasterDataPending.isEmpty()) {
+        THbDaneKryteriow* m = FindCriteriaByName(this, FMasterDataPending);
+        if (m) {
+            FMasterDataPending.clear();
+            // Prepared below, once
+            const bool prepared = FPrepared;
+            FPrepared = false;
+            SetMasterData(m);
+            FPrepared = prepared;
+        }
+    }
     if (FPrepared)
         Prepare();
 }
@@ -690,11 +812,11 @@ void THbDaneKryteriow::SetDataSetFieldsProperties(TDataSet* dataSet, bool clearG
         if (!c)
             continue;
         if (c->HasGetTextSupport())
-            f->OnGetText = [c](TField* s, QString& t, bool d) { c->FieldGetTextSupport(s, t, d); };
+            f->OnGetText = c->GetTextEvent();
         else if (clearGetText)
             f->OnGetText = nullptr;
         if (c->HasSetTextSupport())
-            f->OnSetText = [c](TField* s, const QString& t) { c->FieldSetTextSupport(s, t); };
+            f->OnSetText = c->SetTextEvent();
         else if (clearSetText)
             f->OnSetText = nullptr;
         f->SetDisplayLabel(c->TitleCaption());
@@ -810,14 +932,25 @@ void RegisterHbDaneKrytTypes()
         .Default(Variant(int(toHorizontal)))
         .Property<THbTypPola>(QStringLiteral("TypPola"), &K::TypPola, &K::SetTypPola)
         .Default(Variant(int(tpString)))
-        .Property<QString>(QStringLiteral("WhereField"), &K::WhereField, &K::SetWhereField);
+        .Property<QString>(QStringLiteral("ValueList"), &K::ValueListText, &K::SetValueListText)
+        .StoredIf([](const K* k) { return k->HasValueList(); })
+        .Property<QString>(QStringLiteral("WhereField"), &K::WhereField, &K::SetWhereField)
+        // legacy definitions: a numeric identifier that becomes the GUID
+        .WriteOnlyProperty<int32_t>(QStringLiteral("IdKryterium"), &K::SetIdKryterium);
     ClassRegistrar<THbDaneKrytColl>(false);
     using D = THbDaneKryteriow;
     ClassRegistrar<D>()
         .Property<int32_t>(QStringLiteral("IdOkna"), &D::IdOkna, &D::SetIdOkna)
         .Property<THbDaneKrytColl*>(QStringLiteral("ListaKryteriow"), &D::ListaKryteriow, &D::SetListaKryteriow)
+        // aliases before the master: setting the master copies its criteria under them
+        .Property<QString>(QStringLiteral("KryteriaAliasyPol"), &D::KryteriaAliasyPolText, &D::SetKryteriaAliasyPolText)
+        .StoredIf([](const D* d) { return !d->KryteriaAliasyPol().isEmpty(); })
+        .Property<QString>(QStringLiteral("KryteriaIgnorowane"), &D::KryteriaIgnorowaneText, &D::SetKryteriaIgnorowaneText)
+        .StoredIf([](const D* d) { return !d->KryteriaIgnorowane().isEmpty(); })
         .Property<THbMasterCopyKind>(QStringLiteral("MasterCopyKind"), &D::MasterCopyKind, &D::SetMasterCopyKind)
         .Default(Variant(int(mckAfter)))
+        .Property<QString>(QStringLiteral("MasterData"), &D::MasterDataName, &D::SetMasterDataName)
+        .StoredIf([](const D* d) { return !d->MasterDataName().isEmpty(); })
         .Property<QString>(QStringLiteral("NazwaTabeli"), &D::NazwaTabeli, &D::SetNazwaTabeli)
         .Property<bool>(QStringLiteral("Prepared"), &D::Prepared, &D::SetPrepared)
         .Default(Variant(true))

@@ -13,6 +13,7 @@
 #include "framework/data/HbDBUtils.h"
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 enum THbTypPola { tpString, tpInteger, tpDate, tpDateTime, tpBoolean, tpFloat, tpLongString, tpList, tpGraphic };
 enum THbStatisticKind { skNone, skSum, skAvg, skMin, skMax };
@@ -191,6 +192,9 @@ public:
     // Texts of a tpList value by ordinal.
     const QStringList& ValueList() const { return FValueList; }
     void SetValueList(const QStringList& v) { FValueList = v; }
+    // The list as stored: lines joined by line feeds.
+    QString ValueListText() const { return FValueList.join(u'\n'); }
+    void SetValueListText(const QString& v);
     bool HasValueList() const { return !FValueList.isEmpty(); }
     bool VisibleInGrid() const { return FNazwaTabeliSkoj.isEmpty() && FCanSelect; }
     const QString& WhereField() const { return FWhereField; }
@@ -209,6 +213,11 @@ public:
     // The handlers installed into fields.
     void FieldGetTextSupport(TField* sender, QString& text, bool displayText);
     void FieldSetTextSupport(TField* sender, const QString& text);
+    // Field events calling the two handlers above. A field may outlive its
+    // criterion (the component freed, criteria deleted or copied again from a
+    // master, the field renamed): the events then give the field's own text.
+    TField::TFieldGetTextEvent GetTextEvent() const;
+    TField::TFieldSetTextEvent SetTextEvent() const;
     bool HasGetTextSupport() const { return FGetText.Object() || FTypPola == tpList || bool(OnGetText); }
     bool HasSetTextSupport() const { return FSetText.Object() || bool(OnSetText); }
     void PrepareObject(TObject* object);
@@ -246,6 +255,8 @@ private:
     THbTitleOrientation FTitleOrientation = toHorizontal;
     THbTypPola FTypPola = tpString;
     QStringList FValueList;
+    // Shared with the field events, which hold it weakly; cleared when the criterion goes.
+    std::shared_ptr<THbDaneKryterium*> FSelf;
 };
 
 class THbDaneKrytColl : public TCollection {
@@ -273,6 +284,8 @@ public:
     void ShowDefaultSetByFieldNames(const QStringList& fieldNames, bool value);
     // Names present and identifiers unique (here and in the masters).
     void TestCrits() const;
+    // Foreign criteria are not stored: preparing copies them from the master again.
+    bool IsItemStored(const TCollectionItem* item) const override;
 
 private:
     THbDaneKryteriow* FOwner;
@@ -293,10 +306,19 @@ public:
     void SetKryteriaAliasyPol(const QStringList& v) { FKryteriaAliasyPol = v; }
     const QStringList& KryteriaIgnorowane() const { return FKryteriaIgnorowane; }
     void SetKryteriaIgnorowane(const QStringList& v) { FKryteriaIgnorowane = v; }
+    // The two lists as stored: lines joined by line feeds.
+    QString KryteriaAliasyPolText() const { return FKryteriaAliasyPol.join(u'\n'); }
+    void SetKryteriaAliasyPolText(const QString& v);
+    QString KryteriaIgnorowaneText() const { return FKryteriaIgnorowane.join(u'\n'); }
+    void SetKryteriaIgnorowaneText(const QString& v);
     THbMasterCopyKind MasterCopyKind() const { return FMasterCopyKind; }
     void SetMasterCopyKind(THbMasterCopyKind v) { FMasterCopyKind = v; }
     THbDaneKryteriow* MasterData() const { return FMasterData; }
     void SetMasterData(THbDaneKryteriow* v);
+    // The master as stored: its name ("Owner.Name" under another owner). A
+    // name not found among the owner's components is looked up again on Loaded.
+    QString MasterDataName() const;
+    void SetMasterDataName(const QString& v);
     const QString& NazwaTabeli() const { return FNazwaTabeli; }
     void SetNazwaTabeli(const QString& v) { FNazwaTabeli = v; }
     bool Prepared() const { return FPrepared; }
@@ -350,6 +372,7 @@ private:
     THbDaneKrytColl* FListaKryteriow;
     THbMasterCopyKind FMasterCopyKind = mckAfter;
     THbDaneKryteriow* FMasterData = nullptr;
+    QString FMasterDataPending;  // a stored master name not resolved yet
     QString FNazwaTabeli;
     int32_t FZakresIdOd = 0, FZakresIdDo = 0;
 };

@@ -162,6 +162,8 @@ public:
 
     void Assign(const TPersistent* source) override;
     TPersistent* GetOwner() const override { return nullptr; }
+    // Whether a writer of stored data writes the item (items made at run time may say no).
+    virtual bool IsItemStored(const TCollectionItem* item) const { (void)item; return true; }
 
 protected:
     // Called with the changed item (nullptr: all) when not updating.

@@ -415,6 +415,17 @@ public:
         return *this;
     }
 
+    // Property with a setter only: read from stored data, never written.
+    template <class V, class S>
+    ClassRegistrar& WriteOnlyProperty(const QString& name, S setter)
+    {
+        using VT = std::remove_cvref_t<V>;
+        PropertyInfo& p = FClass->AddProperty(name, TypeFor<VT>());
+        p.Setter = [setter](TObject* o, const Variant& v) { (static_cast<T*>(o)->*setter)(FromVariant<VT>(v)); };
+        FLast = &p;
+        return *this;
+    }
+
     // Property over a data member (read and write).
     template <class V>
     ClassRegistrar& Field(const QString& name, V T::*member)

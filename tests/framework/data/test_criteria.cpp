@@ -3,11 +3,13 @@
 #include "framework/data/HbDaneKryt.h"
 #include "framework/data/HbDataSetDaneKryt.h"
 #include "framework/data/HbSQLUtils.h"
+#include "framework/HbXMLSerializerOXml.h"
 #include "platform/rtl/Streams.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -129,6 +131,135 @@ TEST(Criteria, MasterCopyDeleteAndOrder)
     // a master chain that would loop is refused
     EXPECT_THROW(master.SetMasterData(&own), Exception);
     own.SetMasterData(nullptr);
+}
+
+// A table whose STAN field shows list texts through a criterion.
+struct ListFieldFixture {
+    TMemTable t;
+    TComponent owner;
+    THbDaneKryteriow* master = new THbDaneKryteriow(&owner);
+    THbDaneKryteriow* crits = new THbDaneKryteriow(&owner);
+    ListFieldFixture()
+    {
+        t.FieldDefs().Add(QStringLiteral("STAN"), ftInteger);
+        t.CreateDataSet();
+        t.AppendRecord({Variant(1)});
+        THbDaneKryterium* c = master->ListaKryteriow()->Add(QStringLiteral("STAN"), QStringLiteral("Stan"), Guid(1), tpList);
+        c->SetValueList({QStringLiteral("nowy"), QStringLiteral("w drodze")});
+        crits->SetMasterData(master);  // a foreign copy of the master's criterion
+        crits->SetDataSetFieldsProperties(&t, false, false);
+    }
+    QString Text() const { return t.FieldByName(QStringLiteral("STAN"))->DisplayText(); }
+};
+
+TEST(Criteria, FieldTextsOutliveTheirCriteria)
+{
+    RegisterOnce();
+    struct Case {
+        const char* name;
+        std::function<void(ListFieldFixture&)> change;
+    } cases[] = {
+        {"component freed", [](ListFieldFixture& f) { delete f.crits; }},
+        {"criteria deleted", [](ListFieldFixture& f) { f.crits->DeleteCrits({QStringLiteral("STAN")}, false); }},
+        {"unprepared", [](ListFieldFixture& f) { f.crits->SetPrepared(false); }},
+        {"prepared again with a master", [](ListFieldFixture& f) {
+             f.crits->SetPrepared(false);
+             f.crits->SetPrepared(true);
+         }},
+        {"master set again", [](ListFieldFixture& f) {
+             f.crits->SetMasterData(nullptr);
+             f.crits->SetMasterData(f.master);
+         }},
+        {"field renamed", [](ListFieldFixture& f) { f.crits->ChangeFieldName(QStringLiteral("STAN"), QStringLiteral("STATUS")); }},
+    };
+    for (const Case& c : cases) {
+        ListFieldFixture f;
+        ASSERT_EQ(f.Text(), QStringLiteral("w drodze")) << c.name;
+        c.change(f);
+        EXPECT_EQ(f.Text(), QStringLiteral("1")) << c.name;  // the field's own text
+        f.t.Edit();
+        f.t.FieldByName(QStringLiteral("STAN"))->SetText(QStringLiteral("0"));
+        f.t.Post();
+        EXPECT_EQ(f.Text(), QStringLiteral("0")) << c.name;
+    }
+    // applied again, the new criteria take over
+    ListFieldFixture f;
+    f.crits->SetPrepared(false);
+    f.crits->SetPrepared(true);
+    f.crits->SetDataSetFieldsProperties(&f.t, false, false);
+    EXPECT_EQ(f.Text(), QStringLiteral("w drodze"));
+}
+
+TEST(Criteria, StoredCriteriaKeepListsAliasesIgnoredAndMaster)
+{
+    RegisterOnce();
+    TComponent owner;
+    auto* master = new THbDaneKryteriow(&owner);
+    master->SetName(QStringLiteral("Slownik"));
+    master->ListaKryteriow()->Add(QStringLiteral("A"), QStringLiteral("a"), Guid(1), tpString);
+    master->ListaKryteriow()->Add(QStringLiteral("C"), QStringLiteral("c"), Guid(3), tpString);
+    auto* own = new THbDaneKryteriow(&owner);
+    own->SetName(QStringLiteral("Kryteria"));
+    THbDaneKryterium* stan = own->ListaKryteriow()->Add(QStringLiteral("STAN"), QStringLiteral("Stan"), Guid(9), tpList);
+    stan->SetValueList({QStringLiteral("nowy"), QString(), QStringLiteral("Łódź, dostarczony")});
+    own->SetKryteriaAliasyPol({QStringLiteral("C=NADAWCA_C"), QStringLiteral("A=NADAWCA_A")});
+    own->SetKryteriaIgnorowane({QStringLiteral("STAN"), QStringLiteral("X")});
+    own->SetMasterCopyKind(mckBefore);
+    own->SetMasterData(master);
+    ASSERT_EQ(own->ListaKryteriow()->Count(), 3);
+    const QString xml = THbXMLSerializerCore::ObjectSerializeToString(own);
+
+    auto* read = new THbDaneKryteriow(&owner);
+    THbXMLSerializerCore::ObjectDeserializeFromString(read, xml);
+    EXPECT_EQ(read->KryteriaAliasyPol(), own->KryteriaAliasyPol());
+    EXPECT_EQ(read->KryteriaIgnorowane(), own->KryteriaIgnorowane());
+    EXPECT_EQ(read->MasterData(), master);
+    EXPECT_EQ(read->MasterCopyKind(), mckBefore);
+    QStringList fields;
+    for (int i = 0; i < read->ListaKryteriow()->Count(); ++i)
+        fields << read->ListaKryteriow()->Items(i)->NazwaPola() + (read->ListaKryteriow()->Items(i)->Foreign() ? "*" : "");
+    EXPECT_EQ(fields, (QStringList{"NADAWCA_A*", "NADAWCA_C*", "STAN"}));  // the copies are made again, not stored
+    EXPECT_EQ(read->FindByFieldName(QStringLiteral("STAN"))->ValueList(), stan->ValueList());
+    EXPECT_NO_THROW(read->ListaKryteriow()->TestCrits());
+    EXPECT_EQ(read->KryteriaIlosc(), 2);
+    // read again into the same component: the same, not doubled
+    THbXMLSerializerCore::ObjectDeserializeFromString(read, xml);
+    EXPECT_EQ(read->ListaKryteriow()->Count(), 3);
+
+    // a master that is read later is found when the component is loaded
+    TComponent other;
+    auto* late = new THbDaneKryteriow(&other);
+    THbXMLSerializerCore::ObjectDeserializeFromString(late, xml);
+    EXPECT_EQ(late->MasterData(), nullptr);
+    auto* master2 = new THbDaneKryteriow(&other);
+    master2->SetName(QStringLiteral("Slownik"));
+    master2->ListaKryteriow()->Add(QStringLiteral("A"), QStringLiteral("a"), Guid(1), tpString);
+    late->Loaded();
+    EXPECT_EQ(late->MasterData(), master2);
+    EXPECT_EQ(late->ListaKryteriow()->Count(), 2);
+}
+
+TEST(Criteria, LegacyNumericIdentifiersAreReadAsGuids)
+{
+    RegisterOnce();
+    QString items;
+    for (int n : {1, 2, 0x1F})
+        items += QStringLiteral("<Item type=\"THbDaneKryterium\"><IdKryterium>%1</IdKryterium><NazwaKryterium>k%1</NazwaKryterium>"
+                                "<NazwaPola>P%1</NazwaPola></Item>").arg(n);
+    const QString xml = QStringLiteral("<THbDaneKryteriow type=\"THbDaneKryteriow\"><ListaKryteriow type=\"THbDaneKrytColl\">%1"
+                                       "</ListaKryteriow></THbDaneKryteriow>").arg(items);
+    THbDaneKryteriow master;
+    THbXMLSerializerCore::ObjectDeserializeFromString(&master, xml);
+    ASSERT_EQ(master.ListaKryteriow()->Count(), 3);
+    EXPECT_EQ(master.ListaKryteriow()->Items(2)->Id(), QStringLiteral("{0000001F-0000-0000-0000-000000000000}"));
+    THbDaneKryteriow own;
+    own.SetMasterData(&master);
+    EXPECT_EQ(own.ListaKryteriow()->Count(), 3);
+    EXPECT_NO_THROW(own.ListaKryteriow()->TestCrits());
+    // written back, the identifier is the GUID text only
+    const QString out = THbXMLSerializerCore::ObjectSerializeToString(&master);
+    EXPECT_FALSE(out.contains(QStringLiteral("IdKryterium")));
+    EXPECT_TRUE(out.contains(QStringLiteral("{00000002-0000-0000-0000-000000000000}")));
 }
 
 TEST(Criteria, PreparatorsRunInOrder)
