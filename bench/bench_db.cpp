@@ -5,6 +5,7 @@
 #include "RefPair.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/rtl/TextOrder.h"
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -157,6 +158,65 @@ static void BM_MemTableIndexSort(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_MemTableIndexSort)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Sorting Polish station names (three letter cases) in alphabetical order:
+// collation keys once per row. SQLite sorts the same rows with the same
+// collation as a function it calls for every comparison.
+static int PolishCollation(void*, int na, const void* a, int nb, const void* b)
+{
+    return CompareTextOrder(QString::fromUtf8(static_cast<const char*>(a), na),
+                            QString::fromUtf8(static_cast<const char*>(b), nb), false);
+}
+
+static void BM_MemTableSortPolish(benchmark::State& state)
+{
+    static const char* const kNames[] = {"Łódź Kaliska", "Lublin", "Zabrze", "Żary", "Świnoujście", "Ostrów Wlkp.",
+                                         "Częstochowa", "Ełk", "Gdańsk Główny", "Ząbkowice"};
+    const int n = int(state.range(0));
+    TMemTable t;
+    t.FieldDefs().Add("Stacja", ftWideString, 40);
+    t.CreateDataSet();
+    sqlite3* handle = nullptr;
+    sqlite3_open(":memory:", &handle);
+    sqlite3_create_collation(handle, "PL", SQLITE_UTF8, nullptr, PolishCollation);
+    sqlite3_exec(handle, "create table s (stacja text); begin", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(handle, "insert into s values (?)", -1, &st, nullptr);
+    t.DisableControls();
+    for (int i = 0; i < n; ++i) {
+        QString name = QString::fromUtf8(kNames[(i * 7919) % 10]) + QString::number((i * 7919) % n);
+        if (i % 3 == 1)
+            name = name.toUpper();
+        else if (i % 3 == 2)
+            name = name.toLower();
+        t.AppendRecord({name});
+        const QByteArray u = name.toUtf8();
+        sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    t.EnableControls();
+    sqlite3_finalize(st);
+    sqlite3_exec(handle, "commit", nullptr, nullptr, nullptr);
+    TRefPair pair(state);
+    bool flip = false;
+    for (auto _ : state) {
+        pair.Ours([&] { t.SetIndexFieldNames(flip ? "Stacja:D" : "Stacja"); });
+        pair.Reference([&] {
+            sqlite3_stmt* q = nullptr;
+            sqlite3_prepare_v2(handle, flip ? "select * from s order by stacja collate PL desc" : "select * from s order by stacja collate PL",
+                               -1, &q, nullptr);
+            while (sqlite3_step(q) == SQLITE_ROW) {
+            }
+            sqlite3_finalize(q);
+        });
+        flip = !flip;
+    }
+    sqlite3_close(handle);
+    pair.Report("sqlite");
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_MemTableSortPolish)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 static void BM_MemTableFilter(benchmark::State& state)
 {

@@ -3,19 +3,19 @@
 
 QString THbFDDataSetLocalSortAdapter::GetIndexFieldNames()
 {
-    TMemTable* t = GetInstance();
+    TDataSet* t = GetInstance();
     return t ? t->IndexFieldNames() : QString();
 }
 
 void THbFDDataSetLocalSortAdapter::SetIndexFieldNames(const QString& value)
 {
-    if (TMemTable* t = GetInstance())
+    if (TDataSet* t = GetInstance())
         t->SetIndexFieldNames(value);
 }
 
 void THbFDDataSetLocalSortAdapter::Add(const QString& fieldName, bool descending, bool caseSensitive)
 {
-    TMemTable* t = GetInstance();
+    TDataSet* t = GetInstance();
     if (!t)
         return;
     QString entry = fieldName;
@@ -31,20 +31,19 @@ void THbFDDataSetLocalSortAdapter::Add(const QString& fieldName, bool descending
 
 void THbFDDataSetLocalSortAdapter::Clear()
 {
-    if (TMemTable* t = GetInstance())
+    if (TDataSet* t = GetInstance())
         t->SetIndexFieldNames(QString());
 }
 
 IPtr<IHbDataSetLocalSortAdapter> THbFDDataSetLocalSortAdapterFactory::CreateSupport(TDataSet* dataSet)
 {
-    auto* table = dynamic_cast<TMemTable*>(dataSet);
-    if (!table)
+    if (!dataSet)
         throw EInvalidCast(QStringLiteral("Invalid class typecast"));
-    return IPtr<IHbDataSetLocalSortAdapter>(new THbFDDataSetLocalSortAdapter(table));
+    return IPtr<IHbDataSetLocalSortAdapter>(new THbFDDataSetLocalSortAdapter(dataSet));
 }
 
 void THbFDDataSetLocalSortAdapterFactory::Register()
 {
     ServiceLocator::GetService<IHbDataSetLocalSortAdaptersRegistry>()->Add(
-        TMemTable::StaticClass(), IPtr<IHbDataSetLocalSortAdapterFactory>(new THbFDDataSetLocalSortAdapterFactory));
+        TDataSet::StaticClass(), IPtr<IHbDataSetLocalSortAdapterFactory>(new THbFDDataSetLocalSortAdapterFactory));
 }

@@ -13,8 +13,7 @@ THbCustomADDataSetCreator::THbCustomADDataSetCreator()
 void THbCustomADDataSetCreator::SetUp(TDataSet* dataSet) const
 {
     FieldsInfo()->FieldDefsApply(dataSet->FieldDefs(), false);
-    if (auto* mem = dynamic_cast<TMemTable*>(dataSet))
-        mem->SetIndexFieldNames(FIndexFieldNames);
+    dataSet->SetIndexFieldNames(FIndexFieldNames);  // tables and queries alike: a local order
     ApplyFilter(dataSet);
 }
 

@@ -46,11 +46,10 @@ QString TADDatasetFeaturesEh::SortIndexFieldNames(const QList<TColumnEh*>& colum
 
 void TADDatasetFeaturesEh::ApplySorting(TCustomDBGridEh* sender, TDataSet* dataSet, bool)
 {
-    auto* table = dynamic_cast<TMemTable*>(dataSet);
-    if (!sender || !sender->SortLocal || !table)
+    if (!sender || !sender->SortLocal || !dataSet)
         return;
-    // Memory tables have no master link here: no master fields to keep.
-    table->SetIndexFieldNames(SortIndexFieldNames(sender->SortMarkedColumns, table->IndexFieldNames(), 0, false));
+    // Tables and queries sort their rows locally; no master link here: no master fields to keep.
+    dataSet->SetIndexFieldNames(SortIndexFieldNames(sender->SortMarkedColumns, dataSet->IndexFieldNames(), 0, false));
 }
 
 // ---------------------------------------------------------------- common to both expression classes

@@ -288,6 +288,10 @@ TClass DefaultFieldClass(TFieldType type);
 
 // ---------------------------------------------------------------- TDataSet
 
+// Order of two values as local indexes and sorts compare them (Null first;
+// texts in Polish alphabetical order).
+int CompareFieldValues(const Variant& a, const Variant& b, bool noCase);
+
 using TDataSetNotifyEvent = std::function<void(TDataSet* dataSet)>;
 using TFilterRecordEvent = std::function<void(TDataSet* dataSet, bool& accept)>;
 using TDataSetErrorEvent = std::function<void(TDataSet* dataSet, const Exception& e, bool& retry)>;
@@ -374,6 +378,15 @@ public:
     virtual void Refresh();
     void ClearFields();
 
+    // ---- local order of the visible rows
+    // "Name;Date:D;Kraj:N" (D descending, N without regard to case) over the
+    // rows the data set holds (fetched rows of a query, rows of a table);
+    // posted rows take their place in it. Texts order in Polish alphabetical
+    // order (TextOrder.h). Empty: the order of the rows as held. An unknown
+    // field raises EDatabaseError while the data set is open.
+    const QString& IndexFieldNames() const { return FIndexFieldNames; }
+    void SetIndexFieldNames(const QString& names);
+
     // ---- controls and events
     void DisableControls();
     void EnableControls();
@@ -443,11 +456,22 @@ protected:
     // The visible rows of a range in view order, when the data set can find
     // them faster than by testing every row; false: test every row.
     virtual bool RangeView(QVector<TRecordPtr>&) { return false; }
-    // Orders the visible rows (memory tables with an index); stable.
-    virtual void SortView(QVector<TRecordPtr>&) const {}
+    // Orders the visible rows (by the local index); stable.
+    virtual void SortView(QVector<TRecordPtr>& view) const;
     // Whether visible rows have an order of their own, and that order.
-    virtual bool HasViewOrder() const { return false; }
-    virtual int CompareViewOrder(const TRecordBuffer&, const TRecordBuffer&) const { return 0; }
+    virtual bool HasViewOrder() const { return !FIndexFieldNames.trimmed().isEmpty(); }
+    virtual int CompareViewOrder(const TRecordBuffer& a, const TRecordBuffer& b) const;
+    // The parts of the local index (fields looked up on first use while open).
+    struct IndexPart {
+        TField* field;
+        bool descending;
+        bool noCase;
+    };
+    const QVector<IndexPart>& ParseIndex() const;
+    // A record's index keys against leading key values (fewer values compare a prefix).
+    int CompareIndexKeys(const TRecordBuffer& record, const QList<Variant>& keys) const;
+    // Rebuilds the view in index order and tells the controls.
+    void Reindex();
     virtual void DoOnNewRecord();
     // Makes the default fields from FieldDefs at open (when no field was attached).
     virtual void CreateFields();
@@ -523,6 +547,9 @@ private:
     int FInsertAt = -1;            // view position of the row being inserted
     TRecordBuffer* FTempBuffer = nullptr;  // calc fields, row reads, filtering
     TDataSet* FMasterDataSet = nullptr;
+    QString FIndexFieldNames;
+    mutable QVector<IndexPart> FIndexParts;
+    mutable bool FIndexPartsValid = false;
     QString FFilter;
     bool FFiltered = false;
     TFilterOptions FFilterOptions;

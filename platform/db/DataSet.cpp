@@ -284,6 +284,7 @@ void TDataSet::SetActive(bool value)
         }
         FState = dsBrowse;  // rows are read in browse state (filters see it)
         FFilterState.reset();
+        FIndexPartsValid = false;  // the index finds this opening's fields
         RebuildView(false);
         FCur = FView.isEmpty() ? -1 : 0;
         FBof = true;
@@ -301,6 +302,7 @@ void TDataSet::SetActive(bool value)
         FCur = -1;
         FBof = FEof = true;
         FFilterState.reset();
+        FIndexPartsValid = false;
         if (FDefaultFields) DestroyDefaultFields();
         if (AfterClose) AfterClose(this);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // In-memory table: rows kept by the data set itself, local indexes
-// ("Name;Date:D;Kraj:N" — D descending, N without regard to case), ranges over
+// (IndexFieldNames of TDataSet), ranges over
 // the index, clones sharing the rows, and storage to streams and files in the
 // documented XML form of docs/formats/memtable.md.
 
@@ -23,9 +23,6 @@ public:
     // either are seen by both.
     void CloneCursor(TMemTable* source);
 
-    const QString& IndexFieldNames() const { return FIndexFieldNames; }
-    void SetIndexFieldNames(const QString& names);
-
     // Range over the leading index fields: rows whose keys lie between
     // start and end (inclusive; fewer values than index fields compare a prefix).
     void SetRange(const QList<Variant>& startValues, const QList<Variant>& endValues);
@@ -42,23 +39,8 @@ protected:
     void InternalClose() override;
     bool RecordInRange(const TRecordBuffer& record) const override;
     bool RangeView(QVector<TRecordPtr>& view) override;
-    void SortView(QVector<TRecordPtr>& view) const override;
-    bool HasViewOrder() const override { return !FIndexFieldNames.trimmed().isEmpty(); }
-    int CompareViewOrder(const TRecordBuffer& a, const TRecordBuffer& b) const override;
 
 private:
-    struct IndexPart {
-        TField* field;
-        bool descending;
-        bool noCase;
-    };
-    const QVector<IndexPart>& ParseIndex() const;
-    int CompareKeys(const TRecordBuffer& record, const QList<Variant>& keys) const;
-    void Reindex();
-
-    QString FIndexFieldNames;
-    mutable QVector<IndexPart> FIndexParts;
-    mutable bool FIndexPartsValid = false;
     bool FRanged = false;
     QList<Variant> FRangeStart, FRangeEnd;
     std::shared_ptr<TRowStore> FPendingStore;  // rows loaded or cloned before open
@@ -72,6 +54,3 @@ private:
     int FRangeVersion = -1;
     QString FSortedIndex;
 };
-
-// Order of two values as local indexes and sorts compare them (Null first).
-int CompareFieldValues(const Variant& a, const Variant& b, bool noCase);

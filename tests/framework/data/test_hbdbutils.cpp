@@ -772,8 +772,12 @@ TEST(LocalSortRegistry, ContainerServicesAndMemTableAdapter)
     a->Add(QStringLiteral("NAME"), false, true);
     EXPECT_TRUE(a->GetIndexFieldNames().isEmpty());
 
+    // every data set of the data layer sorts locally, whatever its kind
+    IPtr<IHbDataSetLocalSortAdapter> forOther = GetDataSetLocalSortAdapter(&other);
+    forOther->Add(QStringLiteral("X"), true, true);
+    EXPECT_EQ(other.IndexFieldNames(), QStringLiteral("X:D"));
     THbFDDataSetLocalSortAdapterFactory f;
-    EXPECT_THROW(f.CreateSupport(&other), EInvalidCast);
+    EXPECT_THROW(f.CreateSupport(nullptr), EInvalidCast);
 }
 
 // ---------------------------------------------------------------- instance reference

@@ -1,4 +1,6 @@
+#include "framework/data/HbADCompDataSet.h"
 #include "framework/data/HbADDataSetCreators.h"
+#include "platform/di/Container.h"
 #include "framework/data/HbDbProcesses.h"
 #include "framework/data/HbDataSetUtils.h"
 #include <QTemporaryDir>
@@ -77,6 +79,39 @@ TEST(QueryCreator, UpdateStatementsWriteRowsBackWithBoundValues)
     static_cast<TSqlQuery*>(ro.get())->SetConnection(&conn);
     ro->Open();
     EXPECT_TRUE(ro->ReadOnly());
+}
+
+TEST(QueryCreator, IndexFieldNamesGiveTheQueryALocalOrder)
+{
+    RegisterQueryTypes();
+    RegisterHbDBUtilsServices(GlobalContainer());
+    THbFDDataSetLocalSortAdapterFactory::Register();
+    QTemporaryDir dir;
+    TSqlConnection conn;
+    conn.DriverName = QStringLiteral("SQLite");
+    conn.Database = dir.filePath(QStringLiteral("t.db"));
+    conn.ExecSQL(QStringLiteral("CREATE TABLE stacja (id INTEGER PRIMARY KEY, nazwa VARCHAR(40))"));
+    int id = 0;
+    for (const char* n : {"Zabrze", "Łódź Kaliska", "Lublin", "Łask"})
+        conn.ExecSQL(QStringLiteral("INSERT INTO stacja VALUES (:id, :nazwa)"), {Variant(++id), Variant(QString::fromUtf8(n))});
+    THbADQueryCreator creator;
+    creator.SetSQL({QStringLiteral("select id, nazwa from stacja")});
+    creator.SetIndexFieldNames(QStringLiteral("NAZWA"));
+    std::unique_ptr<TDataSet> ds(creator.CreateDataSet(nullptr));
+    static_cast<TSqlQuery*>(ds.get())->SetConnection(&conn);
+    ds->Open();
+    auto names = [&] {
+        QStringList r;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            r << ds->FieldByName(QStringLiteral("NAZWA"))->AsString();
+        return r;
+    };
+    EXPECT_EQ(names(), (QStringList{"Lublin", "Łask", "Łódź Kaliska", "Zabrze"}));
+    // the grid's local sort reaches a query through the adapter
+    IPtr<IHbDataSetLocalSortAdapter> sort = GetDataSetLocalSortAdapter(ds.get());
+    sort->Clear();
+    sort->Add(QStringLiteral("NAZWA"), true, false);
+    EXPECT_EQ(names(), (QStringList{"Zabrze", "Łódź Kaliska", "Łask", "Lublin"}));
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "platform/db/MemTable.h"
+#include "platform/rtl/TextOrder.h"
 #include "platform/rtl/Format.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -298,7 +299,8 @@ TEST(MemTable, IndexesWithDescendingAndCaseFlags)
     t->SetIndexFieldNames("Masa:D");
     EXPECT_EQ(Column(t.get(), "Masa"), QStringList({"45000", "42000", "40000", "38000"}));
     t->SetIndexFieldNames("Kraj;Masa");
-    EXPECT_EQ(Column(t.get(), "Kraj"), QStringList({"DE", "PL", "PL", "pl"}));
+    // alphabetical order: the lower-case letter first
+    EXPECT_EQ(Column(t.get(), "Kraj"), QStringList({"DE", "pl", "PL", "PL"}));
     t->SetIndexFieldNames("Kraj:N;Masa:D");
     EXPECT_EQ(Column(t.get(), "Masa"), QStringList({"45000", "42000", "40000", "38000"}));
     // a posted row takes its place in the index
@@ -308,6 +310,62 @@ TEST(MemTable, IndexesWithDescendingAndCaseFlags)
     t->Post();
     EXPECT_EQ(t->RecNo(), 1);
     EXPECT_THROW(t->SetIndexFieldNames("Nope"), EDatabaseError);
+}
+
+// Texts a user sees in a list order as in a Polish dictionary; equality and
+// filters still compare exactly.
+TEST(MemTable, TextsOrderInPolishAlphabeticalOrder)
+{
+    const QStringList words = {"Zabrze", "Łódź", "lódź", "Lublin", "łódź", "Ćmielów", "Czersk", "Ciechanów",
+                               "Żary", "Źródła", "zabrze", "Oświęcim", "Ostrów", "Ósemka", "Ełk", "Ęka",
+                               "Ąb", "Ab", "10", "9", "a b", "ab"};
+    struct Case {
+        const char* index;
+        QStringList order;
+    } cases[] = {
+        {"Miasto", {"10", "9", "a b", "ab", "Ab", "Ąb", "Ciechanów", "Czersk", "Ćmielów", "Ełk", "Ęka", "lódź", "Lublin",
+                    "łódź", "Łódź", "Ostrów", "Oświęcim", "Ósemka", "zabrze", "Zabrze", "Źródła", "Żary"}},
+        // without regard to case equal texts keep the order they were added in
+        {"Miasto:N", {"10", "9", "a b", "Ab", "ab", "Ąb", "Ciechanów", "Czersk", "Ćmielów", "Ełk", "Ęka", "lódź", "Lublin",
+                      "Łódź", "łódź", "Ostrów", "Oświęcim", "Ósemka", "Zabrze", "zabrze", "Źródła", "Żary"}},
+    };
+    TMemTable t;
+    t.FieldDefs().Add("Miasto", ftWideString, 20);
+    t.CreateDataSet();
+    for (const QString& w : words)
+        t.AppendRecord({w});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        t.SetIndexFieldNames(c.index);
+        EXPECT_EQ(Column(&t, "Miasto"), c.order);
+        t.SetIndexFieldNames(QString::fromLatin1(c.index) + ":D");
+        QStringList reversed = Column(&t, "Miasto");
+        std::reverse(reversed.begin(), reversed.end());
+        if (QByteArray(c.index) == "Miasto") {
+            EXPECT_EQ(reversed, c.order);
+        }
+        for (int i = 0; i + 1 < c.order.size(); ++i)
+            EXPECT_LE(CompareTextOrder(c.order[i], c.order[i + 1], QByteArray(c.index).contains(":N")), 0)
+                << c.order[i].toStdString();
+    }
+    // a posted row takes its alphabetical place
+    t.SetIndexFieldNames("Miasto");
+    t.Append();
+    t.FieldByName("Miasto")->SetAsString("Łowicz");
+    t.Post();
+    t.Next();  // "o" comes before "ó"
+    EXPECT_EQ(t.FieldByName("Miasto")->AsString(), "łódź");
+    // a range keeps to the same order
+    t.SetRange({"Ł"}, {"Łz"});
+    EXPECT_EQ(Column(&t, "Miasto"), QStringList({"Łowicz", "łódź", "Łódź"}));
+    t.CancelRange();
+    // equality and filters are exact
+    EXPECT_FALSE(t.Locate("Miasto", QString("lodz"), {}));
+    EXPECT_TRUE(t.Locate("Miasto", QString("łódź"), {}));
+    EXPECT_EQ(t.FieldByName("Miasto")->AsString(), "łódź");
+    t.SetFilter("Miasto = 'Łódź'");
+    t.SetFiltered(true);
+    EXPECT_EQ(t.RecordCount(), 1);
 }
 
 // Every index orders rows as CompareFieldValues orders their values, field by

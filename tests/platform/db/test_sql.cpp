@@ -1,4 +1,7 @@
 #include "platform/db/SqlQuery.h"
+#include "platform/rtl/TextOrder.h"
+#include <QSqlDriver>
+#include <sqlite3.h>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -118,4 +121,90 @@ TEST_F(SqliteFixture, StatementsReturningRowsGiveOneRow)
     q.Open();
     EXPECT_EQ(q.RecordCount(), 1);
     EXPECT_EQ(q.FieldByName("id")->AsInteger(), 7);
+}
+
+namespace {
+// SQLite orders texts as the data layer does through a collation of ours, so
+// ORDER BY gives the reference order for a query's local index.
+int PolishCollation(void* noCase, int na, const void* a, int nb, const void* b)
+{
+    const QString x = QString::fromUtf8(static_cast<const char*>(a), na);
+    const QString y = QString::fromUtf8(static_cast<const char*>(b), nb);
+    return CompareTextOrder(x, y, noCase != nullptr);
+}
+} // namespace
+
+TEST_F(SqliteFixture, QueryLocalOrderAgreesWithOrderBy)
+{
+    sqlite3* handle = *static_cast<sqlite3* const*>(conn.Db().driver()->handle().data());
+    static int yes = 1;
+    ASSERT_EQ(sqlite3_create_collation(handle, "PL", SQLITE_UTF8, nullptr, PolishCollation), SQLITE_OK);
+    ASSERT_EQ(sqlite3_create_collation(handle, "PLNOCASE", SQLITE_UTF8, &yes, PolishCollation), SQLITE_OK);
+    conn.ExecSQL("CREATE TABLE t (id INTEGER PRIMARY KEY, txt VARCHAR(20), n INTEGER, d VARCHAR(10))");
+    const QStringList words = {"Łódź", "łódź", "ŁÓDŹ", "Lublin", "lublin", "Zabrze", "żary", "Źródła", "ab", "AB", "9", "10", "PL", "pl"};
+    uint32_t seed = 4242;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    conn.StartTransaction();
+    for (int id = 1; id <= 300; ++id) {
+        const uint32_t w = next(uint32_t(words.size()) + 2);
+        const Variant txt = w >= uint32_t(words.size()) ? Variant::Null() : Variant(words[int(w)]);
+        const Variant n = next(8) == 0 ? Variant::Null() : Variant(int(next(9)) - 4);
+        const Variant d = next(6) == 0 ? Variant::Null() : Variant(QStringLiteral("2026-0%1-1%2").arg(next(9) + 1).arg(next(9)));
+        conn.ExecSQL("INSERT INTO t VALUES (:id, :txt, :n, :d)", {id, txt, n, d});
+    }
+    conn.Commit();
+
+    TSqlQuery q;
+    q.SetConnection(&conn);
+    q.SetSQL("select id, txt, n, d from t");
+    q.UpdateTableName = "t";
+    q.KeyFieldNames = "id";
+    q.Open();
+    auto ids = [](TDataSet* ds) {
+        QList<int> r;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            r << ds->FieldByName("id")->AsInteger();
+        return r;
+    };
+    auto orderBy = [&](const QString& clause) {
+        TSqlQuery ref;
+        ref.SetConnection(&conn);
+        ref.SetSQL("select id from t order by " + clause);
+        ref.Open();
+        return ids(&ref);
+    };
+    struct Case {
+        const char *index, *orderBy;
+    } cases[] = {
+        {"txt;id", "txt collate PL, id"},
+        {"txt:D;id:D", "txt collate PL desc, id desc"},
+        {"txt:N;n;id", "txt collate PLNOCASE, n, id"},
+        {"n:D;d;id", "n desc, d, id"},
+        {"d;txt:DN;id", "d, txt collate PLNOCASE desc, id"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        q.SetIndexFieldNames(c.index);
+        EXPECT_EQ(ids(&q), orderBy(c.orderBy));
+    }
+    // rows posted through the query take their place among the fetched ones
+    q.SetIndexFieldNames("txt;id");
+    q.Append();
+    q.FieldByName("id")->SetAsInteger(1000);
+    q.FieldByName("txt")->SetAsString("łowicz");
+    q.Post();
+    q.First();
+    q.Edit();
+    q.FieldByName("txt")->SetAsString("Żyrardów");
+    q.Post();
+    EXPECT_EQ(ids(&q), orderBy("txt collate PL, id"));
+    // a refresh fetches again and keeps the order
+    conn.ExecSQL("INSERT INTO t VALUES (:id, :txt, :n, :d)", {1001, "Aleksandrów", 1, Variant::Null()});
+    q.Refresh();
+    EXPECT_EQ(ids(&q), orderBy("txt collate PL, id"));
+    EXPECT_THROW(q.SetIndexFieldNames("nope"), EDatabaseError);
+    EXPECT_EQ(q.IndexFieldNames(), "txt;id");
 }

@@ -1,0 +1,27 @@
+#pragma once
+// The order in which users see texts: Polish alphabetical order (ICU through
+// QCollator for pl_PL: "Łódź" after "Lublin", before "Zabrze"), with or
+// without regard to letter case. Only for ordering: equality and filter
+// comparisons stay exact.
+//
+// Texts made only of digits, spaces and the letters A-Z of one case (of any
+// case without regard to case) order by their code points exactly as the
+// collation orders them; the helpers below let a sort keep its fast paths
+// for such columns and compute collation keys once per row for the others.
+
+#include <QCollatorSortKey>
+#include <QString>
+
+// -1, 0 or 1.
+int CompareTextOrder(const QString& a, const QString& b, bool noCase);
+
+// The kinds of characters in a text; combine the kinds of several texts with |.
+enum TTextOrderClass : unsigned { tocLower = 1, tocUpper = 2, tocOther = 4 };
+unsigned TextOrderClasses(const QString& text);
+// Whether texts of the combined kinds order by code point (case-insensitively
+// when noCase) exactly as CompareTextOrder orders them.
+bool TextOrderByCodePoint(unsigned classes, bool noCase);
+
+// The collation key of a text: keys compare as CompareTextOrder compares texts.
+// Keys are for use in the calling thread.
+QCollatorSortKey TextOrderKey(const QString& text, bool noCase);
