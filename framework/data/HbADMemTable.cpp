@@ -21,6 +21,14 @@ TCustomHbADMemTable::~TCustomHbADMemTable()
     delete scheme;
 }
 
+void TCustomHbADMemTable::DataEvent(TDataEvent event, intptr_t info)
+{
+    if (event == deUpdateState)
+        DataSetNotifyUpdateState(this, event, info);
+    else
+        TMemTable::DataEvent(event, info);
+}
+
 void TCustomHbADMemTable::SetScheme(const THbCustomDataSetScheme* value)
 {
     if (value && value != FScheme)

@@ -24,6 +24,10 @@ public:
 
     TDataSetNotifyEvent AfterCreateFields, BeforeCreateFields;
 
+    // State changes go through DataSetNotifyUpdateState: a table closed or
+    // opened while its controls are disabled tells its data sources so.
+    void DataEvent(TDataEvent event, intptr_t info = 0) override;
+
 protected:
     void CreateFields() override;
     // The scheme's work comes before the handlers, so they can overwrite it.

@@ -415,7 +415,8 @@ public:
     const QList<TDataSource*>& DataSources() const { return FDataSources; }
     // Sends an event to every data source (not while controls are disabled,
     // except the state and focus events the links must always see).
-    void DataEvent(TDataEvent event, intptr_t info = 0);
+    // Descendants may route an event their own way.
+    virtual void DataEvent(TDataEvent event, intptr_t info = 0);
     // Sends an event to every data source in order, controls disabled or not.
     void NotifyDataSources(TDataEvent event, intptr_t info = 0);
     // The event the outermost EnableControls sends (deDataSetChange from

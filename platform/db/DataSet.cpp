@@ -1216,6 +1216,17 @@ void TDataSource::Edit()
 
 void TDataSource::DataEvent(TDataEvent event, intptr_t info)
 {
+    if (event == deDisabledStateChange) {
+        // the data set opened (info 1) or closed (0) while its controls were
+        // disabled: the links follow its activity and may react themselves
+        FLastState = State();
+        const QList<TDataLink*> links = FLinks;
+        for (TDataLink* l : links) {
+            l->UpdateState();
+            l->DataEvent(event, info);
+        }
+        return;
+    }
     if (event == deUpdateState) {
         TDataSetState st = State();
         if (st == FLastState)

@@ -323,6 +323,57 @@ TEST(MemTables, SchemeAppliesTitlesAndDefaults)
     t.Cancel();
 }
 
+namespace {
+// What a control hears from its data source.
+class TEventLogLink : public TDataLink {
+public:
+    QStringList log;
+
+protected:
+    void ActiveChanged() override { log << QStringLiteral("active %1").arg(Active() ? 1 : 0); }
+    void DataEvent(TDataEvent event, intptr_t info) override
+    {
+        if (event == deDisabledStateChange)
+            log << QStringLiteral("disabled-state %1").arg(info);
+        else if (event == deLayoutChange)
+            log << QStringLiteral("layout");
+        else if (event == deDataSetChange)
+            log << QStringLiteral("data-set");
+        TDataLink::DataEvent(event, info);
+    }
+};
+} // namespace
+
+TEST(MemTables, ClosedAndOpenedWhileControlsAreDisabled)
+{
+    RegisterOnce();
+    THbADMemTable t;
+    t.FieldDefs().Add(QStringLiteral("ID"), ftInteger);
+    t.CreateDataSet();
+    TDataSource src;
+    src.SetDataSet(&t);
+    TEventLogLink link;
+    link.SetDataSource(&src);
+    link.log.clear();
+
+    t.DisableControls();
+    t.Close();
+    EXPECT_EQ(link.log, (QStringList{"active 0", "disabled-state 0"}));
+    t.Open();
+    EXPECT_EQ(link.log, (QStringList{"active 0", "disabled-state 0", "active 1", "disabled-state 1"}));
+    t.EnableControls();
+    EXPECT_EQ(link.log.last(), QStringLiteral("layout"));  // the pending change is a layout change
+
+    // a state change within one activity stays quiet until controls are enabled
+    link.log.clear();
+    t.DisableControls();
+    t.Append();
+    t.Cancel();
+    EXPECT_TRUE(link.log.isEmpty());
+    t.EnableControls();
+    EXPECT_EQ(link.log, (QStringList{"data-set"}));
+}
+
 TEST(MemTables, StreamRoundTripAndFactory)
 {
     RegisterOnce();
