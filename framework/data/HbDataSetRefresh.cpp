@@ -103,6 +103,42 @@ void THbCustomDataSetRefreshControler::AssignTo(TPersistent* dest) const
     THbPersistent::AssignTo(dest);
 }
 
+// Follows the data set once a refresh had to wait for an edited row: when
+// editing ended (Post or Cancel) and the data set told its controls, the
+// waiting refresh runs. Made on first need, kept while the data set is.
+class THbDataSetRefreshControler::EditWatch : public TDataLink {
+public:
+    EditWatch(THbDataSetRefreshControler* owner, TDataSet* dataSet) : FOwner(owner)
+    {
+        FSource.SetDataSet(dataSet);
+        SetDataSource(&FSource);
+    }
+    ~EditWatch() override { SetDataSource(nullptr); }
+    void Arm() { FPending = true; }
+    void Disarm() { FPending = FEnded = false; }
+
+protected:
+    void EditingChanged() override { FEnded = !Editing(); }
+    void ActiveChanged() override
+    {
+        if (!Active())
+            Disarm();  // closed: nothing left to refresh
+    }
+    void DataSetChanged() override
+    {
+        if (!FPending || !FEnded || Editing())
+            return;
+        Disarm();
+        FOwner->DoRefresh();
+    }
+
+private:
+    THbDataSetRefreshControler* FOwner;
+    TDataSource FSource;
+    bool FPending = false;
+    bool FEnded = false;
+};
+
 // Tells the controller when its data set dies.
 class THbDataSetRefreshControler::Link : public TComponent {
     HB_CLASS(Link, TComponent)
@@ -113,16 +149,31 @@ protected:
     void Notification(TComponent* component, TOperation operation) override
     {
         TComponent::Notification(component, operation);
-        if (operation == opRemove && FOwner && component == FOwner->FDataSet)
+        if (operation == opRemove && FOwner && component == FOwner->FDataSet) {
+            if (FOwner->FEditWatch)
+                FOwner->FEditWatch->Disarm();  // its data source lets go of the data set itself
             FOwner->FDataSet = nullptr;
+        }
     }
 
 private:
     THbDataSetRefreshControler* FOwner;
 };
 
+THbDataSetRefreshControler::THbDataSetRefreshControler() = default;
+
+void THbDataSetRefreshControler::KeepPendingUntilEditEnds()
+{
+    if (!FDataSet)
+        return;
+    if (!FEditWatch)
+        FEditWatch = std::make_unique<EditWatch>(this, FDataSet);
+    FEditWatch->Arm();
+}
+
 THbDataSetRefreshControler::~THbDataSetRefreshControler()
 {
+    FEditWatch.reset();
     if (FLink && FDataSet)
         FLink->RemoveFreeNotification(FDataSet);
     delete FLink;
@@ -136,6 +187,7 @@ void THbDataSetRefreshControler::SetRefreshDataSet(TDataSet* value)
         FLink = new Link(this);
     if (FDataSet)
         FLink->RemoveFreeNotification(FDataSet);
+    FEditWatch.reset();
     FDataSet = value;
     if (FDataSet)
         FLink->FreeNotification(FDataSet);
@@ -173,9 +225,12 @@ void THbDataSetRefreshControler::DoRefresh()
     if (!Enabled() || !FDataSet || !FDataSet->Active())
         return;
     TDataSet* ds = FDataSet;
-    // a row being edited is the user's work: never thrown away by a refresh
-    if (DataSetIsEditing(ds))
+    // a row being edited is the user's work: never thrown away by a refresh;
+    // the refresh waits until the row is posted or cancelled
+    if (DataSetIsEditing(ds)) {
+        KeepPendingUntilEditEnds();
         return;
+    }
     QString keys = KeyNames();
     auto* s = new THbDataSetStoreCurrRec;
     IPtr<IHbDataSetCurrRecStore> keep(s);
@@ -203,9 +258,14 @@ void THbDataSetRefreshControler::RefreshCurrentRecord(THbDataChangeKind) { Reque
 
 void THbDataSetRefreshControler::RefreshRecordById(const Variant& id, THbDataChangeKind kind)
 {
-    // a row being edited is the user's work: looking rows up would post it
-    if (!Enabled() || !FDataSet || !FDataSet->Active() || DataSetIsEditing(FDataSet))
+    if (!Enabled() || !FDataSet || !FDataSet->Active())
         return;
+    // a row being edited is the user's work: looking rows up would post it;
+    // the data set is read again once the row is posted or cancelled
+    if (DataSetIsEditing(FDataSet)) {
+        KeepPendingUntilEditEnds();
+        return;
+    }
     if (kind == dckAdd || kind == dckUnknown) {
         RequestRefresh();
         return;

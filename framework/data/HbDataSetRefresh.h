@@ -12,6 +12,7 @@
 #include "framework/HbObserver.h"
 #include "framework/data/HbDBUtils.h"
 #include "platform/di/Container.h"
+#include <memory>
 
 inline const QString HB_DATASET_REFRESH_CHANGE_RECOGNIZE_ID = QStringLiteral("HB_DATASET_REFRESH_CHANGE_RECOGNIZE_ID");
 inline const QString HB_DATASET_REFRESH_CHANGE_PROCESS_ID = QStringLiteral("HB_DATASET_REFRESH_CHANGE_PROCESS_ID");
@@ -132,7 +133,7 @@ using THbCustomDataSetRefreshControlerClass = TClass;
 class THbDataSetRefreshControler : public THbCustomDataSetRefreshControler {
     HB_CLASS(THbDataSetRefreshControler, THbCustomDataSetRefreshControler)
 public:
-    THbDataSetRefreshControler() = default;
+    THbDataSetRefreshControler();
     ~THbDataSetRefreshControler() override;
 
     const QString& KeyFieldNames() const { return FKeyFieldNames; }
@@ -155,9 +156,13 @@ private:
     QString KeyNames() const;
     void RequestRefresh();
     void DoRefresh();
+    // A refresh that met a row being edited waits for Post or Cancel.
+    void KeepPendingUntilEditEnds();
     class Link;
+    class EditWatch;
     TDataSet* FDataSet = nullptr;
     Link* FLink = nullptr;
+    std::unique_ptr<EditWatch> FEditWatch;  // watches the data set while a refresh waits
     QString FKeyFieldNames;
     int FBatch = 0;
     bool FPending = false;

@@ -747,13 +747,38 @@ TEST_F(Controlers, RefreshControlerRereadsWhenTheChangeConcernsItsRows)
     }
     EXPECT_EQ(refreshes, 3);
 
-    // a row being edited is never re-read away
+    // a row being edited is never re-read away: the refresh waits for Post or Cancel
+    for (const bool post : {true, false}) {
+        SCOPED_TRACE(post ? "post" : "cancel");
+        t->Locate(QStringLiteral("ID"), Variant(2));
+        t->Edit();
+        t->FieldByName(QStringLiteral("NAME"))->SetAsString(post ? QStringLiteral("typed") : QStringLiteral("dropped"));
+        int before = rc->RefreshCount();
+        GlobalRefreshNotifier()->Notify(Message({Change(QStringLiteral("t"), Variant(2))}).get());
+        GlobalRefreshNotifier()->Notify(Message({Change(QStringLiteral("t"), Variant(99), dckAdd)}).get());
+        EXPECT_EQ(rc->RefreshCount(), before);
+        EXPECT_TRUE(DataSetIsEditing(t.get()));
+        EXPECT_NE(t->FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("N2"));  // still the typed text
+        if (post)
+            t->Post();
+        else
+            t->Cancel();
+        EXPECT_EQ(rc->RefreshCount(), before + 1);  // once, after the edit
+        EXPECT_EQ(t->FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
+        EXPECT_EQ(t->FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("typed"));
+        t->Edit();  // a later edit with nothing pending refreshes nothing
+        t->Cancel();
+        EXPECT_EQ(rc->RefreshCount(), before + 1);
+    }
+    // a table closed while a refresh waits forgets it
     t->Edit();
     int before = rc->RefreshCount();
     GlobalRefreshNotifier()->Notify(Message({Change(QStringLiteral("t"), Variant(2))}).get());
-    EXPECT_EQ(rc->RefreshCount(), before);
-    EXPECT_TRUE(DataSetIsEditing(t.get()));
+    t->Close();
+    t->Open();
+    t->Edit();
     t->Cancel();
+    EXPECT_EQ(rc->RefreshCount(), before);
 
     // the container's registries reach the one notifier
     RegisterHbDataSetRefreshServices(GlobalContainer());
