@@ -100,7 +100,7 @@ void TDBLockManager::Activate()
     if (Local) {
         dbm = std::make_unique<TLocalDBManager>();
     } else {
-        auto net = std::make_unique<TNetworkDBManager>(PortNumber, HostName, [this] { ConnectionLost(); });
+        auto net = std::make_unique<TNetworkDBManager>(PortNumber, HostName, [this] { ConnectionLost(); }, ReadTimeout);
         net->LoginUser(FUser);
         dbm = std::move(net);
     }
@@ -403,6 +403,10 @@ void TDBLockManager::Notification(TComponent* component, TOperation operation)
 
 void TDBLockManager::ConnectionLost()
 {
+    // already read-only (a failed reconnection, or by choice): it stays so
+    // until activated again, without trying the server over and over
+    if (FReadOnly)
+        return;
     if (OnConnectionLost)
         OnConnectionLost(this);
     if (FConnectionLostOptions->Action == claToReadOnly) {
@@ -440,7 +444,14 @@ void TDBLockManager::RestoreConnection()
             QThread::msleep(ulong(std::max(0, int(FConnectionLostOptions->ReconnectDelay))));
         }
     }
+    // a server that accepts but does not answer the login is no server
     FDBM->LoginUser(FUser);
+    if (FDBM->GetStatus() != sOK) {
+        auto* net = dynamic_cast<TNetworkDBManager*>(FDBM.get());
+        const QString reason = net && net->Stream() ? net->Stream()->ErrorText() : QString();
+        FDBM->ServerDisconnect();
+        throw ESocketError(reason.isEmpty() ? QString::fromUtf8(SConnectionLost) : reason, -10);
+    }
     FReadOnly = false;
     if (!FTransaction)
         return;
@@ -480,6 +491,7 @@ void RegisterLockClientTypes()
         .Field("HostName", &TDBLockManager::HostName)
         .Field("Local", &TDBLockManager::Local)
         .Field("PortNumber", &TDBLockManager::PortNumber)
+        .Field("ReadTimeout", &TDBLockManager::ReadTimeout).Default(DefaultLockReadTimeout)
         .Field("TablePrefix", &TDBLockManager::TablePrefix);
 }
 

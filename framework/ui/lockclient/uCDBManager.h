@@ -74,6 +74,9 @@ public:
     std::function<void(TObject* sender)> OnConnectionLost;
     TOnRefreshRecId OnRefreshTable;
     int32_t PortNumber = 0;
+    // How long a request waits for the server's reply (milliseconds), on
+    // every connection the manager makes.
+    int32_t ReadTimeout = DefaultLockReadTimeout;
     bool ReadOnly() const { return FReadOnly; }
     QString TablePrefix;
     TAtom* Transaction() const { return FTransaction; }

@@ -352,8 +352,9 @@ void TWaitForNotificationThread::HandleException(std::exception_ptr e)
 
 // ---------------------------------------------------------------- network manager
 
-TNetworkDBManager::TNetworkDBManager(int port, const QString& hostName, std::function<void()> onConnectionLost)
-    : FConnectionLostEvent(std::move(onConnectionLost)), FHostName(hostName), FPort(port)
+TNetworkDBManager::TNetworkDBManager(int port, const QString& hostName, std::function<void()> onConnectionLost,
+                                     int readTimeout)
+    : FConnectionLostEvent(std::move(onConnectionLost)), FHostName(hostName), FPort(port), FReadTimeout(readTimeout)
 {
     TNetworkDBManager::ServerConnect();
 }
@@ -373,8 +374,16 @@ void TNetworkDBManager::ServerConnect()
     ++gConnectAttempts;
     const int fd = ConnectLockServer(FHostName, FPort);
     fStream = std::make_unique<TSocketStream>(fd, FConnectionLostEvent);
+    fStream->SetReadTimeout(FReadTimeout);
     fRefreshThread = std::make_unique<TWaitForNotificationThread>(
         fStream.get(), 2, [this](TWaitForNotificationThread*, TChannel* c) { ReadRefreshNotification(c); });
+}
+
+void TNetworkDBManager::SetReadTimeout(int ms)
+{
+    FReadTimeout = ms;
+    if (fStream)
+        fStream->SetReadTimeout(ms);
 }
 
 void TNetworkDBManager::ServerDisconnect()

@@ -169,8 +169,10 @@ private:
 // Answers through the lock server.
 class TNetworkDBManager : public TCustomDBManager {
 public:
-    // Connects at once; raises ESocketError when there is no server.
-    TNetworkDBManager(int port, const QString& hostName, std::function<void()> onConnectionLost);
+    // Connects at once; raises ESocketError when there is no server. Every
+    // connection it makes waits readTimeout ms at most for a reply.
+    TNetworkDBManager(int port, const QString& hostName, std::function<void()> onConnectionLost,
+                      int readTimeout = DefaultLockReadTimeout);
     ~TNetworkDBManager() override;
 
     TManagerStatus GetStatus() override;
@@ -199,6 +201,9 @@ public:
 
     // The connection, or nullptr while disconnected.
     TSocketStream* Stream() const { return fStream.get(); }
+    int ReadTimeout() const { return FReadTimeout; }
+    // For the connection and every later one.
+    void SetReadTimeout(int ms);
     // How often ServerConnect was tried in this process (for diagnostics).
     static int ConnectAttempts();
 
@@ -218,6 +223,7 @@ private:
     std::unique_ptr<TWaitForNotificationThread> fMonitorThread;
     TChannelReadEvent fOnMonitorNotify;
     int FPort;
+    int FReadTimeout = DefaultLockReadTimeout;
 };
 
 // Bound on counts the server announces (tables, users, logs, records).

@@ -44,6 +44,10 @@ enum : int {
 };
 
 // Texts of the connection.
+// How long a lock manager waits for a reply by default (milliseconds): a
+// server that accepts but never answers must not hold the user for long.
+inline constexpr int DefaultLockReadTimeout = 5000;
+
 inline const char* const SNoActiveServer = "There is no active server";
 inline const char* const SConnectionLost = "Connection lost.";
 inline const char* const SConnectionClosed = "Connection closed.";

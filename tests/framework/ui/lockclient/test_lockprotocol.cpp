@@ -329,6 +329,39 @@ TEST_F(LockProtocol, ReconnectGivesUpAfterTheConfiguredTries)
     EXPECT_THROW(lm.LockRecord(QStringLiteral("T"), 1, false), HbException);
 }
 
+TEST_F(LockProtocol, AServerThatAcceptsButNeverAnswersEndsReadOnly)
+{
+    TDBLockManager lm;
+    Point(lm);
+    EXPECT_EQ(lm.ReadTimeout, DefaultLockReadTimeout);
+    EXPECT_LE(DefaultLockReadTimeout, 10000) << "a few seconds, not half a minute";
+    lm.ReadTimeout = 300;
+    lm.ConnectionLostOptions()->ReconnectDelay = 10;
+    lm.SetActive(true);
+    auto* net = dynamic_cast<TNetworkDBManager*>(lm.DBM());
+    ASSERT_NE(net, nullptr);
+    EXPECT_EQ(net->Stream()->ReadTimeout(), 300) << "the setting reaches the stream";
+    const int attemptsBefore = TNetworkDBManager::ConnectAttempts();
+    server.Silent = true;  // connections are accepted, nothing is answered
+    server.DropClients();
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(PumpUntil([&] { return !shown.isEmpty(); }, 10000));
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_TRUE(lm.ReadOnly());
+    EXPECT_TRUE(shown.first().startsWith("Podczas wznawiania połączenia z serwerem blokowania wystąpił błąd:\r"))
+        << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().endsWith("Połączenie z serwerem blokowania jest w trybie: tylko do odczytu."));
+    EXPECT_TRUE(shown.first().contains("300")) << "the reply time-out is the reason";
+    // and it stays read-only: no reconnection loop
+    const int attempts = TNetworkDBManager::ConnectAttempts() - attemptsBefore;
+    EXPECT_EQ(attempts, 1);
+    PumpUntil([] { return false; }, 1000);
+    EXPECT_EQ(TNetworkDBManager::ConnectAttempts() - attemptsBefore, attempts);
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_THROW(lm.LockRecord(QStringLiteral("T"), 1, false), HbException);
+}
+
 TEST_F(LockProtocol, ToReadOnlyWhenSoConfigured)
 {
     TDBLockManager lm;
