@@ -24,6 +24,13 @@ struct IProgress : virtual IInterface {
     virtual void NextStep() = 0;
 };
 
+// The editor's progress window: a progress it shows and hides.
+struct IProgressView : virtual IProgress {
+    HB_INTERFACE_NAMED(IProgressView)
+    virtual void Hide() = 0;
+    virtual void Show() = 0;
+};
+
 class TNullProgress : public TInterfacedObject, public virtual IProgress {
     HB_CLASS(TNullProgress, TInterfacedObject)
 public:

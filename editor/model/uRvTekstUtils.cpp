@@ -1,5 +1,6 @@
 #include "editor/model/uRvTekstUtils.h"
 
+#include "platform/di/Container.h"
 #include "platform/rtl/Format.h"
 #include <QtGlobal>
 #include <cstdio>
@@ -160,4 +161,14 @@ bool HasLang2(const QByteArray& text, int table)
         if (IsLang2(text[i], table))
             return true;
     return false;
+}
+
+IPtr<IProgressView> CreateProgressView(const QString& caption, const QString& text, void* owner)
+{
+    (void)owner;
+    IPtr<IProgressView> view = ServiceLocator::GetService<IProgressView>();
+    view->SetTitle(caption);
+    view->SetInfoText(text);
+    view->Show();
+    return view;
 }

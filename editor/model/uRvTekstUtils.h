@@ -39,3 +39,9 @@ bool IsLang1(char c, int table);
 bool IsLang2(char c, int table);
 bool HasLang1(const QByteArray& text, int table);
 bool HasLang2(const QByteArray& text, int table);
+
+#include "editor/model/uRvProgress.h"
+
+// The progress view of the service locator with its caption and text,
+// shown. The owner has no part here: the view belongs to the desktop.
+IPtr<IProgressView> CreateProgressView(const QString& caption, const QString& text, void* owner = nullptr);

@@ -84,7 +84,17 @@ int Get(const QString& file, const QString& what)
     const TBlokOpis& o = BlokOpis(blok);
     TBlokWidok w(std::span<uint8_t>(reinterpret_cast<uint8_t*>(data.data()) + o.Off, o.Rozmiar));
     QString value;
-    if (m.captured(3).isEmpty()) {
+    if (blok == bdPalety) {
+        // Attribute bytes, not text.
+        QStringList palety;
+        for (int n = 0; n < 3; ++n) {
+            const int off = n * (TBlokPalety::Palety.Max + 1);
+            const int len = std::min<int>(w.U8At(off), TBlokPalety::Palety.Max);
+            if (m.captured(3).isEmpty() || m.captured(3).toInt() == n)
+                palety << QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(w.Dane().data()) + off + 1, len).toHex());
+        }
+        value = palety.join(u'|');
+    } else if (m.captured(3).isEmpty()) {
         value = w.Wartosc(*pole);
     } else {
         const int i = m.captured(3).toInt();

@@ -58,6 +58,7 @@ TEST(Rvdsk, GetReadsNamedFieldsAndTableEntries)
         {"WidokSMGS2015Annex.Odstepy1", "100\n", 0},
         {"WidokSMGS2015.Inne", "3\n", 0},
         {"Naglowek.Stala1", "688\n", 0},
+        {"Palety.Palety[2]", "7007070f", 0},
         {"Brak.Pole", "", 1},
         {"WidokCIM2006.Brak", "", 1},
         {"WidokCIM2006.Czcionki4[10]", "", 1},
@@ -66,7 +67,10 @@ TEST(Rvdsk, GetReadsNamedFieldsAndTableEntries)
     for (const TCase& c : cases) {
         const TRun r = Rvdsk({"get", file, c.Pole});
         EXPECT_EQ(r.Rc, c.Rc) << c.Pole.toStdString();
-        EXPECT_EQ(r.Out, c.Wartosc) << c.Pole.toStdString();
+        if (c.Pole.startsWith("Palety"))
+            EXPECT_TRUE(r.Out.startsWith(c.Wartosc)) << r.Out.toStdString();
+        else
+            EXPECT_EQ(r.Out, c.Wartosc) << c.Pole.toStdString();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/model/uRvTekstUtils.h"
 
+#include "RvAppDoubles.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +62,30 @@ TEST(TekstUtils, BlanksAndLines)
     EXPECT_EQ(WydzielLinieTekstu("abcdefgh", 5), 5);
     EXPECT_FALSE(HasLang1("abc", 0));
     EXPECT_FALSE(HasLang2("abc", 9));
+}
+
+class TTestProgressView : public TNullProgress, public virtual IProgressView {
+    HB_CLASS(TTestProgressView, TNullProgress)
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TNullProgress::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TNullProgress::_AddRef(); }
+    int32_t _Release() override { return TNullProgress::_Release(); }
+    void SetTitle(const QString& v) override { Title = v; }
+    void SetInfoText(const QString& v) override { Info = v; }
+    void Hide() override { Shown = false; }
+    void Show() override { Shown = !Title.isEmpty() && !Info.isEmpty(); }
+    QString Title, Info;
+    bool Shown = false;
+};
+
+TEST(TekstUtils, AProgressViewIsShownWithItsCaptionAndText)
+{
+    auto* v = RegisterDouble<IProgressView>(new TTestProgressView);
+    IPtr<IProgressView> got = CreateProgressView("Odczyt", "Odczyt pliku: a.sht");
+    EXPECT_EQ(got.get(), static_cast<IProgressView*>(v));
+    EXPECT_EQ(v->Title, "Odczyt");
+    EXPECT_EQ(v->Info, "Odczyt pliku: a.sht");
+    EXPECT_TRUE(v->Shown) << "shown once caption and text are set";
 }
 
 }  // namespace
