@@ -843,7 +843,10 @@ int SMGSToolsValue(const TParametryProgramu& p, uint8_t aktywnyArkusz)
 void PrepareObjRepoAppOptions()
 {
     GlobalOptionsParams()->ConfigHierarchy().Add(QStringLiteral("Użytkownik"));
-    GlobalOptions()->StoreParams()->SetID(QStringLiteral("rv_root_config"));
+    // The root has its store parameters once the repository is set up
+    // (PrepareObjRepoOptions); before that there is nothing to name.
+    if (TCustomHbOptionsStoreParams* sp = GlobalOptions()->StoreParams())
+        sp->SetID(QStringLiteral("rv_root_config"));
 }
 
 void RegisterRvRangeValidKind(const TParametryProgramu* parametry)

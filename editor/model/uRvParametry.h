@@ -160,7 +160,7 @@ bool LPToolsFlag(const TParametryProgramu& p, uint8_t aktywnyArkusz);
 int SMGSToolsValue(const TParametryProgramu& p, uint8_t aktywnyArkusz);
 
 // Adds "Użytkownik" to the levels of the options repository and stores its
-// root under "rv_root_config".
+// root under "rv_root_config" (after PrepareObjRepoOptions).
 void PrepareObjRepoAppOptions();
 
 // The validation kind of the editor: the range-validation word of the

@@ -98,3 +98,21 @@ TEST(ProgramFiles, MasksHelpAndResourcesBesideTheProgram)
 }
 
 }  // namespace
+
+#include "editor/model/uRvParametry.h"
+#include "framework/HbAppOptions.h"
+
+namespace {
+
+TEST(ObjRepoAppOptions, TheUserLevelAndTheRootsStoreId)
+{
+    HbAppOptionsFinalize();
+    HbAppOptionsInitialize();
+    GlobalOptions()->SetStoreParamsClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
+    PrepareObjRepoAppOptions();
+    EXPECT_GE(GlobalOptionsParams()->ConfigHierarchy().IndexOf("Użytkownik"), 0);
+    EXPECT_EQ(GlobalOptions()->StoreParams()->ID(), "rv_root_config");
+    HbAppOptionsFinalize();
+}
+
+}  // namespace
