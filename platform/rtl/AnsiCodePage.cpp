@@ -1,5 +1,7 @@
 #include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/Exceptions.h"
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
@@ -108,13 +110,39 @@ bool IsValidUtf8(const QByteArray& bytes)
     return true;
 }
 
+namespace {
+
+// Byte-order marks; UTF-32 LE's begins with UTF-16 LE's, so it is tried first.
+struct TTextMark {
+    const char* bytes;
+    int size;
+    TTextEncoding encoding;
+    QStringConverter::Encoding converter;
+};
+const TTextMark TextMarks[] = {
+    {"\xEF\xBB\xBF", 3, teUTF8, QStringConverter::Utf8},
+    {"\xFF\xFE\x00\x00", 4, teUTF32LE, QStringConverter::Utf32LE},
+    {"\x00\x00\xFE\xFF", 4, teUTF32BE, QStringConverter::Utf32BE},
+    {"\xFF\xFE", 2, teUTF16LE, QStringConverter::Utf16LE},
+    {"\xFE\xFF", 2, teUTF16BE, QStringConverter::Utf16BE},
+};
+
+} // namespace
+
 QString DecodeText(const QByteArray& bytes, TTextEncoding* detected, TTextEncoding asciiAs)
 {
     TTextEncoding enc;
     QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        enc = teUTF8;
-        text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    const TTextMark* mark = nullptr;
+    for (const TTextMark& m : TextMarks)
+        if (bytes.startsWith(QByteArrayView(m.bytes, m.size))) {
+            mark = &m;
+            break;
+        }
+    if (mark) {
+        enc = mark->encoding;
+        QStringDecoder decoder(mark->converter, QStringConverter::Flag::Stateless);
+        text = decoder.decode(QByteArrayView(bytes).sliced(mark->size));
     } else if (IsValidUtf8(bytes)) {
         bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
         enc = ascii ? asciiAs : teUTF8NoBOM;
@@ -133,6 +161,16 @@ QByteArray EncodeText(const QString& text, TTextEncoding encoding)
     switch (encoding) {
     case teAnsi: return StringToAnsi(text);
     case teUTF8: return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+    case teUTF16LE:
+    case teUTF16BE:
+    case teUTF32LE:
+    case teUTF32BE:
+        for (const TTextMark& m : TextMarks)
+            if (m.encoding == encoding) {
+                QStringEncoder encoder(m.converter, QStringConverter::Flag::Stateless);
+                return QByteArray(m.bytes, m.size) + QByteArray(encoder.encode(text));
+            }
+        return text.toUtf8();
     default: return text.toUtf8();
     }
 }

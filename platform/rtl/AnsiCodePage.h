@@ -23,11 +23,14 @@ bool IsValidUtf8(const QByteArray& bytes);
 
 // How a text file is stored. The original's Windows files are either ANSI
 // (no BOM) or UTF-8 with a BOM; UTF-8 without a BOM is what new files here use.
-enum TTextEncoding { teAnsi, teUTF8, teUTF8NoBOM };
+// Windows editors also save "Unicode" files: UTF-16 or UTF-32 with a BOM.
+enum TTextEncoding { teAnsi, teUTF8, teUTF8NoBOM, teUTF16LE, teUTF16BE, teUTF32LE, teUTF32BE };
 
-// Decodes a text file: a UTF-8 BOM means UTF-8; otherwise bytes that are
-// valid UTF-8 with at least one non-ASCII character are UTF-8 without a BOM;
-// anything else is ANSI (Windows-1250). Pure ASCII is reported as `asciiAs`
-// (the encoding its writer would use for it).
+// Decodes a text file: a byte-order mark decides (UTF-8, UTF-32 LE/BE,
+// UTF-16 LE/BE); otherwise bytes that are valid UTF-8 with at least one
+// non-ASCII character are UTF-8 without a BOM; anything else is ANSI
+// (Windows-1250). Pure ASCII is reported as `asciiAs` (the encoding its
+// writer would use for it). The UTF-16 and UTF-32 forms are written with
+// their mark.
 QString DecodeText(const QByteArray& bytes, TTextEncoding* detected = nullptr, TTextEncoding asciiAs = teAnsi);
 QByteArray EncodeText(const QString& text, TTextEncoding encoding);

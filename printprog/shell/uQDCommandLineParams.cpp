@@ -19,6 +19,7 @@
 namespace {
 std::atomic<int> gExitCode{0};
 const char* const SUnknownParam = "Nie rozpoznano parametru: %1";
+const char* const SFileNotFound = "Nie znaleziono pliku: %1";
 const char* const SCredentialsNotPrivate =
     "Dane logowania ELP odrzucone: plik musi należeć do użytkownika i być dostępny tylko dla niego: %1";
 const char* const SCredentialsUnreadable = "Nie można odczytać danych logowania ELP: %1";
@@ -37,14 +38,22 @@ QString Unquote(const QString& s)
     return s;
 }
 
-// A word beginning with "/" that names something on disk is a path, not a switch.
+// A word beginning with "/" is a path, not a switch, when it names something
+// on disk or when the text before its first ":" holds another "/"
+// ("/media/usb/a.sht" with the stick not mounted is a missing file, never the
+// mail switch with "edia/usb/a.sht"; "/result:/tmp/r.txt" is a switch).
 bool IsSwitchWord(const QString& arg)
 {
     if (arg.isEmpty())
         return false;
     if (arg.front() == u'-')
         return true;
-    return arg.front() == u'/' && !QFileInfo::exists(arg);
+    if (arg.front() != u'/')
+        return false;
+    const qsizetype colon = arg.indexOf(u':');
+    if (QStringView(arg).left(colon < 0 ? arg.size() : colon).indexOf(u'/', 1) >= 0)
+        return false;
+    return !QFileInfo::exists(arg);
 }
 
 // Reads what the descriptor holds (bounded) and closes it. The buffer is
@@ -322,6 +331,24 @@ bool TQDCommandLineParams::HasELPCredentials() { return !FELPUserName.isEmpty() 
 bool TQDCommandLineParams::HasFilesToShow() { return !FFilesToOpen.isEmpty(); }
 QString TQDCommandLineParams::HostId() { return FHostId; }
 bool TQDCommandLineParams::SaveAfterPrint() { return FSaveAfterPrint; }
+
+QString QDReportMissingFiles(IQDCommandLineParams& AParams, IQDAppResult& AResult)
+{
+    QStringList names;
+    for (const IPtr<IQDFileToOpenParams>& f : AParams.GetFilesToOpen())
+        names << f->GetFileName();
+    names << AParams.GetFilesToPrint();
+    for (const IPtr<IQDFileToSendParams>& f : AParams.GetFilesToSend())
+        names << f->GetFileName();
+    for (const QString& name : names)
+        if (!QFileInfo::exists(name)) {
+            const QString message = QString::fromUtf8(SFileNotFound).arg(name);
+            if (AParams.BatchMode())
+                AResult.SaveResult(QDExitFileNotFound, message);
+            return message;
+        }
+    return QString();
+}
 
 void TQDAppResult::SaveResult(int AExitCode, const QString& AMessage)
 {

@@ -181,6 +181,15 @@ private:
     IPtr<IQDCommandLineParams> FParams;
 };
 
+// The exit code of a run that named a file which does not exist.
+constexpr int QDExitFileNotFound = 2;
+
+// The first file named to open, print or send that does not exist, as the
+// message "Nie znaleziono pliku: %s" (empty when every file exists). In batch
+// mode the batch result gets it with QDExitFileNotFound; otherwise the caller
+// shows it.
+QString QDReportMissingFiles(IQDCommandLineParams& AParams, IQDAppResult& AResult);
+
 // The exit code the program ends with (0 unless a batch step failed).
 int QDProcessExitCode();
 void SetQDProcessExitCode(int code);

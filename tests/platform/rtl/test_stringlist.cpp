@@ -338,7 +338,17 @@ TEST(StringList, AssignAndAddStrings)
     EXPECT_EQ(b.Count(), 4);
 }
 
-TEST(StringList, FilesInUtf8OrWindows1250)
+// The code points of a text as units of the given size and byte order.
+QByteArray Units(const QString& text, int size, bool bigEndian)
+{
+    QByteArray out;
+    for (char32_t c : text.toUcs4())
+        for (int i = 0; i < size; ++i)
+            out += char(c >> (8 * (bigEndian ? size - 1 - i : i)));
+    return out;
+}
+
+TEST(StringList, FilesInUtf8Utf16Utf32OrWindows1250)
 {
     QTemporaryDir dir;
     const QString pl = QStringLiteral("Zażółć gęślą jaźń");
@@ -346,6 +356,11 @@ TEST(StringList, FilesInUtf8OrWindows1250)
         {"bom.txt", QByteArray("\xEF\xBB\xBF") + (pl + "\r\nb\r\n").toUtf8(), teUTF8},
         {"utf8.txt", (pl + "\nb").toUtf8(), teUTF8NoBOM},
         {"ansi.txt", QByteArray("Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1\r\nb\r\n"), teAnsi},
+        // "Unicode" files of Windows editors: the mark decides
+        {"utf16le.txt", QByteArray("\xFF\xFE") + Units(pl + "\r\nb", 2, false), teUTF16LE},
+        {"utf16be.txt", QByteArray("\xFE\xFF") + Units(pl + "\nb", 2, true), teUTF16BE},
+        {"utf32le.txt", QByteArray("\xFF\xFE\x00\x00", 4) + Units(pl + "\nb", 4, false), teUTF32LE},
+        {"utf32be.txt", QByteArray("\x00\x00\xFE\xFF", 4) + Units(pl + "\nb", 4, true), teUTF32BE},
     };
     for (const auto& f : files) {
         QString path = dir.filePath(f.name);

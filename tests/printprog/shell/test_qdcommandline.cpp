@@ -60,7 +60,7 @@ TEST(QDCommandLine, SwitchesMatchByPrefixInTheirOrder)
     EXPECT_EQ(bare->GetExportToFileName(), "");
     EXPECT_FALSE(bare->BatchMode());
 
-    auto many = Params({"/p/tmp/x.sht", "-VIEWER", "-t:R27", "-result:r.txt", "-dz", "-n:LP", "/HostId:77", "-x",
+    auto many = Params({"-p/tmp/x.sht", "-VIEWER", "-t:R27", "-result:r.txt", "-dz", "-n:LP", "/HostId:77", "-x",
                         "-pB.sht"});
     EXPECT_EQ(many->GetFilesToPrint(), QStringList({"/tmp/x.sht", "B.sht"})) << "file names keep their case";
     EXPECT_EQ(many->FilesOpenMode(), omPreview);
@@ -72,15 +72,76 @@ TEST(QDCommandLine, SwitchesMatchByPrefixInTheirOrder)
     EXPECT_EQ(many->ParamsPrepareMessage(), "Nie rozpoznano parametru: -x");
 }
 
-TEST(QDCommandLine, AnAbsolutePathThatExistsIsAFileNotASwitch)
+// A word beginning with "/" is a file when it exists or when the text before
+// its first ":" holds another "/"; any other such word is a switch.
+TEST(QDCommandLine, SlashWordsAreFilesOrSwitchesByTheirText)
 {
     QTemporaryDir dir;
-    const QString name = dir.filePath(QStringLiteral("Dokument.sht")); // "/..." would read as a switch
-    WriteFile(name, "x");
-    auto p = Params({name, "/nosuch/thing"});
-    EXPECT_EQ(OpenNames(*p), QStringList({name + "|"}));
-    EXPECT_EQ(p->ParamsPrepareMessage(), "Nie rozpoznano parametru: /nosuch/thing");
-    EXPECT_TRUE(p->HasFilesToShow());
+    const QString existing = dir.filePath(QStringLiteral("Dokument.sht"));
+    WriteFile(existing, "x");
+    const QString existingFolderFile = QStringLiteral("/tmp");
+    struct Case {
+        QString word;
+        QString open;      // the file to open, empty for none
+        QString send;      // the file to mail, empty for none
+        QString refused;   // the unrecognised-argument message
+    };
+    const Case cases[] = {
+        {existing, existing, {}, {}},
+        {existingFolderFile, existingFolderFile, {}, {}},
+        {"/media/usb/a.sht", "/media/usb/a.sht", {}, {}},      // not mounted: a missing file, not "m"
+        {"/nonexistent/dir/a.sht", "/nonexistent/dir/a.sht", {}, {}},
+        {"/media/usb:a.sht", "/media/usb:a.sht", {}, {}},
+        {"/m/tmp/a.sht", "/m/tmp/a.sht", {}, {}},              // "-m/tmp/a.sht" mails it
+        {"/mA.sht", {}, "A.sht", {}},
+        {"/result:/tmp/r.txt", {}, {}, {}},
+        {"/nosuch", {}, {}, "Nie rozpoznano parametru: /nosuch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word.toStdString());
+        auto p = Params({c.word});
+        EXPECT_EQ(OpenNames(*p), c.open.isEmpty() ? QStringList() : QStringList{c.open + "|"});
+        ASSERT_EQ(p->GetFilesToSend().size(), c.send.isEmpty() ? 0 : 1);
+        if (!c.send.isEmpty()) {
+            EXPECT_EQ(p->GetFilesToSend()[0]->GetFileName(), c.send);
+        }
+        EXPECT_EQ(p->ParamsPrepareMessage(), c.refused);
+    }
+    EXPECT_EQ(Params({"/result:/tmp/r.txt"})->GetResultFileName(), "/tmp/r.txt");
+}
+
+// A list file is read as the platform reads text: a byte-order mark decides,
+// else UTF-8, else Windows-1250.
+TEST(QDCommandLine, ListFilesInEveryEncoding)
+{
+    QTemporaryDir dir;
+    const QString note = dir.filePath(QStringLiteral("Łódź.sht"));
+    WriteFile(note, "x");
+    const QString line = note + QStringLiteral("=Notatka żółta\r\n");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"utf8.txt", line.toUtf8()},
+        {"utf8bom.txt", QByteArray("\xEF\xBB\xBF") + line.toUtf8()},
+        {"utf16le.txt", QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(line.utf16()), line.size() * 2)},
+        {"utf16be.txt", [&] {
+             QByteArray b("\xFE\xFF");
+             for (QChar c : line) {
+                 b += char(c.unicode() >> 8);
+                 b += char(c.unicode() & 0xFF);
+             }
+             return b;
+         }()},
+        {"cp1250.txt", StringToAnsi(line)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString list = dir.filePath(QString::fromLatin1(c.name));
+        WriteFile(list, c.bytes);
+        EXPECT_EQ(OpenNames(*Params({list})), QStringList{note + QStringLiteral("|Notatka żółta")});
+    }
 }
 
 TEST(QDCommandLine, AliasesAndListFiles)
@@ -104,10 +165,9 @@ TEST(QDCommandLine, AliasesAndListFiles)
     auto broken = Params({QStringLiteral("none.txt")});
     EXPECT_THROW(broken->GetFilesToOpen(), EFOpenError);
     QDir::setCurrent(cwd);
-    // A missing absolute name begins with "/" like a switch, and is one.
+    // A missing absolute name is a missing list file, never a switch.
     auto missing = Params({dir.filePath(QStringLiteral("none.txt"))});
-    EXPECT_TRUE(missing->GetFilesToOpen().isEmpty());
-    EXPECT_TRUE(missing->ParamsPrepareMessage().startsWith("Nie rozpoznano parametru: /"));
+    EXPECT_THROW(missing->GetFilesToOpen(), EFOpenError);
 }
 
 TEST(QDCommandLine, MailSubSwitches)
@@ -176,6 +236,38 @@ TEST(QDAppResult, FailureWritesOneLineAndTheExitCode)
     silent.SaveResult(0, QStringLiteral("x"));
     EXPECT_EQ(QDProcessExitCode(), 0);
     SetQDProcessExitCode(0);
+}
+
+// The print program's batch run with a file that does not exist ends with
+// the file-not-found code and a result line naming the file; outside batch
+// mode the message is the caller's to show.
+TEST(QDAppResult, AMissingFileIsReportedAsMissing)
+{
+    QTemporaryDir dir;
+    const QString result = dir.filePath(QStringLiteral("wynik.txt"));
+    const QString existing = dir.filePath(QStringLiteral("jest.sht"));
+    WriteFile(existing, "x");
+    SetQDProcessExitCode(0);
+
+    auto batch = Params({existing, "/nonexistent/dir/a.sht", "-result:" + result});
+    TQDAppResult r(IPtr<IQDCommandLineParams>(batch.get()));
+    EXPECT_EQ(QDReportMissingFiles(*batch, r), QStringLiteral("Nie znaleziono pliku: /nonexistent/dir/a.sht"));
+    EXPECT_EQ(QDProcessExitCode(), QDExitFileNotFound);
+    QFile f(result);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Nie znaleziono pliku: /nonexistent/dir/a.sht\r\n"));
+    SetQDProcessExitCode(0);
+
+    // files to print and to mail are checked too; nothing is written outside batch mode
+    auto print = Params({"-p" + dir.filePath(QStringLiteral("brak.sht"))});
+    TQDAppResult quiet(IPtr<IQDCommandLineParams>(print.get()));
+    EXPECT_EQ(QDReportMissingFiles(*print, quiet), QStringLiteral("Nie znaleziono pliku: ") + dir.filePath(QStringLiteral("brak.sht")));
+    EXPECT_EQ(QDProcessExitCode(), 0);
+
+    auto fine = Params({existing, "-m" + existing, "-result:" + dir.filePath(QStringLiteral("inny.txt"))});
+    TQDAppResult none(IPtr<IQDCommandLineParams>(fine.get()));
+    EXPECT_EQ(QDReportMissingFiles(*fine, none), QString());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("inny.txt"))));
 }
 
 TEST(QdFactories, ServicesResolveAsRegistered)
