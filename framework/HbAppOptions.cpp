@@ -541,7 +541,17 @@ void THbOptionsGroup::AssignTo(TPersistent* dest) const
 // ---------------------------------------------------------------- stream nodes
 
 THbCustomObjRepoStream::THbCustomObjRepoStream() = default;
-THbCustomObjRepoStream::~THbCustomObjRepoStream() = default;
+
+THbCustomObjRepoStream::~THbCustomObjRepoStream()
+{
+    FOptionData = nullptr;  // the stream is freed here, not by the base
+}
+
+void THbCustomObjRepoStream::SetStream(std::unique_ptr<THbObjRepoStreamData> stream)
+{
+    FOptionData = stream.get();
+    FStream = std::move(stream);
+}
 
 void THbCustomObjRepoStream::SetPrepared(bool v)
 {
@@ -550,11 +560,11 @@ void THbCustomObjRepoStream::SetPrepared(bool v)
     if (v) {
         LoadDocument();
         if (!FStream)
-            FStream = std::make_unique<TMemoryStream>();
+            SetStream(std::make_unique<THbObjRepoStreamData>());
         ReadFromXML();
         FPrepared = true;
     } else {
-        FStream.reset();
+        SetStream(nullptr);
         FPrepared = false;
     }
 }
@@ -573,7 +583,7 @@ THbOptionsXMLParams THbCustomObjRepoStream::WriteStreamToXMLDocument(TStream* st
 {
     const uint32_t before = THbXMLSerializer::CRC32(XML());
     if (!FStream) {
-        FStream = std::make_unique<TMemoryStream>();
+        SetStream(std::make_unique<THbObjRepoStreamData>());
         FPrepared = true;
     }
     if (stream && stream != FStream.get()) {

@@ -178,7 +178,15 @@ class THbOptionObject : public THbCustomOptionsObject {
     HB_CLASS(THbOptionObject, THbCustomOptionsObject)
 };
 
-// A node holding raw bytes.
+// The payload of a stream node: its bytes as a stream that is also an object,
+// so the repository's object look-ups (FindObject, GetObject) find it as they
+// find an option object; dynamic_cast<TStream*> reaches the stream.
+class THbObjRepoStreamData : public TObject, public TMemoryStream {
+    HB_CLASS(THbObjRepoStreamData, TObject)
+};
+
+// A node holding raw bytes. The node owns its payload (also reachable as
+// ObjectReference while the node is prepared).
 class THbCustomObjRepoStream : public THbCustomOptions {
     HB_CLASS(THbCustomObjRepoStream, THbCustomOptions)
 public:
@@ -193,7 +201,9 @@ public:
     THbOptionsXMLParams WriteStreamToXMLDocument(TStream* stream);
 
 private:
-    std::unique_ptr<TMemoryStream> FStream;
+    // Makes or drops the payload; FOptionData follows it.
+    void SetStream(std::unique_ptr<THbObjRepoStreamData> stream);
+    std::unique_ptr<THbObjRepoStreamData> FStream;
 };
 
 class THbObjRepoStream : public THbCustomObjRepoStream {

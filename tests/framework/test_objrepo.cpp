@@ -260,6 +260,12 @@ TEST_F(ObjRepo, StreamNodes)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Data(), QByteArray("\x01\x02\x03", 3));
     EXPECT_EQ(static_cast<TMemoryStream*>(Repo->GetStream(QStringLiteral("\\S\\Bin")))->Data(), QByteArray("\x01\x02\x03", 3));
+    // the object look-ups find the stream as the payload, as for an option object
+    TObject* found = Repo->FindObject(QStringLiteral("\\S\\Bin"));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(dynamic_cast<TStream*>(found), Repo->GetStream(QStringLiteral("\\S\\Bin")));
+    EXPECT_EQ(Repo->GetObject(QStringLiteral("\\S\\Bin")), found);
+    EXPECT_EQ(Repo->FindObject(QStringLiteral("\\S\\Brak")), nullptr);
 }
 
 TEST_F(ObjRepo, KindsRegistry)
