@@ -64,9 +64,11 @@ int32_t THbInterfacedPersistent::_AddRef() { return ++FRefCount; }
 
 int32_t THbInterfacedPersistent::_Release()
 {
+    // read first: a handler of an uncounted object may free it
+    const bool counted = FRefCountOn;
     int32_t n = --FRefCount;
     DoReleaseExecute();
-    if (n == 0 && FRefCountOn)
+    if (n == 0 && counted)
         delete this;
     return n;
 }
@@ -83,8 +85,11 @@ void THbInterfacedPersistent::SetRefCountOn(bool value)
 
 void THbInterfacedPersistent::DoReleaseExecute()
 {
-    if (FOnReleaseExecute)
-        FOnReleaseExecute(this, FRefCount);
+    if (FOnReleaseExecute) {
+        // a copy runs: the handler may free the object and its handler with it
+        const TReleaseExecuteNotify handler = FOnReleaseExecute;
+        handler(this, FRefCount);
+    }
 }
 
 THbOwnedInterfacedPersistent* THbOwnedInterfacedPersistent::Create(TClass cls, TPersistent* owner)

@@ -67,7 +67,8 @@ public:
     HRESULT QueryInterface(const TGUID& iid, void** obj) override;
     int32_t _AddRef() override;
     // Decrements, fires OnReleaseExecute with the new count, then frees the
-    // object when the count reached 0 and counting is on.
+    // object when the count reached 0 and counting is on. The handler of an
+    // object whose counting is off may free it.
     int32_t _Release() override;
 
     bool GetCounted() override { return FRefCountOn; }

@@ -113,3 +113,49 @@ void THbADXmlNodeExprDataSource::SetVarData(int AIndex, const Variant& AValue)
     }
     throw Exception(QStringLiteral("Nieobsługiwany typ wartości: %1.").arg(int(info->ValueKind)));
 }
+
+// ================================================================ whole document
+
+THbADXmlDocExprDataSource::THbADXmlDocExprDataSource() : FDataSource(std::make_unique<THbADXmlNodeExprDataSource>())
+{
+    FDataSource->RemoveReferenceCount();
+    FDataSource->SetOnReleaseExecute([this](TObject*, int32_t n) { InnerReleased(n); });
+}
+
+THbADXmlDocExprDataSource::~THbADXmlDocExprDataSource()
+{
+    FDataSource->SetOnReleaseExecute(nullptr);
+}
+
+HRESULT THbADXmlDocExprDataSource::QueryInterface(const TGUID& iid, void** obj)
+{
+    if (iid == IADStanExpressionDataSource::IID || iid == IHbXmlNodeExprDataSource::IID)
+        return FDataSource->QueryInterface(iid, obj);
+    return THbInterfacedPersistent::QueryInterface(iid, obj);
+}
+
+int32_t THbADXmlDocExprDataSource::_Release()
+{
+    // the last outer reference keeps the object while its inner source is held
+    if (RefCount() == 1 && RefCountOn() && FDataSource->RefCount() > 0) {
+        RemoveReferenceCount();
+        const int32_t n = THbInterfacedPersistent::_Release();
+        RestoreReferenceCount();
+        return n;
+    }
+    return THbInterfacedPersistent::_Release();
+}
+
+void THbADXmlDocExprDataSource::InnerReleased(int32_t ARefCount)
+{
+    if (ARefCount == 0 && RefCount() == 0 && RefCountOn())
+        delete this;
+}
+
+void THbADXmlDocExprDataSource::SetXML(pugi::xml_document* AValue)
+{
+    if (AValue == FXmlDoc)
+        return;
+    FXmlDoc = AValue;
+    FDataSource->SetXmlNode(AValue ? AValue->document_element() : pugi::xml_node());
+}

@@ -93,3 +93,45 @@ private:
     pugi::xml_node FXmlNode;
     QStringList FNoFieldExceptions;
 };
+
+// A whole XML document as an expression data source: its document element is
+// the context node of an inner node source, which answers for the data-source
+// interfaces (IADStanExpressionDataSource, IHbXmlNodeExprDataSource).
+struct IHbXmlDocExprDataSource : virtual IHbXmlDataSource {
+    HB_INTERFACE(IHbXmlDocExprDataSource, "{3C6357BB-97CB-4DF8-A502-9FCCC0CCC807}")
+    virtual pugi::xml_document* GetXML() = 0;
+    virtual void SetXML(pugi::xml_document* AValue) = 0;
+};
+
+// Ownership: the object owns its inner node source, whose reference counting
+// is off. It lives while either it or its inner source is referenced: a
+// release that leaves neither referenced frees it (whichever goes last), so
+// a caller may keep only the data-source interface it asked for. The XML
+// document is not owned and must outlive the source's use of it.
+class THbADXmlDocExprDataSource : public THbInterfacedPersistent, public virtual IHbXmlDocExprDataSource {
+    HB_CLASS(THbADXmlDocExprDataSource, THbInterfacedPersistent)
+public:
+    THbADXmlDocExprDataSource();
+    ~THbADXmlDocExprDataSource() override;
+    // The inner source answers for its own interfaces.
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+    int32_t _AddRef() override { return THbInterfacedPersistent::_AddRef(); }
+    int32_t _Release() override;
+
+    pugi::xml_document* GetXML() override { return FXmlDoc; }
+    // A different document becomes the inner source's: its document element
+    // is the context node (none for no document).
+    void SetXML(pugi::xml_document* AValue) override;
+    bool GetNoFieldAsEmpty() override { return FDataSource->GetNoFieldAsEmpty(); }
+    void SetNoFieldAsEmpty(bool AValue) override { FDataSource->SetNoFieldAsEmpty(AValue); }
+    QStringList GetNoFieldExceptions() override { return FDataSource->GetNoFieldExceptions(); }
+    void SetNoFieldExceptions(const QStringList& AValue) override { FDataSource->SetNoFieldExceptions(AValue); }
+    void UnPrepare() override { FDataSource->UnPrepare(); }
+
+    THbADXmlNodeExprDataSource* DataSource() const { return FDataSource.get(); }
+
+private:
+    void InnerReleased(int32_t ARefCount);
+    std::unique_ptr<THbADXmlNodeExprDataSource> FDataSource;
+    pugi::xml_document* FXmlDoc = nullptr;
+};
