@@ -101,6 +101,8 @@ void TDocumentsToXmlWriter::SaveToStream(TStream& AStream)
 
 QByteArray TDocumentSingleToXmlWriter::SaveToBytes() const
 {
+    if (!FDocument)
+        throw ERvDocumentError(QStringLiteral("Nie podano dokumentu do zapisu."));
     TShtXmlWriter w;
     w.StartElement(QStringLiteral("Dokument"));
     for (const auto& [name, value] : RvDocumentAttributes(*FDocument))
@@ -109,7 +111,7 @@ QByteArray TDocumentSingleToXmlWriter::SaveToBytes() const
     return w.Finish();
 }
 
-void TDocumentSingleToXmlWriter::SaveToStream(TStream& AStream) const
+void TDocumentSingleToXmlWriter::SaveToStream(TStream& AStream)
 {
     AStream.WriteBytes(SaveToBytes());
 }
@@ -130,6 +132,8 @@ void RegisterRvDocumentShtDataTypes()
                 new TRvDocumentShtDataLoader(ServiceLocator::TryGetService<IGlobalXMLSheetCorrector>()));
         },
         IID_RV_DOKUMENTY_ODCZYT_DANYCH_SHT);
+    c.RegisterType<IDocumentsListSave, TDocumentsToXmlWriter>();
+    c.RegisterType<IDocumentSave, TDocumentSingleToXmlWriter>();
     c.RegisterFactory<IDocumentSaveProcess>(
         [] {
             return IPtr<IDocumentSaveProcess>(

@@ -52,12 +52,27 @@ public:
     void SaveToStream(TStream& AStream);
 };
 
+// Writes one document as XML to a stream. The document is not owned and
+// must outlive the writer's use of it.
+struct IDocumentSave : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentSave)
+    virtual const TRvDokDane* GetDocument() = 0;
+    virtual void SetDocument(const TRvDokDane* AValue) = 0;
+    // Appends the document's element form to the stream.
+    virtual void SaveToStream(TStream& AStream) = 0;
+};
+
 // One document as a lone "Dokument" element.
-class TDocumentSingleToXmlWriter {
+class TDocumentSingleToXmlWriter : public TInterfacedObject, public virtual IDocumentSave {
+    HB_CLASS(TDocumentSingleToXmlWriter, TInterfacedObject)
 public:
-    explicit TDocumentSingleToXmlWriter(const TRvDokDane* ADocument) : FDocument(ADocument) {}
+    HB_INTERFACED_OBJECT_METHODS
+    explicit TDocumentSingleToXmlWriter(const TRvDokDane* ADocument = nullptr) : FDocument(ADocument) {}
+    const TRvDokDane* GetDocument() override { return FDocument; }
+    void SetDocument(const TRvDokDane* AValue) override { FDocument = AValue; }
+    // ERvDocumentError without a document.
     QByteArray SaveToBytes() const;
-    void SaveToStream(TStream& AStream) const;
+    void SaveToStream(TStream& AStream) override;
 
 private:
     const TRvDokDane* FDocument;
@@ -88,7 +103,8 @@ private:
 };
 
 // The loader as "IID_RV_DOKUMENTY_ODCZYT_DANYCH_SHT" (with the global sheet
-// corrector when one is registered), the save process as
+// corrector when one is registered), the list writer as IDocumentsListSave,
+// the single-document writer as IDocumentSave, the save process as
 // "IID_RV_DOKUMENTY_ZAPIS_PROCES", and the file reader for streaming and as
 // a class of the repository kind "Dokumenty - odczyt".
 void RegisterRvDocumentShtDataTypes();

@@ -4,6 +4,7 @@
 #include "editor/model/HbAppOptionsRegistry.h"
 #include "framework/HbFileUtils.h"
 #include "platform/rtti/Rtti.h"
+#include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
 #include "platform/rtl/Variant.h"
 
@@ -162,6 +163,7 @@ void RegisterRvDocumentStructFactoryTypes()
                                                             &TRvPolaInfo::SetPolaInfo);
     RegisterKind(RV_KIND_RAILVANTIS, QString());
     RegisterKindClass(RV_KIND_RAILVANTIS, TRvPolaInfo::StaticClass(), QString());
+    GlobalContainer().RegisterType<IRvDocumentStructFactory, TRvDocumentStructFactory>();
 }
 
 void UnregisterRvDocumentStructFactoryTypes()

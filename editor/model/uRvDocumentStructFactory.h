@@ -7,15 +7,24 @@
 // its layout. The catalogue is the options repository's.
 
 #include "editor/model/uRvDocumentsList.h"
+#include "framework/HbBoundObject.h"
 #include "platform/rtti/Classes.h"
 #include <functional>
 
 HB_DECLARE_EXCEPTION(EPoleNieZnalezione, HbException)
 
-class TRvDocumentStructFactoryBase {
+// Makes the empty documents list of a kind, its layout loaded; the caller
+// owns the list.
+struct IRvDocumentStructFactory : virtual IInterface {
+    HB_INTERFACE_NAMED(IRvDocumentStructFactory)
+    virtual std::unique_ptr<TAbstractDocumentsList> CreateStruct(const QString& ADocumentId) = 0;
+};
+
+class TRvDocumentStructFactoryBase : public TInterfacedObject, public virtual IRvDocumentStructFactory {
+    HB_CLASS(TRvDocumentStructFactoryBase, TInterfacedObject)
 public:
-    virtual ~TRvDocumentStructFactoryBase() = default;
-    std::unique_ptr<TAbstractDocumentsList> CreateStruct(const QString& ADocumentId);
+    HB_INTERFACED_OBJECT_METHODS
+    std::unique_ptr<TAbstractDocumentsList> CreateStruct(const QString& ADocumentId) override;
     // The kind's catalogue item from the catalogue the options repository
     // keeps at "\Aplikacja\Dokumenty\Lista", and a new owned layout read from
     // its structure file (path macros resolved). Raises EItemNotFound for a
@@ -28,6 +37,7 @@ protected:
 };
 
 class TRvDocumentStructFactory : public TRvDocumentStructFactoryBase {
+    HB_CLASS(TRvDocumentStructFactory, TRvDocumentStructFactoryBase)
 protected:
     std::unique_ptr<TAbstractDocumentsList> NewList() const override { return std::make_unique<TDocumentsList>(); }
 };
@@ -122,6 +132,8 @@ private:
 
 IPtr<IDocumentId> CreateDocumentIdImplementor(const TPersistent* AObject);
 
-// Streaming of the field-name map, its class under the repository kind "Railvantis".
+// Streaming of the field-name map, its class under the repository kind
+// "Railvantis", and the documents structure factory as the container's
+// IRvDocumentStructFactory.
 void RegisterRvDocumentStructFactoryTypes();
 void UnregisterRvDocumentStructFactoryTypes();

@@ -226,6 +226,16 @@ TEST(ShtReader, SingleDocumentWriterWritesALoneElement)
     const QByteArray bytes = TDocumentSingleToXmlWriter(d).SaveToBytes();
     EXPECT_TRUE(bytes.endsWith("<Dokument A=\"x&lt;y\" Id=\"" + RvGuidToHex(d->ID()).toLatin1() + "\"/>"))
         << bytes.toStdString();
+
+    // the container's single-document writer, as the notepad writer takes it
+    IPtr<IDocumentSave> saver = ServiceLocator::GetService<IDocumentSave>();
+    ASSERT_TRUE(saver);
+    TMemoryStream stream;
+    EXPECT_THROW(saver->SaveToStream(stream), ERvDocumentError);
+    saver->SetDocument(d);
+    saver->SaveToStream(stream);
+    EXPECT_EQ(stream.Data(), bytes);
+    EXPECT_TRUE(ServiceLocator::GetService<IDocumentsListSave>());
 }
 
 TEST(Recognition, WorkbookKindAndUnknownFiles)

@@ -1,6 +1,7 @@
 #include "RvModelTestEnv.h"
 #include "editor/model/uRvDocumentStructFactory.h"
 #include "framework/HbXMLSerializerOXml.h"
+#include "platform/di/Container.h"
 #include <QFile>
 #include <QDir>
 #include <gtest/gtest.h>
@@ -39,6 +40,13 @@ TEST(StructFactory, EmptyListOfTheKindWithItsLayout)
 
     EXPECT_THROW(f.CreateStruct(QStringLiteral("SMGS")), EItemNotFound);
     EXPECT_THROW(f.CreateStruct(QStringLiteral("BRAK")), EFOpenError);
+
+    // the container's structure factory is the documents one
+    IPtr<IRvDocumentStructFactory> service = ServiceLocator::GetService<IRvDocumentStructFactory>();
+    ASSERT_TRUE(service);
+    auto viaContainer = service->CreateStruct(QStringLiteral("CIM2006"));
+    EXPECT_NE(dynamic_cast<TDocumentsList*>(viaContainer.get()), nullptr);
+    EXPECT_EQ(viaContainer->StructInfo()->Count(), 163);
 }
 
 // A kind added to the catalogue in the repository is known to the factory
