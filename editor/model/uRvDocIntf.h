@@ -6,6 +6,7 @@
 // Documents and lists are owned objects (their reference counting is off):
 // an interface reference to them never frees them.
 
+#include "framework/HbProcesses.h"
 #include "platform/rtti/Interfaces.h"
 #include <QString>
 
@@ -87,3 +88,35 @@ inline const QString RV_KIND_DOKUMENTY_ZAPIS = QStringLiteral("Dokumenty - zapis
 // Registers the two kinds when the repository registry is there.
 void RegisterRvDocIntfTypes();
 void UnregisterRvDocIntfTypes();
+
+// ---------------------------------------------------------------- processes
+
+class IDocumentCurrentField;
+
+// One step of a field iterator: the document, the 1-based position of the
+// step (0 before the first) and the field's index in the layout (0 for a
+// whole document).
+struct IDocumentProcessIteration : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentProcessIteration)
+    virtual TRvDokDane* GetDane() = 0;
+    virtual int GetIndeks() = 0;
+    virtual int GetPoleIndeks() = 0;
+    virtual void SetDane(TRvDokDane* AValue) = 0;
+    virtual void SetIndeks(int AValue) = 0;
+    virtual void SetPoleIndeks(int AValue) = 0;
+};
+
+// Named processes that other processes call with their data.
+struct IProcesyRepozytorium : virtual IInterface {
+    HB_INTERFACE_NAMED(IProcesyRepozytorium)
+    virtual void Execute(const QString& AName, const IPtr<IInterface>& ACustomData, bool ARequired) = 0;
+};
+
+// The automatic edit as the form window drives it.
+struct IDocumentAutoEditProcess : virtual IHbProcess {
+    HB_INTERFACE_NAMED(IDocumentAutoEditProcess)
+    using IHbProcess::Execute;
+    virtual void Execute(bool AForce) = 0;
+    virtual const IDocumentCurrentField* GetDocCurrField() = 0;
+    virtual void SetDocCurrField(const IDocumentCurrentField* AValue) = 0;
+};

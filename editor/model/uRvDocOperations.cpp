@@ -178,6 +178,17 @@ TAbstractDocumentsList* TDocumentProcessData::GetDocuments()
     return FNavigator && FNavigator->Skoroszyt() ? FNavigator->Skoroszyt()->DokumentyDane() : nullptr;
 }
 
+HRESULT TDocumentAutoEditProcessData::QueryInterface(const TGUID& iid, void** obj)
+{
+    if (THbInterfacedPersistent::QueryInterface(iid, obj) == S_OK)
+        return S_OK;
+    if (FProcessData && FProcessData->QueryInterface(iid, obj) == S_OK)
+        return S_OK;
+    if (FProcessOptions && FProcessOptions->QueryInterface(iid, obj) == S_OK)
+        return S_OK;
+    return E_NOINTERFACE;
+}
+
 void TDataSetFileList::AddDataSetFileName(const QString& ADataSetName, const QString& AFileName)
 {
     for (auto& p : FFileList)

@@ -304,10 +304,15 @@ struct IDocumentAutoEditProcessData : virtual IInterface {
     virtual void SetProcessOptions(const IPtr<IDocumentProcessOptions>& AValue) = 0;
 };
 
+// An aggregate: it also answers for the documents-list data and the process
+// options set into it, so every process of an automatic-edit tree finds
+// both in the one object.
 class TDocumentAutoEditProcessData : public THbInterfacedPersistent, public virtual IDocumentAutoEditProcessData {
     HB_CLASS(TDocumentAutoEditProcessData, THbInterfacedPersistent)
 public:
-    RV_INTERFACED_PERSISTENT_METHODS
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+    int32_t _AddRef() override { return THbInterfacedPersistent::_AddRef(); }
+    int32_t _Release() override { return THbInterfacedPersistent::_Release(); }
     IPtr<IDocumentsListProcessData> GetProcessData() override { return FProcessData; }
     void SetProcessData(const IPtr<IDocumentsListProcessData>& AValue) override { FProcessData = AValue; }
     IPtr<IDocumentProcessOptions> GetProcessOptions() override { return FProcessOptions; }

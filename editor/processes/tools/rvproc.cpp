@@ -1,0 +1,253 @@
+// The document processes for developers:
+//   rvproc dump <file.sht>          every field of every document as
+//                                   "group:number=text" (trailing blanks
+//                                   removed; empty fields left out), a line
+//                                   "# document n" before each document
+//   rvproc run --repo <export.xml> --tree <path> --in <a.sht>
+//              --field <group:number> [--force] --out <b.sht>
+//                                   imports the repository export, takes the
+//                                   automatic-edit tree at <path>, runs it on
+//                                   the first document with the given field
+//                                   as the one being edited (unforced unless
+//                                   --force), and writes the workbook; when
+//                                   no document changed (CRC-32 of every
+//                                   document's buffer) the input is copied
+//                                   unchanged
+// Options of both: --structs <dir> (the structure files "<kind>.wsp"; by
+// default the ones built beside the tools).
+#include "editor/model/HbProcessFactory.h"
+#include "editor/model/uRvDocumentShtData.h"
+#include "editor/model/uRvDocumentStructFactory.h"
+#include "editor/model/uRvDocumentsList.h"
+#include "editor/model/uRvDokSkoroszyt.h"
+#include "editor/processes/RvProcessTypes.h"
+#include "framework/HbAppFrameworkIntf.h"
+#include "framework/HbAppOptions.h"
+#include "framework/HbObjectStore.h"
+#include "platform/rtl/Exceptions.h"
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: rvproc dump <file.sht> [--structs <dir>]\n"
+                 "       rvproc run --repo <export.xml> --tree <path> --in <a.sht> --field <group:number>\n"
+                 "                  [--force] --out <b.sht> [--structs <dir>]\n");
+    return 2;
+}
+
+int Fail(const QString& text)
+{
+    std::fprintf(stderr, "rvproc: %s\n", qPrintable(text));
+    return 1;
+}
+
+QByteArray ReadFile(const QString& name)
+{
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("%1: %2").arg(name, f.errorString()));
+    return f.readAll();
+}
+
+// A workbook file read with its kind's structure file.
+std::unique_ptr<TDocumentsList> LoadWorkbook(const QByteArray& AData, const QString& AStructs)
+{
+    QString kind;
+    if (!TDocumentRecognizeFormatSht::WorkbookDocumentId(AData, kind))
+        throw EReadError(QStringLiteral("not a workbook file"));
+    // the kind names a file of the structure folder only
+    if (kind.isEmpty() || kind.contains(u'/') || kind.contains(u'\\') || kind.startsWith(u'.'))
+        throw EReadError(QStringLiteral("no structure for the kind \"%1\"").arg(kind));
+    auto list = std::make_unique<TDocumentsList>();
+    auto layout = std::make_unique<TBufElemList>();
+    layout->LoadFromFile(QDir(AStructs).filePath(kind + QStringLiteral(".wsp")));
+    list->SetStructInfo(layout.release());
+    list->SetStructInfoOwn(true);
+    list->SetDocumentId(kind);
+    TRvDocumentShtDataLoader loader;
+    loader.SetDocumentData(list.get());
+    loader.LoadFromBytes(AData);
+    return list;
+}
+
+int Dump(const QString& AFile, const QString& AStructs)
+{
+    std::unique_ptr<TDocumentsList> list = LoadWorkbook(ReadFile(AFile), AStructs);
+    const TBufElemList* s = list->StructInfo();
+    QByteArray out;
+    for (int d = 0; d < list->GetCount(); ++d) {
+        out += "# document " + QByteArray::number(d + 1) + '\n';
+        const TRvDokDane* doc = list->GetItems(d);
+        for (int i = s->GetFirstNum(); i <= s->GetLastNum(); ++i) {
+            const TBuforElemInfo* e = s->GetEl(i);
+            if (!e->HasData())
+                continue;
+            const QString text = RvTrimRight(doc->GetStr(i));
+            if (text.isEmpty())
+                continue;
+            out += QStringLiteral("%1:%2=%3\n").arg(e->Numer).arg(e->NrWGr).arg(text).toUtf8();
+        }
+    }
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    return 0;
+}
+
+// The options repository in a folder of its own for the run.
+void PrepareRepository(const QString& AFolder)
+{
+    HbAppOptionsInitialize();
+    RegisterRvDocIntfTypes();
+    RegisterRvDocOperationsTypes();
+    RegisterRvDokDaneTypes();
+    RegisterRvDocumentsListTypes();
+    RegisterRvDocumentStructFactoryTypes();
+    RegisterRvDocumentShtDataTypes();
+    RegisterRvDokSkoroszytTypes();
+    RegisterHbProcessFactoryTypes();
+    RegisterRvProcessTypesInOrder();
+    THbOptionsParams* p = GlobalOptionsParams();
+    p->SetDefaultStoreClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
+    THbStoreObjectParamsItem* def = p->StoreParams()->Add();
+    def->SetName(QStringLiteral("Default"));
+    def->SetParamsClass(THbStoreObjectToFileParams::StaticClass());
+    static_cast<THbStoreObjectToFileParams*>(def->Params())->SetDefaultFolder(AFolder);
+    p->ConfigHierarchy().Add(QStringLiteral("Aplikacja"));
+    p->ConfigHierarchy().Add(QStringLiteral("Instancja"));
+    THbOptionsGroup* root = GlobalOptions();
+    root->SetName(QStringLiteral("\\"));
+    root->SetStoreParamsClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
+    root->StoreParams()->SetID(QStringLiteral("rvproc_root"));
+    // new documents are copies of a plain one
+    TRvDokDane plain;
+    HbObjectRepositoryIntf()->OptionsSet(RV_DOKUMENTY_DANE_PATH, &plain, {osoAllowCreate});
+}
+
+class TRunField : public IDocumentCurrentField {
+public:
+    int GetCurrentDocIndex() const override { return 0; }
+    int GetCurrentFieldId() const override { return Group; }
+    int GetCurrentFieldIndex() const override { return Number; }
+    int GetCurrentFieldPos() const override { return 0; }
+    QString GetDocumentId() const override { return Kind; }
+    int Group = 0;
+    int Number = 0;
+    QString Kind;
+};
+
+int Run(const QStringList& AArgs, const QString& AStructs)
+{
+    QString repo, tree, in, out, field;
+    bool force = false;
+    for (int i = 0; i < AArgs.size(); ++i) {
+        const QString& a = AArgs[i];
+        const bool hasValue = i + 1 < AArgs.size();
+        if (a == u"--force")
+            force = true;
+        else if (a == u"--repo" && hasValue)
+            repo = AArgs[++i];
+        else if (a == u"--tree" && hasValue)
+            tree = AArgs[++i];
+        else if (a == u"--in" && hasValue)
+            in = AArgs[++i];
+        else if (a == u"--out" && hasValue)
+            out = AArgs[++i];
+        else if (a == u"--field" && hasValue)
+            field = AArgs[++i];
+        else
+            return Usage();
+    }
+    if (repo.isEmpty() || tree.isEmpty() || in.isEmpty() || out.isEmpty() || field.isEmpty())
+        return Usage();
+    TRunField current;
+    const QStringList gn = field.split(u':');
+    bool okG = false, okN = false;
+    if (gn.size() == 2) {
+        current.Group = gn[0].toInt(&okG);
+        current.Number = gn[1].toInt(&okN);
+    }
+    if (!okG || !okN)
+        return Fail(QStringLiteral("expected --field <group:number>: %1").arg(field));
+
+    HbObjectRepositoryIntf()->ObjectTreeLoadFromFile(repo, QString(), {});
+
+    const QByteArray input = ReadFile(in);
+    auto list = LoadWorkbook(input, AStructs);
+    current.Kind = list->DocumentId();
+    IPtr<IDocumentAutoEditProcess> process = RvDocEditAutoProcessFind(tree);
+    if (!process)
+        return Fail(QStringLiteral("no automatic-edit process at %1").arg(tree));
+
+    std::vector<uint32_t> before;
+    for (int d = 0; d < list->GetCount(); ++d)
+        before.push_back(list->GetItems(d)->DataCRC32());
+    TRvDokSkoroszyt workbook;
+    workbook.SetDokumentyId(list->DocumentId());
+    TDocumentsList* docs = list.get();
+    workbook.SetDokumentyDane(std::move(list));
+    TRvDokSkoroszytNawigator navigator;
+    navigator.SetSkoroszyt(&workbook);
+    IPtr<IDocumentsListProcessData> data;
+    if (Supports<IDocumentsListProcessData>(process->GetCustomData(), &data))
+        data->SetNavigator(&navigator);
+    process->SetDocCurrField(&current);
+    try {
+        process->Execute(force);
+    } catch (...) {
+        navigator.SetSkoroszyt(nullptr);
+        throw;
+    }
+    bool changed = false;
+    for (int d = 0; d < docs->GetCount(); ++d)
+        changed = changed || docs->GetItems(d)->DataCRC32() != before[size_t(d)];
+    QByteArray bytes = input;
+    if (changed) {
+        TDocumentsToXmlWriter writer;
+        writer.SetDocumentData(docs);
+        bytes = writer.SaveToBytes();
+    }
+    navigator.SetSkoroszyt(nullptr);
+    QSaveFile f(out);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        return Fail(QStringLiteral("%1: %2").arg(out, f.errorString()));
+    std::printf("%s\n", changed ? "changed" : "unchanged");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (args.isEmpty())
+        return Usage();
+    QString structs = QStringLiteral(RVPROC_STRUCT_DIR);
+    for (int i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == u"--structs") {
+            structs = args[i + 1];
+            args.remove(i, 2);
+            break;
+        }
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return Fail(QStringLiteral("no temporary folder: %1").arg(folder.errorString()));
+    try {
+        PrepareRepository(folder.path());
+        if (args[0] == u"dump" && args.size() == 2)
+            return Dump(args[1], structs);
+        if (args[0] == u"run")
+            return Run(args.mid(1), structs);
+        return Usage();
+    } catch (const Exception& e) {
+        return Fail(e.Message());
+    }
+}
