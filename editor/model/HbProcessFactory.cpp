@@ -39,8 +39,9 @@ void THbProcessFactoryOptions::AssignTo(TPersistent* ADest) const
     THbPersistent::AssignTo(ADest);
 }
 
-bool THbProcessFactory::TryPath(const QString& APath, IPtr<IHbProcess>& AProcess, bool AClone)
+bool HbFindProcess(const QString& APath, IPtr<IHbProcess>& AProcess, bool AClone)
 {
+    AProcess = nullptr;
     IPtr<IHbObjectRepository> repo = HbObjectRepositoryIntf();
     if (!AClone) {
         TObject* o = repo->FindObject(APath);
@@ -79,16 +80,14 @@ void THbProcessFactory::CreateProcess(const QString& AId, IPtr<IHbProcess>& APro
             FSearchPaths << ReplaceLevel(path, FOptions.ConfigList().Strings(i)) + u'\\' + AId;
     }
     for (const QString& p : FSearchPaths)
-        if (TryPath(p, AProcess, AClone))
+        if (HbFindProcess(p, AProcess, AClone))
             return;
     AProcess = nullptr;
 }
 
 void THbProcessFactory::CreateProcessAbsolute(const QString& AAbsoluteId, IPtr<IHbProcess>& AProcess, bool AClone)
 {
-    AProcess = nullptr;
-    if (!TryPath(AAbsoluteId, AProcess, AClone))
-        AProcess = nullptr;
+    HbFindProcess(AAbsoluteId, AProcess, AClone);
 }
 
 void RegisterHbProcessFactoryTypes()

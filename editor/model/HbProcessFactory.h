@@ -18,6 +18,11 @@ struct IHbProcessFactory : virtual IInterface {
     virtual void CreateProcessAbsolute(const QString& AAbsoluteId, IPtr<IHbProcess>& AProcess, bool AClone) = 0;
 };
 
+// The process at exactly that repository path: a copy that the reference
+// owns (AClone), or the repository's own object; false (AProcess nil) when
+// the path holds nothing or no process, and a copy is freed then.
+bool HbFindProcess(const QString& APath, IPtr<IHbProcess>& AProcess, bool AClone);
+
 inline const QString HB_PROCESS_FACTORY_KIND = QStringLiteral("Procesy");
 
 class THbProcessFactoryOptions : public THbPersistent {
@@ -51,7 +56,6 @@ public:
     const QStringList& SearchPaths() const { return FSearchPaths; }
 
 private:
-    bool TryPath(const QString& APath, IPtr<IHbProcess>& AProcess, bool AClone);
     THbProcessFactoryOptions FOptions;
     QStringList FSearchPaths;
 };

@@ -1,5 +1,6 @@
 #include "editor/processes/uRvDocEdycjaAuto.h"
 #include "editor/model/HbAppOptionsRegistry.h"
+#include "editor/model/HbProcessFactory.h"
 #include "framework/HbAppFrameworkIntf.h"
 #include "platform/di/Container.h"
 
@@ -58,11 +59,8 @@ void TRvDocEditAutoProcessDecorator::SetDocCurrField(const IDocumentCurrentField
 
 IPtr<IDocumentAutoEditProcess> RvDocEditAutoProcessFind(const QString& APath)
 {
-    IPtr<IInterface> p;
-    if (!HbObjectRepositoryIntf()->FindInterfaceClone(APath, IHbProcess::IID, p))
-        return nullptr;
     IPtr<IHbProcess> process;
-    if (!Supports<IHbProcess>(p, &process))
+    if (!HbFindProcess(APath, process, true))
         return nullptr;
     return IPtr<IDocumentAutoEditProcess>(new TRvDocEditAutoProcessDecorator(process));
 }

@@ -4,6 +4,7 @@
 #include "editor/model/uRvDokSkoroszyt.h"
 #include "framework/HbClassLists.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Misc.h"
 
 // ---------------------------------------------------------------- iterators
 
@@ -176,7 +177,7 @@ bool TRvDokIteratorOstatniaWartosc::MoveNext()
     TRvDokDane* dane = FInfo->GetDane();
     for (int k = int(FFields.size()); k >= 1; --k) {
         const int i = FFields[size_t(k - 1)];
-        if (!dane || dane->GetStr(i).trimmed().isEmpty())
+        if (!dane || Trim(dane->GetStr(i)).isEmpty())
             continue;
         FInfo->SetIndeks(k);
         FInfo->SetPoleIndeks(i);

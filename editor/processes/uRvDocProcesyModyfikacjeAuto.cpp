@@ -2,6 +2,7 @@
 #include "editor/model/uRvDocumentsList.h"
 #include "framework/HbClassLists.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Misc.h"
 
 namespace {
 
@@ -282,7 +283,7 @@ void TRvDokSumatorCurrencyAutoFormat::Modify()
     qsizetype decimals = 0;
     ForEachStep([&](IDocumentProcessIteration* s) {
         FSumaCurr += doc->GetCurrDef(s->GetPoleIndeks(), Currency());
-        const QString t = doc->GetStr(s->GetPoleIndeks()).trimmed();
+        const QString t = Trim(doc->GetStr(s->GetPoleIndeks()));
         const qsizetype at = t.lastIndexOf(sep);
         if (at >= 0)
             decimals = std::max(decimals, t.size() - at - 1);
@@ -363,7 +364,7 @@ void TRvDokSumatorPol::Modify()
         const QString key = RowKey(docIndex, *FOperand, pos);
         const int opIndex = FOperand->GetFieldIndex(*doc, pos);
         const Currency operand = doc->GetCurrDef(opIndex, Currency());
-        const QString opText = doc->GetStr(opIndex).trimmed();
+        const QString opText = Trim(doc->GetStr(opIndex));
         any = true;
         lastKey = key;
         lastText = opText;
@@ -438,7 +439,7 @@ void TRvDokCustomKalkulatorMasPrzyborow::Modify()
         const QString key = RowKey(docIndex, *FOperand, pos);
         const int opIndex = FOperand->GetFieldIndex(*doc, pos);
         const int64_t count = doc->GetIntDef(opIndex, 0);
-        const QString opText = doc->GetStr(opIndex).trimmed();
+        const QString opText = Trim(doc->GetStr(opIndex));
         any = true;
         lastKey = key;
         lastText = opText;

@@ -3,6 +3,7 @@
 #include "editor/model/uRvDocumentsList.h"
 #include "editor/model/uRvDokSkoroszyt.h"
 #include "framework/HbClassLists.h"
+#include "platform/rtl/Misc.h"
 
 int RvCurrentDocIndex(IDocumentsListProcessData* AData)
 {
@@ -92,7 +93,7 @@ void TRvDokProcesWarunekPoleZawieraDane::AssignTo(TPersistent* ADest) const
 
 bool TRvDokProcesWarunekPoleZawieraDane::Test(TRvDokDane& ADane, int AIndex)
 {
-    return !ADane.GetStr(AIndex).trimmed().isEmpty() != FNegatyw;
+    return !Trim(ADane.GetStr(AIndex)).isEmpty() != FNegatyw;
 }
 
 namespace {

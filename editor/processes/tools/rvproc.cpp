@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <cstdio>
 #include <memory>
 
@@ -130,6 +131,28 @@ void PrepareRepository(const QString& AFolder)
     HbObjectRepositoryIntf()->OptionsSet(RV_DOKUMENTY_DANE_PATH, &plain, {osoAllowCreate});
 }
 
+// The export goes where it was taken from: its branch is made first.
+void ImportExport(const QString& AFile)
+{
+    QXmlStreamReader xml(ReadFile(AFile));
+    QString path;
+    while (!xml.atEnd() && !xml.isStartElement())
+        xml.readNext();
+    if (xml.isStartElement())
+        path = xml.attributes().value(QLatin1String("RepoPath")).toString();
+    if (path.endsWith(u'\\'))
+        path.chop(1);
+    const qsizetype cut = path.lastIndexOf(u'\\');
+    if (cut <= 0)
+        throw EReadError(QStringLiteral("%1: no repository path in the export").arg(AFile));
+    const QString parent = path.left(cut);
+    IPtr<IHbObjectRepository> repo = HbObjectRepositoryIntf();
+    repo->PreparePath(parent);
+    repo->ObjectTreeLoadFromFile(AFile, parent, {});
+    // copies are made from the stored form, which the import leaves to the save
+    repo->Save();
+}
+
 class TRunField : public IDocumentCurrentField {
 public:
     int GetCurrentDocIndex() const override { return 0; }
@@ -176,7 +199,7 @@ int Run(const QStringList& AArgs, const QString& AStructs)
     if (!okG || !okN)
         return Fail(QStringLiteral("expected --field <group:number>: %1").arg(field));
 
-    HbObjectRepositoryIntf()->ObjectTreeLoadFromFile(repo, QString(), {});
+    ImportExport(repo);
 
     const QByteArray input = ReadFile(in);
     auto list = LoadWorkbook(input, AStructs);

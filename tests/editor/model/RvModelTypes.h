@@ -2,6 +2,7 @@
 // Every class and kind of the editor's document model, registered the way a
 // program start-up does it; shared by the tests and the benchmarks.
 
+#include "editor/model/HbProcessFactory.h"
 #include "editor/model/uRvDocumentShtData.h"
 #include "editor/model/uRvDocumentStructFactory.h"
 #include "editor/model/uRvDokSkoroszyt.h"
@@ -15,4 +16,5 @@ inline void RegisterRvModelTypesForTests()
     RegisterRvDocumentStructFactoryTypes();
     RegisterRvDocumentShtDataTypes();
     RegisterRvDokSkoroszytTypes();
+    RegisterHbProcessFactoryTypes();
 }

@@ -17,7 +17,6 @@ public:
     {
         TRvModelEnvironment::SetUp();
         RegisterRvProcessTypesInOrder();
-        RegisterHbProcessFactoryTypes();
     }
 };
 
@@ -64,8 +63,14 @@ public:
     ~TTestWorkbook() { Navigator.SetSkoroszyt(nullptr); }
     TRvDokDane& Doc(int AIndex = 0) { return *List->GetItems(AIndex); }
     int Index(int AGroup, int ANr) const { return List->GetStructInfo()->IndexOfElem(AGroup, ANr); }
-    void Set(int AGroup, int ANr, const QString& AText, int ADoc = 0) { Doc(ADoc).SetStr(Index(AGroup, ANr), AText); }
+    // An empty text empties the field.
+    void Set(int AGroup, int ANr, const QString& AText, int ADoc = 0)
+    {
+        Doc(ADoc).SetStr(Index(AGroup, ANr), AText, AText.isEmpty() ? kSetStrClear : 0);
+    }
     QString Get(int AGroup, int ANr, int ADoc = 0) { return Doc(ADoc).GetStr(Index(AGroup, ANr)); }
+    // Without blanks around it.
+    QString Text(int AGroup, int ANr, int ADoc = 0) { return RvTrimRight(Get(AGroup, ANr, ADoc)).trimmed(); }
 
     TRvDokSkoroszyt Workbook;
     TDocumentsList* List = nullptr;
