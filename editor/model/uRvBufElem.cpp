@@ -146,7 +146,9 @@ TBuforElemInfo* TBufElemList::Add(const TBuforElem& AElem)
     info->SetData(AElem);
     FItems.push_back(std::move(info));
     TBuforElemInfo* p = FItems.back().get();
-    p->NrWGr = CountOfElemInGroup(p->Numer, 0);
+    std::vector<int>& group = FGroups[p->Numer];
+    group.push_back(Count());
+    p->NrWGr = int(group.size());
     return p;
 }
 
@@ -179,11 +181,10 @@ TBuforElemInfo* TBufElemList::GetElem(int AGrupa, int ANrWGrupie) const
 
 int TBufElemList::IndexOfElem(int AGrupa, int ANrWGrupie) const
 {
-    int n = 0;
-    for (int i = 1; i <= Count(); ++i)
-        if (FItems[size_t(i - 1)]->Numer == AGrupa && ++n == ANrWGrupie)
-            return i;
-    return GetFirstNum() - 1;
+    auto g = FGroups.constFind(AGrupa);
+    if (g == FGroups.constEnd() || ANrWGrupie < 1 || size_t(ANrWGrupie) > g->size())
+        return GetFirstNum() - 1;
+    return (*g)[size_t(ANrWGrupie - 1)];
 }
 
 int TBufElemList::IndexOfFieldName(const QString& AName) const
@@ -234,7 +235,8 @@ int TBufElemList::CountOfElemToEndGr(int AElem) const
 
 int TBufElemList::GetGroupCount(int AGrupa) const
 {
-    return CountOfElemInGroup(AGrupa, 0);
+    auto g = FGroups.constFind(AGrupa);
+    return g == FGroups.constEnd() ? 0 : int(g->size());
 }
 
 int TBufElemList::DataBufferSize(bool) const

@@ -9,6 +9,7 @@
 
 #include "documents/workbook/HbDbf.h"
 #include "platform/rtl/Exceptions.h"
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -149,6 +150,9 @@ public:
 
 private:
     std::vector<std::unique_ptr<TBuforElemInfo>> FItems;
+    // The field indexes of each group in field order, kept by Add: the
+    // processes resolve (group, number) after every keystroke.
+    QHash<int, std::vector<int>> FGroups;
 };
 
 // Short strings of the structure file.
