@@ -949,6 +949,7 @@ void TInputLine::HandleEvent(TEvent& event)
 void RegisterDialogsTypes()
 {
     RegisterViewsTypes();
+    RegisterValidateTypes();
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterType(StreamRecOf<TDialog>(10));

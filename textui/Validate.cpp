@@ -6,6 +6,7 @@
 #include "textui/MsgBox.h"
 
 #include <cstring>
+#include <mutex>
 #include <limits>
 
 namespace tv {
@@ -89,6 +90,8 @@ bool TValidator::IsValid(const QString&)
     return true;
 }
 
+TValidator::TValidator(TStream& s) : Options(uint32_t(StreamReadLong(s))) {}
+
 void TValidator::Store(TStream& s) const
 {
     StreamWriteLong(s, int32_t(Options));
@@ -130,6 +133,8 @@ bool TFilterValidator::IsValid(const QString& text)
     return true;
 }
 
+TFilterValidator::TFilterValidator(TStream& s) : TValidator(s), ValidChars(StreamReadStr(s)) {}
+
 void TFilterValidator::Store(TStream& s) const
 {
     TValidator::Store(s);
@@ -143,6 +148,12 @@ TRangeValidator::TRangeValidator(int32_t min, int32_t max)
 {
     if (Min >= 0)
         ValidChars.chop(1);
+}
+
+TRangeValidator::TRangeValidator(TStream& s) : TFilterValidator(s)
+{
+    Min = StreamReadLong(s);
+    Max = StreamReadLong(s);
 }
 
 void TRangeValidator::Error()
@@ -264,6 +275,14 @@ TNForceRangeValidator::TNForceRangeValidator(int32_t min, int32_t max, bool empt
 {
 }
 
+TNForceRangeValidator::TNForceRangeValidator(TStream& s) : TRangeValidator(s), FEmpty(StreamReadByte(s) != 0) {}
+
+void TNForceRangeValidator::Store(TStream& s) const
+{
+    TRangeValidator::Store(s);
+    StreamWriteByte(s, FEmpty ? 1 : 0);
+}
+
 void TNForceRangeValidator::Error()
 {
     RangeError()->ShowRangeError(Min, Max);
@@ -305,6 +324,21 @@ int32_t TToolsRangeValidator::Transfer(QString& text, void* buffer, TVTransfer f
         return 0;
     text = QString::number(Min);
     return int32_t(text.size());
+}
+
+void RegisterValidateTypes()
+{
+    RegisterObjects();
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterType(StreamRecOf<TValidator>(80));
+        RegisterType(StreamRecOf<TFilterValidator>(81));
+        RegisterType(StreamRecOf<TRangeValidator>(82));
+        RegisterType(StreamRecOf<TUniqueValidator>(83));
+        RegisterType(StreamRecOf<TNRangeValidator>(84));
+        RegisterType(StreamRecOf<TNForceRangeValidator>(85));
+        RegisterType(StreamRecOf<TToolsRangeValidator>(86));
+    });
 }
 
 }  // namespace tv

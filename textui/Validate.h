@@ -32,6 +32,8 @@ bool TvStrToInt(const QString& text, int32_t& value);
 class TValidator : public TObject {
 public:
     TValidator() = default;
+    // Load: Options (Status starts at 0).
+    explicit TValidator(TStream& s);
 
     virtual void Error() {}
     virtual bool IsValidInput(QString& text, bool suppressFill);
@@ -56,6 +58,7 @@ protected:
 class TFilterValidator : public TValidator {
 public:
     explicit TFilterValidator(const QString& validChars) : ValidChars(validChars) {}
+    explicit TFilterValidator(TStream& s);
 
     // "Invalid character in input".
     void Error() override;
@@ -69,6 +72,7 @@ public:
 class TRangeValidator : public TFilterValidator {
 public:
     TRangeValidator(int32_t min, int32_t max);
+    explicit TRangeValidator(TStream& s);
 
     // "Value not in the range %d to %d".
     void Error() override;
@@ -87,6 +91,8 @@ public:
 // A value entered once only; descendants compare with their data.
 class TUniqueValidator : public TValidator {
 public:
+    TUniqueValidator() = default;
+    explicit TUniqueValidator(TStream& s) : TValidator(s) {}
     // "Powtórzona wartość: %s".
     void Error() override;
     bool IsValid(const QString& text) override;
@@ -146,10 +152,13 @@ public:
 class TNForceRangeValidator : public TRangeValidator {
 public:
     TNForceRangeValidator(int32_t min, int32_t max, bool emptyAllowed);
+    explicit TNForceRangeValidator(TStream& s);
 
     void Error() override;
     bool IsValidInput(QString& text, bool suppressFill) override;
     bool IsValid(const QString& text) override;
+    // The range validator's fields, then FEmpty (1 byte).
+    void Store(TStream& s) const override;
 
     bool FEmpty = false;
 };
@@ -159,8 +168,13 @@ public:
 class TToolsRangeValidator : public TNForceRangeValidator {
 public:
     TToolsRangeValidator(int32_t min, int32_t max, bool emptyAllowed);
+    explicit TToolsRangeValidator(TStream& s) : TNForceRangeValidator(s) {}
 
     int32_t Transfer(QString& text, void* buffer, TVTransfer flag) override;
 };
+
+// Registers the validators as stream types 80-86 (docs/formats/validators.md),
+// so that an input line stores and loads its validator.
+void RegisterValidateTypes();
 
 }  // namespace tv

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 #include <cstring>
+#include <functional>
+#include <typeinfo>
 
 using namespace tv;
 
@@ -227,5 +229,85 @@ TEST(UniqueValidator, RemembersTheCheckedValue)
     EXPECT_FALSE(v.IsValid(QStringLiteral("LP")));
     EXPECT_EQ(v.FCheckValue, QStringLiteral("LP"));
 }
+
+}  // namespace
+
+namespace {
+
+struct TStoredCase {
+    const char* Name;
+    std::function<TValidator*()> Make;
+    int32_t Type;
+    std::vector<std::pair<const char*, bool>> Texts;  // text, valid
+};
+
+class StoredValidator : public RangeKind, public testing::WithParamInterface<TStoredCase> {};
+
+// An input line written with its validator and read back: the validator is
+// of the same kind, keeps its setting and judges every text the same way.
+TEST_P(StoredValidator, InputLineRoundTrip)
+{
+    const TStoredCase& c = GetParam();
+    RegisterDialogsTypes();
+    RegisterKind(0);
+    TInputLine* line = new TInputLine(TRect{{0, 0}, {20, 1}}, 10);
+    line->SetValidator(c.Make());
+    TMemoryStream alone;
+    StreamPutObject(alone, line->Validator);
+    alone.SetPosition(0);
+    EXPECT_EQ(StreamReadLong(alone), c.Type);
+
+    TMemoryStream s;
+    StreamPutObject(s, line);
+    s.SetPosition(0);
+    tv::TObject* o = StreamGetObject(s);
+    auto* back = dynamic_cast<TInputLine*>(o);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(s.Position(), s.Size()) << "every stored byte read";
+    ASSERT_NE(back->Validator, nullptr);
+    EXPECT_EQ(typeid(*back->Validator), typeid(*line->Validator));
+    EXPECT_EQ(back->Validator->Options, line->Validator->Options);
+    for (const auto& [text, valid] : c.Texts) {
+        const QString t = QString::fromUtf8(text);
+        EXPECT_EQ(line->Validator->IsValid(t), valid) << text;
+        EXPECT_EQ(back->Validator->IsValid(t), valid) << text << " after loading";
+        QString a = t, b = t;
+        EXPECT_EQ(back->Validator->IsValidInput(b, false), line->Validator->IsValidInput(a, false)) << text;
+    }
+    back->Free();
+    line->Free();
+}
+
+TValidator* WithOptions(TValidator* v, uint32_t options)
+{
+    v->Options = options;
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StoredValidator,
+    testing::Values(
+        TStoredCase{"Base", [] { return WithOptions(new TValidator, voCheckOnAppend); }, 80, {{"abc", true}}},
+        TStoredCase{"Filter",
+                    [] { return new TFilterValidator(QStringLiteral("ABCŁ")); },
+                    81,
+                    {{"CAB", true}, {"CAŁ", true}, {"CAD", false}, {"", true}}},
+        TStoredCase{"Range",
+                    [] { return WithOptions(new TRangeValidator(-10, 10), voDataTransfer); },
+                    82,
+                    {{"-5", true}, {"-11", false}, {"12a", false}, {"+7", true}, {"10", true}}},
+        TStoredCase{"RangeNotNegative", [] { return new TRangeValidator(0, 100); }, 82, {{"-5", false}, {"100", true}}},
+        TStoredCase{"Unique", [] { return new TUniqueValidator; }, 83, {{"x", true}}},
+        TStoredCase{"NRange", [] { return new TNRangeValidator(0, 100); }, 84, {{"50", true}, {"101", false}}},
+        TStoredCase{"NForceEmptyAllowed",
+                    [] { return new TNForceRangeValidator(1, 9, true); },
+                    85,
+                    {{"  ", true}, {" 5", true}, {"10", false}}},
+        TStoredCase{"NForceEmptyRefused", [] { return new TNForceRangeValidator(1, 9, false); }, 85, {{"  ", false}}},
+        TStoredCase{"Tools",
+                    [] { return new TToolsRangeValidator(1, 9, true); },
+                    86,
+                    {{"", true}, {"3", true}, {"0", false}}}),
+    [](const testing::TestParamInfo<TStoredCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
