@@ -7,6 +7,7 @@
 #include "platform/di/Container.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -514,13 +515,32 @@ void TApplication::DosShell()
     DoneSysError();
     DoneEvents();
     DoneVideo();
+    std::shared_ptr<TConsole> console = CurrentConsole();
+    if (console)
+        console->Suspend();
     WriteShellMsg();
+    if (console) {
+        // The cursor stays where the message left it.
+        int x, y;
+        console->GetCursorPos(x, y);
+        SysTVSetCurPos(x, y);
+        console->RunProgram(ShellProgram(), {});
+        console->Resume();
+    }
     InitVideo();
     InitKeyboard();
     InitEvents();
     InitSysError();
     Buffer = ScreenBuffer;
     Redraw();
+}
+
+QString TApplication::ShellProgram()
+{
+    const QString shell = qEnvironmentVariable("SHELL");
+    if (!shell.isEmpty() && QFileInfo(shell).isExecutable() && QFileInfo(shell).isFile())
+        return shell;
+    return QStringLiteral("/bin/sh");
 }
 
 void TApplication::HandleEvent(TEvent& event)

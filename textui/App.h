@@ -108,7 +108,12 @@ public:
     virtual void WriteShellMsg();
     void Tile();
     void Cascade();
+    // Hands the terminal to the user's shell: the screen is put away, the
+    // shell message is written, the shell runs until the user leaves it,
+    // then the drivers start again and the whole screen is drawn.
     void DosShell();
+    // $SHELL when it names an executable file, else /bin/sh.
+    static QString ShellProgram();
 };
 
 // Takes the exceptions reported inside events that are not the framework's

@@ -250,11 +250,47 @@ void TConsole::WriteText(const QByteArray& bytes)
     int dirtyRow = -1, dirtyFrom = 0, dirtyTo = 0;
     for (QChar c : text)
         PutTextChar(c.unicode(), repaint, dirtyRow, dirtyFrom, dirtyTo);
+    if (FSuspended) {
+        DeviceText(text);
+        return;
+    }
     if (repaint)
         DeviceRepaint();
     else if (dirtyRow >= 0)
         DeviceCells(dirtyFrom, dirtyRow, dirtyTo - dirtyFrom);
     DeviceCursor();
+}
+
+void TConsole::Suspend()
+{
+    std::lock_guard lock(FLock);
+    if (FSuspended)
+        return;
+    FSuspended = true;
+    DeviceSuspend();
+}
+
+void TConsole::Resume()
+{
+    std::lock_guard lock(FLock);
+    if (!FSuspended)
+        return;
+    FSuspended = false;
+    DeviceResume();
+    DeviceRepaint();
+    DeviceCursor();
+    DeviceTitle();
+}
+
+bool TConsole::Suspended() const
+{
+    std::lock_guard lock(FLock);
+    return FSuspended;
+}
+
+int TConsole::RunProgram(const QString& program, const QStringList& args)
+{
+    return DeviceRunProgram(program, args);
 }
 
 void TConsole::SetCursorPos(int x, int y)

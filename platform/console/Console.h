@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -233,6 +234,21 @@ public:
     // Milliseconds of a monotonic clock (wraps at 2^32).
     virtual uint32_t TickCount() const;
 
+    // --- handing the device to another program ---
+    // Suspend gives the device its own state back (a terminal: the normal
+    // screen, line editing and echo) while the buffer is kept; text written
+    // meanwhile (WriteText) goes to the device as plain text at its own
+    // cursor, cells and the cursor are not sent. Resume takes the device
+    // again and sends the whole buffer.
+    void Suspend();
+    void Resume();
+    bool Suspended() const;
+    // Runs a program in the foreground on the device and waits for it (call
+    // it while suspended). The exit status, 128 + the signal that ended it,
+    // 127 when it could not be started, or -1 when the device runs no
+    // programs.
+    int RunProgram(const QString& program, const QStringList& args);
+
 protected:
     // Device hooks. Called with the output lock held, except PollDevice.
     // Appends whatever input the device has now.
@@ -247,6 +263,12 @@ protected:
     virtual void DeviceWindowState(int) {}
     virtual void DeviceBeep() {}
     virtual void DeviceMouseMode(bool) {}
+    virtual void DeviceSuspend() {}
+    virtual void DeviceResume() {}
+    // Text written while suspended, with its control characters.
+    virtual void DeviceText(const QString&) {}
+    // Not called with the output lock held.
+    virtual int DeviceRunProgram(const QString&, const QStringList&) { return -1; }
     // The device reports a new size of its own (the terminal was resized):
     // the buffer follows it and a WINDOW_BUFFER_SIZE_EVENT is queued.
     void DeviceResized(TConsoleSize size);
@@ -257,6 +279,7 @@ protected:
     int FCursorX = 0, FCursorY = 0;
     int FCursorSize = 25;
     bool FCursorVisible = true;
+    bool FSuspended = false;
     QString FTitle;
     mutable std::recursive_mutex FLock;
     std::deque<TInputRecord> FInput;

@@ -6,6 +6,7 @@
 #include "platform/console/Console.h"
 
 #include <QStringList>
+#include <functional>
 
 class TMemoryConsole : public TConsole {
 public:
@@ -32,6 +33,10 @@ public:
     void AdvanceTicks(uint32_t ms) { FTicks += ms; }
     uint32_t TickCount() const override { return FTicks; }
 
+    // Called in place of running a program (RunProgram); without it
+    // RunProgram gives -1.
+    std::function<int(const QString& program, const QStringList& args)> OnRunProgram;
+
     void SetLargestWindowSize(TConsoleSize size) { FLargest = size; }
     TConsoleSize LargestWindowSize() const override;
     // As if the device had been resized by the user.
@@ -45,6 +50,10 @@ protected:
     void DeviceWindowState(int state) override { FWindowState = state; }
     void DeviceBeep() override { ++FBeeps; }
     void DeviceMouseMode(bool on) override { FMouse = on; }
+    int DeviceRunProgram(const QString& program, const QStringList& args) override
+    {
+        return OnRunProgram ? OnRunProgram(program, args) : -1;
+    }
 
 private:
     std::deque<TInputRecord> FPending;

@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -447,7 +448,7 @@ TConsoleSize TTerminalConsole::LargestWindowSize() const
 
 void TTerminalConsole::Send(const QByteArray& bytes)
 {
-    if (FRestored || FHungUp)
+    if (FRestored || FHungUp || FSuspended)
         return;
     WriteAll(FOut, bytes.constData(), size_t(bytes.size()));
 }
@@ -564,4 +565,102 @@ void TTerminalConsole::DeviceMouseMode(bool on)
 {
     g_mouse = on;
     Send(on ? MouseOn : MouseOff);
+}
+
+void TTerminalConsole::DeviceSuspend()
+{
+    if (!FRestored && g_in == FIn && g_out == FOut)
+        RestoreTerminal();
+}
+
+void TTerminalConsole::DeviceResume()
+{
+    if (FRestored || FHungUp || g_in != FIn || g_out != FOut || g_active)
+        return;
+    // The terminal's size may have changed meanwhile: the next poll reads it.
+    ReenterTerminal();
+}
+
+void TTerminalConsole::DeviceText(const QString& text)
+{
+    if (FRestored || FHungUp)
+        return;
+    // Line ends, tabs, backspace and the bell act; no other control
+    // character reaches the terminal.
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 ? !(u >= 0x7F && u < 0xA0) : (u == u'\r' || u == u'\n' || u == u'\t' || u == 0x08 || u == 0x07))
+            out += c;
+    }
+    const QByteArray bytes = out.toUtf8();
+    WriteAll(FOut, bytes.constData(), size_t(bytes.size()));
+}
+
+int TTerminalConsole::DeviceRunProgram(const QString& program, const QStringList& args)
+{
+    // Everything the child needs is made before fork: after it only
+    // async-signal-safe calls run.
+    std::vector<QByteArray> argBytes;
+    argBytes.push_back(program.toLocal8Bit());
+    for (const QString& a : args)
+        argBytes.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& a : argBytes)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int in = FIn, out = FOut;
+    const bool jobControl = ::tcgetpgrp(in) == ::getpgrp();
+
+    sigset_t ttou, before;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigaddset(&ttou, SIGTTIN);
+    ::pthread_sigmask(SIG_BLOCK, &ttou, &before);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (jobControl) {
+            ::setpgid(0, 0);
+            ::tcsetpgrp(in, ::getpgrp());
+        }
+        if (in != STDIN_FILENO)
+            ::dup2(in, STDIN_FILENO);
+        if (out != STDOUT_FILENO)
+            ::dup2(out, STDOUT_FILENO);
+        if (out != STDERR_FILENO)
+            ::dup2(out, STDERR_FILENO);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int result = 127;
+    if (pid > 0) {
+        if (jobControl) {
+            ::setpgid(pid, pid);
+            ::tcsetpgrp(in, pid);
+        }
+        int status = 0;
+        for (;;) {
+            const pid_t r = ::waitpid(pid, &status, WUNTRACED);
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r < 0)
+                break;
+            if (WIFSTOPPED(status)) {
+                if (jobControl)
+                    ::tcsetpgrp(in, pid);
+                ::kill(jobControl ? -pid : pid, SIGCONT);
+                continue;
+            }
+            result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            break;
+        }
+        if (jobControl)
+            ::tcsetpgrp(in, ::getpgrp());
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return result;
 }

@@ -19,7 +19,8 @@
 // SIGTSTP restores the terminal and stops the process; SIGCONT (also after a
 // SIGSTOP) puts the terminal back in raw mode and redraws the whole screen.
 // SIGWINCH makes the buffer follow the terminal's size and queues a
-// WINDOW_BUFFER_SIZE_EVENT.
+// WINDOW_BUFFER_SIZE_EVENT. Suspend gives the terminal its modes back for
+// another program (RunProgram); Resume enters raw mode again and redraws.
 
 #include "platform/console/Console.h"
 #include "platform/console/TerminalInput.h"
@@ -65,6 +66,15 @@ protected:
     void DeviceWindowState(int state) override;
     void DeviceBeep() override;
     void DeviceMouseMode(bool on) override;
+    void DeviceSuspend() override;
+    void DeviceResume() override;
+    void DeviceText(const QString& text) override;
+    // In its own process group, made the terminal's foreground group (when
+    // the console's terminal is the controlling one), with the terminal as
+    // standard input, output and error; the console takes the terminal back
+    // when it ends. A stopped program is continued: nothing can be left
+    // behind stopped while the console waits.
+    int DeviceRunProgram(const QString& program, const QStringList& args) override;
 
 private:
     void Send(const QByteArray& bytes);

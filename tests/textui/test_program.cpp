@@ -121,3 +121,98 @@ TEST_F(ProgramPartsTest, WindowsOutsideASmallerDesktopAreMovedAndCut)
 }
 
 }  // namespace
+
+namespace {
+
+struct TShellCase {
+    const char* Name;
+    const char* Shell;  // $SHELL, nullptr: unset
+    const char* Runs;
+};
+
+class DosShell : public TextuiTest, public ::testing::WithParamInterface<TShellCase> {
+protected:
+    void SetUp() override
+    {
+        TextuiTest::SetUp();
+        FSaved = qgetenv("SHELL");
+        FHadShell = qEnvironmentVariableIsSet("SHELL");
+    }
+    void TearDown() override
+    {
+        if (FHadShell)
+            qputenv("SHELL", FSaved);
+        else
+            qunsetenv("SHELL");
+        TextuiTest::TearDown();
+    }
+
+private:
+    QByteArray FSaved;
+    bool FHadShell = false;
+};
+
+// The shell command puts the screen away, writes the message, runs the
+// user's shell on the handed-back terminal, then draws the whole screen again.
+TEST_P(DosShell, RunsTheUsersShellAndRepaints)
+{
+    const TShellCase& c = GetParam();
+    if (c.Shell)
+        qputenv("SHELL", c.Shell);
+    else
+        qunsetenv("SHELL");
+    auto* app = new TApplication(TProgram::TParts{nullptr, nullptr, [](TRect r) {
+                                                      r.B.Y = r.A.Y + 1;
+                                                      return new TMenuBar(r, NewMenu(NewItem(
+                                                          QStringLiteral("~P~lik"), QString(), 0, 1000, 0)));
+                                                  }});
+    app->Redraw();
+    struct {
+        int Runs = 0;
+        QString Program;
+        bool Suspended = false;
+        QString Row0, Row1;
+        int CursorX = -1, CursorY = -1;
+        bool CursorVisible = false;
+    } seen;
+    Con->OnRunProgram = [&](const QString& program, const QStringList& args) {
+        ++seen.Runs;
+        seen.Program = program;
+        EXPECT_TRUE(args.isEmpty());
+        seen.Suspended = Con->Suspended();
+        seen.Row0 = Con->RowText(0);
+        seen.Row1 = Con->RowText(1);
+        Con->GetCursorPos(seen.CursorX, seen.CursorY);
+        int size;
+        Con->GetCursorInfo(size, seen.CursorVisible);
+        return 0;
+    };
+    TEvent e{};
+    e.What = evCommand;
+    e.Command = cmDosShell;
+    app->HandleEvent(e);
+    EXPECT_EQ(e.What, evNothing);
+    EXPECT_EQ(seen.Runs, 1);
+    EXPECT_EQ(seen.Program, QString::fromUtf8(c.Runs));
+    EXPECT_TRUE(seen.Suspended) << "the terminal is handed back while the shell runs";
+    EXPECT_EQ(seen.Row0.trimmed(), QString()) << "the screen was cleared";
+    EXPECT_EQ(seen.Row1.trimmed(), QStringLiteral("Type EXIT to return..."));
+    EXPECT_EQ(seen.CursorX, 0);
+    EXPECT_EQ(seen.CursorY, 2) << "below the message";
+    EXPECT_TRUE(seen.CursorVisible);
+    EXPECT_FALSE(Con->Suspended());
+    EXPECT_TRUE(Con->RowText(0).startsWith(QStringLiteral("  Plik "))) << Con->RowText(0).toStdString();
+    EXPECT_EQ(Con->RowText(1), QString(80, u'░'));
+    app->Free();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, DosShell,
+                         ::testing::Values(TShellCase{"FromShellVariable", "/bin/true", "/bin/true"},
+                                           TShellCase{"Unset", nullptr, "/bin/sh"},
+                                           TShellCase{"NotAProgram", "/nonexistent/shell", "/bin/sh"},
+                                           TShellCase{"AFolder", "/tmp", "/bin/sh"}),
+                         [](const ::testing::TestParamInfo<TShellCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+}  // namespace

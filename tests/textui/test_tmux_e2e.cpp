@@ -296,6 +296,38 @@ TEST(TmuxEndToEnd, DemonstrationProgram)
     ExpectTerminalRestored(t);
 }
 
+// The shell command in the demonstration program: the terminal is handed
+// to the user's shell (normal screen, line editing), the shell's output shows,
+// and leaving the shell brings the whole screen back with the keys working.
+TEST(TmuxEndToEnd, ShellCommandRunsTheUsersShell)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    const QString script = QStringLiteral("SHELL=/bin/sh PS1='powloka$ ' '%1' '%2'; echo EXITED:$?; sleep 60")
+                               .arg(QStringLiteral(TEXTUI_DEMO), QStringLiteral(TEXTUI_RESOURCE_FILE));
+    Tmux t(QStringLiteral("carv-textui"));
+    t.Run({"new-session", "-d", "-s", "t", "-x", "80", "-y", "25", "sh", "-c", script});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec F2 Nowy"))) << t.Screen().toStdString();
+    t.Keys({"M-d"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("powloka$"))) << t.Screen().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("Type EXIT to return..."))) << t.Screen().toStdString();
+    EXPECT_EQ(t.Flag("alternate_on"), "0") << "the shell has the normal screen";
+    t.Keys({"-l", "echo WYNIK-$((6*7))"});
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("WYNIK-42"))) << t.Screen().toStdString();
+    t.Keys({"-l", "exit"});
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Plik  Okno  Opcje"))) << t.Screen().toStdString();
+    EXPECT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec F2 Nowy"))) << t.Screen().toStdString();
+    EXPECT_EQ(t.Flag("alternate_on"), "1");
+    EXPECT_FALSE(t.Screen().contains(QStringLiteral("WYNIK-42"))) << "the program's screen, whole";
+    t.Keys({"F2"});
+    EXPECT_TRUE(t.WaitFor(QStringLiteral(" Okno 1 "))) << t.Screen().toStdString();
+    t.Keys({"M-x"});
+    EXPECT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+    ExpectTerminalRestored(t);
+}
+
 }  // namespace
 
 namespace {

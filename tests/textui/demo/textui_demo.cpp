@@ -1,7 +1,7 @@
 // The text-mode framework's demonstration program (built with the tests, not
 // shipped): the menu bar and status line come from a resource file built by
 // the resource compiler; "Nowy dokument" (F2) opens numbered windows, the
-// window menu tiles and cascades them.
+// window menu tiles and cascades them; Alt+D runs the shell command.
 //
 //   textui_demo <zasoby.res>
 
@@ -51,6 +51,11 @@ public:
 
     void HandleEvent(TEvent& event) override
     {
+        // Alt+D: the shell command (the resource file's menus have none).
+        if (event.What == evKeyDown && event.KeyCode == GetAltCode(u'D')) {
+            event.What = evCommand;
+            event.Command = cmDosShell;
+        }
         TApplication::HandleEvent(event);
         if (event.What == evCommand && event.Command == cmNewWindow) {
             ++FCount;
