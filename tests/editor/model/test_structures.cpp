@@ -1,0 +1,138 @@
+// The structure files shipped for every document kind: they load, keep the
+// buffer positions the field buffer relies on, hold the groups the document
+// processes and converters address, and name the fields of the kinds that
+// have a workbook sheet binding exactly as that binding does.
+#include "documents/workbook/uXmlDocBinding.h"
+#include "documents/workbook/uXmlDocBindingCIM2006.h"
+#include "documents/workbook/uXmlDocBindingLP.h"
+#include "documents/workbook/uXmlDocBindingLP_ZAL2002.h"
+#include "documents/workbook/uXmlDocBindingWCIM_2006.h"
+#include "editor/model/uRvBufElem.h"
+#include "editor/model/uRvDocXml.h"
+#include <QDir>
+#include <QSet>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TBufElemList> Layout(const QString& AId)
+{
+    auto l = std::make_unique<TBufElemList>();
+    l->LoadFromFile(QDir(QStringLiteral(CARV_STRUCT_DIR)).filePath(AId + QStringLiteral(".wsp")));
+    l->FindVirtualBinds();
+    return l;
+}
+
+QSet<QString> FieldNames(const TBufElemList& L)
+{
+    QSet<QString> names;
+    for (int i = 1; i <= L.Count(); ++i)
+        if (QString n = RvFieldAttributeName(L.GetEl(i)->Pole); !n.isEmpty())
+            names.insert(n);
+    return names;
+}
+
+template <class TFolder>
+QSet<QString> BindingNames(TFolder& AFolder)
+{
+    QSet<QString> names;
+    for (auto it = AFolder.Struct()->cbegin(); it != AFolder.Struct()->cend(); ++it) {
+        auto* s = dynamic_cast<TShtBindingDocumentSectionStruct*>(it.value().get());
+        for (int n = 1; s && n <= s->MaxCount(); ++n)
+            names.insert(s->FieldName(n));
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST(ShippedStructures, EveryKindLoadsWithItsBufferPositionsAndItsRecognisedFirstField)
+{
+    // the first field of the kinds read from DBF files is the field the DBF
+    // recognition looks at (empty: no DBF form)
+    struct Row {
+        const char* Id;
+        const char* FirstField;
+    } rows[] = {{"LP", ""},          {"LP_ZAL", "STAC_PRZEZN"},   {"LP_ZAL2002", ""},
+                {"LP_ZalUTI", "STAC_PRZEZN"},  {"CIM2006", ""},  {"WCIM_2006", ""},
+                {"R27", "NUMER_____"}, {"R28", "NUMER______"},      {"R16", "NUMER_WAGON"},
+                {"R7", "NR_POCIAG__"}, {"Dyspozycja", "DYSPOZYCJA_"}, {"DyspozycjaZestaw", "UZYTKOWNIK"},
+                {"SMGS", "NR_PRZEW___"}, {"SMGS_ZAL", "NR_PRZESYL_"}, {"SMGS2015", ""},
+                {"SMGS2015_Zal", ""},  {"SMGS2015_ZalUTI", ""},  {"SAD", "KRAT_NAD___"},
+                {"SADBis", "KRAT_NAD___"}, {"CMR", "NADAWCA_01_"}, {"CTL", "LIST_NR____"},
+                {"CTL_ZAL", "NR_LISTU___"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.Id);
+        std::unique_ptr<TBufElemList> l;
+        ASSERT_NO_THROW(l = Layout(QString::fromLatin1(r.Id)));
+        ASSERT_GT(l->Count(), 0);
+        int pos = 0;
+        for (int i = 1; i <= l->Count(); ++i) {
+            const TBuforElemInfo* e = l->GetEl(i);
+            if (e->IsVirtual())
+                continue;
+            pos += 2;
+            ASSERT_EQ(e->BufPos, pos) << i;
+            pos += e->Len;
+        }
+        EXPECT_EQ(pos * 2, l->DataBufferSize(false));
+        if (*r.FirstField) {
+            EXPECT_EQ(l->GetEl(1)->Pole, QString::fromLatin1(r.FirstField));
+        }
+    }
+}
+
+TEST(ShippedStructures, HoldTheGroupsTheConvertersAndProcessesAddress)
+{
+    // (kind, group, fields the group needs at least)
+    struct Row {
+        const char* Id;
+        int Group;
+        int Count;
+    } rows[] = {
+        // old SMGS note as the SMGS 2015 conversion reads it
+        {"SMGS", 1300, 1}, {"SMGS", 1302, 2}, {"SMGS", 1303, 2}, {"SMGS", 1307, 1}, {"SMGS", 1310, 13},
+        {"SMGS", 1313, 2}, {"SMGS", 1314, 8}, {"SMGS", 1315, 5}, {"SMGS", 1317, 1}, {"SMGS", 1319, 1},
+        {"SMGS", 1343, 13}, {"SMGS", 1344, 13}, {"SMGS", 1345, 13}, {"SMGS", 1349, 1}, {"SMGS", 1351, 1},
+        {"SMGS", 1356, 1}, {"SMGS", 1358, 1}, {"SMGS", 1362, 1}, {"SMGS", 1367, 1}, {"SMGS", 1371, 1},
+        {"SMGS", 1372, 1}, {"SMGS", 1373, 1}, {"SMGS", 1391, 1},
+        {"SMGS_ZAL", 2300, 1}, {"SMGS_ZAL", 2301, 1}, {"SMGS_ZAL", 2310, 16}, {"SMGS_ZAL", 2311, 16},
+        {"SMGS_ZAL", 2312, 16}, {"SMGS_ZAL", 2313, 16}, {"SMGS_ZAL", 2324, 16},
+        // the new SMGS note and its list as the conversion writes them
+        {"SMGS2015", 1304, 13}, {"SMGS2015", 1306, 1}, {"SMGS2015", 1314, 8}, {"SMGS2015", 1315, 1},
+        {"SMGS2015", 1335, 1}, {"SMGS2015", 1337, 1}, {"SMGS2015", 1344, 13}, {"SMGS2015", 1345, 18},
+        {"SMGS2015", 1351, 1}, {"SMGS2015", 1356, 1}, {"SMGS2015", 1359, 2}, {"SMGS2015", 1372, 1},
+        {"SMGS2015", 1373, 1}, {"SMGS2015", 1391, 1},
+        {"SMGS2015_Zal", 1359, 2}, {"SMGS2015_Zal", 1322, 16}, {"SMGS2015_Zal", 1323, 16},
+        {"SMGS2015_Zal", 1324, 16}, {"SMGS2015_Zal", 1334, 16}, {"SMGS2015_Zal", 1347, 16},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.Id) + " " + std::to_string(r.Group));
+        EXPECT_GE(Layout(QString::fromLatin1(r.Id))->GetGroupCount(r.Group), r.Count);
+    }
+    // four goods lines per wagon in the intermodal-unit annex
+    auto uti = Layout(QStringLiteral("LP_ZalUTI"));
+    EXPECT_GT(uti->GetGroupCount(1121), 0);
+    EXPECT_EQ(uti->GetGroupCount(1135), 4 * uti->GetGroupCount(1121));
+}
+
+TEST(ShippedStructures, KindsWithASheetBindingNameEveryAttributeOfTheSheet)
+{
+    auto check = [](auto& folder, const char* id) {
+        SCOPED_TRACE(id);
+        auto l = Layout(QString::fromLatin1(id));
+        EXPECT_EQ(FieldNames(*l), BindingNames(folder));
+        return std::pair{l->DataSize(), folder.DocumentSize()};
+    };
+    // the domestic note keeps the document size its workbooks declare
+    TShtBindingDocumentFolderLP lp;
+    auto [lpSize, lpDoc] = check(lp, "LP");
+    EXPECT_EQ(lpSize, lpDoc);
+    TShtBindingDocumentFolderLP_ZAL2002 zal;
+    check(zal, "LP_ZAL2002");
+    TShtBindingDocumentFolderCIM2006 cim;
+    check(cim, "CIM2006");
+    TShtBindingDocumentFolderWCIM_2006 wcim;
+    check(wcim, "WCIM_2006");
+}
