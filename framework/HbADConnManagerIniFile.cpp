@@ -6,6 +6,7 @@
 #include "platform/os/KnownFolders.h"
 #include "platform/rtl/IniFiles.h"
 #include <QFileInfo>
+#include <cstring>
 
 // ---------------------------------------------------------------- definitions
 
@@ -131,6 +132,48 @@ void THbADConnectionParamsFromIni::Prepare(const QString& name, const QString& u
         defs.Modify(name, list.ToStringList());
     else
         defs.Add(name, list.ToStringList());
+}
+
+THbDbConnectionManagerPrepareProcess::THbDbConnectionManagerPrepareProcess(const IPtr<IHbDbConnectionManager>& AManager,
+                                                                           const QString& ADatabase,
+                                                                           const QString& AUserName,
+                                                                           const QString& APassword)
+    : FManager(AManager), FDatabase(ADatabase), FUserName(AUserName), FPassword(APassword)
+{
+    FPassword.detach(); // our own copy: wiping it touches nobody else's
+}
+
+THbDbConnectionManagerPrepareProcess::~THbDbConnectionManagerPrepareProcess()
+{
+    if (!FPassword.isEmpty())
+        explicit_bzero(FPassword.data(), size_t(FPassword.size()) * sizeof(QChar));
+}
+
+void THbDbConnectionManagerPrepareProcess::Execute()
+{
+    struct TWipe {
+        QString& s;
+        ~TWipe()
+        {
+            if (!s.isEmpty()) {
+                s.detach();
+                explicit_bzero(s.data(), size_t(s.size()) * sizeof(QChar));
+                s.clear();
+            }
+        }
+    } wipe{FPassword};
+    FManager->Prepare(FDatabase, FUserName, FPassword);
+}
+
+void RegisterDbConnectionManagerPrepareProcess(const QString& AServiceName, const QString& ADatabase,
+                                               const QString& AUserName, const QString& APassword)
+{
+    GlobalContainer().RegisterFactory<IHbAsceticProcess>(
+        [ADatabase, AUserName, APassword] {
+            return IPtr<IHbAsceticProcess>(new THbDbConnectionManagerPrepareProcess(
+                GlobalContainer().Resolve<IHbDbConnectionManager>(), ADatabase, AUserName, APassword));
+        },
+        AServiceName);
 }
 
 void RegisterHbADConnManagerIniFile()

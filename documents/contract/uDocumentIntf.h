@@ -11,7 +11,10 @@
 #include "documents/contract/HbCheckSum.h"
 #include "framework/data/HbDbIntf.h"
 #include "platform/rtl/Streams.h"
+#include <QStringList>
 #include <cstdint>
+
+class QWidget;
 
 // How the files of a document are opened; the loader of a document type is
 // registered under "%s_edit" for editing and "%s" for preview.
@@ -129,7 +132,8 @@ struct IQDDocumentAttachments : virtual IInterface {
     virtual int SheetIndex(int AIndex) = 0;
 };
 
-// A loaded document.
+// A loaded document: its data and the report that shows it (preview,
+// print, export). The report operations are the report modules' to give.
 struct IDocument : virtual IInterface {
     HB_INTERFACE_NAMED(IDocument)
     virtual QString GetFileName() = 0;
@@ -137,9 +141,33 @@ struct IDocument : virtual IInterface {
     virtual QString GetKind() = 0;
     virtual void SetKind(const QString& AValue) = 0;
     virtual IPtr<IQDDocumentAttachments> Attachments() = 0;
+    // The preview window once Preview made it, else nullptr. The main window
+    // takes it into its tabs (its Qt parent from then on); a document that
+    // keeps it holds it by QPointer.
+    virtual QWidget* GetPreviewControl() = 0;
+    virtual QString GetTitle() = 0;
+    virtual void SetTemplateSymbol(const QString& AValue) = 0;
+    virtual void SetTitle(const QString& AValue) = 0;
+    // Takes the other document's kind and data (the pages it adds at the next
+    // PrepareReport without clearing).
+    virtual void AssignData(const IPtr<IDocument>& ADocument) = 0;
+    // Exports into the folder; the names of the files written are appended.
+    virtual void ExportToFile(const QString& AFileName, const QString& APath, const QString& AFormat,
+                              QStringList& AFileNames) = 0;
+    virtual void ExportToPdfFile(const QString& AFileName) = 0;
+    virtual void PrepareReport(bool AClearLastReport, bool AThreadSafe) = 0;
+    virtual void Preview(bool APrepareForm) = 0;
+    // APageNumber -1: every page.
+    virtual void Print(bool AShowDialog, bool AShowProgress, int APageNumber) = 0;
 };
 using IDocumentList = QList<IPtr<IDocument>>;
 using IDocumentListPtr = std::shared_ptr<IDocumentList>;
+
+// A window that shows a file's documents.
+struct IDocumentFileName : virtual IInterface {
+    HB_INTERFACE(IDocumentFileName, "{94E33652-3596-4FEC-BFBD-DCBB101380E5}")
+    virtual QString GetFileName() = 0;
+};
 
 struct IQDDokumentyInfo : virtual IInterface {
     HB_INTERFACE(IQDDokumentyInfo, "{A5D106BA-8E67-4690-A47D-60659FA4E5DA}")

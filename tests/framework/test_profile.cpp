@@ -1,5 +1,6 @@
 #include "framework/HbADConnManagerIniFile.h"
 #include "framework/uCommonOpcjeObj.h"
+#include "platform/di/Container.h"
 
 #include "HbTestFolders.h"
 #include <gtest/gtest.h>
@@ -128,4 +129,39 @@ TEST(DbConnectionManager, SectionBecomesANamedDefinition)
     m->Prepare(QStringLiteral("Empty"), QString(), QString());
     EXPECT_TRUE(THbConnectionDefs::Instance().Find(QStringLiteral("Empty"))->Params.isEmpty());
     THbConnectionDefs::Instance().Clear();
+}
+
+namespace {
+class TRecordingManager : public TInterfacedObject, public virtual IHbDbConnectionManager {
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    QString GetSource() override { return QString(); }
+    void SetSource(const QString&) override {}
+    void Prepare(const QString& name, const QString& user, const QString& password) override
+    {
+        calls << name + u'|' + user + u'|' + password;
+    }
+    QStringList calls;
+};
+} // namespace
+
+TEST(DbConnectionManager, PrepareProcessRunsOnceWithThePasswordAndWipesItsCopy)
+{
+    auto* manager = new TRecordingManager;
+    IPtr<IHbDbConnectionManager> held(manager);
+    QString password = QStringLiteral("tajne");
+    THbDbConnectionManagerPrepareProcess process(held, QStringLiteral("LP"), QStringLiteral("carvantis"), password);
+    process.Execute();
+    process.Execute();
+    EXPECT_EQ(manager->calls, QStringList({"LP|carvantis|tajne", "LP|carvantis|"}))
+        << "a second run never passes the wiped characters on";
+    EXPECT_EQ(password, QStringLiteral("tajne")) << "only the process's own copy is wiped";
+
+    // registered by name, each resolution a fresh process with the login of the installation
+    GlobalContainer().RegisterInstance<IHbDbConnectionManager>(held);
+    RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareRv, QStringLiteral("LP"), QString(), QString());
+    GlobalContainer().Resolve<IHbAsceticProcess>(HbDbConnectionManagerPrepareRv)->Execute();
+    EXPECT_EQ(manager->calls.last(), QStringLiteral("LP||"));
 }

@@ -87,6 +87,16 @@ public:
     QString GetKind() override { return kind; }
     void SetKind(const QString& v) override { kind = v; }
     IPtr<IQDDocumentAttachments> Attachments() override { return attIntf; }
+    QWidget* GetPreviewControl() override { return nullptr; }
+    QString GetTitle() override { return QString(); }
+    void SetTemplateSymbol(const QString&) override {}
+    void SetTitle(const QString&) override {}
+    void AssignData(const IPtr<IDocument>&) override {}
+    void ExportToFile(const QString&, const QString&, const QString&, QStringList&) override {}
+    void ExportToPdfFile(const QString&) override {}
+    void PrepareReport(bool, bool) override {}
+    void Preview(bool) override {}
+    void Print(bool, bool, int) override {}
     QString fileName, kind;
     TTestAttachments* att;
     IPtr<IQDDocumentAttachments> attIntf;

@@ -1,0 +1,179 @@
+#pragma once
+// The print program's main window: tabbed document windows, the recent-files
+// list, the command-line batch run on the first idle turn and, once the
+// window is shown, one queued command of the command server per turn.
+//
+// Ownership: the window owns its tabs (Qt children) and the component that
+// owns the loaded report documents (FDocumentsOwner); the services it uses
+// are the container's and are only referenced. Everything runs on the
+// user-interface thread.
+
+#include "documents/contract/uDocumentIntf.h"
+#include "documents/contract/uDocumentUIIntf.h"
+#include "framework/HbProcesses.h"
+#include "printprog/shell/uQDCommandLineParams.h"
+#include "printprog/shell/uQDExecutionInfo.h"
+#include "printprog/shell/uQDServer.h"
+#include "printprog/shell/uQDUtils.h"
+#include <QMainWindow>
+#include <QHash>
+#include <QPointer>
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+
+// Mail of the batch send step.
+struct IQDSendMail : virtual IInterface {
+    HB_INTERFACE_NAMED(IQDSendMail)
+    virtual void Send(const QString& ATitle, const QStringList& AAttachments, const QString& ARecipient) = 0;
+};
+struct IQDSendMailFactory : virtual IInterface {
+    HB_INTERFACE_NAMED(IQDSendMailFactory)
+    virtual IPtr<IQDSendMail> Produce() = 0;
+};
+
+// The format the send step exports documents in (an option of the main data
+// module; "PDF" until the options hold it).
+inline const QString QDDefaultSendFormat = QStringLiteral("PDF");
+
+// Texts of the window.
+inline constexpr const char* SQDMainFormCaption = "Pressdeck ";
+inline constexpr const char* SQDCannotDeleteFile = "Nie można usunąć pliku: %s";
+inline constexpr const char* SQDStartupException = "Podczas uruchamiana programu Pressdeck wystąpił wyjątek:\r%s";
+
+// Whether the first idle shows the window: not for an export, not for files
+// only to print or send; otherwise yes. Parses the arguments.
+bool QDMainFormWillShow(IQDCommandLineParams& AParams);
+
+// True when the program runs on a platform nobody sees (offscreen, minimal):
+// questions and error boxes then go to standard error and nothing waits.
+bool QDHeadless();
+// Shows the error: a box captioned "Błąd" with a display, else one line on
+// standard error.
+void QDShowError(const QString& AMessage, QWidget* AParent = nullptr);
+
+class TFMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // The ini file of the window's placement and recent files ("" keeps none).
+    explicit TFMainForm(const QString& AStorageFileName, QWidget* parent = nullptr);
+    ~TFMainForm() override;
+
+    void DocumentNew(const QString& ADocumentId);
+    void FileOpenCheck(const QString& AFileName, TQDOpenMode AOpenMode);
+    void FileOpen(const QString& AFileName, TQDOpenMode AOpenMode, const QString& ATitle, const QString& ATemplate);
+    void CommandServerStart();
+    void BringAppToFront();
+
+    // The idle handler: the batch on its first run, then one queued command.
+    void Idle();
+    // Posts the first idle turn; the event loop runs it.
+    void StartIdle();
+
+    bool ParametryPrzetworzone() const { return FParametryPrzetworzone; }
+    QTabWidget* Tabs() const { return FTabs; }
+    // The recent-files drop-down of the Open button.
+    QMenu* LastFilesMenu() const { return FLastFilesMenu; }
+    IHbLastFilesNames* LastFileNames() const { return FQDLastFileNames.get(); }
+    // Rebuilds the recent-files menu from the list.
+    void LastFilesChanged();
+
+signals:
+    // The window was closed: the program's loop ends.
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CommandWaiting();
+    void PostTurn();
+    void Turn();
+    void FirstIdle();
+    void CommandLineExportToPdf();
+    void CommandLineFilesOpen();
+    void CommandLineDocumentNew();
+    void CommandLineFilesSend();
+    void CommandLineFilesPrint();
+    void ExportDocuments(const IPtr<IDocument>& ACollector, const IDocumentListPtr& ADocuments);
+    void AddDocumentWindow(QWidget* AForm, const QString& ACaption);
+    void Progress(int AFile, int ACount);
+    void ReadPlacement();
+    void SavePlacement();
+    void OpenFileDialog();
+
+    IQDCommandLineParams* Params();
+    IQDFileService* FileService();
+    IQDExecutionInfo* ExecutionInfo();
+    IQDCommandServiceProcess* CommandService();
+
+    QString FStorageFileName;
+    QTabWidget* FTabs = nullptr;
+    QMenu* FLastFilesMenu = nullptr;
+    QMenu* FFileMenuLastFiles = nullptr;
+    QToolButton* FOpenButton = nullptr;
+    QLabel* FStatus[3] = {};
+    std::unique_ptr<TComponent> FDocumentsOwner;
+    QHash<QWidget*, IPtr<IDocumentWorkbookView>> FViews; // workbook views by their form
+
+    IPtr<IQDExecutionInfo> FExecutionInfo;
+    IPtr<IQDCommandServiceProcess> FQDCommandService;
+    IPtr<IQDCommandLineParams> FQDCommandLineParams;
+    IPtr<IQDFileService> FQDFileService;
+    IPtr<IHbLastFilesNames> FQDLastFileNames;
+
+    bool FIdleAction = false;
+    bool FParametryPrzetworzone = false;
+    bool FTurnPosted = false;
+    int FCommandsWaiting = 0;
+    bool FClosing = false;
+    bool FPlacementRestored = false;
+};
+
+// Runs whenever the recent-files list changes: rebuilds the window's menu.
+class TQDLastFileNamesChangedProcess : public TInterfacedObject, public virtual IHbAsceticProcess {
+    HB_CLASS(TQDLastFileNamesChangedProcess, TInterfacedObject)
+public:
+    explicit TQDLastFileNamesChangedProcess(TFMainForm* AForm) : FForm(AForm) {}
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    void Execute() override;
+
+private:
+    QPointer<TFMainForm> FForm;
+};
+
+// The two processes the command server dispatches to.
+class TQDCommandBaseProcess : public TInterfacedObject, public virtual IQDCommandProcess {
+    HB_CLASS(TQDCommandBaseProcess, TInterfacedObject)
+public:
+    explicit TQDCommandBaseProcess(TFMainForm* AForm) : FForm(AForm) {}
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+
+protected:
+    void BringAppToFront();
+    QPointer<TFMainForm> FForm;
+};
+
+class TQDCommandProcessNewDocument : public TQDCommandBaseProcess {
+    HB_CLASS(TQDCommandProcessNewDocument, TQDCommandBaseProcess)
+public:
+    using TQDCommandBaseProcess::TQDCommandBaseProcess;
+    void Execute(const IPtr<IQDCommand>& ACommand) override;
+};
+
+class TQDCommandProcessOpenDocuments : public TQDCommandBaseProcess {
+    HB_CLASS(TQDCommandProcessOpenDocuments, TQDCommandBaseProcess)
+public:
+    using TQDCommandBaseProcess::TQDCommandBaseProcess;
+    void Execute(const IPtr<IQDCommand>& ACommand) override;
+};
+
+// The execution info as the program's singleton.
+void RegisterMainFormTypes();

@@ -1,0 +1,37 @@
+#pragma once
+// The body of the print program: the command line's early answers (help,
+// version, unrecognised switches, handing files to a running Pressdeck),
+// the no-display rule, then the fixed start-up sequence, the event loop with
+// the main window hidden until its first idle turn, and the shutdown.
+
+#include "printprog/shell/uQDCommandLineParams.h"
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+inline constexpr const char* SQDApplicationTitle = "Drukowanie listów przewozowych";
+inline constexpr const char* SQDHelpFile = "Pressdeck.chm";
+inline constexpr const char* SQDConnectionPrepareService = "DB_CONNECTION_MANAGER_PREPARE_RV";
+inline constexpr const char* SQDNoDisplay =
+    "brak ekranu (DISPLAY i WAYLAND_DISPLAY nie są ustawione): okno programu nie może się pokazać";
+
+// The text of `pressdeck --help`.
+QString QDUsage();
+
+// A start that only opens files (no alias, template or "view") or starts a
+// new document, outside batch mode, may hand that over to a Pressdeck
+// already serving its host id. True when the running one took everything;
+// false when there is none, a name has no Windows-1250 form or the call
+// fails (the caller then opens them itself).
+bool QDHandOver(IQDCommandLineParams& AParams);
+
+struct TQDProgramSteps {
+    // The composition root's registrations (unit initialisations); run
+    // before anything else of the body.
+    std::function<void()> Register;
+    // The ini file of the main window's placement and recent files.
+    std::function<QString()> MainFormStorage;
+};
+
+// Runs the program; the process's exit code.
+int QDProgram(int argc, char** argv, const TQDProgramSteps& ASteps);

@@ -1,0 +1,347 @@
+// The print program's main window with stand-in document services: the
+// batch steps of the first idle turn, the recent files, opening a file that
+// is already open, and queued commands of the command server.
+
+#include "PressdeckTestSupport.h"
+#include "platform/di/Container.h"
+#include "platform/os/CommandChannel.h"
+#include "platform/rtl/AnsiCodePage.h"
+#include "printprog/shell/uQdFactories.h"
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QProcess>
+#include <QTabWidget>
+
+namespace {
+
+class MainForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureWidgetTestApp();
+        for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            savedEnv.append({name, qgetenv(name)});
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folders.Path("run")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folders.Path("cfg")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(folders.Path("data")));
+        // names without a folder are the work folder's, as a user's shell gives them
+        savedDir = QDir::currentPath();
+        QDir::setCurrent(folders.Path("work"));
+        GlobalContainer().Clear();
+        PrepareQdFactoriesTypes();
+        RegisterMainFormTypes();
+        files = new TFakeFileService(log);
+        GlobalContainer().RegisterInstance<IQDFileService>(IPtr<IQDFileService>(files));
+        GlobalContainer().RegisterInstance<IDocumentWorkBookFactoriesRepo>(
+            IPtr<IDocumentWorkBookFactoriesRepo>(new TFakeWorkbookRepo(log)));
+        GlobalContainer().RegisterInstance<IQDDokumentyInfo>(IPtr<IQDDokumentyInfo>(new TFakeDokumentyInfo));
+        SetQDProcessExitCode(0);
+    }
+    void TearDown() override
+    {
+        delete form;
+        if (IPtr<IQDServer> server = GlobalContainer().TryResolve<IQDServer>())
+            server->Stop();
+        GlobalContainer().Clear();
+        QDir::setCurrent(savedDir);
+        for (const auto& [name, value] : savedEnv)
+            qputenv(name, value);
+    }
+
+    // {a} and the like name files of the work folder.
+    QString Path(const QString& name) const { return folders.Path("work/" + name); }
+    QStringList Expand(QStringList args) const
+    {
+        for (QString& a : args)
+            for (const char* n : {"a.sht", "b.sht", "out.pdf", "r.txt"})
+                a.replace(QStringLiteral("{%1}").arg(QString::fromLatin1(n)), Path(QString::fromLatin1(n)));
+        // a missing file by a relative name: any name works once "/" words are told apart
+        for (QString& a : args)
+            a.replace(QStringLiteral("{missing.sht}"), QStringLiteral("missing.sht"));
+        return args;
+    }
+
+    // Makes the window with these arguments and runs the loop until the
+    // first idle turn has shown or closed it.
+    void Start(const QStringList& args)
+    {
+        folders.Touch("work/a.sht");
+        folders.Touch("work/b.sht");
+        GlobalContainer().RegisterInstance<IQDCommandLineParams>(
+            IPtr<IQDCommandLineParams>(new TQDCommandLineParams(QStringList{"pressdeck"} + Expand(args))));
+        form = new TFMainForm(folders.Storage());
+        QObject::connect(form, &TFMainForm::Closed, [this] { closed = true; });
+        form->StartIdle();
+        WaitUntil([this] { return closed || form->ParametryPrzetworzone(); });
+    }
+
+    static bool WaitUntil(const std::function<bool()>& done, int ms = 10000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+
+    bool Serving(const QString& hostId = QString()) const
+    {
+        return CommandChannelServerPresent(CommandChannelServerName(hostId), 2000);
+    }
+
+    QStringList TabTexts() const
+    {
+        QStringList t;
+        for (int i = 0; i < form->Tabs()->count(); ++i)
+            t << form->Tabs()->tabText(i);
+        return t;
+    }
+
+    QStringList MenuTexts() const
+    {
+        QStringList t;
+        for (QAction* a : form->LastFilesMenu()->actions())
+            t << a->text();
+        return t;
+    }
+
+    static QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+
+    TPressdeckFolders folders;
+    QList<std::pair<const char*, QByteArray>> savedEnv;
+    QString savedDir;
+    QStringList log;
+    TFakeFileService* files = nullptr;
+    TFMainForm* form = nullptr;
+    bool closed = false;
+};
+
+struct TBatchCase {
+    const char* name;
+    QStringList args;
+    bool shown;
+    int exitCode;
+    QStringList log;
+    QStringList tabs;
+};
+
+class MainFormBatch : public MainForm, public ::testing::WithParamInterface<TBatchCase> {};
+
+TEST_P(MainFormBatch, StepsRunInOrderAndDecideTheWindow)
+{
+    const TBatchCase& c = GetParam();
+    Start(c.args);
+    EXPECT_EQ(log, c.log);
+    EXPECT_EQ(form->isVisible(), c.shown);
+    EXPECT_EQ(closed, !c.shown);
+    EXPECT_EQ(QDProcessExitCode(), c.exitCode);
+    EXPECT_EQ(TabTexts(), c.tabs);
+    // the server starts only with a shown window, after the steps
+    EXPECT_EQ(Serving(), c.shown);
+    EXPECT_FALSE(QFileInfo::exists(Path("r.txt"))) << "a run without failure writes no result file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainFormBatch,
+    ::testing::Values(
+        TBatchCase{"NoArguments", {}, true, 0, {}, {}},
+        TBatchCase{"OnlyFilesToPrint",
+                   {"-p{a.sht}", "-p{b.sht}"},
+                   false,
+                   0,
+                   {"load a.sht preview", "prepare a.sht#1 1 0", "print a.sht#1 0 0 -1", "load b.sht preview",
+                    "prepare b.sht#1 1 0", "print b.sht#1 0 0 -1"},
+                   {}},
+        TBatchCase{"PrintWithNewDocument",
+                   {"-p{a.sht}", "-n:ltELPDocCountry"},
+                   true,
+                   0,
+                   {"new ltELPDocCountry", "update 3", "load a.sht preview", "prepare a.sht#1 1 0",
+                    "print a.sht#1 0 0 -1"},
+                   {"E-list krajowy 1"}},
+        TBatchCase{"FilesToOpenWithAliasAndTemplate",
+                   {"{a.sht}", "as:Note 1", "{missing.sht}", "{b.sht}", "-t:SZ", "-view"},
+                   true,
+                   0,
+                   {"load a.sht preview", "template a.sht#1 SZ", "prepare a.sht#1 1 0", "preview a.sht#1",
+                    "load b.sht preview", "template b.sht#1 SZ", "prepare b.sht#1 1 0", "preview b.sht#1"},
+                   {"Note 1", "b.sht"}},
+        TBatchCase{"ExportMakesOnePdfInArgumentOrder",
+                   {"{b.sht}", "-e2PDF:{out.pdf}", "{missing.sht}", "{a.sht}"},
+                   false,
+                   0,
+                   {"load b.sht preview", "prepare b.sht#1 1 1", "load a.sht preview", "assign b.sht#1 <- a.sht#1",
+                    "prepare b.sht#1 0 1", "export out.pdf"},
+                   {}}),
+    [](const ::testing::TestParamInfo<TBatchCase>& i) { return std::string(i.param.name); });
+
+TEST_F(MainForm, ExportCollectsEveryDocumentOfEveryFile)
+{
+    files->DocsPerFile = 2;
+    Start({"-e2PDF:{out.pdf}", "{a.sht}", "{b.sht}"});
+    EXPECT_EQ(Read(Path("out.pdf")), "a.sht#1\na.sht#2\nb.sht#1\nb.sht#2");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->Tabs()->count(), 0) << "an export opens no window";
+}
+
+struct TFailureCase {
+    const char* name;
+    QStringList args;
+    // the message the result file holds, {x} expanded
+    QString message;
+};
+
+class MainFormFailure : public MainForm, public ::testing::WithParamInterface<TFailureCase> {};
+
+TEST_P(MainFormFailure, BatchFailureWritesTheResultFileAndExitsWithOne)
+{
+    const TFailureCase& c = GetParam();
+    QDir().mkpath(Path("out.pdf/kept")); // a target that cannot be deleted
+    Start(c.args);
+    EXPECT_EQ(QDProcessExitCode(), 1);
+    EXPECT_TRUE(closed);
+    const QByteArray result = Read(Path("r.txt"));
+    EXPECT_TRUE(result.endsWith("\r\n")) << result.constData();
+    EXPECT_EQ(result.count("\r\n"), 1);
+    EXPECT_TRUE(AnsiToString(result).contains(Expand({c.message}).first())) << result.constData();
+    EXPECT_TRUE(QFileInfo(Path("out.pdf")).isDir()) << "the target stays as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainFormFailure,
+    ::testing::Values(
+        TFailureCase{"LockedExportTarget",
+                     {"-e2PDF:{out.pdf}", "{a.sht}", "-result:{r.txt}"},
+                     "Nie można usunąć pliku: {out.pdf}"},
+        // no file of the export exists: the first one's error, not an empty success
+        TFailureCase{"ExportOfMissingFiles",
+                     {"-e2PDF:{out.pdf}", "{missing.sht}", "-result:{r.txt}"},
+                     "{missing.sht}"},
+        // files to print are not checked: the loader's error is the result
+        TFailureCase{"PrintOfMissingFile", {"-result:{r.txt}", "-p{missing.sht}", "-p{a.sht}"}, "{missing.sht}"}),
+    [](const ::testing::TestParamInfo<TFailureCase>& i) { return std::string(i.param.name); });
+
+TEST_F(MainForm, FailedStepSkipsTheRestButTheWindowStillShowsAndServes)
+{
+    Start({"-result:{r.txt}", "{a.sht}", "-p{missing.sht}", "-n:ltELPDocCountry"});
+    // open, then the new document, then the print that fails
+    EXPECT_EQ(log.first(), "load a.sht edit");
+    EXPECT_TRUE(log.contains("new ltELPDocCountry"));
+    EXPECT_EQ(log.last(), "load missing.sht preview");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(Serving());
+    EXPECT_EQ(QDProcessExitCode(), 1);
+}
+
+// ---------------------------------------------------------------- recent files
+
+TEST_F(MainForm, RecentFilesAreReadTrimmedNumberedAndOpened)
+{
+    QStringList names;
+    for (char c = 'a'; c <= 'k'; ++c)
+        names << folders.Touch(QStringLiteral("recent/%1.sht").arg(c));
+    names[3] = folders.Touch("recent/R&D.sht");
+    TMemIniFile ini(folders.Storage());
+    QStringList stored = names;
+    stored[1] = "  " + stored[1] + " \t";
+    stored.insert(2, names[0]);                         // a repeat
+    stored.insert(4, folders.Path("recent/gone.sht"));  // no such file
+    stored.insert(5, "   ");
+    ini.WriteInteger("FMainForm", "LastFilesCount", int(stored.size()));
+    for (int i = 0; i < stored.size(); ++i)
+        ini.WriteString("FMainForm", QStringLiteral("LastFileItem%1").arg(i), stored[i]);
+    QDir().mkpath(QFileInfo(folders.Storage()).absolutePath());
+    ini.UpdateFile();
+
+    Start({});
+    EXPECT_EQ(form->LastFileNames()->GetFileList(), names);
+    const QStringList texts = MenuTexts();
+    ASSERT_EQ(texts.size(), 11);
+    EXPECT_EQ(texts[0], "&0. " + names[0]);
+    EXPECT_EQ(texts[3], "&3. " + folders.Path("recent/R&&D.sht")) << "a & of the name is no mnemonic";
+    EXPECT_EQ(texts[9], "&9. " + names[9]) << "the tenth is numbered 9";
+    EXPECT_EQ(texts[10], names[10]) << "the eleventh has no number";
+    EXPECT_EQ(form->LastFilesMenu()->actions()[3]->data().toString(), names[3]);
+
+    form->LastFilesMenu()->actions()[3]->trigger();
+    EXPECT_EQ(log.first(), "load R&D.sht edit");
+    EXPECT_EQ(MenuTexts().first(), "&0. " + folders.Path("recent/R&&D.sht")) << "the opened file comes first";
+
+    form->close();
+    TMemIniFile saved(folders.Storage());
+    EXPECT_EQ(saved.ReadInteger("FMainForm", "LastFilesCount", 0), 11);
+    EXPECT_EQ(saved.ReadString("FMainForm", "LastFileItem0", {}), names[3]);
+}
+
+TEST_F(MainForm, OpeningAnOpenFileBringsItsWindowForward)
+{
+    Start({});
+    const QString a = Path("a.sht");
+    const QString upper = folders.Touch("work/A.sht");
+    QFile::link(a, Path("link.sht"));
+    form->FileOpenCheck(a, omEdit);
+    form->FileOpenCheck(Path("b.sht"), omEdit);
+    ASSERT_EQ(form->Tabs()->count(), 2);
+    ASSERT_EQ(form->Tabs()->currentIndex(), 1);
+    log.clear();
+
+    const struct {
+        QString name;
+        bool opensAgain;
+    } cases[] = {
+        {a, false},
+        {Path("link.sht"), false},            // the same file under another name
+        {Path("../work/./a.sht"), false},
+        {upper, true},                         // Linux names differ by case
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        form->Tabs()->setCurrentIndex(1);
+        form->FileOpenCheck(c.name, omEdit);
+        EXPECT_EQ(!log.isEmpty(), c.opensAgain) << c.name.toStdString();
+        if (!c.opensAgain) {
+            EXPECT_EQ(form->Tabs()->currentIndex(), 0) << c.name.toStdString();
+        }
+    }
+    EXPECT_EQ(form->Tabs()->count(), 3);
+}
+
+// ---------------------------------------------------------------- command server
+
+QProcess* Client(const QStringList& args)
+{
+    auto* p = new QProcess;
+    p->start(QStringLiteral(QDCHANNEL_PATH), args);
+    return p;
+}
+
+TEST_F(MainForm, CommandsQueuedWhileOneRunsAllRunWithoutFurtherEvents)
+{
+    Start({"-HostId:77"});
+    ASSERT_TRUE(Serving("77"));
+    std::vector<std::unique_ptr<QProcess>> clients;
+    bool inside = false;
+    files->OnLoad = [&](const QString& name) {
+        if (!name.endsWith("a.sht") || inside)
+            return;
+        inside = true;
+        // two more requests while the first command runs: answered at once
+        clients.emplace_back(Client({"open", "77", Path("b.sht")}));
+        ASSERT_TRUE(WaitUntil([&] { return clients.back()->state() == QProcess::NotRunning; }));
+        clients.emplace_back(Client({"new", "77", "ltELPDocCountry"}));
+        ASSERT_TRUE(WaitUntil([&] { return clients.back()->state() == QProcess::NotRunning; }));
+    };
+    clients.emplace_back(Client({"open", "77", Path("a.sht"), Path("missing.sht")}));
+    EXPECT_TRUE(WaitUntil([&] { return log.contains("update 3"); }));
+    for (auto& c : clients) {
+        EXPECT_EQ(c->exitCode(), 0) << c->readAllStandardError().constData();
+    }
+    EXPECT_EQ(log.filter("load ").join(','), "load a.sht edit,load b.sht edit") << "missing files are skipped";
+    EXPECT_EQ(TabTexts(), QStringList({"a.sht", "b.sht", "E-list krajowy 3"}));
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+// The built program as users and the editor start it: help and version,
+// switches it does not know, runs without a display, batch failures with the
+// result file, the start-up error, the command server with a second start
+// handing its files over, and the end on a signal.
+
+#include "PressdeckTestSupport.h"
+#include "platform/rtl/AnsiCodePage.h"
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <sys/stat.h>
+
+namespace {
+
+struct TRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+class Program : public ::testing::Test {
+protected:
+    // The environment of a user's session: private folders; the display as
+    // given (offscreen unless a test takes it away).
+    QProcessEnvironment Env(bool display = true) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", folders.Path("run"));
+        env.insert("XDG_CONFIG_HOME", folders.Path("cfg"));
+        env.insert("XDG_DATA_HOME", folders.Path("data"));
+        env.insert("TMPDIR", folders.Path("tmp"));
+        env.insert("LANG", "C.UTF-8");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        if (display)
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+        else
+            env.remove("QT_QPA_PLATFORM");
+        return env;
+    }
+
+    TRun Run(const QStringList& args, bool display = true) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(Env(display));
+        p.setWorkingDirectory(folders.Path("work"));
+        p.start(QStringLiteral(PRESSDECK_PATH), args);
+        TRun r;
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            r.err = QStringLiteral("<timed out>");
+            return r;
+        }
+        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    QString Path(const QString& rel) const { return folders.Path("work/" + rel); }
+    static QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+    static bool WaitUntil(const std::function<bool()>& done, int ms = 20000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < ms)
+            QThread::msleep(20);
+        return done();
+    }
+
+    TPressdeckFolders folders;
+};
+
+TEST_F(Program, HelpAndVersionExitWithZero)
+{
+    const TRun help = Run({"-x", "--help"});
+    EXPECT_EQ(help.code, 0);
+    for (const char* part : {"-e2PDF:", "-result:", "-n:", "\"/\"", "/media/usb/a.sht", "Kod wyjścia: 0", "1 przy błędzie"})
+        EXPECT_TRUE(help.out.contains(QString::fromUtf8(part))) << part;
+    const TRun version = Run({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, "pressdeck 1.0.0.0\n");
+}
+
+TEST_F(Program, UnrecognisedSwitchesAreReportedAndTheRunGoesOn)
+{
+    const TRun r = Run({"-x", "-e2PDF:" + Path("out.pdf"), "/zz", "missing.sht", "-result:" + Path("r.txt")});
+    EXPECT_TRUE(r.err.contains("pressdeck: Nie rozpoznano parametru: -x\n")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("pressdeck: Nie rozpoznano parametru: /zz\n")) << r.err.toStdString();
+    EXPECT_EQ(r.code, 1) << "the export itself still runs and fails";
+}
+
+TEST_F(Program, WithoutDisplayOnlyHiddenRunsStart)
+{
+    // a window would show: said on stderr, nothing else happens
+    for (const QStringList& args : {QStringList{}, QStringList{Path("a.sht")}, QStringList{"-pa.sht", "-n:ltLp"}}) {
+        const TRun r = Run(args, false);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains("brak ekranu")) << r.err.toStdString();
+        EXPECT_TRUE(QDir(folders.Path("run")).isEmpty()) << "no server started";
+    }
+    // a hidden run takes the offscreen platform by itself
+    const TRun batch = Run({"-e2PDF:" + Path("out.pdf"), "missing.sht", "-result:" + Path("r.txt")}, false);
+    EXPECT_FALSE(batch.err.contains("brak ekranu")) << batch.err.toStdString();
+    EXPECT_FALSE(batch.err.contains("qt.qpa")) << batch.err.toStdString();
+    EXPECT_EQ(batch.code, 1);
+    const QByteArray result = Read(Path("r.txt"));
+    EXPECT_TRUE(result.endsWith("\r\n"));
+    EXPECT_TRUE(result.contains("missing.sht")) << result.constData();
+    EXPECT_FALSE(QFileInfo::exists(Path("out.pdf")));
+}
+
+TEST_F(Program, StartupFaultShowsTheErrorAndExitsWithOne)
+{
+    // the window's settings file cannot be read
+    QDir().mkpath(folders.Storage() + "/not-a-file");
+    const TRun r = Run({});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.startsWith("pressdeck: Podczas uruchamiana programu Pressdeck wystąpił wyjątek:\n"))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Pressdeck.ini")) << r.err.toStdString();
+    EXPECT_TRUE(QDir(folders.Path("run")).isEmpty()) << "no server left behind";
+}
+
+// ---------------------------------------------------------------- running instance
+
+QByteArray ReadProc(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The sockets the process has open that listen on TCP.
+QStringList TcpListeners(qint64 pid)
+{
+    QSet<QString> inodes;
+    QDirIterator fds(QStringLiteral("/proc/%1/fd").arg(pid), QDir::System | QDir::NoDotAndDotDot);
+    while (fds.hasNext()) {
+        const QString target = QFileInfo(fds.next()).symLinkTarget();
+        if (target.contains("socket:["))
+            inodes << target.section('[', 1).section(']', 0, 0);
+    }
+    QStringList found;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        const QStringList lines = QString::fromLatin1(ReadProc(QString::fromLatin1(table))).split('\n');
+        for (const QString& line : lines) {
+            const QStringList cols = line.simplified().split(' ');
+            if (cols.size() > 9 && cols[3] == "0A" && inodes.contains(cols[9]))
+                found << line;
+        }
+    }
+    return found;
+}
+
+class RunningProgram : public Program {
+protected:
+    void StartServer(const QStringList& args)
+    {
+        server.setProcessEnvironment(Env());
+        server.setWorkingDirectory(folders.Path("work"));
+        server.start(QStringLiteral(PRESSDECK_PATH), args);
+        ASSERT_TRUE(server.waitForStarted());
+        ASSERT_TRUE(WaitUntil([this] { return QFileInfo::exists(Socket()); })) << "the server never started";
+    }
+    void TearDown() override
+    {
+        if (server.state() != QProcess::NotRunning) {
+            server.kill();
+            server.waitForFinished();
+        }
+    }
+    QString Socket() const { return folders.Path("run/PressdeckServerId42"); }
+    QString ServerErr()
+    {
+        err += QString::fromUtf8(server.readAllStandardError());
+        return err;
+    }
+
+    QProcess server;
+    QString err;
+};
+
+TEST_F(RunningProgram, ServesOnAnOwnerOnlySocketAndEndsOnSignal)
+{
+    StartServer({"-HostId:42"});
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(Socket()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "srw-------";
+    EXPECT_EQ(TcpListeners(server.processId()), QStringList());
+
+    ::kill(pid_t(server.processId()), SIGTERM);
+    ASSERT_TRUE(server.waitForFinished(20000));
+    EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(server.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(Socket())) << "closing the window stops the server";
+}
+
+TEST_F(RunningProgram, SecondStartHandsItsRequestsOverAndExits)
+{
+    StartServer({"-HostId:42"});
+    folders.Touch("work/a.sht");
+    // relative names reach the running program as absolute ones
+    const TRun handOver = Run({"-HostId:42", "-n:ltELPDocCountry", "a.sht"});
+    EXPECT_EQ(handOver.code, 0) << handOver.err.toStdString();
+    // the running program got both: its document services show what it tried
+    // (until the document services exist, their "not registered" errors)
+    EXPECT_TRUE(WaitUntil([this] {
+        server.waitForReadyRead(100);
+        return ServerErr().contains("IQDFileService") && ServerErr().contains("IDocumentWorkBookFactoriesRepo");
+    })) << ServerErr().toStdString();
+    EXPECT_TRUE(server.state() == QProcess::Running);
+
+    // what a running program cannot be given, the new one does itself
+    const struct {
+        QStringList args;
+    } own[] = {
+        {{"-HostId:42", "a.sht", "as:Tytuł"}},
+        {{"-HostId:42", "-view", "a.sht"}},
+        {{"-HostId:42", "-t:SZ", "a.sht"}},
+        {{"-HostId:7", "a.sht"}},  // nobody serves host 7
+    };
+    for (const auto& c : own) {
+        QProcess second;
+        second.setProcessEnvironment(Env());
+        second.setWorkingDirectory(folders.Path("work"));
+        second.start(QStringLiteral(PRESSDECK_PATH), c.args);
+        // it shows its own window: still running after the hand-over would have ended it
+        EXPECT_FALSE(second.waitForFinished(1500)) << c.args.join(' ').toStdString();
+        second.terminate();
+        EXPECT_TRUE(second.waitForFinished(20000));
+        EXPECT_EQ(second.exitCode(), 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+// The program on a real X display (Xvfb) as the desktop menu starts it: the
+// window shows with its caption, the screen is grabbed to PNG, a later start
+// naming a file hands it to this window, and the end on a signal is clean.
+
+#include "PressdeckTestSupport.h"
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QThread>
+#include <csignal>
+
+namespace {
+
+class OnXvfb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xwininfo").isEmpty()
+            || QStandardPaths::findExecutable("import").isEmpty())
+            GTEST_SKIP() << "Xvfb, xwininfo or import (ImageMagick) is missing";
+        xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-auth", "/dev/null"});
+        ASSERT_TRUE(xvfb.waitForStarted());
+        QElapsedTimer clock;
+        clock.start();
+        while (!xvfb.canReadLine() && clock.elapsed() < 20000)
+            xvfb.waitForReadyRead(200);
+        display = ":" + QString::fromLatin1(xvfb.readLine()).trimmed();
+        ASSERT_NE(display, ":") << "Xvfb gave no display";
+    }
+    void TearDown() override
+    {
+        for (QProcess* p : {&program, &xvfb})
+            if (p->state() != QProcess::NotRunning) {
+                p->terminate();
+                if (!p->waitForFinished(10000)) {
+                    p->kill();
+                    p->waitForFinished();
+                }
+            }
+    }
+
+    QProcessEnvironment Env() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.remove("WAYLAND_DISPLAY");
+        env.insert("XDG_RUNTIME_DIR", folders.Path("run"));
+        env.insert("XDG_CONFIG_HOME", folders.Path("cfg"));
+        env.insert("XDG_DATA_HOME", folders.Path("data"));
+        return env;
+    }
+
+    QString Tool(const QString& name, const QStringList& args) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(Env());
+        p.start(name, args);
+        p.waitForFinished(20000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    bool WaitForWindow(const QString& caption)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000) {
+            if (Tool("xwininfo", {"-root", "-tree"}).contains('"' + caption + '"'))
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    QProcess xvfb;
+    QProcess program;
+    QString display;
+    TPressdeckFolders folders;
+};
+
+TEST_F(OnXvfb, WindowShowsWithItsCaptionAndTakesLaterFiles)
+{
+    program.setProcessEnvironment(Env());
+    program.start(QStringLiteral(PRESSDECK_PATH), {});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(WaitForWindow("Pressdeck 1.0.0.0")) << Tool("xwininfo", {"-root", "-tree"}).toStdString();
+    QThread::msleep(300); // let it paint
+
+    const QString png = QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-window.png");
+    Tool("import", {"-display", display, "-window", "root", png});
+    QImage shot(png);
+    ASSERT_FALSE(shot.isNull()) << png.toStdString();
+    EXPECT_EQ(shot.size(), QSize(1024, 768));
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 4)
+        for (int x = 0; x < shot.width(); x += 4)
+            colours << shot.pixel(x, y);
+    EXPECT_GT(colours.size(), 8) << "a drawn window, not an empty screen";
+    EXPECT_NE(shot.pixel(900, 600), qRgb(0, 0, 0)) << "the first start fills the screen";
+
+    // "pressdeck lp.sht" from a terminal of the same session: handed over
+    QProcess later;
+    later.setProcessEnvironment(Env());
+    later.start(QStringLiteral(PRESSDECK_PATH), {CARV_FIXTURES_DIR "/documents/workbook/lp.sht"});
+    ASSERT_TRUE(later.waitForFinished(20000));
+    EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().constData();
+    EXPECT_EQ(program.state(), QProcess::Running);
+
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+} // namespace
