@@ -21,6 +21,7 @@
 #include <functional>
 
 class TAplik;
+class TParametryProgramu;
 // The running application, for windows and processes (nil outside a run).
 extern TAplik* Aplik;
 
@@ -103,6 +104,9 @@ public:
     tv::TWindow* OtworzDokument(const QString& id, bool insert, bool applyNotepad, bool allowChoice);
     void OtworzPlik(const QString& fileName);
     void PokazLubOtworzPlik(const QString& fileName);
+
+    // The program parameters of the run (nil in tests that need none).
+    TParametryProgramu* Parametry = nullptr;
 
     // The start-up tasks the program runs before the event loop; set by the
     // program body.

@@ -10,6 +10,8 @@
 // ownership to the caller.
 
 #include "framework/HbBoundObject.h"
+#include "framework/HbExcept.h"
+#include "framework/uCommonIntf.h"
 #include "textui/KeyMapping.h"
 #include "textui/Views.h"
 
@@ -140,6 +142,12 @@ struct IDocumentsFileLoadMoveToQDProcess : virtual IInterface {
 struct IRvAppPlikiOstatnieZapis : virtual IInterface {
     HB_INTERFACE_NAMED(IRvAppPlikiOstatnieZapis)
     virtual void SaveFileName(const QString& fileName) = 0;
+};
+
+// Takes the per-document print parameters from a print-parameters file.
+struct IRvAppParametryDrukuOdczyt : virtual IInterface {
+    HB_INTERFACE_NAMED(IRvAppParametryDrukuOdczyt)
+    virtual void OdczytajParametryDruku(const QString& fileName) = 0;
 };
 
 // A dialog of an appearance section: runs modally over the section's bytes

@@ -103,6 +103,15 @@ void PokazBlad(const QString& tekst)
     app->Free();
 }
 
+// The message with that of the error inside it, when there is one.
+QString PelnyKomunikat(const Exception& e)
+{
+    QString m = e.Message();
+    if (e.InnerException() && !e.InnerException()->Message().isEmpty())
+        m += QLatin1Char('\n') + e.InnerException()->Message();
+    return m;
+}
+
 }  // namespace
 
 int RvProgram(const TRvProgramKroki& kroki)
@@ -128,7 +137,7 @@ int RvProgram(const TRvProgramKroki& kroki)
         if (e.InheritsFrom("EAbort"))
             przerwano = true;
         else
-            blad = e.Message();
+            blad = PelnyKomunikat(e);
     } catch (const std::exception& e) {
         blad = QString::fromUtf8(e.what());
     }

@@ -25,11 +25,25 @@ struct IRvAppVersion : virtual IInterface {
     virtual uint16_t VersionVal() = 0;
 };
 
+// The editor's command line, parsed on first use (the application's
+// TRvAppCommandLineParams).
 struct IRvAppCommandLineParams : virtual IInterface {
     HB_INTERFACE_NAMED(IRvAppCommandLineParams)
+    virtual bool GetModeAdmin() = 0;
+    // Files to open, in command-line order.
+    virtual QStringList GetOpenFileNames() = 0;
+    // The first ".txt" argument: a file listing files to open.
+    virtual QString GetOpenFileNamesList() = 0;
+    virtual QString GetPrintParamsFile() = 0;
+    virtual bool GetPrintParamsFileExclude() = 0;
+    virtual bool GetPrintParamsOnlyFromDsk() = 0;
     // Empty when the command line names none.
     virtual QString GetProfileName() = 0;
+    virtual bool GetSaveOnPrint() = 0;
     virtual QString GetTempDirSuffix() = 0;
+    virtual bool HasNonSwitchParams() = 0;
+    virtual bool ParamIsFileList(const QString& param) = 0;
+    virtual bool ParamIsFileName(const QString& param) = 0;
 };
 
 // Told after the active keyboard-language set changed.

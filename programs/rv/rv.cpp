@@ -1,31 +1,58 @@
 // rv: the text-mode editor of rail freight documents. This file is the
 // program's composition root: every service the editor looks up is
-// registered here, in a fixed order, before the program body runs.
+// registered here, in a fixed order, before the program body runs, and the
+// program parameters of the run live here.
 
+#include "editor/app/uRvAppFabryki.h"
 #include "editor/app/uRvProgram.h"
+#include "editor/app/uRvStart.h"
+#include "editor/model/uRvAppIntf.h"
+#include "editor/model/uRvParametry.h"
 #include "platform/di/Container.h"
-#include "textui/App.h"
+#include "platform/os/KnownFolders.h"
 #include "textui/RvResources.h"
+#include "textui/TvFactories.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-void RejestrujUslugi()
+class TRvVersion : public TInterfacedObject, public virtual IRvAppVersion {
+    HB_CLASS(TRvVersion, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    uint16_t VersionVal() override { return uint16_t(QString::fromLatin1(RvWersja).remove(QLatin1Char('.')).toUInt()); }
+};
+
+void RejestrujUslugi(const QStringList& args)
 {
-    TContainer& c = GlobalContainer();
-    c.RegisterType<tv::ITvCommandExecutor, tv::TTvCommandExecutor>(QStringLiteral("TV_MAIN_FORM_COMMAND_EXECUTOR"))
-        .AsSingleton();
+    RegisterTvFactories();
     RegisterRvResourcesFactories();
     RegisterRvTranslations();
+    RegisterRvAppFabryki(args);
+    GlobalContainer().RegisterInstance<IRvAppVersion>(IPtr<IRvAppVersion>(new TRvVersion));
+}
+
+// What the application reads of the program parameters.
+TAplikParametry ParametryAplikacji(TParametryProgramu& p)
+{
+    TAplikParametry a;
+    a.Paski = [&p] { return p.Widok<TBlokProgram>(bdProgram).U16(TBlokProgram::Paski); };
+    a.InterwalTekst = [&p] { return p.Widok<TBlokProgram>(bdProgram).Tekst(TBlokProgram::Interwal); };
+    a.SetInterwal = [&p](uint16_t v) { p.Widok<TBlokInterwal>(bdInterwal).SetU16(TBlokInterwal::Interwal, v); };
+    a.SetKeyboardSet = [&p](uint8_t set) { p.SetKeyboardSet(set); };
+    a.QuerySaveAsDefault = [&p] { return p.QuerySaveAsDefault(); };
+    return a;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    QStringList args;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(RvUsage().toUtf8().constData(), stdout);
@@ -35,14 +62,39 @@ int main(int argc, char** argv)
             std::printf("rv %s\n", RvWersja);
             return 0;
         }
+        args << QString::fromLocal8Bit(argv[i]);
     }
     if (!RvMaTerminal()) {
         std::fputs("rv: brak terminala: program działa tylko w oknie terminala\n", stderr);
         return 1;
     }
-    RejestrujUslugi();
+    RejestrujUslugi(args);
+    TParametryProgramu parametry;
+    IPtr<IRvAppParametryPliki> pliki;
     TRvProgramKroki kroki;
-    kroki.PoZasobach = [](TRvZasoby& z) { TRvResources::Execute(*z.Teksty); };
+    kroki.PoZasobach = [&](TRvZasoby& z) {
+        TRvResources::Execute(*z.Teksty);
+        GlobalContainer().RegisterInstance<IRvAppTeksty>(
+            LoadRvAppTeksty(SpecialFolderPath(THbSpecialFolder::AppDir) + QStringLiteral("/zasoby.res")));
+        pliki = ServiceLocator::TryGetService<IRvAppParametryPliki>();
+        // Without the profile's files a new record shows both tool bars.
+        if (pliki)
+            parametry.Load(true);
+        else
+            parametry.Widok<TBlokProgram>(bdProgram).SetU16(TBlokProgram::Paski, 3);
+        RegisterRvRangeValidKind(&parametry);
+        if (pliki)
+            UstawieniaWczytaj(pliki->GetPlikNazwaRvIni());
+    };
+    kroki.Parametry = [&] { return ParametryAplikacji(parametry); };
+    kroki.ZadaniaStartowe = [&](TAplik& aplik) {
+        aplik.Parametry = &parametry;
+        ZadaniaStartowe(aplik);
+    };
+    kroki.PoZakonczeniu = [&] {
+        if (pliki)
+            UstawieniaZapisz(pliki->GetPlikNazwaRvIni());
+    };
     const int wynik = RvProgram(kroki);
     GlobalContainer().Clear();
     return wynik;

@@ -50,6 +50,16 @@ public:
     HB_INTERFACED_OBJECT_METHODS
     QString GetProfileName() override { return Profile; }
     QString GetTempDirSuffix() override { return Suffix; }
+    bool GetModeAdmin() override { return false; }
+    QStringList GetOpenFileNames() override { return {}; }
+    QString GetOpenFileNamesList() override { return {}; }
+    QString GetPrintParamsFile() override { return {}; }
+    bool GetPrintParamsFileExclude() override { return false; }
+    bool GetPrintParamsOnlyFromDsk() override { return false; }
+    bool GetSaveOnPrint() override { return false; }
+    bool HasNonSwitchParams() override { return false; }
+    bool ParamIsFileList(const QString&) override { return false; }
+    bool ParamIsFileName(const QString&) override { return true; }
     QString Profile, Suffix;
 };
 

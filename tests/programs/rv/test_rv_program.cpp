@@ -135,6 +135,35 @@ TEST(RvProgram, MissingResourceFileEndsWithBladOnStandardError)
         << p.T.Screen().toStdString();
 }
 
+TEST(RvProgram, AWorkbookNamedOnTheCommandLineOpensInAWindowTitledWithItsKindAndNumber)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    RvPane p(Quote(QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht")));
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral(" LP 1 "))) << p.T.Screen().toStdString();
+    const QString s = p.T.Screen();
+    EXPECT_TRUE(s.contains(QStringLiteral("lp-przyklad.sht")));
+    EXPECT_TRUE(s.contains(QStringLiteral("Łódź Olechów"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("Alt+X Koniec")));
+    p.T.Keys({"M-x"});
+    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    p.ExpectEndedWith(0);
+}
+
+TEST(RvProgram, AFileThatCannotBeOpenedAtStartShowsBladThenEnds)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    RvPane p(Quote(QStringLiteral("/nonexistent-folder/brak.sht")));
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Wystąpił błąd podczas odczytu pliku:"))) << p.T.Screen().toStdString();
+    EXPECT_TRUE(p.T.Screen().contains(QStringLiteral(" Błąd "))) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    p.ExpectEndedWith(1);
+    EXPECT_TRUE(p.T.Screen().contains(QStringLiteral("Błąd: Wystąpił błąd podczas odczytu pliku:")))
+        << p.T.Screen().toStdString();
+}
+
 struct TRunResult {
     int Status;
     QString Out;

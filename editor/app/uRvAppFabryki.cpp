@@ -1,0 +1,44 @@
+#include "editor/app/uRvAppFabryki.h"
+
+#include "editor/app/uRvAppCommandLineParams.h"
+#include "editor/app/uRvAppFormularzeFabryka.h"
+#include "editor/app/uRvAppOpenDocuments.h"
+#include "editor/app/uRvDocumentFileLoad.h"
+#include "editor/app/uRvExceptionControler.h"
+#include "editor/app/uRvKeyboardController.h"
+#include "editor/app/uRvProgressViews.h"
+#include "editor/model/uRvDocumentsList.h"
+#include "platform/di/Container.h"
+
+void RegisterRvAppFabryki(const QStringList& args)
+{
+    TContainer& c = GlobalContainer();
+    c.RegisterFactory<IRvAppDokumentyInfo>([] { return CreateRvAppDokumentyInfo(RvDokumentyInfo()); });
+    c.RegisterFactory<IRvAppDocIdToValue>(
+         [] { return IPtr<IRvAppDocIdToValue>(new TRvAppDocIdToValue(QStringLiteral("Rv"))); },
+         QStringLiteral("RV_DOCUMENT_USB_FILENAME_PREFIX"))
+        .AsSingleton();
+    c.RegisterType<IRvAppFormularzeFabryka, TRvAppFormularzeFabryka>().AsSingleton();
+    c.RegisterType<IProgressView, TRvProgress>();
+    c.RegisterType<IProgressNull, TRvProgressNull>();
+    c.RegisterType<IRvAppOpenDocuments, TRvAppOpenDocuments>().AsSingleton();
+    c.RegisterType<IRvAppKeyControler, TRvKeyControler>();
+    c.RegisterType<IRvAppKeyboardController, TRvKeyboardController>().AsSingleton();
+    c.RegisterType<IRvAppDocEditor, TRvAppDocEditor>();
+    c.RegisterFactory<IRvAppCommandLineParams>(
+         [args] { return IPtr<IRvAppCommandLineParams>(new TRvAppCommandLineParams(args)); })
+        .AsSingleton();
+    c.RegisterType<IRvAppUILanguage, TRvAppUILanguage>().AsSingleton();
+    c.RegisterType<IDocumentFileLoadProcess, TRvDocumentFileLoadProcess>();
+    c.RegisterType<tv::ITvExceptionControler, TRvExceptionControler>(QStringLiteral("RV_EXCEPTION_CONTROLER"))
+        .AsSingleton();
+    // The decorator over the controller registered last by name.
+    c.RegisterFactory<tv::ITvExceptionControler>([] {
+        IPtr<tv::ITvExceptionControler> standard =
+            GlobalContainer().Resolve<tv::ITvExceptionControler>(QStringLiteral("RV_EXCEPTION_CONTROLER"));
+        return IPtr<tv::ITvExceptionControler>(new TRvAppExceptionControler(standard));
+    });
+
+    ServiceLocator::GetService<IRvAppFormularzeFabryka>()->RegisterCreator(
+        QString(), IPtr<IRvAppFormularzKreator>(new TRvAppDomyslnyKreator));
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Opening document files into form windows, and the default form creator.
+//
+// Until the form windows of the document kinds register their creators, the
+// default creator makes a plain window that lists the documents of the
+// file: its title is the kind's name (or its id when the catalogue of kinds
+// can't be read) and the window's number.
+//
+// Ownership: a window made by a creator belongs to the caller until it is
+// inserted into the desktop; windows register themselves with the
+// open-documents registry while they live.
+
+#include "editor/app/AplikIntf.h"
+#include "textui/Views.h"
+
+#include <QStringList>
+
+namespace tv {
+class TStaticText;
+}
+
+class TRvOknoListyDokumentow : public tv::TWindow, public virtual IRvAppOknoDokumentu {
+public:
+    TRvOknoListyDokumentow(const tv::TRect& bounds, const QString& dokumentId, int32_t numer);
+    void Done() override;
+    // Reference counting is off: the desktop owns the window.
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+    int32_t _AddRef() override { return -1; }
+    int32_t _Release() override { return -1; }
+
+    QString GetFileName() override { return FFileName; }
+    void SetFileName(const QString& fileName) override { FFileName = fileName; }
+    QString GetDocumentId() override { return FDocumentId; }
+    void LoadFile(const QString& fileName) override;
+    const QStringList& Wiersze() const { return FWiersze; }
+
+    // The name a kind is shown by.
+    static QString NazwaRodzaju(const QString& dokumentId);
+
+private:
+    QString FDocumentId;
+    QString FFileName;
+    QStringList FWiersze;
+    tv::TStaticText* FTekst = nullptr;
+};
+
+class TRvAppDomyslnyKreator : public TInterfacedObject, public virtual IRvAppFormularzKreator {
+    HB_CLASS(TRvAppDomyslnyKreator, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    tv::TWindow* CreateDoc(const QString& dokumentId, int formKind) override;
+};
+
+class TRvDocumentFileLoadProcess : public TInterfacedObject, public virtual IDocumentFileLoadProcess {
+    HB_CLASS(TRvDocumentFileLoadProcess, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    // Raises "Wystąpił błąd podczas odczytu pliku:" (the open error inside)
+    // when the file can't be read, EFileRecognizerError when it holds no
+    // documents this program knows.
+    tv::TWindow* Load(const QString& fileName) override;
+};

@@ -1,0 +1,166 @@
+#include "editor/app/uRvStart.h"
+
+#include "editor/app/Aplik.h"
+#include "editor/model/uRvParametry.h"
+#include "framework/HbExcept.h"
+#include "platform/di/Container.h"
+#include "platform/rtl/Streams.h"
+#include "textui/MsgBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace tv;
+
+namespace {
+
+TStringList& Lista()
+{
+    static TStringList lista;
+    return lista;
+}
+
+}  // namespace
+
+TStringList& UstawieniaRv()
+{
+    return Lista();
+}
+
+void UstawieniaWczytaj(const QString& fileName)
+{
+    Lista().Clear();
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+        return;
+    try {
+        Lista().LoadFromFile(fileName);
+    } catch (const Exception&) {
+        Lista().Clear();
+        MessageBox(AplikTekst(3130), {}, mfWarning | mfOKButton);
+    }
+}
+
+void UstawieniaZapisz(const QString& fileName)
+{
+    if (!fileName.isEmpty())
+        Lista().SaveToFile(fileName);
+}
+
+QStringList PlikiParametrowWydruku(IRvAppCommandLineParams& cmd, const QString& domyslny)
+{
+    QStringList pliki;
+    if (cmd.GetPrintParamsOnlyFromDsk())
+        return pliki;
+    if (!cmd.GetPrintParamsFileExclude() && !domyslny.isEmpty() && QFileInfo::exists(domyslny))
+        pliki << domyslny;
+    const QString nazwany = cmd.GetPrintParamsFile().trimmed();
+    if (!nazwany.isEmpty() && QFileInfo::exists(nazwany))
+        pliki << nazwany;
+    return pliki;
+}
+
+QString NazwaKopiiDsk(const QString& folder, const QDateTime& teraz)
+{
+    const QString stem = QStringLiteral("rv_dsk_") + teraz.toString(QStringLiteral("yyyyMMdd_HHmmsszzz"));
+    for (int n = 0;; ++n) {
+        const QString nazwa = QDir(folder).filePath(QStringLiteral("%1_%2.bak").arg(stem).arg(n, 3, 10, QLatin1Char('0')));
+        if (!QFileInfo::exists(nazwa))
+            return nazwa;
+    }
+}
+
+QString PrzeniesStaryDsk(const QString& staryPlik, const QDateTime& teraz)
+{
+    const QString folder = QFileInfo(staryPlik).absoluteDir().filePath(QStringLiteral("Backup"));
+    if (!QDir().mkpath(folder))
+        throw EInOutError(QStringLiteral("Nie można utworzyć folderu %1").arg(folder));
+    const QString cel = NazwaKopiiDsk(folder, teraz);
+    QFile plik(staryPlik);
+    if (!plik.rename(cel))
+        throw EInOutError(plik.errorString());
+    return cel;
+}
+
+bool KonwertujDsk(TParametryProgramu& parametry, const QString& staryPlik, const QString& plik,
+                  const TPytanie& pytaj, const std::function<void()>& poKonwersji)
+{
+    if (staryPlik.isEmpty() || !QFileInfo::exists(staryPlik))
+        return false;
+    if (pytaj(AplikTekst(3117)) == cmYes) {
+        const QFile::Permissions prawa = QFile::permissions(plik);
+        const bool tylkoOdczyt = QFileInfo::exists(plik) && !(prawa & QFile::WriteOwner);
+        if (tylkoOdczyt)
+            QFile::setPermissions(plik, prawa | QFile::WriteOwner);
+        try {
+            parametry.LoadFromFile(staryPlik, false);
+            parametry.SaveToFile(plik);
+        } catch (...) {
+            if (tylkoOdczyt)
+                QFile::setPermissions(plik, prawa);
+            throw;
+        }
+        if (poKonwersji)
+            poKonwersji();
+        if (tylkoOdczyt)
+            QFile::setPermissions(plik, QFile::permissions(plik) & ~(QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+    }
+    if (pytaj(QStringLiteral("Czy chcesz usunąć stare ustawienia programu?")) == cmYes) {
+        try {
+            PrzeniesStaryDsk(staryPlik, QDateTime::currentDateTime());
+        } catch (const Exception& e) {
+            MessageBox(QStringLiteral("Podczas usuwania pliku wystąpił błąd: %s"), {e.Message()}, mfError | mfOKButton);
+        }
+    }
+    return true;
+}
+
+void OdczytajPliki(TAplik& aplik, IRvAppCommandLineParams& cmd)
+{
+    if (!cmd.HasNonSwitchParams())
+        return;
+    const QString lista = cmd.GetOpenFileNamesList();
+    if (lista.isEmpty()) {
+        for (const QString& f : cmd.GetOpenFileNames())
+            aplik.OtworzPlik(f);
+        return;
+    }
+    TStringList linie;
+    linie.LoadFromFile(lista);
+    QStringList bledy;
+    for (int i = linie.Count() - 1; i >= 0; --i) {
+        const QString plik = linie[i];
+        if (plik.trimmed().isEmpty())
+            continue;
+        try {
+            aplik.OtworzPlik(plik);
+        } catch (const EFileRecognizerError& e) {
+            bledy << QStringLiteral("Podczas odczytu pliku: %1 wystąpił błąd: %2").arg(plik, e.Message());
+        }
+    }
+    for (const QString& b : bledy)
+        MessageBox(QStringLiteral("%s"), {b}, mfError | mfOKButton);
+}
+
+void ZadaniaStartowe(TAplik& aplik)
+{
+    IPtr<IRvAppCommandLineParams> cmd = ServiceLocator::TryGetService<IRvAppCommandLineParams>();
+    IPtr<IRvAppParametryPliki> pliki = ServiceLocator::TryGetService<IRvAppParametryPliki>();
+    bool przekonwertowano = false;
+    if (pliki && aplik.Parametry) {
+        const auto pytaj = [](const QString& t) { return MessageBox(t, {}, mfConfirmation | mfYesButton | mfNoButton); };
+        przekonwertowano = KonwertujDsk(*aplik.Parametry, pliki->GetPlikNazwaDSKOld(), pliki->GetPlikNazwaDSK(), pytaj,
+                                        [&aplik] { aplik.UstawPaski(); });
+    }
+    (void)przekonwertowano;
+    const QString konwersjaDb = QStringLiteral("IID_RV_KONWERTUJ_DB_PROCES");
+    if (GlobalContainer().HasServiceId(konwersjaDb))
+        GlobalContainer().Resolve<IHbAsceticProcess>(konwersjaDb)->Execute();
+    if (cmd) {
+        const QString domyslny = pliki ? pliki->GetPlikNazwaRvDrukIni() : QString();
+        if (IPtr<IRvAppParametryDrukuOdczyt> odczyt = ServiceLocator::TryGetService<IRvAppParametryDrukuOdczyt>())
+            for (const QString& f : PlikiParametrowWydruku(*cmd, domyslny))
+                odczyt->OdczytajParametryDruku(f);
+        OdczytajPliki(aplik, *cmd);
+    }
+}
