@@ -11,12 +11,6 @@
 #include "framework/HbBoundObject.h"
 #include "textui/SpeedBar.h"
 
-struct IProgressView : virtual IProgress {
-    HB_INTERFACE_NAMED(IProgressView)
-    virtual void Hide() = 0;
-    virtual void Show() = 0;
-};
-
 struct IProgressNull : virtual IProgress {
     HB_INTERFACE_NAMED(IProgressNull)
 };
