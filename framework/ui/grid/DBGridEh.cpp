@@ -1313,12 +1313,39 @@ void TDBGridEh::updateGeometries()
     if (FInGeometries)
         return;
     FInGeometries = true;
-    QTableView::updateGeometries();
+    QTableView::updateGeometries();  // sets the header margins and the scroll ranges
     if (FFooterRowCount > 0) {
-        int fh = FFooterRowCount * verticalHeader()->defaultSectionSize();
+        const int fh = FFooterRowCount * verticalHeader()->defaultSectionSize();
         QMargins m = viewportMargins();
         if (m.bottom() != fh)
             setViewportMargins(m.left(), m.top(), m.right(), fh);
+        // the row header ends where the viewport ends: scrolled to its end it
+        // puts the last row at the viewport's bottom, not behind the footer
+        if (!verticalHeader()->isHidden()) {
+            QRect hg = verticalHeader()->geometry();
+            hg.setHeight(viewport()->height());
+            verticalHeader()->setGeometry(hg);
+        }
+        // the vertical range again for the viewport the footer leaves, so
+        // that the last record scrolls into view above the footer
+        if (verticalScrollMode() == QAbstractItemView::ScrollPerItem) {
+            QHeaderView* vh = verticalHeader();
+            const int count = vh->count();
+            const int height = viewport()->height();
+            int fit = 0;
+            for (int used = 0, i = count - 1; i >= 0; --i) {
+                const int logical = vh->logicalIndex(i);
+                if (vh->isSectionHidden(logical))
+                    continue;
+                used += vh->sectionSize(logical);
+                if (used > height)
+                    break;
+                ++fit;
+            }
+            fit = std::max(fit, 1);
+            verticalScrollBar()->setRange(0, std::max(0, count - vh->hiddenSectionCount() - fit));
+            verticalScrollBar()->setPageStep(fit);
+        }
         QRect vg = viewport()->geometry();
         FFooter->setGeometry(vg.left() - m.left(), vg.bottom() + 1, vg.width() + m.left(), fh);
         FFooter->raise();

@@ -1,4 +1,5 @@
 #include "GridTestSupport.h"
+#include <QScrollBar>
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -185,6 +186,36 @@ TEST(GridPaint, FrameworkDecoratorColoursTheCellsOfItsRangeAndCondition)
     EXPECT_EQ(f.CellColor(1, 1), QColorOf(ChangeColor(clWindow, 3)));  // not heavy
     EXPECT_EQ(f.CellColor(0, 0), QColorOf(clWindow));  // outside the range
     EXPECT_EQ(t->RecNo(), 4);
+}
+
+} // namespace
+
+namespace {
+
+// With footer rows under the data the last record still scrolls into view.
+TEST(GridFooter, TheLastRecordIsShownAboveTheFooter)
+{
+    for (int footers : {0, 1, 2}) {
+        SCOPED_TRACE(footers);
+        auto t = NumberedTable(500);
+        GridFixture f(t.get(), QSize(300, 200));
+        f.grid->SetFooterRowCount(footers);
+        QCoreApplication::processEvents();
+        t->Last();
+        QCoreApplication::processEvents();
+        const QRect viewport = f.grid->viewport()->rect();
+        const QRect cell = f.grid->visualRect(f.grid->model()->index(499, 0));
+        EXPECT_TRUE(viewport.contains(cell)) << "cell " << cell.top() << ".." << cell.bottom() << " viewport "
+                                             << viewport.height();
+        // the footer sits under the viewport, not over it
+        EXPECT_LE(f.grid->viewport()->geometry().bottom() + footers * 18, f.grid->height())
+            << f.grid->viewport()->geometry().top() << " " << f.grid->viewport()->geometry().height();
+        // the scroll range ends where the last row is whole
+        f.grid->verticalScrollBar()->setValue(f.grid->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        const QRect last = f.grid->visualRect(f.grid->model()->index(499, 0));
+        EXPECT_TRUE(viewport.contains(last)) << f.grid->verticalScrollBar()->maximum() << " top " << f.grid->rowAt(0);
+    }
 }
 
 } // namespace
