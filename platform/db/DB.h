@@ -250,11 +250,18 @@ private:
 };
 
 // Classes named as the original's field classes (the type decides behaviour).
-#define HB_DECLARE_FIELD_CLASS(NAME, TYPE, SIZE)                                                         \
-    class NAME : public TField {                                                                         \
-        HB_CLASS(NAME, TField)                                                                           \
-    public:                                                                                              \
-        explicit NAME(TComponent* owner = nullptr) : TField(owner) { SetDataType(TYPE); SetSize(SIZE); } \
+// Numeric fields start right-aligned, as grids and edits show numbers.
+#define HB_DECLARE_FIELD_CLASS(NAME, TYPE, SIZE)                                \
+    class NAME : public TField {                                                \
+        HB_CLASS(NAME, TField)                                                  \
+    public:                                                                     \
+        explicit NAME(TComponent* owner = nullptr) : TField(owner)              \
+        {                                                                       \
+            SetDataType(TYPE);                                                  \
+            SetSize(SIZE);                                                      \
+            if (IsIntegerFieldType(TYPE) || IsFloatFieldType(TYPE))             \
+                SetAlignment(taRightJustify);                                   \
+        }                                                                       \
     };
 HB_DECLARE_FIELD_CLASS(TStringField, ftString, 20)
 HB_DECLARE_FIELD_CLASS(TWideStringField, ftWideString, 20)

@@ -213,7 +213,8 @@ protected:
                 p.drawRect(cell.adjusted(0, 0, -1, -1));
                 if (f && f->ValueType == fvtStaticText) {
                     p.setPen(ToQColor(clWindowText));
-                    p.drawText(cell.adjusted(2, 0, -2, 0), int(ToQtAlignment(f->Alignment)), f->Value);
+                    p.drawText(cell.adjusted(2, 0, -3, 0), int(ToQtAlignment(f->Alignment)),
+                               TDBGridEh::FittedCellText(p.fontMetrics(), f->Value, cell.width()));
                 }
             }
         }
@@ -865,8 +866,7 @@ void TDBGridEh::RebuildDefaultColumns()
                     c->Persistent = false;
                     c->FieldName = f->FieldName();
                     c->Alignment = f->Alignment();
-                    int chars = f->DisplayWidth() > 0 ? std::min(f->DisplayWidth(), 40) : 10;
-                    c->Width = std::max(c->DisplayTitle().size(), qsizetype(chars)) * fontMetrics().averageCharWidth() + 8;
+                    c->Width = DefaultColumnWidth(f, c->DisplayTitle());
                 }
     }
     // stored columns find their fields again
@@ -875,6 +875,21 @@ void TDBGridEh::RebuildDefaultColumns()
         c->Field = ds && FDataLink->Active() ? ds->FindField(c->FieldName) : nullptr;
     }
     FColumns->EndUpdate();
+}
+
+QString TDBGridEh::FittedCellText(const QFontMetrics& metrics, const QString& text, int cellWidth)
+{
+    return metrics.elidedText(text, Qt::ElideRight, std::max(0, cellWidth - CellTextPadding));
+}
+
+int TDBGridEh::DefaultColumnWidth(const TField* field, const QString& title) const
+{
+    // the widest digit times the field's display width: a wagon number keeps
+    // its check digit; the title fits too
+    const QFontMetrics fm = fontMetrics();
+    const int chars = field->DisplayWidth() > 0 ? std::min(field->DisplayWidth(), 40) : 10;
+    const int data = chars * fm.horizontalAdvance(QLatin1Char('0'));
+    return std::max(data, fm.horizontalAdvance(title)) + CellTextPadding + 4;
 }
 
 void TDBGridEh::ResetModelColumns()
@@ -1049,7 +1064,9 @@ void TDBGridEh::PaintDataCell(QPainter* painter, const QRect& rect, int row, int
     }
     painter->setFont(font.Font);
     painter->setPen(ToQColor(font.Color));
-    painter->drawText(rect.adjusted(2, 0, -3, 0), int(ToQtAlignment(column->Alignment)), text);
+    // a text wider than its cell ends in "…" rather than being cut off unseen
+    painter->drawText(rect.adjusted(2, 0, -3, 0), int(ToQtAlignment(column->Alignment)),
+                      FittedCellText(painter->fontMetrics(), text, rect.width()));
     painter->restore();
     FDrawRow = keepDraw;
 }

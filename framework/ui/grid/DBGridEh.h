@@ -404,6 +404,14 @@ protected:
     void SyncCurrentIndex();
     void ApplyColumnWidths();
     void ResetModelColumns();
+public:
+    // Room a cell leaves beside its text (left and right together).
+    static constexpr int CellTextPadding = 5;
+    // The text a cell (or footer cell) of that width shows: ending in "…" when it does not fit.
+    static QString FittedCellText(const QFontMetrics& metrics, const QString& text, int cellWidth);
+protected:
+    // The width of a column made for a field: its display width in digits.
+    int DefaultColumnWidth(const TField* field, const QString& title) const;
 
 private:
     std::unique_ptr<TGridDataLinkEh> FDataLink;

@@ -219,3 +219,51 @@ TEST(GridFooter, TheLastRecordIsShownAboveTheFooter)
 }
 
 } // namespace
+
+namespace {
+
+// A user's grid over a million wagons: default columns show whole wagon
+// numbers, masses to the right, long texts ending in "…", and the last
+// record above a two-row footer.
+TEST(GridColumns, AMillionWagonsReadableToTheLastRecord)
+{
+    EnsureGridUnit();
+    const int rows = 1000000;
+    auto t = std::make_unique<TMemTable>();
+    t->FieldDefs().Add("NR", ftString, 12);
+    t->FieldDefs().Add("MASA", ftInteger);
+    t->CreateDataSet();
+    t->DisableControls();
+    for (int i = 0; i < rows; ++i)
+        t->AppendRecord({QString::number(315153000000LL + i), Variant(20000 + i % 50000)});
+    t->EnableControls();
+    t->First();
+    EXPECT_EQ(t->FieldByName("MASA")->Alignment(), taRightJustify) << "numbers are right-aligned in the data layer";
+    EXPECT_EQ(t->FieldByName("NR")->Alignment(), taLeftJustify);
+
+    GridFixture f(t.get(), QSize(400, 300));
+    f.grid->SetFooterRowCount(2);
+    TColumnEh* nr = f.grid->ColumnByFieldName("NR");
+    TColumnEh* masa = f.grid->ColumnByFieldName("MASA");
+    ASSERT_TRUE(nr && masa);
+    EXPECT_EQ(masa->Alignment, taRightJustify);
+    const QFontMetrics fm = f.grid->fontMetrics();
+    const QString wagon = QStringLiteral("315153999999");
+    EXPECT_EQ(TDBGridEh::FittedCellText(fm, wagon, f.grid->columnWidth(0)), wagon) << "the check digit shows";
+    EXPECT_GE(f.grid->columnWidth(0), 12 * fm.horizontalAdvance(QLatin1Char('0')) + TDBGridEh::CellTextPadding);
+
+    t->Last();
+    QCoreApplication::processEvents();
+    const QRect cell = f.grid->visualRect(f.grid->model()->index(rows - 1, 0));
+    EXPECT_TRUE(f.grid->viewport()->rect().contains(cell));
+    EXPECT_EQ(f.grid->model()->data(f.grid->model()->index(rows - 1, 0)).toString(), QStringLiteral("315153999999"));
+
+    // a text wider than its cell ends in "…"; one that fits stays whole
+    const QString station = QStringLiteral("Łódź Kaliska Towarowa");
+    const QString fitted = TDBGridEh::FittedCellText(fm, station, 60);
+    EXPECT_TRUE(fitted.endsWith(QChar(0x2026))) << fitted.toStdString();
+    EXPECT_LE(fm.horizontalAdvance(fitted), 60 - TDBGridEh::CellTextPadding);
+    EXPECT_EQ(TDBGridEh::FittedCellText(fm, station, fm.horizontalAdvance(station) + TDBGridEh::CellTextPadding), station);
+}
+
+} // namespace
