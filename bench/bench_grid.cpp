@@ -75,6 +75,29 @@ void ShowOver(THbDBGridEh& grid, Table& t)
     Show(grid);
 }
 
+// The first grid a process opens (nothing warmed by an earlier grid: the
+// style, the fonts of the headers, the first model reset) over a million
+// rows, until its first page is painted. Goal: under 50 ms. It runs once,
+// before every other benchmark of this file.
+void BM_GridFirstOpenCold(benchmark::State& state)
+{
+    App();
+    Table& t = TableOf(int(state.range(0)));
+    t.table->First();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        THbDBGridEh grid;
+        ShowOver(grid, t);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(ms / 1000.0);
+        state.counters["goal_ms"] = 50;
+        state.counters["within_goal"] = ms < 50 ? 1 : 0;
+        state.PauseTiming();
+        grid.SetDataSource(nullptr);
+        state.ResumeTiming();
+    }
+}
+
 void BM_GridFirstPage(benchmark::State& state)
 {
     App();
@@ -129,6 +152,7 @@ void BM_GridDataSetChanged(benchmark::State& state)
     grid.SetDataSource(nullptr);
 }
 
+BENCHMARK(BM_GridFirstOpenCold)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridFirstPage)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridLastPage)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridDataSetChanged)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);

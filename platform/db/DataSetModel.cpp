@@ -5,9 +5,9 @@ public:
     explicit Link(TDataSetItemModel* m) : FModel(m) {}
 
 protected:
-    void ActiveChanged() override { FModel->Reset(); }
-    void LayoutChanged() override { FModel->Reset(); }
-    void DataSetChanged() override { FModel->Reset(); }
+    void ActiveChanged() override { FModel->RequestReset(); }
+    void LayoutChanged() override { FModel->RequestReset(); }
+    void DataSetChanged() override { FModel->RequestReset(); }
     void DataSetScrolled(int) override { emit FModel->currentRowChanged(FModel->CurrentRow()); }
     void RecordChanged(TField*) override { FModel->RowChanged(); }
 
@@ -21,8 +21,24 @@ TDataSetItemModel::~TDataSetItemModel() = default;
 
 void TDataSetItemModel::SetDataSource(TDataSource* source)
 {
+    BeginBatch();
     FLink->SetDataSource(source);
-    Reset();
+    FResetPending = true;
+    EndBatch();
+}
+
+void TDataSetItemModel::EndBatch()
+{
+    if (FBatch > 0 && --FBatch == 0 && FResetPending)
+        Reset();
+}
+
+void TDataSetItemModel::RequestReset()
+{
+    if (FBatch > 0)
+        FResetPending = true;
+    else
+        Reset();
 }
 
 TDataSource* TDataSetItemModel::DataSource() const { return FLink->DataSource(); }
@@ -40,12 +56,14 @@ int TDataSetItemModel::CurrentRow() const
 
 void TDataSetItemModel::Reset()
 {
+    FResetPending = false;
     beginResetModel();
     FColumns.clear();
     if (TDataSet* ds = FLink->DataSet(); ds && FLink->Active())
         for (TField* f : ds->FieldList())
             if (f->Visible())
                 FColumns << f;
+    ResettingColumns();
     endResetModel();
     emit currentRowChanged(CurrentRow());
 }

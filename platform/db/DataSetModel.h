@@ -20,6 +20,14 @@ public:
     // The visible row that is the data set's current record (-1 when none).
     int CurrentRow() const;
 
+    // Changes between the two (a new data source, new columns) end in one
+    // model reset at EndBatch instead of one each: views over a million rows
+    // lay their rows out once. Batches nest.
+    void BeginBatch() { ++FBatch; }
+    void EndBatch();
+    // A whole reset now, or at the end of the batch.
+    void RequestReset();
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -28,6 +36,11 @@ public:
 signals:
     void currentRowChanged(int row);
 
+protected:
+    // Inside every reset, between its begin and end: descendants take their
+    // columns again.
+    virtual void ResettingColumns() {}
+
 private:
     class Link;
     friend class Link;
@@ -35,4 +48,6 @@ private:
     void RowChanged();
     std::unique_ptr<Link> FLink;
     QList<TField*> FColumns;
+    int FBatch = 0;
+    bool FResetPending = false;
 };

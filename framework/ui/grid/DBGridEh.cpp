@@ -63,7 +63,7 @@ public:
 
     int columnCount(const QModelIndex& parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : FGrid->Columns().Count();
+        return parent.isValid() ? 0 : FColumnCount;
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -111,14 +111,38 @@ public:
             f |= Qt::ItemIsEditable;
         return f;
     }
-    void ResetColumns()
+    // The grid's columns changed: told through column and header signals, so
+    // the rows (a million of them, maybe) are not laid out again. Within a
+    // batch the batch's one reset takes them.
+    void ResetColumns(bool inBatch)
     {
-        beginResetModel();
-        endResetModel();
+        if (inBatch) {
+            RequestReset();
+            return;
+        }
+        const int n = FGrid->Columns().Count();
+        if (n > FColumnCount) {
+            beginInsertColumns(QModelIndex(), FColumnCount, n - 1);
+            FColumnCount = n;
+            endInsertColumns();
+        } else if (n < FColumnCount) {
+            beginRemoveColumns(QModelIndex(), n, FColumnCount - 1);
+            FColumnCount = n;
+            endRemoveColumns();
+        }
+        if (n > 0) {
+            emit headerDataChanged(Qt::Horizontal, 0, n - 1);
+            if (const int rows = rowCount(); rows > 0)
+                emit dataChanged(index(0, 0), index(rows - 1, n - 1));
+        }
     }
+
+protected:
+    void ResettingColumns() override { FColumnCount = FGrid->Columns().Count(); }
 
 private:
     TDBGridEh* FGrid;
+    int FColumnCount = 0;
 };
 
 class TDBGridEhDelegate : public QStyledItemDelegate {
@@ -696,10 +720,22 @@ void TDBGridEh::SetDataSource(TDataSource* source)
     if (source == DataSource())
         return;
     FSelection.Clear();
-    FModel->SetDataSource(source);
-    FDataLink->SetDataSource(source);
-    DataSet = FDataLink->DataSet();
-    RebuildDefaultColumns();
+    // one model reset for the new data source and the columns made for it
+    FModel->BeginBatch();
+    ++FModelBatch;
+    try {
+        FModel->SetDataSource(source);
+        FDataLink->SetDataSource(source);
+        DataSet = FDataLink->DataSet();
+        RebuildDefaultColumns();
+    } catch (...) {
+        --FModelBatch;
+        FModel->EndBatch();
+        throw;
+    }
+    --FModelBatch;
+    FModel->EndBatch();
+    ApplyColumnWidths();
     SyncCurrentIndex();
 }
 
@@ -901,7 +937,7 @@ void TDBGridEh::ResetModelColumns()
         return;
     }
     ++FSyncing;
-    FModel->ResetColumns();
+    FModel->ResetColumns(FModelBatch > 0);
     ApplyColumnWidths();
     --FSyncing;
     if (FSelectedIndex >= FColumns->Count())

@@ -428,6 +428,7 @@ private:
     bool FAutoFitColWidths = false;
     bool FDrawGraphicData = false;
     int FFrozenCols = 0, FRightFixedCols = 0, FFooterRowCount = 0;
+    int FModelBatch = 0;  // inside SetDataSource: column changes wait for its one reset
     int FSelectedIndex = 0;
     int FLayoutLock = 0;
     bool FLayoutChangedInLock = false;

@@ -267,3 +267,51 @@ TEST(GridColumns, AMillionWagonsReadableToTheLastRecord)
 }
 
 } // namespace
+
+namespace {
+
+// Opening a grid over a table lays its rows out once; later column changes
+// reach the view through column and header signals, not a reset of the rows.
+TEST(GridModel, OneResetPerOpenAndColumnChangesWithoutReset)
+{
+    EnsureGridUnit();
+    auto t = NumberedTable(1000);
+    TDataSource source;
+    source.SetDataSet(t.get());
+    THbDBGridEh grid;
+    grid.resize(320, 240);
+    int resets = 0, inserted = 0, removed = 0;
+    QObject::connect(grid.model(), &QAbstractItemModel::modelAboutToBeReset, [&] { ++resets; });
+    QObject::connect(grid.model(), &QAbstractItemModel::columnsInserted, [&] { ++inserted; });
+    QObject::connect(grid.model(), &QAbstractItemModel::columnsRemoved, [&] { ++removed; });
+    grid.SetDataSource(&source);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(grid.model()->columnCount(), 2);
+    EXPECT_EQ(grid.model()->rowCount(), 1000);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(999, 1)).toString(), QStringLiteral("W1000"));
+
+    resets = 0;
+    TColumnEh* extra = grid.Columns().Add();
+    extra->FieldName = QStringLiteral("NR");
+    extra->Field = t->FieldByName("NR");
+    grid.Columns().BeginUpdate();
+    grid.Columns().EndUpdate();
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(inserted, 1);
+    EXPECT_EQ(grid.model()->columnCount(), 3);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(4, 2)).toString(), QStringLiteral("5"));
+    grid.Columns().Delete(2);
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(grid.model()->columnCount(), 2);
+
+    // a changed data set is still one reset
+    t->DisableControls();
+    t->Last();
+    t->EnableControls();
+    EXPECT_EQ(resets, 1);
+    grid.SetDataSource(nullptr);
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+}
+
+} // namespace
