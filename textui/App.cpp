@@ -7,6 +7,7 @@
 #include "platform/di/Container.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <atomic>
 #include <cmath>
@@ -377,6 +378,9 @@ void TProgram::Idle()
         ChangeBounds(TRect{{0, 0}, {ScreenWidth, ScreenHeight}}, false);
         Redraw();
     }
+    // Qt's own work (the system clipboard answering other programs, timers).
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
     SysCtrlSleep(1);
 }
 

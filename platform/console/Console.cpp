@@ -261,6 +261,13 @@ void TConsole::WriteText(const QByteArray& bytes)
     DeviceCursor();
 }
 
+void TConsole::SetClipboardText(const QString& text)
+{
+    std::lock_guard lock(FLock);
+    if (!FSuspended)
+        DeviceClipboard(text);
+}
+
 void TConsole::Suspend()
 {
     std::lock_guard lock(FLock);

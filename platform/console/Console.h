@@ -221,6 +221,10 @@ public:
     // --- the rest ---
     void SetTitle(const QString& title);
     QString Title() const;
+    // Offers the text to the device's clipboard (a terminal: OSC 52, which
+    // terminals that allow it and tmux take; the others ignore it). Nothing
+    // can be read back this way.
+    void SetClipboardText(const QString& text);
     // The code page of WriteText's bytes; false for a code page the system
     // cannot convert (nothing changes then).
     bool SetOutputCP(unsigned codePage);
@@ -263,6 +267,7 @@ protected:
     virtual void DeviceWindowState(int) {}
     virtual void DeviceBeep() {}
     virtual void DeviceMouseMode(bool) {}
+    virtual void DeviceClipboard(const QString&) {}
     virtual void DeviceSuspend() {}
     virtual void DeviceResume() {}
     // Text written while suspended, with its control characters.

@@ -28,6 +28,9 @@ public:
     int Beeps() const { return FBeeps; }
     int WindowState() const { return FWindowState; }
     bool MouseReporting() const { return FMouse; }
+    // What the program last offered to the device's clipboard, and how often.
+    QString ClipboardText() const { return FClipboard; }
+    int ClipboardSets() const { return FClipboardSets; }
 
     void SetTickCount(uint32_t ms) { FTicks = ms; }
     void AdvanceTicks(uint32_t ms) { FTicks += ms; }
@@ -50,6 +53,11 @@ protected:
     void DeviceWindowState(int state) override { FWindowState = state; }
     void DeviceBeep() override { ++FBeeps; }
     void DeviceMouseMode(bool on) override { FMouse = on; }
+    void DeviceClipboard(const QString& text) override
+    {
+        FClipboard = text;
+        ++FClipboardSets;
+    }
     int DeviceRunProgram(const QString& program, const QStringList& args) override
     {
         return OnRunProgram ? OnRunProgram(program, args) : -1;
@@ -62,6 +70,8 @@ private:
     int FBeeps = 0;
     int FWindowState = 1;
     bool FMouse = false;
+    QString FClipboard;
+    int FClipboardSets = 0;
     uint32_t FTicks = 0;
     TConsoleSize FLargest{0, 0};
 };

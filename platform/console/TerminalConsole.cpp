@@ -567,6 +567,16 @@ void TTerminalConsole::DeviceMouseMode(bool on)
     Send(on ? MouseOn : MouseOff);
 }
 
+QByteArray TTerminalConsole::ClipboardSequence(const QString& text)
+{
+    return "\x1b]52;c;" + text.toUtf8().toBase64() + "\x07";
+}
+
+void TTerminalConsole::DeviceClipboard(const QString& text)
+{
+    Send(ClipboardSequence(text));
+}
+
 void TTerminalConsole::DeviceSuspend()
 {
     if (!FRestored && g_in == FIn && g_out == FOut)

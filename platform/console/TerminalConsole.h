@@ -55,6 +55,9 @@ public:
     // The glyph shown for a cell's character (control characters as the PC
     // character set draws them, characters a terminal cell cannot hold as '?').
     static char32_t DisplayChar(char16_t ch);
+    // The OSC 52 sequence that puts the text (as UTF-8, base64) on the
+    // terminal's clipboard.
+    static QByteArray ClipboardSequence(const QString& text);
 
 protected:
     void PollDevice(std::deque<TInputRecord>& queue) override;
@@ -66,6 +69,7 @@ protected:
     void DeviceWindowState(int state) override;
     void DeviceBeep() override;
     void DeviceMouseMode(bool on) override;
+    void DeviceClipboard(const QString& text) override;
     void DeviceSuspend() override;
     void DeviceResume() override;
     void DeviceText(const QString& text) override;

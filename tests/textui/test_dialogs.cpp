@@ -4,6 +4,10 @@
 #include "platform/rtl/AnsiCodePage.h"
 #include "textui/TvClipboard.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <memory>
+
 #include "DialogFixture.h"
 
 #include <cstring>
@@ -368,6 +372,90 @@ TEST_F(InputLineTest, ClipboardKeysAndTheChangedBroadcast)
     TvClipboardSetText(QString());
     Send(D, kbCtrlV);
     EXPECT_EQ(Line->Data, QString()) << "an empty clipboard pastes nothing";
+}
+
+// Copy and paste of Polish text through the system clipboard: the terminal
+// is offered the text (OSC 52), Qt's clipboard takes it when the program has
+// a QGuiApplication, and without either the text kept in the process pastes.
+class ClipboardTest : public InputLineTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ClipboardTest, PolishTextArrivesUnchanged)
+{
+    const bool withQt = GetParam();
+    std::unique_ptr<QGuiApplication> app;
+    static int argc = 1;
+    static char name[] = "test_textui";
+    static char* argv[] = {name, nullptr};
+    if (withQt) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    auto* wide = new TInputLine(TRect{{2, 3}, {38, 4}}, 40);
+    D->Insert(wide);
+    wide->Select();
+    const QString text = QStringLiteral("Karta 100% zł");
+    Type(D, text);
+    Send(D, kbHome, 1);
+    Send(D, kbCtrlC);
+    EXPECT_EQ(Con->ClipboardText(), text) << "offered to the terminal";
+    if (withQt) {
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+    }
+    Send(D, kbEnd);
+    Send(D, kbHome, 1);
+    Send(D, kbCtrlX);
+    ASSERT_EQ(wide->Data, QString());
+    Send(D, kbCtrlV);
+    EXPECT_EQ(wide->Data, text);
+    if (withQt) {
+        // Text another program put on the system clipboard.
+        QGuiApplication::clipboard()->setText(QStringLiteral("Łódź żółw"));
+        Send(D, kbHome, 1);
+        Send(D, kbCtrlV);
+        EXPECT_EQ(wide->Data, QStringLiteral("Łódź żółw"));
+        QGuiApplication::clipboard()->clear();
+    }
+    TvClipboardSetText(QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, ClipboardTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "QtClipboard" : "TerminalOnly");
+                         });
+
+// The application object of a text-mode program: Qt's windowing only with a
+// display, falling back when the display cannot be reached, and the platform
+// choice is not left in the environment of programs run later.
+TEST(TextModeApplication, GuiOnlyWithADisplay)
+{
+    const QByteArray display = qgetenv("DISPLAY"), wayland = qgetenv("WAYLAND_DISPLAY"),
+                     platform = qgetenv("QT_QPA_PLATFORM");
+    static int argc = 1;
+    static char name[] = "test_textui";
+    static char* argv[] = {name, nullptr};
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("QT_QPA_PLATFORM");
+    qunsetenv("DISPLAY");
+    {
+        auto app = CreateTextModeApplication(argc, argv);
+        EXPECT_EQ(qobject_cast<QGuiApplication*>(app.get()), nullptr) << "no display: no windowing";
+    }
+    qputenv("DISPLAY", ":97");  // nothing listens there
+    {
+        auto app = CreateTextModeApplication(argc, argv);
+        ASSERT_NE(qobject_cast<QGuiApplication*>(app.get()), nullptr);
+        EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+        EXPECT_FALSE(qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
+    }
+    auto restore = [](const char* var, const QByteArray& v) {
+        if (v.isNull())
+            qunsetenv(var);
+        else
+            qputenv(var, v);
+    };
+    restore("DISPLAY", display);
+    restore("WAYLAND_DISPLAY", wayland);
+    restore("QT_QPA_PLATFORM", platform);
 }
 
 // Accepts digits only; remembers its errors.

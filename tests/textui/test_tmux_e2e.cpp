@@ -332,6 +332,36 @@ TEST(TmuxEndToEnd, ShellCommandRunsTheUsersShell)
 
 namespace {
 
+// Copying in an input line reaches the terminal's clipboard: tmux (with
+// set-clipboard on) takes the OSC 52 text into its paste buffer with every
+// Polish letter, and pasting in the program gives the text back.
+TEST(TmuxEndToEnd, CopyReachesTheTerminalClipboard)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    Tmux t(QStringLiteral("carv-textui"));
+    const QString script = QStringLiteral("'%1'; echo EXITED:$?; sleep 60").arg(QStringLiteral(TEXTUI_DIALOG_DEMO));
+    t.Run({"new-session", "-d", "-s", "t", "-x", "80", "-y", "25", "sh", "-c", script});
+    t.Run({"set-option", "-g", "set-clipboard", "on"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Nazwa:"))) << t.Screen().toStdString();
+    const QString text = QStringLiteral("Karta 100% zł");
+    t.Keys({"-l", text});
+    ASSERT_TRUE(t.WaitFor(text)) << t.Screen().toStdString();
+    t.Keys({"S-Home"});
+    t.Keys({"C-c"});
+    bool copied = false;
+    for (int i = 0; i < 200 && !copied; ++i) {
+        copied = t.Run({"show-buffer"}) == text;
+        if (!copied)
+            QThread::msleep(50);
+    }
+    EXPECT_TRUE(copied) << t.Run({"show-buffer"}).toStdString();
+    // Paste after the text: it is there twice.
+    t.Keys({"End"});
+    t.Keys({"C-v"});
+    EXPECT_TRUE(t.WaitFor(text + text)) << t.Screen().toStdString();
+}
+
 // The dialogs' demonstration: the four-page dialog opens, Tab moves the
 // focus (the cursor follows it), Polish letters typed show in the input
 // line, and OK prints the data record.

@@ -4,6 +4,7 @@
 #include "platform/console/TerminalConsole.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -185,6 +186,66 @@ TEST(TerminalConsole, TitleIsSentWithoutControlCharacters)
     con.SetTitle(QStringLiteral("Rv \x1b]0;evil\x07 ż"));
     QByteArray out = pty.ReadAll();
     EXPECT_TRUE(out.contains("\x1b]2;Rv ]0;evil \xc5\xbc\x07")) << out.toStdString();
+}
+
+// Copying offers the text to the terminal's clipboard as OSC 52 (UTF-8 in
+// base64): Polish letters survive; nothing is sent while suspended.
+TEST(TerminalConsole, ClipboardTextGoesOutAsOsc52)
+{
+    const QString text = QStringLiteral("Karta 100% zł");
+    const QByteArray seq = TTerminalConsole::ClipboardSequence(text);
+    ASSERT_TRUE(seq.startsWith("\x1b]52;c;"));
+    ASSERT_TRUE(seq.endsWith('\x07'));
+    EXPECT_EQ(QString::fromUtf8(QByteArray::fromBase64(seq.mid(7, seq.size() - 8))), text);
+    Pty pty;
+    TTerminalConsole con(pty.Slave, pty.Slave);
+    pty.ReadAll();
+    con.SetClipboardText(text);
+    EXPECT_TRUE(pty.ReadAll().contains(seq));
+    con.Suspend();
+    pty.ReadAll();
+    con.SetClipboardText(text);
+    EXPECT_FALSE(pty.ReadAll().contains("\x1b]52")) << "the terminal belongs to another program";
+    con.Resume();
+}
+
+// Another program on the terminal: suspending gives the terminal its modes
+// and the normal screen back, text written meanwhile arrives as plain text,
+// the program runs with the terminal and its exit status comes back; resuming
+// takes raw mode and the alternate screen again.
+TEST(TerminalConsole, SuspendRunAProgramAndResume)
+{
+    Pty pty;
+    const struct termios before = pty.Modes();
+    TTerminalConsole con(pty.Slave, pty.Slave);
+    pty.ReadAll();
+    con.Suspend();
+    EXPECT_TRUE(con.Suspended());
+    EXPECT_TRUE(SameModes(pty.Modes(), before));
+    EXPECT_TRUE(pty.ReadAll().contains("\x1b[?1049l"));
+    con.WriteText("\r\nType EXIT to return...\x1b[2J\r\n");
+    const QByteArray text = pty.ReadAll();
+    EXPECT_TRUE(text.contains("Type EXIT to return...")) << text.toStdString();
+    EXPECT_FALSE(text.contains('\x1b')) << "no control sequence from the text";
+    struct TRun {
+        const char* Name;
+        QString Program;
+        QStringList Args;
+        int Status;
+        QByteArray Output;
+    };
+    for (const TRun& r : {TRun{"output", QStringLiteral("/bin/sh"), {"-c", "echo dziecko-$((6*7))"}, 0, "dziecko-42"},
+                          TRun{"status", QStringLiteral("/bin/sh"), {"-c", "exit 3"}, 3, ""},
+                          TRun{"signal", QStringLiteral("/bin/sh"), {"-c", "kill -TERM $$"}, 128 + SIGTERM, ""},
+                          TRun{"missing", QStringLiteral("/nonexistent/program"), {}, 127, ""}}) {
+        EXPECT_EQ(con.RunProgram(r.Program, r.Args), r.Status) << r.Name;
+        const QByteArray out = pty.ReadAll();
+        EXPECT_TRUE(out.contains(r.Output)) << r.Name << ": " << out.toStdString();
+    }
+    con.Resume();
+    EXPECT_FALSE(con.Suspended());
+    EXPECT_FALSE(SameModes(pty.Modes(), before)) << "raw mode again";
+    EXPECT_TRUE(pty.ReadAll().contains("\x1b[?1049h"));
 }
 
 TEST(TerminalConsole, DisplayCharacters)

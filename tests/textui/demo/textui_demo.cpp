@@ -8,6 +8,7 @@
 #include "textui/App.h"
 #include "textui/Menus.h"
 #include "textui/ResourceFile.h"
+#include "textui/TvClipboard.h"
 
 #include <QFile>
 #include <cstdio>
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: textui_demo <zasoby.res>\n");
         return 2;
     }
+    auto qtApp = CreateTextModeApplication(argc, argv);
     RegisterMenusTypes();
     QFile f(QString::fromLocal8Bit(argv[1]));
     if (!f.open(QIODevice::ReadOnly)) {

@@ -9,6 +9,7 @@
 #include "textui/App.h"
 #include "textui/DialogsExt.h"
 #include "textui/NumInputLine.h"
+#include "textui/TvClipboard.h"
 
 #include <QStringList>
 #include <cstdio>
@@ -92,8 +93,9 @@ TPageDialog* MakeDialog(const IPtr<IListBoxData>& languages)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    auto qtApp = CreateTextModeApplication(argc, argv);
     RegisterNumInputLineTypes();
     InitDrivers();
     IPtr<IListBoxData> towns(new TTowns({QStringLiteral("Warszawa"), QStringLiteral("Kraków"),

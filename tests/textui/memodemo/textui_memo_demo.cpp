@@ -5,6 +5,7 @@
 #include "textui/App.h"
 #include "textui/Editors.h"
 #include "textui/SpeedBar.h"
+#include "textui/TvClipboard.h"
 
 #include <QElapsedTimer>
 
@@ -54,8 +55,9 @@ public:
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    auto qtApp = CreateTextModeApplication(argc, argv);
     static QElapsedTimer timer;
     timer.start();
     const double start = ::Now().Value;
