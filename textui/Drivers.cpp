@@ -288,9 +288,9 @@ void ConsoleOutput(int first, int end, int row)
     while (end > first && buf[end - 1] == cache[end - 1])
         --end;
     std::copy(buf + first, buf + end, cache + first);
-    TConsole& con = OpenConsole();
-    for (int x = first; x < end; x += MaxScreenWidth)
-        con.WriteCells(x, row, buf + x, std::min(end - x, MaxScreenWidth));
+    // The console layer's line transfer (positions in half-cells); the
+    // first one starts the cursor thread.
+    SysTVShowBuf(uint32_t((row * ScreenWidth + first) * 2), uint32_t((end - first) * 2));
 }
 
 void InitSysError() {}

@@ -281,6 +281,24 @@ TEST_F(Video, ConsoleOutputSendsOnlyTheChangedCells)
     EXPECT_EQ(Con->CellAt(11, 0).Attr, 0x1E);
 }
 
+// The drivers' line transfer is the console layer's: the first one starts
+// the cursor thread, whose exit routine then puts the cursor where the
+// program last wanted it, whatever moved it meanwhile.
+TEST_F(Video, FirstLineTransferStartsTheCursorThread)
+{
+    InitVideo();
+    SysTVSetCurPos(4, 2);
+    MoveStr(ScreenBuffer, QStringLiteral("Łódź"), 0x1E);
+    ConsoleOutput(0, ScreenWidth, 0);
+    Con->SetCursorPos(30, 10);  // not through the layer
+    SysTVDoneCursor();
+    int x, y;
+    Con->GetCursorPos(x, y);
+    EXPECT_EQ(x, 4);
+    EXPECT_EQ(y, 2);
+    DoneVideo();
+}
+
 TEST_F(Video, BreakHookTakesEverySignal)
 {
     InitDrivers();
