@@ -1,4 +1,5 @@
 #include "platform/rtti/Rtti.h"
+#include <deque>
 #include "platform/rtl/Format.h"
 #include <QMutex>
 #include <limits>
@@ -48,11 +49,14 @@ bool TypeInfo::IdentToInt(const QString& ident, int64_t& value) const
 
 const TypeInfo* BuiltinTypeInfo(const char* name)
 {
+    // The entries live to the end of the process and are freed at its exit
+    // (the store is made first, so it goes after the look-up table).
+    static std::deque<TypeInfo> store;
     static const QHash<QString, TypeInfo*> types = [] {
         QHash<QString, TypeInfo*> h;
         auto add = [&h](const char* n, TTypeKind k, TOrdType ot = otSLong, TFloatType ft = TFloatType::ftDouble,
                         int64_t mn = 0, int64_t mx = 0) {
-            auto* t = new TypeInfo;
+            TypeInfo* t = &store.emplace_back();
             t->Name = QString::fromLatin1(n);
             t->Kind = k;
             t->OrdType = ot;

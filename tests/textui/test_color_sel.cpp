@@ -111,12 +111,19 @@ protected:
         Groups = new TColorGroupList(TRect{{0, 0}, {15, 8}}, nullptr,
                                      ColorGroup(QStringLiteral("Pulpit"), DesktopColorItems(),
                                                 ColorGroup(QStringLiteral("Menu"), MenuColorItems())));
-        Items = new TColorItemList(TRect{{16, 0}, {36, 8}}, nullptr, DesktopColorItems());
+        // the item list shows items it does not own: the fixture keeps them
+        FirstItems = DesktopColorItems();
+        Items = new TColorItemList(TRect{{16, 0}, {36, 8}}, nullptr, FirstItems);
         for (TView* v : std::initializer_list<TView*>{Fore, Back, Display, Groups, Items})
             Box->Insert(v);
         App->Insert(Box);
         Pal = QByteArray(139, '\0');
         Pal[1] = char(0x1F);
+    }
+    void TearDown() override
+    {
+        ProgramTest::TearDown();
+        FreeItems(FirstItems);
     }
     // What the colour dialog does with cmNewColorIndex.
     void PointSampleAt(int entry) { Display->SetColor(reinterpret_cast<uint8_t*>(Pal.data()) + entry - 1); }
@@ -127,6 +134,7 @@ protected:
     TColorDisplay* Display = nullptr;
     TColorGroupList* Groups = nullptr;
     TColorItemList* Items = nullptr;
+    TColorItem* FirstItems = nullptr;
     QByteArray Pal;
 };
 

@@ -27,14 +27,17 @@ protected:
                                                        NewStatusKey(QStringLiteral("~Alt+X~ Koniec"),
                                                                     GetAltCode(u'X'), cmQuit)));
             },
-            [](TRect r) {
+            [this](TRect r) {
                 r.B.Y = r.A.Y + 1;
-                return new TMenuBar(r, NewMenu(NewItem(QStringLiteral("~P~lik"), QString(), 0, 1000, 0)));
+                // a menu bar made from a menu leaves it to its maker
+                Menu = NewMenu(NewItem(QStringLiteral("~P~lik"), QString(), 0, 1000, 0));
+                return new TMenuBar(r, Menu);
             }});
     }
     void TearDown() override
     {
         App->Free();
+        DisposeMenu(Menu);
         DoneVideo();
         TextuiTest::TearDown();
     }
@@ -45,6 +48,7 @@ protected:
         TEvent e{};
         App->GetEvent(e);
     }
+    TMenu* Menu = nullptr;
     TConsoleSize Size() const { return Con->BufferSize(); }
     // What the terminal shows, as text.
     QString Row(int y) const { return Con->RowText(y); }

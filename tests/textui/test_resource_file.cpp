@@ -8,6 +8,7 @@
 #include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace tv;
 
@@ -249,7 +250,23 @@ public:
     using TMemoryStream::TMemoryStream;
     static void operator delete(void* p, size_t size)
     {
-        std::memset(p, 0xA5, size);  // and kept: the memory is not reused
+        std::memset(p, 0xA5, size);  // and kept to the end of the program: the memory is not reused
+        Kept().Blocks.push_back(p);
+    }
+
+private:
+    struct TKept {
+        std::vector<void*> Blocks;
+        ~TKept()
+        {
+            for (void* p : Blocks)
+                ::operator delete(p);
+        }
+    };
+    static TKept& Kept()
+    {
+        static TKept k;
+        return k;
     }
 };
 
