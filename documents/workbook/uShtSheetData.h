@@ -93,6 +93,22 @@ public:
     // The fields in order.
     std::vector<std::pair<QString, QString>> Items() const;
 
+    // For a reader that looks the names of a file up once, not per sheet:
+    // fn(id, name, entry) for every field in order, id the name's place in
+    // SharedNames() or kOwnName for a name set later, entry for ValueAt.
+    static constexpr uint32_t kOwnName = UINT32_MAX;
+    const std::shared_ptr<const TShtFieldNames>& SharedNames() const { return FNames; }
+    template <class F>
+    void ForEachIndexed(F&& fn) const
+    {
+        for (uint32_t i = 0; i < uint32_t(FEntries.size()); ++i) {
+            const Entry& e = FEntries[i];
+            if (e.Length != kDead)
+                fn(e.Name < FSharedCount ? e.Name : kOwnName, NameOf(e), i);
+        }
+    }
+    QString ValueAt(uint32_t AEntry) const { return ValueOf(FEntries[AEntry]); }
+
     bool operator==(const TShtSheetData& o) const { return Items() == o.Items(); }
 
     // The hash the sheet files names under.

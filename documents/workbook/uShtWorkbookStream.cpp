@@ -197,6 +197,7 @@ private:
     TOpen FOpen[kShtStreamMaxDepth];
     int FDepth = 0;
     bool FRootFound = false, FSheetsFound = false;
+    bool FPlain = true;  // see TShtWorkbook::Plain
     bool FHaveId = false, FHaveCount = false, FHaveSize = false;
     TShtWorkbook FOut;
     TShtSheetReader FReader;
@@ -490,6 +491,7 @@ void TStreamReader::Read(bool AUtf8Forced, TShtWorkbook& AOut)
         Leave();
     if (!FRootFound)
         throw EShtXmlError(QString::fromLatin1(kShtNotAWorkbook));
+    FOut.Plain = FPlain && FSheetsFound;
     AOut = std::move(FOut);
 }
 
@@ -499,10 +501,16 @@ void TStreamReader::Tree()
     StartTag(TRole::Document);
     while (FDepth > 0) {
         const TRole role = FOpen[FDepth - 1].Role;
-        if (role == TRole::Field || role == TRole::FieldInner)
+        if (role == TRole::Field || role == TRole::FieldInner) {
             FieldText();
-        else
+        } else {
+            const char* text = p;
             SkipText();
+            // text among the sheets is a node of the tree
+            if (role == TRole::Sheets)
+                for (const char* q = text; q < p && FPlain; ++q)
+                    FPlain = (Class(*q) & kSpace) != 0;
+        }
         ++p;  // '<'
         const uint8_t c = Peek();
         if (c == '/') {
@@ -511,8 +519,10 @@ void TStreamReader::Tree()
         } else if (c == '?') {
             SkipProcessingInstruction();
         } else if (c == '!') {
-            if (StartsWith("![CDATA[", 8))
+            if (StartsWith("![CDATA[", 8)) {
+                FPlain = FPlain && role != TRole::Sheets;
                 Cdata(role == TRole::Field || role == TRole::FieldInner);
+            }
             else
                 SkipComment();
         } else {
@@ -532,20 +542,26 @@ TRole TStreamReader::Decide(TRole AParent, const char* AName, size_t ALength)
         return TRole::Wrapper;
     case TRole::Wrapper:
         if (!FRootFound && SameName(AName, ALength, "Skoroszyt")) {
+            FPlain = FPlain && IsAsciiName(AName, ALength, "Skoroszyt");
             FRootFound = true;
             return TRole::Root;
         }
         return TRole::Ignore;
     case TRole::Root:
         if (!FSheetsFound && SameName(AName, ALength, "Dokumenty")) {
+            FPlain = FPlain && IsAsciiName(AName, ALength, "Dokumenty");
             FSheetsFound = true;
             return TRole::Sheets;
         }
         return TRole::Ignore;
     case TRole::Sheets:
+        FPlain = FPlain && IsAsciiName(AName, ALength, "Dokument");
         return TRole::Sheet;
     case TRole::Sheet:
-        return IsAsciiName(AName, ALength, "DokumentyZalaczone") ? TRole::Attachments : TRole::Field;
+        if (IsAsciiName(AName, ALength, "DokumentyZalaczone"))
+            return TRole::Attachments;
+        FPlain = false;
+        return TRole::Field;
     case TRole::Attachments:
         return IsAsciiName(AName, ALength, "DokumentZalaczony") ? TRole::Attachment : TRole::Ignore;
     case TRole::Field:

@@ -84,6 +84,12 @@ struct TShtWorkbook {
     QString Count;  // "Ilosc" as written (no reader needs it)
     QString Size;   // "Size" as written
     QList<TShtWorkbookSheet> Sheets;
+    // Set by the streaming reader for a file in the form the system writes:
+    // "Skoroszyt" (when under another root), "Dokumenty" and every sheet
+    // "Dokument" spelt so, every field an attribute, nothing but sheets in
+    // "Dokumenty". A reader with rules of its own for other files (the
+    // editor's) may take such a result as it stands.
+    bool Plain = false;
 };
 
 // Reads a workbook. Each sheet node is first repaired by ACorrector (for the

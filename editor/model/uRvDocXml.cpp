@@ -2,6 +2,7 @@
 #include "documents/workbook/uCommonDocXMLUtils.h"
 #include "documents/workbook/uXmlDocBinding.h"
 #include "platform/rtl/Variant.h"
+#include <QHash>
 #include <QSet>
 #include <string_view>
 #include <unordered_map>
@@ -71,10 +72,9 @@ public:
             FAttributes.try_emplace(a.name(), a);
     }
     // Child element first, then attribute; the text through AText.
-    bool Find(const QString& AName, QString& AText) const
+    bool Find(const QByteArray& AName, QString& AText) const
     {
-        const QByteArray u = AName.toUtf8();
-        const std::string_view key(u.constData(), size_t(u.size()));
+        const std::string_view key(AName.constData(), size_t(AName.size()));
         if (auto it = FChildren.find(key); it != FChildren.end()) {
             AText = XMLNodeText(it->second);
             return true;
@@ -92,6 +92,175 @@ private:
 };
 
 }  // namespace
+
+class TRvXmlFieldPlan {
+public:
+    // A named field: where its value is looked for and how it is stored.
+    struct TSlot {
+        int Index = 0;
+        QString Name, Alt;         // Alt: "Poz_1" for "Poz01" (older files), empty when none
+        QByteArray Utf8, AltUtf8;
+        std::vector<int> Run;      // a multi-field value's fields (empty for a plain field)
+        int Next = 0;              // the field after the run
+        bool Memo = false;
+        int Numer = 0;
+    };
+
+    explicit TRvXmlFieldPlan(const TBufElemList* L) : FLayout(L)
+    {
+        const int count = L ? L->Count() : 0;
+        FSlotOf.assign(size_t(count) + 1, -1);
+        for (int i = 1; i <= count; ++i) {
+            const TBuforElemInfo* e = L->GetEl(i);
+            TSlot s;
+            s.Name = RvFieldAttributeName(e->Pole);
+            if (s.Name.isEmpty())
+                continue;
+            s.Index = i;
+            s.Utf8 = s.Name.toUtf8();
+            for (qsizetype p = 0; p + 1 < s.Name.size(); ++p)
+                if (s.Name[p] == u'0' && s.Name[p + 1].isDigit()) {
+                    s.Alt = s.Name;
+                    s.Alt[p] = u'_';
+                    s.AltUtf8 = s.Alt.toUtf8();
+                    break;
+                }
+            if (e->Len < e->Size)
+                s.Run = RunOf(*L, i, s.Next);
+            s.Memo = e->Rodzaj == kRodzajMemo;
+            s.Numer = e->Numer;
+            FSlotOf[size_t(i)] = int(FSlots.size());
+            FByName[s.Name].push_back(TTarget{int(FSlots.size()), false});
+            if (!s.Alt.isEmpty())
+                FByName[s.Alt].push_back(TTarget{int(FSlots.size()), true});
+            FSlots.push_back(std::move(s));
+        }
+    }
+
+    const TBufElemList* Layout() const { return FLayout; }
+    const std::vector<TSlot>& Slots() const { return FSlots; }
+    // The slot of field AIndex, -1 for a field without a name.
+    int SlotOf(int AIndex) const { return FSlotOf[size_t(AIndex)]; }
+
+    // The value of every slot in ASheet, found with one walk over the
+    // sheet's fields; names are looked up once per file's name table.
+    void Match(const TShtSheetData& ASheet)
+    {
+        FFound.assign(FSlots.size() * 2, kAbsent);
+        const auto& names = ASheet.SharedNames();
+        const std::vector<std::vector<TTarget>>* byId = nullptr;
+        if (names) {
+            auto it = FByNameTable.find(names.get());
+            if (it == FByNameTable.end()) {
+                TIdTargets t{names, {}};
+                t.Targets.resize(size_t(names->Count()));
+                for (int id = 0; id < names->Count(); ++id)
+                    if (auto n = FByName.constFind(names->Name(uint32_t(id))); n != FByName.cend())
+                        t.Targets[size_t(id)] = *n;
+                it = FByNameTable.emplace(names.get(), std::move(t)).first;
+            }
+            byId = &it->second.Targets;
+        }
+        ASheet.ForEachIndexed([&](uint32_t AId, const QString& AName, uint32_t AEntry) {
+            const std::vector<TTarget>* targets = nullptr;
+            if (AId != TShtSheetData::kOwnName && byId && AId < byId->size()) {
+                targets = &(*byId)[AId];
+            } else if (auto n = FByName.constFind(AName); n != FByName.cend()) {
+                targets = &*n;
+            }
+            if (targets)
+                for (const TTarget& t : *targets)
+                    FFound[size_t(t.Slot) * 2 + (t.Alt ? 1 : 0)] = AEntry;
+        });
+    }
+    // After Match: the value of slot ASlot (its name, else its older name).
+    bool Found(const TShtSheetData& ASheet, int ASlot, QString& AText) const
+    {
+        uint32_t e = FFound[size_t(ASlot) * 2];
+        if (e == kAbsent)
+            e = FFound[size_t(ASlot) * 2 + 1];
+        if (e == kAbsent)
+            return false;
+        AText = ASheet.ValueAt(e);
+        return true;
+    }
+
+private:
+    struct TTarget {
+        int Slot;
+        bool Alt;
+    };
+    struct TIdTargets {
+        std::shared_ptr<const TShtFieldNames> Names;  // kept so its address is never another table's
+        std::vector<std::vector<TTarget>> Targets;
+    };
+    static constexpr uint32_t kAbsent = UINT32_MAX;
+
+    const TBufElemList* FLayout;
+    std::vector<TSlot> FSlots;
+    std::vector<int> FSlotOf;
+    QHash<QString, std::vector<TTarget>> FByName;
+    std::unordered_map<const TShtFieldNames*, TIdTargets> FByNameTable;
+    std::vector<uint32_t> FFound;
+};
+
+namespace {
+
+// Stores the values AFind gives for the plan's slots: AFind(slot, text)
+// tells whether the document holds the field.
+template <class F>
+void LoadFields(TRvDokDane& ADocument, const TRvXmlFieldPlan& APlan, F&& AFind)
+{
+    const TBufElemList* L = APlan.Layout();
+    const int count = L ? L->Count() : 0;
+    QString carried;
+    int prevGroup = INT_MIN;
+    QString text;
+    for (int i = 1; i <= count;) {
+        const int slot = APlan.SlotOf(i);
+        if (slot < 0 || !AFind(slot, text)) {
+            ++i;
+            continue;
+        }
+        const TRvXmlFieldPlan::TSlot& s = APlan.Slots()[size_t(slot)];
+        if (!s.Run.empty()) {
+            if (s.Numer != prevGroup)
+                carried.clear();
+            carried += text;
+            qsizetype consumed = 0;
+            for (int k : s.Run) {
+                if (consumed >= carried.size())
+                    break;
+                const int len = L->GetEl(k)->Len;
+                ADocument.SetStr(k, RvTrimRight(carried.mid(consumed, len)));
+                consumed += len;
+            }
+            carried.remove(0, consumed);
+            prevGroup = s.Numer;
+            i = s.Next;
+            continue;
+        }
+        if (s.Memo) {
+            QByteArray raw = text.toLatin1();
+            raw.removeIf([](char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; });
+            auto decoded = QByteArray::fromBase64Encoding(raw, QByteArray::AbortOnBase64DecodingErrors);
+            if (!decoded)
+                throw EConvertError(QStringLiteral("Invalid Base64 text"));
+            ADocument.SetStr(i, QString::fromUtf8(*decoded));
+        } else {
+            ADocument.SetStr(i, text);
+        }
+        prevGroup = s.Numer;
+        ++i;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<TRvXmlFieldPlan> RvXmlFieldPlan(const TBufElemList* ALayout)
+{
+    return std::make_shared<TRvXmlFieldPlan>(ALayout);
+}
 
 QString RvFieldAttributeName(const QString& APole)
 {
@@ -163,71 +332,31 @@ void SaveToXML(const TRvDokDane& ADocument, pugi::xml_node AElement)
 
 void LoadFromXML(TRvDokDane& ADocument, pugi::xml_node AElement, bool AWithIdentity)
 {
-    const TBufElemList* L = ADocument.GetStructInfo();
-    const int count = L ? L->Count() : 0;
+    LoadFromXML(ADocument, AElement, AWithIdentity, TRvXmlFieldPlan(ADocument.GetStructInfo()));
+}
+
+void LoadFromXML(TRvDokDane& ADocument, pugi::xml_node AElement, bool AWithIdentity, const TRvXmlFieldPlan& APlan)
+{
     const TNodeIndex index(AElement);
-    QString carried;
-    int prevGroup = INT_MIN;
-    for (int i = 1; i <= count;) {
-        const TBuforElemInfo* e = L->GetEl(i);
-        const QString name = RvFieldAttributeName(e->Pole);
-        if (name.isEmpty()) {
-            ++i;
-            continue;
-        }
-        QString text;
-        bool found = index.Find(name, text);
-        if (!found) {
-            // older files wrote "Poz_1" where the field is now "Poz01"
-            for (qsizetype p = 0; p + 1 < name.size(); ++p)
-                if (name[p] == u'0' && name[p + 1].isDigit()) {
-                    QString alt = name;
-                    alt[p] = u'_';
-                    found = index.Find(alt, text);
-                    break;
-                }
-        }
-        if (!found) {
-            ++i;
-            continue;
-        }
-        if (e->Len < e->Size) {
-            if (e->Numer != prevGroup)
-                carried.clear();
-            carried += text;
-            int next = 0;
-            qsizetype consumed = 0;
-            for (int k : RunOf(*L, i, next)) {
-                if (consumed >= carried.size())
-                    break;
-                const int len = L->GetEl(k)->Len;
-                ADocument.SetStr(k, RvTrimRight(carried.mid(consumed, len)));
-                consumed += len;
-            }
-            carried.remove(0, consumed);
-            prevGroup = e->Numer;
-            i = next;
-            continue;
-        }
-        if (e->Rodzaj == kRodzajMemo) {
-            QByteArray raw = text.toLatin1();
-            raw.removeIf([](char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; });
-            auto decoded = QByteArray::fromBase64Encoding(raw, QByteArray::AbortOnBase64DecodingErrors);
-            if (!decoded)
-                throw EConvertError(QStringLiteral("Invalid Base64 text"));
-            ADocument.SetStr(i, QString::fromUtf8(*decoded));
-        } else {
-            ADocument.SetStr(i, text);
-        }
-        prevGroup = e->Numer;
-        ++i;
-    }
+    LoadFields(ADocument, APlan, [&](int ASlot, QString& AText) {
+        const TRvXmlFieldPlan::TSlot& s = APlan.Slots()[size_t(ASlot)];
+        return index.Find(s.Utf8, AText) || (!s.AltUtf8.isEmpty() && index.Find(s.AltUtf8, AText));
+    });
     if (AWithIdentity) {
         if (pugi::xml_attribute a = AElement.attribute("Id"))
             ADocument.SetID(RvHexToGuid(XMLNodeText(a)));
         else if (pugi::xml_node c = AElement.child("Id"))
             ADocument.SetID(RvHexToGuid(XMLNodeText(c)));
     }
+}
+
+void LoadFromSheet(TRvDokDane& ADocument, const TShtSheetData& ASheet, bool AWithIdentity, TRvXmlFieldPlan& APlan)
+{
+    APlan.Match(ASheet);
+    LoadFields(ADocument, APlan, [&](int ASlot, QString& AText) { return APlan.Found(ASheet, ASlot, AText); });
+    QString id;
+    if (AWithIdentity && ASheet.TryGetValue(QStringLiteral("Id"), id))
+        ADocument.SetID(RvHexToGuid(id));
 }
 
 void UpdateXML(pugi::xml_node ASource, pugi::xml_node ADest, pugi::xml_node ASearch)

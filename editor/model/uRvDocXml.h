@@ -6,6 +6,8 @@
 // following unnamed fields.
 
 #include "editor/model/uRvDokDane.h"
+#include "documents/workbook/uShtSheetData.h"
+#include <memory>
 #include <QList>
 #include <QPair>
 #include <pugixml.hpp>
@@ -20,6 +22,17 @@ QList<QPair<QString, QString>> RvDocumentAttributes(const TRvDokDane& ADocument)
 void SaveToXML(const TRvDokDane& ADocument, pugi::xml_node AElement);
 // Raises EConvertError for an "Id" or a Base64 value that does not convert.
 void LoadFromXML(TRvDokDane& ADocument, pugi::xml_node AElement, bool AWithIdentity);
+
+// What reading documents needs of a layout (attribute names, runs of
+// multi-field values), worked out once for all documents of a file. It reads
+// the layout when made: a plan is used while its layout stays as it was.
+class TRvXmlFieldPlan;
+std::shared_ptr<TRvXmlFieldPlan> RvXmlFieldPlan(const TBufElemList* ALayout);
+// LoadFromXML for a document of the plan's layout.
+void LoadFromXML(TRvDokDane& ADocument, pugi::xml_node AElement, bool AWithIdentity, const TRvXmlFieldPlan& APlan);
+// The same from a sheet a workbook reader gave, with its fields as
+// attributes (TShtWorkbook::Plain); the values come out as LoadFromXML's.
+void LoadFromSheet(TRvDokDane& ADocument, const TShtSheetData& ASheet, bool AWithIdentity, TRvXmlFieldPlan& APlan);
 // Merges the values of ASource into ADest; a nil ASearch means ADest.
 void UpdateXML(pugi::xml_node ASource, pugi::xml_node ADest, pugi::xml_node ASearch = pugi::xml_node());
 

@@ -1,5 +1,7 @@
 #include "editor/model/uRvDocumentShtData.h"
+#include "documents/workbook/uShtWorkbookStream.h"
 #include "documents/workbook/uShtWorkbookXml.h"
+#include "editor/model/uRvDocXml.h"
 #include "editor/model/uRvDocumentsList.h"
 #include "editor/model/HbAppOptionsRegistry.h"
 #include "platform/di/Container.h"
@@ -24,6 +26,9 @@ void TRvDocumentShtDataLoader::LoadFromBytes(const QByteArray& AData)
 {
     bool forceUtf8 = false;
     const QByteArray bytes = ShtXmlToParsableBytes(AData, forceUtf8);
+    // a corrector repairs pugixml's tree of a sheet, so it needs the tree
+    if (!FCorrector && LoadPlain(bytes, forceUtf8))
+        return;
     pugi::xml_document xml;
     // no document type declaration: nothing outside the file is ever read
     const pugi::xml_parse_result r = xml.load_buffer(bytes.constData(), size_t(bytes.size()),
@@ -51,6 +56,7 @@ void TRvDocumentShtDataLoader::LoadFromBytes(const QByteArray& AData)
         ++children;
     Progress()->SetMax(children);
     int read = 0;
+    std::shared_ptr<TRvXmlFieldPlan> plan;
     for (pugi::xml_node c = docs.first_child(); c; c = c.next_sibling()) {
         Progress()->NextStep();
         if (c.type() != pugi::node_element || !NameIs(c.name(), "Dokument") || !list)
@@ -58,12 +64,50 @@ void TRvDocumentShtDataLoader::LoadFromBytes(const QByteArray& AData)
         std::unique_ptr<TRvDokDane> d = list->DocumentCreate(true);
         if (FCorrector)
             FCorrector->Correct(list->DocumentId(), c);
-        LoadFromXML(*d, c, true);
+        if (!plan)
+            plan = RvXmlFieldPlan(d->GetStructInfo());
+        LoadFromXML(*d, c, true, *plan);
         list->Add(std::move(d));
         ++read;
     }
     if (read == 0)
         throw ERvDocumentError(QStringLiteral("Nie znaleziono dokumentów do odczytu."));
+}
+
+bool TRvDocumentShtDataLoader::LoadPlain(const QByteArray& ABytes, bool AForceUtf8)
+{
+    TShtWorkbook wb;
+    try {
+        if (!ShtReadWorkbookStream(ABytes, AForceUtf8, wb) || !wb.Plain)
+            return false;
+    } catch (const EShtXmlError&) {
+        // no workbook: the tree reader's path names what is missing
+        return false;
+    }
+    // the tree's path reads the identifier with a leading U+FEFF dropped
+    if (wb.Id.startsWith(QChar(0xFEFF)))
+        return false;
+    TAbstractDocumentsList* list = DocumentData();
+    if (list && wb.Id.compare(list->DocumentId(), Qt::CaseInsensitive) != 0)
+        throw EFileRecognizerError(QStringLiteral("Niewłaściwy identyfikator pliku: %s"), {wb.Id});
+    Progress()->SetMax(int(wb.Sheets.size()));
+    int read = 0;
+    std::shared_ptr<TRvXmlFieldPlan> plan;
+    for (TShtWorkbookSheet& sheet : wb.Sheets) {
+        Progress()->NextStep();
+        if (!list)
+            continue;
+        std::unique_ptr<TRvDokDane> d = list->DocumentCreate(true);
+        if (!plan)
+            plan = RvXmlFieldPlan(d->GetStructInfo());
+        LoadFromSheet(*d, *sheet.Data, true, *plan);
+        list->Add(std::move(d));
+        sheet.Data.reset();  // its text is no longer needed
+        ++read;
+    }
+    if (read == 0)
+        throw ERvDocumentError(QStringLiteral("Nie znaleziono dokumentów do odczytu."));
+    return true;
 }
 
 void TDocumentToXmlWriterBase::SaveToFile(const QString& AFileName)

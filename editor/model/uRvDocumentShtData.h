@@ -26,6 +26,10 @@ public:
     void LoadFromBytes(const QByteArray& AData);
 
 private:
+    // A file in the form the system writes, read by the workbook's streaming
+    // reader; false (nothing read) for any other, left to pugixml's tree.
+    bool LoadPlain(const QByteArray& ABytes, bool AForceUtf8);
+
     IPtr<IGlobalXMLSheetCorrector> FCorrector;
 };
 

@@ -1,6 +1,7 @@
 #include "LayoutBuilder.h"
 #include "documents/workbook/uXmlDocBinding.h"
 #include "documents/workbook/uXmlDocBindingLP.h"
+#include "documents/workbook/uGlobalXmlDocCorrector.h"
 #include "editor/model/uRvDocumentShtData.h"
 #include "editor/model/uRvDocumentsList.h"
 #include <QDir>
@@ -216,6 +217,87 @@ TEST(ShtReader, WorkbookInsideAnotherRootInAnyCase)
     ASSERT_EQ(list->GetCount(), 2);
     EXPECT_EQ(list->GetItems(0)->GetStr(2), QStringLiteral("22"));
     EXPECT_EQ(RvGuidToHex(list->GetItems(1)->ID()), QStringLiteral("000102030405060708090a0b0c0d0e0f"));
+}
+
+// A file in the system's own form is read by the streaming reader, any
+// other through pugixml's tree (as a corrector forces): both give the same
+// documents, field for field.
+TEST(ShtReader, StreamingAndTreeReadsGiveTheSameDocuments)
+{
+    auto layout = [] {
+        return BuildLayout({{1, 10, 1, "A"},
+                            {1, 5, 1, "Poz01"},
+                            {2, 4, 1, "M", 0, 0, 10},
+                            {2, 4, 1, ""},
+                            {2, 4, 1, ""},
+                            {3, 12, 1, "N", 0, 0, 14},
+                            {3, 4, 1, ""},
+                            {4, 20, kRodzajMemo, "Memo"},
+                            {5, 6, 1, "Nr wagonu"}});
+    };
+    const char* const files[] = {
+        // the system's form: entities, an older name, runs, Base64, the identity
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?><Skoroszyt Ilosc=\"3\" Id=\"T\" "
+        "Size=\"1\"><Dokumenty><Dokument A=\"a&amp;b&#10;c\" Poz_1=\"p\" M=\"abcdefghijkl\" N=\"x\" Memo=\"aGVs\nbG8=\" "
+        "Nr_wagonu=\"31\" Id=\"000102030405060708090a0b0c0d0e0f\"/><Dokument Poz01=\"q\" Poz_1=\"r\" M=\"12\" A=\"\" "
+        "A=\"second\"/><Dokument Nr_wagonu=\"\xC5\xBC\xC3\xB3\xC5\x82w\" N=\"123456789012345678\"/></Dokumenty></Skoroszyt>",
+        // indented, attribute order of another writer
+        "<Skoroszyt Id=\"t\">\n  <Dokumenty>\n    <Dokument Id=\"0f0e0d0c0b0a09080706050403020100\" M='ab' A='z'/>\n"
+        "  </Dokumenty>\n</Skoroszyt>\n",
+        // old sheets with fields as child elements, which win over attributes
+        "<Skoroszyt Id=\"T\"><Dokumenty><Dokument A=\"attr\"><A>child</A><Poz_1>c</Poz_1></Dokument></Dokumenty></Skoroszyt>",
+        // sheets of other names, and text among them
+        "<Skoroszyt Id=\"T\"><Dokumenty>x<dokument A=\"1\"/><Inny A=\"2\"/><Dokument A=\"3\"/></Dokumenty></Skoroszyt>",
+        "<Plik><Skoroszyt Id=\"T\"><Dokumenty><Dokument A=\"4\"/></Dokumenty></Skoroszyt></Plik>",
+        // errors: the same texts on both paths
+        "<Plik><SKOROSZYT Id=\"T\"><Dokumenty><Dokument A=\"4\"/></Dokumenty></SKOROSZYT></Plik>",
+        "<Skoroszyt Id=\"T\"><dokumenty><Dokument A=\"4\"/></dokumenty></Skoroszyt>",
+        "<Skoroszyt Id=\"U\"><Dokumenty><Dokument A=\"4\"/></Dokumenty></Skoroszyt>",
+        "<Skoroszyt Id=\"T\"><Dokumenty><Dokument A=\"4\" Id=\"xyz\"/></Dokumenty></Skoroszyt>",
+    };
+    for (const char* file : files) {
+        auto load = [&](bool ATree) {
+            auto l = std::make_unique<TDocumentsList>();
+            l->SetStructInfo(layout().release());
+            l->SetDocumentId(QStringLiteral("T"));
+            TRvDocumentShtDataLoader loader(ATree ? IPtr<IGlobalXMLSheetCorrector>(new TGlobalXMLSheetCorrector) : nullptr);
+            loader.SetDocumentData(l.get());
+            QString error;
+            try {
+                loader.LoadFromBytes(QByteArray(file));
+            } catch (const Exception& e) {
+                error = e.Message();
+            }
+            return std::make_pair(std::move(l), error);
+        };
+        const auto [fast, fastError] = load(false);
+        const auto [tree, treeError] = load(true);
+        EXPECT_EQ(fastError, treeError) << file;
+        ASSERT_EQ(fast->GetCount(), tree->GetCount()) << file;
+        for (int d = 0; d < fast->GetCount(); ++d) {
+            // a sheet without "Id" gets a new identity
+            if (d == 0 && QByteArray(file).contains(" Id=\"0")) {
+                EXPECT_EQ(fast->GetItems(d)->ID(), tree->GetItems(d)->ID()) << file;
+            }
+            for (int f = 1; f <= fast->StructInfo()->Count(); ++f)
+                EXPECT_EQ(fast->GetItems(d)->GetStr(f), tree->GetItems(d)->GetStr(f)) << file << " field " << f;
+        }
+    }
+    // spot checks of what both read
+    auto l = std::make_unique<TDocumentsList>();
+    l->SetStructInfo(layout().release());
+    l->SetDocumentId(QStringLiteral("T"));
+    TRvDocumentShtDataLoader loader;
+    loader.SetDocumentData(l.get());
+    loader.LoadFromBytes(QByteArray(files[0]));
+    ASSERT_EQ(l->GetCount(), 3);
+    const TRvDokDane& first = *l->GetItems(0);
+    EXPECT_EQ(first.GetStr(1), QStringLiteral("a&b\nc"));
+    EXPECT_EQ(first.GetStr(2), QStringLiteral("p"));
+    EXPECT_EQ(first.GetStr(3) + first.GetStr(4) + first.GetStr(5), QStringLiteral("abcdefghijkl"));
+    EXPECT_EQ(first.GetStr(8), QStringLiteral("hello"));
+    EXPECT_EQ(l->GetItems(1)->GetStr(2), QStringLiteral("q"));
+    EXPECT_EQ(l->GetItems(2)->GetStr(9), QStringLiteral("żółw"));
 }
 
 TEST(ShtReader, SingleDocumentWriterWritesALoneElement)
