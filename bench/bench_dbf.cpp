@@ -81,7 +81,7 @@ void BM_DbfReadFile(benchmark::State& state)
             while (!dbf.Eof()) {
                 dbf.ReadR(uint32_t(dbf.RecNo()));
                 for (THbField* field : fields) {
-                    const QByteArray value = field->AsString();
+                    const QByteArrayView value = field->View();
                     bytes += value.size();
                     benchmark::DoNotOptimize(value.constData());
                 }

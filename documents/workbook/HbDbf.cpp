@@ -193,6 +193,12 @@ QByteArray THbField::AsString() const
     return n > 0 ? QByteArray(Data(), n) : QByteArray();
 }
 
+QByteArrayView THbField::View() const
+{
+    const int n = Span();
+    return n > 0 ? QByteArrayView(Data(), n) : QByteArrayView();
+}
+
 void THbField::SetAsString(const QByteArray& value)
 {
     Clear();

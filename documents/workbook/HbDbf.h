@@ -22,6 +22,7 @@
 #include "platform/rtl/Streams.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -65,6 +66,9 @@ public:
 
     // The field's bytes unchanged, padding kept.
     virtual QByteArray AsString() const;
+    // The same bytes where they stand in the stream's record buffer, with no
+    // copy: valid until the stream reads or changes a record.
+    QByteArrayView View() const;
     // Clears the field, then copies the first bytes of the text that fit.
     void SetAsString(const QByteArray& value);
 

@@ -423,6 +423,9 @@ TEST(HbDbfFields, GrowFieldShiftsLaterFieldsAndStaysInsideTheRecord)
     EXPECT_EQ(dbf->FieldByName("C")->Pozycja, 7);
     // C now reaches past the record: only what lies inside is seen or written
     EXPECT_EQ(dbf->FieldByName("C")->AsString(), QByteArray("c"));
+    // the copy-free view sees exactly the bytes AsString copies
+    for (const char* n : {"A", "B", "C"})
+        EXPECT_EQ(dbf->FieldByName(n)->View(), dbf->FieldByName(n)->AsString()) << n;
     dbf->FieldByName("C")->SetAsString("XYZ");
     EXPECT_EQ(dbf->FieldByName("C")->AsString(), QByteArray("X"));
     EXPECT_THROW(dbf->Fields().GrowField("NONE", 1), EFieldNotFound);
