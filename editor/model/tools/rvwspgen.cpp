@@ -1,7 +1,24 @@
 // Builds a structure file of a document kind from its text form (see the
-// header of any data/struktury/*.wsp.txt): rvwspgen <source> <target>.
+// header of any data/struktury/*.wsp.txt):
+//   rvwspgen <source> <target>
+// and, from the same sources, the options repository's document-kinds
+// catalogue ("\Aplikacja\Dokumenty\Lista") and each kind's field-name map
+// ("...\Ustawienia\<kind>\Struktura"), written as the file store keeps them:
+//   rvwspgen --repository <folder> <source>...
+// A kind's catalogue entry comes from the "@" lines of its source:
+//   @Id <enumeration name>   @Nazwa <display name>   @Maska <mask file>
+//   @Szablony 0|1            @SzablonyId <notepad kind>
 #include "editor/model/uRvBufElem.h"
 #include "editor/model/uRvDocXml.h"
+#include "editor/model/uRvDocumentStructFactory.h"
+#include "editor/model/uRvDocumentsList.h"
+#include "editor/model/uRvDokDane.h"
+#include "framework/HbAppFrameworkIntf.h"
+#include "framework/HbAppOptions.h"
+#include "framework/HbObjectStore.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
 #include <QFile>
 #include <QHash>
 #include <QStringList>
@@ -30,21 +47,20 @@ int ToInt(const QString& AFile, int ALine, const QString& AText, int AMin, int A
     return v;
 }
 
-}  // namespace
+struct TSource {
+    std::vector<TLine> Fields;
+    QMap<QString, QString> Kind;  // the "@" lines
+};
 
-int main(int argc, char** argv)
+TSource ReadSource(const QString& src)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: rvwspgen <source.wsp.txt> <target.wsp>\n");
-        return 2;
-    }
-    const QString src = QString::fromLocal8Bit(argv[1]);
+    TSource out;
+    std::vector<TLine>& fields = out.Fields;
     QFile f(src);
     if (!f.open(QIODevice::ReadOnly))
         Fail(src, 0, f.errorString());
     const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
 
-    std::vector<TLine> fields;
     // A name is one attribute of the exchange file: each name once (a value of
     // several lines is its first line with size= over all of them).
     QHash<QString, int> names;
@@ -52,6 +68,16 @@ int main(int argc, char** argv)
         const QString line = lines[n].trimmed();
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
+        if (line.startsWith(u'@')) {
+            static const QStringList keys = {QStringLiteral("Id"), QStringLiteral("Nazwa"), QStringLiteral("Maska"),
+                                             QStringLiteral("Szablony"), QStringLiteral("SzablonyId")};
+            const qsizetype sp = line.indexOf(u' ');
+            const QString key = line.mid(1, sp < 0 ? -1 : sp - 1);
+            if (!keys.contains(key) || out.Kind.contains(key))
+                Fail(src, n + 1, QStringLiteral("unknown or repeated catalogue line: %1").arg(key));
+            out.Kind.insert(key, sp < 0 ? QString() : line.mid(sp + 1).trimmed());
+            continue;
+        }
         const QStringList w = line.split(u' ', Qt::SkipEmptyParts);
         if (w.size() < 4)
             Fail(src, n + 1, QStringLiteral("expected: group length kind name"));
@@ -147,6 +173,108 @@ int main(int argc, char** argv)
             ++row;
         }
     }
+    return out;
+}
+
+// The kind's id: the source's file name without ".wsp.txt".
+QString KindOf(const QString& src)
+{
+    QString name = QFileInfo(src).fileName();
+    name.chop(int(qstrlen(".wsp.txt")));
+    return name;
+}
+
+// The catalogue and the field-name maps of the given sources, saved by the
+// options repository's file store into AFolder (whose old files go first).
+int WriteRepository(const QString& AFolder, const QStringList& ASources)
+{
+    QDir dir(AFolder);
+    if (!dir.mkpath(QStringLiteral(".")))
+        Fail(AFolder, 0, QStringLiteral("cannot make the folder"));
+    for (const QString& old : dir.entryList({QStringLiteral("*.xml")}, QDir::Files))
+        dir.remove(old);
+
+    HbAppOptionsInitialize();
+    RegisterRvDokDaneTypes();
+    RegisterRvDocumentsListTypes();
+    RegisterRvDocumentStructFactoryTypes();
+    THbOptionsParams* p = GlobalOptionsParams();
+    p->SetDefaultStoreClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
+    THbStoreObjectParamsItem* def = p->StoreParams()->Add();
+    def->SetName(QStringLiteral("Default"));
+    def->SetParamsClass(THbStoreObjectToFileParams::StaticClass());
+    static_cast<THbStoreObjectToFileParams*>(def->Params())->SetDefaultFolder(dir.absolutePath());
+    p->ConfigHierarchy().Add(QStringLiteral("Aplikacja"));
+    p->ConfigHierarchy().Add(QStringLiteral("Instancja"));
+    THbOptionsGroup* root = GlobalOptions();
+    root->SetName(QStringLiteral("\\"));
+    root->SetStoreParamsClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
+    // the editor's root (PrepareObjRepoAppOptions)
+    root->StoreParams()->SetID(QStringLiteral("rv_root_config"));
+    IPtr<IHbObjectRepository> repo = HbObjectRepositoryIntf();
+
+    TRvDokumentyInfo catalogue;
+    for (const QString& src : ASources) {
+        const TSource s = ReadSource(src);
+        const QString kind = KindOf(src);
+        for (const char* key : {"Id", "Nazwa"})
+            if (s.Kind.value(QLatin1String(key)).isEmpty())
+                Fail(src, 0, QStringLiteral("the kind has no @%1 line").arg(QLatin1String(key)));
+        TRvDokumentInfoItem* item = catalogue.Dokumenty().Add();
+        item->SetDokumentId(kind);
+        item->Id = s.Kind.value(QStringLiteral("Id"));
+        item->Nazwa = s.Kind.value(QStringLiteral("Nazwa"));
+        item->PlikWSP = QStringLiteral("%APPDIR%\\Struktury\\%1.wsp").arg(kind);
+        if (const QString mask = s.Kind.value(QStringLiteral("Maska")); !mask.isEmpty())
+            item->PlikMaski = QStringLiteral("%APPDIR%\\Maski\\%1").arg(mask);
+        item->Szablony = s.Kind.value(QStringLiteral("Szablony"), QStringLiteral("1")) != u"0";
+        item->SzablonyId = s.Kind.value(QStringLiteral("SzablonyId"), kind);
+
+        // one name per field id (the group): the group's first named field
+        TRvPolaInfo names;
+        QSet<int> groups;
+        for (const TLine& l : s.Fields) {
+            const QString name = RvFieldAttributeName(l.Info.Pole);
+            if (name.isEmpty() || groups.contains(l.Info.Numer))
+                continue;
+            groups.insert(l.Info.Numer);
+            TRvPoleInfoItem* n = names.PolaInfo().Add();
+            n->SetNazwa(name);
+            n->PoleId = l.Info.Numer;
+        }
+        repo->OptionsSet(QStringLiteral("\\Aplikacja\\Dokumenty\\Ustawienia\\%1\\Struktura").arg(kind), &names,
+                         {osoAllowCreate});
+    }
+    repo->OptionsSet(RV_DOKUMENTY_LISTA_PATH, &catalogue, {osoAllowCreate});
+    // new documents of every kind are copies of a plain document
+    TRvDokDane plain;
+    repo->OptionsSet(RV_DOKUMENTY_DANE_PATH, &plain, {osoAllowCreate});
+    repo->Save();
+    HbAppOptionsFinalize();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && qstrcmp(argv[1], "--repository") == 0) {
+        QStringList sources;
+        for (int i = 3; i < argc; ++i)
+            sources << QString::fromLocal8Bit(argv[i]);
+        try {
+            return WriteRepository(QString::fromLocal8Bit(argv[2]), sources);
+        } catch (const Exception& e) {
+            Fail(QString::fromLocal8Bit(argv[2]), 0, e.Message());
+        }
+    }
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: rvwspgen <source.wsp.txt> <target.wsp>\n"
+                             "       rvwspgen --repository <folder> <source.wsp.txt>...\n");
+        return 2;
+    }
+    const QString src = QString::fromLocal8Bit(argv[1]);
+    const std::vector<TLine> fields = ReadSource(src).Fields;
 
     TBufElemList list;
     for (const TLine& l : fields) {

@@ -13,7 +13,13 @@
 //                                   no document changed (CRC-32 of every
 //                                   document's buffer) the input is copied
 //                                   unchanged
-// Options of both: --structs <dir> (the structure files "<kind>.wsp"; by
+//   rvproc kinds [--data <dir>]    every kind of the document-kinds catalogue
+//                                   of the data folder (its "Parametry"
+//                                   repository; %APPDIR% is the folder), one
+//                                   line each: kind, catalogue id, number of
+//                                   fields of its structure file, mask file
+//                                   ("-" when none), display name
+// Options of dump and run: --structs <dir> (the structure files "<kind>.wsp"; by
 // default the ones built beside the tools).
 #include "editor/model/HbProcessFactory.h"
 #include "editor/model/uRvDocumentShtData.h"
@@ -24,6 +30,7 @@
 #include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbAppOptions.h"
 #include "framework/HbObjectStore.h"
+#include "framework/HbFileUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include <QDir>
 #include <QFile>
@@ -40,7 +47,8 @@ int Usage()
     std::fprintf(stderr,
                  "usage: rvproc dump <file.sht> [--structs <dir>]\n"
                  "       rvproc run --repo <export.xml> --tree <path> --in <a.sht> --field <group:number>\n"
-                 "                  [--force] --out <b.sht> [--structs <dir>]\n");
+                 "                  [--force] --out <b.sht> [--structs <dir>]\n"
+                 "       rvproc kinds [--data <dir>]\n");
     return 2;
 }
 
@@ -101,8 +109,9 @@ int Dump(const QString& AFile, const QString& AStructs)
     return 0;
 }
 
-// The options repository in a folder of its own for the run.
-void PrepareRepository(const QString& AFolder)
+// The options repository in a folder of its own for the run (or, for
+// the kinds, the data folder's own repository under the editor's root).
+void PrepareRepository(const QString& AFolder, const QString& ARootId = QStringLiteral("rvproc_root"))
 {
     HbAppOptionsInitialize();
     RegisterRvDocIntfTypes();
@@ -125,7 +134,9 @@ void PrepareRepository(const QString& AFolder)
     THbOptionsGroup* root = GlobalOptions();
     root->SetName(QStringLiteral("\\"));
     root->SetStoreParamsClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
-    root->StoreParams()->SetID(QStringLiteral("rvproc_root"));
+    root->StoreParams()->SetID(ARootId);
+    if (ARootId != u"rvproc_root")
+        return;
     // new documents are copies of a plain one
     TRvDokDane plain;
     HbObjectRepositoryIntf()->OptionsSet(RV_DOKUMENTY_DANE_PATH, &plain, {osoAllowCreate});
@@ -244,6 +255,37 @@ int Run(const QStringList& AArgs, const QString& AStructs)
     return 0;
 }
 
+int Kinds(const QStringList& AArgs)
+{
+    QString data = QStringLiteral(RVPROC_DATA_DIR);
+    if (AArgs.size() == 2 && AArgs[0] == u"--data")
+        data = AArgs[1];
+    else if (!AArgs.isEmpty())
+        return Usage();
+    if (!QFileInfo(data).isDir())
+        return Fail(QStringLiteral("%1: no such folder").arg(data));
+    // the catalogue's file names start at %APPDIR%
+    qputenv("HB_APPDIR", QFile::encodeName(QFileInfo(data).absoluteFilePath()));
+    PrepareRepository(QDir(data).filePath(QStringLiteral("Parametry")), QStringLiteral("rv_root_config"));
+    TRvDokumentyInfo* catalogue = RvDokumentyInfo();
+    TRvDocumentStructFactory factory;
+    QByteArray out;
+    for (int i = 0; i < catalogue->Dokumenty().Count(); ++i) {
+        const TRvDokumentInfoItem* item = catalogue->Dokumenty().Items(i);
+        // the kind as the DBF recognition finds it: by its catalogue id
+        const QString kind = catalogue->AppInfo()->IdToDokumentId(item->Id);
+        std::unique_ptr<TAbstractDocumentsList> list = factory.CreateStruct(kind);
+        const QString mask = item->PlikMaski.isEmpty() ? QStringLiteral("-") : item->PlikMaski;
+        out += QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
+                   .arg(kind, item->Id)
+                   .arg(list->StructInfo()->Count())
+                   .arg(mask, item->Nazwa)
+                   .toUtf8();
+    }
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -260,6 +302,13 @@ int main(int argc, char** argv)
             args.remove(i, 2);
             break;
         }
+    if (args[0] == u"kinds") {
+        try {
+            return Kinds(args.mid(1));
+        } catch (const Exception& e) {
+            return Fail(e.Message());
+        }
+    }
     QTemporaryDir folder;
     if (!folder.isValid())
         return Fail(QStringLiteral("no temporary folder: %1").arg(folder.errorString()));

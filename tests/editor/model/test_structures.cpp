@@ -10,6 +10,10 @@
 #include "editor/model/uRvBufElem.h"
 #include "editor/model/uRvDocXml.h"
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <memory>
@@ -135,4 +139,34 @@ TEST(ShippedStructures, KindsWithASheetBindingNameEveryAttributeOfTheSheet)
     check(cim, "CIM2006");
     TShtBindingDocumentFolderWCIM_2006 wcim;
     check(wcim, "WCIM_2006");
+}
+
+TEST(Rvwspgen, RefusesCatalogueLinesItDoesNotKnowAndKindsWithoutAnId)
+{
+    struct Row {
+        const char* Mode;  // "" structure file, else the repository
+        const char* Source;
+        const char* Error;
+    } rows[] = {
+        {"", "@Id rjLp\n@Kolor 3\n1 5 1 A\n", "x.wsp.txt:2: unknown or repeated catalogue line: Kolor"},
+        {"", "@Id rjLp\n@Id rjCMR\n1 5 1 A\n", "x.wsp.txt:2: unknown or repeated catalogue line: Id"},
+        {"repo", "@Nazwa List\n1 5 1 A\n", "x.wsp.txt:0: the kind has no @Id line"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.Source);
+        QTemporaryDir dir;
+        const QString src = dir.filePath(QStringLiteral("x.wsp.txt"));
+        QFile f(src);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(r.Source);
+        f.close();
+        QProcess p;
+        const QString out = dir.filePath(QStringLiteral("out"));
+        p.start(QStringLiteral(RVWSPGEN), *r.Mode ? QStringList{QStringLiteral("--repository"), out, src}
+                                                  : QStringList{src, out});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QString::fromLatin1(r.Error)));
+        EXPECT_FALSE(QFile::exists(out) && QFileInfo(out).isFile());
+    }
 }

@@ -1,0 +1,112 @@
+// The document-kinds catalogue and field-name maps that the build generates
+// from the structure sources into the data folder's repository, seen through
+// `rvproc kinds` (which loads every kind the way the editor does) and read
+// back as plain XML.
+#include <QDir>
+#include <QMultiHash>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRun {
+    int Code = -1;
+    QString Out, Err;
+};
+
+TRun Rvproc(const QStringList& AArgs)
+{
+    QProcess p;
+    p.start(QStringLiteral(RVPROC_EXE), AArgs);
+    TRun r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.Code = p.exitCode();
+    r.Out = QString::fromUtf8(p.readAllStandardOutput());
+    r.Err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+}  // namespace
+
+TEST(RvprocKinds, ListsEveryShippedKindWithItsFieldsFoundByItsCatalogueId)
+{
+    const TRun r = Rvproc({QStringLiteral("kinds")});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    QHash<QString, QString> kindOfId;
+    QSet<QString> kinds;
+    for (const QString& line : r.Out.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList c = line.split(u'\t');
+        ASSERT_EQ(c.size(), 5) << line.toStdString();
+        EXPECT_GT(c[2].toInt(), 0) << line.toStdString();
+        EXPECT_FALSE(c[4].isEmpty()) << line.toStdString();
+        kinds.insert(c[0]);
+        kindOfId.insert(c[1], c[0]);
+    }
+    // every built structure file is a kind of the catalogue, and no other
+    QSet<QString> files;
+    for (QString f : QDir(QStringLiteral(CARV_STRUCT_DIR)).entryList({QStringLiteral("*.wsp")}, QDir::Files))
+        files.insert(f.chopped(4));
+    EXPECT_EQ(kinds, files);
+    // each kind the DBF recognition yields reaches its kind
+    const struct {
+        const char* Id;
+        const char* Kind;
+    } dbf[] = {{"rjLp", "LP"},          {"rjZalacznik", "LP_ZAL"},        {"rjZal2002", "LP_ZAL2002"},
+               {"rjZalaczKon", "LP_ZalUTI"}, {"rjCIM2006", "CIM2006"},  {"rjSMGS", "SMGS"},
+               {"rjZalSMGS", "SMGS_ZAL"}, {"rjWykazCIM2k6", "WCIM_2006"}, {"rjR274", "R27"},
+               {"rjR7", "R7"},            {"rjR16", "R16"},               {"rjR28", "R28"},
+               {"rjDyspozycja", "Dyspozycja"}, {"rjZestDysp", "DyspozycjaZestaw"}, {"rjSAD", "SAD"},
+               {"rjSADBis", "SADBis"},    {"rjCTLp", "CTL"},              {"rjCTZalLp", "CTL_ZAL"},
+               {"rjCMR", "CMR"}};
+    for (const auto& d : dbf)
+        EXPECT_EQ(kindOfId.value(QString::fromLatin1(d.Id)), QString::fromLatin1(d.Kind)) << d.Id;
+}
+
+TEST(RvprocKinds, AFolderWithoutACatalogueIsAnError)
+{
+    QTemporaryDir dir;
+    const TRun r = Rvproc({QStringLiteral("kinds"), QStringLiteral("--data"), dir.path()});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_TRUE(r.Err.startsWith(QStringLiteral("rvproc: "))) << r.Err.toStdString();
+    EXPECT_TRUE(r.Out.isEmpty());
+    const TRun missing = Rvproc({QStringLiteral("kinds"), QStringLiteral("--data"), dir.filePath(QStringLiteral("none"))});
+    EXPECT_EQ(missing.Code, 1);
+}
+
+TEST(RvprocKinds, EachKindHasAFieldNameMapOfItsGroups)
+{
+    // read as plain XML: the maps are files of class TRvPolaInfo, each item a
+    // field name and the group it names
+    const QDir dir(QStringLiteral(RVPROC_DATA_DIR "/Parametry"));
+    int maps = 0;
+    QMultiHash<QString, int> names;  // over all kinds: a name may serve several
+    for (const QString& f : dir.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+        QFile file(dir.filePath(f));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader x(&file);
+        bool isMap = false;
+        QString name;
+        while (!x.atEnd()) {
+            if (x.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (x.name() == u"Object")
+                isMap = x.attributes().value(QLatin1String("ClassName")) == u"TRvPolaInfo";
+            else if (isMap && x.name() == u"Nazwa")
+                name = x.readElementText();
+            else if (isMap && x.name() == u"PoleId")
+                names.insert(name, x.readElementText().toInt());
+        }
+        ASSERT_FALSE(x.hasError()) << f.toStdString();
+        maps += isMap;
+    }
+    EXPECT_EQ(maps, QDir(QStringLiteral(CARV_STRUCT_DIR)).entryList({QStringLiteral("*.wsp")}, QDir::Files).size());
+    EXPECT_TRUE(names.contains(QStringLiteral("NADAWCA____"), 1003));  // LP
+    EXPECT_TRUE(names.contains(QStringLiteral("WAGON_LAD01"), 1322));  // SMGS 2015
+    EXPECT_TRUE(names.contains(QStringLiteral("LINIE_PELNE"), 1349));  // old SMGS
+    EXPECT_FALSE(names.contains(QStringLiteral("NADAWCA_02_")));       // one name per group
+}
