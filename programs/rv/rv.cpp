@@ -11,6 +11,7 @@
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
 #include "textui/RvResources.h"
+#include "textui/TvClipboard.h"
 #include "textui/TvFactories.h"
 
 #include <QString>
@@ -68,6 +69,8 @@ int main(int argc, char** argv)
         std::fputs("rv: brak terminala: program działa tylko w oknie terminala\n", stderr);
         return 1;
     }
+    // With a display, copying reaches the desktop's clipboard too.
+    const auto qtApp = tv::CreateTextModeApplication(argc, argv);
     RejestrujUslugi(args);
     TParametryProgramu parametry;
     IPtr<IRvAppParametryPliki> pliki;
