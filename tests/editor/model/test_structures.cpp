@@ -108,6 +108,10 @@ TEST(ShippedStructures, HoldTheGroupsTheConvertersAndProcessesAddress)
         {"SMGS2015", 1335, 1}, {"SMGS2015", 1337, 1}, {"SMGS2015", 1344, 13}, {"SMGS2015", 1345, 18},
         {"SMGS2015", 1351, 1}, {"SMGS2015", 1356, 1}, {"SMGS2015", 1359, 2}, {"SMGS2015", 1372, 1},
         {"SMGS2015", 1373, 1}, {"SMGS2015", 1391, 1},
+        // the domestic annex's rows, header and sums
+        {"LP_ZAL", 1100, 55}, {"LP_ZAL", 1105, 1}, {"LP_ZAL", 1109, 1}, {"LP_ZAL", 1110, 1}, {"LP_ZAL", 1114, 1},
+        {"LP_ZAL", 1121, 55}, {"LP_ZAL", 1126, 55}, {"LP_ZAL", 1131, 55}, {"LP_ZAL", 1134, 55},
+        {"LP_ZAL", 1140, 55}, {"LP_ZAL", 1143, 55},
         {"SMGS2015_Zal", 1359, 2}, {"SMGS2015_Zal", 1322, 16}, {"SMGS2015_Zal", 1323, 16},
         {"SMGS2015_Zal", 1324, 16}, {"SMGS2015_Zal", 1334, 16}, {"SMGS2015_Zal", 1347, 16},
     };
@@ -115,6 +119,14 @@ TEST(ShippedStructures, HoldTheGroupsTheConvertersAndProcessesAddress)
         SCOPED_TRACE(std::string(r.Id) + " " + std::to_string(r.Group));
         EXPECT_GE(Layout(QString::fromLatin1(r.Id))->GetGroupCount(r.Group), r.Count);
     }
+    // the parts of each annex row's wagon number lie in that row's number
+    auto zal = Layout(QStringLiteral("LP_ZAL"));
+    for (int n = 1; n <= 55; ++n) {
+        const TBuforElemInfo* number = zal->GetElem(1121, n);
+        for (int g = 1140; g <= 1143; ++g)
+            ASSERT_EQ(zal->GetElem(g, n)->RealField(), number) << g << " " << n;
+    }
+    EXPECT_EQ(zal->GetElem(1142, 7)->OwnerPhysCharPos(), 5);
     // four goods lines per wagon in the intermodal-unit annex
     auto uti = Layout(QStringLiteral("LP_ZalUTI"));
     EXPECT_GT(uti->GetGroupCount(1121), 0);
