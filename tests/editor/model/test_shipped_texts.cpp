@@ -1,0 +1,79 @@
+// The texts and menus the build compiles into zasoby.res: the numbered texts
+// the parameters upgrade, the backup message and the file look-ups read, and
+// the commands of the document windows reachable from the menu bar.
+#include "editor/model/uRvAppIntf.h"
+#include "platform/rtl/Streams.h"
+#include "textui/Menus.h"
+#include "textui/ResourceFile.h"
+#include "textui/Views.h"
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString Text(int ANumber)
+{
+    static IPtr<IRvAppTeksty> teksty = LoadRvAppTeksty(QStringLiteral(TEXTUI_RESOURCE_FILE));
+    return teksty->Tekst(ANumber);
+}
+
+template <class T>
+std::unique_ptr<T> View(const char* AKey)
+{
+    tv::RegisterResourceTypes();
+    tv::RegisterViewsTypes();
+    tv::RegisterMenusTypes();
+    tv::TTvResourceFile res(std::make_unique<TFileStream>(QStringLiteral(TEXTUI_RESOURCE_FILE), fmOpenRead));
+    tv::TObject* o = res.Get(QString::fromLatin1(AKey));
+    auto* v = dynamic_cast<T*>(o);
+    if (!v && o)
+        o->Free();
+    return std::unique_ptr<T>(v);
+}
+
+}  // namespace
+
+TEST(ShippedTexts, UpgradeTextsAreUsableAsTheParametersUpgradeReadsThem)
+{
+    EXPECT_FALSE(Text(3222).isEmpty());
+    // the permit line goes into a text of at most 125 characters
+    EXPECT_FALSE(Text(3223).isEmpty());
+    EXPECT_LE(Text(3223).size(), 125);
+    // 33 whole numbers of at most three digits: none is cut or read as 0
+    for (int n : {10051, 10070}) {
+        const QStringList words = Text(n).split(u' ', Qt::SkipEmptyParts);
+        EXPECT_EQ(words.size(), 33) << n;
+        for (const QString& w : words)
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{1,3}$")).match(w).hasMatch()) << n << " " << w.toStdString();
+    }
+    // error 150 of the backup copy is a write-protected disk
+    EXPECT_TRUE(Text(3232).contains(QStringLiteral("zabezpieczony przed zapisem")));
+}
+
+TEST(ShippedTexts, FileNameTextsNameAFileOfTheMasksFolder)
+{
+    for (int n : {9029, 9157, 9183}) {
+        const QString name = Text(n);
+        EXPECT_FALSE(name.isEmpty()) << n;
+        EXPECT_FALSE(name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral(".."))) << n;
+    }
+}
+
+TEST(ShippedTexts, MenuBarReachesTheDocumentAndOptionsCommands)
+{
+    auto bar = View<tv::TMenuBar>("MyMenuPl");
+    ASSERT_TRUE(bar);
+    // save, save as; clipboard, macro, same-name fields, pick list; folders,
+    // keyboard languages; parameters save, save as and open
+    for (uint32_t c : {153u, 154u, 111u, 112u, 113u, 114u, 117u, 118u, 119u, 120u, 188u, 1122u, 3432u, 1123u,
+                       1127u, 1126u})
+        EXPECT_TRUE(bar->FindItemByCommand(c)) << c;
+    auto line = View<tv::TStatusLine>("MyStatusLine");
+    ASSERT_TRUE(line);
+    bool save = false;
+    for (tv::TStatusDef* d = line->Defs; d; d = d->Next)
+        for (tv::TStatusItem* i = d->Items; i; i = i->Next)
+            save = save || i->Command == 153;
+    EXPECT_TRUE(save);
+}
