@@ -340,6 +340,8 @@ void THbObjectFromDataSetReader::Execute(TDataSet* dataSet, TObject* dest, const
 
 void THbCollectionReaderFromDataSet::Execute(bool clear)
 {
+    if (!Collection || !DataSet)
+        return;
     if (clear)
         Collection->Clear();
     THbObjectFromDataSetReader reader;
@@ -359,6 +361,13 @@ void THbCollectionReaderFromDataSet::Execute(TDataSet* dataSet, TCollection* des
     r.Collection = dest;
     r.FieldsMapping = mapping;
     r.Execute(clear);
+}
+
+void THbCollectionWriterToDataSet::SetFieldsMappingText(const QString& v)
+{
+    QString text = v;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    FFieldsMapping = text.isEmpty() ? QStringList() : text.split(u'\n');
 }
 
 void THbCollectionWriterToDataSet::Execute()
@@ -429,5 +438,7 @@ void RegisterHbDataSetPersistentTypes()
     done = true;
     ClassRegistrar<THbCollectionWriterToDataSet>()
         .Property<bool>(QStringLiteral("ClearDataSet"), &THbCollectionWriterToDataSet::ClearDataSet,
-                        &THbCollectionWriterToDataSet::SetClearDataSet);
+                        &THbCollectionWriterToDataSet::SetClearDataSet)
+        .Property<QString>(QStringLiteral("FieldsMapping"), &THbCollectionWriterToDataSet::FieldsMappingText,
+                           &THbCollectionWriterToDataSet::SetFieldsMappingText);
 }

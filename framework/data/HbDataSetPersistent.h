@@ -89,13 +89,35 @@ public:
                         const QString& separator = QStringLiteral("."));
 };
 
-class THbCollectionReaderFromDataSet : public TObject {
+// Reads the rows of a data set into a collection, one new item per row.
+struct ICollectionReaderFromDataSet : virtual IInterface {
+    HB_INTERFACE_NAMED(ICollectionReaderFromDataSet)
+    virtual void SetDataSet(TDataSet* value) = 0;
+    // Lines "property path=field name"; the lines are copied (empty: names as they are).
+    virtual void SetFieldsMapping(const QStringList& value) = 0;
+    virtual void SetCollection(TCollection* value) = 0;
+    // Nothing happens without a data set or a collection.
+    virtual void Execute(bool clear) = 0;
+};
+
+// Made on the stack by the class-level Execute, or through the interface
+// (reference counted): the data set and the collection are not owned.
+class THbCollectionReaderFromDataSet : public TInterfacedObject, public virtual ICollectionReaderFromDataSet {
+    HB_CLASS(THbCollectionReaderFromDataSet, TInterfacedObject)
 public:
+    THbCollectionReaderFromDataSet() = default;
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+
     TCollection* Collection = nullptr;
     TDataSet* DataSet = nullptr;
     QStringList FieldsMapping;
+    void SetDataSet(TDataSet* value) override { DataSet = value; }
+    void SetFieldsMapping(const QStringList& value) override { FieldsMapping = value; }
+    void SetCollection(TCollection* value) override { Collection = value; }
     // One new item per row from the first (the data set is restored).
-    void Execute(bool clear);
+    void Execute(bool clear) override;
     static void Execute(TDataSet* dataSet, TCollection* dest, bool clear, const QStringList& mapping = {});
 };
 
@@ -106,6 +128,9 @@ public:
     void SetClearDataSet(bool v) { FClearDataSet = v; }
     const QStringList& FieldsMapping() const { return FFieldsMapping; }
     void SetFieldsMapping(const QStringList& v) { FFieldsMapping = v; }
+    // The mapping as stored: its lines joined by line feeds.
+    QString FieldsMappingText() const { return FFieldsMapping.join(u'\n'); }
+    void SetFieldsMappingText(const QString& v);
     TCollection* Collection = nullptr;
     TDataSet* DataSet = nullptr;
     // One appended record per item; the first failure stops the run.

@@ -1,3 +1,4 @@
+#include "framework/HbXMLSerializerOXml.h"
 #include "framework/data/HbADCompDataSet.h"
 #include "framework/data/HbADDataSetCreators.h"
 #include "platform/di/Container.h"
@@ -121,16 +122,21 @@ public:
     QString Code;
     QString Title;
 };
-} // namespace
 
-TEST(QueryCreator, ReadCollectionProcess)
+void RegisterCountry()
 {
-    RegisterQueryTypes();
     static bool reg = false;
     if (!reg) {
         reg = true;
         ClassRegistrar<TCountry>(false).Field(QStringLiteral("Code"), &TCountry::Code).Field(QStringLiteral("Title"), &TCountry::Title);
     }
+}
+} // namespace
+
+TEST(QueryCreator, ReadCollectionProcess)
+{
+    RegisterQueryTypes();
+    RegisterCountry();
     TMemTable t;
     t.FieldDefs().Add(QStringLiteral("Code"), ftString, 2);
     t.FieldDefs().Add(QStringLiteral("NAZWA"), ftString, 20);
@@ -151,4 +157,51 @@ TEST(QueryCreator, ReadCollectionProcess)
     ASSERT_EQ(coll.Count(), 2);
     EXPECT_EQ(static_cast<TCountry*>(coll.GetItem(1))->Title, QStringLiteral("Czechy"));
     EXPECT_EQ(static_cast<TCountry*>(coll.GetItem(0))->Code, QStringLiteral("PL"));
+}
+
+TEST(CollectionsAndDataSets, ReaderThroughItsInterfaceAndWriterWithAStoredMapping)
+{
+    RegisterQueryTypes();
+    RegisterCountry();
+    TCollection source(TCountry::StaticClass());
+    for (auto [code, title] : {std::pair{"PL", "Polska"}, std::pair{"CZ", "Czechy"}, std::pair{"DE", "Niemcy"}}) {
+        auto* c = static_cast<TCountry*>(source.Add());
+        c->Code = QString::fromLatin1(code);
+        c->Title = QString::fromUtf8(title);
+    }
+    // the writer's mapping is published: stored and read back with its lines
+    THbCollectionWriterToDataSet writer;
+    writer.SetFieldsMapping({QStringLiteral("Title=NAZWA"), QStringLiteral("Code=KOD")});
+    writer.SetClearDataSet(true);
+    const QString xml = THbXMLSerializerCore::ObjectSerializeToString(&writer);
+    THbCollectionWriterToDataSet stored;
+    THbXMLSerializerCore::ObjectDeserializeFromString(&stored, xml);
+    EXPECT_EQ(stored.FieldsMapping(), writer.FieldsMapping());
+    EXPECT_TRUE(stored.ClearDataSet());
+
+    TMemTable t;
+    t.FieldDefs().Add(QStringLiteral("KOD"), ftString, 2);
+    t.FieldDefs().Add(QStringLiteral("NAZWA"), ftString, 20);
+    t.CreateDataSet();
+    t.AppendRecord({Variant(QStringLiteral("XX")), Variant(QStringLiteral("stary"))});
+    stored.Collection = &source;
+    stored.DataSet = &t;
+    stored.Execute();
+    ASSERT_EQ(t.RecordCount(), 3);  // cleared first
+    t.Last();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("NAZWA"))->AsString(), QStringLiteral("Niemcy"));
+
+    // and back through the reader's interface
+    TCollection dest(TCountry::StaticClass());
+    IPtr<ICollectionReaderFromDataSet> reader(new THbCollectionReaderFromDataSet);
+    reader->Execute(true);  // nothing to read from yet: nothing happens
+    reader->SetDataSet(&t);
+    reader->SetCollection(&dest);
+    reader->SetFieldsMapping({QStringLiteral("Title=NAZWA"), QStringLiteral("Code=KOD")});
+    reader->Execute(true);
+    ASSERT_EQ(dest.Count(), 3);
+    EXPECT_EQ(static_cast<TCountry*>(dest.GetItem(1))->Title, QStringLiteral("Czechy"));
+    EXPECT_EQ(static_cast<TCountry*>(dest.GetItem(2))->Code, QStringLiteral("DE"));
+    reader->Execute(false);  // appended to what is there
+    EXPECT_EQ(dest.Count(), 6);
 }
