@@ -1,18 +1,44 @@
 #include "framework/data/HbADDataSetCreators.h"
 #include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbClassLists.h"
+#include "framework/HbFileUtils.h"
 #include "platform/rtl/Streams.h"
+#include <QFileInfo>
 
 // ---------------------------------------------------------------- common
 
-THbCustomADDataSetCreator::THbCustomADDataSetCreator()
+void THbADResourceOptions::AssignTo(TPersistent* dest) const
+{
+    if (auto* d = dynamic_cast<THbADResourceOptions*>(dest)) {
+        d->FPersistent = FPersistent;
+        d->FPersistentFileName = FPersistentFileName;
+        return;
+    }
+    THbPersistent::AssignTo(dest);
+}
+
+THbCustomADDataSetCreator::THbCustomADDataSetCreator() : FResourceOptions(std::make_unique<THbADResourceOptions>())
 {
     SetControlerClass(THbStandardDataSetControlerCreator::StaticClass());
+}
+
+THbCustomADDataSetCreator::~THbCustomADDataSetCreator() = default;
+
+void THbCustomADDataSetCreator::SetResourceOptions(THbADResourceOptions* v)
+{
+    if (v && v != FResourceOptions.get())
+        FResourceOptions->Assign(v);
 }
 
 void THbCustomADDataSetCreator::SetUp(TDataSet* dataSet) const
 {
     FieldsInfo()->FieldDefsApply(dataSet->FieldDefs(), false);
+    // the table gets the file name with the path macros resolved; the creator keeps the macros
+    if (auto* table = dynamic_cast<TMemTable*>(dataSet)) {
+        table->ResourceOptions().Persistent = FResourceOptions->Persistent();
+        table->ResourceOptions().PersistentFileName =
+            THbFileNameMacroResolver::ResolveFileName(FResourceOptions->PersistentFileName());
+    }
     dataSet->SetIndexFieldNames(FIndexFieldNames);  // tables and queries alike: a local order
     ApplyFilter(dataSet);
 }
@@ -22,6 +48,8 @@ void THbCustomADDataSetCreator::AssignTo(TPersistent* dest) const
     if (auto* d = dynamic_cast<THbCustomADDataSetCreator*>(dest)) {
         d->FIndexFieldNames = FIndexFieldNames;
         d->FCachedUpdates = FCachedUpdates;
+        d->FFilterChanges = FFilterChanges;
+        d->FResourceOptions->Assign(FResourceOptions.get());
     }
     THbCustomStandardDataSetCreator::AssignTo(dest);
 }
@@ -95,7 +123,12 @@ TDataSet* THbCustomADMemTableCreator::CreateDataSet(TComponent* owner)
             TMemoryStream ms(FDataStream);
             table->LoadFromStream(ms);
         } else if (Active()) {
-            table->CreateDataSet();
+            // a table kept in its own file opens with the file's structure and rows
+            const TMemTableResourceOptions& ro = table->ResourceOptions();
+            if (ro.Persistent && !ro.PersistentFileName.isEmpty() && QFileInfo::exists(ro.PersistentFileName))
+                table->Open();
+            else
+                table->CreateDataSet();
         }
     } catch (...) {
         delete table;
@@ -247,7 +280,11 @@ void RegisterStandardCreatorProperties(ClassRegistrar<C>& r)
         .template Property<QString>(QStringLiteral("Filter"), &C::Filter, &C::SetFilter)
         .template Property<bool>(QStringLiteral("Filtered"), &C::Filtered, &C::SetFiltered)
         .Default(Variant(false))
-        .template Property<TFilterOptions>(QStringLiteral("FilterOptions"), &C::FilterOptions, &C::SetFilterOptions);
+        .template Property<TFilterOptions>(QStringLiteral("FilterOptions"), &C::FilterOptions, &C::SetFilterOptions)
+        .template Property<TUpdateRecordTypes>(QStringLiteral("FilterChanges"), &C::FilterChanges, &C::SetFilterChanges)
+        .Default(Variant::FromInteger(int64_t(TUpdateRecordTypes{rtModified, rtInserted, rtUnmodified}.Mask()), varInt64))
+        .template Property<THbADResourceOptions*>(QStringLiteral("ResourceOptions"), &C::ResourceOptions,
+                                                  &C::SetResourceOptions);
 }
 
 } // namespace
@@ -261,6 +298,16 @@ void RegisterHbADDataSetCreatorsTypes()
     if (!TypeInfoOf<TFilterOption>::Get())
         RegisterEnumType<TFilterOption>(QStringLiteral("TFilterOption"),
                                         {QStringLiteral("foCaseInsensitive"), QStringLiteral("foNoPartialCompare")});
+    if (!TypeInfoOf<TUpdateRecordType>::Get())
+        RegisterEnumType<TUpdateRecordType>(QStringLiteral("TUpdateRecordType"),
+                                            {QStringLiteral("rtModified"), QStringLiteral("rtInserted"),
+                                             QStringLiteral("rtDeleted"), QStringLiteral("rtUnmodified")},
+                                            QStringLiteral("TUpdateRecordTypes"));
+    ClassRegistrar<THbADResourceOptions>()
+        .Property<bool>(QStringLiteral("Persistent"), &THbADResourceOptions::Persistent, &THbADResourceOptions::SetPersistent)
+        .Default(Variant(false))
+        .Property<QString>(QStringLiteral("PersistentFileName"), &THbADResourceOptions::PersistentFileName,
+                           &THbADResourceOptions::SetPersistentFileName);
     using M = THbADMemTableCreator;
     ClassRegistrar<M> mem;
     RegisterStandardCreatorProperties(mem);

@@ -14,19 +14,53 @@
 #include "framework/data/HbDBUtils.h"
 #include "platform/db/SqlQuery.h"
 #include "platform/di/Container.h"
+#include <memory>
 
 inline const QString HbADUpdateObjectClassList = QStringLiteral("HbADUpdateObjectClassList");
 inline const QString HbDataSetKindText = QStringLiteral("Zbiory danych");
 
+// The record kinds a data set with cached updates shows.
+enum TUpdateRecordType { rtModified, rtInserted, rtDeleted, rtUnmodified };
+using TUpdateRecordTypes = TSet<TUpdateRecordType>;
+
+// The resource options of the data sets the programs use: a memory table kept
+// in a file of its own. The file name may hold the framework's path macros
+// ("%APPDIR%\UIC_Przewoznicy.xml"); the creator keeps them, the table gets
+// the name resolved.
+class THbADResourceOptions : public THbPersistent {
+    HB_CLASS(THbADResourceOptions, THbPersistent)
+public:
+    bool Persistent() const { return FPersistent; }
+    void SetPersistent(bool v) { FPersistent = v; }
+    const QString& PersistentFileName() const { return FPersistentFileName; }
+    void SetPersistentFileName(const QString& v) { FPersistentFileName = v; }
+
+protected:
+    void AssignTo(TPersistent* dest) const override;
+
+private:
+    bool FPersistent = false;
+    QString FPersistentFileName;
+};
+
+// Of the data-access platform's four option groups only the resource
+// options have a counterpart here (docs/data-sets.md says why the fetch,
+// format and update options have none).
 class THbCustomADDataSetCreator : public THbCustomStandardDataSetCreator {
     HB_CLASS(THbCustomADDataSetCreator, THbCustomStandardDataSetCreator)
 public:
     // With a standard controller creator.
     THbCustomADDataSetCreator();
+    ~THbCustomADDataSetCreator() override;
     const QString& IndexFieldNames() const { return FIndexFieldNames; }
     void SetIndexFieldNames(const QString& v) { FIndexFieldNames = v; }
     bool CachedUpdates() const { return FCachedUpdates; }
     void SetCachedUpdates(bool v) { FCachedUpdates = v; }
+    TUpdateRecordTypes FilterChanges() const { return FFilterChanges; }
+    void SetFilterChanges(TUpdateRecordTypes v) { FFilterChanges = v; }
+    // Owned; setting copies the given options.
+    THbADResourceOptions* ResourceOptions() const { return FResourceOptions.get(); }
+    void SetResourceOptions(THbADResourceOptions* v);
 
 protected:
     void AssignTo(TPersistent* dest) const override;
@@ -34,6 +68,8 @@ protected:
     void SetUp(TDataSet* dataSet) const;
 
     QString FIndexFieldNames;
+    std::unique_ptr<THbADResourceOptions> FResourceOptions;
+    TUpdateRecordTypes FFilterChanges{rtModified, rtInserted, rtUnmodified};
     bool FCachedUpdates = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/rtl/Format.h"
 #include <QBuffer>
+#include <QFileInfo>
 #include <QVarLengthArray>
 #include <pugixml.hpp>
 #include <algorithm>
@@ -15,13 +16,43 @@ void TMemTable::InternalOpen()
         SetStore(std::move(FPendingStore));
         FPendingStore.reset();
     } else if (!Store()) {
-        SetStore(std::make_shared<TRowStore>());
+        const QString& file = FResourceOptions.PersistentFileName;
+        if (FResourceOptions.Persistent && !file.isEmpty() && QFileInfo::exists(file)) {
+            TFieldDefs defs;
+            std::shared_ptr<TRowStore> store;
+            ParseStored(LoadFileBytes(file), defs, store);
+            FieldDefs() = defs;
+            SetStore(std::move(store));
+        } else {
+            SetStore(std::make_shared<TRowStore>());
+        }
     }
 }
 
 void TMemTable::InternalClose()
 {
-    SetStore(nullptr);
+    struct Release {
+        TMemTable* t;
+        ~Release() { t->SetStore(nullptr); }
+    } release{this};
+    const QString& file = FResourceOptions.PersistentFileName;
+    if (FResourceOptions.Persistent && !file.isEmpty() && Store()) {
+        // the rows as they are at closing, written beside the file and renamed
+        TMemoryStream ms;
+        WriteStored(ms);
+        SaveFileAtomic(file, ms.Data());
+    }
+}
+
+TMemTable::~TMemTable()
+{
+    // a persistent table saves its rows when it goes while open
+    if (Active() && FResourceOptions.Persistent) {
+        try {
+            Close();
+        } catch (...) {
+        }
+    }
 }
 
 void TMemTable::CreateDataSet()
@@ -234,6 +265,11 @@ struct StringWriter : pugi::xml_writer {
 void TMemTable::SaveToStream(TStream& stream) const
 {
     CheckActive();
+    WriteStored(stream);
+}
+
+void TMemTable::WriteStored(TStream& stream) const
+{
     pugi::xml_document doc;
     auto root = doc.append_child("MemTable");
     root.append_attribute("Version") = 1;
@@ -267,7 +303,19 @@ void TMemTable::SaveToStream(TStream& stream) const
 
 void TMemTable::LoadFromStream(TStream& stream)
 {
-    QByteArray data = stream.ReadBytes(stream.Size() - stream.Position());
+    TFieldDefs defs;
+    std::shared_ptr<TRowStore> store;
+    ParseStored(stream.ReadBytes(stream.Size() - stream.Position()), defs, store);
+    // everything parsed: only now replace what the table held
+    if (Active())
+        Close();
+    FieldDefs() = defs;
+    FPendingStore = store;
+    Open();
+}
+
+void TMemTable::ParseStored(const QByteArray& data, TFieldDefs& defs, std::shared_ptr<TRowStore>& store)
+{
     pugi::xml_document doc;
     // no DTD, no entities beyond the predefined ones; line ends kept as written (CR LF in memos)
     pugi::xml_parse_result res = doc.load_buffer(data.constData(), size_t(data.size()),
@@ -281,7 +329,7 @@ void TMemTable::LoadFromStream(TStream& stream)
     if (ElementDepth(doc, MaxMemTableDepth) > MaxMemTableDepth)
         throw EDatabaseError(QStringLiteral("Invalid memory table data: elements nested deeper than %1 levels")
                                  .arg(MaxMemTableDepth));
-    TFieldDefs defs;
+    defs.Clear();
     for (auto n : root.child("FieldDefs").children("FieldDef")) {
         TFieldType t = FieldTypeFromName(QString::fromUtf8(n.attribute("Type").value()));
         // fields are found by name: a field without one, or two of one name,
@@ -294,7 +342,7 @@ void TMemTable::LoadFromStream(TStream& stream)
         TFieldDef& d = defs.Add(name, t, n.attribute("Size").as_int(), n.attribute("Required").as_int() != 0);
         d.Precision = n.attribute("Precision").as_int();
     }
-    auto store = std::make_shared<TRowStore>();
+    store = std::make_shared<TRowStore>();
     for (auto row : root.child("Rows").children("Row")) {
         auto rec = std::make_shared<TRecordBuffer>();
         rec->Id = store->NextId++;
@@ -311,12 +359,6 @@ void TMemTable::LoadFromStream(TStream& stream)
         }
         store->Rows.append(rec);
     }
-    // everything parsed: only now replace what the table held
-    if (Active())
-        Close();
-    FieldDefs() = defs;
-    FPendingStore = store;
-    Open();
 }
 
 void TMemTable::SaveToFile(const QString& fileName) const

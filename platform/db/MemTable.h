@@ -7,10 +7,23 @@
 #include "platform/db/DB.h"
 #include "platform/rtl/Streams.h"
 
+// The resource options of a memory table the programs use: a table kept in
+// a file of its own (the documented XML form).
+struct TMemTableResourceOptions {
+    // Opening loads the file (structure and rows) when it exists; closing
+    // saves the rows into it again (atomically).
+    bool Persistent = false;
+    QString PersistentFileName;
+};
+
 class TMemTable : public TDataSet {
     HB_CLASS(TMemTable, TDataSet)
 public:
     explicit TMemTable(TComponent* owner = nullptr);
+    ~TMemTable() override;
+
+    TMemTableResourceOptions& ResourceOptions() { return FResourceOptions; }
+    const TMemTableResourceOptions& ResourceOptions() const { return FResourceOptions; }
 
     // Creates the table from FieldDefs (or from the persistent fields when
     // there are no definitions) and opens it empty.
@@ -41,6 +54,10 @@ protected:
     bool RangeView(QVector<TRecordPtr>& view) override;
 
 private:
+    // Parses the stored form; raises EDatabaseError and changes nothing on bad data.
+    static void ParseStored(const QByteArray& data, TFieldDefs& defs, std::shared_ptr<TRowStore>& store);
+    void WriteStored(TStream& stream) const;
+    TMemTableResourceOptions FResourceOptions;
     bool FRanged = false;
     QList<Variant> FRangeStart, FRangeEnd;
     std::shared_ptr<TRowStore> FPendingStore;  // rows loaded or cloned before open

@@ -1,5 +1,6 @@
 #include "framework/HbClassLists.h"
 #include "framework/HbCoreUtils.h"
+#include "framework/HbXMLSerializerOXml.h"
 #include "framework/data/HbADCompDataSet.h"
 #include "framework/data/HbADDataSetCreators.h"
 #include "framework/data/HbBookmarkList.h"
@@ -8,6 +9,8 @@
 #include "framework/data/HbDataSetPersistent.h"
 #include "framework/data/HbDataSetUtils.h"
 #include "platform/db/MemTable.h"
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -521,4 +524,54 @@ TEST(DataSetProcesses, GroupStopsAfterAFalseResultAndSaveStateRestores)
 
     THbDataSetFunctionGroup group;
     EXPECT_FALSE(group.Available());  // empty
+}
+
+TEST(Creators, ResourceOptionsKeepATableInItsFileUnderTheProgramFolder)
+{
+    RegisterOnce();
+    QTemporaryDir appDir;
+    qputenv("HB_APPDIR", appDir.path().toUtf8());
+    {
+        TMemTable seed;
+        seed.FieldDefs().Add(QStringLiteral("KOD"), ftString, 4);
+        seed.FieldDefs().Add(QStringLiteral("NAZWA"), ftWideString, 40);
+        seed.CreateDataSet();
+        seed.AppendRecord({Variant(QStringLiteral("0051")), Variant(QStringLiteral("PKP Cargo"))});
+        seed.SaveToFile(appDir.filePath(QStringLiteral("UIC_Przewoznicy.xml")));
+    }
+    THbADMemTableCreator creator;
+    creator.ResourceOptions()->SetPersistent(true);
+    creator.ResourceOptions()->SetPersistentFileName(QStringLiteral("%APPDIR%/UIC_Przewoznicy.xml"));
+    creator.SetFilterChanges({rtInserted});
+    creator.SetCachedUpdates(true);
+    creator.SetActive(true);
+
+    // stored and read back with the macro, the options and the record kinds
+    const QString xml = THbXMLSerializerCore::ObjectSerializeToString(&creator);
+    THbADMemTableCreator read;
+    THbXMLSerializerCore::ObjectDeserializeFromString(&read, xml);
+    EXPECT_EQ(read.ResourceOptions()->PersistentFileName(), QStringLiteral("%APPDIR%/UIC_Przewoznicy.xml"));
+    EXPECT_TRUE(read.ResourceOptions()->Persistent());
+    EXPECT_EQ(read.FilterChanges(), TUpdateRecordTypes{rtInserted});
+    EXPECT_TRUE(read.CachedUpdates());
+    THbADMemTableCreator copy;
+    copy.Assign(&read);
+    EXPECT_EQ(copy.ResourceOptions()->PersistentFileName(), read.ResourceOptions()->PersistentFileName());
+    EXPECT_EQ(copy.FilterChanges(), TUpdateRecordTypes{rtInserted});
+
+    // the table gets the program folder in place of the macro and opens with the file's rows
+    std::unique_ptr<TDataSet> ds(read.CreateDataSet(nullptr));
+    auto* table = static_cast<TMemTable*>(ds.get());
+    EXPECT_EQ(QFileInfo(table->ResourceOptions().PersistentFileName).canonicalFilePath(),
+              QFileInfo(appDir.filePath(QStringLiteral("UIC_Przewoznicy.xml"))).canonicalFilePath());
+    ASSERT_TRUE(table->Active());
+    ASSERT_EQ(table->RecordCount(), 1);
+    EXPECT_EQ(table->FieldByName(QStringLiteral("NAZWA"))->AsString(), QStringLiteral("PKP Cargo"));
+    // closing keeps the rows in the file
+    table->AppendRecord({Variant(QStringLiteral("2290")), Variant(QStringLiteral("Łódź Kaliska"))});
+    table->Close();
+    TMemTable check;
+    check.LoadFromFile(appDir.filePath(QStringLiteral("UIC_Przewoznicy.xml")));
+    EXPECT_EQ(check.RecordCount(), 2);
+    qunsetenv("HB_APPDIR");
 }
