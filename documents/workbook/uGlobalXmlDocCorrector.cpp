@@ -39,6 +39,11 @@ void TGlobalXMLSheetCorrector::Correct(const QString& ADocId, pugi::xml_node ASh
         c->Correct(ASheetNode);
 }
 
+bool TGlobalXMLSheetCorrector::HasCorrector(const QString& ADocId) const
+{
+    return GlobalXMLSheetCorrectorList().FindCorrector(ADocId) != nullptr;
+}
+
 void TGlobalXMLSheetCorrector::CorrectorRegister(const QString& ADocId, const IPtr<IXMLSheetCorrector>& ASheetCorrector)
 {
     TDocXMLSheetCorrectorList& list = GlobalXMLSheetCorrectorList();

@@ -40,6 +40,7 @@ class TGlobalXMLSheetCorrector : public TInterfacedObject,
     HB_CLASS(TGlobalXMLSheetCorrector, TInterfacedObject)
 public:
     void Correct(const QString& ADocId, pugi::xml_node ASheetNode) override;
+    bool HasCorrector(const QString& ADocId) const override;
     void CorrectorRegister(const QString& ADocId, const IPtr<IXMLSheetCorrector>& ASheetCorrector) override;
     void CorrectorUnRegister(const QString& ADocId) override;
 };

@@ -15,6 +15,9 @@ struct IGlobalXMLSheetCorrector : virtual IInterface {
     HB_INTERFACE(IGlobalXMLSheetCorrector, "{80DA9DB9-2B0B-4241-B10B-08A9AEFD529A}")
     // Runs the corrector registered for ADocId; nothing when there is none.
     virtual void Correct(const QString& ADocId, pugi::xml_node ASheetNode) = 0;
+    // Whether a corrector is registered for ADocId: a reader may leave out
+    // the document tree, which only correctors need, when none is.
+    virtual bool HasCorrector(const QString& ADocId) const = 0;
 };
 
 struct IGlobalXMLSheetCorrectorRegistry : virtual IInterface {

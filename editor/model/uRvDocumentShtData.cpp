@@ -27,7 +27,9 @@ void TRvDocumentShtDataLoader::LoadFromBytes(const QByteArray& AData)
     bool forceUtf8 = false;
     const QByteArray bytes = ShtXmlToParsableBytes(AData, forceUtf8);
     // a corrector repairs pugixml's tree of a sheet, so it needs the tree
-    if (!FCorrector && LoadPlain(bytes, forceUtf8))
+    TAbstractDocumentsList* target = DocumentData();
+    const bool corrected = FCorrector && target && FCorrector->HasCorrector(target->DocumentId());
+    if (!corrected && LoadPlain(bytes, forceUtf8))
         return;
     pugi::xml_document xml;
     // no document type declaration: nothing outside the file is ever read

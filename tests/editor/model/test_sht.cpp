@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <optional>
 #include "framework/HbBoundObject.h"
 #include "framework/HbXMLSerializerOXml.h"
 #include "platform/di/Container.h"
@@ -219,9 +220,35 @@ TEST(ShtReader, WorkbookInsideAnotherRootInAnyCase)
     EXPECT_EQ(RvGuidToHex(list->GetItems(1)->ID()), QStringLiteral("000102030405060708090a0b0c0d0e0f"));
 }
 
+// A sheet corrector that changes nothing, or sets field A.
+class TSetACorrector : public TInterfacedObject, public virtual IXMLSheetCorrector {
+public:
+    explicit TSetACorrector(const char* AValue) : FValue(AValue) {}
+    void Correct(pugi::xml_node ASheet) override
+    {
+        if (!FValue)
+            return;
+        while (ASheet.remove_attribute("A")) {
+        }
+        ASheet.append_attribute("A").set_value(FValue);
+    }
+
+private:
+    const char* FValue;
+};
+
+// Registers a corrector for the documents "T" while it lives.
+struct TCorrectorForT {
+    explicit TCorrectorForT(const char* AValue)
+    {
+        TGlobalXMLSheetCorrector().CorrectorRegister(QStringLiteral("T"), IPtr<IXMLSheetCorrector>(new TSetACorrector(AValue)));
+    }
+    ~TCorrectorForT() { TGlobalXMLSheetCorrector().CorrectorUnRegister(QStringLiteral("T")); }
+};
+
 // A file in the system's own form is read by the streaming reader, any
-// other through pugixml's tree (as a corrector forces): both give the same
-// documents, field for field.
+// other, and any a corrector is registered for, through pugixml's tree: both
+// give the same documents, field for field.
 TEST(ShtReader, StreamingAndTreeReadsGiveTheSameDocuments)
 {
     auto layout = [] {
@@ -256,11 +283,15 @@ TEST(ShtReader, StreamingAndTreeReadsGiveTheSameDocuments)
         "<Skoroszyt Id=\"T\"><Dokumenty><Dokument A=\"4\" Id=\"xyz\"/></Dokumenty></Skoroszyt>",
     };
     for (const char* file : files) {
-        auto load = [&](bool ATree) {
+        // 0: no corrector; 1: the program's, with none for "T"; 2: one for "T" that changes nothing
+        auto load = [&](int AWay) {
             auto l = std::make_unique<TDocumentsList>();
             l->SetStructInfo(layout().release());
             l->SetDocumentId(QStringLiteral("T"));
-            TRvDocumentShtDataLoader loader(ATree ? IPtr<IGlobalXMLSheetCorrector>(new TGlobalXMLSheetCorrector) : nullptr);
+            std::optional<TCorrectorForT> registered;
+            if (AWay == 2)
+                registered.emplace(nullptr);
+            TRvDocumentShtDataLoader loader(AWay ? IPtr<IGlobalXMLSheetCorrector>(new TGlobalXMLSheetCorrector) : nullptr);
             loader.SetDocumentData(l.get());
             QString error;
             try {
@@ -270,9 +301,15 @@ TEST(ShtReader, StreamingAndTreeReadsGiveTheSameDocuments)
             }
             return std::make_pair(std::move(l), error);
         };
-        const auto [fast, fastError] = load(false);
-        const auto [tree, treeError] = load(true);
+        const auto [fast, fastError] = load(0);
+        const auto [program, programError] = load(1);
+        const auto [tree, treeError] = load(2);
         EXPECT_EQ(fastError, treeError) << file;
+        EXPECT_EQ(programError, treeError) << file;
+        ASSERT_EQ(program->GetCount(), tree->GetCount()) << file;
+        for (int d = 0; d < program->GetCount(); ++d)
+            for (int f = 1; f <= program->StructInfo()->Count(); ++f)
+                EXPECT_EQ(program->GetItems(d)->GetStr(f), tree->GetItems(d)->GetStr(f)) << file << " field " << f;
         ASSERT_EQ(fast->GetCount(), tree->GetCount()) << file;
         for (int d = 0; d < fast->GetCount(); ++d) {
             // a sheet without "Id" gets a new identity
@@ -298,6 +335,18 @@ TEST(ShtReader, StreamingAndTreeReadsGiveTheSameDocuments)
     EXPECT_EQ(first.GetStr(8), QStringLiteral("hello"));
     EXPECT_EQ(l->GetItems(1)->GetStr(2), QStringLiteral("q"));
     EXPECT_EQ(l->GetItems(2)->GetStr(9), QStringLiteral("żółw"));
+
+    // a corrector registered for the kind still repairs every sheet
+    TCorrectorForT corrector("corrected");
+    auto c = std::make_unique<TDocumentsList>();
+    c->SetStructInfo(layout().release());
+    c->SetDocumentId(QStringLiteral("T"));
+    TRvDocumentShtDataLoader corrected(IPtr<IGlobalXMLSheetCorrector>(new TGlobalXMLSheetCorrector));
+    corrected.SetDocumentData(c.get());
+    corrected.LoadFromBytes(QByteArray(files[0]));
+    ASSERT_EQ(c->GetCount(), 3);
+    for (int d = 0; d < 3; ++d)
+        EXPECT_EQ(c->GetItems(d)->GetStr(1), QStringLiteral("corrected"));
 }
 
 TEST(ShtReader, SingleDocumentWriterWritesALoneElement)
