@@ -90,4 +90,60 @@ TEST(Rvdsk, RefusesFilesOfAnotherSize)
     EXPECT_EQ(f.size(), 100) << "left as it was";
 }
 
+TEST(Rvdsk, BuildWritesTheSourceValuesAndRefusesWhatItCannotPlace)
+{
+    struct TCase {
+        const char* Source;
+        int Rc;
+        const char* Error;  // the message names the line
+    } cases[] = {
+        {"# comment\nProgram.Paski = 3\nArkusze.Kopie2 = \"2\"\nSciezki.Sciezki[6] = \"dane\"\n", 0, ""},
+        {"Brak.Pole = 1\n", 1, "src.txt:1: no block Brak"},
+        {"\nProgram.Brak = 1\n", 1, "src.txt:2: no field Brak in Program"},
+        {"Program.Paski = 70000\n", 1, "src.txt:1: bad value for Program.Paski"},
+        {"Arkusze.Kopie2 = 2\n", 1, "src.txt:1: bad value"},          // a text needs quotes
+        {"Arkusze.Kopie2 = \"1234\"\n", 1, "src.txt:1: bad value"},  // three characters at most
+        {"Sciezki.Sciezki[9] = \"x\"\n", 1, "src.txt:1: no entry 9"},
+        {"Program.Paski[1] = 3\n", 1, "src.txt:1: no entry 1"},
+        {"Naglowek.Wersja = 1\n", 1, "src.txt:1: no block Naglowek"},
+        {"Program.Paski 3\n", 1, "src.txt:1: expected Blok.Pole = value"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Source);
+        QTemporaryDir dir;
+        QFile src(dir.filePath("src.txt"));
+        ASSERT_TRUE(src.open(QIODevice::WriteOnly));
+        src.write(c.Source);
+        src.close();
+        const QString file = dir.filePath("p.dsk");
+        const TRun r = Rvdsk({"build", src.fileName(), file});
+        EXPECT_EQ(r.Rc, c.Rc) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains(QString::fromUtf8(c.Error))) << r.Err.toStdString();
+        EXPECT_EQ(QFile::exists(file), c.Rc == 0);
+        if (c.Rc == 0) {
+            EXPECT_EQ(Rvdsk({"get", file, "Program.Paski"}).Out, "3\n");
+            EXPECT_EQ(Rvdsk({"get", file, "Arkusze.Kopie2"}).Out, "2\n");
+            EXPECT_EQ(Rvdsk({"get", file, "Sciezki.Sciezki[6]"}).Out, "dane\n");
+            // untouched values keep the built-in defaults
+            EXPECT_EQ(Rvdsk({"get", file, "WidokSMGS2015Annex.Odstepy1"}).Out, "100\n");
+        }
+    }
+}
+
 }  // namespace
+
+// The default of the data folder, read as the editor reads a file it was
+// given with the strict size check.
+TEST(RvdskDefault, TheShippedFileLoadsStrictlyWithItsSourceValues)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("rv.dsk");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RVDSK_DATA_DEFAULT), copy));
+    const TRun load = Rvdsk({"load", copy, "--strict", "--trace"});
+    ASSERT_EQ(load.Rc, 0) << load.Err.toStdString();
+    EXPECT_TRUE(load.Out.contains("read")) << load.Out.toStdString();
+    EXPECT_FALSE(load.Out.contains("upgrade")) << "written in this version";
+    EXPECT_EQ(Rvdsk({"get", copy, "Edytor.Dodatki"}).Out, "2\n");
+    EXPECT_EQ(Rvdsk({"get", copy, "Arkusze.StronaOstatnia4"}).Out, "999\n");
+    EXPECT_EQ(Rvdsk({"get", copy, "Arkusze.Aktywny"}).Out, "1\n");
+}
