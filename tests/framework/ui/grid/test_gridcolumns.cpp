@@ -91,8 +91,9 @@ TEST(GridChangeColumns, OrderAddingAndDeletingFollowTheList)
             }
         }
         // an added column finds its field
-        if (TColumnEh* d = g.ColumnByFieldName(QStringLiteral("D")))
+        if (TColumnEh* d = g.ColumnByFieldName(QStringLiteral("D"))) {
             EXPECT_EQ(d->Field, t->FieldByName(QStringLiteral("D")));
+        }
         EXPECT_EQ(g.model()->columnCount(), g.Columns().Count());
     }
 }
@@ -133,8 +134,9 @@ TEST(GridChangeColumns, WidthOnlyWhenAskedOrAddedFontOnlyWhenAsked)
         EXPECT_EQ(colB->Font.Font.bold(), c.setFonts);
         EXPECT_EQ(colB->Font.Color == bold.Color, c.setFonts);
         EXPECT_EQ(colD->Font.Font.bold(), c.setFonts);
-        if (!c.setFonts)
+        if (!c.setFonts) {
             EXPECT_EQ(colB->Font.Font, fontB);
+        }
     }
 }
 
@@ -299,8 +301,9 @@ TEST(GridColumnData, PictureNoSummaryAndTextHandlers)
         EXPECT_EQ(bool(fieldB->OnGetText), c.getText);
         EXPECT_FALSE(bool(fieldB->OnSetText));
         EXPECT_EQ(col->DisplayFormat, c.expectedFormat);
-        if (c.getText)
+        if (c.getText) {
             EXPECT_EQ(fieldB->DisplayText(), QStringLiteral("nowy"));
+        }
     }
     fieldB->OnGetText = nullptr;
 
