@@ -609,7 +609,7 @@ bool TDataSet::FindFrom(int from, int step, bool atStart, bool atEnd)
 {
     CheckBrowseMode();
     for (int i = from; i >= 0 && i < FView.size(); i += step)
-        if (PassesFilter(*FView[i])) {
+        if (PassesFilter(*std::as_const(FView)[i])) {
             DoBeforeScroll();
             FCur = i;
             FBof = atStart;
@@ -671,7 +671,7 @@ bool TDataSet::Locate(const QString& keyFields, const Variant& keyValues, TLocat
     else
         values = keyValues.ToArray().toList();
     for (int i = 0; i < FView.size(); ++i)
-        if (RecordMatches(*FView[i], fields, values, options)) {
+        if (RecordMatches(*std::as_const(FView)[i], fields, values, options)) {
             DoBeforeScroll();
             FCur = i;
             FBof = FEof = false;
@@ -1149,7 +1149,9 @@ TDataSetRowScope::TDataSetRowScope(const TDataSet* dataSet, int row)
         return;
     FDataSet = const_cast<TDataSet*>(dataSet);
     FSaved = FDataSet->FTempBuffer;
-    FDataSet->FTempBuffer = FDataSet->FView[row].get();
+    // read through the const list: the view may share the store's list, and a
+    // non-const access would copy a million rows' pointers
+    FDataSet->FTempBuffer = std::as_const(FDataSet->FView)[row].get();
 }
 
 TDataSetRowScope::~TDataSetRowScope()
