@@ -108,6 +108,25 @@ public:
         }
     }
     QString ValueAt(uint32_t AEntry) const { return ValueOf(FEntries[AEntry]); }
+    // The same into AOut, whose room is reused for a value in plain ASCII.
+    void ValueAt(uint32_t AEntry, QString& AOut) const
+    {
+        const Entry& e = FEntries[AEntry];
+        if (e.Length != kOwn) {
+            const char* text = FText.constData() + e.Value;
+            bool ascii = true;
+            for (uint32_t i = 0; i < e.Length && ascii; ++i)
+                ascii = uint8_t(text[i]) < 0x80;
+            if (ascii) {
+                AOut.resize(qsizetype(e.Length));
+                QChar* out = AOut.data();
+                for (uint32_t i = 0; i < e.Length; ++i)
+                    out[i] = QLatin1Char(text[i]);
+                return;
+            }
+        }
+        AOut = ValueOf(e);
+    }
 
     bool operator==(const TShtSheetData& o) const { return Items() == o.Items(); }
 

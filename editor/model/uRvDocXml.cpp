@@ -99,7 +99,6 @@ public:
     struct TSlot {
         int Index = 0;
         QString Name, Alt;         // Alt: "Poz_1" for "Poz01" (older files), empty when none
-        QByteArray Utf8, AltUtf8;
         std::vector<int> Run;      // a multi-field value's fields (empty for a plain field)
         int Next = 0;              // the field after the run
         bool Memo = false;
@@ -117,12 +116,10 @@ public:
             if (s.Name.isEmpty())
                 continue;
             s.Index = i;
-            s.Utf8 = s.Name.toUtf8();
             for (qsizetype p = 0; p + 1 < s.Name.size(); ++p)
                 if (s.Name[p] == u'0' && s.Name[p + 1].isDigit()) {
                     s.Alt = s.Name;
                     s.Alt[p] = u'_';
-                    s.AltUtf8 = s.Alt.toUtf8();
                     break;
                 }
             if (e->Len < e->Size)
@@ -130,11 +127,24 @@ public:
             s.Memo = e->Rodzaj == kRodzajMemo;
             s.Numer = e->Numer;
             FSlotOf[size_t(i)] = int(FSlots.size());
-            FByName[s.Name].push_back(TTarget{int(FSlots.size()), false});
+            AddTarget(s.Name, int(FSlots.size()), false);
             if (!s.Alt.isEmpty())
-                FByName[s.Alt].push_back(TTarget{int(FSlots.size()), true});
+                AddTarget(s.Alt, int(FSlots.size()), true);
             FSlots.push_back(std::move(s));
         }
+    }
+
+    // The names as UTF-8, for a reader of pugixml's tree: made on first use.
+    const QByteArray& Utf8(int ASlot, bool AAlt) const
+    {
+        if (FUtf8.empty()) {
+            FUtf8.reserve(FSlots.size() * 2);
+            for (const TSlot& s : FSlots) {
+                FUtf8.push_back(s.Name.toUtf8());
+                FUtf8.push_back(s.Alt.toUtf8());
+            }
+        }
+        return FUtf8[size_t(ASlot) * 2 + (AAlt ? 1 : 0)];
     }
 
     const TBufElemList* Layout() const { return FLayout; }
@@ -148,29 +158,23 @@ public:
     {
         FFound.assign(FSlots.size() * 2, kAbsent);
         const auto& names = ASheet.SharedNames();
-        const std::vector<std::vector<TTarget>>* byId = nullptr;
+        const std::vector<int>* byId = nullptr;
         if (names) {
             auto it = FByNameTable.find(names.get());
             if (it == FByNameTable.end()) {
                 TIdTargets t{names, {}};
-                t.Targets.resize(size_t(names->Count()));
+                t.First.resize(size_t(names->Count()), -1);
                 for (int id = 0; id < names->Count(); ++id)
-                    if (auto n = FByName.constFind(names->Name(uint32_t(id))); n != FByName.cend())
-                        t.Targets[size_t(id)] = *n;
+                    t.First[size_t(id)] = FirstTarget(names->Name(uint32_t(id)));
                 it = FByNameTable.emplace(names.get(), std::move(t)).first;
             }
-            byId = &it->second.Targets;
+            byId = &it->second.First;
         }
         ASheet.ForEachIndexed([&](uint32_t AId, const QString& AName, uint32_t AEntry) {
-            const std::vector<TTarget>* targets = nullptr;
-            if (AId != TShtSheetData::kOwnName && byId && AId < byId->size()) {
-                targets = &(*byId)[AId];
-            } else if (auto n = FByName.constFind(AName); n != FByName.cend()) {
-                targets = &*n;
-            }
-            if (targets)
-                for (const TTarget& t : *targets)
-                    FFound[size_t(t.Slot) * 2 + (t.Alt ? 1 : 0)] = AEntry;
+            const int first = AId != TShtSheetData::kOwnName && byId && AId < byId->size() ? (*byId)[AId]
+                                                                                          : FirstTarget(AName);
+            for (int t = first; t >= 0; t = FTargets[size_t(t)].Next)
+                FFound[size_t(FTargets[size_t(t)].Slot) * 2 + (FTargets[size_t(t)].Alt ? 1 : 0)] = AEntry;
         });
     }
     // After Match: the value of slot ASlot (its name, else its older name).
@@ -181,25 +185,45 @@ public:
             e = FFound[size_t(ASlot) * 2 + 1];
         if (e == kAbsent)
             return false;
-        AText = ASheet.ValueAt(e);
+        ASheet.ValueAt(e, AText);
         return true;
     }
 
 private:
+    // The slots a name fills: a chain through FTargets.
     struct TTarget {
         int Slot;
         bool Alt;
+        int Next;  // -1 ends the chain
     };
     struct TIdTargets {
         std::shared_ptr<const TShtFieldNames> Names;  // kept so its address is never another table's
-        std::vector<std::vector<TTarget>> Targets;
+        std::vector<int> First;                       // by name id: the chain's first target, -1 for none
     };
+
+    void AddTarget(const QString& AName, int ASlot, bool AAlt)
+    {
+        const int t = int(FTargets.size());
+        FTargets.push_back(TTarget{ASlot, AAlt, -1});
+        const auto it = FFirstTarget.constFind(AName);
+        if (it == FFirstTarget.cend()) {
+            FFirstTarget.insert(AName, t);
+        } else {
+            int last = *it;
+            while (FTargets[size_t(last)].Next >= 0)
+                last = FTargets[size_t(last)].Next;
+            FTargets[size_t(last)].Next = t;
+        }
+    }
+    int FirstTarget(const QString& AName) const { return FFirstTarget.value(AName, -1); }
     static constexpr uint32_t kAbsent = UINT32_MAX;
 
     const TBufElemList* FLayout;
     std::vector<TSlot> FSlots;
     std::vector<int> FSlotOf;
-    QHash<QString, std::vector<TTarget>> FByName;
+    QHash<QString, int> FFirstTarget;
+    std::vector<TTarget> FTargets;
+    mutable std::vector<QByteArray> FUtf8;
     std::unordered_map<const TShtFieldNames*, TIdTargets> FByNameTable;
     std::vector<uint32_t> FFound;
 };
@@ -340,7 +364,8 @@ void LoadFromXML(TRvDokDane& ADocument, pugi::xml_node AElement, bool AWithIdent
     const TNodeIndex index(AElement);
     LoadFields(ADocument, APlan, [&](int ASlot, QString& AText) {
         const TRvXmlFieldPlan::TSlot& s = APlan.Slots()[size_t(ASlot)];
-        return index.Find(s.Utf8, AText) || (!s.AltUtf8.isEmpty() && index.Find(s.AltUtf8, AText));
+        return index.Find(APlan.Utf8(ASlot, false), AText)
+               || (!s.Alt.isEmpty() && index.Find(APlan.Utf8(ASlot, true), AText));
     });
     if (AWithIdentity) {
         if (pugi::xml_attribute a = AElement.attribute("Id"))

@@ -59,11 +59,12 @@ void TRvDocumentShtDataLoader::LoadFromBytes(const QByteArray& AData)
     Progress()->SetMax(children);
     int read = 0;
     std::shared_ptr<TRvXmlFieldPlan> plan;
+    const QString templatePath = list ? list->DocumentTemplatePath() : QString();
     for (pugi::xml_node c = docs.first_child(); c; c = c.next_sibling()) {
         Progress()->NextStep();
         if (c.type() != pugi::node_element || !NameIs(c.name(), "Dokument") || !list)
             continue;
-        std::unique_ptr<TRvDokDane> d = list->DocumentCreate(true);
+        std::unique_ptr<TRvDokDane> d = list->DocumentCreateFrom(templatePath, true);
         if (FCorrector)
             FCorrector->Correct(list->DocumentId(), c);
         if (!plan)
@@ -95,11 +96,12 @@ bool TRvDocumentShtDataLoader::LoadPlain(const QByteArray& ABytes, bool AForceUt
     Progress()->SetMax(int(wb.Sheets.size()));
     int read = 0;
     std::shared_ptr<TRvXmlFieldPlan> plan;
+    const QString templatePath = list ? list->DocumentTemplatePath() : QString();
     for (TShtWorkbookSheet& sheet : wb.Sheets) {
         Progress()->NextStep();
         if (!list)
             continue;
-        std::unique_ptr<TRvDokDane> d = list->DocumentCreate(true);
+        std::unique_ptr<TRvDokDane> d = list->DocumentCreateFrom(templatePath, true);
         if (!plan)
             plan = RvXmlFieldPlan(d->GetStructInfo());
         LoadFromSheet(*d, *sheet.Data, true, *plan);

@@ -275,9 +275,20 @@ IDocumentDataInfoFactory* TAbstractDocumentsList::GetDocDataInfoFactory() const
 
 std::unique_ptr<TRvDokDane> TAbstractDocumentsList::DocumentCreate(bool ASetStructInfo) const
 {
-    IPtr<IHbObjectRepository> repo = HbObjectRepositoryIntf();
+    return DocumentCreateFrom(DocumentTemplatePath(), ASetStructInfo);
+}
+
+QString TAbstractDocumentsList::DocumentTemplatePath() const
+{
     const QString own = RV_DOKUMENTY_USTAWIENIA_DANE_PATH.arg(FDocumentId);
-    std::unique_ptr<TObject> o(repo->GetObjectClone(repo->HasOptions(own) ? own : RV_DOKUMENTY_DANE_PATH));
+    return HbObjectRepositoryIntf()->HasOptions(own) ? own : RV_DOKUMENTY_DANE_PATH;
+}
+
+std::unique_ptr<TRvDokDane> TAbstractDocumentsList::DocumentCreateFrom(const QString& ATemplatePath,
+                                                                      bool ASetStructInfo) const
+{
+    IPtr<IHbObjectRepository> repo = HbObjectRepositoryIntf();
+    std::unique_ptr<TObject> o(repo->GetObjectClone(ATemplatePath));
     auto* doc = dynamic_cast<TRvDokDane*>(o.get());
     if (!doc)
         throw EInvalidCast(QStringLiteral("Invalid class typecast"));

@@ -175,6 +175,10 @@ public:
     // one, else "\Aplikacja\Dokumenty\Dane"), given the list's layout and
     // buffer. An object of another class there raises EInvalidCast.
     std::unique_ptr<TRvDokDane> DocumentCreate(bool ASetStructInfo) const;
+    // The repository path DocumentCreate copies from, and the copy from a
+    // path it gave: a reader of many documents looks the path up once.
+    QString DocumentTemplatePath() const;
+    std::unique_ptr<TRvDokDane> DocumentCreateFrom(const QString& ATemplatePath, bool ASetStructInfo) const;
     void DocumentCloneAll(TAbstractDocumentsList& ADest) const;
 
     TBufElemList* StructInfo() const { return FStructInfo; }
