@@ -1,0 +1,81 @@
+/* The notepad database of the editor, schema version 5: the script for a
+   new database (UTF8, dialect 3), run by the editor's administrator
+   connection after the file is made, or by hand with
+     isql-fb -user SYSDBA -i rv-v5.sql <database>
+   Every object the program uses: the notepad table and its view with the
+   insert and update triggers, the version table, the change log with its
+   procedure and event, and the role of the ordinary connection. */
+
+SET TERM ^ ;
+
+CREATE ROLE r_railvantis^
+
+CREATE GENERATOR g_notatniki^
+CREATE GENERATOR g_log^
+
+CREATE TABLE t_wersja (
+  w_wersja INTEGER NOT NULL,
+  W_CZAS TIMESTAMP DEFAULT CURRENT_TIMESTAMP
+)^
+
+CREATE TABLE T_NOTATNIKI (
+  n_id INTEGER NOT NULL PRIMARY KEY,
+  n_nazwa VARCHAR(250),
+  n_dane BLOB SUB_TYPE 0 SEGMENT SIZE 1024,
+  n_aktywny SMALLINT DEFAULT 1,
+  n_doc_id VARCHAR(40),
+  n_skasowany SMALLINT DEFAULT 0 NOT NULL
+)^
+
+CREATE TABLE t_log (
+  l_id BIGINT NOT NULL PRIMARY KEY,
+  l_connection_id BIGINT,
+  l_tabela VARCHAR(31),
+  l_tabela_id BIGINT,
+  l_operacja VARCHAR(1)
+)^
+
+CREATE TRIGGER tg_log_bi0 FOR t_log ACTIVE BEFORE INSERT POSITION 0 AS
+begin
+  if (new.l_id is null) then new.l_id = gen_id(g_log, 1);
+end^
+
+/* One row changed: logged with the writing connection, and the listeners
+   told when the transaction commits. */
+CREATE PROCEDURE p_data_changed (a_tabela VARCHAR(31), a_id BIGINT, a_operacja VARCHAR(1)) AS
+begin
+  insert into t_log (l_connection_id, l_tabela, l_tabela_id, l_operacja)
+    values (current_connection, :a_tabela, :a_id, :a_operacja);
+  post_event 'e_data_changed';
+end^
+
+CREATE VIEW V_NOTATNIKI (N_ID, N_NAZWA, N_DANE, N_AKTYWNY, N_DOC_ID) AS
+  select n_id, n_nazwa, n_dane, n_aktywny, n_doc_id from t_notatniki n where n.n_skasowany = 0^
+
+CREATE TRIGGER tg_vn_bi0_insert FOR V_NOTATNIKI ACTIVE BEFORE INSERT POSITION 0 AS
+begin
+  if (new.n_id is null) then new.n_id = gen_id(g_notatniki, 1);
+  if (new.n_aktywny is null) then new.n_aktywny = 1;
+  insert into t_notatniki (n_id, n_nazwa, n_dane, n_aktywny, n_doc_id)
+    values (new.n_id, new.n_nazwa, new.n_dane, new.n_aktywny, new.n_doc_id);
+  execute procedure p_data_changed('T_NOTATNIKI', new.n_id, 'I');
+end^
+
+CREATE TRIGGER tg_vn_bu0_update FOR V_NOTATNIKI ACTIVE BEFORE UPDATE POSITION 0 AS
+begin
+  update t_notatniki set n_nazwa = new.n_nazwa, n_dane = new.n_dane, n_aktywny = new.n_aktywny
+    where n_id = old.n_id;
+  execute procedure p_data_changed('T_NOTATNIKI', old.n_id, 'U');
+end^
+
+/* What the ordinary connection (role r_railvantis) uses. */
+GRANT SELECT ON t_wersja TO r_railvantis^
+GRANT SELECT, INSERT, UPDATE ON V_NOTATNIKI TO r_railvantis^
+GRANT SELECT, INSERT, UPDATE ON T_NOTATNIKI TO r_railvantis^
+GRANT SELECT ON t_log TO r_railvantis^
+GRANT EXECUTE ON PROCEDURE p_data_changed TO r_railvantis^
+
+INSERT INTO t_wersja (w_wersja) VALUES (5)^
+COMMIT^
+
+SET TERM ; ^
