@@ -26,8 +26,11 @@ THbField* THbDbfParserSource::FieldAt(int AIndex) const
 Variant THbDbfParserSource::GetVarData(int AIndex)
 {
     THbField* f = FieldAt(AIndex);
-    const QByteArray raw = f ? f->AsString() : QByteArray();
-    return FDecoder ? Variant(FDecoder(raw)) : Variant::FromAnsiString(raw);
+    if (!FDecoder)
+        return Variant::FromAnsiString(f ? f->AsString() : QByteArray());
+    // the decoder reads the bytes where they stand in the record and keeps none
+    const QByteArrayView raw = f ? f->View() : QByteArrayView();
+    return Variant(FDecoder(QByteArray::fromRawData(raw.data(), raw.size())));
 }
 
 void THbDbfParserSource::SetVarData(int AIndex, const Variant& AValue)

@@ -11,7 +11,8 @@
 
 enum TFieldNotFoundAction { nfaError, nfaEmpty };
 
-// Reads a field's raw 8-bit text as Unicode.
+// Reads a field's raw 8-bit text as Unicode. The bytes stand in the stream's
+// record buffer: valid during the call only, never to be kept.
 using TDbfTextDecoder = std::function<QString(const QByteArray&)>;
 
 // The stream is not owned and must outlive the source.

@@ -49,7 +49,9 @@ bool TDbfFieldValueReader::GetValueFromField(const QString& AFieldName, QString&
     THbField* f = FDbfFile->FindField(AFieldName);
     if (!f)
         return false;
-    AValue = ConvertText(f->AsString());
+    // converted where it stands in the record: no copy of the raw bytes
+    const QByteArrayView raw = f->View();
+    AValue = ConvertText(QByteArray::fromRawData(raw.data(), raw.size()));
     return true;
 }
 
