@@ -4,7 +4,11 @@
 // and, from the same sources, the options repository's document-kinds
 // catalogue ("\Aplikacja\Dokumenty\Lista") and each kind's field-name map
 // ("...\Ustawienia\<kind>\Struktura"), written as the file store keeps them:
-//   rvwspgen --repository <folder> <source>...
+//   rvwspgen --repository <folder> [--macros <makra.txt> <note file>] <source>...
+// With --macros also the default macro definitions
+// ("\\Aplikacja\\Dokumenty\\Makra\\Definicje\\Domyślne") and the macro list the
+// field editors offer (a note file: UTF-8 with a byte-order mark), both from
+// the one source (see its header).
 // A kind's catalogue entry comes from the "@" lines of its source:
 //   @Id <enumeration name>   @Nazwa <display name>   @Maska <mask file>
 //   @Szablony 0|1            @SzablonyId <notepad kind>
@@ -15,7 +19,9 @@
 #include "editor/model/uRvDokDane.h"
 #include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbAppOptions.h"
+#include "framework/HbMacrosUtils.h"
 #include "framework/HbObjectStore.h"
+#include "platform/rtl/Streams.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
@@ -186,7 +192,46 @@ QString KindOf(const QString& src)
 
 // The catalogue and the field-name maps of the given sources, saved by the
 // options repository's file store into AFolder (whose old files go first).
-int WriteRepository(const QString& AFolder, const QStringList& ASources)
+struct TMacro {
+    QString Name, Format, Opis;
+};
+
+// "name format description" lines; "#" starts a comment.
+QList<TMacro> ReadMacros(const QString& src)
+{
+    QFile f(src);
+    if (!f.open(QIODevice::ReadOnly))
+        Fail(src, 0, f.errorString());
+    QList<TMacro> out;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    for (int n = 0; n < lines.size(); ++n) {
+        const QString line = lines[n].trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList w = line.split(u' ', Qt::SkipEmptyParts);
+        if (w.size() < 3 || !w[0].startsWith(u'%') || !w[0].endsWith(u'%') || w[0].size() < 3)
+            Fail(src, n + 1, QStringLiteral("expected: %NAME% format description"));
+        for (const TMacro& m : out)
+            if (m.Name.compare(w[0], Qt::CaseInsensitive) == 0)
+                Fail(src, n + 1, QStringLiteral("the macro %1 is already defined").arg(w[0]));
+        out.append({w[0], w[1], w.mid(2).join(u' ')});
+    }
+    return out;
+}
+
+// The macro list as a note file: title, two columns with their widths, then
+// name and description of each macro.
+void WriteMacroList(const QString& AFile, const QList<TMacro>& AMacros)
+{
+    QStringList lines = {QStringLiteral("Makra"), QStringLiteral("2"), QStringLiteral("Makro"), QStringLiteral("Opis"),
+                         QStringLiteral("12"), QStringLiteral("50")};
+    for (const TMacro& m : AMacros)
+        lines << m.Name << m.Opis;
+    SaveFileAtomic(AFile, QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+}
+
+int WriteRepository(const QString& AFolder, const QStringList& ASources, const QString& AMacros = QString(),
+                    const QString& AMacroList = QString())
 {
     QDir dir(AFolder);
     if (!dir.mkpath(QStringLiteral(".")))
@@ -198,6 +243,7 @@ int WriteRepository(const QString& AFolder, const QStringList& ASources)
     RegisterRvDokDaneTypes();
     RegisterRvDocumentsListTypes();
     RegisterRvDocumentStructFactoryTypes();
+    RegisterHbMacrosUtilsTypes();
     THbOptionsParams* p = GlobalOptionsParams();
     p->SetDefaultStoreClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
     THbStoreObjectParamsItem* def = p->StoreParams()->Add();
@@ -246,6 +292,20 @@ int WriteRepository(const QString& AFolder, const QStringList& ASources)
                          {osoAllowCreate});
     }
     repo->OptionsSet(RV_DOKUMENTY_LISTA_PATH, &catalogue, {osoAllowCreate});
+    if (!AMacros.isEmpty()) {
+        const QList<TMacro> macros = ReadMacros(AMacros);
+        THbMacroInfo definitions;
+        for (const TMacro& m : macros) {
+            THbMacroInfoItem* item = definitions.Macros()->Add();
+            item->SetMacroName(m.Name);
+            THbMacroValueCurrentDate value;
+            value.SetFormat(m.Format);
+            item->SetMacroValue(&value);
+        }
+        repo->OptionsSet(QStringLiteral("\\Aplikacja\\Dokumenty\\Makra\\Definicje\\Domyślne"), &definitions,
+                         {osoAllowCreate});
+        WriteMacroList(AMacroList, macros);
+    }
     // new documents of every kind are copies of a plain document
     TRvDokDane plain;
     repo->OptionsSet(RV_DOKUMENTY_DANE_PATH, &plain, {osoAllowCreate});
@@ -260,10 +320,16 @@ int main(int argc, char** argv)
 {
     if (argc >= 3 && qstrcmp(argv[1], "--repository") == 0) {
         QStringList sources;
-        for (int i = 3; i < argc; ++i)
-            sources << QString::fromLocal8Bit(argv[i]);
+        QString macros, macroList;
+        for (int i = 3; i < argc; ++i) {
+            if (qstrcmp(argv[i], "--macros") == 0 && i + 2 < argc) {
+                macros = QString::fromLocal8Bit(argv[++i]);
+                macroList = QString::fromLocal8Bit(argv[++i]);
+            } else
+                sources << QString::fromLocal8Bit(argv[i]);
+        }
         try {
-            return WriteRepository(QString::fromLocal8Bit(argv[2]), sources);
+            return WriteRepository(QString::fromLocal8Bit(argv[2]), sources, macros, macroList);
         } catch (const Exception& e) {
             Fail(QString::fromLocal8Bit(argv[2]), 0, e.Message());
         }

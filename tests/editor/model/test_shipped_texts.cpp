@@ -6,6 +6,7 @@
 #include "textui/Menus.h"
 #include "textui/ResourceFile.h"
 #include "textui/Views.h"
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <memory>
@@ -58,6 +59,10 @@ TEST(ShippedTexts, FileNameTextsNameAFileOfTheMasksFolder)
         EXPECT_FALSE(name.isEmpty()) << n;
         EXPECT_FALSE(name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral(".."))) << n;
     }
+    // the installation's own files are there (9029 names a file of old
+    // versions, read only when a user has one)
+    for (int n : {9157, 9183})
+        EXPECT_TRUE(QFile::exists(QStringLiteral(CARV_DATA_DIR "/Maski/") + Text(n))) << n;
 }
 
 TEST(ShippedTexts, MenuBarReachesTheDocumentAndOptionsCommands)

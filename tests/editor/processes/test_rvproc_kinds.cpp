@@ -110,3 +110,48 @@ TEST(RvprocKinds, EachKindHasAFieldNameMapOfItsGroups)
     EXPECT_TRUE(names.contains(QStringLiteral("LINIE_PELNE"), 1349));  // old SMGS
     EXPECT_FALSE(names.contains(QStringLiteral("NADAWCA_02_")));       // one name per group
 }
+
+TEST(ShippedMacros, TheMacroListOffersExactlyTheDefinedMacros)
+{
+    // the definitions as the repository stores them (plain XML)
+    const QDir dir(QStringLiteral(RVPROC_DATA_DIR "/Parametry"));
+    QStringList defined;
+    int objects = 0;
+    for (const QString& f : dir.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+        QFile file(dir.filePath(f));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader x(&file);
+        bool isMacros = false;
+        while (!x.atEnd()) {
+            if (x.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (x.name() == u"Object")
+                objects += isMacros = x.attributes().value(QLatin1String("ClassName")) == u"THbMacroInfo";
+            else if (isMacros && x.name() == u"MacroName")
+                defined << x.readElementText();
+            else if (isMacros && x.name() == u"MacroValueClassName") {
+                EXPECT_EQ(x.readElementText(), QStringLiteral("THbMacroValueCurrentDate"));
+            }
+        }
+    }
+    EXPECT_EQ(objects, 1);
+    ASSERT_FALSE(defined.isEmpty());
+    // the note file: title, two columns, widths, then name and description
+    QFile list(QStringLiteral(RVPROC_DATA_DIR "/Maski/MAKRA.TXT"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    QByteArray bytes = list.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.takeLast(), QString());
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines.mid(0, 6), QStringList({QStringLiteral("Makra"), QStringLiteral("2"), QStringLiteral("Makro"),
+                                            QStringLiteral("Opis"), QStringLiteral("12"), QStringLiteral("50")}));
+    QStringList offered;
+    for (int i = 6; i < lines.size(); i += 2) {
+        offered << lines[i];
+        EXPECT_LE(lines[i].size(), 12);
+        ASSERT_LT(i + 1, lines.size());
+        EXPECT_FALSE(lines[i + 1].isEmpty());
+    }
+    EXPECT_EQ(offered, defined);
+}
