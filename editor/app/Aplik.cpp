@@ -1,5 +1,9 @@
 #include "editor/app/Aplik.h"
 
+#include "editor/model/uRvAppIntf.h"
+#include "editor/model/uRvDocIntf.h"
+#include "editor/model/uRvParametry.h"
+#include "editor/model/uRvWidoki.h"
 #include "platform/console/Console.h"
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
@@ -169,6 +173,78 @@ bool TAplik::KomendaDrukowania(uint32_t c)
     }
 }
 
+const TAplik::TWyglad* TAplik::Wyglad(uint32_t command)
+{
+    static const TWyglad tabela[] = {
+        {3445, 14373, 1}, {2401, 1408, 2},   {2042, 2183, 3},   {2419, 12559, 4}, {2416, 10789, 5},
+        {2403, 3616, 6},  {3442, 13569, 7},  {2413, 7624, 8},   {2406, 14483, 9}, {2408, 14822, 10},
+        {2404, 2620, 15}, {2418, 11977, 16}, {2410, 6424, 17},  {2409, 7056, 18}, {3435, 12964, 24},
+        {3436, 13108, 25}, {2415, 14943, 40}, {2417, 11310, 42}, {3439, 13178, 43}, {2414, 9776, 44},
+    };
+    for (const TWyglad& w : tabela)
+        if (w.Komenda == command)
+            return &w;
+    return nullptr;
+}
+
+int TAplik::StronaWygladu(int formId, uint8_t arkusz)
+{
+    if (formId == 7 || formId == 9 || formId == 10 || formId == 44)
+        return -1;
+    if ((formId == 42 || formId == 43) && arkusz != 0)
+        return arkusz - 1;
+    return arkusz;
+}
+
+void TAplik::WyswietlWyglad(const TWyglad& wyglad)
+{
+    const QString id = RvWygladDialogId(wyglad.FormId);
+    if (!Parametry || !GlobalContainer().HasServiceId(id))
+        return;
+    IPtr<IRvAppWygladDialog> dialog = GlobalContainer().Resolve<IRvAppWygladDialog>(id);
+    if (dialog->Execute(*Parametry, wyglad.Offset, StronaWygladu(wyglad.FormId, Parametry->GetArkusz()))) {
+        Parametry->SetZmieniony(true);
+        ZaktualizujOkna();
+    }
+}
+
+void TAplik::ZaktualizujOkna()
+{
+    if (!DeskTop)
+        return;
+    DeskTop->ForEach([](TView* v) {
+        if (v->Options & ofTileable)
+            if (IRvAppOknoDokumentu* okno = OknoDokumentu(v))
+                okno->ZaktualizujWyglad();
+    });
+}
+
+void TAplik::UsunPozycjeAdmin(bool modeAdmin)
+{
+    if (modeAdmin || !MenuBar)
+        return;
+    // Unlinked from whichever menu holds it.
+    std::function<bool(TMenu*)> usun = [&usun](TMenu* menu) {
+        if (!menu)
+            return false;
+        for (TMenuItem** p = &menu->Items; *p; p = &(*p)->Next) {
+            TMenuItem* item = *p;
+            if (!item->Name.isEmpty() && !item->SubMenu && item->Command == rvcm::EdytorRepozytorium) {
+                *p = item->Next;
+                if (menu->Default == item)
+                    menu->Default = menu->Items;
+                item->Next = nullptr;
+                delete item;
+                return true;
+            }
+            if (item->SubMenu && usun(item->SubMenu))
+                return true;
+        }
+        return false;
+    };
+    usun(MenuBar->Menu);
+}
+
 TAplik::TAplik(TTvResourceFile& zasoby, TAplikParametry parametry)
     : TApplication(TParts{[](TRect r) {
                               ++r.A.Y;
@@ -187,6 +263,8 @@ TAplik::TAplik(TTvResourceFile& zasoby, TAplikParametry parametry)
     FClock->Update();
     Insert(FClock);
     WylaczKomendy();
+    if (IPtr<IRvAppCommandLineParams> cmd = ServiceLocator::TryGetService<IRvAppCommandLineParams>())
+        UsunPozycjeAdmin(cmd->GetModeAdmin());
     FOstatniaSzerokosc = Size.X;
     FOstatniaWysokosc = Size.Y;
 }
@@ -313,7 +391,30 @@ void TAplik::HandleEvent(TEvent& event)
         case rvcm::ZapiszWszystkie: KomunikatDoOkien(rvcm::Zapisz); break;
         case rvcm::ZamknijWszystkie: ZamknijWszystkie(); break;
         case rvcm::TestWyjatku: ClearEvent(event); throw Exception(QStringLiteral("Test obsługi wyjątku."));
+        case rvcm::NowyDokument:
+            if (Parametry) {
+                const uint16_t rodzaj = Parametry->Widok<TBlokNowyDokument>(bdNowyDokument).U16(TBlokNowyDokument::Wybrany);
+                const QString id = ServiceLocator::GetService<IRvAppDokumentyInfo>()->HashToDokumentId(rodzaj);
+                OtworzDokument(id, true, true, true);
+            }
+            break;
+        case rvcm::ZapiszParametry:
+            if (Parametry)
+                Parametry->Save();
+            break;
+        case rvcm::OtworzParametry:
+            if (Parametry && Parametry->Open())
+                UstawPaski();
+            break;
+        case rvcm::ZapiszParametryJako:
+            if (Parametry)
+                Parametry->SaveAs();
+            break;
         default:
+            if (const TWyglad* w = Wyglad(event.Command)) {
+                WyswietlWyglad(*w);
+                break;
+            }
             if (event.Command >= rvcm::OstatniPlik && event.Command < rvcm::OstatniPlik + 100) {
                 const int n = int(event.Command - rvcm::OstatniPlik);
                 if (n < FOstatniePliki.size())
@@ -357,8 +458,8 @@ void TAplik::KonsolaRozmiar()
     }
     if (!FRozmiarZastosowany && qint64(SystemTickCount()) - FCzasZmiany > ResizeQuietMs) {
         FRozmiarZastosowany = true;
-        DoneVideo();
-        InitVideo();
+        SetCrtData();
+        InitScreen();
         Buffer = ScreenBuffer;
         ZmienRozmiar(ScreenWidth, ScreenHeight);
     }

@@ -128,6 +128,26 @@ public:
     // The commands refused while a print runs.
     static bool KomendaDrukowania(uint32_t command);
 
+    // The appearance dialogs: command, section offset in the parameters
+    // record, numeric form id.
+    struct TWyglad {
+        uint32_t Komenda;
+        uint16_t Offset;
+        int FormId;
+    };
+    static const TWyglad* Wyglad(uint32_t command);
+    // The page the dialog of a form id opens on for the active sheet (-1:
+    // the dialog's own choice).
+    static int StronaWygladu(int formId, uint8_t arkusz);
+    // Runs the form's appearance dialog when its issue registered one; on
+    // OK marks the parameters changed and updates the windows.
+    void WyswietlWyglad(const TWyglad& wyglad);
+    // Tells every form window that the print appearance changed.
+    void ZaktualizujOkna();
+    // Takes the menu-bar item of the object-repository editor away unless
+    // the command line gave the administrator mode.
+    void UsunPozycjeAdmin(bool modeAdmin);
+
 private:
     void KonsolaRozmiar();
     bool DrukTrwa();

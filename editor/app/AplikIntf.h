@@ -34,6 +34,8 @@ inline constexpr uint32_t NowyDokument = 1102;
 inline constexpr uint32_t KoniecMenu = 1108;
 inline constexpr uint32_t ZapiszParametry = 1123;
 inline constexpr uint32_t ParametryProgramu = 1124;
+inline constexpr uint32_t OtworzParametry = 1126;
+inline constexpr uint32_t ZapiszParametryJako = 1127;
 inline constexpr uint32_t OProgramie = 1200;
 inline constexpr uint32_t TestWyjatku = 2405;
 inline constexpr uint32_t EdytorRepozytorium = 3447;
@@ -61,6 +63,9 @@ struct IRvAppOknoDokumentu : virtual IInterface {
     virtual QString GetDocumentId() = 0;
     // Loads the documents of a workbook file.
     virtual void LoadFile(const QString& fileName) = 0;
+    // The print appearance changed: the window refreshes its print
+    // structures and marks texts too long for the new layout.
+    virtual void ZaktualizujWyglad() = 0;
 };
 
 // The form window's own interface: a window that is also an IInterface
@@ -150,10 +155,18 @@ struct IRvAppParametryDrukuOdczyt : virtual IInterface {
     virtual void OdczytajParametryDruku(const QString& fileName) = 0;
 };
 
-// A dialog of an appearance section: runs modally over the section's bytes
-// and writes them back on OK; true on OK. Each form issue registers its
-// dialog's factory under the numeric form id.
+class TParametryProgramu;
+
+// The appearance dialog of a form kind over its section of the program
+// parameters (at `offset` of the record): runs modally, opens on `strona`
+// (-1: as the dialog chooses) and writes the section on OK; true on OK.
+// Each form issue registers its dialog under the service id
+// RvWygladDialogId(form id).
 struct IRvAppWygladDialog : virtual IInterface {
     HB_INTERFACE_NAMED(IRvAppWygladDialog)
-    virtual bool Execute(QByteArray& section, uint8_t arkusz) = 0;
+    virtual bool Execute(TParametryProgramu& parametry, uint16_t offset, int strona) = 0;
 };
+inline QString RvWygladDialogId(int formId)
+{
+    return QStringLiteral("RV_WYGLAD_DIALOG_%1").arg(formId);
+}

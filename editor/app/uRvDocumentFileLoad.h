@@ -32,6 +32,7 @@ public:
     void SetFileName(const QString& fileName) override { FFileName = fileName; }
     QString GetDocumentId() override { return FDocumentId; }
     void LoadFile(const QString& fileName) override;
+    void ZaktualizujWyglad() override {}
     const QStringList& Wiersze() const { return FWiersze; }
 
     // The name a kind is shown by.

@@ -4,7 +4,9 @@
 
 #include "AplikFixture.h"
 
+#include "editor/app/uRvAppCommandLineParams.h"
 #include "editor/app/uRvExceptionControler.h"
+#include "editor/model/uRvParametry.h"
 #include "platform/db/DB.h"
 
 #include <QDir>
@@ -286,6 +288,77 @@ TEST_F(AplikTest, ANewSizeFitsTheWindowsIntoTheDesktop)
     EXPECT_LE(duze->Size.Y, 16);
     EXPECT_LE(dalekie->Origin.X + dalekie->Size.X, 70);
     EXPECT_LE(dalekie->Origin.Y + dalekie->Size.Y, 16);
+}
+
+}  // namespace
+
+namespace {
+
+class TWygladDialog : public TInterfacedObject, public virtual IRvAppWygladDialog {
+    HB_CLASS(TWygladDialog, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    bool Execute(TParametryProgramu&, uint16_t offset, int strona) override
+    {
+        Calls << QStringLiteral("%1/%2").arg(offset).arg(strona);
+        return Ok;
+    }
+    QStringList Calls;
+    bool Ok = true;
+};
+
+TEST(AplikAppearance, CommandsMapToSectionsFormIdsAndPages)
+{
+    const struct {
+        uint32_t Command;
+        uint16_t Offset;
+        int FormId;
+    } rows[] = {{3445, 14373, 1}, {2401, 1408, 2}, {2417, 11310, 42}, {2414, 9776, 44}, {2406, 14483, 9}};
+    for (const auto& r : rows) {
+        const TAplik::TWyglad* w = TAplik::Wyglad(r.Command);
+        ASSERT_NE(w, nullptr) << r.Command;
+        EXPECT_EQ(w->Offset, r.Offset);
+        EXPECT_EQ(w->FormId, r.FormId);
+    }
+    EXPECT_EQ(TAplik::Wyglad(1101), nullptr);
+    // SAD opens one page lower unless the DezadaRira sheet is active; some
+    // dialogs choose their own page.
+    EXPECT_EQ(TAplik::StronaWygladu(42, 1), 0);
+    EXPECT_EQ(TAplik::StronaWygladu(42, 0), 0);
+    EXPECT_EQ(TAplik::StronaWygladu(43, 3), 2);
+    EXPECT_EQ(TAplik::StronaWygladu(2, 3), 3);
+    EXPECT_EQ(TAplik::StronaWygladu(44, 3), -1);
+}
+
+TEST_F(AplikTest, AnAppearanceCommandRunsTheRegisteredDialogAndMarksTheParameters)
+{
+    IPtr<TWygladDialog> sad(new TWygladDialog);
+    GlobalContainer().RegisterInstance<IRvAppWygladDialog>(IPtr<IRvAppWygladDialog>(sad.get()), RvWygladDialogId(42));
+    Start();
+    TParametryProgramu parametry;
+    App->Parametry = &parametry;
+    for (uint32_t command : {2417u, 2401u}) {  // SAD has a dialog, the LP note none yet
+        TEvent e{};
+        e.What = evCommand;
+        e.Command = command;
+        App->HandleEvent(e);
+    }
+    EXPECT_EQ(sad->Calls, QStringList{QStringLiteral("11310/0")});
+    EXPECT_TRUE(parametry.Zmieniony());
+}
+
+TEST_F(AplikTest, TheObjectRepositoryEditorIsInTheMenuOnlyInAdministratorMode)
+{
+    for (const bool admin : {false, true}) {
+        GlobalContainer().RegisterFactory<IRvAppCommandLineParams>([admin] {
+            return IPtr<IRvAppCommandLineParams>(
+                new TRvAppCommandLineParams(admin ? QStringList{QStringLiteral("/Mode:Admin")} : QStringList{}));
+        });
+        Start();
+        EXPECT_EQ(MenuBar->FindItemByCommand(rvcm::EdytorRepozytorium) != nullptr, admin);
+        App->Free();
+        App = nullptr;
+    }
 }
 
 }  // namespace

@@ -100,6 +100,26 @@ TEST(RvProgram, FirstScreenHasMenuBarClockToolBarsAndStatusLineAndQuitAsks)
     p.ExpectEndedWith(0);
 }
 
+TEST(RvProgram, ANewTerminalSizeIsAppliedOnceItHasBeenQuietForASecond)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    RvPane p;
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
+    p.T.Run({"resize-window", "-t", "t", "-x", "90", "-y", "24"});
+    // The status line moves to the new last line and the clock to the new
+    // right edge.
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& s) {
+        const QStringList rows = s.split(QLatin1Char('\n'));
+        return rows.size() >= 24 && rows[23].startsWith(QStringLiteral("Alt+X Koniec"))
+               && QRegularExpression(QStringLiteral("\\d\\d:\\d\\d$")).match(rows[0].left(90)).hasMatch();
+    })) << p.T.Screen().toStdString();
+    p.T.Keys({"M-x"});
+    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    p.ExpectEndedWith(0);
+}
+
 // SIGTERM and SIGHUP end the program without questions, the terminal as found.
 class RvSignal : public testing::TestWithParam<int> {};
 
