@@ -51,6 +51,26 @@ private:
     bool FWas;
 };
 
+} // namespace
+
+// Ends the step's progress window however the step ends.
+class TFMainForm::TProgressScope {
+public:
+    explicit TProgressScope(TFMainForm* form) : FForm(form) {}
+    ~TProgressScope()
+    {
+        if (FForm)
+            FForm->ProgressEnd();
+    }
+    TProgressScope(const TProgressScope&) = delete;
+    TProgressScope& operator=(const TProgressScope&) = delete;
+
+private:
+    QPointer<TFMainForm> FForm;
+};
+
+namespace {
+
 // The command's data as text: the system's ANSI code page.
 QString CommandText(const IPtr<IQDCommand>& ACommand)
 {
@@ -375,9 +395,28 @@ void TFMainForm::FirstIdle()
 
 void TFMainForm::Progress(int AFile, int ACount)
 {
-    statusBar()->showMessage(QStringLiteral("Plik %1 z %2").arg(AFile).arg(ACount));
+    const QString text = QStringLiteral("Plik %1 z %2").arg(AFile).arg(ACount);
+    statusBar()->showMessage(text);
+    if (!QDHeadless()) {
+        // shown while the step runs, gone with it (see ProgressEnd)
+        if (!FProgress) {
+            FProgress = new QProgressDialog(isVisible() ? this : nullptr);
+            FProgress->setCancelButton(nullptr);
+            FProgress->setMinimumDuration(0);
+            FProgress->setWindowTitle(windowTitle());
+        }
+        FProgress->setRange(0, ACount);
+        FProgress->setLabelText(text);
+        FProgress->setValue(AFile - 1);
+    }
     // the window repaints and the channel answers between files
     QCoreApplication::processEvents();
+}
+
+void TFMainForm::ProgressEnd()
+{
+    delete FProgress;
+    statusBar()->clearMessage();
 }
 
 void TFMainForm::ExportDocuments(const IPtr<IDocument>& ACollector, const IDocumentListPtr& ADocuments)
@@ -395,6 +434,7 @@ void TFMainForm::CommandLineExportToPdf()
     if (exportName.isEmpty())
         return;
     TQDExecutionTaskScope task(ExecutionInfo(), etCmdLineExporting);
+    TProgressScope progress(this);
     TDisabledScope disabled(this);
     QStringList names;
     const QList<IPtr<IQDFileToOpenParams>> files = Params()->GetFilesToOpen();
@@ -430,6 +470,7 @@ void TFMainForm::CommandLineFilesOpen()
 {
     TQDExecutionTaskScope task(ExecutionInfo(), etOpening);
     TDisabledScope disabled(this);
+    TProgressScope progress(this);
     const QList<IPtr<IQDFileToOpenParams>> files = Params()->GetFilesToOpen();
     for (int i = 0; i < files.size(); ++i) {
         if (!QFileInfo::exists(files[i]->GetFileName()))
@@ -456,6 +497,7 @@ void TFMainForm::CommandLineFilesSend()
     if (files.isEmpty())
         return;
     TQDExecutionTaskScope task(ExecutionInfo(), etCmdLineSending);
+    TProgressScope progress(this);
     for (int i = 0; i < files.size(); ++i) {
         const IPtr<IQDFileToSendParams>& f = files[i];
         Progress(i + 1, int(files.size()));
@@ -492,6 +534,7 @@ void TFMainForm::CommandLineFilesPrint()
     if (files.isEmpty())
         return;
     TQDExecutionTaskScope task(ExecutionInfo(), etCmdLinePrinting);
+    TProgressScope progress(this);
     for (int i = 0; i < files.size(); ++i) {
         Progress(i + 1, int(files.size()));
         IDocumentListPtr list = FileService()->FileLoad(files[i], omPreview, FDocumentsOwner.get());

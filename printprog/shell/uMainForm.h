@@ -22,6 +22,7 @@
 
 class QLabel;
 class QMenu;
+class QProgressDialog;
 class QTabWidget;
 class QToolButton;
 
@@ -100,7 +101,9 @@ private:
     void CommandLineFilesPrint();
     void ExportDocuments(const IPtr<IDocument>& ACollector, const IDocumentListPtr& ADocuments);
     void AddDocumentWindow(QWidget* AForm, const QString& ACaption);
+    class TProgressScope;
     void Progress(int AFile, int ACount);
+    void ProgressEnd();
     void ReadPlacement();
     void SavePlacement();
     void OpenFileDialog();
@@ -116,6 +119,7 @@ private:
     QMenu* FFileMenuLastFiles = nullptr;
     QToolButton* FOpenButton = nullptr;
     QLabel* FStatus[3] = {};
+    QPointer<QProgressDialog> FProgress; // "Plik n z m" while a step runs, with a display
     std::unique_ptr<TComponent> FDocumentsOwner;
     QHash<QWidget*, IPtr<IDocumentWorkbookView>> FViews; // workbook views by their form
 
