@@ -4,36 +4,14 @@
 #include "LauncherTestSupport.h"
 #include "platform/rtl/Streams.h"
 #include <QFileInfo>
+#include "ToolRun.h"
 #include <QProcess>
 #include <QStandardPaths>
 #include <pugixml.hpp>
 
 namespace {
 
-struct TResult {
-    int exitCode = -1;
-    QString output;
-};
-
-TResult RunTool(const QString& program, const QStringList& args, const QProcessEnvironment& env = {})
-{
-    QProcess p;
-    p.setProgram(program);
-    p.setArguments(args);
-    if (!env.isEmpty())
-        p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start();
-    TResult r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.output = QString::fromUtf8(p.readAll());
-    return r;
-}
+using TResult = TToolResult;
 
 class Install : public testing::Test {
 protected:

@@ -4,39 +4,14 @@
 
 #include "PressdeckTestSupport.h"
 #include "platform/rtl/AnsiCodePage.h"
+#include "ToolRun.h"
 #include <QProcess>
 #include <pugixml.hpp>
 #include <unistd.h>
 
 namespace {
 
-struct TResult {
-    int exitCode = -1;
-    QString output;
-};
-
-TResult RunTool(const QString& program, const QStringList& args, const QProcessEnvironment& env = {},
-                const QString& dir = {})
-{
-    QProcess p;
-    p.setProgram(program);
-    p.setArguments(args);
-    if (!env.isEmpty())
-        p.setProcessEnvironment(env);
-    if (!dir.isEmpty())
-        p.setWorkingDirectory(dir);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start();
-    TResult r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.output = QString::fromUtf8(p.readAll());
-    return r;
-}
+using TResult = TToolResult;
 
 class PressdeckInstall : public ::testing::Test {
 protected:
