@@ -226,6 +226,7 @@ TEST_F(RunningProgram, SecondStartHandsItsRequestsOverAndExits)
         {{"-HostId:42", "-view", "a.sht"}},
         {{"-HostId:42", "-t:SZ", "a.sht"}},
         {{"-HostId:7", "a.sht"}},  // nobody serves host 7
+        {{"-HostId:42", "Жд.sht"}},  // the channel carries Windows-1250 names only
     };
     for (const auto& c : own) {
         QProcess second;
