@@ -251,6 +251,14 @@ protected:
 // holds it) and registered in the container under its interface. Pointers
 // they hold (navigator, documents, layouts, data sets) are not owned.
 
+// How many characters a field may print on a sheet (the printing of a
+// document kind gives it; numbers written by processes fit it).
+struct IRvSectionsPrintInfo : virtual IInterface {
+    HB_INTERFACE_NAMED(IRvSectionsPrintInfo)
+    virtual int GetLength(TRvDokDane* ASheet, int AGrNum, int ANumInGr) = 0;
+    virtual int GetLength(TRvDokDane* ASheet, int AGrNum, int ANumInGr, int AFont) = 0;
+};
+
 struct IDocumentsListProcessData : virtual IInterface {
     HB_INTERFACE_NAMED(IDocumentsListProcessData)
     virtual TRvDokDane* GetDocData() = 0;
@@ -259,6 +267,9 @@ struct IDocumentsListProcessData : virtual IInterface {
     virtual void SetDocCurrField(const IDocumentCurrentField* AValue) = 0;
     virtual TRvDokSkoroszytNawigator* GetNavigator() = 0;
     virtual void SetNavigator(TRvDokSkoroszytNawigator* AValue) = 0;
+    // Nil unless a printing set it.
+    virtual IPtr<IRvSectionsPrintInfo> GetSectionsPrintInfo() = 0;
+    virtual void SetSectionsPrintInfo(const IPtr<IRvSectionsPrintInfo>& AValue) = 0;
 };
 
 class TDocumentProcessData : public THbInterfacedPersistent, public virtual IDocumentsListProcessData {
@@ -273,10 +284,13 @@ public:
     // The navigator's current document and its workbook's list (nil without).
     TRvDokDane* GetDocData() override;
     TAbstractDocumentsList* GetDocuments() override;
+    IPtr<IRvSectionsPrintInfo> GetSectionsPrintInfo() override { return FSectionsPrintInfo; }
+    void SetSectionsPrintInfo(const IPtr<IRvSectionsPrintInfo>& AValue) override { FSectionsPrintInfo = AValue; }
 
 private:
     TRvDokSkoroszytNawigator* FNavigator = nullptr;
     const IDocumentCurrentField* FDocCurrField = nullptr;
+    IPtr<IRvSectionsPrintInfo> FSectionsPrintInfo;
 };
 
 struct IDocumentProcessOptions : virtual IInterface {

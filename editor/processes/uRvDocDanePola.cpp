@@ -1,6 +1,7 @@
 #include "editor/processes/uRvDocDanePola.h"
 #include "editor/model/uRvBufElem.h"
 #include "editor/model/uRvDokSkoroszyt.h"
+#include "framework/HbClassLists.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Misc.h"
 #include <cmath>
@@ -112,6 +113,14 @@ void TRvDokProcesPoleWynik::AssignTo(TPersistent* ADest) const
 
 int TRvDokProcesPoleWynik::ResultWidth(const TRvDocDaneBase& ADane, int AIndex) const
 {
+    IPtr<IDocumentsListProcessData> data;
+    IPtr<IRvSectionsPrintInfo> print;
+    const TBufElemList* s = ADane.GetStructInfo();
+    const TBuforElemInfo* e = s && AIndex > 0 ? s->GetEl(AIndex) : nullptr;
+    if (e && CustomDataSupports<IDocumentsListProcessData>(FCustomData, &data) && (print = data->GetSectionsPrintInfo())) {
+        TRvDokSkoroszytNawigator* n = data->GetNavigator();
+        return print->GetLength(n ? n->GetDokument() : nullptr, e->Numer, e->NrWGr);
+    }
     return FieldLen(ADane, AIndex);
 }
 

@@ -145,7 +145,8 @@ public:
 
 protected:
     void AssignTo(TPersistent* ADest) const override;
-    // The width numbers are padded to: the field's length.
+    // The width numbers are padded to: what the printed section holds when
+    // the data gives sections print information, else the field's length.
     int ResultWidth(const TRvDocDaneBase& ADane, int AIndex) const;
     void WriteNumberText(TRvDocDaneBase& ADane, int APozycja, QString AText, int AWidth);
 

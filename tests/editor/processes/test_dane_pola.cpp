@@ -188,3 +188,41 @@ TEST(ActiveFields, MatchTheGroupBeingEdited)
     EXPECT_TRUE(c.PoleAktywne(w.List->GetStructInfo(), &w.Current));
     EXPECT_EQ(c.GetItems(1)->DisplayName(), QStringLiteral("10"));
 }
+
+namespace {
+
+// A printed section narrower than group 30's fields.
+class TWiderSections : public TInterfacedObject, public virtual IRvSectionsPrintInfo {
+    HB_CLASS(TWiderSections, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    int GetLength(TRvDokDane* ASheet, int AGrNum, int ANumInGr) override
+    {
+        Asked << QStringLiteral("%1:%2 %3").arg(AGrNum).arg(ANumInGr).arg(ASheet ? "doc" : "nil");
+        return AGrNum == 30 ? 4 : 10;
+    }
+    int GetLength(TRvDokDane* ASheet, int AGrNum, int ANumInGr, int) override
+    {
+        return GetLength(ASheet, AGrNum, ANumInGr);
+    }
+    QStringList Asked;
+};
+
+}  // namespace
+
+TEST(ResultReference, NumbersFitThePrintedSectionWhenThereIsOne)
+{
+    TTestWorkbook w(Layout());
+    TRvDokProcesPoleWynik p;
+    p.SetId(30);
+    p.SetIndeks(2);
+    p.SetAsInteger(w.Doc(), 0, 42);
+    EXPECT_EQ(w.Get(30, 2), QStringLiteral("    42"));  // no custom data: the field's length
+    auto* sections = new TWiderSections;
+    IPtr<IRvSectionsPrintInfo> held(sections);
+    w.ListData->SetSectionsPrintInfo(held);
+    p.SetCustomData(w.Data);
+    p.SetAsInteger(w.Doc(), 0, 42);
+    EXPECT_EQ(RvTrimRight(w.Get(30, 2)), QStringLiteral("  42"));
+    EXPECT_EQ(sections->Asked, QStringList{QStringLiteral("30:2 doc")});
+}
