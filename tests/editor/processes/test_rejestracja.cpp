@@ -1,0 +1,52 @@
+// The class lists the repository editor offers, with their captions, and
+// creation by stored class name.
+#include "RvProcessTestEnv.h"
+
+namespace {
+
+QStringList ListOf(const QString& AId)
+{
+    return SelectableClassRegistry().SelectedClass().GetClassList(AId)->SelectClassList();
+}
+
+}  // namespace
+
+TEST(ClassLists, HoldTheClassesWithTheirCaptions)
+{
+    EXPECT_EQ(ListOf(RV_DOK_ITERATORY_POL_LIST_ID),
+              (QStringList{"TRvDokIteratorGrupy=Pola grupy - rosnący", "TRvDokIteratorGrupyMalejacy=Pola grupy - malejący",
+                           "TRvDokIteratorPola=Pojedyncze pole dokumentu",
+                           "TRvDokIteratorOstatniaWartosc=Ostatnie pole grupy z wartością",
+                           "TRvDokIteratorDokumentyGrupa=Pola grupy w skoroszycie",
+                           "TRvDokIteratorDokumenty=Dokumenty w skoroszycie"}));
+    EXPECT_EQ(ListOf(RV_DOK_KALKULATORY_INDEKSU_LIST_ID),
+              (QStringList{"TRvDokIndeksKalkulatorDokument=Indeks pola dokumentu",
+                           "TRvDokIndeksKalkulatorIterator=Indeks iteratora",
+                           "TRvDokIndeksKalkulatorSearch=Indeks wyliczany"}));
+    EXPECT_EQ(ListOf(RV_DOK_PROCESY_WARUNKI_LIST_ID),
+              (QStringList{"TRvDokProcesWarunekPoleZawieraDane", "TRvDokProcesWarunekWartoscPolaInt",
+                           "TRvDokProcesWarunekWartoscPolaCurr", "TRvDokProcesWarunekCheckBox",
+                           "TRvDokProcesWarunekNumerWagonu", "TRvDokProcesWarunekListaWartosci",
+                           "TRvDokProcesWarunekAutoEdycjaTryb", "TRvDokProcesWarunekGrupa=Grupa warunków"}));
+    const QStringList processes = ListOf(RV_PROCESY_LIST_ID);
+    for (const char* line : {"TRvDokProcesyGrupa=Grupa procesów", "TRvDokProcesyRepozytorium=Proces - repozytorium procesów",
+                             "TRvDokSumatorInt", "TRvDokSumatorIntMulti", "TRvDokSumatorMasyUTIInt", "TRvDokSumatorCurrency",
+                             "TRvDokSumatorCurrencyAutoFormat", "TRvDokSumatorMinIloscCyfr", "TRvDokSumatorPol",
+                             "TRvDokKalkulatorMasPrzyborow", "TRvDokGeneratorWyrazen"})
+        EXPECT_TRUE(processes.contains(QString::fromUtf8(line))) << line;
+    // the executor is streamable but not offered; abstract bases are neither
+    EXPECT_FALSE(processes.join(u',').contains(QLatin1String("TRvDokProcesWykonawca")));
+    EXPECT_NE(FindClass(QStringLiteral("TRvDokProcesWykonawca")), nullptr);
+    for (const char* base : {"TRvDokProcesAutoModyfikator", "TRvDokSumator", "TRvDokCustomIteratorPol",
+                             "TRvDokProcesWarunek", "TRvDokModyfikatorLiczbowy"})
+        EXPECT_EQ(FindClass(QString::fromLatin1(base)), nullptr) << base;
+}
+
+TEST(ClassLists, RepositoryCreatesTheAutomaticEditNode)
+{
+    TObject* o = TClassRegistry::Instance().CreateObject(QStringLiteral("TRvDokEdycjaAuto"), THbPersistentProcess::StaticClass());
+    ASSERT_NE(o, nullptr);
+    delete o;
+    EXPECT_THROW(TClassRegistry::Instance().CreateObject(QStringLiteral("TRvDokIteratorGrupy"), TRvProces::StaticClass()),
+                 EInvalidCast);
+}
