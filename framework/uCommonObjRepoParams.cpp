@@ -49,3 +49,19 @@ void PrepareObjRepoOptions()
     root->SetName(QStringLiteral("\\"));
     root->SetStoreParamsClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
 }
+
+void PrepareObjRepoFileOptions(const QString& AFolder, const QString& ARootId)
+{
+    THbOptionsParams* p = GlobalOptionsParams();
+    p->SetDefaultStoreClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
+    THbStoreObjectParamsItem* def = p->StoreParams()->Add();
+    def->SetName(QStringLiteral("Default"));
+    def->SetParamsClass(THbStoreObjectToFileParams::StaticClass());
+    static_cast<THbStoreObjectToFileParams*>(def->Params())->SetDefaultFolder(AFolder);
+    p->ConfigHierarchy().Add(HbLevelAplikacja);
+    p->ConfigHierarchy().Add(HbLevelInstancja);
+    THbOptionsGroup* root = GlobalOptions();
+    root->SetName(QStringLiteral("\\"));
+    root->SetStoreParamsClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
+    root->StoreParams()->SetID(ARootId);
+}

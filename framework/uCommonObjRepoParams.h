@@ -16,3 +16,8 @@ void AddProgramAndDatabaseStores(THbOptionsParams* params);
 // "Parametry"), levels "Aplikacja" and "Instancja", the root named "\".
 // Needs ICommonParametryPliki in the service locator.
 void PrepareObjRepoOptions();
+
+// A repository of files only, for tools: the store "Default" in AFolder as
+// the default store, levels "Aplikacja" and "Instancja", the root named "\"
+// and kept under ARootId. Call after HbAppOptionsInitialize.
+void PrepareObjRepoFileOptions(const QString& AFolder, const QString& ARootId);

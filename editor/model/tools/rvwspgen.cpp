@@ -21,6 +21,7 @@
 #include "framework/HbAppOptions.h"
 #include "framework/HbMacrosUtils.h"
 #include "framework/HbObjectStore.h"
+#include "framework/uCommonObjRepoParams.h"
 #include "platform/rtl/Streams.h"
 #include <QDir>
 #include <QFileInfo>
@@ -244,19 +245,8 @@ int WriteRepository(const QString& AFolder, const QStringList& ASources, const Q
     RegisterRvDocumentsListTypes();
     RegisterRvDocumentStructFactoryTypes();
     RegisterHbMacrosUtilsTypes();
-    THbOptionsParams* p = GlobalOptionsParams();
-    p->SetDefaultStoreClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
-    THbStoreObjectParamsItem* def = p->StoreParams()->Add();
-    def->SetName(QStringLiteral("Default"));
-    def->SetParamsClass(THbStoreObjectToFileParams::StaticClass());
-    static_cast<THbStoreObjectToFileParams*>(def->Params())->SetDefaultFolder(dir.absolutePath());
-    p->ConfigHierarchy().Add(QStringLiteral("Aplikacja"));
-    p->ConfigHierarchy().Add(QStringLiteral("Instancja"));
-    THbOptionsGroup* root = GlobalOptions();
-    root->SetName(QStringLiteral("\\"));
-    root->SetStoreParamsClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
     // the editor's root (PrepareObjRepoAppOptions)
-    root->StoreParams()->SetID(QStringLiteral("rv_root_config"));
+    PrepareObjRepoFileOptions(dir.absolutePath(), QStringLiteral("rv_root_config"));
     IPtr<IHbObjectRepository> repo = HbObjectRepositoryIntf();
 
     TRvDokumentyInfo catalogue;

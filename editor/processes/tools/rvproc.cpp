@@ -30,6 +30,7 @@
 #include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbAppOptions.h"
 #include "framework/HbObjectStore.h"
+#include "framework/uCommonObjRepoParams.h"
 #include "framework/HbFileUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include <QDir>
@@ -123,18 +124,7 @@ void PrepareRepository(const QString& AFolder, const QString& ARootId = QStringL
     RegisterRvDokSkoroszytTypes();
     RegisterHbProcessFactoryTypes();
     RegisterRvProcessTypesInOrder();
-    THbOptionsParams* p = GlobalOptionsParams();
-    p->SetDefaultStoreClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
-    THbStoreObjectParamsItem* def = p->StoreParams()->Add();
-    def->SetName(QStringLiteral("Default"));
-    def->SetParamsClass(THbStoreObjectToFileParams::StaticClass());
-    static_cast<THbStoreObjectToFileParams*>(def->Params())->SetDefaultFolder(AFolder);
-    p->ConfigHierarchy().Add(QStringLiteral("Aplikacja"));
-    p->ConfigHierarchy().Add(QStringLiteral("Instancja"));
-    THbOptionsGroup* root = GlobalOptions();
-    root->SetName(QStringLiteral("\\"));
-    root->SetStoreParamsClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
-    root->StoreParams()->SetID(ARootId);
+    PrepareObjRepoFileOptions(AFolder, ARootId);
     if (ARootId != u"rvproc_root")
         return;
     // new documents are copies of a plain one
