@@ -101,8 +101,6 @@ public:
     void SetPominNPierwszych(uint32_t AValue) { FPominNPierwszych = AValue; }
     void Reset() override;
     bool MoveNext() override;
-    int GetProgressCurrent() override { return FInfo ? FInfo->GetIndeks() : 0; }
-    int GetProgressMax() override { return int(FFields.size()); }
 
 protected:
     void AssignTo(TPersistent* ADest) const override;
