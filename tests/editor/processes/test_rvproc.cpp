@@ -126,6 +126,13 @@ TEST(Rvproc, RunRecomputesTheMassSum)
     EXPECT_TRUE(before.contains(QStringLiteral("1020:1=56000")));
     EXPECT_FALSE(before.contains(QStringLiteral("1020:4= 112150")));
     EXPECT_TRUE(after.contains(QStringLiteral("1020:4= 112150")));
+    // the written workbook and the export are well-formed for another reader
+    for (const QString& file : {out, Fixture("editor/processes/lp-autoedit.xml")}) {
+        QProcess lint;
+        lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
+        ASSERT_TRUE(lint.waitForFinished(30000));
+        EXPECT_EQ(lint.exitCode(), 0) << file.toStdString() << lint.readAllStandardError().toStdString();
+    }
     // only the sum changed: the wagon count was not asked for
     QStringList rest = after;
     rest.removeAll(QStringLiteral("1020:4= 112150"));
