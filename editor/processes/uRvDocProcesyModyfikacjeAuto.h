@@ -15,7 +15,8 @@
 #include "editor/processes/uRvDocProcesy.h"
 #include <QHash>
 
-enum TRvDokPoleTypWartosci { ptwString, ptwInteger, ptwCurrency };
+// A fixed base type: a stored kind beyond the known ones is a value to report, not undefined.
+enum TRvDokPoleTypWartosci : int { ptwString, ptwInteger, ptwCurrency };
 
 class TRvDokProcesAutoModyfikator : public TRvProces {
     HB_CLASS(TRvDokProcesAutoModyfikator, TRvProces)

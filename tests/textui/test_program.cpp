@@ -165,10 +165,11 @@ TEST_P(DosShell, RunsTheUsersShellAndRepaints)
         qputenv("SHELL", c.Shell);
     else
         qunsetenv("SHELL");
-    auto* app = new TApplication(TProgram::TParts{nullptr, nullptr, [](TRect r) {
+    // a menu bar made from a menu leaves it to its maker
+    TMenu* menu = NewMenu(NewItem(QStringLiteral("~P~lik"), QString(), 0, 1000, 0));
+    auto* app = new TApplication(TProgram::TParts{nullptr, nullptr, [menu](TRect r) {
                                                       r.B.Y = r.A.Y + 1;
-                                                      return new TMenuBar(r, NewMenu(NewItem(
-                                                          QStringLiteral("~P~lik"), QString(), 0, 1000, 0)));
+                                                      return new TMenuBar(r, menu);
                                                   }});
     app->Redraw();
     struct {
@@ -208,6 +209,7 @@ TEST_P(DosShell, RunsTheUsersShellAndRepaints)
     EXPECT_TRUE(Con->RowText(0).startsWith(QStringLiteral("  Plik "))) << Con->RowText(0).toStdString();
     EXPECT_EQ(Con->RowText(1), QString(80, u'░'));
     app->Free();
+    DisposeMenu(menu);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, DosShell,

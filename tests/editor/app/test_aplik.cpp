@@ -125,7 +125,12 @@ TEST_F(AplikTest, QuitAsksFirstAndACancelledSaveQuestionStopsIt)
     EXPECT_FALSE(App->Zakoncz());
     EXPECT_EQ(pytania, 1);
     EXPECT_TRUE(App->IsOnDesktop(zmienione));
-    EXPECT_FALSE(App->IsOnDesktop(pomoc));
+    // the help window was freed: looked for by its title, never through its pointer
+    EXPECT_EQ(DeskTop->FirstThat([](TView* v) {
+        auto* w = dynamic_cast<TWindow*>(v);
+        return w && w->Title == QStringLiteral("Pomoc");
+    }),
+              nullptr);
 }
 
 TEST_F(AplikTest, QuitClosesEveryWindowThenPutsTheQuitCommand)

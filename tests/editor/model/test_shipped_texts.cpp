@@ -19,8 +19,16 @@ QString Text(int ANumber)
     return teksty->Tekst(ANumber);
 }
 
+// A view ends with Free (its Done frees what it owns: a loaded menu bar its
+// menu, a status line its definitions), never with a bare delete.
+struct TFreeView {
+    void operator()(tv::TObject* AView) const { AView->Free(); }
+};
 template <class T>
-std::unique_ptr<T> View(const char* AKey)
+using TViewPtr = std::unique_ptr<T, TFreeView>;
+
+template <class T>
+TViewPtr<T> View(const char* AKey)
 {
     tv::RegisterResourceTypes();
     tv::RegisterViewsTypes();
@@ -30,7 +38,7 @@ std::unique_ptr<T> View(const char* AKey)
     auto* v = dynamic_cast<T*>(o);
     if (!v && o)
         o->Free();
-    return std::unique_ptr<T>(v);
+    return TViewPtr<T>(v);
 }
 
 }  // namespace
