@@ -1,11 +1,13 @@
-# The two commands of the README: `make test` and `make run`.
+# The two commands of the README: `make test` and `make run`; `make sanitize`
+# runs the suite again under the sanitizers.
 BUILD_DIR ?= build
+SAN_DIR ?= build-san
 JOBS ?= $(shell nproc)
 export LANG := C.UTF-8
 export LC_ALL := C.UTF-8
 export QT_QPA_PLATFORM := offscreen
 
-.PHONY: deps configure build test bench run clean
+.PHONY: deps configure build test sanitize bench run clean
 
 deps:
 	./scripts/install-deps
@@ -19,6 +21,18 @@ build: configure
 test: build
 	./scripts/run-tests $(BUILD_DIR) $(JOBS)
 
+# The libraries, programs and tests under the address and undefined-behaviour
+# sanitizers, in a build folder of their own, and the whole suite run in it:
+# any report, a leak included, fails the run (scripts/lsan.supp names the
+# caches outside libraries keep for the life of the process).
+sanitize: export ASAN_OPTIONS := detect_leaks=1
+sanitize: export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
+sanitize: export LSAN_OPTIONS := suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
+sanitize: deps
+	cmake -S . -B $(SAN_DIR) -G Ninja -DCARV_SANITIZE=ON
+	cmake --build $(SAN_DIR) -j $(JOBS)
+	./scripts/run-tests $(SAN_DIR) $(JOBS)
+
 bench: build
 	./scripts/run-benchmarks $(BUILD_DIR)
 
@@ -26,4 +40,4 @@ run: build
 	./scripts/run-sample $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR)
