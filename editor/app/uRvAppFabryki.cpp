@@ -8,6 +8,7 @@
 #include "editor/app/uRvKeyboardController.h"
 #include "editor/app/uRvProgressViews.h"
 #include "editor/model/uRvDocumentsList.h"
+#include "editor/processes/uRvOpcjeObj.h"
 #include "platform/di/Container.h"
 
 void RegisterRvAppFabryki(const QStringList& args)
@@ -24,7 +25,13 @@ void RegisterRvAppFabryki(const QStringList& args)
     c.RegisterType<IRvAppOpenDocuments, TRvAppOpenDocuments>().AsSingleton();
     c.RegisterType<IRvAppKeyControler, TRvKeyControler>();
     c.RegisterType<IRvAppKeyboardController, TRvKeyboardController>().AsSingleton();
+    // One profile object answers for both interfaces.
+    c.RegisterType<IRvAppParametryPliki, TRvAppParametryPliki>().AsSingleton();
+    c.RegisterFactory<ICommonParametryPliki>(
+        [] { return IPtr<ICommonParametryPliki>(GlobalContainer().Resolve<IRvAppParametryPliki>()); });
     c.RegisterType<IRvAppDocEditor, TRvAppDocEditor>();
+    // Released with the container at the end of the run, which removes the folder.
+    c.RegisterType<IRvAppSessionTempDir, TRvAppSessionTempDir>().AsSingleton();
     c.RegisterFactory<IRvAppCommandLineParams>(
          [args] { return IPtr<IRvAppCommandLineParams>(new TRvAppCommandLineParams(args)); })
         .AsSingleton();

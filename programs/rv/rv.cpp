@@ -74,20 +74,19 @@ int main(int argc, char** argv)
     RejestrujUslugi(args);
     TParametryProgramu parametry;
     IPtr<IRvAppParametryPliki> pliki;
+    bool ustawieniaWczytane = false;
     TRvProgramKroki kroki;
     kroki.PoZasobach = [&](TRvZasoby& z) {
         TRvResources::Execute(*z.Teksty);
         GlobalContainer().RegisterInstance<IRvAppTeksty>(
             LoadRvAppTeksty(SpecialFolderPath(THbSpecialFolder::AppDir) + QStringLiteral("/zasoby.res")));
-        pliki = ServiceLocator::TryGetService<IRvAppParametryPliki>();
-        // Without the profile's files a new record shows both tool bars.
-        if (pliki)
-            parametry.Load(true);
-        else
-            parametry.Widok<TBlokProgram>(bdProgram).SetU16(TBlokProgram::Paski, 3);
+        // The profile's rv.dsk, its size checked: a missing or foreign file
+        // ends the start.
+        pliki = ServiceLocator::GetService<IRvAppParametryPliki>();
+        parametry.Load(true);
         RegisterRvRangeValidKind(&parametry);
-        if (pliki)
-            UstawieniaWczytaj(pliki->GetPlikNazwaRvIni());
+        UstawieniaWczytaj(pliki->GetPlikNazwaRvIni());
+        ustawieniaWczytane = true;
     };
     kroki.Parametry = [&] { return ParametryAplikacji(parametry); };
     kroki.ZadaniaStartowe = [&](TAplik& aplik) {
@@ -95,7 +94,8 @@ int main(int argc, char** argv)
         ZadaniaStartowe(aplik);
     };
     kroki.PoZakonczeniu = [&] {
-        if (pliki)
+        // A start that failed before reading rv.ini leaves the file as it is.
+        if (ustawieniaWczytane)
             UstawieniaZapisz(pliki->GetPlikNazwaRvIni());
     };
     const int wynik = RvProgram(kroki);

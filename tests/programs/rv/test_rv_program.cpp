@@ -28,17 +28,38 @@ QString Quote(const QString& s)
     return QLatin1Char('\'') + q + QLatin1Char('\'');
 }
 
+// A profile of its own: "Carvantis.ini" naming the profile "Test" in the
+// common folder, and the default rv.dsk in the profile's folder.
+class TProfil {
+public:
+    TProfil()
+    {
+        QDir().mkpath(Folder());
+        QFile ini(Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
+        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Main]\nProfil=Test\n");
+        EXPECT_TRUE(QFile::copy(QStringLiteral(RV_DSK_DEFAULT), Dsk()));
+        QFile::setPermissions(Dsk(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QString Folder() const { return Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test")); }
+    QString Dsk() const { return Folder() + QStringLiteral("/rv.dsk"); }
+    QString Ini() const { return Folder() + QStringLiteral("/rv.ini"); }
+    QString Env() const { return QStringLiteral("HB_COMMON_APPDATA=%1").arg(Quote(Dir.filePath(QStringLiteral("common")))); }
+
+    QTemporaryDir Dir;
+};
+
 // rv in a 100x30 pane; after it ends the pane shows "EXITED:<status>" and
 // whether the terminal's modes are those from before.
 class RvPane {
 public:
-    explicit RvPane(const QString& args = QString(), const QString& env = QString())
+    explicit RvPane(const QString& args = QString(), const QString& env = QString(), const TProfil* profil = nullptr)
         : T(QStringLiteral("carv-rv"))
     {
         const QString d = Dir.path();
         const QString script =
-            QStringLiteral("stty -g > %1/before; echo $$ > %1/pid; %2 exec %3 %4; ")
-                .arg(Quote(d), env, Quote(QStringLiteral(RV_EXE)), args);
+            QStringLiteral("stty -g > %1/before; echo $$ > %1/pid; %2 %3 exec %4 %5; ")
+                .arg(Quote(d), (profil ? profil : &OwnProfil)->Env(), env, Quote(QStringLiteral(RV_EXE)), args);
         // exec keeps the pid: the shell becomes rv; a wrapper reports its end.
         const QString outer =
             QStringLiteral("sh -c %1; echo EXITED:$?; stty -g > %2/after; "
@@ -64,6 +85,7 @@ public:
         EXPECT_EQ(T.Flag("cursor_flag"), "1");
     }
 
+    TProfil OwnProfil;
     QTemporaryDir Dir;
     TTmuxSession T;
 };
@@ -153,6 +175,130 @@ TEST(RvProgram, MissingResourceFileEndsWithBladOnStandardError)
                                                      "Programu nie można uruchomić.")
                                           .arg(empty.path())))
         << p.T.Screen().toStdString();
+}
+
+// The bars word of the profile's rv.dsk: 1 the edit bar, 2 the tools bar.
+struct TPaskiCase {
+    int Paski;
+    bool Edycja;
+    bool Narzedzia;
+};
+
+class RvPaski : public testing::TestWithParam<TPaskiCase> {};
+
+TEST_P(RvPaski, TheBarsFollowTheBarsWordOfTheProfilesParametersFile)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    const TPaskiCase c = GetParam();
+    TProfil profil;
+    QTemporaryDir src;
+    const QString zrodlo = src.filePath(QStringLiteral("rv-dsk.txt"));
+    {
+        QFile f(zrodlo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("Program.Paski = %1\n").arg(c.Paski).toUtf8());
+    }
+    ASSERT_TRUE(QFile::remove(profil.Dsk()));
+    ASSERT_EQ(QProcess::execute(QStringLiteral(RVDSK_EXE), {QStringLiteral("build"), zrodlo, profil.Dsk()}), 0);
+
+    RvPane p(QString(), QString(), &profil);
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
+    const QStringList rows = p.T.Screen().split(QLatin1Char('\n'));
+    ASSERT_GE(rows.size(), 30);
+    const QString bary = rows[1] + QLatin1Char('\n') + rows[2];
+    EXPECT_EQ(bary.contains(QStringLiteral("[ ? Edycja ]")), c.Edycja) << bary.toStdString();
+    EXPECT_EQ(bary.contains(QStringLiteral("[Otwórz] [Rodzaj]")), c.Narzedzia) << bary.toStdString();
+    // The first bar shown sits right under the menu line.
+    if (c.Edycja) {
+        EXPECT_TRUE(rows[1].contains(QStringLiteral("[ ? Edycja ]"))) << rows[1].toStdString();
+    } else if (c.Narzedzia) {
+        EXPECT_TRUE(rows[1].startsWith(QStringLiteral("[Otwórz] [Rodzaj]"))) << rows[1].toStdString();
+    }
+    p.T.Keys({"M-x"});
+    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    p.ExpectEndedWith(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, RvPaski,
+                         testing::Values(TPaskiCase{0, false, false}, TPaskiCase{1, true, false},
+                                         TPaskiCase{2, false, true}, TPaskiCase{3, true, true}),
+                         [](const auto& info) { return "Paski" + std::to_string(info.param.Paski); });
+
+// A profile whose rv.dsk is missing or of another size: "Błąd: " with the
+// message on stderr, status 1, and the profile's rv.ini left as it was.
+struct TDskCase {
+    const char* Name;
+    bool Usun;
+    const char* Komunikat;
+};
+
+class RvZlyDsk : public testing::TestWithParam<TDskCase> {};
+
+TEST_P(RvZlyDsk, EndsTheStartWithBladAndLeavesRvIniAlone)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    const TDskCase c = GetParam();
+    TProfil profil;
+    if (c.Usun) {
+        ASSERT_TRUE(QFile::remove(profil.Dsk()));
+    } else {
+        QFile f(profil.Dsk());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("x");
+    }
+    {
+        QFile ini(profil.Ini());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("Klucz=1");
+    }
+    RvPane p(QString(), QString(), &profil);
+    p.ExpectEndedWith(1);
+    const QString s = p.T.Screen().remove(QLatin1Char('\n'));
+    EXPECT_TRUE(s.contains(QStringLiteral("Błąd: ") + QString::fromUtf8(c.Komunikat))) << s.toStdString();
+    EXPECT_TRUE(s.contains(profil.Dsk())) << s.toStdString();
+    QFile ini(profil.Ini());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), QByteArray("Klucz=1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RvZlyDsk,
+                         testing::Values(TDskCase{"WrongSize", false, "Nieprawidłowa wersja pliku z parametrami programu: "},
+                                         TDskCase{"Missing", true, ""}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// rv.ini is read at the start and written back at the end: a key in it
+// survives a run, and a profile without one has one after the first run.
+TEST(RvProgram, RvIniIsReadAtTheStartAndWrittenBackAtTheEnd)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TProfil profil;
+    auto run = [&profil] {
+        RvPane p(QString(), QString(), &profil);
+        ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
+        p.T.Keys({"M-x"});
+        ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
+        p.T.Keys({"Enter"});
+        p.ExpectEndedWith(0);
+    };
+    ASSERT_FALSE(QFileInfo::exists(profil.Ini()));
+    run();
+    EXPECT_TRUE(QFileInfo::exists(profil.Ini()));
+
+    {
+        QFile ini(profil.Ini());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("Waga.Zakres=Klucz z poprzedniej pracy");  // no line end: rewritten, it gets one
+    }
+    run();
+    QFile ini(profil.Ini());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ini.readAll());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Waga.Zakres=Klucz z poprzedniej pracy"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QLatin1Char('\n'))) << text.toStdString();
 }
 
 TEST(RvProgram, AWorkbookNamedOnTheCommandLineOpensInAWindowTitledWithItsKindAndNumber)
