@@ -134,7 +134,11 @@ void TRvDokProcesPoleWynik::WriteNumberText(TRvDocDaneBase& ADane, int APozycja,
 void TRvDokProcesPoleWynik::SetAsInteger(TRvDocDaneBase& ADane, int APozycja, int64_t AValue)
 {
     const int width = ResultWidth(ADane, GetFieldIndex(ADane, APozycja));
-    QString text = FormatFloat(FFormat, double(AValue));
+    // an empty pattern is the general format: the decimal text while the
+    // value has at most 15 digits (the same text, without the float printing)
+    QString text = FFormat.isEmpty() && AValue > -1000000000000000 && AValue < 1000000000000000
+                       ? QString::number(AValue)
+                       : FormatFloat(FFormat, double(AValue));
     if (text.size() > width)
         text = QString::number(AValue);
     WriteNumberText(ADane, APozycja, text, width);
@@ -143,7 +147,11 @@ void TRvDokProcesPoleWynik::SetAsInteger(TRvDocDaneBase& ADane, int APozycja, in
 void TRvDokProcesPoleWynik::SetAsCurrency(TRvDocDaneBase& ADane, int APozycja, const Currency& AValue)
 {
     const int width = ResultWidth(ADane, GetFieldIndex(ADane, APozycja));
-    QString text = FormatCurr(FFormat, AValue);
+    // as for integers: up to 15 significant digits the general format is the
+    // currency's own shortest text
+    const int64_t limit = int64_t(100000000000) * Currency::Scale;
+    QString text = FFormat.isEmpty() && AValue.Raw() > -limit && AValue.Raw() < limit ? CurrToStr(AValue)
+                                                                                      : FormatCurr(FFormat, AValue);
     if (text.size() > width) {
         const qsizetype sep = text.indexOf(FormatSettings().DecimalSeparator);
         if (AValue.Raw() % Currency::Scale == 0 && sep >= 0)

@@ -226,3 +226,20 @@ TEST(ResultReference, NumbersFitThePrintedSectionWhenThereIsOne)
     EXPECT_EQ(RvTrimRight(w.Get(30, 2)), QStringLiteral("  42"));
     EXPECT_EQ(sections->Asked, QStringList{QStringLiteral("30:2 doc")});
 }
+
+TEST(ResultReference, EmptyPatternWritesTheGeneralFormat)
+{
+    TTestWorkbook w(Groups({Group(10, 1, 24)}));
+    TRvDokProcesPoleWynik p;
+    p.SetId(10);
+    p.SetIndeks(1);
+    // the same text as the float formatting gives, on both sides of 15 digits
+    for (int64_t v : {int64_t(0), int64_t(-7), int64_t(999999999999999), int64_t(1000000000000000)}) {
+        p.SetAsInteger(w.Doc(), 0, v);
+        EXPECT_EQ(w.Text(10, 1), FormatFloat(QString(), double(v))) << v;
+    }
+    for (double c : {0.0, -1.5, 12.3456, 99999999999.9999, 123456789012.5}) {
+        p.SetAsCurrency(w.Doc(), 0, Currency::FromDouble(c));
+        EXPECT_EQ(w.Text(10, 1), FormatCurr(QString(), Currency::FromDouble(c))) << c;
+    }
+}
