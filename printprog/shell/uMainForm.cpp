@@ -428,6 +428,14 @@ void TFMainForm::ExportDocuments(const IPtr<IDocument>& ACollector, const IDocum
     }
 }
 
+// A file named on the command line that is not there is reported as missing,
+// in the program's words, before any loader tries it.
+static void RaiseIfMissing(const QString& AFileName)
+{
+    if (!QFileInfo::exists(AFileName))
+        throw EFileNotFoundException(QDFileNotFoundMessage(AFileName));
+}
+
 void TFMainForm::CommandLineExportToPdf()
 {
     const QString exportName = Params()->GetExportToFileName();
@@ -444,8 +452,10 @@ void TFMainForm::CommandLineExportToPdf()
     if (names.isEmpty()) {
         // Nothing to export is a failure, not an empty success: the first
         // name's own file error tells which.
-        if (!files.isEmpty())
+        if (!files.isEmpty()) {
+            RaiseIfMissing(files.first()->GetFileName());
             TFileStream(files.first()->GetFileName(), fmOpenRead | fmShareDenyWrite);
+        }
         return;
     }
     IPtr<IDocument> collector;
@@ -537,6 +547,7 @@ void TFMainForm::CommandLineFilesPrint()
     TProgressScope progress(this);
     for (int i = 0; i < files.size(); ++i) {
         Progress(i + 1, int(files.size()));
+        RaiseIfMissing(files[i]);
         IDocumentListPtr list = FileService()->FileLoad(files[i], omPreview, FDocumentsOwner.get());
         for (const IPtr<IDocument>& d : *list) {
             d->PrepareReport(true, false);

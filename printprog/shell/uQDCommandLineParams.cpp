@@ -332,6 +332,11 @@ bool TQDCommandLineParams::HasFilesToShow() { return !FFilesToOpen.isEmpty(); }
 QString TQDCommandLineParams::HostId() { return FHostId; }
 bool TQDCommandLineParams::SaveAfterPrint() { return FSaveAfterPrint; }
 
+QString QDFileNotFoundMessage(const QString& AFileName)
+{
+    return QString::fromUtf8(SFileNotFound).arg(AFileName);
+}
+
 QString QDReportMissingFiles(IQDCommandLineParams& AParams, IQDAppResult& AResult)
 {
     QStringList names;
@@ -342,7 +347,7 @@ QString QDReportMissingFiles(IQDCommandLineParams& AParams, IQDAppResult& AResul
         names << f->GetFileName();
     for (const QString& name : names)
         if (!QFileInfo::exists(name)) {
-            const QString message = QString::fromUtf8(SFileNotFound).arg(name);
+            const QString message = QDFileNotFoundMessage(name);
             if (AParams.BatchMode())
                 AResult.SaveResult(QDExitFileNotFound, message);
             return message;

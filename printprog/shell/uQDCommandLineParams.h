@@ -190,6 +190,9 @@ constexpr int QDExitFileNotFound = 2;
 // shows it.
 QString QDReportMissingFiles(IQDCommandLineParams& AParams, IQDAppResult& AResult);
 
+// "Nie znaleziono pliku: %s" with the name put in literally.
+QString QDFileNotFoundMessage(const QString& AFileName);
+
 // The exit code the program ends with (0 unless a batch step failed).
 int QDProcessExitCode();
 void SetQDProcessExitCode(int code);

@@ -228,10 +228,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainForm, FailedStepSkipsTheRestButTheWindowStillShowsAndServes)
 {
     Start({"-result:{r.txt}", "{a.sht}", "-p{missing.sht}", "-n:ltELPDocCountry"});
-    // open, then the new document, then the print that fails
+    // open, then the new document, then the print of a missing file fails
     EXPECT_EQ(log.first(), "load a.sht edit");
     EXPECT_TRUE(log.contains("new ltELPDocCountry"));
-    EXPECT_EQ(log.last(), "load missing.sht preview");
+    EXPECT_FALSE(log.contains("load missing.sht preview")) << "a missing file is reported before any loader tries it";
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(Serving());
     EXPECT_EQ(QDProcessExitCode(), 1);

@@ -117,6 +117,16 @@ TEST_F(Program, WithoutDisplayOnlyHiddenRunsStart)
     EXPECT_FALSE(QFileInfo::exists(Path("out.pdf")));
 }
 
+TEST_F(Program, AMissingAbsolutePathIsReportedAsAMissingFile)
+{
+    // an unmounted stick: a missing file, never a switch, named in the program's words
+    const TRun r = Run({"-e2PDF:" + Path("out.pdf"), "/nonexistent/dir/a.sht", "-result:" + Path("r.txt")}, false);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(r.err.contains("Nie rozpoznano parametru")) << r.err.toStdString();
+    EXPECT_EQ(AnsiToString(Read(Path("r.txt"))), QStringLiteral("Nie znaleziono pliku: /nonexistent/dir/a.sht\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(Path("out.pdf")));
+}
+
 TEST_F(Program, StartupFaultShowsTheErrorAndExitsWithOne)
 {
     // the window's settings file cannot be read
