@@ -1,5 +1,5 @@
 # The two commands of the README: `make test` and `make run`; `make sanitize`
-# runs the suite again under the sanitizers.
+# runs the suite again under the sanitizers (CI does both).
 BUILD_DIR ?= build
 SAN_DIR ?= build-san
 JOBS ?= $(shell nproc)
@@ -25,7 +25,9 @@ test: build
 # sanitizers, in a build folder of their own, and the whole suite run in it:
 # any report, a leak included, fails the run (scripts/lsan.supp names the
 # caches outside libraries keep for the life of the process).
-sanitize: export ASAN_OPTIONS := detect_leaks=1
+# intercept_tls_get_addr=0: this glibc's dynamic TLS crashes the leak
+# checker's tracer in a process that loaded the embedded database engine.
+sanitize: export ASAN_OPTIONS := detect_leaks=1:intercept_tls_get_addr=0
 sanitize: export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 sanitize: export LSAN_OPTIONS := suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 sanitize: deps
