@@ -3,6 +3,7 @@
 #include "textui/Dialogs.h"
 #include "textui/Menus.h"
 #include "textui/MsgBox.h"
+#include "textui/TvSys.h"
 
 #include "platform/di/Container.h"
 
@@ -519,6 +520,9 @@ void TApplication::DosShell()
     DoneSysError();
     DoneEvents();
     DoneVideo();
+    // The cursor thread lays down any position still pending and stops: the
+    // shell owns the terminal's cursor until it ends.
+    SysTVDoneCursor();
     std::shared_ptr<TConsole> console = CurrentConsole();
     if (console)
         console->Suspend();

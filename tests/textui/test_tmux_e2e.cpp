@@ -390,7 +390,11 @@ TEST(TmuxEndToEnd, DialogDemonstration)
     const QString nameAt = cursor();
     send({"-l", QStringLiteral("Zażółć")});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Zażółć"))) << t.Screen().toStdString();
-    const QString typedAt = cursorMoved(nameAt);
+    // the cursor stands after the sixth letter once every key was taken
+    const QString typedAt = QStringLiteral("%1,%2").arg(nameAt.section(',', 0, 0).toInt() + 6).arg(nameAt.section(',', 1));
+    for (int i = 0; i < 200 && cursor() != typedAt; ++i)
+        QThread::msleep(50);
+    ASSERT_EQ(cursor(), typedAt) << t.Screen().toStdString();
     send({"Tab"});
     const QString countAt = cursorMoved(typedAt);
     EXPECT_NE(countAt, typedAt) << "Tab moves to the count";
