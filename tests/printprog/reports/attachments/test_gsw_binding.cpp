@@ -16,7 +16,8 @@ struct TFakeLibrary {
     TGSStdOutFunc Out = nullptr;
     TGSStdOutFunc Err = nullptr;
     int NewCode = 0, InitCode = 0, RunCode = 0, ExitCode = 0;
-    QByteArray RunWrites;  // written through the output hook during the run
+    QByteArray RunWrites;  // written twice through the output hook during the run
+    QList<int> OutResults;
 };
 TFakeLibrary* gFake = nullptr;
 int gFakeHandle = 0;
@@ -44,8 +45,8 @@ TGSEntryPoints FakeEntryPoints()
     };
     e.gsapi_run_file = [](void*, const char* name, int, int*) {
         gFake->Calls << QStringLiteral("run:") + QString::fromUtf8(name);
-        if (!gFake->RunWrites.isEmpty() && gFake->Out)
-            gFake->Out(gFake->CallerHandle, gFake->RunWrites.constData(), int(gFake->RunWrites.size()));
+        for (int i = 0; i < 2 && !gFake->RunWrites.isEmpty() && gFake->Out; ++i)
+            gFake->OutResults << gFake->Out(gFake->CallerHandle, gFake->RunWrites.constData(), int(gFake->RunWrites.size()));
         return gFake->RunCode;
     };
     e.gsapi_set_arg_encoding = [](void*, int enc) {
@@ -179,8 +180,8 @@ TEST_F(GswBindingFake, ListenerExceptionStopsTheRunAndIsPassedOnAfterCleanUp)
     png->SetStdOutputCaller(IPtr<IGSStandardOutputCaller>(out));
     EXPECT_THROW(png->Execute(QStringLiteral("a.pdf")), std::runtime_error);
     EXPECT_EQ(FFake.Calls.mid(FFake.Calls.size() - 2), (QStringList{"exit", "delete"}));
-    // From then on every hook refuses.
-    EXPECT_EQ(FFake.Out(FFake.CallerHandle, "x", 1), -1);
+    // From the failing call on, every hook refuses.
+    EXPECT_EQ(FFake.OutResults, (QList<int>{-1, -1}));
 }
 
 TEST(GswLibrary, LoadsOnceAndNamesAMissingLibrary)
