@@ -511,13 +511,14 @@ void TDbfStream::InitFile(const QString& FileName, uint16_t AMode, TStandardyZna
     SMode = AMode;
     FFileName = FileName;
     FFields = std::make_unique<TListField>(this);
-    if (Creating()) {
-        FStream = CreateTempBeside(FileName);
-        FUncaughtAtCreate = std::uncaught_exceptions();
-    } else {
+    if (!Creating()) {
         FStream = std::make_unique<TFileStream>(FileName, AMode);
+        Open(ACheckFileLength);
+        return;
     }
-    if (Creating()) {
+    FStream = CreateTempBeside(FileName);
+    FUncaughtAtCreate = std::uncaught_exceptions();
+    try {
         SetPlStandard(APlStandard);
         SetUserLang1(ALang1);
         SetUserLang2(ALang2);
@@ -527,8 +528,12 @@ void TDbfStream::InitFile(const QString& FileName, uint16_t AMode, TStandardyZna
         FStreamSize = 0;
         WriteHeader();
         Pos = 0;
-    } else {
-        Open(ACheckFileLength);
+    } catch (...) {
+        // a failed constructor runs no destructor: the temporary file goes here
+        FStream.reset();
+        ::unlink(QFile::encodeName(FTempName).constData());
+        FTempName.clear();
+        throw;
     }
 }
 

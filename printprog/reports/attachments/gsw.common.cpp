@@ -12,8 +12,9 @@ TGSInstance::~TGSInstance()
 {
     // A library instance never outlives its object.
     if (FInstance) {
-        ExitInstance();
-        DeleteInstance();
+        // this class's own steps: no virtual call from the destructor
+        TGSInstance::ExitInstance();
+        TGSInstance::DeleteInstance();
     }
 }
 

@@ -156,8 +156,11 @@ TGSWPdfToJpegConverter::TGSWPdfToJpegConverter() : TGSWPdfToBitmapConverter(bfJp
 TGSWPdfToBitmapThread::TGSWPdfToBitmapThread(IPtr<IGSWPdfToBitmap> converter, QString pdfFileName, QObject* uiContext)
     : FConverter(std::move(converter)), FPdfFileName(std::move(pdfFileName)), FUiContext(uiContext)
 {
-    ExecutionProgress = FConverter->GetExecutionProgress();
-    StdOutputCaller = FConverter->GetStdOutputCaller();
+    FConverterProgress = FConverter->GetExecutionProgress();
+    FConverterOutput = FConverter->GetStdOutputCaller();
+    FConverterInput = FConverter->GetStdInputCaller();
+    ExecutionProgress = FConverterProgress;
+    StdOutputCaller = FConverterOutput;
     auto* progress = new TGSWExecutionProgressEventAdapter;
     progress->Event = [this](int position, int total) { DoExecutionProgress(position, total); };
     FConverter->SetExecutionProgress(IPtr<IGSExecutionProgress>(progress));
@@ -166,6 +169,14 @@ TGSWPdfToBitmapThread::TGSWPdfToBitmapThread(IPtr<IGSWPdfToBitmap> converter, QS
     FConverter->SetStdOutputCaller(IPtr<IGSStandardOutputCaller>(output));
     FConverter->SetStdInputCaller(StopAwareInput([this] { return isInterruptionRequested(); }));
     PauseAfterEachPage(FConverter);
+}
+
+TGSWPdfToBitmapThread::~TGSWPdfToBitmapThread()
+{
+    // our listeners capture this thread
+    FConverter->SetExecutionProgress(FConverterProgress);
+    FConverter->SetStdOutputCaller(FConverterOutput);
+    FConverter->SetStdInputCaller(FConverterInput);
 }
 
 void TGSWPdfToBitmapThread::run()
@@ -269,10 +280,16 @@ QString TGSWPdfConverterAsyncExecutor::LastErrorMessage() const
 }
 
 TGSWPdfConverterSyncExecutor::TGSWPdfConverterSyncExecutor(IPtr<IGSWPdfToBitmap> converter, const QString& pdfFileName)
-    : FPdfConverter(std::move(converter)), FPdfFileName(pdfFileName)
+    : FPdfConverter(std::move(converter)), FConverterInput(FPdfConverter->GetStdInputCaller()), FPdfFileName(pdfFileName)
 {
     FPdfConverter->SetStdInputCaller(StopAwareInput([this] { return FStopped.load(); }));
     PauseAfterEachPage(FPdfConverter);
+}
+
+TGSWPdfConverterSyncExecutor::~TGSWPdfConverterSyncExecutor()
+{
+    // our input listener captures this executor
+    FPdfConverter->SetStdInputCaller(FConverterInput);
 }
 
 bool TGSWPdfConverterSyncExecutor::Execute()

@@ -142,6 +142,8 @@ private:
 class TGSWPdfToBitmapThread : public QThread {
 public:
     TGSWPdfToBitmapThread(IPtr<IGSWPdfToBitmap> converter, QString pdfFileName, QObject* uiContext);
+    // Gives the converter back the listeners it had: it outlives the thread.
+    ~TGSWPdfToBitmapThread() override;
     IPtr<IGSExecutionProgress> ExecutionProgress;
     IPtr<IGSExecutionCompleted> ExecutionCompleted;
     TGSCallKind ExecutionCompletedCallKind = ckQueued;
@@ -161,6 +163,9 @@ private:
     void DoExecuteCompleted(bool correct);
 
     IPtr<IGSWPdfToBitmap> FConverter;
+    IPtr<IGSExecutionProgress> FConverterProgress;
+    IPtr<IGSStandardOutputCaller> FConverterOutput;
+    IPtr<IGSStandardInputCaller> FConverterInput;
     QString FPdfFileName;
     QPointer<QObject> FUiContext;
     std::atomic<bool> FRunReturned{false};
@@ -202,6 +207,8 @@ class TGSWPdfConverterSyncExecutor : public TInterfacedObject, public IGSWExecut
     HB_CLASS(TGSWPdfConverterSyncExecutor, TInterfacedObject)
 public:
     TGSWPdfConverterSyncExecutor(IPtr<IGSWPdfToBitmap> converter, const QString& pdfFileName);
+    // Gives the converter back its input listener: it outlives the executor.
+    ~TGSWPdfConverterSyncExecutor() override;
     bool Execute() override;
     bool Executing() const override { return FExecuting; }
     IPtr<IGSExecutionProgress> GetExecutionProgress() const override { return FPdfConverter->GetExecutionProgress(); }
@@ -222,6 +229,7 @@ private:
     IPtr<IGSExecutionCompleted> FExecutionCompleted;
     TGSCallKind FExecutionCompletedCallKind = ckQueued;
     IPtr<IGSWPdfToBitmap> FPdfConverter;
+    IPtr<IGSStandardInputCaller> FConverterInput;
     QString FPdfFileName;
     std::atomic<bool> FStopped{false};
 };
