@@ -421,11 +421,11 @@ void TAplik::HandleEvent(TEvent& event)
                     PokazLubOtworzPlik(FOstatniePliki.at(n));
                 break;
             }
-            if (IPtr<ITvCommandExecutor> ex = ServiceLocator::TryGetService<ITvCommandExecutor>())
-                if (!ex->Execute(int32_t(event.Command)))
+            {
+                IPtr<ITvCommandExecutor> ex = ServiceLocator::TryGetService<ITvCommandExecutor>();
+                if (!ex || !ex->Execute(int32_t(event.Command)))
                     return;
-            if (!ServiceLocator::TryGetService<ITvCommandExecutor>())
-                return;
+            }
             break;
         }
         ClearEvent(event);

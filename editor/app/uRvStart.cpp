@@ -146,13 +146,12 @@ void ZadaniaStartowe(TAplik& aplik)
 {
     IPtr<IRvAppCommandLineParams> cmd = ServiceLocator::TryGetService<IRvAppCommandLineParams>();
     IPtr<IRvAppParametryPliki> pliki = ServiceLocator::TryGetService<IRvAppParametryPliki>();
-    bool przekonwertowano = false;
     if (pliki && aplik.Parametry) {
+        // its "converted" answer is for the SMGS 2015 and changes-list tasks, which come with their issues
         const auto pytaj = [](const QString& t) { return MessageBox(t, {}, mfConfirmation | mfYesButton | mfNoButton); };
-        przekonwertowano = KonwertujDsk(*aplik.Parametry, pliki->GetPlikNazwaDSKOld(), pliki->GetPlikNazwaDSK(), pytaj,
-                                        [&aplik] { aplik.UstawPaski(); });
+        KonwertujDsk(*aplik.Parametry, pliki->GetPlikNazwaDSKOld(), pliki->GetPlikNazwaDSK(), pytaj,
+                     [&aplik] { aplik.UstawPaski(); });
     }
-    (void)przekonwertowano;
     const QString konwersjaDb = QStringLiteral("IID_RV_KONWERTUJ_DB_PROCES");
     if (GlobalContainer().HasServiceId(konwersjaDb))
         GlobalContainer().Resolve<IHbAsceticProcess>(konwersjaDb)->Execute();

@@ -205,7 +205,7 @@ QByteArray TakeLengthPrefixed(const QByteArray& body, qsizetype& pos)
         Fail(QStringLiteral("Malformed command channel frame: a length runs past its end"));
     const uint32_t length = ReadBE32(body.constData() + pos);
     pos += 4;
-    return TakeBytes(body, pos, qsizetype(length) > body.size() ? -1 : qsizetype(length));
+    return TakeBytes(body, pos, qsizetype(length));  // TakeBytes checks it against what remains
 }
 
 QByteArray Framed(const QByteArray& body)
@@ -471,8 +471,7 @@ private:
                     CloseSelf();
                     return;
                 }
-                FHaveLength = true;
-                FBody.reserve(FLength);
+                FHaveLength = true;  // the body grows as it arrives, not by the announced length
                 continue;
             }
             FBody.append(chunk, n);

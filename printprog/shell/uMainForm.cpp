@@ -144,7 +144,7 @@ TFMainForm::TFMainForm(const QString& AStorageFileName, QWidget* parent)
 
     FLastFilesMenu = new QMenu(this);
     FLastFilesMenu->setObjectName(QStringLiteral("LastFiles"));
-    QAction* open = new QAction(QStringLiteral("&Otwórz..."), this);
+    QAction* open = new QAction(QStringLiteral("&Otwórz"), this);
     open->setObjectName(QStringLiteral("actFileOpen"));
     open->setShortcut(QKeySequence::Open);
     connect(open, &QAction::triggered, this, &TFMainForm::OpenFileDialog);
@@ -451,11 +451,9 @@ void TFMainForm::CommandLineExportToPdf()
             names << f->GetFileName();
     if (names.isEmpty()) {
         // Nothing to export is a failure, not an empty success: the first
-        // name's own file error tells which.
-        if (!files.isEmpty()) {
+        // missing name tells which.
+        if (!files.isEmpty())
             RaiseIfMissing(files.first()->GetFileName());
-            TFileStream(files.first()->GetFileName(), fmOpenRead | fmShareDenyWrite);
-        }
         return;
     }
     IPtr<IDocument> collector;
