@@ -608,7 +608,7 @@ void TAplik::PokazLubOtworzPlik(const QString& fileName)
     }
     QStringList lista{fileName};
     if (IPtr<IDocumentsFileLoadMoveToQDProcess> qd = ServiceLocator::TryGetService<IDocumentsFileLoadMoveToQDProcess>())
-        qd->Execute(lista);
+        qd->Load(lista);
     if (lista.contains(fileName))
         OtworzPlik(fileName);
 }

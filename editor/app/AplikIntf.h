@@ -140,7 +140,7 @@ struct IDocumentFileLoadProcess : virtual IInterface {
 // over).
 struct IDocumentsFileLoadMoveToQDProcess : virtual IInterface {
     HB_INTERFACE_NAMED(IDocumentsFileLoadMoveToQDProcess)
-    virtual void Execute(QStringList& files) = 0;
+    virtual void Load(QStringList& files) = 0;
 };
 
 // The recent files as the application records them.

@@ -65,7 +65,7 @@ void TProgramRunWaitOptions::AssignTo(TPersistent* dest) const
 
 // ---------------------------------------------------------------- spawning
 
-int64_t SpawnProgram(const QString& program, const QString& folder, const QStringList& params)
+int64_t SpawnProgram(const QString& program, const QString& folder, const QStringList& params, int inheritFd)
 {
     // A name with a folder part is taken from the caller's current folder,
     // before the child moves to its own; a bare name is looked up in PATH.
@@ -87,7 +87,18 @@ int64_t SpawnProgram(const QString& program, const QString& folder, const QStrin
     const QByteArray dir = QFile::encodeName(folder);
     if (!folder.isEmpty())
         posix_spawn_file_actions_addchdir_np(&fa, dir.constData());
-    posix_spawn_file_actions_addclosefrom_np(&fa, 3);
+    if (inheritFd >= 0) {
+        // dup2 onto itself would keep close-on-exec: go through a spare number.
+        if (inheritFd == ProgramRunInheritedFd) {
+            posix_spawn_file_actions_adddup2(&fa, inheritFd, ProgramRunInheritedFd + 1);
+            posix_spawn_file_actions_adddup2(&fa, ProgramRunInheritedFd + 1, ProgramRunInheritedFd);
+        } else {
+            posix_spawn_file_actions_adddup2(&fa, inheritFd, ProgramRunInheritedFd);
+        }
+        posix_spawn_file_actions_addclosefrom_np(&fa, ProgramRunInheritedFd + 1);
+    } else {
+        posix_spawn_file_actions_addclosefrom_np(&fa, 3);
+    }
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     // The child starts with the default signal handling and an empty mask.
@@ -180,16 +191,17 @@ void TProgramRun::SetWaitProcessFactory(TWaitProcessFactory factory)
     g_waitFactory = factory ? factory : &DefaultWaitProcess;
 }
 
-void TProgramRun::Run(const QString& program, const QString& folder, const QStringList& params)
+void TProgramRun::Run(const QString& program, const QString& folder, const QStringList& params, int inheritFd)
 {
-    const int64_t pid = SpawnProgram(program, folder, params);
+    const int64_t pid = SpawnProgram(program, folder, params, inheritFd);
     if (pid > 0)
         ReapLater(pid_t(pid));
 }
 
-uint32_t TProgramRun::RunAndWait(const QString& program, const QString& folder, const QStringList& params)
+uint32_t TProgramRun::RunAndWait(const QString& program, const QString& folder, const QStringList& params,
+                                 int inheritFd)
 {
-    const int64_t pid = SpawnProgram(program, folder, params);
+    const int64_t pid = SpawnProgram(program, folder, params, inheritFd);
     if (pid <= 0)
         return ProgramRunNotStarted;
     std::shared_ptr<THbProgramRunWaitProcess> wait = g_waitFactory();

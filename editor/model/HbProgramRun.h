@@ -1,7 +1,8 @@
 #pragma once
 // Starts another program, detached or waiting for its end. The program is
 // started with posix_spawn from an argument vector (never through a shell),
-// in its program folder, with no descriptors but the standard three. A
+// in its program folder, with no descriptors but the standard three and, when
+// the caller hands one over, that one as descriptor 3 (ProgramRunInheritedFd). A
 // waiting caller polls the child every Sleep milliseconds; another thread
 // may tell it to stop waiting (the child then runs on) or ask the child to
 // quit (SIGTERM).
@@ -29,6 +30,8 @@ using TExecuteWaitOptions = TSet<TExecuteWaitOption>;
 inline constexpr uint32_t ProgramRunNotStarted = 0xC0000025;
 // The result of a wait that was skipped.
 inline constexpr uint32_t ProgramRunSkipped = 128;
+// The number a descriptor handed to the child has there.
+inline constexpr int ProgramRunInheritedFd = 3;
 
 class TProgramRunStartOptions : public THbPersistent {
     HB_CLASS(TProgramRunStartOptions, THbPersistent)
@@ -97,11 +100,14 @@ public:
     bool Running() const { return FRunning.load(); }
     bool WaitingSkipped() const { return FSkipped.load(); }
 
-    // Starts the program detached; a failure to start is silent.
-    void Run(const QString& program, const QString& folder, const QStringList& params);
+    // Starts the program detached; a failure to start is silent. A
+    // descriptor given (>= 0) reaches the child as ProgramRunInheritedFd; the
+    // caller keeps and closes its own.
+    void Run(const QString& program, const QString& folder, const QStringList& params, int inheritFd = -1);
     // Starts the program and waits: its exit code, ProgramRunNotStarted when
     // it could not start, ProgramRunSkipped when the wait was skipped.
-    uint32_t RunAndWait(const QString& program, const QString& folder, const QStringList& params);
+    uint32_t RunAndWait(const QString& program, const QString& folder, const QStringList& params,
+                        int inheritFd = -1);
     // From another thread: the running wait returns at its next check.
     void SkipWaiting();
     // The quit requests a caller sends the child (the window messages' numbers).
@@ -129,7 +135,8 @@ private:
 };
 
 // Starts the program: its process id, or -1 with errno when it could not
-// start (also when the program file cannot be run).
-int64_t SpawnProgram(const QString& program, const QString& folder, const QStringList& params);
+// start (also when the program file cannot be run). inheritFd (>= 0) becomes
+// the child's descriptor ProgramRunInheritedFd.
+int64_t SpawnProgram(const QString& program, const QString& folder, const QStringList& params, int inheritFd = -1);
 
 void RegisterHbProgramRunTypes();

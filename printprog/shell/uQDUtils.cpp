@@ -2,7 +2,7 @@
 #include "platform/di/Container.h"
 #include "platform/rtl/AnsiCodePage.h"
 #include "framework/MsgLayer.h"
-#include "printprog/shell/HbShellJumpList.h"
+#include "platform/os/HbShellJumpList.h"
 #include <QRegularExpression>
 #include <atomic>
 #include <cstring>

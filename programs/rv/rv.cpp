@@ -3,6 +3,8 @@
 // registered here, in a fixed order, before the program body runs, and the
 // program parameters of the run live here.
 
+#include "editor/app/pressdeck/HbPressdeck.h"
+#include "editor/app/pressdeck/uQDDocumentsObjects.h"
 #include "editor/app/uRvAppFabryki.h"
 #include "editor/app/uRvProgram.h"
 #include "editor/app/uRvStart.h"
@@ -34,6 +36,8 @@ void RejestrujUslugi(const QStringList& args)
     RegisterRvResourcesFactories();
     RegisterRvTranslations();
     RegisterRvAppFabryki(args);
+    RegisterHbRvUtilsCmdLineFactories();
+    RegisterQDDocumentsObjects();
     GlobalContainer().RegisterInstance<IRvAppVersion>(IPtr<IRvAppVersion>(new TRvVersion));
 }
 

@@ -1,6 +1,6 @@
 // The password coder, the recent-files list and the desktop's recent files.
 
-#include "printprog/shell/HbShellJumpList.h"
+#include "platform/os/HbShellJumpList.h"
 #include "printprog/shell/uQDUtils.h"
 #include "framework/HbProcesses.h"
 #include <QDir>

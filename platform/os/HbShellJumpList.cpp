@@ -1,4 +1,4 @@
-#include "printprog/shell/HbShellJumpList.h"
+#include "platform/os/HbShellJumpList.h"
 #include "platform/os/KnownFolders.h"
 #include <QCoreApplication>
 #include <QDateTime>

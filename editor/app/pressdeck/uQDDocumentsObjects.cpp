@@ -1,0 +1,96 @@
+#include "editor/app/pressdeck/uQDDocumentsObjects.h"
+
+#include "editor/app/pressdeck/HbPressdeck.h"
+#include "editor/model/uRvDocOperations.h"
+#include "framework/HbExcept.h"
+#include "framework/uCommonIntf.h"
+#include "platform/di/Container.h"
+#include "platform/rtl/Streams.h"
+
+TDocumentsFileLoadMoveToQDProcess::TDocumentsFileLoadMoveToQDProcess(IPtr<IDocumentRecognize> recognize,
+                                                                     IPtr<IDocumentsIdMoveToQD> moveToQD,
+                                                                     IPtr<IDocumentsFileLoadInQDProcess> loadProcess)
+    : FDocumentRecognize(std::move(recognize)), FDocumentsMoveToQD(std::move(moveToQD)),
+      FDocumentsLoadProcess(std::move(loadProcess))
+{
+}
+
+void TDocumentsFileLoadMoveToQDProcess::Load(QStringList& fileNames)
+{
+    if (!FDocumentRecognize)
+        return;
+    QStringList doQD;
+    for (qsizetype i = fileNames.size() - 1; i >= 0; --i) {
+        const QString name = fileNames.at(i);
+        std::unique_ptr<TFileStream> stream;
+        try {
+            stream = std::make_unique<TFileStream>(name, fmOpenRead | fmShareDenyWrite);
+        } catch (const Exception& e) {
+            HbException blad(QStringLiteral("Wystąpił błąd podczas odczytu pliku:"));
+            blad.SetInnerException(e.Clone());
+            throw blad;
+        }
+        QString id;
+        try {
+            const TDocumentRecognizeInfos infos = FDocumentRecognize->Recognize(*stream);
+            if (!infos.empty())
+                id = infos.front()->DokumentId();
+        } catch (const EFileRecognizerError&) {
+            continue;
+        }
+        if (!id.isEmpty() && FDocumentsMoveToQD->MoveToQD(id)) {
+            doQD << name;
+            fileNames.removeAt(i);
+        }
+    }
+    if (!doQD.isEmpty())
+        FDocumentsLoadProcess->Execute(doQD);
+}
+
+tv::TWindow* TRvAppELPFormKreator::CreateDoc(const QString& dokumentId, int formKind)
+{
+    (void)formKind;
+    FPressdeckClient->DocumentNew(dokumentId);
+    return nullptr;
+}
+
+void TRvAppELPFormKreator::Register(const QString& dokumentId)
+{
+    ServiceLocator::GetService<IRvAppFormularzeFabryka>()->RegisterCreator(
+        dokumentId, IPtr<IRvAppFormularzKreator>(GlobalContainer().Resolve<IRvAppFormularzKreator>(
+                        QStringLiteral("RV_ELP_FORM_KREATOR"))));
+}
+
+void RegisterQDDocumentsObjects()
+{
+    TContainer& c = GlobalContainer();
+    c.RegisterType<IQDCommandsClient, TQDCommandsClient>(QStringLiteral("QD_COMMANDS_CLIENT"));
+    c.RegisterFactory<IQDCommandsClient>([] {
+        return IPtr<IQDCommandsClient>(new TQDCommandsClientHostDecorator(
+            GlobalContainer().Resolve<IQDCommandsClient>(QStringLiteral("QD_COMMANDS_CLIENT")),
+            ServiceLocator::GetService<IPressdeck>()));
+    });
+    c.RegisterType<IDocumentsIdMoveToQD, TDocumentsIdMoveToQD>().AsSingleton();
+    c.RegisterFactory<IDocumentsFileLoadInQDProcess>([] {
+        return IPtr<IDocumentsFileLoadInQDProcess>(
+            new TRVDocumentsFileLoadInQDProcess(ServiceLocator::GetService<IQDCommandsClient>()));
+    });
+    c.RegisterFactory<IDocumentsFileLoadMoveToQDProcess>([] {
+        return IPtr<IDocumentsFileLoadMoveToQDProcess>(new TDocumentsFileLoadMoveToQDProcess(
+            ServiceLocator::TryGetService<IDocumentRecognize>(), ServiceLocator::GetService<IDocumentsIdMoveToQD>(),
+            ServiceLocator::GetService<IDocumentsFileLoadInQDProcess>()));
+    });
+    c.RegisterFactory<IRvAppFormularzKreator>(
+        [] {
+            return IPtr<IRvAppFormularzKreator>(
+                new TRvAppELPFormKreator(ServiceLocator::GetService<IQDCommandsClient>()));
+        },
+        QStringLiteral("RV_ELP_FORM_KREATOR"));
+
+    if (c.HasService<IRvAppFormularzeFabryka>())
+        for (const char* id : {"ltELPDocCountry", "ltELPDocCIM"})
+            TRvAppELPFormKreator::Register(QString::fromLatin1(id));
+    IPtr<IDocumentsIdMoveToQD> ids = ServiceLocator::GetService<IDocumentsIdMoveToQD>();
+    for (const char* id : {"ltELPDocCountry", "ELPDocCountry", "ltELPDocCIM", "ELPDocCIM"})
+        ids->Add(QString::fromLatin1(id));
+}
