@@ -184,7 +184,7 @@ bool IsTextItem(pugi::xml_node e)
 }
 
 void WriteProps(pugi::xml_node e, const TObject* obj, int depth);
-void ReadProps(pugi::xml_node e, TObject* obj, int depth);
+void ReadProps(pugi::xml_node e, TObject* obj, int depth, const THbPropertyReadError* onError = nullptr);
 
 void WriteObjectElement(pugi::xml_node parent, const TObject* obj, const QString& name, int depth)
 {
@@ -288,26 +288,26 @@ TObject* CreateTyped(const QString& typeName, TClass base, TObject* owner)
     return o;
 }
 
-void ReadClassProp(pugi::xml_node c, TObject* obj, const PropertyInfo* p, int depth)
+void ReadClassProp(pugi::xml_node c, TObject* obj, const PropertyInfo* p, int depth, const THbPropertyReadError* onError)
 {
     TClass base = p->Type->ClassType ? p->Type->ClassType : TPersistent::StaticClass();
     const QString type = Q(c.attribute("type").value());
     TObject* cur = p->GetObject(obj);
     bool replace = !cur || (!type.isEmpty() && !SameText(cur->ClassName(), type) && p->ObjectSetter);
     if (!replace) {
-        ReadProps(c, cur, depth + 1);
+        ReadProps(c, cur, depth + 1, onError);
         return;
     }
     if (type.isEmpty() || !p->ObjectSetter)
         return;
     std::unique_ptr<TObject> made(CreateTyped(type, base, obj));
-    ReadProps(c, made.get(), depth + 1);
+    ReadProps(c, made.get(), depth + 1, onError);
     p->SetObject(obj, made.get());
     if (p->GetObject(obj) == made.get())
         made.release();  // the property took it
 }
 
-void ReadProps(pugi::xml_node e, TObject* obj, int depth)
+void ReadProps(pugi::xml_node e, TObject* obj, int depth, const THbPropertyReadError* onError)
 {
     if (depth > MaxDepth)
         throw ESerializationError(QStringLiteral("Object nesting too deep: %s"), {obj->ClassName()});
@@ -325,14 +325,14 @@ void ReadProps(pugi::xml_node e, TObject* obj, int depth)
             // an item that stands as bare text holds no object: it is dropped
             if (IsTextItem(c))
                 continue;
-            ReadProps(c, coll->Add(), depth + 1);
+            ReadProps(c, coll->Add(), depth + 1, onError);
             continue;
         }
         const PropertyInfo* p = obj->ClassType()->FindProperty(Q(c.name()));
         if (!p)
             continue;
         if (p->Type->Kind == tkClass) {
-            ReadClassProp(c, obj, p, depth);
+            ReadClassProp(c, obj, p, depth, onError);
             continue;
         }
         if (!p->IsWritable())
@@ -350,7 +350,15 @@ void ReadProps(pugi::xml_node e, TObject* obj, int depth)
                 p->SetValue(obj, Variant(text));
             continue;
         }
-        SetValueText(obj, p, text);
+        if (!onError) {
+            SetValueText(obj, p, text);
+            continue;
+        }
+        try {
+            SetValueText(obj, p, text);
+        } catch (const Exception& err) {
+            (*onError)(obj, p, err);
+        }
     }
 }
 
@@ -475,6 +483,21 @@ void THbXMLSerializerCore::WriteObject(pugi::xml_node element, const TObject* ob
 void THbXMLSerializerCore::ReadObject(pugi::xml_node element, TObject* object)
 {
     ReadProps(element, object, 0);
+}
+
+void THbXMLSerializerCore::ReadObject(pugi::xml_node element, TObject* object, const THbPropertyReadError& onError)
+{
+    ReadProps(element, object, 0, onError ? &onError : nullptr);
+}
+
+QString THbXMLSerializerCore::PropertyToText(const TObject* object, const PropertyInfo* prop)
+{
+    return ValueText(object, prop);
+}
+
+void THbXMLSerializerCore::PropertyFromText(TObject* object, const PropertyInfo* prop, const QString& text)
+{
+    SetValueText(object, prop, text);
 }
 
 void THbXMLSerializerCore::ObjectSerializeToNode(const TObject* object, pugi::xml_node node, const QString& nodeName,

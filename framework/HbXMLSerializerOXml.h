@@ -34,6 +34,7 @@ struct THbXMLSerializerSettings {
     bool Indent = false;  // plain output is not indented
 };
 using THbSerializerPrepare = std::function<void(THbXMLSerializerSettings&)>;
+using THbPropertyReadError = std::function<void(const TObject* object, const PropertyInfo* prop, const Exception& error)>;
 
 // Plain serialization of an object as one element named after its class (or
 // nodeName) with the attribute "type" = class name.
@@ -61,6 +62,14 @@ public:
     // The object's published properties as children of element / back.
     static void WriteObject(pugi::xml_node element, const TObject* object);
     static void ReadObject(pugi::xml_node element, TObject* object);
+    // Reads on past a value its property refuses (a setter's range check, a
+    // text that is no number): onError gets the object, the property and the
+    // error, and the property keeps its value.
+    static void ReadObject(pugi::xml_node element, TObject* object, const THbPropertyReadError& onError);
+
+    // A value property's text as the element holds it, and back.
+    static QString PropertyToText(const TObject* object, const PropertyInfo* prop);
+    static void PropertyFromText(TObject* object, const PropertyInfo* prop, const QString& text);
 };
 
 class THbXMLSerializer {

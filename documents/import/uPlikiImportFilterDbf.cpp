@@ -2,12 +2,16 @@
 
 #include "documents/workbook/HbConvUni.h"
 #include "platform/di/Container.h"
-#include "documents/contract/uQDOpcje.h"
+#include "documents/contract/uQDOpcjeKodowanie.h"
 
 // ================================================================ values reader
 
-TDbfFieldValueReader::TDbfFieldValueReader()
-    : FLang1(QDOpcje().FKodowanieZestaw1), FLang2(QDOpcje().FKodowanieZestaw2)
+TDbfFieldValueReader::TDbfFieldValueReader() : TDbfFieldValueReader(QDOpcjeKodowanie())
+{
+}
+
+TDbfFieldValueReader::TDbfFieldValueReader(const TQDKodowanie& AKodowanie)
+    : FLang1(AKodowanie.Zestaw1), FLang2(AKodowanie.Zestaw2), FZnakiPl(AKodowanie.ZnakiPl)
 {
 }
 
@@ -40,7 +44,7 @@ void TDbfFieldValueReader::PrepareRecord()
 
 QString TDbfFieldValueReader::ConvertText(const QByteArray& ARaw)
 {
-    const TStandardyZnakow from = FDbfFile->HasPlStandard() ? FDbfFile->PlStandard() : QDOpcje().FKodowanieZnakiPl;
+    const TStandardyZnakow from = FDbfFile->HasPlStandard() ? FDbfFile->PlStandard() : FZnakiPl;
     return StringToUniString(Convert(ARaw, from, szMazovia), GetLang1(), GetLang2());
 }
 

@@ -4,6 +4,7 @@
 // values reader converts the record's 8-bit texts by the file's code page
 // and the document's two languages.
 
+#include "documents/contract/uQDOpcjeKodowanie.h"
 #include "documents/import/HbDbfParserSource.h"
 #include "documents/import/uPlikiObsluga.h"
 
@@ -13,7 +14,9 @@
 class TDbfFieldValueReader : public TInterfacedObject, public virtual IFieldValuesReader {
     HB_CLASS(TDbfFieldValueReader, TInterfacedObject)
 public:
+    // The encodings of the registered options (IQDOpcjeKodowanie), read once.
     TDbfFieldValueReader();
+    explicit TDbfFieldValueReader(const TQDKodowanie& AKodowanie);
     ~TDbfFieldValueReader() override;
     HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
     int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
@@ -37,6 +40,8 @@ protected:
 
     TDbfStream* FDbfFile = nullptr;
     TLanguages FLang1, FLang2;
+    // The options' code page of files without a code-page byte, read once.
+    TStandardyZnakow FZnakiPl;
     std::unique_ptr<THbRvDocDbfLanguageInfo> FLanguageInfo;
     IPtr<IADStanExpressionParser> FParser;
     IPtr<IADStanExpressionDataSource> FParserDataSource;

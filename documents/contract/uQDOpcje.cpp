@@ -1,7 +1,0 @@
-#include "documents/contract/uQDOpcje.h"
-
-TQDOpcje& QDOpcje()
-{
-    static TQDOpcje options;
-    return options;
-}
