@@ -209,6 +209,9 @@ QString SynLogLevelName(TSynLogInfo level)
     case sllDebug: return QStringLiteral("debug");
     case sllWarning: return QStringLiteral("warning");
     case sllError: return QStringLiteral("error");
+    case sllTrace: return QStringLiteral("trace");
+    case sllEnter: return QStringLiteral("enter");
+    case sllLeave: return QStringLiteral("leave");
     }
     return QString();
 }

@@ -65,7 +65,8 @@ std::shared_ptr<Exception> ExceptionFromJSON(const RawUTF8& json);
 
 // ---------------------------------------------------------------- log
 
-enum TSynLogInfo { sllInfo, sllDebug, sllWarning, sllError };
+// sllTrace, sllEnter and sllLeave serve the method log (framework/HbLoggedObject.h).
+enum TSynLogInfo { sllInfo, sllDebug, sllWarning, sllError, sllTrace, sllEnter, sllLeave };
 
 // A log family: writes go to its sink; without a sink nothing is written
 // (the layer logs nothing unless a program switches a log on).

@@ -1,9 +1,11 @@
 #pragma once
-// The profile the program runs under: its folders and its database-parameters file.
+// The profile the program runs under: its folders and its database-parameters
+// file; the mail sender both programs use.
 
 #include "framework/HbExcept.h"
 #include "platform/rtti/Interfaces.h"
 #include <QString>
+#include <QStringList>
 
 struct ICommonParametryPliki : virtual IInterface {
     HB_INTERFACE_NAMED(ICommonParametryPliki)
@@ -19,3 +21,11 @@ struct ICommonParametryPliki : virtual IInterface {
 // message may hold one "%s" for the file's name, which the caller that knows
 // the name fills in.
 HB_DECLARE_EXCEPTION(EFileRecognizerError, HbException)
+
+// Mails files: ATitle is the subject, AZalaczniki the full paths of the files
+// to attach (may be empty), AReceiver the address as the user typed it. How
+// the mail leaves the machine is the sender's business.
+struct IQDSendMail : virtual IInterface {
+    HB_INTERFACE(IQDSendMail, "{CAFC3DB2-FC9E-4638-947D-23785E8967F1}")
+    virtual void Send(const QString& ATitle, const QStringList& AZalaczniki, const QString& AReceiver) = 0;
+};

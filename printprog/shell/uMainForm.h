@@ -11,6 +11,7 @@
 #include "documents/contract/uDocumentIntf.h"
 #include "documents/contract/uDocumentUIIntf.h"
 #include "framework/HbProcesses.h"
+#include "printprog/reports/mail/uQDOpcjeIntf.h"
 #include "printprog/shell/uQDCommandLineParams.h"
 #include "printprog/shell/uQDExecutionInfo.h"
 #include "printprog/shell/uQDServer.h"
@@ -25,16 +26,6 @@ class QMenu;
 class QProgressDialog;
 class QTabWidget;
 class QToolButton;
-
-// Mail of the batch send step.
-struct IQDSendMail : virtual IInterface {
-    HB_INTERFACE_NAMED(IQDSendMail)
-    virtual void Send(const QString& ATitle, const QStringList& AAttachments, const QString& ARecipient) = 0;
-};
-struct IQDSendMailFactory : virtual IInterface {
-    HB_INTERFACE_NAMED(IQDSendMailFactory)
-    virtual IPtr<IQDSendMail> Produce() = 0;
-};
 
 // The format the send step exports documents in (an option of the main data
 // module; "PDF" until the options hold it).

@@ -6,6 +6,8 @@
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
 #include "printprog/reports/PrintprogReportsTypes.h"
+#include "printprog/reports/mail/HbMailIcsSync.h"
+#include "printprog/reports/mail/PrintprogReportsMailTypes.h"
 #include "printprog/shell/uMainForm.h"
 #include "printprog/shell/uQDProgram.h"
 #include "printprog/shell/uQdFactories.h"
@@ -19,6 +21,8 @@ void RegisterServices()
     RegisterHbADConnManagerIniFile();
     RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareRv, QStringLiteral("LP"), QString(), QString());
     RegisterPrintprogReportsTypes();
+    RegisterPrintprogReportsMailTypes();
+    THbMailIcsSmtpFactoriesPreparator::Prepare();
     PrepareQdFactoriesTypes();
     RegisterMainFormTypes();
     // Not registered yet, so the steps that need them fail with the
