@@ -15,6 +15,7 @@
 #include "framework/HbClasses.h"
 #include "framework/HbLanguagesUtils.h"
 #include "framework/HbTrainUtils.h"
+#include "printprog/reports/mail/uQDOpcjeIntf.h"
 #include "printprog/shell/uQDEnums.h"
 
 #include <QStringList>
@@ -28,7 +29,6 @@ enum TR16PrintType { r16A5, r16A4 };
 enum TQDUstawieniaTyp { utUzytkownik, utProfil };
 enum TQDOpcjaWagonySuma { owsIlosc, owsOsie, owsNetto, owsTara, owsBrutto };
 using TQDOpcjaWagonySumy = TSet<TQDOpcjaWagonySuma>;
-enum TQDMailKind { mkMAPI, mkSMTP };
 enum TELPImportDefaultCommodity { idcNone, idcSimple, idcDetailed };
 
 inline const QString QDFormatDomyslny = QStringLiteral("fePDF");
