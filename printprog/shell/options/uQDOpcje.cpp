@@ -213,6 +213,25 @@ void TQDOpcjeWykazR2x::SetPlikiGraficzne(const QString& AValue)
     PlikiGraficznePlain = IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : AnsiToString(bytes);
 }
 
+// ---------------------------------------------------------------- mail
+
+TQDOpcjeMail::TQDOpcjeMail() : FOpcjeSMTP(std::make_unique<THbSendMailClientOptions>()) {}
+
+TQDOpcjeMail::~TQDOpcjeMail() = default;
+
+void TQDOpcjeMail::AssignTo(TPersistent* ADest) const
+{
+    auto* d = dynamic_cast<TQDOpcjeMail*>(ADest);
+    if (!d || d->ClassType() != ClassType()) {
+        THbPersistent::AssignTo(ADest);
+        return;
+    }
+    if (d == this)
+        return;
+    d->Rodzaj = Rodzaj;
+    d->FOpcjeSMTP->Assign(FOpcjeSMTP.get());
+}
+
 // ---------------------------------------------------------------- attachments
 
 TQDOptionsAttachments::TQDOptionsAttachments() : FPdfOptions(std::make_unique<TQDOptionsAttachmentsPdf>()) {}
@@ -485,7 +504,6 @@ void RegisterEnums()
     RegisterEnumType<TQDUstawieniaTyp>("TQDUstawieniaTyp", {"utUzytkownik", "utProfil"});
     RegisterEnumType<TQDOpcjaWagonySuma>("TQDOpcjaWagonySuma", {"owsIlosc", "owsOsie", "owsNetto", "owsTara", "owsBrutto"},
                                          "TQDOpcjaWagonySumy");
-    RegisterEnumType<TQDMailKind>("TQDMailKind", {"mkMAPI", "mkSMTP"});
     RegisterEnumType<TQDAttachmentPdfPageFormat>("TQDAttachmentPdfPageFormat", {"appfPNG", "appfJPEG"});
     RegisterEnumType<TQDAttachmentPNGKind>("TQDAttachmentPNGKind", {"apk16m", "apk256", "apkGray"});
     RegisterEnumType<TQDELPCredentialsKind>("TQDELPCredentialsKind",
@@ -690,7 +708,11 @@ void RegisterFormClasses()
 
 void RegisterAreaClasses()
 {
-    ClassRegistrar<TQDOpcjeMail>().Field(QStringLiteral("Rodzaj"), &TQDOpcjeMail::Rodzaj);  // always written
+    {
+        ClassRegistrar<TQDOpcjeMail> r;
+        r.Field(QStringLiteral("Rodzaj"), &TQDOpcjeMail::Rodzaj);  // always written
+        Obj(r, QStringLiteral("OpcjeSMTP"), &TQDOpcjeMail::OpcjeSMTP);
+    }
     ClassRegistrar<TQDOptionsExport>().Field(QStringLiteral("PDFUseSynopse"), &TQDOptionsExport::PDFUseSynopse);
     {
         using T = TQDOptionsAttachmentsPdf;

@@ -410,9 +410,19 @@ private:
 
 class TQDOpcjeMail : public THbPersistent {
     HB_CLASS(TQDOpcjeMail, THbPersistent)
-    QD_OPCJE_PERSISTENT
 public:
+    TQDOpcjeMail();
+    ~TQDOpcjeMail() override;
     TQDMailKind Rodzaj = mkMAPI;
+    // The SMTP settings (empty sender, host and account). Owned; never
+    // replaced: senders take copies of it.
+    THbSendMailClientOptions* OpcjeSMTP() const { return FOpcjeSMTP.get(); }
+
+protected:
+    void AssignTo(TPersistent* ADest) const override;
+
+private:
+    std::unique_ptr<THbSendMailClientOptions> FOpcjeSMTP;
 };
 
 class TQDOptionsExport : public TQDOpcjeBase {
@@ -735,5 +745,6 @@ QString QDOpcjaTekst(const TObject* AOpcje, const QString& APath);
 Variant QDOpcjaWartosc(const TObject* AOpcje, const QString& APath);
 void QDOpcjaUstaw(TObject* AOpcje, const QString& APath, const Variant& AValue);
 
-// Registers the option classes and their enumerations (idempotent).
+// Registers the option classes and their enumerations (idempotent); the
+// mail folder's types (RegisterPrintprogReportsMailTypes) come first.
 void RegisterQDOpcjeTypes();

@@ -11,6 +11,7 @@
 
 #include "platform/di/Container.h"
 #include "platform/rtl/Exceptions.h"
+#include "printprog/reports/mail/PrintprogReportsMailTypes.h"
 #include "printprog/shell/options/uConfigConvert.h"
 #include "printprog/shell/options/uQDOpcje.h"
 #include "printprog/shell/options/uQDOpcjePliki.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     if (args.isEmpty())
         return Usage();
     const QString command = args.takeFirst();
+    RegisterPrintprogReportsMailTypes();
     RegisterQDOpcjeTypes();
     GlobalContainer().RegisterType<IQDPasswordCoder, TQDPasswordCoder>().AsSingleton();
     int code = 0;

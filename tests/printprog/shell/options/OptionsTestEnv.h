@@ -3,6 +3,7 @@
 // password coder in the container, and a throw-away folder.
 
 #include "platform/di/Container.h"
+#include "printprog/reports/mail/PrintprogReportsMailTypes.h"
 #include "printprog/shell/options/uQDOpcje.h"
 #include "printprog/shell/uQDUtils.h"
 
@@ -15,7 +16,12 @@ class OptionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterQDOpcjeTypes();
+        static const bool registered = [] {
+            RegisterPrintprogReportsMailTypes();
+            RegisterQDOpcjeTypes();
+            return true;
+        }();
+        (void)registered;
         GlobalContainer().RegisterType<IQDPasswordCoder, TQDPasswordCoder>().AsSingleton();
     }
     void TearDown() override { GlobalContainer().Clear(); }

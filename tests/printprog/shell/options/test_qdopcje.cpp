@@ -58,6 +58,7 @@ TEST_F(QDOpcjeModel, ObjectPropertiesHoldTheirClasses)
         {"EccoRailZalacznik", "TQDOpcjeListECCORailZalacznik"},
         {"DocumentsAttachments.PdfOptions", "TQDOptionsAttachmentsPdf"},
         {"Mail", "TQDOpcjeMail"},
+        {"Mail.OpcjeSMTP", "THbSendMailClientOptions"},
         {"WeightImportData", "TQDOptionsWeightImportData"},
     };
     TQDOpcje o;
@@ -175,6 +176,7 @@ TEST_F(QDOpcjeModel, PasswordsKeepTheirEncodedFormThroughTheFile)
     TQDOpcje o;
     o.ELPConnection()->SetServerPassword(QStringLiteral("Tajne-hasło"));
     o.NetworkConnection()->SetProxyPassword(QStringLiteral("proxy!"));
+    o.Mail()->OpcjeSMTP()->SetUserPassword(QStringLiteral("smtp-sekret"));
     const QString encoded = o.ELPConnection()->ServerPassword();
     EXPECT_NE(encoded, QStringLiteral("Tajne-hasło"));
     EXPECT_EQ(o.ELPConnection()->ServerPasswordPlain(), QStringLiteral("Tajne-hasło"));
@@ -186,6 +188,7 @@ TEST_F(QDOpcjeModel, PasswordsKeepTheirEncodedFormThroughTheFile)
     const QByteArray text = QDOpcjeXmlTekst(&o);
     EXPECT_FALSE(text.contains("Tajne")) << "a clear password in the file";
     EXPECT_FALSE(text.contains("proxy!"));
+    EXPECT_FALSE(text.contains("smtp-sekret"));
     const pugi::xml_document doc = Parse(text);
     EXPECT_EQ(QString::fromUtf8(Element(doc, QStringLiteral("ELPConnection.ServerPassword")).text().as_string()), encoded);
     EXPECT_EQ(QString::fromUtf8(Element(doc, QStringLiteral("ELPConnection.ServerPasswordEncoded")).text().as_string()),
@@ -197,6 +200,7 @@ TEST_F(QDOpcjeModel, PasswordsKeepTheirEncodedFormThroughTheFile)
     EXPECT_EQ(back.ELPConnection()->ServerPasswordEncoded(), encoded);
     EXPECT_EQ(back.ELPConnection()->ServerPasswordPlain(), QStringLiteral("Tajne-hasło"));
     EXPECT_EQ(back.NetworkConnection()->ProxyPasswordPlain(), QStringLiteral("proxy!"));
+    EXPECT_EQ(back.Mail()->OpcjeSMTP()->UserPassword(), QStringLiteral("smtp-sekret"));
 }
 
 TEST_F(QDOpcjeModel, CopiesPerDocumentKind)
@@ -256,10 +260,16 @@ TEST_F(QDOpcjeModel, AssigningCopiesValuesIntoTheHeldObjects)
     a.DrukIloscKopii()->Add()->Dokument = QStringLiteral("ltR27");
     TQDOpcjeLP* heldLP = b.LP();
     TQDOptionsAttachmentsPdf* heldPdf = b.DocumentsAttachments()->PdfOptions();
+    THbSendMailClientOptions* heldSmtp = b.Mail()->OpcjeSMTP();
+    a.Mail()->Rodzaj = mkSMTP;
+    a.Mail()->OpcjeSMTP()->SetHost(QStringLiteral("smtp.example.pl"));
 
     b.Assign(&a);
     EXPECT_EQ(b.LP(), heldLP);
     EXPECT_EQ(b.DocumentsAttachments()->PdfOptions(), heldPdf);
+    EXPECT_EQ(b.Mail()->OpcjeSMTP(), heldSmtp);
+    EXPECT_EQ(b.Mail()->Rodzaj, mkSMTP);
+    EXPECT_EQ(b.Mail()->OpcjeSMTP()->Host(), QStringLiteral("smtp.example.pl"));
     EXPECT_FALSE(b.ZalDoLPSumaOsi);
     EXPECT_FALSE(b.LP()->DrukTylyStron);
     EXPECT_FALSE(b.CapTrainZalacznik()->SumaOsie);
