@@ -504,6 +504,7 @@ void RegisterEnums()
     RegisterEnumType<TQDUstawieniaTyp>("TQDUstawieniaTyp", {"utUzytkownik", "utProfil"});
     RegisterEnumType<TQDOpcjaWagonySuma>("TQDOpcjaWagonySuma", {"owsIlosc", "owsOsie", "owsNetto", "owsTara", "owsBrutto"},
                                          "TQDOpcjaWagonySumy");
+    RegisterEnumType<TQDMailKind>("TQDMailKind", {"mkMAPI", "mkSMTP"});
     RegisterEnumType<TQDAttachmentPdfPageFormat>("TQDAttachmentPdfPageFormat", {"appfPNG", "appfJPEG"});
     RegisterEnumType<TQDAttachmentPNGKind>("TQDAttachmentPNGKind", {"apk16m", "apk256", "apkGray"});
     RegisterEnumType<TQDELPCredentialsKind>("TQDELPCredentialsKind",

@@ -745,6 +745,5 @@ QString QDOpcjaTekst(const TObject* AOpcje, const QString& APath);
 Variant QDOpcjaWartosc(const TObject* AOpcje, const QString& APath);
 void QDOpcjaUstaw(TObject* AOpcje, const QString& APath, const Variant& AValue);
 
-// Registers the option classes and their enumerations (idempotent); the
-// mail folder's types (RegisterPrintprogReportsMailTypes) come first.
+// Registers the option classes and their enumerations (idempotent).
 void RegisterQDOpcjeTypes();
