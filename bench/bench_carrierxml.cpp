@@ -2,8 +2,8 @@
 // its flags, number, masses, one cargo with its commodity and two seals),
 // written through the binding with creation on demand and read back, each
 // beside the same work done directly on pugixml (x_pugixml: ours / pugixml).
-// Reading by index costs time quadratic in the list's length, as the binding
-// keeps no index; the walk with GetNextChild is linear.
+// Reading by index in order costs one step an item, as a list keeps its last
+// position while the tree's structure is unchanged.
 
 #include "RefPair.h"
 #include "enote/recognition/CarrierXmlSettings.h"

@@ -15,6 +15,32 @@ const char* const SListIndexError = "List index out of range.";
 
 QByteArray U8(const QString& s) { return s.toUtf8(); }
 
+// The value of an element whose one text child is an optional sign and 1 to 18
+// decimal digits between characters up to U+0020: read from the bytes at once.
+// Any other text goes the general way (hexadecimal, errors, overflow).
+bool PlainDecimal(pugi::xml_node aElement, int64_t& aValue)
+{
+    pugi::xml_node t = aElement.first_child();
+    if (!t || t.next_sibling() || (t.type() != pugi::node_pcdata && t.type() != pugi::node_cdata))
+        return false;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(t.value());
+    while (*p && *p <= 0x20)
+        ++p;
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+        negative = *p++ == '-';
+    int64_t v = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9'; ++p, ++digits)
+        v = v * 10 + (*p - '0');
+    while (*p && *p <= 0x20)
+        ++p;
+    if (*p || digits == 0 || digits > 18)
+        return false;
+    aValue = negative ? -v : v;
+    return true;
+}
+
 QString TrimControl(const QString& s)
 {
     qsizetype b = 0, e = s.size();
@@ -112,8 +138,10 @@ pugi::xml_node TDataBindingNode::FindChild(const char* aName)
 pugi::xml_node TDataBindingNode::FindOrCreateChild(const char* aName)
 {
     pugi::xml_node c = FXMLNode.child(aName);
-    if (!c && FOptions.Contains(dboAutoCreateNodes))
+    if (!c && FOptions.Contains(dboAutoCreateNodes)) {
         c = FXMLNode.append_child(aName);
+        TreeChanged();
+    }
     return c;
 }
 
@@ -124,6 +152,12 @@ bool TDataBindingNode::ChildExists(const char* aName)
 
 QString TDataBindingNode::ElementText(pugi::xml_node aElement)
 {
+    // the common shapes: no child, or one text child
+    pugi::xml_node first = aElement.first_child();
+    if (!first)
+        return QString();
+    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return QString::fromUtf8(first.value());
     QByteArray text;
     // every text and CDATA node below the element, in document order
     pugi::xml_node n = aElement.first_child();
@@ -172,8 +206,11 @@ QString TDataBindingNode::XMLCharsOnly(const QString& aValue)
 
 void TDataBindingNode::SetElementText(pugi::xml_node aElement, const QString& aValue)
 {
-    while (pugi::xml_node c = aElement.first_child())
+    while (pugi::xml_node c = aElement.first_child()) {
+        if (c.type() == pugi::node_element)
+            TreeChanged();
         aElement.remove_child(c);
+    }
     const QString text = XMLCharsOnly(aValue);
     if (!text.isEmpty())
         aElement.append_child(pugi::node_pcdata).set_value(U8(text).constData());
@@ -194,6 +231,10 @@ QString TDataBindingNode::ReadString(const char* aName, const QString& aLiteralD
 int64_t TDataBindingNode::ReadInteger(const char* aName, const QString* aLiteralDefault, int aBits)
 {
     pugi::xml_node c = FindChild(aName);
+    int64_t fast = 0;
+    if (c && PlainDecimal(c, fast) && (aBits != 32 || (fast >= std::numeric_limits<int32_t>::min()
+                                                       && fast <= std::numeric_limits<int32_t>::max())))
+        return fast;
     const QString text = TrimControl(c ? ElementText(c)
                                        : aLiteralDefault ? *aLiteralDefault
                                                          : QString::number(FDefaultIntegerValue));
@@ -228,6 +269,7 @@ void TDataBindingNode::WriteString(const char* aName, const QString& aValue)
             throw EDataBindingError(QStringLiteral("Node \"%1/%2\" in namespace \"%3\" does not exists")
                                         .arg(NodePath(FXMLNode), QString::fromUtf8(aName), QString()));
         c = FXMLNode.append_child(aName);
+        TreeChanged();
     }
     SetElementText(c, aValue);
 }
@@ -287,31 +329,44 @@ void TCustomDataBindingNodeList::SetItemName(const char* aItemName, const QStrin
 pugi::xml_node TCustomDataBindingNodeList::ItemElement(int aIndex)
 {
     if (aIndex >= 0) {
-        int i = 0;
-        for (pugi::xml_node n = GetXMLNode().first_child(); n; n = n.next_sibling())
-            if (IsItem(n) && i++ == aIndex)
+        // from the last position when the tree is as it was then (reading in
+        // order costs one step an item), else from the first child
+        const bool cached = FPositionGeneration == TreeGeneration() && FPositionIndex >= 0 && FPositionIndex <= aIndex;
+        int i = cached ? FPositionIndex : 0;
+        for (pugi::xml_node n = cached ? FPositionNode : GetXMLNode().first_child(); n; n = n.next_sibling())
+            if (IsItem(n) && i++ == aIndex) {
+                FPositionGeneration = TreeGeneration();
+                FPositionIndex = aIndex;
+                FPositionNode = n;
                 return n;
+            }
     }
     throw EListError(QString::fromLatin1(SListIndexError));
 }
 
 void TCustomDataBindingNodeList::TakeOut(pugi::xml_node aElement)
 {
+    TreeChanged();
     GetXMLNode().remove_child(aElement);
 }
 
 int TCustomDataBindingNodeList::Count()
 {
+    if (FCountGeneration == TreeGeneration() && FCount >= 0)
+        return FCount;
     int count = 0;
     for (pugi::xml_node n = GetXMLNode().first_child(); n; n = n.next_sibling())
         if (IsItem(n))
             ++count;
+    FCountGeneration = TreeGeneration();
+    FCount = count;
     return count;
 }
 
 IPtr<IDataBindingNode> TCustomDataBindingNodeList::DoAdd()
 {
     const std::string name = FItemPrefixes.isEmpty() ? FItemName : U8(FItemPrefixes.first()).toStdString() + ":" + FItemName;
+    TreeChanged();
     return WrapItem(GetXMLNode().append_child(name.c_str()));
 }
 
@@ -324,6 +379,7 @@ IPtr<IDataBindingNode> TCustomDataBindingNodeList::DoInsert(const IPtr<IDataBind
         throw EDataBindingError(QStringLiteral("Node \"%1\" is not a child of \"%2\"")
                                     .arg(NodePath(before), NodePath(GetXMLNode())));
     const std::string name = FItemPrefixes.isEmpty() ? FItemName : U8(FItemPrefixes.first()).toStdString() + ":" + FItemName;
+    TreeChanged();
     return WrapItem(GetXMLNode().insert_child_before(name.c_str(), before));
 }
 
@@ -397,6 +453,7 @@ void TCustomDataBindingNodeList::AppendFromArray(const TDataBindingNodeArray& aI
         pugi::xml_node n = item->GetXMLNode();
         if (n.root() != GetXMLNode().root())
             throw EXMLDOMError(QStringLiteral("You can't insert a node from a different XML document."));
+        TreeChanged();
         if (!GetXMLNode().append_move(n))
             throw EXMLDOMError(QStringLiteral("Node \"%1\" cannot be moved into \"%2\"")
                                    .arg(NodePath(n), NodePath(GetXMLNode())));
@@ -450,13 +507,13 @@ bool TDataBindingNodeList::IsItem(pugi::xml_node aNode)
     if (aNode.type() != pugi::node_element)
         return false;
     const char* name = aNode.name();
-    const char* colon = std::strchr(name, ':');
-    const char* local = colon ? colon + 1 : name;
-    if (ItemName() != local)
-        return false;
-    if (ItemPrefixes().isEmpty())
+    // most items carry no prefix: settle those with one compare
+    if (ItemPrefixes().isEmpty() && std::strcmp(name, ItemName().c_str()) == 0)
         return true;
-    return colon && ItemPrefixes().contains(QString::fromUtf8(name, colon - name));
+    const char* colon = std::strchr(name, ':');
+    if (!colon || std::strcmp(colon + 1, ItemName().c_str()) != 0)
+        return false;
+    return ItemPrefixes().isEmpty() || ItemPrefixes().contains(QString::fromUtf8(name, colon - name));
 }
 
 IPtr<IDataBindingNode> TDataBindingNodeList::WrapItem(pugi::xml_node aNode)

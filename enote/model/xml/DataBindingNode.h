@@ -2,7 +2,8 @@
 // The data-binding node base of the XML DOM: the classes every generated
 // carrier-XML binding class derives from. A binding object holds no data: it
 // is a thin view over one element of a live document; a getter reads the tree
-// when called, a setter changes it at once, and nothing is cached.
+// when called, a setter changes it at once. The one thing kept is a list's
+// last position and count, used only while TreeGeneration() is unchanged.
 //
 // Ownership: binding objects are reference counted (IPtr). Each refers to its
 // element without owning it and holds a counted reference to the document, so
@@ -272,6 +273,13 @@ private:
     std::string FItemName;
     QString FItemNameSpace;
     QStringList FItemPrefixes;
+    // last item reached by index, and the count, with the tree generation
+    // they were taken at
+    uint64_t FPositionGeneration = 0;
+    int FPositionIndex = -1;
+    pugi::xml_node FPositionNode;
+    uint64_t FCountGeneration = 0;
+    int FCount = -1;
 };
 
 class TDataBindingNodeList : public TCustomDataBindingNodeList {

@@ -128,49 +128,54 @@ std::string DecodeReferences(const char* s)
 
 // A raw control character (other than tab, LF and CR) is no XML: the parser
 // would take it in and the writer give it back as a reference no reader takes.
-void RefuseControlCharacters(const char* s)
+// Refuses raw control characters; tells whether the text holds a reference.
+bool ScanText(const char* s)
 {
-    for (const char* p = s; *p; ++p)
+    bool reference = false;
+    for (const char* p = s; *p; ++p) {
         if (uchar(*p) < 0x20 && *p != '\t' && *p != '\n' && *p != '\r')
             throw EXMLDOMError(QStringLiteral("XML parse error: control character 0x%1 is not allowed")
                                    .arg(uint(uchar(*p)), 2, 16, QLatin1Char('0')));
+        reference |= *p == '&';
+    }
+    return reference;
 }
 
 // Walks the whole tree without recursion: refuses raw control characters,
 // decodes references in text and attribute values (those of the declaration
 // too, which the writer escapes again) and bounds the nesting depth.
+// The library walks the tree (one call a node rather than one a link); an
+// error stops the walk and is raised after it.
+class TDecodeWalker : public pugi::xml_tree_walker {
+public:
+    bool for_each(pugi::xml_node& n) override
+    {
+        try {
+            const pugi::xml_node_type type = n.type();
+            if (type == pugi::node_element || type == pugi::node_declaration) {
+                if (depth() + 1 > MaxXMLNestingDepth)
+                    throw EXMLDOMError(QStringLiteral("XML elements are nested deeper than %1 levels").arg(MaxXMLNestingDepth));
+                for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+                    if (ScanText(a.value()))
+                        a.set_value(DecodeReferences(a.value()).c_str());
+                }
+            } else if (ScanText(n.value()) && type == pugi::node_pcdata) {
+                n.set_value(DecodeReferences(n.value()).c_str());
+            }
+            return true;
+        } catch (const EXMLDOMError& e) {
+            Error = e.Message();
+            return false;
+        }
+    }
+    QString Error;
+};
+
 void DecodeTree(pugi::xml_document& doc)
 {
-    pugi::xml_node n = doc.first_child();
-    int depth = 1;
-    while (n) {
-        RefuseControlCharacters(n.value());
-        if (n.type() == pugi::node_pcdata) {
-            if (std::strchr(n.value(), '&'))
-                n.set_value(DecodeReferences(n.value()).c_str());
-        } else if (n.type() == pugi::node_element || n.type() == pugi::node_declaration) {
-            if (depth > MaxXMLNestingDepth)
-                throw EXMLDOMError(QStringLiteral("XML elements are nested deeper than %1 levels").arg(MaxXMLNestingDepth));
-            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-                RefuseControlCharacters(a.value());
-                if (std::strchr(a.value(), '&'))
-                    a.set_value(DecodeReferences(a.value()).c_str());
-            }
-        }
-        if (n.first_child()) {
-            n = n.first_child();
-            ++depth;
-            continue;
-        }
-        while (n && !n.next_sibling()) {
-            n = n.parent();
-            --depth;
-            if (n == doc)
-                return;
-        }
-        if (n)
-            n = n.next_sibling();
-    }
+    TDecodeWalker walker;
+    if (!doc.traverse(walker))
+        throw EXMLDOMError(walker.Error);
 }
 
 } // namespace
@@ -211,6 +216,7 @@ void TXMLDocument::LoadFromBytes(const QByteArray& bytes)
             enc.set_value("utf-8");
     }
     FDoc = std::move(tmp);
+    TreeChanged();
 }
 
 void TXMLDocument::LoadFromStream(TStream& stream)

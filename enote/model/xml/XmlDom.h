@@ -21,9 +21,20 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtti/Interfaces.h"
+#include <atomic>
+#include <cstdint>
 #include <pugixml.hpp>
 
 namespace XmlDom {
+
+// A count that grows whenever the element structure of some document may have
+// changed: a load, the tree handed out through DOM(), an element added, moved
+// or removed through the bindings. Binding lists keep their last position
+// while it stays the same; code that adds, moves or removes elements through
+// pugixml handles of a bound document directly must call TreeChanged().
+inline std::atomic<uint64_t> TreeGenerationCounter{0};
+inline uint64_t TreeGeneration() { return TreeGenerationCounter.load(std::memory_order_relaxed); }
+inline void TreeChanged() { TreeGenerationCounter.fetch_add(1, std::memory_order_relaxed); }
 
 // Errors of the DOM: bad XML, an unknown entity, a node of another document.
 HB_DECLARE_EXCEPTION(EXMLDOMError, Exception)
@@ -55,7 +66,11 @@ struct IXMLDocument : virtual IInterface {
 class TXMLDocument : public TInterfacedObject, public virtual IXMLDocument {
     HB_CLASS(TXMLDocument, TInterfacedObject)
 public:
-    pugi::xml_document& DOM() override { return FDoc; }
+    pugi::xml_document& DOM() override
+    {
+        TreeChanged();  // the caller may change the tree
+        return FDoc;
+    }
     pugi::xml_node DocumentElement() override { return FDoc.document_element(); }
     void LoadFromBytes(const QByteArray& bytes) override;
     void LoadFromStream(TStream& stream) override;

@@ -97,6 +97,17 @@ TEST(CarrierXmlBinding, IntegerChildConversion)
         {"<mass> 4 2 </mass>", 0, "'4 2' nie jest prawidłową wartością typu liczbowego"},
         {"<mass>2147483648</mass>", 0, "'2147483648' nie jest prawidłową wartością typu liczbowego"},
         {"<mass>abc</mass>", 0, "'abc' nie jest prawidłową wartością typu liczbowego"},
+        {"<mass>+7</mass>", 7, nullptr},
+        {"<mass>-2147483648</mass>", -2147483647 - 1, nullptr},
+        {"<mass>-2147483649</mass>", 0, "'-2147483649' nie jest prawidłową wartością typu liczbowego"},
+        {"<mass>0x1F</mass>", 31, nullptr},
+        {"<mass>$1f</mass>", 31, nullptr},
+        {"<mass>- 5</mass>", 0, "'- 5' nie jest prawidłową wartością typu liczbowego"},
+        {"<mass>-</mass>", 0, "'-' nie jest prawidłową wartością typu liczbowego"},
+        {"<mass><![CDATA[ 12 ]]></mass>", 12, nullptr},
+        {"<mass>1<!-- c -->2</mass>", 12, nullptr},
+        {"<mass>00000000000000000042</mass>", 42, nullptr},
+        {"<mass>99999999999999999999</mass>", 0, "'99999999999999999999' nie jest prawidłową wartością typu liczbowego"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -277,6 +288,39 @@ TEST(CarrierXmlBinding, ListWalkInsertAndDelete)
     EXPECT_EQ(Inner(doc), "<wagons><note/><wagon><number>2</number></wagon></wagons>");
     wagons->DeleteAll();
     EXPECT_EQ(Inner(doc), "<wagons><note/></wagons>");
+}
+
+// A list keeps its last position for reading in order; a change made through
+// another view of the same element, or a new load, must not mislead it.
+TEST(CarrierXmlBinding, ItemsByIndexFollowChangesMadeElsewhere)
+{
+    QString inner;
+    for (int i = 0; i < 6; ++i)
+        inner += QStringLiteral("<wagon><number>%1</number></wagon>").arg(i);
+    auto doc = Doc(QStringLiteral("<wagons>%1</wagons>").arg(inner));
+    auto reader = C::GetCountryShipment(doc)->GetWagons();
+    auto writer = C::GetCountryShipment(doc, TDataBindingOptions{dboAutoCreateNodes})->GetWagons();
+    const auto numbers = [&] {
+        QStringList out;
+        for (int i = 0; i < reader->Count(); ++i)
+            out << reader->Items(i)->GetNumber();
+        return out.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(numbers(), "0 1 2 3 4 5");
+    EXPECT_EQ(reader->Items(4)->GetNumber(), "4");
+
+    writer->Delete(1);
+    EXPECT_EQ(reader->Items(4)->GetNumber(), "5");
+    writer->Insert(writer->Items(0))->SetNumber("n");
+    EXPECT_EQ(reader->Items(4)->GetNumber(), "4");
+    writer->Add()->SetNumber("z");
+    EXPECT_EQ(numbers(), "n 0 2 3 4 5 z");
+    writer->Items(2)->GetXMLNode().parent().remove_child(writer->Items(2)->GetXMLNode());
+    TreeChanged();  // changed through pugixml directly
+    EXPECT_EQ(numbers(), "n 0 3 4 5 z");
+    writer->DeleteAll();
+    EXPECT_EQ(reader->Count(), 0);
+    EXPECT_THROW(reader->Items(0), EListError);
 }
 
 TEST(CarrierXmlBinding, ViewListItemsStandAmongTheOwnersChildren)
