@@ -1029,7 +1029,9 @@ bool THbObjectRepositoryManager::FindInterface(const QString& id, const TGUID& i
     void* p = nullptr;
     if (!i || i->QueryInterface(iid, &p) != S_OK || !p)
         return false;
-    intf = IPtr<IInterface>::Adopt(static_cast<IInterface*>(p));
+    // p points at the asked interface, which need not be where the object's
+    // IInterface is: the reference QueryInterface counted is handed out as i.
+    intf = IPtr<IInterface>::Adopt(i);
     return true;
 }
 
@@ -1041,7 +1043,7 @@ bool THbObjectRepositoryManager::FindInterfaceClone(const QString& id, const TGU
     if (!i || i->QueryInterface(iid, &p) != S_OK || !p)
         return false;
     o.release();  // the reference owns it now
-    intf = IPtr<IInterface>::Adopt(static_cast<IInterface*>(p));
+    intf = IPtr<IInterface>::Adopt(i);  // as in FindInterface
     return true;
 }
 

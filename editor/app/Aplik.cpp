@@ -1,6 +1,8 @@
 #include "editor/app/Aplik.h"
 
 #include "editor/model/uRvAppIntf.h"
+#include "framework/HbClassLists.h"
+#include "framework/HbProcesses.h"
 #include "editor/model/uRvDocIntf.h"
 #include "editor/model/uRvParametry.h"
 #include "editor/model/uRvWidoki.h"
@@ -398,6 +400,9 @@ void TAplik::HandleEvent(TEvent& event)
                 OtworzDokument(id, true, true, true);
             }
             break;
+        case rvcm::OtworzPliki:
+            OtworzPliki();
+            break;
         case rvcm::ZapiszParametry:
             if (Parametry)
                 Parametry->Save();
@@ -431,7 +436,9 @@ void TAplik::HandleEvent(TEvent& event)
         ClearEvent(event);
         break;
     case evBroadcast:
-        if (event.Command == rvcm::OtworzPliki && event.InfoPtr) {
+        if (event.Command == cmReceivedFocus && MenuBar && event.InfoPtr == MenuBar) {
+            MenuOstatnich();
+        } else if (event.Command == rvcm::OtworzPliki && event.InfoPtr) {
             OtworzPlik(*static_cast<const QString*>(event.InfoPtr));
             ClearEvent(event);
         }
@@ -589,12 +596,70 @@ TWindow* TAplik::OtworzDokument(const QString& id, bool insert, bool applyNotepa
 void TAplik::OtworzPlik(const QString& fileName)
 {
     ServiceLocator::GetService<IDocumentFileLoadProcess>()->Load(fileName);
-    if (IPtr<IRvAppPlikiOstatnieZapis> ost = ServiceLocator::TryGetService<IRvAppPlikiOstatnieZapis>())
+    if (IPtr<IRvPlikiOstatnie> ost = ServiceLocator::TryGetService<IRvPlikiOstatnie>()) {
         ost->SaveFileName(fileName);
+        return;
+    }
     FOstatniePliki.removeAll(fileName);
     FOstatniePliki.prepend(fileName);
     while (FOstatniePliki.size() > 10)
         FOstatniePliki.removeLast();
+}
+
+void TAplik::OtworzPliki()
+{
+    IPtr<IHbProcess> proces = CreateProcess(QStringLiteral("\\Aplikacja\\Procesy\\Dialog - otwórz pliki"));
+    proces->Execute();
+    const QString brak = QStringLiteral("Struktura danych nie obsługuje interfejsu: %1");
+    IPtr<IHbProcessResult> wynik;
+    if (!CustomDataSupports<IHbProcessResult>(proces->GetCustomData(), &wynik))
+        throw HbException(brak.arg(QStringLiteral("IHbProcessResult")));
+    if (!wynik->GetResult())
+        return;
+    IPtr<IRvAppPlikiOdczytDane> dane;
+    if (!CustomDataSupports<IRvAppPlikiOdczytDane>(proces->GetCustomData(), &dane))
+        throw HbException(brak.arg(QStringLiteral("IRvAppPlikiOdczytDane")));
+    const QStringList pliki = dane->GetPliki();
+    for (const QString& plik : pliki)
+        PokazLubOtworzPlik(plik);
+}
+
+TMenuItem* TAplik::MenuOstatnichPozycja() const
+{
+    if (!MenuBar)
+        return nullptr;
+    // The sub-menu whose items answer the recent-file commands.
+    std::function<TMenuItem*(TMenu*)> szukaj = [&szukaj](TMenu* menu) -> TMenuItem* {
+        for (TMenuItem* item = menu ? menu->Items : nullptr; item; item = item->Next) {
+            if (!item->SubMenu)
+                continue;
+            for (TMenuItem* p = item->SubMenu->Items; p; p = p->Next)
+                if (!p->SubMenu && !p->Name.isEmpty() && p->Command >= rvcm::OstatniPlik
+                    && p->Command < rvcm::OstatniPlik + 100)
+                    return item;
+            if (TMenuItem* found = szukaj(item->SubMenu))
+                return found;
+        }
+        return nullptr;
+    };
+    return szukaj(MenuBar->Menu);
+}
+
+void TAplik::MenuOstatnich()
+{
+    if (IPtr<IRvPlikiOstatnie> ost = ServiceLocator::TryGetService<IRvPlikiOstatnie>())
+        ost->GetFileList(FOstatniePliki);
+    TMenuItem* pozycja = MenuOstatnichPozycja();
+    if (!pozycja)
+        return;
+    TMenuItem* items = nullptr;
+    for (int i = int(FOstatniePliki.size()) - 1; i >= 0; --i)
+        items = NewItem(QStringLiteral("~%1~. %2").arg(i).arg(FOstatniePliki.at(i)), QString(), 0,
+                        rvcm::OstatniPlik + uint32_t(i), hcNoContext, items);
+    if (!items)
+        return;  // the resource's own item stays while there are none
+    DisposeMenu(pozycja->SubMenu);
+    pozycja->SubMenu = NewMenu(items);
 }
 
 void TAplik::PokazLubOtworzPlik(const QString& fileName)

@@ -104,6 +104,11 @@ public:
     tv::TWindow* OtworzDokument(const QString& id, bool insert, bool applyNotepad, bool allowChoice);
     void OtworzPlik(const QString& fileName);
     void PokazLubOtworzPlik(const QString& fileName);
+    // The open-files dialog process, then each chosen file.
+    void OtworzPliki();
+    // Rebuilds the recent-files sub-menu ("~n~. name", commands 3450 + n)
+    // from the recent-files service.
+    void MenuOstatnich();
 
     // The program parameters of the run (nil in tests that need none).
     TParametryProgramu* Parametry = nullptr;
@@ -149,6 +154,7 @@ public:
     void UsunPozycjeAdmin(bool modeAdmin);
 
 private:
+    tv::TMenuItem* MenuOstatnichPozycja() const;
     void KonsolaRozmiar();
     bool DrukTrwa();
     static bool CtrlHandler(uint32_t ctrlType);

@@ -143,10 +143,13 @@ struct IDocumentsFileLoadMoveToQDProcess : virtual IInterface {
     virtual void Load(QStringList& files) = 0;
 };
 
-// The recent files as the application records them.
-struct IRvAppPlikiOstatnieZapis : virtual IInterface {
-    HB_INTERFACE_NAMED(IRvAppPlikiOstatnieZapis)
-    virtual void SaveFileName(const QString& fileName) = 0;
+// The recently opened or saved files, most recent first.
+struct IRvPlikiOstatnie : virtual IInterface {
+    HB_INTERFACE_NAMED(IRvPlikiOstatnie)
+    // The list becomes a copy of the names.
+    virtual void GetFileList(QStringList& list) = 0;
+    // Records a file (the old name is not used).
+    virtual void SaveFileName(const QString& fileName, const QString& oldFileName = QString()) = 0;
 };
 
 // Takes the per-document print parameters from a print-parameters file.

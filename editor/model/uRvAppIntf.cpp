@@ -11,6 +11,8 @@
 IPtr<IHbProcess> CreateProcess(const QString& sciezka, bool kopia)
 {
     IPtr<IHbObjectRepository> repo = ServiceLocator::GetService<IHbObjectRepository>();
+    // The repository asks for the interface by id: it must be known by then.
+    InterfaceTable::Ensure<IHbProcess>();
     IPtr<IInterface> intf;
     if (kopia)
         repo->GetInterfaceClone(sciezka, IHbProcess::IID, intf);

@@ -3,6 +3,8 @@
 // registered here, in a fixed order, before the program body runs, and the
 // program parameters of the run live here.
 
+#include "editor/app/files/uRvAppPliki.h"
+#include "editor/app/files/uRvAppPlikiOstatnie.h"
 #include "editor/app/pressdeck/HbPressdeck.h"
 #include "editor/app/pressdeck/uQDDocumentsObjects.h"
 #include "editor/app/uRvAppFabryki.h"
@@ -10,6 +12,8 @@
 #include "editor/app/uRvStart.h"
 #include "editor/model/uRvAppIntf.h"
 #include "editor/model/uRvParametry.h"
+#include "framework/HbAppOptions.h"
+#include "framework/uCommonObjRepoParams.h"
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
 #include "textui/RvResources.h"
@@ -32,6 +36,11 @@ public:
 
 void RejestrujUslugi(const QStringList& args)
 {
+    // The options repository: its default folder beside the program.
+    HbAppOptionsInitialize();
+    PrepareObjRepoFileOptions(QStringLiteral("%APPDIR%\\Parametry"), QStringLiteral("rv_root_config"));
+    RegisterRvAppPliki();
+    RegisterRvAppPlikiOstatnie();
     RegisterTvFactories();
     RegisterRvResourcesFactories();
     RegisterRvTranslations();

@@ -366,4 +366,39 @@ TEST_F(AplikTest, TheObjectRepositoryEditorIsInTheMenuOnlyInAdministratorMode)
     }
 }
 
+// The recent files as the service gives them.
+class TOstatnieDouble : public TInterfacedObject, public virtual IRvPlikiOstatnie {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    void GetFileList(QStringList& list) override { list = Pliki; }
+    void SaveFileName(const QString& fileName, const QString&) override { Pliki.prepend(fileName); }
+    QStringList Pliki;
+};
+
+TEST_F(AplikTest, TheRecentFilesSubMenuIsRebuiltWhenTheMenuBarTakesTheFocus)
+{
+    auto* ost = new TOstatnieDouble;
+    GlobalContainer().RegisterInstance<IRvPlikiOstatnie>(IPtr<IRvPlikiOstatnie>(ost));
+    Start();
+    // Until a file is recorded the resource's own item stays.
+    App->MenuOstatnich();
+    tv::TMenuItem* brak = MenuBar->FindItemByCommand(rvcm::OstatniPlik);
+    ASSERT_NE(brak, nullptr);
+    EXPECT_EQ(brak->Name, QStringLiteral("(brak)"));
+
+    ost->Pliki = {QStringLiteral("/d/nowy.sht"), QStringLiteral("/d/stary ż.sht")};
+    tv::TEvent e{};
+    e.What = tv::evBroadcast;
+    e.Command = tv::cmReceivedFocus;
+    e.InfoPtr = MenuBar;
+    App->HandleEvent(e);
+    const tv::TMenuItem* p0 = MenuBar->FindItemByCommand(rvcm::OstatniPlik);
+    const tv::TMenuItem* p1 = MenuBar->FindItemByCommand(rvcm::OstatniPlik + 1);
+    ASSERT_TRUE(p0 && p1);
+    EXPECT_EQ(p0->Name, QStringLiteral("~0~. /d/nowy.sht"));
+    EXPECT_EQ(p1->Name, QStringLiteral("~1~. /d/stary ż.sht"));
+    EXPECT_EQ(p0->Next, p1);
+    EXPECT_EQ(App->OstatniePliki(), ost->Pliki);
+}
+
 }  // namespace

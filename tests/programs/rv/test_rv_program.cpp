@@ -348,6 +348,68 @@ TRunResult RunDetached(const QStringList& args)
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
+// The program's folder of its own: the resource file and the repository's
+// default folder as the build makes them.
+class TAppDir {
+public:
+    TAppDir()
+    {
+        EXPECT_TRUE(QFile::copy(QStringLiteral(RV_RESOURCE_FILE), Dir.filePath(QStringLiteral("zasoby.res"))));
+        const QDir src(QStringLiteral(RV_REPOSITORY));
+        QDir().mkpath(Dir.filePath(QStringLiteral("Parametry")));
+        for (const QString& f : src.entryList(QDir::Files))
+            EXPECT_TRUE(QFile::copy(src.filePath(f), Dir.filePath(QStringLiteral("Parametry/") + f)));
+    }
+    QString Env() const { return QStringLiteral("HB_APPDIR=%1").arg(Quote(Dir.path())); }
+    QTemporaryDir Dir;
+};
+
+TEST(RvProgram, OpenListsTheFolderUnderTheStoredFilterAndTheOpenedFileTopsTheRecentFiles)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TAppDir app;
+    QTemporaryDir dok;
+    const QString sample = QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht");
+    ASSERT_TRUE(QFile::copy(sample, dok.filePath(QStringLiteral("a.sht"))));
+    ASSERT_TRUE(QFile::copy(sample, dok.filePath(QStringLiteral("B.SHT"))));
+    QFile txt(dok.filePath(QStringLiteral("c.txt")));
+    ASSERT_TRUE(txt.open(QIODevice::WriteOnly));
+    txt.close();
+    QDir(dok.path()).mkdir(QStringLiteral("sub"));
+
+    RvPane p(QString(), app.Env());
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
+    p.T.Keys({"F3"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Otwórz pliki"))) << p.T.Screen().toStdString();
+    // A folder typed in the name line is opened.
+    p.T.Keys({"-l", dok.path()});
+    p.T.Keys({"Enter"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Folder: ") + dok.path())) << p.T.Screen().toStdString();
+    QString s = p.T.Screen();
+    EXPECT_TRUE(s.contains(QStringLiteral("Typ: Dokumenty (*.sht;*.dbf;*.xml)"))) << s.toStdString();
+    const qsizetype sub = s.indexOf(QStringLiteral("sub/"));
+    const qsizetype a = s.indexOf(QStringLiteral("a.sht"));
+    const qsizetype b = s.indexOf(QStringLiteral("B.SHT"));
+    EXPECT_TRUE(sub > 0 && a > sub && b > a) << "folders first, then the files in order\n" << s.toStdString();
+    EXPECT_FALSE(s.contains(QStringLiteral("c.txt"))) << "not under the stored filter";
+
+    // In the list: "..", "sub/", then a.sht.
+    p.T.Keys({"Tab", "Down", "Down", "Enter"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Łódź Olechów"))) << p.T.Screen().toStdString();
+    EXPECT_FALSE(p.T.Screen().contains(QStringLiteral("Otwórz pliki")));
+
+    p.T.Keys({"M-p"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Ostatnie pliki"))) << p.T.Screen().toStdString();
+    p.T.Keys({"s"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("0. ") + dok.filePath(QStringLiteral("a.sht")))) << p.T.Screen().toStdString();
+    p.T.Keys({"Escape", "Escape", "Escape"});
+    p.T.Keys({"M-x"});
+    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    p.ExpectEndedWith(0);
+}
+
 TEST(RvProgram, HelpAndVersionPrintAndEndBeforeAnythingStarts)
 {
     const TRunResult help = RunDetached({QStringLiteral("--help")});
