@@ -333,7 +333,7 @@ void TAplik::SetKeyboard(uint8_t set)
 bool TAplik::DrukTrwa()
 {
     IPtr<IRvAppPrintManager> pm = ServiceLocator::TryGetService<IRvAppPrintManager>();
-    return pm && pm->GetPrintInProgress();
+    return pm && pm->Printing();
 }
 
 void TAplik::GetEvent(TEvent& event)
@@ -381,7 +381,7 @@ void TAplik::HandleEvent(TEvent& event)
     case evKeyDown:
         if (event.KeyCode == 0x00100011) {  // Ctrl+Q
             if (DrukTrwa() && MessageBox(AplikTekst(3054), {}, mfInformation | mfYesButton | mfNoButton) == cmYes)
-                ServiceLocator::GetService<IRvAppPrintManager>()->StopPrint();
+                ServiceLocator::GetService<IRvAppPrintManager>()->PrintDone();
             ClearEvent(event);
         } else if (event.KeyCode == 0x006B0000) {  // Alt+F4
             ClearEvent(event);
@@ -541,7 +541,7 @@ bool TAplik::Zakoncz()
     if (DrukTrwa()) {
         if (MessageBox(AplikTekst(3054), {}, mfConfirmation | mfYesButton | mfNoButton) != cmYes)
             return false;
-        ServiceLocator::GetService<IRvAppPrintManager>()->StopPrint();
+        ServiceLocator::GetService<IRvAppPrintManager>()->PrintDone();
     }
     if (MessageBox(AplikTekst(3034), {}, mfInformation | mfYesButton | mfNoButton) != cmYes)
         return false;

@@ -9,6 +9,7 @@
 // inserted; a service that hands one out before insertion gives its
 // ownership to the caller.
 
+#include "editor/printing/uRvPrintManager.h"
 #include "framework/HbBoundObject.h"
 #include "framework/HbExcept.h"
 #include "framework/uCommonIntf.h"
@@ -121,13 +122,6 @@ struct IRvAppKeyboardController : virtual IInterface {
 struct IRvAppUILanguage : virtual IInterface {
     HB_INTERFACE_NAMED(IRvAppUILanguage)
     virtual QString GetCurrLanguageIsoId() = 0;
-};
-
-// What the application asks of the print manager.
-struct IRvAppPrintManager : virtual IInterface {
-    HB_INTERFACE_NAMED(IRvAppPrintManager)
-    virtual bool GetPrintInProgress() = 0;
-    virtual void StopPrint() = 0;
 };
 
 // Opens a document file into form windows; the last window opened or nil.

@@ -153,8 +153,16 @@ class TDrukujacy : public TInterfacedObject, public virtual IRvAppPrintManager {
     HB_CLASS(TDrukujacy, TInterfacedObject)
 public:
     HB_INTERFACED_OBJECT_METHODS
-    bool GetPrintInProgress() override { return true; }
-    void StopPrint() override { ++Stopped; }
+    IPtr<IRvAppPrintDriverSupports> GetPrintDriver() override { return nullptr; }
+    TPrintOptions* GetPrintOptions() override { return nullptr; }
+    IPtr<IRvPrintQueue> GetPrintQueue() override { return nullptr; }
+    bool Printing() override { return true; }
+    void Print() override {}
+    void PrintDone() override { ++Stopped; }
+    void PrintPrepareBegin() override {}
+    void PrintPrepareEnd() override {}
+    void ProcessData() override {}
+    int32_t USBNrWydruku() override { return 1; }
     int Stopped = 0;
 };
 

@@ -1,0 +1,247 @@
+#pragma once
+// The generic matrix-printer driver: a definition of code items (code
+// strings with macros, made into bytes by one of three generators),
+// character tables and downloadable characters, kept in the object
+// repository per printer model. Each operation of the driver base looks up
+// the code of its kind, fills the macros with its values and writes the
+// bytes.
+//
+// Ownership: the driver owns its code items, options, tables and
+// definitions collections, its macro values and resolver; a code item owns
+// its generator.
+
+#include "editor/printing/drivers/uPrintDriverBase.h"
+#include "editor/printing/drivers/uPrintDriverChars.h"
+#include "framework/HbMacrosUtils.h"
+#include "framework/HbProperties.h"
+#include <array>
+
+enum TPrintCodeKind : uint8_t {
+    pckNone, pckClearBuffer, pckBackSpace, pckBiDirectional, pckCR, pckLF, pckCRLF, pckDoubleHeightBegin,
+    pckDoubleHeightEnd, pckDoubleWidthBegin, pckDoubleWidthEnd, pckBoldBegin, pckBoldEnd, pckUnderlineBegin,
+    pckUnderlineEnd, pckFormFeed, pckSelectPica, pckSelectElite, pckSelectCondensed, pckSelectEliteCondensed,
+    pckSetNormal, pckPageLengthInch, pckPageLengthRows, pckBackFeed, pckLineFeed, pckMarginLeft, pckMarginRight,
+    pckInitDownload, pckDefineCharMatrix, pckPrintDefinedChar, pckCharSetTable, pckPagePortrait, pckPageLandscape,
+    pckGotoPosMetric
+};
+constexpr int PrintCodeKindCount = pckGotoPosMetric + 1;
+QString PrintCodeKindName(TPrintCodeKind AKind);
+
+class TPrintCodeItem;
+class TPrintCodeColl;
+
+// Turns a code item into bytes.
+class TPrintCodeGenerator : public THbPersistent {
+    HB_CLASS(TPrintCodeGenerator, THbPersistent)
+public:
+    TPrintCodeItem* PrintCodeItem() const { return FPrintCodeItem; }
+    void SetPrintCodeItem(TPrintCodeItem* v) { FPrintCodeItem = v; }
+    virtual QByteArray Prepare() = 0;
+    virtual QString PrepareMacroValue() = 0;
+
+protected:
+    // Generators without settings copy nothing.
+    void AssignTo(TPersistent* dest) const override;
+    THbMacrosResolver* Macros() const;
+    THbProperties* MacroValues() const;
+    // The text with its macros resolved, decoded as a code string.
+    QByteArray Resolved(const QString& AText) const;
+
+private:
+    TPrintCodeItem* FPrintCodeItem = nullptr;
+};
+
+class TPrintCodeGeneratorSimple : public TPrintCodeGenerator {
+    HB_CLASS(TPrintCodeGeneratorSimple, TPrintCodeGenerator)
+public:
+    QByteArray Prepare() override;
+    QString PrepareMacroValue() override;
+};
+
+// A value too large for one command sent in parts of at most ValueMax.
+class TPrintCodeGeneratorMultiValue : public TPrintCodeGenerator {
+    HB_CLASS(TPrintCodeGeneratorMultiValue, TPrintCodeGenerator)
+public:
+    int32_t ValueMax = 0;
+    QString ValueMacroName;
+    QString IterationAfterPrintCode;
+    QByteArray Prepare() override;
+    QString PrepareMacroValue() override;
+
+protected:
+    void AssignTo(TPersistent* dest) const override;
+};
+
+// The code followed by the code of the current font.
+class TPrintCodeGeneratorFontSelectValue : public TPrintCodeGenerator {
+    HB_CLASS(TPrintCodeGeneratorFontSelectValue, TPrintCodeGenerator)
+public:
+    QString CodeOnPica;
+    QString CodeOnElite;
+    QString CodeOnCondensed;
+    QString CodeOnEliteCondensed;
+    QByteArray Prepare() override;
+    QString PrepareMacroValue() override;
+
+protected:
+    void AssignTo(TPersistent* dest) const override;
+
+private:
+    const QString& FontCode() const;
+};
+
+class TPrintCodeItem : public TCollectionItem {
+    HB_CLASS(TPrintCodeItem, TCollectionItem)
+public:
+    ~TPrintCodeItem() override;
+    TPrintCodeKind Kind() const { return FKind; }
+    void SetKind(TPrintCodeKind v);
+    const QString& Name() const { return FName; }
+    void SetName(const QString& v);
+    const QString& PrintCode() const { return FPrintCode; }
+    void SetPrintCode(const QString& v);
+    QString GeneratorClassName() const;
+    // Creates the generator of that registered class ("" removes it).
+    void SetGeneratorClassName(const QString& v);
+    TPrintCodeGenerator* Generator() const { return FGenerator; }
+    // Takes the other generator's settings (its class first).
+    void SetGenerator(TPrintCodeGenerator* v);
+    QString Description;
+    QString DisplayName() const override;
+    TPrintCodeColl* Codes() const;
+
+protected:
+    void AssignTo(TPersistent* dest) const override;
+
+private:
+    TPrintCodeKind FKind = pckNone;
+    QString FName;
+    QString FPrintCode;
+    TPrintCodeGenerator* FGenerator = nullptr;
+};
+
+class TPrintCodeColl : public THbCollectionGeneric<TPrintCodeItem> {
+    HB_CLASS(TPrintCodeColl, THbCollectionGeneric<TPrintCodeItem>)
+public:
+    explicit TPrintCodeColl(TPersistent* owner = nullptr) : THbCollectionGeneric<TPrintCodeItem>(owner) {}
+    THbMacrosResolver* Macros() const { return FMacros; }
+    THbProperties* MacroValues() const { return FMacroValues; }
+    void SetMacros(THbMacrosResolver* AMacros, THbProperties* AValues)
+    {
+        FMacros = AMacros;
+        FMacroValues = AValues;
+    }
+    bool MacrosPrepare() const { return FMacrosPrepare; }
+    void SetMacrosPrepare(bool v) { FMacrosPrepare = v; }
+    // The first item of the kind (none when the driver has none).
+    TPrintCodeItem* ByKind(TPrintCodeKind AKind) const;
+
+protected:
+    void Update(TCollectionItem* item) override;
+    void Notify(TCollectionItem* item, TCollectionNotification action) override;
+
+private:
+    THbMacrosResolver* FMacros = nullptr;
+    THbProperties* FMacroValues = nullptr;
+    bool FMacrosPrepare = true;
+    std::array<int, PrintCodeKindCount> FKindIndex{};
+    bool FKindIndexValid = false;
+};
+
+// The generic driver's options (a class of its own: the print options'
+// driver options carry the name TPrintDriverOptions).
+class TPrintDriverGenericOptions : public TPersistent {
+    HB_CLASS(TPrintDriverGenericOptions, TPersistent)
+public:
+    bool RefreshMargin = true;
+    QString DefaultCharSetCode;
+    int32_t FeedSize = 216;
+    int32_t MetricPosSize = 60;
+    int32_t FFeedRest = 0;
+
+protected:
+    void AssignTo(TPersistent* dest) const override;
+};
+
+class TPrintDriverGeneric : public TPrintDriverBase, public virtual IRvAppPrintDriverSupports {
+    HB_CLASS(TPrintDriverGeneric, TPrintDriverBase)
+public:
+    TPrintDriverGeneric();
+    ~TPrintDriverGeneric() override;
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TPrintDriverBase::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TPrintDriverBase::_AddRef(); }
+    int32_t _Release() override { return TPrintDriverBase::_Release(); }
+
+    TPrintCodeColl* PrintCodes() const { return FPrintCodes; }
+    void SetPrintCodes(TPrintCodeColl* v) { FPrintCodes->Assign(v); }
+    TPrintDriverGenericOptions* DriverOptions() const { return FDriverOptions; }
+    void SetDriverOptions(TPrintDriverGenericOptions* v) { FDriverOptions->Assign(v); }
+    TDriverCharsTableColl* CharsTableMappings() const { return FCharsTableMappings; }
+    void SetCharsTableMappings(TDriverCharsTableColl* v) { FCharsTableMappings->Assign(v); }
+    TDriverCharsDefinitionColl* CharsTableDefinition() const { return FCharsTableDefinition; }
+    void SetCharsTableDefinition(TDriverCharsDefinitionColl* v) { FCharsTableDefinition->Assign(v); }
+    THbProperties* MacroValues() const { return FMacroValues; }
+
+    bool SupportsCodeSelectEliteCondensed() override { return FPrintCodes->ByKind(pckSelectEliteCondensed) != nullptr; }
+
+    void PrintBefore() override;
+    void Print(char16_t AChar) override;
+    void Print(const QString& AText) override;
+    void PrintCodeBackFeed(int32_t N) override;
+    void PrintCodeBackSpace() override { PrintCode(pckBackSpace); }
+    void PrintCodeBiDirectional() override { PrintCode(pckBiDirectional); }
+    void PrintCodeBoldBegin() override { PrintCode(pckBoldBegin); }
+    void PrintCodeBoldEnd() override { PrintCode(pckBoldEnd); }
+    void PrintCodeClearBuffer() override { PrintCode(pckClearBuffer); }
+    void PrintCodeCR() override;
+    void PrintCodeCRLF() override;
+    void PrintCodeDoubleHeightBegin() override { PrintCode(pckDoubleHeightBegin); }
+    void PrintCodeDoubleHeightEnd() override { PrintCode(pckDoubleHeightEnd); }
+    void PrintCodeDoubleWidthBegin() override { PrintCode(pckDoubleWidthBegin); }
+    void PrintCodeDoubleWidthEnd() override { PrintCode(pckDoubleWidthEnd); }
+    void PrintCodeFormFeed() override;
+    void PrintCodeGotoPosMetric(int32_t AValue) override;
+    void PrintCodeLineFeed(int32_t ASize) override;
+    void PrintCodeMarginLeft(uint8_t ASize) override;
+    void PrintCodeMarginRight(uint8_t ASize) override;
+    void PrintCodeSelectPica() override { SelectFont(fkPica, pckSelectPica); }
+    void PrintCodeSelectPicaCondensed() override { SelectFont(fkPicaCondensed, pckSelectCondensed); }
+    void PrintCodeSelectElite() override { SelectFont(fkElite, pckSelectElite); }
+    void PrintCodeSelectEliteCondensed() override { SelectFont(fkEliteCondensed, pckSelectEliteCondensed); }
+    void PrintCodeSetNormal() override { PrintCode(pckSetNormal); }
+    void PrintCodeSetPageLength(uint8_t ALen, uint8_t AJedn) override;
+    void PrintCodeUnderlineBegin() override { PrintCode(pckUnderlineBegin); }
+    void PrintCodeUnderlineEnd() override { PrintCode(pckUnderlineEnd); }
+
+    virtual TPrintDriverGenericOptions* CreateDriverOptions() const { return new TPrintDriverGenericOptions; }
+    virtual void InitDefaultCodes();
+    virtual void SelectCharSet(TDriverCharsTableItem* ATableItem);
+
+    // The feed in the printer's unit (1/FeedSize inch), carrying the remainder.
+    int32_t ConvertFeed(int32_t AValue);
+
+protected:
+    void AssignTo(TPersistent* dest) const override;
+
+private:
+    // Writes the code of the kind, or its fallback when the driver has none.
+    void PrintCode(TPrintCodeKind AKind);
+    void PrepareMacros();
+    void SelectFont(TFontKind AFont, TPrintCodeKind AKind);
+    void SetMacroInt(const QString& AName, int32_t AValue);
+    void SetMacroStr(const QString& AName, const QString& AValue);
+    void Write(const QByteArray& ABytes);
+
+    TPrintCodeColl* FPrintCodes;
+    TPrintDriverGenericOptions* FDriverOptions;
+    TDriverCharsTableColl* FCharsTableMappings;
+    TDriverCharsDefinitionColl* FCharsTableDefinition;
+    THbProperties* FMacroValues;
+    THbMacrosResolver* FMacros;
+    QString FCurrentCharSetCode;
+    std::array<QByteArray, PrintCodeKindCount> FDefaultCodes;
+};
+
+inline const QString PRINT_DRIVER_ITEM_GENERATOR_LIST_ID = QStringLiteral("PRINT_DRIVER_ITEM_GENERATOR_LIST_ID");
+
+void RegisterPrintDriverGenericTypes();
