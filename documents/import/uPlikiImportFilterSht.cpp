@@ -109,10 +109,11 @@ void TImportFilterShtProcessor::Execute()
             FFormatCorector->Correct(docId, sheet);
         FFieldValuesReadNode->SetXMLNode(sheet);
         FReadProcessor->Execute();
-        if (FDocument)
+        IPtr<IDocumentDataAttachments> attachments = FDocument ? FDocument->GetDocumentAttachments() : nullptr;
+        if (attachments)
             for (pugi::xml_node a : sheet.child("DokumentyZalaczone").children("DokumentZalaczony"))
-                FDocument->Attachments()->Add(QString::fromUtf8(a.attribute("Nazwa").value()),
-                                              QString::fromUtf8(a.attribute("NazwaPliku").value()), index);
+                attachments->Add(QString::fromUtf8(a.attribute("Nazwa").value()),
+                                 QString::fromUtf8(a.attribute("NazwaPliku").value()), index);
         ++index;
     }
 }

@@ -115,13 +115,17 @@ void TImportFilterForFile::PrepareReadProcessor()
         FFileProcessor->SetReadProcessor(FReadProcessor);
 }
 
+IPtr<IDocumentImportFilterMetaDataPreparator> TImportFilterForFile::GetMetadataPreparator()
+{
+    if (!FMetaDataPreparator)
+        FMetaDataPreparator = ServiceLocator::GetService<IDocumentImportFilterMetaDataPreparator>();
+    return FMetaDataPreparator;
+}
+
 void TImportFilterForFile::Execute()
 {
-    if (!FMetaData) {
-        if (!FMetaDataPreparator)
-            FMetaDataPreparator = ServiceLocator::GetService<IDocumentImportFilterMetaDataPreparator>();
-        FMetaData.reset(FMetaDataPreparator->Prepare());
-    }
+    if (!FMetaData)
+        FMetaData.reset(GetMetadataPreparator()->Prepare());
     PrepareReadProcessor();
     if (!FFileProcessor) {
         FFileProcessor = FFileProcessorClass();

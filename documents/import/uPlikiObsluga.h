@@ -80,7 +80,8 @@ public:
     int32_t _AddRef() override { return TImportFilter::_AddRef(); }
     int32_t _Release() override { return TImportFilter::_Release(); }
 
-    IPtr<IDocumentImportFilterMetaDataPreparator> GetMetadataPreparator() override { return FMetaDataPreparator; }
+    // The program's metadata preparator unless one was set, made on first request.
+    IPtr<IDocumentImportFilterMetaDataPreparator> GetMetadataPreparator() override;
     void SetData(TStream* AValue) override;
     void SetDocument(const IPtr<IDocument>& AValue) override { FDocument = AValue; }
     void SetDocumentData(const IPtr<IHbDataSetContainer>& AValue) override { FDocumentData = AValue; }

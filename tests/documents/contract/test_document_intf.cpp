@@ -117,3 +117,47 @@ TEST(DocumentIntf, ObjectListEventsAndOwnership)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- names and identifiers
+
+#include "documents/contract/uDocumentUIIntf.h"
+#include "platform/di/Container.h"
+
+namespace {
+
+TEST(DocumentIntf, LoaderIdsByOpenMode)
+{
+    EXPECT_EQ(FileOpenModeDocumentId(QStringLiteral("ltR7"), omEdit), QStringLiteral("ltR7_edit"));
+    EXPECT_EQ(FileOpenModeDocumentId(QStringLiteral("ltR7"), omPreview), QStringLiteral("ltR7"));
+}
+
+class TReaderRepo : public TInterfacedObject, public virtual IDocumentReaderFactoriesRepo {
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    bool FactoryFind(const QString&, IPtr<IDocumentReaderFactory>&) override { return false; }
+    void FactoryRegister(const QString&, const IPtr<IDocumentReaderFactory>&) override {}
+    void FactoryUnregister(const QString&) override {}
+};
+
+class TWindowRepo : public TInterfacedObject, public virtual IDocumentWorkBookFactoriesRepo {
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    IPtr<IDocumentWorkBookViewFactory> FactoryGet(const QString&) override { return nullptr; }
+};
+
+TEST(DocumentIntf, TheTwoRepositoriesThatShareAnIdentifierStayTwoServices)
+{
+    TContainer c;
+    c.RegisterType<IDocumentReaderFactoriesRepo, TReaderRepo>().AsSingleton();
+    c.RegisterType<IDocumentWorkBookFactoriesRepo, TWindowRepo>().AsSingleton();
+    EXPECT_NE(dynamic_cast<TReaderRepo*>(c.Resolve<IDocumentReaderFactoriesRepo>().get()), nullptr);
+    EXPECT_NE(dynamic_cast<TWindowRepo*>(c.Resolve<IDocumentWorkBookFactoriesRepo>().get()), nullptr);
+    EXPECT_FALSE(Supports<IDocumentWorkBookFactoriesRepo>(IPtr<IDocumentReaderFactoriesRepo>(new TReaderRepo)));
+    EXPECT_TRUE(InterfaceTable::IdClashes().isEmpty()) << InterfaceTable::IdClashes().join(u'\n').toStdString();
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 // document that records its attachments, a container of memory tables.
 
 #include "documents/import/uPlikiObsluga.h"
+#include "printprog/reports/uBaseRptFR.h"
 #include "printprog/reports/uQdDocumentDataSets.h"
 #include "platform/db/MemTable.h"
 
@@ -60,46 +61,40 @@ private:
     QList<MapRow> FRows;
 };
 
-class TTestAttachments : public TInterfacedObject, public virtual IQDDocumentAttachments {
-    HB_CLASS(TTestAttachments, TInterfacedObject)
-public:
-    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
-    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
-    int32_t _Release() override { return TInterfacedObject::_Release(); }
-    struct Item { QString name, file; int sheet; };
-    void Add(const QString& n, const QString& f, int s) override { items.append({n, f, s}); }
-    int Count() override { return int(items.size()); }
-    QString Name(int i) override { return items.at(i).name; }
-    QString FileName(int i) override { return items.at(i).file; }
-    int SheetIndex(int i) override { return items.at(i).sheet; }
-    QList<Item> items;
-};
-
 class TTestDocument : public TInterfacedObject, public virtual IDocument {
     HB_CLASS(TTestDocument, TInterfacedObject)
 public:
-    TTestDocument() : att(new TTestAttachments), attIntf(att) {}
+    TTestDocument() : att(new TDocumentDataAttachments) {}
     HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
     int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
     int32_t _Release() override { return TInterfacedObject::_Release(); }
+    IPtr<IHbDataSetContainer> GetDataContainer() override { return data; }
+    IPtr<IDocumentDataAttachments> GetDocumentAttachments() override { return att; }
+    bool GetDocumentMaster() override { return false; }
+    QString GetDocumentName() override { return QString(); }
     QString GetFileName() override { return fileName; }
-    void SetFileName(const QString& v) override { fileName = v; }
     QString GetKind() override { return kind; }
-    void SetKind(const QString& v) override { kind = v; }
-    IPtr<IQDDocumentAttachments> Attachments() override { return attIntf; }
     QWidget* GetPreviewControl() override { return nullptr; }
     QString GetTitle() override { return QString(); }
+    void SetDataContainer(const IPtr<IHbDataSetContainer>& v) override { data = v; }
+    void SetDocumentAttachments(const IPtr<IDocumentDataAttachments>& v) override { att = v; }
+    void SetDocumentMaster(bool) override {}
+    void SetDocumentName(const QString&) override {}
+    void SetFileName(const QString& v) override { fileName = v; }
+    void SetKind(const QString& v) override { kind = v; }
     void SetTemplateSymbol(const QString&) override {}
     void SetTitle(const QString&) override {}
     void AssignData(const IPtr<IDocument>&) override {}
+    bool DocumentAttachmentsOwn() override { return true; }
     void ExportToFile(const QString&, const QString&, const QString&, QStringList&) override {}
     void ExportToPdfFile(const QString&) override {}
+    void PrepareData() override {}
     void PrepareReport(bool, bool) override {}
     void Preview(bool) override {}
     void Print(bool, bool, int) override {}
     QString fileName, kind;
-    TTestAttachments* att;
-    IPtr<IQDDocumentAttachments> attIntf;
+    IPtr<IHbDataSetContainer> data;
+    IPtr<IDocumentDataAttachments> att;
 };
 
 // A memory table with string fields of these names (and types where given).

@@ -155,10 +155,10 @@ TEST(ShtFilter, EverySheetIsOneRecordAndAttachmentsKeepTheirSheet)
     EXPECT_EQ(run.At(QStringLiteral("NR")), QStringLiteral("2"));
     run.dane->Next();
     EXPECT_TRUE(run.dane->FieldByName(QStringLiteral("NR"))->IsNull());  // each sheet sees only its own
-    ASSERT_EQ(run.doc->att->items.size(), 1);
-    EXPECT_EQ(run.doc->att->items[0].name, QStringLiteral("Faktura"));
-    EXPECT_EQ(run.doc->att->items[0].file, QStringLiteral("a.pdf"));
-    EXPECT_EQ(run.doc->att->items[0].sheet, 1);
+    ASSERT_EQ(run.doc->att->Count(), 1);
+    EXPECT_EQ(run.doc->att->GetItems(0)->GetName(), QStringLiteral("Faktura"));
+    EXPECT_EQ(run.doc->att->GetItems(0)->GetFileName(), QStringLiteral("a.pdf"));
+    EXPECT_EQ(run.doc->att->GetItems(0)->GetSheetIndex(), 1);
 }
 
 TEST(ShtFilter, ExpressionsOverSectionsAndLanguageWords)

@@ -83,11 +83,20 @@ public:
     HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
     int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
     int32_t _Release() override { return TInterfacedObject::_Release(); }
+    IPtr<IHbDataSetContainer> GetDataContainer() override { return nullptr; }
+    IPtr<IDocumentDataAttachments> GetDocumentAttachments() override { return nullptr; }
+    bool GetDocumentMaster() override { return false; }
+    QString GetDocumentName() override { return FName; }
     QString GetFileName() override { return FFileName; }
+    void SetDataContainer(const IPtr<IHbDataSetContainer>&) override {}
+    void SetDocumentAttachments(const IPtr<IDocumentDataAttachments>&) override {}
+    void SetDocumentMaster(bool) override {}
+    void SetDocumentName(const QString&) override {}
     void SetFileName(const QString& v) override { FFileName = v; }
     QString GetKind() override { return QStringLiteral("ltLp"); }
     void SetKind(const QString&) override {}
-    IPtr<IQDDocumentAttachments> Attachments() override { return nullptr; }
+    bool DocumentAttachmentsOwn() override { return true; }
+    void PrepareData() override {}
     QWidget* GetPreviewControl() override { return FPreview; }
     QString GetTitle() override { return FTitle; }
     void SetTemplateSymbol(const QString& v) override { FLog << QStringLiteral("template %1 %2").arg(FName, v); }
