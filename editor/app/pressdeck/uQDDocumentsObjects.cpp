@@ -1,7 +1,6 @@
 #include "editor/app/pressdeck/uQDDocumentsObjects.h"
 
 #include "editor/app/pressdeck/HbPressdeck.h"
-#include "editor/model/uRvDocOperations.h"
 #include "framework/HbExcept.h"
 #include "framework/uCommonIntf.h"
 #include "platform/di/Container.h"
@@ -47,6 +46,39 @@ void TDocumentsFileLoadMoveToQDProcess::Load(QStringList& fileNames)
         FDocumentsLoadProcess->Execute(doQD);
 }
 
+TQDDocTypeRecognize::TQDDocTypeRecognize()
+{
+    FRecognizers << IPtr<IHbDocTypeRecognizer>(new TDocTypeRecognizerSHT)
+                 << IPtr<IHbDocTypeRecognizer>(new TDocTypeRecognizerELP);
+}
+
+QString TQDDocTypeRecognize::FindDocId(TStream& stream)
+{
+    QString id;
+    for (const IPtr<IHbDocTypeRecognizer>& r : FRecognizers) {
+        stream.Seek(0, soBeginning);
+        if (r->Recognize(stream, id))
+            return id;
+    }
+    return QString();
+}
+
+QString TQDDocTypeRecognize::FindDocId(const QString& fileName)
+{
+    TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
+    return FindDocId(stream);
+}
+
+TDocumentRecognizeInfos TQDDocTypeRecognize::Recognize(TStream& stream)
+{
+    const QString id = FindDocId(stream);
+    if (id.isEmpty())
+        throw EFileRecognizerError(QStringLiteral("Nieobsługiwany typ plików: %s"));
+    TDocumentRecognizeInfos infos;
+    infos.push_back(std::make_unique<TDocumentRecognizeInfo>(id, &stream, false, nullptr, false));
+    return infos;
+}
+
 tv::TWindow* TRvAppELPFormKreator::CreateDoc(const QString& dokumentId, int formKind)
 {
     (void)formKind;
@@ -75,9 +107,14 @@ void RegisterQDDocumentsObjects()
         return IPtr<IDocumentsFileLoadInQDProcess>(
             new TRVDocumentsFileLoadInQDProcess(ServiceLocator::GetService<IQDCommandsClient>()));
     });
+    c.RegisterType<IDocumentRecognize, TQDDocTypeRecognize>(QStringLiteral("QD_DOCUMENT_RECOGNIZE"));
     c.RegisterFactory<IDocumentsFileLoadMoveToQDProcess>([] {
+        // The program's own recogniser when it has one.
+        IPtr<IDocumentRecognize> recognize = ServiceLocator::TryGetService<IDocumentRecognize>();
+        if (!recognize)
+            recognize = GlobalContainer().Resolve<IDocumentRecognize>(QStringLiteral("QD_DOCUMENT_RECOGNIZE"));
         return IPtr<IDocumentsFileLoadMoveToQDProcess>(new TDocumentsFileLoadMoveToQDProcess(
-            ServiceLocator::TryGetService<IDocumentRecognize>(), ServiceLocator::GetService<IDocumentsIdMoveToQD>(),
+            recognize, ServiceLocator::GetService<IDocumentsIdMoveToQD>(),
             ServiceLocator::GetService<IDocumentsFileLoadInQDProcess>()));
     });
     c.RegisterFactory<IRvAppFormularzKreator>(

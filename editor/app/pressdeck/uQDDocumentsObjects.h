@@ -9,11 +9,11 @@
 
 #include "editor/app/AplikIntf.h"
 #include "editor/app/pressdeck/uQDCommandsClient.h"
+#include "editor/model/uRvDocOperations.h"
+#include "enote/recognition/uCommonDocRecognizeXML.h"
 #include "framework/HbBoundObject.h"
 
 #include <QSet>
-
-struct IDocumentRecognize;
 
 // The document ids whose files and new documents go to Pressdeck.
 struct IDocumentsIdMoveToQD : virtual IInterface {
@@ -57,6 +57,24 @@ private:
     IPtr<IDocumentRecognize> FDocumentRecognize;
     IPtr<IDocumentsIdMoveToQD> FDocumentsMoveToQD;
     IPtr<IDocumentsFileLoadInQDProcess> FDocumentsLoadProcess;
+};
+
+// The recognition the choice uses while the program registers no document
+// recogniser of its own: the workbook and carrier-note recognisers, each
+// from the start of the stream; the id of the first that knows the content.
+// Raises EFileRecognizerError "Nieobsługiwany typ plików: %s" for content
+// neither knows.
+class TQDDocTypeRecognize : public TInterfacedObject, public virtual IDocumentRecognize {
+    HB_CLASS(TQDDocTypeRecognize, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    TQDDocTypeRecognize();
+    TDocumentRecognizeInfos Recognize(TStream& stream) override;
+    QString FindDocId(TStream& stream) override;
+    QString FindDocId(const QString& fileName) override;
+
+private:
+    QList<IPtr<IHbDocTypeRecognizer>> FRecognizers;
 };
 
 class TRVDocumentsFileLoadInQDProcess : public TInterfacedObject, public virtual IDocumentsFileLoadInQDProcess {

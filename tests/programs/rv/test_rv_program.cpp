@@ -1,6 +1,7 @@
 // The editor as a user starts it: in a tmux pane (screens compared as text),
 // and without a terminal. Every wait has a wide margin.
 
+#include "editor/app/pressdeck/FakePressdeck.h"
 #include "textui/TmuxSession.h"
 
 #include <QDir>
@@ -352,16 +353,20 @@ TRunResult RunDetached(const QStringList& args)
 // default folder as the build makes them.
 class TAppDir {
 public:
-    TAppDir()
+    // Into a folder of its own, or into the one given.
+    explicit TAppDir(const QString& folder = QString()) : FFolder(folder.isEmpty() ? Dir.path() : folder)
     {
-        EXPECT_TRUE(QFile::copy(QStringLiteral(RV_RESOURCE_FILE), Dir.filePath(QStringLiteral("zasoby.res"))));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(RV_RESOURCE_FILE), FFolder + QStringLiteral("/zasoby.res")));
         const QDir src(QStringLiteral(RV_REPOSITORY));
-        QDir().mkpath(Dir.filePath(QStringLiteral("Parametry")));
+        QDir().mkpath(FFolder + QStringLiteral("/Parametry"));
         for (const QString& f : src.entryList(QDir::Files))
-            EXPECT_TRUE(QFile::copy(src.filePath(f), Dir.filePath(QStringLiteral("Parametry/") + f)));
+            EXPECT_TRUE(QFile::copy(src.filePath(f), FFolder + QStringLiteral("/Parametry/") + f));
     }
-    QString Env() const { return QStringLiteral("HB_APPDIR=%1").arg(Quote(Dir.path())); }
+    QString Env() const { return QStringLiteral("HB_APPDIR=%1").arg(Quote(FFolder)); }
     QTemporaryDir Dir;
+
+private:
+    QString FFolder;
 };
 
 TEST(RvProgram, OpenListsTheFolderUnderTheStoredFilterAndTheOpenedFileTopsTheRecentFiles)
@@ -404,6 +409,45 @@ TEST(RvProgram, OpenListsTheFolderUnderTheStoredFilterAndTheOpenedFileTopsTheRec
     p.T.Keys({"s"});
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("0. ") + dok.filePath(QStringLiteral("a.sht")))) << p.T.Screen().toStdString();
     p.T.Keys({"Escape", "Escape", "Escape"});
+    p.T.Keys({"M-x"});
+    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    p.ExpectEndedWith(0);
+}
+
+// An electronic consignment note chosen in "Otwórz" goes to the print
+// program: with none serving this editor, the "pressdeck" beside rv is
+// started with the file and rv's host id (its process id), and rv opens no
+// window of its own.
+TEST(RvHandover, AnENoteChosenInOpenStartsPressdeckWithTheFileAndRvsHostId)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TFakePressdeck fake;
+    TAppDir app(fake.Folder());
+    QTemporaryDir dok;
+    const QString enote = dok.filePath(QStringLiteral("list przewozowy ż.xml"));
+    QFile f(enote);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<tns:shipment xmlns:tns=\"urn:carvantis:carrier:elp:shipment\">"
+            "<shipmentBaseInfo><kind>ELPDocCountry</kind></shipmentBaseInfo></tns:shipment>");
+    f.close();
+
+    RvPane p(QString(), app.Env());
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
+    const qint64 pid = p.Pid();
+    ASSERT_GT(pid, 0);
+    p.T.Keys({"F3"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Otwórz pliki"))) << p.T.Screen().toStdString();
+    p.T.Keys({"-l", enote});
+    p.T.Keys({"Enter"});
+    ASSERT_TRUE(fake.WaitForCall(0)) << p.T.Screen().toStdString();
+    EXPECT_EQ(fake.Args(0), (QStringList{enote, QStringLiteral("-HostId:%1").arg(pid)}));
+    EXPECT_EQ(fake.Read(0, "cwd").trimmed(), QFile::encodeName(fake.Folder()));
+    EXPECT_EQ(fake.Read(0, "fds"), QByteArray()) << "no credentials set, no pipe";
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Otwórz pliki")); }));
+    EXPECT_FALSE(p.T.Screen().contains(QStringLiteral("╔═[■]"))) << "no window in the editor\n"
+                                                                   << p.T.Screen().toStdString();
     p.T.Keys({"M-x"});
     ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
     p.T.Keys({"Enter"});

@@ -236,4 +236,33 @@ TEST(ELPFormKreator, ANewENoteIsAskedOfPressdeckAndTheEditorOpensNoWindow)
     EXPECT_EQ(client->New, QStringList{QStringLiteral("ltELPDocCIM")});
 }
 
+TEST(QDDocTypeRecognize, WorkbooksAndCarrierNotesAreToldByTheirContent)
+{
+    struct TCase {
+        const char* Name;
+        QByteArray Content;
+        QString Id;  // empty: refused
+    };
+    const std::vector<TCase> cases = {
+        {"Workbook", "<?xml version=\"1.0\"?><Skoroszyt Id=\"ltELPDocCIM\"><Arkusz/></Skoroszyt>", "ltELPDocCIM"},
+        {"CarrierNote",
+         "<n:shipment xmlns:n=\"urn:carvantis:carrier:elp:shipment\"><shipmentBaseInfo><kind>ELPDocCountry</kind>"
+         "</shipmentBaseInfo></n:shipment>",
+         "ELPDocCountry"},
+        {"OtherXml", "<a/>", ""},
+        {"NotXml", "DBF\x03", ""},
+    };
+    TQDDocTypeRecognize r;
+    for (const TCase& c : cases) {
+        TMemoryStream s(c.Content);
+        if (c.Id.isEmpty()) {
+            EXPECT_THROW(r.Recognize(s), EFileRecognizerError) << c.Name;
+            continue;
+        }
+        const TDocumentRecognizeInfos infos = r.Recognize(s);
+        ASSERT_EQ(infos.size(), 1u) << c.Name;
+        EXPECT_EQ(infos.front()->DokumentId(), c.Id) << c.Name;
+    }
+}
+
 }  // namespace
