@@ -4,6 +4,7 @@
 
 #include "ImportFixtures.h"
 
+#include "documents/contract/uQDOpcjeKodowanie.h"
 #include "documents/import/uImportRegister.h"
 #include "documents/workbook/DbfBuilder.h"
 #include "documents/workbook/HbDbf.h"
@@ -90,6 +91,54 @@ TEST_P(DbfLetters, ExpressionsAndJoinedPatternsKeepTheLettersOfThePlainMapping)
     EXPECT_EQ(dane->FieldByName(QStringLiteral("Plain"))->AsString(), Phrase);
     EXPECT_EQ(dane->FieldByName(QStringLiteral("Expr"))->AsString(), Phrase);
     EXPECT_EQ(dane->FieldByName(QStringLiteral("Uwagi"))->AsString(), Phrase);
+}
+
+// The print program's options, as the DBF import sees them.
+class TKodowanie : public TInterfacedObject, public virtual IQDOpcjeKodowanie {
+public:
+    explicit TKodowanie(TStandardyZnakow AZnakiPl) : FZnakiPl(AZnakiPl) {}
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    TStandardyZnakow GetKodowanieZnakiPl() override { return FZnakiPl; }
+    TLanguages GetKodowanieZestaw1() override { return lgPolish; }
+    TLanguages GetKodowanieZestaw2() override { return lgGerman; }
+
+private:
+    TStandardyZnakow FZnakiPl;
+};
+
+// A file without a code-page byte is read in the options' code page; without
+// options the import takes Latin 2 (852).
+TEST_P(DbfLetters, FileWithoutCodePageByteIsReadInTheOptionsCodePage)
+{
+    const CodePageCase& cp = GetParam();
+    DbfSpec s;
+    s.fields = {{"NAZWA", 'C', 27}};
+    s.records = {{Encode(Phrase, cp)}};
+    if (cp.standard != szLatin2)
+        GlobalContainer().RegisterFactory<IQDOpcjeKodowanie>(
+            [&] { return IPtr<IQDOpcjeKodowanie>(new TKodowanie(cp.standard)); });
+
+    RegisterImportTypes();
+    IPtr<IDocumentImportFilter> f =
+        ServiceLocator::GetService<IDocumentImportFilter>(QStringLiteral("TImportFilterDbfToDataSet"));
+    dynamic_cast<TImportFilterForFile*>(f.get())
+        ->SetMetaDataPreparator(IPtr<IDocumentImportFilterMetaDataPreparator>(
+            new TTestPreparator({Map(QStringLiteral("Plain"), QStringLiteral("NAZWA"), false)})));
+    auto* c = new TQDDocumentDataSetContainer;
+    IPtr<IHbDataSetContainer> data(c);
+    TMemTable* dane = AddTable(c->GetDataSetOwner(), {QStringLiteral("Plain")});
+    c->Add(QStringLiteral("Dane"), dane);
+    TMemoryStream stream(BuildDbf(s));
+    f->SetData(&stream);
+    f->SetDocumentData(data);
+    f->Execute();
+    GlobalContainer().Clear();
+
+    ASSERT_EQ(dane->RecordCount(), 1);
+    dane->First();
+    EXPECT_EQ(dane->FieldByName(QStringLiteral("Plain"))->AsString(), Phrase);
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, DbfLetters, ::testing::ValuesIn(CodePageCases),

@@ -1,0 +1,258 @@
+#include "printprog/shell/uDMMain.h"
+
+#include "documents/contract/uQDOpcjeKodowanie.h"
+#include "documents/contract/uQDWeightDataImportOptions.h"
+#include "framework/HbExcept.h"
+#include "framework/HbFileUtils.h"
+#include "platform/di/Container.h"
+#include "platform/os/KnownFolders.h"
+#include "platform/rtl/IniFiles.h"
+#include "printprog/reports/mail/uQDOpcjeIntf.h"
+#include "printprog/shell/options/uQDOpcje.h"
+#include "printprog/shell/options/uQDOptionsIntf.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+TDMMain* GDMMain = nullptr;
+
+QString WithDelimiter(const QString& AFolder)
+{
+    return AFolder.isEmpty() || AFolder.endsWith(QLatin1Char('/')) ? AFolder : AFolder + QLatin1Char('/');
+}
+
+// The login name of the user running the program.
+QString LoginName()
+{
+    QString name = qEnvironmentVariable("USER");
+    if (name.isEmpty())
+        name = qEnvironmentVariable("LOGNAME");
+    return name;
+}
+
+} // namespace
+
+TDMMain* DMMain()
+{
+    return GDMMain;
+}
+
+TDMMain::TDMMain(TComponent* AOwner)
+    : TComponent(AOwner), FOpcje(OpcjeCreate()), FImageList(new TQDImageList(this)),
+      FImageListButtons(new TQDImageList(this)), FNavigator(new TQDImageList(this))
+{
+    FImageList->SetName(QStringLiteral("cxImageList"));
+    FImageListButtons->SetName(QStringLiteral("cxImageListButtons"));
+    FNavigator->SetName(QStringLiteral("ilNavigator"));
+    GDMMain = this;
+    Create();
+}
+
+TDMMain::~TDMMain()
+{
+    if (GDMMain == this)
+        GDMMain = nullptr;
+}
+
+std::unique_ptr<TQDOpcje> TDMMain::OpcjeCreate()
+{
+    return std::make_unique<TQDOpcje>();
+}
+
+void TDMMain::Create()
+{
+    try {
+        PrepareFolders();
+        PrepareIniStorage();
+        PrepareExceptionLog();
+        QDOpcjeWczytajKopie(FOpcje.get(), FPliki, [this](const QString& ALine) { Log(ALine); });
+    } catch (const Exception& e) {
+        // the program goes on with the options read so far
+        FCreateError = e.Message();
+        Log(QStringLiteral("%1: %2").arg(QString::fromLatin1(e.ClassName()), e.Message()));
+    }
+}
+
+IPtr<ICommonParametryPliki> TDMMain::ParametryPliki()
+{
+    if (!FParametryPliki)
+        FParametryPliki = ServiceLocator::GetService<ICommonParametryPliki>();
+    return FParametryPliki;
+}
+
+IPtr<IQDParams> TDMMain::Params()
+{
+    if (!FParams)
+        FParams = ServiceLocator::GetService<IQDParams>();
+    return FParams;
+}
+
+void TDMMain::PrepareFolders()
+{
+    QString user = ParametryPliki()->GetFolderProfilUzytkownika();
+    if (user.trimmed().isEmpty() || !QDir().mkpath(user)) {
+        const QString system = SpecialFolderPath(THbSpecialFolder::SystemRoot);
+        user = QFileInfo(system).isDir() ? system : QString();
+    }
+    FFolderUzytkownika = WithDelimiter(user);
+    FFolderProfilu = WithDelimiter(ParametryPliki()->GetFolderProfilAplikacji());
+    FPliki.Profil = FFolderProfilu + QDConfigFileName;
+    FPliki.Uzytkownik = FFolderUzytkownika + QDConfigFileName;
+    FPliki.StaryIni = FFolderUzytkownika + QDOldIniFileName;
+}
+
+void TDMMain::PrepareIniStorage()
+{
+    const QString folder = FFolderUzytkownika.trimmed().isEmpty() ? WithDelimiter(AppDir()) : FFolderUzytkownika;
+    FAppIniFileStorage = std::make_unique<TMemIniFile>(folder + QDParamsIniFileName);
+}
+
+void TDMMain::PrepareExceptionLog()
+{
+    FLogFileName = FFolderUzytkownika + QDLogFileName;
+    FScreenShotsFolder = FFolderUzytkownika + QDLogFolderName;
+    if (!QDir().mkpath(FScreenShotsFolder))
+        FScreenShotsFolder = QDLogFolderName;
+    FUserName = LoginName();
+}
+
+void TDMMain::SaveValues()
+{
+    const bool admin = FOpcje->Ogolne()->Ustawienia == utProfil && Params()->GetModeAdmin();
+    QDOpcjeZapiszKopie(FOpcje.get(), FPliki, admin, [this](const QString& ALine) { Log(ALine); });
+}
+
+bool TDMMain::ShowAsPlainMessage(const Exception& AError)
+{
+    return AError.InheritsFrom("EConvertError");
+}
+
+void TDMMain::Log(const QString& ALine) const
+{
+    if (FLogFileName.isEmpty())
+        return;
+    try {
+        AddToLog(FLogFileName, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + ALine +
+                                   QStringLiteral("\r\n"));
+    } catch (const Exception&) {
+        // a log that cannot be written loses the line, nothing else
+    }
+}
+
+// ---------------------------------------------------------------- adapters
+
+namespace {
+
+TQDOpcje& Opcje()
+{
+    if (!GDMMain)
+        throw Exception(QStringLiteral("Brak modułu danych programu."));
+    return *GDMMain->Opcje();
+}
+
+#define QD_ADAPTER(NAME)                                                                         \
+    HB_CLASS(NAME, TInterfacedObject)                                                            \
+public:                                                                                          \
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); } \
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }                          \
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+
+class TQDSendMailOptions : public TInterfacedObject, public virtual IQDSendMailOptions {
+    QD_ADAPTER(TQDSendMailOptions)
+    TQDMailKind GetKind() override { return Opcje().Mail()->Rodzaj; }
+    THbSendMailClientOptions* GetSmtpOptions() override { return Opcje().Mail()->OpcjeSMTP(); }
+};
+
+class TQDExportOptions : public TInterfacedObject, public virtual IQDExportOptions {
+    QD_ADAPTER(TQDExportOptions)
+    bool BitmapMonochrom() override { return Opcje().EksportBMPMonochrom; }
+    int BitmapResolution() override { return Opcje().EksportBMPRozdzielczosc; }
+    int JPEGQuality() override { return Opcje().EksportBMPJakoscJPG; }
+    bool PDFUseSynopse() override { return Opcje().Export()->PDFUseSynopse; }
+};
+
+class TQDNetworkConnectionOptionsIntf : public TInterfacedObject, public virtual IQDNetworkConnectionOptions {
+    QD_ADAPTER(TQDNetworkConnectionOptionsIntf)
+    QString ProxyHost() override { return Opcje().NetworkConnection()->ProxyHost; }
+    QString ProxyPort() override { return QString::number(Opcje().NetworkConnection()->ProxyPort); }
+    QString ProxyUserName() override { return Opcje().NetworkConnection()->ProxyUserName; }
+    QString ProxyPassword() override { return Opcje().NetworkConnection()->ProxyPasswordPlain(); }
+};
+
+class TQDELPConnectionOptionsIntf : public TInterfacedObject, public virtual IQDELPConnectionOptions {
+    QD_ADAPTER(TQDELPConnectionOptionsIntf)
+    bool BehalfOfFromShipment() override
+    {
+        const TQDOptionsELPConnection* c = Opcje().ELPConnection();
+        return c->Forwarder || c->BehalfOfFromShipment;
+    }
+    QString UserName() override { return Opcje().ELPConnection()->ServerUserName; }
+    QString UserPassword() override { return Opcje().ELPConnection()->ServerPasswordPlain(); }
+};
+
+class TQDWeightDataImportOptions : public TInterfacedObject, public virtual IQDWeightDataImportOptions {
+    QD_ADAPTER(TQDWeightDataImportOptions)
+    QString ConnectionString() override { return Opcje().WeightImportData()->ConnectionString; }
+    QString WeightSystemId() override
+    {
+        const QString id = Opcje().WeightImportData()->SystemId;
+        if (id.isEmpty())
+            throw HbException(QStringLiteral("Brak konfiguracji systemu wagowego.\r\n\r\n"
+                                             "Wybierz rodzaj systemu wagowego w ustawieniach programu."));
+        return id;
+    }
+};
+
+// Without a module the import still reads files: it gets the defaults.
+class TQDOpcjeKodowanieIntf : public TInterfacedObject, public virtual IQDOpcjeKodowanie {
+    QD_ADAPTER(TQDOpcjeKodowanieIntf)
+    TStandardyZnakow GetKodowanieZnakiPl() override
+    {
+        return GDMMain ? GDMMain->Opcje()->KodowanieZnakiPl : QDKodowanieZnakiPlDomyslne;
+    }
+    TLanguages GetKodowanieZestaw1() override
+    {
+        return GDMMain ? GDMMain->Opcje()->KodowanieZestaw1 : QDKodowanieZestaw1Domyslne;
+    }
+    TLanguages GetKodowanieZestaw2() override
+    {
+        return GDMMain ? GDMMain->Opcje()->KodowanieZestaw2 : QDKodowanieZestaw2Domyslne;
+    }
+};
+
+TDMMain& Module()
+{
+    if (!GDMMain)
+        throw Exception(QStringLiteral("Brak modułu danych programu."));
+    return *GDMMain;
+}
+
+class TQDMainActionImages : public TInterfacedObject, public virtual IQDMainActionImages {
+    QD_ADAPTER(TQDMainActionImages)
+    TQDImageList* Images() override { return Module().cxImageList(); }
+};
+
+class TQDAppImages : public TInterfacedObject, public virtual IQDAppImages {
+    QD_ADAPTER(TQDAppImages)
+    TQDImageList* ButtonImages() override { return Module().cxImageListButtons(); }
+    TQDImageList* MainActionImages() override { return Module().cxImageList(); }
+    TQDImageList* NavigatorImages() override { return Module().ilNavigator(); }
+};
+
+} // namespace
+
+void RegisterDMMainTypes()
+{
+    TContainer& c = GlobalContainer();
+    c.RegisterType<IQDSendMailOptions, TQDSendMailOptions>().AsSingleton();
+    c.RegisterType<IQDExportOptions, TQDExportOptions>().AsSingleton();
+    c.RegisterType<IQDNetworkConnectionOptions, TQDNetworkConnectionOptionsIntf>();
+    c.RegisterType<IQDELPConnectionOptions, TQDELPConnectionOptionsIntf>();
+    c.RegisterType<IQDWeightDataImportOptions, TQDWeightDataImportOptions>();
+    c.RegisterType<IQDMainActionImages, TQDMainActionImages>();
+    c.RegisterType<IQDAppImages, TQDAppImages>();
+    c.RegisterType<IQDOpcjeKodowanie, TQDOpcjeKodowanieIntf>();
+}
