@@ -1,10 +1,17 @@
 #include "printprog/reports/mail/HbMailIcsSync.h"
 #include "framework/HbStrUtils.h"
+#include "framework/HbStringLists.h"
 #include "framework/MsgLayer.h"
+#include "printprog/reports/mail/HbMailService.h"
+#include "printprog/reports/mail/HbMimeMessage.h"
+#include "printprog/reports/mail/SmtpCli.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/AnsiCodePage.h"
+#include <QFile>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 // ---------------------------------------------------------------- credentials
 
@@ -193,4 +200,165 @@ void RegisterHbMailIcsSyncTypes()
         .Default(int(smtpSecStartTls))
         .Property<QString>(QStringLiteral("CAFile"), &O::CAFile, &O::SetCAFile)
         .StoredIf([](const O* o) { return !o->CAFile().isEmpty(); });
+}
+
+// ---------------------------------------------------------------- the service
+
+namespace {
+
+const char* const SLogClientPrepared = "Wykonano preparację instancji klienta protokołu SMTP.";
+const char* const SLogOptionsPrepared = "Wykonano preparację opcji wysyłki.";
+const char* const SErrorSending = "Wystąpił błąd podczas wysyłki wiadomości.";
+
+// The checked deletion of a file: a missing file, a refusal or a bad path
+// raise EOSError with the system's reason.
+void DeleteFileChecked(const QString& AFileName)
+{
+    const QByteArray path = QFile::encodeName(AFileName);
+    if (path.isEmpty() || ::unlink(path.constData()) != 0) {
+        const int err = path.isEmpty() ? ENOENT : errno;
+        throw EOSError(QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(strerror(err)), AFileName));
+    }
+}
+
+} // namespace
+
+QString SendMailFromHeader(const QString& AFrom, const QString& ASenderName)
+{
+    if (AFrom.contains('"') || TrimIsEmpty(ASenderName))
+        return AFrom;
+    return QStringLiteral("\"%1\" <%2>").arg(ASenderName, AFrom);
+}
+
+THbSendMailServiceIcsSync::THbSendMailServiceIcsSync(THbSendMailClientOptions* AClientOptions)
+    : FClientOptions(AClientOptions), FOptions(new THbSendMailOptions)
+{
+    if (!FClientOptions)
+        FClientOptions = std::make_unique<THbSendMailClientOptions>();
+    if (!FClientOptions->SenderName().isEmpty() && FOptions->GetSenderName().isEmpty())
+        FOptions->SetSenderName(FClientOptions->SenderName());
+}
+
+THbSendMailServiceIcsSync::~THbSendMailServiceIcsSync() = default;
+
+void THbSendMailServiceIcsSync::PrepareSmtpClient()
+{
+    if (FSmtpClient)
+        return;
+    if (FClientOptions->AuthType() == smtpAuthCramSha1)
+        throw ESendMailError(QStringLiteral("Rodzaj uwierzytelniania Cram SHA1 nie jest obsługiwany. Wybierz inny "
+                                            "rodzaj uwierzytelniania."),
+                             0);
+    FSmtpClient = std::make_unique<TSyncSmtpCli>(*FClientOptions);
+    FSmtpClient->OnStepDone = [this](TSmtpCliStep AStep, const QString&) { StepDone(AStep); };
+    FSmtpClient->OnDialogue = [this](const QString& ALine) {
+        if (FLog)
+            FLog->Log(sllTrace, ALine);
+    };
+}
+
+void THbSendMailServiceIcsSync::PrepareSendOptions()
+{
+    IHbSendMailServiceOptions& o = *FOptions;
+    FHdrTo = StringsJoinLines(*o.GetRecipientNameTo(), QStringLiteral(";"));
+    const QString cc = StringsJoinLines(*o.GetRecipientNameCc(), QStringLiteral(";"));
+    const QString bcc = StringsJoinLines(*o.GetRecipientNameBcc(), QStringLiteral(";"));
+
+    QStringList recipients;
+    for (const QString& text : {FHdrTo, cc, bcc})
+        for (const QString& piece : SplitRecipients(text))
+            recipients.append(MailboxAddress(piece));
+    FSmtpClient->Recipients = recipients;
+    FSmtpClient->MailFrom = MailboxAddress(FClientOptions->HdrFrom());
+
+    THbMimeMessage m;
+    m.ReplyTo = o.GetReplyTo();
+    m.From = SendMailFromHeader(FClientOptions->HdrFrom(), o.GetSenderName());
+    m.To = FHdrTo;
+    m.Cc = cc;
+    m.Subject = o.GetMailSubject();
+    m.Text = o.GetMailMessage();
+    m.ContentType = FClientOptions->ContentType() == smtpHtml ? QStringLiteral("text/html") : QStringLiteral("text/plain");
+    m.Attachments = o.GetAttachmentFileNames()->ToStringList();
+    try {
+        FMessage = BuildMimeMessage(m);
+    } catch (const EFOpenError& e) {
+        // as the DATA step would: the message cannot go
+        FLog->Log(sllError, e.Message());
+        throw ESendMailError(QString::fromUtf8(SErrorSending), 0);
+    }
+}
+
+void THbSendMailServiceIcsSync::StepDone(int AStep)
+{
+    if (!FLog)
+        return;
+    static const char* const lines[] = {
+        "Nawiązano połączenie z serwerem SMTP.",
+        "Komunikacja z serwerem SMTP: Rozpoczęto szyfrowanie połączenia (STARTTLS).",
+        "Komunikacja z serwerem SMTP: Wysłano HELO.",
+        "Komunikacja z serwerem SMTP: Wysłano EHLO.",
+        "Komunikacja z serwerem SMTP: Wykonano autentykację.",
+        "Komunikacja z serwerem SMTP: Komunikat mail from.",
+        "Komunikacja z serwerem SMTP: Komunikat recipient to.",
+        "Komunikacja z serwerem SMTP: Wysłano dane wiadomości.",
+        "Komunikacja z serwerem SMTP: Zakończono komunikację.",
+    };
+    if (AStep >= 0 && AStep < int(std::size(lines)))
+        FLog->Log(sllDebug, QString::fromUtf8(lines[AStep]));
+}
+
+void THbSendMailServiceIcsSync::CheckSmtpResult(bool ASuccess)
+{
+    if (ASuccess)
+        return;
+    const int code = FSmtpClient->StatusCode();
+    const QString& response = FSmtpClient->LastResponse();
+    const QString& error = FSmtpClient->ErrorMessage();
+    if (code <= 0) {
+        if (FLog && !error.isEmpty())
+            FLog->Log(sllError, error);
+        throw ESendMailError(QString::fromUtf8(SErrorSending), 0);
+    }
+    if (response != error)
+        throw ESendMailError(Exception(QStringLiteral("Wystąpił błąd: %d: %s: %s"), {code, response, error}).Message(),
+                             code);
+    throw ESendMailError(Exception(QStringLiteral("Wystąpił błąd: %d: %s"), {code, error}).Message(), code);
+}
+
+void THbSendMailServiceIcsSync::Send()
+{
+    THbMethodLog log(this, "Send");
+    FLog = &log;
+    struct TReset {
+        const THbMethodLog*& log;
+        ~TReset() { log = nullptr; }
+    } reset{FLog};
+
+    PrepareSmtpClient();
+    log.Log(sllDebug, QString::fromUtf8(SLogClientPrepared));
+    PrepareSendOptions();
+    log.Log(sllDebug, QString::fromUtf8(SLogOptionsPrepared));
+    if (FSmtpClient->Recipients.isEmpty()) {
+        // the RCPT TO step could only fail
+        log.Log(sllError, QStringLiteral("Brak adresata wiadomości."));
+        throw ESendMailError(QString::fromUtf8(SErrorSending), 0);
+    }
+    CheckSmtpResult(FSmtpClient->Send(FMessage));
+    log.Log(sllInfo, QStringLiteral("Wysłano przesyłkę na adres: %"), {FHdrTo});
+
+    const QString copyName = FOptions->GetSaveCopyToFileName();
+    if (FOptions->GetSaveCopyToFile() && !copyName.isEmpty()) {
+        log.Log(sllDebug, QStringLiteral("Zapis kopii przesyłki do pliku: %"), {copyName});
+        TSyncSmtpCli::SendToFile(copyName, FMessage);
+        log.Log(sllDebug, QStringLiteral("Wykonano zapis kopii przesyłki e-mail do pliku: %"), {copyName});
+    }
+    if (FOptions->GetAttachmentFilesDeleteAfterSend()) {
+        const QStringList files = FOptions->GetAttachmentFileNames()->ToStringList();
+        for (const QString& f : files) {
+            DeleteFileChecked(f);
+            log.Log(sllDebug, QStringLiteral("Usunięto plik załącznika: %"), {f});
+        }
+        log.Log(sllTrace, QStringLiteral("Zakończono usuwanie plików załączników."));
+    }
 }

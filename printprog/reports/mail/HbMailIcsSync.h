@@ -151,6 +151,69 @@ public:
     static void Prepare();
 };
 
+// ---------------------------------------------------------------- the service
+
+// A failed SMTP step: Code is the status code of the step's reply, 426 after
+// a time-out, 0 when no status code was received.
+class ESendMailError : public Exception {
+public:
+    ESendMailError() = default;
+    ESendMailError(const QString& AMessage, int ACode) : Exception(AMessage), FCode(ACode) {}
+    const char* ClassName() const override { return "ESendMailError"; }
+    bool InheritsFrom(const char* className) const override
+    {
+        return qstrcmp(className, "ESendMailError") == 0 || Exception::InheritsFrom(className);
+    }
+    [[noreturn]] void Raise() const override { throw *this; }
+    std::shared_ptr<Exception> Clone() const override { return std::make_shared<ESendMailError>(*this); }
+    int Code() const { return FCode; }
+
+private:
+    int FCode = 0;
+};
+
+class TSyncSmtpCli;
+
+// Sends one message over SMTP (SmtpCli.h), writes the Part's step lines into
+// the method log as the server accepts each step, and afterwards writes a
+// copy of the message into a file and deletes the attachments when the
+// message options ask for it. Send raises ESendMailError for a failed step;
+// other errors pass unchanged.
+class THbSendMailServiceIcsSync : public THbLoggedInterfacedObject, public virtual IHbSendMailService {
+    HB_CLASS(THbSendMailServiceIcsSync, THbLoggedInterfacedObject)
+public:
+    // Owns AClientOptions from now on. Its sender name becomes the message's
+    // (macros expanded) unless that is set.
+    explicit THbSendMailServiceIcsSync(THbSendMailClientOptions* AClientOptions);
+    ~THbSendMailServiceIcsSync() override;
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+
+    IPtr<IHbSendMailServiceOptions> GetOptions() override { return FOptions; }
+    void Send() override;
+
+    // The bytes the last Send gave the server.
+    const QByteArray& MessageBytes() const { return FMessage; }
+
+private:
+    void PrepareSmtpClient();
+    void PrepareSendOptions();
+    void CheckSmtpResult(bool ASuccess);
+    void StepDone(int AStep);
+
+    std::unique_ptr<THbSendMailClientOptions> FClientOptions;
+    IPtr<IHbSendMailServiceOptions> FOptions;
+    std::unique_ptr<TSyncSmtpCli> FSmtpClient;
+    QByteArray FMessage;
+    QString FHdrTo;
+    const THbMethodLog* FLog = nullptr;  // the running Send's log
+};
+
+// The From text of a message: "\"name\" <address>" when AFrom holds no
+// double quote and the name is not blank, else AFrom as it is.
+QString SendMailFromHeader(const QString& AFrom, const QString& ASenderName);
+
 // The enumerations by their value names and THbSendMailClientOptions in the
 // reflection registry.
 void RegisterHbMailIcsSyncTypes();
