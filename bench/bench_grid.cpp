@@ -2,11 +2,16 @@
 // of a newly opened grid and to show the last page after moving to the last
 // record. rows_read counts the display texts the grid asked for (it reads
 // only the rows it shows, so it stays near one page whatever the row count).
+// A click on a column title over a million rows is measured beside SQLite's
+// ORDER BY of the same rows (x_sqlite: ours / SQLite, see RefPair.h).
+#include "RefPair.h"
+#include "framework/ui/HbEhLibAD.h"
 #include "framework/ui/grid/HbDBGridEH.h"
 #include "platform/db/MemTable.h"
 #include <QApplication>
 #include <QHeaderView>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -152,9 +157,72 @@ void BM_GridDataSetChanged(benchmark::State& state)
     grid.SetDataSource(nullptr);
 }
 
+// A click on a column's title (ascending and descending in turn) until the
+// sorted first page is painted, beside SQLite stepping through the same rows
+// in the same order; argument 0 sorts the masses (many ties), 1 the names.
+void BM_GridTitleSort(benchmark::State& state)
+{
+    App();
+    RegisterHbEhLibADTypes();
+    const int rows = 1000000;
+    const bool byName = state.range(0) == 1;
+    Table& t = TableOf(rows);
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    sqlite3_exec(db, "create table w (nr integer, nazwa text, masa integer); begin", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "insert into w values (?, ?, ?)", -1, &st, nullptr);
+    for (int i = 1; i <= rows; ++i) {
+        const QByteArray name = QStringLiteral("Wagon %1").arg(i).toUtf8();
+        sqlite3_bind_int(st, 1, i);
+        sqlite3_bind_text(st, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 3, 20 + i % 50);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    const auto walk = [db](const char* sql) {
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &q, nullptr);
+        int64_t n = 0;
+        while (sqlite3_step(q) == SQLITE_ROW)
+            ++n;
+        sqlite3_finalize(q);
+        return n;
+    };
+
+    t.table->First();
+    THbDBGridEh grid;
+    TDBGridEhOptions o = grid.OptionsEh();
+    o.Include(dghAutoSortMarking);
+    grid.SetOptionsEh(o);
+    grid.SortLocal = true;
+    ShowOver(grid, t);
+    TColumnEh* column = grid.ColumnByFieldName(byName ? QStringLiteral("NAZWA") : QStringLiteral("MASA"));
+    TRefPair pair(state);
+    bool descending = false;
+    for (auto _ : state) {
+        pair.Ours([&] {
+            grid.TitleClick(column, Qt::NoModifier);
+            Show(grid);
+        });
+        const char* sql = byName ? (descending ? "select * from w order by nazwa desc" : "select * from w order by nazwa")
+                                 : (descending ? "select * from w order by masa desc" : "select * from w order by masa");
+        pair.Reference([&] { benchmark::DoNotOptimize(walk(sql)); });
+        descending = !descending;
+    }
+    pair.Report("sqlite");
+    grid.SetDataSource(nullptr);
+    t.table->SetIndexFieldNames(QString());
+    sqlite3_close(db);
+    UnregisterHbEhLibAD();
+}
+
 BENCHMARK(BM_GridFirstOpenCold)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridFirstPage)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridLastPage)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridDataSetChanged)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridTitleSort)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "platform/db/DB.h"
 #include "platform/rtl/TextOrder.h"
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <optional>
 
 int CompareFieldValues(const Variant& a, const Variant& b, bool noCase)
@@ -75,6 +77,10 @@ struct SortColumn {
     std::vector<QString> texts;
     // texts that do not order by code point: their collation keys, made once per row
     std::vector<QCollatorSortKey> collated;
+    // texts of digits, spaces and letters A-Z of both cases: plain byte keys,
+    // key i at plain[plainAt[i], plainAt[i + 1])
+    std::string plain;
+    std::vector<size_t> plainAt;
     // case-sensitive texts in code-point order: 8 UTF-16 units after the prefix all texts share,
     // big-endian, short texts padded with zeros: keys that differ order
     // their texts; equal keys leave it to the whole texts
@@ -123,7 +129,15 @@ struct SortColumn {
                     texts[i] = VarToStr(column[i]);
                     classes |= TextOrderClasses(texts[i]);
                 }
-            if (!TextOrderByCodePoint(classes, noCase)) {
+            if (!TextOrderByCodePoint(classes, noCase) && TextOrderByPlainKey(classes, noCase)) {
+                plainAt.reserve(texts.size() + 1);
+                for (const QString& t : texts) {
+                    plainAt.push_back(plain.size());
+                    AppendTextOrderPlainKey(t, plain);
+                }
+                plainAt.push_back(plain.size());
+                MakePlainPrefixKeys();
+            } else if (!TextOrderByCodePoint(classes, noCase)) {
                 collated.reserve(texts.size());
                 for (const QString& t : texts)
                     collated.push_back(TextOrderKey(t, noCase));
@@ -149,6 +163,53 @@ struct SortColumn {
             values = std::move(column);
             break;
         }
+    }
+
+    // The plain keys' 16 bytes after the prefix they all share, as two
+    // big-endian numbers (short keys padded with zeros), as MakeKeys does for texts.
+    void MakePlainPrefixKeys()
+    {
+        const size_t n = plainAt.size() - 1;
+        qsizetype shared = -1;
+        std::string_view first;
+        for (size_t i = 0; i < n; ++i) {
+            if (clear[i])
+                continue;
+            const std::string_view k = PlainKey(i);
+            if (shared < 0) {
+                first = k;
+                shared = qsizetype(k.size());
+                continue;
+            }
+            const qsizetype m = std::min(shared, qsizetype(k.size()));
+            qsizetype j = 0;
+            while (j < m && k[size_t(j)] == first[size_t(j)])
+                ++j;
+            shared = j;
+        }
+        keyEnd = shared + 16;
+        keyHi.assign(n, 0);
+        keyLo.assign(n, 0);
+        lengths.assign(n, 0);
+        for (size_t i = 0; i < n; ++i) {
+            if (clear[i])
+                continue;
+            const uchar* b = reinterpret_cast<const uchar*>(plain.data() + plainAt[i]);
+            const qsizetype len = qsizetype(plainAt[i + 1] - plainAt[i]);
+            uint64_t hi = 0, lo = 0;
+            for (qsizetype k = 0; k < 8; ++k)
+                hi = (hi << 8) | (shared + k < len ? b[shared + k] : 0u);
+            for (qsizetype k = 8; k < 16; ++k)
+                lo = (lo << 8) | (shared + k < len ? b[shared + k] : 0u);
+            keyHi[i] = hi;
+            keyLo[i] = lo;
+            lengths[i] = uint32_t(std::min<qsizetype>(len, UINT32_MAX));
+        }
+    }
+
+    std::string_view PlainKey(size_t i) const
+    {
+        return std::string_view(plain.data() + plainAt[i], plainAt[i + 1] - plainAt[i]);
     }
 
     void MakeKeys()
@@ -196,6 +257,18 @@ struct SortColumn {
             return clear[a] == clear[b] ? 0 : (clear[a] ? -1 : 1);
         switch (kind) {
         case Text: {
+            if (!plainAt.empty()) {
+                if (keyHi[a] != keyHi[b])
+                    return keyHi[a] < keyHi[b] ? -1 : 1;
+                if (keyLo[a] != keyLo[b])
+                    return keyLo[a] < keyLo[b] ? -1 : 1;
+                // both keys within the numbers: equal numbers mean equal keys
+                // (a shorter key differs from a longer one at its 0 byte)
+                if (lengths[a] <= keyEnd && lengths[b] <= keyEnd)
+                    return 0;
+                const int r = PlainKey(a).compare(PlainKey(b));
+                return r < 0 ? -1 : r > 0 ? 1 : 0;
+            }
             if (!collated.empty()) {
                 const int r = collated[a].compare(collated[b]);
                 return r < 0 ? -1 : r > 0 ? 1 : 0;

@@ -57,4 +57,25 @@ int CompareTextOrder(const QString& a, const QString& b, bool noCase)
     return Sign(Collator(noCase).compare(a, b));
 }
 
+bool TextOrderByPlainKey(unsigned classes, bool noCase) { return !noCase && !(classes & tocOther); }
+
+void AppendTextOrderPlainKey(const QString& text, std::string& out)
+{
+    // the folded text, a 0 byte below every character, then one byte a
+    // character: 1 for an upper-case letter, 0 for anything else (lower case first)
+    const qsizetype n = text.size();
+    const size_t at = out.size();
+    out.resize(at + size_t(2 * n + 1));
+    char* folded = out.data() + at;
+    char* cases = folded + n + 1;
+    const QChar* p = text.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = char(p[i].unicode());
+        const bool upper = (unsigned(c) - 'A') < 26u;
+        folded[i] = upper ? char(c + ('a' - 'A')) : c;
+        cases[i] = upper ? 1 : 0;
+    }
+    folded[n] = 0;
+}
+
 QCollatorSortKey TextOrderKey(const QString& text, bool noCase) { return Collator(noCase).sortKey(text); }

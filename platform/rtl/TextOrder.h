@@ -11,6 +11,7 @@
 
 #include <QCollatorSortKey>
 #include <QString>
+#include <string>
 
 // -1, 0 or 1.
 int CompareTextOrder(const QString& a, const QString& b, bool noCase);
@@ -21,6 +22,14 @@ unsigned TextOrderClasses(const QString& text);
 // Whether texts of the combined kinds order by code point (case-insensitively
 // when noCase) exactly as CompareTextOrder orders them.
 bool TextOrderByCodePoint(unsigned classes, bool noCase);
+
+// Texts of the kinds that do not order by code point only because they mix
+// letter cases (digits, spaces, A-Z and a-z, with regard to case) have a key
+// of plain bytes: keys compared as bytes order as CompareTextOrder orders the
+// texts (the letters folded, then the first difference of case, lower first).
+bool TextOrderByPlainKey(unsigned classes, bool noCase);
+// Appends the text's key (2 × its length + 1 bytes) to out.
+void AppendTextOrderPlainKey(const QString& text, std::string& out);
 
 // The collation key of a text: keys compare as CompareTextOrder compares texts.
 // Keys are for use in the calling thread.

@@ -370,7 +370,7 @@ TEST(MemTable, TextsOrderInPolishAlphabeticalOrder)
 
 // Every index orders rows as CompareFieldValues orders their values, field by
 // field, and keeps rows with equal keys in the order they were added.
-TEST(MemTable, IndexOrdersAsTheValueComparisonAndIsStable)
+static void CheckIndexesOrderAsTheValueComparison(const QList<Variant>& texts)
 {
     TMemTable t;
     t.FieldDefs().Add("Id", ftInteger);
@@ -380,10 +380,6 @@ TEST(MemTable, IndexOrdersAsTheValueComparisonAndIsStable)
     t.FieldDefs().Add("B", ftBoolean);
     t.FieldDefs().Add("V", ftVariant);
     t.CreateDataSet();
-    // texts sharing long prefixes, ending inside and beyond the first eight
-    // characters after it, in both cases, with letters past ASCII
-    const QList<Variant> texts = {"315153551231", "3151535512", "315153551231x", "3151535512310000", "315153", "",
-                                  "315153ąb", "315153Ąb", "315153AB", "315153ab", Variant::Null(), "3151535512310001"};
     uint32_t seed = 12345;
     auto next = [&seed](uint32_t n) {
         seed = seed * 1103515245u + 12345u;
@@ -433,6 +429,20 @@ TEST(MemTable, IndexOrdersAsTheValueComparisonAndIsStable)
             }
         }
     }
+}
+
+TEST(MemTable, IndexOrdersAsTheValueComparisonAndIsStable)
+{
+    // texts sharing long prefixes, ending inside and beyond the first eight
+    // characters after it, in both cases, with letters past ASCII
+    CheckIndexesOrderAsTheValueComparison({"315153551231", "3151535512", "315153551231x", "3151535512310000", "315153",
+                                           "", "315153ąb", "315153Ąb", "315153AB", "315153ab", Variant::Null(),
+                                           "3151535512310001"});
+    // only digits, spaces and both cases of A-Z: keys of plain bytes, with
+    // texts ending within and beyond their first sixteen bytes
+    CheckIndexesOrderAsTheValueComparison({"Wagon 1", "wagon 1", "WAGON 1", "Wagon 1 ", "Wagon 10", "Wagon 9", "",
+                                           Variant::Null(), "Wagon 100000000000000001", "wagon 100000000000000001",
+                                           "Wagon 100000000000000002", "Wagon 10000000000000000", "W", "w"});
 }
 
 TEST(MemTable, RangesOverTheIndex)
