@@ -80,15 +80,20 @@ TWindow* TRvAppDomyslnyKreator::CreateDoc(const QString& dokumentId, int formKin
     return new TRvOknoListyDokumentow(r, dokumentId, numer);
 }
 
+void RaiseBladOdczytuPliku(const Exception& inner)
+{
+    HbException blad(QStringLiteral("Wystąpił błąd podczas odczytu pliku:"));
+    blad.SetInnerException(inner.Clone());
+    throw blad;
+}
+
 TWindow* TRvDocumentFileLoadProcess::Load(const QString& fileName)
 {
     QByteArray dane;
     try {
         dane = LoadFileBytes(fileName);
     } catch (const Exception& e) {
-        HbException blad(QStringLiteral("Wystąpił błąd podczas odczytu pliku:"));
-        blad.SetInnerException(e.Clone());
-        throw blad;
+        RaiseBladOdczytuPliku(e);
     }
     QString id;
     try {

@@ -52,6 +52,9 @@ public:
     tv::TWindow* CreateDoc(const QString& dokumentId, int formKind) override;
 };
 
+// "Wystąpił błąd podczas odczytu pliku:" with the open error inside.
+[[noreturn]] void RaiseBladOdczytuPliku(const Exception& inner);
+
 class TRvDocumentFileLoadProcess : public TInterfacedObject, public virtual IDocumentFileLoadProcess {
     HB_CLASS(TRvDocumentFileLoadProcess, TInterfacedObject)
 public:

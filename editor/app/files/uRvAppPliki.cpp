@@ -76,6 +76,17 @@ QString TRvAppPlikiDialogProces::FolderPoczatkowy(const QString& folder) const
     return NativePath(f);
 }
 
+TRvPlikiDialogStan TRvAppPlikiDialogProces::Stan(TRvPlikiDialogStan::TRodzaj rodzaj) const
+{
+    TRvPlikiDialogStan stan;
+    stan.Rodzaj = rodzaj;
+    stan.Tytul = FDialog->Title();
+    stan.Filtr = FDialog->Filter();
+    stan.FiltrIndex = FDialog->FilterIndex();
+    stan.DomyslneRozszerzenie = FDialog->DefaultExt();
+    return stan;
+}
+
 void TRvAppPlikiDialogProces::UstawWynik(bool ok)
 {
     IPtr<IHbProcessResult> wynik;
@@ -95,13 +106,9 @@ void TRvAppPlikiOtworzDialog::Execute()
     IPtr<IRvAppPlikiOdczytDane> dane = CustomDataSupports<IRvAppPlikiOdczytDane>(GetCustomData().get(), true);
     IPtr<IRvAppPlikiFolder> folder;
     CustomDataSupports<IRvAppPlikiFolder>(GetCustomData(), &folder);
-    TRvPlikiDialogStan stan;
-    stan.Rodzaj = TRvPlikiDialogStan::rdOtworz;
-    stan.Tytul = Dialog()->Title();
-    stan.Filtr = Dialog()->Filter();
-    stan.FiltrIndex = Dialog()->FilterIndex();
-    stan.DomyslneRozszerzenie = Dialog()->DefaultExt();
+    TRvPlikiDialogStan stan = Stan(TRvPlikiDialogStan::rdOtworz);
     stan.WielePlikow = dane->GetOpcjaWielePlikow();
+    stan.PlikMusiIstniec = Dialog()->Options().Contains(ofFileMustExist);
     stan.Folder = FolderPoczatkowy(folder ? folder->GetFolder() : QString());
     const bool ok = RvPlikiDialogWykonaj(stan);
     UstawWynik(ok);
@@ -118,12 +125,7 @@ void TRvAppPlikiZapiszDialog::CreateCustomData()
 void TRvAppPlikiZapiszDialog::Execute()
 {
     IPtr<IRvAppPlikiZapisDane> dane = CustomDataSupports<IRvAppPlikiZapisDane>(GetCustomData().get(), true);
-    TRvPlikiDialogStan stan;
-    stan.Rodzaj = TRvPlikiDialogStan::rdZapisz;
-    stan.Tytul = Dialog()->Title();
-    stan.Filtr = Dialog()->Filter();
-    stan.FiltrIndex = Dialog()->FilterIndex();
-    stan.DomyslneRozszerzenie = Dialog()->DefaultExt();
+    TRvPlikiDialogStan stan = Stan(TRvPlikiDialogStan::rdZapisz);
     const QString plik = NativePath(dane->GetPlik());
     QString folder;
     if (!plik.isEmpty()) {
@@ -154,9 +156,7 @@ void TRvAppFolderWybierzDialog::Execute()
     QString start = dane->GetPlik();
     if (start.isEmpty() && folder)
         start = folder->GetFolder();
-    TRvPlikiDialogStan stan;
-    stan.Rodzaj = TRvPlikiDialogStan::rdFolder;
-    stan.Tytul = Dialog()->Title();
+    TRvPlikiDialogStan stan = Stan(TRvPlikiDialogStan::rdFolder);
     stan.Folder = FolderPoczatkowy(start);
     const bool ok = RvPlikiDialogWykonaj(stan);
     UstawWynik(ok);

@@ -12,6 +12,7 @@
 // Ownership: a process owns its settings object (Dialog) and is reference
 // counted; its data container holds the data objects.
 
+#include "editor/app/files/uRvPlikiDialog.h"
 #include "framework/HbClasses.h"
 #include "framework/HbProcesses.h"
 
@@ -61,6 +62,8 @@ public:
 protected:
     // The initial folder with its macros expanded, as a path.
     QString FolderPoczatkowy(const QString& folder) const;
+    // The dialog's start from the stored settings.
+    TRvPlikiDialogStan Stan(TRvPlikiDialogStan::TRodzaj rodzaj) const;
     void UstawWynik(bool ok);
 
 private:

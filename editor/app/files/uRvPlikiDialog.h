@@ -29,7 +29,7 @@ struct TRvPlikiDialogStan {
     QString Folder;                // where the dialog starts (a path)
     QString Nazwa;                 // the name proposed in the name line
     bool WielePlikow = false;
-    bool PlikMusiIstniec = true;   // for opening
+    bool PlikMusiIstniec = false;  // for opening: a typed name must name a file
     // On OK: the chosen files (absolute), or the chosen folder.
     QStringList Wynik;
 };

@@ -1,6 +1,7 @@
 #include "editor/app/pressdeck/uQDDocumentsObjects.h"
 
 #include "editor/app/pressdeck/HbPressdeck.h"
+#include "editor/app/uRvDocumentFileLoad.h"
 #include "framework/HbExcept.h"
 #include "framework/uCommonIntf.h"
 #include "platform/di/Container.h"
@@ -25,9 +26,7 @@ void TDocumentsFileLoadMoveToQDProcess::Load(QStringList& fileNames)
         try {
             stream = std::make_unique<TFileStream>(name, fmOpenRead | fmShareDenyWrite);
         } catch (const Exception& e) {
-            HbException blad(QStringLiteral("Wystąpił błąd podczas odczytu pliku:"));
-            blad.SetInnerException(e.Clone());
-            throw blad;
+            RaiseBladOdczytuPliku(e);
         }
         QString id;
         try {
