@@ -97,7 +97,7 @@ TEST_F(MailService, EveryListAndAttachmentGoOverStartTlsAndAnIndependentReaderAg
     o->RecipientNameAdd(QStringLiteral("a@x.test"), smrpTo);
     o->RecipientNameAdd(QStringLiteral("Beata Nowak <b@x.test>"), smrpTo);
     o->RecipientNameAdd(QStringLiteral("c@x.test"), smrpCC);
-    o->RecipientNameAdd(QStringLiteral("d@x.test"), smrpBCC);
+    o->RecipientNameAdd(QStringLiteral("ukryty@x.test"), smrpBCC);
     o->SetMailSubject(QStringLiteral("List przewozowy – Łódź"));
     const QString text = QStringLiteral("Dzień dobry,\nw załączeniu list przewozowy. ") + QString(90, 'x')
                          + QStringLiteral("\n.\nPozdrawiam");
@@ -120,7 +120,7 @@ TEST_F(MailService, EveryListAndAttachmentGoOverStartTlsAndAnIndependentReaderAg
     for (const QString& c : commands)
         if (c.startsWith(QLatin1String("RCPT TO:")))
             rcpt << c;
-    EXPECT_EQ(rcpt, QStringList({"RCPT TO:<a@x.test>", "RCPT TO:<b@x.test>", "RCPT TO:<c@x.test>", "RCPT TO:<d@x.test>"}));
+    EXPECT_EQ(rcpt, QStringList({"RCPT TO:<a@x.test>", "RCPT TO:<b@x.test>", "RCPT TO:<c@x.test>", "RCPT TO:<ukryty@x.test>"}));
 
     // The log: each step as the server accepted it, then the copy.
     EXPECT_EQ(log.At(sllDebug),
@@ -165,7 +165,7 @@ TEST_F(MailService, EveryListAndAttachmentGoOverStartTlsAndAnIndependentReaderAg
     EXPECT_EQ(m["cc"].toString(), "c@x.test");
     EXPECT_EQ(m["reply-to"].toString(), "biuro@x.test");
     EXPECT_TRUE(m["bcc"].isNull());
-    EXPECT_FALSE(QString::fromLatin1(arrived).contains(QLatin1String("d@x.test")));
+    EXPECT_FALSE(QString::fromLatin1(arrived).contains(QLatin1String("ukryty@x.test")));
     EXPECT_EQ(m["text"].toString().replace(QLatin1String("\r\n"), QLatin1String("\n")).toStdString(),
               text.toStdString());
     const QJsonArray att = m["attachments"].toArray();
