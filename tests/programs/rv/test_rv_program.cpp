@@ -415,6 +415,51 @@ TEST(RvProgram, OpenListsTheFolderUnderTheStoredFilterAndTheOpenedFileTopsTheRec
     p.ExpectEndedWith(0);
 }
 
+TEST(RvProgram, FilesMarkedWithSpaceOpenTogetherAndACancelOpensNothing)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TAppDir app;
+    QTemporaryDir dok;
+    const QString sample = QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht");
+    for (const char* n : {"a.sht", "b.sht", "c.sht"})
+        ASSERT_TRUE(QFile::copy(sample, dok.filePath(QString::fromLatin1(n))));
+
+    RvPane p(QString(), app.Env());
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
+    // Escape leaves the dialog and opens nothing.
+    p.T.Keys({"F3"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Otwórz pliki"))) << p.T.Screen().toStdString();
+    p.T.Keys({"Escape"});
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Otwórz pliki")); }));
+    EXPECT_FALSE(p.T.Screen().contains(QStringLiteral("╔═[■]")));
+
+    p.T.Keys({"F3"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Otwórz pliki"))) << p.T.Screen().toStdString();
+    p.T.Keys({"-l", dok.path()});
+    p.T.Keys({"Enter"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Folder: ") + dok.path())) << p.T.Screen().toStdString();
+    // "..", then a.sht marked, b.sht left, c.sht marked.
+    p.T.Keys({"Tab", "Down", "Space", "Down", "Down", "Space"});
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return s.count(QStringLiteral("√ ")) == 2; }))
+        << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral(" LP 2 "))) << p.T.Screen().toStdString();
+    EXPECT_FALSE(p.T.Screen().contains(QStringLiteral(" LP 3 "))) << "b.sht was not marked";
+
+    p.T.Keys({"M-p"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Ostatnie pliki"))) << p.T.Screen().toStdString();
+    p.T.Keys({"s"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("1. ") + dok.filePath(QStringLiteral("a.sht")))) << p.T.Screen().toStdString();
+    EXPECT_TRUE(p.T.Screen().contains(QStringLiteral("0. ") + dok.filePath(QStringLiteral("c.sht"))))
+        << "the last opened on top\n" << p.T.Screen().toStdString();
+    p.T.Keys({"Escape", "Escape", "Escape"});
+    p.T.Keys({"M-x"});
+    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    p.ExpectEndedWith(0);
+}
+
 // An electronic consignment note chosen in "Otwórz" goes to the print
 // program: with none serving this editor, the "pressdeck" beside rv is
 // started with the file and rv's host id (its process id), and rv opens no
