@@ -4,6 +4,8 @@
 //   pressdeck-options convert <ini> <xml>       "Pressdeck.ini" of older versions into an options file
 //   pressdeck-options show [--profile <xml>] [--user <xml>] <path>...
 //                                               the options as the program reads them, one line per path
+//   pressdeck-options structure                 the source of the dictionary "OpcjeStruktura"
+//                                               (data/dictionaries/OpcjeStruktura.txt)
 //
 // Paths name an option as "Object.Property" or a flat option by its name,
 // letter case ignored. Passwords are never shown. Exit codes: 0 done,
@@ -15,6 +17,7 @@
 #include "printprog/shell/options/uConfigConvert.h"
 #include "printprog/shell/options/uQDOpcje.h"
 #include "printprog/shell/options/uQDOpcjePliki.h"
+#include "printprog/shell/options/udmOpcje.h"
 #include "printprog/shell/uQDUtils.h"
 
 #include <QCoreApplication>
@@ -37,7 +40,8 @@ int Usage()
 {
     std::fputs("usage: pressdeck-options defaults\n"
                "       pressdeck-options convert <ini> <xml>\n"
-               "       pressdeck-options show [--profile <xml>] [--user <xml>] <path>...\n",
+               "       pressdeck-options show [--profile <xml>] [--user <xml>] <path>...\n"
+               "       pressdeck-options structure\n",
                stderr);
     return 2;
 }
@@ -92,6 +96,8 @@ int main(int argc, char** argv)
             std::fputs(QDOpcjeXmlTekst(&o).constData(), stdout);
         } else if (command == QLatin1String("convert") && args.size() == 2) {
             ConfigIniToXml(args[0], args[1], [](const QString& line) { PrintError(line); });
+        } else if (command == QLatin1String("structure") && args.isEmpty()) {
+            std::fputs(QDOpcjeStrukturaZrodlo().toUtf8().constData(), stdout);
         } else if (command == QLatin1String("show")) {
             code = Show(args);
         } else {
