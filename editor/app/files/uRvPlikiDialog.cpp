@@ -104,10 +104,10 @@ public:
                           FLista));
         FTypTekst = new TStaticText(R(2, 19, 64, 20), QString());
         Insert(FTypTekst);
-        Insert(new TButton(R(50, 2, 65, 4), QStringLiteral("O~K~"), cmOK, bfDefault));
-        Insert(new TButton(R(50, 4, 65, 6), QStringLiteral("Anuluj"), cmCancel, bfNormal));
+        Insert(new TButton(R(50, 2, 64, 4), QStringLiteral("O~K~"), cmOK, bfDefault));
+        Insert(new TButton(R(50, 4, 64, 6), QStringLiteral("Anuluj"), cmCancel, bfNormal));
         if (stan.Rodzaj != TRvPlikiDialogStan::rdFolder)
-            Insert(new TButton(R(50, 7, 65, 9), QStringLiteral("~T~yp plików"), cmPlikiTyp, bfNormal));
+            Insert(new TButton(R(50, 7, 64, 9), QStringLiteral("~T~yp plików"), cmPlikiTyp, bfNormal));
         FNazwa->Data = stan.Nazwa;
         Odswiez();
         FNazwa->Select();
@@ -145,7 +145,11 @@ private:
     void Odswiez()
     {
         FLista->Ustaw(RvPlikiFolderu(FFolder, Maski(), FStan.Rodzaj == TRvPlikiDialogStan::rdFolder));
-        FFolderTekst->SetText(QStringLiteral("Folder: ") + QDir::toNativeSeparators(FFolder));
+        // A long path shows its end, on one line.
+        QString folder = QDir::toNativeSeparators(FFolder);
+        if (folder.size() > 52)
+            folder = QStringLiteral("…") + folder.right(51);
+        FFolderTekst->SetText(QStringLiteral("Folder: ") + folder);
         if (!FFiltry.isEmpty())
             FTypTekst->SetText(QStringLiteral("Typ: ") + FFiltry.at(FFiltr).Opis);
     }
