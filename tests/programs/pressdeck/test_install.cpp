@@ -6,6 +6,7 @@
 #include "platform/rtl/AnsiCodePage.h"
 #include "ToolRun.h"
 #include <QProcess>
+#include <QRegularExpression>
 #include <pugixml.hpp>
 #include <unistd.h>
 
@@ -83,10 +84,11 @@ TEST_F(PressdeckInstall, DesktopFileAndIconAreValid)
                                  "/*[local-name()='glob'][@pattern='*.sht']"));
 }
 
-// Until the file service and the LP report exist the export cannot get past
-// loading the workbook; the test says so instead of failing.
+// Until the recognisers and the report modules exist the export cannot get
+// past loading the workbook; the test says so instead of failing.
 #define SKIP_WITHOUT_DOCUMENT_SERVICES(result)                                                                     \
-    if (AnsiToString(result).contains(QLatin1String("not registered")))                                          \
+    if (AnsiToString(result).contains(QLatin1String("not registered")) ||                                        \
+        AnsiToString(result).contains(QRegularExpression(QStringLiteral("Class Tdm\\w+ not found"))))            \
     GTEST_SKIP() << "the document services are not there yet: " << AnsiToString(result).trimmed().toStdString()
 
 TEST_F(PressdeckInstall, InstalledProgramExportsTheLpWorkbookWithoutDisplay)

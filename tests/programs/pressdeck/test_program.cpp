@@ -221,10 +221,12 @@ TEST_F(RunningProgram, SecondStartHandsItsRequestsOverAndExits)
     const TRun handOver = Run({"-HostId:42", "-n:ltELPDocCountry", "a.sht"});
     EXPECT_EQ(handOver.code, 0) << handOver.err.toStdString();
     // the running program got both: its document services show what it tried
-    // (until the document services exist, their "not registered" errors)
+    // (until the recognisers and the workbook windows exist, their "not
+    // registered" errors; then the file's own, for it holds no document)
     EXPECT_TRUE(WaitUntil([this] {
         server.waitForReadyRead(100);
-        return ServerErr().contains("IQDFileService") && ServerErr().contains("IDocumentWorkBookFactoriesRepo");
+        return (ServerErr().contains("IQDDocRecognizerService") || ServerErr().contains("a.sht")) &&
+               ServerErr().contains("IDocumentWorkBookFactoriesRepo");
     })) << ServerErr().toStdString();
     EXPECT_TRUE(server.state() == QProcess::Running);
 
