@@ -1,5 +1,7 @@
 #include "printprog/shell/uDMMain.h"
 
+#include "printprog/shell/udmDokumentyKreator.h"
+
 #include "documents/contract/uQDOpcjeKodowanie.h"
 #include "documents/contract/uQDWeightDataImportOptions.h"
 #include "framework/HbExcept.h"
@@ -55,6 +57,15 @@ TDMMain::~TDMMain()
 {
     if (GDMMain == this)
         GDMMain = nullptr;
+}
+
+TdmDokumentyKreator* TDMMain::DokumentyKreator()
+{
+    if (!FDokumentyKreator) {
+        FDokumentyKreator = new TdmDokumentyKreator(this);
+        FDokumentyKreator->SetOpcje(FOpcje.get());
+    }
+    return FDokumentyKreator;
 }
 
 std::unique_ptr<TQDOpcje> TDMMain::OpcjeCreate()

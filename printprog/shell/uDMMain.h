@@ -23,6 +23,7 @@
 
 class TMemIniFile;
 class TQDOpcje;
+class TdmDokumentyKreator;
 
 inline const QString QDLogFileName = QStringLiteral("Pressdeck.log");
 inline const QString QDLogFolderName = QStringLiteral("Log");
@@ -94,6 +95,10 @@ public:
     TQDImageList* cxImageListButtons() const { return FImageListButtons; }
     TQDImageList* ilNavigator() const { return FNavigator; }
 
+    // The document instance creator, made on first request over the options
+    // and owned by the module (a component of it).
+    TdmDokumentyKreator* DokumentyKreator();
+
 private:
     void Create();
     void PrepareFolders();
@@ -114,6 +119,7 @@ private:
     TQDImageList* FImageList;         // owned as components
     TQDImageList* FImageListButtons;
     TQDImageList* FNavigator;
+    TdmDokumentyKreator* FDokumentyKreator = nullptr;  // owned as a component
 };
 
 // The main data module while it lives, else null.

@@ -13,26 +13,27 @@
 #include "printprog/shell/uMainForm.h"
 #include "printprog/shell/uQDProgram.h"
 #include "printprog/shell/uQdFactories.h"
+#include "printprog/shell/options/uQDOpcje.h"
+#include "printprog/shell/uDMMain.h"
 #include "printprog/shell/udmDokumentyKreator.h"
 #include "printprog/shell/uQDDocumentLoaders.h"
 
-#include <memory>
-
 namespace {
 
-// Owns what the main data module will own once it exists: the document
-// instance creator. Freed after the container has let go of its services.
-std::unique_ptr<TComponent> gDataModule;
-
+// The loaders get the main data module's instance creator and read its
+// options; "Brak modułu danych programu." while no module lives.
 void RegisterDocumentLoading()
 {
     RegisterImportTypes();
     TQDDocumentDataSetsPreparator::Prepare(GlobalContainer());
-    gDataModule = std::make_unique<TComponent>();
-    auto* creator = new TdmDokumentyKreator(gDataModule.get());
-    // The options object comes with the main data module; until then the
-    // loaders and the creator's conditions work with the options' defaults.
-    RegisterDocumentLoadingTypes([creator] { return IPtr<IDocumentInstanceCreator>(creator); }, nullptr);
+    RegisterDocumentLoadingTypes(
+        [] {
+            TDMMain* module = DMMain();
+            if (!module)
+                throw Exception(QStringLiteral("Brak modułu danych programu."));
+            return IPtr<IDocumentInstanceCreator>(module->DokumentyKreator());
+        },
+        []() -> TObject* { return DMMain() ? DMMain()->Opcje() : nullptr; });
 }
 
 void RegisterServices()
@@ -51,8 +52,9 @@ void RegisterServices()
     // container's "not registered" error: the recognisers the file service
     // asks (IQDDocRecognizerService), the workbook windows of new documents
     // (IDocumentWorkBookFactoriesRepo) and the mail of the send step
-    // (IQDSendMailFactory); the report modules the document classes name
-    // are not registered either ("Class ... not found").
+    // (IQDSendMailFactory); the program body does not make the main data
+    // module yet, and the report modules the document classes name are not
+    // registered ("Class ... not found").
 }
 
 QString MainFormStorage()
@@ -69,6 +71,5 @@ int main(int argc, char** argv)
     steps.MainFormStorage = MainFormStorage;
     const int code = QDProgram(argc, argv, steps);
     GlobalContainer().Clear();
-    gDataModule.reset();
     return code;
 }

@@ -11,15 +11,14 @@
 // $HB_APPDIR).
 //
 // The report modules are stood in for by modules that build no report,
-// registered only under the module class names no real module has taken.
+// registered only under the module class names no real module has taken; the
+// recognisers, while the program has none, by one that knows workbooks.
 // Exit codes: 0 loaded, 1 failed (the message on stderr), 2 usage.
 
-#include "QdLoadModules.h"
+#include "QdLoadStandIns.h"
 
 #include "documents/contract/udmSlowniki.h"
 #include "documents/import/uImportRegister.h"
-#include "enote/recognition/uCommonDocRecognizeXML.h"
-#include "framework/uCommonIntf.h"
 #include "platform/di/Container.h"
 #include "printprog/reports/uQdDocumentDataSets.h"
 #include "printprog/shell/udmDokumentyKreator.h"
@@ -32,32 +31,6 @@
 namespace {
 
 void Print(const QString& line) { std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout); }
-
-// Until the program's recogniser chain is registered: workbooks only, their
-// "Id" mapped through the document-id table.
-class TQdLoadWorkbookRecognizer : public TInterfacedObject, public virtual IQDDocRecognizerService {
-    HB_CLASS(TQdLoadWorkbookRecognizer, TInterfacedObject)
-public:
-    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
-    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
-    int32_t _Release() override { return TInterfacedObject::_Release(); }
-    void Add(const IPtr<IQDDocTypeRecognizer>&) override {}
-    void Clear() override {}
-    bool Recognize(TStream& AStream, QString& AFiltrNazwaKlasy, QString& ATypDokumentu) override
-    {
-        AFiltrNazwaKlasy.clear();
-        ATypDokumentu.clear();
-        const int64_t position = AStream.Position();
-        QString id;
-        const bool workbook = TDocTypeRecognizerSHT().Recognize(AStream, id);
-        AStream.SetPosition(position);
-        if (!workbook)
-            return false;
-        if (!ServiceLocator::GetService<IQDDocumentIdToTypeAndFilter>()->Find(id, AFiltrNazwaKlasy, ATypDokumentu))
-            throw EFileRecognizerError(QStringLiteral("Nie rozpoznano typu pliku: ") + id);
-        return true;
-    }
-};
 
 void ListDocuments(const IDocumentList& ADocuments)
 {

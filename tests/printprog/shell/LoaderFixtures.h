@@ -3,7 +3,7 @@
 // import filters, the data-set containers and the stand-in report modules
 // registered once; an owner for the modules of one test.
 
-#include "printprog/shell/tools/QdLoadModules.h"
+#include "printprog/shell/tools/QdLoadStandIns.h"
 
 #include "documents/import/uImportRegister.h"
 #include "platform/di/Container.h"

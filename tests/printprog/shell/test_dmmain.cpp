@@ -12,6 +12,7 @@
 #include "printprog/shell/options/uQDOptionsIntf.h"
 #include "printprog/shell/uDMMain.h"
 #include "printprog/shell/uQDUtils.h"
+#include "printprog/shell/udmDokumentyKreator.h"
 
 #include <QDir>
 #include <QFile>
@@ -244,4 +245,13 @@ TEST_F(DMMainTest, ConversionErrorsAreShownAsPlainMessages)
 {
     EXPECT_TRUE(TDMMain::ShowAsPlainMessage(EConvertError(QStringLiteral("x"))));
     EXPECT_FALSE(TDMMain::ShowAsPlainMessage(Exception(QStringLiteral("x"))));
+}
+
+TEST_F(DMMainTest, TheDocumentCreatorIsTheModulesOwnOverItsOptions)
+{
+    TDMMain dm;
+    TdmDokumentyKreator* creator = dm.DokumentyKreator();
+    EXPECT_EQ(dm.DokumentyKreator(), creator);
+    EXPECT_EQ(creator->Owner(), &dm);
+    EXPECT_EQ(creator->Opcje(), dm.Opcje());
 }

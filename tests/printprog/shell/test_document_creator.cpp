@@ -6,6 +6,7 @@
 #include "documents/contract/DictionaryFixtures.h"
 
 #include "documents/contract/udmSlowniki.h"
+#include "printprog/shell/options/uQDOpcje.h"
 
 namespace {
 
@@ -131,6 +132,26 @@ TEST_F(TCreatorTest, AsAnInterfaceItIsNotReferenceCounted)
     }
     // its owner frees it; the reference above did not
     EXPECT_EQ(FCreatorOwner.ComponentCount(), 1);
+}
+
+TEST(DokumentyKreator, ConditionsReadTheProgramsOptionsByName)
+{
+    RegisterQDOpcjeTypes();
+    TDictionaryFolder dir;
+    dir.Write(QStringLiteral("DokumentyKlasy"),
+              {QStringLiteral("Typ:ftString:30"), QStringLiteral("Opcje:ftString:250"), QStringLiteral("NazwaKlasy:ftString:60")},
+              {{Variant("ltR16"), Variant("R16DrukRodzaj = 'r16A4' and R16DrukDwieKopieNaA4"), Variant("TNalepkaA4x2")},
+               {Variant("ltR16"), Variant("R16DrukRodzaj = 'r16A4'"), Variant("TNalepkaA4")},
+               {Variant("ltR16"), Variant::Null(), Variant("TNalepkaA5")}});
+    TdmSlowniki dm(dir.Path());
+    TQDOpcje opcje;
+    TdmDokumentyKreator creator(nullptr, &dm);
+    creator.SetOpcje(&opcje);
+    EXPECT_EQ(creator.KlasaDokumentu(QStringLiteral("ltR16")), QStringLiteral("TNalepkaA5"));
+    opcje.R16DrukRodzaj = r16A4;
+    EXPECT_EQ(creator.KlasaDokumentu(QStringLiteral("ltR16")), QStringLiteral("TNalepkaA4"));
+    opcje.R16DrukDwieKopieNaA4 = true;
+    EXPECT_EQ(creator.KlasaDokumentu(QStringLiteral("ltR16")), QStringLiteral("TNalepkaA4x2"));
 }
 
 } // namespace

@@ -1,16 +1,22 @@
 #pragma once
-// Stand-ins for the report modules, for qdload and the loaders' tests: a
-// module that keeps what the loaders give it (file, kind, name, master flag,
-// linked document, data container, attachments) and builds no report.
-// TQdLoadModuleNamed<ClassName_> is the same class under a module class name of
+// Stand-ins for qdload and the loaders' tests, for what other parts of the
+// program will give: report modules that keep what the loaders give them
+// (file, kind, name, master flag, linked document, data container,
+// attachments) and build no report, and a recogniser service that knows
+// workbooks only.
+//
+// TQdLoadModuleNamed<ClassName_> is the module under a module class name of
 // the dictionary "DokumentyKlasy"; RegisterQdLoadModules registers one for
 // every such name that no real module class has taken yet.
 //
 // Ownership: a module is a component freed by its owner; interface
 // references do not count. Its attachment list is its own until another is
-// set.
+// set. The recogniser service is reference counted.
 
 #include "documents/contract/uDocumentIntf.h"
+#include "enote/recognition/uCommonDocRecognizeXML.h"
+#include "framework/uCommonIntf.h"
+#include "platform/di/Container.h"
 #include "printprog/reports/uBaseRptFR.h"
 
 class TQdLoadModule : public TComponent, public virtual IDocument, public virtual ILinkedDocument {
@@ -113,3 +119,30 @@ inline void RegisterQdLoadModules()
     add(TQdLoadModuleNamed<QdLoadReportMasterDetail2LevelsFR>::StaticClass());
     add(TQdLoadModuleNamed<QdLoadReportMasterDetail3LevelsFR>::StaticClass());
 }
+
+// Workbooks only: the "Id" of a "Skoroszyt" mapped through the document-id
+// table; an id the table lacks is "Nie rozpoznano typu pliku: " and the id.
+// The stream stands where it stood.
+class TQdLoadWorkbookRecognizer : public TInterfacedObject, public virtual IQDDocRecognizerService {
+    HB_CLASS(TQdLoadWorkbookRecognizer, TInterfacedObject)
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    void Add(const IPtr<IQDDocTypeRecognizer>&) override {}
+    void Clear() override {}
+    bool Recognize(TStream& AStream, QString& AFiltrNazwaKlasy, QString& ATypDokumentu) override
+    {
+        AFiltrNazwaKlasy.clear();
+        ATypDokumentu.clear();
+        const int64_t position = AStream.Position();
+        QString id;
+        const bool workbook = TDocTypeRecognizerSHT().Recognize(AStream, id);
+        AStream.SetPosition(position);
+        if (!workbook)
+            return false;
+        if (!ServiceLocator::GetService<IQDDocumentIdToTypeAndFilter>()->Find(id, AFiltrNazwaKlasy, ATypDokumentu))
+            throw EFileRecognizerError(QStringLiteral("Nie rozpoznano typu pliku: ") + id);
+        return true;
+    }
+};
