@@ -6,6 +6,8 @@
 #include "editor/model/uRvDocIntf.h"
 #include "editor/model/uRvParametry.h"
 #include "editor/model/uRvWidoki.h"
+#include "editor/printing/KALIB.h"
+#include "editor/printing/uRvAppRawport.h"
 #include "platform/console/Console.h"
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
@@ -414,6 +416,13 @@ void TAplik::HandleEvent(TEvent& event)
         case rvcm::ZapiszParametryJako:
             if (Parametry)
                 Parametry->SaveAs();
+            break;
+        case rvcm::Kalibracja:
+            if (Parametry)
+                Kalibruj(*Parametry);
+            break;
+        case rvcm::RawPortUstawienia:
+            ResolveAppRawport()->ShowSettings();
             break;
         default:
             if (const TWyglad* w = Wyglad(event.Command)) {

@@ -12,6 +12,12 @@
 #include "editor/app/uRvStart.h"
 #include "editor/model/uRvAppIntf.h"
 #include "editor/model/uRvParametry.h"
+#include "editor/printing/drivers/uPrintDriverChars.h"
+#include "editor/printing/drivers/uPrintDriverGeneric.h"
+#include "editor/printing/uRvAppRawport.h"
+#include "editor/printing/uRvParametryDruku.h"
+#include "editor/printing/uRvPrintDane.h"
+#include "framework/HbFileUtils.h"
 #include "framework/HbAppOptions.h"
 #include "framework/uCommonObjRepoParams.h"
 #include "platform/di/Container.h"
@@ -20,6 +26,7 @@
 #include "textui/TvClipboard.h"
 #include "textui/TvFactories.h"
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -47,6 +54,22 @@ void RejestrujUslugi(const QStringList& args)
     RegisterRvAppFabryki(args);
     RegisterHbRvUtilsCmdLineFactories();
     RegisterQDDocumentsObjects();
+    RegisterPrintDriverBaseTypes();
+    RegisterPrintDriverCharsTypes();
+    RegisterPrintDriverGenericTypes();
+    RegisterRvPrintManagerTypes();
+    RegisterRvAppRawportTypes();
+    RegisterRvParametryDrukuTypes();
+    // The installation's printer drivers and character tables, beside the
+    // program; what the repository already holds stays.
+    const QString druk = AppDir() + QStringLiteral("/druk.xml");
+    if (QFile::exists(druk)) {
+        try {
+            RvPrintDaneZainstaluj(druk);
+        } catch (const Exception& e) {
+            std::fprintf(stderr, "rv: %s\n", e.Message().toUtf8().constData());
+        }
+    }
     GlobalContainer().RegisterInstance<IRvAppVersion>(IPtr<IRvAppVersion>(new TRvVersion));
 }
 

@@ -80,6 +80,13 @@ TEST(Rvprn, DemoGivesTheGoldenBytesOfBothDrivers)
     CheckGolden(QStringLiteral("demo.ops"), QStringLiteral("demo-tekst.prn"), 2);
 }
 
+TEST(Rvprn, TheTestPageTranscriptGivesTheTestPagesBytes)
+{
+    // testpage.prn is written by the calibration's own test (test_kalib.cpp)
+    EXPECT_EQ(BytesOf(TPrintManagerEnvironment::Fixture(QStringLiteral("testpage.ops")), 1),
+              ReadBytes(TPrintManagerEnvironment::Fixture(QStringLiteral("testpage.prn"))));
+}
+
 TEST(Rvprn, TheRenderedDemoShowsItsTextAtItsColumnsAndLines)
 {
     QTemporaryDir dir;
