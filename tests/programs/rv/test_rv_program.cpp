@@ -2,6 +2,7 @@
 // and without a terminal. Every wait has a wide margin.
 
 #include "editor/app/pressdeck/FakePressdeck.h"
+#include "editor/model/uRvWidoki.h"
 #include "textui/TmuxSession.h"
 
 #include <QDir>
@@ -522,3 +523,83 @@ TEST(RvProgram, WithoutTerminalOneLineOnStandardErrorAndStatus1)
 }
 
 }  // namespace
+
+// The calibration as a user runs it: the test page goes to the profile's
+// LPT1 (a file here) through the installation's ESC/P driver, the second
+// dialog starts from the margins typed in the first, and OK stores them.
+TEST(RvProgram, PrinterCalibrationPrintsTheTestPageAndStoresTheTypedMargins)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TAppDir app;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RV_DRUK_DATA), app.Dir.filePath(QStringLiteral("druk.xml"))));
+    TProfil profil;
+    {
+        // every print sheet on driver 1 and port LPT1 (words, little-endian)
+        QFile dsk(profil.Dsk());
+        ASSERT_TRUE(dsk.open(QIODevice::ReadWrite));
+        for (int a = 0; a < 4; ++a) {
+            const qint64 entry = BlokOpis(bdArkusze).Off + TBlokArkusze::Wpis(a, 0);
+            dsk.seek(entry);
+            dsk.write(QByteArray("\x01\x00", 2));
+            dsk.seek(entry + 20);
+            dsk.write(QByteArray("\x00\x00", 2));
+        }
+    }
+    QTemporaryDir out;
+    const QString lpt1 = out.filePath(QStringLiteral("lp0"));
+    {
+        QFile ini(profil.Ini());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Druk]\nLPT1=%1\n").arg(lpt1).toUtf8());
+    }
+    RvPane p(QString(), app.Env(), &profil);
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
+    p.T.Keys({"M-p"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Ustawienie drukarki..."))) << p.T.Screen().toStdString();
+    p.T.Keys({"d"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Test drukarki dla ustalenia górnego marginesu"))) << p.T.Screen().toStdString();
+    // first page 25,50 mm, following pages 30,00 mm; then print
+    p.T.Keys({"-l", "25"});
+    p.T.Keys({"Tab"});
+    p.T.Keys({"-l", "50"});
+    p.T.Keys({"Tab"});
+    p.T.Keys({"-l", "30"});
+    p.T.Keys({"M-r"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Wpisz odległości"))) << p.T.Screen().toStdString();
+    QString s = p.T.Screen();
+    EXPECT_TRUE(s.contains(QRegularExpression(QStringLiteral("Milimetry:\\s+25\\b")))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QRegularExpression(QStringLiteral("Setne milimetra:\\s+50\\b")))) << s.toStdString();
+    QFile page(lpt1);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    QFile golden(QStringLiteral(CARV_FIXTURES_DIR "/editor/printing/testpage.prn"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(page.readAll(), golden.readAll());
+    p.T.Keys({"Enter"});
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& x) { return !x.contains(QStringLiteral("Wpisz odległości")); }));
+    // the stored margins come back in the first dialog (25,50 mm is 217/216 inch: 25,52 mm)
+    p.T.Keys({"M-p"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Ustawienie drukarki..."))) << p.T.Screen().toStdString();
+    p.T.Keys({"d"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Marginesy dla stron:"))) << p.T.Screen().toStdString();
+    s = p.T.Screen();
+    EXPECT_TRUE(s.contains(QRegularExpression(QStringLiteral("Milimetry:\\s+25\\b")))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QRegularExpression(QStringLiteral("Setne milimetra:\\s+52\\b")))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QRegularExpression(QStringLiteral("Milimetry:\\s+29\\b")))) << s.toStdString();
+    p.T.Keys({"Escape"});
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& x) { return !x.contains(QStringLiteral("Marginesy dla stron:")); }));
+    p.T.Keys({"M-x"});
+    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    // the changed parameters: saved as the standard
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& x) { return x.contains(QStringLiteral("EXITED")) || x.contains(QStringLiteral("standard")); }))
+        << p.T.Screen().toStdString();
+    if (!p.T.Screen().contains(QStringLiteral("EXITED")))
+        p.T.Keys({"Enter"});
+    p.ExpectEndedWith(0);
+    QFile dsk(profil.Dsk());
+    ASSERT_TRUE(dsk.open(QIODevice::ReadOnly));
+    const QByteArray saved = dsk.readAll();
+    const int margin = BlokOpis(bdMarginesyStron).Off;
+    EXPECT_EQ(uint8_t(saved[margin]) | uint8_t(saved[margin + 1]) << 8, 217);
+}
