@@ -1,4 +1,5 @@
 #include "editor/printing/uRvAppRawport.h"
+#include "editor/printing/uRvRawportDialogi.h"
 #include "editor/model/uRvAppIntf.h"
 #include "framework/HbFileUtils.h"
 #include "platform/rtl/AnsiCodePage.h"
@@ -490,7 +491,8 @@ void TRvAppWinPrint::Drukuj(const QString& AFileName)
     if (Dane().FDrukWyborDrukarki) {
         Log(QStringLiteral("Rozpoczęto wybieranie drukarki przez użytkownika."), 3);
         QString chosen = printer;
-        const bool ok = OnSelectPrinter ? OnSelectPrinter(Printers().Printers(), chosen) : true;
+        const bool ok = OnSelectPrinter ? OnSelectPrinter(Printers().Printers(), chosen)
+                                        : RawportWybierzDrukarke(Printers().Printers(), chosen);
         if (!ok) {
             Log(QStringLiteral("Użytkownik przerwał drukowanie z poziomu okna wyboru drukarki"), 2);
             throw EAbort(QStringLiteral("Operation aborted"));
@@ -549,6 +551,8 @@ void TRvAppWinPrint::ShowSettings()
     (void)d;
     if (OnShowSettings)
         OnShowSettings(*this);
+    else
+        RawportUstawienia(*this);
 }
 
 void RegisterRvAppRawportTypes()

@@ -141,9 +141,10 @@ public:
     TRvRawPrinters& Printers();
     // Errors shown to the user (text-mode error box by default).
     std::function<void(const QString&)> OnError;
-    // The printer dialog: false when cancelled; APrinter is the choice.
+    // The printer dialog: false when cancelled; APrinter is the choice (the
+    // text-mode dialog when not set).
     std::function<bool(const QStringList& APrinters, QString& APrinter)> OnSelectPrinter;
-    // The settings window; the text-mode dialog by default.
+    // The settings window (the text-mode window when not set).
     std::function<void(TRvAppWinPrint&)> OnShowSettings;
 
 private:

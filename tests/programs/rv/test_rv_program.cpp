@@ -557,7 +557,7 @@ TEST(RvProgram, PrinterCalibrationPrintsTheTestPageAndStoresTheTypedMargins)
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
     p.T.Keys({"M-p"});
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Ustawienie drukarki..."))) << p.T.Screen().toStdString();
-    p.T.Keys({"d"});
+    p.T.Keys({"t"});
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Test drukarki dla ustalenia górnego marginesu"))) << p.T.Screen().toStdString();
     // first page 25,50 mm, following pages 30,00 mm; then print
     p.T.Keys({"-l", "25"});
@@ -580,7 +580,7 @@ TEST(RvProgram, PrinterCalibrationPrintsTheTestPageAndStoresTheTypedMargins)
     // the stored margins come back in the first dialog (25,50 mm is 217/216 inch: 25,52 mm)
     p.T.Keys({"M-p"});
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Ustawienie drukarki..."))) << p.T.Screen().toStdString();
-    p.T.Keys({"d"});
+    p.T.Keys({"t"});
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Marginesy dla stron:"))) << p.T.Screen().toStdString();
     s = p.T.Screen();
     EXPECT_TRUE(s.contains(QRegularExpression(QStringLiteral("Milimetry:\\s+25\\b")))) << s.toStdString();
@@ -602,4 +602,79 @@ TEST(RvProgram, PrinterCalibrationPrintsTheTestPageAndStoresTheTypedMargins)
     const QByteArray saved = dsk.readAll();
     const int margin = BlokOpis(bdMarginesyStron).Off;
     EXPECT_EQ(uint8_t(saved[margin]) | uint8_t(saved[margin + 1]) << 8, 217);
+}
+
+// The raw port's settings as a user edits them: a profile added, renamed
+// (not added a second time), a binding refused without printers, OK writes
+// rawport.ini; a profile added and then cancelled is gone.
+TEST(RvProgram, RawPortSettingsRenameProfilesAndCancelDropsTheWindowsChanges)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TAppDir app;
+    {
+        QFile forms(app.Dir.filePath(QStringLiteral("Rawport.dat")));
+        ASSERT_TRUE(forms.open(QIODevice::WriteOnly));
+        forms.write("LP\nLP*.prn\nZAL\nZal*.prn\n");
+    }
+    TProfil profil;
+    // no CUPS server: the printer list is empty
+    RvPane p(QString(), app.Env() + QStringLiteral(" CUPS_SERVER=%1").arg(Quote(profil.Folder() + QStringLiteral("/none.sock"))),
+             &profil);
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
+    auto open = [&p] {
+        p.T.Keys({"M-p"});
+        ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Raw Port - ustawienia..."))) << p.T.Screen().toStdString();
+        p.T.Keys({"r"});
+        ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Tryb logowania:"))) << p.T.Screen().toStdString();
+    };
+    open();
+    EXPECT_TRUE(p.T.Screen().contains(QStringLiteral("< Podstawowy >")));
+    p.T.Keys({"M-d"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Nowy profil"))) << p.T.Screen().toStdString();
+    p.T.Keys({"-l", "Biuro"});
+    p.T.Keys({"Enter"});
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Nowy profil")) && s.contains(QStringLiteral("Biuro")); }))
+        << p.T.Screen().toStdString();
+    p.T.Keys({"M-z"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Zmiana profilu"))) << p.T.Screen().toStdString();
+    p.T.Keys({"-l", "Magazyn"});
+    p.T.Keys({"Enter"});
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Zmiana profilu")) && s.contains(QStringLiteral("Magazyn")); }))
+        << p.T.Screen().toStdString();
+    EXPECT_FALSE(p.T.Screen().contains(QStringLiteral("Biuro"))) << p.T.Screen().toStdString();
+    p.T.Keys({"M-a"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Dodaj powiązanie drukarki z formularzem"))) << p.T.Screen().toStdString();
+    p.T.Keys({"M-k"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Nie wybrano drukarki dla powiązania."))) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Nie wybrano drukarki")); }));
+    p.T.Keys({"Escape"});
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Dodaj powiązanie")); }));
+    p.T.Keys({"M-k"});
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Tryb logowania:")); }))
+        << p.T.Screen().toStdString();
+    QFile ini(profil.Folder() + QStringLiteral("/rawport.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly)) << ini.fileName().toStdString();
+    const QString text = QString::fromUtf8(ini.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Count=2"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Profil1=Magazyn"))) << text.toStdString();
+
+    open();
+    p.T.Keys({"M-d"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Nowy profil"))) << p.T.Screen().toStdString();
+    p.T.Keys({"-l", "Chwilowy"});
+    p.T.Keys({"Enter"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Chwilowy"))) << p.T.Screen().toStdString();
+    p.T.Keys({"Escape"});
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Tryb logowania:")); }));
+    open();
+    EXPECT_TRUE(p.T.Screen().contains(QStringLiteral("Magazyn"))) << p.T.Screen().toStdString();
+    EXPECT_FALSE(p.T.Screen().contains(QStringLiteral("Chwilowy"))) << p.T.Screen().toStdString();
+    p.T.Keys({"Escape"});
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Tryb logowania:")); }));
+    p.T.Keys({"M-x"});
+    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    p.ExpectEndedWith(0);
 }
