@@ -64,15 +64,23 @@ void TPrintCodeGenerator::AssignTo(TPersistent* dest) const
 
 QByteArray TPrintCodeGenerator::Resolved(const QString& AText) const
 {
-    THbMacrosResolver* m = Macros();
-    if (!m || !AText.contains(u'%'))
+    TPrintCodeColl* c = FPrintCodeItem ? FPrintCodeItem->Codes() : nullptr;
+    if (!c || !c->MacroValues() || !AText.contains(u'%'))
         return CodeStrToRawString(AText);
-    return CodeStrToRawString(m->ResolveFromText(AText));
+    return CodeStrToRawString(c->Resolve(AText));
 }
 
 QByteArray TPrintCodeGeneratorSimple::Prepare()
 {
-    return Resolved(PrintCodeItem()->PrintCode());
+    const QString& code = PrintCodeItem()->PrintCode();
+    if (code.contains(u'%'))
+        return Resolved(code);
+    if (!FHasDecoded || FDecodedText != code) {
+        FDecoded = CodeStrToRawString(code);
+        FDecodedText = code;
+        FHasDecoded = true;
+    }
+    return FDecoded;
 }
 
 QString TPrintCodeGeneratorSimple::PrepareMacroValue()
@@ -268,6 +276,57 @@ TPrintCodeItem* TPrintCodeColl::ByKind(TPrintCodeKind AKind) const
     return i < 0 ? nullptr : GetItems(i);
 }
 
+namespace {
+
+// Expands the macros of a text; ADepth counts the values being expanded.
+QString Expand(const QString& AText, const QHash<QString, THbProperty*>& AIndex, int ADepth)
+{
+    QString out;
+    out.reserve(AText.size());
+    qsizetype i = 0;
+    while (i < AText.size()) {
+        const qsizetype open = AText.indexOf(u'%', i);
+        if (open < 0) {
+            out += QStringView(AText).mid(i);
+            break;
+        }
+        const qsizetype close = AText.indexOf(u'%', open + 1);
+        if (close < 0) {
+            out += QStringView(AText).mid(i);
+            break;
+        }
+        const QString name = AText.mid(open, close - open + 1);
+        THbProperty* value = AIndex.value(name.toUpper());
+        if (!value) {
+            // not a macro: its first sign stays, the second may open one
+            out += QStringView(AText).mid(i, close - i);
+            i = close;
+            continue;
+        }
+        out += QStringView(AText).mid(i, open - i);
+        const QString text = value->Text();
+        if (text.contains(u'%')) {
+            if (ADepth >= 64)
+                throw Exception(QStringLiteral("Circular reference for macro: %s found."), {name});
+            out += Expand(text, AIndex, ADepth + 1);
+        } else {
+            out += text;
+        }
+        i = close + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+QString TPrintCodeColl::Resolve(const QString& AText)
+{
+    if (FMacroIndex.isEmpty() && FMacroValues)
+        for (int i = 0; i < FMacroValues->Count(); ++i)
+            FMacroIndex.insert(FMacroValues->Items(i)->Name().toUpper(), FMacroValues->Items(i));
+    return Expand(AText, FMacroIndex, 0);
+}
+
 void TPrintCodeColl::Update(TCollectionItem* item)
 {
     FMacrosPrepare = true;
@@ -357,8 +416,10 @@ void TPrintDriverGeneric::PrepareMacros()
         if (item->Name().isEmpty())
             continue;
         const QString name = u'%' + item->Name() + u'%';
-        if (!FMacroValues->HasValue(name))
+        if (!FMacroValues->HasValue(name)) {
             FMacroValues->Add(name, QString(), pkString);
+            FPrintCodes->MacrosAdded();
+        }
         FMacroValues->Values(name)->SetAsString(item->Generator() ? item->Generator()->PrepareMacroValue()
                                                                   : item->PrintCode());
     }
@@ -391,6 +452,7 @@ void TPrintDriverGeneric::PrintBefore()
 {
     for (int i = 0; i < FCharsTableMappings->Count(); ++i)
         FCharsTableMappings->GetItems(i)->SetDesignMode(false);
+    FCharCache.clear();
 }
 
 void TPrintDriverGeneric::SelectCharSet(TDriverCharsTableItem* ATableItem)
@@ -408,14 +470,23 @@ void TPrintDriverGeneric::Print(char16_t AChar)
     TPrintDriverBase::Print(AChar);
     if (AChar == 0)
         AChar = u' ';
-    for (int i = 0; i < FCharsTableMappings->Count(); ++i) {
-        TDriverCharsTableItem* t = FCharsTableMappings->GetItems(i);
-        uint8_t out = 0;
-        if (t->Active() && t->MappingTable() && t->MappingTable()->PrepareChar(AChar, out)) {
-            SelectCharSet(t);
-            Write(QByteArray(1, char(out)));
-            return;
+    auto cached = FCharCache.constFind(AChar);
+    if (cached == FCharCache.constEnd()) {
+        int32_t found = -1;
+        for (int i = 0; i < FCharsTableMappings->Count() && found < 0; ++i) {
+            TDriverCharsTableItem* t = FCharsTableMappings->GetItems(i);
+            uint8_t out = 0;
+            if (t->Active() && t->MappingTable() && t->MappingTable()->PrepareChar(AChar, out))
+                found = i * 256 + out;
         }
+        cached = FCharCache.insert(AChar, found);
+    }
+    if (*cached >= 0 && *cached / 256 < FCharsTableMappings->Count()) {
+        SelectCharSet(FCharsTableMappings->GetItems(*cached / 256));
+        const char out = char(*cached % 256);
+        if (Buffer())
+            Buffer()->WriteBuffer(&out, 1);
+        return;
     }
     SelectCharSet(nullptr);
     if (AChar > 128 && FCharsTableDefinition->Count() > 0) {

@@ -14,6 +14,7 @@
 #include "editor/printing/drivers/uPrintDriverChars.h"
 #include "framework/HbMacrosUtils.h"
 #include "framework/HbProperties.h"
+#include <QHash>
 #include <array>
 
 enum TPrintCodeKind : uint8_t {
@@ -56,6 +57,12 @@ class TPrintCodeGeneratorSimple : public TPrintCodeGenerator {
 public:
     QByteArray Prepare() override;
     QString PrepareMacroValue() override;
+
+private:
+    // A code without macros is decoded once.
+    QString FDecodedText;
+    QByteArray FDecoded;
+    bool FHasDecoded = false;
 };
 
 // A value too large for one command sent in parts of at most ValueMax.
@@ -130,9 +137,16 @@ public:
     {
         FMacros = AMacros;
         FMacroValues = AValues;
+        FMacroIndex.clear();
     }
     bool MacrosPrepare() const { return FMacrosPrepare; }
     void SetMacrosPrepare(bool v) { FMacrosPrepare = v; }
+    // The text with every "%name%" of the macro values replaced by its value,
+    // values resolved in turn, names without regard to case; a macro that
+    // reaches itself raises "Circular reference for macro: %s found.".
+    QString Resolve(const QString& AText);
+    // To be called when a macro is added to the values.
+    void MacrosAdded() { FMacroIndex.clear(); }
     // The first item of the kind (none when the driver has none).
     TPrintCodeItem* ByKind(TPrintCodeKind AKind) const;
 
@@ -144,6 +158,7 @@ private:
     THbMacrosResolver* FMacros = nullptr;
     THbProperties* FMacroValues = nullptr;
     bool FMacrosPrepare = true;
+    QHash<QString, THbProperty*> FMacroIndex;  // upper-case name -> value, built on use
     std::array<int, PrintCodeKindCount> FKindIndex{};
     bool FKindIndexValid = false;
 };
@@ -177,7 +192,11 @@ public:
     TPrintDriverGenericOptions* DriverOptions() const { return FDriverOptions; }
     void SetDriverOptions(TPrintDriverGenericOptions* v) { FDriverOptions->Assign(v); }
     TDriverCharsTableColl* CharsTableMappings() const { return FCharsTableMappings; }
-    void SetCharsTableMappings(TDriverCharsTableColl* v) { FCharsTableMappings->Assign(v); }
+    void SetCharsTableMappings(TDriverCharsTableColl* v)
+    {
+        FCharsTableMappings->Assign(v);
+        FCharCache.clear();
+    }
     TDriverCharsDefinitionColl* CharsTableDefinition() const { return FCharsTableDefinition; }
     void SetCharsTableDefinition(TDriverCharsDefinitionColl* v) { FCharsTableDefinition->Assign(v); }
     THbProperties* MacroValues() const { return FMacroValues; }
@@ -240,6 +259,9 @@ private:
     THbMacrosResolver* FMacros;
     QString FCurrentCharSetCode;
     std::array<QByteArray, PrintCodeKindCount> FDefaultCodes;
+    // The character tables' answer per character: table index × 256 + byte,
+    // or -1; made on use, forgotten when the tables change or a print begins.
+    QHash<char16_t, int32_t> FCharCache;
 };
 
 inline const QString PRINT_DRIVER_ITEM_GENERATOR_LIST_ID = QStringLiteral("PRINT_DRIVER_ITEM_GENERATOR_LIST_ID");

@@ -80,6 +80,20 @@ TEST(PrintDriverGeneric, NamedCodesAreMacrosOfOtherCodes)
     EXPECT_EQ(t.Take(), Bytes({27, 64}));
 }
 
+TEST(PrintDriverGeneric, MacrosThatReachThemselvesAreRefused)
+{
+    TDriverUnderTest t;
+    AddCode(*t.Driver, pckNone, QStringLiteral("%b%"), QStringLiteral("TPrintCodeGeneratorSimple"), QStringLiteral("A"));
+    AddCode(*t.Driver, pckNone, QStringLiteral("#1%A%"), QStringLiteral("TPrintCodeGeneratorSimple"), QStringLiteral("B"));
+    AddCode(*t.Driver, pckBoldBegin, QStringLiteral("%a%"));
+    try {
+        t.Driver->PrintCodeBoldBegin();
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Circular reference for macro: %"))) << e.Message().toStdString();
+    }
+}
+
 TEST(PrintDriverGeneric, AFontDependentCodeFollowsTheSelectedFont)
 {
     TDriverUnderTest t;

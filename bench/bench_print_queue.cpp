@@ -1,0 +1,75 @@
+// A print job's queue through the installation's ESC/P driver (druk.xml):
+// text lines with column positions, Polish letters by the character table,
+// bold and line feeds, decoded by the print manager's decoder into the
+// printer's bytes. Goal: 1 MB of queue under 100 ms. 10 KB beside it shows
+// how the cost grows.
+
+#include "editor/printing/drivers/uPrintDriverChars.h"
+#include "editor/printing/drivers/uPrintDriverGeneric.h"
+#include "editor/printing/uRvPrintDane.h"
+#include "editor/printing/uRvPrintQueue.h"
+#include "framework/HbAppOptions.h"
+#include "tests/framework/HbTestRepository.h"
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void PrepareRepository()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    static QTemporaryDir dir;
+    qputenv("HB_APPDIR", dir.path().toUtf8());
+    HbAppOptionsInitialize();
+    RegisterPrintDriverBaseTypes();
+    RegisterPrintDriverCharsTypes();
+    RegisterPrintDriverGenericTypes();
+    HbTestConfigureFileStores(QStringLiteral("bench_root"));
+    RvPrintDaneZainstaluj(QStringLiteral(CARV_SOURCE_DIR "/data/druk/druk.xml"));
+}
+
+// About ABytes of queue (two bytes a unit): lines of a consignment note.
+QString Queue(qsizetype ABytes)
+{
+    TPrintQueue q;
+    TPrintQueueDecorator w(&q);
+    w._AddRef();
+    w.InsertClearBuffer();
+    w.InsertPageLength(12, ltCale);
+    w.InsertLineFeed(36);
+    while (q.Count() * 2 < ABytes) {
+        w.InsertGotoPos(20);
+        w.Enqueue(QStringLiteral("Nadawca: Zakład Przewozów Towarowych Łódź"));
+        w.InsertGotoPos(70);
+        w.InsertStartBold();
+        w.Enqueue(QStringLiteral("Stacja: Poznań Główny 123456"));
+        w.InsertEndBold();
+        w.InsertCRLF();
+    }
+    w.InsertFormFeed();
+    return q.Peek();
+}
+
+void BM_QueueThroughEscpDriver(benchmark::State& state)
+{
+    PrepareRepository();
+    const QString units = Queue(state.range(0));
+    TMemoryStream out;
+    for (auto _ : state) {
+        out.Clear();
+        IPtr<IInterface> ref;
+        TPrintDriverBase* d = CreatePrintDriver(1, &out, ref);
+        d->PrintBefore();
+        TPrintQueue q;
+        q.Enqueue(units);
+        PrintQueueDecode(q, *d);
+        benchmark::DoNotOptimize(out.Data().size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * units.size() * 2);
+}
+BENCHMARK(BM_QueueThroughEscpDriver)->Arg(10 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond);
+
+}  // namespace
