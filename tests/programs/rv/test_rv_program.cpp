@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -655,6 +656,9 @@ TEST(RvProgram, RawPortSettingsRenameProfilesAndCancelDropsTheWindowsChanges)
     ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Tryb logowania:")); }))
         << p.T.Screen().toStdString();
     QFile ini(profil.Folder() + QStringLiteral("/rawport.ini"));
+    // the file is written after the window has gone from the screen
+    for (int i = 0; i < 100 && !ini.exists(); ++i)
+        QThread::msleep(50);
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly)) << ini.fileName().toStdString();
     const QString text = QString::fromUtf8(ini.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("Count=2"))) << text.toStdString();
