@@ -29,3 +29,12 @@ struct IQDSendMail : virtual IInterface {
     HB_INTERFACE(IQDSendMail, "{CAFC3DB2-FC9E-4638-947D-23785E8967F1}")
     virtual void Send(const QString& ATitle, const QStringList& AZalaczniki, const QString& AReceiver) = 0;
 };
+
+// The global macros that the field editors offer and the print run fills in:
+// Evaluate takes the text of one macro with its "%" delimiters and gives its
+// value, or the same text for an unknown macro. The print program's shell
+// provides it; the editor looks it up by interface.
+struct IGlobalMacros : virtual IInterface {
+    HB_INTERFACE_NAMED(IGlobalMacros)
+    virtual QString Evaluate(const QString& text) = 0;
+};
