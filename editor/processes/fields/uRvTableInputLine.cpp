@@ -498,8 +498,15 @@ bool TTableInputLine::TrySwap(TEvent& event)
     TTableInputLine* partner = SwapPartner(previous);
     if (!partner || !swap)
         return true;
+    const int32_t cur = CurPos;
     swap->Swap(this, partner);
-    partner->Focus();
+    // The cursor goes with the text, in the same column.
+    if (partner->Focus()) {
+        partner->CurPos = std::min<int32_t>(cur, int32_t(partner->Data.size()));
+        partner->SelStart = partner->SelEnd = partner->CurPos;
+        partner->ScrollToCursor(true);
+        partner->DrawView();
+    }
     return true;
 }
 

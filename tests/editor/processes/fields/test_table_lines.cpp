@@ -105,10 +105,12 @@ TEST_F(TableLineTest, ShiftAltDownSwapsWithTheNextLine)
     other->Data = QStringLiteral("x");
     Dialog->SetState(sfFocused, true);
     a->Select();
+    a->CurPos = 4;
     EXPECT_TRUE(Send(a, kbAltDown, kbShiftBits));
     EXPECT_EQ(a->Data, QStringLiteral("999"));
     EXPECT_EQ(b->Data, QStringLiteral("123456"));
     EXPECT_EQ(Dialog->Current, b) << "the focus moves with the text";
+    EXPECT_EQ(b->CurPos, 4) << "and so does the cursor's column";
     // The last line of the group has no next line; the first no previous one.
     EXPECT_TRUE(Send(b, kbAltDown, kbShiftBits));
     EXPECT_EQ(b->Data, QStringLiteral("123456"));
