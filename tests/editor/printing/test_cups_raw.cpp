@@ -1,16 +1,17 @@
 // Raw printing through a real CUPS: a private cupsd in the foreground,
 // configured in a temporary folder, listening on a local socket only, with
-// a raw queue whose backend writes the job into a file. The print goes
+// a raw queue whose backend writes the job into a file. cupsd runs as
+// whoever runs the test, root or not. The print goes
 // through rvprn's raw port (form search, default destination by libcups,
 // `lp -o raw`) and the file must hold the golden bytes unchanged.
 #include "editor/printing/PrintManagerTestEnv.h"
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <unistd.h>
 
 namespace {
 
@@ -41,14 +42,18 @@ public:
     // Empty when it runs; otherwise why it could not be started.
     QString Start()
     {
-        if (::geteuid() != 0)
-            return QStringLiteral("cupsd runs its jobs under its own system user and must be started as root "
-                                  "(this test runs as uid %1)")
-                .arg(::geteuid());
-        for (const char* tool : {"cupsd", "lp", "lpadmin"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")}).isEmpty())
+        // the administration programs live in sbin, which a user's PATH often lacks
+        for (const char* tool : {"cupsd", "lp", "lpadmin", "lpstat"}) {
+            const QString name = QString::fromLatin1(tool);
+            QString path = QStandardPaths::findExecutable(name);
+            if (path.isEmpty())
+                path = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
+                                                             QStringLiteral("/sbin"), QStringLiteral("/bin")});
+            if (path.isEmpty())
                 return QStringLiteral("%1 is not installed (scripts/install-deps installs cups-daemon and cups-client)")
-                    .arg(QString::fromLatin1(tool));
+                    .arg(name);
+            Tools.insert(name, path);
+        }
         if (!QFileInfo(QStringLiteral("/usr/lib/cups/daemon")).isDir())
             return QStringLiteral("/usr/lib/cups/daemon is missing");
         const QString root = Dir.path();
@@ -66,11 +71,17 @@ public:
                   "if [ -n \"$6\" ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi\n"
                   "mv \"$out.part\" \"$out\"\n",
                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // a copy of the daemon runs: a host's AppArmor profile for the installed
+        // cupsd lets it start no backend outside its own folders
+        const QString daemon = root + QStringLiteral("/bin/cupsd");
+        if (!QFile::copy(Tools.value(QStringLiteral("cupsd")), daemon))
+            return QStringLiteral("cannot copy %1 into %2").arg(Tools.value(QStringLiteral("cupsd")), daemon);
+        QFile::setPermissions(daemon, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         Socket = root + QStringLiteral("/cups.sock");
         WriteText(root + QStringLiteral("/cups-files.conf"),
                   QStringLiteral("ServerRoot %1\nServerBin %1/bin\nRequestRoot %1/spool\nCacheDir %1/cache\n"
                                  "StateDir %1/state\nTempDir %1/tmp\nAccessLog %1/log/access_log\n"
-                                 "ErrorLog %1/log/error_log\nPageLog %1/log/page_log\n")
+                                 "ErrorLog %1/log/error_log\nPageLog %1/log/page_log\nPrintcap %1/printcap\n")
                       .arg(root)
                       .toUtf8());
         WriteText(root + QStringLiteral("/cupsd.conf"),
@@ -79,7 +90,7 @@ public:
                                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
                       .arg(Socket)
                       .toUtf8());
-        Daemon.setProgram(QStringLiteral("cupsd"));
+        Daemon.setProgram(daemon);
         Daemon.setArguments({QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
                              QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
         Daemon.setProcessChannelMode(QProcess::MergedChannels);
@@ -94,7 +105,7 @@ public:
         while (t.elapsed() < 15000) {
             if (Daemon.state() != QProcess::Running)
                 return QStringLiteral("cupsd ended at once: %1").arg(QString::fromLocal8Bit(Daemon.readAll()));
-            if (QFileInfo::exists(Socket) && Client(Env, QStringLiteral("lpstat"), {QStringLiteral("-r")}) == 0)
+            if (QFileInfo::exists(Socket) && Client(Env, Tools.value(QStringLiteral("lpstat")), {QStringLiteral("-r")}) == 0)
                 return QString();
             QThread::msleep(100);
         }
@@ -115,6 +126,7 @@ public:
         return QString::fromLocal8Bit(ReadBytes(Dir.path() + QStringLiteral("/log/error_log")));
     }
     QTemporaryDir Dir;
+    QHash<QString, QString> Tools;  // program name -> path
     QString Socket;
     QProcess Daemon;
     QProcessEnvironment Env;
@@ -131,13 +143,13 @@ TEST(CupsRawQueue, APrintThroughTheRawPortArrivesByteForByte)
     const QString out = cups.Dir.path() + QStringLiteral("/out/printed.prn");
     QDir().mkpath(QFileInfo(out).absolutePath());
     QString err;
-    ASSERT_EQ(Client(cups.Env, QStringLiteral("lpadmin"),
+    ASSERT_EQ(Client(cups.Env, cups.Tools.value(QStringLiteral("lpadmin")),
                      {QStringLiteral("-p"), QStringLiteral("RV-MATRIX"), QStringLiteral("-E"), QStringLiteral("-v"),
                       QStringLiteral("testfile:") + out},
                      &err),
               0)
         << err.toStdString();
-    ASSERT_EQ(Client(cups.Env, QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("RV-MATRIX")}, &err), 0)
+    ASSERT_EQ(Client(cups.Env, cups.Tools.value(QStringLiteral("lpadmin")), {QStringLiteral("-d"), QStringLiteral("RV-MATRIX")}, &err), 0)
         << err.toStdString();
 
     // the program's folder holds a forms file that names no form of this file,

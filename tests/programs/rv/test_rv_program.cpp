@@ -605,6 +605,49 @@ TEST(RvProgram, PrinterCalibrationPrintsTheTestPageAndStoresTheTypedMargins)
     EXPECT_EQ(uint8_t(saved[margin]) | uint8_t(saved[margin + 1]) << 8, 217);
 }
 
+// With every print sheet going to a file the test page is refused: one
+// message and no second dialog.
+TEST(RvProgram, PrinterCalibrationRefusesTheTestPageWhenPrintsGoToAFile)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TAppDir app;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RV_DRUK_DATA), app.Dir.filePath(QStringLiteral("druk.xml"))));
+    TProfil profil;
+    {
+        QFile dsk(profil.Dsk());
+        ASSERT_TRUE(dsk.open(QIODevice::ReadWrite));
+        for (int a = 0; a < 4; ++a) {
+            const qint64 entry = BlokOpis(bdArkusze).Off + TBlokArkusze::Wpis(a, 0);
+            dsk.seek(entry);
+            dsk.write(QByteArray("\x01\x00", 2));
+            dsk.seek(entry + 20);  // the port: 3 is the file
+            dsk.write(QByteArray("\x03\x00", 2));
+        }
+    }
+    RvPane p(QString(), app.Env(), &profil);
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
+    p.T.Keys({"M-p"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Ustawienie drukarki..."))) << p.T.Screen().toStdString();
+    p.T.Keys({"t"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Test drukarki dla ustalenia górnego marginesu"))) << p.T.Screen().toStdString();
+    p.T.Keys({"M-r"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("ponieważ wydruki są kierowane do pliku."))) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& x) { return !x.contains(QStringLiteral("kierowane do pliku")); }))
+        << p.T.Screen().toStdString();
+    EXPECT_FALSE(p.T.Screen().contains(QStringLiteral("Wpisz odległości"))) << p.T.Screen().toStdString();
+    EXPECT_FALSE(p.T.Screen().contains(QStringLiteral("Marginesy dla stron:"))) << p.T.Screen().toStdString();
+    p.T.Keys({"M-x"});
+    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& x) { return x.contains(QStringLiteral("EXITED")) || x.contains(QStringLiteral("standard")); }))
+        << p.T.Screen().toStdString();
+    if (!p.T.Screen().contains(QStringLiteral("EXITED")))
+        p.T.Keys({"Enter"});
+    p.ExpectEndedWith(0);
+}
+
 // The raw port's settings as a user edits them: a profile added, renamed
 // (not added a second time), a binding refused without printers, OK writes
 // rawport.ini; a profile added and then cancelled is gone.
