@@ -249,4 +249,112 @@ TEST_F(TableLineTest, PasteIntoABlankColumnOverwritesItsBlanks)
     EXPECT_EQ(t->CurPos, 4);
 }
 
+TEST_F(TableLineTest, MacrosOfATableLineStayInsideTheirColumn)
+{
+    IPtr<TGlobalMacrosDouble> macros(new TGlobalMacrosDouble);
+    macros->Values.insert(QStringLiteral("%DATA%"), QStringLiteral("2026-12-18"));
+    macros->Values.insert(QStringLiteral("%K%"), QStringLiteral("X"));
+    struct {
+        const char* Name;
+        QString Mask, Text, Shown;
+        int32_t From, To;  // the marked range; 0: none
+    } cases[] = {
+        {"a long value is cut to its column", QStringLiteral("      |      "), QStringLiteral("%DATA%abcdef"),
+         QStringLiteral("2026-1|abcdef"), 1, 6},
+        {"a short value is padded in its column", QStringLiteral("   |      "), QStringLiteral("%K%abcdef"),
+         QStringLiteral("X  |abcdef"), 1, 1},
+        {"a macro across two columns stays", QStringLiteral("    |    "), QStringLiteral("ab%K%xyz"),
+         QStringLiteral("ab%K|%xyz"), 0, 0},
+        {"one column: the plain rule", QStringLiteral("            "), QStringLiteral("%DATA%abcdef"),
+         QStringLiteral("2026-12-18ab"), 1, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* t = Table(2, 20, int32_t(c.Text.size()), c.Mask);
+        t->SetGlobalMacros(IPtr<IGlobalMacros>(macros.get()));
+        t->Data = c.Text;
+        t->SetState(sfFocused, false);
+        EXPECT_EQ(Shown(t).left(c.Shown.size()), c.Shown) << "not focused: the values";
+        auto* evaluator = dynamic_cast<TRvEditorInstanceMacros*>(t->Macros.get());
+        ASSERT_NE(evaluator, nullptr);
+        if (c.From == 0) {
+            EXPECT_EQ(evaluator->Ranges().Count(), 0);
+        } else {
+            ASSERT_EQ(evaluator->Ranges().Count(), 1);
+            EXPECT_EQ(evaluator->Ranges()[0].FFrom, c.From);
+            EXPECT_EQ(evaluator->Ranges()[0].FTo, c.To);
+        }
+        EXPECT_EQ(t->Data, c.Text) << "the field keeps the macro text";
+        Dialog->Delete(t);
+        t->Free();
+    }
+}
+
+// Catches the scroll-sync broadcast a line sends to its owner.
+class TScrollListener : public TView {
+public:
+    TScrollListener() : TView(TRect{{0, 0}, {1, 1}}) { EventMask |= evBroadcast; }
+    void HandleEvent(TEvent& event) override
+    {
+        if (event.What == evBroadcast && event.Command == cmRvScrollSync)
+            Heard.push_back(*static_cast<const TRvScrollSyncRecord*>(event.InfoPtr));
+        TView::HandleEvent(event);
+    }
+    std::vector<TRvScrollSyncRecord> Heard;
+};
+
+TEST_F(TableLineTest, AScrolledLineTellsItsOwnerWhereItStands)
+{
+    auto* listener = new TScrollListener;
+    Dialog->Insert(listener);
+    // Eight cells show six mask columns of the eleven.
+    auto* t = Table(2, 8, 10, QStringLiteral("     -     "), 4, 9);
+    t->Data = QStringLiteral("abcdefghij");
+    Focus(t);
+    listener->Heard.clear();
+    Send(t, kbEnd);
+    ASSERT_FALSE(listener->Heard.empty());
+    const TRvScrollSyncRecord r = listener->Heard.back();
+    EXPECT_EQ(r.Group, 9);
+    EXPECT_EQ(r.NrWGr, 4);
+    EXPECT_EQ(r.CurPos, t->CurPos);
+    EXPECT_EQ(r.FirstPos, t->FirstPos);
+    EXPECT_GT(r.FirstPos, 0) << "the line scrolled to show the cursor";
+    // A redraw without a move tells nothing new.
+    listener->Heard.clear();
+    t->DrawView();
+    EXPECT_TRUE(listener->Heard.empty());
+
+    // A line whose mask fits its view never broadcasts.
+    auto* wide = Table(3, 30, 10, QStringLiteral("     -     "), 5, 9);
+    wide->Data = QStringLiteral("abcdefghij");
+    Focus(wide);
+    listener->Heard.clear();
+    Send(wide, kbEnd);
+    EXPECT_TRUE(listener->Heard.empty());
+}
+
+TEST_F(TableLineTest, ASelectedEditorEnablesItsCommands)
+{
+    const std::vector<uint32_t> lineCommands{cmRvSameNameColumn, cmRvSameNameLine, cmRvSameNameClearColumn,
+                                             cmRvSameNameClearLine};
+    auto* plain = Add<TOknoInput>(5, 20, 20, 1);
+    auto* table = Table(2, 30, 10, kDate);
+    Dialog->SetState(sfFocused, true);
+    table->Select();
+    for (uint32_t c : lineCommands)
+        EXPECT_TRUE(TView::CommandEnabled(c)) << c;
+    EXPECT_TRUE(TView::CommandEnabled(cmRvPickList)) << "a table line offers 188 always";
+    EXPECT_TRUE(TView::CommandEnabled(cmRvInsertMacro));
+    plain->Select();
+    for (uint32_t c : lineCommands)
+        EXPECT_FALSE(TView::CommandEnabled(c)) << c;
+    EXPECT_FALSE(TView::CommandEnabled(cmRvPickList)) << "a plain line without pick lists";
+    EXPECT_TRUE(TView::CommandEnabled(cmRvInsertMacro));
+    plain->AddSelectInfo(QStringLiteral("Stacje"), QStringLiteral("STACJE.TXT"), 0, 0);
+    table->Select();
+    plain->Select();
+    EXPECT_TRUE(TView::CommandEnabled(cmRvPickList)) << "with a pick list";
+}
+
 }  // namespace
