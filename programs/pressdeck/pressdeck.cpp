@@ -14,6 +14,9 @@
 #include "printprog/shell/uQDProgram.h"
 #include "printprog/shell/uQdFactories.h"
 #include "printprog/shell/options/uQDOpcje.h"
+#include "printprog/shell/services/HbRvUtils.Factory.h"
+#include "printprog/shell/services/uCommonMacros.h"
+#include "printprog/shell/services/uQDDocumentAttachmentsFactories.h"
 #include "printprog/shell/uDMMain.h"
 #include "printprog/shell/udmDokumentyKreator.h"
 #include "printprog/shell/uQDDocumentLoaders.h"
@@ -36,6 +39,17 @@ void RegisterDocumentLoading()
         []() -> TObject* { return DMMain() ? DMMain()->Opcje() : nullptr; });
 }
 
+// The global macros and utilities both programs have, the attachment
+// option views (the attachment processes come with the attachment layer).
+void RegisterShellServices()
+{
+    RegisterGlobalMacros();
+    THbRvUtilsPreparator::Prepare();
+    RegisterDocumentAttachmentsTypes(TDocumentAttachmentsProcessMakers(), []() -> TQDOptionsAttachments* {
+        return DMMain() ? DMMain()->Opcje()->DocumentsAttachments() : nullptr;
+    });
+}
+
 void RegisterServices()
 {
     // The database of the documents: its login lives in the installation's
@@ -48,6 +62,7 @@ void RegisterServices()
     PrepareQdFactoriesTypes();
     RegisterMainFormTypes();
     RegisterDocumentLoading();
+    RegisterShellServices();
     // Not registered yet, so the steps that need them fail with the
     // container's "not registered" error: the recognisers the file service
     // asks (IQDDocRecognizerService), the workbook windows of new documents

@@ -22,6 +22,8 @@
 #include "framework/uCommonObjRepoParams.h"
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
+#include "printprog/shell/services/HbRvUtils.Factory.h"
+#include "printprog/shell/services/uCommonMacros.h"
 #include "textui/RvResources.h"
 #include "textui/TvClipboard.h"
 #include "textui/TvFactories.h"
@@ -53,6 +55,8 @@ void RejestrujUslugi(const QStringList& args)
     RegisterRvTranslations();
     RegisterRvAppFabryki(args);
     RegisterHbRvUtilsCmdLineFactories();
+    RegisterGlobalMacros();
+    THbRvUtilsPreparator::Prepare();
     RegisterQDDocumentsObjects();
     RegisterPrintDriverBaseTypes();
     RegisterPrintDriverCharsTypes();
