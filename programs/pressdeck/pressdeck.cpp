@@ -2,6 +2,7 @@
 // composition root: every service the program looks up is registered here,
 // in a fixed order, before the program body runs.
 
+#include "documents/contract/uQDWeightDataImport.Core.h"
 #include "documents/import/uImportRegister.h"
 #include "framework/HbADConnManagerIniFile.h"
 #include "platform/di/Container.h"
@@ -40,7 +41,8 @@ void RegisterDocumentLoading()
 }
 
 // The global macros and utilities both programs have, the attachment
-// option views (the attachment processes come with the attachment layer).
+// option views (the attachment processes come with the attachment layer) and
+// the weighbridge systems the readers announce themselves in.
 void RegisterShellServices()
 {
     RegisterGlobalMacros();
@@ -48,6 +50,8 @@ void RegisterShellServices()
     RegisterDocumentAttachmentsTypes(TDocumentAttachmentsProcessMakers(), []() -> TQDOptionsAttachments* {
         return DMMain() ? DMMain()->Opcje()->DocumentsAttachments() : nullptr;
     });
+    GlobalContainer().RegisterInstance<IWeightDataSystemsRegistry>(
+        IPtr<IWeightDataSystemsRegistry>(new TWeightDataSystemsRegistry));
 }
 
 void RegisterServices()
