@@ -223,7 +223,8 @@ TEST_F(TAttachmentsServices, ThePreparatorFactoryGivesTheAttachmentsPreparatorFo
 TEST(AttachmentsRegistration, WithoutTheAttachmentLayerOnlyTheOptionViewsAreThere)
 {
     GlobalContainer().Clear();
-    RegisterDocumentAttachmentsTypes({}, [] { return static_cast<TQDOptionsAttachments*>(nullptr); });
+    TQDOptionsAttachments* current = nullptr;  // no main data module yet
+    RegisterDocumentAttachmentsTypes({}, [&current] { return current; });
     EXPECT_FALSE(GlobalContainer().HasService<IDocumentDataAttachmentsProcess>());
     EXPECT_FALSE(GlobalContainer().HasServiceId(QStringLiteral("ltDokumZalacz")));
     EXPECT_FALSE(GlobalContainer().HasService<IPdfConverterFactory>());
@@ -234,6 +235,11 @@ TEST(AttachmentsRegistration, WithoutTheAttachmentLayerOnlyTheOptionViewsAreTher
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Brak opcji załączników programu."));
     }
+    // once the options exist the view is made over them and kept
+    TQDOpcje opcje;
+    current = opcje.DocumentsAttachments();
+    opcje.DocumentsAttachments()->Show = false;
+    EXPECT_FALSE(ServiceLocator::GetService<IQDDocumentAttachmentsOptions>()->ShowAttachments());
     GlobalContainer().Clear();
 }
 
