@@ -10,6 +10,7 @@
 #include "printprog/reports/PrintprogReportsTypes.h"
 #include "printprog/reports/mail/HbMailIcsSync.h"
 #include "printprog/reports/mail/PrintprogReportsMailTypes.h"
+#include "printprog/reports/mail/uMailSender.h"
 #include "printprog/reports/uQdDocumentDataSets.h"
 #include "printprog/shell/uMainForm.h"
 #include "printprog/shell/uQDProgram.h"
@@ -63,6 +64,9 @@ void RegisterServices()
     RegisterPrintprogReportsTypes();
     RegisterPrintprogReportsMailTypes();
     THbMailIcsSmtpFactoriesPreparator::Prepare();
+    // The senders read the mail options (IQDSendMailOptions) of the main
+    // data module at each Produce.
+    PrepareMailSenders();
     PrepareQdFactoriesTypes();
     RegisterMainFormTypes();
     RegisterDocumentLoading();
@@ -70,8 +74,8 @@ void RegisterServices()
     // Not registered yet, so the steps that need them fail with the
     // container's "not registered" error: the recognisers the file service
     // asks (IQDDocRecognizerService), the workbook windows of new documents
-    // (IDocumentWorkBookFactoriesRepo) and the mail of the send step
-    // (IQDSendMailFactory); the program body does not make the main data
+    // (IDocumentWorkBookFactoriesRepo) and the mail options the senders read
+    // (IQDSendMailOptions); the program body does not make the main data
     // module yet, and the report modules the document classes name are not
     // registered ("Class ... not found").
 }
