@@ -10,6 +10,7 @@
 #include "platform/os/KnownFolders.h"
 #include "platform/rtl/IniFiles.h"
 #include "printprog/reports/mail/uQDOpcjeIntf.h"
+#include "printprog/reports/preview/uPreviewIntf.h"
 #include "printprog/shell/options/uQDOpcje.h"
 #include "printprog/shell/options/uQDOptionsIntf.h"
 
@@ -177,6 +178,13 @@ class TQDSendMailOptions : public TInterfacedObject, public virtual IQDSendMailO
     THbSendMailClientOptions* GetSmtpOptions() override { return Opcje().Mail()->OpcjeSMTP(); }
 };
 
+class TQDPreviewExportOptions : public TInterfacedObject, public virtual IQDPreviewExportOptions {
+    QD_ADAPTER(TQDPreviewExportOptions)
+    QString FormatDomyslnyEksport() override { return Opcje().FormatDomyslnyEksport; }
+    QString FormatDomyslnyWysylka() override { return Opcje().FormatDomyslnyWysylka; }
+    bool EksportUstawParametry() override { return Opcje().EksportUstawParametry; }
+};
+
 class TQDExportOptions : public TInterfacedObject, public virtual IQDExportOptions {
     QD_ADAPTER(TQDExportOptions)
     bool BitmapMonochrom() override { return Opcje().EksportBMPMonochrom; }
@@ -260,6 +268,7 @@ void RegisterDMMainTypes()
     TContainer& c = GlobalContainer();
     c.RegisterType<IQDSendMailOptions, TQDSendMailOptions>().AsSingleton();
     c.RegisterType<IQDExportOptions, TQDExportOptions>().AsSingleton();
+    c.RegisterType<IQDPreviewExportOptions, TQDPreviewExportOptions>().AsSingleton();
     c.RegisterType<IQDNetworkConnectionOptions, TQDNetworkConnectionOptionsIntf>();
     c.RegisterType<IQDELPConnectionOptions, TQDELPConnectionOptionsIntf>();
     c.RegisterType<IQDWeightDataImportOptions, TQDWeightDataImportOptions>();

@@ -11,6 +11,7 @@
 #include "printprog/reports/mail/HbMailIcsSync.h"
 #include "printprog/reports/mail/PrintprogReportsMailTypes.h"
 #include "printprog/reports/mail/uMailSender.h"
+#include "printprog/reports/preview/ufPreviewFr.h"
 #include "printprog/reports/uQdDocumentDataSets.h"
 #include "printprog/shell/uMainForm.h"
 #include "printprog/shell/uQDProgram.h"
@@ -67,6 +68,7 @@ void RegisterServices()
     // The senders read the mail options (IQDSendMailOptions) of the main
     // data module at each Produce.
     PrepareMailSenders();
+    PreparePreviewTypes();
     PrepareQdFactoriesTypes();
     RegisterMainFormTypes();
     RegisterDocumentLoading();

@@ -10,6 +10,7 @@
 #include "printprog/reports/mail/uQDOpcjeIntf.h"
 #include "printprog/shell/options/uQDOpcje.h"
 #include "printprog/shell/options/uQDOptionsIntf.h"
+#include "printprog/reports/preview/uPreviewIntf.h"
 #include "printprog/shell/uDMMain.h"
 #include "printprog/shell/uQDUtils.h"
 #include "printprog/shell/udmDokumentyKreator.h"
@@ -198,6 +199,13 @@ TEST_F(DMMainTest, AdaptersReadTheModulesOptionsAtEachCall)
     EXPECT_EQ(exp->JPEGQuality(), 77);
     EXPECT_TRUE(exp->PDFUseSynopse());
     EXPECT_EQ(exp->BitmapResolution(), 300);
+
+    IPtr<IQDPreviewExportOptions> preview = ServiceLocator::GetService<IQDPreviewExportOptions>();
+    o.FormatDomyslnyWysylka = QStringLiteral("fePNG");
+    o.EksportUstawParametry = true;
+    EXPECT_EQ(preview->FormatDomyslnyWysylka(), "fePNG");
+    EXPECT_EQ(preview->FormatDomyslnyEksport(), "fePDF");
+    EXPECT_TRUE(preview->EksportUstawParametry());
 
     IPtr<IQDSendMailOptions> mail = ServiceLocator::GetService<IQDSendMailOptions>();
     o.Mail()->Rodzaj = mkSMTP;

@@ -1,0 +1,398 @@
+// The preview frame and its tabbed container, offscreen: caption, zoom
+// through IPreviewForm, the action table and popup menu, shortcuts only in
+// the visible frame, closing while rebuilding, export and mail through the
+// frame, and the window as a picture.
+#include "PreviewTestSupport.h"
+#include "printprog/reports/preview/ufPreviewContainer.h"
+#include "printprog/reports/preview/ufPreviewFr.h"
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QMenu>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TFakeMail : public TInterfacedObject,
+                  public virtual IQDSendMail,
+                  public virtual IQDSendMailFactory,
+                  public virtual IQDSendMailOptions {
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    IPtr<IQDSendMail> Produce() override { return IPtr<IQDSendMail>(this); }
+    TQDMailKind GetKind() override { return Kind; }
+    THbSendMailClientOptions* GetSmtpOptions() override { return nullptr; }
+    void Send(const QString& ATitle, const QStringList& AFiles, const QString& AReceiver) override
+    {
+        Title = ATitle;
+        Files = AFiles;
+        Receiver = AReceiver;
+        for (const QString& f : AFiles) {
+            QFile file(f);
+            Contents << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+    }
+    TQDMailKind Kind = mkSMTP;
+    QString Title, Receiver;
+    QStringList Files;
+    QList<QByteArray> Contents;
+};
+
+struct TFrame {
+    TFrame(std::function<std::unique_ptr<TfrxReport>()> ABuild = ThreePageNote)
+    {
+        EnsurePreviewApp();
+        Frame = new TfPreviewFr;
+        Frame->SetReport(Report(std::move(ABuild)));
+        Frame->resize(900, 700);
+    }
+    ~TFrame() { delete Frame; }
+    TfPreviewFr* Frame;
+};
+
+// The page count pdfinfo reads from the document.
+int PdfPages(const QByteArray& APdf)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("a.pdf")));
+    if (!f.open(QIODevice::WriteOnly))
+        return -1;
+    f.write(APdf);
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {f.fileName()});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return -1;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+QString Golden(const QString& AName)
+{
+    return QStringLiteral(CARV_FIXTURES_DIR "/printprog/reports/preview/") + AName;
+}
+
+// The share of pixels whose channels differ by more than 48.
+double DifferentShare(const QImage& A, const QImage& B)
+{
+    if (A.size() != B.size())
+        return 1;
+    qint64 differ = 0;
+    for (int y = 0; y < A.height(); ++y) {
+        const QRgb* a = reinterpret_cast<const QRgb*>(A.constScanLine(y));
+        const QRgb* b = reinterpret_cast<const QRgb*>(B.constScanLine(y));
+        for (int x = 0; x < A.width(); ++x)
+            if (std::abs(qRed(a[x]) - qRed(b[x])) > 48 || std::abs(qGreen(a[x]) - qGreen(b[x])) > 48
+                || std::abs(qBlue(a[x]) - qBlue(b[x])) > 48)
+                ++differ;
+    }
+    return double(differ) / (A.width() * A.height());
+}
+
+void CheckPicture(QWidget* AWidget, const QString& AName)
+{
+    const QImage made = AWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (qgetenv("CARV_UPDATE_FIXTURES") == "1") {
+        QDir().mkpath(Golden(QString()));
+        made.save(Golden(AName));
+    }
+    const QImage want = QImage(Golden(AName)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(want.isNull()) << AName.toStdString();
+    EXPECT_LT(DifferentShare(made, want), 0.01) << AName.toStdString();
+}
+
+} // namespace
+
+TEST(PreviewFrame, CaptionZoomAndNavigationThroughItsInterfaces)
+{
+    TFrame f;
+    IPreviewForm* form = f.Frame;
+    f.Frame->SetFileName(QStringLiteral("/data/lp_4711.sht"));
+    EXPECT_EQ(f.Frame->windowTitle(), "/data/lp_4711.sht");
+    EXPECT_EQ(form->GetTitle(), "/data/lp_4711.sht");
+    f.Frame->SetTitle(QStringLiteral("List przewozowy"));
+    EXPECT_EQ(f.Frame->windowTitle(), "List przewozowy");
+
+    form->ZoomSetScale(100);
+    EXPECT_FALSE(form->Scaled());
+    f.Frame->show();
+    f.Frame->aReportZoomMinus->Execute();
+    EXPECT_EQ(form->GetZoomScale(), 75);
+    EXPECT_TRUE(form->Scaled());
+    EXPECT_EQ(form->GetZoomKind(), zkScale);
+    form->ZoomFitToPage();
+    EXPECT_EQ(form->GetZoomKind(), zkFitToPage);
+    form->ZoomFitToWidth();
+    EXPECT_EQ(form->GetZoomKind(), zkFitToWidth);
+
+    IPtr<IDocumentNavigated> nav;
+    ASSERT_TRUE(Supports<IDocumentNavigated>(static_cast<IInterface*>(form), &nav));
+    EXPECT_EQ(nav->GetCount(), 3);
+    EXPECT_FALSE(nav->FirstEnabled());
+    EXPECT_TRUE(nav->NextEnabled());
+    nav->Last();
+    EXPECT_TRUE(form->GetIsLast());
+    EXPECT_FALSE(nav->LastEnabled());
+    EXPECT_TRUE(nav->PrevEnabled());
+    nav->GoToItem(2);
+    EXPECT_EQ(form->GetPageNumber(), 2);
+    EXPECT_FALSE(nav->DeleteEnabled());
+}
+
+TEST(PreviewFrame, ActionsAndMenuAsTheFrameDeclaresThem)
+{
+    TFrame f;
+    struct Row {
+        QAction* action;
+        const char* caption;
+        const char* hint;
+        QKeySequence key;
+    } rows[] = {
+        {f.Frame->aReportRefresh, "Odwież", "Odświeżenie podglądu dokumentu", QKeySequence(Qt::Key_F5)},
+        {f.Frame->aPageFirst, "Pierwsza strona", "Przejście do pierwszej strony raportu", {}},
+        {f.Frame->aPagePrior, "Poprzednia strona", "Przejście do poprzedniej strony raportu", QKeySequence(Qt::Key_PageUp)},
+        {f.Frame->aPageNext, "Następna strona", "Przejście do następnej strony raportu", QKeySequence(Qt::Key_PageDown)},
+        {f.Frame->aPageLast, "Ostatnia strona", "Przejście do ostatniej strony raportu", {}},
+        {f.Frame->aReportZoomPlus, "Powiększ", "Powiększenie podglądu raportu",
+         QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)},
+        {f.Frame->aReportZoomMinus, "Pomniejsz", "Pomniejszenie podglądu raportu",
+         QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)},
+        {f.Frame->aReportPrint, "Drukuj", "Wykonanie operacji drukowania", {}},
+        {f.Frame->aReportExport, "Eksportuj", "Wykonanie operacji eksportu do pliku", {}},
+        {f.Frame->aReportSendMail, "Wyślij e-mailem", "Wykonanie operacji wysyłki dokumentu e-mailem", {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.caption);
+        EXPECT_EQ(r.action->text(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(r.action->toolTip(), QString::fromUtf8(r.hint));
+        EXPECT_EQ(r.action->shortcut(), r.key);
+    }
+    QStringList menu;
+    for (QAction* a : f.Frame->pmMenu->actions())
+        menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(menu.mid(0, 13),
+              QStringList({"Pierwsza strona", "Poprzednia strona", "Następna strona", "Ostatnia strona", "-", "Powiększ",
+                           "Pomniejsz", "-", "Drukuj", "Eksportuj", "Wyślij e-mailem", "-", "Odwież"}));
+
+    // print, export and mail need pages
+    TFrame empty([] { return PlainPages(0); });
+    empty.Frame->UpdateActions();
+    for (QAction* a : std::initializer_list<QAction*>{empty.Frame->aReportPrint, empty.Frame->aReportExport,
+                                                      empty.Frame->aReportSendMail, empty.Frame->aReportZoomPlus})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    f.Frame->UpdateActions();
+    EXPECT_TRUE(f.Frame->aReportSendMail->isEnabled());
+}
+
+TEST(PreviewContainer, TabsPassTheMainWindowsCommandsToTheVisibleOne)
+{
+    EnsurePreviewApp();
+    TfPreviewContainer window;
+    QLabel notAPreview;
+    try {
+        window.AddPreview(&notAPreview, QStringLiteral("x"));
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Kontrolka klasy: QLabel nie obsługuje interfejsu: IPreviewForm");
+    }
+    QList<TfPreviewFr*> frames;
+    for (int pages : {3, 5, 2}) {
+        auto* fr = new TfPreviewFr;
+        fr->SetReport(Report([pages] { return PlainPages(pages); }));
+        fr->SetTitle(QStringLiteral("Dokument %1").arg(pages));
+        window.AddPreview(fr, fr->GetTitle());
+        frames << fr;
+    }
+    window.resize(900, 700);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_EQ(window.pcPages->count(), 3);
+    IPtr<IDocumentNavigated> nav = window.DocumentNavigated();
+    IPtr<IDocumentViewScaled> zoom = window.DocumentViewScaled();
+    EXPECT_EQ(nav->GetCount(), 3);
+    nav->Last();
+    EXPECT_EQ(frames[0]->GetPageNumber(), 3);
+
+    window.pcPages->setCurrentIndex(1);
+    EXPECT_EQ(nav->GetCount(), 5);
+    nav->Next();
+    zoom->ZoomSetScale(150);
+    EXPECT_EQ(frames[1]->GetPageNumber(), 2);
+    EXPECT_EQ(frames[1]->GetZoomScale(), 150);
+    EXPECT_EQ(frames[0]->GetPageNumber(), 3);
+    EXPECT_NE(frames[0]->GetZoomScale(), 150);
+    EXPECT_EQ(window.GetFileName(), frames[1]->GetFileName());
+
+    // Page Down works in the visible frame only
+    window.activateWindow();
+    frames[1]->FocusPreview();
+    QTest::keyClick(frames[1]->frpPreview, Qt::Key_PageDown);
+    EXPECT_EQ(frames[1]->GetPageNumber(), 3);
+    EXPECT_EQ(frames[0]->GetPageNumber(), 3);
+    EXPECT_TRUE(frames[0]->alAkcje->ShortcutSuspend());
+    EXPECT_FALSE(frames[1]->alAkcje->ShortcutSuspend());
+    EXPECT_FALSE(frames[0]->aPageNext->HandleShortCut());
+}
+
+TEST(PreviewFrame, ClosingWaitsWhileTheReportIsRebuilt)
+{
+    TFrame f;
+    f.Frame->show();
+    f.Frame->frpPreview->SetRefreshing(true);
+    EXPECT_FALSE(f.Frame->close());
+    EXPECT_TRUE(f.Frame->isVisible());
+    f.Frame->frpPreview->SetRefreshing(false);
+    // F5: the report is prepared anew
+    auto* report = dynamic_cast<TQDPreparedReport*>(f.Frame->Report().get());
+    f.Frame->aReportRefresh->Execute();
+    EXPECT_EQ(report->RefreshCount(), 1);
+    EXPECT_EQ(f.Frame->frpPreview->Report(), report->PreparedReport());
+}
+
+TEST(PreviewFrame, SendByMailExportsTheChosenPagesAndHandsThemOver)
+{
+    EnsurePreviewApp();
+    struct Case {
+        const char* name;
+        TQDMailKind kind;
+        const char* subject;
+        QList<int> marked;   // pages marked in "Wy&brane"
+        const char* title;   // what the sender got
+        bool folderStays;
+    } cases[] = {
+        {"SMTP, typed subject", mkSMTP, "  LP 4711  ", {1, 3}, "LP 4711", false},
+        {"SMTP, empty subject: the frame's title", mkSMTP, "  ", {2}, "List przewozowy", false},
+        {"desktop mail program: the files outlive the hand-off", mkMAPI, "", {}, "List przewozowy", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFrame f;
+        f.Frame->SetFileName(QStringLiteral("/tmp/lp_4711.sht"));
+        f.Frame->SetTitle(QStringLiteral("List przewozowy"));
+        IPtr<TFakeMail> mail(new TFakeMail);
+        mail->Kind = c.kind;
+        f.Frame->SetSendMail(IPtr<IQDSendMailFactory>(mail.get()), IPtr<IQDSendMailOptions>(mail.get()));
+        bool required = false;
+        f.Frame->MailDialogExec = [&](TFSend& d) {
+            d.show();
+            required = d.FOdbiorcaAdresWymagany;
+            EXPECT_EQ(d.FPages, QStringList({"1", "2", "3"}));
+            if (!c.marked.isEmpty()) {
+                d.RBSelected->setChecked(true);
+                d.MarkAll(false);
+                for (int p : c.marked)
+                    d.CLLetters->item(p - 1)->setCheckState(Qt::Checked);
+            }
+            d.leOdbiorca->setText(QStringLiteral("b@x.test"));
+            d.leSubject->setText(QString::fromUtf8(c.subject));
+            d.CheckAndAccept();
+            return d.result();
+        };
+        f.Frame->SendByMail();
+        EXPECT_EQ(required, c.kind == mkSMTP);
+        EXPECT_EQ(mail->Title, QString::fromUtf8(c.title));
+        EXPECT_EQ(mail->Receiver, "b@x.test");
+        ASSERT_EQ(mail->Files.size(), 1);
+        EXPECT_EQ(QFileInfo(mail->Files[0]).fileName(), "lp_4711.pdf");
+        ASSERT_EQ(mail->Contents.size(), 1);
+        EXPECT_TRUE(mail->Contents[0].startsWith("%PDF-"));
+        // the pages chosen: an independent reader counts them
+        EXPECT_EQ(PdfPages(mail->Contents[0]), c.marked.isEmpty() ? 3 : int(c.marked.size()));
+        EXPECT_EQ(QFileInfo::exists(mail->Files[0]), c.folderStays);
+        if (c.folderStays)
+            QDir(QFileInfo(mail->Files[0]).absolutePath()).removeRecursively();
+    }
+    // cancelled: nothing goes
+    TFrame f;
+    IPtr<TFakeMail> mail(new TFakeMail);
+    f.Frame->SetSendMail(IPtr<IQDSendMailFactory>(mail.get()), IPtr<IQDSendMailOptions>(mail.get()));
+    f.Frame->MailDialogExec = [](TFSend&) { return int(QDialog::Rejected); };
+    f.Frame->SendByMail();
+    EXPECT_TRUE(mail->Files.isEmpty());
+}
+
+TEST(PreviewFrame, ExportWritesTheChosenFileAndRebuilds)
+{
+    TFrame f;
+    QTemporaryDir dir;
+    f.Frame->SetFileName(dir.filePath(QStringLiteral("lp_4711.sht")));
+    QString proposedFolder, proposedName;
+    int proposedIndex = -1;
+    f.Frame->SaveDialogExec = [&](const QString& folder, const QString& name, const QStringList& filters, int index) {
+        proposedFolder = folder;
+        proposedName = name;
+        proposedIndex = index;
+        EXPECT_EQ(filters.value(0), "Dokument PDF (*.pdf)");
+        return dir.filePath(QStringLiteral("wynik.pdf"));
+    };
+    f.Frame->ExportReport();
+    EXPECT_EQ(proposedFolder, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(proposedName, "lp_4711.pdf");
+    EXPECT_EQ(proposedIndex, 1);
+    QFile pdf(dir.filePath(QStringLiteral("wynik.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF-"));
+    EXPECT_EQ(dynamic_cast<TQDPreparedReport*>(f.Frame->Report().get())->RefreshCount(), 1);
+    // pdftotext reads what we wrote
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("wynik.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("Jan Kowalski")));
+}
+
+TEST(PreviewFrame, FilterListFromTheExportFormats)
+{
+    const QList<TQDExportFormat> formats{{"fePDF", "Dokument PDF", ".pdf"}, {"fePNG", "Obraz PNG", ".png"}};
+    struct Case {
+        const char* id;
+        int index;
+    } cases[] = {{"fePDF", 1}, {"FEPNG", 2}, {"feXLS", 0}};
+    for (const Case& c : cases) {
+        int index = -1;
+        EXPECT_EQ(PrepareFilterList(formats, QString::fromLatin1(c.id), &index), "Dokument PDF|*.pdf|Obraz PNG|*.png");
+        EXPECT_EQ(index, c.index) << c.id;
+    }
+    EXPECT_EQ(PrepareFilterList({}, QStringLiteral("fePDF"), nullptr), "");
+}
+
+TEST(PreviewFrame, WindowPictureWithThumbnailsAndAFoundWord)
+{
+    EnsurePreviewApp();
+    TfPreviewContainer window;
+    auto* frame = new TfPreviewFr;
+    frame->SetReport(Report(ThreePageNote));
+    frame->SetTitle(QStringLiteral("List przewozowy"));
+    window.AddPreview(frame, frame->GetTitle());
+    for (int i = 0; i < 2; ++i) {
+        auto* other = new TfPreviewFr;
+        other->SetReport(Report([] { return PlainPages(1); }));
+        window.AddPreview(other, QStringLiteral("Dokument %1").arg(i + 2));
+    }
+    window.resize(1000, 720);
+    window.show();
+    QApplication::processEvents();
+    frame->ZoomFitToWidth();
+    frame->ShowThumbnails(true);
+    frame->ShowFind();
+    frame->FindEdit->setText(QStringLiteral("Kowalski"));
+    QTest::keyClick(frame->FindEdit, Qt::Key_Return);
+    ASSERT_NE(frame->frpPreview->CurrentMatch(), nullptr);
+    EXPECT_EQ(frame->GetPageNumber(), 2);
+    QApplication::processEvents();
+    CheckPicture(&window, QStringLiteral("preview_window.png"));
+    // Page Down moves on
+    frame->FocusPreview();
+    QTest::keyClick(frame->frpPreview, Qt::Key_PageDown);
+    EXPECT_EQ(frame->GetPageNumber(), 3);
+}
