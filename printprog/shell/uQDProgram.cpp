@@ -7,9 +7,12 @@
 #include "platform/os/CommandChannel.h"
 #include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/Format.h"
+#include "printprog/shell/options/uQDOpcje.h"
+#include "printprog/shell/uDMMain.h"
 #include "printprog/shell/uMainForm.h"
 #include "printprog/shell/uQDServer.h"
 #include <QApplication>
+#include <QPrinterInfo>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -205,6 +208,9 @@ int QDProgram(int argc, char** argv, const TQDProgramSteps& ASteps)
     InstallPlatformTexts(); // "Error" becomes "Błąd" among others
     app.setQuitOnLastWindowClosed(false);
     QPointer<TFMainForm> form;
+    // Lives until the main window is gone: the window and the services read
+    // its options.
+    std::unique_ptr<TDMMain> module;
     try {
         // Step 3: the options repository of the print program is not built
         // yet; its application options are made by the options' services.
@@ -214,7 +220,14 @@ int QDProgram(int argc, char** argv, const TQDProgramSteps& ASteps)
         QGuiApplication::setApplicationDisplayName(QString::fromUtf8(SQDApplicationTitle));
         app.setProperty("helpFile", QString::fromLatin1(SQDHelpFile));
         // Step 8: the dictionaries module is made on first use; the main
-        // window last.
+        // data module with the options read from their files (a file error
+        // leaves the options read so far and is reported, the program goes
+        // on); the printers the options choose from are the system's (CUPS).
+        module = std::make_unique<TDMMain>();
+        module->Opcje()->SetPrinterListFunc([] { return QPrinterInfo::availablePrinterNames(); });
+        if (!module->CreateError().isEmpty())
+            PrintErr(module->CreateError());
+        // The main window last.
         form = new TFMainForm(ASteps.MainFormStorage ? ASteps.MainFormStorage() : QString());
         form->setAttribute(Qt::WA_DeleteOnClose, false);
         QObject::connect(form, &TFMainForm::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -1,7 +1,9 @@
 #include "printprog/shell/uQdFactories.h"
 #include "framework/HbFileUtils.h"
 #include "framework/data/HbADDataSetCreators.h"
+#include "framework/uCommonOpcjeObj.h"
 #include "platform/di/Container.h"
+#include "printprog/shell/uDMMain.h"
 #include "printprog/shell/uQDCommandLineParams.h"
 #include "printprog/shell/uQDServer.h"
 #include "printprog/shell/uQDUtils.h"
@@ -48,6 +50,9 @@ void PrepareQdFactoriesTypes()
     // The data layer's default memory data set (the lookup lists need it).
     THbFDDefaultMemoryDataSetCreator::Register(c);
 
+    // The profile's folders: the main data module keeps its files there.
+    c.RegisterType<ICommonParametryPliki, TCommonParametryPliki>().AsSingleton();
+
     // The command line and the batch result. One parsed command line serves
     // both interfaces.
     c.RegisterType<IQDCommandLineParams, TQDCommandLineParams>().AsSingleton();
@@ -58,6 +63,11 @@ void PrepareQdFactoriesTypes()
     c.RegisterFactory<IQDAppResult>([] {
         return IPtr<IQDAppResult>(new TQDAppResult(GlobalContainer().Resolve<IQDCommandLineParams>()));
     });
+
+    // The options of the main data module seen through narrow interfaces
+    // (mail, export, proxy, carrier connection, weighbridge, image lists,
+    // legacy encodings); they need the module when called, not when built.
+    RegisterDMMainTypes();
 
     // New-document options and the enumeration names.
     c.RegisterType<IQDDocumentNewOptions, TQDDocumentNewOptions>();

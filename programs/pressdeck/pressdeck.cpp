@@ -76,10 +76,8 @@ void RegisterServices()
     // Not registered yet, so the steps that need them fail with the
     // container's "not registered" error: the recognisers the file service
     // asks (IQDDocRecognizerService), the workbook windows of new documents
-    // (IDocumentWorkBookFactoriesRepo) and the mail options the senders read
-    // (IQDSendMailOptions); the program body does not make the main data
-    // module yet, and the report modules the document classes name are not
-    // registered ("Class ... not found").
+    // (IDocumentWorkBookFactoriesRepo); the report modules the document
+    // classes name are not registered ("Class ... not found").
 }
 
 QString MainFormStorage()
