@@ -3,6 +3,7 @@
 #include "framework/data/HbADDataSetCreators.h"
 #include "framework/uCommonOpcjeObj.h"
 #include "platform/di/Container.h"
+#include "printprog/shell/options/uQDOpcje.h"
 #include "printprog/shell/uDMMain.h"
 #include "printprog/shell/uQDCommandLineParams.h"
 #include "printprog/shell/uQDServer.h"
@@ -36,6 +37,8 @@ IPtr<IHbDbEnumerationNames<TQDELPCredentialsKind>> CreateCredentialsKindNames()
 
 void RegisterQdFactoriesTypes()
 {
+    // the options' classes: without them the options files read and write nothing
+    RegisterQDOpcjeTypes();
     RegisterEnumType<TQDAttachmentPdfPageFormat>("TQDAttachmentPdfPageFormat", {"appfPNG", "appfJPEG"});
     RegisterEnumType<TQDAttachmentPNGKind>("TQDAttachmentPNGKind", {"apk16m", "apk256", "apkGray"});
     RegisterEnumType<TQDELPCredentialsKind>("TQDELPCredentialsKind",

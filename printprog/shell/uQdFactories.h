@@ -42,7 +42,8 @@ IPtr<IHbDbEnumerationNames<TQDAttachmentPdfPageFormat>> CreatePdfPageFormatNames
 IPtr<IHbDbEnumerationNames<TQDAttachmentPNGKind>> CreatePngKindNames();
 IPtr<IHbDbEnumerationNames<TQDELPCredentialsKind>> CreateCredentialsKindNames();
 
-// The option enumerations by their value names (stored and shown by name).
+// The option classes and enumerations by their value names (stored and
+// shown by name).
 void RegisterQdFactoriesTypes();
 
 // Registers the print program's own services in the global container.

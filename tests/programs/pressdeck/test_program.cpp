@@ -127,13 +127,41 @@ TEST_F(Program, AMissingAbsolutePathIsReportedAsAMissingFile)
     EXPECT_FALSE(QFileInfo::exists(Path("out.pdf")));
 }
 
+// The options are read at start from the user folder of the profile: an old
+// "Pressdeck.ini" there becomes the user's options file once; a broken
+// options file is reported and logged, and the run goes on.
+TEST_F(Program, OptionsAreReadAtStartFromTheProfilesUserFolder)
+{
+    folders.Touch("cfg/Velmora/Rv/Carvantis.ini", "[Main]\r\nProfil=Test\r\n");
+    QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/printprog/shell/options/Pressdeck.ini"),
+                folders.Path("cfg/Velmora/Rv/Pressdeck.ini"));
+    const QStringList batch{"-e2PDF:" + Path("out.pdf"), "missing.sht", "-result:" + Path("r.txt")};
+    const TRun converted = Run(batch, false);
+    EXPECT_EQ(converted.code, 1) << converted.err.toStdString();
+    const QString xml = folders.Path("cfg/Velmora/Rv/qdconfig.xml");
+    EXPECT_TRUE(Read(xml).contains("<Dokument>ltR27</Dokument>")) << Read(xml).constData();
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(xml).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    folders.Touch("cfg/Velmora/Rv/qdconfig.xml", "<TQDOpcje><DrukIloscKopii");
+    const TRun broken = Run(batch, false);
+    EXPECT_EQ(broken.code, 1) << "the export still runs and fails on its missing file";
+    EXPECT_TRUE(broken.err.contains("pressdeck: ")) << broken.err.toStdString();
+    EXPECT_TRUE(Read(Path("r.txt")).contains("missing.sht"));
+    const QByteArray log = Read(folders.Path("cfg/Velmora/Rv/Pressdeck.log"));
+    EXPECT_FALSE(log.isEmpty()) << "the options error is in the program's log";
+    EXPECT_TRUE(QString::fromUtf8(log).contains(broken.err.section("pressdeck: ", 1, 1).section('\n', 0, 0)))
+        << log.constData() << "\n" << broken.err.toStdString();
+}
+
 TEST_F(Program, StartupFaultShowsTheErrorAndExitsWithOne)
 {
     // the window's settings file cannot be read
     QDir().mkpath(folders.Storage() + "/not-a-file");
     const TRun r = Run({});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.startsWith("pressdeck: Podczas uruchamiana programu Pressdeck wystąpił wyjątek:\n"))
+    EXPECT_TRUE(r.err.contains("pressdeck: Podczas uruchamiana programu Pressdeck wystąpił wyjątek:\n"))
         << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("Pressdeck.ini")) << r.err.toStdString();
     EXPECT_TRUE(QDir(folders.Path("run")).isEmpty()) << "no server left behind";
