@@ -7,3 +7,5 @@ enum TQDAttachmentPdfPageFormat { appfPNG, appfJPEG };
 enum TQDAttachmentPNGKind { apk16m, apk256, apkGray };
 // How the carrier-service credentials are obtained.
 enum TQDELPCredentialsKind { ckConfiguration, ckAskForPeriod, ckAskEverytime };
+// Which commodity an imported carrier note gets when it names none.
+enum TELPImportDefaultCommodity { idcNone, idcSimple, idcDetailed };

@@ -5,6 +5,7 @@
 #include "platform/di/Container.h"
 #include "printprog/shell/options/uQDOpcje.h"
 #include "printprog/shell/uDMMain.h"
+#include "printprog/shell/options/uQDOpcjeKlasy.h"
 #include "printprog/shell/uQDCommandLineParams.h"
 #include "printprog/shell/uQDServer.h"
 #include "printprog/shell/uQDUtils.h"
@@ -45,34 +46,114 @@ void RegisterQdFactoriesTypes()
                                             {"ckConfiguration", "ckAskForPeriod", "ckAskEverytime"});
 }
 
-void PrepareQdFactoriesTypes()
+namespace {
+
+// The options of the main data module; services over them work only while
+// it lives.
+TQDOpcje& ModuleOptions()
 {
-    RegisterQdFactoriesTypes();
-    TContainer& c = GlobalContainer();
+    TDMMain* module = DMMain();
+    if (!module)
+        throw Exception(QStringLiteral("Brak modułu danych programu."));
+    return *module->Opcje();
+}
 
-    // The data layer's default memory data set (the lookup lists need it).
+template <class I>
+IPtr<I> Service()
+{
+    return GlobalContainer().Resolve<I>();
+}
+
+// A factory whose Produce resolves its interface anew.
+class TQDELPCredentialsFactory : public TInterfacedObject, public virtual IELPCredentialsFactory {
+    QD_KLASY_IUNKNOWN(TQDELPCredentialsFactory)
+public:
+    IPtr<IELPCredentials> Produce() override { return Service<IELPCredentials>(); }
+};
+
+class TQDELPSystemConnectionOptionsFactory : public TInterfacedObject,
+                                             public virtual IELPSystemConnectionOptionsFactory {
+    QD_KLASY_IUNKNOWN(TQDELPSystemConnectionOptionsFactory)
+public:
+    IPtr<IELPSystemConnectionOptions> Produce() override { return Service<IELPSystemConnectionOptions>(); }
+};
+
+// 1. The data layer's default memory data set (the lookup lists need it).
+void RegisterMemoryDataSet(TContainer& c)
+{
     THbFDDefaultMemoryDataSetCreator::Register(c);
+}
 
-    // The profile's folders: the main data module keeps its files there.
+// 2. The profile's folders and the configuration files in them.
+void RegisterProfileFileNames(TContainer& c)
+{
     c.RegisterType<ICommonParametryPliki, TCommonParametryPliki>().AsSingleton();
+    c.RegisterFactory<IQDConfigFileNames>(
+         [] { return IPtr<IQDConfigFileNames>(new TQDConfigFileNames(Service<ICommonParametryPliki>())); })
+        .AsSingleton();
+    c.RegisterFactory<IQDDocumentViewConfigFileNames>([] {
+         return IPtr<IQDDocumentViewConfigFileNames>(
+             new TQDDocumentViewConfigFileNames(Service<ICommonParametryPliki>(), Service<IQDParams>()));
+     }).AsSingleton();
+    c.RegisterFactory<IQDDocumentDefaultDataFileNames>([] {
+         return IPtr<IQDDocumentDefaultDataFileNames>(new TQDDocumentDefaultDataFileNames(Service<ICommonParametryPliki>()));
+     }).AsSingleton();
+}
 
-    // The command line and the batch result. One parsed command line serves
-    // both interfaces.
+// 6. The command line and the batch result. One parsed command line serves
+// both interfaces.
+void RegisterCommandLine(TContainer& c)
+{
     c.RegisterType<IQDCommandLineParams, TQDCommandLineParams>().AsSingleton();
     c.RegisterFactory<IQDParams>([] {
-        IPtr<IQDCommandLineParams> p = GlobalContainer().Resolve<IQDCommandLineParams>();
+        IPtr<IQDCommandLineParams> p = Service<IQDCommandLineParams>();
         return IPtr<IQDParams>(p.get());
     });
-    c.RegisterFactory<IQDAppResult>([] {
-        return IPtr<IQDAppResult>(new TQDAppResult(GlobalContainer().Resolve<IQDCommandLineParams>()));
-    });
+    c.RegisterFactory<IQDAppResult>(
+        [] { return IPtr<IQDAppResult>(new TQDAppResult(Service<IQDCommandLineParams>())); });
+}
 
-    // The options of the main data module seen through narrow interfaces
-    // (mail, export, proxy, carrier connection, weighbridge, image lists,
-    // legacy encodings); they need the module when called, not when built.
+// 7. The main data module's options through narrow interfaces (mail,
+// export, proxy, carrier connection, weighbridge, image lists, legacy
+// encodings); they need the module when called, not when built.
+void RegisterModuleOptions(TContainer&)
+{
     RegisterDMMainTypes();
+}
 
-    // New-document options and the enumeration names.
+// 9. The carrier connection, its credential chain and the XML transfer.
+// The credentials dialog (IELPCredentialsReadProcess) is the settings'.
+void RegisterCarrierConnection(TContainer& c)
+{
+    c.RegisterFactory<IELPCredentials>([] {
+        TQDELPCredentialsSources s;
+        s.Params = Service<IQDCommandLineParams>();
+        // a full hand-over needs no options
+        if (!s.Params->HasELPCredentials())
+            s.Options = ModuleOptions().ELPConnection();
+        s.ReadProcess = [] { return Service<IELPCredentialsReadProcess>(); };
+        s.Coder = [] { return Service<IQDPasswordCoder>(); };
+        s.Store = [] { return Service<IELPCredentialsWithTime>(); };
+        return QDELPCredentialsChain(s);
+    });
+    c.RegisterType<IELPCredentialsFactory, TQDELPCredentialsFactory>();
+    c.RegisterFactory<IELPCredentialsWithTime>([] {
+         return IPtr<IELPCredentialsWithTime>(new TELPCredentialsWithTime(Service<IQDPasswordCoder>()));
+     }).AsSingleton();
+    c.RegisterFactory<IELPSystemConnectionOptions>([] {
+        TQDOptionsELPConnection* options = ModuleOptions().ELPConnection();
+        return IPtr<IELPSystemConnectionOptions>(new TQDELPConnectionOptions(
+            options, Service<IQDNetworkConnectionOptions>(), Service<IELPCredentials>()));
+    });
+    c.RegisterType<IELPSystemConnectionOptionsFactory, TQDELPSystemConnectionOptionsFactory>();
+    c.RegisterFactory<IQDELPTransferOptions>([] {
+         return IPtr<IQDELPTransferOptions>(new TQDELPTransferOptions(ModuleOptions().ELPTransfer()));
+     }).AsSingleton();
+}
+
+// 10. New-document options and the enumeration names.
+void RegisterNewDocumentAndNames(TContainer& c)
+{
     c.RegisterType<IQDDocumentNewOptions, TQDDocumentNewOptions>();
     c.RegisterFactory<IHbEnumerationNames<QString>>(
          [] { return THbFileNameMacroResolver::EnumNames(THbMacroValues{mvDefault}); },
@@ -84,10 +165,55 @@ void PrepareQdFactoriesTypes()
         CreatePngKindNames, QString::fromLatin1(QD_DOKUMENTY_ZALACZONE_PDF_PNG_RODZAJ_ENUM_NAMES));
     c.RegisterFactory<IHbDbEnumerationNames<TQDELPCredentialsKind>>(
         CreateCredentialsKindNames, QString::fromLatin1(QD_ELP_LOGOWANIE_DANE_RODZAJ_ENUM_NAMES));
+}
 
-    // Password coder, check sum and recent files.
+// 11. The per-copy file names, the task running now, the password coder,
+// check sum and recent files, the command server with its queue and
+// dispatcher.
+void RegisterRunServices(TContainer& c)
+{
+    c.RegisterType<IQDDocumentsFileNames, TQDDocumentsFileNamesRegistry>().AsSingleton();
+    c.RegisterType<IQDExecutionInfo, TQDExecutionInfo>().AsSingleton();
     RegisterQDUtilsTypes();
-
-    // The command server, its queue and the dispatcher of queued commands.
     RegisterQDServerTypes();
+}
+
+} // namespace
+
+const std::vector<TQdRegistration>& QdRegistrations()
+{
+    // The print program's own registrations in the order the program makes
+    // them. A service joins its group with one row here.
+    static const std::vector<TQdRegistration> rows = {
+        {1, "memory data set", RegisterMemoryDataSet},
+        {2, "profile folders and configuration file names", RegisterProfileFileNames},
+        // 3-5: read processors, loaders, import filters and the instance
+        // creator are registered by the program (RegisterDocumentLoadingTypes)
+        {6, "command line and batch result", RegisterCommandLine},
+        {7, "options of the main data module", RegisterModuleOptions},
+        // 8: attachment options and processes are registered by the program
+        // (RegisterDocumentAttachmentsTypes)
+        {9, "carrier connection, credentials and transfer", RegisterCarrierConnection},
+        {10, "new-document options and enumeration names", RegisterNewDocumentAndNames},
+        {11, "file names per copy, execution, coder, recent files, command server", RegisterRunServices},
+        // 12: confirmations, save and open processes, document views
+    };
+    return rows;
+}
+
+void PrepareFileNames()
+{
+    QDPrepareFileNames(Service<IQDDocumentsFileNames>().get(),
+                       [] { return DMMain() ? DMMain()->Opcje() : nullptr; });
+}
+
+void PrepareQdFactoriesTypes()
+{
+    RegisterQdFactoriesTypes();
+    TContainer& c = GlobalContainer();
+    for (const TQdRegistration& r : QdRegistrations())
+        r.Register(c);
+    // The container serves a registration as soon as it is made: no build
+    // step; what follows resolves singletons registered above.
+    PrepareFileNames();
 }

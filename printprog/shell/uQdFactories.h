@@ -8,6 +8,9 @@
 #include "printprog/shell/uQDEnums.h"
 #include "platform/rtti/Interfaces.h"
 #include <QString>
+#include <vector>
+
+class TContainer;
 
 // The options of the new-document command: fixed answers.
 struct IQDDocumentNewOptions : virtual IInterface {
@@ -46,6 +49,24 @@ IPtr<IHbDbEnumerationNames<TQDELPCredentialsKind>> CreateCredentialsKindNames();
 // shown by name).
 void RegisterQdFactoriesTypes();
 
-// Registers the print program's own services in the global container.
-// Runs once at start, on the main thread, before the program body.
+// One group of the print program's registrations; the groups run in the
+// order of their numbers (1 to 12), the order the program's start-up needs.
+struct TQdRegistration {
+    int Group;
+    const char* What;
+    void (*Register)(TContainer& AContainer);
+};
+
+// The print program's own registrations, in order: the one list to add a
+// service's registration to.
+const std::vector<TQdRegistration>& QdRegistrations();
+
+// Adds the per-copy graphic files of the R27 list to the registry of
+// IQDDocumentsFileNames (read from the main data module's options at each
+// call).
+void PrepareFileNames();
+
+// Registers the print program's own services in the global container (the
+// rows of QdRegistrations in order), then prepares the file names. Runs
+// once at start, on the main thread, before the program body.
 void PrepareQdFactoriesTypes();

@@ -75,9 +75,9 @@ void RegisterServices()
     RegisterShellServices();
     // Not registered yet, so the steps that need them fail with the
     // container's "not registered" error: the recognisers the file service
-    // asks (IQDDocRecognizerService), the workbook windows of new documents
-    // (IDocumentWorkBookFactoriesRepo); the report modules the document
-    // classes name are not registered ("Class ... not found").
+    // asks (IQDDocRecognizerService) and the workbook windows of new
+    // documents (IDocumentWorkBookFactoriesRepo); the report modules the
+    // document classes name are not registered ("Class ... not found").
 }
 
 QString MainFormStorage()

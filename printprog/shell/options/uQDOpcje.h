@@ -29,7 +29,6 @@ enum TR16PrintType { r16A5, r16A4 };
 enum TQDUstawieniaTyp { utUzytkownik, utProfil };
 enum TQDOpcjaWagonySuma { owsIlosc, owsOsie, owsNetto, owsTara, owsBrutto };
 using TQDOpcjaWagonySumy = TSet<TQDOpcjaWagonySuma>;
-enum TELPImportDefaultCommodity { idcNone, idcSimple, idcDetailed };
 
 inline const QString QDFormatDomyslny = QStringLiteral("fePDF");
 

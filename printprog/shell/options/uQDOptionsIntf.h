@@ -5,8 +5,10 @@
 #include "platform/rtti/Interfaces.h"
 #include "printprog/shell/uQDEnums.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct IQDExportOptions : virtual IInterface {
     HB_INTERFACE(IQDExportOptions, "{73DADC41-004B-444C-BCF8-303861322D16}")
@@ -68,4 +70,103 @@ struct IQDDocumentAttachmentsReadOptions : virtual IInterface {
     HB_INTERFACE(IQDDocumentAttachmentsReadOptions, "{8EEDE7BB-3D4E-4E94-A5FB-0844A1E52270}")
     virtual bool ShowAttachments() = 0;
     virtual bool ShowAttachmentsWithShell() = 0;
+};
+
+// ---------------------------------------------------------------- per-copy file names
+
+// The file of each copy of a printed form ("<copy>=<file>" lines, "0" for
+// every copy without a line of its own).
+struct IQDFileNamesOptions : virtual IInterface {
+    HB_INTERFACE_NAMED(IQDFileNamesOptions)
+    // The line of the copy, else the line "0", else empty; macros expanded.
+    virtual QString FileName(int ACopy) = 0;
+};
+
+using TQDFileNamesOptionsFactoryFnc = std::function<IPtr<IQDFileNamesOptions>()>;
+
+// Per-copy file names by document id (letter case ignored).
+struct IQDDocumentsFileNames : virtual IInterface {
+    HB_INTERFACE(IQDDocumentsFileNames, "{30578552-2B5C-445F-90A8-E9C74BA7C417}")
+    // Raises EArgumentException without a factory.
+    virtual void Add(const QString& ADocumentId, TQDFileNamesOptionsFactoryFnc AFactoryFnc) = 0;
+    // What the id's factory gives now; null when the id has none.
+    virtual IPtr<IQDFileNamesOptions> FileOptions(const QString& ADocumentId) = 0;
+};
+
+// ---------------------------------------------------------------- carrier XML transfer
+
+struct IQDELPTransferOptions : virtual IInterface {
+    HB_INTERFACE(IQDELPTransferOptions, "{9266EE43-1CBA-426A-AA69-4DBD3A1B3BF9}")
+    virtual bool ExportCorrectChars() = 0;
+    virtual TELPImportDefaultCommodity ImportFindDefaultCommodity() = 0;
+};
+
+// ---------------------------------------------------------------- configuration file names
+
+struct IQDConfigFileNames : virtual IInterface {
+    HB_INTERFACE(IQDConfigFileNames, "{9F4A257E-158D-45FD-ADE8-DBBA255C810D}")
+    // The main window's toolbar layout in the application profile folder.
+    virtual QString MainFormBarsLayout() = 0;
+};
+
+// A document's view configuration: each user's own copy before the profile's.
+// A name holding '/', '\' or ".." raises EArgumentException naming it.
+struct IQDDocumentViewConfigFileNames : virtual IInterface {
+    HB_INTERFACE(IQDDocumentViewConfigFileNames, "{F9C74A29-247A-459F-9A6B-47C99A803723}")
+    // The user profile's file when it exists, else the application profile's.
+    virtual QString FileNameRestore(const QString& ADocumentFileName) = 0;
+    // The application profile's in administrator mode, else the user's.
+    virtual QString FileNameSave(const QString& ADocumentFileName) = 0;
+};
+
+struct IQDDocumentDefaultDataFileNames : virtual IInterface {
+    HB_INTERFACE(IQDDocumentDefaultDataFileNames, "{065BC8EA-2FD2-4766-A6A9-44EFCB25C5D2}")
+    // "DefaultData_<id>.sht" in the user profile folder; an id holding '/',
+    // '\' or ".." raises EArgumentException naming it.
+    virtual QString DefaultDataFileName(const QString& ADocumentId) = 0;
+};
+
+// ---------------------------------------------------------------- carrier credentials
+
+// A login and a password; the password in the coder's form (IQDPasswordCoder).
+struct TELPCredentialsData {
+    QString UserLogin;
+    QString UserPassword;
+};
+
+// A source of the carrier-service login. UserPassword gives the clear text:
+// for the connection only, never for a log or a message.
+struct IELPCredentials : virtual IInterface {
+    HB_INTERFACE(IELPCredentials, "{57CEACBD-2994-45CD-97DB-F1C09A21ADBA}")
+    virtual QString UserLogin() = 0;
+    virtual QString UserPassword() = 0;
+    // Forgets the password (after a refused login or "Zakończ połączenie").
+    virtual void UserPasswordClear() = 0;
+};
+
+struct IELPCredentialsFactory : virtual IInterface {
+    HB_INTERFACE(IELPCredentialsFactory, "{9E4556B7-8F80-41D1-B7F7-B2DC5D005D95}")
+    // A new chain of sources, built from the options of this moment.
+    virtual IPtr<IELPCredentials> Produce() = 0;
+};
+
+// The login entered last with its time (UTC), shared by the chains of a run.
+// The password is held in the coder's form only.
+struct IELPCredentialsWithTime : virtual IELPCredentials {
+    HB_INTERFACE(IELPCredentialsWithTime, "{500B5FBD-4625-41BF-AEB3-326252A47F38}")
+    // Invalid (zero) while nothing is held.
+    virtual QDateTime GetDateTime() = 0;
+    virtual bool HasData() = 0;
+    virtual void SetDateTime(const QDateTime& AValue) = 0;
+    virtual void SetUserLogin(const QString& AValue) = 0;
+    // Takes the clear password and keeps its coded form.
+    virtual void SetUserPasword(const QString& AValue) = 0;
+};
+
+// Asks the user: shows the credentials dialog over AData (the login
+// proposed), leaves there the login and the coded password; cancelling
+// raises the silent EAbort.
+struct IELPCredentialsReadProcess : virtual IInterface {
+    HB_INTERFACE(IELPCredentialsReadProcess, "{B78EEDA3-4F57-42B0-8CA5-C43B22475AC3}")
+    virtual void Execute(TELPCredentialsData& AData) = 0;
 };

@@ -217,3 +217,37 @@ TEST_F(QDOpcjeKopie, ToolShowsNoPasswordAndRefusesWrongUse)
     TQDOpcje fresh;
     EXPECT_EQ(defaults.Out.toUtf8(), QDOpcjeXmlTekst(&fresh));
 }
+
+TEST_F(QDOpcjeKopie, ToolShowsTheFileOfACopyAndTheCredentialChain)
+{
+    const QString fixtures = QStringLiteral(CARV_FIXTURES_DIR "/printprog/shell/options/");
+    // copy 3 has no line of its own: the default file, %APPDIR% expanded
+    const ToolRun files = Tool({QStringLiteral("files"), QStringLiteral("R27"), QStringLiteral("3"),
+                                QStringLiteral("--user"), fixtures + QStringLiteral("r27.xml")},
+                               FDir.path());
+    ASSERT_EQ(files.Code, 0) << files.Err.toStdString();
+    const QString appDir = QFileInfo(QStringLiteral(PRESSDECK_OPTIONS_PATH)).absolutePath();
+    EXPECT_EQ(files.Out, appDir + QStringLiteral("/wzory/r27.png\n"));
+    EXPECT_EQ(Tool({QStringLiteral("files"), QStringLiteral("R28"), QStringLiteral("1")}, FDir.path()).Code, 1);
+
+    const struct {
+        QStringList Args;
+        const char* Chain;
+    } chains[] = {
+        {{QStringLiteral("--user"), fixtures + QStringLiteral("ask-period.xml")},
+         "TQDELPCredentialsTimeOut > TQDELPCredentialsAsk > TQDELPCredentialsOptions"},
+        {{QStringLiteral("--user"), fixtures + QStringLiteral("ask-period.xml"), QStringLiteral("--handed-user"),
+          QStringLiteral("jan")},
+         "TQDELPCredentialsTimeOut > TQDELPCredentialsAsk > TQDELPCredentialsCommandLineParams"},
+        {{QStringLiteral("--user"), fixtures + QStringLiteral("ask-period.xml"), QStringLiteral("--handed-user"),
+          QStringLiteral("jan"), QStringLiteral("--handed-password")},
+         "TQDELPCredentialsCommandLineParams"},
+        {{}, "TQDELPCredentialsOptions"},
+    };
+    for (const auto& c : chains) {
+        SCOPED_TRACE(c.Args.join(QLatin1Char(' ')).toStdString());
+        const ToolRun chain = Tool(QStringList{QStringLiteral("chain")} + c.Args, FDir.path());
+        ASSERT_EQ(chain.Code, 0) << chain.Err.toStdString();
+        EXPECT_EQ(chain.Out, QString::fromUtf8(c.Chain) + QLatin1Char('\n'));
+    }
+}
