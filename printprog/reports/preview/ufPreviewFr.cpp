@@ -57,21 +57,29 @@ QString PrepareFilterList(const QList<TQDExportFormat>& AFormats, const QString&
 // ---------------------------------------------------------------- mail folders
 
 namespace {
-const QString MailFolderPrefix = QStringLiteral("~HbMail");
+
+// The folder that holds the hand-off folders, one per mailing.
+QString HandOffParent()
+{
+    return IncludeTrailingPathDelimiter(SpecialFolderPath(THbSpecialFolder::Temp)) + QStringLiteral("pressdeck-mail");
 }
+
+} // namespace
 
 QString QDMailHandOffFolder()
 {
-    const QString temp = IncludeTrailingPathDelimiter(SpecialFolderPath(THbSpecialFolder::Temp));
-    return temp + GetUniqueSubDir(temp, true, MailFolderPrefix);
+    const QString parent = HandOffParent();
+    QDir().mkpath(parent);
+    QFile::setPermissions(parent, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return IncludeTrailingPathDelimiter(parent) + GetUniqueSubDir(parent, true, QStringLiteral("~Hb"));
 }
 
 void QDMailHandOffFoldersCleanup()
 {
-    QDir temp(SpecialFolderPath(THbSpecialFolder::Temp));
     const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
-    for (const QFileInfo& f : temp.entryInfoList({MailFolderPrefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot))
-        if (f.lastModified() < dayAgo && f.isDir() && !f.isSymLink())
+    const QDir parent(HandOffParent());
+    for (const QFileInfo& f : parent.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (f.lastModified() < dayAgo && !f.isSymLink())
             QDir(f.absoluteFilePath()).removeRecursively();
 }
 
@@ -140,6 +148,7 @@ TfPreviewFr::TfPreviewFr(QWidget* parent) : QWidget(parent)
 
     // the find line: Ctrl+F, Enter / F3 next, Shift+Enter / Shift+F3 previous
     FFindBar = new QWidget(this);
+    FFindBar->setAutoFillBackground(true);
     auto* findLayout = new QHBoxLayout(FFindBar);
     findLayout->setContentsMargins(4, 2, 4, 2);
     findLayout->addWidget(new QLabel(QStringLiteral("Znajdź:"), FFindBar));

@@ -7,7 +7,8 @@
 // of its type, the import filter). While the report modules build no pages
 // of their own, each document is shown as a listing of its data: the
 // document's name, then every data set with its fields and values, row by
-// row. --find outlines the first match of the text, --thumbnails shows the
+// row. Each tab is listed on standard output as it opens: the file, the
+// tab's caption and its page count, tab-separated. --find outlines the first match of the text, --thumbnails shows the
 // page thumbnails, --page goes to a page, --grab writes a picture of the
 // window and ends. The dictionaries are read from MetaDane beside the
 // program (or under $HB_APPDIR). Exit codes: 0 shown, 1 failed (message on
@@ -165,7 +166,10 @@ int main(int argc, char** argv)
                     IPtr<IDocument> doc = d;
                     frame->SetReport(IPtr<IQDPreviewReport>(new TQDPreparedReport([doc] { return DataListing(doc); })));
                     window->AddPreview(frame, frame->GetTitle());
+                    std::printf("%s\t%s\t%d\n", QFileInfo(file).fileName().toUtf8().constData(),
+                                frame->GetTitle().toUtf8().constData(), frame->GetPageCount());
                 }
+                std::fflush(stdout);
                 windows << window;
             }
         } catch (const std::exception& e) {
@@ -188,8 +192,11 @@ int main(int argc, char** argv)
                 if (!find.isEmpty()) {
                     frame->ShowFind();
                     frame->FindEdit->setText(find);
-                    if (!frame->frpPreview->Find(find))
+                    if (frame->frpPreview->Find(find))
+                        std::printf("found\t%s\tpage %d\n", find.toUtf8().constData(), frame->GetPageNumber());
+                    else
                         std::fprintf(stderr, "rptview: not found: %s\n", find.toUtf8().constData());
+                    std::fflush(stdout);
                 }
             }
             if (!grab.isEmpty() && !windows.isEmpty()) {

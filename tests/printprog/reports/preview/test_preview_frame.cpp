@@ -5,7 +5,12 @@
 #include "PreviewTestSupport.h"
 #include "printprog/reports/preview/ufPreviewContainer.h"
 #include "printprog/reports/preview/ufPreviewFr.h"
+#include <QDateTime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <ctime>
 #include <QDir>
+#include "platform/di/Container.h"
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -349,6 +354,79 @@ TEST(PreviewFrame, ExportWritesTheChosenFileAndRebuilds)
     p.start(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("wynik.pdf")), QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("Jan Kowalski")));
+}
+
+namespace {
+
+// A report module that records the export it is asked for.
+class TRecordingReport : public TQDPreparedReport {
+public:
+    TRecordingReport() : TQDPreparedReport(ThreePageNote) {}
+    bool Export(const QString& AFileName, bool AFilterDialog, bool, int ACurrentPage) override
+    {
+        FileName = AFileName;
+        FilterDialog = AFilterDialog;
+        CurrentPage = ACurrentPage;
+        return false;
+    }
+    QString FileName;
+    bool FilterDialog = false;
+    int CurrentPage = 0;
+};
+
+class TExportOptions : public TInterfacedObject, public virtual IQDPreviewExportOptions {
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    QString FormatDomyslnyEksport() override { return QStringLiteral("fePNG"); }
+    QString FormatDomyslnyWysylka() override { return QStringLiteral("fePDF"); }
+    bool EksportUstawParametry() override { return true; }
+};
+
+} // namespace
+
+TEST(PreviewFrame, WithTheFilterSettingsOptionTheFilterDecidesInsteadOfTheSaveDialog)
+{
+    EnsurePreviewApp();
+    GlobalContainer().RegisterInstance<IQDPreviewExportOptions>(IPtr<IQDPreviewExportOptions>(new TExportOptions));
+    struct TUnregister {
+        ~TUnregister() { GlobalContainer().Clear(); }
+    } unregister;
+    TfPreviewFr frame;
+    auto* report = new TRecordingReport;
+    frame.SetReport(IPtr<IQDPreviewReport>(report));
+    frame.SetFileName(QStringLiteral("/tmp/lp_4711.sht"));
+    frame.GotoPage(2);
+    bool asked = false;
+    frame.SaveDialogExec = [&](const QString&, const QString&, const QStringList&, int) {
+        asked = true;
+        return QString();
+    };
+    frame.ExportReport();
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(report->FilterDialog);
+    EXPECT_EQ(report->FileName, "/tmp/lp_4711.png");
+    EXPECT_EQ(report->CurrentPage, 2);
+}
+
+TEST(PreviewFrame, HandOffFoldersGoAtALaterStartOnceADayOld)
+{
+    const QString old = QDMailHandOffFolder();
+    const QString fresh = QDMailHandOffFolder();
+    ASSERT_NE(old, fresh);
+    QFile f(old + QStringLiteral("/lp.pdf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    // two days old
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = time(nullptr) - 2 * 86400;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(old).constData(), times, 0), 0);
+    QDMailHandOffFoldersCleanup();
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    QDir(fresh).removeRecursively();
 }
 
 TEST(PreviewFrame, FilterListFromTheExportFormats)
