@@ -7,6 +7,7 @@
 #include "editor/app/uRvExceptionControler.h"
 #include "editor/app/uRvKeyboardController.h"
 #include "editor/app/uRvProgressViews.h"
+#include "editor/model/HbDataSetsFactory.h"
 #include "editor/model/uRvDocumentsList.h"
 #include "editor/processes/uRvOpcjeObj.h"
 #include "platform/di/Container.h"
@@ -20,6 +21,9 @@ void RegisterRvAppFabryki(const QStringList& args)
          QStringLiteral("RV_DOCUMENT_USB_FILENAME_PREFIX"))
         .AsSingleton();
     c.RegisterType<IRvAppFormularzeFabryka, TRvAppFormularzeFabryka>().AsSingleton();
+    // Data sets and dictionaries defined in the repository.
+    RegisterHbDataSetsFactoryService();
+    RegisterHbDataSetDictionariesService();
     c.RegisterType<IProgressView, TRvProgress>();
     c.RegisterType<IProgressNull, TRvProgressNull>();
     c.RegisterType<IRvAppOpenDocuments, TRvAppOpenDocuments>().AsSingleton();

@@ -2,6 +2,7 @@
 // Every class of the document processes, registered in the programs'
 // start-up order (for tests, tools and benchmarks).
 
+#include "editor/processes/uRvAppDataSetProcesses.h"
 #include "editor/processes/uRvDocEdycjaAuto.h"
 #include "editor/processes/uRvDocProcesyModyfikacjeAuto.h"
 
@@ -12,4 +13,5 @@ inline void RegisterRvProcessTypesInOrder()
     RegisterRvDocProcesyTypes();
     RegisterRvDocEdycjaAutoTypes();
     RegisterRvDocProcesyModyfikacjeAutoTypes();
+    RegisterRvAppDataSetProcessesTypes();
 }

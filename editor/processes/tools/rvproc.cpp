@@ -19,8 +19,16 @@
 //                                   line each: kind, catalogue id, number of
 //                                   fields of its structure file, mask file
 //                                   ("-" when none), display name
+//   rvproc csv [--sep <c>] [--no-header] [--no-quotes] [--encoding <e>] <file>
+//                                   the records of a delimited text file as
+//                                   the CSV parser splits them: a line
+//                                   "RecordCount n", the field names (with a
+//                                   header line), then one line per record,
+//                                   each value in brackets; encodings ansi
+//                                   (the default), utf8, utf16le, utf16be
 // Options of dump and run: --structs <dir> (the structure files "<kind>.wsp"; by
 // default the ones built beside the tools).
+#include "editor/model/HbCSVParser.h"
 #include "editor/model/HbProcessFactory.h"
 #include "editor/model/uRvDocumentShtData.h"
 #include "editor/model/uRvDocumentStructFactory.h"
@@ -49,7 +57,8 @@ int Usage()
                  "usage: rvproc dump <file.sht> [--structs <dir>]\n"
                  "       rvproc run --repo <export.xml> --tree <path> --in <a.sht> --field <group:number>\n"
                  "                  [--force] --out <b.sht> [--structs <dir>]\n"
-                 "       rvproc kinds [--data <dir>]\n");
+                 "       rvproc kinds [--data <dir>]\n"
+                 "       rvproc csv [--sep <c>] [--no-header] [--no-quotes] [--encoding <e>] <file>\n");
     return 2;
 }
 
@@ -276,6 +285,59 @@ int Kinds(const QStringList& AArgs)
     return 0;
 }
 
+QString Bracketed(const QStringList& values)
+{
+    QStringList out;
+    for (const QString& v : values)
+        out << u'[' + v + u']';
+    return out.join(u' ');
+}
+
+int Csv(const QStringList& AArgs)
+{
+    THbCSVParser parser;
+    TTextEncoding encoding = teAnsi;
+    QString file;
+    for (int i = 0; i < AArgs.size(); ++i) {
+        const QString& a = AArgs[i];
+        const bool hasValue = i + 1 < AArgs.size();
+        if (a == u"--sep" && hasValue)
+            parser.Options()->SetSeparator(AArgs[++i]);
+        else if (a == u"--no-header")
+            parser.Options()->SetFieldNamesInFirstLine(false);
+        else if (a == u"--no-quotes")
+            parser.Options()->SetUseDoubleQuotes(false);
+        else if (a == u"--encoding" && hasValue) {
+            const QString e = AArgs[++i].toLower();
+            if (e == u"ansi")
+                encoding = teAnsi;
+            else if (e == u"utf8")
+                encoding = teUTF8;
+            else if (e == u"utf16le")
+                encoding = teUTF16LE;
+            else if (e == u"utf16be")
+                encoding = teUTF16BE;
+            else
+                return Fail(QStringLiteral("unknown encoding: %1").arg(e));
+        } else if (file.isEmpty() && !a.startsWith(u"--"))
+            file = a;
+        else
+            return Usage();
+    }
+    if (file.isEmpty())
+        return Usage();
+    parser.LoadFromFile(file, encoding);
+    QByteArray out = QStringLiteral("RecordCount %1\n").arg(parser.RecordCount()).toUtf8();
+    if (parser.Options()->FieldNamesInFirstLine())
+        out += (QStringLiteral("fields: ") + Bracketed(parser.FieldNames()) + u'\n').toUtf8();
+    for (int32_t rec = 1; rec <= parser.RecordCount(); ++rec) {
+        parser.SetRecNo(rec);
+        out += QStringLiteral("%1: %2\n").arg(rec).arg(Bracketed(parser.Values())).toUtf8();
+    }
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -292,6 +354,13 @@ int main(int argc, char** argv)
             args.remove(i, 2);
             break;
         }
+    if (args[0] == u"csv") {
+        try {
+            return Csv(args.mid(1));
+        } catch (const Exception& e) {
+            return Fail(e.Message());
+        }
+    }
     if (args[0] == u"kinds") {
         try {
             return Kinds(args.mid(1));

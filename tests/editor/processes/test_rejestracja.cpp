@@ -27,12 +27,21 @@ TEST(ClassLists, HoldTheClassesWithTheirCaptions)
               (QStringList{"TRvDokProcesWarunekPoleZawieraDane", "TRvDokProcesWarunekWartoscPolaInt",
                            "TRvDokProcesWarunekWartoscPolaCurr", "TRvDokProcesWarunekCheckBox",
                            "TRvDokProcesWarunekNumerWagonu", "TRvDokProcesWarunekListaWartosci",
-                           "TRvDokProcesWarunekAutoEdycjaTryb", "TRvDokProcesWarunekGrupa=Grupa warunków"}));
+                           "TRvDokProcesWarunekAutoEdycjaTryb", "TRvDokProcesWarunekGrupa=Grupa warunków",
+                           "TRvDokProcesWarunekDataSetNotEmpty=Zbiór danych jest pusty"}));
     const QStringList processes = ListOf(RV_PROCESY_LIST_ID);
     for (const char* line : {"TRvDokProcesyGrupa=Grupa procesów", "TRvDokProcesyRepozytorium=Proces - repozytorium procesów",
                              "TRvDokSumatorInt", "TRvDokSumatorIntMulti", "TRvDokSumatorMasyUTIInt", "TRvDokSumatorCurrency",
                              "TRvDokSumatorCurrencyAutoFormat", "TRvDokSumatorMinIloscCyfr", "TRvDokSumatorPol",
-                             "TRvDokKalkulatorMasPrzyborow", "TRvDokGeneratorWyrazen"})
+                             "TRvDokKalkulatorMasPrzyborow", "TRvDokGeneratorWyrazen",
+                             "TRvAppDataSetPrepareProcess=DataSet - Preparacja",
+                             "TRvAppDataSetContainerBuildProcess=DataSet - Utworzenie kontenera",
+                             "TRvAppDataSetContainerPrepareProcess=DataSet - Preparacja kontenera repozytorium",
+                             "TRvAppDataSetActivateProcess=DataSet - Wybór aktywnego",
+                             "TRvAppDataSetListClear=DataSet - czyszczenie listy",
+                             "TRvAppDataSetToExpressionDataSource=DataSet - utworzenie ExpressionDataSource",
+                             "TRvAppDataSetRemoveRowsSelected=DataSet - usunięcie wierszy zaznaczonych",
+                             "TRvAppDataSetReadFromFileList=DataSet - odczyt listy zbiorów danych z plików"})
         EXPECT_TRUE(processes.contains(QString::fromUtf8(line))) << line;
     // the executor is streamable but not offered; abstract bases are neither
     EXPECT_FALSE(processes.join(u',').contains(QLatin1String("TRvDokProcesWykonawca")));

@@ -178,3 +178,20 @@ TEST(Rvproc, ErrorsAreReported)
     EXPECT_EQ(notSht.Code, 1);
     EXPECT_TRUE(notSht.Err.contains(QStringLiteral("not a workbook file"))) << notSht.Err.toStdString();
 }
+
+TEST(Rvproc, CsvShowsTheRecordsAsTheParserSplitsThem)
+{
+    const QString rows = Fixture("editor/model/rows.csv");
+    TRun r = Rvproc({QStringLiteral("csv"), QStringLiteral("--sep"), QStringLiteral(";"), rows});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, QStringLiteral("RecordCount 2\n"
+                                    "fields: [Kol1] [Kol2] [Kol3]\n"
+                                    "1: [a] [b;c] [d]\n"
+                                    "2: [1] [\"x\"y] [z]\n"));
+    TRun plain = Rvproc({QStringLiteral("csv"), QStringLiteral("--no-header"), rows});
+    EXPECT_TRUE(plain.Out.startsWith(QStringLiteral("RecordCount 3\n1: [Kol1] [Kol2] [Kol3]\n"))) << plain.Out.toStdString();
+    TRun missing = Rvproc({QStringLiteral("csv"), QStringLiteral("/nonexistent/rows.csv")});
+    EXPECT_EQ(missing.Code, 1);
+    EXPECT_TRUE(missing.Err.contains(QStringLiteral("/nonexistent/rows.csv"))) << missing.Err.toStdString();
+    EXPECT_EQ(Rvproc({QStringLiteral("csv")}).Code, 2);
+}
