@@ -1,7 +1,7 @@
 // The editor's data-set services: the CSV parser loading and walking
-// 100,000 lines (the goal is under 0.5 s), and what ten copies of a
-// 100,000-row dictionary add to the heap (the goal is under 1 MB: copies
-// share the rows of the shared data set).
+// 100,000 lines (the goal is under 0.5 s), and the heap peak that one and ten
+// copies of a 100,000-row dictionary add (copies share the rows of the shared
+// data set: the difference between the two is what the nine more copies cost).
 #include "HeapPeak.h"
 #include "editor/model/HbCSVParser.h"
 #include "platform/db/MemTable.h"
@@ -42,6 +42,7 @@ BENCHMARK(BM_CsvLoadAndWalk)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_DictionaryCopies(benchmark::State& state)
 {
     const int rows = int(state.range(0));
+    const int count = int(state.range(1));
     TMemTable shared;
     shared.FieldDefs().Add(QStringLiteral("ID"), ftInteger);
     shared.FieldDefs().Add(QStringLiteral("NAZWA"), ftString, 40);
@@ -55,7 +56,7 @@ void BM_DictionaryCopies(benchmark::State& state)
         HeapPeakStart();
         {
             std::vector<std::unique_ptr<TMemTable>> copies;
-            for (int i = 0; i < 10; ++i) {
+            for (int i = 0; i < count; ++i) {
                 copies.push_back(std::make_unique<TMemTable>());
                 copies.back()->CloneCursor(&shared);
                 copies.back()->Last();
@@ -64,9 +65,10 @@ void BM_DictionaryCopies(benchmark::State& state)
         }
         added = HeapPeakStop();
     }
-    state.counters["ten_copies_bytes"] = double(added);
-    std::printf("ten copies of a %d-row dictionary add %lld bytes\n", rows, static_cast<long long>(added));
+    state.counters["copies_bytes"] = double(added);
+    std::printf("%d copies of a %d-row dictionary add %lld bytes\n", count, rows, static_cast<long long>(added));
 }
-BENCHMARK(BM_DictionaryCopies)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+// One copy beside ten tells a cost per copy from a one-time one.
+BENCHMARK(BM_DictionaryCopies)->Args({100000, 1})->Args({100000, 10})->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
