@@ -1,10 +1,25 @@
 #include "printprog/shell/uQdFactories.h"
+#include "documents/contract/uQDWeightDataImport.Core.h"
+#include "documents/import/uImportRegister.h"
+#include "framework/HbADConnManagerIniFile.h"
 #include "framework/HbFileUtils.h"
 #include "framework/data/HbADDataSetCreators.h"
 #include "framework/uCommonOpcjeObj.h"
 #include "platform/di/Container.h"
+#include "printprog/reports/PrintprogReportsTypes.h"
+#include "printprog/reports/mail/HbMailIcsSync.h"
+#include "printprog/reports/mail/PrintprogReportsMailTypes.h"
+#include "printprog/reports/mail/uMailSender.h"
+#include "printprog/reports/preview/ufPreviewFr.h"
+#include "printprog/reports/uQdDocumentDataSets.h"
 #include "printprog/shell/options/uQDOpcje.h"
+#include "printprog/shell/services/HbRvUtils.Factory.h"
+#include "printprog/shell/services/uCommonMacros.h"
+#include "printprog/shell/services/uQDDocumentAttachmentsFactories.h"
 #include "printprog/shell/uDMMain.h"
+#include "printprog/shell/uMainForm.h"
+#include "printprog/shell/uQDDocumentLoaders.h"
+#include "printprog/shell/udmDokumentyKreator.h"
 #include "printprog/shell/options/uQDOpcjeKlasy.h"
 #include "printprog/shell/uQDCommandLineParams.h"
 #include "printprog/shell/uQDServer.h"
@@ -77,6 +92,14 @@ class TQDELPSystemConnectionOptionsFactory : public TInterfacedObject,
 public:
     IPtr<IELPSystemConnectionOptions> Produce() override { return Service<IELPSystemConnectionOptions>(); }
 };
+
+// 0. The database of the documents: its login lives in the installation's
+// connection-parameters file, none is built in.
+void RegisterDatabase(TContainer&)
+{
+    RegisterHbADConnManagerIniFile();
+    RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareRv, QStringLiteral("LP"), QString(), QString());
+}
 
 // 1. The data layer's default memory data set (the lookup lists need it).
 void RegisterMemoryDataSet(TContainer& c)
@@ -178,24 +201,79 @@ void RegisterRunServices(TContainer& c)
     RegisterQDServerTypes();
 }
 
+// 4. Import filters, data-set structures, the loaders with the main data
+// module's instance creator, reading its options ("Brak modułu danych
+// programu." while no module lives).
+void RegisterDocumentLoading(TContainer& c)
+{
+    RegisterImportTypes();
+    TQDDocumentDataSetsPreparator::Prepare(c);
+    RegisterDocumentLoadingTypes(
+        [] {
+            TDMMain* module = DMMain();
+            if (!module)
+                throw Exception(QStringLiteral("Brak modułu danych programu."));
+            return IPtr<IDocumentInstanceCreator>(module->DokumentyKreator());
+        },
+        []() -> TObject* { return DMMain() ? DMMain()->Opcje() : nullptr; });
+}
+
+// 5. The weighbridge systems the readers announce themselves in.
+void RegisterWeighbridgeSystems(TContainer& c)
+{
+    c.RegisterInstance<IWeightDataSystemsRegistry>(IPtr<IWeightDataSystemsRegistry>(new TWeightDataSystemsRegistry));
+}
+
+// 7. Reports, mail (the senders read IQDSendMailOptions of the main data
+// module at each Produce) and the preview.
+void RegisterReportsMailPreview(TContainer&)
+{
+    RegisterPrintprogReportsTypes();
+    RegisterPrintprogReportsMailTypes();
+    THbMailIcsSmtpFactoriesPreparator::Prepare();
+    PrepareMailSenders();
+    PreparePreviewTypes();
+}
+
+// 8. The attachment option views (the attachment processes come with the
+// attachment layer), the global macros and the utilities both programs have.
+void RegisterAttachmentsAndUtilities(TContainer&)
+{
+    RegisterGlobalMacros();
+    THbRvUtilsPreparator::Prepare();
+    RegisterDocumentAttachmentsTypes(TDocumentAttachmentsProcessMakers(), []() -> TQDOptionsAttachments* {
+        return DMMain() ? DMMain()->Opcje()->DocumentsAttachments() : nullptr;
+    });
+}
+
+// 11. The main window's own services.
+void RegisterMainForm(TContainer&)
+{
+    RegisterMainFormTypes();
+}
+
 } // namespace
 
 const std::vector<TQdRegistration>& QdRegistrations()
 {
-    // The print program's own registrations in the order the program makes
-    // them. A service joins its group with one row here.
+    // Every registration of the print program in the order it makes them.
+    // A service joins its group with one row here (or one line in its
+    // group's function).
     static const std::vector<TQdRegistration> rows = {
+        {0, "database of the documents", RegisterDatabase},
         {1, "memory data set", RegisterMemoryDataSet},
         {2, "profile folders and configuration file names", RegisterProfileFileNames},
-        // 3-5: read processors, loaders, import filters and the instance
-        // creator are registered by the program (RegisterDocumentLoadingTypes)
+        // 3: read processors (with the loaders' registrations)
+        {4, "import filters, data-set structures, loaders and instance creator", RegisterDocumentLoading},
+        {5, "weighbridge systems", RegisterWeighbridgeSystems},
         {6, "command line and batch result", RegisterCommandLine},
         {7, "options of the main data module", RegisterModuleOptions},
-        // 8: attachment options and processes are registered by the program
-        // (RegisterDocumentAttachmentsTypes)
+        {7, "reports, mail senders and preview", RegisterReportsMailPreview},
+        {8, "attachment options, global macros and utilities", RegisterAttachmentsAndUtilities},
         {9, "carrier connection, credentials and transfer", RegisterCarrierConnection},
         {10, "new-document options and enumeration names", RegisterNewDocumentAndNames},
         {11, "file names per copy, execution, coder, recent files, command server", RegisterRunServices},
+        {11, "main window", RegisterMainForm},
         // 12: confirmations, save and open processes, document views
     };
     return rows;
