@@ -4,7 +4,10 @@
 // shapelib, see RefPair.h).
 
 #include "RefPair.h"
+#include "documents/import/uImportRegister.h"
 #include "documents/workbook/HbDbf.h"
+#include "platform/di/Container.h"
+#include "tests/documents/import/ImportFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -190,5 +193,67 @@ void BM_DbfFieldByName(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Rounds * FieldCount);
 }
 BENCHMARK(BM_DbfFieldByName)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Opening a DBF document through the import pipeline: every field of every
+// record mapped by name into a data set of eight text fields, one row a
+// record, beside shapelib reading every field of the same file as text.
+void BM_DbfImport(benchmark::State& state)
+{
+    const int records = int(state.range(0));
+    const QString path = TheFiles().Get(records);
+    const QByteArray localPath = QFile::encodeName(path);
+    RegisterImportTypes();
+    QList<MapRow> rows;
+    QStringList reportFields;
+    for (const char* name : FieldNames) {
+        MapRow r;
+        r.pole = QStringLiteral("P_") + QString::fromLatin1(name);
+        r.plik = QString::fromLatin1(name);
+        rows << r;
+        reportFields << r.pole;
+    }
+    int64_t imported = 0, refBytes = 0;
+    TRefPair pair(state);
+    for (auto _ : state) {
+        pair.Ours([&] {
+            IPtr<IDocumentImportFilter> f =
+                ServiceLocator::GetService<IDocumentImportFilter>(QStringLiteral("TImportFilterDbfToDataSet"));
+            dynamic_cast<TImportFilterForFile*>(f.get())
+                ->SetMetaDataPreparator(IPtr<IDocumentImportFilterMetaDataPreparator>(new TTestPreparator(rows)));
+            auto* c = new TQDDocumentDataSetContainer;
+            IPtr<IHbDataSetContainer> data(c);
+            TMemTable* dane = AddTable(c->GetDataSetOwner(), reportFields);
+            c->Add(QStringLiteral("Dane"), dane);
+            TFileStream stream(path, fmOpenRead | fmShareDenyWrite);
+            f->SetData(&stream);
+            f->SetDocumentData(data);
+            f->Execute();
+            imported += dane->RecordCount();
+        });
+        pair.Reference([&] {
+            DBFHandle dbf = DBFOpen(localPath.constData(), "rb");
+            if (!dbf)
+                return;
+            int fields[FieldCount];
+            for (int f = 0; f < FieldCount; ++f)
+                fields[f] = DBFGetFieldIndex(dbf, FieldNames[f]);
+            const int count = DBFGetRecordCount(dbf);
+            for (int r = 0; r < count; ++r) {
+                for (int f : fields) {
+                    const char* value = DBFReadStringAttribute(dbf, r, f);
+                    refBytes += int64_t(strlen(value));
+                    benchmark::DoNotOptimize(value);
+                }
+            }
+            DBFClose(dbf);
+        });
+    }
+    if (imported != int64_t(state.iterations()) * records)
+        state.SkipWithError("the import lost records");
+    benchmark::DoNotOptimize(refBytes);
+    pair.Report("shapelib");
+    state.SetItemsProcessed(state.iterations() * records);
+}
+BENCHMARK(BM_DbfImport)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -404,6 +404,17 @@ struct IFieldValuesReader : virtual IInterface {
     virtual void PrepareRecord() = 0;
 };
 
+// A values reader whose file fields can be looked up once and then read by
+// position for every record. Positions hold while the source stamp stays the
+// same: a reader changes it whenever it is given another source.
+struct IFieldValuesPositionReader : virtual IInterface {
+    HB_INTERFACE_NAMED(IFieldValuesPositionReader)
+    virtual uint32_t GetSourceStamp() = 0;
+    // -1 when the source has no field of this name.
+    virtual int FieldPosition(const QString& AFieldName) = 0;
+    virtual void GetValueFromPosition(int APosition, QString& AValue) = 0;
+};
+
 // The metadata data set is not owned by the processor.
 struct IReadProcessor : virtual IInterface {
     HB_INTERFACE(IReadProcessor, "{FA4ADB65-47D3-4EDF-8D25-B26C23269E73}")

@@ -22,6 +22,7 @@ void TDbfFieldValueReader::SetDbfFile(TDbfStream* AValue)
     if (AValue == FDbfFile)
         return;
     FDbfFile = AValue;
+    ++FSourceStamp;
     FLanguageInfo.reset();
     FParserDataSource = nullptr;
     if (!AValue)
@@ -42,10 +43,51 @@ void TDbfFieldValueReader::PrepareRecord()
         FLang2 = TLanguages(l2);
 }
 
-QString TDbfFieldValueReader::ConvertText(const QByteArray& ARaw)
+const TDbfFieldValueReader::TLetters& TDbfFieldValueReader::LettersFor(TStandardyZnakow AFrom, TLanguages ALang1,
+                                                                       TLanguages ALang2)
 {
+    const std::tuple<int, int, int> key{int(AFrom), int(ALang1), int(ALang2)};
+    if (FLastLetters && key == FLastKey)
+        return *FLastLetters;
+    std::unique_ptr<TLetters>& letters = FLetters[key];
+    if (!letters) {
+        // both conversions go byte by byte: their composition is one table
+        letters = std::make_unique<TLetters>();
+        for (int b = 0; b < 256; ++b) {
+            letters->letter[b] = 0;
+            letters->refused[b] = false;
+            try {
+                const QString one = StringToUniString(Convert(QByteArray(1, char(b)), AFrom, szMazovia), ALang1, ALang2);
+                letters->letter[b] = one.at(0).unicode();
+            } catch (const Exception&) {
+                letters->refused[b] = true;
+            }
+        }
+    }
+    FLastKey = key;
+    FLastLetters = letters.get();
+    return *letters;
+}
+
+QString TDbfFieldValueReader::ConvertText(QByteArrayView ARaw)
+{
+    if (ARaw.isEmpty())
+        return QString();
     const TStandardyZnakow from = FDbfFile->HasPlStandard() ? FDbfFile->PlStandard() : FZnakiPl;
-    return StringToUniString(Convert(ARaw, from, szMazovia), GetLang1(), GetLang2());
+    const TLanguages lang1 = GetLang1(), lang2 = GetLang2();
+    auto longWay = [&] { return StringToUniString(Convert(ARaw.toByteArray(), from, szMazovia), lang1, lang2); };
+    if (lang2 == lgCirilic)
+        return longWay();  // the converter's own refusal
+    const TLetters& letters = LettersFor(from, lang1, lang2);
+    QString text(ARaw.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const auto* in = reinterpret_cast<const uint8_t*>(ARaw.data());
+    for (qsizetype i = 0; i < ARaw.size(); ++i) {
+        if (letters.refused[in[i]])
+            return longWay();
+        out[i] = letters.letter[in[i]];
+    }
+    return text;
 }
 
 bool TDbfFieldValueReader::GetValueFromField(const QString& AFieldName, QString& AValue)
@@ -54,9 +96,19 @@ bool TDbfFieldValueReader::GetValueFromField(const QString& AFieldName, QString&
     if (!f)
         return false;
     // converted where it stands in the record: no copy of the raw bytes
-    const QByteArrayView raw = f->View();
-    AValue = ConvertText(QByteArray::fromRawData(raw.data(), raw.size()));
+    AValue = ConvertText(f->View());
     return true;
+}
+
+int TDbfFieldValueReader::FieldPosition(const QString& AFieldName)
+{
+    THbField* f = FDbfFile->FindField(AFieldName);
+    return f ? FDbfFile->Fields().IndexOf(f) : -1;
+}
+
+void TDbfFieldValueReader::GetValueFromPosition(int APosition, QString& AValue)
+{
+    AValue = ConvertText(FDbfFile->Fields().At(APosition)->View());
 }
 
 void TDbfFieldValueReader::PrepareDataSource()

@@ -8,10 +8,14 @@
 #include "documents/import/HbDbfParserSource.h"
 #include "documents/import/uPlikiObsluga.h"
 
+#include <map>
 #include <memory>
+#include <tuple>
 
 // The stream is not owned and must outlive the reader's use of it.
-class TDbfFieldValueReader : public TInterfacedObject, public virtual IFieldValuesReader {
+class TDbfFieldValueReader : public TInterfacedObject,
+                             public virtual IFieldValuesReader,
+                             public virtual IFieldValuesPositionReader {
     HB_CLASS(TDbfFieldValueReader, TInterfacedObject)
 public:
     // The encodings of the registered options (IQDOpcjeKodowanie), read once.
@@ -31,12 +35,17 @@ public:
     // The record's languages ("LANGS______") replace the current ones where not 0.
     void PrepareRecord() override;
 
+    // Positions are the fields' places in the file; the stamp changes with the file.
+    uint32_t GetSourceStamp() override { return FSourceStamp; }
+    int FieldPosition(const QString& AFieldName) override;
+    void GetValueFromPosition(int APosition, QString& AValue) override;
+
     virtual TLanguages GetLang1() { return FLang1; }
     virtual TLanguages GetLang2() { return FLang2; }
 
 protected:
     virtual void PrepareDataSource();
-    QString ConvertText(const QByteArray& ARaw);
+    QString ConvertText(QByteArrayView ARaw);
 
     TDbfStream* FDbfFile = nullptr;
     TLanguages FLang1, FLang2;
@@ -45,6 +54,19 @@ protected:
     std::unique_ptr<THbRvDocDbfLanguageInfo> FLanguageInfo;
     IPtr<IADStanExpressionParser> FParser;
     IPtr<IADStanExpressionDataSource> FParserDataSource;
+
+private:
+    uint32_t FSourceStamp = 0;
+    // Every byte's letter for a code page and two languages, made from the two
+    // conversions; a byte they refuse is converted the long way, which raises.
+    struct TLetters {
+        char16_t letter[256];
+        bool refused[256];
+    };
+    const TLetters& LettersFor(TStandardyZnakow AFrom, TLanguages ALang1, TLanguages ALang2);
+    std::map<std::tuple<int, int, int>, std::unique_ptr<TLetters>> FLetters;
+    const TLetters* FLastLetters = nullptr;
+    std::tuple<int, int, int> FLastKey{-1, -1, -1};
 };
 
 // The stream is not owned; the DBF opened over it is, until another stream is set.

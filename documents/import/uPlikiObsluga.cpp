@@ -161,10 +161,20 @@ void TReadProcessor::SetMetaData(TDataSet* AValue)
     if (AValue == FMetaData)
         return;
     FMetaData = AValue;
+    FRowsRead = false;
     static const char* const names[fiCount] = {"PolaNumIlosc", "PolaNumOd", "PodzialLinii", "PoleRaportu",
                                                "PolePliku",    "Wyrazenie", "Numer"};
     for (int i = 0; i < fiCount; ++i)
         FFields[i] = AValue ? AValue->FieldByName(QLatin1String(names[i])) : nullptr;
+}
+
+void TReadProcessor::SetFieldValuesReader(const IPtr<IFieldValuesReader>& AValue)
+{
+    FFieldValuesReader = AValue;
+    FPositionReader = nullptr;
+    if (AValue)
+        Supports<IFieldValuesPositionReader>(AValue, &FPositionReader);
+    FRowsRead = false;
 }
 
 int TReadProcessor::IntOf(int AField) const
@@ -190,40 +200,117 @@ bool TReadProcessor::LeaveRow()
     return leave;
 }
 
-void TReadProcessor::AssignFieldValue(const QString& ASource, const QString& AReportField, bool AAppend,
-                                      int ALineWidth, bool AIsExpression, int ANumber)
+bool TReadProcessor::PlanValid() const
 {
-    const QString key = AReportField.toLower();
-    if (FPolaOdczytane.contains(key))
+    return FRowsRead && FMetaData->Filtered() == FRowsFiltered && FMetaData->Filter() == FRowsFilter &&
+           (!FPositionReader || FPositionReader->GetSourceStamp() == FRowsStamp);
+}
+
+const std::vector<TReadProcessor::TMapRow>& TReadProcessor::Rows()
+{
+    if (PlanValid())
+        return FRows;
+    FRows.clear();
+    FPlaces.clear();
+    FMetaData->First();
+    for (; !FMetaData->Eof(); FMetaData->Next()) {
+        TMapRow r;
+        r.pole = TextOf(fiPoleRaportu);
+        r.plik = TextOf(fiPolePliku);
+        r.ilosc = IntOf(fiPolaNumIlosc);
+        r.od = FFields[fiPolaNumOd] && !FFields[fiPolaNumOd]->IsNull() ? IntOf(fiPolaNumOd) : 1;
+        r.width = IntOf(fiPodzialLinii);
+        r.numer = IntOf(fiNumer);
+        r.wyr = BoolOf(fiWyrazenie);
+        // report fields are told apart without regard to letter case
+        r.slot = SlotOf(r.pole);
+        FRows.push_back(std::move(r));
+    }
+    FRowsFilter = FMetaData->Filter();
+    FRowsFiltered = FMetaData->Filtered();
+    FRowsStamp = FPositionReader ? FPositionReader->GetSourceStamp() : 0;
+    FRowsRead = true;
+    FReadMarks.assign(FReadMarks.size(), 0);
+    FRecordMark = 0;
+    PlanChanged();
+    return FRows;
+}
+
+int TReadProcessor::SlotOf(const QString& APole)
+{
+    // report fields are told apart without regard to letter case
+    const QString key = APole.toLower();
+    auto place = FPlaces.constFind(key);
+    if (place == FPlaces.constEnd()) {
+        place = FPlaces.insert(key, int(FPlaces.size()));
+        if (FReadMarks.size() < size_t(FPlaces.size()))
+            FReadMarks.resize(size_t(FPlaces.size()), 0);
+    }
+    return place.value();
+}
+
+void TReadProcessor::StartRecord()
+{
+    if (++FRecordMark == 0) {
+        // after four billion records the marks start over
+        std::fill(FReadMarks.begin(), FReadMarks.end(), 0);
+        FRecordMark = 1;
+    }
+}
+
+void TReadProcessor::AssignFieldValue(TStep& AStep)
+{
+    uint32_t& mark = FReadMarks[size_t(AStep.slot)];
+    if (mark == FRecordMark)
         return;
     QString value;
-    const bool got = AIsExpression ? FFieldValuesReader->GetValueFromExpression(ASource, value)
-                                   : FFieldValuesReader->GetValueFromField(ASource, value);
+    bool got;
+    if (AStep.wyr) {
+        got = FFieldValuesReader->GetValueFromExpression(AStep.source, value);
+    } else if (FPositionReader) {
+        if (AStep.position == -2)
+            AStep.position = FPositionReader->FieldPosition(AStep.source);
+        got = AStep.position >= 0;
+        if (got)
+            FPositionReader->GetValueFromPosition(AStep.position, value);
+    } else {
+        got = FFieldValuesReader->GetValueFromField(AStep.source, value);
+    }
     if (!got)
         return;
-    TField* field = FDataSet->FieldByName(AReportField);
+    // the field found last time, if it is still the one of that name
+    TField* field = nullptr;
+    if (AStep.fieldIndex >= 0 && AStep.fieldIndex < FDataSet->FieldCount()) {
+        field = FDataSet->Fields(AStep.fieldIndex);
+        if (field->FieldName() != AStep.fieldName)
+            field = nullptr;
+    }
+    if (!field) {
+        field = FDataSet->FieldByName(AStep.pole);
+        AStep.fieldIndex = field->Index();
+        AStep.fieldName = field->FieldName();
+    }
     if (field->DataType() == ftWideMemo)
         value = StringToBase64UTF8(value);
-    if (ALineWidth > 0)
-        value = TextDivide(value, ALineWidth);
+    if (AStep.width > 0)
+        value = TextDivide(value, AStep.width);
     bool set = true;
     if (FProcessNotify)
         FProcessNotify->SetFieldValueBefore(value, set);
     if (set) {
-        if (AAppend || ANumber > 1)
+        if (AStep.append || AStep.numer > 1)
             field->SetAsString(field->AsString() + value);
         else
             field->SetAsString(value);
     }
-    FPolaOdczytane.insert(key);
+    mark = FRecordMark;
 }
 
 int TReadProcessor::RowCount()
 {
     int rows = 1;
-    FMetaData->First();
-    for (; !FMetaData->Eof(); FMetaData->Next())
-        rows = std::max(rows, IntOf(fiPolaNumIlosc));
+    for (const TMapRow& r : Rows())
+        rows = std::max(rows, r.ilosc);
     return rows;
 }
 
@@ -245,31 +332,60 @@ void TReadProcessorFlat::Execute()
     AppendRecord([this] { ProcessFieldValuesToReport(); });
 }
 
+void TReadProcessorFlat::PlanChanged()
+{
+    FSteps.clear();
+    FRowSteps.clear();
+}
+
+TReadProcessor::TStep TReadProcessor::StepOf(const QString& ASource, const QString& APole, bool AAppend, int AWidth,
+                                             bool AIsExpression, int ANumber, int ASlot)
+{
+    TReadProcessor::TStep s;
+    s.source = ASource;
+    s.pole = APole;
+    s.append = AAppend;
+    s.width = AWidth;
+    s.wyr = AIsExpression;
+    s.numer = ANumber;
+    s.slot = ASlot;
+    return s;
+}
+
 void TReadProcessorFlat::ProcessFieldValuesToReport()
 {
-    FPolaOdczytane.clear();
-    FMetaData->First();
-    for (; !FMetaData->Eof(); FMetaData->Next()) {
+    const std::vector<TMapRow>& rows = Rows();
+    if (FRowSteps.empty()) {
+        // a numbered pattern becomes one step a number, or one expression
+        // that joins the numbered file fields
+        FSteps.clear();
+        FRowSteps.clear();
+        for (const TMapRow& r : rows) {
+            FRowSteps.push_back(int(FSteps.size()));
+            if (r.ilosc < 2) {
+                FSteps.push_back(StepOf(r.plik, r.pole, false, r.width, r.wyr, r.numer, r.slot));
+            } else if (FormatFieldName(r.pole, r.od) != r.pole) {
+                for (int i = 0; i < r.ilosc; ++i)
+                {
+                    const QString pole = FormatFieldName(r.pole, r.od + i);
+                    FSteps.push_back(StepOf(FormatFieldName(r.plik, r.od + i), pole, true, r.width, r.wyr, r.numer,
+                                            SlotOf(pole)));
+                }
+            } else {
+                QStringList parts;
+                for (int i = 0; i < r.ilosc; ++i)
+                    parts << FormatFieldName(r.plik, r.od + i);
+                FSteps.push_back(StepOf(parts.join(u'+'), r.pole, false, r.width, true, r.numer, r.slot));
+            }
+        }
+        FRowSteps.push_back(int(FSteps.size()));
+    }
+    StartRecord();
+    for (size_t row = 0; row + 1 < FRowSteps.size(); ++row) {
         if (LeaveRow())
             continue;
-        const QString pole = TextOf(fiPoleRaportu), plik = TextOf(fiPolePliku);
-        const int ilosc = IntOf(fiPolaNumIlosc), width = IntOf(fiPodzialLinii), numer = IntOf(fiNumer);
-        const bool wyr = BoolOf(fiWyrazenie);
-        if (ilosc < 2) {
-            AssignFieldValue(plik, pole, false, width, wyr, numer);
-            continue;
-        }
-        const int start = FFields[fiPolaNumOd] && !FFields[fiPolaNumOd]->IsNull() ? IntOf(fiPolaNumOd) : 1;
-        if (FormatFieldName(pole, start) != pole) {
-            for (int i = 0; i < ilosc; ++i)
-                AssignFieldValue(FormatFieldName(plik, start + i), FormatFieldName(pole, start + i), true, width,
-                                 wyr, numer);
-        } else {
-            QStringList parts;
-            for (int i = 0; i < ilosc; ++i)
-                parts << FormatFieldName(plik, start + i);
-            AssignFieldValue(parts.join(u'+'), pole, false, width, true, numer);
-        }
+        for (int i = FRowSteps[row]; i < FRowSteps[row + 1]; ++i)
+            AssignFieldValue(FSteps[size_t(i)]);
     }
 }
 
@@ -281,19 +397,35 @@ void TReadProcessorTable::Execute()
         AppendRecord([this, row] { FillRow(row, 0); });
 }
 
+void TReadProcessorTable::PlanChanged()
+{
+    FSteps.clear();
+}
+
 void TReadProcessorTable::FillRow(int ARow, int ANumber)
 {
-    FPolaOdczytane.clear();
-    FMetaData->First();
-    for (; !FMetaData->Eof(); FMetaData->Next()) {
-        const int od = FFields[fiPolaNumOd] && !FFields[fiPolaNumOd]->IsNull() ? IntOf(fiPolaNumOd) : 1;
-        const int ilosc = IntOf(fiPolaNumIlosc);
-        if (ARow < od || ARow >= od + ilosc)
+    const std::vector<TMapRow>& rows = Rows();
+    if (FSteps.size() != rows.size()) {
+        FSteps.clear();
+        for (const TMapRow& r : rows)
+            FSteps.push_back(StepOf(r.plik, r.pole, false, r.width, r.wyr, r.numer, r.slot));
+    }
+    const int number = ANumber != 0 ? ANumber : ARow;
+    StartRecord();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TMapRow& r = rows[i];
+        if (ARow < r.od || ARow >= r.od + r.ilosc)
             continue;
         if (LeaveRow())
             continue;
-        AssignFieldValue(FormatFieldName(TextOf(fiPolePliku), ANumber != 0 ? ANumber : ARow), TextOf(fiPoleRaportu),
-                         false, IntOf(fiPodzialLinii), BoolOf(fiWyrazenie), IntOf(fiNumer));
+        TStep& step = FSteps[i];
+        // the file field's number changes from row to row
+        const QString source = FormatFieldName(r.plik, number);
+        if (source != step.source) {
+            step.source = source;
+            step.position = -2;
+        }
+        AssignFieldValue(step);
     }
 }
 

@@ -165,7 +165,7 @@ public:
     TDataSet* GetMetaData() override { return FMetaData; }
     void SetData(const IPtr<IHbDataSetContainer>& AValue) override { FData = AValue; }
     void SetDataSetName(const QString& AValue) override { FDataSetName = AValue; }
-    void SetFieldValuesReader(const IPtr<IFieldValuesReader>& AValue) override { FFieldValuesReader = AValue; }
+    void SetFieldValuesReader(const IPtr<IFieldValuesReader>& AValue) override;
     // The same data set is ignored; a new one has its seven columns looked up.
     void SetMetaData(TDataSet* AValue) override;
     void SetProcessNotify(const IPtr<IReadProcessorNotify>& AValue) override { FProcessNotify = AValue; }
@@ -174,9 +174,38 @@ public:
 protected:
     enum { fiPolaNumIlosc, fiPolaNumOd, fiPodzialLinii, fiPoleRaportu, fiPolePliku, fiWyrazenie, fiNumer, fiCount };
 
-    // Fills one report field from a file field or an expression.
-    void AssignFieldValue(const QString& ASource, const QString& AReportField, bool AAppend, int ALineWidth,
-                          bool AIsExpression, int ANumber);
+    // One metadata row as the processors use it.
+    struct TMapRow {
+        QString pole, plik;
+        int ilosc = 0, od = 1, width = 0, numer = 0;
+        bool wyr = false;
+        int slot = 0;  // the report field's place in the fields read for the record
+    };
+    // One value to assign: a file field (or an expression) into a report field.
+    struct TStep {
+        QString source, pole;
+        bool append = false, wyr = false;
+        int width = 0, numer = 0, slot = 0;
+        int position = -2;    // of the file field in a position reader; -2 not looked up yet
+        int fieldIndex = -1;  // of the report field in the data set, checked by its name before use
+        QString fieldName;
+    };
+
+    // The metadata's rows in their order. They are read once and again only
+    // when the metadata set, its filter or the reader's source changes: the
+    // mapping of one import is walked once, not for every record.
+    const std::vector<TMapRow>& Rows();
+    // The rows were read again: whatever was made of the earlier ones is void.
+    virtual void PlanChanged() {}
+    static TStep StepOf(const QString& ASource, const QString& APole, bool AAppend, int AWidth, bool AIsExpression,
+                        int ANumber, int ASlot);
+    // The place of a report field (letter case aside) among those read for a record.
+    int SlotOf(const QString& APole);
+    // Starts a record: no report field has been read for it yet.
+    void StartRecord();
+    // Fills one report field from a file field or an expression; a report
+    // field read once for the record is not filled again.
+    void AssignFieldValue(TStep& AStep);
     bool LeaveRow();
     int IntOf(int AField) const;
     QString TextOf(int AField) const;
@@ -191,9 +220,22 @@ protected:
     QString FDataSetName = QStringLiteral("Dane");
     TField* FFields[fiCount] = {};
     IPtr<IFieldValuesReader> FFieldValuesReader;
+    IPtr<IFieldValuesPositionReader> FPositionReader;
     IPtr<IReadProcessorNotify> FProcessNotify;
     TDataSet* FMetaData = nullptr;
-    QSet<QString> FPolaOdczytane;
+
+private:
+    bool PlanValid() const;
+
+    std::vector<TMapRow> FRows;
+    bool FRowsRead = false;
+    QString FRowsFilter;
+    bool FRowsFiltered = false;
+    uint32_t FRowsStamp = 0;
+    QHash<QString, int> FPlaces;
+    // FReadMarks[slot] == FRecordMark: the report field was read for this record
+    std::vector<uint32_t> FReadMarks;
+    uint32_t FRecordMark = 0;
 };
 
 class TReadProcessorFlat : public TReadProcessor {
@@ -202,7 +244,13 @@ public:
     void Execute() override;
 
 protected:
+    void PlanChanged() override;
     void ProcessFieldValuesToReport();
+
+private:
+    // The rows unfolded into steps once; FRowSteps[i] is the first step of row i.
+    std::vector<TStep> FSteps;
+    std::vector<int> FRowSteps;
 };
 
 class TReadProcessorTable : public TReadProcessor {
@@ -211,7 +259,12 @@ public:
     void Execute() override;
 
 protected:
+    void PlanChanged() override;
     virtual void FillRow(int ARow, int ANumber);
+
+private:
+    // One step a metadata row, its source numbered for the row being filled.
+    std::vector<TStep> FSteps;
 };
 
 // A table under a master: filled once per record of every level above it,

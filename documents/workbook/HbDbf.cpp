@@ -316,6 +316,7 @@ TListField::~TListField() = default;
 
 THbField* TListField::Add(const QByteArray& ANazwa, char ATyp, uint8_t ADlugosc, uint8_t APrecyzja)
 {
+    ++FGeneration;
     auto field = std::make_unique<THbField>(Dbf, Pozycja);
     field->FNazwa = PaddedName(ANazwa);
     field->FTyp = ATyp;
@@ -344,6 +345,7 @@ int TListField::IndexOf(const THbField* AField) const
 
 void TListField::Clear()
 {
+    ++FGeneration;
     FByName.clear();
     FItems.clear();
     Pozycja = 0;
@@ -922,11 +924,23 @@ THbRvDocDbfLanguageInfo::THbRvDocDbfLanguageInfo(TDbfStream* ADbfStream, const Q
 {
 }
 
+THbField* THbRvDocDbfLanguageInfo::Field()
+{
+    // asked for every record: looked up once while the fields stay the same
+    const uint32_t generation = FDbfStream->Fields().Generation();
+    if (!FFieldFound || generation != FFieldGeneration) {
+        FField = FDbfStream->FindField(FFieldName);
+        FFieldGeneration = generation;
+        FFieldFound = true;
+    }
+    return FField;
+}
+
 int THbRvDocDbfLanguageInfo::GetLang(int index)
 {
     if (FDbfStream->GetRecNum() > 0) {
-        if (THbField* f = FDbfStream->FindField(FFieldName)) {
-            const QByteArray raw = f->AsString();
+        if (THbField* f = Field()) {
+            const QByteArrayView raw = f->View();
             const int code = index < raw.size() ? uint8_t(raw[index]) : 0;
             if (code < LanguagesCount)
                 return code;

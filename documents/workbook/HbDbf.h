@@ -129,6 +129,9 @@ public:
     int Count() const { return int(FItems.size()); }
     int IndexOf(const THbField* AField) const;
     void Clear();
+    // Changes whenever a field is added or the list cleared: a field found
+    // before stays valid while it is the same.
+    uint32_t Generation() const { return FGeneration; }
 
     // The name is cut or padded with 00 to 11 bytes and compared without
     // regard to case; the first match wins. A name of 11 characters or more
@@ -157,6 +160,7 @@ private:
     std::vector<std::unique_ptr<THbField>> FItems;
     // The first field of each name; kept beside FItems by Add and Clear.
     std::unordered_map<NameKey, THbField*, NameKeyHash> FByName;
+    uint32_t FGeneration = 0;
 };
 
 // Recognises a DBF: at least 32 bytes from the stream's position and an
@@ -326,8 +330,13 @@ public:
 
 private:
     int GetLang(int index);
+    THbField* Field();
     TDbfStream* FDbfStream;  // not owned
     QString FFieldName;
+    // the field found for the fields' generation below
+    THbField* FField = nullptr;
+    uint32_t FFieldGeneration = 0;
+    bool FFieldFound = false;
 };
 
 // Access by field name with conversion of texts (text-mode editor).

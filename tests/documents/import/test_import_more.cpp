@@ -108,6 +108,81 @@ TEST(DbfFilter, RecordLanguagesAndExpressionsOverTheRecord)
     EXPECT_TRUE(dane->FieldByName(QStringLiteral("BRAK"))->IsNull());  // unknown name: no value
 }
 
+// One filter imports file after file: the fields are looked up again for
+// each file (here in another order), and records of different languages in
+// one file keep their own letters.
+TEST(DbfFilter, AReusedFilterFindsEachFilesFieldsAndEachRecordsLanguages)
+{
+    int letter = -1;
+    for (int b = 0x80; b < 0x100 && letter < 0; ++b)
+        if (PosInFirstSet(uint8_t(b)) >= 0)
+            letter = b;
+    ASSERT_GE(letter, 0);
+    IPtr<IDocumentImportFilter> f =
+        NewFilter(QStringLiteral("TImportFilterDbfToDataSet"),
+                  {Row(QStringLiteral("Dane"), QStringLiteral("NAZWA"), QStringLiteral("NAZWA")),
+                   Row(QStringLiteral("Dane"), QStringLiteral("UWAGI"), QStringLiteral("UWAGI"))});
+    DbfSpec a;
+    a.codePage = PlStandardToCodePage(szMazovia);
+    a.fields = {{"LANGS______", 'C', 2}, {"NAZWA", 'C', 1}, {"UWAGI", 'C', 2}};
+    QByteArray czech("\x03\x04", 2), hungarian("\x05\x04", 2);
+    a.records = {{czech + char(letter) + "u1"}, {hungarian + char(letter) + "u2"}};
+    DbfSpec b;
+    b.codePage = PlStandardToCodePage(szMazovia);
+    b.fields = {{"UWAGI", 'C', 3}, {"X", 'C', 1}, {"NAZWA", 'C', 2}};
+    b.records = {{QByteArray("u3 -n3")}};
+    auto* c = new TQDDocumentDataSetContainer;
+    IPtr<IHbDataSetContainer> data(c);
+    TMemTable* dane = AddTable(c->GetDataSetOwner(), {QStringLiteral("NAZWA"), QStringLiteral("UWAGI")});
+    c->Add(QStringLiteral("Dane"), dane);
+    // two streams alive at once: a stream is told from the last by its address
+    TMemoryStream first(BuildDbf(a)), second(BuildDbf(b));
+    for (TMemoryStream* stream : {&first, &second}) {
+        f->SetData(stream);
+        f->SetDocumentData(data);
+        f->Execute();
+    }
+    const QString inCzech(WideCharByLangPos(lgCzech, PosInFirstSet(uint8_t(letter))));
+    const QString inHungarian(WideCharByLangPos(lgHungarian, PosInFirstSet(uint8_t(letter))));
+    ASSERT_NE(inCzech, inHungarian);
+    EXPECT_EQ(Column(dane, QStringLiteral("NAZWA")), (QStringList{inCzech, inHungarian, QStringLiteral("n3")}));
+    EXPECT_EQ(Column(dane, QStringLiteral("UWAGI")),
+              (QStringList{QStringLiteral("u1"), QStringLiteral("u2"), QStringLiteral("u3 ")}));
+}
+
+// A byte the record's languages have no letter for is refused with the
+// converter's own error, wherever it stands in the value.
+TEST(DbfFilter, AByteWithoutALetterInTheLanguagesIsRefused)
+{
+    int refused = -1;
+    for (int b = 0x80; b < 0x100 && refused < 0; ++b) {
+        try {
+            StringToUniString(Convert(QByteArray(1, char(b)), szMazovia, szMazovia), lgCzech, lgSlovak);
+        } catch (const Exception&) {
+            refused = b;
+        }
+    }
+    if (refused < 0)
+        GTEST_SKIP() << "every byte has a letter in these languages";
+    DbfSpec s;
+    s.codePage = PlStandardToCodePage(szMazovia);
+    s.fields = {{"LANGS______", 'C', 2}, {"NAZWA", 'C', 3}};
+    s.records = {{QByteArray("\x03\x04", 2) + "ab" + char(refused)}};
+    auto* c = new TQDDocumentDataSetContainer;
+    IPtr<IHbDataSetContainer> data(c);
+    TMemTable* dane = AddTable(c->GetDataSetOwner(), {QStringLiteral("NAZWA")});
+    c->Add(QStringLiteral("Dane"), dane);
+    try {
+        RunImport(NewFilter(QStringLiteral("TImportFilterDbfToDataSet"),
+                            {Row(QStringLiteral("Dane"), QStringLiteral("NAZWA"), QStringLiteral("NAZWA"))}),
+                  BuildDbf(s), data);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Nieprawidłowa pozycja w tablicy znaków Unicode")))
+            << e.Message().toStdString();
+    }
+}
+
 TEST(DbfFilter, AFileWhoseSizeContradictsItsHeaderFails)
 {
     DbfSpec s;
