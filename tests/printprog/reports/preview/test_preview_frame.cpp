@@ -155,6 +155,43 @@ TEST(PreviewFrame, CaptionZoomAndNavigationThroughItsInterfaces)
     EXPECT_FALSE(nav->DeleteEnabled());
 }
 
+TEST(PreviewFrame, TheZoomCallbackHearsOfEveryZoomChange)
+{
+    struct TCounter : TInterfacedObject, IPreviewZoomChangedCallBack {
+        HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+        int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+        int32_t _Release() override { return TInterfacedObject::_Release(); }
+        void ZoomChanged() override { ++Count; }
+        int Count = 0;
+    };
+    TFrame f;
+    IPtr<TCounter> counter(new TCounter);
+    f.Frame->SetZoomChangedCallback(IPtr<IPreviewZoomChangedCallBack>(counter.get()));
+    f.Frame->show();  // activation tells it too
+    EXPECT_GE(counter->Count, 1);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    } steps[] = {
+        {"zoom in action", [&] { f.Frame->aReportZoomPlus->Execute(); }},
+        {"scale", [&] { f.Frame->ZoomSetScale(150); }},
+        {"whole page", [&] { f.Frame->ZoomFitToPage(); }},
+        {"Ctrl+wheel", [&] {
+             f.Frame->frpPreview->DoMouseWheel(Qt::ControlModifier, Qt::NoButton, 120,
+                                               f.Frame->frpPreview->viewport()->mapToGlobal(QPoint(10, 10)));
+         }},
+    };
+    for (const Step& s : steps) {
+        const int before = counter->Count;
+        s.act();
+        EXPECT_GT(counter->Count, before) << s.name;
+    }
+    // dropped with the frame
+    delete f.Frame;
+    f.Frame = nullptr;
+    EXPECT_EQ(counter->RefCount(), 1);
+}
+
 TEST(PreviewFrame, ActionsAndMenuAsTheFrameDeclaresThem)
 {
     TFrame f;
