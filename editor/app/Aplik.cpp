@@ -8,6 +8,7 @@
 #include "editor/model/uRvWidoki.h"
 #include "editor/printing/KALIB.h"
 #include "editor/printing/uRvAppRawport.h"
+#include "editor/printing/uRvParametryWydruku.h"
 #include "platform/console/Console.h"
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
@@ -420,6 +421,10 @@ void TAplik::HandleEvent(TEvent& event)
         case rvcm::Kalibracja:
             if (Parametry)
                 Kalibruj(*Parametry);
+            break;
+        case rvcm::ParametryWydruku:
+            if (Parametry && ParametryWydrukuUruchom(*Parametry))
+                ZaktualizujOkna();
             break;
         case rvcm::RawPortUstawienia:
             ResolveAppRawport()->ShowSettings();

@@ -157,9 +157,13 @@ void ZadaniaStartowe(TAplik& aplik)
         GlobalContainer().Resolve<IHbAsceticProcess>(konwersjaDb)->Execute();
     if (cmd) {
         const QString domyslny = pliki ? pliki->GetPlikNazwaRvDrukIni() : QString();
-        if (IPtr<IRvAppParametryDrukuOdczyt> odczyt = ServiceLocator::TryGetService<IRvAppParametryDrukuOdczyt>())
+        if (IPtr<IRvAppParametryDrukuOdczyt> odczyt = ServiceLocator::TryGetService<IRvAppParametryDrukuOdczyt>()) {
             for (const QString& f : PlikiParametrowWydruku(*cmd, domyslny))
                 odczyt->OdczytajParametryDruku(f);
+        } else if (IPtr<IRvParametryDruku> druk = ServiceLocator::TryGetService<IRvParametryDruku>()) {
+            for (const QString& f : PlikiParametrowWydruku(*cmd, domyslny))
+                druk->OdczytajParametryDruku(f);
+        }
         OdczytajPliki(aplik, *cmd);
     }
 }

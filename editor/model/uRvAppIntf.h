@@ -52,13 +52,26 @@ struct IRvAppKlawiaturaZmieniona : virtual IInterface {
     virtual void KlawiaturaZmieniona() = 0;
 };
 
-// Print parameters: the sheet kind configured for a document id and the
-// print drivers' names and ids.
+// Print parameters: the per-document print parameters (each getter answers
+// the given default when the document id has no such value) and the print
+// drivers' names and ids.
 enum TRodzajWydruku : uint8_t { raBD, raPKP, raClean, raUser, raGraphic };
 
 struct IRvParametryDruku : virtual IInterface {
     HB_INTERFACE_NAMED(IRvParametryDruku)
     virtual TRodzajWydruku ListArkusz(const QString& dokumentId, TRodzajWydruku domyslny) = 0;
+    // Top offsets of the first and the following pages in 1/216 inch.
+    virtual int32_t ListMarginesGorny1(const QString&, int32_t domyslny) { return domyslny; }
+    virtual int32_t ListMarginesGorny2(const QString&, int32_t domyslny) { return domyslny; }
+    // Left margin in characters.
+    virtual int32_t ListMarginesLewy(const QString&, int32_t domyslny) { return domyslny; }
+    virtual int32_t ListPolskieZnaki(const QString&, int32_t domyslny) { return domyslny; }
+    virtual int32_t ListPolskieZnakiEmul(const QString&, int32_t domyslny) { return domyslny; }
+    virtual uint16_t ListSterownik(const QString&, uint16_t domyslny) { return domyslny; }
+    // Paper width: 0 ten inches, 1 wider.
+    virtual int32_t ListWalek(const QString&, int32_t domyslny) { return domyslny; }
+    // Reads a print-parameters file over what earlier files gave.
+    virtual void OdczytajParametryDruku(const QString&) {}
     virtual QStringList DriverNames() = 0;
     virtual QString DriverName(uint16_t id) = 0;
     virtual uint16_t DriverId(const QString& name) = 0;

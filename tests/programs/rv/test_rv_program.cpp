@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -638,6 +639,83 @@ TEST(RvProgram, PrinterCalibrationRefusesTheTestPageWhenPrintsGoToAFile)
         << p.T.Screen().toStdString();
     EXPECT_FALSE(p.T.Screen().contains(QStringLiteral("Wpisz odległości"))) << p.T.Screen().toStdString();
     EXPECT_FALSE(p.T.Screen().contains(QStringLiteral("Marginesy dla stron:"))) << p.T.Screen().toStdString();
+    p.T.Keys({"M-x"});
+    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& x) { return x.contains(QStringLiteral("EXITED")) || x.contains(QStringLiteral("standard")); }))
+        << p.T.Screen().toStdString();
+    if (!p.T.Screen().contains(QStringLiteral("EXITED")))
+        p.T.Keys({"Enter"});
+    p.ExpectEndedWith(0);
+}
+
+// "Parametry wydruku" as a user runs it: the page of the sheet kind in use
+// first, the drivers' names sorted in the drop-down list, another driver
+// chosen on the PKP page, OK, and "Zapisz parametry" stores its id.
+TEST(RvProgram, PrintSetupShowsTheSheetPagesAndStoresTheChosenDriver)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TAppDir app;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RV_DRUK_DATA), app.Dir.filePath(QStringLiteral("druk.xml"))));
+    TProfil profil;
+    {
+        // PKP on driver 2, the others on 1, but the last on an id the registry does not know
+        QFile dsk(profil.Dsk());
+        ASSERT_TRUE(dsk.open(QIODevice::ReadWrite));
+        const char* ids[] = {"\x01\x00", "\x02\x00", "\x01\x00", "\x63\x00"};
+        for (int a = 0; a < 4; ++a) {
+            dsk.seek(BlokOpis(bdArkusze).Off + TBlokArkusze::Wpis(a, 0));
+            dsk.write(QByteArray(ids[a], 2));
+        }
+        dsk.seek(BlokOpis(bdArkusze).Off + TBlokArkusze::Aktywny.Off);
+        dsk.write(QByteArray("\x01", 1));  // PKP in use
+    }
+    auto driver = [&profil](int sheet) {
+        QProcess get;
+        get.start(QStringLiteral(RVDSK_EXE), {QStringLiteral("get"), profil.Dsk(), QStringLiteral("Arkusze.Sterownik%1").arg(sheet)});
+        get.waitForFinished(30000);
+        return QString::fromUtf8(get.readAllStandardOutput()).trimmed();
+    };
+    RvPane p(QString(), app.Env(), &profil);
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
+    p.T.Keys({"M-p"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Ustawienia wydruku..."))) << p.T.Screen().toStdString();
+    p.T.Keys({"u"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Parametry wydruku"))) << p.T.Screen().toStdString();
+    QString s = p.T.Screen();
+    for (const char* page : {" DezadaRira ", " PKP ", " Czyste ", " Użytkownika "})
+        EXPECT_TRUE(s.contains(QString::fromUtf8(page))) << page << s.toStdString();
+    // the page of the sheet kind in use is shown: PKP's driver, no other page's
+    EXPECT_TRUE(s.contains(QStringLiteral("Tekst bez kodów"))) << s.toStdString();
+    EXPECT_FALSE(s.contains(QStringLiteral("Epson ESC/P"))) << s.toStdString();
+    // the driver's drop-down list of the PKP page: the names sorted
+    p.T.Keys({"Tab"});
+    p.T.Keys({"Down"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Epson ESC/P (9 i 24 igły"))) << p.T.Screen().toStdString();
+    s = p.T.Screen();
+    const qsizetype epson = s.indexOf(QStringLiteral("Epson ESC/P (9 i 24 igły"));
+    const qsizetype tekst = s.indexOf(QStringLiteral("Tekst bez kodów"), epson);
+    EXPECT_TRUE(epson >= 0 && tekst > epson) << s.toStdString();
+    p.T.Keys({"Up"});
+    p.T.Keys({"Enter"});
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& x) { return x.contains(QStringLiteral("Epson ESC/P (9 i 24 ig")) && !x.contains(QStringLiteral("Tekst bez kodów")); }))
+        << p.T.Screen().toStdString();
+    p.T.Keys({"M-k"});
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& x) { return !x.contains(QStringLiteral("Parametry wydruku")); }))
+        << p.T.Screen().toStdString();
+    p.T.Keys({"M-c"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Zapisz parametry"))) << p.T.Screen().toStdString();
+    p.T.Keys({"z"});
+    QElapsedTimer t;
+    t.start();
+    while (driver(2) != u"1" && t.elapsed() < 10000)
+        QThread::msleep(100);
+    EXPECT_EQ(driver(2), QStringLiteral("1"));
+    EXPECT_EQ(driver(1), QStringLiteral("1"));
+    EXPECT_EQ(driver(3), QStringLiteral("1"));
+    // the unknown id showed as the first name and OK stored that driver's id
+    EXPECT_EQ(driver(4), QStringLiteral("1"));
     p.T.Keys({"M-x"});
     ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
     p.T.Keys({"Enter"});
