@@ -15,6 +15,7 @@
 #include "editor/printing/drivers/uPrintDriverChars.h"
 #include "editor/printing/drivers/uPrintDriverGeneric.h"
 #include "editor/printing/uRvAppRawport.h"
+#include "editor/printing/uRvDocPrintStructs.h"
 #include "editor/printing/uRvParametryDruku.h"
 #include "editor/printing/uRvPrintDane.h"
 #include "framework/HbFileUtils.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv)
         pliki = ServiceLocator::GetService<IRvAppParametryPliki>();
         parametry.Load(true);
         RegisterRvRangeValidKind(&parametry);
+        SetRvPrintParametryProgramu(&parametry);
         UstawieniaWczytaj(pliki->GetPlikNazwaRvIni());
         ustawieniaWczytane = true;
     };
@@ -134,6 +136,7 @@ int main(int argc, char** argv)
         ZadaniaStartowe(aplik);
     };
     kroki.PoZakonczeniu = [&] {
+        SetRvPrintParametryProgramu(nullptr);
         // A start that failed before reading rv.ini leaves the file as it is.
         if (ustawieniaWczytane)
             UstawieniaZapisz(pliki->GetPlikNazwaRvIni());
