@@ -68,6 +68,31 @@ Files& TheFiles()
     return files;
 }
 
+// shapelib reads every field of every record (or of the live ones) as text;
+// gives the bytes read.
+int64_t ShapelibReadAll(const QByteArray& localPath, bool liveOnly)
+{
+    DBFHandle dbf = DBFOpen(localPath.constData(), "rb");
+    if (!dbf)
+        return 0;
+    int fields[FieldCount];
+    for (int f = 0; f < FieldCount; ++f)
+        fields[f] = DBFGetFieldIndex(dbf, FieldNames[f]);
+    int64_t bytes = 0;
+    const int count = DBFGetRecordCount(dbf);
+    for (int r = 0; r < count; ++r) {
+        if (liveOnly && DBFIsRecordDeleted(dbf, r))
+            continue;
+        for (int f : fields) {
+            const char* value = DBFReadStringAttribute(dbf, r, f);
+            bytes += int64_t(strlen(value));
+            benchmark::DoNotOptimize(value);
+        }
+    }
+    DBFClose(dbf);
+    return bytes;
+}
+
 void BM_DbfReadFile(benchmark::State& state)
 {
     const int records = int(state.range(0));
@@ -91,25 +116,7 @@ void BM_DbfReadFile(benchmark::State& state)
                 dbf.Next();
             }
         });
-        pair.Reference([&] {
-            DBFHandle dbf = DBFOpen(localPath.constData(), "rb");
-            if (!dbf)
-                return;
-            int fields[FieldCount];
-            for (int f = 0; f < FieldCount; ++f)
-                fields[f] = DBFGetFieldIndex(dbf, FieldNames[f]);
-            const int count = DBFGetRecordCount(dbf);
-            for (int r = 0; r < count; ++r) {
-                if (DBFIsRecordDeleted(dbf, r))
-                    continue;
-                for (int f : fields) {
-                    const char* value = DBFReadStringAttribute(dbf, r, f);
-                    refBytes += int64_t(strlen(value));
-                    benchmark::DoNotOptimize(value);
-                }
-            }
-            DBFClose(dbf);
-        });
+        pair.Reference([&] { refBytes += ShapelibReadAll(localPath, true); });
     }
     benchmark::DoNotOptimize(bytes);
     benchmark::DoNotOptimize(refBytes);
@@ -230,23 +237,7 @@ void BM_DbfImport(benchmark::State& state)
             f->Execute();
             imported += dane->RecordCount();
         });
-        pair.Reference([&] {
-            DBFHandle dbf = DBFOpen(localPath.constData(), "rb");
-            if (!dbf)
-                return;
-            int fields[FieldCount];
-            for (int f = 0; f < FieldCount; ++f)
-                fields[f] = DBFGetFieldIndex(dbf, FieldNames[f]);
-            const int count = DBFGetRecordCount(dbf);
-            for (int r = 0; r < count; ++r) {
-                for (int f : fields) {
-                    const char* value = DBFReadStringAttribute(dbf, r, f);
-                    refBytes += int64_t(strlen(value));
-                    benchmark::DoNotOptimize(value);
-                }
-            }
-            DBFClose(dbf);
-        });
+        pair.Reference([&] { refBytes += ShapelibReadAll(localPath, false); });
     }
     if (imported != int64_t(state.iterations()) * records)
         state.SkipWithError("the import lost records");
