@@ -11,6 +11,7 @@
 #include "editor/printing/uRvParametryDruku.h"
 #include "editor/printing/drivers/uRvPrintUnits.h"
 #include "documents/workbook/HbDbf.h"
+#include <QTemporaryDir>
 
 namespace {
 
@@ -374,4 +375,40 @@ TEST(PrintStructs, TemplatesAndGenericBundle)
     ASSERT_TRUE(g->GetSheetPrintOptions());
     EXPECT_EQ(g->GetSheetPrintOptions()->Czcionki(-2), 1);
     EXPECT_TRUE(g->GetSheetPrintOptions()->GetPrintParams());
+}
+
+// A document through the document printer, the print manager and the
+// installation's ESC/P driver: the bytes of the golden file (its readable
+// transcript is docprinter.txt beside it).
+TEST(DocumentPrinter, ADocumentThroughTheEscpDriverGivesTheGoldenBytes)
+{
+    TSkoroszyt s(1);
+    s.Nawigator.GetDokument()->SetStr(1, QStringLiteral("Łódź"));
+    QTemporaryDir out;
+    // a manager of its own: the program's one keeps the first spool name of the run
+    IPtr<TPrintManager> pm(new TPrintManager);
+    TPrintOptions* o = pm->GetPrintOptions();
+    o->Destination = pdNetwork;  // written like a file, without the file's message
+    o->DriverId = 1;
+    o->PrintFileName = out.filePath(QStringLiteral("dok.prn"));
+    o->PrintBufferFileName = out.filePath(QStringLiteral("Bufor.prn"));
+    pm->PrintPrepareBegin();
+    IPtr<TRvDocumentPrinter> p(new TRvDocumentPrinter(pm->GetPrintQueue(), IPtr<IRvSheetPrintFactory>(new TRecFactory),
+                                                      IPtr<IRvSheetPrintPageInfo>(new TRvSheetPrintPageInfoYes(1))));
+    p->FMarginesLewy = 3;
+    p->FSzerokosc = 80;
+    p->FOffsetY1 = 36;
+    p->FFormFeed = true;
+    p->Print(rdBiezacy, &s.Nawigator);
+    pm->ProcessData();
+    pm->PrintPrepareEnd();
+    pm->Print();
+    const QByteArray made = ReadBytes(o->PrintFileName);
+    const QString golden = TPrintManagerEnvironment::Fixture(QStringLiteral("docprinter.prn"));
+    if (qgetenv("CARV_UPDATE_FIXTURES") == "1") {
+        QFile f(golden);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(made);
+    }
+    EXPECT_EQ(made, ReadBytes(golden));
 }
