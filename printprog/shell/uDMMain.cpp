@@ -276,3 +276,8 @@ void RegisterDMMainTypes()
     c.RegisterType<IQDAppImages, TQDAppImages>();
     c.RegisterType<IQDOpcjeKodowanie, TQDOpcjeKodowanieIntf>();
 }
+
+IPtr<IQDAppImages> IQDAppImagesIntf()
+{
+    return ServiceLocator::GetService<IQDAppImages>();
+}

@@ -131,3 +131,6 @@ TDMMain* DMMain();
 // programu." when no module lives at the call, but the encodings, which then
 // answer their defaults.
 void RegisterDMMainTypes();
+
+// The registered image lists, from the service locator.
+IPtr<IQDAppImages> IQDAppImagesIntf();

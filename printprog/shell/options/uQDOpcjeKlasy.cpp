@@ -1,6 +1,7 @@
 #include "printprog/shell/options/uQDOpcjeKlasy.h"
 
 #include "framework/HbFileUtils.h"
+#include "platform/di/Container.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Guard.h"
 #include "platform/rtl/Misc.h"
@@ -343,4 +344,19 @@ QString TQDDocumentDefaultDataFileNames::DefaultDataFileName(const QString& ADoc
 {
     QDCheckDocumentFileName(ADocumentId);
     return InFolder(FPliki->GetFolderProfilUzytkownika(), QStringLiteral("DefaultData_%1.sht").arg(ADocumentId));
+}
+
+IPtr<IQDELPTransferOptions> IQDELPTransferOptionsIntf()
+{
+    return ServiceLocator::GetService<IQDELPTransferOptions>();
+}
+
+IPtr<IQDPasswordCoder> IQDPasswordCoderIntf()
+{
+    return ServiceLocator::GetService<IQDPasswordCoder>();
+}
+
+IPtr<IQDConfigFileNames> IQDConfigFileNamesIntf()
+{
+    return ServiceLocator::GetService<IQDConfigFileNames>();
 }

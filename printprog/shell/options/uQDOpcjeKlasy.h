@@ -329,3 +329,9 @@ inline const QString QDMainFormBarsLayoutFileName = QStringLiteral("QD_MainForm_
 // Registers the R27 list's graphic files per copy: a factory that reads
 // WykazR2x.PlikiGraficznePlain of the options AOpcje gives at each call.
 void QDPrepareFileNames(IQDDocumentsFileNames* ARegistry, std::function<TQDOpcje*()> AOpcje);
+
+// The registered implementations, from the service locator (its error when
+// none is registered).
+IPtr<IQDELPTransferOptions> IQDELPTransferOptionsIntf();
+IPtr<IQDPasswordCoder> IQDPasswordCoderIntf();
+IPtr<IQDConfigFileNames> IQDConfigFileNamesIntf();

@@ -311,6 +311,11 @@ TEST_F(QDCredentialsChain, ContainerBuildsAChainPerConnectionOverOneStore)
     ASSERT_TRUE(files);
     EXPECT_EQ(files->FileName(2), QStringLiteral("/wzory/r27.png"));
     EXPECT_TRUE(GlobalContainer().Resolve<IQDELPTransferOptions>()->ExportCorrectChars());
+    // the accessors hand out the registered singletons
+    EXPECT_EQ(IQDELPTransferOptionsIntf().get(), GlobalContainer().Resolve<IQDELPTransferOptions>().get());
+    EXPECT_EQ(IQDPasswordCoderIntf().get(), GlobalContainer().Resolve<IQDPasswordCoder>().get());
+    EXPECT_EQ(IQDConfigFileNamesIntf().get(), GlobalContainer().Resolve<IQDConfigFileNames>().get());
+    EXPECT_EQ(IQDAppImagesIntf()->MainActionImages(), module.cxImageList());
 }
 
 // ---------------------------------------------------------------- configuration file names
