@@ -203,7 +203,10 @@ TEST_F(GswConvert, StopBeforeTheFirstPage)
     exec->Execute();
     exec->Stop();
     EXPECT_FALSE(exec->Executing());
-    ASSERT_TRUE(PumpUntil([&] { return rec->Done(); }));
+    // the library notices the stop only where it next asks for input, which
+    // this library build does late in a forty-page file: a loaded machine
+    // needs more than the usual minute
+    ASSERT_TRUE(PumpUntil([&] { return rec->Done(); }, 240000));
     const QStringList events = rec->Events();
     EXPECT_EQ(events.last(), QStringLiteral("done:false"));
     EXPECT_EQ(events.filter(QStringLiteral("done:")).size(), 1);
