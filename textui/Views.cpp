@@ -541,6 +541,9 @@ void TView::WriteView(int first, int end, const TScreenCell* buffer, int row)
             continue;
         if (seg.Row < owner->Clip.A.Y || seg.Row >= owner->Clip.B.Y)
             continue;
+        // a group may keep a subview off the screen (a form's frozen rows)
+        if (!owner->IsSubViewShown(seg.Writer))
+            continue;
         int a = std::max(seg.First, owner->Clip.A.X), b = std::min(seg.End, owner->Clip.B.X);
         if (a >= b)
             continue;

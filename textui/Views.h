@@ -311,6 +311,7 @@ public:
     virtual void HandleException(const std::exception& e);
     virtual void WriteSubViewLine(int first, int end, int row, int shadowCount);
     virtual bool CanShowCursor() { return GetState(sfVisible); }
+    // False keeps a subview off the screen: it is not written and covers nothing.
     virtual bool IsSubViewShown(TView*) { return true; }
 
     void Insert(TView* p);

@@ -5,12 +5,17 @@
 
 #include "editor/app/files/uRvAppPliki.h"
 #include "editor/app/files/uRvAppPlikiOstatnie.h"
+#include "editor/app/forms/uListN.h"
 #include "editor/app/pressdeck/HbPressdeck.h"
 #include "editor/app/pressdeck/uQDDocumentsObjects.h"
 #include "editor/app/uRvAppFabryki.h"
 #include "editor/app/uRvProgram.h"
 #include "editor/app/uRvStart.h"
 #include "editor/model/uRvAppIntf.h"
+#include "editor/model/uRvDocumentShtData.h"
+#include "editor/model/uRvDocumentStructFactory.h"
+#include "editor/model/uRvDokSkoroszyt.h"
+#include "editor/processes/fields/uRvDocEditAttributes.h"
 #include "editor/model/uRvParametry.h"
 #include "editor/printing/drivers/uPrintDriverChars.h"
 #include "editor/printing/drivers/uPrintDriverGeneric.h"
@@ -28,6 +33,7 @@
 #include "textui/RvResources.h"
 #include "textui/TvClipboard.h"
 #include "textui/TvFactories.h"
+#include "textui/ViewsMediator.h"
 
 #include <QFile>
 #include <QString>
@@ -48,6 +54,14 @@ void RejestrujUslugi(const QStringList& args)
 {
     // The options repository: its default folder beside the program.
     HbAppOptionsInitialize();
+    // The documents, their lists and structures, the form windows' options.
+    RegisterRvDokDaneTypes();
+    RegisterRvDocumentsListTypes();
+    RegisterRvDocumentStructFactoryTypes();
+    RegisterRvDokSkoroszytTypes();
+    RegisterRvDocumentShtDataTypes();
+    RegisterRvDocEditAttributesTypes();
+    RegisterViewsMediatorTypes();
     PrepareObjRepoFileOptions(QStringLiteral("%APPDIR%\\Parametry"), QStringLiteral("rv_root_config"));
     RegisterRvAppPliki();
     RegisterRvAppPlikiOstatnie();
@@ -55,6 +69,7 @@ void RejestrujUslugi(const QStringList& args)
     RegisterRvResourcesFactories();
     RegisterRvTranslations();
     RegisterRvAppFabryki(args);
+    RegisterRvAppForms();
     RegisterHbRvUtilsCmdLineFactories();
     RegisterGlobalMacros();
     THbRvUtilsPreparator::Prepare();
@@ -142,6 +157,7 @@ int main(int argc, char** argv)
             UstawieniaZapisz(pliki->GetPlikNazwaRvIni());
     };
     const int wynik = RvProgram(kroki);
+    UnregisterRvFormOptionsTypes();
     GlobalContainer().Clear();
     return wynik;
 }

@@ -305,12 +305,14 @@ TEST(RvProgram, RvIniIsReadAtTheStartAndWrittenBackAtTheEnd)
     EXPECT_TRUE(text.endsWith(QLatin1Char('\n'))) << text.toStdString();
 }
 
+// The kind has no mask yet: it opens in the plain list window, titled by the
+// kind's name from the catalogue and the window's number.
 TEST(RvProgram, AWorkbookNamedOnTheCommandLineOpensInAWindowTitledWithItsKindAndNumber)
 {
     if (!HaveTmux())
         GTEST_SKIP() << "tmux is not installed";
     RvPane p(Quote(QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht")));
-    ASSERT_TRUE(p.T.WaitFor(QStringLiteral(" LP 1 "))) << p.T.Screen().toStdString();
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral(" List przewozowy 1 "))) << p.T.Screen().toStdString();
     const QString s = p.T.Screen();
     EXPECT_TRUE(s.contains(QStringLiteral("lp-przyklad.sht")));
     EXPECT_TRUE(s.contains(QStringLiteral("Łódź Olechów"))) << s.toStdString();
@@ -447,8 +449,8 @@ TEST(RvProgram, FilesMarkedWithSpaceOpenTogetherAndACancelOpensNothing)
     ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return s.count(QStringLiteral("√ ")) == 2; }))
         << p.T.Screen().toStdString();
     p.T.Keys({"Enter"});
-    ASSERT_TRUE(p.T.WaitFor(QStringLiteral(" LP 2 "))) << p.T.Screen().toStdString();
-    EXPECT_FALSE(p.T.Screen().contains(QStringLiteral(" LP 3 "))) << "b.sht was not marked";
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral(" List przewozowy 2 "))) << p.T.Screen().toStdString();
+    EXPECT_FALSE(p.T.Screen().contains(QStringLiteral(" List przewozowy 3 "))) << "b.sht was not marked";
 
     p.T.Keys({"M-p"});
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Ostatnie pliki"))) << p.T.Screen().toStdString();

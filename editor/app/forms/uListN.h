@@ -1,0 +1,102 @@
+#pragma once
+// The document form window: the form view with its file, the moves between
+// the workbook's documents (a new one past the end), deleting and clearing,
+// copying into the following documents, table-line inserts and deletes, the
+// save question on close, the repository processes run on the window, and
+// the field-access routines of the form types (read a field, write texts,
+// blank fields, read a field as a number).
+//
+// Ownership: as TOkno; the window registers with the open-documents
+// registry while it lives.
+
+#include "editor/app/forms/uListDbfN.h"
+#include "editor/model/uRvDocOperations.h"
+
+inline constexpr int vkListN = 129;
+
+// The R5 direction chosen for one command.
+struct TR5Bufor {
+    QString NazwaStacji, NrKierunkowy, NrStacji, Dyrekcja, NaciskOsi;
+};
+
+class TListN : public TListDbfN {
+public:
+    // In the desktop's extent; titled "<kind name> <window number>".
+    TListN(bool reList, std::unique_ptr<TRvDokSkoroszyt> workbook);
+    TListN(const tv::TRect& bounds, bool reList, std::unique_ptr<TRvDokSkoroszyt> workbook);
+    void Done() override;
+    bool IsKindOf(int kind) const override { return kind == vkListN || TListDbfN::IsKindOf(kind); }
+    void HandleEvent(tv::TEvent& event) override;
+    // A quitting program asks to save (Yes or No).
+    bool Valid(uint32_t command) override;
+    void StoreDocument() override;
+    void LoadDocument() override;
+
+    // Virtual operations of the document windows.
+    virtual void WyczyscGrupe(int group);
+    virtual int WpiszTekstEx(const QString& text, int group, int nrWGr, int width, int count, int reserved, int step,
+                             int mode);
+    virtual void PoWyczyszczeniu(int) {}
+    virtual bool DokumentNastepny(bool clear, bool beep);
+    virtual void AutoEdycja(int) { KontrolaAutomatyczna(1); }
+
+    // Field access.
+    void PobierzTekst(const TRvDokDane& document, int group, int nrWGr, QString& text) const;
+    void TekstGrupy(const TRvDokDane& document, int group, int first, int last, int maxLen, QString& text) const;
+    void WpiszTekst(const QString& text, int group, int nrWGr);
+    void WyczyscPola(int group, int from, int to);
+    void WyczyscDokument();
+    void WyczyscBiezacaGrupe();
+    double WartoscPola(const TRvDokDane& document, int group, int nrWGr, int flag) const;
+    double WartoscPolaEx(const TRvDokDane& document, int group, int nrWGr, int flag) const;
+    int64_t WartoscPolaZaokr(const TRvDokDane& document, int group, int nrWGr) const;
+    int PierwszaWolnaLinia(int group);
+    tv::TView* ZnajdzKontrolke(int group, int nrWGr) const;
+
+    // Navigation and document operations.
+    void DokumentPoprzedni(bool beep);
+    void DokumentPierwszy();
+    void DokumentOstatni();
+    void IdzDo();
+    void UsunDokument(bool confirm);
+    void KopiujDoNastepnych(bool fieldOnly);
+    void WstawLinie();
+    void UsunLinie();
+    // The button pressed: cmYes (saved or unchanged), cmNo (dropped) or
+    // cmCancel (the window stays as it is).
+    uint32_t ZapytajOZapis(bool noCancel);
+    // Runs the repository's process at the path on the window; nothing when
+    // the path holds no process.
+    void UruchomProces(const QString& path);
+    void UruchomProcesObiekt(const IPtr<IHbProcess>& process);
+
+    void UndoSaveField(int, int) {}
+
+    // Asks questions; tests replace it (flags as MessageBox).
+    std::function<uint32_t(const QString& text, uint32_t flags)> Pytanie;
+    // The go-to dialog: the chosen index (0-based) or -1.
+    std::function<int(int current, int count)> IdzDoDialog;
+
+private:
+    void Init();
+    uint32_t Zapytaj(const QString& text, uint32_t flags);
+    void Beep();
+    std::optional<TR5Bufor> FR5;
+    IPtr<IDocumentsListProcessData> FProcessData;
+};
+
+// The number a field text stands for (thousand separators, blanks and NULs
+// removed, a point before the fraction); -2 for an empty text, -1 for one
+// that is no number.
+double RvWartoscTekstu(const QString& text);
+
+// A message box of 40 x 9 cells titled by the low two bits of the flags
+// ("Uwaga", "Błąd", "Informacja", "Potwierdzenie"), with the buttons of
+// bits 8-11 ("~D~odaj" 12, "~N~adpisz" 13, "O~K~" 10, "Anuluj" 11); bit 7
+// runs it on the application. The command that ended it.
+uint32_t GetAction(const QString& format, const std::vector<tv::TFormatParam>& params, uint32_t flags);
+
+// Registers the form creator that makes a document window for every kind
+// with a mask file (others keep the default list window), and the form
+// options' classes.
+void RegisterRvAppForms();
