@@ -298,7 +298,9 @@ void TDataSet::SetActive(bool value)
         FEditBuffer.reset();
         SetState(dsInactive);
         InternalClose();
-        FView.clear();
+        // Dropped, not cleared: clearing a list shared with the row store
+        // would allocate a new one of the same capacity.
+        FView = QVector<TRecordPtr>();
         FCur = -1;
         FBof = FEof = true;
         FFilterState.reset();
