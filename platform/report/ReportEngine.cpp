@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMutex>
 #include <QSaveFile>
 #include <algorithm>
@@ -117,6 +118,15 @@ TfrxScript::TfrxScript()
         {"varWord", varWord}, {"varLongWord", varLongWord}, {"varInt64", varInt64}, {"varString", varString},
         {"varUString", varUString}};
     for (const auto& c : codes)
+        AddConst(QString::fromLatin1(c.first), Variant(c.second));
+    // colours scripts assign to views
+    const std::pair<const char*, int> colours[] = {
+        {"clBlack", 0x000000}, {"clMaroon", 0x000080}, {"clGreen", 0x008000}, {"clOlive", 0x008080},
+        {"clNavy", 0x800000},  {"clPurple", 0x800080}, {"clTeal", 0x808000},  {"clGray", 0x808080},
+        {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF},   {"clLime", 0x00FF00},  {"clYellow", 0x00FFFF},
+        {"clBlue", 0xFF0000},  {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00}, {"clWhite", 0xFFFFFF},
+        {"clNone", int(clNone)}};
+    for (const auto& c : colours)
         AddConst(QString::fromLatin1(c.first), Variant(c.second));
 }
 
@@ -389,6 +399,14 @@ TfrxBand* TfrxReportTemplate::FindBand(const QString& name) const
     return r;
 }
 
+TfrxPage* TfrxReportTemplate::FindPage(const QString& name) const
+{
+    for (const auto& p : Pages)
+        if (p->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return p.get();
+    return nullptr;
+}
+
 // ---------------------------------------------------------------- value texts
 
 QString frxColorToString(TColor c)
@@ -577,6 +595,10 @@ TfrxViewClass ViewClass()
                 [](V& v, const QString& s) { v.Printable = frxStringToBool(s); }),
         Prop<V>("Visible", [](const V& v) { return QString(v.Visible ? "True" : "False"); },
                 [](V& v, const QString& s) { v.Visible = frxStringToBool(s); }),
+        Prop<V>("Tag", [](const V& v) { return QString::number(v.Tag); },
+                [](V& v, const QString& s) { v.Tag = int(frxStringToFloat(s)); }),
+        Prop<V>("OnBeforePrint", [](const V& v) { return v.OnBeforePrint; },
+                [](V& v, const QString& s) { v.OnBeforePrint = s; }),
     };
     return c;
 }
@@ -687,6 +709,21 @@ TfrxViewClass CheckBoxClass()
     return c;
 }
 
+TfrxViewClass PictureClass()
+{
+    using P = TfrxPictureView;
+    TfrxViewClass c;
+    c.ClassName = QStringLiteral("TfrxPictureView");
+    c.ParentName = QStringLiteral("TfrxView");
+    c.Create = [] { return std::make_unique<TfrxPictureView>(); };
+    c.Properties = {
+        Prop<P>("FileLink", [](const P& v) { return v.FileLink; }, [](P& v, const QString& s) { v.FileLink = s; }),
+        Prop<P>("Stretched", [](const P& v) { return QString(v.Stretched ? "True" : "False"); },
+                [](P& v, const QString& s) { v.Stretched = frxStringToBool(s); }),
+    };
+    return c;
+}
+
 const TfrxViewClass* FindClassLocked(ViewClasses& c, const QString& name)
 {
     for (const auto& it : c.items)
@@ -758,7 +795,7 @@ void frxRegisterStandardViews()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (TfrxViewClass (*make)() : {ViewClass, MemoClass, ShapeClass, LineClass, CheckBoxClass})
+        for (TfrxViewClass (*make)() : {ViewClass, MemoClass, ShapeClass, LineClass, CheckBoxClass, PictureClass})
             frxRegisterViewClass(make());
     });
 }
@@ -863,6 +900,8 @@ std::unique_ptr<TfrxBand> ReadBand(const pugi::xml_node& n, int depth)
     b->PrintOnFirstPage = AttrBool(n, "PrintOnFirstPage", true);
     b->Visible = AttrBool(n, "Visible", true);
     b->DataSetName = Attr(n, "DataSet");
+    b->OnBeforePrint = Attr(n, "OnBeforePrint");
+    b->Tag = int(AttrFloat(n, "Tag", 0));
     if (b->BandType == btData && b->DataSetName.isEmpty())
         TemplateError(QStringLiteral("data band \"%1\" names no data set").arg(b->Name));
     for (pugi::xml_node c : n.children()) {
@@ -927,6 +966,10 @@ void WriteBand(pugi::xml_node parent, const TfrxBand& b)
         n.append_attribute("PrintOnFirstPage") = "False";
     if (!b.Visible)
         n.append_attribute("Visible") = "False";
+    if (b.Tag)
+        n.append_attribute("Tag") = b.Tag;
+    if (!b.OnBeforePrint.isEmpty())
+        n.append_attribute("OnBeforePrint") = b.OnBeforePrint.toUtf8().constData();
     for (const auto& v : b.Objects)
         WriteView(n, *v);
     if (b.Header)
@@ -958,6 +1001,7 @@ void TfrxReportTemplate::LoadFromString(const QByteArray& xml)
     TfrxReportTemplate t;
     t.Name = Attr(root, "Name");
     t.DoublePass = AttrBool(root, "DoublePass", false);
+    t.OnStartReport = Attr(root, "OnStartReport");
     try {
         for (pugi::xml_node c : root.children()) {
             if (c.type() != pugi::node_element)
@@ -979,6 +1023,8 @@ void TfrxReportTemplate::LoadFromString(const QByteArray& xml)
                 p->BottomMargin = AttrFloat(c, "BottomMargin", 10);
                 if (c.attribute("Color"))
                     p->Color = frxStringToColor(Attr(c, "Color"));
+                p->OnBeforePrint = Attr(c, "OnBeforePrint");
+                p->Tag = int(AttrFloat(c, "Tag", 0));
                 if (p->PaperWidth < 10 || p->PaperHeight < 10 ||
                     p->TopMargin + p->BottomMargin >= p->PaperHeight || p->LeftMargin + p->RightMargin >= p->PaperWidth)
                     TemplateError(QStringLiteral("page \"%1\" has no room inside its margins").arg(p->Name));
@@ -1029,6 +1075,8 @@ QByteArray TfrxReportTemplate::SaveToString() const
         root.append_attribute("Name") = Name.toUtf8().constData();
     if (DoublePass)
         root.append_attribute("DoublePass") = "True";
+    if (!OnStartReport.isEmpty())
+        root.append_attribute("OnStartReport") = OnStartReport.toUtf8().constData();
     for (const TfrxTemplateVariable& v : Variables) {
         pugi::xml_node n = root.append_child("variable");
         n.append_attribute("Name") = v.Name.toUtf8().constData();
@@ -1045,6 +1093,10 @@ QByteArray TfrxReportTemplate::SaveToString() const
             n.append_attribute(d.first) = frxFloatToString(d.second).toUtf8().constData();
         if (p->Color != clNone)
             n.append_attribute("Color") = frxColorToString(p->Color).toUtf8().constData();
+        if (p->Tag)
+            n.append_attribute("Tag") = p->Tag;
+        if (!p->OnBeforePrint.isEmpty())
+            n.append_attribute("OnBeforePrint") = p->OnBeforePrint.toUtf8().constData();
         for (const TfrxBand* b : {p->ReportTitle.get(), p->PageHeader.get()})
             if (b)
                 WriteBand(n, *b);
@@ -1065,8 +1117,8 @@ QByteArray TfrxReportTemplate::SaveToString() const
 // ---------------------------------------------------------------- expression source
 
 namespace {
-enum SysVar { svPage, svPageAll, svTotalPages, svTotalPagesAll, svLine, svLineAll, svDate, svTime, svCount };
-const char* const kSysVarNames[] = {"Page", "Page#", "TotalPages", "TotalPages#", "Line", "Line#", "Date", "Time"};
+enum SysVar { svPage, svPageAll, svTotalPages, svTotalPagesAll, svLine, svLineAll, svDate, svTime, svCopy, svCopies, svCount };
+const char* const kSysVarNames[] = {"Page", "Page#", "TotalPages", "TotalPages#", "Line", "Line#", "Date", "Time", "Copy", "Copies"};
 } // namespace
 
 // What expressions of a template see: system variables, fields of the data
@@ -1079,7 +1131,7 @@ class TfrxExpressionSource : public TInterfacedObject,
 public:
     explicit TfrxExpressionSource(TfrxReportEngine* engine) : FEngine(engine) {}
 
-    enum Kind { kSystem, kField, kVariable, kTemplateVariable, kConst, kCallback };
+    enum Kind { kSystem, kField, kVariable, kTemplateVariable, kConst, kComponent, kComponentProperty, kCallback };
     struct Var {
         Kind kind = kCallback;
         int sys = 0;
@@ -1142,6 +1194,20 @@ public:
             v.kind = kConst;
             found = true;
         }
+        if (!found && FEngine->IsComponentName(name)) {
+            // a page, band or view stands for itself: its name
+            v.kind = kComponent;
+            v.name = name;
+            found = true;
+        }
+        if (!found) {
+            const qsizetype dot = name.indexOf(u'.');
+            if (dot > 0 && FEngine->IsComponentName(name.left(dot))) {
+                v.kind = kComponentProperty;
+                v.name = name;
+                found = true;
+            }
+        }
         if (!found) {
             // a script function called without brackets is no variable
             const TfrxScriptMethod* m = FEngine->FScript->FindMethod(name);
@@ -1167,6 +1233,12 @@ public:
         case kVariable: return FEngine->FVariables.value(v.name);
         case kTemplateVariable: return TemplateVariable(v.name);
         case kConst: return v.value;
+        case kComponent: return Variant(v.name);
+        case kComponentProperty: {
+            Variant value;
+            FEngine->GetComponentProperty(v.name, value);
+            return value;
+        }
         case kCallback: {
             Variant value = Variant::Null();
             if (FEngine->OnGetValue)
@@ -1249,6 +1321,7 @@ TfrxReportEngine::TfrxReportEngine() : FScript(std::make_unique<TfrxScript>())
 {
     frxRegisterStandardViews();
     FSource = IPtr<TfrxExpressionSource>(new TfrxExpressionSource(this));
+    FScript->SetEngine(this);
     FScript->CreateModules();
 }
 
@@ -1338,6 +1411,8 @@ Variant TfrxReportEngine::SystemVariable(int which) const
     case svLineAll: return Variant(FLineAll);
     case svDate: return Variant(TDateTime(Date()));
     case svTime: return Variant(TDateTime(Time()));
+    case svCopy: return Variant(Copy);
+    case svCopies: return Variant(Copies);
     default: return Variant::Null();
     }
 }
@@ -1389,6 +1464,21 @@ QString TfrxReportEngine::ExpandText(const QString& text)
 
 // ---------------------------------------------------------------- band engine
 
+// A picture file named by a template: nothing for a name that is no
+// readable picture or a file too large to be one.
+static QImage LoadPictureFile(const QString& fileName)
+{
+    const QString name = fileName.trimmed();
+    if (name.isEmpty())
+        return QImage();
+    const QFileInfo info(name);
+    if (!info.isFile() || info.size() > (64 << 20))
+        return QImage();
+    QImage image;
+    image.load(name);
+    return image;
+}
+
 static double MmToPx(double mm)
 {
     return mm * 96.0 / 25.4;
@@ -1403,6 +1493,7 @@ double TfrxReportEngine::FooterTop() const
 
 void TfrxReportEngine::StartPage()
 {
+    RunEvent(FCurTemplatePage->OnBeforePrint);
     auto p = std::make_unique<TfrxReportPage>();
     p->Width = MmToPx(FCurTemplatePage->PaperWidth);
     p->Height = MmToPx(FCurTemplatePage->PaperHeight);
@@ -1434,16 +1525,23 @@ void TfrxReportEngine::EndPage()
 
 void TfrxReportEngine::ShowBand(TfrxBand* band)
 {
-    if (!band || !band->Visible)
+    if (!band)
+        return;
+    RunEvent(band->OnBeforePrint);
+    if (!band->Visible)
         return;
     const double left = MmToPx(FCurTemplatePage->LeftMargin);
     std::vector<std::unique_ptr<TfrxView>> views;
     views.reserve(band->Objects.size());
     double height = band->Height;
     for (const auto& proto : band->Objects) {
+        RunEvent(proto->OnBeforePrint);
         if (!proto->Visible)
             continue;
         std::unique_ptr<TfrxView> v = proto->Clone();
+        v->OnBeforePrint.clear();
+        if (auto* picture = dynamic_cast<TfrxPictureView*>(v.get()); picture && !picture->FileLink.isEmpty())
+            picture->Picture = LoadPictureFile(ExpandText(picture->FileLink));
         if (auto* memo = dynamic_cast<TfrxMemoView*>(v.get())) {
             if (memo->AllowExpressions)
                 memo->Text = ExpandText(memo->Text);
@@ -1552,6 +1650,7 @@ void TfrxReportEngine::PrepareReport(bool clearLastReport)
     FSource->ClearCache();
     if (OnBeginDoc)
         OnBeginDoc();
+    RunEvent(FTemplate.OnStartReport);
     const int first = FPrepared.PageCount();
     FTotalPages = 0;
     FTotalAll = 0;

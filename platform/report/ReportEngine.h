@@ -120,9 +120,14 @@ TfrxModuleFactory frxModuleFactory()
     };
 }
 
+class TfrxReportEngine;
+
 class TfrxScript {
 public:
     TfrxScript();
+    // The engine whose script this is (null for a script made on its own).
+    TfrxReportEngine* Engine() const { return FEngine; }
+    void SetEngine(TfrxReportEngine* engine) { FEngine = engine; }
     ~TfrxScript();
     TfrxScript(const TfrxScript&) = delete;
     TfrxScript& operator=(const TfrxScript&) = delete;
@@ -154,6 +159,7 @@ public:
                             const TfrxScript* constants = nullptr);
 
 private:
+    TfrxReportEngine* FEngine = nullptr;
     std::vector<std::unique_ptr<TfrxScriptModule>> FModules;
     std::vector<std::unique_ptr<TfrxScriptMethod>> FMethods;
     QHash<QString, int> FIndex;            // upper-case name -> latest method
@@ -170,6 +176,8 @@ class TfrxComponent {
 public:
     virtual ~TfrxComponent();
     QString Name;
+    int Tag = 0;                  // free for templates' scripts
+    QString OnBeforePrint;        // statements run before it prints
     std::vector<std::unique_ptr<TfrxView>> Objects;   // views, in drawing order
     TfrxView* FindObject(const QString& name) const;
 };
@@ -208,6 +216,7 @@ class TfrxReportTemplate {
 public:
     QString Name;
     bool DoublePass = false;
+    QString OnStartReport;        // statements run once before the report is built
     QList<TfrxTemplateVariable> Variables;
     std::vector<std::unique_ptr<TfrxPage>> Pages;
 
@@ -219,6 +228,7 @@ public:
     // Every view and band of that name, or nullptr.
     TfrxView* FindView(const QString& name) const;
     TfrxBand* FindBand(const QString& name) const;
+    TfrxPage* FindPage(const QString& name) const;
 };
 
 // ---------------------------------------------------------------- view classes
@@ -319,6 +329,25 @@ public:
     int Page() const { return FPage; }
     int TotalPages() const { return FTotalPages; }
 
+    // The copy being built and the number of copies, as templates read them
+    // ("Copy", "Copies"); a program printing several copies builds each with
+    // its own number.
+    int Copy = 1;
+    int Copies = 1;
+
+    // Runs statements of a template's script (docs/formats/report-template.md):
+    // procedure calls, assignments to variables and to properties of pages,
+    // bands and views, and if ... then ... else ... end. Raises
+    // EfrxReportError for a statement it cannot read or run.
+    void RunStatements(const QString& code);
+    // A property of a page, band or view by its path ("Page1.LeftMargin",
+    // "Memo1.Font.Color"); false when the first part names no component.
+    bool GetComponentProperty(const QString& path, Variant& value) const;
+    // Sets it; raises EfrxReportError for an unknown component or property.
+    void SetComponentProperty(const QString& path, const Variant& value);
+    // Whether a name is that of a page, band or view of the template.
+    bool IsComponentName(const QString& name) const;
+
 private:
     friend class TfrxExpressionSource;
     struct PassState;
@@ -326,6 +355,7 @@ private:
     void RunPage(TfrxPage& page);
     void RunDataBand(TfrxBand& band);
     void ShowBand(TfrxBand* band);
+    void RunEvent(const QString& code);
     void StartPage();
     void EndPage();
     double FooterTop() const;
@@ -348,4 +378,6 @@ private:
     int FPage = 0, FTotalPages = 0, FFirstPageIndex = 0, FTotalAll = 0;
     int FLine = 0, FLineAll = 0;
     bool FInPageBand = false;
+    struct ScriptCache;
+    std::shared_ptr<ScriptCache> FScriptCache;   // parsed statements by their text (made on first use)
 };

@@ -89,6 +89,8 @@ public:
     QString URL;
     bool Printable = true;
     bool Visible = true;          // a hidden view is left out of the prepared page
+    int Tag = 0;                  // free for templates' scripts
+    QString OnBeforePrint;        // statements run before the view prints (ReportEngine.h)
 
     // The area the view really paints (can exceed its box, as bar codes do).
     virtual TRectD GetRealBounds() const;
@@ -182,6 +184,9 @@ public:
     const char* ClassName() const override { return "TfrxPictureView"; }
     FRX_VIEW_CLONE(TfrxPictureView)
     QImage Picture;
+    // An expression naming the picture's file, read each time the view prints
+    // (a file that cannot be read leaves the picture empty).
+    QString FileLink;
     bool Stretched = true;
     // Extra painted margin around the box (pixels on each side), for views
     // whose drawing exceeds their box.

@@ -11,6 +11,7 @@
 #include "printprog/reports/mail/PrintprogReportsMailTypes.h"
 #include "printprog/reports/mail/uMailSender.h"
 #include "printprog/reports/preview/ufPreviewFr.h"
+#include "printprog/reports/uQDReportServices.h"
 #include "printprog/reports/uQdDocumentDataSets.h"
 #include "printprog/shell/options/uQDOpcje.h"
 #include "printprog/shell/services/HbRvUtils.Factory.h"
@@ -229,6 +230,9 @@ void RegisterWeighbridgeSystems(TContainer& c)
 void RegisterReportsMailPreview(TContainer&)
 {
     RegisterPrintprogReportsTypes();
+    // the report modules the document classes name, reading the main data module's options
+    RegisterBaseRptFRTypes();
+    SetQDReportOptionsSource([]() -> TQDOpcje* { return DMMain() ? DMMain()->Opcje() : nullptr; });
     RegisterPrintprogReportsMailTypes();
     THbMailIcsSmtpFactoriesPreparator::Prepare();
     PrepareMailSenders();

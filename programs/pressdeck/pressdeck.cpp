@@ -15,8 +15,9 @@ void RegisterServices()
     // (QdRegistrations). Not registered yet, so the steps that need them fail
     // with the container's "not registered" error: the recognisers the file
     // service asks (IQDDocRecognizerService) and the workbook windows of new
-    // documents (IDocumentWorkBookFactoriesRepo); the report modules the
-    // document classes name are not registered ("Class ... not found").
+    // documents (IDocumentWorkBookFactoriesRepo); the R7 list's own module
+    // class is not registered ("Class ... not found"), and no factory makes
+    // the report modules' preview frames (IQDReportPreviewFactory) yet.
     PrepareQdFactoriesTypes();
 }
 

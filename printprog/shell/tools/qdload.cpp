@@ -10,8 +10,8 @@
 // mode. The dictionaries are read from MetaDane beside the program (or under
 // $HB_APPDIR).
 //
-// The report modules are stood in for by modules that build no report,
-// registered only under the module class names no real module has taken; the
+// The report modules are the program's; a module class name that none has
+// taken (the R7 list's) gets a stand-in that builds no report; the
 // recognisers, while the program has none, by one that knows workbooks.
 // Exit codes: 0 loaded, 1 failed (the message on stderr), 2 usage.
 
@@ -20,6 +20,7 @@
 #include "documents/contract/udmSlowniki.h"
 #include "documents/import/uImportRegister.h"
 #include "platform/di/Container.h"
+#include "printprog/reports/uBaseRptFR.h"
 #include "printprog/reports/uQdDocumentDataSets.h"
 #include "printprog/shell/udmDokumentyKreator.h"
 #include "printprog/shell/uQDDocumentLoaders.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
         try {
             RegisterImportTypes();
             TQDDocumentDataSetsPreparator::Prepare(GlobalContainer());
+            RegisterBaseRptFRTypes();
             RegisterQdLoadModules();
             auto* creator = new TdmDokumentyKreator(&owner);
             RegisterDocumentLoadingTypes([creator] { return IPtr<IDocumentInstanceCreator>(creator); }, nullptr);

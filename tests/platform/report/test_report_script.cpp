@@ -1,0 +1,208 @@
+// Template scripts: statements on report start and before pages, bands and
+// views print; pages, bands and views as script values; the copy variables;
+// pictures whose file comes from an expression.
+
+#include "platform/report/ReportEngine.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Rows of one text field "Nazwa".
+class TRows : public TfrxDataSet {
+public:
+    explicit TRows(QStringList rows) : TfrxDataSet(QStringLiteral("Dane")), FRows(std::move(rows)) {}
+    void First() override { FPos = 0; }
+    void Next() override { ++FPos; }
+    bool Eof() override { return FPos >= FRows.size(); }
+    bool HasField(const QString& f) override { return f.compare(QLatin1String("Nazwa"), Qt::CaseInsensitive) == 0; }
+    Variant GetValue(const QString&) override { return Variant(FRows.value(FPos)); }
+
+private:
+    QStringList FRows;
+    qsizetype FPos = 0;
+};
+
+QString Template(const QString& reportAttrs, const QString& pageAttrs, const QString& bandAttrs, const QString& views)
+{
+    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1" %1>
+  <page Name="Page1" %2>
+    <band type="Data" Name="Wiersz" DataSet="Dane" Height="20" %3>%4</band>
+  </page>
+</report>)")
+        .arg(reportAttrs, pageAttrs, bandAttrs, views);
+}
+
+QString Memo(const QString& name, const QString& text, const QString& extra = QString())
+{
+    return QStringLiteral(R"(<view class="TfrxMemoView" Name="%1" Width="200" Height="18" %3>%2</view>)")
+        .arg(name, text.toHtmlEscaped(), extra);
+}
+
+QStringList Texts(TfrxReport& r)
+{
+    QStringList out;
+    for (const auto& p : r.Pages)
+        for (const auto& v : p->Objects)
+            if (auto* m = dynamic_cast<TfrxMemoView*>(v.get()))
+                out << m->Text;
+    return out;
+}
+
+struct Run {
+    QString xml;
+    QStringList rows = {QStringLiteral("a")};
+    int copy = 1, copies = 1;
+};
+
+QStringList Build(TfrxReportEngine& e, const Run& r)
+{
+    TRows rows(r.rows);
+    e.LoadFromString(r.xml.toUtf8());
+    e.AddDataSet(&rows);
+    e.Copy = r.copy;
+    e.Copies = r.copies;
+    e.PrepareReport();
+    e.RemoveDataSet(&rows);
+    return Texts(e.PreparedPages());
+}
+
+struct Case {
+    const char* name;
+    Run run;
+    QStringList expected;
+};
+
+TEST(ReportScript, StatementsChangeWhatPrints)
+{
+    const QString ifElse = QStringLiteral(
+        "if Copy = 2 then Znak.Text := 'dwa' else if Copies > 1 then Znak.Text := 'jeden z wielu' end end");
+    const Case cases[] = {
+        {"a view hides itself",
+         {Template({}, {}, {}, Memo("A", "widać") + Memo("B", "nie", "OnBeforePrint=\"B.Visible := False\""))},
+         {"widać"}},
+        {"if then: the second copy",
+         {Template({}, {}, {}, Memo("Znak", "?", "OnBeforePrint=\"" + ifElse + "\"")), {"a"}, 2, 3},
+         {"dwa"}},
+        {"nested else: another copy of several",
+         {Template({}, {}, {}, Memo("Znak", "?", "OnBeforePrint=\"" + ifElse + "\"")), {"a"}, 1, 3},
+         {"jeden z wielu"}},
+        {"no branch taken",
+         {Template({}, {}, {}, Memo("Znak", "?", "OnBeforePrint=\"" + ifElse + "\"")), {"a"}, 1, 1},
+         {"?"}},
+        {"a variable set on start",
+         {Template("OnStartReport=\"Razem := 40 + 2; Opis := 'x'\"", {}, {}, Memo("A", "[Razem][Opis]"))},
+         {"42x"}},
+        {"a band hidden by its own statement for some rows",
+         {Template({}, {}, "OnBeforePrint=\"Wiersz.Visible := Dane.Nazwa &lt;&gt; 'b'\"", Memo("A", "[Dane.Nazwa]")),
+          {"a", "b", "c"}},
+         {"a", "c"}},
+        {"a tag counts rows; begin and end group statements",
+         {Template({}, {}, {}, Memo("A", "[A.Tag]", "OnBeforePrint=\"begin A.Tag := A.Tag + 1 end; ; \"")), {"a", "b"}},
+         {"1", "2"}},
+        {"a procedure call is a statement, comments are skipped",
+         {Template({}, {}, {}, Memo("A", "[Copy]/[Copies]", "OnBeforePrint=\"{ nothing } UPPER('x') // call\"")), {"a"}, 3, 4},
+         {"3/4"}},
+        {"properties read in expressions",
+         {Template({}, "LeftMargin=\"12\"", {}, Memo("A", "[Page1.LeftMargin] [Wiersz.Visible] [A.Width]"))},
+         {"12 True 200"}},
+    };
+    for (const Case& c : cases) {
+        TfrxReportEngine e;
+        EXPECT_EQ(Build(e, c.run), c.expected) << c.name;
+    }
+}
+
+TEST(ReportScript, PageStatementsMoveThePageAndFontsTakeColours)
+{
+    TfrxReportEngine e;
+    Build(e, {Template({}, "OnBeforePrint=\"Page1.LeftMargin := 30; Page1.Tag := 7\"", {},
+                       Memo("A", "x", "OnBeforePrint=\"A.Font.Color := clRed; A.Font.Style := '[fsBold]'\""))});
+    TfrxReportPage& page = *e.PreparedPages().Pages.at(0);
+    EXPECT_DOUBLE_EQ(page.LeftMargin, 30);
+    auto* memo = dynamic_cast<TfrxMemoView*>(page.Objects.at(0).get());
+    ASSERT_NE(memo, nullptr);
+    EXPECT_NEAR(memo->AbsLeft, 30 * 96.0 / 25.4, 0.01);
+    EXPECT_EQ(memo->Font.Color, RGBColor(255, 0, 0));
+    EXPECT_EQ(memo->Font.Style, int(fsBold));
+    EXPECT_EQ(e.Template().FindPage(QStringLiteral("Page1"))->Tag, 7);
+}
+
+TEST(ReportScript, BadStatementsFailWithTheirReason)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"while Copy &lt; 3 do Copy := 1", "not supported"},
+        {"for i := 1 to 3 do A.Tag := i", "not supported"},
+        {"if Copy = 1 then A.Visible := False", "\"end\" expected"},
+        {"A.Visible := (Copy = 1", "unbalanced"},
+        {"A.Nieznana := 1", "unknown property"},
+        {"A := 1", "cannot assign"},
+        {"Brak.Visible := False", "Undeclared identifier"},
+        {"A.Visible := ", "a value expected"},
+        {"'tekst", "closing quote"},
+        {"A.Visible := False A.Tag := 1", "\";\" expected"},
+    };
+    for (const auto& [code, reason] : cases) {
+        TfrxReportEngine e;
+        try {
+            Build(e, {Template({}, {}, {}, Memo("A", "x", QStringLiteral("OnBeforePrint=\"%1\"").arg(QString::fromUtf8(code))))});
+            ADD_FAILURE() << code << ": no error";
+        } catch (const EfrxReportError& x) {
+            EXPECT_TRUE(x.Message().contains(QString::fromUtf8(reason))) << code << ": " << x.Message().toStdString();
+        }
+    }
+    // deep nesting is refused, not recursed into
+    QString deep;
+    for (int i = 0; i < 100; ++i)
+        deep += QStringLiteral("if True then ");
+    for (int i = 0; i < 100; ++i)
+        deep += QStringLiteral(" end");
+    TfrxReportEngine e;
+    EXPECT_THROW(e.RunStatements(deep), EfrxReportError);
+}
+
+TEST(ReportScript, APictureComesFromTheFileItsExpressionNames)
+{
+    QTemporaryDir dir;
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString file = dir.filePath(QStringLiteral("tlo 1.png"));
+    ASSERT_TRUE(image.save(file));
+    const QString view = QStringLiteral(
+        R"(<view class="TfrxPictureView" Name="Tlo" Width="40" Height="30" FileLink="[Dane.Nazwa]"/>)");
+    TfrxReportEngine e;
+    Build(e, {Template({}, {}, {}, view), {file, dir.filePath(QStringLiteral("brak.png")), QString()}});
+    std::vector<TfrxPictureView*> pictures;
+    for (const auto& v : e.PreparedPages().Pages.at(0)->Objects)
+        if (auto* p = dynamic_cast<TfrxPictureView*>(v.get()))
+            pictures.push_back(p);
+    ASSERT_EQ(pictures.size(), 3u);
+    EXPECT_EQ(pictures[0]->Picture.size(), QSize(4, 3));
+    EXPECT_TRUE(pictures[1]->Picture.isNull());   // no such file
+    EXPECT_TRUE(pictures[2]->Picture.isNull());   // no name
+}
+
+TEST(ReportScript, StatementsAndTagsSurviveSavingTheTemplate)
+{
+    TfrxReportTemplate t;
+    t.LoadFromString(Template("OnStartReport=\"X := 1\"", "OnBeforePrint=\"Page1.Tag := 2\" Tag=\"3\"",
+                              "OnBeforePrint=\"Wiersz.Tag := 4\" Tag=\"5\"",
+                              Memo("A", "x", "Tag=\"6\" OnBeforePrint=\"A.Tag := 7\"") +
+                                  R"(<view class="TfrxPictureView" Name="P" FileLink="[Plik]"/>)")
+                         .toUtf8());
+    TfrxReportTemplate back;
+    back.LoadFromString(t.SaveToString());
+    EXPECT_EQ(back.OnStartReport, QStringLiteral("X := 1"));
+    EXPECT_EQ(back.FindPage(QStringLiteral("Page1"))->OnBeforePrint, QStringLiteral("Page1.Tag := 2"));
+    EXPECT_EQ(back.FindPage(QStringLiteral("Page1"))->Tag, 3);
+    EXPECT_EQ(back.FindBand(QStringLiteral("Wiersz"))->OnBeforePrint, QStringLiteral("Wiersz.Tag := 4"));
+    EXPECT_EQ(back.FindBand(QStringLiteral("Wiersz"))->Tag, 5);
+    EXPECT_EQ(back.FindView(QStringLiteral("A"))->Tag, 6);
+    EXPECT_EQ(back.FindView(QStringLiteral("A"))->OnBeforePrint, QStringLiteral("A.Tag := 7"));
+    EXPECT_EQ(static_cast<TfrxPictureView*>(back.FindView(QStringLiteral("P")))->FileLink, QStringLiteral("[Plik]"));
+}
+
+} // namespace
