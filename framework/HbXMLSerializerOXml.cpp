@@ -7,6 +7,8 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtti/Filer.h"
 #include <QDateTime>
+#include <QRegularExpression>
+#include <cstdlib>
 #include <QtEndian>
 #include <zlib.h>
 
@@ -183,14 +185,146 @@ bool IsTextItem(pugi::xml_node e)
     return !Q(e.child_value()).trimmed().isEmpty();
 }
 
-void WriteProps(pugi::xml_node e, const TObject* obj, int depth);
-void ReadProps(pugi::xml_node e, TObject* obj, int depth, const THbPropertyReadError* onError = nullptr);
+// The envelope's form (docs/formats/xml-object-properties.md) or the
+// published form of the e-document workbook (docs/formats/edocument-workbook.md).
+enum TPropForm { pfEnvelope, pfPublished };
 
-void WriteObjectElement(pugi::xml_node parent, const TObject* obj, const QString& name, int depth)
+void WriteProps(pugi::xml_node e, const TObject* obj, int depth, TPropForm form = pfEnvelope);
+void ReadProps(pugi::xml_node e, TObject* obj, int depth, const THbPropertyReadError* onError = nullptr,
+               const THbXMLPublishedRead* published = nullptr);
+
+void WriteObjectElement(pugi::xml_node parent, const TObject* obj, const QString& name, int depth,
+                        TPropForm form = pfEnvelope)
 {
     pugi::xml_node e = parent.append_child(U8(name).c_str());
-    e.append_attribute("type") = U8(obj->ClassName()).c_str();
-    WriteProps(e, obj, depth + 1);
+    // the published form names the class only where the element's name does not
+    if (form == pfEnvelope || obj->ClassName() != name)
+        e.append_attribute("type") = U8(obj->ClassName()).c_str();
+    WriteProps(e, obj, depth + 1, form);
+}
+
+// The properties in the order of a form: the envelope's inherited first
+// (a redeclared one in its base's place), the published form's own class
+// first and then up the chain (a redeclared one at both places).
+std::vector<const PropertyInfo*> PropertiesOf(TClass cls, TPropForm form)
+{
+    if (form == pfEnvelope)
+        return cls->Properties();
+    std::vector<const PropertyInfo*> r;
+    for (TClass c = cls; c; c = c->Parent())
+        for (const auto& p : c->OwnProperties())
+            r.push_back(p.get());
+    return r;
+}
+
+const THbArrayPropertyAccess* ArrayAccess(const PropertyInfo* p)
+{
+    return p->Type->Kind == tkDynArray ? p->FindAttribute<THbArrayPropertyAccess>() : nullptr;
+}
+
+bool KeptAfterRead(TClass cls)
+{
+    for (TClass c = cls; c; c = c->Parent())
+        for (const auto& a : c->Attributes())
+            if (a->AttributeName() == QLatin1String("SkipDeserializationFree"))
+                return true;
+    return false;
+}
+
+// Zone offset as "+hh:mm", or "Z" when there is none.
+QString ZoneText(int offsetSeconds)
+{
+    if (offsetSeconds == 0)
+        return QStringLiteral("Z");
+    const int m = std::abs(offsetSeconds) / 60;
+    return QString(offsetSeconds < 0 ? u'-' : u'+') + QStringLiteral("%1:%2").arg(m / 60, 2, 10, QChar(u'0')).arg(m % 60, 2, 10, QChar(u'0'));
+}
+
+QString PublishedDateText(const TypeInfo* t, TDateTime dt)
+{
+    const QDateTime q = DateTimeToQDateTime(dt);
+    if (t->Name == QLatin1String("TDate"))
+        return q.toString(QStringLiteral("yyyy-MM-dd"));
+    if (t->Name == QLatin1String("TTime"))
+        return q.toString(QStringLiteral("HH:mm:ss.zzz")) + ZoneText(QDateTime::currentDateTime().offsetFromUtc());
+    return q.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + ZoneText(q.offsetFromUtc());
+}
+
+TDateTime PublishedDateFromText(const TypeInfo* t, const QString& text)
+{
+    const QString v = text.trimmed();
+    if (t->Name == QLatin1String("TDate")) {
+        const QDate d = QDate::fromString(v.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid())
+            throw EConvertError(QStringLiteral("'%s' is not a valid date"), {text});
+        return QDateTimeToDateTime(QDateTime(d, QTime(0, 0)));
+    }
+    if (t->Name == QLatin1String("TTime")) {
+        QString clock = v;
+        const qsizetype zone = clock.indexOf(QRegularExpression(QStringLiteral("[Z+-]")));
+        if (zone >= 0)
+            clock.truncate(zone);
+        QTime tm = QTime::fromString(clock, QStringLiteral("HH:mm:ss.zzz"));
+        if (!tm.isValid())
+            tm = QTime::fromString(clock, QStringLiteral("HH:mm:ss"));
+        if (!tm.isValid())
+            throw EConvertError(QStringLiteral("'%s' is not a valid time"), {text});
+        return TDateTime(tm.msecsSinceStartOfDay() / 86400000.0);
+    }
+    QDateTime q = QDateTime::fromString(v, Qt::ISODateWithMs);
+    if (!q.isValid())
+        throw EConvertError(QStringLiteral("'%s' is not a valid date and time"), {text});
+    return QDateTimeToDateTime(q.toLocalTime());
+}
+
+QString PublishedValueText(const TObject* obj, const PropertyInfo* p)
+{
+    const TypeInfo* t = p->Type;
+    if (t->Kind == tkSet) {
+        QString names = GetPropText(obj, p);
+        if (names.startsWith(u'[') && names.endsWith(u']'))
+            names = names.mid(1, names.size() - 2);
+        return names;
+    }
+    if (t->Kind == tkFloat && t->Name != QLatin1String("Boolean")) {
+        if (IsDateType(t))
+            return PublishedDateText(t, p->GetValue(obj).ToDateTime());
+        return QString::number(p->GetValue(obj).ToDouble(), 'g', 15);
+    }
+    return ValueText(obj, p);
+}
+
+void SetPublishedValueText(TObject* obj, const PropertyInfo* p, const QString& text)
+{
+    const TypeInfo* t = p->Type;
+    if (t->Kind == tkSet) {
+        SetPropText(obj, p, u'[' + text.trimmed() + u']');
+        return;
+    }
+    if (t->Kind == tkFloat && IsDateType(t)) {
+        p->SetValue(obj, Variant(PublishedDateFromText(t, text)));
+        return;
+    }
+    SetValueText(obj, p, text);
+}
+
+void WriteArray(pugi::xml_node e, const TObject* obj, const PropertyInfo* p, const THbArrayPropertyAccess* a, int depth)
+{
+    pugi::xml_node c = e.append_child(U8(p->Name).c_str());
+    if (a->Texts) {
+        for (const QString& text : a->Texts(obj)) {
+            pugi::xml_node item = c.append_child("string");
+            if (!text.isEmpty())
+                item.text().set(U8(text).c_str());
+        }
+        return;
+    }
+    if (!a->Items || !p->Type->ClassType)
+        return;
+    const QString itemName = p->Type->ClassType->Name();
+    for (const TObject* item : a->Items(obj))
+        if (item)
+            WriteObjectElement(c, item, itemName, depth, pfPublished);
 }
 
 // The properties a persistent (not a string list) streams itself.
@@ -237,26 +371,42 @@ void ReadDefinedProperties(pugi::xml_node e, TObject* obj)
     }
 }
 
-void WriteProps(pugi::xml_node e, const TObject* obj, int depth)
+void WriteProps(pugi::xml_node e, const TObject* obj, int depth, TPropForm form)
 {
     if (depth > MaxDepth)
         throw ESerializationError(QStringLiteral("Object nesting too deep: %s"), {obj->ClassName()});
-    WriteDefinedProperties(e, obj);
-    if (auto* coll = dynamic_cast<const TCollection*>(obj)) {
-        for (int i = 0; i < coll->Count(); ++i)
-            if (coll->IsItemStored(coll->GetItem(i)))
-                WriteObjectElement(e, coll->GetItem(i), Q(ItemElement), depth);
+    if (form == pfEnvelope) {
+        WriteDefinedProperties(e, obj);
+        if (auto* coll = dynamic_cast<const TCollection*>(obj)) {
+            for (int i = 0; i < coll->Count(); ++i)
+                if (coll->IsItemStored(coll->GetItem(i)))
+                    WriteObjectElement(e, coll->GetItem(i), Q(ItemElement), depth);
+        }
     }
-    for (const PropertyInfo* p : obj->ClassType()->Properties()) {
+    for (const PropertyInfo* p : PropertiesOf(obj->ClassType(), form)) {
+        if (form == pfPublished && p->IsStored(obj))
+            if (const THbArrayPropertyAccess* a = ArrayAccess(p)) {
+                WriteArray(e, obj, p, a, depth);
+                continue;
+            }
         if (!p->IsReadable() || !p->IsStored(obj))
             continue;
         if (p->Type->Kind == tkClass) {
             if (TObject* v = p->GetObject(obj))
-                WriteObjectElement(e, v, p->Name, depth);
+                WriteObjectElement(e, v, p->Name, depth, form);
             continue;
         }
         if (!p->IsWritable())
             continue;
+        if (form == pfPublished) {
+            if (p->HasDefault && p->Type->IsOrdinal() && p->GetValue(obj) == p->Default)
+                continue;
+            const QString text = PublishedValueText(obj, p);
+            pugi::xml_node c = e.append_child(U8(p->Name).c_str());
+            if (!text.isEmpty())
+                c.text().set(U8(text).c_str());
+            continue;
+        }
         if (p->Type->Kind == tkVariant) {
             Variant v = p->GetValue(obj);
             if (v.IsEmpty() || v.IsArray())
@@ -307,10 +457,112 @@ void ReadClassProp(pugi::xml_node c, TObject* obj, const PropertyInfo* p, int de
         made.release();  // the property took it
 }
 
-void ReadProps(pugi::xml_node e, TObject* obj, int depth, const THbPropertyReadError* onError)
+pugi::xml_node FirstChildNamed(pugi::xml_node e, const QString& name)
+{
+    const std::string n = U8(name);
+    for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && n == c.name())
+            return c;
+    return pugi::xml_node();
+}
+
+// The class an element of the published form asks for: its "type", or the
+// declared class when it has none.
+TClass PublishedClass(pugi::xml_node c, TClass declared, const THbXMLPublishedRead& read)
+{
+    const QString type = Q(c.attribute("type").value());
+    if (type.isEmpty() || (declared && declared->Name() == type))
+        return declared;
+    TClass cls = read.FindClass ? read.FindClass(type) : nullptr;
+    if (!cls)
+        throw ESerializationError(QStringLiteral("Class %1 is not registered for reading").arg(type));
+    if (declared && !cls->InheritsFrom(declared))
+        throw ESerializationError(QStringLiteral("Class %1 is not a %2").arg(type, declared->Name()));
+    return cls;
+}
+
+std::unique_ptr<TObject> CreatePublished(TClass cls)
+{
+    if (!cls || !cls->CanCreate())
+        throw ESerializationError(QStringLiteral("Class %1 cannot be created").arg(cls ? cls->Name() : QStringLiteral("?")));
+    return std::unique_ptr<TObject>(cls->Create());
+}
+
+void ReadPublishedArray(pugi::xml_node c, TObject* obj, const PropertyInfo* p, const THbArrayPropertyAccess* a, int depth,
+                        const THbXMLPublishedRead& read)
+{
+    if (a->SetTexts) {
+        QStringList texts;
+        for (pugi::xml_node item = c.first_child(); item; item = item.next_sibling())
+            if (item.type() == pugi::node_element)
+                texts << Q(item.child_value());
+        a->SetTexts(obj, texts);
+        return;
+    }
+    if (!a->SetItems)
+        return;
+    // made one by one, then handed over together; freed here unless kept
+    std::vector<std::unique_ptr<TObject>> made;
+    for (pugi::xml_node item = c.first_child(); item; item = item.next_sibling()) {
+        if (item.type() != pugi::node_element)
+            continue;
+        made.push_back(CreatePublished(PublishedClass(item, p->Type->ClassType, read)));
+        ReadProps(item, made.back().get(), depth + 1, nullptr, &read);
+    }
+    QList<TObject*> items;
+    for (const auto& m : made)
+        items << m.get();
+    a->SetItems(obj, items);
+    for (auto& m : made)
+        if (KeptAfterRead(m->ClassType()))
+            (void)m.release();  // the setter's owner has it
+}
+
+void ReadPublishedClassProp(pugi::xml_node c, TObject* obj, const PropertyInfo* p, int depth, const THbXMLPublishedRead& read)
+{
+    if (TObject* cur = p->GetObject(obj)) {
+        ReadProps(c, cur, depth + 1, nullptr, &read);
+        return;
+    }
+    if (!p->ObjectSetter)
+        return;
+    std::unique_ptr<TObject> made = CreatePublished(PublishedClass(c, p->Type->ClassType, read));
+    ReadProps(c, made.get(), depth + 1, nullptr, &read);
+    p->SetObject(obj, made.get());
+    if (p->GetObject(obj) == made.get())
+        (void)made.release();  // the property took it; a copy leaves ours to free
+}
+
+void ReadPublishedProps(pugi::xml_node e, TObject* obj, int depth, const THbXMLPublishedRead& read)
+{
+    for (const PropertyInfo* p : PropertiesOf(obj->ClassType(), pfPublished)) {
+        // a property declared twice reads the same first element twice
+        pugi::xml_node c = FirstChildNamed(e, p->Name);
+        if (!c)
+            continue;
+        if (const THbArrayPropertyAccess* a = ArrayAccess(p)) {
+            ReadPublishedArray(c, obj, p, a, depth, read);
+            continue;
+        }
+        if (p->Type->Kind == tkClass) {
+            ReadPublishedClassProp(c, obj, p, depth, read);
+            continue;
+        }
+        if (!p->IsWritable())
+            continue;
+        SetPublishedValueText(obj, p, Q(c.child_value()));
+    }
+}
+
+void ReadProps(pugi::xml_node e, TObject* obj, int depth, const THbPropertyReadError* onError,
+               const THbXMLPublishedRead* published)
 {
     if (depth > MaxDepth)
         throw ESerializationError(QStringLiteral("Object nesting too deep: %s"), {obj->ClassName()});
+    if (published) {
+        ReadPublishedProps(e, obj, depth, *published);
+        return;
+    }
     ReadDefinedProperties(e, obj);
     auto* coll = dynamic_cast<TCollection*>(obj);
     bool collCleared = false;
@@ -478,6 +730,16 @@ Variant VariantFromXmlText(TVarType type, const QString& text)
 void THbXMLSerializerCore::WriteObject(pugi::xml_node element, const TObject* object)
 {
     WriteProps(element, object, 0);
+}
+
+void THbXMLSerializerCore::WritePublished(pugi::xml_node element, const TObject* object)
+{
+    WriteProps(element, object, 0, pfPublished);
+}
+
+void THbXMLSerializerCore::ReadPublished(pugi::xml_node element, TObject* object, const THbXMLPublishedRead& read)
+{
+    ReadProps(element, object, 0, nullptr, &read);
 }
 
 void THbXMLSerializerCore::ReadObject(pugi::xml_node element, TObject* object)

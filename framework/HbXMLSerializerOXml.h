@@ -38,8 +38,45 @@ using THbPropertyReadError = std::function<void(const TObject* object, const Pro
 
 // Plain serialization of an object as one element named after its class (or
 // nodeName) with the attribute "type" = class name.
+// An array property (tkDynArray) read and set through its class's own
+// accessors: objects, or texts for an array of string. Attached to the
+// property as an attribute; the setters copy what they are given (the
+// caller keeps the items).
+class THbArrayPropertyAccess : public TCustomAttribute {
+public:
+    QString AttributeName() const override { return QStringLiteral("THbArrayPropertyAccess"); }
+    std::function<QList<TObject*>(const TObject*)> Items;
+    std::function<void(TObject*, const QList<TObject*>&)> SetItems;
+    std::function<QStringList(const TObject*)> Texts;
+    std::function<void(TObject*, const QStringList&)> SetTexts;
+};
+
+// How a read of the published form creates objects: FindClass gives the
+// class a "type" attribute names among those the caller allows (nullptr:
+// not allowed); the declared class of a property is always allowed.
+struct THbXMLPublishedRead {
+    std::function<TClass(const QString& className)> FindClass;
+};
+
 class THbXMLSerializerCore {
 public:
+    // The published form (docs/formats/edocument-workbook.md): the
+    // properties of the object's own class first, then its base's and so on
+    // up (a redeclared property appears at both places), read-only ones only
+    // when they hold an object, array properties as one child per item
+    // named after the item type, "type" only where the class differs from
+    // the element's name, dates with their zone offset, fractions with 15
+    // significant digits.
+    static void WritePublished(pugi::xml_node element, const TObject* object);
+    // Reads the first element of each property's name. Array items are made
+    // one by one, handed to the setter and freed afterwards unless their
+    // class carries the attribute "SkipDeserializationFree" (the setter's
+    // owner keeps those); an object property's new value is freed when the
+    // setter kept a copy. On failure every object the read made and did not
+    // hand over is freed. A class neither declared nor found raises
+    // ESerializationError naming it.
+    static void ReadPublished(pugi::xml_node element, TObject* object, const THbXMLPublishedRead& read);
+
     static void ObjectSerializeToStream(const TObject* object, TStream& stream, const QString& nodeName = QString(),
                                         const THbSerializerPrepare& prepare = nullptr);
     static void ObjectSerializeToFile(const TObject* object, const QString& fileName, const QString& nodeName = QString(),

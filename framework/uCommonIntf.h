@@ -17,10 +17,32 @@ struct ICommonParametryPliki : virtual IInterface {
     virtual QString Rozwin(const QString& value) = 0;
 };
 
-// A file of a known format that cannot be mapped to a document kind. The
-// message may hold one "%s" for the file's name, which the caller that knows
-// the name fills in.
-HB_DECLARE_EXCEPTION(EFileRecognizerError, HbException)
+// A file of a known format that cannot be mapped to a document kind. A
+// message made by ForFile takes the file's name: its first "%s" marks the
+// place, and the caller that knows the name puts it there as it stands
+// (FillFileName). Any other message is final: text read from the file
+// (an id, a kind) may hold "%s" and is never used as a format.
+class EFileRecognizerError : public HbException {
+public:
+    using HbException::HbException;
+    EFileRecognizerError() = default;
+    // AText comes from code and holds one "%s" for the file's name.
+    static EFileRecognizerError ForFile(const QString& AText);
+    bool TakesFileName() const { return FFileNameAt >= 0; }
+    // Puts the name in place of the marked "%s"; afterwards the message is final.
+    void FillFileName(const QString& AFileName);
+
+    const char* ClassName() const override { return "EFileRecognizerError"; }
+    bool InheritsFrom(const char* className) const override
+    {
+        return qstrcmp(className, "EFileRecognizerError") == 0 || HbException::InheritsFrom(className);
+    }
+    [[noreturn]] void Raise() const override { throw *this; }
+    std::shared_ptr<Exception> Clone() const override { return std::make_shared<EFileRecognizerError>(*this); }
+
+private:
+    qsizetype FFileNameAt = -1;
+};
 
 // Mails files: ATitle is the subject, AZalaczniki the full paths of the files
 // to attach (may be empty), AReceiver the address as the user typed it. How

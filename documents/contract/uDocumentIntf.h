@@ -573,16 +573,18 @@ struct IHbModalResultProcessFactory : virtual IInterface {
     virtual IPtr<IHbModalResultProcess> Produce(const QList<Variant>& AArguments) = 0;
 };
 
-// A file dialog as a process: Execute shows it, the file name goes in and
-// comes back.
-struct IQDSaveFileNameProcess : virtual IHbProcess {
+// A file dialog as a process: Execute shows it and tells whether the user
+// accepted; the file name goes in before and comes back after.
+struct IQDSaveFileNameProcess : virtual IInterface {
     HB_INTERFACE(IQDSaveFileNameProcess, "{67744E83-1E18-4FC1-94A7-672D64DA8273}")
+    virtual bool Execute() = 0;
     virtual QString GetFileName() = 0;
     virtual void SetFileName(const QString& AValue) = 0;
 };
 
-struct IQDOpenFileNameProcess : virtual IHbProcess {
+struct IQDOpenFileNameProcess : virtual IInterface {
     HB_INTERFACE(IQDOpenFileNameProcess, "{C7B9EEA8-DEE8-461A-94F6-2F5BA6134A72}")
+    virtual bool Execute() = 0;
     virtual QString GetFileName() = 0;
     virtual void SetFileName(const QString& AValue) = 0;
 };

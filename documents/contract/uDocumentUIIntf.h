@@ -29,8 +29,41 @@ struct IDocumentWorkBookViewFactory : virtual IInterface {
     virtual IPtr<IDocumentWorkbookView> Produce(QWidget* AOwner) = 0;
 };
 
+// Factories by document type; types compare without regard to letter case.
 struct IDocumentWorkBookFactoriesRepo : virtual IInterface {
     HB_INTERFACE_NAMED(IDocumentWorkBookFactoriesRepo)
+    // Empties AFactory; false when none is registered for the id.
+    virtual bool FactoryFind(const QString& ADocumentId, IPtr<IDocumentWorkBookViewFactory>& AFactory) = 0;
     // Raises when no factory is registered for the id.
     virtual IPtr<IDocumentWorkBookViewFactory> FactoryGet(const QString& ADocumentId) = 0;
+    // Replaces a factory registered under the id in any letter case.
+    virtual void FactoryRegister(const QString& ADocumentId, const IPtr<IDocumentWorkBookViewFactory>& AFactory) = 0;
+    virtual void FactoryUnregister(const QString& ADocumentId) = 0;
 };
+
+struct IDocumentSectionEditVM;
+struct IHbBooleanResultView;
+
+// A yes/no question about one section of the edited document, unshown.
+struct IDocumentSectionBooleanResultFactory : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentSectionBooleanResultFactory)
+    virtual IPtr<IHbBooleanResultView> Produce(const IPtr<IDocumentSectionEditVM>& ASection) = 0;
+};
+
+// Finds the open workbook window of a file.
+struct IQDDocumentViewsInfo : virtual IInterface {
+    HB_INTERFACE_NAMED(IQDDocumentViewsInfo)
+    virtual bool FindFileView(const QString& AFileName, IPtr<IDocumentWorkbookView>& AView) = 0;
+};
+
+// The main window as the finders see it: its child windows in the order
+// they were made (each answers IDocumentWorkbookView, IDocumentFileName,
+// IDocumentWorkbookVM as it can), and the active one. The print program's
+// main form gives it.
+struct IQDMainWindowChildren : virtual IInterface {
+    HB_INTERFACE_NAMED(IQDMainWindowChildren)
+    virtual QList<IPtr<IInterface>> MDIChildren() = 0;
+    // nullptr when no child is active.
+    virtual IPtr<IInterface> ActiveMDIChild() = 0;
+};
+

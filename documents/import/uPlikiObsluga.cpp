@@ -59,11 +59,11 @@ void TRvFileService::FileRecognize(const QString& AFileName, TStream& AStream, Q
     AFiltrNazwaKlasy.clear();
     try {
         if (!FRecognizerService->Recognize(AStream, AFiltrNazwaKlasy, ADokumentTyp))
-            throw EFileRecognizerError(QStringLiteral("Nie można rozpoznać typu dla pliku: %s"));
+            throw EFileRecognizerError::ForFile(QStringLiteral("Nie można rozpoznać typu dla pliku: %s"));
     } catch (EFileRecognizerError& e) {
-        // the recognisers see only the stream: the name is filled in here
-        if (e.Message().contains(QLatin1String("%s")))
-            e.SetMessage(Format(e.Message(), {Variant(AFileName)}));
+        // the recognisers see only the stream: the name is filled in here,
+        // where their text asks for it, and never read as a format
+        e.FillFileName(AFileName);
         throw;
     }
 }

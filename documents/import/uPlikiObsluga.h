@@ -39,7 +39,8 @@ public:
     void FileLoad(const IPtr<IDocument>& ADocument, const QString& AFileName, TQDOpenMode AOpenMode,
                   const IDocumentListPtr& ADocumentsList, TComponent* AOwner) override;
 
-    // Raises EFileRecognizerError "Nie można rozpoznać typu dla pliku: %s".
+    // Raises EFileRecognizerError "Nie można rozpoznać typu dla pliku: %s";
+    // a recogniser's error that takes the file's name gets it.
     void FileRecognize(const QString& AFileName, TStream& AStream, QString& ADokumentTyp, QString& AFiltrNazwaKlasy);
     IPtr<IQDDocumentLoader> GetDocumentLoader(const QString& ADokumentTyp, TQDOpenMode AOpenMode);
 

@@ -4,6 +4,7 @@
 #include "framework/HbRTTIUtils.h"
 #include "framework/HbStrUtils.h"
 #include "framework/HbTrainUtils.h"
+#include "framework/HbXMLSerializerOXml.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/Format.h"
@@ -25,16 +26,26 @@ bool FileExistsOnDisk(const QString& path)
 
 } // namespace
 
-PropertyInfo& ELPAddArrayProperty(TClass cls, const QString& name, TClass elementClass)
+PropertyInfo& ELPAddArrayProperty(TClass cls, const QString& name, TClass elementClass,
+                                  std::function<QList<TObject*>(const TObject*)> items,
+                                  std::function<void(TObject*, const QList<TObject*>&)> setItems)
 {
     auto* ti = new TypeInfo;  // lives as long as the registry
     ti->Name = QStringLiteral("TArray<%1>").arg(elementClass->Name());
     ti->Kind = tkDynArray;
     ti->ClassType = elementClass;
-    return cls->AddProperty(name, ti);
+    PropertyInfo& p = cls->AddProperty(name, ti);
+    if (items) {
+        auto access = std::make_shared<THbArrayPropertyAccess>();
+        access->Items = std::move(items);
+        access->SetItems = std::move(setItems);
+        p.Attributes.push_back(access);
+    }
+    return p;
 }
 
-PropertyInfo& ELPAddStringArrayProperty(TClass cls, const QString& name)
+PropertyInfo& ELPAddStringArrayProperty(TClass cls, const QString& name, std::function<QStringList(const TObject*)> texts,
+                                        std::function<void(TObject*, const QStringList&)> setTexts)
 {
     static TypeInfo* ti = [] {
         auto* t = new TypeInfo;
@@ -43,7 +54,14 @@ PropertyInfo& ELPAddStringArrayProperty(TClass cls, const QString& name)
         t->ElementType = TypeInfoOf<QString>::Get();
         return t;
     }();
-    return cls->AddProperty(name, ti);
+    PropertyInfo& p = cls->AddProperty(name, ti);
+    if (texts) {
+        auto access = std::make_shared<THbArrayPropertyAccess>();
+        access->Texts = std::move(texts);
+        access->SetTexts = std::move(setTexts);
+        p.Attributes.push_back(access);
+    }
+    return p;
 }
 
 // ---------------------------------------------------------------- UTI value
@@ -1414,7 +1432,6 @@ void RegisterELPModelTypes()
         .Attr(column())
         .Attr<PasteDefaultProp>()
         .Property<int32_t>(QStringLiteral("Copies"), &TELPAttachment::Copies, &TELPAttachment::SetCopies)
-        .Default(1)
         .Attr<MinValueInfoAttribute>(1)
         .Attr<MaxValueInfoAttribute>(99)
         .Attr(column())
@@ -1482,6 +1499,7 @@ void RegisterELPModelTypes()
         .Attr<MinValueInfoAttribute>(2)
         .Attr<MaxValueInfoAttribute>(99)
         .Attr(column())
+        .Property<int32_t>(QStringLiteral("AxisAuto"), &TELPWagon::AxisAuto, &TELPWagon::SetAxisAuto)
         .Property<int32_t>(QStringLiteral("Mass"), &TELPWagon::Mass, &TELPWagon::SetMass)
         .Attr<MinValueInfoAttribute>(1)
         .Attr<MaxValueInfoAttribute>(999999)
@@ -1504,7 +1522,6 @@ void RegisterELPModelTypes()
         .Attr(column())
         .Property<int32_t>(QStringLiteral("UTI"), &TELPWagon::UTIValue, &TELPWagon::SetUTIValue)
         .TypeName("Byte")
-        .Default(1)
         .Attr(column())
         // public columns: offered to the data sets, never stored
         .Property<QString>(QStringLiteral("NumberFormatted"), &TELPWagon::NumberFormatted, &TELPWagon::SetNumberFormatted)
@@ -1527,8 +1544,14 @@ void RegisterELPModelTypes()
                            &TELPStatementForeign::SetStatementContentForeign)
         .Attr(maxLen(180))
         .Attr(column());
-    ELPAddStringArrayProperty(TELPStatementForeign::StaticClass(), QStringLiteral("Data"));
-    ELPAddStringArrayProperty(TELPStatementForeign::StaticClass(), QStringLiteral("DataForeign"));
+    ELPAddStringArrayProperty(
+        TELPStatementForeign::StaticClass(), QStringLiteral("Data"),
+        [](const TObject* o) { return dynamic_cast<const TELPStatement*>(o)->Data(); },
+        [](TObject* o, const QStringList& v) { dynamic_cast<TELPStatement*>(o)->SetData(v); });
+    ELPAddStringArrayProperty(
+        TELPStatementForeign::StaticClass(), QStringLiteral("DataForeign"),
+        [](const TObject* o) { return dynamic_cast<const TELPStatementForeign*>(o)->DataForeign(); },
+        [](TObject* o, const QStringList& v) { dynamic_cast<TELPStatementForeign*>(o)->SetDataForeign(v); });
     THbBoundObject::RegisterFactory<TELPStatementForeign>();
 
     ClassRegistrar<TELPStatementNotApplicable>()
@@ -1545,13 +1568,15 @@ void RegisterELPModelTypes()
         .Attr(column());
     THbBoundObject::RegisterFactory<TELPStatementNotApplicableForeign>();
 
-    ClassRegistrar<TELPDocumentData>()
-        .Property<TELPShipmentInfo*>(QStringLiteral("ShipmentInfo"), &TELPDocumentData::ShipmentInfo,
-                                     &TELPDocumentData::SetShipmentInfo)
-        .Property<TELPCommodity*>(QStringLiteral("Commodity"), &TELPDocumentData::Commodity,
-                                  &TELPDocumentData::SetCommodity);
+    // in the order the workbook store writes them
+    ClassRegistrar<TELPDocumentData>();
     ELPAddArrayProperty(TELPDocumentData::StaticClass(), QStringLiteral("AttachmentsFiles"),
-                        TELPAttachmentFile::StaticClass());
+                        &TELPDocumentData::AttachmentsFiles, &TELPDocumentData::SetAttachmentsFiles);
+    ClassRegistrar<TELPDocumentData>(false)
+        .Property<TELPCommodity*>(QStringLiteral("Commodity"), &TELPDocumentData::Commodity,
+                                  &TELPDocumentData::SetCommodity)
+        .Property<TELPShipmentInfo*>(QStringLiteral("ShipmentInfo"), &TELPDocumentData::ShipmentInfo,
+                                     &TELPDocumentData::SetShipmentInfo);
 
     ClassRegistrar<TELPDetailDataAbstract>()
         .Property<uint64_t>(QStringLiteral("MasterId"), &TELPDetailDataAbstract::MasterId, &TELPDetailDataAbstract::SetMasterId)

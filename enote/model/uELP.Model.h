@@ -70,10 +70,42 @@ void ELPInUpdate(D* dest, F copy)
 
 // Declares an array property (a list of objects of `elementClass`) of a class:
 // its name, order and attributes take part in reflection; its value is read
-// and written through the class's own accessors.
-PropertyInfo& ELPAddArrayProperty(TClass cls, const QString& name, TClass elementClass);
+// and written through the class's own accessors (attached for the workbook
+// store's serialiser; the setter copies what it is given).
+PropertyInfo& ELPAddArrayProperty(TClass cls, const QString& name, TClass elementClass,
+                                  std::function<QList<TObject*>(const TObject*)> items = nullptr,
+                                  std::function<void(TObject*, const QList<TObject*>&)> setItems = nullptr);
+template <class C, class T>
+PropertyInfo& ELPAddArrayProperty(TClass cls, const QString& name, QList<T*> (C::*getter)() const,
+                                  void (C::*setter)(const QList<T*>&))
+{
+    return ELPAddArrayProperty(
+        cls, name, T::StaticClass(),
+        [getter](const TObject* o) {
+            QList<TObject*> r;
+            for (T* i : (dynamic_cast<const C*>(o)->*getter)())
+                r << i;
+            return r;
+        },
+        [setter](TObject* o, const QList<TObject*>& v) {
+            QList<T*> l;
+            for (TObject* i : v)
+                l << dynamic_cast<T*>(i);
+            (dynamic_cast<C*>(o)->*setter)(l);
+        });
+}
 // A text array property (array of string).
-PropertyInfo& ELPAddStringArrayProperty(TClass cls, const QString& name);
+PropertyInfo& ELPAddStringArrayProperty(TClass cls, const QString& name,
+                                        std::function<QStringList(const TObject*)> texts = nullptr,
+                                        std::function<void(TObject*, const QStringList&)> setTexts = nullptr);
+template <class C>
+PropertyInfo& ELPAddStringArrayProperty(TClass cls, const QString& name, QStringList (C::*getter)() const,
+                                        void (C::*setter)(const QStringList&))
+{
+    return ELPAddStringArrayProperty(
+        cls, name, [getter](const TObject* o) { return (dynamic_cast<const C*>(o)->*getter)(); },
+        [setter](TObject* o, const QStringList& v) { (dynamic_cast<C*>(o)->*setter)(v); });
+}
 
 // ---------------------------------------------------------------- enumerations
 
@@ -593,6 +625,8 @@ public:
     int32_t Axis() const { return FAxis != 0 ? FAxis : FAxisAuto; }
     void SetAxis(int32_t AValue);
     int32_t AxisAuto() const { return FAxisAuto; }
+    // A plain field (the workbook store reads it back as written).
+    void SetAxisAuto(int32_t AValue) { FAxisAuto = AValue; }
     int32_t Mass() const { return FMass; }
     void SetMass(int32_t AValue);
     // The details' declared mass when they carry one, else the entered value.

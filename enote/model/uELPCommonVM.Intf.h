@@ -58,3 +58,16 @@ void DocumentValidationResultsAdd(TDocumentValidationResultsArray& AArray, int32
 // The first hit in array order (whatever the documents' Index).
 bool DocumentValidationResultsFind(const TDocumentValidationResultsArray& AArray, TValidationStatus AStatus,
                                    TValidationResult& AResult);
+
+// The view-model of an e-consignment-note workbook window: a workbook
+// view-model (documents/contract) whose notes are e-notes.
+struct IDocumentELPWorkbookVM : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentELPWorkbookVM)
+};
+
+// The view-model of the active e-note workbook window; false when the
+// active window is none or of another kind.
+struct IDocumentELPCurrentWorkbook : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentELPCurrentWorkbook)
+    virtual bool DocumentELPViewModel(IPtr<IDocumentELPWorkbookVM>& AViewModel) = 0;
+};

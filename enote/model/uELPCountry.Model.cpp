@@ -617,9 +617,23 @@ namespace {
 std::shared_ptr<MaxLengthInfoAttribute> MaxLen(int n) { return std::make_shared<MaxLengthInfoAttribute>(n); }
 std::shared_ptr<ColumnDataAttribute> Column() { return std::make_shared<ColumnDataAttribute>(); }
 
-template <class C>
+// The workbook store writes a class's own properties first, then its base's:
+// the base declares the commodity in alphabetical order, the note kind
+// declares its properties again with the limits of its form.
+template <class C, class B>
 void RegisterCommodityClass()
 {
+    ClassRegistrar<B>(false)
+        .template Property<QString>(QStringLiteral("DescriptionNHMRID"), &B::DescriptionNHMRID, &B::SetDescriptionNHMRID)
+        .template Property<int32_t>(QStringLiteral("MassDeclareByConsignor"), &B::MassDeclareByConsignor,
+                                    &B::SetMassDeclareByConsignor)
+        .template Property<QString>(QStringLiteral("NHM"), &B::NHM, &B::SetNHM)
+        .template Property<QString>(QStringLiteral("NHMName"), &B::NHMName, &B::SetNHMName);
+    ELPAddArrayProperty(B::StaticClass(), QStringLiteral("Packages"), &B::Packages, &B::SetPackages);
+    ClassRegistrar<B>(false)
+        .template Property<QString>(QStringLiteral("RIDCode"), &B::RIDCode, &B::SetRIDCode)
+        .template Property<QString>(QStringLiteral("RIDName"), &B::RIDName, &B::SetRIDName)
+        .template Property<QString>(QStringLiteral("RID_Id"), &B::RID_Id, &B::SetRID_Id);
     ClassRegistrar<C>()
         .template Property<QString>(QStringLiteral("DescriptionNHMRID"), &C::DescriptionNHMRID, &C::SetDescriptionNHMRID)
         .Attr(MaxLen(500))
@@ -643,13 +657,18 @@ void RegisterCommodityClass()
         .template Property<QString>(QStringLiteral("RID_Id"), &C::RID_Id, &C::SetRID_Id)
         .Attr(MaxLen(8))
         .Attr(Column());
-    ELPAddArrayProperty(C::StaticClass(), QStringLiteral("Packages"), TELPCountryWagonPackage::StaticClass());
     THbBoundObject::RegisterFactory<C>();
 }
 
-template <class C>
+// A wagon's seal declares its two properties again over its base's; a
+// UTI's seal has them once.
+template <class C, class B = void>
 void RegisterSealClass()
 {
+    if constexpr (!std::is_void_v<B>)
+        ClassRegistrar<B>(false)
+            .template Property<int32_t>(QStringLiteral("Amount"), &B::Amount, &B::SetAmount)
+            .template Property<QString>(QStringLiteral("Signs"), &B::Signs, &B::SetSigns);
     ClassRegistrar<C>()
         .template Property<int32_t>(QStringLiteral("Amount"), &C::Amount, &C::SetAmount)
         .template Attr<MaxValueInfoAttribute>(999)
@@ -672,6 +691,11 @@ void RegisterELPCountryModelTypes()
     auto maxLen = MaxLen;
     auto column = Column;
 
+    using TPackageBase = TELPWagonPackage<TStructPointerIdData>;
+    ClassRegistrar<TPackageBase>(false)
+        .Property<int32_t>(QStringLiteral("Amount"), &TPackageBase::Amount, &TPackageBase::SetAmount)
+        .Property<QString>(QStringLiteral("CargoKind"), &TPackageBase::CargoKind, &TPackageBase::SetCargoKind)
+        .Property<QString>(QStringLiteral("CustomName"), &TPackageBase::CustomName, &TPackageBase::SetCustomName);
     ClassRegistrar<TELPCountryWagonPackage>()
         .Property<int32_t>(QStringLiteral("Amount"), &TELPCountryWagonPackage::Amount, &TELPCountryWagonPackage::SetAmount)
         .Attr<MaxValueInfoAttribute>(9999)
@@ -684,18 +708,29 @@ void RegisterELPCountryModelTypes()
         .Attr(column());
     THbBoundObject::RegisterFactory<TELPCountryWagonPackage>();
 
-    RegisterCommodityClass<TELPCountryWagonCommodity>();
+    RegisterCommodityClass<TELPCountryWagonCommodity, TELPCountryWagonCommodityBase>();
     ClassRegistrar<TELPCountryWagonCommodity>(false)
         .Property<int32_t>(QStringLiteral("PackagesCount"), &TELPCountryWagonCommodity::PackagesCount)
         .NotStored()
         .Attr(column());
-    RegisterCommodityClass<TELPCountryWagonUTICommodity>();
+    RegisterCommodityClass<TELPCountryWagonUTICommodity, TELPCountryWagonUTICommodityBase>();
 
-    RegisterSealClass<TELPCountryWagonSeal>();
+    RegisterSealClass<TELPCountryWagonSeal, TELPWagonSeal<TELPWagon>>();
     RegisterSealClass<TELPCountryWagonUTISeal>();
     ClassRegistrar<TELPCountrySeal>();
     THbBoundObject::RegisterFactory<TELPCountrySeal>();
 
+    using TProtectionBase = TELPWagonTechnicalProtection<TELPWagon>;
+    ClassRegistrar<TProtectionBase>(false)
+        .Property<int32_t>(QStringLiteral("Amount"), &TProtectionBase::Amount, &TProtectionBase::SetAmount)
+        .Property<QString>(QStringLiteral("Marking"), &TProtectionBase::Marking, &TProtectionBase::SetMarking)
+        .Property<double>(QStringLiteral("Mass"), &TProtectionBase::Mass, &TProtectionBase::SetMass)
+        .Property<double>(QStringLiteral("MassItem"), &TProtectionBase::MassItem, &TProtectionBase::SetMassItem)
+        .Property<QString>(QStringLiteral("Name"), &TProtectionBase::Name, &TProtectionBase::SetName)
+        .Property<QString>(QStringLiteral("Number"), &TProtectionBase::Number, &TProtectionBase::SetNumber)
+        .Property<QString>(QStringLiteral("ProtectionCode"), &TProtectionBase::ProtectionCode,
+                           &TProtectionBase::SetProtectionCode)
+        .Property<double>(QStringLiteral("Volume"), &TProtectionBase::Volume, &TProtectionBase::SetVolume);
     ClassRegistrar<TELPCountryTechnicalProtection>()
         .Property<int32_t>(QStringLiteral("Amount"), &TELPCountryTechnicalProtection::Amount, &TELPCountryTechnicalProtection::SetAmount)
         .Attr<MinValueInfoAttribute>(1)
@@ -725,6 +760,18 @@ void RegisterELPCountryModelTypes()
         .Attr(column());
     THbBoundObject::RegisterFactory<TELPCountryTechnicalProtection>();
 
+    ClassRegistrar<TELPCountryWagonUTIBase>(false)
+        .Property<QString>(QStringLiteral("Code"), &TELPCountryWagonUTIBase::Code, &TELPCountryWagonUTIBase::SetCode)
+        .Property<QString>(QStringLiteral("CodeLength"), &TELPCountryWagonUTIBase::CodeLength,
+                           &TELPCountryWagonUTIBase::SetCodeLength);
+    ELPAddArrayProperty(TELPCountryWagonUTIBase::StaticClass(), QStringLiteral("Commodities"),
+                        &TELPCountryWagonUTIBase::Commodities, &TELPCountryWagonUTIBase::SetCommodities);
+    ClassRegistrar<TELPCountryWagonUTIBase>(false)
+        .Property<int32_t>(QStringLiteral("Kind"), &TELPCountryWagonUTIBase::Kind, &TELPCountryWagonUTIBase::SetKind)
+        .Property<int32_t>(QStringLiteral("Mass"), &TELPCountryWagonUTIBase::Mass, &TELPCountryWagonUTIBase::SetMass)
+        .Property<QString>(QStringLiteral("Number"), &TELPCountryWagonUTIBase::Number, &TELPCountryWagonUTIBase::SetNumber);
+    ELPAddArrayProperty(TELPCountryWagonUTIBase::StaticClass(), QStringLiteral("Seals"), &TELPCountryWagonUTIBase::Seals,
+                        &TELPCountryWagonUTIBase::SetSeals);
     ClassRegistrar<TELPCountryWagonUTI>()
         .Property<QString>(QStringLiteral("Code"), &TELPCountryWagonUTI::Code, &TELPCountryWagonUTI::SetCode)
         .Attr(maxLen(8))
@@ -752,9 +799,6 @@ void RegisterELPCountryModelTypes()
         .NotStored()
         .Attr(maxLen(300))
         .Attr(column());
-    ELPAddArrayProperty(TELPCountryWagonUTI::StaticClass(), QStringLiteral("Commodities"),
-                        TELPCountryWagonUTICommodity::StaticClass());
-    ELPAddArrayProperty(TELPCountryWagonUTI::StaticClass(), QStringLiteral("Seals"), TELPCountryWagonUTISeal::StaticClass());
     THbBoundObject::RegisterFactory<TELPCountryWagonUTI>();
 
     ClassRegistrar<TELPCountryWagon>()
@@ -765,15 +809,19 @@ void RegisterELPCountryModelTypes()
         .Property<QString>(QStringLiteral("CommodityNHMName"), &TELPCountryWagon::CommodityNHMName)
         .NotStored()
         .Attr(maxLen(300))
-        .Attr(column())
+        .Attr(column());
+    ELPAddArrayProperty(TELPCountryWagon::StaticClass(), QStringLiteral("Commodity"), &TELPCountryWagon::Commodity,
+                        &TELPCountryWagon::SetCommodity);
+    ClassRegistrar<TELPCountryWagon>(false)
         .Property<double>(QStringLiteral("LoadLength"), &TELPCountryWagon::LoadLength, &TELPCountryWagon::SetLoadLength)
         .Attr<MaxValueInfoAttribute>(99.99)
         .Attr(column());
-    ELPAddArrayProperty(TELPCountryWagon::StaticClass(), QStringLiteral("Commodity"), TELPCountryWagonCommodity::StaticClass());
-    ELPAddArrayProperty(TELPCountryWagon::StaticClass(), QStringLiteral("Seals"), TELPCountryWagonSeal::StaticClass());
+    ELPAddArrayProperty(TELPCountryWagon::StaticClass(), QStringLiteral("Seals"), &TELPCountryWagon::Seals,
+                        &TELPCountryWagon::SetSeals);
     ELPAddArrayProperty(TELPCountryWagon::StaticClass(), QStringLiteral("TechnicalProtection"),
-                        TELPCountryTechnicalProtection::StaticClass());
-    ELPAddArrayProperty(TELPCountryWagon::StaticClass(), QStringLiteral("UTIs"), TELPCountryWagonUTI::StaticClass());
+                        &TELPCountryWagon::TechnicalProtection, &TELPCountryWagon::SetTechnicalProtection);
+    ELPAddArrayProperty(TELPCountryWagon::StaticClass(), QStringLiteral("UTIs"), &TELPCountryWagon::UTIs,
+                        &TELPCountryWagon::SetUTIs);
     THbBoundObject::RegisterFactory<TELPCountryWagon>();
 
     ClassRegistrar<TELPCountryConsignor>();
@@ -794,7 +842,6 @@ void RegisterELPCountryModelTypes()
         .Property<QString>(QStringLiteral("AgreementNumber"), &TELPCountryPaying::AgreementNumber, &TELPCountryPaying::SetAgreementNumber)
         .Attr(maxLen(20))
         .Property<int32_t>(QStringLiteral("Code"), &TELPCountryPaying::Code, &TELPCountryPaying::SetCode)
-        .Default(11)
         .Property<QString>(QStringLiteral("PayerIdentifier"), &TELPCountryPaying::PayerIdentifier, &TELPCountryPaying::SetPayerIdentifier)
         .Attr(maxLen(14));
     THbBoundObject::RegisterFactory<TELPCountryPaying>();
@@ -802,6 +849,11 @@ void RegisterELPCountryModelTypes()
     THbBoundObject::RegisterFactory<TELPCountryAttachment>();
     ClassRegistrar<TELPCountryStatementNotApplicable>();
     THbBoundObject::RegisterFactory<TELPCountryStatementNotApplicable>();
+    // the array first: the workbook store writes the properties in this order
+    ELPAddStringArrayProperty(
+        TELPCountryStatement::StaticClass(), QStringLiteral("Data"),
+        [](const TObject* o) { return dynamic_cast<const TELPStatement*>(o)->Data(); },
+        [](TObject* o, const QStringList& v) { dynamic_cast<TELPStatement*>(o)->SetData(v); });
     ClassRegistrar<TELPCountryStatement>()
         .Property<QString>(QStringLiteral("Statement"), &TELPCountryStatement::Statement, &TELPCountryStatement::SetStatement)
         .Attr(maxLen(3))
@@ -811,7 +863,6 @@ void RegisterELPCountryModelTypes()
                            &TELPCountryStatement::SetStatementContent)
         .Attr(maxLen(180))
         .Attr(column());
-    ELPAddStringArrayProperty(TELPCountryStatement::StaticClass(), QStringLiteral("Data"));
     THbBoundObject::RegisterFactory<TELPCountryStatement>();
     ClassRegistrar<TELPCountryStatementData>()
         .Property<uint64_t>(QStringLiteral("StatementId"), &TELPCountryStatementData::StatementId)
@@ -820,18 +871,20 @@ void RegisterELPCountryModelTypes()
         .Attr(maxLen(40))
         .Attr(column());
 
-    ClassRegistrar<TELPCountryData>()
-        .ClassAttr(std::make_shared<SkipDeserializationFree>())
+    // properties in the order the workbook store writes them
+    ClassRegistrar<TELPCountryData>().ClassAttr(std::make_shared<SkipDeserializationFree>());
+    TClass note = TELPCountryData::StaticClass();
+    ELPAddArrayProperty(note, QStringLiteral("Attachments"), &TELPCountryData::Attachments, &TELPCountryData::SetAttachments);
+    ClassRegistrar<TELPCountryData>(false)
         .Property<TELPCountryConsignee*>(QStringLiteral("Consignee"), &TELPCountryData::Consignee, &TELPCountryData::SetConsignee)
         .Property<TELPCountryConsignor*>(QStringLiteral("Consignor"), &TELPCountryData::Consignor, &TELPCountryData::SetConsignor)
         .Property<TELPCountryPaying*>(QStringLiteral("Paying"), &TELPCountryData::Paying, &TELPCountryData::SetPaying);
-    TClass note = TELPCountryData::StaticClass();
-    ELPAddArrayProperty(note, QStringLiteral("Attachments"), TELPCountryAttachment::StaticClass());
-    ELPAddArrayProperty(note, QStringLiteral("Statements"), TELPCountryStatement::StaticClass());
-    ELPAddArrayProperty(note, QStringLiteral("StatementsNotApplicable"), TELPCountryStatementNotApplicable::StaticClass());
+    ELPAddArrayProperty(note, QStringLiteral("Statements"), &TELPCountryData::Statements, &TELPCountryData::SetStatements);
+    ELPAddArrayProperty(note, QStringLiteral("StatementsNotApplicable"), &TELPCountryData::StatementsNotApplicable,
+                        &TELPCountryData::SetStatementsNotApplicable);
     ClassRegistrar<TELPCountryData>(false).Property<TELPCountryStations*>(
         QStringLiteral("Stations"), &TELPCountryData::Stations, &TELPCountryData::SetStations);
-    PropertyInfo& wagons = ELPAddArrayProperty(note, QStringLiteral("Wagons"), TELPCountryWagon::StaticClass());
+    PropertyInfo& wagons = ELPAddArrayProperty(note, QStringLiteral("Wagons"), &TELPCountryData::Wagons, &TELPCountryData::SetWagons);
     wagons.Attributes.push_back(std::make_shared<PasteArrayAdd>());
     wagons.Attributes.push_back(std::make_shared<MaxLengthInfoAttribute>(99));
     THbBoundObject::RegisterFactory<TELPCountryData>();

@@ -2,7 +2,9 @@
 
 #include "HbRepoTestTypes.h"
 #include "platform/rtti/Filer.h"
+#include <QDateTime>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -469,4 +471,145 @@ TEST_F(XmlSerializer, DescendantOfTheRequiredClassGivesNil)
     EXPECT_EQ(ReadBack(xml, TTestOptions::StaticClass()), nullptr);
     std::unique_ptr<TObject> same(ReadBack(xml, TTestOptionsEx::StaticClass()));
     EXPECT_NE(dynamic_cast<TTestOptionsEx*>(same.get()), nullptr);
+}
+
+// ---------------------------------------------------------------- published form
+
+namespace {
+
+class TPublishedBase : public THbPersistent {
+    HB_CLASS(TPublishedBase, THbPersistent)
+public:
+    QString Name;
+    int32_t Level = 0;
+    TSet<TTestColor> Colors;
+    TDateTime When;
+    TDateTime Day;
+    TDateTime Clock;
+    double Ratio = 0;
+    TTestColor Color = TTestColor::tcRed;
+    QString Computed() const { return QStringLiteral("nie zapisywane"); }
+    int32_t GetLevel() const { return Level; }
+    void SetLevel(int32_t v) { Level = v; }
+    QList<TOtherOptions*> Items;  // owned
+    QStringList Lines;
+    ~TPublishedBase() override { qDeleteAll(Items); }
+};
+
+// Declares Level again, as a note kind does to attach its limits.
+class TPublishedSample : public TPublishedBase {
+    HB_CLASS(TPublishedSample, TPublishedBase)
+};
+
+class TOtherOptionsEx : public TOtherOptions {
+    HB_CLASS(TOtherOptionsEx, TOtherOptions)
+};
+
+void RegisterPublishedTypes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    ClassRegistrar<TOtherOptionsEx>();
+    ClassRegistrar<TPublishedBase>()
+        .Field("Colors", &TPublishedBase::Colors)
+        .Field("Color", &TPublishedBase::Color)
+        .Default(int(TTestColor::tcRed))
+        .Field("Day", &TPublishedBase::Day)
+        .TypeName("TDate")
+        .Field("Clock", &TPublishedBase::Clock)
+        .TypeName("TTime")
+        .Property<int32_t>("Level", &TPublishedBase::GetLevel, &TPublishedBase::SetLevel)
+        .Field("Name", &TPublishedBase::Name)
+        .Field("Ratio", &TPublishedBase::Ratio)
+        .Field("When", &TPublishedBase::When)
+        .Property<QString>("Computed", &TPublishedBase::Computed);
+    auto items = std::make_shared<THbArrayPropertyAccess>();
+    items->Items = [](const TObject* o) {
+        QList<TObject*> r;
+        for (TOtherOptions* i : static_cast<const TPublishedBase*>(o)->Items)
+            r << i;
+        return r;
+    };
+    items->SetItems = [](TObject* o, const QList<TObject*>& v) {
+        auto* b = static_cast<TPublishedBase*>(o);
+        qDeleteAll(b->Items);
+        b->Items.clear();
+        for (TObject* i : v) {  // copies, as the model's setters do
+            auto* copy = new TOtherOptions;
+            copy->Text = static_cast<TOtherOptions*>(i)->Text;
+            b->Items << copy;
+        }
+    };
+    auto* arrayType = new TypeInfo;
+    arrayType->Name = QStringLiteral("TArray<TOtherOptions>");
+    arrayType->Kind = tkDynArray;
+    arrayType->ClassType = TOtherOptions::StaticClass();
+    TPublishedBase::StaticClass()->AddProperty(QStringLiteral("Items"), arrayType).Attributes.push_back(items);
+    auto lines = std::make_shared<THbArrayPropertyAccess>();
+    lines->Texts = [](const TObject* o) { return static_cast<const TPublishedBase*>(o)->Lines; };
+    lines->SetTexts = [](TObject* o, const QStringList& v) { static_cast<TPublishedBase*>(o)->Lines = v; };
+    auto* textsType = new TypeInfo;
+    textsType->Name = QStringLiteral("TArray<string>");
+    textsType->Kind = tkDynArray;
+    TPublishedBase::StaticClass()->AddProperty(QStringLiteral("Lines"), textsType).Attributes.push_back(lines);
+    ClassRegistrar<TPublishedSample>().Property<int32_t>("Level", &TPublishedBase::GetLevel, &TPublishedBase::SetLevel);
+}
+
+QString Offset(const QDateTime& at)
+{
+    const int s = at.offsetFromUtc();
+    if (s == 0)
+        return QStringLiteral("Z");
+    return QStringLiteral("%1%2:%3").arg(s < 0 ? u'-' : u'+').arg(std::abs(s) / 3600, 2, 10, QChar(u'0')).arg(std::abs(s) / 60 % 60, 2, 10, QChar(u'0'));
+}
+
+} // namespace
+
+TEST_F(XmlSerializer, ThePublishedFormWritesOwnPropertiesFirstAndItsOwnValueForms)
+{
+    RegisterPublishedTypes();
+    TPublishedSample o;
+    o.Name = QStringLiteral("Zażółć <a> & b");
+    o.Level = 7;
+    o.Colors = {TTestColor::tcRed, TTestColor::tcBlue};
+    o.When = EncodeDateTime(2026, 1, 15, 8, 5, 9, 7);
+    o.Day = EncodeDate(2026, 12, 17);
+    o.Clock = EncodeTime(23, 59, 58, 999);
+    o.Ratio = 1.0 / 3.0;
+    o.Items << new TOtherOptions << new TOtherOptionsEx;
+    o.Items[0]->Text = QStringLiteral("pierwszy");
+    o.Lines = {QStringLiteral("a"), QString()};
+    pugi::xml_document doc;
+    pugi::xml_node e = doc.append_child("TPublishedSample");
+    THbXMLSerializerCore::WritePublished(e, &o);
+    std::ostringstream text;
+    e.print(text, "", pugi::format_raw);
+    const QString when = QStringLiteral("2026-01-15T08:05:09.007") + Offset(DateTimeToQDateTime(o.When));
+    const QString clock = QStringLiteral("23:59:58.999") + Offset(QDateTime::currentDateTime());
+    EXPECT_EQ(text.str(),
+              (QStringLiteral("<TPublishedSample><Level>7</Level><Colors>tcRed,tcBlue</Colors><Day>2026-12-17</Day><Clock>")
+                  + clock + QStringLiteral("</Clock><Level>7</Level><Name>Zażółć &lt;a&gt; &amp; b</Name>"
+                                           "<Ratio>0.333333333333333</Ratio><When>")
+                  + when + QStringLiteral("</When><Items><TOtherOptions><Text>pierwszy</Text></TOtherOptions>"
+                                          "<TOtherOptions type=\"TOtherOptionsEx\"><Text/></TOtherOptions></Items>"
+                                          "<Lines><string>a</string><string/></Lines></TPublishedSample>")).toStdString());
+
+    // read back: the derived item's class is allowed only when the read knows it
+    TPublishedSample back;
+    THbXMLPublishedRead read;
+    EXPECT_THROW(THbXMLSerializerCore::ReadPublished(e, &back, read), ESerializationError);
+    read.FindClass = [](const QString& n) { return n == QLatin1String("TOtherOptionsEx") ? TOtherOptionsEx::StaticClass() : nullptr; };
+    THbXMLSerializerCore::ReadPublished(e, &back, read);
+    EXPECT_EQ(back.Name, o.Name);
+    EXPECT_EQ(back.Level, 7);
+    EXPECT_EQ(back.Colors, o.Colors);
+    EXPECT_EQ(back.When, o.When);
+    EXPECT_EQ(back.Day, o.Day);
+    EXPECT_NEAR(back.Clock, o.Clock, 1e-9);
+    EXPECT_NEAR(back.Ratio, o.Ratio, 1e-15);
+    ASSERT_EQ(back.Items.size(), 2);
+    EXPECT_EQ(back.Items[0]->Text, QStringLiteral("pierwszy"));
+    EXPECT_EQ(back.Lines, o.Lines);
 }

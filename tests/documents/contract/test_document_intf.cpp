@@ -146,7 +146,10 @@ public:
     HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
     int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
     int32_t _Release() override { return TInterfacedObject::_Release(); }
+    bool FactoryFind(const QString&, IPtr<IDocumentWorkBookViewFactory>&) override { return false; }
     IPtr<IDocumentWorkBookViewFactory> FactoryGet(const QString&) override { return nullptr; }
+    void FactoryRegister(const QString&, const IPtr<IDocumentWorkBookViewFactory>&) override {}
+    void FactoryUnregister(const QString&) override {}
 };
 
 TEST(DocumentIntf, TheTwoRepositoriesThatShareAnIdentifierStayTwoServices)

@@ -410,7 +410,10 @@ public:
     {
         const QByteArray b = s.ToBytes();
         if (b == "raise")
-            throw EFileRecognizerError(QStringLiteral("Niewłaściwy identyfikator pliku: %s"));
+            throw EFileRecognizerError::ForFile(QStringLiteral("Niewłaściwy identyfikator pliku: %s"));
+        // an id from the file, put into a final message
+        if (b.startsWith("id:"))
+            throw EFileRecognizerError(QStringLiteral("Nie rozpoznano typu pliku: ") + QString::fromLatin1(b.mid(3)));
         if (b.isEmpty())
             return false;
         type = QString::fromLatin1(b);
@@ -454,7 +457,8 @@ TEST(FileService, LoaderByModeThenTypeThenDefaultAndRecognitionErrors)
         EXPECT_EQ(list->size(), 1);
     }
     for (const auto& [data, message] : {std::pair{QByteArray(), QStringLiteral("Nie można rozpoznać typu dla pliku: b.sht")},
-                                        std::pair{QByteArray("raise"), QStringLiteral("Niewłaściwy identyfikator pliku: b.sht")}}) {
+                                        std::pair{QByteArray("raise"), QStringLiteral("Niewłaściwy identyfikator pliku: b.sht")},
+                                        std::pair{QByteArray("id:%s%d%n"), QStringLiteral("Nie rozpoznano typu pliku: %s%d%n")}}) {
         TMemoryStream s{data};
         try {
             service.FileLoad(s, omPreview, QStringLiteral("b.sht"), nullptr);

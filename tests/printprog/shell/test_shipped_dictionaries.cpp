@@ -77,6 +77,9 @@ TEST(ShippedDictionaries, EveryWorkbookIdMapsToAKnownKindAndARegisteredFilter)
     for (const QStringList& r : rows) {
         ids << r[0].toUpper();
         EXPECT_TRUE(kinds.contains(r[1])) << r[0].toStdString();
+        // e-document workbooks name a document reader, carrier notes no filter
+        if (r[2].isEmpty() || r[2] == QLatin1String("ELP_DOCUMENT_DESERIALIZATION_READER"))
+            continue;
         EXPECT_NO_THROW(ServiceLocator::GetService<IDocumentImportFilter>(r[2])) << r[2].toStdString();
     }
     // every form whose sheets the system writes

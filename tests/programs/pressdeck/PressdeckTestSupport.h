@@ -202,6 +202,13 @@ public:
         FId = id;
         return IPtr<IDocumentWorkBookViewFactory>(this);
     }
+    bool FactoryFind(const QString& id, IPtr<IDocumentWorkBookViewFactory>& factory) override
+    {
+        factory = FactoryGet(id);
+        return true;
+    }
+    void FactoryRegister(const QString&, const IPtr<IDocumentWorkBookViewFactory>&) override {}
+    void FactoryUnregister(const QString&) override {}
     IPtr<IDocumentWorkbookView> Produce(QWidget* owner) override
     {
         return IPtr<IDocumentWorkbookView>(new TFakeWorkbookView(FLog, FId, owner));

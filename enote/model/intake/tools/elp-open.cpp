@@ -1,0 +1,114 @@
+// Developer tool: what the program makes of a document file.
+//
+//   elp-open <file>                              the document type and filter
+//   elp-open --to-workbook <file> <out.sht> [<id>]
+//                                                the notes the file holds, as an
+//                                                e-document workbook (id
+//                                                "ELPDocCountry" unless given)
+//   elp-open --load <file>                       each note's class and check sum
+//
+// The dictionaries are read from MetaDane beside the program ($HB_APPDIR).
+// Exit status: 0 done, 1 an error (its message on stderr), 2 not recognised,
+// 64 wrong arguments.
+
+#include "documents/contract/HbCheckSum.h"
+#include "enote/model/intake/uDocument.Storage.h"
+#include "enote/model/intake/uELPIntakeRegistry.h"
+#include "framework/uCommonIntf.h"
+#include "platform/di/Container.h"
+
+#include <QCoreApplication>
+#include <QSaveFile>
+#include <cstdio>
+
+namespace {
+
+void Print(FILE* out, const QString& text)
+{
+    std::fputs(text.toUtf8().constData(), out);
+    std::fputc('\n', out);
+}
+
+int Recognize(const QString& fileName)
+{
+    TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
+    QString filter, type;
+    try {
+        if (!ServiceLocator::GetService<IQDDocRecognizerService>()->Recognize(stream, filter, type)) {
+            Print(stderr, QStringLiteral("Nie można rozpoznać typu dla pliku: ") + fileName);
+            return 2;
+        }
+    } catch (EFileRecognizerError& e) {
+        e.FillFileName(fileName);
+        throw;
+    }
+    Print(stdout, QStringLiteral("type: ") + type);
+    Print(stdout, QStringLiteral("filter: ") + filter);
+    return 0;
+}
+
+void LoadNotes(const QString& fileName, TDocumentEditDataList& notes)
+{
+    TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
+    try {
+        TELPDocumentsStorage::Load(notes, stream);
+    } catch (EFileRecognizerError& e) {
+        e.FillFileName(fileName);
+        throw;
+    }
+}
+
+int ToWorkbook(const QString& fileName, const QString& target, const QString& id)
+{
+    TDocumentEditDataList notes(true);
+    LoadNotes(fileName, notes);
+    TMemoryStream workbook;
+    TELPDocumentsStorage::Save(notes, workbook, id);
+    // a failed write leaves the file that was there
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(workbook.Data()) != workbook.Data().size() || !out.commit()) {
+        Print(stderr, QStringLiteral("Nie można zapisać pliku: ") + target);
+        return 1;
+    }
+    Print(stdout, QStringLiteral("notes: %1").arg(notes.Count()));
+    return 0;
+}
+
+int Load(const QString& fileName)
+{
+    TDocumentEditDataList notes(true);
+    LoadNotes(fileName, notes);
+    IPtr<IHbCheckSum32> sum(new THbCheckSumCRC32);
+    for (int i = 0; i < notes.Count(); ++i)
+        Print(stdout, QStringLiteral("%1 %2 %3").arg(i + 1).arg(notes[i]->ClassName()).arg(notes[i]->CalcCheckSum(sum.get(), 0)));
+    return 0;
+}
+
+int Usage()
+{
+    Print(stderr, QStringLiteral("usage: elp-open <file>\n"
+                                 "       elp-open --to-workbook <file> <out.sht> [<id>]\n"
+                                 "       elp-open --load <file>"));
+    return 64;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    try {
+        RegisterELPIntakeServices();
+        if (args.size() == 1 && !args[0].startsWith(QLatin1String("--")))
+            return Recognize(args[0]);
+        if (args.size() == 2 && args[0] == QLatin1String("--load"))
+            return Load(args[1]);
+        if ((args.size() == 3 || args.size() == 4) && args[0] == QLatin1String("--to-workbook"))
+            return ToWorkbook(args[1], args[2], args.value(3, QStringLiteral("ELPDocCountry")));
+        return Usage();
+    } catch (const Exception& e) {
+        Print(stderr, e.Message());
+        return 1;
+    }
+}

@@ -1,0 +1,69 @@
+#include "enote/model/intake/uQDFileRecognizerCore.h"
+
+#include "platform/rtl/Guard.h"
+
+// ================================================================ TQDDocRecognizerService
+
+void TQDDocRecognizerService::Add(const IPtr<IQDDocTypeRecognizer>& ATypeRecognizer)
+{
+    Guard::CheckNotNull(bool(ATypeRecognizer), QStringLiteral("ATypeRecognizer"));
+    FServices.append(ATypeRecognizer);
+}
+
+void TQDDocRecognizerService::Clear()
+{
+    FServices.clear();
+}
+
+bool TQDDocRecognizerService::Recognize(TStream& AStream, QString& AFiltrNazwaKlasy, QString& ATypDokumentu)
+{
+    AFiltrNazwaKlasy.clear();
+    ATypDokumentu.clear();
+    const int64_t position = AStream.Position();
+    // a copy: a recogniser may change the chain while it runs
+    const QList<IPtr<IQDDocTypeRecognizer>> chain = FServices;
+    for (const IPtr<IQDDocTypeRecognizer>& recognizer : chain) {
+        AFiltrNazwaKlasy.clear();
+        ATypDokumentu.clear();
+        const bool accepted = recognizer->Recognize(AStream, AFiltrNazwaKlasy, ATypDokumentu);
+        AStream.SetPosition(position);
+        if (accepted)
+            return true;
+    }
+    AFiltrNazwaKlasy.clear();
+    ATypDokumentu.clear();
+    return false;
+}
+
+// ================================================================ TQDDocRecognizerStd
+
+TQDDocRecognizerStd::TQDDocRecognizerStd(const IPtr<IQDDocumentIdToTypeAndFilter>& ADocumentData,
+                                         const IPtr<IHbDocTypeRecognizer>& ARecognizer, const QString& AFormatId)
+    : FDocumentData(ADocumentData), FFormatId(AFormatId), FRecognizer(ARecognizer)
+{
+}
+
+QString TQDDocRecognizerStd::KeyOf(const QString& ADocId) const
+{
+    QString key = FFormatId;
+    const qsizetype at = key.indexOf(QLatin1String("%s"));
+    if (at >= 0)
+        key.replace(at, 2, ADocId);
+    return key;
+}
+
+bool TQDDocRecognizerStd::Recognize(TStream& AStream, QString& AFiltrNazwaKlasy, QString& ATypDokumentu)
+{
+    AFiltrNazwaKlasy.clear();
+    ATypDokumentu.clear();
+    QString id;
+    if (!FRecognizer->Recognize(AStream, id))
+        return false;
+    const QString key = KeyOf(id);
+    if (FDocumentData->Find(key, AFiltrNazwaKlasy, ATypDokumentu))
+        return true;
+    AFiltrNazwaKlasy.clear();
+    ATypDokumentu.clear();
+    // the key comes from the file: a final message, never a format
+    throw EFileRecognizerError(QStringLiteral("Nie rozpoznano typu pliku: ") + key);
+}
