@@ -2,6 +2,7 @@
 // is registered by the composition root (uQdFactories), in a fixed order,
 // before the program body runs.
 
+#include "enote/model/intake/uELPIntakeRegistry.h"
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
 #include "printprog/shell/uQDProgram.h"
@@ -12,13 +13,14 @@ namespace {
 void RegisterServices()
 {
     // Every registration, in its order, is in the composition root's list
-    // (QdRegistrations). Not registered yet, so the steps that need them fail
-    // with the container's "not registered" error: the recognisers the file
-    // service asks (IQDDocRecognizerService) and the workbook windows of new
-    // documents (IDocumentWorkBookFactoriesRepo); the R7 list's own module
-    // class is not registered ("Class ... not found"), and no factory makes
-    // the report modules' preview frames (IQDReportPreviewFactory) yet.
+    // (QdRegistrations); the e-note intake (recognition chain, e-document
+    // workbooks, their loaders and window repositories) lies beside the print
+    // program's libraries and joins after them. Not registered yet, so the
+    // steps that need them fail with the container's "not registered" error:
+    // the R7 list's own module class ("Class ... not found") and the factory
+    // of the report modules' preview frames (IQDReportPreviewFactory).
     PrepareQdFactoriesTypes();
+    RegisterELPIntakeServices();
 }
 
 QString MainFormStorage()

@@ -249,12 +249,11 @@ TEST_F(RunningProgram, SecondStartHandsItsRequestsOverAndExits)
     const TRun handOver = Run({"-HostId:42", "-n:ltELPDocCountry", "a.sht"});
     EXPECT_EQ(handOver.code, 0) << handOver.err.toStdString();
     // the running program got both: its document services show what it tried
-    // (until the recognisers and the workbook windows exist, their "not
-    // registered" errors; then the file's own, for it holds no document)
+    // (the file's own error, for it holds no document; and, while no window
+    // factory of that kind is registered, the new document's)
     EXPECT_TRUE(WaitUntil([this] {
         server.waitForReadyRead(100);
-        return (ServerErr().contains("IQDDocRecognizerService") || ServerErr().contains("a.sht")) &&
-               ServerErr().contains("IDocumentWorkBookFactoriesRepo");
+        return ServerErr().contains("a.sht") && ServerErr().contains("ltELPDocCountry");
     })) << ServerErr().toStdString();
     EXPECT_TRUE(server.state() == QProcess::Running);
 
