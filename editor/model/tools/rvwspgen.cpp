@@ -37,6 +37,7 @@ struct TLine {
     TBuforElemInfo Info;
     int Off = 0;
     int LineNo = 0;
+    int Width = 0;  // of the default rectangle (a mask may show more cells than the field holds)
 };
 
 [[noreturn]] void Fail(const QString& AFile, int ALine, const QString& AText)
@@ -139,6 +140,8 @@ TSource ReadSource(const QString& src)
                 e.Ind = int16_t(ToInt(src, n + 1, val, 1, 32767));
             else if (key == u"off")
                 l.Off = ToInt(src, n + 1, val, 0, 65535);
+            else if (key == u"w")
+                l.Width = ToInt(src, n + 1, val, 1, 1000);
             else if (key == u"rect") {
                 const QStringList r = val.split(u',');
                 if (r.size() != 4)
@@ -176,7 +179,8 @@ TSource ReadSource(const QString& src)
         pos += e.Len;
         if (e.R.Right == 0) {
             // the form shows long values on one line of at most 76 cells
-            e.R = {2, row, 2 + std::min(e.Len, 76), row + 1};
+            const int width = fields[i].Width > 0 ? fields[i].Width : std::min(e.Len, 76);
+            e.R = {2, row, 2 + width, row + 1};
             ++row;
         }
     }
