@@ -26,6 +26,19 @@
 //                                   header line), then one line per record,
 //                                   each value in brackets; encodings ansi
 //                                   (the default), utf8, utf16le, utf16be
+//   rvproc store [--data <dir>] --sources <root> <tree.xml>...
+//                                   puts each process tree (an object as the
+//                                   repository serialises it) into the data
+//                                   folder's repository at its path below
+//                                   <root>, "\" for "/" and without ".xml";
+//                                   an element no property of the object
+//                                   reads fails, naming it
+//   rvproc check [--data <dir>]     runs every kind's "Edycja automatyczna"
+//                                   and "Kontrola automatyczna" of the data
+//                                   folder's repository on an empty document
+//                                   of the kind, unforced with each group's
+//                                   first field as the one edited, then
+//                                   forced; one line per tree run
 // Options of dump and run: --structs <dir> (the structure files "<kind>.wsp"; by
 // default the ones built beside the tools).
 #include "editor/model/HbCSVParser.h"
@@ -40,12 +53,15 @@
 #include "framework/HbObjectStore.h"
 #include "framework/uCommonObjRepoParams.h"
 #include "framework/HbFileUtils.h"
+#include "framework/HbXMLSerializerOXml.h"
 #include "platform/rtl/Exceptions.h"
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <pugixml.hpp>
 #include <cstdio>
 #include <memory>
 
@@ -58,7 +74,9 @@ int Usage()
                  "       rvproc run --repo <export.xml> --tree <path> --in <a.sht> --field <group:number>\n"
                  "                  [--force] --out <b.sht> [--structs <dir>]\n"
                  "       rvproc kinds [--data <dir>]\n"
-                 "       rvproc csv [--sep <c>] [--no-header] [--no-quotes] [--encoding <e>] <file>\n");
+                 "       rvproc csv [--sep <c>] [--no-header] [--no-quotes] [--encoding <e>] <file>\n"
+                 "       rvproc store [--data <dir>] --sources <root> <tree.xml>...\n"
+                 "       rvproc check [--data <dir>]\n");
     return 2;
 }
 
@@ -254,18 +272,30 @@ int Run(const QStringList& AArgs, const QString& AStructs)
     return 0;
 }
 
-int Kinds(const QStringList& AArgs)
+// The data folder of kinds, store and check: "--data <dir>" or the one built
+// beside the tools; its repository opened as the editor opens it.
+bool OpenDataRepository(QStringList& AArgs, QString& AData)
 {
-    QString data = QStringLiteral(RVPROC_DATA_DIR);
-    if (AArgs.size() == 2 && AArgs[0] == u"--data")
-        data = AArgs[1];
-    else if (!AArgs.isEmpty())
-        return Usage();
-    if (!QFileInfo(data).isDir())
-        return Fail(QStringLiteral("%1: no such folder").arg(data));
+    AData = QStringLiteral(RVPROC_DATA_DIR);
+    if (AArgs.size() >= 2 && AArgs[0] == u"--data") {
+        AData = AArgs[1];
+        AArgs.remove(0, 2);
+    }
+    if (!QFileInfo(AData).isDir())
+        return false;
     // the catalogue's file names start at %APPDIR%
-    qputenv("HB_APPDIR", QFile::encodeName(QFileInfo(data).absoluteFilePath()));
-    PrepareRepository(QDir(data).filePath(QStringLiteral("Parametry")), QStringLiteral("rv_root_config"));
+    qputenv("HB_APPDIR", QFile::encodeName(QFileInfo(AData).absoluteFilePath()));
+    PrepareRepository(QDir(AData).filePath(QStringLiteral("Parametry")), QStringLiteral("rv_root_config"));
+    return true;
+}
+
+int Kinds(QStringList AArgs)
+{
+    QString data;
+    if (!OpenDataRepository(AArgs, data))
+        return Fail(QStringLiteral("%1: no such folder").arg(data));
+    if (!AArgs.isEmpty())
+        return Usage();
     TRvDokumentyInfo* catalogue = RvDokumentyInfo();
     TRvDocumentStructFactory factory;
     QByteArray out;
@@ -338,6 +368,144 @@ int Csv(const QStringList& AArgs)
     return 0;
 }
 
+// The element paths of an object's serialised form that hold something (an
+// empty element is a property left at its default).
+void ElementPaths(pugi::xml_node AElement, const QString& APath, QSet<QString>& APaths)
+{
+    int item = 0;
+    for (pugi::xml_node c = AElement.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        QString name = QString::fromUtf8(c.name());
+        // collection items are told apart by their place
+        if (name == u"Item")
+            name += QString::number(++item);
+        const QString path = APath + u'/' + name;
+        const bool holds = !QString::fromUtf8(c.text().get()).trimmed().isEmpty() || c.first_child().type() == pugi::node_element;
+        if (holds)
+            APaths.insert(path);
+        ElementPaths(c, path, APaths);
+    }
+}
+
+int Store(QStringList AArgs)
+{
+    QString data, sources;
+    if (!OpenDataRepository(AArgs, data))
+        return Fail(QStringLiteral("%1: no such folder").arg(data));
+    if (AArgs.size() < 3 || AArgs[0] != u"--sources")
+        return Usage();
+    const QDir root(AArgs[1]);
+    IPtr<IHbObjectRepository> repo = HbObjectRepositoryIntf();
+    for (const QString& file : AArgs.mid(2)) {
+        QString rel = root.relativeFilePath(QFileInfo(file).absoluteFilePath());
+        if (rel.startsWith(QStringLiteral("..")) || !rel.endsWith(QStringLiteral(".xml")))
+            return Fail(QStringLiteral("%1: not a tree below %2").arg(file, root.path()));
+        rel.chop(4);
+        const QString path = u'\\' + QString(rel).replace(u'/', u'\\');
+        const QByteArray bytes = ReadFile(file);
+        pugi::xml_document doc;
+        if (!doc.load_buffer(bytes.constData(), size_t(bytes.size())))
+            return Fail(QStringLiteral("%1: not XML").arg(file));
+        pugi::xml_node element = doc.document_element();
+        const QString type = QString::fromUtf8(element.attribute("type").value());
+        auto* process = dynamic_cast<THbPersistentProcess*>(
+            TClassRegistry::Instance().CreateObject(type, THbPersistentProcess::StaticClass()));
+        if (!process)
+            return Fail(QStringLiteral("%1: not a process class: %2").arg(file, type));
+        IPtr<IHbProcess> hold(process);
+        THbXMLSerializerCore::ObjectDeserializeFromNode(process, element);
+        // every element that holds something was read by a property: the
+        // object written back holds it too
+        pugi::xml_document back;
+        THbXMLSerializerCore::ObjectSerializeToNode(process, back);
+        QSet<QString> given, kept;
+        ElementPaths(element, QString(), given);
+        ElementPaths(back.document_element(), QString(), kept);
+        for (const QString& p : given)
+            if (!kept.contains(p))
+                return Fail(QStringLiteral("%1: %2 is no property of the object or repeats its default").arg(file, p));
+        repo->OptionsSet(path, process, {osoAllowCreate});
+    }
+    repo->Save();
+    return 0;
+}
+
+class TCheckField : public IDocumentCurrentField {
+public:
+    int GetCurrentDocIndex() const override { return 0; }
+    int GetCurrentFieldId() const override { return Group; }
+    int GetCurrentFieldIndex() const override { return Number; }
+    int GetCurrentFieldPos() const override { return 0; }
+    QString GetDocumentId() const override { return Kind; }
+    int Group = 0;
+    int Number = 1;
+    QString Kind;
+};
+
+int Check(QStringList AArgs)
+{
+    QString data;
+    if (!OpenDataRepository(AArgs, data))
+        return Fail(QStringLiteral("%1: no such folder").arg(data));
+    if (!AArgs.isEmpty())
+        return Usage();
+    // new documents are copies of a plain one
+    TRvDokDane plain;
+    HbObjectRepositoryIntf()->OptionsSet(RV_DOKUMENTY_DANE_PATH, &plain, {osoAllowCreate});
+    TRvDokumentyInfo* catalogue = RvDokumentyInfo();
+    TRvDocumentStructFactory factory;
+    int failed = 0;
+    for (int i = 0; i < catalogue->Dokumenty().Count(); ++i) {
+        const QString kind = catalogue->AppInfo()->IdToDokumentId(catalogue->Dokumenty().Items(i)->Id);
+        for (const QString& pattern : {RV_DOK_EDYCJA_AUTO_PATH, RV_DOK_KONTROLA_AUTO_PATH}) {
+            const QString tree = QString(pattern).replace(QStringLiteral("%s"), kind);
+            IPtr<IDocumentAutoEditProcess> process = RvDocEditAutoProcessFind(tree);
+            if (!process)
+                continue;
+            std::unique_ptr<TAbstractDocumentsList> made = factory.CreateStruct(kind);
+            auto* list = dynamic_cast<TDocumentsList*>(made.get());
+            if (!list)
+                return Fail(QStringLiteral("%1: no documents list").arg(kind));
+            made.release();
+            list->AddNew();
+            TRvDokSkoroszyt workbook;
+            workbook.SetDokumentyId(kind);
+            workbook.SetDokumentyDane(std::unique_ptr<TDocumentsList>(list));
+            TRvDokSkoroszytNawigator navigator;
+            navigator.SetSkoroszyt(&workbook);
+            IPtr<IDocumentsListProcessData> processData;
+            if (Supports<IDocumentsListProcessData>(process->GetCustomData(), &processData))
+                processData->SetNavigator(&navigator);
+            TCheckField current;
+            current.Kind = kind;
+            process->SetDocCurrField(&current);
+            QList<int> groups;
+            const TBufElemList* s = list->StructInfo();
+            for (int f = s->GetFirstNum(); f <= s->GetLastNum(); ++f)
+                if (!groups.contains(s->GetEl(f)->Numer))
+                    groups << s->GetEl(f)->Numer;
+            QString error;
+            try {
+                for (int g : groups) {
+                    current.Group = g;
+                    process->Execute(false);
+                }
+                current.Group = groups.value(0);
+                process->Execute(true);
+            } catch (const Exception& e) {
+                error = e.Message();
+            }
+            process->SetDocCurrField(nullptr);
+            navigator.SetSkoroszyt(nullptr);
+            std::printf("%s\t%s\n", qPrintable(tree), error.isEmpty() ? "ok" : qPrintable(error));
+            if (!error.isEmpty())
+                ++failed;
+        }
+    }
+    return failed ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -361,8 +529,12 @@ int main(int argc, char** argv)
             return Fail(e.Message());
         }
     }
-    if (args[0] == u"kinds") {
+    if (args[0] == u"kinds" || args[0] == u"store" || args[0] == u"check") {
         try {
+            if (args[0] == u"store")
+                return Store(args.mid(1));
+            if (args[0] == u"check")
+                return Check(args.mid(1));
             return Kinds(args.mid(1));
         } catch (const Exception& e) {
             return Fail(e.Message());

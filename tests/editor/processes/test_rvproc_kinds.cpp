@@ -3,6 +3,7 @@
 // `rvproc kinds` (which loads every kind the way the editor does) and read
 // back as plain XML.
 #include <QDir>
+#include <QFileInfo>
 #include <QMultiHash>
 #include <QFile>
 #include <QProcess>
@@ -154,4 +155,97 @@ TEST(ShippedMacros, TheMacroListOffersExactlyTheDefinedMacros)
         EXPECT_FALSE(lines[i + 1].isEmpty());
     }
     EXPECT_EQ(offered, defined);
+}
+
+namespace {
+
+// A data folder of its own: a copy of the built one's repository and
+// structure files.
+bool CopyRepository(const QString& ATo)
+{
+    for (const char* sub : {"Parametry", "struktury"}) {
+        const QDir from(QStringLiteral(RVPROC_DATA_DIR "/") + QLatin1String(sub));
+        if (!QDir().mkpath(ATo + u'/' + QLatin1String(sub)))
+            return false;
+        for (const QString& f : from.entryList(QDir::Files))
+            if (!QFile::copy(from.filePath(f), ATo + u'/' + QLatin1String(sub) + u'/' + f))
+                return false;
+    }
+    return true;
+}
+
+bool WriteText(const QString& AFile, const QString& AText)
+{
+    QDir().mkpath(QFileInfo(AFile).path());
+    QFile f(AFile);
+    return f.open(QIODevice::WriteOnly) && f.write(AText.toUtf8()) >= 0;
+}
+
+// An LP tree summing group 1020 into the field at group AResult.
+QString SumTree(const QString& AIterator, int AResult)
+{
+    return QStringLiteral(
+               "<TRvDokEdycjaAuto type=\"TRvDokEdycjaAuto\"><DokumentId>LP</DokumentId>"
+               "<Elementy type=\"TRvDokProcesyGrupaColl\"><Item type=\"TRvDokProcesyGrupaItem\"><Nazwa>Suma</Nazwa>"
+               "<ProcesClassName>TRvDokSumatorInt</ProcesClassName><Proces type=\"TRvDokSumatorInt\">"
+               "<Wartosci type=\"TRvDokProcesPoleIteracja\"><Id>1020</Id>"
+               "<IteratorClassName>TRvDokIteratorGrupy</IteratorClassName>"
+               "<Iterator type=\"TRvDokIteratorGrupy\">%1</Iterator></Wartosci>"
+               "<Wynik type=\"TRvDokProcesPoleWynikLiczba\"><Id>%2</Id><Indeks>1</Indeks></Wynik>"
+               "</Proces></Item></Elementy></TRvDokEdycjaAuto>")
+        .arg(AIterator)
+        .arg(AResult);
+}
+
+}  // namespace
+
+TEST(RvprocTrees, EveryShippedTreeRunsOnAnEmptyDocumentForcedAndUnforced)
+{
+    const TRun r = Rvproc({QStringLiteral("check")});
+    ASSERT_EQ(r.Code, 0) << r.Out.toStdString() << r.Err.toStdString();
+    const QStringList lines = r.Out.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains(QStringLiteral("\\Aplikacja\\Dokumenty\\Ustawienia\\LP\\Edycja automatyczna\tok")))
+        << r.Out.toStdString();
+    for (const QString& l : lines)
+        EXPECT_TRUE(l.endsWith(QStringLiteral("\tok"))) << l.toStdString();
+}
+
+TEST(RvprocTrees, StoreTakesTreesAtTheirPathsAndRefusesWhatNoPropertyReads)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(CopyRepository(dir.path()));
+    const QString sources = dir.filePath(QStringLiteral("zrodla"));
+    const QString tree = sources + QStringLiteral("/Aplikacja/Dokumenty/Ustawienia/LP/Edycja automatyczna.xml");
+    const QStringList store = {QStringLiteral("store"), QStringLiteral("--data"), dir.path(), QStringLiteral("--sources"),
+                               sources, tree};
+
+    // a misspelt property is named, and the repository keeps its tree
+    ASSERT_TRUE(WriteText(tree, SumTree(QStringLiteral("<PominNOstatnch>1</PominNOstatnch>"), 1020)));
+    TRun bad = Rvproc(store);
+    EXPECT_EQ(bad.Code, 1);
+    EXPECT_TRUE(bad.Err.contains(QStringLiteral("PominNOstatnch"))) << bad.Err.toStdString();
+    // a class the program does not know
+    ASSERT_TRUE(WriteText(tree, QStringLiteral("<TNieMa type=\"TNieMa\"/>")));
+    EXPECT_EQ(Rvproc(store).Code, 1);
+    // a file outside the sources has no repository path
+    const TRun outside = Rvproc({QStringLiteral("store"), QStringLiteral("--data"), dir.path(),
+                                 QStringLiteral("--sources"), sources + QStringLiteral("/Aplikacja/Dokumenty"),
+                                 dir.filePath(QStringLiteral("x.xml"))});
+    EXPECT_EQ(outside.Code, 1);
+
+    // a good tree lands at the path its file names and runs
+    ASSERT_TRUE(WriteText(tree, SumTree(QStringLiteral("<PominNOstatnich>1</PominNOstatnich>"), 1020)));
+    const TRun good = Rvproc(store);
+    ASSERT_EQ(good.Code, 0) << good.Err.toStdString();
+    const TRun check = Rvproc({QStringLiteral("check"), QStringLiteral("--data"), dir.path()});
+    EXPECT_EQ(check.Code, 0) << check.Out.toStdString() << check.Err.toStdString();
+    EXPECT_TRUE(check.Out.contains(QStringLiteral("\\LP\\Edycja automatyczna\tok"))) << check.Out.toStdString();
+
+    // a tree that fails on the kind's documents fails the check, naming it
+    ASSERT_TRUE(WriteText(tree, SumTree(QString(), 9999)));
+    ASSERT_EQ(Rvproc(store).Code, 0);
+    const TRun failing = Rvproc({QStringLiteral("check"), QStringLiteral("--data"), dir.path()});
+    EXPECT_EQ(failing.Code, 1);
+    EXPECT_TRUE(failing.Out.contains(QStringLiteral("\\LP\\Edycja automatyczna\t"))) << failing.Out.toStdString();
+    EXPECT_FALSE(failing.Out.contains(QStringLiteral("\\LP\\Edycja automatyczna\tok"))) << failing.Out.toStdString();
 }
