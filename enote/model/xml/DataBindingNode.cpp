@@ -29,15 +29,16 @@ bool PlainDecimal(pugi::xml_node aElement, int64_t& aValue)
     bool negative = false;
     if (*p == '-' || *p == '+')
         negative = *p++ == '-';
-    int64_t v = 0;
+    // unsigned: a longer run of digits wraps without harm and is refused below
+    uint64_t v = 0;
     int digits = 0;
     for (; *p >= '0' && *p <= '9'; ++p, ++digits)
-        v = v * 10 + (*p - '0');
+        v = v * 10 + uint64_t(*p - '0');
     while (*p && *p <= 0x20)
         ++p;
     if (*p || digits == 0 || digits > 18)
         return false;
-    aValue = negative ? -v : v;
+    aValue = negative ? -int64_t(v) : int64_t(v);
     return true;
 }
 

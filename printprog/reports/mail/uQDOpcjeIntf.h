@@ -6,7 +6,8 @@
 #include "framework/uCommonIntf.h"
 #include "printprog/reports/mail/HbMailIcsSync.h"
 
-enum TQDMailKind { mkMAPI, mkSMTP };
+// A stored kind outside the list stays a value of the type, refused by the factory.
+enum TQDMailKind : int { mkMAPI, mkSMTP };
 
 struct IQDSendMailOptions : virtual IInterface {
     HB_INTERFACE_NAMED(IQDSendMailOptions)

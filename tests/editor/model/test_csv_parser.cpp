@@ -159,7 +159,7 @@ TEST(CSVParser, FilesInTheNamedEncoding)
     } cases[] = {
         {"ANSI", QByteArray("Miasto\n\xa3\xf3\x64\x9f\n"), teAnsi},
         {"UTF-8 with a mark", QByteArray("\xef\xbb\xbfMiasto\n\xc5\x81\xc3\xb3\x64\xc5\xba\n"), teUTF8},
-        {"UTF-16 LE with a mark", QByteArray("\xff\xfeM\0i\0a\0s\0t\0o\0\n\0\x41\x01\xf3\0d\0z\x01\n\0", 28),
+        {"UTF-16 LE with a mark", QByteArray("\xff\xfeM\0i\0a\0s\0t\0o\0\n\0\x41\x01\xf3\0d\0z\x01\n\0", 26),
          teUTF16LE},
     };
     for (const auto& c : cases) {

@@ -180,6 +180,8 @@ TEST(DocumentLoader, AMappedKindShapesTheDataWhileTheDocumentKeepsItsOwn)
     GlobalContainer().RegisterType<IDocumentImportFilter, TRecordingFilter>(QStringLiteral("TRecordingFilter")).AsTransient();
     TLoadLog log;
     gLog = &log;
+    // the module's owner outlives the loader and its list of documents
+    TComponent owner;
     IPtr<IDocumentTypeMapper> mapper(new TQDDocumentTypeMapper);
     mapper->Add(QStringLiteral("ltPMTWykaz"), QStringLiteral("ltLpAdd2002"));
     IPtr<IQDDocumentLoader> loader(new TDocumentLoader(mapper, ServiceLocator::GetService<IDocumentInstanceCreator>(),
@@ -188,7 +190,6 @@ TEST(DocumentLoader, AMappedKindShapesTheDataWhileTheDocumentKeepsItsOwn)
     loader->SetDocuments(list);
     loader->SetDocumentType(QStringLiteral("ltPMTWykaz"));
     loader->SetDocumentName(QStringLiteral("Wykaz"));
-    TComponent owner;
     TMemoryStream stream(QByteArray("dane"));
     loader->Execute(stream, QStringLiteral("pmt.sht"), QStringLiteral("TRecordingFilter"), &owner);
 
