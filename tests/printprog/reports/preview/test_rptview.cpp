@@ -1,10 +1,14 @@
 // The tool rptview as a real process: a workbook opens as one window with a
 // tab per document, a found word is reported on its page, and the window's
 // picture shows the page with its thumbnails.
+#include "XvfbDisplay.h"
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 TEST(RptView, WorkbookOpensWithATabPerDocumentAndFindsAWord)
@@ -48,4 +52,99 @@ TEST(RptView, UsageAndAFileThatCannotBeRead)
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_TRUE(p.readAllStandardError().contains("rptview: "));
+}
+
+// On a real X display, as a user drives it: a list of wagons with attached
+// documents opens as one window with three tabs (the list, its attachments
+// and the brake-test card); Ctrl+F and a name outline the word in red on the
+// page, Page Down moves on past it, and the screen shows the page with its
+// thumbnails.
+namespace {
+
+// Pixels of the find outline's red.
+int OutlinePixels(const QImage& AShot)
+{
+    const QImage shot = AShot.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+        for (int x = 0; x < shot.width(); ++x)
+            n += qRed(line[x]) > 200 && qGreen(line[x]) < 60 && qBlue(line[x]) < 60;
+    }
+    return n;
+}
+
+// The screen once it stops changing and satisfies ADone (up to 15 s).
+template <class Done> QImage SettledScreen(const xvfb_test::TXvfbDisplay& AX, const QString& APng, Done ADone)
+{
+    QImage last;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 15000) {
+        QThread::msleep(250);
+        const QImage shot = AX.Screen(APng);
+        if (!shot.isNull() && shot == last && ADone(shot))
+            return shot;
+        last = shot;
+    }
+    return last;
+}
+
+} // namespace
+
+TEST(RptView, OnAnXDisplayCtrlFOutlinesANameAndPageDownMovesOn)
+{
+    if (const QString missing = xvfb_test::TXvfbDisplay::Missing(); !missing.isEmpty())
+        GTEST_SKIP() << "missing: " << missing.toStdString();
+    xvfb_test::TXvfbDisplay x;
+    ASSERT_TRUE(x.Start());
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("screen.png"));
+    QProcess p;
+    QProcessEnvironment env = x.Environment();
+    env.insert(QStringLiteral("HB_APPDIR"), QStringLiteral(CARV_BINARY_DIR));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("cfg")));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(RPTVIEW_PATH),
+            {QStringLiteral(CARV_FIXTURES_DIR "/documents/workbook/r7-three.sht"), "--thumbnails"});
+    ASSERT_TRUE(p.waitForStarted());
+    const QString window = x.WaitForWindow(QStringLiteral("r7-three.sht - rptview"));
+    ASSERT_FALSE(window.isEmpty()) << p.readAllStandardError().toStdString();
+    QByteArray out;
+    for (QElapsedTimer clock; !clock.isValid() || (out.count('\n') < 3 && clock.elapsed() < 10000);) {
+        if (!clock.isValid())
+            clock.start();
+        p.waitForReadyRead(200);
+        out += p.readAllStandardOutput();
+    }
+    const QStringList tabs = QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(tabs.size(), 3) << tabs.join(u'|').toStdString();
+    EXPECT_TRUE(tabs[0].startsWith(QStringLiteral("r7-three.sht\tList\t")));
+    EXPECT_TRUE(tabs[1].startsWith(QStringLiteral("r7-three.sht\tDokumenty załączone\t")));
+    EXPECT_TRUE(tabs[2].startsWith(QStringLiteral("r7-three.sht\tKarta próby hamulca\t")));
+
+    const QImage opened = SettledScreen(x, png, [](const QImage&) { return true; });
+    ASSERT_FALSE(opened.isNull());
+    EXPECT_EQ(OutlinePixels(opened), 0);
+    // the page in the middle of the screen is white paper, its thumbnail at
+    // the left of the window is white too
+    EXPECT_EQ(opened.pixelColor(opened.width() / 2, opened.height() / 2), QColor(Qt::white));
+
+    ASSERT_TRUE(x.Keys(window, {"ctrl+f"}));
+    ASSERT_TRUE(x.Type(QStringLiteral("Kowalski")));
+    ASSERT_TRUE(x.Keys(window, {"Return"}));
+    const QImage found = SettledScreen(x, png, [](const QImage& s) { return OutlinePixels(s) > 20; });
+    EXPECT_GT(OutlinePixels(found), 20) << "no outline around the found word";
+    found.save(dir.filePath(QStringLiteral("found.png")));
+
+    ASSERT_TRUE(x.Keys(window, {"Next"}));
+    const QImage moved = SettledScreen(x, png, [](const QImage& s) { return OutlinePixels(s) == 0; });
+    EXPECT_EQ(OutlinePixels(moved), 0) << "Page Down left the found word in view";
+    EXPECT_NE(moved, found);
+    if (const char* keep = std::getenv("CARV_KEEP_SCREENS")) {
+        found.save(QString::fromLocal8Bit(keep) + "/rptview-found.png");
+        moved.save(QString::fromLocal8Bit(keep) + "/rptview-moved.png");
+    }
+    p.terminate();
+    p.waitForFinished(10000);
 }
