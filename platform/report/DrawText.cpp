@@ -80,6 +80,26 @@ double TfrxDrawText::TextWidth(const QString& line) const
     return w;
 }
 
+bool TfrxDrawText::LineGlyphs(const QString& line, std::vector<uint16_t>& glyphs, std::vector<double>& xs) const
+{
+    glyphs.clear();
+    xs.clear();
+    const QChar* s = line.constData();
+    const qsizetype n = line.size();
+    double x = 0;
+    bool all = FFace != nullptr;
+    for (qsizetype i = 0; i < n;) {
+        const char32_t cp = frxNextCodePoint(s, n, i);
+        const uint16_t g = FFace ? FFace->GlyphIndex(cp) : 0;
+        if (g == 0 && cp >= 0x20)
+            all = false;
+        glyphs.push_back(g);
+        xs.push_back(x);
+        x += CharWidth(cp);
+    }
+    return all;
+}
+
 void TfrxDrawText::Wrap(const QString& para, double maxWidth)
 {
     const QChar* s = para.constData();

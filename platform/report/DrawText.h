@@ -41,6 +41,10 @@ public:
     double LineHeight() const { return FontHeight() + FLineSpacing; }
     // Width of one line in pixels, character spacing included.
     double TextWidth(const QString& line) const;
+    // The glyphs of one line in the face and the left end of each, in pixels
+    // from the line's start (the advances that TextWidth adds). False when
+    // the face lacks a character of the line (its glyph is 0).
+    bool LineGlyphs(const QString& line, std::vector<uint16_t>& glyphs, std::vector<double>& xs) const;
     // Width of the widest line laid out in a 10000 x 10000 area.
     double CalcWidth();
 

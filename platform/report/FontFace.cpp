@@ -6,6 +6,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_OUTLINE_H
 #include <cmath>
 #include <map>
 
@@ -213,4 +214,53 @@ TfrxFontFace* frxFindFontFace(const QString& family, bool bold, bool italic)
     }
     byRequest[key] = nullptr;
     return nullptr;
+}
+
+namespace {
+
+int PathMoveTo(const FT_Vector* to, void* user)
+{
+    auto* path = static_cast<QPainterPath*>(user);
+    path->closeSubpath();
+    path->moveTo(to->x, to->y);
+    return 0;
+}
+
+int PathLineTo(const FT_Vector* to, void* user)
+{
+    static_cast<QPainterPath*>(user)->lineTo(to->x, to->y);
+    return 0;
+}
+
+int PathConicTo(const FT_Vector* c, const FT_Vector* to, void* user)
+{
+    auto* path = static_cast<QPainterPath*>(user);
+    path->quadTo(c->x, c->y, to->x, to->y);
+    return 0;
+}
+
+int PathCubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user)
+{
+    static_cast<QPainterPath*>(user)->cubicTo(c1->x, c1->y, c2->x, c2->y, to->x, to->y);
+    return 0;
+}
+
+} // namespace
+
+QPainterPath TfrxFontFace::GlyphPath(uint16_t glyph)
+{
+    std::lock_guard<std::mutex> lock(FMutex);
+    auto it = FPaths.constFind(glyph);
+    if (it != FPaths.constEnd())
+        return *it;
+    QPainterPath path;
+    if (FFace && FT_Load_Glyph(FFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+        FFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        static const FT_Outline_Funcs funcs = {PathMoveTo, PathLineTo, PathConicTo, PathCubicTo, 0, 0};
+        FT_Outline_Decompose(&FFace->glyph->outline, &funcs, &path);
+        path.closeSubpath();
+        path.setFillRule(FFace->glyph->outline.flags & FT_OUTLINE_EVEN_ODD_FILL ? Qt::OddEvenFill : Qt::WindingFill);
+    }
+    FPaths.insert(glyph, path);
+    return path;
 }

@@ -4,6 +4,8 @@
 // A face is shared by the whole program and lives until it ends.
 
 #include <QByteArray>
+#include <QHash>
+#include <QPainterPath>
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -49,6 +51,9 @@ public:
         return LookupSlow(cp);
     }
     int GlyphAdvance1000(uint16_t glyph);
+    // The glyph's outline in font units, y growing upwards (empty for a
+    // glyph without one). Safe from any thread; kept once read.
+    QPainterPath GlyphPath(uint16_t glyph);
 
     // The whole font file and the offset of this face's table directory in it.
     const QByteArray& FileData() const { return FData; }
@@ -71,6 +76,7 @@ private:
     FT_FaceRec_* FFace = nullptr;
     std::mutex FMutex;
     std::unique_ptr<std::atomic<uint32_t>[]> FBmp;
+    QHash<uint16_t, QPainterPath> FPaths;   // under FMutex
 };
 
 // The face fontconfig chooses for a family and style; never nullptr while

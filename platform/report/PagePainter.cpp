@@ -5,7 +5,7 @@
 
 void frxPaintPage(QPainter& canvas, TfrxReportPage& page, double scale, double ox, double oy)
 {
-    canvas.save();
+    TfrxPainterState state(canvas);
     const TColor paper = page.Color == clNone ? clWhite : page.Color;
     canvas.fillRect(QRectF(ox, oy, page.Width * scale, page.Height * scale), frxToQColor(paper));
     for (const auto& v : page.Objects) {
@@ -16,7 +16,6 @@ void frxPaintPage(QPainter& canvas, TfrxReportPage& page, double scale, double o
         if (!dynamic_cast<TfrxShapeView*>(v.get()) && !dynamic_cast<TfrxLineView*>(v.get()))
             frxDrawFrame(canvas, *v, scale, scale, ox, oy);
     }
-    canvas.restore();
 }
 
 QImage frxRenderPage(TfrxReportPage& page, double dpi)

@@ -1,8 +1,15 @@
 #include "platform/report/ReportViews.h"
 #include "platform/report/DrawText.h"
 
+#include "platform/rtl/Exceptions.h"
+
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -35,6 +42,16 @@ void TfrxFrame::SetStyle(TfrxFrameStyle s)
 {
     Style = s;
     LeftLine.Style = TopLine.Style = RightLine.Style = BottomLine.Style = s;
+}
+
+TfrxPainterState::TfrxPainterState(QPainter& p) : FPainter(p)
+{
+    p.save();
+}
+
+TfrxPainterState::~TfrxPainterState()
+{
+    FPainter.restore();
 }
 
 TfrxView::~TfrxView() = default;
@@ -124,8 +141,62 @@ double TfrxMemoView::CalcHeight()
     return std::round(lines * dt.LineHeight() + VerticalGaps());
 }
 
+namespace {
+
+// raw: the face as a raw font at the em size, or nullptr.
+void DrawGlyphs(QPainter& canvas, TfrxFontFace* face, QRawFont* raw, const std::vector<uint16_t>& glyphs,
+                const std::vector<double>& xs, double emPx, double scaleX, const TFont& font, const QColor& color)
+{
+    if (raw) {
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        indexes.reserve(qsizetype(glyphs.size()));
+        positions.reserve(qsizetype(glyphs.size()));
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            indexes.append(glyphs[i]);
+            positions.append(QPointF(xs[i] * scaleX, 0));
+        }
+        QGlyphRun run;
+        run.setRawFont(*raw);
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        run.setUnderline(font.Style & fsUnderline);
+        run.setStrikeOut(font.Style & fsStrikeOut);
+        canvas.setPen(color);
+        canvas.drawGlyphRun(QPointF(0, 0), run);
+        return;
+    }
+    // The face's outlines, scaled from font units (y up) to pixels (y down).
+    const double k = emPx / face->UnitsPerEm;
+    QPainterPath path;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const QPainterPath g = face->GlyphPath(glyphs[i]);
+        if (g.isEmpty())
+            continue;
+        QTransform t(k, 0, 0, -k, xs[i] * scaleX, 0);
+        path.addPath(t.map(g));
+    }
+    canvas.setRenderHint(QPainter::Antialiasing, true);
+    canvas.fillPath(path, color);
+    if (font.Style & (fsUnderline | fsStrikeOut)) {
+        const double width = xs.empty() ? 0 : xs.back() * scaleX + emPx / 2;
+        const double thick = std::max(1.0, emPx / 14);
+        if (font.Style & fsUnderline)
+            canvas.fillRect(QRectF(0, emPx * 0.1, width, thick), color);
+        if (font.Style & fsStrikeOut)
+            canvas.fillRect(QRectF(0, -emPx * 0.28, width, thick), color);
+    }
+}
+
+} // namespace
+
 // Paints text lines where the PDF writer writes them: the measurer's lines
-// at the writer's positions, so both break and place text alike.
+// with the measurer's glyph positions at the font's exact size, so both break,
+// place and size text alike: pictures and screens get the face's glyphs as a
+// glyph run, devices that keep text (PDF, printers) each character at its
+// place. A line with characters the face lacks goes through Qt's font
+// fallback where there is a windowing system (scripts our fonts miss);
+// without one the face's own outlines are drawn.
 static void DrawMemoLines(QPainter& canvas, TfrxMemoView& memo, double sx, double sy, double ox, double oy,
                           double scalePercent)
 {
@@ -136,21 +207,37 @@ static void DrawMemoLines(QPainter& canvas, TfrxMemoView& memo, double sx, doubl
     if (lines.isEmpty())
         return;
     const TFont& font = memo.DrawFont();
-    QFont f(dt.Face() ? dt.Face()->FamilyName() : font.Name);
+    TfrxFontFace* face = dt.Face();
+    if (!face)
+        throw Exception(QStringLiteral("Brak czcionki do narysowania tekstu: %1").arg(font.Name));
+    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     const double emPx = font.Size * 96.0 / 72.0 * sy;
-    const double dpi = canvas.device() ? canvas.device()->logicalDpiY() : 96;
-    f.setPointSizeF(std::max(0.1, emPx * 72.0 / dpi));
-    f.setBold(font.Style & fsBold);
-    f.setItalic(font.Style & fsItalic);
-    f.setUnderline(font.Style & fsUnderline);
-    f.setStrikeOut(font.Style & fsStrikeOut);
-    f.setKerning(false);
-    f.setHintingPreference(QFont::PreferNoHinting);
+    const QColor color = ToQColor(font.Color == clNone ? clBlack : font.Color);
+    // The face's own file as a raw font (a font collection's later faces
+    // are drawn by their outlines).
+    QRawFont raw;
+    if (gui && face->FaceIndex() == 0 && canvas.paintEngine() &&
+        canvas.paintEngine()->type() == QPaintEngine::Raster)
+        raw.loadFromData(face->FileData(), emPx, QFont::PreferNoHinting);
+    QRawFont* rawFont = raw.isValid() ? &raw : nullptr;
+    // Qt's PDF output draws a raw font's glyphs as shapes: there the text is
+    // written through a font of the same face.
+    const bool raster = canvas.paintEngine() && canvas.paintEngine()->type() == QPaintEngine::Raster;
+    QFont qfont(face->FamilyName());
+    if (gui) {
+        const double dpi = canvas.device() ? canvas.device()->logicalDpiY() : 96;
+        qfont.setPointSizeF(std::max(0.1, emPx * 72.0 / dpi));
+        qfont.setBold(font.Style & fsBold);
+        qfont.setItalic(font.Style & fsItalic);
+        qfont.setUnderline(font.Style & fsUnderline);
+        qfont.setStrikeOut(font.Style & fsStrikeOut);
+        qfont.setKerning(false);
+        qfont.setHintingPreference(QFont::PreferNoHinting);
+    }
+    QFont fallback = qfont;
     if (memo.CharSpacing != 0)
-        f.setLetterSpacing(QFont::AbsoluteSpacing, memo.CharSpacing * sx);
-    canvas.save();
-    canvas.setFont(f);
-    canvas.setPen(ToQColor(font.Color == clNone ? clBlack : font.Color));
+        fallback.setLetterSpacing(QFont::AbsoluteSpacing, memo.CharSpacing * sx);
+    TfrxPainterState state(canvas);
     if (memo.Clipped) {
         const double fw = memo.Frame.Width;
         canvas.setClipRect(QRectF((memo.AbsLeft - fw) * sx + ox, (memo.AbsTop - fw) * sy + oy,
@@ -165,11 +252,13 @@ static void DrawMemoLines(QPainter& canvas, TfrxMemoView& memo, double sx, doubl
     }
     const double hs = scalePercent / 100;
     const int n = int(lines.size());
+    std::vector<uint16_t> glyphs;
+    std::vector<double> xs;
     for (int i = 0; i < n; ++i) {
         if (lines[i].isEmpty())
             continue;
         const TfrxMemoLinePos p = frxMemoLinePos(dt, memo, i, n, scalePercent);
-        canvas.save();
+        TfrxPainterState lineState(canvas);
         if (r >= 1) {
             canvas.translate(p.X, p.Baseline);
             canvas.scale(1 / sx, 1 / sy);
@@ -178,18 +267,38 @@ static void DrawMemoLines(QPainter& canvas, TfrxMemoView& memo, double sx, doubl
         }
         if (hs != 1)
             canvas.scale(hs, 1);
-        canvas.drawText(QPointF(0, 0), lines[i]);
-        canvas.restore();
+        const bool complete = dt.LineGlyphs(lines[i], glyphs, xs);
+        if (!gui || (complete && raster)) {
+            DrawGlyphs(canvas, face, rawFont, glyphs, xs, emPx, sx, font, color);
+            continue;
+        }
+        canvas.setPen(color);
+        if (!complete) {
+            // Qt's font fallback for what the face lacks
+            canvas.setFont(fallback);
+            canvas.drawText(QPointF(0, 0), lines[i]);
+            continue;
+        }
+        canvas.setFont(qfont);
+        // Devices that keep text as text (PDF, printers): each character at
+        // the measurer's place, so the lines stay those of the PDF writer.
+        const QChar* s = lines[i].constData();
+        const qsizetype len = lines[i].size();
+        size_t k = 0;
+        for (qsizetype at = 0; at < len; ++k) {
+            const qsizetype from = at;
+            const char32_t cp = frxNextCodePoint(s, len, at);
+            if (cp == U' ' && !(font.Style & (fsUnderline | fsStrikeOut)))
+                continue;
+            canvas.drawText(QPointF(xs[k] * sx, 0), QString(s + from, at - from));
+        }
     }
-    canvas.restore();
 }
 
 void frxDrawMemoText(QPainter& canvas, TfrxMemoView& memo, double sx, double sy, double ox, double oy,
                      double scalePercent)
 {
-    // Text needs the windowing system's font database; without it only the
-    // background is painted.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || memo.Text.isEmpty())
+    if (memo.Text.isEmpty())
         return;
     if (memo.AllowHTMLTags && memo.Text.contains(QLatin1Char('<'))) {
         TfrxMemoView plain(memo);
@@ -227,7 +336,7 @@ static QPen FramePen(TColor color, double width, TfrxFrameStyle style, double sc
 void frxDrawFrame(QPainter& canvas, const TfrxView& v, double sx, double sy, double ox, double oy)
 {
     const QRectF box = ScaledBox(v, sx, sy, ox, oy);
-    canvas.save();
+    TfrxPainterState state(canvas);
     if (v.Frame.DropShadow) {
         const double sw = v.Frame.ShadowWidth;
         const QColor sc = ToQColor(v.Frame.ShadowColor);
@@ -260,13 +369,12 @@ void frxDrawFrame(QPainter& canvas, const TfrxView& v, double sx, double sy, dou
         canvas.setPen(FramePen(l.line.Color, l.line.Width, l.line.Style, std::min(sx, sy)));
         canvas.drawLine(l.at);
     }
-    canvas.restore();
 }
 
 void TfrxShapeView::Draw(QPainter& canvas, double sx, double sy, double ox, double oy)
 {
     const QRectF box = ScaledBox(*this, sx, sy, ox, oy);
-    canvas.save();
+    TfrxPainterState state(canvas);
     canvas.setRenderHint(QPainter::Antialiasing, true);
     if (Frame.Color == clNone)
         canvas.setPen(Qt::NoPen);
@@ -294,19 +402,17 @@ void TfrxShapeView::Draw(QPainter& canvas, double sx, double sy, double ox, doub
     case skDiagonal1: canvas.drawLine(box.bottomLeft(), box.topRight()); break;
     case skDiagonal2: canvas.drawLine(box.topLeft(), box.bottomRight()); break;
     }
-    canvas.restore();
 }
 
 void TfrxLineView::Draw(QPainter& canvas, double sx, double sy, double ox, double oy)
 {
     if (Frame.Color == clNone)
         return;
-    canvas.save();
+    TfrxPainterState state(canvas);
     canvas.setRenderHint(QPainter::Antialiasing, true);
     canvas.setPen(FramePen(Frame.Color, Frame.Width, Frame.Style, std::min(sx, sy)));
     canvas.drawLine(QPointF(AbsLeft * sx + ox, AbsTop * sy + oy),
                     QPointF((AbsLeft + Width) * sx + ox, (AbsTop + Height) * sy + oy));
-    canvas.restore();
 }
 
 TRectD TfrxPictureView::GetRealBounds() const
@@ -323,6 +429,7 @@ void TfrxPictureView::Draw(QPainter& canvas, double scaleX, double scaleY, doubl
     QRectF target(r.Left * scaleX + offsetX, r.Top * scaleY + offsetY, r.Width() * scaleX, r.Height() * scaleY);
     if (!Stretched)
         target.setSize(QSizeF(Picture.width() * scaleX, Picture.height() * scaleY));
+    TfrxPainterState state(canvas);
     canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
     canvas.drawImage(target, Picture);
 }

@@ -198,4 +198,17 @@ public:
 // Converts a report colour for QPainter.
 QColor frxToQColor(TColor c);
 // Paints the view's frame lines (and shadow) at the scale.
+// Saves the painter's state and restores it however the block is left, so a
+// view that throws leaves the painter balanced.
+class TfrxPainterState {
+public:
+    explicit TfrxPainterState(QPainter& p);
+    ~TfrxPainterState();
+    TfrxPainterState(const TfrxPainterState&) = delete;
+    TfrxPainterState& operator=(const TfrxPainterState&) = delete;
+
+private:
+    QPainter& FPainter;
+};
+
 void frxDrawFrame(QPainter& canvas, const TfrxView& view, double scaleX, double scaleY, double offsetX, double offsetY);

@@ -76,6 +76,14 @@ QByteArray PadPassword(const QByteArray& password)
     return p;
 }
 
+// The characters of PDFDocEncoding's codes 0x18-0x1F and 0x80-0xA0; the
+// other codes are those of Latin-1 (0xAD and 0x7F-0x9F having none of their own).
+constexpr char16_t kPdfDocLow[8] = {0x02D8, 0x02C7, 0x02C6, 0x02D9, 0x02DD, 0x02DB, 0x02DA, 0x02DC};
+constexpr char16_t kPdfDocHigh[33] = {0x2022, 0x2020, 0x2021, 0x2026, 0x2014, 0x2013, 0x0192, 0x2044, 0x2039,
+                                      0x203A, 0x2212, 0x2030, 0x201E, 0x201C, 0x201D, 0x2018, 0x2019, 0x201A,
+                                      0x2122, 0xFB01, 0xFB02, 0x0141, 0x0152, 0x0160, 0x0178, 0x017D, 0x0131,
+                                      0x0142, 0x0153, 0x0161, 0x017E, 0x0000, 0x20AC};
+
 std::string EscapeLiteral(const char* data, size_t size)
 {
     std::string out;
@@ -388,17 +396,40 @@ void TfrxPDFFont::RemapString(const QString& text, bool rightToLeft, std::string
     hexOut.resize(size_t(out - hexOut.data()));
 }
 
+bool frxPDFDocEncode(const QString& text, QByteArray& out, QChar* missing)
+{
+    out.clear();
+    for (QChar qc : text) {
+        const char16_t c = qc.unicode();
+        int code = -1;
+        if (c == 0x09 || c == 0x0A || c == 0x0D || (c >= 0x20 && c <= 0x7E) || (c >= 0xA1 && c <= 0xFF && c != 0xAD))
+            code = c;
+        for (int i = 0; code < 0 && i < 8; ++i)
+            if (kPdfDocLow[i] == c)
+                code = 0x18 + i;
+        for (int i = 0; code < 0 && i < 33; ++i)
+            if (kPdfDocHigh[i] == c && c != 0)
+                code = 0x80 + i;
+        if (code < 0) {
+            if (missing)
+                *missing = qc;
+            out.clear();
+            return false;
+        }
+        out.append(char(code));
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- filter
 
-struct THbfrxPDFExport::OutlineNode {
-    int Number = 0;
-    int Dest = -1;
-    double Top = 0;
-    int CountTree = 0;
-    QString Title;
-    OutlineNode* Parent = nullptr;
-    std::vector<std::unique_ptr<OutlineNode>> Children;
-};
+TfrxPDFOutlineNode::~TfrxPDFOutlineNode()
+{
+    // siblings freed one after another, not by a recursion as long as the list
+    std::unique_ptr<TfrxPDFOutlineNode> next = std::move(Next);
+    while (next)
+        next = std::move(next->Next);
+}
 
 THbfrxPDFExport::THbfrxPDFExport()
 {
@@ -445,6 +476,7 @@ TModalResult THbfrxPDFExport::ShowModal()
     if (saveName.isEmpty() && !SlaveExport && Report && !Report->FileName.isEmpty())
         saveName = QFileInfo(Report->FileName).completeBaseName() + DefaultExt;
 
+    dlg.QualityE->setText(QString::number(Quality));
     dlg.OpenCB->setChecked(OpenAfterExport);
     dlg.CompressedCB->setChecked(Compressed);
     dlg.EmbeddedCB->setChecked(EmbeddedFonts);
@@ -456,8 +488,8 @@ TModalResult THbfrxPDFExport::ShowModal()
         dlg.PageNumbersE->setText(PageNumbers);
         dlg.PageNumbersRB->setChecked(true);
     }
-    dlg.OwnerPasswordE->setText(QString::fromUtf8(OwnerPassword));
-    dlg.UserPasswordE->setText(QString::fromUtf8(UserPassword));
+    dlg.OwnerPasswordE->setText(OwnerPassword);
+    dlg.UserPasswordE->setText(UserPassword);
     dlg.PrintCB->setChecked(FProtectionFlags & (1 << ePrint));
     dlg.ModifyCB->setChecked(FProtectionFlags & (1 << eModify));
     dlg.CopyCB->setChecked(FProtectionFlags & (1 << eCopy));
@@ -479,8 +511,8 @@ TModalResult THbfrxPDFExport::ShowModal()
     if (result != mrOk)
         return result;
 
-    OwnerPassword = dlg.OwnerPasswordE->text().toUtf8();
-    UserPassword = dlg.UserPasswordE->text().toUtf8();
+    OwnerPassword = dlg.OwnerPasswordE->text();
+    UserPassword = dlg.UserPasswordE->text();
     TfrxPDFEncBits flags = 0;
     if (dlg.PrintCB->isChecked())
         flags |= 1 << ePrint;
@@ -501,7 +533,10 @@ TModalResult THbfrxPDFExport::ShowModal()
     PrintOptimized = dlg.PrintOptCB->isChecked();
     Outline = dlg.OutlineCB->isChecked();
     Background = dlg.BackgrCB->isChecked();
-    Quality = StrToInt(dlg.QualityE->text());
+    const int quality = StrToInt(dlg.QualityE->text());
+    if (quality < 1 || quality > 100)
+        throw EConvertError(QStringLiteral("Jakość JPEG musi być liczbą od 1 do 100."));
+    Quality = quality;
     Title = dlg.TitleE->text();
     Author = dlg.AuthorE->text();
     Subject = dlg.SubjectE->text();
@@ -566,6 +601,18 @@ bool THbfrxPDFExport::Start()
     if (!FileName.isEmpty() && !DefaultPath.isEmpty() && !FileName.contains(QLatin1Char('/')))
         FileName = DefaultPath + QLatin1Char('/') + FileName;
     FProtection = !OwnerPassword.isEmpty() || !UserPassword.isEmpty();
+    if (FProtection) {
+        // refused before the file is made
+        for (const QString* pw : {&UserPassword, &OwnerPassword}) {
+            QByteArray bytes;
+            QChar missing;
+            if (!frxPDFDocEncode(*pw, bytes, &missing))
+                throw Exception(QStringLiteral("Hasło dokumentu PDF zawiera znak \"%1\" (U+%2), którego nie można "
+                                               "zapisać w pliku PDF.")
+                                    .arg(missing)
+                                    .arg(QString::number(missing.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+        }
+    }
 
     Clear();
     FOut.Data.clear();
@@ -743,11 +790,16 @@ void THbfrxPDFExport::PdfColor(TColor c)
     }
 }
 
-void THbfrxPDFExport::Encrypt(std::string& data, int number) const
+void THbfrxPDFExport::EncryptStream(std::string& data, int number) const
 {
     if (!FProtection || data.empty())
         return;
     Rc4(ObjectKey(number), data.data(), data.size());
+}
+
+void THbfrxPDFExport::EncryptLiteral(std::string& data, int number) const
+{
+    EncryptStream(data, number);
 }
 
 void THbfrxPDFExport::FinishPage(TfrxReportPage&, int)
@@ -880,9 +932,27 @@ void THbfrxPDFExport::Finish()
 
     int outlineRoot = 0;
     if (Outline) {
-        WriteOutlineTree();
-        if (FOutlineRoot)
+        if (PrepareOutline()) {
             outlineRoot = FOutlineRoot->Number;
+            SetObjectOffset(outlineRoot);
+            ObjHeader(outlineRoot);
+            FOut << "<<";
+            FOut.Ln();
+            FOut << "/Type /Outlines";
+            FOut.Ln();
+            FOut << "/Count ";
+            FOut.Int(FOutlineRoot->Count);
+            FOut.Ln();
+            FOut << "/First " << ObjRef(FOutlineRoot->First->Number);
+            FOut.Ln();
+            FOut << "/Last " << ObjRef(FOutlineRoot->Last->Number);
+            FOut.Ln();
+            FOut << ">>";
+            FOut.Ln();
+            FOut << "endobj";
+            FOut.Ln();
+            WriteOutline(*FOutlineRoot->First);
+        }
     }
     WriteAnnots();
 
@@ -1012,7 +1082,7 @@ std::string THbfrxPDFExport::PdfTextString(const QString& text, int objNumber)
         bytes.push_back(char(c.unicode() >> 8));
         bytes.push_back(char(c.unicode() & 0xFF));
     }
-    Encrypt(bytes, objNumber);
+    EncryptLiteral(bytes, objNumber);
     return "(" + EscapeLiteral(bytes.data(), bytes.size()) + ")";
 }
 
@@ -1030,14 +1100,17 @@ std::string THbfrxPDFExport::PdfString(const QString& text, int objNumber)
             ascii.append('%').append(kHex[b >> 4]).append(kHex[b & 0xF]);
     }
     std::string bytes(ascii.constData(), size_t(ascii.size()));
-    Encrypt(bytes, objNumber);
+    EncryptLiteral(bytes, objNumber);
     return "(" + EscapeLiteral(bytes.data(), bytes.size()) + ")";
 }
 
 void THbfrxPDFExport::PrepareEncryption()
 {
-    QByteArray owner = OwnerPassword.isEmpty() ? UserPassword : OwnerPassword;
-    const QByteArray user = PadPassword(UserPassword);
+    QByteArray userBytes, ownerBytes;
+    frxPDFDocEncode(UserPassword, userBytes);
+    frxPDFDocEncode(OwnerPassword.isEmpty() ? UserPassword : OwnerPassword, ownerBytes);
+    const QByteArray owner = ownerBytes;
+    const QByteArray user = PadPassword(userBytes);
     // Owner entry.
     QByteArray ok = Md5(PadPassword(owner));
     for (int i = 0; i < 50; ++i)
@@ -1115,100 +1188,115 @@ void THbfrxPDFExport::WriteInfo()
     FOut.Ln();
 }
 
-void THbfrxPDFExport::WriteOutlineTree()
+bool THbfrxPDFExport::PrepareOutline()
 {
+    FOutlineRoot.reset();
     if (!Report)
-        return;
-    // Only items whose page is written; an item left out takes its subtree along.
-    std::function<void(const TfrxOutlineItem&, OutlineNode&)> build = [&](const TfrxOutlineItem& item,
-                                                                         OutlineNode& node) {
-        for (const auto& childItem : item.Children) {
-            const TfrxOutlineItem& child = *childItem;
-            if (child.Page < 0 || child.Page >= int(FPageOfIndex.size()) || FPageOfIndex[size_t(child.Page)] < 0)
-                continue;
-            auto n = std::make_unique<OutlineNode>();
-            n->Title = child.Title;
-            n->Dest = FPageOfIndex[size_t(child.Page)];
-            n->Top = child.Top;
-            n->Parent = &node;
-            build(child, *n);
-            node.CountTree += 1 + n->CountTree;
-            node.Children.push_back(std::move(n));
-        }
+        return false;
+    // Only items whose page is written; an item left out takes its subtree
+    // along. Walked with an explicit stack: a report's outline may be deep.
+    auto root = std::make_unique<TfrxPDFOutlineNode>();
+    struct Frame {
+        const TfrxOutlineItem* Item;
+        TfrxPDFOutlineNode* Node;
+        size_t Child;
     };
-    auto root = std::make_unique<OutlineNode>();
-    build(Report->Outline, *root);
-    if (root->Children.empty())
-        return;
-    // Numbered ahead in writing order so forward references are known.
+    std::vector<Frame> stack{{&Report->Outline, root.get(), 0}};
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.Child >= f.Item->Children.size()) {
+            TfrxPDFOutlineNode* done = f.Node;
+            stack.pop_back();
+            if (done->Parent)
+                done->Parent->CountTree += 1 + done->CountTree;
+            continue;
+        }
+        const TfrxOutlineItem& child = *f.Item->Children[f.Child++];
+        if (child.Page < 0 || child.Page >= int(FPageOfIndex.size()) || FPageOfIndex[size_t(child.Page)] < 0)
+            continue;
+        auto n = std::make_unique<TfrxPDFOutlineNode>();
+        n->Title = child.Title;
+        n->Dest = FPageOfIndex[size_t(child.Page)];
+        n->Top = child.Top;
+        n->Parent = f.Node;
+        n->Prev = f.Node->Last;
+        TfrxPDFOutlineNode* raw = n.get();
+        if (f.Node->Last)
+            f.Node->Last->Next = std::move(n);
+        else
+            f.Node->First = std::move(n);
+        f.Node->Last = raw;
+        ++f.Node->Count;
+        stack.push_back({&child, raw, 0});
+    }
+    if (!root->First)
+        return false;
+    // Numbered ahead in writing order (a node, its children, its next
+    // sibling) so forward references are known.
     int next = int(FXRef.size()) + 1;
-    std::function<void(OutlineNode&)> number = [&](OutlineNode& n) {
-        n.Number = next++;
-        for (auto& c : n.Children)
-            number(*c);
-    };
-    number(*root);
-    FXRef.resize(size_t(next - 1));
-
-    SetObjectOffset(root->Number);
-    ObjHeader(root->Number);
-    FOut << "<<";
-    FOut.Ln();
-    FOut << "/Type /Outlines";
-    FOut.Ln();
-    FOut << "/Count ";
-    FOut.Int((long long)root->Children.size());
-    FOut.Ln();
-    FOut << "/First " << ObjRef(root->Children.front()->Number);
-    FOut.Ln();
-    FOut << "/Last " << ObjRef(root->Children.back()->Number);
-    FOut.Ln();
-    FOut << ">>";
-    FOut.Ln();
-    FOut << "endobj";
-    FOut.Ln();
-
-    std::function<void(OutlineNode&)> write = [&](OutlineNode& parent) {
-        for (size_t k = 0; k < parent.Children.size(); ++k) {
-            OutlineNode& n = *parent.Children[k];
-            SetObjectOffset(n.Number);
-            ObjHeader(n.Number);
-            FOut << "<<";
-            FOut.Ln();
-            FOut << "/Title " << PdfTextString(n.Title, n.Number);
-            FOut.Ln();
-            FOut << "/Parent " << ObjRef(parent.Number);
-            FOut.Ln();
-            if (k > 0) {
-                FOut << "/Prev " << ObjRef(parent.Children[k - 1]->Number);
-                FOut.Ln();
-            }
-            if (k + 1 < parent.Children.size()) {
-                FOut << "/Next " << ObjRef(parent.Children[k + 1]->Number);
-                FOut.Ln();
-            }
-            if (!n.Children.empty()) {
-                FOut << "/First " << ObjRef(n.Children.front()->Number);
-                FOut.Ln();
-                FOut << "/Last " << ObjRef(n.Children.back()->Number);
-                FOut.Ln();
-                FOut << "/Count ";
-                FOut.Int((long long)n.Children.size());
-                FOut.Ln();
-            }
-            const double h = n.Dest < int(FPageHeights.size()) ? FPageHeights[size_t(n.Dest)] : 0;
-            FOut << "/Dest [" << ObjRef(FPagesRef[size_t(n.Dest)]) << " /XYZ 0 ";
-            FOut.Int(std::lround(h - n.Top * 0.75)) << " 0]";
-            FOut.Ln();
-            FOut << ">>";
-            FOut.Ln();
-            FOut << "endobj";
-            FOut.Ln();
-            write(n);
+    root->Number = next++;
+    for (TfrxPDFOutlineNode* n = root->First.get(); n;) {
+        n->Number = next++;
+        if (n->First) {
+            n = n->First.get();
+            continue;
         }
-    };
-    write(*root);
+        while (n && !n->Next)
+            n = n->Parent == root.get() ? nullptr : n->Parent;
+        if (n)
+            n = n->Next.get();
+    }
+    FXRef.resize(size_t(next - 1));
     FOutlineRoot = std::move(root);
+    return true;
+}
+
+void THbfrxPDFExport::WriteOutline(TfrxPDFOutlineNode& first)
+{
+    // depth first in numbering order, without recursion
+    for (TfrxPDFOutlineNode* n = &first; n;) {
+        SetObjectOffset(n->Number);
+        ObjHeader(n->Number);
+        FOut << "<<";
+        FOut.Ln();
+        FOut << "/Title " << PdfTextString(n->Title, n->Number);
+        FOut.Ln();
+        FOut << "/Parent " << ObjRef(n->Parent->Number);
+        FOut.Ln();
+        if (n->Prev) {
+            FOut << "/Prev " << ObjRef(n->Prev->Number);
+            FOut.Ln();
+        }
+        if (n->Next) {
+            FOut << "/Next " << ObjRef(n->Next->Number);
+            FOut.Ln();
+        }
+        if (n->First) {
+            FOut << "/First " << ObjRef(n->First->Number);
+            FOut.Ln();
+            FOut << "/Last " << ObjRef(n->Last->Number);
+            FOut.Ln();
+            FOut << "/Count ";
+            FOut.Int(n->Count);
+            FOut.Ln();
+        }
+        const double h = n->Dest < int(FPageHeights.size()) ? FPageHeights[size_t(n->Dest)] : 0;
+        FOut << "/Dest [" << ObjRef(FPagesRef[size_t(n->Dest)]) << " /XYZ 0 ";
+        FOut.Int(std::lround(h - n->Top * 0.75)) << " 0]";
+        FOut.Ln();
+        FOut << ">>";
+        FOut.Ln();
+        FOut << "endobj";
+        FOut.Ln();
+        if (n->First) {
+            n = n->First.get();
+            continue;
+        }
+        while (n && !n->Next)
+            n = n->Parent == FOutlineRoot.get() ? nullptr : n->Parent;
+        if (n)
+            n = n->Next.get();
+    }
 }
 
 void THbfrxPDFExport::WriteLink(const TfrxView& obj, double left, double bottom, double right, double top)
@@ -1216,29 +1304,41 @@ void THbfrxPDFExport::WriteLink(const TfrxView& obj, double left, double bottom,
     const QString& url = obj.URL;
     if (url.isEmpty())
         return;
-    Annot a;
-    if (url.startsWith(QLatin1Char('#'))) {
-        const TfrxAnchor* anchor = Report ? Report->FindAnchor(url.mid(1)) : nullptr;
-        if (!anchor)
-            return;
-        a.DestPage = anchor->Page;
-        a.DestY = int(std::lround(GetTop(anchor->Top)));
-    } else if (url.startsWith(QLatin1Char('@')) && url.size() > 1 && url.mid(1).toInt() > 0) {
-        a.DestPage = url.mid(1).toInt() - 1;
-        a.DestY = int(std::lround(GetTop(0)));
-    } else {
-        a.Hyperlink = url;
-    }
-    if (a.Hyperlink.isEmpty()) {
-        // A link to a page that is not written is left out.
-        if (a.DestPage < 0 || a.DestPage >= int(FPageOfIndex.size()) || FPageOfIndex[size_t(a.DestPage)] < 0)
-            return;
-        a.DestPage = FPageOfIndex[size_t(a.DestPage)];
-    }
-    a.Number = NewObject();
     TfrxPDFBuffer r;
     r.NumB(left).NumB(bottom).NumB(right).Num(top);
-    a.Rect = r.Data;
+    if (url.startsWith(QLatin1Char('#'))) {
+        if (const TfrxAnchor* anchor = Report ? Report->FindAnchor(url.mid(1)) : nullptr)
+            WritePageAnchor(anchor->Page, anchor->Top, r.Data);
+    } else if (url.startsWith(QLatin1Char('@')) && url.size() > 1 && url.mid(1).toInt() > 0) {
+        WritePageAnchor(url.mid(1).toInt() - 1, 0, r.Data);
+    } else {
+        WriteExternalLink(url, r.Data);
+    }
+}
+
+void THbfrxPDFExport::WritePageAnchor(int page, double top, const std::string& rect)
+{
+    // A link to a page that is not written is left out.
+    if (page < 0 || page >= int(FPageOfIndex.size()) || FPageOfIndex[size_t(page)] < 0)
+        return;
+    TfrxPDFAnnot a;
+    a.DestPage = FPageOfIndex[size_t(page)];
+    a.DestY = int(std::lround(GetTop(top)));
+    a.Rect = rect;
+    AddAnnot(std::move(a));
+}
+
+void THbfrxPDFExport::WriteExternalLink(const QString& url, const std::string& rect)
+{
+    TfrxPDFAnnot a;
+    a.Hyperlink = url;
+    a.Rect = rect;
+    AddAnnot(std::move(a));
+}
+
+void THbfrxPDFExport::AddAnnot(TfrxPDFAnnot a)
+{
+    a.Number = NewObject();
     FPageAnnots += ObjRef(a.Number);
     FPageAnnots += "\r\n";
     FAnnots.push_back(std::move(a));
@@ -1246,7 +1346,7 @@ void THbfrxPDFExport::WriteLink(const TfrxView& obj, double left, double bottom,
 
 void THbfrxPDFExport::WriteAnnots()
 {
-    for (const Annot& a : FAnnots) {
+    for (const TfrxPDFAnnot& a : FAnnots) {
         SetObjectOffset(a.Number);
         ObjHeader(a.Number);
         FOut << "<<";
@@ -1394,7 +1494,7 @@ void THbfrxPDFExport::WriteFont(TfrxPDFFont& font)
         FOut.Ln();
         FOut << "stream";
         FOut.Ln();
-        Encrypt(data, fontFile);
+        EncryptStream(data, fontFile);
         FOut << data;
         FOut.Ln();
         FOut << "endstream";
@@ -1503,7 +1603,7 @@ void THbfrxPDFExport::WriteFont(TfrxPDFFont& font)
         FOut.Ln();
         FOut << "stream";
         FOut.Ln();
-        Encrypt(data, toUnicode);
+        EncryptStream(data, toUnicode);
         FOut << data;
         // The stream data must be followed by an end of line before "endstream".
         if (Compressed)
@@ -2150,7 +2250,7 @@ int THbfrxPDFExport::AddImage(const QByteArray& jpeg, int width, int height)
     FOut.Int(height) << "\r\n/Length ";
     FOut.Int(jpeg.size()) << "\r\n>>\r\nstream\r\n";
     std::string data(jpeg.constData(), size_t(jpeg.size()));
-    Encrypt(data, obj);
+    EncryptStream(data, obj);
     FOut << data;
     FOut << "\r\nendstream\r\nendobj\r\n";
     FXObjects.push_back({obj, hash});
@@ -2194,7 +2294,9 @@ void THbfrxPDFExport::ExportRaster(TfrxView& obj)
         // A view that fails to draw is written as far as it got.
     }
     const bool vector = dynamic_cast<TfrxLineView*>(&obj) || dynamic_cast<TfrxShapeView*>(&obj);
-    const QByteArray jpeg = EncodeJpeg(bmp, barcode || vector ? 95 : 90);
+    // Quality lowers the fixed qualities, never raises them
+    const int ceiling = barcode || vector ? 95 : 90;
+    const QByteArray jpeg = EncodeJpeg(bmp, std::clamp(Quality, 1, ceiling));
     const int idx = AddImage(jpeg, bw, bh);
     FUsedXObjects.push_back(idx);
 

@@ -69,6 +69,40 @@ public:
 // Two-decimal fixed notation with a point ("12.50", "0.00").
 std::string frxFloat2(double v);
 
+// A text in PDFDocEncoding; false (and the first character it lacks in
+// *missing) when the encoding cannot write it.
+bool frxPDFDocEncode(const QString& text, QByteArray& out, QChar* missing = nullptr);
+
+// A link annotation recorded while a page is written.
+struct TfrxPDFAnnot {
+    int Number = 0;           // reserved object number
+    std::string Rect;         // left bottom right top, points
+    QString Hyperlink;        // the URI; empty for a link inside the document
+    int DestPage = 0;         // position among the written pages
+    int DestY = 0;            // whole points
+};
+
+// A node of the document outline. A node owns its next sibling and its first
+// child; the other links point into the same tree.
+struct TfrxPDFOutlineNode {
+    TfrxPDFOutlineNode() = default;
+    ~TfrxPDFOutlineNode();
+    TfrxPDFOutlineNode(const TfrxPDFOutlineNode&) = delete;
+    TfrxPDFOutlineNode& operator=(const TfrxPDFOutlineNode&) = delete;
+
+    int Number = 0;           // object number
+    int Dest = -1;            // position among the written pages
+    double Top = 0;           // pixels
+    int CountTree = 0;        // all descendants
+    int Count = 0;            // direct children
+    QString Title;
+    std::unique_ptr<TfrxPDFOutlineNode> First;   // owned
+    TfrxPDFOutlineNode* Last = nullptr;
+    std::unique_ptr<TfrxPDFOutlineNode> Next;    // owned
+    TfrxPDFOutlineNode* Prev = nullptr;
+    TfrxPDFOutlineNode* Parent = nullptr;
+};
+
 class THbfrxPDFExport : public TfrxCustomExportFilter {
 public:
     THbfrxPDFExport();
@@ -85,6 +119,8 @@ public:
     bool Outline = false;
     bool Background = false;
     bool HTMLTags = true;
+    // JPEG quality of images (1-100): lowers the fixed 95 of shapes and
+    // barcodes and 90 of pictures, never raises them.
     int Quality = 95;
     QString Title;
     QString Author = QStringLiteral("FastReport");
@@ -92,8 +128,11 @@ public:
     QString Keywords;
     QString Creator;
     QString Producer;
-    QByteArray UserPassword;
-    QByteArray OwnerPassword;
+    // Written in PDFDocEncoding, as the standard security handler wants; a
+    // password with a character that encoding lacks is refused by Start
+    // before anything is written.
+    QString UserPassword;
+    QString OwnerPassword;
     bool HideToolbar = false, HideMenubar = false, HideWindowUI = false, FitWindow = false, CenterWindow = false;
     bool PrintScaling = false;
 
@@ -125,14 +164,6 @@ private:
         int ObjId = 0;
         QByteArray Hash;
     };
-    struct Annot {
-        int Number = 0;
-        std::string Rect;
-        QString Hyperlink;      // empty for a link inside the document
-        int DestPage = 0;       // position among the written pages
-        int DestY = 0;
-    };
-    struct OutlineNode;
 
     // Output.
     // A place in the output: a block and the offset inside it. Blocks are
@@ -179,8 +210,14 @@ private:
 
     // Information, outline, links and strings.
     void WriteLink(const TfrxView& obj, double left, double bottom, double right, double top);
+    void WritePageAnchor(int page, double top, const std::string& rect);
+    void WriteExternalLink(const QString& url, const std::string& rect);
+    void AddAnnot(TfrxPDFAnnot annot);
     void WriteInfo();
-    void WriteOutlineTree();
+    // Builds the outline of the written pages and numbers it in writing
+    // order; false when it has no node.
+    bool PrepareOutline();
+    void WriteOutline(TfrxPDFOutlineNode& node);
     void WriteAnnots();
     std::string PdfTextString(const QString& text, int objNumber);
     std::string PdfString(const QString& text, int objNumber);
@@ -188,7 +225,9 @@ private:
     // Protection.
     void PrepareEncryption();
     QByteArray ObjectKey(int number) const;
-    void Encrypt(std::string& data, int number) const;
+    // RC4 with the object's key, in place (nothing without protection).
+    void EncryptStream(std::string& data, int number) const;
+    void EncryptLiteral(std::string& data, int number) const;
 
     void Clear();
 
@@ -216,8 +255,8 @@ private:
     std::vector<XObject> FXObjects;
     std::vector<int> FUsedXObjects;
     std::string FPageAnnots;
-    std::vector<Annot> FAnnots;
-    std::unique_ptr<OutlineNode> FOutlineRoot;
+    std::vector<TfrxPDFAnnot> FAnnots;
+    std::unique_ptr<TfrxPDFOutlineNode> FOutlineRoot;
     QDateTime FNow;
 
     double FWidth = 0, FHeight = 0, FMarginLeft = 0, FMarginTop = 0;

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -24,7 +25,8 @@ THbfrxPDFExportDialog::THbfrxPDFExportDialog(QWidget* parent)
     exportLayout->addWidget(OpenCB);
     auto* settings = new QGroupBox(QStringLiteral(" Export settings "));
     auto* settingsLayout = new QFormLayout(settings);
-    QualityE = new QLineEdit(QStringLiteral("100"));
+    QualityE = new QLineEdit;
+    QualityE->setValidator(new QIntValidator(1, 100, QualityE));
     settingsLayout->addRow(QStringLiteral("JPEG Quality"), QualityE);
     CompressedCB = new QCheckBox(QStringLiteral("Compressed"));
     EmbeddedCB = new QCheckBox(QStringLiteral("Embedded fonts"));

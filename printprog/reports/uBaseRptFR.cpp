@@ -9,6 +9,7 @@
 #include "platform/report/PagePainter.h"
 #include "platform/rtl/Misc.h"
 #include "printprog/reports/HbFrxExportPDF.h"
+#include "printprog/reports/udmFRKomponenty.h"
 #include "printprog/reports/uDrukRubrykInfo.h"
 #include "printprog/reports/uQDReportServices.h"
 #include "printprog/reports/ufrxFunkcje.h"
@@ -415,24 +416,15 @@ void TdmBaseRptFR::CreatePreviewForm(bool APrepareForm)
 bool TdmBaseRptFR::PrepareExport(const QString& AFileName, const QString& AFormat, QStringList* AFileNames,
                                  const QList<int>* APages, bool AWithAttachments)
 {
-    if (AFormat.compare(QLatin1String("fePDF"), Qt::CaseInsensitive) != 0)
-        throw Exception(QStringLiteral("Nieobsługiwany format eksportu: %1").arg(AFormat));
-    QString fileName = AFileName;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += QStringLiteral(".pdf");
-    THbfrxPDFExport filter;
-    filter.FileName = fileName;
-    filter.ShowDialog = false;
-    filter.ShowProgress = false;
-    if (APages) {
-        QStringList numbers;
+    TfrxEksporty format = fePDF;
+    if (!EksportZIdentyfikatora(AFormat, format))
+        throw Exception(QStringLiteral("Brak przypisanej obsługi eksportu dla formatu: %1").arg(AFormat));
+    QList<int> numbers;
+    if (APages)
         for (int p : *APages)
-            numbers << QString::number(p + 1);
-        filter.PageNumbers = numbers.join(u',');
-    }
-    const bool result = frxExport(FReport->PreparedPages(), filter);
-    if (result && AFileNames)
-        AFileNames->append(fileName);
+            numbers << p + 1;
+    const bool result = dmFRKomponenty().Eksportuj(FReport->PreparedPages(), AFileName, format, false, false, 0,
+                                                   AFileNames, APages ? &numbers : nullptr);
     if (AWithAttachments && FDocumentAttachmentsOwn && FDocumentAttachments && FDocumentAttachments->Count() > 0 &&
         AFileNames) {
         const QString folder = QFileInfo(FFileName).absolutePath();
@@ -454,11 +446,9 @@ void TdmBaseRptFR::ExportToFile(const QString& AFileName, const QString& APath, 
     PrepareExport(name, AFormat, &AFileNames, nullptr, false);
 }
 
-bool TdmBaseRptFR::Export(const QString& AFileName, bool, bool, int)
+bool TdmBaseRptFR::Export(const QString& AFileName, bool AFilterDialog, bool AShowProgress, int ACurrentPage)
 {
-    const QString suffix = QFileInfo(AFileName).suffix();
-    return PrepareExport(AFileName, suffix.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0 ? QStringLiteral("fePDF") : suffix,
-                         nullptr, nullptr, false);
+    return dmFRKomponenty().Eksportuj(FReport->PreparedPages(), AFileName, AFilterDialog, AShowProgress, ACurrentPage);
 }
 
 bool TdmBaseRptFR::PrepareExport(const QString& AFolder, const QString& AFileName, const QString& AFormat,

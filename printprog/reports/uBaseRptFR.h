@@ -147,8 +147,9 @@ public:
     void AssignData(const IPtr<IDocument>& ADocument) override;
     bool DocumentAttachmentsOwn() override { return FDocumentAttachmentsOwn; }
     // Writes <folder>/<file's base name>.<format's extension>; the names
-    // written are appended to the list. Only "fePDF" is written; another
-    // format raises "Nieobsługiwany format eksportu: %s".
+    // written are appended to the list. The format is an "EksportFormaty"
+    // identifier; one without a filter raises "Brak przypisanej obsługi
+    // eksportu dla formatu: %s".
     void ExportToFile(const QString& AFileName, const QString& APath, const QString& AFormat,
                       QStringList& AFileNames) override;
     void ExportToPdfFile(const QString& AFileName) override;
@@ -167,7 +168,7 @@ public:
     // IQDPreviewReport: what the preview window's frame asks of the module.
     TfrxReport* PreparedReport() override { return &FReport->PreparedPages(); }
     void Refresh() override { PrepareReport(true, false); }
-    // Only PDF ("*.pdf") is written; another extension raises the format error.
+    // The format is the file's extension (the export dispatch's rule).
     bool Export(const QString& AFileName, bool AFilterDialog, bool AShowProgress, int ACurrentPage) override;
     bool PrepareExport(const QString& AFolder, const QString& AFileName, const QString& AFormat, const QList<int>& APages,
                        QStringList& AFiles) override;
@@ -179,7 +180,7 @@ public:
     virtual void CreatePreviewForm(bool APrepareForm);
     virtual void AfterReportLoad() {}
 
-    // Exports the prepared report into the file (format "fePDF"); with
+    // Exports the prepared report into the file through the export dispatch; with
     // attachments, the module's own non-empty list adds its files (relative
     // ones within the document's folder) to the list.
     bool PrepareExport(const QString& AFileName, const QString& AFormat, QStringList* AFileNames,

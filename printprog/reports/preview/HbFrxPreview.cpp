@@ -2,7 +2,6 @@
 #include "platform/report/DrawText.h"
 #include "platform/report/PagePainter.h"
 #include <QApplication>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -359,19 +358,9 @@ QRectF THbfrxPreview::MatchRect(const TMatch& AMatch) const
                 continue;
             const TfrxMemoLinePos pos = frxMemoLinePos(dt, *memo, i, int(lines.size()));
             const double h = dt.FontHeight();
-            // measured with the font the screen draws in at this zoom, whose
-            // advances differ a little from the font's own
-            const TFont& font = memo->DrawFont();
-            QFont f(dt.Face() ? dt.Face()->FamilyName() : font.Name);
-            const double dpi = viewport()->logicalDpiY() > 0 ? viewport()->logicalDpiY() : 96;
-            f.setPointSizeF(std::max(0.1, font.Size * 96.0 / 72.0 * FZoom * 72.0 / dpi));
-            f.setBold(font.Style & fsBold);
-            f.setItalic(font.Style & fsItalic);
-            f.setKerning(false);
-            f.setHintingPreference(QFont::PreferNoHinting);
-            const QFontMetricsF fm(f, viewport());
-            const double x = pos.X + fm.horizontalAdvance(lines[i].left(at)) / FZoom;
-            const double w = fm.horizontalAdvance(lines[i].mid(at, needle.size())) / FZoom;
+            // the painter puts each glyph where the measurer does
+            const double x = pos.X + dt.TextWidth(lines[i].left(at));
+            const double w = dt.TextWidth(lines[i].mid(at, needle.size()));
             return QRectF(x, pos.Baseline - h * 0.8, std::max(1.0, w), h);
         }
     return box;

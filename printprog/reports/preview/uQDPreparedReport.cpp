@@ -2,6 +2,7 @@
 #include "platform/report/PagePainter.h"
 #include "platform/rtl/Exceptions.h"
 #include "printprog/reports/HbFrxExportPDF.h"
+#include "printprog/reports/udmFRKomponenty.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -10,11 +11,8 @@
 
 QString QDExportFormatExtension(const QString& AFormat)
 {
-    static const QHash<QString, QString> ext{
-        {"FEPDF", ".pdf"}, {"FEHTML", ".html"}, {"FEXLS", ".xls"}, {"FERTF", ".rtf"}, {"FEODT", ".odt"},
-        {"FEODS", ".ods"}, {"FEXML", ".xml"},   {"FECSV", ".csv"}, {"FEBMP", ".bmp"}, {"FEJPG", ".jpg"},
-        {"FETIF", ".tif"}, {"FEGIF", ".gif"},   {"FEPNG", ".png"}};
-    return ext.value(AFormat.toUpper());
+    TfrxEksporty format;
+    return EksportZIdentyfikatora(AFormat, format) ? EksportRozszerzenie(format) : QString();
 }
 
 TQDPreparedReport::TQDPreparedReport(TBuild ABuild) : FBuild(std::move(ABuild)) { FReport = FBuild(); }
@@ -66,35 +64,9 @@ bool TQDPreparedReport::Write(const QString& AFileName, const QList<int>& APages
 {
     if (!FReport)
         return false;
-    const QString ext = QFileInfo(AFileName).suffix().toLower();
-    QStringList pages;
-    for (int p : APages)
-        pages << QString::number(p);
-    if (ext == QLatin1String("pdf")) {
-        THbfrxPDFExport filter;
-        filter.FileName = AFileName;
-        filter.PageNumbers = pages.join(u',');
-        filter.ShowDialog = AFilterDialog;
-        if (!frxExport(*FReport, filter))
-            return false;
-        AFiles << AFileName;
-        return true;
-    }
-    static const QStringList pictures{"png", "jpg", "bmp", "tif", "gif"};
-    if (!pictures.contains(ext))
-        throw Exception(QStringLiteral("Nieobsługiwany format eksportu: %s"), {ext});
-    const QList<int> indexes = frxParsePageNumbers(pages.join(u','), FReport->PageCount());
-    const QFileInfo info(AFileName);
-    for (int i : indexes) {
-        const QString name = indexes.size() == 1
-                                 ? AFileName
-                                 : info.dir().filePath(QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(i + 1).arg(ext));
-        const QImage img = frxRenderPage(*FReport->Pages[size_t(i)], 150);
-        if (!img.save(name))
-            throw EFCreateError(QStringLiteral("Cannot create file \"%1\".").arg(name));
-        AFiles << name;
-    }
-    return true;
+    TdmFRKomponenty& dm = dmFRKomponenty();
+    return dm.Eksportuj(*FReport, AFileName, dm.FormatFromFileName(AFileName), AFilterDialog, false, 0, &AFiles,
+                        APages.isEmpty() ? nullptr : &APages);
 }
 
 bool TQDPreparedReport::Export(const QString& AFileName, bool AFilterDialog, bool, int)
@@ -108,6 +80,6 @@ bool TQDPreparedReport::PrepareExport(const QString& AFolder, const QString& AFi
 {
     const QString ext = QDExportFormatExtension(AFormat);
     if (ext.isEmpty())
-        throw Exception(QStringLiteral("Nieobsługiwany format eksportu: %s"), {AFormat});
+        throw Exception(QStringLiteral("Brak przypisanej obsługi eksportu dla formatu: %s"), {AFormat});
     return Write(QDir(AFolder).filePath(AFileName + ext), APages, false, AFiles);
 }

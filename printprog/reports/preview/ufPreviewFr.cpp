@@ -6,6 +6,7 @@
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
 #include "platform/rtl/Misc.h"
+#include "printprog/reports/udmFRKomponenty.h"
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
@@ -33,8 +34,10 @@ QList<TQDExportFormat> QDExportFormatsFR()
     TField* nazwa = t->FieldByName(QStringLiteral("Nazwa"));
     TField* rozszerzenie = t->FieldByName(QStringLiteral("Rozszerzenie"));
     TField* raport = t->FieldByName(QStringLiteral("Raport"));
+    TfrxEksporty format;
     for (t->First(); !t->Eof(); t->Next())
-        if (raport->AsString() == QLatin1String("FR"))
+        if (raport->AsString() == QLatin1String("FR") && EksportZIdentyfikatora(id->AsString(), format) &&
+            dmFRKomponenty().HasFilter(format))
             result.append({id->AsString(), nazwa->AsString(), rozszerzenie->AsString()});
     return result;
 }

@@ -25,7 +25,8 @@ class QMenu;
 class QToolButton;
 class THbCustomStoreHost;
 
-// The rows of "EksportFormaty" that the report engine writes (Raport = 'FR').
+// The rows of "EksportFormaty" that the report engine writes (Raport = 'FR')
+// and that have an export filter.
 QList<TQDExportFormat> QDExportFormatsFR();
 // The save dialog's filter of the formats, "%s|*%s|" per row without the
 // last "|", and the 1-based position of the default format (0: none).

@@ -54,7 +54,7 @@ TEST_F(PdfDialog, ShowsPropertiesAndStoresTheAnswers)
     };
     FFilter.DialogExec = [](THbfrxPDFExportDialog& d) {
         EXPECT_EQ(d.TitleE->text(), QStringLiteral("Wykaz"));
-        EXPECT_EQ(d.QualityE->text(), QStringLiteral("100"));
+        EXPECT_EQ(d.QualityE->text(), QStringLiteral("95"));
         EXPECT_TRUE(d.PageNumbersRB->isChecked());
         EXPECT_EQ(d.PageNumbersE->text(), QStringLiteral("1,3"));
         EXPECT_TRUE(d.PrintCB->isChecked());
@@ -76,7 +76,7 @@ TEST_F(PdfDialog, ShowsPropertiesAndStoresTheAnswers)
     ASSERT_EQ(FFilter.ShowModal(), mrOk);
     EXPECT_EQ(proposed, QStringLiteral("wykaz.pdf"));
     EXPECT_EQ(FFilter.FileName, QStringLiteral("/tmp/wynik.pdf"));
-    EXPECT_EQ(FFilter.UserPassword, QStringLiteral("hasło").toUtf8());
+    EXPECT_EQ(FFilter.UserPassword, QStringLiteral("hasło"));
     EXPECT_EQ(FFilter.ProtectionFlags(), (1 << eCopy) | (1 << eAnnot));
     EXPECT_TRUE(FFilter.CurPage);
     EXPECT_TRUE(FFilter.PageNumbers.isEmpty());
@@ -95,13 +95,18 @@ TEST_F(PdfDialog, CancelledDialogOrSaveDialogCancelsTheExport)
     EXPECT_EQ(FFilter.ShowModal(), mrCancel);
 }
 
-TEST_F(PdfDialog, BadQualityTextRaises)
+TEST_F(PdfDialog, QualityOutsideOneToHundredRaisesAndKeepsTheValue)
 {
-    FFilter.DialogExec = [](THbfrxPDFExportDialog& d) {
-        d.QualityE->setText(QStringLiteral("dużo"));
-        return mrOk;
-    };
-    EXPECT_THROW(FFilter.ShowModal(), EConvertError);
+    FFilter.Quality = 50;
+    for (const char* bad : {"dużo", "0", "101", "-5"}) {
+        FFilter.DialogExec = [&](THbfrxPDFExportDialog& d) {
+            EXPECT_EQ(d.QualityE->text(), QStringLiteral("50"));
+            d.QualityE->setText(QString::fromUtf8(bad));
+            return mrOk;
+        };
+        EXPECT_THROW(FFilter.ShowModal(), EConvertError) << bad;
+        EXPECT_EQ(FFilter.Quality, 50) << bad;
+    }
 }
 
 TEST_F(PdfDialog, SlaveExportHidesOpenAfterExportAndSkipsTheSaveDialog)

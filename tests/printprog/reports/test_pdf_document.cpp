@@ -238,7 +238,7 @@ TEST(PdfDocument, OtherReadersAcceptEveryFeature)
     for (const QByteArray& password : {QByteArray(), QByteArray("haslo")}) {
         const QByteArray pdf = Export(*report, [&](THbfrxPDFExport& f) {
             f.Outline = true;
-            f.UserPassword = password;
+            f.UserPassword = QString::fromLatin1(password);
         });
         QTemporaryDir dir;
         const QString path = Save(dir, pdf);

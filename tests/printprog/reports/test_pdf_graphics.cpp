@@ -2,6 +2,7 @@
 
 #include "PdfTestSupport.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -279,4 +280,37 @@ TEST(PdfGraphics, HtmlMemoIsPaintedIntoItsImage)
         for (int x = 0; x < img.width(); ++x)
             dark += qGray(img.pixel(x, y)) < 100;
     EXPECT_GT(dark, 200);
+}
+
+TEST(PdfGraphics, QualityLowersTheImagesJpegQuality)
+{
+    // A bar code (95 at most) and an HTML memo (a picture: 90 at most).
+    TfrxReport report;
+    TfrxReportPage* page = report.AddPage(TfrxReportPage::A4());
+    auto* bc = page->Add<BarCodeView>();
+    bc->AbsLeft = bc->AbsTop = 100;
+    bc->Width = 50;
+    bc->Height = 20;
+    bc->Color = clBlack;
+    auto* html = AddMemo(*page, 100, 200, 100, 20, QStringLiteral("<b>Uwaga</b>"));
+    html->AllowHTMLTags = true;
+    html->Color = RGBColor(255, 255, 0);
+    const struct {
+        int quality;
+        int barcode, picture;
+    } cases[] = {{95, 95, 90}, {50, 50, 50}, {92, 92, 90}, {100, 95, 90}};
+    for (const auto& c : cases) {
+        const QByteArray pdf = Export(report, [&](THbfrxPDFExport& f) { f.Quality = c.quality; });
+        QTemporaryDir dir;
+        const ToolResult r = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-j"), Save(dir, pdf), dir.filePath(QStringLiteral("img"))});
+        ASSERT_EQ(r.exitCode, 0);
+        QList<int> found;
+        for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("img-*.jpg")}, QDir::Files, QDir::Name)) {
+            const ToolResult q = RunTool(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%Q"), dir.filePath(name)});
+            found << q.out.trimmed().toInt();
+        }
+        ASSERT_EQ(found.size(), 2) << c.quality;
+        EXPECT_NEAR(found[0], c.barcode, 1) << c.quality;
+        EXPECT_NEAR(found[1], c.picture, 1) << c.quality;
+    }
 }

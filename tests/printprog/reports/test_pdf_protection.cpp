@@ -71,7 +71,7 @@ TEST(PdfProtection, PermissionsAndRevision)
     for (const Case& c : cases) {
         const QByteArray pdf = Export(*report, [&](THbfrxPDFExport& f) {
             f.UserPassword = "czytaj";
-            f.OwnerPassword = "właściciel";
+            f.OwnerPassword = QStringLiteral("Włodek");
             f.SetProtectionFlags(c.flags);
         });
         EXPECT_TRUE(pdf.contains(c.p));
@@ -92,6 +92,48 @@ TEST(PdfProtection, PermissionsAndRevision)
         allowed("modify anything", c.modify);
         allowed("extract for any purpose", c.extract);
         allowed("modify annotations", c.annotate);
+    }
+}
+
+TEST(PdfProtection, PasswordsAreWrittenInPdfDocEncoding)
+{
+    // "ł" is 0x9B in PDFDocEncoding; as UTF-8 bytes no reader opened the file
+    QByteArray bytes;
+    ASSERT_TRUE(frxPDFDocEncode(QStringLiteral("hasło€•"), bytes));
+    EXPECT_EQ(bytes, QByteArray("has\x9Bo\xA0\x80"));
+    QChar missing;
+    EXPECT_FALSE(frxPDFDocEncode(QStringLiteral("zażółć"), bytes, &missing));
+    EXPECT_EQ(missing, QChar(0x017C));
+
+    auto report = LinkedReport();
+    const QByteArray pdf = Export(*report, [](THbfrxPDFExport& f) { f.UserPassword = QStringLiteral("hasło"); });
+    EXPECT_EQ(QpdfCheck(pdf, {QStringLiteral("--password=hasło")}), QString());
+    // the password's bytes are the PDFDocEncoding ones (these bytes are no
+    // UTF-8, so the reader tries them as they are)
+    QTemporaryDir dir;
+    const QString path = Save(dir, pdf);
+    ToolResult doc = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--password-mode=hex-bytes"),
+                                                      QStringLiteral("--password=6861739b6f"), QStringLiteral("--check"), path});
+    EXPECT_EQ(doc.exitCode, 0) << doc.err.toStdString();
+}
+
+TEST(PdfProtection, PasswordWithACharacterPdfDocEncodingLacksIsRefusedBeforeWriting)
+{
+    QTemporaryDir dir;
+    auto report = LinkedReport();
+    for (const auto& [user, owner] : {std::pair{QStringLiteral("zażółć"), QString()},
+                                      std::pair{QStringLiteral("dobre"), QStringLiteral("gęś")}}) {
+        THbfrxPDFExport f;
+        f.FileName = dir.filePath(QStringLiteral("nie.pdf"));
+        f.UserPassword = user;
+        f.OwnerPassword = owner;
+        try {
+            frxExport(*report, f);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Hasło dokumentu PDF zawiera znak"))) << e.Message().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(f.FileName));
     }
 }
 

@@ -196,8 +196,8 @@ TEST_F(ReportModule, ExportsWriteTheGivenFormatAndListAttachmentsBesideTheDocume
     EXPECT_TRUE(PdfPages(target.filePath(QStringLiteral("doc.pdf")))[0].contains(QStringLiteral("A2 eksport")));
 
     QStringList none;
-    EXPECT_EQ(MessageOf([&] { a->ExportToFile(QStringLiteral("x.sht"), target.path(), QStringLiteral("feXLS"), none); }),
-              QStringLiteral("Nieobsługiwany format eksportu: feXLS"));
+    EXPECT_EQ(MessageOf([&] { a->ExportToFile(QStringLiteral("x.sht"), target.path(), QStringLiteral("feDOC"), none); }),
+              QStringLiteral("Brak przypisanej obsługi eksportu dla formatu: feDOC"));
     EXPECT_TRUE(none.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(target.filePath(QStringLiteral("x.pdf"))));
 

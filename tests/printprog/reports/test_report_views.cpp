@@ -3,6 +3,7 @@
 // same lines.
 
 #include "PdfTestSupport.h"
+#include "platform/report/ExportFilters.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/ReportEngine.h"
 #include "printprog/reports/PrintprogReportsTypes.h"
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTextItem>
 #include <gtest/gtest.h>
+#include <climits>
 #include <map>
 
 namespace {
@@ -142,62 +144,40 @@ TEST(HbfrxShapeView, TriangleToTheRightHasItsApexAtHalfHeight)
     EXPECT_FALSE(dark(85, 47));
 }
 
-// Records what a QPainter draws as text: each run with its baseline.
-class TextRecorder : public QPaintDevice {
-public:
-    struct Run {
-        QPointF at;
-        QString text;
-    };
-    QList<Run> runs;
-
-    class Engine : public QPaintEngine {
-    public:
-        explicit Engine(TextRecorder* r) : QPaintEngine(QPaintEngine::AllFeatures), rec(r) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState& s) override
-        {
-            if (s.state() & QPaintEngine::DirtyTransform)
-                transform = s.transform();
-        }
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawTextItem(const QPointF& p, const QTextItem& item) override
-        {
-            rec->runs.append({transform.map(p), item.text()});
-        }
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        Type type() const override { return QPaintEngine::User; }
-        TextRecorder* rec;
-        QTransform transform;
-    };
-    Engine engine{this};
-    QPaintEngine* paintEngine() const override { return const_cast<Engine*>(&engine); }
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth: return 794;
-        case PdmHeight: return 1123;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        default: return 1;
-        }
-    }
-};
-
-TEST(PagePainter, PictureAndPdfPutTheSameWordsOnTheSameLines)
+// The lines of text in a box of a PDF page, through pdftotext (points = pixels x 0.75).
+QStringList PdfBoxLines(const QString& pdfFile, double x, double y, double w, double h)
 {
-    std::unique_ptr<QGuiApplication> app;
+    const ToolResult r = RunTool(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-layout"), QStringLiteral("-r"), QStringLiteral("72"),
+                                  QStringLiteral("-x"), QString::number(int(x * 0.75)), QStringLiteral("-y"),
+                                  QString::number(int(y * 0.75)), QStringLiteral("-W"),
+                                  QString::number(int(w * 0.75) + 2), QStringLiteral("-H"),
+                                  QString::number(int(h * 0.75)), pdfFile, QStringLiteral("-")});
+    QStringList lines;
+    for (QString line : r.out.split(u'\n')) {
+        if (line.startsWith(u'\f'))
+            line = line.mid(1);
+        if (!line.trimmed().isEmpty())
+            lines << line.simplified();
+    }
+    return lines;
+}
+
+bool EnsureGuiApp()
+{
     static int argc = 1;
     static char name[] = "test";
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        new QGuiApplication(argc, argv);   // never destroyed: Qt's statics may be gone by then
     }
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+TEST(PagePainter, PictureAndPdfPutTheSameWordsOnTheSameLines)
+{
+    if (!EnsureGuiApp())
         GTEST_SKIP() << "another application object exists";
     RegisterPrintprogReportsTypes();
     TfrxReportEngine e;
@@ -222,54 +202,103 @@ TEST(PagePainter, PictureAndPdfPutTheSameWordsOnTheSameLines)
             darkPixels += qGray(img.pixel(x, y)) < 128;
     EXPECT_GT(darkPixels, 200);
 
-    // the painter's lines: runs grouped by memo and baseline, top to bottom
-    struct Box {
+    // the painter's lines, read back from Qt's PDF of the painted page, and
+    // the PDF writer's, one memo at a time
+    TfrxQtPDFExport qt;
+    qt.FileName = dir.filePath(QStringLiteral("painted.pdf"));
+    ASSERT_TRUE(frxExport(e.PreparedPages(), qt));
+    const QByteArray pdf = Export(e.PreparedPages(), [](THbfrxPDFExport& f) { f.Compressed = false; });
+    const QString pdfFile = Save(dir, pdf, QStringLiteral("page.pdf"));
+    const struct Box {
         double x, y, w, h;
     } boxes[] = {{37.8, 37.8, 230, 150}, {337.8, 37.8, 160, 120}, {37.8, 237.8, 400, 60}};
-    TextRecorder rec;
-    {
-        QPainter p(&rec);
-        frxPaintPage(p, page);
-    }
-    std::map<std::pair<int, int>, QStringList> byLine;   // (memo, baseline) -> words
-    for (const auto& r : rec.runs) {
-        int box = -1;
-        for (int i = 0; i < 3 && box < 0; ++i)
-            if (QRectF(boxes[i].x - 1, boxes[i].y, boxes[i].w + 2, boxes[i].h).contains(r.at))
-                box = i;
-        ASSERT_GE(box, 0) << r.text.toStdString();
-        byLine[{box, int(std::lround(r.at.y()))}] << r.text.split(u' ', Qt::SkipEmptyParts);
-    }
-    QStringList painted;
-    for (const auto& [key, words] : byLine)
-        painted << words.join(u' ');
-    ASSERT_GE(painted.size(), 6);
-
-    // the PDF's lines through an independent reader
-    const QByteArray pdf = Export(e.PreparedPages(), [](THbfrxPDFExport& f) { f.Compressed = false; });
-    const QString pdfFile = dir.filePath(QStringLiteral("page.pdf"));
-    QFile f(pdfFile);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(pdf);
-    f.close();
-    // one memo at a time, cropped to its box (points = pixels x 0.75)
-    QStringList fromPdf;
+    QStringList painted, fromPdf;
     for (const Box& b : boxes) {
-        const ToolResult r = RunTool(QStringLiteral("pdftotext"),
-                                     {QStringLiteral("-layout"), QStringLiteral("-r"), QStringLiteral("72"),
-                                      QStringLiteral("-x"), QString::number(int(b.x * 0.75)), QStringLiteral("-y"),
-                                      QString::number(int(b.y * 0.75)), QStringLiteral("-W"),
-                                      QString::number(int(b.w * 0.75) + 2), QStringLiteral("-H"),
-                                      QString::number(int(b.h * 0.75)), pdfFile, QStringLiteral("-")});
-        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        for (const QString& line : r.out.split(u'\n'))
-            if (!line.trimmed().isEmpty() && !line.startsWith(u'\f'))
-                fromPdf << line.simplified();
-            else if (line.startsWith(u'\f') && !line.mid(1).trimmed().isEmpty())
-                fromPdf << line.mid(1).simplified();
+        painted << PdfBoxLines(qt.FileName, b.x, b.y, b.w, b.h);
+        fromPdf << PdfBoxLines(pdfFile, b.x, b.y, b.w, b.h);
     }
+    ASSERT_GE(painted.size(), 6);
     EXPECT_EQ(fromPdf, painted);
     EXPECT_TRUE(painted.contains(QStringLiteral("Wykaz wagonów 2")));
+}
+
+// Ink of each text line of a page picture: the rows with dark pixels grouped
+// into lines, and the leftmost and rightmost dark column of each.
+struct InkLine {
+    int top, bottom, left, right;
+};
+
+QList<InkLine> InkLines(const QImage& img, const QRect& area)
+{
+    QList<InkLine> lines;
+    bool in = false;
+    for (int y = area.top(); y <= area.bottom() + 1; ++y) {
+        int l = INT_MAX, r = -1;
+        if (y <= area.bottom())
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (qGray(img.pixel(x, y)) < 160) {
+                    l = std::min(l, x);
+                    r = std::max(r, x);
+                }
+        if (r >= 0) {
+            if (!in) {
+                lines.append({y, y, l, r});
+                in = true;
+            } else {
+                InkLine& cur = lines.last();
+                cur.bottom = y;
+                cur.left = std::min(cur.left, l);
+                cur.right = std::max(cur.right, r);
+            }
+        } else {
+            in = false;
+        }
+    }
+    return lines;
+}
+
+TEST(PagePainter, LinesMatchPopplersRenderingOfThePdf)
+{
+    if (!EnsureGuiApp())
+        GTEST_SKIP() << "another application object exists";
+    const QString text = QStringLiteral(
+        "Przesyłka wagonowa z Gdańska do Wrocławia: nadawca zgłasza ładunek węgla kamiennego luzem, masa netto "
+        "pięćdziesiąt osiem ton; uwagi przewoźnika brak, plomby założone na obu stronach wagonu.");
+    TfrxReport report;
+    TfrxReportPage* page = report.AddPage(TfrxReportPage::A4(0));
+    const int sizes[] = {8, 10, 11, 12};
+    for (int i = 0; i < 4; ++i) {
+        TfrxMemoView* m = AddMemo(*page, 40, 40 + i * 240, 330, 200, text, QStringLiteral("Liberation Sans"), sizes[i]);
+        m->Font.Size = sizes[i];
+        AddMemo(*page, 420, 40 + i * 240, 330, 200, text, QStringLiteral("Liberation Sans"), sizes[i])->Font.Style = fsBold;
+    }
+    QTemporaryDir dir;
+    const QImage ours = frxRenderPage(*page, 96);
+    ours.save(dir.filePath(QStringLiteral("ours.png")));
+    const QString pdfFile = Save(dir, Export(report), QStringLiteral("p.pdf"));
+    const ToolResult r = RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                                              QStringLiteral("-singlefile"), pdfFile,
+                                                              dir.filePath(QStringLiteral("poppler"))});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QImage theirs(dir.filePath(QStringLiteral("poppler.png")));
+    ASSERT_EQ(theirs.size(), ours.size());
+    int compared = 0;
+    for (int i = 0; i < 4; ++i)
+        for (int column = 0; column < 2; ++column) {
+            const QRect area(30 + column * 380, 35 + i * 240, 360, 215);
+            const QList<InkLine> a = InkLines(ours, area), b = InkLines(theirs, area);
+            ASSERT_EQ(a.size(), b.size()) << "size " << sizes[i] << " column " << column;
+            ASSERT_GE(a.size(), 3);
+            for (qsizetype k = 0; k < a.size(); ++k) {
+                const QString where = QStringLiteral("%1 pt, column %2, line %3").arg(sizes[i]).arg(column).arg(k);
+                EXPECT_LE(std::abs(a[k].left - b[k].left), 2) << where.toStdString();
+                EXPECT_LE(std::abs(a[k].right - b[k].right), 2) << where.toStdString();
+                EXPECT_LE(std::abs(a[k].top - b[k].top), 2) << where.toStdString();
+                EXPECT_LE(std::abs(a[k].bottom - b[k].bottom), 2) << where.toStdString();
+                ++compared;
+            }
+        }
+    EXPECT_GT(compared, 20);
 }
 
 } // namespace

@@ -1,0 +1,326 @@
+// The export dispatch: formats from file names, filters set up from the
+// export options, page lists and the names written, the picture, CSV and
+// Qt PDF filters, and the rptexport tool.
+
+#include "PdfTestSupport.h"
+#include "ReportModuleFixtures.h"
+#include "ToolRun.h"
+
+#include "framework/HbExcept.h"
+#include "platform/report/ExportFilters.h"
+#include "platform/report/JsonDataSet.h"
+#include "platform/report/PagePainter.h"
+#include "printprog/reports/udmFRKomponenty.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QImageReader>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TFakeExportOptions : public TInterfacedObject, public virtual IQDExportOptions {
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    bool BitmapMonochrom() override { return Monochrom; }
+    int BitmapResolution() override { return Resolution; }
+    int JPEGQuality() override { return Quality; }
+    bool PDFUseSynopse() override { return Synopse; }
+    bool Monochrom = false;
+    int Resolution = 48;
+    int Quality = 70;
+    bool Synopse = false;
+};
+
+// Five pages, each naming itself.
+std::unique_ptr<TfrxReport> FivePages()
+{
+    auto report = std::make_unique<TfrxReport>();
+    for (int p = 1; p <= 5; ++p) {
+        TfrxReportPage* page = report->AddPage(TfrxReportPage::A4());
+        pdftest::AddMemo(*page, 40, 40, 300, 20, QStringLiteral("Strona %1").arg(p));
+        pdftest::AddMemo(*page, 360, 40, 200, 20, QStringLiteral("wagon; \"%1\"").arg(p));
+        pdftest::AddMemo(*page, 40, 80, 300, 20, QStringLiteral("Łódź Kaliska"));
+    }
+    return report;
+}
+
+class ExportDispatch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rptest::EnsureApp();
+        FOptions = new TFakeExportOptions;
+        FDm.SetExportOptions(IPtr<IQDExportOptions>(FOptions));
+    }
+    TdmFRKomponenty FDm;
+    TFakeExportOptions* FOptions = nullptr;   // held by FDm
+    QTemporaryDir FDir;
+};
+
+// The tool's last line of output (Qt may write warnings before it).
+QString LastLine(const TToolResult& r)
+{
+    const QStringList lines = r.output.trimmed().split(u'\n');
+    return lines.isEmpty() ? QString() : lines.last().trimmed();
+}
+
+QString MessageOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QStringLiteral("(no error)");
+}
+
+} // namespace
+
+TEST_F(ExportDispatch, FormatFromTheFileNameIgnoringCase)
+{
+    const struct {
+        const char* name;
+        TfrxEksporty format;
+    } cases[] = {{"a.PDF", fePDF}, {"/x/y/wykaz.Jpg", feJPG}, {"a.b.tif", feTIF}, {"r.xml", feXML},
+                 {"p.png", fePNG}, {"t.CSV", feCSV},           {"g.gif", feGIF}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FDm.FormatFromFileName(QString::fromUtf8(c.name)), c.format) << c.name;
+    for (const char* bad : {"a", "a.doc", "a.jpeg", "katalog.pdf/plik"}) {
+        EXPECT_EQ(MessageOf([&] { FDm.FormatFromFileName(QString::fromUtf8(bad)); }),
+                  QStringLiteral("Nie można rozpoznać filtru eksportu dla pliku: %1").arg(QString::fromUtf8(bad)));
+        EXPECT_THROW(FDm.FormatFromFileName(QString::fromUtf8(bad)), HbException);
+    }
+    auto report = FivePages();
+    EXPECT_EQ(MessageOf([&] { FDm.Eksportuj(*report, FDir.filePath(QStringLiteral("a")), false, false, 1); }),
+              QStringLiteral("Nie można rozpoznać filtru eksportu dla pliku: %1").arg(FDir.filePath(QStringLiteral("a"))));
+}
+
+TEST_F(ExportDispatch, FiltersAreSetFromTheOptionsAtEveryCall)
+{
+    auto& bmp = static_cast<TfrxCustomImageExport&>(FDm.GetExportFilter(feBMP));
+    EXPECT_EQ(bmp.Resolution, 48);
+    EXPECT_FALSE(bmp.Monochrome);
+    FOptions->Monochrom = true;
+    FOptions->Resolution = 150;
+    FOptions->Quality = 33;
+    FDm.GetExportFilter(feBMP);
+    EXPECT_TRUE(bmp.Monochrome);
+    EXPECT_EQ(bmp.Resolution, 150);
+    auto& jpg = static_cast<TfrxCustomImageExport&>(FDm.GetExportFilter(feJPG));
+    EXPECT_EQ(jpg.JPEGQuality, 33);
+    EXPECT_EQ(jpg.Resolution, 150);
+    for (TfrxEksporty f : {feTIF, feGIF, fePNG}) {
+        auto& i = static_cast<TfrxCustomImageExport&>(FDm.GetExportFilter(f));
+        EXPECT_TRUE(i.Monochrome);
+        EXPECT_EQ(i.Resolution, 150);
+    }
+    EXPECT_EQ(&FDm.GetExportFilter(fePDF), static_cast<TfrxCustomExportFilter*>(&FDm.frxPDFExport()));
+    FOptions->Synopse = true;
+    EXPECT_EQ(&FDm.GetExportFilter(fePDF), static_cast<TfrxCustomExportFilter*>(&FDm.SynopsePDFExport()));
+
+    // formats whose filter another unit brings, and values outside the enumeration
+    EXPECT_EQ(MessageOf([&] { FDm.GetExportFilter(feHTML); }),
+              QStringLiteral("Brak przypisanej obsługi eksportu dla formatu: feHTML"));
+    EXPECT_EQ(MessageOf([&] { FDm.GetExportFilter(TfrxEksporty(13)); }),
+              QStringLiteral("Brak przypisanej obsługi eksportu dla formatu: 13"));
+    EXPECT_FALSE(FDm.HasFilter(feXLS));
+    EXPECT_TRUE(FDm.HasFilter(feCSV));
+}
+
+TEST_F(ExportDispatch, PicturesOfAPageListAreNumberedFromOne)
+{
+    auto report = FivePages();
+    QDir().mkpath(FDir.filePath(QStringLiteral("D")));
+    const QString base = FDir.filePath(QStringLiteral("D/a"));
+    QStringList names;
+    const QList<int> pages{2, 5};
+    ASSERT_TRUE(FDm.Eksportuj(*report, base, feJPG, false, false, 1, &names, &pages));
+    EXPECT_EQ(names, (QStringList{base + QStringLiteral(".1.jpg"), base + QStringLiteral(".2.jpg")}));
+    for (int i = 0; i < 2; ++i) {
+        QImageReader r(names[i]);
+        EXPECT_EQ(r.format(), QByteArray("jpeg"));
+        // A4 at 48 dpi
+        EXPECT_EQ(r.size(), QSize(397, 562)) << names[i].toStdString();
+    }
+    EXPECT_EQ(QDir(FDir.filePath(QStringLiteral("D"))).entryList(QDir::Files).size(), 2);
+    // the second picture is page 5
+    const QImage second(names[1]);
+    const QImage fifth = frxRenderPage(*report->Pages[4], 48);
+    const QImage secondPage = frxRenderPage(*report->Pages[1], 48);
+    auto diff = [](const QImage& a, const QImage& b) {
+        long d = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                d += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+        return d;
+    };
+    EXPECT_LT(diff(second, fifth), diff(second, secondPage));
+}
+
+TEST_F(ExportDispatch, EveryPictureFormatWritesItsKind)
+{
+    auto report = FivePages();
+    const struct {
+        TfrxEksporty format;
+        const char* ext;
+        QByteArray reader;
+    } cases[] = {{feBMP, ".bmp", "bmp"}, {feJPG, ".jpg", "jpeg"}, {feTIF, ".tif", "tiff"},
+                 {feGIF, ".gif", "gif"}, {fePNG, ".png", "png"}};
+    for (bool mono : {false, true}) {
+        FOptions->Monochrom = mono;
+        for (const auto& c : cases) {
+            QStringList names;
+            const QList<int> pages{1};
+            const QString name = FDir.filePath(QStringLiteral("obraz%1").arg(mono));
+            ASSERT_TRUE(FDm.Eksportuj(*report, name, c.format, false, false, 1, &names, &pages)) << c.ext;
+            ASSERT_EQ(names.size(), 1);
+            EXPECT_EQ(names[0], name + QStringLiteral(".1") + QString::fromLatin1(c.ext));
+            QImageReader r(names[0]);
+            EXPECT_EQ(r.format(), c.reader) << c.ext;
+            const QImage img = r.read();
+            ASSERT_FALSE(img.isNull()) << c.ext << " " << r.errorString().toStdString();
+            EXPECT_EQ(img.size(), QSize(397, 562)) << c.ext;
+            // text is there: dark pixels in the first memo's box
+            int dark = 0, grey = 0;
+            for (int y = 20; y < 32; ++y)
+                for (int x = 20; x < 170; ++x) {
+                    const int g = qGray(img.pixel(x, y));
+                    dark += g < 100;
+                    grey += g > 40 && g < 215;
+                }
+            EXPECT_GT(dark, 8) << c.ext;
+            // monochrome pictures have no grey (JPEG's own noise aside)
+            if (mono && c.format != feJPG)
+                EXPECT_EQ(grey, 0) << c.ext;
+        }
+    }
+}
+
+TEST_F(ExportDispatch, PdfOfAPageListListsOneNameWithItsExtension)
+{
+    auto report = FivePages();
+    QStringList names;
+    const QList<int> pages{1, 3, 4};
+    const QString base = FDir.filePath(QStringLiteral("p"));
+    ASSERT_TRUE(FDm.Eksportuj(*report, base, fePDF, false, false, 1, &names, &pages));
+    EXPECT_EQ(names, QStringList{base + QStringLiteral(".pdf")});
+    const QStringList texts = rptest::PdfPages(names[0]);
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("Strona 3")));
+    QFile f(names[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_EQ(pdftest::QpdfCheck(pdf), QString());
+    EXPECT_TRUE(pdf.contains("/Author <FEFF"));
+
+    // a batch export never asks: the file is written again
+    ASSERT_TRUE(FDm.Eksportuj(*report, base + QStringLiteral(".pdf"), fePDF, false, false, 1, nullptr, nullptr));
+    EXPECT_EQ(rptest::PdfPages(names[0]).size(), 5);
+}
+
+TEST_F(ExportDispatch, QtWriterMakesThePdfWhenTheOptionSaysSo)
+{
+    FOptions->Synopse = true;
+    auto report = FivePages();
+    QStringList names;
+    ASSERT_TRUE(FDm.Eksportuj(*report, FDir.filePath(QStringLiteral("qt.pdf")), fePDF, false, false, 1, &names, nullptr));
+    QFile f(names.value(0));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_EQ(pdftest::QpdfCheck(pdf), QString());
+    const pdftest::ToolResult info = pdftest::RunTool(QStringLiteral("pdfinfo"), {names[0]});
+    EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("Producer:\\s+Qt")))) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("Pages:\\s+5"))));
+    EXPECT_TRUE(info.out.contains(QStringLiteral("595.2")) || info.out.contains(QStringLiteral("595 x")))
+        << info.out.toStdString();
+    const QStringList texts = rptest::PdfPages(names[0]);
+    ASSERT_EQ(texts.size(), 5);
+    EXPECT_TRUE(texts[4].contains(QStringLiteral("Strona 5")));
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("Łódź Kaliska")));
+}
+
+TEST_F(ExportDispatch, CsvHasTheTextViewsByRows)
+{
+    auto report = FivePages();
+    QStringList names;
+    const QList<int> pages{2};
+    ASSERT_TRUE(FDm.Eksportuj(*report, FDir.filePath(QStringLiteral("t")), feCSV, false, false, 1, &names, &pages));
+    ASSERT_EQ(names, QStringList{FDir.filePath(QStringLiteral("t.csv"))});
+    QFile f(names[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QStringLiteral("Strona 2;\"wagon; \"\"2\"\"\"\r\nŁódź Kaliska\r\n").toUtf8());
+}
+
+TEST(JsonDataSets, RowsFieldsAndErrors)
+{
+    auto sets = frxReadJSONDataSets(R"({"B": [], "A": [{"Lp": 1, "Masa": 58.5, "Nazwa": "koks", "Pusty": null, "Tak": true}]})");
+    ASSERT_EQ(sets.size(), 2u);
+    TfrxJSONDataSet& a = *sets[0];
+    EXPECT_EQ(a.UserName, QStringLiteral("A"));
+    a.First();
+    ASSERT_FALSE(a.Eof());
+    EXPECT_EQ(a.GetValue(QStringLiteral("lp")).ToInt64(), 1);
+    EXPECT_DOUBLE_EQ(a.GetValue(QStringLiteral("Masa")).ToDouble(), 58.5);
+    EXPECT_EQ(a.GetValue(QStringLiteral("Nazwa")).ToString(), QStringLiteral("koks"));
+    EXPECT_TRUE(a.GetValue(QStringLiteral("Pusty")).IsNull());
+    EXPECT_TRUE(a.GetValue(QStringLiteral("Tak")).ToBool());
+    EXPECT_TRUE(a.HasField(QStringLiteral("NAZWA")));
+    EXPECT_FALSE(a.HasField(QStringLiteral("Brak")));
+    a.Next();
+    EXPECT_TRUE(a.Eof());
+    sets[1]->First();
+    EXPECT_TRUE(sets[1]->Eof());
+    for (const char* bad : {"[1]", "{\"A\": 1}", "{\"A\": [1]}", "{\"A\": [{\"x\": [1]}]}", "{\"A\": [", ""})
+        EXPECT_THROW(frxReadJSONDataSets(bad), EfrxReportError) << bad;
+}
+
+TEST(RptExport, ExportsATemplateOverJsonThroughTheDispatch)
+{
+    QTemporaryDir dir;
+    const QString tool = QStringLiteral(CARV_BINARY_DIR "/rptexport");
+    const QString tpl = QStringLiteral(CARV_FIXTURES_DIR "/printprog/reports/wykaz.xml");
+    const QString data = QStringLiteral(CARV_FIXTURES_DIR "/printprog/reports/wykaz.json");
+    QDir().mkpath(dir.filePath(QStringLiteral("out")));
+
+    TToolResult jpg = RunTool(tool, {tpl, data, QStringLiteral("out/a.JPG"), QStringLiteral("--pages"), QStringLiteral("2,5")},
+                              {}, dir.path());
+    ASSERT_EQ(jpg.exitCode, 0) << jpg.output.toStdString();
+    EXPECT_EQ(LastLine(jpg), QStringLiteral("out/a.1.jpg out/a.2.jpg"));
+    EXPECT_TRUE(QImage(dir.filePath(QStringLiteral("out/a.2.jpg"))).width() > 0);
+
+    TToolResult pdf = RunTool(tool, {tpl, data, QStringLiteral("out/p.pdf"), QStringLiteral("--user-password"),
+                                     QStringLiteral("hasło")},
+                              {}, dir.path());
+    ASSERT_EQ(pdf.exitCode, 0) << pdf.output.toStdString();
+    EXPECT_EQ(LastLine(pdf), QStringLiteral("out/p.pdf"));
+    const pdftest::ToolResult check = pdftest::RunTool(
+        QStringLiteral("qpdf"), {QStringLiteral("--password=hasło"), QStringLiteral("--check"), dir.filePath(QStringLiteral("out/p.pdf"))});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
+    // poppler takes the password's bytes as given: the PDFDocEncoding ones
+    const pdftest::ToolResult text = pdftest::RunTool(
+        QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("pdftotext -upw \"$(printf 'has\\233o')\" \"$1\" -"),
+                               QStringLiteral("sh"), dir.filePath(QStringLiteral("out/p.pdf"))});
+    EXPECT_TRUE(text.out.contains(QStringLiteral("33 51 7865 001-7"))) << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("Strona 6 z 6")));
+    EXPECT_TRUE(text.out.contains(QStringLiteral("Ładunek: żwir; frakcja 8-16")));
+
+    TToolResult csv = RunTool(tool, {tpl, data, QStringLiteral("out/w.csv")}, {}, dir.path());
+    ASSERT_EQ(csv.exitCode, 0) << csv.output.toStdString();
+    QFile f(dir.filePath(QStringLiteral("out/w.csv")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("\"Ładunek: żwir; frakcja 8-16\"")));
+
+    // errors in the program's words
+    TToolResult bad = RunTool(tool, {tpl, data, QStringLiteral("out/a")}, {}, dir.path());
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(bad.output.contains(QStringLiteral("Nie można rozpoznać filtru eksportu dla pliku: out/a")));
+    TToolResult refused = RunTool(tool, {tpl, data, QStringLiteral("out/z.pdf"), QStringLiteral("--user-password"),
+                                         QStringLiteral("gęś")},
+                                  {}, dir.path());
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.output.contains(QStringLiteral("Hasło dokumentu PDF zawiera znak")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out/z.pdf"))));
+}
