@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QThread>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -217,8 +218,21 @@ static void DrawMemoLines(QPainter& canvas, TfrxMemoView& memo, double sx, doubl
     // are drawn by their outlines).
     QRawFont raw;
     if (gui && face->FaceIndex() == 0 && canvas.paintEngine() &&
-        canvas.paintEngine()->type() == QPaintEngine::Raster)
-        raw.loadFromData(face->FileData(), emPx, QFont::PreferNoHinting);
+        canvas.paintEngine()->type() == QPaintEngine::Raster) {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            // Reading a face costs ten times a page's painting: the user
+            // interface thread keeps its raw fonts for the program's life
+            // (never freed, so none outlives Qt's font machinery).
+            static auto* cache = new QHash<TfrxFontFace*, QRawFont>;
+            auto it = cache->find(face);
+            if (it == cache->end())
+                it = cache->insert(face, QRawFont(face->FileData(), emPx, QFont::PreferNoHinting));
+            raw = *it;
+            raw.setPixelSize(emPx);
+        } else {
+            raw.loadFromData(face->FileData(), emPx, QFont::PreferNoHinting);
+        }
+    }
     QRawFont* rawFont = raw.isValid() ? &raw : nullptr;
     // Qt's PDF output draws a raw font's glyphs as shapes: there the text is
     // written through a font of the same face.

@@ -10,11 +10,13 @@
 #include "platform/report/ExportFilters.h"
 #include "platform/report/JsonDataSet.h"
 #include "platform/report/PagePainter.h"
+#include "printprog/reports/HbFrxExportPDFDialog.h"
 #include "printprog/reports/udmFRKomponenty.h"
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QImageReader>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -219,6 +221,30 @@ TEST_F(ExportDispatch, PdfOfAPageListListsOneNameWithItsExtension)
     // a batch export never asks: the file is written again
     ASSERT_TRUE(FDm.Eksportuj(*report, base + QStringLiteral(".pdf"), fePDF, false, false, 1, nullptr, nullptr));
     EXPECT_EQ(rptest::PdfPages(names[0]).size(), 5);
+}
+
+TEST_F(ExportDispatch, TheDialogsCurrentPageIsTheGivenPage)
+{
+    auto report = FivePages();
+    const QString chosen = FDir.filePath(QStringLiteral("wybrany.pdf"));
+    FDm.frxPDFExport().DialogExec = [](THbfrxPDFExportDialog& d) {
+        d.CurPageRB->setChecked(true);
+        return mrOk;
+    };
+    FDm.frxPDFExport().SaveDialog = [&](const QString&, const QString&) { return chosen; };
+    QStringList names;
+    ASSERT_TRUE(FDm.Eksportuj(*report, FDir.filePath(QStringLiteral("x.pdf")), fePDF, true, false, 4, &names, nullptr));
+    EXPECT_EQ(names, QStringList{chosen});
+    const QStringList texts = rptest::PdfPages(chosen);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("Strona 4")));
+
+    // cancelled in the dialog: nothing written, nothing listed
+    FDm.frxPDFExport().DialogExec = [](THbfrxPDFExportDialog&) { return mrCancel; };
+    names.clear();
+    EXPECT_FALSE(FDm.Eksportuj(*report, FDir.filePath(QStringLiteral("y.pdf")), fePDF, true, false, 1, &names, nullptr));
+    EXPECT_TRUE(names.isEmpty());
+    EXPECT_FALSE(QFile::exists(FDir.filePath(QStringLiteral("y.pdf"))));
 }
 
 TEST_F(ExportDispatch, QtWriterMakesThePdfWhenTheOptionSaysSo)

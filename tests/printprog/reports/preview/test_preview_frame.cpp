@@ -17,6 +17,9 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QMenu>
+#include "platform/report/ExportFilters.h"
+#include "printprog/reports/udmFRKomponenty.h"
+
 #include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -464,6 +467,22 @@ TEST(PreviewFrame, HandOffFoldersGoAtALaterStartOnceADayOld)
     EXPECT_FALSE(QFileInfo::exists(old));
     EXPECT_TRUE(QFileInfo::exists(fresh));
     QDir(fresh).removeRecursively();
+}
+
+TEST(PreviewFrame, ExportFormatsAreThoseThatHaveAFilter)
+{
+    EnsurePreviewApp();
+    auto listed = [] {
+        QStringList rows;
+        for (const TQDExportFormat& f : QDExportFormatsFR())
+            rows << f.Id + u' ' + f.Rozszerzenie;
+        return rows;
+    };
+    EXPECT_EQ(listed(), (QStringList{"fePDF .pdf", "feCSV .csv", "feBMP .bmp", "feJPG .jpg", "feTIF .tif", "feGIF .gif",
+                                     "fePNG .png"}));
+    // a format whose filter comes later joins the list in its place
+    dmFRKomponenty().SetFilter(feRTF, std::make_unique<TfrxCSVExport>());
+    EXPECT_EQ(listed().value(1), "feRTF .rtf");
 }
 
 TEST(PreviewFrame, FilterListFromTheExportFormats)
