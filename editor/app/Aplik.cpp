@@ -1,5 +1,7 @@
 #include "editor/app/Aplik.h"
 
+#include "editor/app/Kalkulator.h"
+
 #include "editor/model/uRvAppIntf.h"
 #include "framework/HbClassLists.h"
 #include "framework/HbProcesses.h"
@@ -428,6 +430,18 @@ void TAplik::HandleEvent(TEvent& event)
             break;
         case rvcm::RawPortUstawienia:
             ResolveAppRawport()->ShowSettings();
+            break;
+        case rvcm::OProgramie:
+            PokazOProgramie();
+            break;
+        case rvcm::Kalkulator:
+            InsertWindow(new TKalkulator);
+            break;
+        case rvcm::Kalendarz:
+            InsertWindow(new TKalendarz);
+            break;
+        case rvcm::TablicaZnakow:
+            CreateProcess(QStringLiteral("\\Aplikacja\\Procesy\\Dialog - tablica znaków"))->Execute();
             break;
         default:
             if (const TWyglad* w = Wyglad(event.Command)) {

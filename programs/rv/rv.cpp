@@ -6,6 +6,9 @@
 #include "editor/app/files/uRvAppPliki.h"
 #include "editor/app/files/uRvAppPlikiOstatnie.h"
 #include "editor/app/forms/uListN.h"
+#include "editor/app/Kalkulator.h"
+#include "editor/app/uRvAppTablicaZnakow.h"
+#include "editor/app/uRvObliczeniaObciazenia.h"
 #include "editor/app/pressdeck/HbPressdeck.h"
 #include "editor/app/pressdeck/uQDDocumentsObjects.h"
 #include "editor/app/uRvAppFabryki.h"
@@ -47,7 +50,7 @@ class TRvVersion : public TInterfacedObject, public virtual IRvAppVersion {
     HB_CLASS(TRvVersion, TInterfacedObject)
 public:
     HB_INTERFACED_OBJECT_METHODS
-    uint16_t VersionVal() override { return uint16_t(QString::fromLatin1(RvWersja).remove(QLatin1Char('.')).toUInt()); }
+    uint16_t VersionVal() override { return ::VersionVal(); }
 };
 
 void RejestrujUslugi(const QStringList& args)
@@ -70,6 +73,8 @@ void RejestrujUslugi(const QStringList& args)
     RegisterRvTranslations();
     RegisterRvAppFabryki(args);
     RegisterRvAppForms();
+    RegisterRvAppTablicaZnakow();
+    RegisterRvObliczeniaObciazenia();
     RegisterHbRvUtilsCmdLineFactories();
     RegisterGlobalMacros();
     THbRvUtilsPreparator::Prepare();

@@ -1,6 +1,7 @@
 #include "editor/app/forms/uListN.h"
 
 #include "editor/app/Aplik.h"
+#include "editor/app/IdzDo.h"
 #include "editor/app/uRvDocumentFileLoad.h"
 #include "editor/app/uRvAppFormularzeFabryka.h"
 #include "editor/model/uRvAppIntf.h"
@@ -174,10 +175,9 @@ void TListN::IdzDo()
 {
     // what was typed stays in the document left
     StoreDocument();
-    if (!IdzDoDialog)
-        return;
-    const int n = IdzDoDialog(Nawigator()->GetIndeks(), Nawigator()->GetIlosc());
-    if (n >= 0)
+    const int i = Nawigator()->GetIndeks(), ilosc = Nawigator()->GetIlosc();
+    const int n = IdzDoDialog ? IdzDoDialog(i, ilosc) : IdzDoWybierz(QStringLiteral("Idź do"), i + 1, ilosc);
+    if (n >= 0 && n < ilosc)
         UstawIndeksDokumentu(n);
 }
 
@@ -251,6 +251,33 @@ void TListN::UsunLinie()
         return;
     GetDokument()->GroupLineDelete(e->Numer, e->NrWGr);
     LoadDocument();
+}
+
+void TListN::WybierzKierunek()
+{
+    std::optional<TR5Bufor> k;
+    if (R5Dialog)
+        k = R5Dialog();
+    else if (Aplik && Aplik->Parametry) {
+        TParametryProgramu* p = Aplik->Parametry;
+        k = R5Wybierz(p->GetFolderDanych(), [p] { p->KeyboardSetSuspend(); }, [p] { p->KeyboardSetRestore(); });
+    }
+    if (k)
+        FR5 = k;
+}
+
+bool TListN::WpiszKierunek(int part, int group, int nrWGr, int width, int count, int mode, bool separator, bool clear)
+{
+    if (!FR5)
+        WybierzKierunek();
+    if (!FR5)
+        return false;
+    const QString text = R5Czesc(*FR5, part, separator);
+    StoreDocument();
+    if (clear)
+        WyczyscGrupe(group);
+    WpiszTekstEx(text, group, nrWGr, width, count, 0, 1, mode);
+    return true;
 }
 
 uint32_t TListN::ZapytajOZapis(bool noCancel)

@@ -9,15 +9,12 @@
 // Ownership: as TOkno; the window registers with the open-documents
 // registry while it lives.
 
+#include "editor/app/R5.h"
 #include "editor/app/forms/uListDbfN.h"
 #include "editor/model/uRvDocOperations.h"
 
 inline constexpr int vkListN = 129;
 
-// The R5 direction chosen for one command.
-struct TR5Bufor {
-    QString NazwaStacji, NrKierunkowy, NrStacji, Dyrekcja, NaciskOsi;
-};
 
 class TListN : public TListDbfN {
 public:
@@ -72,10 +69,21 @@ public:
 
     void UndoSaveField(int, int) {}
 
+    // The R5 directions chooser; the direction chosen stays for the rest of
+    // the event being handled, so one command asks once.
+    void WybierzKierunek();
+    // Writes part 0-4 of the direction (asking for one first when the
+    // event has none) at the field with WpiszTekstEx, the group blanked
+    // first with `clear`; false when no direction was chosen.
+    bool WpiszKierunek(int part, int group, int nrWGr, int width, int count, int mode, bool separator, bool clear);
+    const std::optional<TR5Bufor>& Kierunek() const { return FR5; }
+
     // Asks questions; tests replace it (flags as MessageBox).
     std::function<uint32_t(const QString& text, uint32_t flags)> Pytanie;
     // The go-to dialog: the chosen index (0-based) or -1.
     std::function<int(int current, int count)> IdzDoDialog;
+    // The R5 chooser: the direction chosen or none.
+    std::function<std::optional<TR5Bufor>()> R5Dialog;
 
 private:
     void Init();

@@ -9,6 +9,7 @@
 // separated by blanks).
 
 #include "editor/app/files/uRvAppPliki.h"
+#include "editor/app/uRvAppTablicaZnakow.h"
 #include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbAppOptions.h"
 #include "framework/uCommonObjRepoParams.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv)
     try {
         HbAppOptionsInitialize();
         RegisterRvAppPliki();
+        RegisterRvAppTablicaZnakow();
         PrepareObjRepoFileOptions(folder, QStringLiteral("rv_root_config"));
         IPtr<IHbObjectRepository> repo = HbObjectRepositoryIntf();
         for (const TObiekt& o : obiekty) {

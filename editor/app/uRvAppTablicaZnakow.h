@@ -1,0 +1,16 @@
+#pragma once
+// The character-table process (command 1203 runs it from the repository):
+// shows the one character table window, making it on first use, with the
+// support its custom data holds (else the clipboard).
+
+#include "editor/model/uRvDocOperations.h"
+
+class TRvAppTablicaZnakow : public TRvProces {
+    HB_CLASS(TRvAppTablicaZnakow, TRvProces)
+public:
+    void Execute() override;
+};
+
+// The class, its repository kind; once per process.
+void RegisterRvAppTablicaZnakow();
+void UnregisterRvAppTablicaZnakow();

@@ -1,0 +1,74 @@
+#pragma once
+// The wagon load calculation: the load control (each wagon's permitted load
+// mass and its class: correctly loaded, overloaded, underloaded or wrongly
+// entered, with the counters), the equalisation (the net mass of ticked
+// overloaded wagons cut to the permitted mass) and the wizard
+// "Obliczanie obciążenia wagonów" that shows the wagons and runs both.
+//
+// Ownership: the processes never own the data set; the wizard's dialog
+// lives for one run and frees the two processes it made; the statistics
+// live in the wizard process's custom data.
+
+#include "editor/model/uRvDocOperations.h"
+#include "framework/data/HbDbIntf.h"
+
+// The texts of Status.
+inline const QString ObciazenieOK = QStringLiteral("OK");
+inline const QString ObciazeniePrzeciazone = QStringLiteral("przeciążone");
+inline const QString ObciazenieNiedowazone = QStringLiteral("niedoważone");
+inline const QString ObciazenieZleWpisane = QStringLiteral("źle wpisane");
+
+// Every row of the data set: MasaDopuszczalna, RoznicaKg, RoznicaProcent
+// and Status computed, the counters counted from nothing. An error cancels
+// the row's edit and passes on.
+void ObciazeniaKontrola(TDataSet* dataSet, IObliczeniaObciazeniaStatystyka* statystyka);
+// The rows of the bookmarks whose net mass is above the permitted mass
+// take the permitted mass.
+void ObciazeniaWyrownanie(TDataSet* dataSet, const QList<TBookmark>& rows);
+
+// Custom data: IHbProcessDataDataSet and the statistics.
+class TRvObliczeniaObciazeniaKontrola : public TRvProces {
+    HB_CLASS(TRvObliczeniaObciazeniaKontrola, TRvProces)
+public:
+    void Execute() override;
+};
+
+// Custom data: IHbProcessDataDataSetRowsList (the data set and the ticked rows).
+class TRvObliczeniaObciazeniaWyrownanie : public TRvProces {
+    HB_CLASS(TRvObliczeniaObciazeniaWyrownanie, TRvProces)
+public:
+    void Execute() override;
+};
+
+// The wizard: its custom data holds the data set (IHbProcessDataDataSet);
+// SetCustomData adds a statistics object. OK runs the generation process of
+// IDocumentGenerateProcessData over the form's documents.
+class TRvProcesKreatorObliczeniaObciazenia : public TRvProces {
+    HB_CLASS(TRvProcesKreatorObliczeniaObciazenia, TRvProces)
+public:
+    void SetCustomData(const IPtr<IInterface>& data) override;
+    void Execute() override;
+    QString GetDisplayName() const override { return QStringLiteral("Kreator obliczenia obciążenia"); }
+
+    // The dialog's run: the command that ended it (tests replace it).
+    static std::function<uint32_t(tv::TView* dialog)>& Uruchom();
+};
+
+namespace tv {
+class TDialog;
+struct IListBoxData;
+}
+// The wizard's dialog over the data set with the list's view (which must
+// answer the ticks through IListBoxDataCheckedControl), placed for a desktop
+// of that height; not yet run.
+tv::TDialog* ObciazeniaDialog(TDataSet* dataSet, const IPtr<IObliczeniaObciazeniaStatystyka>& statystyka,
+                              const IPtr<tv::IListBoxData>& widok, int wysokoscPulpitu);
+
+// Where the wagon list's view is kept.
+inline const QString ObciazeniaWidokSciezka = QStringLiteral("\\Aplikacja\\Widoki\\Obliczenia obciążenia\\Wagony");
+
+// The classes, the repository kind "Aplikacja - procesy" (the wizard as
+// "Kreator obliczenia obciążenia") and the class list RV_PROCESY_LIST_ID;
+// once per process.
+void RegisterRvObliczeniaObciazenia();
+void UnregisterRvObliczeniaObciazenia();

@@ -1,0 +1,149 @@
+// The wagon load calculation: the control's classes and counters, the
+// equalisation of ticked overloaded wagons, and the wizard's axle-load input
+// and "Wyrównaj" command.
+
+#include "editor/app/uRvObliczeniaObciazenia.h"
+#include "platform/db/MemTable.h"
+#include "textui/Dialogs.h"
+#include "textui/ListBoxData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TWagon {
+    int Nacisk, Osie, Tara, Netto, Granica;
+};
+
+std::unique_ptr<TMemTable> Wagony(std::initializer_list<TWagon> wagony)
+{
+    auto t = std::make_unique<TMemTable>();
+    for (const char* n : {"NaciskNaOs", "IloscOsi", "MasaWlasna", "MasaNetto", "GranicaObciazenia", "MasaDopuszczalna",
+                          "RoznicaKg"})
+        t->FieldDefs().Add(QString::fromLatin1(n), ftInteger);
+    t->FieldDefs().Add(QStringLiteral("RoznicaProcent"), ftFloat);
+    t->FieldDefs().Add(QStringLiteral("Status"), ftString, 20);
+    t->CreateDataSet();
+    for (const TWagon& w : wagony) {
+        t->Append();
+        auto set = [&](const char* n, int v) {
+            if (v >= 0)
+                t->FieldByName(QString::fromLatin1(n))->SetAsInteger(v);
+        };
+        set("NaciskNaOs", w.Nacisk);
+        set("IloscOsi", w.Osie);
+        set("MasaWlasna", w.Tara);
+        set("MasaNetto", w.Netto);
+        set("GranicaObciazenia", w.Granica);
+        t->Post();
+    }
+    return t;
+}
+
+TField* Pole(TDataSet* t, int row, const char* name)
+{
+    t->First();
+    t->MoveBy(row);
+    return t->FieldByName(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+TEST(Obciazenia, ControlClassifiesEveryRowAndCounts)
+{
+    // -1: the field stays empty
+    auto t = Wagony({
+        {0, 0, 0, 40000, 40000},        // load limit reached exactly
+        {22500, 4, 24000, 70000, 0},    // 66000 permitted: overloaded
+        {22500, 4, 24000, 60000, 0},    // underloaded
+        {22500, 0, 24000, 60000, 0},    // no axles, no limit: wrongly entered
+        {-1, -1, -1, -1, -1},           // nothing at all
+        {20000, 2, 50000, 0, 0},        // a tare above the axle loads
+    });
+    // an earlier run's difference on the row that is now wrongly entered
+    t->First();
+    t->MoveBy(3);
+    t->Edit();
+    t->FieldByName(QStringLiteral("RoznicaKg"))->SetAsInteger(123);
+    t->FieldByName(QStringLiteral("RoznicaProcent"))->SetAsFloat(4.5);
+    t->Post();
+
+    TObliczeniaObciazeniaStatystyka s;
+    s.SetInfoBladDanych(9);
+    ObciazeniaKontrola(t.get(), &s);
+    EXPECT_EQ(Pole(t.get(), 0, "Status")->AsString(), QStringLiteral("OK"));
+    EXPECT_EQ(Pole(t.get(), 0, "MasaDopuszczalna")->AsInteger(), 40000);
+    EXPECT_EQ(Pole(t.get(), 0, "RoznicaKg")->AsInteger(), 0);
+    EXPECT_EQ(Pole(t.get(), 0, "RoznicaProcent")->AsFloat(), 0);
+    EXPECT_EQ(Pole(t.get(), 1, "MasaDopuszczalna")->AsInteger(), 66000);
+    EXPECT_EQ(Pole(t.get(), 1, "Status")->AsString(), QStringLiteral("przeciążone"));
+    EXPECT_EQ(Pole(t.get(), 1, "RoznicaKg")->AsInteger(), -4000);
+    EXPECT_NEAR(Pole(t.get(), 1, "RoznicaProcent")->AsFloat(), 6.06, 0.01);
+    EXPECT_EQ(Pole(t.get(), 2, "Status")->AsString(), QStringLiteral("niedoważone"));
+    EXPECT_EQ(Pole(t.get(), 2, "RoznicaKg")->AsInteger(), 6000);
+    for (int row : {3, 4, 5}) {
+        EXPECT_EQ(Pole(t.get(), row, "Status")->AsString(), QStringLiteral("źle wpisane")) << row;
+        EXPECT_TRUE(Pole(t.get(), row, "RoznicaKg")->IsNull()) << row;
+        EXPECT_TRUE(Pole(t.get(), row, "RoznicaProcent")->IsNull()) << row;
+    }
+    EXPECT_TRUE(Pole(t.get(), 3, "MasaDopuszczalna")->IsNull());
+    // a tare above the axle loads gives a negative permitted mass
+    EXPECT_EQ(Pole(t.get(), 5, "MasaDopuszczalna")->AsInteger(), -10000);
+    EXPECT_EQ(s.GetInfoBladDanych(), 3);
+    EXPECT_EQ(s.GetInfoPrzekroczonaWaga(), 1);
+    EXPECT_EQ(s.GetInfoNiedowazone(), 1);
+}
+
+TEST(Obciazenia, EqualisationCutsOnlyTickedOverloadedRows)
+{
+    auto t = Wagony({{22500, 4, 24000, 70000, 0}, {22500, 4, 24000, 60000, 0}, {22500, 4, 24000, 80000, 0}});
+    ObciazeniaKontrola(t.get(), nullptr);
+    QList<TBookmark> zaznaczone;
+    for (int row : {0, 1}) {
+        t->First();
+        t->MoveBy(row);
+        zaznaczone << t->Bookmark();
+    }
+    ObciazeniaWyrownanie(t.get(), zaznaczone);
+    EXPECT_EQ(Pole(t.get(), 0, "MasaNetto")->AsInteger(), 66000);
+    EXPECT_EQ(Pole(t.get(), 1, "MasaNetto")->AsInteger(), 60000);
+    // not ticked: left overloaded
+    EXPECT_EQ(Pole(t.get(), 2, "MasaNetto")->AsInteger(), 80000);
+    ObciazeniaWyrownanie(t.get(), {});
+    EXPECT_EQ(Pole(t.get(), 2, "MasaNetto")->AsInteger(), 80000);
+}
+
+TEST(Obciazenia, TheAxleLoadTypedGoesToEveryRowWithoutTicksAndWyrownajNeedsATick)
+{
+    auto t = Wagony({{20000, 4, 24000, 70000, 0}, {18000, 4, 24000, 50000, 0}});
+    IPtr<IObliczeniaObciazeniaStatystyka> s(new TObliczeniaObciazeniaStatystyka);
+    IPtr<TListBoxDataSetData> widok(new TListBoxDataSetData);
+    widok->SetDataSet(t.get());
+    tv::TDialog* d = ObciazeniaDialog(t.get(), s, IPtr<tv::IListBoxData>(widok.get()), 25);
+    // on opening the control ran and 212 is off while nothing is ticked
+    EXPECT_EQ(s->GetInfoPrzekroczonaWaga(), 2);
+    EXPECT_FALSE(tv::TView::CommandEnabled(212));
+    EXPECT_EQ(d->Size.X, 80);
+    EXPECT_EQ(d->Size.Y, 21);
+    tv::TInputLine* nacisk = nullptr;
+    d->ForEach([&](tv::TView* v) {
+        if (auto* i = dynamic_cast<tv::TInputLine*>(v))
+            nacisk = i;
+    });
+    ASSERT_TRUE(nacisk);
+    // the first row's axle load in tonnes * 10
+    EXPECT_EQ(nacisk->Data, QStringLiteral("200"));
+    nacisk->Data = QStringLiteral("225");
+    tv::TEvent e{};
+    e.What = tv::evBroadcast;
+    e.Command = tv::cmInputLineChanged;
+    e.InfoPtr = nacisk;
+    d->HandleEvent(e);
+    EXPECT_EQ(Pole(t.get(), 0, "NaciskNaOs")->AsInteger(), 22500);
+    EXPECT_EQ(Pole(t.get(), 1, "NaciskNaOs")->AsInteger(), 22500);
+    // the control ran again: the second wagon is now underloaded
+    EXPECT_EQ(s->GetInfoPrzekroczonaWaga(), 1);
+    EXPECT_EQ(s->GetInfoNiedowazone(), 1);
+    d->Free();
+    tv::TView::EnableCommand(212);
+}
