@@ -5,10 +5,16 @@
 
 #include "editor/model/uRvDocOperations.h"
 
+// Its custom data is an interface container that is also the target a
+// field editor gives (ITablicaZnakowTarget); a support in the container
+// comes first, then the target, else the clipboard.
 class TRvAppTablicaZnakow : public TRvProces {
     HB_CLASS(TRvAppTablicaZnakow, TRvProces)
 public:
     void Execute() override;
+
+protected:
+    void CreateCustomData() override;
 };
 
 // The class, its repository kind; once per process.

@@ -11,6 +11,8 @@
 
 #include "editor/model/uRvDocOperations.h"
 #include "framework/data/HbDbIntf.h"
+#include "textui/Dialogs.h"
+#include "textui/DialogsExt.h"
 
 // The texts of Status.
 inline const QString ObciazenieOK = QStringLiteral("OK");
@@ -54,10 +56,6 @@ public:
     static std::function<uint32_t(tv::TView* dialog)>& Uruchom();
 };
 
-namespace tv {
-class TDialog;
-struct IListBoxData;
-}
 // The wizard's dialog over the data set with the list's view (which must
 // answer the ticks through IListBoxDataCheckedControl), placed for a desktop
 // of that height; not yet run.

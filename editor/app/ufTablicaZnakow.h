@@ -9,6 +9,7 @@
 // while it lives; the desktop owns it once inserted, and closing only hides
 // it. Its Done clears the program-wide reference.
 
+#include "editor/processes/fields/uRvFieldEditors.h"
 #include "framework/HbBoundObject.h"
 #include "textui/Dialogs.h"
 
@@ -19,11 +20,6 @@ class TComboBox;
 class TStaticText;
 class TScrollBar;
 }
-
-struct ITablicaZnakowSupport : virtual IInterface {
-    HB_INTERFACE_NAMED(ITablicaZnakowSupport)
-    virtual void Kopiuj(const QString& text) = 0;
-};
 
 class TTablicaZnakowSupportCopyToClipboard : public TInterfacedObject, public virtual ITablicaZnakowSupport {
     HB_CLASS(TTablicaZnakowSupportCopyToClipboard, TInterfacedObject)
