@@ -456,6 +456,8 @@ protected:
     virtual void InternalClose();
     virtual void InternalRefresh();
     // Called with the record being posted before it is stored; raise to refuse.
+    // An inserted record may be given its id here (Store()->NextId++);
+    // otherwise it gets the next one after.
     virtual void InternalPost(TRecordBuffer& record, bool inserting);
     virtual void InternalDelete(TRecordBuffer& record);
     virtual void InternalCancel() {}
@@ -511,6 +513,8 @@ protected:
     // A field's value in any record of the store.
     Variant RecordValue(const TRecordBuffer& record, const TField* field) const;
     int ViewIndexOfId(quint64 id) const;
+    // The id of visible row `row` (0-based); 0 out of range.
+    quint64 ViewRowId(int row) const;
     void MoveToView(int index);
     friend class TField;
     friend class TDataSource;

@@ -467,6 +467,8 @@ void TDataSet::NotifyOtherStoreUsers()
         }
 }
 
+quint64 TDataSet::ViewRowId(int row) const { return row >= 0 && row < FView.size() ? FView[row]->Id : 0; }
+
 void TDataSet::MoveToView(int index)
 {
     FCur = FView.isEmpty() ? -1 : std::clamp(index, 0, int(FView.size()) - 1);
@@ -881,7 +883,9 @@ void TDataSet::Post()
     CalculateFields(*FEditBuffer);
     if (inserting) {
         TRecordPtr rec = std::move(FEditBuffer);
-        rec->Id = FStore->NextId++;
+        // InternalPost may have given the row its id already
+        if (rec->Id == 0)
+            rec->Id = FStore->NextId++;
         QVector<TRecordPtr>& rows = FStore->Rows;
         // A view of every row in store order shares the store's list (see
         // RebuildView); the new row goes at the same place in both, so the

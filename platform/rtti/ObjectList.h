@@ -17,12 +17,24 @@
 
 enum TCollectionChangedAction { caAdded, caRemoved, caExtracted, caReplaced, caMoved, caReseted, caChanged };
 
-// The untyped face of any object list ("a list of objects").
+// The untyped face of any object list ("a list of objects"): what a data set
+// over the list needs without knowing the item type.
 class TObjectListBase {
 public:
     virtual ~TObjectListBase() = default;
     virtual int Count() const = 0;
     virtual TObject* ObjectAt(int index) const = 0;
+    // The class of the items: a new item for the list is made from it.
+    virtual TClass ItemClass() const = 0;
+    // Adds an item as Add does; -1 (and nothing added) when it is not of the
+    // item type.
+    virtual int AddObject(TObject* item) = 0;
+    // Removes (and, when owning, frees) the item; false when it is not there.
+    virtual bool RemoveObject(TObject* item) = 0;
+
+    // Every change with the item and what happened to it, right after the
+    // typed handlers of the list ran.
+    TEvent<TObject*, TCollectionChangedAction> OnObjectChanged;
 };
 
 template <class T>
@@ -41,6 +53,7 @@ public:
     ~TObjectList() override
     {
         OnChanged.Clear();
+        OnObjectChanged.Clear();
         if (FOwnsObjects) {
             const QList<T*> items = std::exchange(FItems, {});
             for (T* item : items)
@@ -50,6 +63,17 @@ public:
 
     int Count() const override { return int(FItems.size()); }
     TObject* ObjectAt(int index) const override { return FItems.at(index); }
+    TClass ItemClass() const override { return T::StaticClass(); }
+    int AddObject(TObject* item) override
+    {
+        T* typed = dynamic_cast<T*>(item);
+        return typed ? Add(typed) : -1;
+    }
+    bool RemoveObject(TObject* item) override
+    {
+        T* typed = dynamic_cast<T*>(item);
+        return typed && Remove(typed);
+    }
     bool IsEmpty() const { return FItems.isEmpty(); }
     T* Items(int index) const { return FItems.at(index); }
     T* operator[](int index) const { return FItems.at(index); }
@@ -73,7 +97,7 @@ public:
             index = int(it - FItems.begin());
         }
         FItems.insert(index, item);
-        OnChanged.Invoke(*this, item, caAdded);
+        Changed(item, caAdded);
         return index;
     }
     void AddRange(const QList<T*>& items)
@@ -102,7 +126,7 @@ public:
         if (i < 0)
             return nullptr;
         FItems.removeAt(i);
-        OnChanged.Invoke(*this, item, caExtracted);
+        Changed(item, caExtracted);
         return item;
     }
     // Every item is reported as removed, in list order, after all have left
@@ -142,9 +166,14 @@ public:
     TChangedEvent OnChanged;
 
 private:
+    void Changed(T* item, TCollectionChangedAction action)
+    {
+        OnChanged.Invoke(*this, item, action);
+        OnObjectChanged.Invoke(item, action);
+    }
     void Release(T* item)
     {
-        OnChanged.Invoke(*this, item, caRemoved);
+        Changed(item, caRemoved);
         if (FOwnsObjects)
             delete item;
     }

@@ -1,0 +1,99 @@
+#pragma once
+// A data set over a list of objects: one row per object of the list, one
+// field per published property of the item class (or per property marked
+// with a column attribute when one is named). Editing a row writes the
+// object's properties; inserting makes a new object of the item class and
+// adds it to the list; deleting removes the object from the list. With
+// change tracking on, every change of the list refreshes the rows.
+//
+// Ownership: the data set never owns the list nor its objects; the list must
+// outlive the data set's open state (close it, or set another list, before
+// the list goes). Rows refer to their objects by pointer and are dropped on
+// close and rebuilt by Refresh.
+
+#include "platform/db/DB.h"
+#include "platform/rtti/ObjectList.h"
+#include <QHash>
+#include <functional>
+
+class TObjectDataSet;
+
+// Told for each field definition made from a property, before it is added;
+// may change the definition (size, type, required).
+using TAddFieldDefEvent = std::function<void(TObjectDataSet* sender, const PropertyInfo* property, TFieldDef& def)>;
+
+class TObjectDataSet : public TDataSet {
+    HB_CLASS(TObjectDataSet, TDataSet)
+public:
+    explicit TObjectDataSet(TComponent* owner = nullptr);
+    ~TObjectDataSet() override;
+
+    TObjectListBase* DataList() const { return FDataList; }
+    // Only while closed (EDatabaseError otherwise).
+    void SetDataList(TObjectListBase* list);
+
+    // Properties that become fields: when set, only those it accepts;
+    // otherwise every readable property of a value kind.
+    using TColumnPredicate = std::function<bool(const PropertyInfo*)>;
+    void SetColumnPredicate(TColumnPredicate predicate) { FColumnPredicate = std::move(predicate); }
+    // Only the properties that carry attribute A.
+    template <class A>
+    void SetColumnAttributeClass()
+    {
+        SetColumnPredicate([](const PropertyInfo* p) { return p->FindAttribute<A>() != nullptr; });
+    }
+
+    // "MasterId,OrderId", a name followed by " DESC" sorts that part
+    // descending; empty: the order of the list.
+    const QString& Sort() const { return FSort; }
+    void SetSort(const QString& sort);
+
+    // On: any change of the list refreshes the rows at once. Switching it on
+    // refreshes nothing by itself (call Refresh).
+    bool TrackChanges() const { return FTrackChanges; }
+    void SetTrackChanges(bool value);
+
+    // The object of the current row (of the row being inserted: none until
+    // posted); nullptr on an empty data set.
+    TObject* CurrentObject() const;
+    // The object of visible row `row` (0-based); nullptr out of range.
+    TObject* RowObject(int row) const;
+    // Makes the object's row current; false when it has none visible.
+    bool LocateObject(const TObject* item);
+
+    TAddFieldDefEvent OnAddFieldDef;
+
+protected:
+    void InternalOpen() override;
+    void InternalClose() override;
+    // Reads every object again, in list order: rows of objects still in the
+    // list keep their place as current row; new objects get rows, rows of
+    // objects gone are dropped.
+    void InternalRefresh() override;
+    void InternalPost(TRecordBuffer& record, bool inserting) override;
+    void InternalDelete(TRecordBuffer& record) override;
+    // Runs once the field definitions are built and (with default fields)
+    // the fields made, before the rows are read.
+    virtual void DoAfterInitFields() {}
+    // The definition a property gives; false for properties that make no field.
+    virtual bool FieldDefOf(const PropertyInfo* property, TFieldDef& def) const;
+    // True while the data set itself changes the list or its objects.
+    bool Writing() const { return FWriting > 0; }
+
+private:
+    void InitFieldDefs();
+    void ReadObject(TObject* item, TRecordBuffer& record) const;
+    void ListChanged(TObject* item, TCollectionChangedAction action);
+    void Listen(bool on);
+
+    TObjectListBase* FDataList = nullptr;
+    TColumnPredicate FColumnPredicate;
+    QString FSort;
+    bool FTrackChanges = false;
+    int FListHandle = 0;
+    int FWriting = 0;
+    // The property of each field definition, by definition index.
+    QVector<const PropertyInfo*> FProps;
+    // The object of each stored row, by row id.
+    QHash<quint64, TObject*> FObjectById;
+};
