@@ -111,3 +111,9 @@ private:
     IPtr<IHbMemoKeysList> FKeyState;
     TEvent<TKeyboard> FOnChanged;
 };
+
+class THbEditKeyboardFactory : public TInterfacedObject, public virtual IHbEditKeyboardFactory {
+    HB_CLASS(THbEditKeyboardFactory, TInterfacedObject)
+public:
+    IPtr<IHbEditKeyboard> Produce() override { return IPtr<IHbEditKeyboard>(new THbEditKeyBoard); }
+};

@@ -34,3 +34,9 @@ struct IHbEditKeyboard : virtual IInterface {
     virtual QChar GetUnicode(uint16_t AKey, bool AKeyOnly) = 0;
     virtual TEvent<TKeyboard>& OnChanged() = 0;
 };
+
+// Makes a fresh keyboard object (a new layout state) on every call.
+struct IHbEditKeyboardFactory : virtual IInterface {
+    HB_INTERFACE(IHbEditKeyboardFactory, "{DE0BBBE3-9750-45C0-8E46-B6FF6D832FB3}")
+    virtual IPtr<IHbEditKeyboard> Produce() = 0;
+};

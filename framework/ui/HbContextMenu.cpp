@@ -1,10 +1,31 @@
 #include "framework/ui/HbContextMenu.h"
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <memory>
+
+QEvent::Type THbMenuCommandEvent::EventType()
+{
+    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+QAction* AddMenuCommand(QMenu* menu, QWidget* control, const QString& text, int id)
+{
+    QAction* a = menu->addAction(text);
+    a->setData(id);
+    QPointer<QWidget> target = control;
+    QObject::connect(a, &QAction::triggered, menu, [target, id] {
+        if (target) {
+            THbMenuCommandEvent e(id);
+            QCoreApplication::sendEvent(target, &e);
+        }
+    });
+    return a;
+}
 
 THbContextMenuCustomItems::THbContextMenuCustomItems(QWidget* control, const IPtr<IHbContextMenuCommand>& item)
     : FControl(control), FItem(item)

@@ -8,10 +8,10 @@
 
 #include "framework/HbGenerics.Utils.h"
 #include <QMenu>
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 
-class QEvent;
 class QWidget;
 
 struct IHbContextMenuCommand : virtual IInterface {
@@ -21,6 +21,22 @@ struct IHbContextMenuCommand : virtual IInterface {
     // The control's standard menu, before it shows.
     virtual void PrepareContextMenu(QWidget* control, QMenu* menu) = 0;
 };
+
+// A chosen item of a context menu reaches its control as this event, with
+// the item's command identifier (the platform's menu command message); the
+// commands see it in Execute.
+class THbMenuCommandEvent : public QEvent {
+public:
+    explicit THbMenuCommandEvent(int id) : QEvent(EventType()), FId(id) {}
+    int Id() const { return FId; }
+    static QEvent::Type EventType();
+
+private:
+    int FId;
+};
+
+// Adds an item that, when chosen, sends THbMenuCommandEvent(id) to control.
+QAction* AddMenuCommand(QMenu* menu, QWidget* control, const QString& text, int id);
 
 class THbContextMenuCustomItems : public QObject {
     Q_OBJECT

@@ -3,8 +3,46 @@
 
 namespace vcl {
 
+namespace {
+// X11 key codes (evdev + 8) of the main block, by place, and the Polish
+// (programmers') layout's virtual-key codes of those places.
+uint16_t VirtualKeyOfPlace(quint32 x11Code)
+{
+    static const struct {
+        quint32 from, to;
+        const char* keys;
+    } rows[] = {
+        {10, 19, "1234567890"},
+        {24, 33, "QWERTYUIOP"},
+        {38, 46, "ASDFGHJKL"},
+        {52, 58, "ZXCVBNM"},
+    };
+    for (const auto& r : rows)
+        if (x11Code >= r.from && x11Code <= r.to)
+            return uint16_t(r.keys[x11Code - r.from]);
+    switch (x11Code) {
+    case 49: return VK_OEM_3;  // `
+    case 20: return 189;       // -
+    case 21: return 187;       // =
+    case 34: return 219;       // [
+    case 35: return 221;       // ]
+    case 51: return 220;       // backslash
+    case 47: return 186;       // ;
+    case 48: return 222;       // '
+    case 59: return 188;       // ,
+    case 60: return 190;       // .
+    case 61: return 191;       // /
+    default: return 0;
+    }
+}
+} // namespace
+
 uint16_t VirtualKeyOf(const QKeyEvent* event)
 {
+    // an X11 key code says where the key is; other platforms give none
+    if (const quint32 code = event->nativeScanCode(); code > 8 && code < 256)
+        if (const uint16_t vk = VirtualKeyOfPlace(code))
+            return vk;
     const int k = event->key();
     if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
         return uint16_t(k); // Qt's codes are the characters, as the platform's
@@ -27,6 +65,18 @@ uint16_t VirtualKeyOf(const QKeyEvent* event)
     case Qt::Key_Down: return 40;
     case Qt::Key_Insert: return 45;
     case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde: return VK_OEM_3;
+    case Qt::Key_Minus: return 189;
+    case Qt::Key_Equal: return 187;
+    case Qt::Key_BracketLeft: return 219;
+    case Qt::Key_BracketRight: return 221;
+    case Qt::Key_Backslash: return 220;
+    case Qt::Key_Semicolon: return 186;
+    case Qt::Key_Apostrophe: return 222;
+    case Qt::Key_Comma: return 188;
+    case Qt::Key_Period: return 190;
+    case Qt::Key_Slash: return 191;
     default: return 0;
     }
 }

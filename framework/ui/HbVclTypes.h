@@ -30,9 +30,19 @@ using TFontStyles = TSet<TFontStyle>;
 enum TShiftStateItem { ssShift, ssAlt, ssCtrl };
 using TShiftState = TSet<TShiftStateItem>;
 using TKeyEvent = std::function<void(QObject* sender, uint16_t& key, TShiftState shift)>;
+// The character a key gives; a handler sets it to 0 to swallow it or
+// replaces it.
+using TKeyPressEvent = std::function<void(QObject* sender, QChar& key)>;
+// Change, click, enter and exit events of a control.
+using TNotifyEvent = std::function<void(QObject* sender)>;
 constexpr uint16_t VK_BACK = 8;
 constexpr uint16_t VK_DELETE = 46;
-// The virtual-key code of a Qt key event; 0 for keys without one.
+constexpr uint16_t VK_OEM_3 = 192;  // the key left of "1"
+// The virtual-key code of a Qt key event; 0 for keys without one. Keys of
+// the main block are told by their place on the keyboard where the platform
+// gives it (an X11 key code), as the system's Polish layout numbers them:
+// whatever letter a layout puts there, the key left of "1" is 192. Without
+// it the code comes from the Qt key.
 uint16_t VirtualKeyOf(const QKeyEvent* event);
 TShiftState ShiftStateOf(const QKeyEvent* event);
 
