@@ -117,3 +117,70 @@ bool TCustomDBDateTimeEditEh::TextToValue(const QString& text, TDateTime& value)
     }
     return false;
 }
+
+QString TCustomDBDateTimeEditEh::EffectiveFormat() const
+{
+    if (!FEditFormat.isEmpty())
+        return FEditFormat;
+    const TFormatSettings& fs = FormatSettings();
+    switch (FKind) {
+    case dtkDateEh: return fs.ShortDateFormat;
+    case dtkTimeEh: return fs.ShortTimeFormat;
+    case dtkDateTimeEh: return fs.ShortDateFormat + QLatin1Char(' ') + fs.ShortTimeFormat;
+    }
+    return fs.ShortDateFormat;
+}
+
+Variant TCustomDBDateTimeEditEh::Value() const
+{
+    TDateTime v;
+    return TextToValue(text(), v) ? Variant(v) : Variant::Null();
+}
+
+void TCustomDBDateTimeEditEh::SetValue(const Variant& value)
+{
+    const QString t = value.IsClear() ? QString() : FormatDateTime(EffectiveFormat(), value.ToDateTime());
+    if (t != text())
+        setText(t);
+}
+
+// ---------------------------------------------------------------- number edit
+
+TDBNumberEditEh::TDBNumberEditEh(QWidget* parent) : QLineEdit(parent) { setAlignment(Qt::AlignRight); }
+
+Variant TDBNumberEditEh::Value() const
+{
+    double v = 0;
+    QString t = text().trimmed();
+    if (t.isEmpty())
+        return Variant::Null();
+    // either separator is taken
+    if (!TryStrToFloat(t, v) && !TryStrToFloat(t.replace(QLatin1Char('.'), QLatin1Char(',')), v) &&
+        !TryStrToFloat(t.replace(QLatin1Char(','), QLatin1Char('.')), v))
+        return Variant::Null();
+    return Variant(v);
+}
+
+void TDBNumberEditEh::SetValue(const Variant& value)
+{
+    QString t;
+    if (!value.IsClear()) {
+        const double v = value.ToDouble();
+        t = FDecimalPlaces >= 0 ? FloatToStrF(v, ffFixed, 15, FDecimalPlaces) : FloatToStr(v);
+    }
+    if (t != text())
+        setText(t);
+}
+
+void TDBNumberEditEh::focusOutEvent(QFocusEvent* event)
+{
+    const Variant v = Value();
+    if (!v.IsNull() && FMinValue != FMaxValue) {
+        const double d = v.ToDouble();
+        if (d < FMinValue)
+            SetValue(Variant(FMinValue));
+        else if (d > FMaxValue)
+            SetValue(Variant(FMaxValue));
+    }
+    QLineEdit::focusOutEvent(event);
+}

@@ -92,8 +92,41 @@ public:
     // The edit's own conversion of a text by its kind and format; false when
     // the text gives no value (an empty text gives none).
     bool TextToValue(const QString& text, TDateTime& value) const;
+    // The format the edit shows its value in (EditFormat, or the format
+    // settings' one of its kind).
+    QString EffectiveFormat() const;
+    // Null for a text that gives no value, otherwise the date-time.
+    Variant Value() const;
+    // Null or Empty clear the text.
+    void SetValue(const Variant& value);
 
 private:
     TDateTimeKindEh FKind = dtkDateEh;
     QString FEditFormat;
+};
+
+// A number edit: Value is Null for an empty text. With MinValue and
+// MaxValue apart, leaving the edit brings a value outside them back to the
+// nearer limit.
+class TDBNumberEditEh : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TDBNumberEditEh(QWidget* parent = nullptr);
+
+    Variant Value() const;
+    void SetValue(const Variant& value);
+    double MinValue() const { return FMinValue; }
+    void SetMinValue(double v) { FMinValue = v; }
+    double MaxValue() const { return FMaxValue; }
+    void SetMaxValue(double v) { FMaxValue = v; }
+    // Decimals shown; -1 shows the value as it is.
+    int DecimalPlaces() const { return FDecimalPlaces; }
+    void SetDecimalPlaces(int v) { FDecimalPlaces = v; }
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    double FMinValue = 0, FMaxValue = 0;
+    int FDecimalPlaces = -1;
 };

@@ -32,7 +32,15 @@ public:
     TcxLookupComboBoxProperties& Properties() { return FProperties; }
     const TcxLookupComboBoxProperties& Properties() const { return FProperties; }
     const Variant& EditValue() const { return FEditValue; }
-    void SetEditValue(const Variant& v) { FEditValue = v; }
+    // Shows the list row of that key (none for Null); a different value
+    // raises OnEditValueChanged.
+    void SetEditValue(const Variant& v);
+    // Fills the drop-down from the list source: each row's list fields with
+    // its key.
+    void RefreshList();
+
+    // After the value changed (chosen, cleared or set).
+    vcl::TNotifyEvent OnEditValueChanged;
 
 protected:
     // The clear key clears the value.
