@@ -7,13 +7,17 @@
 // Ownership: the delegates are components owned by their data set and die
 // with it.
 
+#include "framework/HbBoundObject.h"
 #include "framework/HbSpring.h"
 #include "platform/db/ObjectDataSet.h"
 
+// While it tracks changes it also hears the objects that report their own
+// property changes (IHbChangedNotifier), and their rows follow.
 class THbObjectDataSet : public TObjectDataSet {
     HB_CLASS(THbObjectDataSet, TObjectDataSet)
 public:
-    explicit THbObjectDataSet(TComponent* owner = nullptr) : TObjectDataSet(owner) {}
+    explicit THbObjectDataSet(TComponent* owner = nullptr);
+    ~THbObjectDataSet() override;
 
     // Each time the data set opens, after its fields were made and before
     // the rows are read: adjust labels, widths, visibility.
@@ -21,6 +25,16 @@ public:
 
 protected:
     void DoAfterInitFields() override;
+    void TrackedObjectsChanged(bool on) override;
+
+private:
+    struct Heard {
+        IPtr<IHbChangedNotifier> Notifier;  // kept alive: detaching stays safe
+    };
+    IPtr<IHbChangedNotified> FListener;
+    // The listener's call into this data set (cleared when it goes).
+    std::function<void(TObject*)>* FListenerProc = nullptr;
+    QHash<const TObject*, Heard> FHeard;
 };
 
 using THbObjectDataSetFieldEventDelegate =

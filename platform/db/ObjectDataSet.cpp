@@ -4,7 +4,9 @@ TObjectDataSet::TObjectDataSet(TComponent* owner) : TDataSet(owner) {}
 
 TObjectDataSet::~TObjectDataSet()
 {
-    Listen(false);
+    // only the list's handler goes: descendants stopped hearing their objects
+    if (FListHandle && FDataList)
+        FDataList->OnObjectChanged.Remove(FListHandle);
 }
 
 void TObjectDataSet::SetDataList(TObjectListBase* list)
@@ -42,16 +44,20 @@ void TObjectDataSet::SetTrackChanges(bool value)
 
 void TObjectDataSet::Listen(bool on)
 {
+    const bool was = FListHandle != 0;
     if (FListHandle && FDataList)
         FDataList->OnObjectChanged.Remove(FListHandle);
     FListHandle = 0;
     if (on && FDataList)
         FListHandle = FDataList->OnObjectChanged.Add(
             [this](TObject* item, TCollectionChangedAction action) { ListChanged(item, action); });
+    if (on || was)
+        TrackedObjectsChanged(on && FDataList);
 }
 
 void TObjectDataSet::ListChanged(TObject*, TCollectionChangedAction)
 {
+    TrackedObjectsChanged(true);
     if (Writing() || !Active() || !FTrackChanges)
         return;
     // a row being edited keeps its edit; the others follow the list
@@ -196,6 +202,25 @@ void TObjectDataSet::InternalRefresh()
     Store()->Rows = std::move(rows);
     ++Store()->Version;
     FObjectById = std::move(byId);
+}
+
+void TObjectDataSet::ObjectChanged(TObject* item)
+{
+    if (Writing() || !Active() || !Store())
+        return;
+    const TRecordPtr cur = CurrentRecord();
+    for (const TRecordPtr& r : std::as_const(Store()->Rows)) {
+        if (FObjectById.value(r->Id) != item)
+            continue;
+        if ((State() == dsEdit || State() == dsInsert) && r == cur)
+            return;
+        ReadObject(item, *r);
+        CalculateFields(*r);
+        ++Store()->Version;
+        RebuildView(true);
+        DataEvent(deDataSetChange);
+        return;
+    }
 }
 
 void TObjectDataSet::InternalPost(TRecordBuffer& record, bool inserting)

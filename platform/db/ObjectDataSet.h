@@ -48,8 +48,9 @@ public:
     const QString& Sort() const { return FSort; }
     void SetSort(const QString& sort);
 
-    // On: any change of the list refreshes the rows at once. Switching it on
-    // refreshes nothing by itself (call Refresh).
+    // On: any change of the list refreshes the rows at once, and so does a
+    // change an object reports of itself (descendants hear the objects).
+    // Switching it on refreshes nothing by itself (call Refresh).
     bool TrackChanges() const { return FTrackChanges; }
     void SetTrackChanges(bool value);
 
@@ -72,6 +73,14 @@ protected:
     void InternalRefresh() override;
     void InternalPost(TRecordBuffer& record, bool inserting) override;
     void InternalDelete(TRecordBuffer& record) override;
+    // While tracking: the objects of the list changed (one came or went),
+    // or tracking started (on) or stopped (off). Descendants listening to
+    // the objects follow the list here.
+    virtual void TrackedObjectsChanged(bool on) { (void)on; }
+    // An object's property values were changed elsewhere: its row reads them
+    // again (not while that row is being edited, nor while the data set
+    // writes the objects itself).
+    void ObjectChanged(TObject* item);
     // Runs once the field definitions are built and (with default fields)
     // the fields made, before the rows are read.
     virtual void DoAfterInitFields() {}

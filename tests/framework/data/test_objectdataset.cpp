@@ -173,7 +173,14 @@ TEST_F(ObjectDataSet, TrackingFollowsListChangesAndRefreshCatchesUp)
     list.Add(Seal(5, 5, "E"));
     EXPECT_EQ(Signs(), (QStringList{"C", "B", "A", "E"}));
 
+    // an object's own report of a change shows in its row
+    ASSERT_TRUE(ds.LocateObject(list[2]));
+    list[2]->SetSign(QStringLiteral("a"));
+    EXPECT_EQ(ds.FieldByName("Sign")->AsString(), "a");
+
     ds.SetTrackChanges(false);
+    list[2]->SetSign(QStringLiteral("A"));
+    EXPECT_EQ(ds.FieldByName("Sign")->AsString(), "a");
     ASSERT_TRUE(ds.LocateObject(list[1]));  // B
     list.Add(Seal(6, 6, "F"));
     list.Delete(0);
@@ -184,6 +191,9 @@ TEST_F(ObjectDataSet, TrackingFollowsListChangesAndRefreshCatchesUp)
     EXPECT_EQ(ds.CurrentObject(), list[0]);  // still on B
     EXPECT_EQ(ds.FieldByName("Sign")->AsString(), "b");
     EXPECT_EQ(Signs(), (QStringList{"b", "A", "E", "F"}));
+    // the objects added while tracking was off are heard now too
+    list[3]->SetSign(QStringLiteral("f"));
+    EXPECT_EQ(Signs(), (QStringList{"b", "A", "E", "f"}));
 }
 
 TEST_F(ObjectDataSet, AttributesDelegateSizesTextFieldsAfterTheEarlierHandler)

@@ -49,6 +49,7 @@ protected:
         QKeyEvent up(QEvent::KeyRelease, Qt::Key_AltGr, Qt::NoModifier);
         QApplication::sendEvent(&edit, &up);
     }
+    bool appMade = EnsureApp() != nullptr;  // before the widgets below
     QLineEdit edit;
     IPtr<TRecordingKeyboard> keyboard;
     IPtr<IHbContextMenuCommand> command;

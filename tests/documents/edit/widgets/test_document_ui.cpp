@@ -173,6 +173,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         manager = IPtr<TToolTipManager>(new TToolTipManager);
     }
+    bool appMade = App() != nullptr;  // before the widgets below
     QWidget form;
     QLineEdit* edit = nullptr;
     IPtr<TToolTipManager> manager;

@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -180,6 +181,9 @@ TEST_F(Binding, CheckBoxNotifiesAfterItsEarlierClickHandlerOnlyWhenItWritesTheSo
     };
     BindControlChecked(nullptr, list.get(), &readOnly, Scope(), "Active", dirSourceToControl);
     BindControlChecked(nullptr, list.get(), &twoWay, Scope(), "Active", dirBidirectional);
+    QPushButton next(QStringLiteral("Dalej"));
+    BindControlEnabled(nullptr, list.get(), &next, Scope(), "Active");
+    EXPECT_FALSE(next.isEnabled());
     auto delegates = [](QObject* control) {
         int n = 0;
         for (QObject* child : control->children())
@@ -193,6 +197,7 @@ TEST_F(Binding, CheckBoxNotifiesAfterItsEarlierClickHandlerOnlyWhenItWritesTheSo
     EXPECT_TRUE(vm->Active());
     EXPECT_EQ(log, QStringList{"earlier handler, object off"});
     EXPECT_TRUE(readOnly.isChecked());  // the object's report reached the other box
+    EXPECT_TRUE(next.isEnabled());
     twoWay.click();
     EXPECT_FALSE(vm->Active());
     EXPECT_EQ(log.size(), 2);
