@@ -244,6 +244,11 @@ bool TfrxQtPDFExport::Start()
 {
     if (FileName.isEmpty())
         return false;
+    // an export that failed half-way leaves its painter on its writer
+    if (FPainter && FPainter->isActive())
+        FPainter->end();
+    FPainter.reset();
+    FWriter.reset();
     // made through the file stream first, so a folder that is not there is
     // the same file error as for every other filter
     WriteFile(FileName, QByteArray());

@@ -49,6 +49,11 @@ std::unique_ptr<TfrxReport> FivePages()
     return report;
 }
 
+class TThrowingView : public TfrxView {
+public:
+    void Draw(QPainter&, double, double, double, double) override { throw Exception(QStringLiteral("widok nie rysuje")); }
+};
+
 class ExportDispatch : public ::testing::Test {
 protected:
     void SetUp() override
@@ -169,8 +174,9 @@ TEST_F(ExportDispatch, EveryPictureFormatWritesItsKind)
         TfrxEksporty format;
         const char* ext;
         QByteArray reader;
-    } cases[] = {{feBMP, ".bmp", "bmp"}, {feJPG, ".jpg", "jpeg"}, {feTIF, ".tif", "tiff"},
-                 {feGIF, ".gif", "gif"}, {fePNG, ".png", "png"}};
+        const char* magick;   // ImageMagick's name of the format
+    } cases[] = {{feBMP, ".bmp", "bmp", "BMP3"}, {feJPG, ".jpg", "jpeg", "JPEG"}, {feTIF, ".tif", "tiff", "TIFF"},
+                 {feGIF, ".gif", "gif", "GIF"},  {fePNG, ".png", "png", "PNG"}};
     for (bool mono : {false, true}) {
         FOptions->Monochrom = mono;
         for (const auto& c : cases) {
@@ -182,6 +188,10 @@ TEST_F(ExportDispatch, EveryPictureFormatWritesItsKind)
             EXPECT_EQ(names[0], name + QStringLiteral(".1") + QString::fromLatin1(c.ext));
             QImageReader r(names[0]);
             EXPECT_EQ(r.format(), c.reader) << c.ext;
+            // an independent reader agrees on the kind and the size
+            const pdftest::ToolResult id = pdftest::RunTool(QStringLiteral("identify"),
+                                                            {QStringLiteral("-format"), QStringLiteral("%m %w %h"), names[0]});
+            EXPECT_EQ(id.out.trimmed(), QStringLiteral("%1 397 562").arg(QLatin1String(c.magick))) << id.err.toStdString();
             const QImage img = r.read();
             ASSERT_FALSE(img.isNull()) << c.ext << " " << r.errorString().toStdString();
             EXPECT_EQ(img.size(), QSize(397, 562)) << c.ext;
@@ -266,6 +276,15 @@ TEST_F(ExportDispatch, QtWriterMakesThePdfWhenTheOptionSaysSo)
     ASSERT_EQ(texts.size(), 5);
     EXPECT_TRUE(texts[4].contains(QStringLiteral("Strona 5")));
     EXPECT_TRUE(texts[0].contains(QStringLiteral("Łódź Kaliska")));
+
+    // an export that fails half-way passes its error on; the next one works
+    auto broken = FivePages();
+    broken->Pages[1]->Add<TThrowingView>();
+    EXPECT_THROW(FDm.Eksportuj(*broken, FDir.filePath(QStringLiteral("zle.pdf")), fePDF, false, false, 1, nullptr, nullptr),
+                 Exception);
+    names.clear();
+    ASSERT_TRUE(FDm.Eksportuj(*report, FDir.filePath(QStringLiteral("znowu.pdf")), fePDF, false, false, 1, &names, nullptr));
+    EXPECT_EQ(rptest::PdfPages(names.value(0)).size(), 5);
 }
 
 TEST_F(ExportDispatch, CsvHasTheTextViewsByRows)

@@ -220,6 +220,47 @@ TEST(PdfProtection, OutlineTree)
     EXPECT_EQ(QpdfCheck(pdf), QString());
 }
 
+TEST(PdfProtection, PageListLeavesOutOutlineItemsAndLinksOfPagesNotWritten)
+{
+    auto report = LinkedReport();
+    // an item on page 2 whose child is on page 3: both go, the child with its parent
+    report->Outline.Add(QStringLiteral("Strona druga"), 1, 0).Add(QStringLiteral("Pod spodem"), 2, 10);
+    const QByteArray pdf = Export(*report, [](THbfrxPDFExport& f) {
+        f.Outline = true;
+        f.Compressed = false;
+        f.PageNumbers = QStringLiteral("1,3");
+    });
+    EXPECT_EQ(QpdfCheck(pdf), QString());
+    QTemporaryDir dir;
+    const ToolResult json = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), QStringLiteral("--json-key=outlines"), Save(dir, pdf)});
+    // "Wagony" (page 1) keeps "Wagon 2" (page 3) only; "Łódź" (page 3) stays
+    EXPECT_EQ(json.out.count(QLatin1String("\"title\"")), 3) << json.out.toStdString();
+    EXPECT_TRUE(json.out.contains(QLatin1String("\"Wagon 2\"")));
+    EXPECT_FALSE(json.out.contains(QLatin1String("Wagon 1")));
+    EXPECT_FALSE(json.out.contains(QLatin1String("Pod spodem")));
+    EXPECT_TRUE(pdf.contains("/Type /Outlines\r\n/Count 2\r\n"));
+    // the link to page 3 stays, the anchor on page 2 goes
+    EXPECT_EQ(pdf.count("/Subtype /Link"), 2);
+}
+
+TEST(PdfProtection, DeepAndLongOutlinesAreWrittenWithoutRecursion)
+{
+    TfrxReport report;
+    report.AddPage(TfrxReportPage::A4());
+    TfrxOutlineItem* item = &report.Outline;
+    for (int depth = 0; depth < 3000; ++depth)
+        item = &item->Add(QStringLiteral("poziom %1").arg(depth), 0, 0);
+    for (int i = 0; i < 30000; ++i)
+        report.Outline.Add(QStringLiteral("obok %1").arg(i), 0, 0);
+    const QByteArray pdf = Export(report, [](THbfrxPDFExport& f) {
+        f.Outline = true;
+        f.Compressed = false;
+    });
+    EXPECT_EQ(pdf.count("/Title "), 33000 + 1);   // and the information's
+    EXPECT_TRUE(pdf.contains("/Type /Outlines\r\n/Count 30001\r\n"));
+    EXPECT_EQ(QpdfCheck(pdf), QString());
+}
+
 TEST(PdfProtection, LinkAnnotations)
 {
     auto report = LinkedReport();
