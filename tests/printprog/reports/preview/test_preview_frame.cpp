@@ -396,6 +396,24 @@ TEST(PreviewFrame, ExportWritesTheChosenFileAndRebuilds)
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("Jan Kowalski")));
 }
 
+TEST(PreviewFrame, ExportAsPicturesWritesEveryPage)
+{
+    TFrame f;
+    QTemporaryDir dir;
+    f.Frame->SetFileName(dir.filePath(QStringLiteral("lp_4711.sht")));
+    f.Frame->SaveDialogExec = [&](const QString&, const QString&, const QStringList& filters, int) {
+        EXPECT_TRUE(filters.contains(QStringLiteral("Obraz PNG (*.png)")));
+        return dir.filePath(QStringLiteral("wynik.png"));
+    };
+    f.Frame->ExportReport();
+    for (int page = 1; page <= 3; ++page) {
+        const QImage img(dir.filePath(QStringLiteral("wynik.%1.png").arg(page)));
+        ASSERT_FALSE(img.isNull()) << page;
+        EXPECT_GT(img.width(), 100);
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("wynik.png"))));
+}
+
 namespace {
 
 // A report module that records the export it is asked for.
