@@ -1,11 +1,15 @@
 #include "editor/app/uRvObliczeniaObciazenia.h"
 
 #include "editor/model/HbAppOptionsRegistry.h"
+#include "editor/model/uRvDocumentsList.h"
+#include "editor/model/uRvDokDane.h"
 #include "editor/processes/uRvAppBase.h"
 #include "editor/processes/uRvAppDataSetProcesses.h"
 #include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbClassLists.h"
+#include "platform/db/MemTable.h"
 #include "platform/di/Container.h"
+#include "framework/data/HbDataSetUtils.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Variant.h"
 #include "textui/App.h"
@@ -14,6 +18,7 @@
 #include "textui/Validate.h"
 
 #include <cmath>
+#include <optional>
 
 using namespace tv;
 
@@ -120,7 +125,9 @@ void ObciazeniaWyrownanie(TDataSet* ds, const QList<TBookmark>& rows)
             continue;
         ds->GotoBookmark(b);
         const double dopuszczalna = Liczba(ds, QStringLiteral("MasaDopuszczalna"));
-        if (Liczba(ds, QStringLiteral("MasaNetto")) > dopuszczalna)
+        // a wrongly entered row has no permitted mass to cut to: its net
+        // mass stays
+        if (dopuszczalna >= 1 && Liczba(ds, QStringLiteral("MasaNetto")) > dopuszczalna)
             EdytujWiersz(ds, [&] { ds->FieldByName(QStringLiteral("MasaNetto"))->SetAsFloat(dopuszczalna); });
     }
 }
@@ -368,6 +375,7 @@ void TRvProcesKreatorObliczeniaObciazenia::SetCustomData(const IPtr<IInterface>&
 
 void TRvProcesKreatorObliczeniaObciazenia::Execute()
 {
+    FPotwierdzony = false;
     const IPtr<IInterface> custom = GetCustomData();
     IPtr<IHbProcessDataDataSet> dane = Dane<IHbProcessDataDataSet>(custom, "IHbProcessDataDataSet", ClassName());
     IPtr<IObliczeniaObciazeniaStatystyka> stat;
@@ -400,6 +408,7 @@ void TRvProcesKreatorObliczeniaObciazenia::Execute()
     d->Free();
     if (wynik != cmOK)
         return;
+    FPotwierdzony = true;
     IPtr<IDocumentGenerateProcessData> generuj;
     if (!CustomDataSupports<IDocumentGenerateProcessData>(custom, &generuj) || !generuj || !generuj->GetProcess())
         return;
@@ -412,8 +421,140 @@ void TRvProcesKreatorObliczeniaObciazenia::Execute()
     proces->Execute();
 }
 
+// ---------------------------------------------------------------- over the documents
+
+std::function<IPtr<IHbProcess>()>& TRvObliczeniaObciazeniaDokumentow::Kreator()
+{
+    static std::function<IPtr<IHbProcess>()> f = [] { return IPtr<IHbProcess>(new TRvProcesKreatorObliczeniaObciazenia); };
+    return f;
+}
+
+void TRvObliczeniaObciazeniaDokumentow::AssignTo(TPersistent* dest) const
+{
+    if (auto* d = dynamic_cast<TRvObliczeniaObciazeniaDokumentow*>(dest)) {
+        d->FDokumentId = FDokumentId;
+        d->FGrupaNumer = FGrupaNumer;
+        d->FGrupaOsie = FGrupaOsie;
+        d->FGrupaTara = FGrupaTara;
+        d->FGrupaNetto = FGrupaNetto;
+        d->FGrupaGranica = FGrupaGranica;
+        d->FMnoznikTary = FMnoznikTary;
+        d->FMnoznikNetto = FMnoznikNetto;
+        d->FMnoznikGranicy = FMnoznikGranicy;
+        return;
+    }
+    TRvProces::AssignTo(dest);
+}
+
+namespace {
+
+// A field's number (a comma read as a point, blanks dropped) times the
+// multiplier; nothing for an empty or non-numeric text.
+std::optional<double> Masa(const QString& text, int mnoznik)
+{
+    QString t = text;
+    t.remove(u' ');
+    t.remove(QChar(0));
+    t.remove(QChar(0x00A0));
+    t.replace(u',', u'.');
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v * mnoznik;
+}
+
+}  // namespace
+
+void TRvObliczeniaObciazeniaDokumentow::Execute()
+{
+    IPtr<IDocumentsListProcessData> dane =
+        Dane<IDocumentsListProcessData>(GetCustomData(), "IDocumentsListProcessData", ClassName());
+    TAbstractDocumentsList* dokumenty = dane->GetDocuments();
+    if (!dokumenty || !dokumenty->StructInfo())
+        return;
+    if (!FDokumentId.isEmpty() && dokumenty->GetDocumentId().compare(FDokumentId, Qt::CaseInsensitive) != 0)
+        throw HbException(QStringLiteral("Obliczenie obciążenia wagonów nie jest określone dla dokumentu: %1")
+                              .arg(dokumenty->GetDocumentId()));
+    const TBufElemList* uklad = dokumenty->StructInfo();
+    TMemTable t;
+    for (const char* n : {"NaciskNaOs", "IloscOsi", "MasaWlasna", "MasaNetto", "GranicaObciazenia", "MasaDopuszczalna",
+                          "RoznicaKg", "Dokument", "Linia"})
+        t.FieldDefs().Add(QString::fromLatin1(n), ftInteger);
+    t.FieldDefs().Add(QStringLiteral("RoznicaProcent"), ftFloat);
+    t.FieldDefs().Add(QStringLiteral("Status"), ftString, 20);
+    t.FieldDefs().Add(QStringLiteral("NumerWagonu"), ftString, 20);
+    t.CreateDataSet();
+    const int linie = uklad->GetGroupCount(FGrupaNumer);
+    for (int d = 0; d < dokumenty->GetCount(); ++d) {
+        const TRvDokDane* dok = dokumenty->GetItems(d);
+        for (int k = 1; k <= linie; ++k) {
+            const QString numer = dok->GetStrTrim(FGrupaNumer, k);
+            if (numer.isEmpty())
+                continue;
+            t.Append();
+            auto ustaw = [&](const char* pole, int grupa, int mnoznik) {
+                if (grupa <= 0 || k > uklad->GetGroupCount(grupa))
+                    return;
+                if (const std::optional<double> v = Masa(dok->GetStr(grupa, k), mnoznik))
+                    t.FieldByName(QString::fromLatin1(pole))->SetAsInteger(int(std::lround(*v)));
+            };
+            ustaw("IloscOsi", FGrupaOsie, 1);
+            ustaw("MasaWlasna", FGrupaTara, FMnoznikTary);
+            ustaw("MasaNetto", FGrupaNetto, FMnoznikNetto);
+            ustaw("GranicaObciazenia", FGrupaGranica, FMnoznikGranicy);
+            t.FieldByName(QStringLiteral("Dokument"))->SetAsInteger(d);
+            t.FieldByName(QStringLiteral("Linia"))->SetAsInteger(k);
+            t.FieldByName(QStringLiteral("NumerWagonu"))->SetAsString(numer);
+            t.Post();
+        }
+    }
+    IPtr<IHbProcess> kreator = Kreator()();
+    IPtr<IHbInterfaceContainer> c(new THbInterfaceContainer);
+    c->Add(IPtr<IInterface>(static_cast<IHbProcessDataDataSet*>(new THbProcessDataDataSet(&t))));
+    c->Add(IPtr<IInterface>(dane.get()));
+    IPtr<IHbProcessSetCustomData> set;
+    if (Supports<IHbProcessSetCustomData>(kreator, &set) && set)
+        set->SetCustomData(IPtr<IInterface>(static_cast<IInterface*>(c.get())));
+    kreator->Execute();
+    auto* k = dynamic_cast<TRvProcesKreatorObliczeniaObciazenia*>(kreator.get());
+    if (k && !k->Potwierdzony())
+        return;
+    // the net masses back, in the field's unit
+    for (t.First(); !t.Eof(); t.Next()) {
+        TField* netto = t.FieldByName(QStringLiteral("MasaNetto"));
+        const int d = t.FieldByName(QStringLiteral("Dokument"))->AsInteger();
+        const int linia = t.FieldByName(QStringLiteral("Linia"))->AsInteger();
+        if (netto->IsNull() || FGrupaNetto <= 0 || d >= dokumenty->GetCount())
+            continue;
+        TRvDokDane* dok = dokumenty->GetItems(d);
+        const double v = netto->AsFloat() / std::max(FMnoznikNetto, 1);
+        const QString tekst = FormatFloat(QStringLiteral("0.###"), v);
+        if (Masa(dok->GetStr(FGrupaNetto, linia), FMnoznikNetto) != std::optional<double>(netto->AsFloat()))
+            dok->SetStr(FGrupaNetto, linia, 0, tekst);
+    }
+}
+
 void RegisterRvObliczeniaObciazenia()
 {
+    RegisterKind(RvKindProcesy, RvKindProcesy);
+    using D = TRvObliczeniaObciazeniaDokumentow;
+    ClassRegistrar<D>()
+        .Property<QString>(QStringLiteral("DokumentId"), &D::DokumentId, &D::SetDokumentId)
+        .Property<int>(QStringLiteral("GrupaNumer"), &D::GrupaNumer, &D::SetGrupaNumer)
+        .Property<int>(QStringLiteral("GrupaOsie"), &D::GrupaOsie, &D::SetGrupaOsie)
+        .Property<int>(QStringLiteral("GrupaTara"), &D::GrupaTara, &D::SetGrupaTara)
+        .Property<int>(QStringLiteral("GrupaNetto"), &D::GrupaNetto, &D::SetGrupaNetto)
+        .Property<int>(QStringLiteral("GrupaGranica"), &D::GrupaGranica, &D::SetGrupaGranica)
+        .Property<int>(QStringLiteral("MnoznikTary"), &D::MnoznikTary, &D::SetMnoznikTary)
+        .Default(Variant(1))
+        .Property<int>(QStringLiteral("MnoznikNetto"), &D::MnoznikNetto, &D::SetMnoznikNetto)
+        .Default(Variant(1))
+        .Property<int>(QStringLiteral("MnoznikGranicy"), &D::MnoznikGranicy, &D::SetMnoznikGranicy)
+        .Default(Variant(1));
+    RegisterKindClass(RvKindProcesy, D::StaticClass(), QStringLiteral("Obliczenie obciążenia wagonów"));
     ClassRegistrar<TRvObliczeniaObciazeniaKontrola>();
     ClassRegistrar<TRvObliczeniaObciazeniaWyrownanie>();
     ClassRegistrar<TRvProcesKreatorObliczeniaObciazenia>();
@@ -426,6 +567,7 @@ void RegisterRvObliczeniaObciazenia()
 
 void UnregisterRvObliczeniaObciazenia()
 {
+    UnregisterKindClass(RvKindProcesy, TRvObliczeniaObciazeniaDokumentow::StaticClass(), false);
     UnregisterKindClass(RvKindProcesy, TRvProcesKreatorObliczeniaObciazenia::StaticClass(), false);
     UnRegisterSelectedClass(RV_PROCESY_LIST_ID, TRvProcesKreatorObliczeniaObciazenia::StaticClass());
 }

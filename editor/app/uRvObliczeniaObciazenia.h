@@ -25,7 +25,7 @@ inline const QString ObciazenieZleWpisane = QStringLiteral("źle wpisane");
 // the row's edit and passes on.
 void ObciazeniaKontrola(TDataSet* dataSet, IObliczeniaObciazeniaStatystyka* statystyka);
 // The rows of the bookmarks whose net mass is above the permitted mass
-// take the permitted mass.
+// take the permitted mass; a row without one (wrongly entered) is left.
 void ObciazeniaWyrownanie(TDataSet* dataSet, const QList<TBookmark>& rows);
 
 // Custom data: IHbProcessDataDataSet and the statistics.
@@ -54,6 +54,52 @@ public:
 
     // The dialog's run: the command that ended it (tests replace it).
     static std::function<uint32_t(tv::TView* dialog)>& Uruchom();
+    // The last run ended with OK.
+    bool Potwierdzony() const { return FPotwierdzony; }
+
+private:
+    bool FPotwierdzony = false;
+};
+
+// The load calculation of a form window (command 162): the wagon lines of
+// every document of the window's kind (a line with a wagon number) become
+// rows of a data set, the wizard runs over them, and on OK the net masses go
+// back into the documents. Which groups hold the wagon number, axles, tare,
+// net mass and load limit, and how many kilograms one unit of each mass
+// field is, are the process's settings in the repository.
+class TRvObliczeniaObciazeniaDokumentow : public TRvProces {
+    HB_CLASS(TRvObliczeniaObciazeniaDokumentow, TRvProces)
+public:
+    void Execute() override;
+
+    const QString& DokumentId() const { return FDokumentId; }
+    void SetDokumentId(const QString& v) { FDokumentId = v; }
+    int GrupaNumer() const { return FGrupaNumer; }
+    void SetGrupaNumer(int v) { FGrupaNumer = v; }
+    int GrupaOsie() const { return FGrupaOsie; }
+    void SetGrupaOsie(int v) { FGrupaOsie = v; }
+    int GrupaTara() const { return FGrupaTara; }
+    void SetGrupaTara(int v) { FGrupaTara = v; }
+    int GrupaNetto() const { return FGrupaNetto; }
+    void SetGrupaNetto(int v) { FGrupaNetto = v; }
+    int GrupaGranica() const { return FGrupaGranica; }
+    void SetGrupaGranica(int v) { FGrupaGranica = v; }
+    int MnoznikTary() const { return FMnoznikTary; }
+    void SetMnoznikTary(int v) { FMnoznikTary = v; }
+    int MnoznikNetto() const { return FMnoznikNetto; }
+    void SetMnoznikNetto(int v) { FMnoznikNetto = v; }
+    int MnoznikGranicy() const { return FMnoznikGranicy; }
+    void SetMnoznikGranicy(int v) { FMnoznikGranicy = v; }
+    // The wizard process run between reading and writing (tests replace it).
+    static std::function<IPtr<IHbProcess>()>& Kreator();
+
+protected:
+    void AssignTo(TPersistent* dest) const override;
+
+private:
+    QString FDokumentId;
+    int FGrupaNumer = 0, FGrupaOsie = 0, FGrupaTara = 0, FGrupaNetto = 0, FGrupaGranica = 0;
+    int FMnoznikTary = 1, FMnoznikNetto = 1, FMnoznikGranicy = 1;
 };
 
 // The wizard's dialog over the data set with the list's view (which must

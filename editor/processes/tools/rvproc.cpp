@@ -27,8 +27,8 @@
 //                                   each value in brackets; encodings ansi
 //                                   (the default), utf8, utf16le, utf16be
 //   rvproc store [--data <dir>] --sources <root> <tree.xml>...
-//                                   puts each process tree (an object as the
-//                                   repository serialises it) into the data
+//                                   puts each process tree (or other object
+//                                   as the repository serialises it) into the data
 //                                   folder's repository at its path below
 //                                   <root>, "\" for "/" and without ".xml";
 //                                   an element no property of the object
@@ -409,11 +409,17 @@ int Store(QStringList AArgs)
             return Fail(QStringLiteral("%1: not XML").arg(file));
         pugi::xml_node element = doc.document_element();
         const QString type = QString::fromUtf8(element.attribute("type").value());
-        auto* process = dynamic_cast<THbPersistentProcess*>(
-            TClassRegistry::Instance().CreateObject(type, THbPersistentProcess::StaticClass()));
-        if (!process)
-            return Fail(QStringLiteral("%1: not a process class: %2").arg(file, type));
-        IPtr<IHbProcess> hold(process);
+        // a process tree, or another stored object (a list view)
+        auto* object = dynamic_cast<TPersistent*>(TClassRegistry::Instance().CreateObject(type, TPersistent::StaticClass()));
+        if (!object)
+            return Fail(QStringLiteral("%1: not a stored object's class: %2").arg(file, type));
+        IPtr<IInterface> hold;
+        std::unique_ptr<TPersistent> own;
+        if (auto* counted = dynamic_cast<IInterface*>(object))
+            hold = IPtr<IInterface>(counted);
+        else
+            own.reset(object);
+        TPersistent* process = object;
         THbXMLSerializerCore::ObjectDeserializeFromNode(process, element);
         // every element that holds something was read by a property: the
         // object written back holds it too

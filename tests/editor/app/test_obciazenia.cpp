@@ -3,11 +3,14 @@
 // and "Wyrównaj" command.
 
 #include "editor/app/uRvObliczeniaObciazenia.h"
+#include "framework/HbXMLSerializerOXml.h"
 #include "platform/db/MemTable.h"
 #include "textui/Dialogs.h"
 #include "textui/ListBoxData.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 namespace {
 
@@ -96,10 +99,11 @@ TEST(Obciazenia, ControlClassifiesEveryRowAndCounts)
 
 TEST(Obciazenia, EqualisationCutsOnlyTickedOverloadedRows)
 {
-    auto t = Wagony({{22500, 4, 24000, 70000, 0}, {22500, 4, 24000, 60000, 0}, {22500, 4, 24000, 80000, 0}});
+    auto t = Wagony({{22500, 4, 24000, 70000, 0}, {22500, 4, 24000, 60000, 0}, {22500, 4, 24000, 80000, 0},
+                     {22500, 0, 24000, 70000, 0}});
     ObciazeniaKontrola(t.get(), nullptr);
     QList<TBookmark> zaznaczone;
-    for (int row : {0, 1}) {
+    for (int row : {0, 1, 3}) {
         t->First();
         t->MoveBy(row);
         zaznaczone << t->Bookmark();
@@ -109,6 +113,8 @@ TEST(Obciazenia, EqualisationCutsOnlyTickedOverloadedRows)
     EXPECT_EQ(Pole(t.get(), 1, "MasaNetto")->AsInteger(), 60000);
     // not ticked: left overloaded
     EXPECT_EQ(Pole(t.get(), 2, "MasaNetto")->AsInteger(), 80000);
+    // wrongly entered (no permitted mass): the net mass is not cut to nothing
+    EXPECT_EQ(Pole(t.get(), 3, "MasaNetto")->AsInteger(), 70000);
     ObciazeniaWyrownanie(t.get(), {});
     EXPECT_EQ(Pole(t.get(), 2, "MasaNetto")->AsInteger(), 80000);
 }
@@ -146,4 +152,29 @@ TEST(Obciazenia, TheAxleLoadTypedGoesToEveryRowWithoutTicksAndWyrownajNeedsATick
     EXPECT_EQ(s->GetInfoNiedowazone(), 1);
     d->Free();
     tv::TView::EnableCommand(212);
+}
+
+TEST(Obciazenia, TheShippedWagonListShowsTwoTitleLinesAndTheAxleLoadInTonnes)
+{
+    RegisterListBoxDataTypes();
+    QFile f(QStringLiteral(CARV_SOURCE_DIR "/data/repository/Aplikacja/Widoki/Obliczenia obciążenia/Wagony.xml"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(xml.constData(), size_t(xml.size())));
+    IPtr<TListBoxDataSetData> widok(new TListBoxDataSetData);
+    THbXMLSerializerCore::ObjectDeserializeFromNode(widok.get(), doc.document_element());
+    auto t = Wagony({{22500, 4, 24000, 70000, 0}, {22500, 0, 24000, 60000, 0}});
+    ObciazeniaKontrola(t.get(), nullptr);
+    widok->SetDataSet(t.get());
+    const QString t0 = widok->GetTitleLine(0, 77), t1 = widok->GetTitleLine(1, 77);
+    EXPECT_TRUE(t0.contains(QStringLiteral("Nacisk"))) << t0.toStdString();
+    EXPECT_TRUE(t1.contains(QStringLiteral("t/oś"))) << t1.toStdString();
+    EXPECT_LE(t0.size(), 77);
+    const QString w0 = widok->GetText(0, 77), w1 = widok->GetText(1, 77);
+    EXPECT_TRUE(w0.contains(QStringLiteral("22,5"))) << w0.toStdString();
+    EXPECT_TRUE(w0.contains(QStringLiteral("66000"))) << w0.toStdString();
+    EXPECT_TRUE(w0.contains(QStringLiteral("-4000"))) << w0.toStdString();
+    EXPECT_TRUE(w0.contains(QStringLiteral("przeciążone"))) << w0.toStdString();
+    EXPECT_TRUE(w1.contains(QStringLiteral("źle wpisane"))) << w1.toStdString();
 }

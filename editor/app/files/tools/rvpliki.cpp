@@ -6,10 +6,12 @@
 // Source: "#" starts a comment line; "[path]" starts an object, whose lines
 // "Name = value" give the process class (Klasa) and its dialog's settings
 // (Title, Filter, FilterIndex, DefaultExt, InitialDir, Options as names
-// separated by blanks).
+// separated by blanks), or for another process its published properties.
 
 #include "editor/app/files/uRvAppPliki.h"
 #include "editor/app/uRvAppTablicaZnakow.h"
+#include "editor/app/uRvObliczeniaObciazenia.h"
+#include "platform/rtti/Rtti.h"
 #include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbAppOptions.h"
 #include "framework/uCommonObjRepoParams.h"
@@ -111,6 +113,7 @@ int main(int argc, char** argv)
         HbAppOptionsInitialize();
         RegisterRvAppPliki();
         RegisterRvAppTablicaZnakow();
+        RegisterRvObliczeniaObciazenia();
         PrepareObjRepoFileOptions(folder, QStringLiteral("rv_root_config"));
         IPtr<IHbObjectRepository> repo = HbObjectRepositoryIntf();
         for (const TObiekt& o : obiekty) {
@@ -122,8 +125,17 @@ int main(int argc, char** argv)
             IPtr<IHbProcess> trzymaj(proces);
             if (auto* d = dynamic_cast<TRvAppPlikiDialogProces*>(proces))
                 Ustaw(*d->Dialog(), o);
-            else if (o.Wartosci.size() > 1)
-                Fail(o.Gdzie, QStringLiteral("%1 has no dialog settings").arg(klasa));
+            else
+                // other processes: their published properties by name
+                for (auto it = o.Wartosci.begin(); it != o.Wartosci.end(); ++it) {
+                    if (it.key() == u"Klasa")
+                        continue;
+                    try {
+                        SetPropValue(proces, it.key(), Variant(it.value()));
+                    } catch (const Exception& e) {
+                        Fail(o.Gdzie, QStringLiteral("%1: %2").arg(it.key(), e.Message()));
+                    }
+                }
             repo->OptionsSet(o.Sciezka, proces, {osoAllowCreate});
         }
         repo->Save();
