@@ -902,7 +902,14 @@ std::unique_ptr<TfrxBand> ReadBand(const pugi::xml_node& n, int depth)
     b->DataSetName = Attr(n, "DataSet");
     b->OnBeforePrint = Attr(n, "OnBeforePrint");
     b->Tag = int(AttrFloat(n, "Tag", 0));
-    if (b->BandType == btData && b->DataSetName.isEmpty())
+    const bool counted = !n.attribute("RowCount").empty();
+    if (counted) {
+        const double rows = AttrFloat(n, "RowCount", 0);
+        if (rows < 0 || rows > frxMaxRowCount || !b->DataSetName.isEmpty())
+            TemplateError(QStringLiteral("band \"%1\": RowCount is 0 to %2 rows of a band without a data set").arg(b->Name).arg(frxMaxRowCount));
+        b->RowCount = int(rows);
+    }
+    if (b->BandType == btData && b->DataSetName.isEmpty() && !counted)
         TemplateError(QStringLiteral("data band \"%1\" names no data set").arg(b->Name));
     for (pugi::xml_node c : n.children()) {
         if (c.type() != pugi::node_element)
@@ -958,6 +965,8 @@ void WriteBand(pugi::xml_node parent, const TfrxBand& b)
     n.append_attribute("Height") = frxFloatToString(b.Height).toUtf8().constData();
     if (!b.DataSetName.isEmpty())
         n.append_attribute("DataSet") = b.DataSetName.toUtf8().constData();
+    else if (b.BandType == btData)
+        n.append_attribute("RowCount") = b.RowCount;
     if (b.Stretched)
         n.append_attribute("Stretched") = "True";
     if (b.StartNewPage)
@@ -1578,6 +1587,10 @@ void TfrxReportEngine::RunDataBand(TfrxBand& band)
 {
     if (!band.Visible)
         return;
+    if (band.DataSetName.isEmpty()) {
+        RunCountedBand(band);
+        return;
+    }
     TfrxDataSet* ds = FindDataSet(band.DataSetName);
     if (!ds)
         throw EfrxReportError(QStringLiteral("Data set \"%1\" of band %2 is not available").arg(band.DataSetName, band.Name));
@@ -1601,6 +1614,32 @@ void TfrxReportEngine::RunDataBand(TfrxBand& band)
             FLine = line;
         }
         ds->Next();
+    }
+    ShowBand(band.Footer.get());
+    FLine = savedLine;
+}
+
+// A data band without a data source: its rows are only counted (copies of
+// a form, blank lines); the count is read as the band starts.
+void TfrxReportEngine::RunCountedBand(TfrxBand& band)
+{
+    const int rows = std::clamp(band.RowCount, 0, frxMaxRowCount);
+    if (rows == 0)
+        return;
+    ShowBand(band.Header.get());
+    const int savedLine = FLine;
+    for (int line = 1; line <= rows; ++line) {
+        ++FLineAll;
+        FLine = line;
+        if (band.StartNewPage && line > 1) {
+            EndPage();
+            StartPage();
+        }
+        ShowBand(&band);
+        for (const auto& d : band.Details) {
+            RunDataBand(*d);
+            FLine = line;
+        }
     }
     ShowBand(band.Footer.get());
     FLine = savedLine;

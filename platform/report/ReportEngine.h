@@ -185,6 +185,9 @@ public:
 // Sets Visible of every view among the component's direct children.
 void SetChildViewsVisible(TfrxComponent* component, bool visible);
 
+// The most rows a data band without a data source prints.
+inline constexpr int frxMaxRowCount = 10000;
+
 class TfrxBand : public TfrxComponent {
 public:
     TfrxBandType BandType = btData;
@@ -194,6 +197,7 @@ public:
     bool PrintOnFirstPage = true; // a page header
     bool Visible = true;
     QString DataSetName;          // a data band's data source
+    int RowCount = 0;             // a data band without a data source prints this many rows
     std::unique_ptr<TfrxBand> Header, Footer;       // of a data band
     std::vector<std::unique_ptr<TfrxBand>> Details; // data bands run for each row
 };
@@ -354,6 +358,7 @@ private:
     void RunPass(TfrxReport& target, bool finalPass, int firstPageIndex);
     void RunPage(TfrxPage& page);
     void RunDataBand(TfrxBand& band);
+    void RunCountedBand(TfrxBand& band);
     void ShowBand(TfrxBand* band);
     void RunEvent(const QString& code);
     void StartPage();

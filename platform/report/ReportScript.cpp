@@ -428,6 +428,8 @@ bool TfrxReportEngine::GetComponentProperty(const QString& path, Variant& value)
             value = Variant(b->Tag);
         else if (Is(prop, "StartNewPage"))
             value = Variant(b->StartNewPage);
+        else if (Is(prop, "RowCount"))
+            value = Variant(b->RowCount);
         else if (Is(prop, "Name"))
             value = Variant(b->Name);
         else
@@ -493,7 +495,12 @@ void TfrxReportEngine::SetComponentProperty(const QString& path, const Variant& 
             b->Tag = value.ToInt();
         else if (Is(prop, "StartNewPage"))
             b->StartNewPage = value.ToBool();
-        else
+        else if (Is(prop, "RowCount")) {
+            const double d = number();
+            if (d < 0 || d > frxMaxRowCount || !b->DataSetName.isEmpty())
+                throw EfrxReportError(QStringLiteral("%1: value out of range").arg(path));
+            b->RowCount = int(d);
+        } else
             throw EfrxReportError(QStringLiteral("%1: unknown property %2").arg(name, prop));
         return;
     }

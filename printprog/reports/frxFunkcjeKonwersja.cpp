@@ -116,6 +116,14 @@ void THbFunkcjeKonwersja::FunctionsCreate()
                     ++n;
             return Variant(n);
         });
+    // the multi-line text fields of the workbook documents (the LP's
+    // supplementary sheet) reach the data sets as Base64 of UTF-8
+    add("StrFromBase64UTF8", "function StrFromBase64UTF8(const AText: String): String;",
+        QStringLiteral("Funkcja zwraca tekst zapisany w polu wielowierszowym dokumentu (Base64 UTF-8)."),
+        [](const Variant& p) {
+            const QByteArray bytes = Text(Arg(p, 0)).toLatin1();
+            return Variant(QString::fromUtf8(QByteArray::fromBase64(bytes)));
+        });
     add("Int64ToStr", "function Int64ToStr(const AValue: Int64): String;",
         QStringLiteral("Funkcja konwertująca liczbę całkowitą typu Int64 do łańcucha."), [](const Variant& p) {
             const Variant v = Arg(p, 0);

@@ -116,6 +116,50 @@ TEST(ReportScript, StatementsChangeWhatPrints)
     }
 }
 
+// A data band without a data source prints its RowCount rows (copies of a
+// form), each with its details; a statement of its master sets the count.
+TEST(ReportScript, CountedBandsRepeatUnderEachRow)
+{
+    const QString xml = QStringLiteral(R"X(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1">
+  <page Name="Page1">
+    <band type="Data" Name="Wiersz" DataSet="Dane" Height="0"
+          OnBeforePrint="Kopia.RowCount := IIF(Dane.Nazwa = 'b', 1, 2); Tyl.RowCount := IIF(Dane.Nazwa = 'c', 0, 1)">
+      <band type="Data" Name="Kopia" RowCount="7" Height="20">%1
+        <band type="Data" Name="Tyl" RowCount="1" Height="20">%2</band>
+      </band>
+    </band>
+  </page>
+</report>)X")
+                            .arg(Memo("A", "[Dane.Nazwa][Line]"), Memo("B", "tył"));
+    TfrxReportEngine e;
+    EXPECT_EQ(Build(e, {xml, {"a", "b", "c"}}),
+              (QStringList{"a1", "tył", "a2", "tył", "b1", "tył", "c1", "c2"}));
+    EXPECT_EQ(e.Calc(QStringLiteral("Kopia.RowCount")).ToInt(), 2);
+    // the count is kept when the template is saved
+    EXPECT_TRUE(e.Template().SaveToString().contains("RowCount=\"2\""));
+
+    const std::pair<const char*, const char*> bad[] = {
+        {R"(<band type="Data" Name="X" RowCount="-1" Height="20"/>)", "RowCount"},
+        {R"(<band type="Data" Name="X" RowCount="10001" Height="20"/>)", "RowCount"},
+        {R"(<band type="Data" Name="X" DataSet="Dane" RowCount="2" Height="20"/>)", "RowCount"},
+        {R"(<band type="Data" Name="X" Height="20"/>)", "names no data set"},
+    };
+    for (const auto& [band, reason] : bad) {
+        TfrxReportEngine f;
+        try {
+            f.LoadFromString(QStringLiteral(R"(<report version="1"><page Name="P">%1</page></report>)").arg(QLatin1String(band)).toUtf8());
+            ADD_FAILURE() << band << ": no error";
+        } catch (const EfrxReportError& x) {
+            EXPECT_TRUE(x.Message().contains(QLatin1String(reason))) << band << ": " << x.Message().toStdString();
+        }
+    }
+    TfrxReportEngine g;
+    g.LoadFromString(xml.toUtf8());
+    EXPECT_THROW(g.RunStatements(QStringLiteral("Wiersz.RowCount := 2")), EfrxReportError);   // it has a data set
+    EXPECT_THROW(g.RunStatements(QStringLiteral("Kopia.RowCount := 20000")), EfrxReportError);
+}
+
 TEST(ReportScript, PageStatementsMoveThePageAndFontsTakeColours)
 {
     TfrxReportEngine e;

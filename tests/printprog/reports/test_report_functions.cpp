@@ -34,6 +34,9 @@ TEST_F(ReportFunctions, InlineAndConversionResults)
     EXPECT_EQ(Calc("StrToIntSafe('--7')").ToInt(), 7);
     EXPECT_EQ(Text("VarArrayToCommaSeparatedString(12)"), QStringLiteral("12"));
     EXPECT_EQ(Text("Int64ToStr(NULL)"), QStringLiteral("0"));
+    // a multi-line field as the workbook import leaves it; Null and bad text give nothing
+    EXPECT_EQ(Text("StrFromBase64UTF8('WmHFvMOzxYLEhw0KZ8SZxZtsxIU=')"), QStringLiteral("Zażółć\r\ngęślą"));
+    EXPECT_EQ(Text("StrFromBase64UTF8(NULL)"), QString());
     EXPECT_TRUE(Calc("RoundMoney(NULL)").IsNull());
     EXPECT_EQ(Calc("RoundMoney(2.345)").ToCurrency(), Currency::FromDouble(2.35));
     EXPECT_TRUE(Calc("VarIsNull(NULL)").ToBool());

@@ -1,0 +1,268 @@
+// The shipped templates of the domestic forms as a user gets them: rptdoc
+// exports a workbook into a PDF, which must pass qpdf, show the form as the
+// reviewed page pictures do, and hold each key field's text where the
+// form's table of box positions (data/raporty/<Form>.pozycje.txt) puts it.
+
+#include "ReportModuleFixtures.h"
+
+#include "printprog/shell/options/uQDOpcjePliki.h"
+
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <cmath>
+
+namespace {
+
+constexpr double kPtPerMm = 72.0 / 25.4;
+
+struct TWord {
+    QString text;
+    double xMin, yMin, xMax, yMax;   // millimetres from the page's top left
+};
+
+struct TBox {
+    double x, y, w, h;   // text start and box size, millimetres
+};
+
+QString RunTool(const QString& program, const QStringList& args, int* code = nullptr, QString* err = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(120000);
+    if (code)
+        *code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    if (err)
+        *err = QString::fromUtf8(p.readAllStandardError());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The words of one page (pdftotext -bbox).
+QList<TWord> PageWords(const QString& pdf, int page)
+{
+    const QString html = RunTool(QStringLiteral("pdftotext"),
+                             {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                              QString::number(page), pdf, QStringLiteral("-")});
+    QList<TWord> words;
+    QXmlStreamReader r(html);
+    while (!r.atEnd()) {
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"word") {
+            const auto a = r.attributes();
+            TWord w;
+            w.xMin = a.value(QStringLiteral("xMin")).toDouble() / kPtPerMm;
+            w.yMin = a.value(QStringLiteral("yMin")).toDouble() / kPtPerMm;
+            w.xMax = a.value(QStringLiteral("xMax")).toDouble() / kPtPerMm;
+            w.yMax = a.value(QStringLiteral("yMax")).toDouble() / kPtPerMm;
+            w.text = r.readElementText();
+            words << w;
+        }
+    }
+    return words;
+}
+
+// The boxes of a form's positions table by view name.
+QHash<QString, TBox> PositionsTable(const QString& form)
+{
+    QFile f(QStringLiteral(CARV_SOURCE_DIR "/data/raporty/") + form + QStringLiteral(".pozycje.txt"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QHash<QString, TBox> boxes;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        const QStringList c = line.split(u'\t');
+        if (line.startsWith(u'#') || c.size() < 8 || c[0] == u"widok")
+            continue;
+        boxes.insert(c[0], TBox{c[3].toDouble(), c[4].toDouble(), c[5].toDouble(), c[6].toDouble()});
+    }
+    return boxes;
+}
+
+int PageCount(const QString& pdf)
+{
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// Share of pixels whose colour differs by more than 64 in a channel after a
+// 3 x 3 box blur of both pictures (a 1-pixel shift of a line is no change).
+double DifferingShare(const QImage& a0, const QImage& b0)
+{
+    if (a0.size() != b0.size())
+        return 1;
+    auto blur = [](const QImage& src) {
+        const QImage in = src.convertToFormat(QImage::Format_RGB32);
+        QImage out(in.size(), QImage::Format_RGB32);
+        for (int y = 0; y < in.height(); ++y)
+            for (int x = 0; x < in.width(); ++x) {
+                int r = 0, g = 0, b = 0, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int xx = x + dx, yy = y + dy;
+                        if (xx < 0 || yy < 0 || xx >= in.width() || yy >= in.height())
+                            continue;
+                        const QRgb p = in.pixel(xx, yy);
+                        r += qRed(p), g += qGreen(p), b += qBlue(p), ++n;
+                    }
+                out.setPixel(x, y, qRgb(r / n, g / n, b / n));
+            }
+        return out;
+    };
+    const QImage a = blur(a0), b = blur(b0);
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 64 || std::abs(qGreen(p) - qGreen(q)) > 64 ||
+                std::abs(qBlue(p) - qBlue(q)) > 64)
+                ++differing;
+        }
+    return double(differing) / (double(a.width()) * a.height());
+}
+
+// A program folder with the built dictionaries, the shipped templates and,
+// when given, the profile copy of the options.
+class DomesticForms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rptest::EnsureApp();
+        const QString app = Dir.path();
+        QDir().mkpath(app + QStringLiteral("/MetaDane"));
+        for (const QFileInfo& f : QDir(QStringLiteral(CARV_BINARY_DIR "/MetaDane")).entryInfoList(QDir::Files))
+            QFile::copy(f.filePath(), app + QStringLiteral("/MetaDane/") + f.fileName());
+        QDir().mkpath(app + QStringLiteral("/Raporty"));
+        for (const QFileInfo& f : QDir(QStringLiteral(CARV_SOURCE_DIR "/data/raporty")).entryInfoList({QStringLiteral("*.xml")}))
+            QFile::copy(f.filePath(), app + QStringLiteral("/Raporty/") + f.fileName());
+        static const bool once = [] {
+            RegisterPrintprogReportsMailTypes();
+            RegisterQDOpcjeTypes();
+            return true;
+        }();
+        (void)once;
+    }
+
+    void WriteOptions(const std::function<void(TQDOpcje&)>& set)
+    {
+        TQDOpcje opcje;
+        opcje.Ogolne()->Ustawienia = utProfil;
+        set(opcje);
+        QDOpcjeZapiszKopie(&opcje, TQDOpcjePliki{Dir.path() + u'/' + QDConfigFileName, QString(), QString()}, true);
+    }
+
+    // rptdoc FILE --pdf OUT; the PDF's name, or empty after a failure.
+    QString Export(const QString& fixture, const QString& name)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HB_APPDIR"), Dir.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QString out = Dir.path() + u'/' + name;
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(RPTDOC_PATH), {QStringLiteral(CARV_FIXTURES_DIR "/") + fixture, QStringLiteral("--pdf"), out});
+        p.waitForFinished(120000);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        int code = -1;
+        QString err;
+        const QString check = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), out}, &code, &err);
+        EXPECT_EQ(code, 0) << check.toStdString() << err.toStdString();
+        return out;
+    }
+
+    QTemporaryDir Dir;
+};
+
+TEST(DomesticFormSources, TemplatesAreWhatTheirGeneratorWrites)
+{
+    int code = -1;
+    QString err;
+    const QString out = RunTool(QStringLiteral("python3"), {QStringLiteral(CARV_SOURCE_DIR "/scripts/mkformularze"), QStringLiteral("--check")},
+                            &code, &err);
+    EXPECT_EQ(code, 0) << out.toStdString() << err.toStdString();
+}
+
+// The LP note of the workbook fixture: its first page against the reviewed
+// picture, and ten key fields in their boxes.
+TEST_F(DomesticForms, LpShowsTheFormWithEveryKeyFieldInItsBox)
+{
+    const QString pdf = Export(QStringLiteral("documents/workbook/lp.sht"), QStringLiteral("lp.pdf"));
+    // two notes: four copies, each with its back side; the first note's
+    // supplementary sheet; the attachments' page
+    EXPECT_EQ(PageCount(pdf), 18);
+
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), QStringLiteral("1"),
+                                     QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                     pdf, Dir.path() + QStringLiteral("/lp-1")});
+    const QImage page(Dir.path() + QStringLiteral("/lp-1.png"));
+    const QImage golden(QStringLiteral(CARV_FIXTURES_DIR "/printprog/reports/forms/lp-1.png"));
+    ASSERT_FALSE(golden.isNull());
+    EXPECT_LT(DifferingShare(page, golden), 0.001) << "compare " << Dir.path().toStdString() << "/lp-1.png with the golden picture";
+
+    const QHash<QString, TBox> table = PositionsTable(QStringLiteral("Lp"));
+    const QList<TWord> words = PageWords(pdf, 1);
+    const struct {
+        const char* view;
+        const char* word;
+    } keys[] = {{"StacjaNadaniaKod", "123456"},    {"StacjaNadania", "Poznań"},    {"StacjaPrzeznaczenia", "Gdańsk"},
+                {"Nadawca", "Przedsiębiorstwo"}, {"Odbiorca", "Zakład"},         {"DrogaPrzewozu", "Poznań"},
+                {"Wagon1", "31-51-2974001-9"},   {"Tara1", "23500"},             {"MasaNadawcy2", "56150"},
+                {"Umowa", "UM/2026/17"},         {"RegonNadawcy", "PL000123"},  {"KodStatystyczny", "27011200"}};
+    for (const auto& k : keys) {
+        ASSERT_TRUE(table.contains(QLatin1String(k.view))) << k.view;
+        const TBox b = table.value(QLatin1String(k.view));
+        bool found = false;
+        for (const TWord& w : words)
+            if (w.text == QString::fromUtf8(k.word) && std::abs(w.xMin - b.x) <= 0.5 &&
+                (w.yMin + w.yMax) / 2 >= b.y - 0.6 - 0.5 && (w.yMin + w.yMax) / 2 <= b.y - 0.6 + b.h + 0.5)
+                found = true;
+        EXPECT_TRUE(found) << k.view << " \"" << k.word << "\" not at x " << b.x << " mm, y " << b.y << " mm";
+    }
+    // the copies and the back sides in order
+    const QStringList pages = rptest::PdfPages(pdf);
+    ASSERT_GE(pages.size(), 9);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("1. Oryginał listu przewozowego – dla odbiorcy")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("LIST PRZEWOZOWY – strona odwrotna")));
+    EXPECT_TRUE(pages[6].contains(QStringLiteral("4. Wtórnik listu przewozowego – dla nadawcy")));
+    EXPECT_TRUE(pages[8].contains(QStringLiteral("ARKUSZ UZUPEŁNIAJĄCY DO LISTU PRZEWOZOWEGO")));
+    EXPECT_TRUE(pages[8].contains(QStringLiteral("znaki: ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ")));
+}
+
+// Without all copies and back sides each note is the one copy being built.
+TEST_F(DomesticForms, LpOptionsLeaveOutTheOtherCopiesAndTheBackSides)
+{
+    WriteOptions([](TQDOpcje& o) {
+        o.LP()->DrukWszystkieKopie = false;
+        o.LP()->DrukTylyStron = false;
+    });
+    const QString pdf = Export(QStringLiteral("documents/workbook/lp.sht"), QStringLiteral("lp.pdf"));
+    EXPECT_EQ(PageCount(pdf), 4);   // note 1 and its supplementary sheet, note 2, the attachments
+    const QStringList pages = rptest::PdfPages(pdf);
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("1. Oryginał listu przewozowego")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("ARKUSZ UZUPEŁNIAJĄCY")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("Kraków Nowa Huta")));
+    EXPECT_FALSE(pages.join(u'\f').contains(QStringLiteral("strona odwrotna")));
+}
+
+// Polish letters extract exactly; a station name too long for its box is
+// condensed onto its one line inside the box.
+TEST_F(DomesticForms, LpKeepsPolishTextAndCondensesALongStationName)
+{
+    const QString pdf = Export(QStringLiteral("printprog/reports/forms/lp-znaki.sht"), QStringLiteral("znaki.pdf"));
+    EXPECT_TRUE(rptest::PdfPages(pdf).value(0).contains(QStringLiteral("Zażółć gęślą jaźń")));
+
+    const TBox b = PositionsTable(QStringLiteral("Lp")).value(QStringLiteral("StacjaPrzeznaczenia"));
+    QList<TWord> station;
+    for (const TWord& w : PageWords(pdf, 1))
+        if (w.yMin >= b.y - 1 && w.yMax <= b.y + b.h && w.xMin >= b.x - 1)
+            station << w;
+    QStringList texts;
+    for (const TWord& w : station)
+        texts << w.text;
+    EXPECT_EQ(texts.join(u' '), QStringLiteral("Kędzierzyn-Koźle Azoty Bocznica Zakładów Chemicznych Północ Tor Nr 7"));
+    for (const TWord& w : station) {
+        EXPECT_LE(w.xMax, b.x + b.w + 0.5) << w.text.toStdString();
+        EXPECT_NEAR(w.yMin, station.first().yMin, 0.3) << w.text.toStdString();
+    }
+}
+
+} // namespace
