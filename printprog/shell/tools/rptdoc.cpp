@@ -10,8 +10,9 @@
 //
 // Everything comes from the program's folder (the folder of this tool, or
 // $HB_APPDIR): the dictionaries (MetaDane), the templates (Raporty), the
-// options (the profile copy qdconfig.xml, when there is one) and the options
-// repository with the per-copy rubric settings (Parametry). Document fields
+// options (the profile copy qdconfig.xml, when there is one, with the
+// pictures under the copies of the R27 list) and the options repository with
+// the per-copy rubric settings (Parametry). Document fields
 // holding the global macros ("%USER_NAME_FULL%") print their values. Report modules
 // of classes the program does not have yet are stood in for as in qdload.
 // Exit codes: 0 done, 1 failed (the message on stderr), 2 usage.
@@ -54,6 +55,9 @@ IPtr<IDocument> AsDocument(TComponent* AModule)
 }
 
 } // namespace
+
+// rptdoc_filenames.cpp (its header would clash with the carrier's names here)
+void RptdocRegisterFileNames(std::function<TQDOpcje*()> AOpcje);
 
 int main(int argc, char** argv)
 {
@@ -103,6 +107,8 @@ int main(int argc, char** argv)
             RegisterGlobalMacros();
             RegisterBaseRptFRTypes();
             SetQDReportOptionsSource([&opcje] { return &opcje; });
+            // the pictures under the copies of the R27 list (DokumentPlikGrafiki)
+            RptdocRegisterFileNames([&opcje] { return &opcje; });
             RegisterQdLoadModules();
             auto* creator = new TdmDokumentyKreator(&owner);
             creator->SetOpcje(&opcje);

@@ -265,4 +265,116 @@ TEST_F(DomesticForms, LpKeepsPolishTextAndCondensesALongStationName)
     }
 }
 
+// Ten fields of a form's first page within 0.5 mm of their boxes.
+void ExpectFieldsInBoxes(const QString& pdf, const QString& form, const std::vector<std::pair<const char*, const char*>>& keys)
+{
+    const QHash<QString, TBox> table = PositionsTable(form);
+    const QList<TWord> words = PageWords(pdf, 1);
+    for (const auto& [view, word] : keys) {
+        ASSERT_TRUE(table.contains(QLatin1String(view))) << view;
+        const TBox b = table.value(QLatin1String(view));
+        bool found = false;
+        for (const TWord& w : words)
+            if (w.text == QString::fromUtf8(word) && std::abs(w.xMin - b.x) <= 0.5 &&
+                (w.yMin + w.yMax) / 2 >= b.y - 0.6 - 0.5 && (w.yMin + w.yMax) / 2 <= b.y - 0.6 + b.h + 0.5)
+                found = true;
+        EXPECT_TRUE(found) << form.toStdString() << ": " << view << " \"" << word << "\" not at x " << b.x << " mm, y " << b.y << " mm";
+    }
+}
+
+// 70 wagons fill five pages of fifteen, fifteen, fifteen, fifteen and ten
+// rows, each page with its sums, the list's total under its last row; a
+// second list of three wagons starts on a page of its own.
+TEST_F(DomesticForms, LpAnnex2002FillsFivePagesWithSumsOnEach)
+{
+    const QString pdf = Export(QStringLiteral("printprog/reports/forms/lpzal2002.sht"), QStringLiteral("zal.pdf"));
+    EXPECT_EQ(PageCount(pdf), 6);
+    const QStringList pages = rptest::PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 6);
+    const int rows[] = {15, 15, 15, 15, 10, 3};
+    for (int p = 0; p < 6; ++p) {
+        const QString text = pages[p].simplified();
+        EXPECT_TRUE(text.contains(QStringLiteral("SUMA str. %1: wagonów %2 ").arg(p + 1).arg(rows[p]))) << p + 1;
+        EXPECT_TRUE(text.contains(QStringLiteral("Gdańsk Port Północny"))) << p + 1;
+    }
+    // tare 23010 + 23020 + ... on page 1; load limits "58,5" (tonnes) and "58500" (kg) alike
+    EXPECT_TRUE(pages[0].simplified().contains(QStringLiteral("Tara: 346200 kg Gr. obc.: 877,5 t Osi: 60")));
+    EXPECT_TRUE(pages[4].simplified().contains(QStringLiteral("RAZEM: wagonów 70 Tara: 1634850 kg")));
+    EXPECT_FALSE(pages[3].contains(QStringLiteral("RAZEM")));
+    EXPECT_TRUE(pages[5].simplified().contains(QStringLiteral("RAZEM: wagonów 3 ")));
+    ExpectFieldsInBoxes(pdf, QStringLiteral("LpAdd2002"),
+                        {{"StacjaPrzeznaczenia", "Gdańsk"}, {"Odbiorca", "Zakład"}, {"SymbolZalacznika", "51"},
+                         {"NumerStacjiNadania", "123456"}, {"NumerNadania", "004711"}, {"NumerWagonu", "31-51-2974001-7"},
+                         {"Tara", "23010"}, {"MasaNadawcy", "56001"}, {"PrzyborNazwa", "kłonice"},
+                         {"NazwaTowaru", "Węgiel"}});
+}
+
+// A list without wagons prints its header page with zero sums; with the
+// option, the dispatch station number stands in six boxes.
+TEST_F(DomesticForms, LpAnnex2002WithoutWagonsPrintsTheHeaderPage)
+{
+    WriteOptions([](TQDOpcje& o) { o.LPZalacznik2002()->NumerNadania6Kratek = true; });
+    const QString pdf = Export(QStringLiteral("printprog/reports/forms/lpzal2002-pusty.sht"), QStringLiteral("pusty.pdf"));
+    EXPECT_EQ(PageCount(pdf), 1);
+    const QString text = rptest::PdfPages(pdf).value(0).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Zakład Przeładunkowy <Bałtyk> S.A.")));
+    EXPECT_TRUE(text.contains(QStringLiteral("RAZEM: wagonów 0 ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1 2 3 4 5 6"))) << text.toStdString();
+}
+
+// Two copies of an R27 list of 40 wagons: two pages each, the picture of
+// copy 2 under its pages alone; the counts as the options ask.
+TEST_F(DomesticForms, R27CopiesTakeTheirOwnBackgrounds)
+{
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(QColor(0, 160, 0));
+    const QString file = Dir.path() + QStringLiteral("/tlo2.png");
+    ASSERT_TRUE(picture.save(file));
+    WriteOptions([&file](TQDOpcje& o) {
+        o.WykazR2x()->IloscEgzemplarzy = 2;
+        o.WykazR2x()->PlikiGraficznePlain = QStringLiteral("2=") + file;
+        o.R27DrukujIloscWagonow = true;
+        o.R27DrukujIloscWagonowLadownych = true;
+    });
+    const QString pdf = Export(QStringLiteral("printprog/reports/forms/r27.sht"), QStringLiteral("r27.pdf"));
+    ASSERT_EQ(PageCount(pdf), 4);
+    // the pictures of the PDF by page (pdfimages -list: page number first)
+    QList<int> withPicture;
+    for (const QString& line : RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n').mid(2))
+        if (const int page = line.simplified().section(u' ', 0, 0).toInt(); page > 0 && !withPicture.contains(page))
+            withPicture << page;
+    EXPECT_EQ(withPicture, (QList<int>{3, 4}));
+    const QStringList pages = rptest::PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 4);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Egzemplarz 1 z 2")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("Egzemplarz 2 z 2")));
+    EXPECT_TRUE(pages[3].contains(QStringLiteral("Egzemplarz 2 z 2")));
+    // 40 wagons, every fourth empty: 31 on the first page (24 loaded), all by the second
+    EXPECT_TRUE(pages[0].simplified().contains(QStringLiteral(" 31/24 ")));
+    EXPECT_TRUE(pages[1].simplified().contains(QStringLiteral(" 40/30 ")));
+    ExpectFieldsInBoxes(pdf, QStringLiteral("R27"),
+                        {{"NumerWykazu", "27/2026/117"}, {"Pociag", "64217"}, {"StacjaZdajaca", "Bocznica"},
+                         {"StacjaPrzyjmujaca", "Częstochowa"}, {"Data", "2026-12-17"}, {"Godzina", "14:35"},
+                         {"NumerWagonu", "31-51-2975001-6"}, {"RodzajWagonu", "Eaos"}, {"MasaLadunku", "50010"},
+                         {"Ladunek", "złom"}});
+}
+
+// The R28 notice is six inches long: seven wagon rows a page.
+TEST_F(DomesticForms, R28NoticeHoldsSevenWagonsAPage)
+{
+    const QString pdf = Export(QStringLiteral("printprog/reports/forms/r28.sht"), QStringLiteral("r28.pdf"));
+    EXPECT_EQ(PageCount(pdf), 2);
+    const QString size = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(size.contains(QStringLiteral("595.28 x 432 pts"))) << size.toStdString();
+    const QStringList pages = rptest::PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[0].count(QStringLiteral("węgiel kamienny")), 7);
+    EXPECT_EQ(pages[1].count(QStringLiteral("węgiel kamienny")), 2);
+    ExpectFieldsInBoxes(pdf, QStringLiteral("R28"),
+                        {{"NumerZawiadomienia", "28/117"}, {"Data", "2026-12-17"}, {"Stacja", "Gliwice"},
+                         {"Odbiorca1", "Port"}, {"Odbiorca2", "bocznica"}, {"Odbiorca3", "tor"},
+                         {"NumerWagonu", "33-51-2976001-3"}, {"MasaLadunku", "60001"}, {"Ladunek", "węgiel"},
+                         {"Uwagi1", "Podstawienie"}});
+}
+
 } // namespace
