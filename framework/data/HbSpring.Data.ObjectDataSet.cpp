@@ -24,12 +24,14 @@ THbObjectDataSet::THbObjectDataSet(TComponent* owner) : TObjectDataSet(owner)
 
 THbObjectDataSet::~THbObjectDataSet()
 {
-    TrackedObjectsChanged(false);
+    Follow(false);
     // a report still on its way finds no data set
     *FListenerProc = nullptr;
 }
 
-void THbObjectDataSet::TrackedObjectsChanged(bool on)
+void THbObjectDataSet::TrackedObjectsChanged(bool on) { Follow(on); }
+
+void THbObjectDataSet::Follow(bool on)
 {
     QSet<const TObject*> present;
     if (on && DataList() && TrackChanges())

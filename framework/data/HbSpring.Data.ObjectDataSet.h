@@ -28,6 +28,8 @@ protected:
     void TrackedObjectsChanged(bool on) override;
 
 private:
+    // Hears every object of the list that reports its changes (none when off).
+    void Follow(bool on);
     struct Heard {
         IPtr<IHbChangedNotifier> Notifier;  // kept alive: detaching stays safe
     };

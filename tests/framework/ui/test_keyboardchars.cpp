@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <memory>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "framework/ui/UiTestSupport.h"
@@ -110,10 +112,11 @@ TEST_F(KeyboardChars, ControlsOwnKeyHandlersRunFirst)
 TEST_F(KeyboardChars, SubmenuListsTheLayoutsAndTheChoiceSelectsOne)
 {
     THbContextMenuCustomItems items(&edit, command);
+    std::vector<std::unique_ptr<QMenu>> menus;
     auto submenu = [&]() -> QMenu* {
-        auto* menu = new QMenu;
-        command->PrepareContextMenu(&edit, menu);
-        return menu->actions().last()->menu();
+        menus.push_back(std::make_unique<QMenu>());
+        command->PrepareContextMenu(&edit, menus.back().get());
+        return menus.back()->actions().last()->menu();
     };
     QMenu* sub = submenu();
     EXPECT_EQ(sub->title(), u"Wybierz &klawiaturę (Klawiatura &polska)"_qs);
