@@ -2,6 +2,7 @@
 
 #include "framework/HbExcept.h"
 #include "platform/di/Container.h"
+#include "platform/report/DocumentExports.h"
 #include "platform/report/ExportFilters.h"
 #include "platform/rtl/Exceptions.h"
 #include "printprog/reports/HbFrxExportPDF.h"
@@ -82,6 +83,24 @@ TdmFRKomponenty::TdmFRKomponenty()
     FSynopsePDFExport->OpenAfterExport = false;
 
     SetFilter(feCSV, std::make_unique<TfrxCSVExport>());
+    auto html = std::make_unique<TfrxHTMLExport>();
+    html->Creator = kCreator;
+    SetFilter(feHTML, std::move(html));
+    auto xml = std::make_unique<TfrxXMLExport>();
+    xml->Creator = kCreator;
+    SetFilter(feXML, std::move(xml));
+    auto rtf = std::make_unique<TfrxRTFExport>();
+    rtf->Creator = kCreator;
+    SetFilter(feRTF, std::move(rtf));
+    auto ods = std::make_unique<TfrxODSExport>();
+    ods->Creator = kCreator;
+    SetFilter(feODS, std::move(ods));
+    auto odt = std::make_unique<TfrxODTExport>();
+    odt->Creator = kCreator;
+    SetFilter(feODT, std::move(odt));
+    auto xls = std::make_unique<TfrxXLSExport>();
+    xls->Creator = kCreator;
+    SetFilter(feXLS, std::move(xls));
     SetFilter(feBMP, frxNewBMPExport(), [](TfrxCustomExportFilter& f, IQDExportOptions& o) {
         auto& i = static_cast<TfrxCustomImageExport&>(f);
         i.Monochrome = o.BitmapMonochrom();
@@ -196,6 +215,9 @@ bool TdmFRKomponenty::Eksportuj(TfrxReport& AReport, const QString& AFileName, T
             } else {
                 AFileNames->append(images.FileNames());
             }
+        } else if (auto* document = dynamic_cast<TfrxCustomDocumentExport*>(&filter)) {
+            // the document, then the files written beside it (HTML's pictures)
+            AFileNames->append(document->FileNames());
         } else {
             AFileNames->append(filter.FileName);
         }

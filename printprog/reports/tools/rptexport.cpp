@@ -3,7 +3,7 @@
 //
 //   rptexport TEMPLATE DATA.json OUT [--pages 2,5] [--user-password U]
 //
-// The format is OUT's extension (".pdf", ".jpg", ".png", ".csv" ...). The
+// The format is OUT's extension (".pdf", ".xls", ".odt", ".html", ".png" ...). The
 // names written are printed on one line, separated by blanks. The export
 // options are the options' defaults. Exit codes: 0 written, 1 failed
 // (message on stderr), 2 usage.

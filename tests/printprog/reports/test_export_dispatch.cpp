@@ -128,13 +128,12 @@ TEST_F(ExportDispatch, FiltersAreSetFromTheOptionsAtEveryCall)
     FOptions->Synopse = true;
     EXPECT_EQ(&FDm.GetExportFilter(fePDF), static_cast<TfrxCustomExportFilter*>(&FDm.SynopsePDFExport()));
 
-    // formats whose filter another unit brings, and values outside the enumeration
-    EXPECT_EQ(MessageOf([&] { FDm.GetExportFilter(feHTML); }),
-              QStringLiteral("Brak przypisanej obsługi eksportu dla formatu: feHTML"));
+    // every format has its filter; values outside the enumeration have none
+    for (int f = 0; f < frxEksportyCount; ++f)
+        EXPECT_TRUE(FDm.HasFilter(TfrxEksporty(f))) << f;
     EXPECT_EQ(MessageOf([&] { FDm.GetExportFilter(TfrxEksporty(13)); }),
               QStringLiteral("Brak przypisanej obsługi eksportu dla formatu: 13"));
-    EXPECT_FALSE(FDm.HasFilter(feXLS));
-    EXPECT_TRUE(FDm.HasFilter(feCSV));
+    EXPECT_FALSE(FDm.HasFilter(TfrxEksporty(13)));
 }
 
 TEST_F(ExportDispatch, PicturesOfAPageListAreNumberedFromOne)
@@ -357,6 +356,51 @@ TEST(RptExport, ExportsATemplateOverJsonThroughTheDispatch)
     QFile f(dir.filePath(QStringLiteral("out/w.csv")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("\"Ładunek: żwir; frakcja 8-16\"")));
+
+    // the document formats, each read back by its own reader
+    TToolResult xml = RunTool(tool, {tpl, data, QStringLiteral("out/w.xml")}, {}, dir.path());
+    ASSERT_EQ(xml.exitCode, 0) << xml.output.toStdString();
+    EXPECT_EQ(LastLine(xml), QStringLiteral("out/w.xml"));
+    const TToolResult cells = RunTool(QStringLiteral("xmllint"),
+                                      {QStringLiteral("--xpath"),
+                                       QStringLiteral("//*[local-name()='Data']/text()"), dir.filePath(QStringLiteral("out/w.xml"))});
+    EXPECT_EQ(cells.exitCode, 0) << cells.output.toStdString();
+    for (const char* want : {"31 51 6650 123-4", "Ładunek: żwir; frakcja 8-16", "Masa: 61,25 t", "Strona 6 z 6"})
+        EXPECT_TRUE(cells.output.contains(QString::fromUtf8(want))) << want << cells.output.toStdString();
+    TToolResult html = RunTool(tool, {tpl, data, QStringLiteral("out/w.html"), QStringLiteral("--pages"), QStringLiteral("3")},
+                               {}, dir.path());
+    ASSERT_EQ(html.exitCode, 0) << html.output.toStdString();
+    EXPECT_EQ(LastLine(html), QStringLiteral("out/w.html"));
+    const TToolResult rtf = RunTool(tool, {tpl, data, QStringLiteral("out/w.rtf")}, {}, dir.path());
+    ASSERT_EQ(rtf.exitCode, 0) << rtf.output.toStdString();
+    // unrtf's text output knows only ASCII: Polish letters are checked through its HTML output
+    const TToolResult rtfText = RunTool(QStringLiteral("unrtf"), {QStringLiteral("--html"), dir.filePath(QStringLiteral("out/w.rtf"))});
+    EXPECT_TRUE(rtfText.output.contains(QStringLiteral("&#321;adunek: piasek &quot;p&#322;ukany&quot;"))) << rtfText.output.toStdString();
+
+    // the wagon list as a workbook read row by row, and as a text document
+    const TToolResult xls = RunTool(tool, {tpl, data, QStringLiteral("out/w.xls")}, {}, dir.path());
+    ASSERT_EQ(xls.exitCode, 0) << xls.output.toStdString();
+    const TToolResult rows = RunTool(QStringLiteral("/usr/bin/python3"),
+                                     {QStringLiteral("-c"),
+                                      QStringLiteral("import sys, xlrd\n"
+                                                     "sh = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                                     "for r in range(sh.nrows):\n"
+                                                     "    v = [str(x) for x in sh.row_values(r) if x != '']\n"
+                                                     "    if v: print(' | '.join(v))"),
+                                      dir.filePath(QStringLiteral("out/w.xls"))});
+    ASSERT_EQ(rows.exitCode, 0) << rows.output.toStdString();
+    for (const char* want : {"31 51 6650 123-4", "21 51 2471 331-7", "Ładunek: piasek \"płukany\"", "Strona 6 z 6"})
+        EXPECT_TRUE(rows.output.contains(QString::fromUtf8(want))) << want << rows.output.toStdString();
+    const TToolResult odt = RunTool(tool, {tpl, data, QStringLiteral("out/w.odt")}, {}, dir.path());
+    ASSERT_EQ(odt.exitCode, 0) << odt.output.toStdString();
+    const TToolResult odtText = RunTool(QStringLiteral("/usr/bin/python3"),
+                                        {QStringLiteral("-c"),
+                                         QStringLiteral("import sys\nfrom odf.opendocument import load\nfrom odf import text, teletype\n"
+                                                        "for p in load(sys.argv[1]).getElementsByType(text.P): print(teletype.extractText(p))"),
+                                         dir.filePath(QStringLiteral("out/w.odt"))});
+    ASSERT_EQ(odtText.exitCode, 0) << odtText.output.toStdString();
+    EXPECT_TRUE(odtText.output.contains(QStringLiteral("33 51 7865 002-5"))) << odtText.output.toStdString();
+    EXPECT_TRUE(odtText.output.contains(QStringLiteral("Wykaz wagonów")));
 
     // errors in the program's words
     TToolResult bad = RunTool(tool, {tpl, data, QStringLiteral("out/a")}, {}, dir.path());

@@ -496,11 +496,9 @@ TEST(PreviewFrame, ExportFormatsAreThoseThatHaveAFilter)
             rows << f.Id + u' ' + f.Rozszerzenie;
         return rows;
     };
-    EXPECT_EQ(listed(), (QStringList{"fePDF .pdf", "feCSV .csv", "feBMP .bmp", "feJPG .jpg", "feTIF .tif", "feGIF .gif",
+    EXPECT_EQ(listed(), (QStringList{"fePDF .pdf", "feHTML .html", "feXLS .xls", "feRTF .rtf", "feODT .odt", "feODS .ods",
+                                     "feXML .xml", "feCSV .csv", "feBMP .bmp", "feJPG .jpg", "feTIF .tif", "feGIF .gif",
                                      "fePNG .png"}));
-    // a format whose filter comes later joins the list in its place
-    dmFRKomponenty().SetFilter(feRTF, std::make_unique<TfrxCSVExport>());
-    EXPECT_EQ(listed().value(1), "feRTF .rtf");
 }
 
 TEST(PreviewFrame, FilterListFromTheExportFormats)
