@@ -100,8 +100,9 @@ TEST(GridProcesses, DeleteSelectedRows)
         ASSERT_TRUE(del.Available());
         del.Execute();
         EXPECT_EQ(g.Numbers(), c.Left);
-        if (answer)
+        if (answer) {
             EXPECT_EQ(answer->Asked, 1);
+        }
     }
 }
 

@@ -74,8 +74,9 @@ TEST(ShippedFieldTexts, EveryFieldOfATextKindFindsItsTextsAndItsMasksHoldTheValu
             case 8:
                 // without a number the editor shows no text, which is allowed
                 ASSERT_LE(n, 99) << where;
-                if (n >= 1)
+                if (n >= 1) {
                     EXPECT_FALSE(Text(8000 + n).isEmpty()) << where;
+                }
                 break;
             default:
                 break;
