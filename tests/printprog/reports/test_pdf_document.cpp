@@ -103,6 +103,7 @@ TEST(PdfDocument, FixedTwoPageDocumentMatchesGoldenFile)
         f.Outline = true;
         f.Title = QStringLiteral("Wykaz wagonów");
         f.Author = QStringLiteral("Railvantis - pressdeck");
+        f.Creator.clear();  // the application's name otherwise: not the same in every run
     });
     const QString golden = QStringLiteral(CARV_FIXTURES_DIR "/printprog/reports/two_pages.pdf");
     if (qEnvironmentVariableIsSet("CARV_UPDATE_GOLDEN")) {

@@ -4,21 +4,33 @@
 //   rptview FILE... [--find TEXT] [--thumbnails] [--page N] [--grab PNG]
 //
 // Files are loaded as the print program loads them (recognition, the loader
-// of its type, the import filter). While the report modules build no pages
-// of their own, each document is shown as a listing of its data: the
-// document's name, then every data set with its fields and values, row by
-// row. Each tab is listed on standard output as it opens: the file, the
-// tab's caption and its page count, tab-separated. --find outlines the first match of the text, --thumbnails shows the
-// page thumbnails, --page goes to a page, --grab writes a picture of the
-// window and ends. The dictionaries are read from MetaDane beside the
-// program (or under $HB_APPDIR). Exit codes: 0 shown, 1 failed (message on
-// stderr), 2 usage.
+// of its type, the import filter), and each document's report module builds
+// its report from the template the dictionary "DokumentyKlasy" names. A
+// document whose module the program does not have yet, or whose template is
+// missing, is shown as a listing of its data instead (the reason on stderr):
+// the document's name, then every data set with its fields and values, row
+// by row. Each tab is listed on standard output as it opens: the file, the
+// tab's caption and its page count, tab-separated. --find outlines the first
+// match of the text, --thumbnails shows the page thumbnails, --page goes to
+// a page, --grab writes a picture of the window and ends. Everything comes
+// from the program's folder (this tool's, or $HB_APPDIR): the dictionaries
+// (MetaDane), the templates (Raporty), the options (the profile copy
+// qdconfig.xml, when there is one) and the options repository (Parametry).
+// Exit codes: 0 shown, 1 failed (message on stderr), 2 usage.
 
 #include "documents/contract/udmSlowniki.h"
 #include "documents/import/uImportRegister.h"
+#include "framework/HbFileUtils.h"
+#include "framework/uCommonObjRepoParams.h"
 #include "platform/di/Container.h"
 #include "platform/report/ReportViews.h"
+#include "printprog/reports/PrintprogReportsTypes.h"
 #include "printprog/reports/mail/PrintprogReportsMailTypes.h"
+#include "printprog/reports/uBaseRptFR.h"
+#include "printprog/reports/uQDReportServices.h"
+#include "printprog/shell/options/uQDOpcje.h"
+#include "printprog/shell/options/uQDOpcjePliki.h"
+#include "printprog/shell/services/uCommonMacros.h"
 #include "printprog/reports/mail/uMailSender.h"
 #include "printprog/reports/preview/uQDPreparedReport.h"
 #include "printprog/reports/preview/ufPreviewContainer.h"
@@ -105,6 +117,23 @@ std::unique_ptr<TfrxReport> DataListing(const IPtr<IDocument>& ADocument)
     return report;
 }
 
+// The document's own report when its module builds one, else the listing.
+IPtr<IQDPreviewReport> PagesOf(const IPtr<IDocument>& ADocument)
+{
+    IPtr<IQDPreviewReport> own;
+    if (Supports<IQDPreviewReport>(ADocument, &own)) {
+        try {
+            ADocument->PrepareReport(true, false);
+            return own;
+        } catch (const Exception& e) {
+            std::fprintf(stderr, "rptview: %s: %s; its data is shown\n", ADocument->GetDocumentName().toUtf8().constData(),
+                         e.Message().toUtf8().constData());
+        }
+    }
+    IPtr<IDocument> doc = ADocument;
+    return IPtr<IQDPreviewReport>(new TQDPreparedReport([doc] { return DataListing(doc); }));
+}
+
 int Usage()
 {
     std::fputs("usage: rptview FILE... [--find TEXT] [--thumbnails] [--page N] [--grab PNG]\n", stderr);
@@ -142,16 +171,29 @@ int main(int argc, char** argv)
     int code = 0;
     {
         TComponent owner;  // owns the documents' modules; outlives the windows
+        TQDOpcje opcje;    // outlives the modules that read it
         QList<TfPreviewContainer*> windows;
         try {
+            RegisterQDOpcjeTypes();
+            const QString profile = AppDir() + u'/' + QDConfigFileName;
+            if (QFileInfo(profile).isFile())
+                QDOpcjeWczytajKopie(&opcje, TQDOpcjePliki{profile, QString(), QString()});
+            HbAppOptionsInitialize();
+            PrepareObjRepoFileOptions(QStringLiteral("%APPDIR%\\Parametry"), QStringLiteral("pressdeck_root_config"));
             RegisterImportTypes();
             TQDDocumentDataSetsPreparator::Prepare(GlobalContainer());
+            RegisterPrintprogReportsTypes();
+            RegisterGlobalMacros();
+            RegisterBaseRptFRTypes();
+            SetQDReportOptionsSource([&opcje] { return &opcje; });
             RegisterQdLoadModules();
             RegisterPrintprogReportsMailTypes();
             GlobalContainer().RegisterInstance<IQDSendMailOptions>(IPtr<IQDSendMailOptions>(new TViewerMailOptions));
             PrepareMailSenders();
             auto* creator = new TdmDokumentyKreator(&owner);
-            RegisterDocumentLoadingTypes([creator] { return IPtr<IDocumentInstanceCreator>(creator); }, nullptr);
+            creator->SetOpcje(&opcje);
+            RegisterDocumentLoadingTypes([creator] { return IPtr<IDocumentInstanceCreator>(creator); },
+                                         [&opcje]() -> TObject* { return &opcje; });
             if (!GlobalContainer().HasService<IQDDocRecognizerService>())
                 GlobalContainer().RegisterType<IQDDocRecognizerService, TQdLoadWorkbookRecognizer>().AsSingleton();
             for (const QString& file : files) {
@@ -163,8 +205,7 @@ int main(int argc, char** argv)
                     auto* frame = new TfPreviewFr;
                     frame->SetFileName(d->GetFileName());
                     frame->SetTitle(d->GetDocumentName());
-                    IPtr<IDocument> doc = d;
-                    frame->SetReport(IPtr<IQDPreviewReport>(new TQDPreparedReport([doc] { return DataListing(doc); })));
+                    frame->SetReport(PagesOf(d));
                     window->AddPreview(frame, frame->GetTitle());
                     std::printf("%s\t%s\t%d\n", QFileInfo(file).fileName().toUtf8().constData(),
                                 frame->GetTitle().toUtf8().constData(), frame->GetPageCount());
@@ -211,6 +252,7 @@ int main(int argc, char** argv)
             app.exec();
         }
         qDeleteAll(windows);  // before the modules their frames show
+        SetQDReportOptionsSource(nullptr);
         GlobalContainer().Clear();
     }
     return code;
