@@ -5,6 +5,7 @@
 #include "textui/App.h"
 #include "textui/Controls.h"
 #include "textui/MsgBox.h"
+#include "textui/RvResources.h"
 #include "textui/SearchLists.h"
 
 #include <QDir>
@@ -131,7 +132,7 @@ std::optional<TR5Bufor> R5Wybierz(const QString& folderDanych, const std::functi
     const QString plik = QDir(folderDanych).filePath(QString::fromLatin1(R5PlikNazwa));
     QFile f(plik);
     if (!f.open(QIODevice::ReadOnly)) {
-        MessageBox(QStringLiteral("\003%s"), {QStringLiteral("Brak pliku: ") + QDir::toNativeSeparators(plik)},
+        MessageBox(QStringLiteral("\003%s"), {RvResStr(QStringLiteral("Brak pliku: ")) + QDir::toNativeSeparators(plik)},
                    mfError | mfOKButton);
         return std::nullopt;
     }

@@ -15,6 +15,7 @@
 #include "platform/di/Container.h"
 #include "textui/App.h"
 #include "textui/MsgBox.h"
+#include "textui/RvResources.h"
 #include "textui/TvSys.h"
 
 #include <QLocale>
@@ -176,7 +177,7 @@ void TListN::IdzDo()
     // what was typed stays in the document left
     StoreDocument();
     const int i = Nawigator()->GetIndeks(), ilosc = Nawigator()->GetIlosc();
-    const int n = IdzDoDialog ? IdzDoDialog(i, ilosc) : IdzDoWybierz(QStringLiteral("Idź do"), i + 1, ilosc);
+    const int n = IdzDoDialog ? IdzDoDialog(i, ilosc) : IdzDoWybierz(RvResStr(QStringLiteral("Idź do")), i + 1, ilosc);
     if (n >= 0 && n < ilosc)
         UstawIndeksDokumentu(n);
 }

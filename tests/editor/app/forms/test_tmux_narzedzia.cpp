@@ -160,7 +160,8 @@ TEST(RvNarzedzia, GoToMovesAWindowOfThreeDocumentsToTheSecond)
     p.T.Keys({"M-e"});
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Idź do dokumentu"))) << p.T.Screen().toStdString();
     p.T.Keys({"i"});
-    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Idź do formularza numer:"))) << p.T.Screen().toStdString();
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Idź do formularza numer: 1"))) << p.T.Screen().toStdString();
+    EXPECT_TRUE(p.T.Screen().contains(QStringLiteral("═ Idź do ═"))) << p.T.Screen().toStdString();
     // a number past the last document is refused
     p.T.Keys({"-l", "7"});
     p.T.Keys({"M-k"});
