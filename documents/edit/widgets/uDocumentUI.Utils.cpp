@@ -270,19 +270,32 @@ void TQDBalloonHint::ShowAt(const QPoint& tip)
 
 QPoint TQDBalloonHint::TipPoint() const { return pos() + QPoint(StemOffset, 0); }
 
-void TQDBalloonHint::paintEvent(QPaintEvent*)
+QPainterPath TQDBalloonHint::Shape(qreal inset) const
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body(0.5, StemHeight + 0.5, width() - 1.0, height() - StemHeight - 1.0);
+    // the body under the stem, the stem's tip at the top edge
+    const QRectF body(inset, StemHeight + inset, width() - 2 * inset, height() - StemHeight - 2 * inset);
     QPainterPath path;
     path.addRoundedRect(body, Radius, Radius);
     QPainterPath stem;
     stem.moveTo(StemOffset - 8, StemHeight + 1);
-    stem.lineTo(StemOffset, 0.5);
+    stem.lineTo(StemOffset, inset);
     stem.lineTo(StemOffset + 2, StemHeight + 1);
     stem.closeSubpath();
-    path = path.united(stem);
+    return path.united(stem);
+}
+
+void TQDBalloonHint::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // only the balloon is the window: what lies around it stays visible
+    setMask(QRegion(Shape(0).toFillPolygon().toPolygon()));
+}
+
+void TQDBalloonHint::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath path = Shape(0.5);
     p.fillPath(path, palette().color(QPalette::Window));
     p.setPen(QPen(QColor(0x76, 0x76, 0x76), 1));
     p.drawPath(path);

@@ -13,6 +13,7 @@
 #include "documents/edit/widgets/uDocumentUI.Intf.h"
 #include "framework/ui/HbContextMenu.h"
 #include "framework/ui/HbControlEvents.h"
+#include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -177,8 +178,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The outline of body and stem, `inset` pixels inside the window's edge.
+    QPainterPath Shape(qreal inset) const;
+
     QLabel* FTitle;
     QLabel* FMessage;
     QToolButton* FClose;

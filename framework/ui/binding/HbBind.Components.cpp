@@ -48,7 +48,8 @@ void THbBindScopeNotified::Notify(TObject* sender, const QStringList& names)
 
 THbBindingSupport::THbBindingSupport(TBindingsList* list) : THbInstanceReferenceBase<TBindingsList>(list) {}
 
-THbBindingSupport::~THbBindingSupport() { Detach(); }
+// No virtual call here: the listeners go through the class's own detach.
+THbBindingSupport::~THbBindingSupport() { DetachAll(); }
 
 TBindScope* THbBindingSupport::BindScope()
 {
@@ -99,7 +100,9 @@ void THbBindingSupport::RemoveExtraNotifiers()
     *FNotifiedDictionary = keep;
 }
 
-void THbBindingSupport::Detach()
+void THbBindingSupport::Detach() { DetachAll(); }
+
+void THbBindingSupport::DetachAll()
 {
     if (FNotifiedDictionary) {
         const QList<Entry> entries = std::exchange(*FNotifiedDictionary, {});
@@ -116,7 +119,7 @@ void THbBindingSupport::Detach()
         FBindScope->SetDataObject(nullptr);
 }
 
-void THbBindingSupport::InstanceChanged() { Detach(); }
+void THbBindingSupport::InstanceChanged() { DetachAll(); }
 
 // ---------------------------------------------------------------- routines
 

@@ -103,6 +103,7 @@ private:
         IPtr<IHbChangedNotifier> Notifier;
     };
     bool AttachListener(TObject* object, IPtr<IHbChangedNotified>& listener);
+    void DetachAll();
 
     std::unique_ptr<TBindScope> FBindScope;
     IPtr<IHbChangedNotified> FNotified;
