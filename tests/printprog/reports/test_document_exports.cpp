@@ -418,6 +418,13 @@ TEST_F(DocumentExports, XlsReadByXlrdWithMergedRangesAndNumbers)
     pdftest::AddMemo(p2, 40, 80, 100, 20, QStringLiteral("61,25"));
     pdftest::AddMemo(p2, 140, 80, 100, 20, QStringLiteral("-3"));
     pdftest::AddMemo(p2, 240, 80, 100, 20, QStringLiteral("61.25 t"));
+    auto* styled = pdftest::AddMemo(p2, 40, 120, 200, 20, QStringLiteral("kursywa"));
+    styled->Font.Style = fsItalic | fsUnderline;
+    styled->Font.Size = 14;
+    styled->Font.Color = RGBColor(200, 0, 0);
+    styled->Color = RGBColor(255, 255, 0);
+    styled->HAlign = haCenter;
+    styled->Frame.Set(ftTop | ftBottom);
     const QStringList names = Export(*report, QStringLiteral("arkusz"), feXLS);
     ASSERT_EQ(names, QStringList{FDir.filePath(QStringLiteral("arkusz.xls"))});
     const TToolResult read = Python(QStringLiteral(R"(
@@ -435,6 +442,14 @@ for r in range(sh.nrows):
     for c in range(sh.ncols):
         if sh.cell_value(r, c) == sys.argv[2]:
             print('bold', book.font_list[book.xf_list[sh.cell_xf_index(r, c)].font_index].bold)
+        # the cell's look: font, colours, alignment and frame lines
+        if sh.cell_value(r, c) in ('kursywa', 'Masa <razem> & "brutto"'):
+            xf = book.xf_list[sh.cell_xf_index(r, c)]
+            f = book.font_list[xf.font_index]
+            b = xf.border
+            print('look', sh.cell_value(r, c), f.name, f.height // 20, f.italic, f.underline_type,
+                  book.colour_map[f.colour_index], book.colour_map.get(xf.background.pattern_colour_index),
+                  xf.alignment.hor_align, [b.left_line_style, b.top_line_style, b.right_line_style, b.bottom_line_style])
 )"),
                                     {names[0], kPolish});
     ASSERT_EQ(read.exitCode, 0) << read.output.toStdString();
@@ -451,4 +466,8 @@ for r in range(sh.nrows):
     EXPECT_TRUE(rows.contains(QStringLiteral("merged [(1, 2, 1, 4), (3, 4, 1, 5)"))) << rows.toStdString();
     EXPECT_TRUE(rows.contains(QStringLiteral("breaks 1")));
     EXPECT_TRUE(rows.contains(QStringLiteral("bold 1")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("look Masa <razem> & \"brutto\" DejaVu Sans 10 0 0 (0, 0, 0) None 3 [1, 1, 1, 1]")))
+        << rows.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("look kursywa DejaVu Sans 14 1 1 (200, 0, 0) (255, 255, 0) 2 [0, 1, 0, 1]")))
+        << rows.toStdString();
 }

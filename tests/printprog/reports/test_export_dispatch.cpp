@@ -204,8 +204,9 @@ TEST_F(ExportDispatch, EveryPictureFormatWritesItsKind)
                 }
             EXPECT_GT(dark, 8) << c.ext;
             // monochrome pictures have no grey (JPEG's own noise aside)
-            if (mono && c.format != feJPG)
+            if (mono && c.format != feJPG) {
                 EXPECT_EQ(grey, 0) << c.ext;
+            }
         }
     }
 }
@@ -365,7 +366,7 @@ TEST(RptExport, ExportsATemplateOverJsonThroughTheDispatch)
                                       {QStringLiteral("--xpath"),
                                        QStringLiteral("//*[local-name()='Data']/text()"), dir.filePath(QStringLiteral("out/w.xml"))});
     EXPECT_EQ(cells.exitCode, 0) << cells.output.toStdString();
-    for (const char* want : {"31 51 6650 123-4", "Ładunek: żwir; frakcja 8-16", "Masa: 61,25 t", "Strona 6 z 6"})
+    for (const char* want : {"31 51 6650 123-4", "Ładunek: żwir; frakcja 8-16", "Masa (t):", "61,25", "Strona 6 z 6"})
         EXPECT_TRUE(cells.output.contains(QString::fromUtf8(want))) << want << cells.output.toStdString();
     TToolResult html = RunTool(tool, {tpl, data, QStringLiteral("out/w.html"), QStringLiteral("--pages"), QStringLiteral("3")},
                                {}, dir.path());
@@ -377,20 +378,33 @@ TEST(RptExport, ExportsATemplateOverJsonThroughTheDispatch)
     const TToolResult rtfText = RunTool(QStringLiteral("unrtf"), {QStringLiteral("--html"), dir.filePath(QStringLiteral("out/w.rtf"))});
     EXPECT_TRUE(rtfText.output.contains(QStringLiteral("&#321;adunek: piasek &quot;p&#322;ukany&quot;"))) << rtfText.output.toStdString();
 
-    // the wagon list as a workbook read row by row, and as a text document
+    // the wagon list as a workbook read row by row (texts as s:, numbers as
+    // n:), with its merged ranges, and as a text document
     const TToolResult xls = RunTool(tool, {tpl, data, QStringLiteral("out/w.xls")}, {}, dir.path());
     ASSERT_EQ(xls.exitCode, 0) << xls.output.toStdString();
     const TToolResult rows = RunTool(QStringLiteral("/usr/bin/python3"),
                                      {QStringLiteral("-c"),
                                       QStringLiteral("import sys, xlrd\n"
-                                                     "sh = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                                     "sh = xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0)\n"
                                                      "for r in range(sh.nrows):\n"
-                                                     "    v = [str(x) for x in sh.row_values(r) if x != '']\n"
-                                                     "    if v: print(' | '.join(v))"),
+                                                     "    v = ['%s:%s' % ({1: 's', 2: 'n'}[c.ctype], c.value) for c in sh.row(r) if c.ctype in (1, 2)]\n"
+                                                     "    if v: print(' | '.join(v))\n"
+                                                     "merged = {sh.cell_value(r0, c0): (r1 - r0, c1 - c0) for r0, r1, c0, c1 in sh.merged_cells}\n"
+                                                     "print('merged', merged['Ładunek: koks'], merged['Wykaz wagonów'])"),
                                       dir.filePath(QStringLiteral("out/w.xls"))});
     ASSERT_EQ(rows.exitCode, 0) << rows.output.toStdString();
-    for (const char* want : {"31 51 6650 123-4", "21 51 2471 331-7", "Ładunek: piasek \"płukany\"", "Strona 6 z 6"})
-        EXPECT_TRUE(rows.output.contains(QString::fromUtf8(want))) << want << rows.output.toStdString();
+    const QStringList got = rows.output.trimmed().split(u'\n');
+    // page 1 of the six, one wagon a page, the mass a number
+    EXPECT_EQ(got.mid(0, 5), (QStringList{QStringLiteral("s:Wykaz wagonów"), QStringLiteral("s:Lp. 1 | s:31 51 6650 123-4"),
+                                         QStringLiteral("s:Ładunek: węgiel kamienny"), QStringLiteral("s:Masa (t): | n:58.5"),
+                                         QStringLiteral("s:Strona 1 z 6")}))
+        << rows.output.toStdString();
+    EXPECT_EQ(got.size(), 31) << rows.output.toStdString();
+    for (const char* want : {"s:Lp. 6 | s:21 51 2471 331-7", "s:Ładunek: piasek \"płukany\"", "s:Masa (t): | n:61.25",
+                             "s:Masa (t): | n:0.0", "s:Strona 6 z 6"})
+        EXPECT_TRUE(got.contains(QString::fromUtf8(want))) << want << rows.output.toStdString();
+    // the load's text spans the columns that the number and the mass make
+    EXPECT_EQ(got.value(30), QStringLiteral("merged (1, 6) (1, 5)")) << rows.output.toStdString();
     const TToolResult odt = RunTool(tool, {tpl, data, QStringLiteral("out/w.odt")}, {}, dir.path());
     ASSERT_EQ(odt.exitCode, 0) << odt.output.toStdString();
     const TToolResult odtText = RunTool(QStringLiteral("/usr/bin/python3"),
