@@ -473,6 +473,7 @@ void RegisterBaseRptFRTypes()
     ClassRegistrar<TdmBaseRptFR>(false);
     ClassRegistrar<TdmReportDataSetFR>();
     ClassRegistrar<TdmReportMasterDetailFR>();
+    ClassRegistrar<TdmR7Wykaz>();
     ClassRegistrar<TdmReportMasterDetail2LevelsFR>();
     ClassRegistrar<TdmReportMasterDetail3LevelsFR>();
     RegisterFrxFunkcje();
@@ -485,6 +486,7 @@ void UnregisterBaseRptFRTypes()
     UnregisterDrukRubrykTypes();
     UnregisterFrxFunkcje();
     for (TClass c : {TdmReportDataSetFR::StaticClass(), TdmReportMasterDetailFR::StaticClass(),
-                     TdmReportMasterDetail2LevelsFR::StaticClass(), TdmReportMasterDetail3LevelsFR::StaticClass()})
+                     TdmR7Wykaz::StaticClass(), TdmReportMasterDetail2LevelsFR::StaticClass(),
+                     TdmReportMasterDetail3LevelsFR::StaticClass()})
         TClassRegistry::Instance().Unregister(c);
 }

@@ -246,6 +246,14 @@ public:
     explicit TdmReportMasterDetailFR(TComponent* AOwner = nullptr) : TdmBaseRptFR(AOwner) {}
 };
 
+// The R7 wagon list: master and detail, a class of its own so that the
+// dictionary can name it (its brake-test card is a master/detail module).
+class TdmR7Wykaz : public TdmBaseRptFR {
+    HB_CLASS(TdmR7Wykaz, TdmBaseRptFR)
+public:
+    explicit TdmR7Wykaz(TComponent* AOwner = nullptr) : TdmBaseRptFR(AOwner) {}
+};
+
 class TdmReportMasterDetail2LevelsFR : public TdmBaseRptFR {
     HB_CLASS(TdmReportMasterDetail2LevelsFR, TdmBaseRptFR)
 public:

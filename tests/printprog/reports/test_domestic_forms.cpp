@@ -5,6 +5,8 @@
 
 #include "ReportModuleFixtures.h"
 
+#include "platform/report/ReportEngine.h"
+#include "printprog/reports/PrintprogReportsTypes.h"
 #include "printprog/shell/options/uQDOpcjePliki.h"
 
 #include <QImage>
@@ -24,7 +26,17 @@ struct TWord {
 
 struct TBox {
     double x, y, w, h;   // text start and box size, millimetres
+    double end = -1;     // where a right-aligned text ends, else -1
 };
+
+// The word starts at its box's text start (or, right-aligned, ends where
+// the box's text ends) within 0.5 mm, its middle within the box's height.
+bool InBox(const TWord& w, const TBox& b)
+{
+    const bool across = b.end >= 0 ? std::abs(w.xMax - b.end) <= 0.5 : std::abs(w.xMin - b.x) <= 0.5;
+    const double middle = (w.yMin + w.yMax) / 2;
+    return across && middle >= b.y - 0.6 - 0.5 && middle <= b.y - 0.6 + b.h + 0.5;
+}
 
 QString RunTool(const QString& program, const QStringList& args, int* code = nullptr, QString* err = nullptr)
 {
@@ -71,7 +83,8 @@ QHash<QString, TBox> PositionsTable(const QString& form)
         const QStringList c = line.split(u'\t');
         if (line.startsWith(u'#') || c.size() < 8 || c[0] == u"widok")
             continue;
-        boxes.insert(c[0], TBox{c[3].toDouble(), c[4].toDouble(), c[5].toDouble(), c[6].toDouble()});
+        boxes.insert(c[0], TBox{c[3].toDouble(), c[4].toDouble(), c[5].toDouble(), c[6].toDouble(),
+                                c.size() > 8 && !c[8].isEmpty() ? c[8].toDouble() : -1});
     }
     return boxes;
 }
@@ -117,6 +130,28 @@ double DifferingShare(const QImage& a0, const QImage& b0)
                 ++differing;
         }
     return double(differing) / (double(a.width()) * a.height());
+}
+
+// Page N of a PDF (pdftoppm -r 100) against the reviewed picture of the
+// fixtures; CARV_UPDATE_GOLDEN=1 writes the page there instead (to be looked
+// at before it is committed).
+void ExpectPageLikeGolden(const QString& pdf, int page, const QString& golden, const QString& dir)
+{
+    const QString base = dir + QStringLiteral("/page-%1").arg(page);
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), QString::number(page),
+                                     QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                     pdf, base});
+    const QString goldenFile = QStringLiteral(CARV_FIXTURES_DIR "/printprog/reports/forms/") + golden;
+    if (qEnvironmentVariableIntValue("CARV_UPDATE_GOLDEN") == 1) {
+        QFile::remove(goldenFile);
+        ASSERT_TRUE(QFile::copy(base + QStringLiteral(".png"), goldenFile));
+        return;
+    }
+    const QImage shown(base + QStringLiteral(".png"));
+    const QImage reviewed(goldenFile);
+    ASSERT_FALSE(reviewed.isNull()) << golden.toStdString();
+    EXPECT_LT(DifferingShare(shown, reviewed), 0.001)
+        << "compare " << base.toStdString() << ".png with " << golden.toStdString();
 }
 
 // A program folder with the built dictionaries, the shipped templates and,
@@ -189,13 +224,7 @@ TEST_F(DomesticForms, LpShowsTheFormWithEveryKeyFieldInItsBox)
     // supplementary sheet; the attachments' page
     EXPECT_EQ(PageCount(pdf), 18);
 
-    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), QStringLiteral("1"),
-                                     QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                     pdf, Dir.path() + QStringLiteral("/lp-1")});
-    const QImage page(Dir.path() + QStringLiteral("/lp-1.png"));
-    const QImage golden(QStringLiteral(CARV_FIXTURES_DIR "/printprog/reports/forms/lp-1.png"));
-    ASSERT_FALSE(golden.isNull());
-    EXPECT_LT(DifferingShare(page, golden), 0.001) << "compare " << Dir.path().toStdString() << "/lp-1.png with the golden picture";
+    ExpectPageLikeGolden(pdf, 1, QStringLiteral("lp-1.png"), Dir.path());
 
     const QHash<QString, TBox> table = PositionsTable(QStringLiteral("Lp"));
     const QList<TWord> words = PageWords(pdf, 1);
@@ -211,8 +240,7 @@ TEST_F(DomesticForms, LpShowsTheFormWithEveryKeyFieldInItsBox)
         const TBox b = table.value(QLatin1String(k.view));
         bool found = false;
         for (const TWord& w : words)
-            if (w.text == QString::fromUtf8(k.word) && std::abs(w.xMin - b.x) <= 0.5 &&
-                (w.yMin + w.yMax) / 2 >= b.y - 0.6 - 0.5 && (w.yMin + w.yMax) / 2 <= b.y - 0.6 + b.h + 0.5)
+            if (w.text == QString::fromUtf8(k.word) && InBox(w, b))
                 found = true;
         EXPECT_TRUE(found) << k.view << " \"" << k.word << "\" not at x " << b.x << " mm, y " << b.y << " mm";
     }
@@ -265,20 +293,21 @@ TEST_F(DomesticForms, LpKeepsPolishTextAndCondensesALongStationName)
     }
 }
 
-// Ten fields of a form's first page within 0.5 mm of their boxes.
-void ExpectFieldsInBoxes(const QString& pdf, const QString& form, const std::vector<std::pair<const char*, const char*>>& keys)
+// Ten fields of a form's page (the first unless told) within 0.5 mm of their boxes.
+void ExpectFieldsInBoxes(const QString& pdf, const QString& form, const std::vector<std::pair<const char*, const char*>>& keys,
+                         int page = 1)
 {
     const QHash<QString, TBox> table = PositionsTable(form);
-    const QList<TWord> words = PageWords(pdf, 1);
+    const QList<TWord> words = PageWords(pdf, page);
     for (const auto& [view, word] : keys) {
         ASSERT_TRUE(table.contains(QLatin1String(view))) << view;
         const TBox b = table.value(QLatin1String(view));
         bool found = false;
         for (const TWord& w : words)
-            if (w.text == QString::fromUtf8(word) && std::abs(w.xMin - b.x) <= 0.5 &&
-                (w.yMin + w.yMax) / 2 >= b.y - 0.6 - 0.5 && (w.yMin + w.yMax) / 2 <= b.y - 0.6 + b.h + 0.5)
+            if (w.text == QString::fromUtf8(word) && InBox(w, b))
                 found = true;
-        EXPECT_TRUE(found) << form.toStdString() << ": " << view << " \"" << word << "\" not at x " << b.x << " mm, y " << b.y << " mm";
+        EXPECT_TRUE(found) << form.toStdString() << ": " << view << " \"" << word << "\" not at x " << b.x << " mm (end "
+                           << b.end << "), y " << b.y << " mm";
     }
 }
 
@@ -302,6 +331,7 @@ TEST_F(DomesticForms, LpAnnex2002FillsFivePagesWithSumsOnEach)
     EXPECT_TRUE(pages[4].simplified().contains(QStringLiteral("RAZEM: wagonów 70 Tara: 1634850 kg")));
     EXPECT_FALSE(pages[3].contains(QStringLiteral("RAZEM")));
     EXPECT_TRUE(pages[5].simplified().contains(QStringLiteral("RAZEM: wagonów 3 ")));
+    ExpectPageLikeGolden(pdf, 1, QStringLiteral("lpzal2002-1.png"), Dir.path());
     ExpectFieldsInBoxes(pdf, QStringLiteral("LpAdd2002"),
                         {{"StacjaPrzeznaczenia", "Gdańsk"}, {"Odbiorca", "Zakład"}, {"SymbolZalacznika", "51"},
                          {"NumerStacjiNadania", "123456"}, {"NumerNadania", "004711"}, {"NumerWagonu", "31-51-2974001-7"},
@@ -352,6 +382,8 @@ TEST_F(DomesticForms, R27CopiesTakeTheirOwnBackgrounds)
     // 40 wagons, every fourth empty: 31 on the first page (24 loaded), all by the second
     EXPECT_TRUE(pages[0].simplified().contains(QStringLiteral(" 31/24 ")));
     EXPECT_TRUE(pages[1].simplified().contains(QStringLiteral(" 40/30 ")));
+    ExpectPageLikeGolden(pdf, 1, QStringLiteral("r27-1.png"), Dir.path());
+    ExpectPageLikeGolden(pdf, 3, QStringLiteral("r27-3.png"), Dir.path());
     ExpectFieldsInBoxes(pdf, QStringLiteral("R27"),
                         {{"NumerWykazu", "27/2026/117"}, {"Pociag", "64217"}, {"StacjaZdajaca", "Bocznica"},
                          {"StacjaPrzyjmujaca", "Częstochowa"}, {"Data", "2026-12-17"}, {"Godzina", "14:35"},
@@ -370,11 +402,152 @@ TEST_F(DomesticForms, R28NoticeHoldsSevenWagonsAPage)
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[0].count(QStringLiteral("węgiel kamienny")), 7);
     EXPECT_EQ(pages[1].count(QStringLiteral("węgiel kamienny")), 2);
+    ExpectPageLikeGolden(pdf, 1, QStringLiteral("r28-1.png"), Dir.path());
     ExpectFieldsInBoxes(pdf, QStringLiteral("R28"),
                         {{"NumerZawiadomienia", "28/117"}, {"Data", "2026-12-17"}, {"Stacja", "Gliwice"},
                          {"Odbiorca1", "Port"}, {"Odbiorca2", "bocznica"}, {"Odbiorca3", "tor"},
                          {"NumerWagonu", "33-51-2976001-3"}, {"MasaLadunku", "60001"}, {"Ladunek", "węgiel"},
                          {"Uwagi1", "Podstawienie"}});
+}
+
+// The intermodal-unit annex: per wagon its line, its units' lines and their
+// further commodities; the six sums under the last wagon.
+TEST_F(DomesticForms, LpAnnexUtiListsWagonsWithTheirUnitsAndSums)
+{
+    const QString pdf = Export(QStringLiteral("printprog/reports/forms/lp-zaluti.sht"), QStringLiteral("uti.pdf"));
+    EXPECT_EQ(PageCount(pdf), 1);
+    const QString text = rptest::PdfPages(pdf).value(0).simplified();
+    // wagon 1 with two units, the first of them with two further commodities,
+    // wagon 2 with one unit (line 5 of the sheet), wagon 3 with its own goods
+    for (const char* in : {"CMSKU1234565 3800 860900 270112 Węgiel kamienny energetyczny 24000",
+                           "440710 Drewno tarcica sosnowa 1500", "680100 Kostka brukowa granitowa 700",
+                           "TGHU7654321 2200", "MSCU1112223 3900 860900 391510 Granulat polietylenowy 20500",
+                           "720449 Złom stalowy wsadowy 41000 kg", "plomby UTI: AB12:1; AB13:1", "towar workowany"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(in))) << in << "\n" << text.toStdString();
+    for (const char* sum : {"wagonów: 3", "tara wagonów: 68200 kg", "osi: 12", "UTI: 3", "tara UTI: 9900 kg",
+                            "masa towaru w UTI: 46700 kg"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(sum))) << sum;
+    ExpectFieldsInBoxes(pdf, QStringLiteral("LpAddUTI"),
+                        {{"StacjaPrzeznaczenia", "Gdańsk"}, {"Odbiorca", "Zakład"}, {"NumerStacjiNadania", "123456"},
+                         {"ZarzadNadania", "51"}, {"NumerWagonu", "31-51-4562001-3"}, {"TaraWagonu", "22500"},
+                         {"NumerUTI", "CMSKU1234565"}, {"TaraUTI", "3800"}, {"PozycjaTowaru", "270112"},
+                         {"NazwaTowaru", "Węgiel"}, {"MasaTowaru", "24000"}});
+    ExpectPageLikeGolden(pdf, 1, QStringLiteral("lpzaluti-1.png"), Dir.path());
+}
+
+// The sums the options leave out are not printed; the margins move the
+// whole content.
+TEST_F(DomesticForms, LpAnnexUtiFollowsItsSumOptionsAndMargins)
+{
+    WriteOptions([](TQDOpcje& o) {
+        o.LPZalacznikUTI()->SumaOsi = false;
+        o.LPZalacznikUTI()->SumaTaryUTI = false;
+        o.LPZalacznikUTI()->SetMarginesLewy(15.0);
+        o.LPZalacznikUTI()->SetMarginesGorny(12.0);
+    });
+    const QString pdf = Export(QStringLiteral("printprog/reports/forms/lp-zaluti.sht"), QStringLiteral("uti.pdf"));
+    const QString text = rptest::PdfPages(pdf).value(0).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("tara wagonów: 68200 kg")));
+    EXPECT_FALSE(text.contains(QStringLiteral("osi: 12")));
+    EXPECT_FALSE(text.contains(QStringLiteral("tara UTI:")));
+    const TBox b = PositionsTable(QStringLiteral("LpAddUTI")).value(QStringLiteral("NumerWagonu"));
+    bool moved = false;
+    for (const TWord& w : PageWords(pdf, 1))
+        if (w.text == u"31-51-4562001-3")
+            moved = std::abs(w.xMin - (b.x + 5)) <= 0.5 && std::abs((w.yMin + w.yMax) / 2 - (b.y + 4 + 1.3)) <= 1.2;
+    EXPECT_TRUE(moved) << "the wagon number 5 mm right and 4 mm lower than its box";
+}
+
+// An R7 list: its wagons with the sums, then (option on, the default) the
+// brake-test card of the list with its special-brakes section, after the
+// attachments' page; with the option off the card is not there.
+TEST_F(DomesticForms, R7ListEndsWithItsBrakeTestCard)
+{
+    const QString pdf = Export(QStringLiteral("printprog/reports/forms/r7.sht"), QStringLiteral("r7.pdf"));
+    ASSERT_EQ(PageCount(pdf), 3);
+    const QStringList pages = rptest::PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 3);
+    const QString list = pages[0].simplified();
+    EXPECT_TRUE(list.contains(QStringLiteral("WYKAZ WAGONÓW R-7")));
+    EXPECT_TRUE(list.contains(QStringLiteral("RAZEM: wagonów 2, osi 8 28,04 47,2 112,2 159,4 116"))) << list.toStdString();
+    const QString card = pages[2].simplified();
+    EXPECT_TRUE(card.contains(QStringLiteral("KARTA PRÓBY HAMULCA")));
+    EXPECT_TRUE(card.contains(QStringLiteral("D. Hamulce specjalne wagonów")));
+    ExpectFieldsInBoxes(pdf, QStringLiteral("R7"),
+                        {{"NumerPociagu", "44120"}, {"Data", "2026-12-18"}, {"Godzina", "06:40"}, {"Lokomotywa", "EU07-1505"},
+                         {"StacjaNadania", "Poznań"}, {"StacjaZmiany", "Bydgoszcz"}, {"StacjaPrzeznaczenia", "Gdynia"},
+                         {"Uwagi", "Skład"}, {"NumerWagonu", "31-51-2974001-9"}, {"Dlugosc", "14,02"},
+                         {"Tara", "23,5"}, {"MasaHamujaca", "58"}});
+    ExpectFieldsInBoxes(pdf, QStringLiteral("R7KPH"),
+                        {{"NumerPociagu", "44120"}, {"Data", "2026-12-18"}, {"Godzina", "06:40"}, {"Lokomotywa", "EU07-1505"},
+                         {"StacjaNadania", "Poznań"}, {"StacjaPrzeznaczenia", "Gdynia"}, {"LiczbaWagonow", "2"},
+                         {"LiczbaOsi", "8"}, {"DlugoscSkladu", "28,04"}, {"MasaBruttoSkladu", "159,4"},
+                         {"MasaHamujacaSkladu", "116"}, {"ProcentMasyHamujacej", "73"}},
+                        3);
+    ExpectPageLikeGolden(pdf, 1, QStringLiteral("r7-1.png"), Dir.path());
+    ExpectPageLikeGolden(pdf, 3, QStringLiteral("r7kph-1.png"), Dir.path());
+
+    WriteOptions([](TQDOpcje& o) {
+        o.R7GenerujKarteProbyHamulca = false;
+        o.R7SumaDlugosc = false;
+        o.R7SumaMasaHamujaca = false;
+    });
+    const QString without = Export(QStringLiteral("printprog/reports/forms/r7.sht"), QStringLiteral("r7-bez.pdf"));
+    EXPECT_EQ(PageCount(without), 2);
+    const QString all = rptest::PdfPages(without).join(u'\f').simplified();
+    EXPECT_FALSE(all.contains(QStringLiteral("KARTA PRÓBY HAMULCA")));
+    EXPECT_TRUE(all.contains(QStringLiteral("RAZEM: wagonów 2, osi 8 47,2 112,2 159,4"))) << all.toStdString();
+}
+
+// The card's special-brakes section follows KPH_SekcjaHamulceSpecjalne;
+// without that function (the siding data product's) it is printed.
+TEST(BrakeTestCard, SpecialBrakesSectionFollowsTheSidingDataAnswer)
+{
+    rptest::EnsureApp();
+    RegisterPrintprogReportsTypes();
+    struct TRows : TfrxDataSet {
+        TRows(const QString& name, QList<QHash<QString, QString>> rows) : TfrxDataSet(name), Rows(std::move(rows)) {}
+        QList<QHash<QString, QString>> Rows;
+        int At = 0;
+        void First() override { At = 0; }
+        void Next() override { ++At; }
+        bool Eof() override { return At >= Rows.size(); }
+        bool HasField(const QString&) override { return true; }
+        Variant GetValue(const QString& f) override
+        {
+            return Eof() || !Rows[At].contains(f) ? Variant::Null() : Variant(Rows[At].value(f));
+        }
+    };
+    const struct {
+        const char* name;
+        int answer;   // -1: no such function
+        bool section;
+    } cases[] = {{"answers True", 1, true}, {"answers False", 0, false}, {"not there", -1, true}};
+    for (const auto& c : cases) {
+        TRows master(QStringLiteral("Master"), {{{QStringLiteral("NR_POCIAG__"), QStringLiteral("44120")}}});
+        TRows detail(QStringLiteral("Detail"), {{{QStringLiteral("NUM_WAGONU_"), QStringLiteral("315129740019")},
+                                                 {QStringLiteral("MASA_BRUTTO"), QStringLiteral("79,5")}}});
+        TfrxReportEngine engine;
+        engine.LoadFromFile(QStringLiteral(CARV_SOURCE_DIR "/data/raporty/R7KPH.xml"));
+        engine.AddDataSet(&master);
+        engine.AddDataSet(&detail);
+        engine.OnGetValue = [](const QString&, Variant&) {};   // as the report module: an unknown name stays Null
+        if (c.answer >= 0) {
+            engine.AddFunction(QStringLiteral("function KPH_SekcjaHamulceSpecjalne(const APrzewoznikId: Integer = 0): Boolean;"));
+            engine.OnUserFunction = [&c](const QString& name, const VariantArray&) {
+                return name == u"KPH_SEKCJAHAMULCESPECJALNE" ? Variant(c.answer == 1) : Variant::Null();
+            };
+        }
+        engine.PrepareReport();
+        QStringList texts;
+        for (const auto& page : engine.PreparedPages().Pages)
+            for (const auto& v : page->Objects)
+                if (auto* m = dynamic_cast<TfrxMemoView*>(v.get()))
+                    texts << m->Text;
+        EXPECT_EQ(texts.contains(QStringLiteral("D. Hamulce specjalne wagonów")), c.section) << c.name;
+        EXPECT_TRUE(texts.contains(QStringLiteral("KARTA PRÓBY HAMULCA"))) << c.name;
+        EXPECT_TRUE(texts.contains(QStringLiteral("79,5"))) << c.name;   // the composition's gross mass
+    }
 }
 
 } // namespace
