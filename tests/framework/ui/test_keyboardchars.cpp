@@ -154,6 +154,8 @@ TEST(VirtualKeys, PlaceOnTheKeyboardDecidesWhereThePlatformGivesIt)
         {Qt::Key_Semicolon, 0, 186},
         {Qt::Key_Delete, 119, 46},     // outside the main block: by the Qt key
     };
+    // a key event made without an application leaves Qt's keyboard device behind
+    EnsureApp();
     for (const Case& c : cases) {
         QKeyEvent e(QEvent::KeyPress, c.qtKey, Qt::NoModifier, c.x11Code, 0, 0);
         EXPECT_EQ(vcl::VirtualKeyOf(&e), c.vk) << c.qtKey;
