@@ -4,8 +4,16 @@
 #include "editor/app/R5.h"
 #include "editor/app/TYPWAGON.h"
 #include "platform/rtl/AnsiCodePage.h"
+#include "textui/App.h"
+#include "textui/Controls.h"
+#include "textui/MsgBox.h"
+#include "textui/TextuiFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 
 TEST(R5, TheShippedFileIsReadByItsColumnsSortedByName)
@@ -84,4 +92,128 @@ TEST(FormatTruckNum, PrintedGroups)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatTruckNum(QString::fromLatin1(c.In)), QString::fromLatin1(c.Out)) << c.In;
+}
+
+// ---------------------------------------------------------------- the chooser, run modally
+
+namespace {
+
+// A program on a memory console that, when it first waits for input, looks
+// at the view on top and types the keys.
+class TR5Program : public tv::TProgram {
+public:
+    void Idle() override
+    {
+        tv::TProgram::Idle();
+        if (OnIdle) {
+            auto f = std::move(OnIdle);
+            OnIdle = nullptr;
+            f();
+        }
+    }
+    std::function<void()> OnIdle;
+};
+
+class R5Chooser : public TextuiTest {
+protected:
+    void SetUp() override
+    {
+        TextuiTest::SetUp();
+        tv::RegisterControlsTypes();
+        tv::MessagesPrepareTexts();
+        tv::InitVideo();
+        App = new TR5Program();
+    }
+    void TearDown() override
+    {
+        App->Free();
+        tv::DoneVideo();
+        TextuiTest::TearDown();
+    }
+    // The text of the top view's static texts, and the screen row by row.
+    void LookAndType(std::vector<std::array<uint32_t, 4>> keys)
+    {
+        App->OnIdle = [this, keys] {
+            auto* d = dynamic_cast<tv::TDialog*>(tv::TheTopView);
+            ASSERT_NE(d, nullptr);
+            Title = d->Title;
+            Screen.clear();
+            for (int y = 0; y < tv::ScreenHeight; ++y) {
+                QString row;
+                for (int x = 0; x < tv::ScreenWidth; ++x)
+                    row += QChar(tv::ScreenBuffer[y * tv::ScreenWidth + x].Char);
+                Screen << row;
+            }
+            SuspendedWhileShown = Suspended;
+            for (const auto& k : keys)
+                Key(uint16_t(k[0]), uint16_t(k[1]), char16_t(k[2]), k[3]);
+        };
+    }
+    bool ScreenHas(const QString& text) const
+    {
+        return std::any_of(Screen.begin(), Screen.end(), [&](const QString& r) { return r.contains(text); });
+    }
+    std::optional<TR5Bufor> Choose(const QString& folder)
+    {
+        return R5Wybierz(folder, [this] { ++Suspended; }, [this] { --Suspended; ++Restored; });
+    }
+
+    static constexpr std::array<uint32_t, 4> Enter{VK_RETURN, 0x1C, 0x0D, 0};
+    static constexpr std::array<uint32_t, 4> Esc{VK_ESCAPE, 0x01, 0x1B, 0};
+    static constexpr std::array<uint32_t, 4> Down{VK_DOWN, 0x50, 0, ENHANCED_KEY};
+
+    TR5Program* App = nullptr;
+    QString Title;
+    QStringList Screen;
+    int Suspended = 0, Restored = 0, SuspendedWhileShown = -1;
+};
+
+}  // namespace
+
+TEST_F(R5Chooser, AMissingFileIsReportedWithItsPathAndNothingIsChosen)
+{
+    QTemporaryDir dir;
+    LookAndType({Enter});
+    EXPECT_FALSE(Choose(dir.path()));
+    EXPECT_EQ(Title, QStringLiteral("Error"));
+    // the box's lines wrap the text: the path runs on over them
+    QString text;
+    for (const QString& row : Screen) {
+        const int a = int(row.indexOf(u'║')), b = int(row.lastIndexOf(u'║'));
+        if (a >= 0 && b > a)
+            text += row.mid(a + 1, b - a - 1).trimmed();
+    }
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Brak pliku:"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir(dir.path()).filePath(QStringLiteral("kierunki.stc")))) << text.toStdString();
+    // no chooser ran: the keyboard set was left alone
+    EXPECT_EQ(Restored, 0);
+    EXPECT_EQ(SuspendedWhileShown, 0);
+}
+
+TEST_F(R5Chooser, TheListIsSortedByNameAndRunsWithTheKeyboardSetSuspended)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_SOURCE_DIR "/data/kierunki/kierunki.stc"), dir.filePath("kierunki.stc")));
+    LookAndType({Down, Enter});
+    const std::optional<TR5Bufor> k = Choose(dir.path());
+    EXPECT_EQ(Title, QStringLiteral("R5"));
+    EXPECT_TRUE(ScreenHas(QStringLiteral("Nazwa stacji                   Nr     Nr kier")));
+    EXPECT_TRUE(ScreenHas(QStringLiteral("Białystok")));
+    EXPECT_EQ(SuspendedWhileShown, 1);
+    EXPECT_EQ(Suspended, 0);
+    EXPECT_EQ(Restored, 1);
+    ASSERT_TRUE(k);
+    // the second name in order
+    const std::vector<TR5Bufor> all = [&] {
+        QFile f(dir.filePath("kierunki.stc"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return R5Czytaj(f.readAll());
+    }();
+    EXPECT_EQ(k->NazwaStacji, all[1].NazwaStacji);
+
+    // cancelled: nothing chosen, the keyboard set back all the same
+    LookAndType({Esc});
+    EXPECT_FALSE(Choose(dir.path()));
+    EXPECT_EQ(Restored, 2);
+    EXPECT_EQ(Suspended, 0);
 }
