@@ -6,6 +6,7 @@
 #include "platform/rtl/AnsiCodePage.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/ListBoxData.h"
 #include "textui/MsgBox.h"
 #include "textui/TextuiFixture.h"
 
@@ -216,4 +217,35 @@ TEST_F(R5Chooser, TheListIsSortedByNameAndRunsWithTheKeyboardSetSuspended)
     EXPECT_FALSE(Choose(dir.path()));
     EXPECT_EQ(Restored, 2);
     EXPECT_EQ(Suspended, 0);
+}
+
+TEST_F(R5Chooser, TheWagonTypeChooserGivesTheChosenTypeOrStopsTheRun)
+{
+    TSelTruckTypeRec rec;
+    rec.Types = IPtr<tv::IListBoxData>(new TListBoxReadOnlyCollectionData(
+        {QStringLiteral(" 1. Eanos                                    15,74"),
+         QStringLiteral(" 2. Eaos                                     14,04")}));
+    rec.Position = QStringLiteral("3");
+    rec.TruckNum = FormatTruckNum(QStringLiteral("315478120034"));
+    struct Case {
+        std::vector<std::array<uint32_t, 4>> keys;
+        uint32_t result;
+        int index;
+    } cases[] = {
+        {{Down, Enter}, tv::cmOK, 1},
+        {{Esc}, tv::cmCancel, -1},
+        {{{0x57, 0x11, u'w', LEFT_ALT_PRESSED}}, tv::cmNo, -1},  // Alt+W: "Przer~w~ij"
+    };
+    for (const Case& c : cases) {
+        LookAndType(c.keys);
+        int index = -2;
+        EXPECT_EQ(WybierzTypWagonu(rec, index), c.result);
+        EXPECT_EQ(index, c.index);
+        EXPECT_EQ(Title, QStringLiteral("Wybierz typ wagonu"));
+        EXPECT_TRUE(ScreenHas(QStringLiteral("Pozycja:  3"))) << Screen.join(u'\n').toStdString();
+        EXPECT_TRUE(ScreenHas(QStringLiteral("Wagon:    31-54-7812003-4")));
+        EXPECT_TRUE(ScreenHas(QStringLiteral("Lp. Typ                                      Długość")));
+        EXPECT_TRUE(ScreenHas(QStringLiteral("2. Eaos")));
+        EXPECT_TRUE(ScreenHas(QStringLiteral("Przerwij")));
+    }
 }
