@@ -215,6 +215,44 @@ TEST(DomesticFormSources, TemplatesAreWhatTheirGeneratorWrites)
     EXPECT_EQ(code, 0) << out.toStdString() << err.toStdString();
 }
 
+// Every field the structure dictionary gives a domestic form's data sets is
+// shown by the form's template (the link keys aside).
+TEST(DomesticFormSources, EveryFieldOfTheStructureDictionaryReachesItsTemplate)
+{
+    QFile dict(QStringLiteral(CARV_SOURCE_DIR "/data/dictionaries/DokumentyStruktura.txt"));
+    ASSERT_TRUE(dict.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(dict.readAll()).split(u'\n');
+    const struct {
+        const char* kind;
+        const char* form;
+    } forms[] = {{"ltLp", "Lp"}, {"ltLpAdd2002", "LpAdd2002"}, {"ltLpAddUTI", "LpAddUTI"},
+                 {"ltR27", "R27"}, {"ltR28", "R28"},           {"ltR7", "R7"}};
+    for (const auto& f : forms) {
+        QFile t(QStringLiteral(CARV_SOURCE_DIR "/data/raporty/") + QLatin1String(f.form) + QStringLiteral(".xml"));
+        ASSERT_TRUE(t.open(QIODevice::ReadOnly)) << f.form;
+        const QString xml = QString::fromUtf8(t.readAll());
+        int fields = 0;
+        for (const QString& line : lines) {
+            // Dokument;Zbior;Nazwa;Typ;Rozmiar;Ilosc;NumerujOd, Nazwa a pattern of one number
+            const QStringList c = line.trimmed().split(u';');
+            if (c.size() < 7 || c[0] != QLatin1String(f.kind) || c[2] == u"MasterId" || c[2] == u"Lp")
+                continue;
+            const int count = c[5].isEmpty() ? 1 : c[5].toInt();
+            const int from = c[6].isEmpty() ? 1 : c[6].toInt();
+            for (int i = from; i < from + count; ++i) {
+                QString name = c[2];
+                if (const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("%(\\.(\\d))?d")).match(name); m.hasMatch())
+                    name.replace(m.capturedStart(), m.capturedLength(),
+                                 QStringLiteral("%1").arg(i, m.captured(2).isEmpty() ? 1 : m.captured(2).toInt(), 10, QChar(u'0')));
+                const QRegularExpression used(QStringLiteral("\\b%1\\.%2\\b").arg(c[1], QRegularExpression::escape(name)));
+                EXPECT_TRUE(xml.contains(used)) << f.form << ": " << c[1].toStdString() << "." << name.toStdString();
+                ++fields;
+            }
+        }
+        EXPECT_GT(fields, 5) << f.form;
+    }
+}
+
 // The LP note of the workbook fixture: its first page against the reviewed
 // picture, and ten key fields in their boxes.
 TEST_F(DomesticForms, LpShowsTheFormWithEveryKeyFieldInItsBox)

@@ -127,6 +127,30 @@ TEST_F(Program, AMissingAbsolutePathIsReportedAsAMissingFile)
     EXPECT_FALSE(QFileInfo::exists(Path("out.pdf")));
 }
 
+// A note and its wagon annex exported together: one PDF, the note's pages
+// (its copies, back sides, supplementary sheet and attachments' page) first,
+// then the annex's.
+TEST_F(Program, ANoteAndItsAnnexExportIntoOnePdfNoteFirst)
+{
+    const TRun r = Run({"-e2PDF:" + Path("lp.pdf"), CARV_FIXTURES_DIR "/documents/workbook/lp.sht",
+                        CARV_FIXTURES_DIR "/printprog/reports/forms/lpzal2002.sht", "-result:" + Path("r.txt")},
+                       false);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString() << Read(Path("r.txt")).constData();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {Path("lp.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
+    while (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    ASSERT_EQ(pages.size(), 24);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("1. Oryginał listu przewozowego")));
+    EXPECT_TRUE(pages[16].contains(QStringLiteral("LIST PRZEWOZOWY – strona odwrotna")));
+    for (int i = 18; i < 24; ++i)
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("ZAŁĄCZNIK DO LISTU PRZEWOZOWEGO – WYKAZ WAGONÓW"))) << i;
+    for (int i = 0; i < 18; ++i)
+        EXPECT_FALSE(pages[i].contains(QStringLiteral("ZAŁĄCZNIK DO LISTU"))) << i;
+}
+
 // The options are read at start from the user folder of the profile: an old
 // "Pressdeck.ini" there becomes the user's options file once; a broken
 // options file is reported and logged, and the run goes on.
