@@ -612,7 +612,9 @@ void TFMainForm::FileOpen(const QString& AFileName, TQDOpenMode AOpenMode, const
             d->SetTitle(ATitle);
             d->PrepareReport(true, false);
             d->Preview(true);
-            if (QWidget* w = d->GetPreviewControl()) {
+            // a linked document's preview is a tab of its master's container
+            QWidget* w = d->GetPreviewControl();
+            if (w && (FTabs->indexOf(w) >= 0 || !w->parentWidget())) {
                 QString caption = d->GetTitle();
                 if (caption.isEmpty())
                     caption = QFileInfo(AFileName).fileName();

@@ -59,6 +59,9 @@ public:
     void FileOpen(const QString& AFileName, TQDOpenMode AOpenMode, const QString& ATitle, const QString& ATemplate);
     void CommandServerStart();
     void BringAppToFront();
+    // Shows a document window (a preview or a workbook editor) as the
+    // current tab, captioned ACaption.
+    void ShowDocumentWindow(QWidget* AForm, const QString& ACaption) { AddDocumentWindow(AForm, ACaption); }
 
     // The idle handler: the batch on its first run, then one queued command.
     void Idle();

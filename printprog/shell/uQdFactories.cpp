@@ -23,6 +23,7 @@
 #include "printprog/shell/udmDokumentyKreator.h"
 #include "printprog/shell/options/uQDOpcjeKlasy.h"
 #include "printprog/shell/uQDCommandLineParams.h"
+#include "printprog/shell/uQDReportPreviewFactory.h"
 #include "printprog/shell/uQDServer.h"
 #include "printprog/shell/uQDUtils.h"
 
@@ -237,6 +238,7 @@ void RegisterReportsMailPreview(TContainer&)
     THbMailIcsSmtpFactoriesPreparator::Prepare();
     PrepareMailSenders();
     PreparePreviewTypes();
+    RegisterQDReportPreviewFactory();
 }
 
 // 8. The attachment option views (the attachment processes come with the

@@ -15,10 +15,7 @@ void RegisterServices()
     // Every registration, in its order, is in the composition root's list
     // (QdRegistrations); the e-note intake (recognition chain, e-document
     // workbooks, their loaders and window repositories) lies beside the print
-    // program's libraries and joins after them. Not registered yet, so the
-    // steps that need them fail with the container's "not registered" error:
-    // the R7 list's own module class ("Class ... not found") and the factory
-    // of the report modules' preview frames (IQDReportPreviewFactory).
+    // program's libraries and joins after them.
     PrepareQdFactoriesTypes();
     RegisterELPIntakeServices();
 }

@@ -1,6 +1,7 @@
 // The program on a real X display (Xvfb) as the desktop menu starts it: the
 // window shows with its caption, the screen is grabbed to PNG, a later start
-// naming a file hands it to this window, and the end on a signal is clean.
+// naming a file hands it to this window, which shows the file's preview, and
+// the end on a signal is clean.
 
 #include "PressdeckTestSupport.h"
 #include <QElapsedTimer>
@@ -12,6 +13,18 @@
 #include <csignal>
 
 namespace {
+
+// The share of white pixels in the area (every other pixel looked at).
+double WhiteShare(const QImage& image, const QRect& area)
+{
+    int white = 0, all = 0;
+    for (int y = area.top(); y <= area.bottom() && y < image.height(); y += 2)
+        for (int x = area.left(); x <= area.right() && x < image.width(); x += 2) {
+            ++all;
+            white += image.pixel(x, y) == qRgb(255, 255, 255);
+        }
+    return all ? double(white) / all : 0;
+}
 
 class OnXvfb : public ::testing::Test {
 protected:
@@ -100,13 +113,28 @@ TEST_F(OnXvfb, WindowShowsWithItsCaptionAndTakesLaterFiles)
     EXPECT_GT(colours.size(), 8) << "a drawn window, not an empty screen";
     EXPECT_NE(shot.pixel(900, 600), qRgb(0, 0, 0)) << "the first start fills the screen";
 
-    // "pressdeck lp.sht" from a terminal of the same session: handed over
+    EXPECT_LT(WhiteShare(shot, QRect(100, 140, 780, 540)), 0.05) << "no page before a file is named";
+
+    // "pressdeck lp.sht" from a terminal of the same session: handed over,
+    // and the running window shows the note's preview
     QProcess later;
     later.setProcessEnvironment(Env());
     later.start(QStringLiteral(PRESSDECK_PATH), {CARV_FIXTURES_DIR "/documents/workbook/lp.sht"});
     ASSERT_TRUE(later.waitForFinished(20000));
     EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().constData();
     EXPECT_EQ(program.state(), QProcess::Running);
+    const QString previewPng = QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-window-lp.png");
+    QImage preview;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QThread::msleep(200);
+        Tool("import", {"-display", display, "-window", "root", previewPng});
+        preview = QImage(previewPng);
+    } while (!preview.isNull() && WhiteShare(preview, QRect(100, 140, 780, 540)) < 0.5 && clock.elapsed() < 30000);
+    ASSERT_FALSE(preview.isNull());
+    EXPECT_GT(WhiteShare(preview, QRect(100, 140, 780, 540)), 0.5) << "the page of the note, white paper";
+    EXPECT_LT(WhiteShare(preview, QRect(100, 140, 780, 540)), 0.97) << "with its text and boxes on it";
 
     ::kill(pid_t(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(20000));
