@@ -688,9 +688,20 @@ void TQDCommandProcessOpenDocuments::Execute(const IPtr<IQDCommand>& ACommand)
         return;
     TQDExecutionTaskScope task(ServiceLocator::GetService<IQDExecutionInfo>().get(), etOpening);
     TDisabledScope disabled(FForm);
-    for (const QString& name : CommandText(ACommand).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+    FForm->OpenFilesOfCommand(CommandText(ACommand).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+}
+
+void TFMainForm::OpenFilesOfCommand(const QStringList& AFileNames)
+{
+    TProgressScope progress(this);
+    QStringList names;
+    for (const QString& name : AFileNames)
         if (QFileInfo::exists(name))
-            FForm->FileOpenCheck(name, omEdit);
+            names << name;
+    for (int i = 0; i < names.size(); ++i) {
+        Progress(i + 1, int(names.size()));
+        FileOpenCheck(names[i], omEdit);
+    }
 }
 
 // ---------------------------------------------------------------- window events

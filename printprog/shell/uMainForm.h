@@ -75,6 +75,9 @@ public:
     IHbLastFilesNames* LastFileNames() const { return FQDLastFileNames.get(); }
     // Rebuilds the recent-files menu from the list.
     void LastFilesChanged();
+    // Opens the files a command names, skipping those that are not there,
+    // with "Plik n z m" while they load.
+    void OpenFilesOfCommand(const QStringList& AFileNames);
 
 signals:
     // The window was closed: the program's loop ends.

@@ -10,7 +10,9 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -325,7 +327,9 @@ TEST_F(MainForm, CommandsQueuedWhileOneRunsAllRunWithoutFurtherEvents)
     ASSERT_TRUE(Serving("77"));
     std::vector<std::unique_ptr<QProcess>> clients;
     bool inside = false;
+    QStringList progress;
     files->OnLoad = [&](const QString& name) {
+        progress << form->statusBar()->currentMessage();
         if (!name.endsWith("a.sht") || inside)
             return;
         inside = true;
@@ -342,6 +346,23 @@ TEST_F(MainForm, CommandsQueuedWhileOneRunsAllRunWithoutFurtherEvents)
     }
     EXPECT_EQ(log.filter("load ").join(','), "load a.sht edit,load b.sht edit") << "missing files are skipped";
     EXPECT_EQ(TabTexts(), QStringList({"a.sht", "b.sht", "E-list krajowy 3"}));
+    // file n of m of each command, counting the files that are there
+    EXPECT_EQ(progress, QStringList({"Plik 1 z 1", "Plik 1 z 1"}));
+    EXPECT_EQ(form->statusBar()->currentMessage(), QString()) << "gone with the command";
+}
+
+TEST_F(MainForm, OpenCommandCountsItsFilesAndRunsEventsBetweenThem)
+{
+    Start({"-HostId:78"});
+    QStringList progress;
+    int timerTicks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++timerTicks; });
+    ticker.start(0);
+    files->OnLoad = [&](const QString&) { progress << QStringLiteral("%1 %2").arg(form->statusBar()->currentMessage()).arg(timerTicks > 0); };
+    std::unique_ptr<QProcess> client(Client({"open", "78", Path("a.sht"), Path("missing.sht"), Path("b.sht")}));
+    EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->count() == 2; }));
+    EXPECT_EQ(progress, QStringList({"Plik 1 z 2 1", "Plik 2 z 2 1"}));
 }
 
 } // namespace
