@@ -3,6 +3,8 @@
 #include "framework/FileVersionReader.h"
 #include "framework/HbProcesses.h"
 #include "framework/ui/HbPlatformTexts.h"
+#include "framework/uCommonIntf.h"
+#include "framework/uCommonObjRepoParams.h"
 #include "platform/di/Container.h"
 #include "platform/os/CommandChannel.h"
 #include "platform/rtl/AnsiCodePage.h"
@@ -43,6 +45,53 @@ int StartupFailed(const QString& message)
     QDShowError(Format(QString::fromUtf8(SQDStartupException), {Variant(message)}));
     return 1;
 }
+
+// Step 3: the options repository with the program's stores, the database's
+// and the user profile's, its root kept as "qd_root_config". Without a
+// profile (reported by the main data module) the profile's store is left
+// out: batch runs still work on a machine nobody has set up.
+void PrepareObjRepoAppOptions()
+{
+    HbAppOptionsInitialize();
+    bool profile = true;
+    try {
+        ServiceLocator::GetService<ICommonParametryPliki>()->GetFolderProfilUzytkownika();
+    } catch (const Exception&) {
+        profile = false;
+    }
+    if (profile) {
+        PrepareObjRepoOptions();
+        GlobalOptions()->StoreParams()->SetID(QString::fromLatin1(SQDRootConfigId));
+    } else {
+        GlobalApplicationOptions() = new THbApplicationOptions();
+        PrepareObjRepoFileOptions(QStringLiteral("%APPDIR%\\Parametry"), QString::fromLatin1(SQDRootConfigId));
+    }
+}
+
+void FreeApplicationOptions()
+{
+    delete GlobalApplicationOptions();
+    GlobalApplicationOptions() = nullptr;
+}
+
+// No exception crosses the event loop: one a handler lets out is shown as
+// the application shows errors, and the loop goes on.
+class TQDApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const EAbort&) {
+        } catch (const Exception& e) {
+            QDShowError(e.Message());
+        } catch (const std::exception& e) {
+            QDShowError(QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    }
+};
 
 void PrepareConnectionParams()
 {
@@ -203,7 +252,7 @@ int QDProgram(int argc, char** argv, const TQDProgramSteps& ASteps)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
-    QApplication app(argc, argv);
+    TQDApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pressdeck"));
     InstallPlatformTexts(); // "Error" becomes "Błąd" among others
     app.setQuitOnLastWindowClosed(false);
@@ -212,8 +261,7 @@ int QDProgram(int argc, char** argv, const TQDProgramSteps& ASteps)
     // its options.
     std::unique_ptr<TDMMain> module;
     try {
-        // Step 3: the options repository of the print program is not built
-        // yet; its application options are made by the options' services.
+        PrepareObjRepoAppOptions();
         // Step 5.
         PrepareConnectionParams();
         // Step 6.
@@ -240,12 +288,15 @@ int QDProgram(int argc, char** argv, const TQDProgramSteps& ASteps)
     } catch (const Exception& e) {
         StopServer();
         delete form;
+        FreeApplicationOptions();
         return StartupFailed(e.Message());
     } catch (const std::exception& e) {
         StopServer();
         delete form;
+        FreeApplicationOptions();
         return StartupFailed(QString::fromLocal8Bit(e.what()));
     }
     delete form;
+    FreeApplicationOptions();
     return QDProcessExitCode();
 }

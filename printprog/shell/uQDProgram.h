@@ -12,6 +12,8 @@
 inline constexpr const char* SQDApplicationTitle = "Drukowanie listów przewozowych";
 inline constexpr const char* SQDHelpFile = "Pressdeck.chm";
 inline constexpr const char* SQDConnectionPrepareService = "DB_CONNECTION_MANAGER_PREPARE_RV";
+// The options repository keeps the program's option tree under this id.
+inline constexpr const char* SQDRootConfigId = "qd_root_config";
 inline constexpr const char* SQDNoDisplay =
     "brak ekranu (DISPLAY i WAYLAND_DISPLAY nie są ustawione): okno programu nie może się pokazać";
 

@@ -52,6 +52,8 @@ TEST_F(PressdeckInstall, ProgramLivesWithItsDictionariesAndBinLinksThere)
     EXPECT_TRUE(program.isFile() && program.isExecutable());
     EXPECT_TRUE(QFileInfo(At("lib/carvantis/MetaDane/Slowniki")).isFile());
     EXPECT_TRUE(QFileInfo(At("lib/carvantis/MetaDane/FiltryPowiazaniaPol")).isFile());
+    EXPECT_TRUE(QFileInfo(At("lib/carvantis/Raporty/Lp.xml")).isFile());
+    EXPECT_TRUE(QFileInfo(At("lib/carvantis/Parametry")).isDir());
     const QFileInfo link(At("bin/pressdeck"));
     ASSERT_TRUE(link.isSymLink());
     EXPECT_EQ(link.symLinkTarget(), program.canonicalFilePath());
