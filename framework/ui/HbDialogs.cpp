@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdio>
 
 QString MsgDlgCaption(TMsgDlgType type)
 {
@@ -35,9 +36,30 @@ const BtnInfo kButtons[] = {
 };
 } // namespace
 
+namespace {
+bool gDialogsUnattended = false;
+} // namespace
+
+void SetDialogsUnattended(bool AValue) { gDialogsUnattended = AValue; }
+bool DialogsUnattended() { return gDialogsUnattended; }
+
 TModalResult MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton,
                         QWidget* parent)
 {
+    if (gDialogsUnattended) {
+        int count = 0;
+        TModalResult only = mrOk;
+        for (const BtnInfo& b : kButtons)
+            if (buttons.Contains(b.btn)) {
+                ++count;
+                only = b.result;
+            }
+        if (count > 1)
+            throw Exception(msg);
+        std::fprintf(stderr, "%s\n", msg.toUtf8().constData());
+        std::fflush(stderr);
+        return only;
+    }
     QMessageBox box(parent ? parent : QApplication::activeWindow());
     box.setWindowTitle(MsgDlgCaption(type));
     box.setText(msg);
@@ -175,6 +197,8 @@ QString THbOpenDialogFileNameGetter::GetFileName()
             parent = w;
             break;
         }
+    if (gDialogsUnattended)
+        throw Exception(FTitle);
     QFileDialog dialog(parent, FTitle, FInitialDir);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::ExistingFile);

@@ -28,6 +28,14 @@ TModalResult MessageDlg(const QString& msg, TMsgDlgType type, TMsgDlgButtons but
 // The caption text of a dialog type (through the replaceable texts).
 QString MsgDlgCaption(TMsgDlgType type);
 
+// For a program that runs where nobody can answer (no display): a message
+// dialog with a choice raises Exception with its text, one with a single
+// button writes the text to standard error and answers with that button, a
+// file dialog raises Exception with its title. Nothing waits. Off unless the
+// program sets it.
+void SetDialogsUnattended(bool AValue);
+bool DialogsUnattended();
+
 struct IHbBooleanResultView : virtual IInterface {
     HB_INTERFACE_NAMED(IHbBooleanResultView)
     virtual bool Execute() = 0;

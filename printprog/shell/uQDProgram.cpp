@@ -2,6 +2,7 @@
 #include "documents/contract/uQDCommandsIntf.h"
 #include "framework/FileVersionReader.h"
 #include "framework/HbProcesses.h"
+#include "framework/ui/HbDialogs.h"
 #include "framework/ui/HbPlatformTexts.h"
 #include "framework/uCommonIntf.h"
 #include "framework/uCommonObjRepoParams.h"
@@ -250,6 +251,8 @@ int QDProgram(int argc, char** argv, const TQDProgramSteps& ASteps)
             return 1;
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // nobody sees the dialogs: a question fails its step, nothing waits
+        SetDialogsUnattended(true);
     }
 
     TQDApplication app(argc, argv);

@@ -137,6 +137,37 @@ TEST(MessageView, ShowsOneOkButton)
     EXPECT_ANY_THROW(factory->ProduceFmt(QStringLiteral("%d"), {Variant(QStringLiteral("x"))}, mtError));
 }
 
+// Where nobody can answer: a question fails with its text, a message goes to
+// standard error, a file dialog fails with its title; no window opens.
+TEST(Unattended, QuestionsFailMessagesAreWrittenNothingWaits)
+{
+    ASSERT_TRUE(EnsureApp());
+    SetDialogsUnattended(true);
+    struct TReset {
+        ~TReset() { SetDialogsUnattended(false); }
+    } reset;
+    // each call returns at once: a dialog would wait here for ever
+    IPtr<IHbBooleanResultViewFactory> factory(new THbBooleanResultConfirmViewFactory());
+    try {
+        factory->ProduceFmt(QStringLiteral("Usunąć %d wiersze?"), {Variant(3)}, mtConfirmation)->Execute();
+        ADD_FAILURE() << "a question answered by nobody";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Usunąć 3 wiersze?"));
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageDlg(QStringLiteral("Zapisano."), mtInformation, {mbOK}, mbOK), mrOk);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Zapisano.\n");
+    auto g = THbFileDialogBase::CreateForPDF<THbOpenDialogFileNameGetter>(QStringLiteral("Wybierz plik"));
+    try {
+        g->GetFileName();
+        ADD_FAILURE() << "a file chosen by nobody";
+    } catch (const EAbort&) {
+        ADD_FAILURE() << "a silent abort would end a batch step as a success";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Wybierz plik"))) << e.Message().toStdString();
+    }
+}
+
 // The Polish texts stay for the process once in place: these tests run last
 // in this program by name order of the suite ("PlatformTexts" after the rest)
 // and put back the English texts at the end.
