@@ -1,6 +1,7 @@
 #include "framework/HbADConnManagerIniFile.h"
 
 #include "framework/HbClasses.h"
+#include "framework/uCommonIntf.h"
 #include "platform/db/FirebirdEmbedded.h"
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
@@ -180,5 +181,19 @@ void RegisterHbADConnManagerIniFile()
 {
     if (DesignMode)
         return;
-    GlobalContainer().RegisterType<IHbDbConnectionManager, THbADConnectionParamsFromIni>();
+    // the profile's connection-parameters file; without a profile there is
+    // none to read and the definitions stay empty
+    auto make = [] {
+        IPtr<THbADConnectionParamsFromIni> manager(new THbADConnectionParamsFromIni);
+        if (IPtr<ICommonParametryPliki> profile = ServiceLocator::TryGetService<ICommonParametryPliki>()) {
+            try {
+                manager->SetSource(profile->GetPlikNazwaDbParamsIni());
+            } catch (const Exception&) {
+                manager->SetSource(QString());
+            }
+        }
+        return IPtr<IHbDbConnectionManager>(manager.get());
+    };
+    GlobalContainer().RegisterFactory<IHbDbConnectionManager>(make);
+    GlobalContainer().RegisterFactory<IHbDbConnectionManager>(make, HbDbConnectionManagerServiceId);
 }

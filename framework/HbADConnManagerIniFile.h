@@ -50,7 +50,11 @@ private:
 // The process that prepares the editor's and the print program's database.
 inline const QString HbDbConnectionManagerPrepareRv = QStringLiteral("DB_CONNECTION_MANAGER_PREPARE_RV");
 
-// Container registration of the connection manager.
+// The connection manager's own service name, beside its default registration.
+inline const QString HbDbConnectionManagerServiceId = QStringLiteral("IID_RV_DB_CONNECTION_MANAGER");
+
+// Container registration of the connection manager over the profile's
+// connection-parameters file (ICommonParametryPliki), by default and by name.
 void RegisterHbADConnManagerIniFile();
 // Registers THbDbConnectionManagerPrepareProcess under the service name for
 // the database with the login of the installation's settings (empty: the

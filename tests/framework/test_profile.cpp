@@ -165,3 +165,30 @@ TEST(DbConnectionManager, PrepareProcessRunsOnceWithThePasswordAndWipesItsCopy)
     GlobalContainer().Resolve<IHbAsceticProcess>(HbDbConnectionManagerPrepareRv)->Execute();
     EXPECT_EQ(manager->calls.last(), QStringLiteral("LP||"));
 }
+
+TEST(DbConnectionManager, RegisteredManagerReadsTheProfilesFile)
+{
+    THbTestFolders folders;
+    folders.WriteFile(AppIni, "[Main]\nProfil=P1\nProfileSciezka=%LOCAL_APPDATA%\\Profile\\%PROFIL%\n");
+    folders.WriteFile("localappdata/Profile/P1/dbparams.ini", "[LP]\r\nDatabase=profil.fdb\r\n");
+    GlobalContainer().Clear();
+    GlobalContainer().RegisterInstance<ICommonParametryPliki>(IPtr<ICommonParametryPliki>(NewProfile().get()));
+    RegisterHbADConnManagerIniFile();
+    RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareRv, QStringLiteral("LP"), QString(), QString());
+    THbConnectionDefs::Instance().Clear();
+    GlobalContainer().Resolve<IHbAsceticProcess>(HbDbConnectionManagerPrepareRv)->Execute();
+    const THbConnectionDef* d = THbConnectionDefs::Instance().Find(QStringLiteral("LP"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Value(QStringLiteral("Database")), QStringLiteral("profil.fdb"));
+    EXPECT_EQ(GlobalContainer().Resolve<IHbDbConnectionManager>(HbDbConnectionManagerServiceId)->GetSource(),
+              folders.Path("localappdata/Profile/P1/dbparams.ini"));
+
+    // no profile: nothing to read, an empty definition, no failure
+    folders.WriteFile(AppIni, "[Main]\n");
+    GlobalContainer().RegisterInstance<ICommonParametryPliki>(IPtr<ICommonParametryPliki>(NewProfile().get()));
+    THbConnectionDefs::Instance().Clear();
+    GlobalContainer().Resolve<IHbAsceticProcess>(HbDbConnectionManagerPrepareRv)->Execute();
+    ASSERT_NE(THbConnectionDefs::Instance().Find(QStringLiteral("LP")), nullptr);
+    EXPECT_TRUE(THbConnectionDefs::Instance().Find(QStringLiteral("LP"))->Params.isEmpty());
+    GlobalContainer().Clear();
+}
