@@ -3,7 +3,10 @@
 // text, and painting only what is in view.
 #include "PreviewTestSupport.h"
 #include "printprog/reports/preview/HbFrxActions.h"
+#include "printprog/reports/udmFRKomponenty.h"
+#include <QProcess>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -132,6 +135,60 @@ TEST(PreviewControl, ZoomModesFitThePageToTheView)
     p.Preview.SetZoom(1.5);
     EXPECT_EQ(p.Preview.ZoomMode(), zmDefault);
     EXPECT_EQ(p.Preview.PageRect(0).width(), qRound(TfrxReportPage::A4()->Width * 1.5));
+}
+
+// At 100 % the preview shows a page as poppler renders the PDF the program
+// writes of it: the same texts, frames and lines at the same pixels, up to
+// the edges of the letters' smoothing.
+TEST(PreviewControl, APageAtFullSizeLooksAsPopplerRendersItsPdf)
+{
+    TShownPreview p(ThreePageNote(), QSize(900, 1250));
+    p.Preview.SetZoom(1.0);
+    p.Preview.SetPageNo(2);
+    QApplication::processEvents();
+    const QImage shown = p.Preview.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect page = p.Preview.PageRect(1).translated(-p.Preview.horizontalScrollBar()->value(),
+                                                        -p.Preview.verticalScrollBar()->value());
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("lp.pdf"));
+    TdmFRKomponenty exports;
+    ASSERT_TRUE(exports.Eksportuj(*p.Report, pdf, fePDF, false, false, 1, nullptr, nullptr));
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-f"),
+                                                QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"),
+                                                QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf,
+                                                dir.filePath(QStringLiteral("poppler"))});
+    ASSERT_TRUE(pdftoppm.waitForFinished(30000));
+    ASSERT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
+    const QImage theirs = QImage(dir.filePath(QStringLiteral("poppler.png"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(theirs.size(), page.size());
+
+    // the part of the page in view: every inked pixel of one picture has ink
+    // of the other within 2 pixels (the PDF's positions rounded either way)
+    const QRect seen = page.intersected(shown.rect());
+    ASSERT_GT(seen.height(), 700);
+    const QImage ours = shown.copy(seen);
+    const QImage poppler = theirs.copy(seen.translated(-page.topLeft()));
+    auto ink = [](const QImage& AImage, int x, int y) {
+        return x >= 0 && y >= 0 && x < AImage.width() && y < AImage.height() && qGray(AImage.pixel(x, y)) < 128;
+    };
+    auto near = [&](const QImage& AImage, int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (ink(AImage, x + dx, y + dy))
+                    return true;
+        return false;
+    };
+    qint64 inked = 0, differ = 0;
+    for (int y = 0; y < ours.height(); ++y)
+        for (int x = 0; x < ours.width(); ++x) {
+            const bool a = ink(ours, x, y), b = ink(poppler, x, y);
+            inked += a || b;
+            differ += (a && !near(poppler, x, y)) || (b && !near(ours, x, y));
+        }
+    ASSERT_GT(inked, 5000);  // the texts are there
+    EXPECT_LT(double(differ) / double(inked), 0.01) << differ << " of " << inked;
 }
 
 TEST(PreviewControl, WheelScrollsZoomsOrPassesByModifiers)
