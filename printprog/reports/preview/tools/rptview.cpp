@@ -223,11 +223,15 @@ int main(int argc, char** argv)
             for (TfPreviewContainer* w : windows) {
                 w->resize(1100, 800);
                 w->showNormal();
+                // every tab at page width, with its thumbnails when asked
+                for (int t = 0; t < w->pcPages->count(); ++t)
+                    if (auto* tab = dynamic_cast<TfPreviewFr*>(w->pcPages->widget(t))) {
+                        tab->ZoomFitToWidth();
+                        tab->ShowThumbnails(thumbnails);
+                    }
                 auto* frame = dynamic_cast<TfPreviewFr*>(w->pcPages->currentWidget());
                 if (!frame)
                     continue;
-                frame->ZoomFitToWidth();
-                frame->ShowThumbnails(thumbnails);
                 if (page > 0)
                     frame->GotoPage(page);
                 if (!find.isEmpty()) {
