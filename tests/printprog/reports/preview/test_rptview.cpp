@@ -147,7 +147,8 @@ TEST(RptView, OnAnXDisplayCtrlFOutlinesANameAndPageDownMovesOn)
     }
     const QStringList tabs = QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(tabs.size(), 3) << tabs.join(u'|').toStdString();
-    EXPECT_TRUE(tabs[0].startsWith(QStringLiteral("lp-three.sht\tList\t")));
+    // the R7 form of forty wagons takes two pages
+    EXPECT_EQ(tabs[0], QStringLiteral("lp-three.sht\tList\t2"));
     EXPECT_TRUE(tabs[1].startsWith(QStringLiteral("lp-three.sht\tDokumenty załączone\t")));
     EXPECT_TRUE(tabs[2].startsWith(QStringLiteral("lp-three.sht\tKarta próby hamulca\t")));
 
