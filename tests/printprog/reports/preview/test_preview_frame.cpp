@@ -414,6 +414,43 @@ TEST(PreviewFrame, ExportAsPicturesWritesEveryPage)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("wynik.png"))));
 }
 
+// The document formats are offered by the save dialog and written from the
+// window, each file in its own format.
+TEST(PreviewFrame, ExportToTheDocumentFormats)
+{
+    TFrame f;
+    QTemporaryDir dir;
+    f.Frame->SetFileName(dir.filePath(QStringLiteral("lp_4711.sht")));
+    struct Case {
+        const char* filter;
+        const char* file;
+        QByteArray start;
+    } cases[] = {
+        {"Dokument HTML (*.html)", "wynik.html", "<!DOCTYPE html>"},
+        {"Arkusz Excel (*.xls)", "wynik.xls", QByteArray::fromHex("d0cf11e0a1b11ae1")},
+        {"Dokument RTF (*.rtf)", "wynik.rtf", "{\\rtf1"},
+        {"Dokument tekstowy OpenDocument (*.odt)", "wynik.odt", "PK\x03\x04"},
+        {"Arkusz kalkulacyjny OpenDocument (*.ods)", "wynik.ods", "PK\x03\x04"},
+        {"Arkusz Excel XML (*.xml)", "wynik.xml", "<?xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        f.Frame->SaveDialogExec = [&](const QString&, const QString&, const QStringList& filters, int) {
+            EXPECT_TRUE(filters.contains(QString::fromUtf8(c.filter))) << filters.join(u'|').toStdString();
+            return dir.filePath(QString::fromLatin1(c.file));
+        };
+        f.Frame->ExportReport();
+        QFile out(dir.filePath(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+        const QByteArray bytes = out.readAll();
+        EXPECT_TRUE(bytes.startsWith(c.start));
+        // the found name is there in the texts that are stored as they are
+        if (c.start.startsWith('<')) {
+            EXPECT_TRUE(QString::fromUtf8(bytes).contains(QStringLiteral("Jan Kowalski")));
+        }
+    }
+}
+
 namespace {
 
 // A report module that records the export it is asked for.
