@@ -1,5 +1,6 @@
 #include "printprog/shell/uQDProgram.h"
 #include "documents/contract/uQDCommandsIntf.h"
+#include "documents/contract/udmSlowniki.h"
 #include "framework/FileVersionReader.h"
 #include "framework/HbProcesses.h"
 #include "framework/ui/HbDialogs.h"
@@ -270,10 +271,11 @@ int QDProgram(int argc, char** argv, const TQDProgramSteps& ASteps)
         // Step 6.
         QGuiApplication::setApplicationDisplayName(QString::fromUtf8(SQDApplicationTitle));
         app.setProperty("helpFile", QString::fromLatin1(SQDHelpFile));
-        // Step 8: the dictionaries module is made on first use; the main
+        // Step 8: the dictionaries module first, then the main
         // data module with the options read from their files (a file error
         // leaves the options read so far and is reported, the program goes
         // on); the printers the options choose from are the system's (CUPS).
+        dmSlowniki();
         module = std::make_unique<TDMMain>();
         module->Opcje()->SetPrinterListFunc([] { return QPrinterInfo::availablePrinterNames(); });
         if (!module->CreateError().isEmpty())

@@ -5,6 +5,9 @@
 #include "enote/model/intake/uELPIntakeRegistry.h"
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
+#include "platform/rtl/IniFiles.h"
+#include "printprog/shell/options/uQDOpcjePliki.h"
+#include "printprog/shell/uDMMain.h"
 #include "printprog/shell/uQDProgram.h"
 #include "printprog/shell/uQdFactories.h"
 
@@ -20,9 +23,16 @@ void RegisterServices()
     RegisterELPIntakeServices();
 }
 
+// The main window keeps its placement and recent files in the main data
+// module's "QDParams.ini" (the user folder of the profile); without a
+// profile in the same file of the user's configuration folder, never beside
+// an installed program.
 QString MainFormStorage()
 {
-    return SpecialFolderPath(THbSpecialFolder::AppData) + QStringLiteral("/Velmora/Carvantis/Pressdeck.ini");
+    TDMMain* module = DMMain();
+    if (module && !module->FolderUzytkownika().trimmed().isEmpty() && module->AppIniFileStorage())
+        return module->AppIniFileStorage()->FileName();
+    return SpecialFolderPath(THbSpecialFolder::AppData) + QStringLiteral("/Velmora/Rv/") + QDParamsIniFileName;
 }
 
 } // namespace

@@ -44,8 +44,9 @@ public:
     }
     QString Path(const QString& rel) const { return FDir.path() + u'/' + rel; }
     QString Root() const { return FDir.path(); }
-    // The main window's ini file, as the program keeps it.
-    QString Storage() const { return Path("cfg/Velmora/Carvantis/Pressdeck.ini"); }
+    // The main window's ini file, as the program keeps it (the main data
+    // module's, in the profile's user folder).
+    QString Storage() const { return Path("cfg/Velmora/Rv/QDParams.ini"); }
     QString Touch(const QString& rel, const QByteArray& bytes = "x") const
     {
         const QString p = Path(rel);

@@ -187,7 +187,7 @@ TEST_F(Program, StartupFaultShowsTheErrorAndExitsWithOne)
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("pressdeck: Podczas uruchamiana programu Pressdeck wystąpił wyjątek:\n"))
         << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("Pressdeck.ini")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("QDParams.ini")) << r.err.toStdString();
     EXPECT_TRUE(QDir(folders.Path("run")).isEmpty()) << "no server left behind";
 }
 
