@@ -448,6 +448,23 @@ TEST_F(DomesticForms, R28NoticeHoldsSevenWagonsAPage)
                          {"Uwagi1", "Podstawienie"}});
 }
 
+// The other lists without wagons print their header page with zero sums
+// (the R7 list its card too).
+TEST_F(DomesticForms, ListsWithoutWagonsPrintTheirHeaderPage)
+{
+    const struct {
+        const char* fixture;
+        int pages;
+        const char* sums;
+    } cases[] = {{"printprog/reports/forms/r7-pusty.sht", 2, "RAZEM: wagonów 0, osi 0"},
+                 {"printprog/reports/forms/lpzaluti-pusty.sht", 1, "wagonów: 0"}};
+    for (const auto& c : cases) {
+        const QString pdf = Export(QLatin1String(c.fixture), QStringLiteral("pusty.pdf"));
+        EXPECT_EQ(PageCount(pdf), c.pages) << c.fixture;
+        EXPECT_TRUE(rptest::PdfPages(pdf).value(0).simplified().contains(QString::fromUtf8(c.sums))) << c.fixture;
+    }
+}
+
 // The intermodal-unit annex: per wagon its line, its units' lines and their
 // further commodities; the six sums under the last wagon.
 TEST_F(DomesticForms, LpAnnexUtiListsWagonsWithTheirUnitsAndSums)
