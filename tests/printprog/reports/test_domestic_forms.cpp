@@ -5,7 +5,10 @@
 
 #include "ReportModuleFixtures.h"
 
+#include "documents/workbook/uXmlDocBindingLP.h"
+#include "documents/workbook/uXmlDocBindingLP_ZAL2002.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/rtl/Format.h"
 #include "printprog/reports/PrintprogReportsTypes.h"
 #include "printprog/shell/options/uQDOpcjePliki.h"
 
@@ -250,6 +253,52 @@ TEST(DomesticFormSources, EveryFieldOfTheStructureDictionaryReachesItsTemplate)
             }
         }
         EXPECT_GT(fields, 5) << f.form;
+    }
+}
+
+// The sheets the e-note converters write (the workbook bindings of the LP
+// letter and its wagon annex) print through the same templates: every field
+// of every section is read into the report's data sets by the field mapping.
+TEST(DomesticFormSources, EverySheetFieldOfTheBindingsIsReadIntoTheReport)
+{
+    QFile map(QStringLiteral(CARV_SOURCE_DIR "/data/dictionaries/FiltryPowiazaniaPol.txt"));
+    ASSERT_TRUE(map.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(map.readAll()).split(u'\n');
+    // the file fields a kind's mapping reads (Dokument;Wersja;Zbior;PoleRaportu;PolePliku;Wyrazenie;PodzialLinii;
+    // Numer;PolaNumOd;PolaNumIlosc)
+    auto read = [&lines](const QString& kind) {
+        QSet<QString> fields;
+        for (const QString& line : lines) {
+            const QStringList c = line.trimmed().split(u';');
+            if (c.size() < 10 || c[0] != kind)
+                continue;
+            const int from = c[8].isEmpty() ? 1 : c[8].toInt();
+            const int count = c[9].isEmpty() ? 1 : c[9].toInt();
+            for (int i = from; i < from + count; ++i)
+                fields.insert(c[4].contains(u'%') ? Format(c[4], {Variant(i)}) : c[4]);
+        }
+        return fields;
+    };
+    struct TCase {
+        const char* kind;
+        std::function<TShtSectionStructsPtr()> structs;
+    };
+    const TCase cases[] = {
+        {"ltLp", [] { return TShtBindingDocumentFolderLP().Struct(); }},
+        {"ltLpAdd2002", [] { return TShtBindingDocumentFolderLP_ZAL2002().Struct(); }},
+    };
+    for (const TCase& c : cases) {
+        const QSet<QString> mapped = read(QLatin1String(c.kind));
+        const TShtSectionStructsPtr structs = c.structs();
+        int checked = 0;
+        for (auto it = structs->constBegin(); it != structs->constEnd(); ++it) {
+            auto* s = dynamic_cast<TShtBindingDocumentSectionStruct*>(it.value().get());
+            ASSERT_TRUE(s);
+            for (int n = 1; n <= s->MaxCount(); ++n, ++checked)
+                EXPECT_TRUE(mapped.contains(s->FieldName(n))) << c.kind << ": section " << it.key() << " line " << n << " "
+                                                              << s->FieldName(n).toStdString();
+        }
+        EXPECT_GT(checked, 20) << c.kind;
     }
 }
 
