@@ -170,8 +170,8 @@ int main(int argc, char** argv)
 
     int code = 0;
     {
+        TQDOpcje opcje;    // read by the modules: outlives them
         TComponent owner;  // owns the documents' modules; outlives the windows
-        TQDOpcje opcje;    // outlives the modules that read it
         QList<TfPreviewContainer*> windows;
         try {
             RegisterQDOpcjeTypes();
