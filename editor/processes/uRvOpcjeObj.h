@@ -19,12 +19,6 @@
 #include "textui/KeyMapping.h"
 #include <QStringList>
 
-struct IRvAppParametryJezyki : virtual IInterface {
-    HB_INTERFACE_NAMED(IRvAppParametryJezyki)
-    virtual QString JezykZestawu(uint8_t zestaw) = 0;
-    virtual int JezykZestawuEnum(uint8_t zestaw) = 0;
-};
-
 class TRvOpcjeJezyki : public THbInterfacedPersistent, public virtual IRvAppParametryJezyki {
     HB_CLASS(TRvOpcjeJezyki, THbInterfacedPersistent)
 public:
