@@ -15,10 +15,15 @@
 #include "editor/app/uRvProgram.h"
 #include "editor/app/uRvStart.h"
 #include "editor/model/uRvAppIntf.h"
+#include "editor/model/uRvDbfInfo.h"
+#include "editor/model/uRvDocDaneSMGS.h"
+#include "editor/model/uRvDocumentDbfData.h"
 #include "editor/model/uRvDocumentShtData.h"
 #include "editor/model/uRvDocumentStructFactory.h"
 #include "editor/model/uRvDokSkoroszyt.h"
 #include "editor/processes/fields/uRvDocEditAttributes.h"
+#include "editor/processes/uRvDocSMGSProcesy.h"
+#include "platform/console/Console.h"
 #include "editor/model/uRvParametry.h"
 #include "editor/printing/drivers/uPrintDriverChars.h"
 #include "editor/printing/drivers/uPrintDriverGeneric.h"
@@ -146,6 +151,12 @@ int main(int argc, char** argv)
         pliki = ServiceLocator::GetService<IRvAppParametryPliki>();
         parametry.Load(true);
         RegisterRvRangeValidKind(&parametry);
+        // the services over the parameters: the SMGS options, the DBF
+        // document reader and its recognition
+        TRvDocSMGS2015FactoriesPreparator::PrepareTypes(&parametry);
+        RegisterRvDocDaneSMGSTypes();
+        RegisterRvDocSMGSProcesyTypes();
+        RegisterRvDocumentDbfDataTypes(&parametry);
         SetRvPrintParametryProgramu(&parametry);
         UstawieniaWczytaj(pliki->GetPlikNazwaRvIni());
         ustawieniaWczytane = true;
@@ -153,6 +164,8 @@ int main(int argc, char** argv)
     kroki.Parametry = [&] { return ParametryAplikacji(parametry); };
     kroki.ZadaniaStartowe = [&](TAplik& aplik) {
         aplik.Parametry = &parametry;
+        if (std::shared_ptr<TConsole> c = CurrentConsole())
+            c->SetTitle(ApplicationTitle());
         ZadaniaStartowe(aplik);
     };
     kroki.PoZakonczeniu = [&] {

@@ -70,7 +70,14 @@ protected:
     }
     TTestJezyki* Jezyki = nullptr;
     TTestTeksty* Teksty = nullptr;
-    TParametryProgramu Parametry;
+    // The services registered here keep a pointer to the parameters for
+    // the rest of the run, as the program's do.
+    static TParametryProgramu& Params()
+    {
+        static TParametryProgramu p;
+        return p;
+    }
+    TParametryProgramu& Parametry = Params();
 };
 
 }  // namespace

@@ -126,6 +126,22 @@ TEST(RvProgram, FirstScreenHasMenuBarClockToolBarsAndStatusLineAndQuitAsks)
     p.ExpectEndedWith(0);
 }
 
+TEST(RvProgram, TheTerminalIsTitledWithTheVersionAndTheProfile)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    RvPane p;
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
+    ASSERT_TRUE(p.T.WaitUntil([&](const QString&) { return p.T.Flag("pane_title").startsWith("Carvantis "); }))
+        << p.T.Flag("pane_title").toStdString();
+    EXPECT_TRUE(p.T.Flag("pane_title").startsWith(QStringLiteral("Carvantis 7.0.1.10 [Profil: ")))
+        << p.T.Flag("pane_title").toStdString();
+    p.T.Keys({"M-x"});
+    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    p.ExpectEndedWith(0);
+}
+
 TEST(RvProgram, ANewTerminalSizeIsAppliedOnceItHasBeenQuietForASecond)
 {
     if (!HaveTmux())
