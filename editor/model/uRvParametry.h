@@ -31,6 +31,9 @@ struct TKonwerterRozmiaru {
 };
 // The converters of the older sizes (uRvParametryKonwersja.cpp).
 std::span<const TKonwerterRozmiaru> KonwerteryParametrow();
+// The size the blocks of one of the six newest older sizes (14328 to 14928)
+// add up to, as their converter reads them.
+int RozmiarStaregoPliku(int64_t ARozmiar);
 
 class TParametryProgramu {
 public:
