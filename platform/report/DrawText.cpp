@@ -55,6 +55,10 @@ void TfrxDrawText::SetDimensions(const TRectD& rect)
 void TfrxDrawText::SetText(const QString& text)
 {
     FText = text;
+    // a tab (as a field of a workbook may hold one) lays out as a blank, not
+    // as the font's missing-character box
+    if (FText.contains(u'\t'))
+        FText.replace(u'\t', u' ');
     FLinesValid = false;
 }
 

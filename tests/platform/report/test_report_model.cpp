@@ -146,6 +146,10 @@ TEST(DrawText, WrapsAtBlanksAndKeepsLineBreaks)
     EXPECT_EQ(dt.WrappedLines().size(), 1);
     EXPECT_DOUBLE_EQ(dt.CalcWidth(), dt.TextWidth(QStringLiteral("wagon wagon wagon")));
 
+    // A tab is a blank.
+    dt.SetText(QStringLiteral("Huta\ttel.\t12"));
+    EXPECT_EQ(dt.WrappedLines(), (QStringList{"Huta tel. 12"}));
+
     // Character spacing counts once per character; the line height follows
     // the font's cell and the line spacing.
     const double plain = dt.TextWidth(QStringLiteral("ab"));

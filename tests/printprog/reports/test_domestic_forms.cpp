@@ -339,6 +339,8 @@ TEST_F(DomesticForms, LpShowsTheFormWithEveryKeyFieldInItsBox)
     EXPECT_TRUE(pages[6].contains(QStringLiteral("4. Wtórnik listu przewozowego – dla nadawcy")));
     EXPECT_TRUE(pages[8].contains(QStringLiteral("ARKUSZ UZUPEŁNIAJĄCY DO LISTU PRZEWOZOWEGO")));
     EXPECT_TRUE(pages[8].contains(QStringLiteral("znaki: ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ")));
+    // the second note's consignor holds tabs: blanks on the page
+    EXPECT_TRUE(pages[9].contains(QStringLiteral("Huta \"Kościuszko\" tel. 12 000 00 00"))) << pages[9].toStdString();
 }
 
 // Without all copies and back sides each note is the one copy being built.
