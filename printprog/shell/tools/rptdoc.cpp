@@ -47,13 +47,6 @@ int Usage()
     return 2;
 }
 
-IPtr<IDocument> AsDocument(TComponent* AModule)
-{
-    IPtr<IDocument> d;
-    Supports<IDocument>(AModule, &d);
-    return d;
-}
-
 } // namespace
 
 // rptdoc_filenames.cpp (its header would clash with the carrier's names here)
