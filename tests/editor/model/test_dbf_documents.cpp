@@ -5,6 +5,7 @@
 // by tests/fixtures/editor/model/mkdbf.py, not by the program's DBF writer.
 
 #include "RvAppDoubles.h"
+#include "LayoutBuilder.h"
 #include "RvModelTestEnv.h"
 #include "documents/workbook/HbConvUni.h"
 #include "editor/model/uRvDocumentDbfData.h"
@@ -296,14 +297,50 @@ TEST_F(DbfDocuments, AFileWithoutNotesIsRefusedWithText3073)
 
 TEST_F(DbfDocuments, ADamagedFileFailsWithTheStreamsErrorAndLeavesTheListAsItWas)
 {
-    for (const char* plik : {"cimlicznik.dbf", "cimuciety.dbf"}) {
+    const struct {
+        const char* Plik;
+        const char* Blad;
+    } cases[] = {
+        {"cimlicznik.dbf", "EBadRecNumber"},  // three notes counted, two there
+        {"cimuciety.dbf", "EBadRecNumber"},   // the last note cut short
+        {"cimdlugosci.dbf", "EBadHeader"},    // fields past the record size
+    };
+    for (const auto& c : cases) {
         auto list = ListOf(QStringLiteral("CIM2006"));
         list->Add(list->DocumentCreate(true));
         list->GetItems(0)->SetStr(3600, 1, 0, QStringLiteral("Y"));
-        EXPECT_THROW(Load(*list, plik), EBadRecNumber) << plik;
-        ASSERT_EQ(list->GetCount(), 1) << plik;
+        try {
+            Load(*list, c.Plik);
+            ADD_FAILURE() << c.Plik;
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.ClassName(), c.Blad) << c.Plik;
+            EXPECT_TRUE(e.Message().contains(Fixture(c.Plik))) << e.Message().toStdString();
+        }
+        ASSERT_EQ(list->GetCount(), 1) << c.Plik;
         EXPECT_EQ(Text(*list->GetItems(0), 3600, 1), QStringLiteral("Y"));
     }
+}
+
+// Fields of kind 10 take nothing; a named sub-field without a DBF field is
+// passed over with the text carried on; one with a DBF field is written.
+TEST_F(DbfDocuments, KindTenAndSubFieldsWithoutTheirDbfFieldAreSkipped)
+{
+    TDocumentsList list;
+    list.SetStructInfo(BuildLayout({{1, 10, 1, "AAA"},
+                                    {1, 10, kRodzajSkipDbf, "BBB"},
+                                    {1, 10, 1, "CCC"},
+                                    {1, 3, 0, "VVV", 3, 5},
+                                    {1, 10, 1, "DDD"},
+                                    {1, 3, 0, "EEE", 5, 5}})
+                           .release());
+    Load(list, "rodzaje.dbf");
+    ASSERT_EQ(list.GetCount(), 1);
+    const TRvDokDane& d = *list.GetItems(0);
+    EXPECT_EQ(RvTrimRight(d.GetStr(1)), QStringLiteral("0123456789"));
+    EXPECT_TRUE(d.IsEmpty(2));
+    EXPECT_EQ(RvTrimRight(d.GetStr(3)), QStringLiteral("abcdeCCCCC"));
+    EXPECT_EQ(RvTrimRight(d.GetStr(5)), QStringLiteral("CCCCCxyz"));
+    EXPECT_EQ(d.GetStr(6), QStringLiteral("xyz"));
 }
 
 TEST_F(DbfDocuments, CyrillicAsTheSecondLanguageIsExplainedWhenTheFirstSetIsRussian)
