@@ -46,9 +46,9 @@ struct IRvAppCommandLineParams : virtual IInterface {
     virtual bool ParamIsFileName(const QString& param) = 0;
 };
 
-// The user's keyboard-language sets 1 to 3 (the language options): the ISO
-// id of a set and its position in the keyboard languages list (-1 when not
-// listed).
+// The user's keyboard-language sets 1 to 3 (the language options), by set
+// index counted from 0: the ISO id of a set and its position in the
+// keyboard languages list (-1 when not listed).
 struct IRvAppParametryJezyki : virtual IInterface {
     HB_INTERFACE_NAMED(IRvAppParametryJezyki)
     virtual QString JezykZestawu(uint8_t zestaw) = 0;

@@ -203,7 +203,7 @@ int TUserLanguageInfo::UserSetLanguage(int AIndex)
 {
     int code = -1;
     if (IPtr<IRvAppParametryJezyki> j = ServiceLocator::TryGetService<IRvAppParametryJezyki>())
-        code = j->JezykZestawuEnum(uint8_t(AIndex + 1));
+        code = j->JezykZestawuEnum(uint8_t(AIndex));  // set AIndex + 1, counted from 0
     if (code < 0 || code >= LanguagesCount)
         code = AIndex == 0 ? lgCirilic : lgCzech;
     return code;
@@ -243,7 +243,7 @@ int TUserLanguageInfoFields::UserLanguage(int AIndex)
     // Polish (0) there: the language named for the user's set
     IPtr<IRvAppParametryJezyki> j = ServiceLocator::TryGetService<IRvAppParametryJezyki>();
     IPtr<IRvAppLanguagesInfo> info = ServiceLocator::TryGetService<IRvAppLanguagesInfo>();
-    const QString name = j ? j->JezykZestawu(uint8_t(AIndex + 1)) : QString();
+    const QString name = j ? j->JezykZestawu(uint8_t(AIndex)) : QString();
     if (name.isEmpty() || !info)
         return 0;
     const int found = info->IndexOfIsoId(name);
@@ -411,7 +411,7 @@ void TRvDocumentDbfDataLoader::ReadRecord()
         ReadRecordTexts();
     } catch (const ESecondLangCirilic&) {
         IPtr<IRvAppParametryJezyki> j = ServiceLocator::TryGetService<IRvAppParametryJezyki>();
-        if (j && j->JezykZestawuEnum(1) == lgCirilic)
+        if (j && j->JezykZestawuEnum(0) == lgCirilic)
             throw HbException(kJezykRosyjski);
         throw;
     }

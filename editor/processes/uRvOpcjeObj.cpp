@@ -1,5 +1,7 @@
 #include "editor/processes/uRvOpcjeObj.h"
 
+#include "framework/HbAppOptions.h"
+
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
 #include "platform/rtl/Misc.h"
@@ -171,4 +173,22 @@ void RegisterRvOpcjeObjTypes()
         .Property<QString>("Wydruki", &TRvOpcjeSciezki::Wydruki, &TRvOpcjeSciezki::SetWydruki);
     RegisterClass(TRvOpcjeJezyki::StaticClass());
     RegisterClass(TRvOpcjeSciezki::StaticClass());
+}
+
+void RegisterRvAppParametryJezyki()
+{
+    GlobalContainer().RegisterFactory<IRvAppParametryJezyki>([] {
+        auto* j = new TRvOpcjeJezyki;
+        IPtr<IRvAppParametryJezyki> r(j);
+        if (IPtr<IHbObjectRepository> repo = ServiceLocator::TryGetService<IHbObjectRepository>()) {
+            try {
+                if (repo->HasOptions(RV_OPCJE_JEZYKI_PATH))
+                    if (auto* stored = dynamic_cast<TRvOpcjeJezyki*>(repo->FindObject(RV_OPCJE_JEZYKI_PATH)))
+                        j->Assign(stored);
+            } catch (const Exception&) {
+                // unreadable options: no set chosen
+            }
+        }
+        return r;
+    });
 }

@@ -137,3 +137,9 @@ private:
 };
 
 void RegisterRvOpcjeObjTypes();
+
+// The keyboard-language options stored at "%Konfiguracja%\Opcje\Wpisywanie
+// danych" as the program's IRvAppParametryJezyki, read afresh at every
+// request (defaults, no set chosen, when none is stored or it cannot be read).
+inline const QString RV_OPCJE_JEZYKI_PATH = QStringLiteral("%Konfiguracja%\\Opcje\\Wpisywanie danych");
+void RegisterRvAppParametryJezyki();

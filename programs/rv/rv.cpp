@@ -23,6 +23,7 @@
 #include "editor/model/uRvDokSkoroszyt.h"
 #include "editor/processes/fields/uRvDocEditAttributes.h"
 #include "editor/processes/uRvDocSMGSProcesy.h"
+#include "editor/processes/uRvOpcjeObj.h"
 #include "platform/console/Console.h"
 #include "editor/model/uRvParametry.h"
 #include "editor/printing/drivers/uPrintDriverChars.h"
@@ -157,6 +158,7 @@ int main(int argc, char** argv)
         RegisterRvDocDaneSMGSTypes();
         RegisterRvDocSMGSProcesyTypes();
         RegisterRvDocumentDbfDataTypes(&parametry);
+        RegisterRvAppParametryJezyki();
         SetRvPrintParametryProgramu(&parametry);
         UstawieniaWczytaj(pliki->GetPlikNazwaRvIni());
         ustawieniaWczytane = true;

@@ -347,7 +347,7 @@ TEST_F(DbfDocuments, CyrillicAsTheSecondLanguageIsExplainedWhenTheFirstSetIsRuss
 {
     auto list = ListOf(QStringLiteral("CIM2006"));
     EXPECT_THROW(Load(*list, "cimcyr.dbf"), ESecondLangCirilic);
-    Jezyki->Kody[1] = lgCirilic;
+    Jezyki->Kody[0] = lgCirilic;  // the first set
     try {
         Load(*list, "cimcyr.dbf");
         FAIL();
@@ -376,8 +376,8 @@ TEST_F(DbfDocuments, LanguagesComeFromTheHeaderElseFromTheUsersSets)
     own.SetDbf(&none);
     EXPECT_EQ(own.UserLanguage(0), lgCirilic);  // no set chosen: 2 and 3
     EXPECT_EQ(own.UserLanguage(1), lgCzech);
-    Jezyki->Kody[1] = lgGerman;
-    Jezyki->Kody[2] = 40;
+    Jezyki->Kody[0] = lgGerman;  // sets 1 and 2
+    Jezyki->Kody[1] = 40;
     EXPECT_EQ(own.UserLanguage(0), lgGerman);
     EXPECT_EQ(own.UserLanguage(1), lgCzech);
 

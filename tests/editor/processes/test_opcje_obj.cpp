@@ -5,6 +5,7 @@
 
 #include "framework/HbTestFolders.h"
 #include "editor/model/RvAppDoubles.h"
+#include "editor/model/RvModelTestEnv.h"
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -173,3 +174,22 @@ TEST(SessionTempDir, AFolderOfItsOwnUnderTheTemporaryFolderGoneAtTheEnd)
 }
 
 }  // namespace
+
+// The language options of the repository answer as the program's
+// language-settings service, read afresh at every request.
+TEST(OpcjeJezyki, StoredOptionsAreTheLanguageSettingsService)
+{
+    GlobalContainer().RegisterInstance<IRvAppLanguagesInfo>(IPtr<IRvAppLanguagesInfo>(new TTestLanguages));
+    RegisterRvOpcjeObjTypes();
+    RegisterRvAppParametryJezyki();
+    EXPECT_EQ(ServiceLocator::GetService<IRvAppParametryJezyki>()->JezykZestawu(0), QString()) << "none stored";
+    TRvOpcjeJezyki stored;
+    stored.SetZestawyText("de,ru");
+    {
+        TRvRepoPath at(QStringLiteral("\\Aplikacja\\Opcje\\Wpisywanie danych"), &stored);
+        IPtr<IRvAppParametryJezyki> j = ServiceLocator::GetService<IRvAppParametryJezyki>();
+        EXPECT_EQ(j->JezykZestawu(0), QStringLiteral("de"));
+        EXPECT_EQ(j->JezykZestawuEnum(1), 2);
+    }
+    EXPECT_EQ(ServiceLocator::GetService<IRvAppParametryJezyki>()->JezykZestawu(1), QString());
+}
