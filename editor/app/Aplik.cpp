@@ -3,6 +3,8 @@
 #include "editor/app/Kalkulator.h"
 
 #include "editor/model/uRvAppIntf.h"
+#include "editor/model/uRvDbfInfo.h"
+#include "framework/HbFileUtils.h"
 #include "framework/HbClassLists.h"
 #include "framework/HbProcesses.h"
 #include "editor/model/uRvDocIntf.h"
@@ -408,6 +410,9 @@ void TAplik::HandleEvent(TEvent& event)
         case rvcm::OtworzPliki:
             OtworzPliki();
             break;
+        case rvcm::InformacjeDbf:
+            InformacjeDbf();
+            break;
         case rvcm::ZapiszParametry:
             if (Parametry)
                 Parametry->Save();
@@ -650,6 +655,40 @@ void TAplik::OtworzPliki()
     const QStringList pliki = dane->GetPliki();
     for (const QString& plik : pliki)
         PokazLubOtworzPlik(plik);
+}
+
+void TAplik::InformacjeDbf()
+{
+    struct TKlawiatura {
+        TParametryProgramu* P;
+        explicit TKlawiatura(TParametryProgramu* p) : P(p)
+        {
+            if (P)
+                P->KeyboardSetSuspend();
+        }
+        ~TKlawiatura()
+        {
+            if (P)
+                P->KeyboardSetRestore();
+        }
+    } klawiatura(Parametry);
+    IPtr<IHbProcess> proces = CreateProcess(QStringLiteral("\\Aplikacja\\Procesy\\Dialog - wybór pliku .dbf"));
+    IPtr<IRvAppPlikiFolder> folder;
+    IPtr<IRvOpcjeSciezki> sciezki = ServiceLocator::TryGetService<IRvOpcjeSciezki>();
+    if (sciezki && CustomDataSupports<IRvAppPlikiFolder>(proces->GetCustomData(), &folder))
+        folder->SetFolder(sciezki->FolderDokumenty());
+    proces->Execute();
+    IPtr<IHbProcessResult> wynik;
+    IPtr<IRvAppPlikiOdczytDane> dane;
+    if (!CustomDataSupports<IHbProcessResult>(proces->GetCustomData(), &wynik) || !wynik->GetResult()
+        || !CustomDataSupports<IRvAppPlikiOdczytDane>(proces->GetCustomData(), &dane) || dane->GetPliki().isEmpty())
+        return;
+    const QString plik = dane->GetPliki().first();
+    TFileStream s(NativePath(plik), fmOpenRead | fmShareDenyWrite);
+    TDbfStream dbf(s, false, plik);
+    TDialog* d = PDbfInfoDialog(RodzajPliku(dbf), plik, uint16_t(std::min<uint32_t>(dbf.GetRecNum(), 0xFFFF)),
+                                s.Size(), uint16_t(dbf.GetRecordSize() + 1));
+    ExecuteDialog(d, nullptr);
 }
 
 TMenuItem* TAplik::MenuOstatnichPozycja() const

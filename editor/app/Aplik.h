@@ -106,6 +106,9 @@ public:
     void PokazLubOtworzPlik(const QString& fileName);
     // The open-files dialog process, then each chosen file.
     void OtworzPliki();
+    // With the native keyboard: the dBase file chooser, then the DBF
+    // information dialog of the chosen file.
+    void InformacjeDbf();
     // Rebuilds the recent-files sub-menu ("~n~. name", commands 3450 + n)
     // from the recent-files service.
     void MenuOstatnich();

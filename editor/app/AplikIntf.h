@@ -33,6 +33,7 @@ inline constexpr uint32_t DrukujWszystkie = 190;
 inline constexpr uint32_t OtworzPliki = 1101;
 inline constexpr uint32_t NowyDokument = 1102;
 inline constexpr uint32_t ParametryWydruku = 1105;
+inline constexpr uint32_t InformacjeDbf = 1109;
 inline constexpr uint32_t KoniecMenu = 1108;
 inline constexpr uint32_t ZapiszParametry = 1123;
 inline constexpr uint32_t ParametryProgramu = 1124;

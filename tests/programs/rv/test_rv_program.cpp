@@ -436,6 +436,40 @@ TEST(RvProgram, OpenListsTheFolderUnderTheStoredFilterAndTheOpenedFileTopsTheRec
     p.ExpectEndedWith(0);
 }
 
+// Plik -> Informacje o pliku dbf: the chosen dBase file described by its
+// kind, name, number of notes and sizes.
+TEST(RvProgram, DbfInformationDescribesTheChosenFile)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TAppDir app;
+    QTemporaryDir dok;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/editor/model/cim.dbf"), dok.filePath("cim.dbf")));
+    RvPane p(QString(), app.Env());
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
+    p.T.Keys({"M-p"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Informacje o pliku dbf..."))) << p.T.Screen().toStdString();
+    p.T.Keys({"i"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Wybierz plik dBase"))) << p.T.Screen().toStdString();
+    p.T.Keys({"-l", dok.filePath("cim.dbf")});
+    p.T.Keys({"Enter"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Informacje o pliku dbf"))) << p.T.Screen().toStdString();
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("List CIM 11.0 (2006)"))) << p.T.Screen().toStdString();
+    const QString s = p.T.Screen();
+    for (const QString& row : {QStringLiteral("Rodzaj listu:      List CIM 11.0 (2006)"),
+                               QStringLiteral("Ilość listów:      2"), QStringLiteral("Wielkość listu:    4092"),
+                               QStringLiteral("Wielkość pliku:    8922")})
+        EXPECT_TRUE(s.contains(row)) << row.toStdString() << "\n" << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("Nazwa pliku:"))) << s.toStdString();
+    p.T.Keys({"Enter"});
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& x) { return !x.contains(QStringLiteral("Rodzaj listu:")); }))
+        << p.T.Screen().toStdString();
+    p.T.Keys({"M-x"});
+    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    p.ExpectEndedWith(0);
+}
+
 TEST(RvProgram, FilesMarkedWithSpaceOpenTogetherAndACancelOpensNothing)
 {
     if (!HaveTmux())
