@@ -198,3 +198,22 @@ TEST_F(Smgs, DbfReaderOfVersion9WidensTheStationAndTheMasses)
     EXPECT_EQ(Text(d, 1320, 1), QString(30, u'1'));
     EXPECT_EQ(Text(d, 1300, 1), QStringLiteral("4711"));
 }
+
+// The kind's document in the repository makes new documents of its class,
+// with their tool fields.
+TEST_F(Smgs, NewDocumentsOfTheKindComeFromTheRepositorysDocument)
+{
+    RegisterRvDocDaneSMGSTypes();
+    Note().SetU16(TWidokSMGS_2015::Inne, 0b010);
+    Note().SetPrzewoznikText(QStringLiteral("PKP Cargo"));
+    TDocumentDataSMGS2015 stored;
+    TRvRepoPath at(RV_DOKUMENTY_USTAWIENIA_DANE_PATH.arg(QStringLiteral("SMGS2015")), &stored);
+    TDocumentsList list;
+    list.SetStructInfo(Layout(QStringLiteral("SMGS2015")).release());
+    list.SetDocumentId(QStringLiteral("SMGS2015"));
+    std::unique_ptr<TRvDokDane> d = list.DocumentCreate(true);
+    ASSERT_NE(dynamic_cast<TDocumentDataSMGS2015*>(d.get()), nullptr);
+    EXPECT_EQ(Text(*d, 1351, 1), QStringLiteral("7"));
+    EXPECT_EQ(Text(*d, 1391, 1), QStringLiteral("1"));
+    EXPECT_EQ(Text(*d, 1390, 1), QStringLiteral("PKP Cargo"));
+}
