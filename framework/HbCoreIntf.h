@@ -1,7 +1,9 @@
 #pragma once
 // Core interfaces of the framework.
 
+#include "platform/rtl/DateTime.h"
 #include "platform/rtti/Interfaces.h"
+#include <QString>
 
 struct IHbInterfaceReferences : virtual IInterface {
     HB_INTERFACE_NAMED(IHbInterfaceReferences)
@@ -38,4 +40,13 @@ struct IHbStreamStored : virtual IInterface {
     HB_INTERFACE_NAMED(IHbStreamStored)
     virtual void LoadFromStream(TStream& stream) = 0;
     virtual void SaveToStream(TStream& stream) = 0;
+};
+
+
+// The working team on duty at a time (the framework declares it; programs
+// that know their shifts register one).
+struct IHbTeamFinder : virtual IInterface {
+    HB_INTERFACE_NAMED(IHbTeamFinder)
+    virtual int FindTeamNumber(TDateTime ADateTime) = 0;
+    virtual QString FindTeamSymbol(TDateTime ADateTime) = 0;
 };

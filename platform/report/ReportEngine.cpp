@@ -135,6 +135,10 @@ TfrxScript::~TfrxScript() = default;
 void TfrxScript::CreateModules()
 {
     FModules.clear();
+    FObjects.clear();
+    FClasses.clear();
+    FClassIndex.clear();
+    AddEngineClasses();
     QList<TfrxModuleFactory> factories;
     {
         ModuleList& m = Modules();
@@ -332,6 +336,314 @@ Variant TfrxScript::CallMethod(const QString& name, const VariantArray& args) co
     return m->Call ? m->Call(m->Name, all) : Variant::Null();
 }
 
+// ---------------------------------------------------------------- script classes
+
+int TfrxClassMember::MinArgs() const
+{
+    int n = 0;
+    for (const TfrxMethodParam& p : Params) {
+        if (p.HasDefault)
+            break;
+        ++n;
+    }
+    return n;
+}
+
+TfrxClassMember& TfrxScriptClass::Add(TfrxClassMember::Kind kind, const QString& name)
+{
+    auto m = std::make_unique<TfrxClassMember>();
+    m->MemberKind = kind;
+    m->Name = name;
+    // a member declared again replaces the earlier one
+    for (auto& existing : FMembers)
+        if (existing->Name.compare(name, Qt::CaseInsensitive) == 0) {
+            existing = std::move(m);
+            return *existing;
+        }
+    FMembers.push_back(std::move(m));
+    return *FMembers.back();
+}
+
+void TfrxScriptClass::AddConstructor(const QString& syntax, TfrxClassConstructor call)
+{
+    QString line = syntax.trimmed();
+    if (!line.startsWith(QLatin1String("constructor "), Qt::CaseInsensitive))
+        throw EfrxReportError(QStringLiteral("Invalid constructor declaration: %1").arg(syntax));
+    QString name;
+    QList<TfrxMethodParam> params;
+    if (!TfrxScript::ParseSyntax(QStringLiteral("procedure ") + line.mid(12), name, params))
+        throw EfrxReportError(QStringLiteral("Invalid constructor declaration: %1").arg(syntax));
+    TfrxClassMember& m = Add(TfrxClassMember::mkConstructor, name);
+    m.Syntax = syntax;
+    m.Params = params;
+    m.Construct = std::move(call);
+}
+
+void TfrxScriptClass::AddMethod(const QString& syntax, TfrxClassCallMethod call)
+{
+    QString name;
+    QList<TfrxMethodParam> params;
+    if (!TfrxScript::ParseSyntax(syntax, name, params))
+        throw EfrxReportError(QStringLiteral("Invalid function declaration: %1").arg(syntax));
+    TfrxClassMember& m = Add(TfrxClassMember::mkMethod, name);
+    m.Syntax = syntax;
+    m.Params = params;
+    m.Call = std::move(call);
+}
+
+void TfrxScriptClass::AddProperty(const QString& name, const QString& typeName, TfrxClassGetProp get,
+                                  TfrxClassSetProp set)
+{
+    TfrxClassMember& m = Add(TfrxClassMember::mkProperty, name);
+    m.TypeName = typeName;
+    m.ReadOnly = !set;
+    m.Get = std::move(get);
+    m.Set = std::move(set);
+}
+
+void TfrxScriptClass::AddIndexProperty(const QString& name, const QString& indexType, const QString& typeName,
+                                       TfrxClassCallMethod call, bool readOnly)
+{
+    TfrxClassMember& m = Add(TfrxClassMember::mkIndexProperty, name);
+    m.TypeName = typeName;
+    m.IndexType = indexType;
+    m.ReadOnly = readOnly;
+    m.Call = std::move(call);
+}
+
+void TfrxScriptClass::AddDefaultProperty(const QString& name, const QString& indexType, const QString& typeName,
+                                         TfrxClassCallMethod call, bool readOnly)
+{
+    AddIndexProperty(name, indexType, typeName, std::move(call), readOnly);
+    for (auto& m : FMembers)
+        m->IsDefault = m->Name.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+const TfrxClassMember* TfrxScriptClass::FindOwnMember(const QString& name) const
+{
+    for (const auto& m : FMembers)
+        if (m->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return m.get();
+    return nullptr;
+}
+
+const TfrxClassMember* TfrxScriptClass::OwnDefaultProperty() const
+{
+    for (const auto& m : FMembers)
+        if (m->IsDefault)
+            return m.get();
+    return nullptr;
+}
+
+TfrxScriptClass& TfrxScript::AddClass(const QString& name, const QString& ancestor)
+{
+    if (TfrxScriptClass* c = FindClass(name))
+        return *c;
+    FClassIndex.insert(name.toUpper(), int(FClasses.size()));
+    FClasses.push_back(std::make_unique<TfrxScriptClass>(name, ancestor));
+    return *FClasses.back();
+}
+
+TfrxScriptClass* TfrxScript::FindClass(const QString& name) const
+{
+    auto it = FClassIndex.constFind(name.toUpper());
+    return it == FClassIndex.constEnd() ? nullptr : FClasses[size_t(it.value())].get();
+}
+
+namespace {
+// Ancestor chains are names: a chain that loops is cut after this many steps.
+constexpr int kMaxClassDepth = 64;
+} // namespace
+
+const TfrxClassMember* TfrxScript::FindMember(const QString& className, const QString& memberName,
+                                              const TfrxScriptClass** owner) const
+{
+    const TfrxScriptClass* c = FindClass(className);
+    for (int depth = 0; c && depth < kMaxClassDepth; ++depth) {
+        if (const TfrxClassMember* m = c->FindOwnMember(memberName)) {
+            if (owner)
+                *owner = c;
+            return m;
+        }
+        c = c->Ancestor().isEmpty() ? nullptr : FindClass(c->Ancestor());
+    }
+    return nullptr;
+}
+
+const TfrxClassMember* TfrxScript::FindDefaultProperty(const QString& className) const
+{
+    const TfrxScriptClass* c = FindClass(className);
+    for (int depth = 0; c && depth < kMaxClassDepth; ++depth) {
+        if (const TfrxClassMember* m = c->OwnDefaultProperty())
+            return m;
+        c = c->Ancestor().isEmpty() ? nullptr : FindClass(c->Ancestor());
+    }
+    return nullptr;
+}
+
+bool TfrxScript::ClassInheritsFrom(const QString& className, const QString& ancestor) const
+{
+    const TfrxScriptClass* c = FindClass(className);
+    for (int depth = 0; c && depth < kMaxClassDepth; ++depth) {
+        if (c->Name().compare(ancestor, Qt::CaseInsensitive) == 0)
+            return true;
+        c = c->Ancestor().isEmpty() ? nullptr : FindClass(c->Ancestor());
+    }
+    return false;
+}
+
+namespace {
+// Object values are numbers far above any count a template uses.
+constexpr int64_t kObjectValueBase = int64_t(1) << 40;
+} // namespace
+
+Variant TfrxScript::AddObject(std::unique_ptr<TObject> object, const QString& className)
+{
+    if (!object)
+        return Variant::Null();
+    if (int(FObjects.size()) >= MaxObjects)
+        throw EfrxReportError(QStringLiteral("Script error: too many objects"));
+    ObjectEntry e;
+    e.Object = object.get();
+    e.Owned = std::move(object);
+    e.ClassName = className;
+    FObjects.push_back(std::move(e));
+    return Variant::FromInteger(kObjectValueBase + int64_t(FObjects.size()) - 1, varInt64);
+}
+
+Variant TfrxScript::LendObject(TObject* object, const std::shared_ptr<const void>& life, const QString& className)
+{
+    if (!object || !life)
+        return Variant::Null();
+    // the same object lent again keeps its value
+    for (size_t i = 0; i < FObjects.size(); ++i)
+        if (FObjects[i].Object == object && !FObjects[i].Owned && FObjects[i].Life.lock() == life)
+            return Variant::FromInteger(kObjectValueBase + int64_t(i), varInt64);
+    if (int(FObjects.size()) >= MaxObjects)
+        throw EfrxReportError(QStringLiteral("Script error: too many objects"));
+    ObjectEntry e;
+    e.Object = object;
+    e.Life = life;
+    e.ClassName = className;
+    FObjects.push_back(std::move(e));
+    return Variant::FromInteger(kObjectValueBase + int64_t(FObjects.size()) - 1, varInt64);
+}
+
+bool TfrxScript::FindObject(const Variant& value, TObject*& object, QString& className) const
+{
+    if (value.VarType() != varInt64)
+        return false;
+    const int64_t i = value.ToInt64() - kObjectValueBase;
+    if (i < 0 || i >= int64_t(FObjects.size()))
+        return false;
+    const ObjectEntry& e = FObjects[size_t(i)];
+    if (!e.Owned && e.Life.expired())
+        return false;
+    object = e.Object;
+    className = e.ClassName;
+    return true;
+}
+
+void TfrxOutlineCursor::SetRoot(TfrxOutlineItem* root)
+{
+    FRoot = root;
+    LevelRoot();
+}
+
+void TfrxOutlineCursor::AddItem(const QString& text, int page, double top)
+{
+    if (!FCurrent)
+        return;
+    FPath.push_back(FCurrent);
+    FCurrent = &FCurrent->Add(text, page, top);
+}
+
+void TfrxOutlineCursor::LevelRoot()
+{
+    FCurrent = FRoot;
+    FPath.clear();
+}
+
+void TfrxOutlineCursor::LevelUp()
+{
+    if (FPath.empty())
+        return;
+    FCurrent = FPath.back();
+    FPath.pop_back();
+}
+
+void TfrxOutlineCursor::LevelDown(int index)
+{
+    if (!FCurrent || index < 0 || index >= int(FCurrent->Children.size()))
+        throw EfrxReportError(QStringLiteral("Outline: no item %1").arg(index));
+    FPath.push_back(FCurrent);
+    FCurrent = FCurrent->Children[size_t(index)].get();
+}
+
+void TfrxScript::AddEngineClasses()
+{
+    // the engine's own classes, so modules can extend them
+    const std::pair<const char*, const char*> classes[] = {
+        {"TObject", ""},
+        {"TPersistent", "TObject"},
+        {"TComponent", "TPersistent"},
+        {"TCollection", "TPersistent"},
+        {"TOwnedCollection", "TCollection"},
+        {"TCollectionItem", "TPersistent"},
+        {"TfrxComponent", "TComponent"},
+        {"TfrxReportComponent", "TfrxComponent"},
+        {"TfrxDialogComponent", "TfrxReportComponent"},
+        {"TfrxView", "TfrxReportComponent"},
+        {"TfrxStretcheable", "TfrxView"},
+        {"TfrxCustomMemoView", "TfrxStretcheable"},
+        {"TfrxMemoView", "TfrxCustomMemoView"},
+        {"TfrxShapeView", "TfrxView"},
+        {"TfrxLineView", "TfrxView"},
+        {"TfrxPictureView", "TfrxView"},
+        {"TfrxCheckBoxView", "TfrxView"},
+        {"TfrxBand", "TfrxReportComponent"},
+        {"TfrxReportTitle", "TfrxBand"},
+        {"TfrxPageHeader", "TfrxBand"},
+        {"TfrxHeader", "TfrxBand"},
+        {"TfrxDataBand", "TfrxBand"},
+        {"TfrxMasterData", "TfrxDataBand"},
+        {"TfrxFooter", "TfrxBand"},
+        {"TfrxPageFooter", "TfrxBand"},
+        {"TfrxReportSummary", "TfrxBand"},
+        {"TfrxPage", "TfrxComponent"},
+        {"TfrxReportPage", "TfrxPage"},
+        {"TfrxReport", "TfrxComponent"},
+    };
+    for (const auto& c : classes)
+        AddClass(QLatin1String(c.first), QLatin1String(c.second));
+    // the outline of the prepared report, reached as Report.Outline
+    TfrxReportEngine* engine = FEngine;
+    if (!engine)
+        return;
+    TfrxScriptClass& outline = AddClass(QStringLiteral("TfrxCustomOutline"), QStringLiteral("TPersistent"));
+    auto call = [engine](const TfrxScriptInstance&, const QString&, const QString& method, const VariantArray& p) {
+        TfrxOutlineCursor& o = engine->Outline();
+        if (method == QLatin1String("ADDITEM"))
+            o.AddItem(VarToStr(p.value(0)), qMax(0, engine->PreparedPages().PageCount() - 1),
+                      p.value(1).IsClear() ? 0.0 : p.value(1).ToDouble());
+        else if (method == QLatin1String("LEVELROOT"))
+            o.LevelRoot();
+        else if (method == QLatin1String("LEVELUP"))
+            o.LevelUp();
+        return Variant::Null();
+    };
+    outline.AddMethod(QStringLiteral("procedure AddItem(const Text: String; Top: Integer)"), call);
+    outline.AddMethod(QStringLiteral("procedure LevelRoot"), call);
+    outline.AddMethod(QStringLiteral("procedure LevelUp"), call);
+    TfrxScript* self = this;
+    FindClass(QStringLiteral("TfrxReport"))
+        ->AddProperty(QStringLiteral("Outline"), QStringLiteral("TfrxCustomOutline"),
+                      [engine, self](const TfrxScriptInstance&, const QString&, const QString&) {
+                          return self->LendObject(&engine->Outline(), engine->Outline().Life(),
+                                                  QStringLiteral("TfrxCustomOutline"));
+                      });
+}
+
 // ---------------------------------------------------------------- template model
 
 TfrxView* TfrxComponent::FindObject(const QString& name) const
@@ -355,7 +667,125 @@ void TfrxReportTemplate::Clear()
     Name.clear();
     DoublePass = false;
     Variables.clear();
+    Components.clear();
     Pages.clear();
+}
+
+// ---------------------------------------------------------------- non-visual components
+
+bool TfrxStoreNode::HasAttribute(const QString& name) const
+{
+    for (const auto& a : Attributes)
+        if (a.first == name)
+            return true;
+    return false;
+}
+
+QString TfrxStoreNode::Attribute(const QString& name, const QString& def) const
+{
+    for (const auto& a : Attributes)
+        if (a.first == name)
+            return a.second;
+    return def;
+}
+
+void TfrxStoreNode::SetAttribute(const QString& name, const QString& value)
+{
+    for (auto& a : Attributes)
+        if (a.first == name) {
+            a.second = value;
+            return;
+        }
+    Attributes.append({name, value});
+}
+
+TfrxStoreNode& TfrxStoreNode::AddChild(const QString& name)
+{
+    Children.emplace_back();
+    Children.back().Name = name;
+    return Children.back();
+}
+
+const TfrxStoreNode* TfrxStoreNode::Child(const QString& name) const
+{
+    for (const TfrxStoreNode& c : Children)
+        if (c.Name == name)
+            return &c;
+    return nullptr;
+}
+
+TfrxDialogComponent::~TfrxDialogComponent() = default;
+void TfrxDialogComponent::WriteData(TfrxStoreNode&) const {}
+void TfrxDialogComponent::ReadData(const TfrxStoreNode&) {}
+void TfrxDialogComponent::Loaded(TfrxReportTemplate&) {}
+void TfrxDialogComponent::ViewRemoved(TfrxView*) {}
+void TfrxDialogComponent::ComponentRemoved(TfrxDialogComponent*) {}
+
+bool TfrxReportTemplate::DeleteComponent(TfrxDialogComponent* component)
+{
+    auto it = std::find_if(Components.begin(), Components.end(),
+                           [component](const std::unique_ptr<TfrxDialogComponent>& c) { return c.get() == component; });
+    if (!component || it == Components.end())
+        return false;
+    for (const auto& c : Components)
+        if (c.get() != component)
+            c->ComponentRemoved(component);
+    Components.erase(it);
+    return true;
+}
+
+namespace {
+struct ComponentClassList {
+    QMutex lock;
+    QHash<QString, std::pair<QString, TfrxComponentFactory>> items;   // upper-case name -> name, factory
+};
+ComponentClassList& ComponentClasses()
+{
+    static ComponentClassList l;
+    return l;
+}
+} // namespace
+
+void frxRegisterComponentClass(const QString& className, TfrxComponentFactory factory)
+{
+    ComponentClassList& l = ComponentClasses();
+    QMutexLocker lock(&l.lock);
+    l.items.insert(className.toUpper(), {className, std::move(factory)});
+}
+
+void frxUnregisterComponentClass(const QString& className)
+{
+    ComponentClassList& l = ComponentClasses();
+    QMutexLocker lock(&l.lock);
+    l.items.remove(className.toUpper());
+}
+
+bool frxIsComponentClass(const QString& className)
+{
+    ComponentClassList& l = ComponentClasses();
+    QMutexLocker lock(&l.lock);
+    return l.items.contains(className.toUpper());
+}
+
+static std::unique_ptr<TfrxDialogComponent> CreateComponent(const QString& className)
+{
+    TfrxComponentFactory f;
+    {
+        ComponentClassList& l = ComponentClasses();
+        QMutexLocker lock(&l.lock);
+        auto it = l.items.constFind(className.toUpper());
+        if (it != l.items.constEnd())
+            f = it->second;
+    }
+    return f ? f() : nullptr;
+}
+
+TfrxDialogComponent* TfrxReportTemplate::FindComponent(const QString& name) const
+{
+    for (const auto& c : Components)
+        if (!c->Name.isEmpty() && c->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return c.get();
+    return nullptr;
 }
 
 static void ForEachBand(TfrxBand* b, const std::function<void(TfrxBand*)>& f)
@@ -397,6 +827,28 @@ TfrxBand* TfrxReportTemplate::FindBand(const QString& name) const
             r = b;
     });
     return r;
+}
+
+bool TfrxReportTemplate::DeleteView(TfrxView* view)
+{
+    if (!view)
+        return false;
+    std::vector<std::unique_ptr<TfrxView>>* holder = nullptr;
+    ForEachBand(*this, [&](TfrxBand* b) {
+        for (const auto& v : b->Objects)
+            if (v.get() == view)
+                holder = &b->Objects;
+    });
+    if (!holder)
+        return false;
+    for (const auto& c : Components)
+        c->ViewRemoved(view);
+    for (auto it = holder->begin(); it != holder->end(); ++it)
+        if (it->get() == view) {
+            holder->erase(it);
+            break;
+        }
+    return true;
 }
 
 TfrxPage* TfrxReportTemplate::FindPage(const QString& name) const
@@ -861,6 +1313,39 @@ const char* BandName(TfrxBandType t)
     return "Data";
 }
 
+// A component's element as a store node: attributes other than class and
+// Name, child elements nested at most kMaxStoreDepth deep.
+constexpr int kMaxStoreDepth = 8;
+
+void ReadStoreNode(const pugi::xml_node& n, TfrxStoreNode& node, int depth)
+{
+    if (depth > kMaxStoreDepth)
+        TemplateError(QStringLiteral("elements of a component nested too deeply"));
+    node.Name = QString::fromUtf8(n.name());
+    for (pugi::xml_attribute a : n.attributes()) {
+        const QString name = QString::fromUtf8(a.name());
+        if (depth == 1 && (name == QLatin1String("class") || name == QLatin1String("Name")))
+            continue;
+        node.Attributes.append({name, QString::fromUtf8(a.value())});
+    }
+    for (pugi::xml_node c : n.children()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        TfrxStoreNode& child = node.AddChild(QString());
+        ReadStoreNode(c, child, depth + 1);
+    }
+}
+
+void WriteStoreNode(pugi::xml_node& n, const TfrxStoreNode& node)
+{
+    for (const auto& a : node.Attributes)
+        n.append_attribute(a.first.toUtf8().constData()) = a.second.toUtf8().constData();
+    for (const TfrxStoreNode& c : node.Children) {
+        pugi::xml_node cn = n.append_child(c.Name.toUtf8().constData());
+        WriteStoreNode(cn, c);
+    }
+}
+
 std::unique_ptr<TfrxView> ReadView(const pugi::xml_node& n)
 {
     const QString cls = Attr(n, "class");
@@ -1021,6 +1506,16 @@ void TfrxReportTemplate::LoadFromString(const QByteArray& xml)
                 if (name.isEmpty())
                     TemplateError(QStringLiteral("a variable without a name"));
                 t.Variables << TfrxTemplateVariable{name, Attr(c, "Expression")};
+            } else if (tag == QLatin1String("component")) {
+                const QString cls = Attr(c, "class");
+                std::unique_ptr<TfrxDialogComponent> comp = CreateComponent(cls);
+                if (!comp)
+                    TemplateError(QStringLiteral("unknown component class \"%1\"").arg(cls));
+                comp->Name = Attr(c, "Name");
+                TfrxStoreNode node;
+                ReadStoreNode(c, node, 1);
+                comp->ReadData(node);
+                t.Components.push_back(std::move(comp));
             } else if (tag == QLatin1String("page")) {
                 auto p = std::make_unique<TfrxPage>();
                 p->Name = Attr(c, "Name");
@@ -1063,6 +1558,9 @@ void TfrxReportTemplate::LoadFromString(const QByteArray& xml)
                 TemplateError(QStringLiteral("unexpected element <%1>").arg(tag));
             }
         }
+        // names of views in the components become views
+        for (const auto& comp : t.Components)
+            comp->Loaded(t);
     } catch (const EfrxReportError& e) {
         if (e.Message().startsWith(QLatin1String("Invalid report template")))
             throw;
@@ -1090,6 +1588,15 @@ QByteArray TfrxReportTemplate::SaveToString() const
         pugi::xml_node n = root.append_child("variable");
         n.append_attribute("Name") = v.Name.toUtf8().constData();
         n.append_attribute("Expression") = v.Expression.toUtf8().constData();
+    }
+    for (const auto& c : Components) {
+        pugi::xml_node n = root.append_child("component");
+        n.append_attribute("class") = c->ComponentClassName().toUtf8().constData();
+        if (!c->Name.isEmpty())
+            n.append_attribute("Name") = c->Name.toUtf8().constData();
+        TfrxStoreNode node;
+        c->WriteData(node);
+        WriteStoreNode(n, node);
     }
     for (const auto& p : Pages) {
         pugi::xml_node n = root.append_child("page");
@@ -1140,7 +1647,7 @@ class TfrxExpressionSource : public TInterfacedObject,
 public:
     explicit TfrxExpressionSource(TfrxReportEngine* engine) : FEngine(engine) {}
 
-    enum Kind { kSystem, kField, kVariable, kTemplateVariable, kConst, kComponent, kComponentProperty, kCallback };
+    enum Kind { kSystem, kField, kVariable, kTemplateVariable, kConst, kComponent, kComponentProperty, kMember, kCallback };
     struct Var {
         Kind kind = kCallback;
         int sys = 0;
@@ -1209,6 +1716,12 @@ public:
             v.name = name;
             found = true;
         }
+        if (!found && name.contains(u'.') && FEngine->IsScriptPath(name)) {
+            // a member of a script object, class or component
+            v.kind = kMember;
+            v.name = name;
+            found = true;
+        }
         if (!found) {
             const qsizetype dot = name.indexOf(u'.');
             if (dot > 0 && FEngine->IsComponentName(name.left(dot))) {
@@ -1243,6 +1756,7 @@ public:
         case kTemplateVariable: return TemplateVariable(v.name);
         case kConst: return v.value;
         case kComponent: return Variant(v.name);
+        case kMember: return FEngine->CallScriptPath(v.name, {}, false);
         case kComponentProperty: {
             Variant value;
             FEngine->GetComponentProperty(v.name, value);
@@ -1268,19 +1782,33 @@ public:
     int GetFuncIndex(const QString& name, int& minArgs, int& maxArgs) override
     {
         const TfrxScriptMethod* m = FEngine->FScript->FindMethod(name);
-        if (!m)
-            return -1;
+        if (!m) {
+            // a member call: its arguments are checked when it runs, against
+            // the class of the object the path stands for then
+            if (!name.contains(u'.') || !FEngine->IsScriptPath(name))
+                return -1;
+            minArgs = 0;
+            maxArgs = kMaxMemberArgs;
+            for (int i = 0; i < int(FFuncs.size()); ++i)
+                if (!FFuncs[size_t(i)].method && FFuncs[size_t(i)].path.compare(name, Qt::CaseInsensitive) == 0)
+                    return i;
+            FFuncs.push_back({nullptr, name});
+            return int(FFuncs.size()) - 1;
+        }
         minArgs = m->MinArgs();
         maxArgs = int(m->Params.size());
         for (int i = 0; i < int(FFuncs.size()); ++i)
-            if (FFuncs[size_t(i)] == m)
+            if (FFuncs[size_t(i)].method == m)
                 return i;
-        FFuncs.push_back(m);
+        FFuncs.push_back({m, QString()});
         return int(FFuncs.size()) - 1;
     }
     Variant CallFunc(int index, const QList<Variant>& args) override
     {
-        return FEngine->FScript->CallMethod(FFuncs[size_t(index)]->Name, args);
+        const Func& f = FFuncs[size_t(index)];
+        if (!f.method)
+            return FEngine->CallScriptPath(f.path, args, true);
+        return FEngine->FScript->CallMethod(f.method->Name, args);
     }
 
     Variant Evaluate(const QString& expression)
@@ -1288,7 +1816,7 @@ public:
         auto it = FCache.constFind(expression);
         if (it == FCache.constEnd()) {
             IPtr<IADStanExpressionEvaluator> e = CreateExpressionParser()->Prepare(
-                IPtr<IADStanExpressionDataSource>(this), expression, {}, {poDefaultExpr}, QString());
+                IPtr<IADStanExpressionDataSource>(this), RewriteIndexing(expression), {}, {poDefaultExpr}, QString());
             it = FCache.insert(expression, e);
         }
         return it.value()->Evaluate();
@@ -1315,12 +1843,95 @@ private:
         return Variant::Null();
     }
 
+    static constexpr int kMaxMemberArgs = 64;
+
+    // "Obj[i]" and "Obj.Prop[i]" of script objects become the calls
+    // "Obj.Default(i)" and "Obj.Prop(i)" that the evaluator reads; any other
+    // bracket is left to the evaluator (quoted names).
+    QString RewriteIndexing(const QString& e) const
+    {
+        if (!e.contains(u'['))
+            return e;
+        QString out;
+        const qsizetype n = e.size();
+        qsizetype i = 0;
+        while (i < n) {
+            const QChar c = e[i];
+            if (c == u'\'') {
+                const qsizetype from = i++;
+                while (i < n && e[i] != u'\'')
+                    ++i;
+                ++i;
+                out += e.mid(from, i - from);
+                continue;
+            }
+            if (c == u'"') {
+                const qsizetype close = e.indexOf(u'"', i + 1);
+                const qsizetype end = close < 0 ? n : close + 1;
+                out += e.mid(i, end - i);
+                i = end;
+                continue;
+            }
+            if (c.isLetter() || c == u'_') {
+                const qsizetype from = i;
+                while (i < n && (e[i].isLetterOrNumber() || e[i] == u'_' || e[i] == u'.' || e[i] == u'#'))
+                    ++i;
+                const QString word = e.mid(from, i - from);
+                out += word;
+                if (i < n && e[i] == u'[') {
+                    QString target;
+                    if (FEngine->IsScriptPath(word))
+                        target = QString();   // an indexed property named in the path
+                    else if (const TfrxClassMember* d = DefaultPropertyOf(word))
+                        target = u'.' + d->Name;
+                    else
+                        continue;
+                    // the matching bracket, quotes and nested brackets respected
+                    int depth = 0;
+                    qsizetype j = i;
+                    for (; j < n; ++j) {
+                        if (e[j] == u'\'') {
+                            ++j;
+                            while (j < n && e[j] != u'\'')
+                                ++j;
+                        } else if (e[j] == u'[') {
+                            ++depth;
+                        } else if (e[j] == u']' && --depth == 0) {
+                            break;
+                        }
+                    }
+                    if (j >= n)
+                        continue;
+                    out += target + u'(' + RewriteIndexing(e.mid(i + 1, j - i - 1)) + u')';
+                    i = j + 1;
+                }
+                continue;
+            }
+            out += c;
+            ++i;
+        }
+        return out;
+    }
+
+    const TfrxClassMember* DefaultPropertyOf(const QString& name) const
+    {
+        TfrxScriptInstance inst;
+        QString cls;
+        if (!FEngine->ResolveInstance(name, inst, cls))
+            return nullptr;
+        return FEngine->FScript->FindDefaultProperty(cls);
+    }
+
+    struct Func {
+        const TfrxScriptMethod* method;   // a script function, or
+        QString path;                     // a member of a script class
+    };
     TfrxReportEngine* FEngine;
     std::vector<Var> FVars;
     QHash<QString, int> FIndex;
     QHash<QString, IPtr<IADStanExpressionEvaluator>> FCache;
     QHash<QString, Variant> FTemplateValues;
-    std::vector<const TfrxScriptMethod*> FFuncs;
+    std::vector<Func> FFuncs;
     QStringList FInTemplateVariable;
 };
 
@@ -1330,6 +1941,7 @@ TfrxReportEngine::TfrxReportEngine() : FScript(std::make_unique<TfrxScript>())
 {
     frxRegisterStandardViews();
     FSource = IPtr<TfrxExpressionSource>(new TfrxExpressionSource(this));
+    FOutline.SetRoot(&FPrepared.Outline);
     FScript->SetEngine(this);
     FScript->CreateModules();
 }
@@ -1684,6 +2296,7 @@ void TfrxReportEngine::PrepareReport(bool clearLastReport)
         FPrepared.Outline.Children.clear();
         FPrepared.Anchors.clear();
     }
+    FOutline.SetRoot(&FPrepared.Outline);
     FPrepared.Name = FTemplate.Name;
     FPrepared.FileName = FFileName;
     FSource->ClearCache();

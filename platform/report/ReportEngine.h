@@ -15,6 +15,7 @@
 
 #include "platform/db/ADExpression.h"
 #include "platform/report/PreparedReport.h"
+#include "platform/rtti/Classes.h"
 
 #include <QHash>
 #include <QList>
@@ -122,6 +123,98 @@ TfrxModuleFactory frxModuleFactory()
 
 class TfrxReportEngine;
 
+// ---------------------------------------------------------------- script classes
+
+// What a member of a script class is called on: an object (one the script
+// made with the class's constructor, or one a member handed out), or a
+// component of the template by its name ("Report" stands for the report).
+struct TfrxScriptInstance {
+    TObject* Object = nullptr;
+    QString ComponentName;
+};
+
+// Call-backs of a class's members; member names arrive in capitals
+// ("CREATE", "FIND", "ITEMS.GET", "ITEMS.SET"), arguments in declaration
+// order with the defaults of omitted ones filled in.
+using TfrxClassConstructor =
+    std::function<std::unique_ptr<TObject>(const QString& className, const QString& methodName, const VariantArray& params)>;
+using TfrxClassCallMethod = std::function<Variant(const TfrxScriptInstance& instance, const QString& className,
+                                                  const QString& methodName, const VariantArray& params)>;
+using TfrxClassGetProp =
+    std::function<Variant(const TfrxScriptInstance& instance, const QString& className, const QString& propName)>;
+using TfrxClassSetProp = std::function<void(const TfrxScriptInstance& instance, const QString& className,
+                                            const QString& propName, const Variant& value)>;
+
+struct TfrxClassMember {
+    enum Kind { mkConstructor, mkMethod, mkProperty, mkIndexProperty };
+    Kind MemberKind = mkMethod;
+    QString Name;
+    QString Syntax;                  // constructors and methods
+    QList<TfrxMethodParam> Params;   // constructors and methods
+    QString TypeName, IndexType;     // properties
+    bool ReadOnly = false;
+    bool IsDefault = false;          // the default indexed property
+    TfrxClassConstructor Construct;
+    TfrxClassCallMethod Call;        // methods and indexed properties
+    TfrxClassGetProp Get;
+    TfrxClassSetProp Set;
+    int MinArgs() const;
+};
+
+// A class that scripts know: its members; what it does not have itself its
+// ancestor (by name) answers.
+class TfrxScriptClass {
+public:
+    TfrxScriptClass(const QString& name, const QString& ancestor) : FName(name), FAncestor(ancestor) {}
+    const QString& Name() const { return FName; }
+    const QString& Ancestor() const { return FAncestor; }
+
+    // "constructor Create(...)"; raises EfrxReportError for another line.
+    void AddConstructor(const QString& syntax, TfrxClassConstructor call);
+    // "function ..." or "procedure ..."; raises EfrxReportError for another line.
+    void AddMethod(const QString& syntax, TfrxClassCallMethod call);
+    // A property; without a setter it is read only.
+    void AddProperty(const QString& name, const QString& typeName, TfrxClassGetProp get, TfrxClassSetProp set = {});
+    // An indexed property: reads call with "NAME.GET" and (index), writes with
+    // "NAME.SET" and (index, value). The default one is what "Obj[index]" reads.
+    void AddIndexProperty(const QString& name, const QString& indexType, const QString& typeName,
+                          TfrxClassCallMethod call, bool readOnly = false);
+    void AddDefaultProperty(const QString& name, const QString& indexType, const QString& typeName,
+                            TfrxClassCallMethod call, bool readOnly = false);
+    // A member of the class itself (not its ancestors), or nullptr.
+    const TfrxClassMember* FindOwnMember(const QString& name) const;
+    const TfrxClassMember* OwnDefaultProperty() const;
+    const std::vector<std::unique_ptr<TfrxClassMember>>& Members() const { return FMembers; }
+
+private:
+    TfrxClassMember& Add(TfrxClassMember::Kind kind, const QString& name);
+    QString FName, FAncestor;
+    std::vector<std::unique_ptr<TfrxClassMember>> FMembers;
+};
+
+// The prepared report's outline as scripts walk it ("Report.Outline"): the
+// item that new entries go under, moved by LevelRoot, LevelUp and LevelDown.
+// The engine owns it; it points into the engine's prepared report.
+class TfrxOutlineCursor : public TObject {
+    HB_CLASS(TfrxOutlineCursor, TObject)
+public:
+    void SetRoot(TfrxOutlineItem* root);
+    TfrxOutlineItem* Current() const { return FCurrent; }
+    void AddItem(const QString& text, int page, double top);
+    void LevelRoot();
+    void LevelUp();
+    // To the child of that index; raises EfrxReportError for one out of range.
+    void LevelDown(int index);
+    int Count() const { return FCurrent ? int(FCurrent->Children.size()) : 0; }
+    const std::shared_ptr<const void>& Life() const { return FLife; }
+
+private:
+    TfrxOutlineItem* FRoot = nullptr;
+    TfrxOutlineItem* FCurrent = nullptr;
+    std::vector<TfrxOutlineItem*> FPath;   // the items above the current one
+    std::shared_ptr<const void> FLife = std::make_shared<int>(0);
+};
+
 class TfrxScript {
 public:
     TfrxScript();
@@ -158,10 +251,45 @@ public:
     static bool ParseSyntax(const QString& syntax, QString& name, QList<TfrxMethodParam>& params,
                             const TfrxScript* constants = nullptr);
 
+    // Script classes. Adding a name again gives the class already there.
+    TfrxScriptClass& AddClass(const QString& name, const QString& ancestor);
+    TfrxScriptClass* FindClass(const QString& name) const;
+    // A member of the class or of its ancestors (nearest first), or nullptr;
+    // owner (when given) receives the class that declares it.
+    const TfrxClassMember* FindMember(const QString& className, const QString& memberName,
+                                      const TfrxScriptClass** owner = nullptr) const;
+    const TfrxClassMember* FindDefaultProperty(const QString& className) const;
+    // Whether the class is that class or descends from it.
+    bool ClassInheritsFrom(const QString& className, const QString& ancestor) const;
+
+    // Objects that scripts hold in variables. The script owns those made by
+    // constructors until it ends; objects a member hands out (owned by
+    // others) are lent with their life token, and a value whose object died
+    // is no object any more. A value is a number the script gives out.
+    Variant AddObject(std::unique_ptr<TObject> object, const QString& className);
+    Variant LendObject(TObject* object, const std::shared_ptr<const void>& life, const QString& className);
+    // The object and its class for a value, false when the value is none (or its object died).
+    bool FindObject(const Variant& value, TObject*& object, QString& className) const;
+    int ObjectCount() const { return int(FObjects.size()); }
+    // The most objects a script makes before its constructors fail.
+    static constexpr int MaxObjects = 100000;
+
 private:
+    // The classes the engine itself declares (made before the modules).
+    void AddEngineClasses();
+    struct ObjectEntry {
+        TObject* Object = nullptr;
+        std::unique_ptr<TObject> Owned;
+        std::weak_ptr<const void> Life;
+        QString ClassName;
+    };
     TfrxReportEngine* FEngine = nullptr;
-    std::vector<std::unique_ptr<TfrxScriptModule>> FModules;
+    std::vector<std::unique_ptr<TfrxScriptClass>> FClasses;
+    QHash<QString, int> FClassIndex;      // upper-case name -> class
+    std::vector<ObjectEntry> FObjects;    // by value - first value
     std::vector<std::unique_ptr<TfrxScriptMethod>> FMethods;
+    // last: modules go before the objects and classes they may refer to
+    std::vector<std::unique_ptr<TfrxScriptModule>> FModules;
     QHash<QString, int> FIndex;            // upper-case name -> latest method
     QHash<QString, Variant> FConsts;       // upper-case name -> value
     QHash<QString, QStringList> FEnums;    // upper-case type name -> value names
@@ -216,13 +344,75 @@ struct TfrxTemplateVariable {
     QString Expression;
 };
 
+// The stored form of a non-visual component: an element with its
+// attributes in order and its child elements.
+struct TfrxStoreNode {
+    QString Name;
+    QList<QPair<QString, QString>> Attributes;
+    std::vector<TfrxStoreNode> Children;
+
+    bool HasAttribute(const QString& name) const;
+    QString Attribute(const QString& name, const QString& def = QString()) const;
+    void SetAttribute(const QString& name, const QString& value);
+    TfrxStoreNode& AddChild(const QString& name);
+    // The first child of that name, or nullptr.
+    const TfrxStoreNode* Child(const QString& name) const;
+};
+
+class TfrxReportTemplate;
+
+// A non-visual (dialog) component of a template: kept, saved and loaded with
+// it, reached by scripts by its name. Only registered classes are made from
+// a template (frxRegisterComponentClass). The template owns its components.
+class TfrxDialogComponent : public TPersistent {
+    HB_CLASS(TfrxDialogComponent, TPersistent)
+public:
+    TfrxDialogComponent() = default;
+    ~TfrxDialogComponent() override;
+    QString Name;
+    // The class name as templates and scripts spell it.
+    virtual QString ComponentClassName() const { return QStringLiteral("TfrxDialogComponent"); }
+    // The stored form: attributes and children of the component's element
+    // (Name and class are the template's); ReadData raises EfrxReportError
+    // for what it cannot read.
+    virtual void WriteData(TfrxStoreNode& node) const;
+    virtual void ReadData(const TfrxStoreNode& node);
+    // After the whole template was read: names of views become views.
+    virtual void Loaded(TfrxReportTemplate& report);
+    // A view of the template is about to go: every reference to it is dropped.
+    virtual void ViewRemoved(TfrxView* view);
+    // Another component of the template is about to go.
+    virtual void ComponentRemoved(TfrxDialogComponent* component);
+    // Scripts hold the component while this lives.
+    const std::shared_ptr<const void>& Life() const { return FLife; }
+
+private:
+    std::shared_ptr<const void> FLife = std::make_shared<int>(0);
+};
+
+using TfrxComponentFactory = std::function<std::unique_ptr<TfrxDialogComponent>()>;
+void frxRegisterComponentClass(const QString& className, TfrxComponentFactory factory);
+void frxUnregisterComponentClass(const QString& className);
+bool frxIsComponentClass(const QString& className);
+
 class TfrxReportTemplate {
 public:
     QString Name;
     bool DoublePass = false;
     QString OnStartReport;        // statements run once before the report is built
     QList<TfrxTemplateVariable> Variables;
+    // before the pages: the components refer to views and go first
+    std::vector<std::unique_ptr<TfrxDialogComponent>> Components;
     std::vector<std::unique_ptr<TfrxPage>> Pages;
+
+    // The non-visual component of that name, or nullptr.
+    TfrxDialogComponent* FindComponent(const QString& name) const;
+    // Tells the components, then removes the view from its band and frees it;
+    // false when the template holds no such view.
+    bool DeleteView(TfrxView* view);
+    // Tells the other components, then frees the component; false when the
+    // template holds no such component.
+    bool DeleteComponent(TfrxDialogComponent* component);
 
     void Clear();
     // Reads a template; raises EfrxReportError with the reason (and keeps
@@ -352,9 +542,37 @@ public:
     // Whether a name is that of a page, band or view of the template.
     bool IsComponentName(const QString& name) const;
 
+    // Members of script classes by path: "Obj.Member", "Class.Create",
+    // "Mapper1.Columns.Add", whose first part is a variable holding an
+    // object, a component of the template (views, bands, pages, non-visual
+    // components), "Report" or a class. Parts between the first and the last
+    // are properties or methods without arguments that give objects.
+    // Whether the path's first part names such an instance and its second a
+    // member of that instance's class.
+    bool IsScriptPath(const QString& path) const;
+    // Reads (hasArgs false: a property, or a method called without
+    // arguments) or calls the member; raises EfrxReportError otherwise.
+    Variant CallScriptPath(const QString& path, const VariantArray& args, bool hasArgs);
+    // Sets the property the path names; false when the path is no script path.
+    bool SetScriptPath(const QString& path, const Variant& value);
+    // "Obj[index]" of the default property of the object a name stands for.
+    Variant GetScriptIndexed(const QString& name, const Variant& index);
+    void SetScriptIndexed(const QString& name, const Variant& index, const Variant& value);
+    // The script class of a component ("TfrxMasterData", "THbFrxMemoView"), empty when there is none.
+    QString ComponentClassName(const QString& name) const;
+    // The component a script value stands for (a name), or nullptr.
+    TfrxComponent* FindScriptComponent(const Variant& value) const;
+    TfrxView* FindScriptView(const Variant& value) const;
+    // Whether the report's variable list holds the name.
+    bool VariableExists(const QString& name) const;
+    TfrxOutlineCursor& Outline() { return FOutline; }
+
 private:
     friend class TfrxExpressionSource;
     struct PassState;
+    bool ResolveInstance(const QString& name, TfrxScriptInstance& instance, QString& className) const;
+    // Walks all parts but the last; false when the first is no instance.
+    bool ResolvePathOwner(const QString& path, TfrxScriptInstance& instance, QString& className, QString& member);
     void RunPass(TfrxReport& target, bool finalPass, int firstPageIndex);
     void RunPage(TfrxPage& page);
     void RunDataBand(TfrxBand& band);
@@ -373,6 +591,7 @@ private:
     std::unique_ptr<TfrxScript> FScript;
     IPtr<TfrxExpressionSource> FSource;
     TfrxReport FPrepared;
+    TfrxOutlineCursor FOutline;
     bool FDoublePass = false, FDoublePassSet = false;
 
     // preparing

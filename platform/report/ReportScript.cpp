@@ -105,6 +105,7 @@ using Block = std::vector<Statement>;
 struct Statement {
     enum Kind { Call, Assign, If } kind = Call;
     QString target;       // Assign: a variable or "Component.Property"
+    QString index;        // Assign to "Obj[index]" / "Obj.Prop[index]": the index expression
     QString expression;   // Call: the call; Assign: the value; If: the condition
     Block then, otherwise;
 };
@@ -269,7 +270,33 @@ private:
             "a statement");
         // an assignment: a name, ":=" and the value
         const std::vector<Token> inner = Tokenize(text);
-        if (inner.size() >= 3 && inner[0].kind == Token::Word && inner[1].kind == Token::Symbol &&
+        // "Obj[index] := value": the bracket matching the first
+        size_t close = 0;
+        if (inner.size() >= 5 && inner[0].kind == Token::Word && inner[1].kind == Token::Symbol &&
+            inner[1].text == u'[' && inner[1].start == inner[0].end) {
+            int depth = 0;
+            for (size_t k = 1; k < inner.size(); ++k) {
+                if (inner[k].kind == Token::Symbol && inner[k].text == u'[')
+                    ++depth;
+                else if (inner[k].kind == Token::Symbol && inner[k].text == u']' && --depth == 0) {
+                    close = k;
+                    break;
+                }
+            }
+            if (close && !(close + 1 < inner.size() && inner[close + 1].kind == Token::Symbol &&
+                           inner[close + 1].text == QLatin1String(":=")))
+                close = 0;
+        }
+        if (close) {
+            s.kind = Statement::Assign;
+            s.target = inner[0].text;
+            s.index = text.mid(inner[1].end, inner[close].start - inner[1].end).trimmed();
+            s.expression = text.mid(inner[close + 1].end).trimmed();
+            if (s.index.isEmpty())
+                Fail(QStringLiteral("an index expected in \"%1[]\"").arg(s.target));
+            if (s.expression.isEmpty())
+                Fail(QStringLiteral("a value expected after \"%1[…] :=\"").arg(s.target));
+        } else if (inner.size() >= 3 && inner[0].kind == Token::Word && inner[1].kind == Token::Symbol &&
             inner[1].text == QLatin1String(":=")) {
             s.kind = Statement::Assign;
             s.target = inner[0].text;
@@ -332,7 +359,11 @@ void Run(TfrxReportEngine& engine, const Block& block)
             break;
         case Statement::Assign: {
             const Variant value = engine.Calc(s.expression);
-            if (s.target.contains(u'.'))
+            if (!s.index.isEmpty())
+                engine.SetScriptIndexed(s.target, engine.Calc(s.index), value);
+            else if (s.target.contains(u'.') && engine.SetScriptPath(s.target, value))
+                break;
+            else if (s.target.contains(u'.'))
                 engine.SetComponentProperty(s.target, value);
             else if (engine.IsComponentName(s.target))
                 throw EfrxReportError(QStringLiteral("Script error: cannot assign to \"%1\"").arg(s.target));
@@ -516,4 +547,266 @@ void TfrxReportEngine::SetComponentProperty(const QString& path, const Variant& 
         return;
     }
     throw EfrxReportError(QStringLiteral("Undeclared identifier: '%1'").arg(name));
+}
+
+// ---------------------------------------------------------------- members of script classes
+
+namespace {
+const char* BandClassName(TfrxBandType t)
+{
+    switch (t) {
+    case btReportTitle: return "TfrxReportTitle";
+    case btPageHeader: return "TfrxPageHeader";
+    case btHeader: return "TfrxHeader";
+    case btData: return "TfrxMasterData";
+    case btFooter: return "TfrxFooter";
+    case btPageFooter: return "TfrxPageFooter";
+    case btReportSummary: return "TfrxReportSummary";
+    }
+    return "TfrxBand";
+}
+
+[[noreturn]] void ScriptFail(const QString& why)
+{
+    throw EfrxReportError(QStringLiteral("Script error: %1").arg(why));
+}
+
+// The call's arguments with the defaults of omitted ones; raises when too
+// few or too many are given.
+VariantArray WithDefaults(const TfrxClassMember& m, const VariantArray& args, const QString& path)
+{
+    if (args.size() < m.MinArgs() || args.size() > m.Params.size())
+        ScriptFail(QStringLiteral("wrong number of arguments to \"%1\"").arg(path));
+    VariantArray all = args;
+    for (qsizetype i = args.size(); i < m.Params.size(); ++i)
+        all << m.Params[i].Default;
+    return all;
+}
+
+bool IsClassReference(const TfrxScriptInstance& i) { return !i.Object && i.ComponentName.isEmpty(); }
+} // namespace
+
+QString TfrxReportEngine::ComponentClassName(const QString& name) const
+{
+    if (TfrxDialogComponent* c = FTemplate.FindComponent(name))
+        return c->ComponentClassName();
+    if (FTemplate.FindPage(name))
+        return QStringLiteral("TfrxReportPage");
+    if (TfrxBand* b = FTemplate.FindBand(name))
+        return QLatin1String(BandClassName(b->BandType));
+    if (TfrxView* v = FTemplate.FindView(name)) {
+        // the nearest class of the view's that scripts know
+        QString cls = QLatin1String(v->ClassName());
+        for (int depth = 0; depth < 32 && !cls.isEmpty(); ++depth) {
+            if (FScript->FindClass(cls))
+                return cls;
+            const TfrxViewClass* vc = frxFindViewClass(cls);
+            cls = vc ? vc->ParentName : QString();
+        }
+        return QStringLiteral("TfrxView");
+    }
+    return QString();
+}
+
+bool TfrxReportEngine::ResolveInstance(const QString& name, TfrxScriptInstance& instance, QString& className) const
+{
+    if (name.isEmpty() || name.contains(u'.'))
+        return false;
+    instance = TfrxScriptInstance();
+    auto var = FVariables.constFind(name.toUpper());
+    if (var != FVariables.constEnd()) {
+        TObject* obj = nullptr;
+        if (FScript->FindObject(var.value(), obj, className)) {
+            instance.Object = obj;
+            return true;
+        }
+        return false;
+    }
+    if (TfrxDialogComponent* c = FTemplate.FindComponent(name)) {
+        instance.Object = c;
+        instance.ComponentName = c->Name;
+        className = c->ComponentClassName();
+        return true;
+    }
+    className = ComponentClassName(name);
+    if (!className.isEmpty()) {
+        instance.ComponentName = name;
+        return true;
+    }
+    if (name.compare(QLatin1String("Report"), Qt::CaseInsensitive) == 0) {
+        instance.ComponentName = QStringLiteral("Report");
+        className = QStringLiteral("TfrxReport");
+        return true;
+    }
+    if (TfrxScriptClass* c = FScript->FindClass(name)) {
+        className = c->Name();
+        return true;
+    }
+    return false;
+}
+
+bool TfrxReportEngine::IsScriptPath(const QString& path) const
+{
+    const QStringList parts = path.split(u'.');
+    if (parts.size() < 2)
+        return false;
+    TfrxScriptInstance inst;
+    QString cls;
+    if (!ResolveInstance(parts[0], inst, cls))
+        return false;
+    const TfrxClassMember* m = FScript->FindMember(cls, parts[1]);
+    if (!m)
+        return false;
+    return !IsClassReference(inst) || m->MemberKind == TfrxClassMember::mkConstructor;
+}
+
+bool TfrxReportEngine::ResolvePathOwner(const QString& path, TfrxScriptInstance& instance, QString& className,
+                                        QString& member)
+{
+    const QStringList parts = path.split(u'.');
+    if (parts.size() < 2 || !ResolveInstance(parts[0], instance, className))
+        return false;
+    for (qsizetype i = 1; i + 1 < parts.size(); ++i) {
+        const TfrxClassMember* m = FScript->FindMember(className, parts[i]);
+        if (!m || IsClassReference(instance))
+            ScriptFail(QStringLiteral("undeclared identifier \"%1\"").arg(parts.mid(0, i + 1).join(u'.')));
+        Variant v;
+        const QString upper = parts[i].toUpper();
+        if (m->MemberKind == TfrxClassMember::mkProperty && m->Get)
+            v = m->Get(instance, className, upper);
+        else if (m->MemberKind == TfrxClassMember::mkMethod && m->MinArgs() == 0 && m->Call)
+            v = m->Call(instance, className, upper, WithDefaults(*m, {}, path));
+        else
+            ScriptFail(QStringLiteral("\"%1\" gives no object").arg(parts.mid(0, i + 1).join(u'.')));
+        TObject* obj = nullptr;
+        QString cls;
+        if (!FScript->FindObject(v, obj, cls))
+            ScriptFail(QStringLiteral("\"%1\" gives no object").arg(parts.mid(0, i + 1).join(u'.')));
+        instance = TfrxScriptInstance();
+        instance.Object = obj;
+        className = cls;
+    }
+    member = parts.back();
+    return true;
+}
+
+Variant TfrxReportEngine::CallScriptPath(const QString& path, const VariantArray& args, bool hasArgs)
+{
+    TfrxScriptInstance inst;
+    QString cls, member;
+    if (!ResolvePathOwner(path, inst, cls, member))
+        ScriptFail(QStringLiteral("undeclared identifier \"%1\"").arg(path));
+    const TfrxClassMember* m = FScript->FindMember(cls, member);
+    if (!m)
+        ScriptFail(QStringLiteral("undeclared identifier \"%1\"").arg(path));
+    const QString upper = member.toUpper();
+    if (m->MemberKind == TfrxClassMember::mkConstructor) {
+        if (!m->Construct)
+            return Variant::Null();
+        std::unique_ptr<TObject> obj = m->Construct(cls, upper, WithDefaults(*m, args, path));
+        return FScript->AddObject(std::move(obj), cls);
+    }
+    if (IsClassReference(inst))
+        ScriptFail(QStringLiteral("\"%1\" needs an object").arg(path));
+    switch (m->MemberKind) {
+    case TfrxClassMember::mkMethod:
+        return m->Call ? m->Call(inst, cls, upper, WithDefaults(*m, args, path)) : Variant::Null();
+    case TfrxClassMember::mkProperty:
+        if (!args.isEmpty())
+            ScriptFail(QStringLiteral("\"%1\" takes no index").arg(path));
+        return m->Get ? m->Get(inst, cls, upper) : Variant::Null();
+    case TfrxClassMember::mkIndexProperty:
+        if (!hasArgs || args.size() != 1)
+            ScriptFail(QStringLiteral("\"%1\" needs one index").arg(path));
+        return m->Call ? m->Call(inst, cls, upper + QStringLiteral(".GET"), args) : Variant::Null();
+    default:
+        break;
+    }
+    return Variant::Null();
+}
+
+bool TfrxReportEngine::SetScriptPath(const QString& path, const Variant& value)
+{
+    if (!IsScriptPath(path))
+        return false;
+    TfrxScriptInstance inst;
+    QString cls, member;
+    ResolvePathOwner(path, inst, cls, member);
+    const TfrxClassMember* m = FScript->FindMember(cls, member);
+    if (!m || m->MemberKind != TfrxClassMember::mkProperty || IsClassReference(inst))
+        ScriptFail(QStringLiteral("cannot assign to \"%1\"").arg(path));
+    if (m->ReadOnly || !m->Set)
+        ScriptFail(QStringLiteral("property \"%1\" is read only").arg(path));
+    m->Set(inst, cls, member.toUpper(), value);
+    return true;
+}
+
+namespace {
+struct IndexedTarget {
+    TfrxScriptInstance inst;
+    QString cls;
+    const TfrxClassMember* member = nullptr;
+};
+} // namespace
+
+static IndexedTarget FindIndexed(TfrxReportEngine& engine, const QString& name,
+                                 const std::function<bool(const QString&, TfrxScriptInstance&, QString&, QString&)>& owner,
+                                 const std::function<bool(const QString&, TfrxScriptInstance&, QString&)>& resolve)
+{
+    IndexedTarget t;
+    QString member;
+    if (engine.IsScriptPath(name) && owner(name, t.inst, t.cls, member))
+        t.member = engine.Script().FindMember(t.cls, member);
+    else if (resolve(name, t.inst, t.cls))
+        t.member = engine.Script().FindDefaultProperty(t.cls);
+    if (!t.member || t.member->MemberKind != TfrxClassMember::mkIndexProperty || IsClassReference(t.inst))
+        ScriptFail(QStringLiteral("\"%1\" has no indexed property").arg(name));
+    return t;
+}
+
+Variant TfrxReportEngine::GetScriptIndexed(const QString& name, const Variant& index)
+{
+    const IndexedTarget t = FindIndexed(
+        *this, name,
+        [this](const QString& p, TfrxScriptInstance& i, QString& c, QString& m) { return ResolvePathOwner(p, i, c, m); },
+        [this](const QString& n, TfrxScriptInstance& i, QString& c) { return ResolveInstance(n, i, c); });
+    return t.member->Call ? t.member->Call(t.inst, t.cls, t.member->Name.toUpper() + QStringLiteral(".GET"), {index})
+                          : Variant::Null();
+}
+
+void TfrxReportEngine::SetScriptIndexed(const QString& name, const Variant& index, const Variant& value)
+{
+    const IndexedTarget t = FindIndexed(
+        *this, name,
+        [this](const QString& p, TfrxScriptInstance& i, QString& c, QString& m) { return ResolvePathOwner(p, i, c, m); },
+        [this](const QString& n, TfrxScriptInstance& i, QString& c) { return ResolveInstance(n, i, c); });
+    if (t.member->ReadOnly)
+        ScriptFail(QStringLiteral("property \"%1\" is read only").arg(name));
+    if (t.member->Call)
+        t.member->Call(t.inst, t.cls, t.member->Name.toUpper() + QStringLiteral(".SET"), {index, value});
+}
+
+TfrxComponent* TfrxReportEngine::FindScriptComponent(const Variant& value) const
+{
+    if (!value.IsString())
+        return nullptr;
+    const QString name = value.ToString();
+    if (TfrxPage* p = FTemplate.FindPage(name))
+        return p;
+    return FTemplate.FindBand(name);
+}
+
+TfrxView* TfrxReportEngine::FindScriptView(const Variant& value) const
+{
+    return value.IsString() ? FTemplate.FindView(value.ToString()) : nullptr;
+}
+
+bool TfrxReportEngine::VariableExists(const QString& name) const
+{
+    if (FVariables.contains(name.toUpper()))
+        return true;
+    for (const TfrxTemplateVariable& v : FTemplate.Variables)
+        if (v.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }

@@ -7,6 +7,8 @@
 #include "framework/uCommonOpcjeObj.h"
 #include "platform/di/Container.h"
 #include "printprog/reports/PrintprogReportsTypes.h"
+#include "printprog/reports/components/PrintprogReportsComponentsTypes.h"
+#include "printprog/reports/functions/PrintprogReportsFunctionsTypes.h"
 #include "printprog/reports/mail/HbMailIcsSync.h"
 #include "printprog/reports/mail/PrintprogReportsMailTypes.h"
 #include "printprog/reports/mail/uMailSender.h"
@@ -231,6 +233,8 @@ void RegisterWeighbridgeSystems(TContainer& c)
 void RegisterReportsMailPreview(TContainer&)
 {
     RegisterPrintprogReportsTypes();
+    RegisterPrintprogReportsFunctionsTypes();
+    RegisterPrintprogReportsComponentsTypes();
     // the report modules the document classes name, reading the main data module's options
     RegisterBaseRptFRTypes();
     SetQDReportOptionsSource([]() -> TQDOpcje* { return DMMain() ? DMMain()->Opcje() : nullptr; });

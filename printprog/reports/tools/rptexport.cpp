@@ -15,6 +15,8 @@
 #include "printprog/reports/HbFrxExportPDF.h"
 #include "printprog/reports/udmFRKomponenty.h"
 #include "printprog/reports/ufrxFunkcje.h"
+#include "printprog/reports/components/PrintprogReportsComponentsTypes.h"
+#include "printprog/reports/functions/PrintprogReportsFunctionsTypes.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QFile>
@@ -59,6 +61,8 @@ int main(int argc, char** argv)
         frxRegisterStandardViews();
         RegisterHbFrxClasses();
         RegisterFrxFunkcje();
+        RegisterPrintprogReportsFunctionsTypes();
+        RegisterPrintprogReportsComponentsTypes();
         QFile data(positional[1]);
         if (!data.open(QIODevice::ReadOnly))
             throw Exception(QStringLiteral("Nie można otworzyć pliku danych: %1").arg(positional[1]));

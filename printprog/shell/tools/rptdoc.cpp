@@ -24,6 +24,8 @@
 #include "framework/uCommonObjRepoParams.h"
 #include "platform/di/Container.h"
 #include "printprog/reports/PrintprogReportsTypes.h"
+#include "printprog/reports/components/PrintprogReportsComponentsTypes.h"
+#include "printprog/reports/functions/PrintprogReportsFunctionsTypes.h"
 #include "printprog/reports/mail/PrintprogReportsMailTypes.h"
 #include "printprog/reports/uBaseRptFR.h"
 #include "printprog/reports/uQDReportServices.h"
@@ -97,6 +99,8 @@ int main(int argc, char** argv)
             RegisterImportTypes();
             TQDDocumentDataSetsPreparator::Prepare(GlobalContainer());
             RegisterPrintprogReportsTypes();
+            RegisterPrintprogReportsFunctionsTypes();
+            RegisterPrintprogReportsComponentsTypes();
             RegisterGlobalMacros();
             RegisterBaseRptFRTypes();
             SetQDReportOptionsSource([&opcje] { return &opcje; });

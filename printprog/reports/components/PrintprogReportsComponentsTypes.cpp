@@ -1,0 +1,16 @@
+#include "printprog/reports/components/PrintprogReportsComponentsTypes.h"
+
+#include "printprog/reports/components/HbFrxDataExport.h"
+#include "printprog/reports/components/HbFrxDataExportFS.h"
+
+void RegisterPrintprogReportsComponentsTypes()
+{
+    RegisterHbFrxDataExport();
+    RegisterHbFrxDataExportFS();
+}
+
+void UnregisterPrintprogReportsComponentsTypes()
+{
+    UnregisterHbFrxDataExportFS();
+    UnregisterHbFrxDataExport();
+}
