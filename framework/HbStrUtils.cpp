@@ -720,7 +720,13 @@ QString THbLanguageResourcesDictionary::Find(const QString& AKey, const QString&
     return it == FDictionary.constEnd() ? ADefault : it.value();
 }
 
-QString THbLanguageResourcesDictionary::GetItems(const QString& AKey) { return FDictionary.value(AKey); }
+QString THbLanguageResourcesDictionary::GetItems(const QString& AKey)
+{
+    auto it = FDictionary.constFind(AKey);
+    if (it == FDictionary.constEnd())
+        throw EListError(QStringLiteral("Item not found"));
+    return it.value();
+}
 
 void THbLanguageResourcesDictionary::SetItems(const QString& AKey, const QString& AValue)
 {

@@ -539,7 +539,7 @@ public:
     bool GetComponentProperty(const QString& path, Variant& value) const;
     // Sets it; raises EfrxReportError for an unknown component or property.
     void SetComponentProperty(const QString& path, const Variant& value);
-    // Whether a name is that of a page, band or view of the template.
+    // Whether a name is that of a page, band, view or non-visual component of the template.
     bool IsComponentName(const QString& name) const;
 
     // Members of script classes by path: "Obj.Member", "Class.Create",

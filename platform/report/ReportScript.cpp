@@ -408,7 +408,8 @@ bool TfrxReportEngine::IsComponentName(const QString& name) const
 {
     if (name.isEmpty() || name.contains(u'.'))
         return false;
-    return FTemplate.FindPage(name) || FTemplate.FindBand(name) || FTemplate.FindView(name);
+    return FTemplate.FindPage(name) || FTemplate.FindBand(name) || FTemplate.FindView(name) ||
+           FTemplate.FindComponent(name);
 }
 
 namespace {
@@ -711,10 +712,22 @@ Variant TfrxReportEngine::CallScriptPath(const QString& path, const VariantArray
     switch (m->MemberKind) {
     case TfrxClassMember::mkMethod:
         return m->Call ? m->Call(inst, cls, upper, WithDefaults(*m, args, path)) : Variant::Null();
-    case TfrxClassMember::mkProperty:
-        if (!args.isEmpty())
+    case TfrxClassMember::mkProperty: {
+        const Variant value = m->Get ? m->Get(inst, cls, upper) : Variant::Null();
+        if (args.isEmpty())
+            return value;
+        // "Obj.Items[i]" of an object property: its default property
+        TObject* obj = nullptr;
+        QString objClass;
+        const TfrxClassMember* d = nullptr;
+        if (args.size() == 1 && FScript->FindObject(value, obj, objClass))
+            d = FScript->FindDefaultProperty(objClass);
+        if (!d || !d->Call)
             ScriptFail(QStringLiteral("\"%1\" takes no index").arg(path));
-        return m->Get ? m->Get(inst, cls, upper) : Variant::Null();
+        TfrxScriptInstance objInst;
+        objInst.Object = obj;
+        return d->Call(objInst, objClass, d->Name.toUpper() + QStringLiteral(".GET"), args);
+    }
     case TfrxClassMember::mkIndexProperty:
         if (!hasArgs || args.size() != 1)
             ScriptFail(QStringLiteral("\"%1\" needs one index").arg(path));

@@ -68,8 +68,14 @@ void WriteProps(const TObject* obj, const TObject* fresh, TfrxStoreNode& node)
     for (const PropertyInfo* p : obj->ClassType()->Properties()) {
         if (p->Type->Kind == tkClass || !p->Getter || !p->Setter)
             continue;
-        const QString text = IsColorProperty(p) ? frxColorToString(TColor(p->GetValue(obj).ToInt())) : GetPropText(obj, p);
-        const QString def = IsColorProperty(p) ? frxColorToString(TColor(p->GetValue(fresh).ToInt())) : GetPropText(fresh, p);
+        auto textOf = [p](const TObject* o) {
+            if (IsColorProperty(p))
+                return frxColorToString(TColor(p->GetValue(o).ToInt()));
+            if (p->Type->IsBoolean())
+                return p->GetValue(o).ToBool() ? QStringLiteral("True") : QStringLiteral("False");
+            return GetPropText(o, p);
+        };
+        const QString text = textOf(obj), def = textOf(fresh);
         if (text != def)
             node.SetAttribute(p->Name, text);
     }
@@ -86,6 +92,8 @@ void ReadProps(TObject* obj, const TfrxStoreNode& node, const QStringList& other
         try {
             if (IsColorProperty(p))
                 p->SetValue(obj, Variant(int(frxStringToColor(a.second))));
+            else if (p->Type->IsBoolean())
+                p->SetValue(obj, Variant(frxStringToBool(a.second)));
             else if (p->Type->Kind == tkInteger || p->Type->Kind == tkInt64) {
                 bool ok = false;
                 const qlonglong v = a.second.toLongLong(&ok);
@@ -339,7 +347,10 @@ Variant frxDataExportGetProp(TfrxScript& script, TObject* AObject, const QString
     case tkWChar: return Variant(VarToStr(p->GetValue(AObject)));
     case tkClass: {
         TObject* o = p->GetObject(AObject);
-        return o ? script.LendObject(o, LifeOf(o), o->ClassName()) : Variant::Null();
+        if (!o)
+            return Variant::Null();
+        // scripts know the sheet's font as a font
+        return script.LendObject(o, LifeOf(o), dynamic_cast<TfrxExportFont*>(o) ? QStringLiteral("TFont") : o->ClassName());
     }
     case tkVariant: return p->GetValue(AObject);
     default: return Variant::Null();

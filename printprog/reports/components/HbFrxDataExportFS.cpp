@@ -62,6 +62,10 @@ void TfrxDataExportRTTI::Initialize()
     mapper.AddProperty(QStringLiteral("Columns"), QStringLiteral("TExportColumnCollection"), get);
     mapper.AddProperty(QStringLiteral("Font"), QStringLiteral("TFont"), get);
 
+    TfrxScriptClass& font = FScript->AddClass(QStringLiteral("TFont"), QStringLiteral("TPersistent"));
+    for (const char* name : {"Name", "Size", "Style", "Color"})
+        font.AddProperty(QLatin1String(name), QString(), get, set);
+
     FScript->AddEnum(QStringLiteral("TTableDataType"), QStringLiteral("dtString, dtInteger, dtFloat, dtDate, dtDateTime"));
     // a set's names stand for their bits, so "ecoStartNewRow + ecoUnassignedCopyPrev" is the mask of both
     FScript->AddEnum(QStringLiteral("TExportColumnOptions"), QStringLiteral("ecoStartNewRow, ecoUnassignedCopyPrev"));
