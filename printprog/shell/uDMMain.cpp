@@ -50,8 +50,25 @@ TDMMain::TDMMain(TComponent* AOwner)
     FImageList->SetName(QStringLiteral("cxImageList"));
     FImageListButtons->SetName(QStringLiteral("cxImageListButtons"));
     FNavigator->SetName(QStringLiteral("ilNavigator"));
+    LoadImages(FImageList, QStringLiteral("Ikony"));
     GDMMain = this;
     Create();
+}
+
+void TDMMain::LoadImages(TQDImageList* AList, const QString& AFolder)
+{
+    // "<index>.svg" of the folder beside the program; a missing index stays an empty icon
+    const QDir dir(AppDir() + u'/' + AFolder);
+    for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.svg")}, QDir::Files)) {
+        bool number = false;
+        const int index = f.completeBaseName().toInt(&number);
+        if (!number || index < 0 || index > 999)
+            continue;
+        QList<QIcon>& images = AList->Images();
+        while (images.size() <= index)
+            images.append(QIcon());
+        images[index] = QIcon(f.absoluteFilePath());
+    }
 }
 
 TDMMain::~TDMMain()

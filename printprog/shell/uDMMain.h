@@ -103,6 +103,7 @@ private:
     void Create();
     void PrepareFolders();
     void PrepareIniStorage();
+    static void LoadImages(TQDImageList* AList, const QString& AFolder);
     void PrepareExceptionLog();
 
     std::unique_ptr<TQDOpcje> FOpcje;

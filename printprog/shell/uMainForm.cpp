@@ -1,17 +1,25 @@
 #include "printprog/shell/uMainForm.h"
 #include "documents/contract/uDocumentUIIntf.h"
+#include "printprog/shell/options/uQDOptionsIntf.h"
+#include "printprog/shell/options/uQDOpcje.h"
+#include "printprog/shell/uDMMain.h"
+#include "printprog/shell/uMainFormActions.h"
+#include "printprog/shell/uMainFormDialogs.h"
 #include "framework/FileVersionReader.h"
 #include "framework/HbFileUtils.h"
 #include "framework/ui/HbForms.h"
 #include "framework/ui/HbPlatformTexts.h"
 #include "platform/di/Container.h"
+#include "platform/os/KnownFolders.h"
 #include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Misc.h"
 #include "platform/rtl/Streams.h"
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -144,27 +152,13 @@ TFMainForm::TFMainForm(const QString& AStorageFileName, QWidget* parent)
 
     FLastFilesMenu = new QMenu(this);
     FLastFilesMenu->setObjectName(QStringLiteral("LastFiles"));
-    QAction* open = new QAction(QStringLiteral("&Otwórz"), this);
-    open->setObjectName(QStringLiteral("actFileOpen"));
-    open->setShortcut(QKeySequence::Open);
-    connect(open, &QAction::triggered, this, &TFMainForm::OpenFileDialog);
-    QAction* quit = new QAction(QStringLiteral("&Zakończ"), this);
-    quit->setObjectName(QStringLiteral("actExit"));
-    connect(quit, &QAction::triggered, this, &QWidget::close);
-
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&Plik"));
-    file->addAction(open);
-    FFileMenuLastFiles = file->addMenu(QStringLiteral("Ostatnio otwierane"));
-    file->addSeparator();
-    file->addAction(quit);
-
-    QToolBar* bar = addToolBar(QStringLiteral("Standardowy"));
-    bar->setObjectName(QStringLiteral("tbStandard"));
-    FOpenButton = new QToolButton(bar);
-    FOpenButton->setDefaultAction(open);
-    FOpenButton->setMenu(FLastFilesMenu);
-    FOpenButton->setPopupMode(QToolButton::MenuButtonPopup);
-    bar->addWidget(FOpenButton);
+    CreateActions();
+    connect(FTabs, &QTabWidget::currentChanged, this, [this] { ActiveChildChanged(); });
+    // the rules run whenever the application is idle, as the action list's
+    // update does; a short timer stands in for the idle turn
+    FUpdateTimer = new QTimer(this);
+    FUpdateTimer->setInterval(200);
+    connect(FUpdateTimer, &QTimer::timeout, this, &TFMainForm::UpdateActions);
 
     // Create event: the caption with the program's version.
     QString caption = QString::fromUtf8(SQDMainFormCaption);
@@ -627,15 +621,25 @@ void TFMainForm::FileOpen(const QString& AFileName, TQDOpenMode AOpenMode, const
 
 void TFMainForm::OpenFileDialog()
 {
-    const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Otwórz"), QString(),
-                                                      QStringLiteral("Skoroszyty (*.sht);;Wszystkie pliki (*)"));
-    if (name.isEmpty())
+    QFileDialog dialog(this, QString::fromUtf8(SQDOpenDialogTitle));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDefaultSuffix(QStringLiteral("sht"));
+    dialog.setNameFilters(QDOpenDialogFilters());
+    if (TDMMain* module = DMMain(); module && !module->Opcje()->FolderDomyslny.isEmpty())
+        dialog.setDirectory(NativePath(module->Opcje()->FolderDomyslny));
+    if (OpenDialogExec ? !OpenDialogExec(dialog) : dialog.exec() != QDialog::Accepted)
         return;
-    try {
-        FileOpenCheck(name, omEdit);
-    } catch (const std::exception& e) {
-        QDShowError(ExceptionMessage(e), this);
+    const QStringList names = dialog.selectedFiles();
+    {
+        TDisabledScope disabled(this);
+        // from the last chosen to the first
+        for (qsizetype i = names.size() - 1; i >= 0; --i)
+            FileOpenCheck(names[i], omEdit);
     }
+    if (QWidget* active = FTabs->currentWidget())
+        active->setFocus();
 }
 
 // ---------------------------------------------------------------- command server
@@ -728,4 +732,425 @@ void TFMainForm::closeEvent(QCloseEvent* event)
 void RegisterMainFormTypes()
 {
     GlobalContainer().RegisterType<IQDExecutionInfo, TQDExecutionInfo>().AsSingleton();
+}
+
+// ---------------------------------------------------------------- actions
+
+QStringList QDOpenDialogFilters()
+{
+    // the platform's "text|mask" pairs in Qt's form, in the Part's order
+    return {QStringLiteral("Wszystkie obsługiwane pliki (*.sht;*.dbf;*.dbs;*.xml) (*.sht *.dbf *.dbs *.xml)"),
+            QStringLiteral("Pliki programu Carvantis (*.sht, *.dbf, *.dbs) (*.sht *.dbf *.dbs)"),
+            QStringLiteral("Pliki programu Carvantis dla Windows (*.sht) (*.sht)"),
+            QStringLiteral("Pliki systemu ELP PKP Cargo (*.xml) (*.xml)"),
+            QStringLiteral("Pliki programu Railvantis dla DOS (*.dbf) (*.dbf)"),
+            QStringLiteral("Pliki programu Railvantis dla DOS (*.dbs) (*.dbs)")};
+}
+
+HRESULT TFMainForm::QueryInterface(const TGUID& iid, void** obj)
+{
+    void* p = nullptr;
+    if (iid == IPreviewZoomChangedCallBack::IID)
+        p = static_cast<IPreviewZoomChangedCallBack*>(this);
+    else if (iid == IQDMainWindowChildren::IID)
+        p = static_cast<IQDMainWindowChildren*>(this);
+    else if (iid == IInterface::IID)
+        p = static_cast<IInterface*>(static_cast<IPreviewZoomChangedCallBack*>(this));
+    *obj = p;
+    return p ? S_OK : E_NOINTERFACE;
+}
+
+namespace {
+
+IInterface* AsInterface(QWidget* w)
+{
+    return w ? dynamic_cast<IInterface*>(w) : nullptr;
+}
+
+// The actions whose work lies with services still to come: shown, never enabled.
+const QStringList& ActionsWithoutWork()
+{
+    static const QStringList names{
+        "aExportToXml", "actFilePrintPreview", "ASetup", "aParamsEdit", "ATileHoriz", "ATileVert", "ACascade",
+        "AMaximize", "AMinimize", "actDocumentViewConfigSave", "actDocumentViewConfigRemove", "aELPUploadCurrent",
+        "aELPUploadAll", "aELPStatusCurrent", "aELPStatusAll", "aELPDeleteCurrent", "aELPPreviewPDFProjectCurrent",
+        "aELPPreviewPDFOriginalCurrent", "aELPPreviewPDFDuplicateCurrent", "aELPGroupsCreate", "aELPGroupsPDFPreview",
+        "aELPGroupsDelete", "aELPDictionariesUpdate", "actEditDefaultDataSave", "actEditDefaultDataDelete",
+        "actGenerateR27", "actWeightImportData"};
+    return names;
+}
+
+} // namespace
+
+template <class I>
+IPtr<I> TFMainForm::Active() const
+{
+    IPtr<I> result;
+    if (IInterface* intf = AsInterface(FTabs->currentWidget()))
+        Supports<I>(intf, &result);
+    return result;
+}
+
+bool TFMainForm::ActiveWorkbook(IPtr<IDocumentWorkbookVM>& AViewModel) const
+{
+    AViewModel = nullptr;
+    IPtr<IDocumentWorkbookView> view = Active<IDocumentWorkbookView>();
+    if (!view) {
+        auto it = FViews.constFind(FTabs->currentWidget());
+        if (it != FViews.constEnd())
+            view = it.value();
+    }
+    return view && Supports<IDocumentWorkbookVM>(view, &AViewModel);
+}
+
+bool TFMainForm::RunDialog(QDialog& ADialog)
+{
+    return DialogExec ? DialogExec(ADialog) : ADialog.exec() == QDialog::Accepted;
+}
+
+void TFMainForm::CreateActions()
+{
+    // the icons of the main data module's action image list
+    IPtr<IQDMainActionImages> imageService = ServiceLocator::TryGetService<IQDMainActionImages>();
+    TQDImageList* images = nullptr;
+    try {
+        images = imageService ? imageService->Images() : nullptr;
+    } catch (const Exception&) {
+        // no main data module: no icons
+    }
+    QHash<QString, QMenu*> menus;
+    for (const QString& m : QDMainMenus())
+        menus.insert(m, menuBar()->addMenu(m));
+    QHash<QString, QToolBar*> bars;
+    for (const QString& b : QDMainToolbars()) {
+        if (b == QLatin1String("Menu"))
+            continue;  // the menu bar itself
+        if (b == QLatin1String("Okna"))
+            addToolBarBreak();  // two rows: documents above, windows and editing below
+        QToolBar* bar = addToolBar(b);
+        bar->setObjectName(QStringLiteral("tb") + QString(b).remove(u' '));
+        bars.insert(b, bar);
+    }
+    for (const TQDActionDef& d : QDMainActionDefs()) {
+        const QString name = QString::fromLatin1(d.Name);
+        auto* a = new QAction(QString::fromUtf8(d.Caption), this);
+        a->setObjectName(name);
+        a->setProperty("category", QString::fromLatin1(d.Category));
+        if (*d.Shortcut)
+            a->setShortcut(QKeySequence(QString::fromLatin1(d.Shortcut), QKeySequence::PortableText));
+        if (d.ImageIndex >= 0 && images && d.ImageIndex < images->Count())
+            a->setIcon(images->Images()[d.ImageIndex]);
+        addAction(a);
+        FActions.insert(name, a);
+        menus.value(QString::fromUtf8(d.Menu))->addAction(a);
+        if (name == QLatin1String("AOpen"))
+            FFileMenuLastFiles = menus.value(QString::fromUtf8(d.Menu))->addMenu(QStringLiteral("Ostatnio otwierane"));
+        if (!*d.Toolbar)
+            continue;
+        QToolBar* bar = bars.value(QString::fromUtf8(d.Toolbar));
+        if (name == QLatin1String("AOpen")) {
+            FOpenButton = new QToolButton(bar);
+            FOpenButton->setDefaultAction(a);
+            FOpenButton->setMenu(FLastFilesMenu);
+            FOpenButton->setPopupMode(QToolButton::MenuButtonPopup);
+            bar->addWidget(FOpenButton);
+        } else {
+            bar->addAction(a);
+        }
+        if (name == QLatin1String("AGotoPage")) {
+            // the scale box after the page actions
+            FScaleBox = new QComboBox(bar);
+            FScaleBox->setObjectName(QString::fromLatin1(SQDScaleBoxName));
+            FScaleBox->addItems(QDZoomItems());
+            FScaleBox->setMaxVisibleItems(20);
+            FScaleBox->setToolTip(QString::fromLatin1(SQDScaleBoxName));
+            FScaleBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            bar->addWidget(FScaleBox);
+            // the index picked is applied once, whether by list or by keys
+            connect(FScaleBox, &QComboBox::activated, this, [this](int index) {
+                FScaleValue.clear();
+                ZoomApply(index);
+            });
+        }
+    }
+    // the shortcut of a window's own text box wins: Ctrl+V pastes into the
+    // focused edit, the action takes it only elsewhere (Qt gives a focused
+    // text box the standard keys first)
+    FActions.value("actEditPaste")->setShortcutContext(Qt::WindowShortcut);
+
+    auto on = [this](const char* name, std::function<void()> work) {
+        connect(FActions.value(QString::fromLatin1(name)), &QAction::triggered, this, [this, work] {
+            try {
+                work();
+            } catch (const EAbort&) {
+            } catch (const std::exception& e) {
+                QDShowError(ExceptionMessage(e), this);
+            }
+            UpdateActions();
+        });
+    };
+    on("aNew", [this] {
+        QString id;
+        IPtr<IQDDocumentEditIdSelector> selector = ServiceLocator::GetService<IQDDocumentEditIdSelector>();
+        if (selector->Select(id) && !id.isEmpty())
+            ExecuteWithoutRedraw(this, [&] { DocumentNew(id); });
+    });
+    on("AOpen", [this] { OpenFileDialog(); });
+    on("AExportToGraphic", [this] {
+        if (IPtr<IPreviewForm> p = Active<IPreviewForm>()) {
+            TDisabledScope disabled(this);
+            p->ExportReport();
+        }
+    });
+    on("AExit", [this] { close(); });
+    on("APrint", [this] {
+        if (IPtr<IPreviewForm> p = Active<IPreviewForm>())
+            p->Print();
+    });
+    on("ASend", [this] {
+        if (IPtr<IPreviewForm> p = Active<IPreviewForm>())
+            p->SendByMail();
+    });
+    on("AFitToPage", [this] { ZoomApply(0); });
+    on("AFitToWidth", [this] {
+        if (Active<IPreviewForm>())
+            ZoomApply(1);
+        else if (IPtr<IDocumentViewScaled> z = Active<IDocumentViewScaled>())
+            z->ZoomFitToWidth();
+        UpdateScaleDisplay();
+    });
+    on("AClose", [this] {
+        if (QWidget* w = FTabs->currentWidget()) {
+            FTabs->removeTab(FTabs->indexOf(w));
+            w->deleteLater();
+        }
+    });
+    on("ACloseAll", [this] { CloseAll(); });
+    on("AAbout", [this] {
+        TFAboutBox box(HbProgramVersion(), BuildCommit, AboutAddress, this);
+        RunDialog(box);
+    });
+    on("AHelpIndex", [] { QDShowHelpContext(10); });
+    const struct {
+        const char* name;
+        void (IDocumentNavigated::*step)();
+    } steps[] = {{"ANext", &IDocumentNavigated::Next},
+                 {"APrev", &IDocumentNavigated::Prev},
+                 {"ALast", &IDocumentNavigated::Last},
+                 {"AFirst", &IDocumentNavigated::First}};
+    for (const auto& st : steps)
+        on(st.name, [this, step = st.step] {
+            if (IPtr<IDocumentNavigated> n = Active<IDocumentNavigated>())
+                (n.get()->*step)();
+            UpdateNavigationDisplay();
+        });
+    on("AGotoPage", [this] { GotoPage(); });
+    on("ASizing", [this] { Sizing(); });
+    on("ANextWindow", [this] {
+        if (FTabs->count() > 1)
+            FTabs->setCurrentIndex((FTabs->currentIndex() + 1) % FTabs->count());
+    });
+    on("aFileSave", [this] {
+        IPtr<IDocumentWorkbookVM> vm;
+        if (ActiveWorkbook(vm) && vm->Save())
+            if (IPtr<IDocumentWorkbookView> v = Active<IDocumentWorkbookView>())
+                v->UpdateView({dveFileName});
+    });
+    on("aFileSaveAs", [this] {
+        IPtr<IDocumentWorkbookVM> vm;
+        if (ActiveWorkbook(vm) && vm->SaveAs())
+            if (IPtr<IDocumentWorkbookView> v = Active<IDocumentWorkbookView>())
+                v->UpdateView({dveFileName});
+    });
+    on("aELPConnectionClose", [] {
+        if (IPtr<IELPCredentialsWithTime> held = ServiceLocator::TryGetService<IELPCredentialsWithTime>())
+            held->UserPasswordClear();
+    });
+    const struct {
+        const char* name;
+        void (IDocumentWorkbookVM::*work)();
+    } edits[] = {{"actEditClearSection", &IDocumentWorkbookVM::DataClearSection},
+                 {"actEditClearDocument", &IDocumentWorkbookVM::DataClearDocument},
+                 {"actEditCopySection", &IDocumentWorkbookVM::DataCopySection},
+                 {"actEditCopyDocument", &IDocumentWorkbookVM::DataCopyDocument},
+                 {"actEditPasteData", &IDocumentWorkbookVM::DataPaste},
+                 {"actEditPaste", &IDocumentWorkbookVM::DataPaste}};
+    for (const auto& ed : edits)
+        on(ed.name, [this, work = ed.work] {
+            IPtr<IDocumentWorkbookVM> vm;
+            if (ActiveWorkbook(vm))
+                (vm.get()->*work)();
+        });
+    on("actEditDeleteItem", [this] {
+        if (IPtr<IDocumentNavigated> n = Active<IDocumentNavigated>())
+            n->Delete();
+        UpdateNavigationDisplay();
+    });
+    // the texts given in code (the form's own are the same)
+    FActions.value("actEditCopySection")->setToolTip(
+        QStringLiteral("Kopiowanie do schowka danych z bieżącej sekcji bieżącego listu z aktywnego okna."));
+    FActions.value("actEditPaste")->setToolTip(QStringLiteral("Wklejenie danych do dokumentu."));
+    UpdateActions();
+}
+
+void TFMainForm::ActiveChildChanged()
+{
+    if (IPtr<IPreviewForm> p = Active<IPreviewForm>())
+        p->FocusPreview();
+    UpdateActions();
+}
+
+void TFMainForm::UpdateActions()
+{
+    if (FClosing)
+        return;
+    TQDActionFacts f;
+    f.ChildCount = FTabs->count();
+    if (IPtr<IDocumentNavigated> n = Active<IDocumentNavigated>()) {
+        f.Navigated = true;
+        f.NextEnabled = n->NextEnabled();
+        f.LastEnabled = n->LastEnabled();
+        f.PrevEnabled = n->PrevEnabled();
+        f.FirstEnabled = n->FirstEnabled();
+        f.GotoItemEnabled = n->GotoItemEnabled();
+        f.DeleteEnabled = n->DeleteEnabled();
+    }
+    f.Scaled = bool(Active<IDocumentViewScaled>());
+    f.Preview = bool(Active<IPreviewForm>());
+    IPtr<IDocumentWorkbookVM> vm;
+    if (ActiveWorkbook(vm)) {
+        f.Workbook = true;
+        f.HasSection = vm->DocumentActiveHasSection();
+        f.NoteCount = vm->Count();
+    }
+    if (IPtr<IELPCredentialsWithTime> held = ServiceLocator::TryGetService<IELPCredentialsWithTime>())
+        f.CredentialsHeld = held->HasData();
+    const QHash<QString, bool> enabled = QDActionsEnabled(f);
+    for (auto it = FActions.constBegin(); it != FActions.constEnd(); ++it) {
+        if (ActionsWithoutWork().contains(it.key()))
+            it.value()->setEnabled(false);
+        else
+            it.value()->setEnabled(enabled.value(it.key(), true));
+    }
+    if (FScaleBox)
+        FScaleBox->setEnabled(enabled.value(QString::fromLatin1(SQDScaleBoxName)));
+    UpdateNavigationDisplay();
+    if (FScaleBox && !FScaleBox->view()->isVisible())
+        UpdateScaleDisplay();
+}
+
+void TFMainForm::UpdateNavigationDisplay()
+{
+    IPtr<IDocumentNavigated> n = Active<IDocumentNavigated>();
+    FStatus[1]->setText(n ? QDNavigationText(n->GetCurrent(), n->GetCount()) : QString());
+}
+
+void TFMainForm::UpdateScaleDisplay()
+{
+    if (!FScaleBox)
+        return;
+    QString text;
+    if (IPtr<IPreviewForm> p = Active<IPreviewForm>()) {
+        switch (p->GetZoomKind()) {
+        case zkFitToPage: text = QDZoomItems()[0]; break;
+        case zkFitToWidth: text = QDZoomItems()[1]; break;
+        default: text = QDScaleText(p->GetZoomScale()); break;
+        }
+    } else if (IPtr<IDocumentViewScaled> z = Active<IDocumentViewScaled>()) {
+        text = QDScaleText(z->GetZoomScale());
+    }
+    const QSignalBlocker block(FScaleBox);
+    const int index = QDZoomIndexOf(text);
+    if (index >= 0) {
+        FScaleBox->setEditable(false);
+        FScaleBox->setCurrentIndex(index);
+    } else {
+        // a scale that is none of the items shows as text
+        FScaleBox->setEditable(true);
+        FScaleBox->setEditText(text);
+    }
+}
+
+void TFMainForm::ZoomApply(int AIndex)
+{
+    IPtr<IPreviewForm> p = Active<IPreviewForm>();
+    if (!p || AIndex < 0)
+        return;
+    if (AIndex == 0)
+        p->ZoomFitToPage();
+    else if (AIndex == 1)
+        p->ZoomFitToWidth();
+    else
+        p->ZoomSetScale(QDZoomScale(AIndex));
+    UpdateScaleDisplay();
+}
+
+void TFMainForm::ZoomChanged()
+{
+    if (!FScaleBox)
+        return;
+    if (IPtr<IDocumentViewScaled> z = Active<IDocumentViewScaled>()) {
+        UpdateScaleDisplay();
+    }
+}
+
+void TFMainForm::GotoPage()
+{
+    IPtr<IDocumentNavigated> n = Active<IDocumentNavigated>();
+    if (!n)
+        return;
+    TFGotoPage dialog(this);
+    dialog.FCurrent = n->GetCurrent();
+    dialog.FMax = n->GetCount();
+    if (RunDialog(dialog))
+        n->GoToItem(dialog.GetPageNo());
+    UpdateNavigationDisplay();
+}
+
+void TFMainForm::Sizing()
+{
+    TFSizing dialog(this);
+    dialog.SetItemIndex(FScaleBox ? QDZoomIndexOf(FScaleBox->currentText()) : -1);
+    if (RunDialog(dialog))
+        ZoomApply(dialog.ItemIndex());
+    UpdateScaleDisplay();
+}
+
+void TFMainForm::CloseAll()
+{
+    for (int i = FTabs->count() - 1; i >= 0; --i) {
+        QWidget* w = FTabs->widget(i);
+        FTabs->removeTab(i);
+        w->deleteLater();
+    }
+}
+
+QList<IPtr<IInterface>> TFMainForm::MDIChildren()
+{
+    QList<IPtr<IInterface>> children;
+    for (int i = 0; i < FTabs->count(); ++i) {
+        QWidget* w = FTabs->widget(i);
+        if (IInterface* intf = AsInterface(w))
+            children << IPtr<IInterface>(intf);
+        else if (auto it = FViews.constFind(w); it != FViews.constEnd())
+            children << IPtr<IInterface>(it.value().get());
+    }
+    return children;
+}
+
+IPtr<IInterface> TFMainForm::ActiveMDIChild()
+{
+    QWidget* w = FTabs->currentWidget();
+    if (IInterface* intf = AsInterface(w))
+        return IPtr<IInterface>(intf);
+    if (auto it = FViews.constFind(w); it != FViews.constEnd())
+        return IPtr<IInterface>(it.value().get());
+    return nullptr;
+}
+
+void TFMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    FUpdateTimer->start();
+    UpdateActions();
 }

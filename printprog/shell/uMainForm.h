@@ -12,6 +12,7 @@
 #include "documents/contract/uDocumentUIIntf.h"
 #include "framework/HbProcesses.h"
 #include "printprog/reports/mail/uQDOpcjeIntf.h"
+#include "printprog/reports/preview/uPreviewIntf.h"
 #include "printprog/shell/uQDCommandLineParams.h"
 #include "printprog/shell/uQDExecutionInfo.h"
 #include "printprog/shell/uQDServer.h"
@@ -19,9 +20,13 @@
 #include <QMainWindow>
 #include <QHash>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
+class QComboBox;
+class QFileDialog;
 class QLabel;
+class QTimer;
 class QMenu;
 class QProgressDialog;
 class QTabWidget;
@@ -40,6 +45,10 @@ inline constexpr const char* SQDStartupException = "Podczas uruchamiana programu
 // only to print or send; otherwise yes. Parses the arguments.
 bool QDMainFormWillShow(IQDCommandLineParams& AParams);
 
+// The open dialog's filters, in order.
+QStringList QDOpenDialogFilters();
+inline constexpr const char* SQDOpenDialogTitle = "Otwórz...";
+
 // True when the program runs on a platform nobody sees (offscreen, minimal):
 // questions and error boxes then go to standard error and nothing waits.
 bool QDHeadless();
@@ -47,9 +56,14 @@ bool QDHeadless();
 // standard error.
 void QDShowError(const QString& AMessage, QWidget* AParent = nullptr);
 
-class TFMainForm : public QMainWindow {
+class TFMainForm : public QMainWindow, public virtual IPreviewZoomChangedCallBack, public virtual IQDMainWindowChildren {
     Q_OBJECT
 public:
+    // A window: not counted, it lives as long as Qt keeps it.
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+    int32_t _AddRef() override { return -1; }
+    int32_t _Release() override { return -1; }
+
     // The ini file of the window's placement and recent files ("" keeps none).
     explicit TFMainForm(const QString& AStorageFileName, QWidget* parent = nullptr);
     ~TFMainForm() override;
@@ -75,6 +89,30 @@ public:
     IHbLastFilesNames* LastFileNames() const { return FQDLastFileNames.get(); }
     // Rebuilds the recent-files menu from the list.
     void LastFilesChanged();
+    // The action of the name ("AOpen", "APrint"...); nullptr when none.
+    QAction* Action(const QString& AName) const { return FActions.value(AName); }
+    // The scale box "Skala" of the preview toolbar.
+    QComboBox* ScaleBox() const { return FScaleBox; }
+    // The rules over the active child window (Part of every idle turn).
+    void UpdateActions();
+    // The navigation and scale displays.
+    void UpdateNavigationDisplay();
+    void UpdateScaleDisplay();
+    // Applies a zoom index of the scale box to the active preview.
+    void ZoomApply(int AIndex);
+    // IPreviewZoomChangedCallBack: the active zoomable window's scale.
+    void ZoomChanged() override;
+    // IQDMainWindowChildren: the document windows, in tab order.
+    QList<IPtr<IInterface>> MDIChildren() override;
+    IPtr<IInterface> ActiveMDIChild() override;
+    // Lets a test answer the dialogs: each returns true for OK.
+    std::function<bool(QFileDialog&)> OpenDialogExec;
+    std::function<bool(QDialog&)> DialogExec;
+    // The maker's address of the about box (an installation setting) and the
+    // commit the build records.
+    QString AboutAddress;
+    QString BuildCommit;
+
     // Opens the files a command names, skipping those that are not there,
     // with "Plik n z m" while they load.
     void OpenFilesOfCommand(const QStringList& AFileNames);
@@ -85,6 +123,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CommandWaiting();
@@ -104,6 +143,15 @@ private:
     void ReadPlacement();
     void SavePlacement();
     void OpenFileDialog();
+    void CreateActions();
+    void ActiveChildChanged();
+    bool RunDialog(QDialog& ADialog);
+    template <class I>
+    IPtr<I> Active() const;
+    bool ActiveWorkbook(IPtr<IDocumentWorkbookVM>& AViewModel) const;
+    void GotoPage();
+    void Sizing();
+    void CloseAll();
 
     IQDCommandLineParams* Params();
     IQDFileService* FileService();
@@ -115,6 +163,10 @@ private:
     QMenu* FLastFilesMenu = nullptr;
     QMenu* FFileMenuLastFiles = nullptr;
     QToolButton* FOpenButton = nullptr;
+    QComboBox* FScaleBox = nullptr;
+    QString FScaleValue;  // the scale text while the list is dropped down
+    QTimer* FUpdateTimer = nullptr;
+    QHash<QString, QAction*> FActions;
     QLabel* FStatus[3] = {};
     QPointer<QProgressDialog> FProgress; // "Plik n z m" while a step runs, with a display
     std::unique_ptr<TComponent> FDocumentsOwner;

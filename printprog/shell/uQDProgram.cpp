@@ -11,6 +11,9 @@
 #include "platform/os/CommandChannel.h"
 #include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/os/KnownFolders.h"
+#include "framework/HbFileUtils.h"
 #include "printprog/shell/options/uQDOpcje.h"
 #include "printprog/shell/uDMMain.h"
 #include "printprog/shell/uMainForm.h"
@@ -136,6 +139,14 @@ void StopServer()
 }
 
 } // namespace
+
+QString QDMakerAddress()
+{
+    const QString ini = FindFileCaseInsensitive(AppDir() + QStringLiteral("/Carvantis.ini"));
+    if (!QFileInfo(ini).isFile())
+        return QString();
+    return TMemIniFile(ini).ReadString(QStringLiteral("Pressdeck"), QStringLiteral("AdresProducenta"), QString()).trimmed();
+}
 
 QString QDUsage()
 {
@@ -283,6 +294,12 @@ int QDProgram(int argc, char** argv, const TQDProgramSteps& ASteps)
         // The main window last.
         form = new TFMainForm(ASteps.MainFormStorage ? ASteps.MainFormStorage() : QString());
         form->setAttribute(Qt::WA_DeleteOnClose, false);
+        form->BuildCommit = ASteps.BuildCommit;
+        form->AboutAddress = QDMakerAddress();
+        // the document windows' services find their siblings through it
+        // (while it lives: the container keeps no pointer to it)
+        GlobalContainer().RegisterFactory<IQDMainWindowChildren>(
+            [window = form] { return IPtr<IQDMainWindowChildren>(window.data()); });
         QObject::connect(form, &TFMainForm::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         CloseOnSignals(form);
         // Steps 9 and 10: hidden until the first idle decides.

@@ -33,7 +33,14 @@ struct TQDProgramSteps {
     std::function<void()> Register;
     // The ini file of the main window's placement and recent files.
     std::function<QString()> MainFormStorage;
+    // The commit the build records (the about box), empty when unknown.
+    QString BuildCommit;
 };
+
+// The maker's web address of the about box: an installation setting, the
+// key "AdresProducenta" of section [Pressdeck] in Carvantis.ini beside the
+// program; empty (no address shown) when not set.
+QString QDMakerAddress();
 
 // Runs the program; the process's exit code.
 int QDProgram(int argc, char** argv, const TQDProgramSteps& ASteps);

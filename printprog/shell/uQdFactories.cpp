@@ -21,6 +21,7 @@
 #include "printprog/shell/services/uQDDocumentAttachmentsFactories.h"
 #include "printprog/shell/uDMMain.h"
 #include "printprog/shell/uMainForm.h"
+#include "printprog/shell/uMainFormDialogs.h"
 #include "printprog/shell/uQDDocumentLoaders.h"
 #include "printprog/shell/udmDokumentyKreator.h"
 #include "printprog/shell/options/uQDOpcjeKlasy.h"
@@ -260,6 +261,7 @@ void RegisterAttachmentsAndUtilities(TContainer&)
 void RegisterMainForm(TContainer&)
 {
     RegisterMainFormTypes();
+    RegisterQDSignal();
 }
 
 } // namespace

@@ -37,11 +37,15 @@ QString MainFormStorage()
 
 } // namespace
 
+// Written by the build: the commit it was made from.
+extern const char RvBuildCommit[];
+
 int main(int argc, char** argv)
 {
     TQDProgramSteps steps;
     steps.Register = RegisterServices;
     steps.MainFormStorage = MainFormStorage;
+    steps.BuildCommit = QString::fromLatin1(RvBuildCommit);
     const int code = QDProgram(argc, argv, steps);
     GlobalContainer().Clear();
     return code;

@@ -54,6 +54,9 @@ TEST_F(PressdeckInstall, ProgramLivesWithItsDictionariesAndBinLinksThere)
     EXPECT_TRUE(QFileInfo(At("lib/carvantis/MetaDane/FiltryPowiazaniaPol")).isFile());
     EXPECT_TRUE(QFileInfo(At("lib/carvantis/Raporty/Lp.xml")).isFile());
     EXPECT_TRUE(QFileInfo(At("lib/carvantis/Parametry")).isDir());
+    EXPECT_TRUE(QFileInfo(At("lib/carvantis/Ikony/34.svg")).isFile()) << "the action icons";
+    for (const char* page : {"10", "400", "510", "700"})
+        EXPECT_TRUE(QFileInfo(At(QStringLiteral("lib/carvantis/Pomoc/%1.html").arg(page))).isFile()) << page;
     const QFileInfo link(At("bin/pressdeck"));
     ASSERT_TRUE(link.isSymLink());
     EXPECT_EQ(link.symLinkTarget(), program.canonicalFilePath());

@@ -13,6 +13,10 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <QPushButton>
 
 namespace {
 
@@ -363,6 +367,120 @@ TEST_F(MainForm, OpenCommandCountsItsFilesAndRunsEventsBetweenThem)
     std::unique_ptr<QProcess> client(Client({"open", "78", Path("a.sht"), Path("missing.sht"), Path("b.sht")}));
     EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->count() == 2; }));
     EXPECT_EQ(progress, QStringList({"Plik 1 z 2 1", "Plik 2 z 2 1"}));
+}
+
+// ---------------------------------------------------------------- paste
+
+// A workbook editor whose form holds a text box; its view-model logs the
+// edit commands.
+class TPasteWorkbook : public TInterfacedObject, public virtual IDocumentWorkbookView, public virtual IDocumentWorkbookVM {
+public:
+    TPasteWorkbook(QStringList& log, QWidget* owner) : FLog(log), FForm(new QWidget(owner))
+    {
+        Edit = new QLineEdit(FForm);
+        Other = new QPushButton(QStringLiteral("x"), FForm);
+        Other->move(0, 40);
+    }
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    QWidget* Form() override { return FForm; }
+    void UpdateView(const QList<TDocumentViewElement>&) override {}
+    int ActiveIndex() override { return 0; }
+    uint32_t CalcCheckSum() override { return 0; }
+    int Count() override { return 1; }
+    IPtr<IDocumentNavigated> CreateDocumentNavigated(bool) override { return nullptr; }
+    void CreateNewData(bool) override {}
+    void ClearReferences() override {}
+    void DataClearDocument() override { FLog << "clear"; }
+    void DataClearSection() override { FLog << "clear section"; }
+    void DataCopyDocument() override { FLog << "copy"; }
+    void DataCopySection() override { FLog << "copy section"; }
+    void DataPaste() override { FLog << "paste"; }
+    bool DocumentActiveHasSection() override { return true; }
+    TDocumentEditDataList& DocumentsList() override { return FList; }
+    QString FileId() override { return {}; }
+    QString FileName() override { return {}; }
+    void LoadFromFile(const QString&) override {}
+    void LoadFromStream(TStream&, const QString&) override {}
+    void Delete(int) override {}
+    bool DeleteAllowed(int) override { return false; }
+    void First() override {}
+    void GotoItem(int) override {}
+    void Next() override {}
+    void Prior() override {}
+    void Last() override {}
+    void NavigationChanged() override {}
+    void NavigationInfoUpdateAdd(const IPtr<IHbAsceticProcess>&) override {}
+    bool PrintData(IPtr<IDocumentPrintData>&) override { return false; }
+    bool PrintDataAvailable() override { return false; }
+    bool Save() override { return false; }
+    void SaveActiveAsDefault() override {}
+    bool SaveAs() override { return false; }
+    bool SaveRequired() override { return false; }
+    void SaveToFile(const QString&) override {}
+    void SaveToStream(TStream&) override {}
+    bool SaveWarning() override { return true; }
+    void UpdateData() override {}
+    void UpdateEditData() override {}
+    QLineEdit* Edit = nullptr;
+    QPushButton* Other = nullptr;
+
+private:
+    QStringList& FLog;
+    QWidget* FForm;
+    TDocumentEditDataList FList;
+};
+
+class TPasteRepo : public TInterfacedObject,
+                   public virtual IDocumentWorkBookFactoriesRepo,
+                   public virtual IDocumentWorkBookViewFactory {
+public:
+    explicit TPasteRepo(QStringList& log) : FLog(log) {}
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    IPtr<IDocumentWorkBookViewFactory> FactoryGet(const QString&) override { return IPtr<IDocumentWorkBookViewFactory>(this); }
+    bool FactoryFind(const QString&, IPtr<IDocumentWorkBookViewFactory>& f) override
+    {
+        f = FactoryGet({});
+        return true;
+    }
+    void FactoryRegister(const QString&, const IPtr<IDocumentWorkBookViewFactory>&) override {}
+    void FactoryUnregister(const QString&) override {}
+    IPtr<IDocumentWorkbookView> Produce(QWidget* owner) override
+    {
+        Made = new TPasteWorkbook(FLog, owner);
+        return IPtr<IDocumentWorkbookView>(Made);
+    }
+    TPasteWorkbook* Made = nullptr;
+
+private:
+    QStringList& FLog;
+};
+
+TEST_F(MainForm, CtrlVPastesIntoAFocusedTextBoxAndTheDocumentElsewhere)
+{
+    auto* repo = new TPasteRepo(log);
+    GlobalContainer().RegisterInstance<IDocumentWorkBookFactoriesRepo>(IPtr<IDocumentWorkBookFactoriesRepo>(repo));
+    Start({"-n:ltELPDocCountry"});
+    ASSERT_NE(repo->Made, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->UpdateActions();
+    ASSERT_TRUE(form->Action("actEditPaste")->isEnabled()) << "a workbook editor pastes";
+    QGuiApplication::clipboard()->setText(QStringLiteral("Gdańsk"));
+
+    form->activateWindow();
+    repo->Made->Edit->setFocus();
+    QTest::keyClick(repo->Made->Edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(repo->Made->Edit->text(), QStringLiteral("Gdańsk")) << "the text box keeps its paste";
+    EXPECT_FALSE(log.contains("paste"));
+
+    repo->Made->Other->setFocus();
+    QTest::keyClick(repo->Made->Other, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(log.contains("paste")) << "elsewhere Ctrl+V pastes the section or document";
+    QTest::keyClick(repo->Made->Other, Qt::Key_C, Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_TRUE(log.contains("copy section"));
 }
 
 } // namespace

@@ -11,7 +11,16 @@
 #include "printprog/reports/preview/ufPreviewFr.h"
 #include "printprog/shell/uDMMain.h"
 #include "printprog/shell/uQdFactories.h"
+#include "printprog/shell/uMainFormActions.h"
+#include "printprog/shell/uMainFormDialogs.h"
+#include <QAction>
+#include <QAbstractButton>
+#include <QDesktopServices>
+#include <QUrl>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -78,4 +87,140 @@ TEST_F(Preview, AWorkbookOpensAsOneTabWithATabPerDocument)
     EXPECT_EQ(form->Tabs()->count(), 0);
 }
 
+// The carrier login held for the connection, as the credential store keeps it.
+class THeldCredentials : public TInterfacedObject, public virtual IELPCredentialsWithTime {
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    QString UserLogin() override { return QStringLiteral("jan"); }
+    QString UserPassword() override { return FPassword; }
+    void UserPasswordClear() override { FPassword.clear(); }
+    QDateTime GetDateTime() override { return {}; }
+    bool HasData() override { return !FPassword.isEmpty(); }
+    void SetDateTime(const QDateTime&) override {}
+    void SetUserLogin(const QString&) override {}
+    void SetUserPasword(const QString& v) override { FPassword = v; }
+    QString FPassword = QStringLiteral("tajne");
+};
+
+// What a user of "pressdeck lp.sht" does: 200% in "Skala" zooms the note,
+// print and mail are there, Ctrl+G past the last page says the range, and
+// after "Zamknij wszystkie" only "Zakończ połączenie" may stay enabled.
+TEST_F(Preview, ScaleGoToAndCloseAllOnTheNotesPreview)
+{
+    auto* held = new THeldCredentials;
+    GlobalContainer().RegisterInstance<IELPCredentialsWithTime>(IPtr<IELPCredentialsWithTime>(held));
+    form->resize(1000, 700);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->FileOpenCheck(QStringLiteral(CARV_FIXTURES_DIR "/documents/workbook/lp.sht"), omEdit);
+    form->UpdateActions();
+    auto* container = qobject_cast<TfPreviewContainer*>(form->Tabs()->currentWidget());
+    ASSERT_NE(container, nullptr);
+    auto* frame = qobject_cast<TfPreviewFr*>(container->pcPages->currentWidget());
+    ASSERT_NE(frame, nullptr);
+    for (const char* on : {"APrint", "ASend", "AExportToGraphic", "AFitToPage", "AGotoPage", "ANext", "ACloseAll"})
+        EXPECT_TRUE(form->Action(QString::fromLatin1(on))->isEnabled()) << on;
+    EXPECT_EQ(form->Action("APrint")->text(), QStringLiteral("&Drukuj"));
+    EXPECT_EQ(form->Action("ASend")->text(), QStringLiteral("Wyślij e-&mailem"));
+    ASSERT_TRUE(form->ScaleBox()->isEnabled());
+
+    // "200%" picked in the scale box
+    form->ScaleBox()->setCurrentIndex(5);
+    emit form->ScaleBox()->activated(5);
+    EXPECT_EQ(frame->GetZoomScale(), 200);
+    EXPECT_EQ(form->ScaleBox()->currentText(), QStringLiteral("200%"));
+    form->Action("AFitToPage")->trigger();
+    EXPECT_EQ(frame->GetZoomKind(), zkFitToPage);
+    EXPECT_EQ(form->ScaleBox()->currentText(), QStringLiteral("Cała strona"));
+    form->ScaleBox()->setCurrentIndex(5);
+    emit form->ScaleBox()->activated(5);
+    QCoreApplication::processEvents();
+    const QString png = QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-preview-200.png");
+    form->grab().save(png);
+
+    // Ctrl+G: a number past the last page is refused with the range, a good one goes there
+    const int pages = frame->GetPageCount();
+    QStringList shown;
+    bool accepted = false;
+    form->DialogExec = [&](QDialog& d) {
+        auto* go = qobject_cast<TFGotoPage*>(&d);
+        if (!go)
+            return false;
+        go->ShowError = [&](const QString& m) { shown << m; };
+        go->show();
+        go->NEPage->setValue(pages + 1);
+        QTest::keyClick(go->NEPage, Qt::Key_Return);
+        EXPECT_TRUE(go->isVisible()) << "stays open";
+        go->NEPage->setValue(2);
+        QTest::keyClick(go->NEPage, Qt::Key_Return);
+        accepted = go->result() == QDialog::Accepted;
+        return accepted;
+    };
+    form->activateWindow();
+    QTest::keyClick(frame->frpPreview, Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(shown.size(), 1) << "Ctrl+G reached the go-to dialog";
+    EXPECT_EQ(shown[0], QStringLiteral("Numer %1 nie jest prawidłową wartością. Podaj liczbę z zakresu od 1 do %2")
+                            .arg(pages + 1)
+                            .arg(pages));
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(frame->GetPageNumber(), 2);
+
+    // "Zamknij wszystkie": only the connection close may stay
+    form->Action("ACloseAll")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form->UpdateActions();
+    EXPECT_EQ(form->Tabs()->count(), 0);
+    const QHash<QString, bool> governed = QDActionsEnabled(TQDActionFacts{});
+    QStringList stillOn;
+    for (auto it = governed.constBegin(); it != governed.constEnd(); ++it) {
+        const bool on = it.key() == QLatin1String(SQDScaleBoxName) ? form->ScaleBox()->isEnabled()
+                                                                    : form->Action(it.key())->isEnabled();
+        if (on)
+            stillOn << it.key();
+    }
+    EXPECT_EQ(stillOn, QStringList{"aELPConnectionClose"});
+    form->Action("aELPConnectionClose")->trigger();
+    EXPECT_FALSE(held->HasData());
+    EXPECT_FALSE(form->Action("aELPConnectionClose")->isEnabled());
+}
+
+// F1 and the dialogs' "Po&moc" open the help page of their context in the
+// desktop's browser.
+class THelpPages : public QObject {
+    Q_OBJECT
+public:
+    QStringList Opened;
+public slots:
+    void Open(const QUrl& url) { Opened << url.toLocalFile(); }
+};
+
+TEST_F(Preview, HelpOpensThePageOfItsContext)
+{
+    THelpPages pages;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &pages, "Open");
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->activateWindow();
+    QTest::keyClick(form, Qt::Key_F1);
+    TFGotoPage go(form);
+    for (QAbstractButton* b : go.findChildren<QAbstractButton*>())
+        if (b->text() == QLatin1String("Po&moc"))
+            b->click();
+    TFSizing sizing(form);
+    for (QAbstractButton* b : sizing.findChildren<QAbstractButton*>())
+        if (b->text() == QLatin1String("Po&moc"))
+            b->click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QStringList names;
+    for (const QString& p : pages.Opened) {
+        EXPECT_TRUE(QFileInfo(p).isFile()) << p.toStdString();
+        names << QFileInfo(p).fileName();
+    }
+    EXPECT_EQ(names, QStringList({"10.html", "510.html", "400.html"}));
+}
+
 } // namespace
+
+#include "test_preview.moc"
