@@ -136,6 +136,7 @@ void TfrxScript::CreateModules()
 {
     FModules.clear();
     FObjects.clear();
+    FLent.clear();
     FClasses.clear();
     FClassIndex.clear();
     AddEngineClasses();
@@ -515,10 +516,11 @@ Variant TfrxScript::LendObject(TObject* object, const std::shared_ptr<const void
 {
     if (!object || !life)
         return Variant::Null();
-    // the same object lent again keeps its value
-    for (size_t i = 0; i < FObjects.size(); ++i)
-        if (FObjects[i].Object == object && !FObjects[i].Owned && FObjects[i].Life.lock() == life)
-            return Variant::FromInteger(kObjectValueBase + int64_t(i), varInt64);
+    // the same object lent again keeps its value (an address its owner
+    // freed and reused has another life token: a new value)
+    auto it = FLent.constFind(object);
+    if (it != FLent.constEnd() && FObjects[size_t(it.value())].Life.lock() == life)
+        return Variant::FromInteger(kObjectValueBase + int64_t(it.value()), varInt64);
     if (int(FObjects.size()) >= MaxObjects)
         throw EfrxReportError(QStringLiteral("Script error: too many objects"));
     ObjectEntry e;
@@ -526,6 +528,7 @@ Variant TfrxScript::LendObject(TObject* object, const std::shared_ptr<const void
     e.Life = life;
     e.ClassName = className;
     FObjects.push_back(std::move(e));
+    FLent.insert(object, int(FObjects.size()) - 1);
     return Variant::FromInteger(kObjectValueBase + int64_t(FObjects.size()) - 1, varInt64);
 }
 

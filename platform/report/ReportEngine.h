@@ -287,6 +287,7 @@ private:
     std::vector<std::unique_ptr<TfrxScriptClass>> FClasses;
     QHash<QString, int> FClassIndex;      // upper-case name -> class
     std::vector<ObjectEntry> FObjects;    // by value - first value
+    QHash<const TObject*, int> FLent;     // lent object -> its latest entry
     std::vector<std::unique_ptr<TfrxScriptMethod>> FMethods;
     // last: modules go before the objects and classes they may refer to
     std::vector<std::unique_ptr<TfrxScriptModule>> FModules;

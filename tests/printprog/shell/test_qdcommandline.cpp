@@ -6,6 +6,9 @@
 #include "platform/rtl/AnsiCodePage.h"
 #include "printprog/shell/uQDCommandLineParams.h"
 #include "printprog/shell/uQdFactories.h"
+#include "framework/HbStrUtils.h"
+#include "platform/report/ReportEngine.h"
+#include "printprog/reports/functions/HbFRxIntf.h"
 #include "printprog/shell/uQDUtils.h"
 #include <QDir>
 #include <QFile>
@@ -310,5 +313,27 @@ TEST(QdFactories, ServicesResolveAsRegistered)
     QString unused;
     EXPECT_FALSE(macros->FindValueByName(QStringLiteral("Folder domyślny"), unused));
     EXPECT_EQ(GlobalContainer().Resolve<IHbCheckSum32>()->Calc(QByteArray("123456789"), 0), 0xE3069283u);
+    GlobalContainer().Clear();
+}
+
+TEST(QdFactories, ReportScriptsGetTheSystemsGroupsClassesAndComponents)
+{
+    GlobalContainer().Clear();
+    PrepareQdFactoriesTypes();
+    TfrxReportEngine engine;
+    for (const char* name : {"LineOfText", "AddToLog", "TrimTime", "PrefixNumbersRanges", "ControlsSetFontStyle",
+                             "MakeLink", "QVUzytkownikId"})
+        EXPECT_TRUE(engine.Script().FindMethod(QLatin1String(name))) << name;
+    EXPECT_TRUE(engine.Script().FindClass(QStringLiteral("TfsLanguageResourcesDictionary")));
+    EXPECT_TRUE(engine.Script().FindMember(QStringLiteral("TfrxReport"), QStringLiteral("VariableExists")));
+    EXPECT_TRUE(engine.Script().FindClass(QStringLiteral("TExportColumnCollection")));
+    EXPECT_TRUE(frxIsComponentClass(QStringLiteral("TfrxDataExportMapper")));
+    EXPECT_TRUE(frxIsComponentClass(QStringLiteral("TfrxDataExportGroup")));
+    // the designer flag is one for the program, the dictionary new at each request
+    auto f1 = GlobalContainer().Resolve<IHbInLayoutsmith>();
+    EXPECT_EQ(f1.get(), GlobalContainer().Resolve<IHbInLayoutsmith>().get());
+    EXPECT_FALSE(f1->GetValue());
+    EXPECT_NE(GlobalContainer().Resolve<IHbLanguageResourcesDictionary>().get(),
+              GlobalContainer().Resolve<IHbLanguageResourcesDictionary>().get());
     GlobalContainer().Clear();
 }
