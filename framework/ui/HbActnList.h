@@ -72,7 +72,7 @@ public:
     // The platform's update: OnUpdate when set (True), else DisableIfNoHandler.
     virtual bool Update();
     // Through the shortcut machinery: False while shortcuts are suspended.
-    bool HandleShortCut();
+    virtual bool HandleShortCut();
     bool HandlingShortCut() const { return FHandlingShortCut; }
 
     // Enabled and Visible go through these (descendants apply their rules).

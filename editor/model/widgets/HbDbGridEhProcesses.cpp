@@ -1,6 +1,7 @@
 #include "editor/model/widgets/HbDbGridEhProcesses.h"
 
 #include "framework/ui/HbDbGridEhDecorators.h"
+#include "framework/ui/grid/DBGridEhImpExp.h"
 #include "platform/rtl/AnsiCodePage.h"
 
 #include <QApplication>
@@ -39,77 +40,6 @@ private:
 
 }  // namespace
 
-bool THbDbGridEhProcess::Available()
-{
-    return THbCustomControlProcess::Available() && FGrid;
-}
-
-TDataSet* THbDbGridEhProcess::RowsDataSet() const
-{
-    TDataSet* ds = GridDataSet(FGrid);
-    return ds && ds->Active() && !ds->IsEmpty() ? ds : nullptr;
-}
-
-bool THbDbGridEhProcess::MultiSelect() const
-{
-    return FGrid && FGrid->Options().Contains(dgMultiSelect);
-}
-
-bool THbDbGridEhRowsSelectAll::Available()
-{
-    return THbDbGridEhProcess::Available() && MultiSelect() && RowsDataSet();
-}
-
-void THbDbGridEhRowsSelectAll::Execute()
-{
-    if (!Available())
-        return;
-    TBMListEh& rows = Grid()->SelectedRows();
-    rows.Clear();
-    rows.SelectAll();
-}
-
-bool THbDbGridEhRowsSelectNone::Available()
-{
-    return THbDbGridEhProcess::Available() && MultiSelect() && RowsDataSet() && Grid()->SelectedRows().Count() > 0;
-}
-
-void THbDbGridEhRowsSelectNone::Execute()
-{
-    if (Available())
-        Grid()->SelectedRows().Clear();
-}
-
-bool THbDbGridEhDeleteSelectedRows::Available()
-{
-    return THbDbGridEhProcess::Available() && RowsDataSet();
-}
-
-void THbDbGridEhDeleteSelectedRows::Execute()
-{
-    if (!Available())
-        return;
-    if (FConfirmResult && !FConfirmResult->Execute())
-        return;
-    TDataSet* ds = RowsDataSet();
-    QList<TBookmark> marks = Grid()->SelectedRows().List();
-    if (marks.isEmpty() && FCurrentIfEmpty)
-        marks << ds->Bookmark();
-    ds->DisableControls();
-    try {
-        for (const TBookmark& b : marks)
-            if (ds->BookmarkValid(b)) {
-                ds->GotoBookmark(b);
-                ds->Delete();
-            }
-    } catch (...) {
-        ds->EnableControls();
-        throw;
-    }
-    ds->EnableControls();
-    Grid()->SelectedRows().Clear();
-}
-
 // ---------------------------------------------------------------- export
 
 QString GridExportCellText(TColumnEh* column)
@@ -129,46 +59,6 @@ QString GridExportCellText(TColumnEh* column)
     return field->DisplayText();
 }
 
-namespace {
-
-QString CsvQuoted(const QString& text, QChar separator)
-{
-    if (!text.contains(separator) && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
-        return text;
-    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
-QString RtfEscaped(const QString& text)
-{
-    QString out;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'\\' || u == u'{' || u == u'}')
-            out += u'\\' + QString(c);
-        else if (u == u'\n')
-            out += QStringLiteral("\\line ");
-        else if (u == u'\r' || u == u'\t')
-            out += u' ';
-        else if (u < 128)
-            out += c;
-        else
-            out += QStringLiteral("\\u%1?").arg(int16_t(u));
-    }
-    return out;
-}
-
-QString RtfRow(const QStringList& cells)
-{
-    QString row = QStringLiteral("\\trowd\\trgaph70");
-    for (int i = 0; i < cells.size(); ++i)
-        row += QStringLiteral("\\cellx%1").arg((i + 1) * 1800);
-    row += u'\n';
-    for (const QString& c : cells)
-        row += QStringLiteral("\\pard\\intbl ") + RtfEscaped(c) + QStringLiteral("\\cell\n");
-    return row + QStringLiteral("\\row\n");
-}
-
-}  // namespace
 
 QByteArray GridExport(TDBGridEh* grid, TDbGridEhCopyToClipboardFormat format, TDBGridEhExportRange range, bool titles)
 {
@@ -219,7 +109,7 @@ QByteArray GridExport(TDBGridEh* grid, TDbGridEhCopyToClipboardFormat format, TD
         for (const QStringList& l : lines) {
             QStringList q;
             for (const QString& c : l)
-                q << CsvQuoted(c, sep);
+                q << ExportCsvQuoted(c, sep);
             text += q.join(sep) + QStringLiteral("\r\n");
         }
         return StringToAnsi(text);
@@ -227,7 +117,7 @@ QByteArray GridExport(TDBGridEh* grid, TDbGridEhCopyToClipboardFormat format, TD
     case ccfRTF:
         text = QStringLiteral("{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 Arial;}}\n");
         for (const QStringList& l : lines)
-            text += RtfRow(l);
+            text += ExportRtfRow(l);
         text += u'}';
         return text.toLatin1();
     case ccfVCLDBIF:
@@ -345,12 +235,5 @@ bool THbPasteToDataSetAction::ExecuteDefault()
 
 void RegisterHbDbGridEhProcessesTypes()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    ClassRegistrar<THbDbGridEhRowsSelectAll>();
-    ClassRegistrar<THbDbGridEhRowsSelectNone>();
-    using D = THbDbGridEhDeleteSelectedRows;
-    ClassRegistrar<D>().Property<bool>(QStringLiteral("CurrentIfEmpty"), &D::CurrentIfEmpty, &D::SetCurrentIfEmpty);
+    RegisterHbEhLibProcessTypes();
 }

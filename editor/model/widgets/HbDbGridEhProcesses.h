@@ -1,6 +1,7 @@
 #pragma once
-// For the data grids of the editor's windows: processes that select all
-// rows, clear the selection and delete the selected rows; the copy of the
+// For the data grids of the editor's windows (the processes that select all
+// rows, clear the selection and delete the selected rows are the grid
+// framework's, HbEhLibProcess): the copy of the
 // selection (or the whole grid) to the clipboard in several formats at once
 // as one clipboard content; and the actions "Kopiuj" and "Wklej" (the paste
 // goes through the CSV parser with a tab separator).
@@ -16,62 +17,11 @@
 #include "framework/ui/HbControls.h"
 #include "framework/ui/HbDialogs.h"
 #include "framework/ui/grid/HbDBGridEH.h"
+#include "framework/ui/grid/HbEhLibProcess.h"
 
 #include <QPointer>
 
 class QMimeData;
-
-class THbDbGridEhProcess : public THbCustomControlProcess {
-    HB_CLASS(THbDbGridEhProcess, THbCustomControlProcess)
-public:
-    explicit THbDbGridEhProcess(TDBGridEh* grid = nullptr) : FGrid(grid) {}
-    TDBGridEh* Grid() const { return FGrid; }
-    void SetGrid(TDBGridEh* grid) { FGrid = grid; }
-    QObject* GetControl() override { return FGrid; }
-    bool Available() override;
-
-protected:
-    // The grid's data set when it is open and holds rows; nil otherwise.
-    TDataSet* RowsDataSet() const;
-    bool MultiSelect() const;
-
-private:
-    QPointer<TDBGridEh> FGrid;
-};
-
-class THbDbGridEhRowsSelectAll : public THbDbGridEhProcess {
-    HB_CLASS(THbDbGridEhRowsSelectAll, THbDbGridEhProcess)
-public:
-    using THbDbGridEhProcess::THbDbGridEhProcess;
-    bool Available() override;
-    void Execute() override;
-};
-
-class THbDbGridEhRowsSelectNone : public THbDbGridEhProcess {
-    HB_CLASS(THbDbGridEhRowsSelectNone, THbDbGridEhProcess)
-public:
-    using THbDbGridEhProcess::THbDbGridEhProcess;
-    bool Available() override;
-    void Execute() override;
-};
-
-class THbDbGridEhDeleteSelectedRows : public THbDbGridEhProcess {
-    HB_CLASS(THbDbGridEhDeleteSelectedRows, THbDbGridEhProcess)
-public:
-    using THbDbGridEhProcess::THbDbGridEhProcess;
-    // Asked before deleting; false deletes nothing. Nil: no question.
-    const IPtr<IHbBooleanResultView>& ConfirmResult() const { return FConfirmResult; }
-    void SetConfirmResult(const IPtr<IHbBooleanResultView>& v) { FConfirmResult = v; }
-    // With no row selected, the current row counts as selected.
-    bool CurrentIfEmpty() const { return FCurrentIfEmpty; }
-    void SetCurrentIfEmpty(bool v) { FCurrentIfEmpty = v; }
-    bool Available() override;
-    void Execute() override;
-
-private:
-    IPtr<IHbBooleanResultView> FConfirmResult;
-    bool FCurrentIfEmpty = false;
-};
 
 // ---------------------------------------------------------------- export
 

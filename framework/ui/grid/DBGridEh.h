@@ -122,8 +122,12 @@ class TBMListEh {
 public:
     // gridSelection: the grid's own selection list (its changes reach the grid).
     explicit TBMListEh(TDBGridEh* grid, bool gridSelection = true) : FGrid(grid), FGridSelection(gridSelection) {}
+    virtual ~TBMListEh() = default;
+    TBMListEh(const TBMListEh&) = delete;
+    TBMListEh& operator=(const TBMListEh&) = delete;
     TDBGridEh* Grid() const { return FGrid; }
-    TDataSet* DataSet() const;
+    // The grid's data set (a list bound to a data set answers its own).
+    virtual TDataSet* DataSet() const;
     int Count() const { return int(FItems.size()); }
     const TBookmark& Items(int index) const { return FItems.at(index); }
     const QList<TBookmark>& List() const { return FItems; }

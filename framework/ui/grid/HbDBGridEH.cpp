@@ -4,7 +4,13 @@
 #include "framework/HbObserver.h"
 #include "framework/HbPackageManager.h"
 #include "framework/data/HbBookmarkList.h"
+#include "framework/ui/HbDialogs.h"
+#include "framework/HbFileUtils.h"
+#include "framework/ui/grid/HbDBGridEHImpExp.h"
 #include "framework/ui/grid/HbDbGridEhColumnsDefine.h"
+#include "platform/rtl/Misc.h"
+#include <QApplication>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
@@ -950,10 +956,15 @@ int THbBMListEhDecorator::AddRange(const QList<TBookmark>& bookmarks)
 {
     if (!FList)
         return 0;
-    int before = FList->Count();
+    // only bookmarks the data set still knows
+    TDataSet* ds = FList->DataSet();
+    int added = 0;
     for (const TBookmark& b : bookmarks)
-        FList->Add(b);
-    return FList->Count() - before;
+        if (ds && !b.isEmpty() && ds->BookmarkValid(b) && !FList->Contains(b)) {
+            FList->Add(b);
+            ++added;
+        }
+    return added;
 }
 
 IPtr<IHbDataSetEnumeratorFactory> THbBMListEhDecorator::SelectedRows(bool currentIfEmpty)
@@ -965,6 +976,162 @@ IPtr<IHbDataSetEnumeratorFactory> THbBMListEhDecorator::SelectedRows(bool curren
     IPtr<IHbBookmarkList> rows(copy);
     copy->AddRange(ToArray());
     return DataSetSelectedRows(ds, rows, currentIfEmpty);
+}
+
+// ---------------------------------------------------------------- grid actions
+
+THbCustomDBGridEhAction::THbCustomDBGridEhAction(QObject* parent, TDBGridEh* grid, TActionList* actionList)
+    : THbPermissionAction(parent)
+{
+    FGrid = grid;
+    if (actionList)
+        actionList->AddAction(this);
+}
+
+bool THbCustomDBGridEhAction::HandleShortCut()
+{
+    if (!FGrid || !FGrid->hasFocus())
+        return false;
+    return THbPermissionAction::HandleShortCut();
+}
+
+void THbCustomDBGridEhAction::AssignTo(THbCustomAction* dest) const
+{
+    if (auto* d = qobject_cast<THbCustomDBGridEhAction*>(dest)) {
+        d->SetGrid(FGrid);
+        d->FGridSaveRowPos = FGridSaveRowPos;
+    }
+    THbPermissionAction::AssignTo(dest);
+}
+
+// ---------------------------------------------------------------- export runner
+
+namespace {
+
+struct TExportFormatInfo {
+    const char* Description;
+    const char* Mask;
+    const char* Ext;
+};
+
+const TExportFormatInfo& FormatInfo(THbDBGridExportFormat f)
+{
+    static const TExportFormatInfo table[] = {
+        {"Pliki Microsoft Excel (*.xlsx)", "*.xlsx", ".xlsx"},
+        {"Pliki Microsoft Excel 97-2003 (*.xls)", "*.xls", ".xls"},
+        {"Pliki tekstowe (*.txt)", "*.txt", ".txt"},
+        {"Pliki HTML (*.htm)", "*.htm", ".htm"},
+        {"Pliki Rich Text Format (*.rtf)", "*.rtf", ".rtf"},
+        {"Pliki CSV (rozdzielane przecinkami) (*.csv)", "*.csv", ".csv"},
+    };
+    return table[int(f)];
+}
+
+}  // namespace
+
+QString HbDBGridExportFormatDescription(THbDBGridExportFormat format)
+{
+    return QString::fromUtf8(FormatInfo(format).Description);
+}
+
+QString HbDBGridExportFormatMask(THbDBGridExportFormat format)
+{
+    return QString::fromLatin1(FormatInfo(format).Mask);
+}
+
+QString HbDBGridExportFormatExt(THbDBGridExportFormat format)
+{
+    return QString::fromLatin1(FormatInfo(format).Ext);
+}
+
+TClass HbDBGridExportFormatWriter(THbDBGridExportFormat format)
+{
+    switch (format) {
+    case dbexXlsx: return THbDBGridEhExportAsXLSX::StaticClass();
+    case dbexXLS: return THbDBGridEhExportAsXLS::StaticClass();
+    case dbexText: return TDBGridEhExportAsText::StaticClass();
+    case dbexHTML: return TDBGridEhExportAsHTML::StaticClass();
+    case dbexRTF: return TDBGridEhExportAsRTF::StaticClass();
+    case dbexCVS: return TDBGridEhExportAsCSV::StaticClass();
+    }
+    return nullptr;
+}
+
+bool TSaveDialog::Execute(QWidget* parent)
+{
+    if (OnExecute)
+        return OnExecute(*this);
+    if (DialogsUnattended())
+        throw Exception(Title);
+    if (!parent)
+        parent = QApplication::activeWindow();
+    QFileDialog dialog(parent, Title, InitialDir);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before replacing a file
+    const QStringList filters = FileDialogNameFilters(Filter);
+    dialog.setNameFilters(filters);
+    if (FilterIndex >= 1 && FilterIndex <= filters.size())
+        dialog.selectNameFilter(filters[FilterIndex - 1]);
+    if (!FileName.isEmpty())
+        dialog.selectFile(FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    FileName = dialog.selectedFiles().first();
+    FilterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    return true;
+}
+
+THbDBGridExport::THbDBGridExport(TComponent* owner) : TComponent(owner)
+{
+    FSaveDialog.Title = QStringLiteral("Eksportuj tabelę do pliku...");
+    BuildFilter();
+}
+
+THbDBGridExport::~THbDBGridExport() = default;
+
+void THbDBGridExport::SetExportFormats(THbDBGridExportFormats v)
+{
+    FExportFormats = v;
+    BuildFilter();
+}
+
+QList<THbDBGridExportFormat> THbDBGridExport::OfferedFormats() const
+{
+    QList<THbDBGridExportFormat> out;
+    for (int f = dbexXlsx; f <= dbexCVS; ++f)
+        if (FExportFormats.Contains(THbDBGridExportFormat(f)))
+            out << THbDBGridExportFormat(f);
+    return out;
+}
+
+void THbDBGridExport::BuildFilter()
+{
+    QString filter;
+    for (THbDBGridExportFormat f : OfferedFormats()) {
+        if (!filter.isEmpty())
+            filter += u'|';
+        filter += HbDBGridExportFormatDescription(f) + u'|' + HbDBGridExportFormatMask(f);
+    }
+    FSaveDialog.Filter = filter;
+    FSaveDialog.FilterIndex = 1;
+}
+
+bool THbDBGridExport::Execute()
+{
+    BuildFilter();
+    if (FSaveDialog.InitialDir.isEmpty())
+        FSaveDialog.InitialDir = THbFileNameMacroResolver::ResolveFileName(FInitDir);
+    if (!FSaveDialog.Execute(FDBGridEh ? FDBGridEh->window() : nullptr))
+        return false;
+    const QList<THbDBGridExportFormat> offered = OfferedFormats();
+    const int n = FSaveDialog.FilterIndex;
+    if (offered.isEmpty() || n < 1 || n > offered.size())
+        return false;
+    const THbDBGridExportFormat format = offered[n - 1];
+    const QString fileName = ChangeFileExt(FSaveDialog.FileName, HbDBGridExportFormatExt(format));
+    SaveDBGridEhToExportFile(HbDBGridExportFormatWriter(format), FDBGridEh, fileName, !FSelectedOnly);
+    return true;
 }
 
 // ---------------------------------------------------------------- unit
@@ -1011,6 +1178,7 @@ void RegisterHbDBGridEHTypes()
     }
     RegisterVisualDataLinkClass<TGridDataLinkEh>();
     RegisterVisualDataLinkClass<THbGridDataLinkEh>();
+    RegisterHbDBGridEHImpExpTypes();
 }
 
 void UnregisterHbDBGridEH()

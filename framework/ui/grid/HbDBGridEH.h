@@ -123,15 +123,27 @@ const THbDBGridEhStyleColors& HbDBGridEhDefaultColors();
 
 // An action that acts on a grid; the indicator menu points it at the grid
 // whose indicator was clicked.
-class THbCustomDBGridEhAction : public THbCustomAction {
+// The grid reference clears itself when the grid is freed.
+class THbCustomDBGridEhAction : public THbPermissionAction {
     Q_OBJECT
 public:
-    explicit THbCustomDBGridEhAction(QObject* parent = nullptr) : THbCustomAction(parent) {}
+    explicit THbCustomDBGridEhAction(QObject* parent = nullptr) : THbPermissionAction(parent) {}
+    // Also binds the grid and puts the action into the list.
+    THbCustomDBGridEhAction(QObject* parent, TDBGridEh* grid, TActionList* actionList);
     TDBGridEh* Grid() const { return FGrid; }
-    void SetGrid(TDBGridEh* grid) { FGrid = grid; }
+    virtual void SetGrid(TDBGridEh* grid) { FGrid = grid; }
+    // Kept and copied; no action reads it.
+    bool GridSaveRowPos() const { return FGridSaveRowPos; }
+    void SetGridSaveRowPos(bool v) { FGridSaveRowPos = v; }
+    // Only with a grid that has the focus.
+    bool HandleShortCut() override;
+    // To another grid action: the grid (through its SetGrid) and
+    // GridSaveRowPos, then the inherited settings.
+    void AssignTo(THbCustomAction* dest) const;
 
 private:
     QPointer<TDBGridEh> FGrid;
+    bool FGridSaveRowPos = true;
 };
 
 // The program's grid centre: the indicator-title menu from one shared menu.
@@ -376,6 +388,68 @@ public:
 
 private:
     TBMListEh* FList;
+};
+
+// ---------------------------------------------------------------- export runner
+
+enum THbDBGridExportFormat { dbexXlsx, dbexXLS, dbexText, dbexHTML, dbexRTF, dbexCVS };
+using THbDBGridExportFormats = TSet<THbDBGridExportFormat>;
+inline THbDBGridExportFormats HbDBGridExportFormatsAll()
+{
+    return {dbexXlsx, dbexXLS, dbexText, dbexHTML, dbexRTF, dbexCVS};
+}
+// The format's filter description, mask ("*.xlsx") and extension (".xlsx").
+QString HbDBGridExportFormatDescription(THbDBGridExportFormat format);
+QString HbDBGridExportFormatMask(THbDBGridExportFormat format);
+QString HbDBGridExportFormatExt(THbDBGridExportFormat format);
+// The writer class of the format.
+TClass HbDBGridExportFormatWriter(THbDBGridExportFormat format);
+
+// The platform's save dialog: a "text|mask|..." filter with a 1-based
+// index. The desktop asks before an existing file is replaced.
+class TSaveDialog {
+public:
+    QString Title;
+    QString Filter;
+    int FilterIndex = 1;
+    QString InitialDir;
+    QString FileName;
+    // Answers in place of the desktop's dialog (a tool without a display);
+    // null: the desktop's dialog.
+    std::function<bool(TSaveDialog& dialog)> OnExecute;
+    bool Execute(QWidget* parent = nullptr);
+};
+
+// Asks for a file and writes the grid to it in the chosen format.
+class THbDBGridExport : public TComponent {
+    HB_CLASS(THbDBGridExport, TComponent)
+public:
+    explicit THbDBGridExport(TComponent* owner = nullptr);
+    ~THbDBGridExport() override;
+    TDBGridEh* DBGridEh() const { return FDBGridEh; }
+    void SetDBGridEh(TDBGridEh* grid) { FDBGridEh = grid; }
+    THbDBGridExportFormats ExportFormats() const { return FExportFormats; }
+    // Rebuilds the dialog's filter.
+    void SetExportFormats(THbDBGridExportFormats v);
+    const QString& InitDir() const { return FInitDir; }
+    void SetInitDir(const QString& v) { FInitDir = v; }
+    bool SelectedOnly() const { return FSelectedOnly; }
+    void SetSelectedOnly(bool v) { FSelectedOnly = v; }
+    const QString& Title() const { return FSaveDialog.Title; }
+    void SetTitle(const QString& v) { FSaveDialog.Title = v; }
+    TSaveDialog& SaveDialog() { return FSaveDialog; }
+    // The formats offered, in table order.
+    QList<THbDBGridExportFormat> OfferedFormats() const;
+    // False when the user cancelled the dialog.
+    bool Execute();
+
+private:
+    void BuildFilter();
+    QPointer<TDBGridEh> FDBGridEh;
+    QString FInitDir;
+    TSaveDialog FSaveDialog;
+    THbDBGridExportFormats FExportFormats = HbDBGridExportFormatsAll();
+    bool FSelectedOnly = false;
 };
 
 class THbDBGridEhPropertyConverter : public THbPropertyConverter {};
