@@ -7,7 +7,9 @@
 //
 // Ownership: the engine owns its template, its script and its prepared
 // pages; it does not own the data sets added to it (their owner keeps them
-// alive while the engine prepares). A band owns its views and its child bands.
+// alive while the engine prepares). A band owns its views and its child
+// bands; the template owns its non-visual components; the script owns its
+// modules, its classes and the objects its constructors make.
 //
 // Expressions in templates are those of the data layer's expression engine
 // (platform/db/ADExpression.h); they reach only the engine's data sets,
