@@ -3,6 +3,7 @@
 #include "documents/import/uImportRegister.h"
 #include "framework/HbADConnManagerIniFile.h"
 #include "framework/HbFileUtils.h"
+#include "framework/ui/HbDialogs.h"
 #include "framework/data/HbADDataSetCreators.h"
 #include "framework/uCommonOpcjeObj.h"
 #include "platform/di/Container.h"
@@ -264,6 +265,37 @@ void RegisterMainForm(TContainer&)
     RegisterQDSignal();
 }
 
+// 12. The user-interface services of document editing that live here: the
+// three yes/no confirmations ("no" the default, so Enter answers no) and the
+// chooser of the graphic files printed under the copies. The section
+// confirmation, the save warning, the save and open processes and the
+// document views come with the e-note windows' registrations.
+void RegisterEditingUserInterface(TContainer& c)
+{
+    const struct {
+        const char* name;
+        const char* text;
+    } confirmations[] = {
+        {"QD_DANE_CZYSC_DOKUMENT_POTWIERDZENIE", "Usunąć wszystkie dane z bieżącego listu w aktywnym oknie?"},
+        {"QD_DOCUMENT_VIEW_CONFIG_REMOVE_CONFIRMATION", "Usunąć zapisane ustawienia wyglądu dokumentu w aktywnym oknie?"},
+        {"QD_DOKUMENT_DANE_ZAPISZ_JAKO_DOMYSLNE_POTWIERDZENIE", "Zapisać dane aktywnego dokumentu jako ustawienie domyślne?"},
+    };
+    for (const auto& q : confirmations)
+        c.RegisterFactory<IHbBooleanResultView>(
+            [text = QString::fromUtf8(q.text)] {
+                return IPtr<IHbBooleanResultView>(new THbBooleanResultConfirmStaticTextView(text, mtConfirmation, mbNo));
+            },
+            QString::fromLatin1(q.name));
+    if (!c.HasService(IHbBooleanResultViewFactory::IID))
+        c.RegisterType<IHbBooleanResultViewFactory, THbBooleanResultConfirmViewFactory>();
+    c.RegisterFactory<IHbFileNameGetter>(
+        [] {
+            return THbFileDialogBase::CreateForGraphicFiles<THbOpenDialogFileNameGetter>(QString::fromUtf8(SQDSelectGraphicFileTitle),
+                                                                                         {gftPNG, gftJPG}, true);
+        },
+        QString::fromLatin1(SQDSelectGraphicFileService));
+}
+
 } // namespace
 
 const std::vector<TQdRegistration>& QdRegistrations()
@@ -286,7 +318,7 @@ const std::vector<TQdRegistration>& QdRegistrations()
         {10, "new-document options and enumeration names", RegisterNewDocumentAndNames},
         {11, "file names per copy, execution, coder, recent files, command server", RegisterRunServices},
         {11, "main window", RegisterMainForm},
-        // 12: confirmations, save and open processes, document views
+        {12, "confirmations and the graphic-file chooser", RegisterEditingUserInterface},
     };
     return rows;
 }

@@ -12,6 +12,11 @@
 
 class TContainer;
 
+// The chooser of the graphic files printed under a form's copies, by name,
+// and its title.
+inline constexpr const char* SQDSelectGraphicFileService = "QD_SETUP_UI_SELECT_GRAPHIC_FILE";
+inline constexpr const char* SQDSelectGraphicFileTitle = "Wybierz ";
+
 // The options of the new-document command: fixed answers.
 struct IQDDocumentNewOptions : virtual IInterface {
     HB_INTERFACE(IQDDocumentNewOptions, "{EA6A8F9F-EB56-409A-A287-B4696D6BA855}")

@@ -2,6 +2,7 @@
 // is registered by the composition root (uQdFactories), in a fixed order,
 // before the program body runs.
 
+#include "enote/model/intake/forms/uDocumentUI.Forms.h"
 #include "enote/model/intake/uELPIntakeRegistry.h"
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
@@ -21,6 +22,9 @@ void RegisterServices()
     // program's libraries and joins after them.
     PrepareQdFactoriesTypes();
     RegisterELPIntakeServices();
+    // the section confirmation, the save warning, the save and open
+    // processes and the lookup of open document views
+    RegisterDocumentUIForms();
 }
 
 // The main window keeps its placement and recent files in the main data

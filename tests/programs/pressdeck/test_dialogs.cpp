@@ -4,6 +4,11 @@
 #include "PressdeckTestSupport.h"
 #include "platform/di/Container.h"
 #include "printprog/shell/uMainFormDialogs.h"
+#include "printprog/shell/uQdFactories.h"
+#include "framework/ui/HbDialogs.h"
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -96,6 +101,63 @@ TEST(Signal, IsTheDesktopsBeep)
     EXPECT_EQ(signal.get(), GlobalContainer().Resolve<IQDSignal>().get()) << "one for the run";
     signal->Error();
     signal->Warning();
+    GlobalContainer().Clear();
+}
+
+// Runs AWork on the next modal window that opens.
+void OnNextModal(std::function<void(QWidget*)> AWork)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, AWork] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            AWork(w);
+        }
+    });
+    timer->start();
+}
+
+TEST(EditingServices, ConfirmationsAskTheirQuestionAndEnterAnswersNo)
+{
+    EnsureWidgetTestApp();
+    GlobalContainer().Clear();
+    PrepareQdFactoriesTypes();
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"QD_DANE_CZYSC_DOKUMENT_POTWIERDZENIE", "Usunąć wszystkie dane z bieżącego listu w aktywnym oknie?"},
+        {"QD_DOCUMENT_VIEW_CONFIG_REMOVE_CONFIRMATION", "Usunąć zapisane ustawienia wyglądu dokumentu w aktywnym oknie?"},
+        {"QD_DOKUMENT_DANE_ZAPISZ_JAKO_DOMYSLNE_POTWIERDZENIE", "Zapisać dane aktywnego dokumentu jako ustawienie domyślne?"},
+    };
+    for (const auto& c : cases) {
+        IPtr<IHbBooleanResultView> view = GlobalContainer().Resolve<IHbBooleanResultView>(QString::fromLatin1(c.name));
+        ASSERT_TRUE(view) << c.name;
+        EXPECT_NE(view.get(), GlobalContainer().Resolve<IHbBooleanResultView>(QString::fromLatin1(c.name)).get())
+            << "a new question at every resolution";
+        QString asked;
+        OnNextModal([&](QWidget* w) {
+            asked = qobject_cast<QMessageBox*>(w)->text();
+            QTest::keyClick(w, Qt::Key_Return);
+        });
+        EXPECT_FALSE(view->Execute()) << c.name;
+        EXPECT_EQ(asked, QString::fromUtf8(c.text));
+    }
+    // the graphic files printed under the copies
+    IPtr<IHbFileNameGetter> chooser = GlobalContainer().Resolve<IHbFileNameGetter>(QStringLiteral("QD_SETUP_UI_SELECT_GRAPHIC_FILE"));
+    QString title;
+    QStringList filters;
+    OnNextModal([&](QWidget* w) {
+        title = w->windowTitle();
+        filters = qobject_cast<QFileDialog*>(w)->nameFilters();
+        static_cast<QDialog*>(w)->reject();
+    });
+    EXPECT_THROW(chooser->GetFileName(), EAbort);
+    EXPECT_EQ(title, QStringLiteral("Wybierz "));
+    EXPECT_TRUE(filters.join(u' ').contains(QLatin1String("*.png")) && filters.join(u' ').contains(QLatin1String("*.jpg")))
+        << filters.join(u';').toStdString();
     GlobalContainer().Clear();
 }
 

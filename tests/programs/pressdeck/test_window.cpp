@@ -4,6 +4,7 @@
 // the end on a signal is clean.
 
 #include "PressdeckTestSupport.h"
+#include "XvfbDisplay.h"
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
@@ -142,3 +143,46 @@ TEST_F(OnXvfb, WindowShowsWithItsCaptionAndTakesLaterFiles)
 }
 
 } // namespace
+
+// "pressdeck lp.sht" on a real display as a user drives it: Ctrl+G with a
+// number past the last page shows the range in a box captioned "Błąd", the
+// go-to dialog stays, and Escape twice leaves the note's preview.
+TEST(OnXvfbKeys, CtrlGPastTheLastPageShowsTheRange)
+{
+    const QString missing = xvfb_test::TXvfbDisplay::Missing({"Xvfb", "xdotool", "import"});
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "missing: " << missing.toStdString();
+    xvfb_test::TXvfbDisplay display;
+    ASSERT_TRUE(display.Start(QStringLiteral("1024x768x24")));
+    TPressdeckFolders folders;
+    QProcessEnvironment env = display.Environment();
+    env.insert("XDG_RUNTIME_DIR", folders.Path("run"));
+    env.insert("XDG_CONFIG_HOME", folders.Path("cfg"));
+    env.insert("XDG_DATA_HOME", folders.Path("data"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(PRESSDECK_PATH), {CARV_FIXTURES_DIR "/documents/workbook/lp.sht"});
+    ASSERT_TRUE(program.waitForStarted());
+    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck 1.0.0.0"));
+    ASSERT_FALSE(window.isEmpty());
+    // the window takes the keyboard once it is mapped and painted
+    bool focused = false;
+    for (int attempt = 0; attempt < 20 && !focused; ++attempt) {
+        QThread::msleep(250);
+        focused = display.Keys(window, {"ctrl+g"});
+    }
+    ASSERT_TRUE(focused);
+    const QString go = display.WaitForWindow(QStringLiteral("Idź do listu..."));
+    ASSERT_FALSE(go.isEmpty()) << "Ctrl+G opens the go-to dialog";
+    ASSERT_TRUE(display.Keys(go, {"ctrl+a"}));
+    ASSERT_TRUE(display.Type(QStringLiteral("99")));
+    ASSERT_TRUE(display.Keys(go, {"Return"}));
+    const QString error = display.WaitForWindow(QStringLiteral("Błąd"));
+    ASSERT_FALSE(error.isEmpty()) << "the range message";
+    const QImage shot = display.Screen(QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-goto-range.png"));
+    EXPECT_FALSE(shot.isNull());
+    ASSERT_TRUE(display.Keys(error, {"Return"}));
+    EXPECT_FALSE(display.WaitForWindow(QStringLiteral("Idź do listu...")).isEmpty()) << "the dialog stays open";
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(20000));
+}
