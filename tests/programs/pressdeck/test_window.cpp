@@ -163,16 +163,19 @@ TEST(OnXvfbKeys, CtrlGPastTheLastPageShowsTheRange)
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(PRESSDECK_PATH), {CARV_FIXTURES_DIR "/documents/workbook/lp.sht"});
     ASSERT_TRUE(program.waitForStarted());
-    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck 1.0.0.0"));
-    ASSERT_FALSE(window.isEmpty());
-    // the window takes the keyboard once it is mapped and painted
-    bool focused = false;
-    for (int attempt = 0; attempt < 20 && !focused; ++attempt) {
+    // the file's progress window has the program's caption too and goes
+    // when the note is open: Ctrl+G counts once the go-to dialog is there
+    QString go;
+    for (int attempt = 0; attempt < 20 && go.isEmpty(); ++attempt) {
         QThread::msleep(250);
-        focused = display.Keys(window, {"ctrl+g"});
+        const QString window = display.WaitForWindow(QStringLiteral("Pressdeck 1.0.0.0"));
+        if (window.isEmpty() || !display.Keys(window, {"ctrl+g"}))
+            continue;
+        for (int poll = 0; poll < 10 && go.isEmpty(); ++poll) {
+            QThread::msleep(100);
+            go = display.Tool("xdotool", {"search", "--onlyvisible", "--name", "^Idź do listu\\.\\.\\.$"}).trimmed().section(u'\n', 0, 0);
+        }
     }
-    ASSERT_TRUE(focused);
-    const QString go = display.WaitForWindow(QStringLiteral("Idź do listu..."));
     ASSERT_FALSE(go.isEmpty()) << "Ctrl+G opens the go-to dialog";
     ASSERT_TRUE(display.Keys(go, {"ctrl+a"}));
     ASSERT_TRUE(display.Type(QStringLiteral("99")));
