@@ -3,6 +3,7 @@
 #include "framework/HbFreeNotification.h"
 #include "framework/HbObserver.h"
 #include "framework/HbPackageManager.h"
+#include "framework/HbStringLists.h"
 #include "framework/data/HbBookmarkList.h"
 #include "framework/ui/HbDialogs.h"
 #include "framework/HbFileUtils.h"
@@ -518,20 +519,67 @@ std::unique_ptr<TBMListEh> THbDBGridEh::CreateBookmarkList()
     return list;
 }
 
-void THbDBGridEh::DefineColumns(int)
+THbColumnsAvailableTest THbDBGridEh::ColumnsAvailableTest()
 {
-    if (!FColumnsDef)
-        return;
-    // Nothing to show yet: the column dialog is not part of the grid yet.
+    QPointer<THbDBGridEh> self(this);
+    return [self](const QString& fieldName) {
+        bool allowed = true;
+        if (self && self->OnColumnsDefFieldsAllowed)
+            self->OnColumnsDefFieldsAllowed(self, fieldName, allowed);
+        return allowed;
+    };
 }
 
-void THbDBGridEh::DefineColumnsDefault(bool, bool)
+void THbDBGridEh::DefineColumns(int helpContext)
 {
     if (!FColumnsDef)
         return;
-    // Nothing to apply yet: the default columns' settings are read from the
-    // field definitions by the column dialog's unit, which is not part of the
-    // grid yet.
+    std::unique_ptr<TFColumnsDefine> form(new TFColumnsDefine(window()));
+    form->SetShowDetailsOnly(FColumnsDefOptions.Contains(cdoDetailOnly));
+    form->SetStatisticEnabled(FColumnsDefOptions.Contains(cdoStatisticEnabled));
+    form->SetColumns(this);
+    form->SetColumnsAvailable(ColumnsAvailableTest());
+    form->SetColumnsConstLeft(FrozenCols());
+    form->SetColumnsConstRight(RightFixedCols());
+    form->SetColumnsData(FColumnsDef);
+    form->SetDefaultColumns(&FDefaultColumns);
+    SetControlHelpContext(form.get(), helpContext);
+    if (FLayoutStore)
+        FLayoutStore->ColumnsDefineFormCreated(form.get());
+    if (OnColumnsDefineFormShow)
+        OnColumnsDefineFormShow(form.get());
+    int result;
+    {
+        // the busy cursor is not the dialog's
+        THbScreenHelper::CursorLevelPush(crDefault);
+        struct Pop {
+            ~Pop() { THbScreenHelper::CursorLevelPop(); }
+        } pop;
+        result = form->exec();
+    }
+    if (result != QDialog::Accepted)
+        return;
+    TStringList chosen;
+    form->ReadChosen(chosen);
+    ChangeColumns(chosen, true, false, true, true);
+    SetFrozenCols(form->ColumnsConstLeft());
+    SetRightFixedCols(form->ColumnsConstRight());
+    if (OnEndColumnsDefine)
+        OnEndColumnsDefine(this);
+}
+
+void THbDBGridEh::DefineColumnsDefault(bool setWidths, bool setFonts)
+{
+    if (!FColumnsDef)
+        return;
+    TStringList list;
+    struct Free {
+        TStringList& l;
+        ~Free() { StringsFreeObjects(l); }
+    } free{list};
+    ReadColumnsData(FColumnsDef, list, list, ColumnsAvailableTest(), false, FColumnsDefOptions.Contains(cdoDetailOnly),
+                    true, this, &FDefaultColumns);
+    ChangeColumns(list, true, setWidths, setFonts, true);
 }
 
 void THbDBGridEh::ChangeColumns(const TStrings& columns, bool addNotFound, bool setWidths, bool setFonts,

@@ -250,6 +250,8 @@ public:
     std::function<void(THbDBGridEh* sender)> OnInplaceSearchLocated;
     TOnInplaceSearchTextFormat OnInplaceSearchTextFormat;
     THbFieldNameAllowedEvent OnColumnsDefFieldsAllowed;
+    // The column dialog is about to be shown modally (tests and tools act on it).
+    std::function<void(QDialog* form)> OnColumnsDefineFormShow;
 
     // ---- operations
     // Index of the last column of the field (case-insensitive), -1 when none.
@@ -269,9 +271,9 @@ public:
     // and the width fitting are back as they were also after a failure.
     void ChangeColumns(const TStrings& columns, bool addNotFound, bool setWidths, bool setFonts,
                        bool deleteNotSaved);
-    // The column dialog and the default columns: nothing without ColumnsDef.
-    // With it they do nothing yet either: the dialog and the reading of
-    // column settings from field definitions are not part of the grid yet.
+    // The column dialog "Definiowanie kolumn" and the default columns:
+    // nothing without ColumnsDef. The dialog is released also when applying
+    // its result fails.
     void DefineColumns(int helpContext);
     void DefineColumnsDefault(bool setWidths, bool setFonts);
     // The layout store loads or saves the layout; nothing without a store.
@@ -295,6 +297,9 @@ public:
     QString SortMarkersString(const QString& fieldSeparator, const QString& descSymbol,
                               const QString& ascSymbol) const;
 
+    // The field-name test of the column dialog: OnColumnsDefFieldsAllowed
+    // when set (allowed starts true), else every field.
+    std::function<bool(const QString&)> ColumnsAvailableTest();
     // The in-place search text as typed text becomes for the field (public for callers that search).
     QString InplaceSearchText(const QString& fieldName, const QString& text, bool display);
 
