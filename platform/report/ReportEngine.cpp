@@ -532,6 +532,18 @@ Variant TfrxScript::LendObject(TObject* object, const std::shared_ptr<const void
     return Variant::FromInteger(kObjectValueBase + int64_t(FObjects.size()) - 1, varInt64);
 }
 
+bool TfrxScript::FreeObject(TObject* object)
+{
+    for (ObjectEntry& e : FObjects)
+        if (e.Owned && e.Object == object) {
+            e.Owned.reset();
+            e.Object = nullptr;
+            e.Life.reset();   // expired: the value is no object any more
+            return true;
+        }
+    return false;
+}
+
 bool TfrxScript::FindObject(const Variant& value, TObject*& object, QString& className) const
 {
     if (value.VarType() != varInt64)
@@ -540,7 +552,7 @@ bool TfrxScript::FindObject(const Variant& value, TObject*& object, QString& cla
     if (i < 0 || i >= int64_t(FObjects.size()))
         return false;
     const ObjectEntry& e = FObjects[size_t(i)];
-    if (!e.Owned && e.Life.expired())
+    if (!e.Object || (!e.Owned && e.Life.expired()))
         return false;
     object = e.Object;
     className = e.ClassName;
@@ -619,6 +631,15 @@ void TfrxScript::AddEngineClasses()
     };
     for (const auto& c : classes)
         AddClass(QLatin1String(c.first), QLatin1String(c.second));
+    // Free ends an object the script made at once; others belong to their owners
+    TfrxScript* script = this;
+    FindClass(QStringLiteral("TObject"))
+        ->AddMethod(QStringLiteral("procedure Free"), [script](const TfrxScriptInstance& i, const QString&,
+                                                               const QString&, const VariantArray&) {
+            if (i.Object)
+                script->FreeObject(i.Object);
+            return Variant::Null();
+        });
     // the outline of the prepared report, reached as Report.Outline
     TfrxReportEngine* engine = FEngine;
     if (!engine)
@@ -638,7 +659,7 @@ void TfrxScript::AddEngineClasses()
     outline.AddMethod(QStringLiteral("procedure AddItem(const Text: String; Top: Integer)"), call);
     outline.AddMethod(QStringLiteral("procedure LevelRoot"), call);
     outline.AddMethod(QStringLiteral("procedure LevelUp"), call);
-    TfrxScript* self = this;
+    TfrxScript* self = script;
     FindClass(QStringLiteral("TfrxReport"))
         ->AddProperty(QStringLiteral("Outline"), QStringLiteral("TfrxCustomOutline"),
                       [engine, self](const TfrxScriptInstance&, const QString&, const QString&) {

@@ -270,6 +270,8 @@ public:
     // is no object any more. A value is a number the script gives out.
     Variant AddObject(std::unique_ptr<TObject> object, const QString& className);
     Variant LendObject(TObject* object, const std::shared_ptr<const void>& life, const QString& className);
+    // Frees an object the script made (scripts' "Obj.Free"); false for any other.
+    bool FreeObject(TObject* object);
     // The object and its class for a value, false when the value is none (or its object died).
     bool FindObject(const Variant& value, TObject*& object, QString& className) const;
     int ObjectCount() const { return int(FObjects.size()); }

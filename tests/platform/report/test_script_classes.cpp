@@ -98,6 +98,10 @@ TEST_F(ScriptClassesTest, MembersAreCalledByTheirUpperCasedNames)
         e.RunStatements(QStringLiteral("M := TLicznik.Create"));
         EXPECT_EQ(e.Calc(QStringLiteral("M.Size")), Variant(3));
         EXPECT_EQ(Counter::alive, 2);
+        // Free ends it at once; its value is no object afterwards
+        e.RunStatements(QStringLiteral("M.Free"));
+        EXPECT_EQ(Counter::alive, 1);
+        EXPECT_THROW(e.Calc(QStringLiteral("M.Size")), Exception);
     }
     // the script owned them
     EXPECT_EQ(Counter::alive, 0);
