@@ -1,10 +1,13 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/StackTrace.h"
 #include "platform/rtl/Variant.h"
 
-Exception::Exception(const QString& message) { SetMessage(message); }
+Exception::Exception() : FStack(TStackTrace::Capture(1)) {}
 
-Exception::Exception(const QString& format, std::initializer_list<Variant> args)
+Exception::Exception(const QString& message) : FStack(TStackTrace::Capture(1)) { SetMessage(message); }
+
+Exception::Exception(const QString& format, std::initializer_list<Variant> args) : FStack(TStackTrace::Capture(1))
 {
     SetMessage(Format(format, args));
 }

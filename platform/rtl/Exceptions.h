@@ -3,6 +3,9 @@
 // (as messages and result data name it), a QString message and an optional
 // inner exception; Raise() throws a copy of the dynamic type so that code that
 // receives an exception object (factories of exceptions) can raise it.
+// Each exception keeps the call stack of the moment it was made (its throw),
+// as bare addresses named only when a report asks (StackTrace.h); copies
+// share it.
 
 #include <QString>
 #include <QByteArray>
@@ -11,10 +14,11 @@
 #include <memory>
 
 class Variant;
+class TStackTrace;
 
 class Exception : public std::exception {
 public:
-    Exception() = default;
+    Exception();
     explicit Exception(const QString& message);
     Exception(const char* message) : Exception(QString::fromUtf8(message)) {}
     // Message formatted with Format() rules.
@@ -36,8 +40,12 @@ public:
     // The innermost exception of the chain (this one when there is no inner).
     const Exception& BaseException() const;
 
+    // The stack where the exception was made (never null for one made here).
+    const std::shared_ptr<const TStackTrace>& StackTrace() const { return FStack; }
+
 private:
     QString FMessage;
+    std::shared_ptr<const TStackTrace> FStack;
     QByteArray FWhat;
     std::shared_ptr<Exception> FInner;
 };
