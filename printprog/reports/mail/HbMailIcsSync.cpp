@@ -4,7 +4,6 @@
 #include "framework/MsgLayer.h"
 #include "printprog/reports/mail/HbMailService.h"
 #include "printprog/reports/mail/HbMimeMessage.h"
-#include "printprog/reports/mail/SmtpCli.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/AnsiCodePage.h"
 #include <QFile>
@@ -168,6 +167,19 @@ void THbMailIcsSmtpFactoriesPreparator::Prepare()
 
 // ---------------------------------------------------------------- registration
 
+TSmtpCliSettings THbSendMailClientOptions::CliSettings() const
+{
+    TSmtpCliSettings s;
+    s.Host = FHost;
+    s.Port = FPort;
+    s.Security = FSecurity;
+    s.AuthType = FAuthType;
+    s.UserName = UserName();
+    s.UserPassword = UserPassword();
+    s.CAFile = FCAFile;
+    return s;
+}
+
 void RegisterHbMailIcsSyncTypes()
 {
     RegisterEnumType<TSmtpAuthType>(QStringLiteral("TSmtpAuthType"),
@@ -249,7 +261,7 @@ void THbSendMailServiceIcsSync::PrepareSmtpClient()
         throw ESendMailError(QStringLiteral("Rodzaj uwierzytelniania Cram SHA1 nie jest obsługiwany. Wybierz inny "
                                             "rodzaj uwierzytelniania."),
                              0);
-    FSmtpClient = std::make_unique<TSyncSmtpCli>(*FClientOptions);
+    FSmtpClient = std::make_unique<TSyncSmtpCli>();
     FSmtpClient->OnStepDone = [this](TSmtpCliStep AStep, const QString&) { StepDone(AStep); };
     FSmtpClient->OnDialogue = [this](const QString& ALine) {
         if (FLog)
@@ -344,7 +356,7 @@ void THbSendMailServiceIcsSync::Send()
         log.Log(sllError, QStringLiteral("Brak adresata wiadomości."));
         throw ESendMailError(QString::fromUtf8(SErrorSending), 0);
     }
-    CheckSmtpResult(FSmtpClient->Send(FMessage));
+    CheckSmtpResult(FSmtpClient->Send(FClientOptions->CliSettings(), FMessage));
     log.Log(sllInfo, QStringLiteral("Wysłano przesyłkę na adres: %"), {FHdrTo});
 
     const QString copyName = FOptions->GetSaveCopyToFileName();

@@ -13,26 +13,15 @@
 #include "framework/HbClasses.h"
 #include "framework/HbLoggedObject.h"
 #include "framework/data/HbDataSetPersistent.h"
+#include "platform/os/SmtpCli.h"
 #include "printprog/reports/mail/HbServicesIntf.h"
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <memory>
 
-enum TSmtpAuthType {
-    smtpAuthNone,
-    smtpAuthPlain,
-    smtpAuthLogin,
-    smtpAuthCramMD5,
-    smtpAuthCramSha1,
-    smtpAuthNtlm,
-    smtpAuthAutoSelect
-};
+// TSmtpAuthType and TSmtpSecurity: platform/os/SmtpCli.h.
 enum TSmtpContentType { smtpHtml, smtpPlainText };
-// How the connection is protected: STARTTLS after the greeting, required
-// (port 587); TLS from the first byte (port 465); none at all (only by the
-// user's explicit choice: the password then travels in clear).
-enum TSmtpSecurity { smtpSecStartTls, smtpSecImplicitTls, smtpSecNone };
 
 // ---------------------------------------------------------------- credentials
 
@@ -89,6 +78,8 @@ public:
     void SetUserPasswordEncoded(const QString& AValue);
 
     bool PortStored() const { return FPort != QLatin1String(DefaultPort); }
+    // What the SMTP client is given for one dialogue (the account in plain).
+    TSmtpCliSettings CliSettings() const;
     static constexpr const char* DefaultPort = "587";
 
 protected:
@@ -171,8 +162,6 @@ public:
 private:
     int FCode = 0;
 };
-
-class TSyncSmtpCli;
 
 // Sends one message over SMTP (SmtpCli.h), writes the Part's step lines into
 // the method log as the server accepts each step, and afterwards writes a

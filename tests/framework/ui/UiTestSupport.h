@@ -1,7 +1,9 @@
 #pragma once
-// One application object for the widget tests (offscreen), and a way to act
+// One application object for the widget tests (offscreen, the programs' own
+// THbApplication), and a way to act
 // on the next modal window from inside its event loop.
 
+#include "framework/ui/HbApplication.h"
 #include <QApplication>
 #include <QTimer>
 #include <functional>
@@ -13,7 +15,7 @@ inline QApplication* EnsureApp()
         static int argc = 1;
         static char name[] = "test_framework_ui";
         static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv); // lives for the test program
+        new THbApplication(argc, argv); // lives for the test program
     }
     return qobject_cast<QApplication*>(QCoreApplication::instance());
 }

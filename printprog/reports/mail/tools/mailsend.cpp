@@ -18,7 +18,7 @@
 #include "framework/MsgLayer.h"
 #include "platform/di/Container.h"
 #include "printprog/reports/mail/PrintprogReportsMailTypes.h"
-#include "printprog/reports/mail/SmtpCli.h"
+#include "platform/os/SmtpCli.h"
 #include "printprog/reports/mail/uMailSender.h"
 #include <QCoreApplication>
 #include <QFileInfo>

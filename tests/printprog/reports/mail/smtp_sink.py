@@ -11,7 +11,8 @@ Options: --starttls CERT KEY (offer STARTTLS), --implicit-tls CERT KEY (TLS
 from the first byte), --user USER --password PASSWORD (offer AUTH PLAIN,
 LOGIN and CRAM-MD5 and check them), --mechanisms "PLAIN LOGIN" (what EHLO
 offers), --refuse-rcpt ADDRESS, --silent (accept, never answer),
---refuse-ehlo (answer EHLO with 502).
+--refuse-ehlo (answer EHLO with 502), --refuse VERB (answer that command,
+such as MAIL or DATA, with 554).
 """
 
 import argparse
@@ -38,6 +39,7 @@ def main():
     ap.add_argument("--refuse-rcpt", action="append", default=[])
     ap.add_argument("--silent", action="store_true")
     ap.add_argument("--refuse-ehlo", action="store_true")
+    ap.add_argument("--refuse", action="append", default=[])
     ap.add_argument("--max-seconds", type=float, default=60)
     a = ap.parse_args()
 
@@ -94,6 +96,9 @@ def main():
                 line = readline()
                 record("C: " + line)
                 verb = line.split(" ", 1)[0].upper()
+                if verb in a.refuse:
+                    send("554 5.7.1 %s refused" % verb)
+                    continue
                 if verb == "EHLO":
                     if a.refuse_ehlo:
                         send("502 5.5.2 EHLO not implemented")

@@ -7,7 +7,7 @@
 #include "platform/di/Container.h"
 #include "printprog/reports/mail/HbMailService.h"
 #include "printprog/reports/mail/PrintprogReportsMailTypes.h"
-#include "printprog/reports/mail/SmtpCli.h"
+#include "platform/os/SmtpCli.h"
 #include "printprog/reports/mail/uMailSender.h"
 #include "printprog/reports/mail/uMailSenderMapi.h"
 #include <QDate>

@@ -5,7 +5,7 @@
 #include "MailTestSupport.h"
 #include "printprog/reports/mail/HbMailIcsSync.h"
 #include "printprog/reports/mail/PrintprogReportsMailTypes.h"
-#include "printprog/reports/mail/SmtpCli.h"
+#include "platform/os/SmtpCli.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>

@@ -9,14 +9,42 @@
 // trusted authorities. The password goes to libcurl and nowhere else: the
 // dialogue it reports hides what the client sends while authenticating.
 //
-// Ownership: the client keeps a reference to the settings given to its
-// constructor, which must outlive it. Not for use from two threads at once.
+// The settings come with each Send and are not kept. Not for use from two
+// threads at once.
 
-#include "printprog/reports/mail/HbMailIcsSync.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+enum TSmtpAuthType {
+    smtpAuthNone,
+    smtpAuthPlain,
+    smtpAuthLogin,
+    smtpAuthCramMD5,
+    smtpAuthCramSha1,
+    smtpAuthNtlm,
+    smtpAuthAutoSelect
+};
+// How the connection is protected: STARTTLS after the greeting, required
+// (port 587); TLS from the first byte (port 465); none at all (only by the
+// user's explicit choice: the password then travels in clear).
+enum TSmtpSecurity { smtpSecStartTls, smtpSecImplicitTls, smtpSecNone };
+
+// Where and how to connect. With smtpSecStartTls and TlsRequired false the
+// connection is protected when the server offers STARTTLS and plain
+// otherwise, but only for a dialogue without credentials: with a user name
+// STARTTLS stays required.
+struct TSmtpCliSettings {
+    QString Host;
+    QString Port;  // number or service name
+    TSmtpSecurity Security = smtpSecStartTls;
+    bool TlsRequired = true;
+    TSmtpAuthType AuthType = smtpAuthAutoSelect;
+    QString UserName;  // empty: no authentication
+    QString UserPassword;
+    QString CAFile;  // trusted besides the system's authorities
+};
 
 enum TSmtpCliStep { scsConnect, scsStartTls, scsHelo, scsEhlo, scsAuth, scsMailFrom, scsRcptTo, scsData, scsQuit };
 
@@ -27,7 +55,7 @@ void SetSmtpStepTimeoutMs(int AValue);
 
 class TSyncSmtpCli {
 public:
-    explicit TSyncSmtpCli(const THbSendMailClientOptions& AOptions);
+    TSyncSmtpCli();
     ~TSyncSmtpCli();
     TSyncSmtpCli(const TSyncSmtpCli&) = delete;
     TSyncSmtpCli& operator=(const TSyncSmtpCli&) = delete;
@@ -44,10 +72,13 @@ public:
     // Each line of the dialogue: "> " sent, "< " received; what is sent while
     // authenticating shows as "***".
     std::function<void(const QString& ALine)> OnDialogue;
+    // Asked while the dialogue waits (about every second and after each
+    // line); false ends it as a time-out (status 426).
+    std::function<bool()> OnContinue;
 
     // The whole dialogue with AMessage (CRLF lines, not dot-stuffed) as DATA.
     // False on a failed step, a refusal or a time-out.
-    bool Send(const QByteArray& AMessage);
+    bool Send(const TSmtpCliSettings& ASettings, const QByteArray& AMessage);
     // Writes the message into the file, created anew: EFCreateError when the
     // file cannot be created, false when writing fails.
     static bool SendToFile(const QString& AFileName, const QByteArray& AMessage);
@@ -61,7 +92,6 @@ public:
     struct TDialogue;
 
 private:
-    const THbSendMailClientOptions& FOptions;
     int FStatusCode = 0;
     QString FLastResponse;
     QString FErrorMessage;
@@ -70,4 +100,4 @@ private:
 
 // The URL of the server ("smtp://host:587/ehlo-domain"), or an empty text
 // with AError set when host or port cannot be used.
-QByteArray SmtpServerUrl(const THbSendMailClientOptions& AOptions, QString* AError);
+QByteArray SmtpServerUrl(const TSmtpCliSettings& ASettings, QString* AError);

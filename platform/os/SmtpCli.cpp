@@ -1,4 +1,4 @@
-#include "printprog/reports/mail/SmtpCli.h"
+#include "platform/os/SmtpCli.h"
 #include "platform/rtl/Exceptions.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -59,9 +59,9 @@ void Wipe(QByteArray& ABytes)
 int SmtpStepTimeoutMs() { return gStepTimeoutMs.load(); }
 void SetSmtpStepTimeoutMs(int AValue) { gStepTimeoutMs = AValue > 0 ? AValue : 15000; }
 
-QByteArray SmtpServerUrl(const THbSendMailClientOptions& AOptions, QString* AError)
+QByteArray SmtpServerUrl(const TSmtpCliSettings& AOptions, QString* AError)
 {
-    const QString host = AOptions.Host().trimmed();
+    const QString host = AOptions.Host.trimmed();
     static const QRegularExpression hostName(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9._-]*[A-Za-z0-9])?$"));
     QString urlHost;
     unsigned char addr[16];
@@ -78,13 +78,13 @@ QByteArray SmtpServerUrl(const THbSendMailClientOptions& AOptions, QString* AErr
                                      : QStringLiteral("Nieprawidłowy adres serwera SMTP: %1").arg(host);
         return QByteArray();
     }
-    const int port = PortNumber(AOptions.Port());
+    const int port = PortNumber(AOptions.Port);
     if (port < 0) {
         if (AError)
-            *AError = QStringLiteral("Nieprawidłowy port serwera SMTP: %1").arg(AOptions.Port());
+            *AError = QStringLiteral("Nieprawidłowy port serwera SMTP: %1").arg(AOptions.Port);
         return QByteArray();
     }
-    const QString scheme = AOptions.Security() == smtpSecImplicitTls ? QStringLiteral("smtps") : QStringLiteral("smtp");
+    const QString scheme = AOptions.Security == smtpSecImplicitTls ? QStringLiteral("smtps") : QStringLiteral("smtp");
     return QStringLiteral("%1://%2:%3/%4").arg(scheme, urlHost).arg(port).arg(EhloDomain()).toLatin1();
 }
 
@@ -109,6 +109,7 @@ struct TSyncSmtpCli::TDialogue {
     // the first refusal: what follows (the QUIT of the closing) does not count
     int FailCode = 0;
     QString FailLine;
+    TSmtpCliStep FailStep = scsConnect;
     TSmtpCliStep Waiting = scsConnect;
 
     void Activity() { SinceActivity.restart(); }
@@ -179,6 +180,7 @@ struct TSyncSmtpCli::TDialogue {
             if (!FailCode) {
                 FailCode = code;
                 FailLine = line;
+                FailStep = Waiting;
             }
             return;  // the step failed; libcurl stops
         }
@@ -249,7 +251,7 @@ size_t ReadCallback(char* buffer, size_t size, size_t count, void* user)
 int ProgressCallback(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     auto* d = static_cast<TSyncSmtpCli::TDialogue*>(user);
-    if (d->SinceActivity.elapsed() > d->Client->TimeoutMs) {
+    if (d->SinceActivity.elapsed() > d->Client->TimeoutMs || (d->Client->OnContinue && !d->Client->OnContinue())) {
         d->TimedOut = true;
         return 1;
     }
@@ -261,11 +263,11 @@ int ProgressCallback(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 } // namespace
 
-TSyncSmtpCli::TSyncSmtpCli(const THbSendMailClientOptions& AOptions) : FOptions(AOptions) { CurlGlobalInit(); }
+TSyncSmtpCli::TSyncSmtpCli() { CurlGlobalInit(); }
 
 TSyncSmtpCli::~TSyncSmtpCli() = default;
 
-bool TSyncSmtpCli::Send(const QByteArray& AMessage)
+bool TSyncSmtpCli::Send(const TSmtpCliSettings& ASettings, const QByteArray& AMessage)
 {
     FStatusCode = 0;
     FLastResponse.clear();
@@ -273,7 +275,7 @@ bool TSyncSmtpCli::Send(const QByteArray& AMessage)
     FFailedStep = scsConnect;
 
     QString error;
-    const QByteArray url = SmtpServerUrl(FOptions, &error);
+    const QByteArray url = SmtpServerUrl(ASettings, &error);
     if (url.isEmpty()) {
         FErrorMessage = error;
         return false;
@@ -301,14 +303,18 @@ bool TSyncSmtpCli::Send(const QByteArray& AMessage)
     for (const QString& r : Recipients)
         rcpt = curl_slist_append(rcpt, ('<' + r.toUtf8() + '>').constData());
     const QByteArray from = '<' + MailFrom.toUtf8() + '>';
-    const QByteArray caFile = FOptions.CAFile().toLocal8Bit();
+    const QByteArray caFile = ASettings.CAFile.toLocal8Bit();
     const int timeout = TimeoutMs > 0 ? TimeoutMs : 15000;
 
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(h, CURLOPT_USE_SSL, long(FOptions.Security() == smtpSecNone ? CURLUSESSL_NONE : CURLUSESSL_ALL));
+    // credentials never travel unprotected: with them STARTTLS is required
+    const bool tlsTried = ASettings.Security == smtpSecStartTls && !ASettings.TlsRequired
+                          && (ASettings.AuthType == smtpAuthNone || ASettings.UserName.isEmpty());
+    curl_easy_setopt(h, CURLOPT_USE_SSL,
+                     long(ASettings.Security == smtpSecNone ? CURLUSESSL_NONE : tlsTried ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())
@@ -332,13 +338,13 @@ bool TSyncSmtpCli::Send(const QByteArray& AMessage)
 
     QByteArray user;
     QByteArray password;
-    if (FOptions.AuthType() != smtpAuthNone && !FOptions.UserName().isEmpty()) {
+    if (ASettings.AuthType != smtpAuthNone && !ASettings.UserName.isEmpty()) {
         static const char* const mechanisms[] = {"", "AUTH=PLAIN", "AUTH=LOGIN", "AUTH=CRAM-MD5", "", "AUTH=NTLM", "AUTH=*"};
-        user = FOptions.UserName().toUtf8();
-        password = FOptions.UserPassword().toUtf8();
+        user = ASettings.UserName.toUtf8();
+        password = ASettings.UserPassword.toUtf8();
         curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
-        curl_easy_setopt(h, CURLOPT_LOGIN_OPTIONS, mechanisms[FOptions.AuthType()]);
+        curl_easy_setopt(h, CURLOPT_LOGIN_OPTIONS, mechanisms[ASettings.AuthType]);
         d.AuthExpected = true;
     }
 
@@ -351,7 +357,8 @@ bool TSyncSmtpCli::Send(const QByteArray& AMessage)
 
     if (rc == CURLE_OK && !d.NoAuthAbort)
         return true;
-    FFailedStep = d.Waiting;
+    // the step the server refused, not the QUIT that closed the dialogue
+    FFailedStep = d.FailCode ? d.FailStep : d.Waiting;
     FLastResponse = d.FailCode ? d.FailLine : d.LastLine;
     if (d.TimedOut || rc == CURLE_OPERATION_TIMEDOUT) {
         FStatusCode = 426;
