@@ -9,6 +9,7 @@
 #include "framework/ui/objrepo/HbAFObjRepoTreeDataSource.h"
 #include "platform/di/Container.h"
 #include <QDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -69,4 +70,13 @@ inline QStringList TreeTexts(TcxTreeListCustomDataSource& ds)
     };
     walk(ds.GetRootRecordHandle(), 0);
     return out;
+}
+
+// Pictures of what the user sees, for a look by eye: saved only when
+// CARV_SCREENSHOTS names a folder.
+inline void SaveShot(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("CARV_SCREENSHOTS");
+    if (!dir.isEmpty())
+        w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
 }
