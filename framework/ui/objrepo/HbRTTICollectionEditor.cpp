@@ -156,7 +156,8 @@ THbRTTICollectionEditor::THbRTTICollectionEditor() : QWidget(nullptr)
 
     connect(lvCollection, &QTreeWidget::itemSelectionChanged, this, [this] { ItemChosen(); });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateActions(); });
-    SetTextLabels(true);
+    // icons only until the user asks for the captions
+    SetTextLabels(false);
     UpdateActions();
 }
 

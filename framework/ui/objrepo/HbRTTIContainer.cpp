@@ -64,8 +64,9 @@ TfRTTIContainer::TfRTTIContainer(QWidget* parent)
 
 TfRTTIContainer::~TfRTTIContainer()
 {
-    if (auto* c = dynamic_cast<TComponent*>(FInspectedObject))
-        RemoveFreeNotification(c);
+    if (FInspectedComponent)
+        RemoveFreeNotification(FInspectedComponent);
+    FInspectedComponent = nullptr;
     for (int i = int(FEditors.size()) - 1; i >= 0; --i)
         if (i < FEditors.size())
             FEditors[i]->SetRTTIContainer(nullptr);
@@ -143,21 +144,25 @@ void TfRTTIContainer::SetObjectTreeOptions(TObjectTreeBuilderOptions* value)
 void TfRTTIContainer::Notification(TComponent* component, TOperation operation)
 {
     TComponent::Notification(component, operation);
-    if (operation == opRemove && component == dynamic_cast<TComponent*>(FInspectedObject)) {
+    if (operation != opRemove || !component)
+        return;
+    if (component == FInspectedComponent) {
+        FInspectedComponent = nullptr;
         FInspectedObject = nullptr;
         SetInspectedObject(nullptr);
     }
-    if (operation == opRemove && component == dynamic_cast<TComponent*>(FCurrentObject))
+    if (static_cast<TPersistent*>(component) == FCurrentObject)
         SetCurrentObject(nullptr);
 }
 
 void TfRTTIContainer::SetInspectedObject(TPersistent* value)
 {
-    if (auto* old = dynamic_cast<TComponent*>(FInspectedObject); old && old != value)
-        RemoveFreeNotification(old);
+    if (FInspectedComponent && static_cast<TPersistent*>(FInspectedComponent) != value)
+        RemoveFreeNotification(FInspectedComponent);
     FInspectedObject = value;
-    if (auto* c = dynamic_cast<TComponent*>(value))
-        FreeNotification(c);
+    FInspectedComponent = dynamic_cast<TComponent*>(value);
+    if (FInspectedComponent)
+        FreeNotification(FInspectedComponent);
     const auto editors = FEditors;
     for (IRTTIEditor* e : editors)
         if (FEditors.contains(e))
@@ -186,7 +191,18 @@ void TfRTTIContainer::ShowClassEditor(QWidget* control)
     FClassEditors->setCurrentWidget(control);
     control->show();
     control->raise();
+    const bool wasShown = pClassEditor->isVisible();
     pClassEditor->show();
+    // the panels share the width again once the class editor comes
+    if (!wasShown) {
+        QList<int> sizes;
+        int visible = 0;
+        for (int i = 0; i < FSplitter->count(); ++i)
+            visible += FSplitter->widget(i)->isVisible() ? 1 : 0;
+        for (int i = 0; i < FSplitter->count(); ++i)
+            sizes << (FSplitter->widget(i)->isVisible() ? qMax(1, width() / qMax(1, visible)) : 0);
+        FSplitter->setSizes(sizes);
+    }
     if (auto* e = dynamic_cast<IRTTIEditor*>(dynamic_cast<TObject*>(control)))
         e->SetRTTIContainer(this);
 }

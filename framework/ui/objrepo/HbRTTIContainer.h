@@ -87,6 +87,9 @@ private:
     QString FClassNameObjectTree;
     TPersistent* FCurrentObject = nullptr;
     TPersistent* FInspectedObject = nullptr;
+    // the inspected object when it is a component (watched); never cast
+    // from FInspectedObject, which may be gone already
+    TComponent* FInspectedComponent = nullptr;
     QList<IRTTIEditor*> FEditors;
     TComponent* FControlView = nullptr;
     TComponent* FObjectEditor = nullptr;

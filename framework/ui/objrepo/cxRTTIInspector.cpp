@@ -168,8 +168,34 @@ TcxPropertyAttributes TcxEnumProperty::GetAttributes() const
     return TcxPropertyEditor::GetAttributes() + TcxPropertyAttributes{ipaValueList, ipaRevertable};
 }
 
+QString TcxEnumProperty::GetValue() const
+{
+    if (Prop() && Prop()->Type && Prop()->Type->IsBoolean() && Instance() && Prop()->Getter)
+        return BoolText(Prop()->GetValue(Instance()).ToBool());
+    return TcxPropertyEditor::GetValue();
+}
+
+void TcxEnumProperty::SetValue(const QString& value)
+{
+    if (!Prop() || !Prop()->Type || !Prop()->Type->IsBoolean()) {
+        TcxPropertyEditor::SetValue(value);
+        return;
+    }
+    if (!Instance() || !Prop()->IsWritable())
+        return;
+    if (!SameText(value, QStringLiteral("True")) && !SameText(value, QStringLiteral("False")))
+        throw EConvertError(QStringLiteral("'%s' is not a valid boolean value"), {value});
+    Prop()->SetValue(Instance(), Variant(SameText(value, QStringLiteral("True"))));
+    Modified();
+}
+
 void TcxEnumProperty::GetValues(const std::function<void(const QString&)>& proc) const
 {
+    if (Prop() && Prop()->Type && Prop()->Type->IsBoolean()) {
+        proc(BoolText(false));
+        proc(BoolText(true));
+        return;
+    }
     if (Prop() && Prop()->Type)
         for (const QString& n : Prop()->Type->EnumNames)
             proc(n);
@@ -440,12 +466,14 @@ void TcxRTTIInspector::AddDialogButton(QTreeWidgetItem* item, TcxPropertyEditor*
     auto* layout = new QHBoxLayout(cell);
     layout->setContentsMargins(4, 0, 0, 0);
     layout->setSpacing(2);
+    const int h = FTree->fontMetrics().height();
     auto* label = new QLabel(item->text(1), cell);
     label->setObjectName(QStringLiteral("value"));
     auto* button = new QToolButton(cell);
     button->setObjectName(QStringLiteral("dialog"));
     button->setText(QStringLiteral("…"));
-    button->setFixedHeight(FTree->fontMetrics().height() + 4);
+    button->setAutoRaise(true);
+    button->setFixedSize(h + 4, h);
     layout->addWidget(label, 1);
     layout->addWidget(button);
     FTree->setItemWidget(item, 1, cell);

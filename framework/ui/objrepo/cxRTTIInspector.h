@@ -75,10 +75,13 @@ public:
     using TcxPropertyEditor::TcxPropertyEditor;
 };
 
+// Enumerations by value name; Booleans as False/True.
 class TcxEnumProperty : public TcxPropertyEditor {
 public:
     using TcxPropertyEditor::TcxPropertyEditor;
     TcxPropertyAttributes GetAttributes() const override;
+    QString GetValue() const override;
+    void SetValue(const QString& value) override;
     void GetValues(const std::function<void(const QString&)>& proc) const override;
 };
 

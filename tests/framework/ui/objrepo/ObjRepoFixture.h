@@ -8,6 +8,7 @@
 #include "framework/HbTestRepository.h"
 #include "framework/ui/objrepo/HbAFObjRepoTreeDataSource.h"
 #include "platform/di/Container.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -77,6 +78,8 @@ inline QStringList TreeTexts(TcxTreeListCustomDataSource& ds)
 inline void SaveShot(QWidget* w, const QString& name)
 {
     const QString dir = qEnvironmentVariable("CARV_SCREENSHOTS");
-    if (!dir.isEmpty())
-        w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
+    if (dir.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
 }
