@@ -86,6 +86,8 @@ public:
     // The item of the focused row (nullptr when none).
     TCollectionItem* SelectedItem() const;
     void UpdateActions();
+    // A row of this list dropped on another: the focused item goes to that row.
+    void DropOnRow(int row);
     // An action's error (a message box when not set).
     std::function<void(const QString& message)> OnError;
 
@@ -106,7 +108,6 @@ private:
     void DoMove(bool up);
     void DoCopy();
     void DoPaste();
-    void DropOnRow(int row);
     void SetTextLabels(bool on);
     bool ClipboardHasText() const;
     void RefreshContainer();

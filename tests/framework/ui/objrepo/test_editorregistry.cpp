@@ -114,6 +114,7 @@ TEST_F(EditorRegistry, FindsTheLastMatchingEntry)
 
 TEST_F(EditorRegistry, AnEditorClassMustBeAnEditor)
 {
+    EXPECT_THROW(THbObjRepoEditorColl(TCollectionItem::StaticClass()), Exception);
     IPtr<IHbObjRepoEditorsRegistry> r(new THbObjRepoEditorsRegistry);
     r->RegisterEditor(TPersistent::StaticClass(), TNotAnEditor::StaticClass());
     TTestOptions options;

@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -544,6 +545,13 @@ TEST_F(RTTIEditors, CollectionEditorChangesTheCollection)
     e->aAdd->trigger();
     EXPECT_EQ(sample.Items->Count(), 3);
     EXPECT_EQ(Rows(list), (QStringList{"0 - Trzeci", "1 - Trzeci", "2 - TSampleItem"}));
+
+    // a row dropped on another: the dragged (focused) item goes to that row
+    static_cast<TSampleItem*>(sample.Items->GetItem(0))->Caption = QStringLiteral("A");
+    Select(list, {0}, 0);
+    e->DropOnRow(2);
+    EXPECT_EQ(Rows(list), (QStringList{"0 - Trzeci", "1 - TSampleItem", "2 - A"}));
+    EXPECT_EQ(SelectedRows(list), QList<int>{2});
 }
 
 TEST_F(RTTIEditors, PasteReadsTheWholeTextBeforeChangingTheItem)
@@ -561,7 +569,14 @@ TEST_F(RTTIEditors, PasteReadsTheWholeTextBeforeChangingTheItem)
     Select(e->ListView(), {0}, 0);
     e->aCopy->trigger();
     const QString copied = QApplication::clipboard()->text();
-    EXPECT_TRUE(copied.contains(QStringLiteral("Źródło"))) << copied.toStdString();
+    // the clipboard holds well-formed XML (read here by Qt's own reader)
+    QXmlStreamReader xml(copied);
+    QStringList texts;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::Characters && !xml.isWhitespace())
+            texts << xml.text().toString();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Źródło"))) << copied.toStdString();
 
     // a text that fails half-way changes nothing
     QApplication::clipboard()->setText(
