@@ -204,6 +204,8 @@ void THbRTTICollectionEditor::ShowEditor(TClass editorClass, TcxRTTIInspector* i
         editor->RefreshEditor();
         return;
     }
+    // a window closed by the user is freed
+    editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->show();
     editor->raise();
     editor->activateWindow();

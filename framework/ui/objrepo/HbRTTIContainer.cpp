@@ -2,6 +2,7 @@
 
 #include "framework/HbPackageManager.h"
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -78,7 +79,12 @@ TfRTTIContainer::~TfRTTIContainer()
 
 void TfRTTIContainer::showEvent(QShowEvent* event)
 {
-    Prepare();
+    // nothing is thrown into Qt: an element that cannot be made is the user's message
+    try {
+        Prepare();
+    } catch (const Exception& e) {
+        QMessageBox::critical(this, windowTitle(), e.Message());
+    }
     QWidget::showEvent(event);
 }
 

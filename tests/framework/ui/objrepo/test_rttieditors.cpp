@@ -630,5 +630,8 @@ TEST_F(RTTIEditors, CollectionWithAttributesShowsColumnsAndLabelsToggle)
     e->aTextLabels->trigger();
     EXPECT_EQ(add->toolButtonStyle(), Qt::ToolButtonIconOnly);
     EXPECT_EQ(add->size(), QSize(24, 24));
-    // the inspector that goes closes its editor
+    // the window closed by the user is freed
+    e->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(THbRTTICollectionEditor::OpenEditors().isEmpty());
 }
