@@ -221,9 +221,7 @@ void TFMainForm::ReadPlacement()
     const QByteArray geometry = QByteArray::fromBase64(ini.ReadString(SectionName, QStringLiteral("Placement"), {}).toLatin1());
     if (!geometry.isEmpty())
         FPlacementRestored = restoreGeometry(geometry);
-    const QByteArray state = QByteArray::fromBase64(ini.ReadString(SectionName, QStringLiteral("Bars"), {}).toLatin1());
-    if (!state.isEmpty())
-        restoreState(state);
+    ReadBarsLayout();
     QStringList files;
     const int count = ini.ReadInteger(SectionName, QStringLiteral("LastFilesCount"), 0);
     for (int i = 0; i < count && i < 1000; ++i) {
@@ -235,6 +233,42 @@ void TFMainForm::ReadPlacement()
     FQDLastFileNames->SetFileList(files);
 }
 
+// The toolbars' places and visibility: the bar layout file of the profile
+// (IQDConfigFileNames), or the window's own ini file while there is none.
+QString TFMainForm::BarsLayoutFileName() const
+{
+    if (IPtr<IQDConfigFileNames> names = ServiceLocator::TryGetService<IQDConfigFileNames>()) {
+        try {
+            return names->MainFormBarsLayout();
+        } catch (const Exception&) {
+            // no profile
+        }
+    }
+    return FStorageFileName;
+}
+
+void TFMainForm::ReadBarsLayout()
+{
+    const QString file = BarsLayoutFileName();
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return;
+    TMemIniFile ini(file);
+    const QByteArray state = QByteArray::fromBase64(ini.ReadString(SectionName, QStringLiteral("Bars"), {}).toLatin1());
+    if (!state.isEmpty())
+        restoreState(state);
+}
+
+void TFMainForm::SaveBarsLayout()
+{
+    const QString file = BarsLayoutFileName();
+    if (file.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    TMemIniFile ini(file);
+    ini.WriteString(SectionName, QStringLiteral("Bars"), QString::fromLatin1(saveState().toBase64()));
+    ini.UpdateFile();
+}
+
 void TFMainForm::SavePlacement()
 {
     if (FStorageFileName.isEmpty())
@@ -243,7 +277,6 @@ void TFMainForm::SavePlacement()
     TMemIniFile ini(FStorageFileName);
     ini.EraseSection(SectionName);
     ini.WriteString(SectionName, QStringLiteral("Placement"), QString::fromLatin1(saveGeometry().toBase64()));
-    ini.WriteString(SectionName, QStringLiteral("Bars"), QString::fromLatin1(saveState().toBase64()));
     const QStringList files = FQDLastFileNames->GetFileList();
     ini.WriteInteger(SectionName, QStringLiteral("LastFilesCount"), int(files.size()));
     for (int i = 0; i < files.size(); ++i)
@@ -275,6 +308,12 @@ void TFMainForm::LastFilesChanged()
         }
     }
     FFileMenuLastFiles->setEnabled(!files.isEmpty());
+}
+
+void TQDActionsUpdateProcess::Execute()
+{
+    if (FForm)
+        FForm->UpdateActions();
 }
 
 void TQDLastFileNamesChangedProcess::Execute()
@@ -571,6 +610,10 @@ void TFMainForm::DocumentNew(const QString& ADocumentId)
     AddDocumentWindow(form, caption);
     FViews.insert(form, view); // the view lives as long as its form
     connect(form, &QObject::destroyed, this, [this, form] { FViews.remove(form); });
+    // the rules run again whenever its view-model reports a change
+    IPtr<IDocumentWorkbookVM> vm;
+    if (Supports<IDocumentWorkbookVM>(view, &vm))
+        vm->NavigationInfoUpdateAdd(IPtr<IHbAsceticProcess>(new TQDActionsUpdateProcess(this)));
     view->UpdateView({dveData, dveInfo, dveFileName});
 }
 
@@ -608,6 +651,9 @@ void TFMainForm::FileOpen(const QString& AFileName, TQDOpenMode AOpenMode, const
             d->Preview(true);
             // a linked document's preview is a tab of its master's container
             QWidget* w = d->GetPreviewControl();
+            IPtr<IDocumentViewScaled> scaled;
+            if (IInterface* intf = w ? dynamic_cast<IInterface*>(w) : nullptr; intf && Supports<IDocumentViewScaled>(intf, &scaled))
+                scaled->SetZoomChangedCallback(IPtr<IPreviewZoomChangedCallBack>(this));
             if (w && (FTabs->indexOf(w) >= 0 || !w->parentWidget())) {
                 QString caption = d->GetTitle();
                 if (caption.isEmpty())
@@ -721,6 +767,7 @@ void TFMainForm::closeEvent(QCloseEvent* event)
     if (FParametryPrzetworzone) {
         try {
             SavePlacement();
+            SaveBarsLayout();
         } catch (const std::exception& e) {
             QDShowError(ExceptionMessage(e), this);
         }

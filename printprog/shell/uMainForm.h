@@ -142,6 +142,9 @@ private:
     void ProgressEnd();
     void ReadPlacement();
     void SavePlacement();
+    QString BarsLayoutFileName() const;
+    void ReadBarsLayout();
+    void SaveBarsLayout();
     void OpenFileDialog();
     void CreateActions();
     void ActiveChildChanged();
@@ -191,6 +194,20 @@ class TQDLastFileNamesChangedProcess : public TInterfacedObject, public virtual 
     HB_CLASS(TQDLastFileNamesChangedProcess, TInterfacedObject)
 public:
     explicit TQDLastFileNamesChangedProcess(TFMainForm* AForm) : FForm(AForm) {}
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    void Execute() override;
+
+private:
+    QPointer<TFMainForm> FForm;
+};
+
+// Runs the enabling rules again (a view-model's change report).
+class TQDActionsUpdateProcess : public TInterfacedObject, public virtual IHbAsceticProcess {
+    HB_CLASS(TQDActionsUpdateProcess, TInterfacedObject)
+public:
+    explicit TQDActionsUpdateProcess(TFMainForm* AForm) : FForm(AForm) {}
     HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
     int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
     int32_t _Release() override { return TInterfacedObject::_Release(); }

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTimer>
 #include <QClipboard>
 #include <QLineEdit>
@@ -25,11 +26,12 @@ protected:
     void SetUp() override
     {
         EnsureWidgetTestApp();
-        for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "HB_COMMON_APPDATA"})
             savedEnv.append({name, qgetenv(name)});
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folders.Path("run")));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(folders.Path("cfg")));
         qputenv("XDG_DATA_HOME", QFile::encodeName(folders.Path("data")));
+        qputenv("HB_COMMON_APPDATA", QFile::encodeName(folders.Path("common")));
         // names without a folder are the work folder's, as a user's shell gives them
         savedDir = QDir::currentPath();
         QDir::setCurrent(folders.Path("work"));
@@ -481,6 +483,32 @@ TEST_F(MainForm, CtrlVPastesIntoAFocusedTextBoxAndTheDocumentElsewhere)
     EXPECT_TRUE(log.contains("paste")) << "elsewhere Ctrl+V pastes the section or document";
     QTest::keyClick(repo->Made->Other, Qt::Key_C, Qt::ShiftModifier | Qt::AltModifier);
     EXPECT_TRUE(log.contains("copy section"));
+}
+
+// ---------------------------------------------------------------- toolbars
+
+TEST_F(MainForm, ToolbarsKeepTheirLayoutInTheProfilesBarLayoutFile)
+{
+    folders.Touch("cfg/Velmora/Rv/Carvantis.ini", "[Main]\r\nProfil=Test\r\n");
+    const QString layout = folders.Path("common/Velmora/Carvantis/Test/QD_MainForm_Bars_Layout.ini");
+    Start({});
+    auto* windows = form->findChild<QToolBar*>(QStringLiteral("tbOkna"));
+    ASSERT_NE(windows, nullptr);
+    EXPECT_TRUE(windows->isVisible());
+    QStringList bars;
+    for (QToolBar* b : form->findChildren<QToolBar*>())
+        bars << b->windowTitle();
+    EXPECT_EQ(bars, QStringList({"Pliki", "Dokument", "Podgląd wydruku", "Okna", "ELP", "Edycja"}));
+    windows->hide();  // as the toolbars' context menu does
+    form->close();
+    EXPECT_TRUE(QFileInfo(layout).isFile()) << layout.toStdString();
+    EXPECT_FALSE(Read(folders.Storage()).contains("Bars=")) << "the window's placement file keeps no bars";
+
+    delete form;
+    form = new TFMainForm(folders.Storage());
+    form->show();
+    EXPECT_FALSE(form->findChild<QToolBar*>(QStringLiteral("tbOkna"))->isVisible()) << "hidden again at the next start";
+    EXPECT_TRUE(form->findChild<QToolBar*>(QStringLiteral("tbPliki"))->isVisible());
 }
 
 } // namespace
