@@ -44,6 +44,7 @@ void TColumnEh::Assign(const TColumnEh& source)
     SortMarker = source.SortMarker;
     SortIndex = source.SortIndex;
     TitleCaption = source.TitleCaption;
+    EditMask = source.EditMask;
     TitleAlignment = source.TitleAlignment;
     TitleOrientation = source.TitleOrientation;
     TitleFont = source.TitleFont;

@@ -89,6 +89,8 @@ public:
     // Images of the column (not owned).
     TComponent* ImageList = nullptr;
     QString DisplayFormat;
+    // The edit mask of the field definition (kept for the in-place editor).
+    QString EditMask;
     int Width = 64;
     bool Visible = true;
     // The column takes part in fitting the widths to the grid.

@@ -1,4 +1,5 @@
 #include "framework/ui/grid/DBGridEh.h"
+#include <QHash>
 #include "framework/ui/HbColors.h"
 #include "framework/ui/HbControls.h"
 #include "framework/ui/HbDbUtilsEh.h"
@@ -1416,4 +1417,89 @@ bool TDBGridEh::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QTableView::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- layout text
+
+void TDBGridEh::SaveGridLayout(TStrings& lines) const
+{
+    const QString name = objectName();
+    for (int i = 0; i < FColumns->Count(); ++i) {
+        const TColumnEh* c = FColumns->Items(i);
+        const int marker = c->SortMarker == smDownEh ? 1 : c->SortMarker == smUpEh ? 2 : 0;
+        lines.Add(QStringLiteral("%1.%2=%3,%4,%5,%6,%7,7,0,0,0")
+                      .arg(name, c->FieldName)
+                      .arg(i)
+                      .arg(c->Width)
+                      .arg(marker)
+                      .arg(c->Visible ? 1 : 0)
+                      .arg(c->SortIndex));
+    }
+    lines.Add(QStringLiteral("(Default)=%1,0").arg(verticalHeader()->defaultSectionSize()));
+}
+
+void TDBGridEh::RestoreGridLayout(const TStrings& lines, TDBGridEhRestoreParams params)
+{
+    const QString prefix = objectName() + u'.';
+    QHash<QString, QList<int>> stored;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const QString line = lines.Get(i);
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0)
+            continue;
+        const QString ident = line.left(eq).trimmed();
+        QList<int> values;
+        bool ok = true;
+        for (const QString& v : line.mid(eq + 1).split(u',')) {
+            values << v.trimmed().toInt(&ok);
+            if (!ok || values.size() > 16)
+                break;
+        }
+        if (!ok || values.isEmpty())
+            continue;
+        if (ident.compare(QStringLiteral("(Default)"), Qt::CaseInsensitive) == 0) {
+            if (params.Contains(grpRowHeightEh) && values[0] > 0 && values[0] < 1000)
+                verticalHeader()->setDefaultSectionSize(values[0]);
+            continue;
+        }
+        if (ident.startsWith(prefix, Qt::CaseInsensitive) && values.size() >= 5)
+            stored.insert(ident.mid(prefix.size()).toCaseFolded(), values);
+    }
+    if (stored.isEmpty())
+        return;
+    FColumns->BeginUpdate();
+    struct End {
+        TDBGridColumnsEh* c;
+        ~End() { c->EndUpdate(); }
+    } end{FColumns.get()};
+    QList<std::pair<int, TColumnEh*>> order;
+    QList<std::pair<int, TColumnEh*>> sorted;
+    for (int i = 0; i < FColumns->Count(); ++i) {
+        TColumnEh* c = FColumns->Items(i);
+        auto it = stored.constFind(c->FieldName.toCaseFolded());
+        if (it == stored.constEnd())
+            continue;
+        const QList<int>& v = *it;
+        if (params.Contains(grpColWidthsEh) && v[1] > 0 && v[1] < 100000)
+            c->Width = v[1];
+        if (params.Contains(grpColVisibleEh))
+            c->Visible = v[3] != 0;
+        if (params.Contains(grpSortMarkerEh)) {
+            c->SortMarker = v[2] == 1 ? smDownEh : v[2] == 2 ? smUpEh : smNoneEh;
+            c->SortIndex = v[4];
+            SortMarkedColumns.removeAll(c);
+            if (c->SortMarker != smNoneEh)
+                sorted << std::pair{v[4], c};
+        }
+        if (params.Contains(grpColIndexEh))
+            order << std::pair{v[0], c};
+    }
+    if (params.Contains(grpSortMarkerEh)) {
+        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [index, c] : sorted)
+            SortMarkedColumns.append(c);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [index, c] : order)
+        FColumns->Move(FColumns->IndexOf(c), std::clamp(index, 0, FColumns->Count() - 1));
 }

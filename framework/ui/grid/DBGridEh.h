@@ -13,6 +13,7 @@
 
 #include "framework/ui/HbDbGridEhDecorators.h"
 #include "platform/db/DataSetModel.h"
+#include "platform/rtl/StringList.h"
 #include <QMenu>
 #include <QPointer>
 #include <QSet>
@@ -42,6 +43,13 @@ enum TDBGridEhOption {
 using TDBGridEhOptions = TSet<TDBGridEhOption>;
 
 enum TDBGridEhSelectionType { gstNon, gstRecordBookmarks, gstRectangle, gstColumns, gstAll };
+
+// What RestoreGridLayout takes from a stored layout.
+enum TDBGridEhRestoreParam {
+    grpColIndexEh, grpColWidthsEh, grpSortMarkerEh, grpColVisibleEh, grpRowHeightEh, grpDropDownRowsEh,
+    grpDropDownWidthEh, grpRowPanelColPlacementEh
+};
+using TDBGridEhRestoreParams = TSet<TDBGridEhRestoreParam>;
 
 // Record search of the in-place search and of LocateText.
 enum TLocateTextOptionEh { ltoCaseInsensitiveEh, ltoAllFieldsEh, ltoMatchFormatEh, ltoIgnoteCaseEh };
@@ -302,6 +310,14 @@ public:
     bool LayoutLocked() const { return FLayoutLock > 0; }
     // Columns made from the data set's fields while no column is stored.
     void RebuildDefaultColumns();
+    // The grid's layout as name=value lines: "<grid name>.<field name>" =
+    // "index,width,sort marker (0 none, 1 down, 2 up),visible,sort index,
+    // drop-down rows,drop-down width,row-panel position,row-panel height" per
+    // column, and "(Default)" = "row height,row lines".
+    void SaveGridLayout(TStrings& lines) const;
+    // Takes back what the parameters name from such lines; lines of other
+    // grids, of unknown fields and malformed values are passed over.
+    void RestoreGridLayout(const TStrings& lines, TDBGridEhRestoreParams params);
 
     // The record search of the in-place search: the first record from the
     // current one in the direction whose display text (or value) matches.

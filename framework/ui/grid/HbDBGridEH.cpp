@@ -8,6 +8,7 @@
 #include "framework/ui/HbDialogs.h"
 #include "framework/HbFileUtils.h"
 #include "framework/ui/grid/HbDBGridEHImpExp.h"
+#include "framework/ui/grid/HbFormStoreDbGridEh.h"
 #include "framework/ui/grid/HbDbGridEhColumnsDefine.h"
 #include "platform/rtl/Misc.h"
 #include <QApplication>
@@ -998,6 +999,135 @@ void THbDbGridEhLayoutStoreBase::ColumnsDefineFormStoredProps(TStrings& list)
     list.Add(QStringLiteral("PWybrane.Width"));
 }
 
+void THbDbGridEhLayoutStoreSection::Created()
+{
+    THbDbGridEhLayoutStoreBase::Created();
+    FColumnsDefineStored = true;
+    if (FStoreSection.isEmpty() && Grid())
+        FStoreSection = Grid()->objectName();
+    FStoreOptions = {lsoColumnsAddMissing, lsoColumnsDeleteNotSaved};
+    FStoreParams = AllStoreParams();
+}
+
+void THbDbGridEhLayoutStoreSection::Loaded()
+{
+    if (FStoreSection.isEmpty() && Grid())
+        FStoreSection = Grid()->objectName();
+}
+
+void THbDbGridEhLayoutStoreSection::AssignTo(TPersistent* dest) const
+{
+    auto* d = dynamic_cast<THbDbGridEhLayoutStoreSection*>(dest);
+    if (!d)
+        return THbDbGridEhLayoutStoreBase::AssignTo(dest);
+    d->FColumnsDefineSection = FColumnsDefineSection;
+    d->FColumnsDefineStored = FColumnsDefineStored;
+    d->FStoreOptions = FStoreOptions;
+    d->FStoreParams = FStoreParams;
+    d->FStoreSection = FStoreSection;
+}
+
+void THbDbGridEhLayoutStoreSection::LayoutSave()
+{
+    THbDBGridEh* grid = Grid();
+    if (!grid || !StoreAvailable())
+        return;
+    TStringList lines;
+    grid->SaveGridLayout(lines);
+    SectionWrite(lines);
+}
+
+namespace {
+
+TAlignment DefinitionTitleAlign(THbAlignmentDecorator a, TAlignment current)
+{
+    switch (a) {
+    case tadLeftJustify: return taLeftJustify;
+    case tadRightJustify: return taRightJustify;
+    case tadCenter: return taCenter;
+    case tadDefault: break;
+    }
+    return current;
+}
+
+}  // namespace
+
+void THbDbGridEhLayoutStoreSection::LayoutLoad()
+{
+    THbDBGridEh* grid = Grid();
+    if (!grid || !StoreAvailable())
+        return;
+    grid->BeginLayout();
+    struct Close {
+        THbDBGridEh* g;
+        ~Close()
+        {
+            g->EndLayout();
+            g->viewport()->update();
+        }
+    } close{grid};
+    TStringList lines;
+    SectionRead(lines);
+    THbDaneKryteriow* defs = grid->ColumnsDef();
+    if (lines.Count() > 0) {
+        if (defs) {
+            TStringList list;
+            struct Free {
+                TStringList& l;
+                ~Free() { StringsFreeObjects(l); }
+            } free{list};
+            for (int i = 0; i < lines.Count(); ++i) {
+                const QString line = lines.Get(i);
+                const QString ident = line.left(line.indexOf(u'='));
+                const qsizetype dot = ident.indexOf(u'.');
+                if (dot < 0)
+                    continue;
+                const QString field = ident.mid(dot + 1);
+                if (THbDaneKryterium* c = defs->FindByFieldName(field))
+                    list.AddObject(field, ColumnDataFromDefinition(c, grid));
+            }
+            if (list.Count() > 0)
+                grid->ChangeColumns(list, FStoreOptions.Contains(lsoColumnsAddMissing), false, true,
+                                    FStoreOptions.Contains(lsoColumnsDeleteNotSaved));
+        }
+        grid->RestoreGridLayout(lines, FStoreParams);
+    }
+    if (defs) {
+        for (int i = grid->Columns().Count() - 1; i >= 0; --i) {
+            TColumnEh* column = grid->Columns()[i];
+            THbDaneKryterium* c = defs->FindByFieldName(column->FieldName);
+            if (!c)
+                continue;
+            column->Alignment = c->Alignment();
+            column->TitleCaption = c->TitleCaption().isEmpty() ? c->NazwaKryterium() : c->TitleCaption();
+            column->TitleOrientation = c->TitleOrientation() == toVertical ? tohVertical : tohHorizontal;
+            column->TitleAlignment = DefinitionTitleAlign(c->TitleAlignment(), column->TitleAlignment);
+            if (!c->Description().isEmpty()) {
+                column->TitleHint = c->Description();
+                column->TitleToolTips = true;
+            }
+            column->EditMask = c->Maska();
+            if (auto* hb = dynamic_cast<THbDBGridColumnEh*>(column)) {
+                hb->DataExportKind = c->DataExportKind();
+                if (c->TypPola() == tpGraphic) {
+                    hb->DrawGraphicData = true;
+                    hb->TitleButton = false;
+                }
+            }
+            if (column->Field && c->HasGetTextSupport())
+                column->Field->OnGetText = c->GetTextEvent();
+            else
+                column->DisplayFormat = c->DisplayFormat();
+            c->PrepareObject(column);
+        }
+    }
+    if (FStoreParams.Contains(grpSortMarkerEh)) {
+        grid->SortMarkedColumnsRemoveNilColumns();
+        if (grid->OptionsEh().Contains(dghAutoSortMarking))
+            grid->ApplySorting();
+    }
+}
+
 // ---------------------------------------------------------------- bookmark list
 
 int THbBMListEhDecorator::AddRange(const QList<TBookmark>& bookmarks)
@@ -1227,6 +1357,7 @@ void RegisterHbDBGridEHTypes()
     RegisterVisualDataLinkClass<TGridDataLinkEh>();
     RegisterVisualDataLinkClass<THbGridDataLinkEh>();
     RegisterHbDBGridEHImpExpTypes();
+    RegisterHbFormStoreDbGridEhTypes();
 }
 
 void UnregisterHbDBGridEH()
@@ -1240,6 +1371,7 @@ void UnregisterHbDBGridEH()
     delete CenterInstanceRef();
     CenterInstanceRef() = nullptr;
     delete IndicatorPopupRef().data();
+    UnregisterHbFormStoreDbGridEh();
     UnregisterClassList(HbDbGridEhLayoutStoreClassListId);
     ConverterRef().reset();
 }

@@ -195,6 +195,56 @@ private:
 };
 using THbDbGridEhLayoutStoreClass = TClass;
 
+enum THbDbGridEhLayoutStoreOption { lsoColumnsAddMissing, lsoColumnsDeleteNotSaved };
+using THbDbGridEhLayoutStoreOptions = TSet<THbDbGridEhLayoutStoreOption>;
+inline const QString HbDbGridEhColumnsDefineSection = QStringLiteral("HbDbGridEhColumnsDefine");
+
+// A layout store that keeps the grid's layout as name=value lines of one
+// section (the grid's layout text, DBGridEh SaveGridLayout); descendants
+// read and write the section somewhere.
+class THbDbGridEhLayoutStoreSection : public THbDbGridEhLayoutStoreBase {
+    HB_CLASS(THbDbGridEhLayoutStoreSection, THbDbGridEhLayoutStoreBase)
+public:
+    THbDbGridEhLayoutStoreSection() = default;
+    // Empty: the column dialog keeps its size in "HbDbGridEhColumnsDefine".
+    const QString& ColumnsDefineSection() const { return FColumnsDefineSection; }
+    void SetColumnsDefineSection(const QString& v) { FColumnsDefineSection = v; }
+    bool ColumnsDefineStored() const { return FColumnsDefineStored; }
+    void SetColumnsDefineStored(bool v) { FColumnsDefineStored = v; }
+    THbDbGridEhLayoutStoreOptions StoreOptions() const { return FStoreOptions; }
+    void SetStoreOptions(THbDbGridEhLayoutStoreOptions v) { FStoreOptions = v; }
+    TDBGridEhRestoreParams StoreParams() const { return FStoreParams; }
+    void SetStoreParams(TDBGridEhRestoreParams v) { FStoreParams = v; }
+    // The grid's own section name (the grid's name by default).
+    const QString& StoreSection() const { return FStoreSection; }
+    void SetStoreSection(const QString& v) { FStoreSection = v; }
+    static TDBGridEhRestoreParams AllStoreParams() { return TDBGridEhRestoreParams::FromMask(255); }
+
+    virtual bool StoreAvailable() { return true; }
+    // The stored name=value lines; replaces them.
+    virtual void SectionRead(TStrings& list) = 0;
+    virtual void SectionWrite(const TStrings& list) = 0;
+
+    // Stored columns become the grid's columns (by their field definitions
+    // when the grid has them), the grid takes back its layout, and the
+    // definitions are applied again; the layout bracket closes and the grid
+    // repaints also after a failure.
+    void LayoutLoad() override;
+    void LayoutSave() override;
+    void Loaded() override;
+
+protected:
+    void Created() override;
+    void AssignTo(TPersistent* dest) const override;
+
+private:
+    QString FColumnsDefineSection;
+    bool FColumnsDefineStored = true;
+    THbDbGridEhLayoutStoreOptions FStoreOptions{lsoColumnsAddMissing, lsoColumnsDeleteNotSaved};
+    TDBGridEhRestoreParams FStoreParams = TDBGridEhRestoreParams::FromMask(255);
+    QString FStoreSection;
+};
+
 class THbDBGridEh : public TDBGridEh {
     Q_OBJECT
     HB_CLASS(THbDBGridEh, TDBGridEh)
