@@ -263,11 +263,13 @@ int QDProgram(int argc, char** argv, const TQDProgramSteps& ASteps)
             return 1;
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        // nobody sees the dialogs: a question fails its step, nothing waits
-        SetDialogsUnattended(true);
     }
 
     TQDApplication app(argc, argv);
+    // nobody sees the dialogs of a platform without a screen: a question
+    // fails its step, nothing waits
+    if (QDHeadless())
+        SetDialogsUnattended(true);
     QCoreApplication::setApplicationName(QStringLiteral("pressdeck"));
     InstallPlatformTexts(); // "Error" becomes "Błąd" among others
     app.setQuitOnLastWindowClosed(false);
