@@ -441,8 +441,12 @@ TEST_F(RTTIEditors, CollectionEditorOpensInTheClassEditorPanelOncePerInspector)
     EXPECT_EQ(Container->CurrentObject(), sample.Items->GetItem(0));
     EXPECT_EQ(Editor()->NameBox()->text(), sample.Items->GetItem(0)->GetNamePath() + QStringLiteral(": TSampleItem"));
     EXPECT_EQ(Value(QStringLiteral("Caption")), QStringLiteral("Pierwszy"));
-    // the inspector keeps the editor it opened while it shows the item
+    // the inspector keeps the editor it opened while it shows the item,
+    // and the editor's rows follow what is typed there
     EXPECT_EQ(THbRTTICollectionEditor::OpenEditors().size(), 1);
+    EXPECT_TRUE(Inspector()->SetRowValue(Inspector()->FindRow(QStringLiteral("Caption")), QStringLiteral("Nowy")));
+    EXPECT_EQ(Rows(e->ListView()), (QStringList{"0 - Nowy", "1 - Drugi"}));
+    EXPECT_EQ(SelectedRows(e->ListView()), QList<int>{0});
     SaveShot(Container.get(), QStringLiteral("collection-editor-docked"));
     Container.reset();
     EXPECT_TRUE(THbRTTICollectionEditor::OpenEditors().isEmpty());

@@ -1,7 +1,10 @@
 #include "ObjRepoFixture.h"
 
 #include "framework/HbXMLSerializerOXml.h"
+#include "framework/ui/UiTestSupport.h"
+#include <QAbstractItemModelTester>
 #include <QFile>
+#include <QTreeView>
 
 namespace {
 
@@ -338,4 +341,52 @@ TEST_F(EditLevel, UnopenedGroupsAreNotTouched)
     EXPECT_EQ(ds.GetChildCount(root), 5);  // A, E, G, B, F; G not read yet
     ds.ApplyChanges();
     EXPECT_EQ(Get(QStringLiteral("\\Instancja\\Opcje\\G\\y"))->Text, QStringLiteral("y"));
+}
+
+// ---------------------------------------------------------------- the tree list's model
+
+TEST_F(TreeDataSource, TreeListModelShowsAViewAndFollowsItsChanges)
+{
+    EnsureApp();
+    TwoLevels();
+    THbObjectRepositoryFlatDataSource flat;
+    flat.SetPath(Opcje);
+    flat.SetShowRoot(false);
+    TcxTreeListModel model({QStringLiteral("Nazwa"), QStringLiteral("Opis")});
+    QStringList errors;
+    model.OnError = [&](const QString& m) { errors << m; };
+    model.SetDataSource(&flat);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nazwa"));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Opis"));
+    ASSERT_EQ(model.rowCount(), 4);
+    QStringList top;
+    for (int i = 0; i < model.rowCount(); ++i)
+        top << model.index(i, 0).data().toString();
+    EXPECT_EQ(top, (QStringList{"A", "C", "G", "B"}));
+    const QModelIndex g = model.index(2, 0);
+    ASSERT_EQ(model.rowCount(g), 2);
+    EXPECT_EQ(model.index(1, 0, g).data().toString(), QStringLiteral("x"));
+    EXPECT_EQ(model.parent(model.index(1, 0, g)), g);
+    EXPECT_EQ(model.HandleOf(g), model.HandleOf(model.IndexOfHandle(model.HandleOf(g))));
+
+    QTreeView view;
+    view.setModel(&model);
+    view.expandAll();
+    view.resize(320, 220);
+    view.show();
+    SaveShot(&view, QStringLiteral("flat-view"));
+
+    // a structure view that deletes tells its model, which reads again
+    THbObjectRepositoryStructDataSource tree;
+    tree.SetPath(QStringLiteral("\\Aplikacja\\Opcje"));
+    tree.SetShowRoot(false);
+    model.SetDataSource(&tree);
+    ASSERT_EQ(model.rowCount(), 4);
+    tree.DeleteRecord(model.HandleOf(model.index(0, 0)));
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("B"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    model.SetDataSource(nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
 }
