@@ -568,6 +568,16 @@ void THbObjectRepositoryFlatEditLevelDataSource::LoadGroup(THbOptionsGroup* grou
                 g->Prepare();
                 continue;
             }
+            if (dynamic_cast<THbCustomObjRepoStream*>(node)) {
+                // a stream takes no object: its document is copied
+                source->Prepare();
+                source->WriteToXML();
+                node->Assign(source);
+                node->SetStoreParamsClass(nullptr);
+                node->SetXMLParams(node->XMLParams() + THbOptionsXMLParams{oxpLoaded});
+                node->Prepare();
+                continue;
+            }
             source->Prepare();
             node->WriteToXMLDocument(source->ObjectReference(), false);
             node->Prepare();
@@ -683,6 +693,10 @@ void THbObjectRepositoryFlatEditLevelDataSource::WriteElement(THbCustomOptions* 
                 WriteElement(child, ChildPath(path, child->Name()));
         return;
     }
+    // the view edits option objects; a stream stays at the level as it is
+    // (writing it as an object would lose its bytes)
+    if (dynamic_cast<THbCustomObjRepoStream*>(node))
+        return;
     ObjRepo()->OptionsSet(path, node->ObjectReference(), {osoAllowCreate});
 }
 

@@ -330,6 +330,33 @@ TEST_F(EditLevel, TheLowestLevelNeverDeletesForEquality)
     }
 }
 
+TEST_F(EditLevel, StreamsKeepTheirBytes)
+{
+    auto* group = dynamic_cast<THbOptionsGroup*>(Repo->GetContainer(QStringLiteral("\\Instancja\\Opcje")));
+    ASSERT_NE(group, nullptr);
+    THbOptionsItem* item = group->Group()->Add();
+    item->SetOptionClass(THbObjRepoStream::StaticClass());
+    item->Option()->SetName(QStringLiteral("S"));
+    item->Option()->Prepare();
+    TMemoryStream bytes(QByteArray("abc"));
+    static_cast<THbObjRepoStream*>(item->Option())->WriteStreamToXMLDocument(&bytes);
+    // written at either level: the stream stays where it is, no object takes its name
+    for (const QString& level : {QStringLiteral("Instancja"), QStringLiteral("Aplikacja")}) {
+        THbObjectRepositoryFlatEditLevelDataSource ds;
+        ds.SetPath(Opcje);
+        ds.SetEditLevelName(level);
+        TreeTexts(ds);
+        ds.ApplyChanges();
+    }
+    EXPECT_FALSE(Has(QStringLiteral("\\Aplikacja\\Opcje\\S")));
+    Repo->Save();
+    Reopen();
+    TStream* s = Repo->GetStream(QStringLiteral("\\Instancja\\Opcje\\S"));
+    ASSERT_NE(s, nullptr);
+    s->SetPosition(0);
+    EXPECT_EQ(s->ReadBytes(s->Size()), QByteArray("abc"));
+}
+
 TEST_F(EditLevel, UnopenedGroupsAreNotTouched)
 {
     Put(QStringLiteral("\\Instancja\\Opcje\\G\\y"), QStringLiteral("y"));
