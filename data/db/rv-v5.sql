@@ -21,10 +21,10 @@ CREATE TABLE t_wersja (
 CREATE TABLE T_NOTATNIKI (
   n_id INTEGER NOT NULL PRIMARY KEY,
   n_nazwa VARCHAR(250),
-  n_dane BLOB SUB_TYPE 0 SEGMENT SIZE 1024,
   n_aktywny SMALLINT DEFAULT 1,
   n_doc_id VARCHAR(40),
-  n_skasowany SMALLINT DEFAULT 0 NOT NULL
+  n_skasowany SMALLINT DEFAULT 0 NOT NULL,
+  n_dane BLOB SUB_TYPE 0 SEGMENT SIZE 1024
 )^
 
 CREATE TABLE t_log (
@@ -49,22 +49,37 @@ begin
   post_event 'e_data_changed';
 end^
 
-CREATE VIEW V_NOTATNIKI (N_ID, N_NAZWA, N_DANE, N_AKTYWNY, N_DOC_ID) AS
-  select n_id, n_nazwa, n_dane, n_aktywny, n_doc_id from t_notatniki n where n.n_skasowany = 0^
+/* The view and its triggers exactly as the conversion to version 5 leaves
+   them (the trigger texts end their lines with CR LF, as stored), so that
+   a converted database and a new one hold the same objects. */
+CREATE VIEW V_NOTATNIKI(N_ID, N_NAZWA, N_DANE, N_AKTYWNY, N_DOC_ID) as select n_id, n_nazwa, n_dane, n_aktywny, n_doc_id from t_notatniki n where n.n_skasowany = 0^
 
-CREATE TRIGGER tg_vn_bi0_insert FOR V_NOTATNIKI ACTIVE BEFORE INSERT POSITION 0 AS
+CREATE OR ALTER trigger tg_vn_bi0_insert for v_notatniki
+active before insert position 0
+AS
 begin
-  if (new.n_id is null) then new.n_id = gen_id(g_notatniki, 1);
-  if (new.n_aktywny is null) then new.n_aktywny = 1;
+  new.n_id = coalesce(new.n_id, gen_id(g_notatniki, 1));
+
+  if (new.n_aktywny is null) then
+    new.n_aktywny = 1;
+
   insert into t_notatniki (n_id, n_nazwa, n_dane, n_aktywny, n_doc_id)
     values (new.n_id, new.n_nazwa, new.n_dane, new.n_aktywny, new.n_doc_id);
+    -- Wpisanie informacji o zmianie do dziennika zdarzeń
   execute procedure p_data_changed('T_NOTATNIKI', new.n_id, 'I');
 end^
 
-CREATE TRIGGER tg_vn_bu0_update FOR V_NOTATNIKI ACTIVE BEFORE UPDATE POSITION 0 AS
+CREATE OR ALTER trigger tg_vn_bu0_update for v_notatniki
+active before update position 0
+AS
 begin
-  update t_notatniki set n_nazwa = new.n_nazwa, n_dane = new.n_dane, n_aktywny = new.n_aktywny
-    where n_id = old.n_id;
+  update t_notatniki set
+    n_nazwa = new.n_nazwa,
+    n_dane = new.n_dane,
+    n_aktywny = new.n_aktywny
+    where (n_id = old.n_id);
+
+    -- Wpisanie informacji o zmianie do dziennika zdarzeń
   execute procedure p_data_changed('T_NOTATNIKI', old.n_id, 'U');
 end^
 

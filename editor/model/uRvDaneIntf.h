@@ -22,6 +22,14 @@ struct IDane : virtual IInterface {
     // Commits after the call; rolls back and re-raises on an exception.
     virtual void ExecuteInTransaction(const std::function<void()>& execute) = 0;
     virtual void ExecuteSQL(const QString& sql) = 0;
+    // A statement whose ":name" parameters take the values in order (bound,
+    // never pasted into the text).
+    virtual void ExecuteSQLWithParams(const QString& sql, const QList<Variant>& params)
+    {
+        if (!params.isEmpty())
+            throw EDatabaseError(QStringLiteral("Parameters not supported"));
+        ExecuteSQL(sql);
+    }
     // A new copy (caller-owned memory table with cached updates) of the
     // module's data set of that name; "Nie znaleziono źródła danych o nazwie:
     // %s" when the module holds none.

@@ -8,6 +8,36 @@
 #include <QRegularExpression>
 #include <functional>
 
+// ---------------------------------------------------------------- errors
+
+QList<qint64> FirebirdStatusCodes(const QString& message)
+{
+    // the engine's message texts (firebird.msg) of the codes the programs use
+    static const struct {
+        qint64 code;
+        const char* text;
+        bool prefix;
+    } known[] = {
+        {335544352, "no permission for ", true},
+        {335544345, "lock conflict on no wait transaction", false},
+        {335544336, "deadlock", false},
+        {335544451, "update conflicts with concurrent update", false},
+    };
+    QList<qint64> codes;
+    const QStringList lines = message.split(QStringLiteral(" - "));
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        for (const auto& k : known) {
+            const QString t = QLatin1String(k.text);
+            if (k.prefix ? line.startsWith(t, Qt::CaseInsensitive) : line.compare(t, Qt::CaseInsensitive) == 0) {
+                if (!codes.contains(k.code))
+                    codes << k.code;
+            }
+        }
+    }
+    return codes;
+}
+
 // ---------------------------------------------------------------- parameters
 
 TParam* TParams::FindParam(const QString& name)
@@ -143,10 +173,14 @@ void CheckIdentifier(const QString& id)
         throw EDatabaseError(QStringLiteral("Invalid identifier: %1").arg(id));
 }
 
-[[noreturn]] void SqlError(const QSqlError& e)
+[[noreturn]] void SqlError(const QSqlError& e, const QSqlDriver* driver)
 {
     QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    throw EDatabaseError(text.isEmpty() ? QStringLiteral("SQL error") : text);
+    ESqlNativeError error(text.isEmpty() ? QStringLiteral("SQL error") : text);
+    error.NativeCode = e.nativeErrorCode();
+    if (driver && driver->dbmsType() == QSqlDriver::Interbase)
+        error.StatusCodes = FirebirdStatusCodes(e.databaseText());
+    throw error;
 }
 
 void Bind(QSqlQuery& q, const TParsedSql& parsed, const std::function<Variant(const QString&)>& value)
@@ -209,7 +243,7 @@ void TSqlConnection::Open()
     if (!db.open()) {
         QSqlError e = db.lastError();
         db.setPassword(QString());
-        SqlError(e);
+        SqlError(e, db.driver());
     }
 }
 
@@ -226,14 +260,14 @@ void TSqlConnection::StartTransaction()
 {
     Open();
     if (!Db().transaction())
-        SqlError(Db().lastError());
+        SqlError(Db().lastError(), Db().driver());
     FInTransaction = true;
 }
 
 void TSqlConnection::Commit()
 {
     if (!Db().commit())
-        SqlError(Db().lastError());
+        SqlError(Db().lastError(), Db().driver());
     FInTransaction = false;
 }
 
@@ -241,7 +275,7 @@ void TSqlConnection::Rollback()
 {
     FInTransaction = false;
     if (!Db().rollback())
-        SqlError(Db().lastError());
+        SqlError(Db().lastError(), Db().driver());
 }
 
 int TSqlConnection::ExecSQL(const QString& sql, const QList<Variant>& params)
@@ -250,13 +284,13 @@ int TSqlConnection::ExecSQL(const QString& sql, const QList<Variant>& params)
     TParsedSql parsed = ParseSqlParams(sql);
     QSqlQuery q(Db());
     if (!q.prepare(parsed.Sql))
-        SqlError(q.lastError());
+        SqlError(q.lastError(), q.driver());
     if (params.size() != parsed.Names.size() && !(params.isEmpty() && parsed.Names.isEmpty()))
         throw EDatabaseError(QStringLiteral("Wrong number of parameters: %1 expected").arg(parsed.Names.size()));
     for (const Variant& v : params)
         q.addBindValue(VariantToQVariant(v));
     if (!q.exec())
-        SqlError(q.lastError());
+        SqlError(q.lastError(), q.driver());
     return q.numRowsAffected();
 }
 
@@ -303,10 +337,10 @@ void TSqlQuery::Fetch(bool defineFields)
     QSqlQuery q(FConnection->Db());
     q.setForwardOnly(true);
     if (!q.prepare(parsed.Sql))
-        SqlError(q.lastError());
+        SqlError(q.lastError(), q.driver());
     Bind(q, parsed, [this](const QString& n) { return FParams.ParamByName(n).Value; });
     if (!q.exec())
-        SqlError(q.lastError());
+        SqlError(q.lastError(), q.driver());
     QSqlRecord rec = q.record();
     if (defineFields) {
         FieldDefs().Clear();
@@ -356,10 +390,10 @@ void TSqlQuery::ExecSQL()
     TParsedSql parsed = ParseSqlParams(FSQL);
     QSqlQuery q(FConnection->Db());
     if (!q.prepare(parsed.Sql))
-        SqlError(q.lastError());
+        SqlError(q.lastError(), q.driver());
     Bind(q, parsed, [this](const QString& n) { return FParams.ParamByName(n).Value; });
     if (!q.exec())
-        SqlError(q.lastError());
+        SqlError(q.lastError(), q.driver());
     FRowsAffected = q.numRowsAffected();
 }
 
@@ -393,9 +427,9 @@ void TSqlQuery::InternalPost(TRecordBuffer& record, bool inserting)
         for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
         QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(UpdateTableName, cols.join(u','), marks.join(u','));
         QSqlQuery q(FConnection->Db());
-        if (!q.prepare(sql)) SqlError(q.lastError());
+        if (!q.prepare(sql)) SqlError(q.lastError(), q.driver());
         for (const Variant& v : vals) q.addBindValue(VariantToQVariant(v));
-        if (!q.exec()) SqlError(q.lastError());
+        if (!q.exec()) SqlError(q.lastError(), q.driver());
         return;
     }
     QStringList sets, where;
@@ -410,10 +444,10 @@ void TSqlQuery::InternalPost(TRecordBuffer& record, bool inserting)
     QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(UpdateTableName, sets.join(QStringLiteral(", ")),
                                                                   where.join(QStringLiteral(" AND ")));
     QSqlQuery q(FConnection->Db());
-    if (!q.prepare(sql)) SqlError(q.lastError());
+    if (!q.prepare(sql)) SqlError(q.lastError(), q.driver());
     for (const Variant& v : vals) q.addBindValue(VariantToQVariant(v));
     for (const Variant& v : keys) q.addBindValue(VariantToQVariant(v));
-    if (!q.exec()) SqlError(q.lastError());
+    if (!q.exec()) SqlError(q.lastError(), q.driver());
     if (q.numRowsAffected() == 0)
         DatabaseError(QStringLiteral("Record not found or changed by another user"));
 }
@@ -430,7 +464,7 @@ void TSqlQuery::InternalDelete(TRecordBuffer& record)
     }
     QSqlQuery q(FConnection->Db());
     if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(UpdateTableName, where.join(QStringLiteral(" AND ")))))
-        SqlError(q.lastError());
+        SqlError(q.lastError(), q.driver());
     for (const Variant& v : keys) q.addBindValue(VariantToQVariant(v));
-    if (!q.exec()) SqlError(q.lastError());
+    if (!q.exec()) SqlError(q.lastError(), q.driver());
 }

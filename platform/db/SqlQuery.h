@@ -7,6 +7,32 @@
 #include "platform/db/DB.h"
 #include <QSqlDatabase>
 
+// A database error of a driver, with the engine's status codes where the
+// driver tells them (Firebird: the ISC codes of the status vector, e.g.
+// 335544352 no permission, 335544345 lock conflict) and the driver's native
+// error code (Firebird: the SQLCODE).
+class ESqlNativeError : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+    ESqlNativeError() = default;
+    const char* ClassName() const override { return "ESqlNativeError"; }
+    bool InheritsFrom(const char* className) const override
+    {
+        return qstrcmp(className, "ESqlNativeError") == 0 || EDatabaseError::InheritsFrom(className);
+    }
+    [[noreturn]] void Raise() const override { throw *this; }
+    std::shared_ptr<Exception> Clone() const override { return std::make_shared<ESqlNativeError>(*this); }
+
+    QList<qint64> StatusCodes;
+    QString NativeCode;
+    bool HasStatus(qint64 code) const { return StatusCodes.contains(code); }
+};
+
+// The Firebird status codes named by the lines of an engine message (Qt's
+// driver passes the interpreted texts of the status vector, joined by " - ",
+// not the vector itself). Only the codes the programs decide on are known.
+QList<qint64> FirebirdStatusCodes(const QString& message);
+
 // ---------------------------------------------------------------- parameters
 
 struct TParam {
