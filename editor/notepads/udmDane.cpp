@@ -417,10 +417,10 @@ void TdmDane::LockVersion()
 {
     Connect();
     try {
-        TSqlQuery q;
-        q.SetConnection(FConnection.get());
-        q.SetSQL(QStringLiteral("select * from t_wersja for update with lock"));
-        q.Open();
+        // Qt's driver never fetches a "select ... for update with lock" (it
+        // takes it for no select), so no row would be locked: an update of
+        // the rows in place takes the same record locks.
+        FConnection->ExecSQL(QStringLiteral("update t_wersja set w_wersja = w_wersja"));
     } catch (const ESqlNativeError& e) {
         if (e.HasStatus(IscLockConflict) || e.HasStatus(IscUpdateConflict))
             throw HbException(QStringLiteral("Nie udało się nałożyć blokady. Sprawdź czy inna instancja programu nie "
