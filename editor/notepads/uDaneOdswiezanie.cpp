@@ -83,6 +83,7 @@ void TDataRefreshRemote::ServeLog(qint64 from)
                             "where l.l_id > :id order by l.l_id"));
     q.ParamByName(QStringLiteral("id")).SetAsLargeInt(from);
     q.Open();
+    ++FServedRuns;
     for (q.First(); !q.Eof(); q.Next()) {
         const qint64 logId = q.FieldByName(QStringLiteral("l_id"))->AsLargeInt();
         if (q.FieldByName(QStringLiteral("l_connection_id"))->AsLargeInt() != FConnectionId) {

@@ -50,6 +50,8 @@ public:
     qint64 ConnectionId() const { return FConnectionId; }
     qint64 LastLogId() const { return FLastLogId; }
     int ChangeAlerted();
+    // Number of times the log was served.
+    int ServedRuns() const { return FServedRuns; }
     // Counts one notification (the listener's only work).
     void Alert();
     // Each log row of another connection, before the data sets see it.
@@ -62,5 +64,6 @@ private:
     QMutex FCritSection;
     int FChangeAlerted = 0;
     qint64 FLastLogId = 0;
+    int FServedRuns = 0;
     std::unique_ptr<QObject> FAlerter;
 };

@@ -276,7 +276,13 @@ void TdmDane::OpenConnection(bool asDba)
     if (asDba) {
         c->UserName = FirebirdEmbedded::UserName();
         c->Password = ConnectionLocal() ? AdminPassword : DefValue(QStringLiteral("Password"));
-    } else if (!role.isEmpty() && c->QtDriver() == QLatin1String("QIBASE")) {
+    } else if (c->QtDriver() == QLatin1String("QIBASE")) {
+        // an embedded engine checks no password but grants by user and role
+        const QString user = DefValue(QStringLiteral("User_Name"));
+        if (!user.isEmpty())
+            c->UserName = user;
+    }
+    if (!asDba && !role.isEmpty() && c->QtDriver() == QLatin1String("QIBASE")) {
         c->ConnectOptions = (c->ConnectOptions.isEmpty() ? QString() : c->ConnectOptions + u';') +
                             QStringLiteral("ISC_DPB_SQL_ROLE_NAME=") + role;
     }

@@ -1,0 +1,73 @@
+// rvnotes as a developer uses it: a version-1 database made and converted,
+// and a watcher in a second process told of an entry stored meanwhile.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString RvNotes(const QStringList& args, int* rc = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral(RVNOTES_EXE), args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    if (rc)
+        *rc = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+}  // namespace
+
+TEST(RvNotes, InitConvertStoreListAndWatch)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("n.fdb"));
+    int rc = -1;
+    EXPECT_EQ(RvNotes({QStringLiteral("init"), QStringLiteral("--v1"), db}, &rc), QStringLiteral("Wersja bazy danych: 1\n"));
+    EXPECT_EQ(rc, 0);
+    const QString out = RvNotes({QStringLiteral("convert"), db}, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(out.contains(QStringLiteral("Wersja bazy danych: 5"))) << out.toStdString();
+    EXPECT_TRUE(QFile::exists(db + QStringLiteral(".1.kopia")));
+    EXPECT_EQ(RvNotes({QStringLiteral("convert"), db}), QStringLiteral("Wersja bazy danych: 5\n"));
+    EXPECT_FALSE(QFile::exists(db + QStringLiteral(".2.kopia")));
+
+    QProcess watch;
+    watch.start(QStringLiteral(RVNOTES_EXE), {QStringLiteral("watch"), db});
+    ASSERT_TRUE(watch.waitForStarted());
+    QByteArray seen;
+    QElapsedTimer t;
+    t.start();
+    while (!seen.contains("Nasłuchiwanie") && t.elapsed() < 20000 && watch.waitForReadyRead(200))
+        seen += watch.readAllStandardOutput();
+    ASSERT_TRUE(QString::fromUtf8(seen).contains(QStringLiteral("Nasłuchiwanie"))) << seen.toStdString();
+
+    QFile sht(dir.filePath(QStringLiteral("a.sht")));
+    ASSERT_TRUE(sht.open(QIODevice::WriteOnly));
+    sht.write("<d/>");
+    sht.close();
+    const QString id = RvNotes({QStringLiteral("store"), QStringLiteral("--kind"), QStringLiteral("LP"),
+                            QStringLiteral("--name"), QStringLiteral("Kowalski"), sht.fileName(), db}, &rc).trimmed();
+    EXPECT_EQ(rc, 0);
+    EXPECT_GT(id.toInt(), 0);
+    const QByteArray expected = QStringLiteral("I T_NOTATNIKI %1").arg(id).toUtf8();
+    t.restart();
+    while (!seen.contains(expected) && t.elapsed() < 20000) {
+        watch.waitForReadyRead(200);
+        seen += watch.readAllStandardOutput();
+    }
+    watch.terminate();
+    watch.waitForFinished(5000);
+    EXPECT_TRUE(seen.contains(expected)) << seen.toStdString();
+
+    // a kind id with a quote is a value of the filter, not a part of it
+    RvNotes({QStringLiteral("store"), QStringLiteral("--kind"), QStringLiteral("L'P"), QStringLiteral("--name"),
+         QStringLiteral("Cudzysłów"), sht.fileName(), db});
+    EXPECT_EQ(RvNotes({QStringLiteral("list"), QStringLiteral("--kind"), QStringLiteral("L'P"), db}).section(u'\t', 1),
+              QStringLiteral("Cudzysłów\n"));
+    EXPECT_EQ(RvNotes({QStringLiteral("list"), QStringLiteral("--kind"), QStringLiteral("LP"), db}),
+              QStringLiteral("%1\tKowalski\n").arg(id));
+}
