@@ -719,15 +719,15 @@ bool TFColumnsDefine::eventFilter(QObject* watched, QEvent* event)
     if (watched == PWybrane && event->type() == QEvent::Resize)
         LayoutControls();  // a restored width, or the splitter
     if (watched == SWybrane) {
-        static int grabX = -1, grabW = 0;
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (event->type() == QEvent::MouseButtonPress) {
-            grabX = int(me->globalPosition().x());
-            grabW = PWybrane->width();
-        } else if (event->type() == QEvent::MouseMove && grabX >= 0) {
-            PWybrane->resize(grabW + int(me->globalPosition().x()) - grabX, PWybrane->height());
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            grabX = -1;
+        const QEvent::Type t = event->type();
+        if (t == QEvent::MouseButtonPress) {
+            FSplitGrabX = int(static_cast<QMouseEvent*>(event)->globalPosition().x());
+            FSplitGrabWidth = PWybrane->width();
+        } else if (t == QEvent::MouseMove && FSplitGrabX >= 0) {
+            const int x = int(static_cast<QMouseEvent*>(event)->globalPosition().x());
+            PWybrane->resize(FSplitGrabWidth + x - FSplitGrabX, PWybrane->height());
+        } else if (t == QEvent::MouseButtonRelease) {
+            FSplitGrabX = -1;
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -262,5 +262,6 @@ private:
     bool FFilled = false;
     bool FLoadingControls = false;
     int FSummaryDropIndex = -1;
+    int FSplitGrabX = -1, FSplitGrabWidth = 0;  // dragging the splitter
     QString FLastError;
 };
