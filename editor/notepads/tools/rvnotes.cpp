@@ -10,6 +10,7 @@
 #include "editor/notepads/uDaneOdswiezanie.h"
 #include "editor/notepads/uRvDbConvert.h"
 #include "editor/notepads/uRvDbScript.h"
+#include "editor/notepads/uRvTemplatesData.h"
 #include "framework/HbADIntf.h"
 #include "platform/db/FirebirdEmbedded.h"
 
@@ -113,25 +114,13 @@ int Store(const QString& kind, const QString& name, const QString& file, const Q
     return 0;
 }
 
-// A filter text matching a kind id (quotes doubled).
-QString KindFilter(const QString& kind)
-{
-    QString q = kind;
-    q.replace(u'\'', QStringLiteral("''"));
-    return QStringLiteral("n_doc_id = '%1'").arg(q);
-}
-
 int List(const QString& kind, const QString& db)
 {
     Define(db, false);
     IPtr<TDaneIntf> dane(new TDaneIntf());
-    std::unique_ptr<TDataSet> ds(dane->GetDataSetCopy(QStringLiteral("adqNotatniki")));
-    ds->SetFilter(KindFilter(kind));
-    ds->SetFiltered(true);
-    ds->SetIndexFieldNames(QStringLiteral("n_nazwa"));
-    for (ds->First(); !ds->Eof(); ds->Next())
-        Out(QStringLiteral("%1\t%2").arg(ds->FieldByName(QStringLiteral("n_id"))->AsString(),
-                                         ds->FieldByName(QStringLiteral("n_nazwa"))->DisplayText()));
+    TRvTemplatesData list(dane.get(), kind, false);
+    for (int i = 0; i < list.GetCount(); ++i)
+        Out(QStringLiteral("%1\t%2").arg(list.GetId(i)).arg(list.GetName(i)));
     return 0;
 }
 

@@ -128,3 +128,66 @@ TEST(NotepadDane, CopiesShareRowsAndSaveWritesTheCachedChangesAllOrNothing)
     dm.ExecuteInTransaction([&] { dm.SaveToDataBase(a.get()); });
     EXPECT_EQ(SqlValue(*c, QStringLiteral("select count(*) from t_notatniki")).toInt(), 0);
 }
+
+TEST(NotepadDane, AStoreAfterOneChangeWritesOneRow)
+{
+    QTemporaryDir dir;
+    const QString db = MakeNotepadDb(dir, "rv-v5.sql");
+    {
+        auto c = OpenSysdba(db);
+        for (int i = 0; i < 5; ++i)
+            c->ExecSQL(QStringLiteral("insert into v_notatniki (n_nazwa, n_doc_id) values (:n, 'LP')"),
+                       {Variant(QStringLiteral("P%1").arg(i))});
+    }
+    DefineLP(db);
+    TdmDane dm;
+    std::unique_ptr<TDataSet> ds(dm.GetDataSetCopy(QStringLiteral("adqNotatniki")));
+    auto c = OpenSysdba(db);
+    const int before = SqlValue(*c, QStringLiteral("select count(*) from t_log")).toInt();
+    dm.SaveToDataBase(ds.get());  // nothing changed: nothing written
+    ds->Locate(QStringLiteral("n_nazwa"), Variant(QStringLiteral("P3")));
+    ds->Edit();
+    ds->FieldByName(QStringLiteral("n_nazwa"))->SetAsString(QStringLiteral("P3a"));
+    ds->Post();
+    dm.SaveToDataBase(ds.get());
+    EXPECT_EQ(SqlValue(*c, QStringLiteral("select count(*) from t_log")).toInt(), before + 1);
+    EXPECT_EQ(SqlValue(*c, QStringLiteral("select l_operacja from t_log order by l_id desc")).toString(), QStringLiteral("U"));
+}
+
+#include "editor/notepads/uRvTemplatesData.h"
+
+TEST(NotepadTemplatesData, ALightListOfAKindSortedByNameWithTheEmptyChoiceFirst)
+{
+    QTemporaryDir dir;
+    const QString db = MakeNotepadDb(dir, "rv-v5.sql");
+    {
+        auto c = OpenSysdba(db);
+        const struct {
+            int id;
+            const char* name;
+            const char* kind;
+        } rows[] = {{10, "Zenon", "LP"}, {11, "Adam", "LP"}, {12, "Obcy", "CIM"}, {13, "Cudzysłów", "L'P"}};
+        for (const auto& r : rows)
+            c->ExecSQL(QStringLiteral("insert into v_notatniki (n_id, n_nazwa, n_doc_id) values (:i, :n, :k)"),
+                       {Variant(r.id), Variant(QString::fromUtf8(r.name)), Variant(QString::fromUtf8(r.kind))});
+    }
+    DefineLP(db);
+    IPtr<TDaneIntf> dane(new TDaneIntf());
+    TRvTemplatesData withEmpty(dane.get(), QStringLiteral("LP"), true);
+    EXPECT_EQ(withEmpty.GetCount(), 3);
+    EXPECT_EQ(withEmpty.GetName(0), QStringLiteral(" < Brak > "));
+    EXPECT_EQ(withEmpty.GetId(0), 0);
+    EXPECT_EQ(withEmpty.GetName(1), QStringLiteral("Adam"));
+    EXPECT_EQ(withEmpty.GetId(2), 10);
+    EXPECT_EQ(withEmpty.IndexOfId(10), 2);
+    EXPECT_EQ(withEmpty.IndexOfId(0), -1);
+    EXPECT_EQ(withEmpty.GetText(2, 3), QStringLiteral("Zen"));
+    TRvTemplatesData plain(dane.get(), QStringLiteral("LP"), false);
+    EXPECT_EQ(plain.IndexOfId(10), 1);
+    // a quote in the kind id is part of the value
+    TRvTemplatesData quoted(dane.get(), QStringLiteral("L'P"), false);
+    ASSERT_EQ(quoted.GetCount(), 1);
+    EXPECT_EQ(quoted.GetName(0), QStringLiteral("Cudzysłów"));
+    TRvTemplatesData injected(dane.get(), QStringLiteral("LP' or n_doc_id <> '"), false);
+    EXPECT_EQ(injected.GetCount(), 0);
+}
