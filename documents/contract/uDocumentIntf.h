@@ -193,8 +193,8 @@ struct IDocument : virtual IInterface {
     virtual void SetKind(const QString& AValue) = 0;
     virtual void SetTemplateSymbol(const QString& AValue) = 0;
     virtual void SetTitle(const QString& AValue) = 0;
-    // Takes the other document's kind and data (the pages it adds at the next
-    // PrepareReport without clearing).
+    // Takes the other document's kind, data and attachment list with its
+    // ownership (the pages it adds at the next PrepareReport without clearing).
     virtual void AssignData(const IPtr<IDocument>& ADocument) = 0;
     // Whether the attachment list is the document's own.
     virtual bool DocumentAttachmentsOwn() = 0;

@@ -1196,6 +1196,10 @@ TfrxViewClass PictureClass()
         Prop<P>("FileLink", [](const P& v) { return v.FileLink; }, [](P& v, const QString& s) { v.FileLink = s; }),
         Prop<P>("Stretched", [](const P& v) { return QString(v.Stretched ? "True" : "False"); },
                 [](P& v, const QString& s) { v.Stretched = frxStringToBool(s); }),
+        Prop<P>("KeepAspectRatio", [](const P& v) { return QString(v.KeepAspectRatio ? "True" : "False"); },
+                [](P& v, const QString& s) { v.KeepAspectRatio = frxStringToBool(s); }),
+        Prop<P>("Center", [](const P& v) { return QString(v.Center ? "True" : "False"); },
+                [](P& v, const QString& s) { v.Center = frxStringToBool(s); }),
     };
     return c;
 }
@@ -2185,8 +2189,11 @@ void TfrxReportEngine::ShowBand(TfrxBand* band)
             continue;
         std::unique_ptr<TfrxView> v = proto->Clone();
         v->OnBeforePrint.clear();
-        if (auto* picture = dynamic_cast<TfrxPictureView*>(v.get()); picture && !picture->FileLink.isEmpty())
-            picture->Picture = LoadPictureFile(ExpandText(picture->FileLink));
+        if (auto* picture = dynamic_cast<TfrxPictureView*>(v.get())) {
+            if (!picture->FileLink.isEmpty())
+                picture->Picture = LoadPictureFile(ExpandText(picture->FileLink));
+            picture->FitPicture();
+        }
         if (auto* memo = dynamic_cast<TfrxMemoView*>(v.get())) {
             if (memo->AllowExpressions)
                 memo->Text = ExpandText(memo->Text);

@@ -434,6 +434,20 @@ TRectD TfrxPictureView::GetRealBounds() const
     return {AbsLeft - Overhang, AbsTop - Overhang, AbsLeft + Width + Overhang, AbsTop + Height + Overhang};
 }
 
+void TfrxPictureView::FitPicture()
+{
+    if (!KeepAspectRatio || !Stretched || Picture.isNull() || Width <= 0 || Height <= 0)
+        return;
+    const double scale = std::min(Width / Picture.width(), Height / Picture.height());
+    const double w = Picture.width() * scale, h = Picture.height() * scale;
+    if (Center) {
+        AbsLeft += (Width - w) / 2;
+        AbsTop += (Height - h) / 2;
+    }
+    Width = w;
+    Height = h;
+}
+
 void TfrxPictureView::Draw(QPainter& canvas, double scaleX, double scaleY, double offsetX, double offsetY)
 {
     TfrxView::Draw(canvas, scaleX, scaleY, offsetX, offsetY);

@@ -188,6 +188,13 @@ public:
     // (a file that cannot be read leaves the picture empty).
     QString FileLink;
     bool Stretched = true;
+    // A stretched picture keeps its proportions: the view shrinks to the
+    // largest box of the picture's shape inside its own, centred in it with
+    // Center, else at its top left.
+    bool KeepAspectRatio = false;
+    bool Center = false;
+    // Applies KeepAspectRatio and Center to the view's box once its picture is known.
+    void FitPicture();
     // Extra painted margin around the box (pixels on each side), for views
     // whose drawing exceeds their box.
     double Overhang = 0;

@@ -80,6 +80,8 @@ TdmBaseRptFR::~TdmBaseRptFR()
 {
     FReport->ClearDataSets();
     FReportDataSets.clear();
+    // conversions still running write into the temporary folder: they end first
+    FDocumentAttachmentsPrepareProcess.reset();
     if (!FTempDir.isEmpty()) {
         try {
             QDir(FTempDir).removeRecursively();
@@ -122,6 +124,13 @@ void TdmBaseRptFR::AssignData(const IPtr<IDocument>& ADocument)
 {
     SetKind(ADocument->GetKind());
     SetDataContainer(ADocument->GetDataContainer());
+    // The attachments go with the data: an assigned companion writes its
+    // rows from the list it shares with its master (and converts nothing
+    // again), an assigned master converts its own list.
+    if (IPtr<IDocumentDataAttachments> attachments = ADocument->GetDocumentAttachments()) {
+        FDocumentAttachments = attachments;
+        FDocumentAttachmentsOwn = ADocument->DocumentAttachmentsOwn();
+    }
 }
 
 void TdmBaseRptFR::SetLinkedDocument(const IPtr<IDocument>& ADocument)

@@ -8,6 +8,8 @@
 #include "framework/uCommonOpcjeObj.h"
 #include "platform/di/Container.h"
 #include "printprog/reports/PrintprogReportsTypes.h"
+#include "printprog/reports/attachments/PrintprogReportsAttachmentsTypes.h"
+#include "printprog/reports/attachments/uDocumentAttachments.h"
 #include "printprog/reports/components/PrintprogReportsComponentsTypes.h"
 #include "printprog/reports/functions/PrintprogReportsFunctionsTypes.h"
 #include "printprog/reports/mail/HbMailIcsSync.h"
@@ -247,13 +249,15 @@ void RegisterReportsMailPreview(TContainer&)
     RegisterQDReportPreviewFactory();
 }
 
-// 8. The attachment option views (the attachment processes come with the
-// attachment layer), the global macros and the utilities both programs have.
+// 8. The attachment option views with the attachment layer's processes, the
+// "ltDokumZalacz" preparator and the PDF converter factory, the global macros
+// and the utilities both programs have.
 void RegisterAttachmentsAndUtilities(TContainer&)
 {
     RegisterGlobalMacros();
     THbRvUtilsPreparator::Prepare();
-    RegisterDocumentAttachmentsTypes(TDocumentAttachmentsProcessMakers(), []() -> TQDOptionsAttachments* {
+    RegisterPrintprogReportsAttachmentsTypes();
+    RegisterDocumentAttachmentsTypes(DocumentAttachmentsProcessMakers(), []() -> TQDOptionsAttachments* {
         return DMMain() ? DMMain()->Opcje()->DocumentsAttachments() : nullptr;
     });
 }

@@ -12,7 +12,9 @@
 // $HB_APPDIR): the dictionaries (MetaDane), the templates (Raporty), the
 // options (the profile copy qdconfig.xml, when there is one, with the
 // pictures under the copies of the R27 list) and the options repository with
-// the per-copy rubric settings (Parametry). Document fields
+// the per-copy rubric settings (Parametry). Attached files print after their
+// document as the companion document does (PDFs as page images through the
+// Ghostscript library), as in the program's command-line runs. Document fields
 // holding the global macros ("%USER_NAME_FULL%") print their values. Report modules
 // of classes the program does not have yet are stood in for as in qdload.
 // Exit codes: 0 done, 1 failed (the message on stderr), 2 usage.
@@ -24,6 +26,8 @@
 #include "framework/uCommonObjRepoParams.h"
 #include "platform/di/Container.h"
 #include "printprog/reports/PrintprogReportsTypes.h"
+#include "printprog/reports/attachments/PrintprogReportsAttachmentsTypes.h"
+#include "printprog/reports/attachments/uDocumentAttachments.h"
 #include "printprog/reports/components/PrintprogReportsComponentsTypes.h"
 #include "printprog/reports/functions/PrintprogReportsFunctionsTypes.h"
 #include "printprog/reports/mail/PrintprogReportsMailTypes.h"
@@ -33,6 +37,8 @@
 #include "printprog/shell/options/uQDOpcje.h"
 #include "printprog/shell/options/uQDOpcjePliki.h"
 #include "printprog/shell/services/uCommonMacros.h"
+#include "printprog/shell/services/uQDDocumentAttachmentsFactories.h"
+#include "printprog/shell/uQDExecutionInfo.h"
 #include "printprog/shell/udmDokumentyKreator.h"
 #include "printprog/shell/uQDDocumentLoaders.h"
 
@@ -106,6 +112,14 @@ int main(int argc, char** argv)
             SetQDReportOptionsSource([&opcje] { return &opcje; });
             // the pictures under the copies of the R27 list (DokumentPlikGrafiki)
             RptdocRegisterFileNames([&opcje] { return &opcje; });
+            // attachments as the program's command-line export and print
+            // prepare them: PDFs converted, nothing opened with its program
+            RegisterPrintprogReportsAttachmentsTypes();
+            IPtr<IQDExecutionInfo> task(new TQDExecutionInfo);
+            task->SetTask(print ? etCmdLinePrinting : etCmdLineExporting);
+            GlobalContainer().RegisterInstance<IQDExecutionInfo>(task);
+            RegisterDocumentAttachmentsTypes(DocumentAttachmentsProcessMakers(),
+                                             [&opcje] { return opcje.DocumentsAttachments(); });
             RegisterQdLoadModules();
             auto* creator = new TdmDokumentyKreator(&owner);
             creator->SetOpcje(&opcje);
