@@ -399,28 +399,42 @@ TEST_F(ReportModule, TheShippedAttachmentsTemplateShowsPageImagesOrTheirError)
     m->SetKind(QStringLiteral("ltDokumZalacz"));
     IPtr<IHbDataSetContainer> data = ServiceLocator::GetService<IHbDataSetContainer>(QStringLiteral("TdmReportDataSetFR"));
     auto* dane = static_cast<TMemTable*>(data->GetItems(0));
+    dane->FieldDefs().Add(QStringLiteral("ArkuszIndeks"), ftInteger);
     dane->FieldDefs().Add(QStringLiteral("Nazwa"), ftWideString, 80);
+    dane->FieldDefs().Add(QStringLiteral("PlikNazwa"), ftWideString, 250);
     dane->FieldDefs().Add(QStringLiteral("PlikStronaNazwa"), ftWideString, 250);
     dane->FieldDefs().Add(QStringLiteral("Blad"), ftBoolean);
     dane->FieldDefs().Add(QStringLiteral("Wynik"), ftWideString, 250);
     dane->CreateDataSet();
-    dane->AppendRecord({Variant(QStringLiteral("Świadectwo")), Variant(png), Variant(false), Variant()});
-    dane->AppendRecord({Variant(QStringLiteral("Waga")), Variant(), Variant(true), Variant(QStringLiteral("Plik uszkodzony"))});
+    // two pages of one file, the same file listed again on another sheet, a file that failed
+    for (const auto& [sheet, name, file, picture, error, text] :
+         {std::tuple{0, "Świadectwo", "s.pdf", png, false, ""}, std::tuple{0, "Świadectwo", "s.pdf", png, false, ""},
+          std::tuple{1, "Świadectwo", "s.pdf", png, false, ""}, std::tuple{1, "Waga", "w.pdf", QString(), true, "Plik uszkodzony"}})
+        dane->AppendRecord({Variant(sheet), Variant(QString::fromUtf8(name)), Variant(QString::fromUtf8(file)),
+                            picture.isEmpty() ? Variant() : Variant(picture), Variant(error),
+                            *text ? Variant(QString::fromUtf8(text)) : Variant()});
     m->SetDataContainer(data);
     m->PrepareReport(true, false);
 
-    EXPECT_EQ(Texts(m), (QStringList{QStringLiteral("Świadectwo"), QStringLiteral("Waga|Plik uszkodzony")}));
+    EXPECT_EQ(Texts(m), (QStringList{QStringLiteral("Świadectwo (strona 1)"), QStringLiteral("Świadectwo (strona 2)"),
+                                     QStringLiteral("Świadectwo (strona 1)"), QStringLiteral("Waga (strona 1)|Plik uszkodzony")}));
     TfrxReport& r = m->frxReport().PreparedPages();
-    ASSERT_EQ(r.PageCount(), 2);
+    ASSERT_EQ(r.PageCount(), 4);
     auto picture = [](TfrxReportPage& p) -> TfrxPictureView* {
         for (const auto& v : p.Objects)
             if (auto* pic = dynamic_cast<TfrxPictureView*>(v.get()))
                 return pic;
         return nullptr;
     };
-    ASSERT_NE(picture(*r.Pages[0]), nullptr);
-    EXPECT_EQ(picture(*r.Pages[0])->Picture.size(), QSize(20, 30));
-    EXPECT_EQ(picture(*r.Pages[1]), nullptr);
+    TfrxPictureView* shown = picture(*r.Pages[0]);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Picture.size(), QSize(20, 30));
+    // the page fills the printable height with its proportions, centred across
+    EXPECT_NEAR(shown->Width / shown->Height, 20.0 / 30.0, 1e-9);
+    EXPECT_NEAR(shown->Height, 1016, 0.5);
+    const double left = 10 * 96 / 25.4, printable = 190 * 96 / 25.4;
+    EXPECT_NEAR(shown->AbsLeft - left, printable - (shown->AbsLeft - left + shown->Width), 1.0);
+    EXPECT_EQ(picture(*r.Pages[3]), nullptr);
 }
 
 } // namespace
