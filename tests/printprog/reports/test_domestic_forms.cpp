@@ -308,8 +308,8 @@ TEST_F(DomesticForms, LpShowsTheFormWithEveryKeyFieldInItsBox)
 {
     const QString pdf = Export(QStringLiteral("documents/workbook/lp.sht"), QStringLiteral("lp.pdf"));
     // two notes: four copies, each with its back side; the first note's
-    // supplementary sheet; the attachments' page
-    EXPECT_EQ(PageCount(pdf), 18);
+    // supplementary sheet; a page for each of the two attachments
+    EXPECT_EQ(PageCount(pdf), 19);
 
     ExpectPageLikeGolden(pdf, 1, QStringLiteral("lp-1.png"), Dir.path());
 
@@ -351,7 +351,7 @@ TEST_F(DomesticForms, LpOptionsLeaveOutTheOtherCopiesAndTheBackSides)
         o.LP()->DrukTylyStron = false;
     });
     const QString pdf = Export(QStringLiteral("documents/workbook/lp.sht"), QStringLiteral("lp.pdf"));
-    EXPECT_EQ(PageCount(pdf), 4);   // note 1 and its supplementary sheet, note 2, the attachments
+    EXPECT_EQ(PageCount(pdf), 5);   // note 1 and its supplementary sheet, note 2, the two attachments
     const QStringList pages = rptest::PdfPages(pdf);
     ASSERT_GE(pages.size(), 3);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("1. Oryginał listu przewozowego")));
@@ -566,17 +566,17 @@ TEST_F(DomesticForms, LpAnnexUtiFollowsItsSumOptionsAndMargins)
 
 // An R7 list: its wagons with the sums, then (option on, the default) the
 // brake-test card of the list with its special-brakes section, after the
-// attachments' page; with the option off the card is not there.
+// attachments' two pages; with the option off the card is not there.
 TEST_F(DomesticForms, R7ListEndsWithItsBrakeTestCard)
 {
     const QString pdf = Export(QStringLiteral("printprog/reports/forms/r7.sht"), QStringLiteral("r7.pdf"));
-    ASSERT_EQ(PageCount(pdf), 3);
+    ASSERT_EQ(PageCount(pdf), 4);
     const QStringList pages = rptest::PdfPages(pdf);
-    ASSERT_EQ(pages.size(), 3);
+    ASSERT_EQ(pages.size(), 4);
     const QString list = pages[0].simplified();
     EXPECT_TRUE(list.contains(QStringLiteral("WYKAZ WAGONÓW R-7")));
     EXPECT_TRUE(list.contains(QStringLiteral("RAZEM: wagonów 2, osi 8 28,04 47,2 112,2 159,4 116"))) << list.toStdString();
-    const QString card = pages[2].simplified();
+    const QString card = pages[3].simplified();
     EXPECT_TRUE(card.contains(QStringLiteral("KARTA PRÓBY HAMULCA")));
     EXPECT_TRUE(card.contains(QStringLiteral("D. Hamulce specjalne wagonów")));
     ExpectFieldsInBoxes(pdf, QStringLiteral("R7"),
@@ -589,9 +589,9 @@ TEST_F(DomesticForms, R7ListEndsWithItsBrakeTestCard)
                          {"StacjaNadania", "Poznań"}, {"StacjaPrzeznaczenia", "Gdynia"}, {"LiczbaWagonow", "2"},
                          {"LiczbaOsi", "8"}, {"DlugoscSkladu", "28,04"}, {"MasaBruttoSkladu", "159,4"},
                          {"MasaHamujacaSkladu", "116"}, {"ProcentMasyHamujacej", "73"}},
-                        3);
+                        4);
     ExpectPageLikeGolden(pdf, 1, QStringLiteral("r7-1.png"), Dir.path());
-    ExpectPageLikeGolden(pdf, 3, QStringLiteral("r7kph-1.png"), Dir.path());
+    ExpectPageLikeGolden(pdf, 4, QStringLiteral("r7kph-1.png"), Dir.path());
 
     WriteOptions([](TQDOpcje& o) {
         o.R7GenerujKarteProbyHamulca = false;
@@ -599,7 +599,7 @@ TEST_F(DomesticForms, R7ListEndsWithItsBrakeTestCard)
         o.R7SumaMasaHamujaca = false;
     });
     const QString without = Export(QStringLiteral("printprog/reports/forms/r7.sht"), QStringLiteral("r7-bez.pdf"));
-    EXPECT_EQ(PageCount(without), 2);
+    EXPECT_EQ(PageCount(without), 3);
     const QString all = rptest::PdfPages(without).join(u'\f').simplified();
     EXPECT_FALSE(all.contains(QStringLiteral("KARTA PRÓBY HAMULCA")));
     EXPECT_TRUE(all.contains(QStringLiteral("RAZEM: wagonów 2, osi 8 47,2 112,2 159,4"))) << all.toStdString();

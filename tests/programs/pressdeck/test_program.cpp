@@ -128,8 +128,8 @@ TEST_F(Program, AMissingAbsolutePathIsReportedAsAMissingFile)
 }
 
 // A note and its wagon annex exported together: one PDF, the note's pages
-// (its copies, back sides, supplementary sheet and attachments' page) first,
-// then the annex's.
+// (its copies, back sides, supplementary sheet and a page for each of its
+// two attachments, both missing here) first, then the annex's.
 TEST_F(Program, ANoteAndItsAnnexExportIntoOnePdfNoteFirst)
 {
     const TRun r = Run({"-e2PDF:" + Path("lp.pdf"), CARV_FIXTURES_DIR "/documents/workbook/lp.sht",
@@ -142,12 +142,15 @@ TEST_F(Program, ANoteAndItsAnnexExportIntoOnePdfNoteFirst)
     QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
     while (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
-    ASSERT_EQ(pages.size(), 24);
+    ASSERT_EQ(pages.size(), 25);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("1. Oryginał listu przewozowego")));
     EXPECT_TRUE(pages[16].contains(QStringLiteral("LIST PRZEWOZOWY – strona odwrotna")));
-    for (int i = 18; i < 24; ++i)
+    EXPECT_TRUE(pages[17].contains(QStringLiteral("Świadectwo jakości (strona 1)")));
+    EXPECT_TRUE(pages[17].simplified().contains(QStringLiteral("Nie znaleziono pliku dokumentu załączonego: ")));
+    EXPECT_TRUE(pages[18].contains(QStringLiteral("waga-17.jpg (strona 1)")));
+    for (int i = 19; i < 25; ++i)
         EXPECT_TRUE(pages[i].contains(QStringLiteral("ZAŁĄCZNIK DO LISTU PRZEWOZOWEGO – WYKAZ WAGONÓW"))) << i;
-    for (int i = 0; i < 18; ++i)
+    for (int i = 0; i < 19; ++i)
         EXPECT_FALSE(pages[i].contains(QStringLiteral("ZAŁĄCZNIK DO LISTU"))) << i;
 }
 
