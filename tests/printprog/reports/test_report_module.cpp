@@ -406,10 +406,13 @@ TEST_F(ReportModule, TheShippedAttachmentsTemplateShowsPageImagesOrTheirError)
     dane->FieldDefs().Add(QStringLiteral("Blad"), ftBoolean);
     dane->FieldDefs().Add(QStringLiteral("Wynik"), ftWideString, 250);
     dane->CreateDataSet();
-    // two pages of one file, the same file listed again on another sheet, a file that failed
+    // two pages of one file, the same file listed again on another sheet, a
+    // file that failed, the first file once more (its page numbers start
+    // again, also in the report's second pass)
     for (const auto& [sheet, name, file, picture, error, text] :
          {std::tuple{0, "Świadectwo", "s.pdf", png, false, ""}, std::tuple{0, "Świadectwo", "s.pdf", png, false, ""},
-          std::tuple{1, "Świadectwo", "s.pdf", png, false, ""}, std::tuple{1, "Waga", "w.pdf", QString(), true, "Plik uszkodzony"}})
+          std::tuple{1, "Świadectwo", "s.pdf", png, false, ""}, std::tuple{1, "Waga", "w.pdf", QString(), true, "Plik uszkodzony"},
+          std::tuple{0, "Świadectwo", "s.pdf", png, false, ""}})
         dane->AppendRecord({Variant(sheet), Variant(QString::fromUtf8(name)), Variant(QString::fromUtf8(file)),
                             picture.isEmpty() ? Variant() : Variant(picture), Variant(error),
                             *text ? Variant(QString::fromUtf8(text)) : Variant()});
@@ -417,9 +420,10 @@ TEST_F(ReportModule, TheShippedAttachmentsTemplateShowsPageImagesOrTheirError)
     m->PrepareReport(true, false);
 
     EXPECT_EQ(Texts(m), (QStringList{QStringLiteral("Świadectwo (strona 1)"), QStringLiteral("Świadectwo (strona 2)"),
-                                     QStringLiteral("Świadectwo (strona 1)"), QStringLiteral("Waga (strona 1)|Plik uszkodzony")}));
+                                     QStringLiteral("Świadectwo (strona 1)"), QStringLiteral("Waga (strona 1)|Plik uszkodzony"),
+                                     QStringLiteral("Świadectwo (strona 1)")}));
     TfrxReport& r = m->frxReport().PreparedPages();
-    ASSERT_EQ(r.PageCount(), 4);
+    ASSERT_EQ(r.PageCount(), 5);
     auto picture = [](TfrxReportPage& p) -> TfrxPictureView* {
         for (const auto& v : p.Objects)
             if (auto* pic = dynamic_cast<TfrxPictureView*>(v.get()))

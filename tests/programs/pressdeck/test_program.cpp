@@ -154,6 +154,38 @@ TEST_F(Program, ANoteAndItsAnnexExportIntoOnePdfNoteFirst)
         EXPECT_FALSE(pages[i].contains(QStringLiteral("ZAŁĄCZNIK DO LISTU"))) << i;
 }
 
+// A workbook with attached files exported from the command line: after the
+// note the scan's three pages, the photo and the error of the missing file,
+// each under its head line, the pictures as images of the PDF.
+TEST_F(Program, AttachedFilesFollowTheirNoteInTheExportedPdf)
+{
+    const QString fixtures = QStringLiteral(CARV_FIXTURES_DIR "/printprog/reports/attachments");
+    const TRun r = Run({"-e2PDF:" + Path("att.pdf"), fixtures + "/with-attachments.sht", "-result:" + Path("r.txt")}, false);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString() << Read(Path("r.txt")).constData();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {Path("att.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
+    while (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    ASSERT_GT(pages.size(), 5);
+    const qsizetype first = pages.size() - 5;
+    const QStringList heads{"Świadectwo jakości (strona 1)", "Świadectwo jakości (strona 2)", "Świadectwo jakości (strona 3)",
+                            "Zdjęcie wagonu (strona 1)", "Protokół ważenia (strona 1)"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(pages[first + i].contains(heads[i])) << i;
+    EXPECT_TRUE(pages.last().simplified().contains("Nie znaleziono pliku dokumentu załączonego: " + fixtures + "/brak.pdf"));
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), Path("att.pdf")});
+    ASSERT_TRUE(images.waitForFinished(60000));
+    int pictures = 0;
+    for (const QString& line : QString::fromUtf8(images.readAllStandardOutput()).split(u'\n')) {
+        const QStringList f = line.simplified().split(u' ');
+        pictures += f.size() > 2 && f[2] == u"image" && f[0].toInt() > first;
+    }
+    EXPECT_EQ(pictures, 4);
+}
+
 // The options are read at start from the user folder of the profile: an old
 // "Pressdeck.ini" there becomes the user's options file once; a broken
 // options file is reported and logged, and the run goes on.

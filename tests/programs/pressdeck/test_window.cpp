@@ -5,6 +5,7 @@
 
 #include "PressdeckTestSupport.h"
 #include "XvfbDisplay.h"
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
@@ -136,6 +137,75 @@ TEST_F(OnXvfb, WindowShowsWithItsCaptionAndTakesLaterFiles)
     ASSERT_FALSE(preview.isNull());
     EXPECT_GT(WhiteShare(preview, QRect(100, 140, 780, 540)), 0.5) << "the page of the note, white paper";
     EXPECT_LT(WhiteShare(preview, QRect(100, 140, 780, 540)), 0.97) << "with its text and boxes on it";
+
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+// A workbook opened from the desktop: its attachment of a kind the settings
+// hand to its program (".docx") goes to xdg-open (a stand-in here records its
+// argument), the PDF attachment is converted, and the preview shows the note.
+TEST_F(OnXvfb, OpeningAWorkbookHandsItsDocumentAttachmentToItsProgram)
+{
+    const QString record = folders.Path("opened.txt");
+    const QString opener = folders.Touch("bin/xdg-open", QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\n").arg(record).toUtf8());
+    QFile::setPermissions(opener, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = Env();
+    env.insert("PATH", folders.Path("bin") + u':' + env.value("PATH"));
+    env.insert("TMPDIR", folders.Path("tmp"));
+    program.setProcessEnvironment(env);
+    const QString fixtures = QStringLiteral(CARV_FIXTURES_DIR "/printprog/reports/attachments");
+    program.start(QStringLiteral(PRESSDECK_PATH), {fixtures + "/with-document-to-open.sht"});
+    ASSERT_TRUE(program.waitForStarted());
+
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(record) && clock.elapsed() < 30000)
+        QThread::msleep(100);
+    QThread::msleep(200);
+    QFile f(record);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "nothing was opened";
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), fixtures + "/umowa.docx\n");
+
+    const QString png = QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-window-attachments.png");
+    QImage shot;
+    clock.restart();
+    do {
+        QThread::msleep(200);
+        Tool("import", {"-display", display, "-window", "root", png});
+        shot = QImage(png);
+    } while (!shot.isNull() && WhiteShare(shot, QRect(100, 140, 780, 540)) < 0.5 && clock.elapsed() < 30000);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(WhiteShare(shot, QRect(100, 140, 780, 540)), 0.5) << "the note's page";
+
+    // the second tab, the attached documents: the scan's first page with its blue frame
+    Tool("xdotool", {"mousemove", "123", "93", "click", "1"});
+    const QString companionPng = QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-window-attachments-2.png");
+    const auto blue = [](const QImage& image) {
+        int n = 0;
+        for (int y = 110; y < image.height() && y < 670; ++y)
+            for (int x = 0; x < image.width() && x < 1000; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += c.blue() > 100 && c.red() < 90 && c.green() < 90;
+            }
+        return n;
+    };
+    QImage companion;
+    clock.restart();
+    do {
+        QThread::msleep(200);
+        Tool("import", {"-display", display, "-window", "root", companionPng});
+        companion = QImage(companionPng);
+    } while (!companion.isNull() && blue(companion) < 200 && clock.elapsed() < 20000);
+    ASSERT_FALSE(companion.isNull());
+    EXPECT_GE(blue(companion), 200) << "the scan's page in the attachments' tab";
+
+    // the PDF's pages were made in the program's temporary folder
+    bool pages = false;
+    for (QDirIterator it(folders.Path("tmp"), {"1.png"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        pages |= it.next().endsWith("/skan/1.png");
+    EXPECT_TRUE(pages);
 
     ::kill(pid_t(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(20000));

@@ -5,6 +5,7 @@
 #include "printprog/reports/attachments/PrintprogReportsAttachmentsTypes.h"
 #include "printprog/reports/attachments/gsw.dynamic.h"
 #include "printprog/reports/attachments/gsw.pdf.h"
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMutex>
@@ -13,11 +14,14 @@
 
 inline void EnsureGswTestApp()
 {
+    // a windowing application (offscreen): the report modules of the
+    // attachment tests measure and draw text
     if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "test_printprog_reports_attachments";
         static char* argv[] = {name, nullptr};
-        static QCoreApplication app(argc, argv);
+        new QApplication(argc, argv);   // never destroyed: Qt's statics may be gone by then
     }
     RegisterPrintprogReportsAttachmentsTypes();
     TGhostScriptApiDynamic::UseAsCurrent();
