@@ -179,8 +179,10 @@ TEST_F(OnXvfb, OpeningAWorkbookHandsItsDocumentAttachmentToItsProgram)
     ASSERT_FALSE(shot.isNull());
     EXPECT_GT(WhiteShare(shot, QRect(100, 140, 780, 540)), 0.5) << "the note's page";
 
-    // the second tab, the attached documents: the scan's first page with its blue frame
-    Tool("xdotool", {"mousemove", "123", "93", "click", "1"});
+    // the second tab, the attached documents (Ctrl+Tab from inside the
+    // note's page): the scan's first page with its blue frame
+    Tool("xdotool", {"mousemove", "500", "450", "click", "1"});
+    Tool("xdotool", {"key", "ctrl+Tab"});
     const QString companionPng = QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-window-attachments-2.png");
     const auto blue = [](const QImage& image) {
         int n = 0;
