@@ -8,6 +8,10 @@ bool TRubrykiDrukInfo::Drukuj(const QString& AFormularzId, const QString& ARubry
     const QString key = AFormularzId.toLower();
     IPtr<IQDRubrykaDrukInfo> info = FInfo.value(key);
     if (!info) {
+        // A program run without an options repository has no configuration
+        // at all, shipped or not: the rubric prints as its template draws it.
+        if (!GlobalContainer().HasService<IHbObjectRepository>())
+            return true;
         // the repository's look-up knows the interface only once it is recorded
         InterfaceTable::Ensure<IQDRubrykaDrukInfo>();
         IPtr<IInterface> found;

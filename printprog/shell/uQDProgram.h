@@ -4,6 +4,7 @@
 // the no-display rule, then the fixed start-up sequence, the event loop with
 // the main window hidden until its first idle turn, and the shutdown.
 
+#include "printprog/shell/options/uQDOpcjePliki.h"
 #include "printprog/shell/uQDCommandLineParams.h"
 #include <QString>
 #include <QStringList>
@@ -12,8 +13,6 @@
 inline constexpr const char* SQDApplicationTitle = "Drukowanie listów przewozowych";
 inline constexpr const char* SQDHelpFile = "Pressdeck.chm";
 inline constexpr const char* SQDConnectionPrepareService = "DB_CONNECTION_MANAGER_PREPARE_RV";
-// The options repository keeps the program's option tree under this id.
-inline constexpr const char* SQDRootConfigId = "qd_root_config";
 inline constexpr const char* SQDNoDisplay =
     "brak ekranu (DISPLAY i WAYLAND_DISPLAY nie są ustawione): okno programu nie może się pokazać";
 

@@ -9,6 +9,10 @@
 class TQDOpcje;
 
 inline const QString QDConfigFileName = QStringLiteral("qdconfig.xml");
+// The id under which the options repository keeps the print program's tree
+// (its store "%APPDIR%\\Parametry"): every program of the suite that reads
+// that store names it so.
+inline constexpr const char* SQDRootConfigId = "qd_root_config";
 inline const QString QDParamsIniFileName = QStringLiteral("QDParams.ini");
 inline const QString QDOldIniFileName = QStringLiteral("Pressdeck.ini");
 

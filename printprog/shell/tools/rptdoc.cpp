@@ -101,7 +101,7 @@ int main(int argc, char** argv)
                 opcje.DrukDrukarkaWybrana = printer;
             }
             HbAppOptionsInitialize();
-            PrepareObjRepoFileOptions(QStringLiteral("%APPDIR%\\Parametry"), QStringLiteral("pressdeck_root_config"));
+            PrepareObjRepoFileOptions(QStringLiteral("%APPDIR%\\Parametry"), QString::fromLatin1(SQDRootConfigId));
             RegisterImportTypes();
             TQDDocumentDataSetsPreparator::Prepare(GlobalContainer());
             RegisterPrintprogReportsTypes();

@@ -157,8 +157,8 @@ void ExpectPageLikeGolden(const QString& pdf, int page, const QString& golden, c
         << "compare " << base.toStdString() << ".png with " << golden.toStdString();
 }
 
-// A program folder with the built dictionaries, the shipped templates and,
-// when given, the profile copy of the options.
+// A program folder with the built dictionaries, the shipped templates and
+// configuration objects and, when given, the profile copy of the options.
 class DomesticForms : public ::testing::Test {
 protected:
     void SetUp() override
@@ -168,6 +168,10 @@ protected:
         QDir().mkpath(app + QStringLiteral("/MetaDane"));
         for (const QFileInfo& f : QDir(QStringLiteral(CARV_BINARY_DIR "/MetaDane")).entryInfoList(QDir::Files))
             QFile::copy(f.filePath(), app + QStringLiteral("/MetaDane/") + f.fileName());
+        // the options store with the shipped configuration objects
+        QDir().mkpath(app + QStringLiteral("/Parametry"));
+        for (const QFileInfo& f : QDir(QStringLiteral(CARV_BINARY_DIR "/programs/pressdeck/Parametry")).entryInfoList(QDir::Files))
+            QFile::copy(f.filePath(), app + QStringLiteral("/Parametry/") + f.fileName());
         QDir().mkpath(app + QStringLiteral("/Raporty"));
         for (const QFileInfo& f : QDir(QStringLiteral(CARV_SOURCE_DIR "/data/raporty")).entryInfoList({QStringLiteral("*.xml")}))
             QFile::copy(f.filePath(), app + QStringLiteral("/Raporty/") + f.fileName());

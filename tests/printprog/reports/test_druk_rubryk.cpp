@@ -149,6 +149,17 @@ TEST_F(RubrykiRepo, AFormsConfigurationIsReadOnceAndAFormWithoutOneAnswersFalse)
     EXPECT_FALSE(info->Drukuj(QStringLiteral("CIM"), QStringLiteral("R"), 1));
 }
 
+// A program run without an options repository (a bare export) prints
+// every rubric instead of failing on the missing service.
+TEST(DrukRubryk, WithoutAnOptionsRepositoryEveryRubricPrints)
+{
+    GlobalContainer().Clear();
+    ASSERT_FALSE(GlobalContainer().HasService<IHbObjectRepository>());
+    IPtr<IQDFormularzDrukInfo> info(new TRubrykiDrukInfo);
+    EXPECT_TRUE(info->Drukuj(QStringLiteral("LP"), QStringLiteral("23"), 2));
+    EXPECT_TRUE(info->Drukuj(QStringLiteral("R27"), QStringLiteral("R"), 1));
+}
+
 // ---------------------------------------------------------------- script functions
 
 class TFakeFileNames : public TInterfacedObject, public virtual IQDDocumentsFileNames, public virtual IQDFileNamesOptions {

@@ -53,7 +53,7 @@ public:
         HbAppOptionsFinalize();
         HbAppOptionsInitialize();
         RegisterDrukRubrykTypes();
-        PrepareObjRepoFileOptions(app + QStringLiteral("/Parametry"), QStringLiteral("pressdeck_root_config"));
+        PrepareObjRepoFileOptions(app + QStringLiteral("/Parametry"), QString::fromLatin1(SQDRootConfigId));
         {
             IPtr<IHbObjectRepository> repo = ServiceLocator::GetService<IHbObjectRepository>();
             TRubrykaDrukInfo config;

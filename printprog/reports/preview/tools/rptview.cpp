@@ -179,7 +179,7 @@ int main(int argc, char** argv)
             if (QFileInfo(profile).isFile())
                 QDOpcjeWczytajKopie(&opcje, TQDOpcjePliki{profile, QString(), QString()});
             HbAppOptionsInitialize();
-            PrepareObjRepoFileOptions(QStringLiteral("%APPDIR%\\Parametry"), QStringLiteral("pressdeck_root_config"));
+            PrepareObjRepoFileOptions(QStringLiteral("%APPDIR%\\Parametry"), QString::fromLatin1(SQDRootConfigId));
             RegisterImportTypes();
             TQDDocumentDataSetsPreparator::Prepare(GlobalContainer());
             RegisterPrintprogReportsTypes();
