@@ -8,6 +8,7 @@
 #include "documents/workbook/uXmlDocBindingLP.h"
 #include "documents/workbook/uXmlDocBindingLP_ZAL2002.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/Format.h"
 #include "printprog/reports/PrintprogReportsTypes.h"
 #include "printprog/shell/options/uQDOpcjePliki.h"
@@ -345,6 +346,89 @@ TEST_F(DomesticForms, LpShowsTheFormWithEveryKeyFieldInItsBox)
     EXPECT_TRUE(pages[8].contains(QStringLiteral("znaki: ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ")));
     // the second note's consignor holds tabs: blanks on the page
     EXPECT_TRUE(pages[9].contains(QStringLiteral("Huta \"Kościuszko\" tel. 12 000 00 00"))) << pages[9].toStdString();
+}
+
+// Rubric 23 (the consignor's information for the consignee) prints on the
+// original and the consignor's duplicate by the shipped configuration; a
+// store without the LP's configuration prints it on no copy.
+TEST_F(DomesticForms, LpRubric23PrintsOnTheCopiesItsShippedConfigurationNames)
+{
+    const struct {
+        bool shipped;
+        bool copies[4];   // copies 1-4 show the rubric's text
+    } cases[] = {{true, {true, false, false, true}}, {false, {false, false, false, false}}};
+    for (const auto& c : cases) {
+        if (!c.shipped)
+            QDir(Dir.path() + QStringLiteral("/Parametry")).removeRecursively();
+        const QStringList pages = rptest::PdfPages(Export(QStringLiteral("documents/workbook/lp.sht"), QStringLiteral("lp.pdf")));
+        ASSERT_GE(pages.size(), 8);
+        for (int copy = 1; copy <= 4; ++copy) {
+            const QString page = pages[2 * (copy - 1)];   // each copy is followed by its back side
+            EXPECT_TRUE(page.contains(QStringLiteral("%1. ").arg(copy))) << copy;
+            EXPECT_EQ(page.contains(QStringLiteral("Odbiór własnym transportem")), c.copies[copy - 1])
+                << (c.shipped ? "shipped" : "none") << ", copy " << copy;
+            // the rubric's box and the other rubrics print on every copy
+            EXPECT_TRUE(page.contains(QStringLiteral("Informacje nadawcy niewiążące przewoźnika"))) << copy;
+            EXPECT_TRUE(page.contains(QStringLiteral("Ładunek zabezpieczony"))) << copy;
+        }
+    }
+}
+
+// A user's caption file replaces the captions it names (named as the form
+// prints them, the value in code-string notation), in UTF-8 with its
+// byte-order mark or in the ANSI code page without; the others and the
+// data stay.
+TEST_F(DomesticForms, ACaptionFileReplacesTheCaptionsItNames)
+{
+    const struct {
+        const char* fixture;
+        std::function<void(TQDOpcje&, const QString&)> option;
+        QByteArray file;
+        const char* replaced;   // the template's caption
+        const char* by;
+        const char* kept;       // another caption
+        const char* data;
+    } cases[] = {
+        {"documents/workbook/lp.sht", [](TQDOpcje& o, const QString& f) { o.LP()->FormularzOpisyPlik = f; },
+         "\xEF\xBB\xBF" "1 Droga przewozu (numer kierunkowy)=1 Route (direction number)\r\n"
+         "Oryginał listu przewozowego – dla odbiorcy=Original#44 for the consignee\r\n",
+         "Droga przewozu (numer kierunkowy)", "1 Route (direction number)", "4 Stacja nadania", "Poznań Górczyn"},
+        {"printprog/reports/forms/lpzal2002.sht",
+         [](TQDOpcje& o, const QString& f) { o.LPZalacznik2002()->FormularzOpisyPlik = f; },
+         StringToAnsi(QStringLiteral("Rubryki 1-23 wypełnia nadawca=Pola 1-23 wypełnia nadawca – żółć\r\n")),
+         "Rubryki 1-23 wypełnia nadawca", "Pola 1-23 wypełnia nadawca – żółć", "Numer wagonu", "Gdańsk Port Północny"},
+        {"printprog/reports/forms/lp-zaluti.sht",
+         [](TQDOpcje& o, const QString& f) { o.LPZalacznikUTI()->FormularzOpisyPlik = f; },
+         "\xEF\xBB\xBF" "4 Odbiorca=4 Consignee\n", "4 Odbiorca", "4 Consignee", "3 Stacja przeznaczenia", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString file = Dir.path() + QStringLiteral("/opisy.txt");
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.file);
+        f.close();
+        const QString plain = rptest::PdfPages(Export(QLatin1String(c.fixture), QStringLiteral("bez.pdf"))).value(0);
+        EXPECT_TRUE(plain.contains(QString::fromUtf8(c.replaced))) << c.fixture;
+        WriteOptions([&](TQDOpcje& o) { c.option(o, file); });
+        const QString page = rptest::PdfPages(Export(QLatin1String(c.fixture), QStringLiteral("opisy.pdf"))).value(0);
+        EXPECT_TRUE(page.contains(QString::fromUtf8(c.by))) << c.fixture << "\n" << page.toStdString();
+        EXPECT_FALSE(page.contains(QString::fromUtf8(c.replaced))) << c.fixture;
+        EXPECT_TRUE(page.contains(QString::fromUtf8(c.kept))) << c.fixture;
+        if (c.data) {
+            EXPECT_TRUE(page.contains(QString::fromUtf8(c.data))) << c.fixture;
+        }
+        QFile::remove(Dir.path() + u'/' + QDConfigFileName);
+    }
+    // the copy's title of the note too, with a code in the value
+    WriteOptions([&](TQDOpcje& o) { o.LP()->FormularzOpisyPlik = Dir.path() + QStringLiteral("/lp.txt"); });
+    QFile lp(Dir.path() + QStringLiteral("/lp.txt"));
+    ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
+    lp.write(cases[0].file);
+    lp.close();
+    const QStringList pages = rptest::PdfPages(Export(QStringLiteral("documents/workbook/lp.sht"), QStringLiteral("lp.pdf")));
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("1. Original, for the consignee"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("2. Grzbiet listu przewozowego – dla przewoźnika")));
 }
 
 // Without all copies and back sides each note is the one copy being built.

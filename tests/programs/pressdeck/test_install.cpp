@@ -113,6 +113,12 @@ TEST_F(PressdeckInstall, InstalledProgramExportsTheLpWorkbookWithoutDisplay)
     EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
     const TResult text = RunTool(QStringLiteral("pdftotext"), {out, "-"});
     EXPECT_TRUE(text.output.contains(QStringLiteral("ŁĄKA"))) << text.output.toStdString();
+    // the installed options store's rubric configuration: rubric 23 on the
+    // original (page 1) and the consignor's duplicate (page 7) only
+    const QStringList pages = text.output.split(u'\f');
+    ASSERT_GE(pages.size(), 8);
+    for (int page : {1, 3, 5, 7})
+        EXPECT_EQ(pages[page - 1].contains(QStringLiteral("Odbiór własnym transportem")), page == 1 || page == 7) << page;
 }
 
 TEST_F(PressdeckInstall, UndeletableTargetIsTheBatchResult)
