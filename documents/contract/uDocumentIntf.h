@@ -123,6 +123,32 @@ public:
     virtual void Verify(const QString& AFileName, bool ACorrect);
 };
 
+// A carrier shipment: the data that identify one note at the carrier. The
+// e-consignment-note model implements it; the document editors clear it.
+struct IELPShipmentData : virtual IDocumentEditData {
+    HB_INTERFACE_NAMED(IELPShipmentData)
+    virtual bool GetGroup() = 0;
+    virtual QString GetGroupId() = 0;
+    virtual QString GetShipmentId() = 0;
+    virtual void SetGroup(bool AValue) = 0;
+    virtual void SetGroupId(const QString& AValue) = 0;
+    virtual void SetShipmentId(const QString& AValue) = 0;
+    virtual int AttachmentsCount() = 0;
+    virtual QStringList AttachmentFileNames() = 0;
+    virtual void BehalfOfParams(QString& ACountryCode, QString& ARegon, int32_t& AOrganizationUnit) = 0;
+    virtual QString DispatchStationAdministration() = 0;
+    virtual QString DispatchStationCode() = 0;
+    virtual TDateTime GetSendDate() = 0;
+    virtual QString GetSendNumber() = 0;
+    virtual QString GetShipmentStatus() = 0;
+    virtual void SetSendDate(TDateTime AValue) = 0;
+    virtual void SetSendNumber(const QString& AValue) = 0;
+    virtual void SetShipmentStatus(const QString& AValue) = 0;
+    virtual void ShipmentClear() = 0;
+    virtual QString ShipmentIdFmt() = 0;
+    virtual QString ShipmentNumber() = 0;
+};
+
 // ---------------------------------------------------------------- report documents
 
 // The loader id of a document type in an open mode: "%s_edit" for editing,
@@ -516,10 +542,14 @@ struct IDocumentSectionEditVM : virtual IInterface {
     virtual bool DataPropIsWagonNum(const QString& APropertyName) = 0;
     virtual void Enter() = 0;
     virtual QString Prefix() = 0;
-    virtual void PasteAddRows() = 0;
-    virtual void PasteValueName() = 0;
+    // A paste into the default column appends rows; into any other column it
+    // overwrites from the focused row on.
+    virtual bool PasteAddRows() = 0;
+    // The column a paste fills.
+    virtual QString PasteValueName() = 0;
     virtual int RowCount() = 0;
-    virtual void SetCurrentItemProc(const std::function<void()>& AProc) = 0;
+    // Installed by the view to move its focus (row, field name).
+    virtual void SetCurrentItemProc(const std::function<void(int, const QString&)>& AProc) = 0;
 };
 
 struct IDocumentPrintPreviewProcess : virtual IInterface {

@@ -3,9 +3,8 @@
 // factories by document id, each producing a workbook view whose form the
 // print program's main window shows as one of its tabs.
 //
-// The repository interfaces share their identifier with the document-reader
-// factories; the container keys them by type, so here they are declared by
-// name.
+// The window factory and its repository have identifiers of their own
+// (derived from their names), apart from the document-reader factories'.
 //
 // Ownership: a produced view's form belongs to the owner widget given to
 // Produce (Qt parent), the view object is reference counted and lives at
@@ -19,7 +18,7 @@ class QWidget;
 enum TDocumentViewElement { dveData, dveInfo, dveFileName };
 
 struct IDocumentWorkbookView : virtual IInterface {
-    HB_INTERFACE_NAMED(IDocumentWorkbookView)
+    HB_INTERFACE(IDocumentWorkbookView, "{F749EFD1-892E-40DF-8F4E-C054D4763F7F}")
     virtual QWidget* Form() = 0;
     virtual void UpdateView(const QList<TDocumentViewElement>& AElements) = 0;
 };
@@ -46,13 +45,13 @@ struct IHbBooleanResultView;
 
 // A yes/no question about one section of the edited document, unshown.
 struct IDocumentSectionBooleanResultFactory : virtual IInterface {
-    HB_INTERFACE_NAMED(IDocumentSectionBooleanResultFactory)
+    HB_INTERFACE(IDocumentSectionBooleanResultFactory, "{249DD947-6FC1-4F1D-9154-9ECB7DEB9414}")
     virtual IPtr<IHbBooleanResultView> Produce(const IPtr<IDocumentSectionEditVM>& ASection) = 0;
 };
 
 // Finds the open workbook window of a file.
 struct IQDDocumentViewsInfo : virtual IInterface {
-    HB_INTERFACE_NAMED(IQDDocumentViewsInfo)
+    HB_INTERFACE(IQDDocumentViewsInfo, "{4CC8A111-841A-4FF7-9B4C-A536A5800CDC}")
     virtual bool FindFileView(const QString& AFileName, IPtr<IDocumentWorkbookView>& AView) = 0;
 };
 

@@ -126,29 +126,8 @@ bool UTIIntNonZero(TELPWagonUTIInt AValue);
 
 // ---------------------------------------------------------------- interfaces
 
-struct IELPShipmentData : virtual IDocumentEditData {
-    HB_INTERFACE_NAMED(IELPShipmentData)
-    virtual bool GetGroup() = 0;
-    virtual QString GetGroupId() = 0;
-    virtual QString GetShipmentId() = 0;
-    virtual void SetGroup(bool AValue) = 0;
-    virtual void SetGroupId(const QString& AValue) = 0;
-    virtual void SetShipmentId(const QString& AValue) = 0;
-    virtual int AttachmentsCount() = 0;
-    virtual QStringList AttachmentFileNames() = 0;
-    virtual void BehalfOfParams(QString& ACountryCode, QString& ARegon, int32_t& AOrganizationUnit) = 0;
-    virtual QString DispatchStationAdministration() = 0;
-    virtual QString DispatchStationCode() = 0;
-    virtual TDateTime GetSendDate() = 0;
-    virtual QString GetSendNumber() = 0;
-    virtual QString GetShipmentStatus() = 0;
-    virtual void SetSendDate(TDateTime AValue) = 0;
-    virtual void SetSendNumber(const QString& AValue) = 0;
-    virtual void SetShipmentStatus(const QString& AValue) = 0;
-    virtual void ShipmentClear() = 0;
-    virtual QString ShipmentIdFmt() = 0;
-    virtual QString ShipmentNumber() = 0;
-};
+// IELPShipmentData: documents/contract/uDocumentIntf.h (the document editors call it too).
+
 
 // The process that fills a new consignor with the user's default consignor.
 struct IELPConsignorSetDefault : virtual IInterface {

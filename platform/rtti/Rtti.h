@@ -264,6 +264,9 @@ public:
     std::function<void(TObject*, TObject*)> ObjectSetter;
     std::function<bool(const TObject*)> StoredFunc;  // empty: stored
     bool Stored = true;
+    // False for a public property: reachable by name (and by the attributes
+    // it carries) but not part of the class's published face.
+    bool Published = true;
     bool HasDefault = false;
     Variant Default;  // ordinal default (as the original's "default" clause)
     std::vector<TAttributePtr> Attributes;
@@ -452,6 +455,13 @@ public:
     {
         FLast->HasDefault = true;
         FLast->Default = v;
+        return *this;
+    }
+    // The last property is public, not published.
+    ClassRegistrar& Public()
+    {
+        FLast->Published = false;
+        FLast->Stored = false;
         return *this;
     }
     ClassRegistrar& NotStored()

@@ -1,5 +1,6 @@
 #include "printprog/shell/uQdFactories.h"
 #include "documents/contract/uQDWeightDataImport.Core.h"
+#include "documents/edit/HbRvClipboard.h"
 #include "documents/import/uImportRegister.h"
 #include "framework/HbADConnManagerIniFile.h"
 #include "framework/HbFileUtils.h"
@@ -251,11 +252,12 @@ void RegisterReportsMailPreview(TContainer&)
 
 // 8. The attachment option views with the attachment layer's processes, the
 // "ltDokumZalacz" preparator and the PDF converter factory, the global macros
-// and the utilities both programs have.
-void RegisterAttachmentsAndUtilities(TContainer&)
+// and the utilities both programs have (the section clipboard among them).
+void RegisterAttachmentsAndUtilities(TContainer& c)
 {
     RegisterGlobalMacros();
     THbRvUtilsPreparator::Prepare();
+    RegisterHbRvDataSections(c);
     RegisterPrintprogReportsAttachmentsTypes();
     RegisterDocumentAttachmentsTypes(DocumentAttachmentsProcessMakers(), []() -> TQDOptionsAttachments* {
         return DMMain() ? DMMain()->Opcje()->DocumentsAttachments() : nullptr;

@@ -38,6 +38,7 @@
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
 #include "printprog/shell/services/HbRvUtils.Factory.h"
+#include "documents/edit/HbRvClipboard.h"
 #include "printprog/shell/services/uCommonMacros.h"
 #include "textui/RvResources.h"
 #include "textui/TvClipboard.h"
@@ -84,6 +85,7 @@ void RejestrujUslugi(const QStringList& args)
     RegisterHbRvUtilsCmdLineFactories();
     RegisterGlobalMacros();
     THbRvUtilsPreparator::Prepare();
+    RegisterHbRvDataSections(GlobalContainer());
     RegisterQDDocumentsObjects();
     RegisterPrintDriverBaseTypes();
     RegisterPrintDriverCharsTypes();

@@ -3,13 +3,67 @@
 // state per editor, the preparation of its edit controls, menus a form adds
 // to a popup menu it does not own, and error balloons over controls.
 
+#include "documents/contract/uDocumentIntf.h"
+#include "documents/contract/uDocumentUIIntf.h"
 #include "framework/HbGenerics.Utils.h"
 #include "framework/HbWideStrings.Intf.h"
+#include <QColor>
+#include <QFont>
 #include <QList>
 #include <functional>
 
+class QAbstractItemModel;
 class QAction;
 class QWidget;
+class TDataSet;
+
+// The kinds of cell styles of the editor grids and tables.
+enum TDataKind {
+    dkWagonData, dkWagonDataReadOnly, dkWagonDataError, dkWagonDataReadOnlyError, dkTableContent,
+    dkTableContentReadOnly, dkTableContentError, dkTableSummary, dkTableWagonyContent, dkTableWagonyContentOdd,
+    dkUTINumber, dkUTINumberError
+};
+using TDocumentViewElements = QList<TDocumentViewElement>;
+
+// The look of one kind of cell: its font and colours.
+struct TDocumentCellStyle {
+    QFont Font;
+    QColor Color;      // background; invalid: the control's own
+    QColor TextColor;  // invalid: the control's own
+};
+
+struct IDocumentsViewSettings : virtual IInterface {
+    HB_INTERFACE(IDocumentsViewSettings, "{D1177762-0F6A-49C7-9300-CC4B0E3E2FFC}")
+    virtual void PrepareFont(QFont& AFont, TDataKind ADataKind) = 0;
+    virtual void PrepareStyle(TDocumentCellStyle& AStyle, TDataKind ADataKind) = 0;
+};
+
+struct ITableForm : virtual IInterface {
+    HB_INTERFACE(ITableForm, "{0FE01E0D-78C0-4A84-961E-9D7F24B692F0}")
+    virtual void SetContentStyle(const TDocumentCellStyle& AStyle) = 0;
+};
+
+struct IScalableControl : virtual IInterface {
+    HB_INTERFACE(IScalableControl, "{63A3496C-6B10-418E-B368-9813CE775E76}")
+    virtual void Scale(QWidget* AControl) = 0;
+    virtual bool Scaled() = 0;
+};
+
+// A marker: the control is left out of the initial scaling.
+struct IInitScaleSkip : virtual IInterface {
+    HB_INTERFACE(IInitScaleSkip, "{173C1C76-6FEC-476D-A021-D7BDCDC54023}")
+};
+
+// Keeps a grid view's expanded rows and position across a change of its data.
+struct IGridViewStateRestorer : virtual IInterface {
+    HB_INTERFACE(IGridViewStateRestorer, "{1668A44E-F6AB-4A95-8625-CECA46286798}")
+    virtual void DataSourceSetDataSet(QAbstractItemModel* ADataSource, TDataSet* ADataSet) = 0;
+    virtual bool Expanded(int AIndex) = 0;
+    virtual void Release() = 0;
+    virtual void Restore() = 0;
+    virtual void Save() = 0;
+    virtual bool StateSaved() = 0;
+};
 
 enum TQDKeyboardMode {
     kmAuto,    // the editor switches the layout per field

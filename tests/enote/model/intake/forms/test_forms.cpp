@@ -102,10 +102,10 @@ public:
     bool DataPropIsWagonNum(const QString&) override { return false; }
     void Enter() override {}
     QString Prefix() override { return QString(); }
-    void PasteAddRows() override {}
-    void PasteValueName() override {}
+    bool PasteAddRows() override { return false; }
+    QString PasteValueName() override { return QString(); }
     int RowCount() override { return 0; }
-    void SetCurrentItemProc(const std::function<void()>&) override {}
+    void SetCurrentItemProc(const std::function<void(int, const QString&)>&) override {}
 };
 
 TEST_F(Forms, TheSectionConfirmationNamesTheSectionAndIsNotShown)
