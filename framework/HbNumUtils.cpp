@@ -139,7 +139,9 @@ bool PrefixNumberRangeTo(const QString& AValue, int ACount, QString& AResult)
     int v;
     if (digits.isEmpty() || !TryStrToInt(digits, v))
         return false;
-    AResult = Format(QStringLiteral("%s%.*d"), {AValue.left(i), int(digits.size()), v + ACount - 1});
+    // in 64 bits: a large first number and a large count must not wrap
+    const int64_t last = int64_t(v) + int64_t(ACount) - 1;
+    AResult = Format(QStringLiteral("%s%.*d"), {AValue.left(i), int(digits.size()), Variant::FromInteger(last, varInt64)});
     return true;
 }
 

@@ -255,6 +255,7 @@ TEST_F(DocumentEditModel, SealTotals)
         {QStringLiteral("PLOMBA"), 2, 1, QStringLiteral("PLOMBA"), true},
         {QStringLiteral("PLOMBA"), 1, 1, QStringLiteral("PLOMBA"), false},
         {QStringLiteral("1"), 70000, 1, QStringLiteral("70000"), false},  // beyond a 16-bit count
+        {QStringLiteral("2147483647"), 2, 1, QStringLiteral("2147483648"), false},  // no wrap past 32 bits
     };
     for (const Case& c : cases) {
         std::unique_ptr<TWagonsSealsGenerateParams> p(THbBoundObject::Create<TWagonsSealsGenerateParams>());
