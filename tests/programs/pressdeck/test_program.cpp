@@ -214,6 +214,31 @@ TEST_F(Program, OptionsAreReadAtStartFromTheProfilesUserFolder)
         << log.constData() << "\n" << broken.err.toStdString();
 }
 
+// The export of an LP note as the program's options and store make it: the
+// user's caption file replaces the captions it names; the shipped rubric
+// configuration prints rubric 23 on the original and the duplicate only.
+TEST_F(Program, TheExportTakesTheUsersCaptionsAndTheShippedRubricConfiguration)
+{
+    folders.Touch("cfg/Velmora/Rv/Carvantis.ini", "[Main]\r\nProfil=Test\r\n");
+    folders.Touch("work/opisy.txt", "\xEF\xBB\xBFLIST PRZEWOZOWY=CONSIGNMENT NOTE\r\n");
+    folders.Touch("cfg/Velmora/Rv/qdconfig.xml",
+                  ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TQDOpcje>\n  <LP>\n    <FormularzOpisyPlik>" +
+                   folders.Path("work/opisy.txt") + "</FormularzOpisyPlik>\n  </LP>\n</TQDOpcje>\n")
+                      .toUtf8());
+    const TRun r = Run({"-e2PDF:" + Path("lp.pdf"), CARV_FIXTURES_DIR "/documents/workbook/lp.sht", "-result:" + Path("r.txt")},
+                       false);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString() << Read(Path("r.txt")).constData();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {Path("lp.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
+    ASSERT_GE(pages.size(), 8);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("CONSIGNMENT NOTE"))) << pages[0].toStdString();
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("LIST PRZEWOZOWY\n")));
+    for (int page : {1, 3, 5, 7})
+        EXPECT_EQ(pages[page - 1].contains(QStringLiteral("Odbiór własnym transportem")), page == 1 || page == 7) << page;
+}
+
 TEST_F(Program, StartupFaultShowsTheErrorAndExitsWithOne)
 {
     // the window's settings file cannot be read
