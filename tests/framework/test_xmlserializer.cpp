@@ -613,3 +613,143 @@ TEST_F(XmlSerializer, ThePublishedFormWritesOwnPropertiesFirstAndItsOwnValueForm
     EXPECT_EQ(back.Items[0]->Text, QStringLiteral("pierwszy"));
     EXPECT_EQ(back.Lines, o.Lines);
 }
+
+namespace {
+
+class TTestPartA : public TComponent {
+    HB_CLASS(TTestPartA, TComponent)
+public:
+    using TComponent::TComponent;
+    QString Caption;
+};
+
+class TTestPartB : public TComponent {
+    HB_CLASS(TTestPartB, TComponent)
+public:
+    using TComponent::TComponent;
+    QString Caption;
+};
+
+// Takes over one value step and one object step, as a subclass of the
+// writer or reader may.
+class TCountingSerializer : public THbOXmlRTTISerializer {
+public:
+    int Values = 0;
+    int Objects = 0;
+    void WriteObjectProperties(pugi::xml_node e, const TObject* o) override
+    {
+        ++Objects;
+        THbOXmlRTTISerializer::WriteObjectProperties(e, o);
+    }
+    void WritePropertyValue(pugi::xml_node e, const TObject* o, const PropertyInfo* p) override
+    {
+        ++Values;
+        if (p->Name == QLatin1String("Text"))
+            e.append_child("Text").text().set("zamienione");
+        else
+            THbOXmlRTTISerializer::WritePropertyValue(e, o, p);
+    }
+};
+
+class TUpperDeserializer : public THbOXmlRTTIDeserializer {
+public:
+    QStringList Seen;
+    void ReadPropertyValue(pugi::xml_node e, TObject* o, const PropertyInfo* p) override
+    {
+        Seen << p->Name;
+        THbOXmlRTTIDeserializer::ReadPropertyValue(e, o, p);
+        if (p->Name == QLatin1String("Text"))
+            p->SetValue(o, Variant(p->GetValue(o).ToString().toUpper()));
+    }
+};
+
+} // namespace
+
+TEST_F(XmlSerializer, TheWriterAndReaderStepsCanBeTakenOver)
+{
+    std::unique_ptr<TTestOptions> o = Sample();
+    pugi::xml_document doc;
+    TCountingSerializer s;
+    s.WriteObject(doc, o.get(), QStringLiteral("TTestOptions"));
+    EXPECT_GE(s.Objects, 2);  // the options and their nested macros
+    EXPECT_GE(s.Values, 5);
+    EXPECT_STREQ(doc.first_child().child("Text").text().get(), "zamienione");
+
+    TTestOptions back;
+    TUpperDeserializer d;
+    d.ReadObject(doc.first_child(), &back);
+    EXPECT_EQ(back.Text, QStringLiteral("ZAMIENIONE"));
+    EXPECT_TRUE(d.Seen.contains(QStringLiteral("Count")));
+    EXPECT_EQ(back.Count, -42);
+
+    // the standard reader from the core
+    std::unique_ptr<THbOXmlRTTIDeserializer> plain = THbXMLSerializerCore::CreateDeserializer();
+    TTestOptions again;
+    plain->ReadObject(doc.first_child(), &again);
+    EXPECT_EQ(again.Text, QStringLiteral("zamienione"));
+    try {
+        plain->ReadObject(pugi::xml_node(), &again);
+        ADD_FAILURE();
+    } catch (const ESerializationError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("TXMLDeserializer: wrong ReadObjectInfo/ReadObject call sequence."));
+    }
+}
+
+TEST_F(XmlSerializer, AWideStringVariantKeepsLettersOutsideTheCodePage)
+{
+    // type code 8 read back as Unicode text: a single-byte string would lose them
+    TTestOptions o;
+    pugi::xml_document doc;
+    pugi::xml_node e = doc.append_child("TTestOptions");
+    pugi::xml_node v = e.append_child("Value");
+    v.append_attribute("vartype") = "0008";
+    v.text().set("Zażółć €, Ελλάδα, Ünïcödé");
+    THbXMLSerializerCore::ReadObject(e, &o);
+    EXPECT_EQ(o.Value.ToString(), QStringLiteral("Zażółć €, Ελλάδα, Ünïcödé"));
+}
+
+TEST_F(XmlSerializer, AnOwnedComponentOfAnotherClassUnderTheNameIsRefused)
+{
+    ClassRegistrar<TTestPartA>().Field("Caption", &TTestPartA::Caption);
+    ClassRegistrar<TTestPartB>().Field("Caption", &TTestPartB::Caption);
+    TComponent owner;
+    auto* existing = new TTestPartA(&owner);
+    existing->SetName(QStringLiteral("Pole"));
+    TTestPartB stored;
+    stored.SetName(QStringLiteral("Pole"));
+    stored.Caption = QStringLiteral("b");
+    pugi::xml_document doc;
+    THbXMLSerializer::ObjectSerialize(&stored, doc.append_child("x"), {soAllowCreate});
+    TObject* o = nullptr;
+    try {
+        THbXMLSerializer::ObjectDeserialize(o, doc.first_child(), &owner, nullptr);
+        ADD_FAILURE();
+    } catch (const ESerializationError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Niezgodne klasy obiektów: TTestPartA:Pole i TTestPartB"));
+    }
+    EXPECT_EQ(o, nullptr);
+
+    // the same class under the name: that component is filled
+    TTestPartA storedA;
+    storedA.SetName(QStringLiteral("Pole"));
+    storedA.Caption = QStringLiteral("a");
+    pugi::xml_document docA;
+    THbXMLSerializer::ObjectSerialize(&storedA, docA.append_child("x"), {});
+    THbXMLSerializer::ObjectDeserialize(o, docA.first_child(), &owner, nullptr);
+    EXPECT_EQ(o, existing);
+    EXPECT_EQ(existing->Caption, QStringLiteral("a"));
+}
+
+TEST_F(XmlSerializer, AStreamPayloadWithoutDataIsRefused)
+{
+    pugi::xml_document doc;
+    pugi::xml_node n = doc.append_child("DynamicData");
+    TMemoryStream dst;
+    try {
+        THbXMLSerializer::StreamDeserialize(dst, n);
+        ADD_FAILURE();
+    } catch (const ESerializationError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Node Data not found."));
+    }
+    EXPECT_EQ(dst.Size(), 0);
+}
