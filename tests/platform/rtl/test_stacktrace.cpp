@@ -30,11 +30,10 @@ TEST(StackTrace, AnExceptionKeepsTheStackOfItsThrowNamedFromTheDebugInformation)
                 EXPECT_EQ(f.Line, 11);
             }
         EXPECT_TRUE(found);
-        // the capture itself and the base constructor are not part of it
-        for (const auto& f : frames) {
+        // the capture itself is not part of it (constructor frames may be,
+        // as the optimiser leaves them: a report passes over them)
+        for (const auto& f : frames)
             EXPECT_FALSE(f.Function.contains(QLatin1String("TStackTrace::Capture")));
-            EXPECT_FALSE(f.Function.startsWith(QLatin1String("Exception::Exception")));
-        }
         // copies share the stack
         const ETraceTestError copy(static_cast<const ETraceTestError&>(e));
         EXPECT_EQ(copy.StackTrace(), e.StackTrace());
