@@ -25,6 +25,8 @@
 #include "platform/di/Container.h"
 #include "platform/report/ReportViews.h"
 #include "printprog/reports/PrintprogReportsTypes.h"
+#include "printprog/reports/components/PrintprogReportsComponentsTypes.h"
+#include "printprog/reports/functions/PrintprogReportsFunctionsTypes.h"
 #include "printprog/reports/mail/PrintprogReportsMailTypes.h"
 #include "printprog/reports/uBaseRptFR.h"
 #include "printprog/reports/uQDReportServices.h"
@@ -183,6 +185,9 @@ int main(int argc, char** argv)
             RegisterImportTypes();
             TQDDocumentDataSetsPreparator::Prepare(GlobalContainer());
             RegisterPrintprogReportsTypes();
+            // the templates' scripts use the system's groups and classes
+            RegisterPrintprogReportsFunctionsTypes();
+            RegisterPrintprogReportsComponentsTypes();
             RegisterGlobalMacros();
             RegisterBaseRptFRTypes();
             SetQDReportOptionsSource([&opcje] { return &opcje; });

@@ -321,6 +321,7 @@ TEST(GridExport, TheToolWritesAWagonTableAsXls)
 
 TEST(GridActions, TextsOfTheProcessActions)
 {
+    EnsureGridUnit();  // actions are made after the application
     const struct {
         std::unique_ptr<THbCustomDBGridEhAction> action;
         const char* caption;
