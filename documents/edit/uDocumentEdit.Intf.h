@@ -4,6 +4,7 @@
 // types and the choice of one, the R27 notice generator and the weighbridge
 // import.
 
+#include "documents/contract/uQDWeightDataImport.Core.h"
 #include "documents/edit/uDocumentEdit.Model.h"
 #include "framework/HbMVVM.h"
 #include <QStringList>
@@ -117,11 +118,7 @@ struct IDocumentWeightDataWriteProcess : virtual IInterface {
     virtual void Execute(TWeightImportData* AData) = 0;
 };
 
-struct IWeightDataReadProcess : virtual IInterface {
-    HB_INTERFACE(IWeightDataReadProcess, "{0817283B-0287-4BEE-A215-E1056180420D}")
-    virtual void Execute(TWeightImportData* AData) = 0;
-    virtual void ProgressAdd(const IPtr<IHbProgress>& AProgress) = 0;
-};
+// IWeightDataReadProcess: documents/contract/uQDWeightDataImport.Core.h
 
 struct IWeightDataImportVM : virtual IHbGenericViewModel<TWeightImportData> {
     HB_INTERFACE(IWeightDataImportVM, "{3680117C-A6E5-496E-AF8F-E39F2A689F00}")
