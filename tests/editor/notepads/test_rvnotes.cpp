@@ -60,7 +60,11 @@ TEST(RvNotes, InitConvertStoreListAndWatch)
         seen += watch.readAllStandardOutput();
     }
     watch.terminate();
-    watch.waitForFinished(5000);
+    // a watcher slow to stop still holds the database: the stores below would wait for it
+    if (!watch.waitForFinished(5000)) {
+        watch.kill();
+        watch.waitForFinished(5000);
+    }
     EXPECT_TRUE(seen.contains(expected)) << seen.toStdString();
 
     // a kind id with a quote is a value of the filter, not a part of it
