@@ -375,12 +375,18 @@ TEST(TmuxEndToEnd, DialogDemonstration)
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Demonstracja kontrolek"))) << t.Screen().toStdString();
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Nazwa:"))) << t.Screen().toStdString();
     auto cursor = [&] { return t.Flag("cursor_x") + "," + t.Flag("cursor_y"); };
-    // Waits until the cursor stands somewhere else than `from`.
+    // Waits until the cursor stands somewhere else than `from` and stays
+    // there: while a view redraws on a loaded machine the cursor passes by
+    // the places it writes.
     auto cursorMoved = [&](const QString& from) {
         for (int i = 0; i < 200; ++i) {
             const QString now = cursor();
-            if (now != from)
-                return now;
+            if (now != from) {
+                QThread::msleep(150);
+                if (cursor() == now)
+                    return now;
+                continue;
+            }
             QThread::msleep(50);
         }
         return from;
