@@ -13,7 +13,7 @@
 // next root request (flat) or ApplyChanges (edit level).
 
 #include "framework/HbAppOptions.h"
-#include "framework/ui/objrepo/cxTLData.h"
+#include "framework/ui/objrepo/HbTreeListData.h"
 #include "platform/rtl/StringList.h"
 #include <QHash>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "framework/ui/objrepo/cxTLData.h"
+#include "framework/ui/objrepo/HbTreeListData.h"
 
 #include "platform/rtl/Exceptions.h"
 
