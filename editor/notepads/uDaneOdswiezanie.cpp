@@ -2,7 +2,9 @@
 
 #include "editor/notepads/udmDane.h"
 
+#include <QCoreApplication>
 #include <QSqlDriver>
+#include <QThread>
 
 namespace {
 const QString SEvent = QStringLiteral("e_data_changed");
@@ -52,8 +54,10 @@ void TDataRefreshRemote::Register()
                          if (name.compare(SEvent, Qt::CaseInsensitive) == 0)
                              Alert();
                      });
-    if (!driver->subscribedToNotifications().contains(SEvent))
+    if (!driver->subscribedToNotifications().contains(SEvent)) {
         driver->subscribeToNotification(SEvent);
+        FSubscribed.start();
+    }
 }
 
 void TDataRefreshRemote::Unregister()
@@ -61,6 +65,15 @@ void TDataRefreshRemote::Unregister()
     if (!FAlerter || !FConnection || !FConnection->Connected())
         return;
     QSqlDriver* driver = FConnection->Db().driver();
+    // The engine answers a new event request at once, on its own thread, and
+    // the driver re-arms the request from a call queued to this thread;
+    // cancelling a request whose answer is under way or not yet re-armed
+    // touches freed memory in the client library. So the first answer is
+    // given its moment and the queued calls are run: the request cancelled
+    // is the re-armed one, which waits for a real event.
+    if (FSubscribed.isValid() && FSubscribed.elapsed() < 100)
+        QThread::msleep(quint64(100 - FSubscribed.elapsed()));
+    QCoreApplication::sendPostedEvents(driver, QEvent::MetaCall);
     QObject::disconnect(driver, nullptr, FAlerter.get(), nullptr);
     if (driver->subscribedToNotifications().contains(SEvent))
         driver->unsubscribeFromNotification(SEvent);

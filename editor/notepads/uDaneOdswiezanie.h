@@ -10,6 +10,7 @@
 
 #include "platform/db/SqlQuery.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QObject>
 #include <functional>
@@ -66,4 +67,5 @@ private:
     qint64 FLastLogId = 0;
     int FServedRuns = 0;
     std::unique_ptr<QObject> FAlerter;
+    QElapsedTimer FSubscribed;  // since the event request was made
 };

@@ -20,6 +20,8 @@ constexpr qint64 IscLockConflict = 335544345;
 // for the holder and then fails with an update conflict, which is the same
 // lock held by another instance.
 constexpr qint64 IscUpdateConflict = 335544451;
+// A wait for the holder that ran out of the connection's lock time-out.
+constexpr qint64 IscLockTimeout = 335544510;
 
 void PrepareConnectionParams()
 {
@@ -428,7 +430,7 @@ void TdmDane::LockVersion()
         // the rows in place takes the same record locks.
         FConnection->ExecSQL(QStringLiteral("update t_wersja set w_wersja = w_wersja"));
     } catch (const ESqlNativeError& e) {
-        if (e.HasStatus(IscLockConflict) || e.HasStatus(IscUpdateConflict))
+        if (e.HasStatus(IscLockConflict) || e.HasStatus(IscUpdateConflict) || e.HasStatus(IscLockTimeout))
             throw HbException(QStringLiteral("Nie udało się nałożyć blokady. Sprawdź czy inna instancja programu nie "
                                              "wykonuje konwersji bazy danych."));
         // any other engine error is raised too: a conversion never runs unlocked

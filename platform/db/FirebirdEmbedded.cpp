@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <atomic>
+#include <cstdarg>
+#include <dlfcn.h>
 #include <ibase.h>
 #include <unistd.h>
 
@@ -130,6 +133,37 @@ void Prepare()
     GPrepared = true;
 }
 
+namespace {
+std::atomic<int> GLockTimeout{-1};
+}
+
+int LockTimeout()
+{
+    int t = GLockTimeout.load();
+    if (t >= 0)
+        return t;
+    bool ok = false;
+    t = qEnvironmentVariableIntValue("HB_FIREBIRD_LOCK_TIMEOUT", &ok);
+    // zero would be "no wait": a lock is always given a moment
+    t = ok && t > 0 ? qMin(t, 3600) : 10;
+    GLockTimeout.store(t);
+    return t;
+}
+
+void SetLockTimeout(int seconds) { GLockTimeout.store(qBound(1, seconds, 3600)); }
+
+QByteArray DefaultTransactionParams()
+{
+    const quint32 t = quint32(LockTimeout());
+    QByteArray tpb;
+    tpb.append(char(isc_tpb_version3)).append(char(isc_tpb_concurrency)).append(char(isc_tpb_write));
+    tpb.append(char(isc_tpb_wait));
+    tpb.append(char(isc_tpb_lock_timeout)).append(char(4));
+    for (int i = 0; i < 4; ++i)
+        tpb.append(char((t >> (8 * i)) & 0xFF));
+    return tpb;
+}
+
 bool CreateDatabase(const QString& fileName)
 {
     Prepare();
@@ -154,3 +188,40 @@ bool CreateDatabase(const QString& fileName)
 }
 
 } // namespace FirebirdEmbedded
+
+// Qt's Firebird driver starts every transaction (its own and each statement's)
+// with an empty parameter block, which makes a transaction wait for a lock
+// without end. The programs export this definition (see platform/db's link
+// options), so the driver's call lands here: an empty block becomes the one
+// with the lock time-out, any other is passed on as given.
+extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS* status, isc_tr_handle* transaction,
+                                                             short count, ...)
+{
+    struct Teb {
+        isc_db_handle* db;
+        ISC_LONG tpbLength;
+        const ISC_SCHAR* tpb;
+    };
+    static const QByteArray params = FirebirdEmbedded::DefaultTransactionParams();
+    constexpr int maxDatabases = 16;
+    if (count < 1 || count > maxDatabases) {
+        status[0] = isc_arg_gds;
+        status[1] = isc_bad_teb_form;
+        status[2] = isc_arg_end;
+        return status[1];
+    }
+    Teb teb[maxDatabases];
+    va_list args;
+    va_start(args, count);
+    for (int i = 0; i < count; ++i) {
+        teb[i].db = va_arg(args, isc_db_handle*);
+        teb[i].tpbLength = va_arg(args, int);
+        teb[i].tpb = va_arg(args, const ISC_SCHAR*);
+        if (teb[i].tpbLength <= 0 || !teb[i].tpb) {
+            teb[i].tpbLength = ISC_LONG(params.size());
+            teb[i].tpb = params.constData();
+        }
+    }
+    va_end(args);
+    return isc_start_multiple(status, transaction, count, teb);
+}

@@ -30,6 +30,16 @@ void Prepare();
 // does not exist; true when it made one. Raises EDatabaseError with the
 // engine's message on failure.
 bool CreateDatabase(const QString& fileName);
+// Seconds a transaction waits for a lock another one holds before the
+// engine refuses with "lock time-out on wait transaction"; never without end.
+// $HB_FIREBIRD_LOCK_TIMEOUT overrides the default of 10.
+int LockTimeout();
+void SetLockTimeout(int seconds);
+// The parameter block of the transactions Qt's driver starts (it gives
+// none, which would mean: wait without end): concurrency, write, wait with
+// the lock time-out.
+QByteArray DefaultTransactionParams();
+
 // The user name an embedded connection must use.
 inline QString UserName() { return QStringLiteral("SYSDBA"); }
 

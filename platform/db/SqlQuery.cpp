@@ -22,6 +22,7 @@ QList<qint64> FirebirdStatusCodes(const QString& message)
         {335544345, "lock conflict on no wait transaction", false},
         {335544336, "deadlock", false},
         {335544451, "update conflicts with concurrent update", false},
+        {335544510, "lock time-out on wait transaction", false},
     };
     QList<qint64> codes;
     const QStringList lines = message.split(QStringLiteral(" - "));

@@ -94,10 +94,6 @@ TEST_F(TRefreshFixture, ThreeNotificationsAreServedByOneRunAndAnUpdateOfAnUnheld
 
 TEST_F(TRefreshFixture, AReconnectServesTheRowsWrittenMeanwhile)
 {
-    // Seen once waiting without end inside the engine for the second
-    // connection's insert while this one went off line and back: kept out
-    // of the suite until the insert runs with a lock time-out.
-    GTEST_SKIP() << "the engine's lock wait can hang this test";
     dm->OffLine();
     const qint64 a = OtherInsert(QStringLiteral("Przerwa"));
     dm->OnLine();
