@@ -4,8 +4,12 @@
 #include "framework/HbADIntf.h"
 #include "framework/HbADConnManagerIniFile.h"
 #include "framework/HbProcesses.h"
+#include "framework/HbFileUtils.h"
+#include "framework/uCommonOpcjeObj.h"
 #include "platform/db/FirebirdEmbedded.h"
 #include "platform/di/Container.h"
+#include "platform/os/KnownFolders.h"
+#include "platform/rtl/IniFiles.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -38,6 +42,16 @@ QString DefValue(const QString& key)
 const QStringList KEditable = {QStringLiteral("n_nazwa"), QStringLiteral("n_dane"), QStringLiteral("n_aktywny")};
 
 } // namespace
+
+QString RvAdminPassword()
+{
+    const QString ini = FindFileCaseInsensitive(AppDir() + u'/' + CarvantisIniName);
+    const QString fallback = QStringLiteral("plumbrook");
+    if (!QFileInfo(ini).isFile())
+        return fallback;
+    const QString value = TMemIniFile(ini).ReadString(QStringLiteral("Rv"), QStringLiteral("HasloAdministratora"), QString());
+    return value.isEmpty() ? fallback : value;
+}
 
 // ---------------------------------------------------------------- cached rows
 

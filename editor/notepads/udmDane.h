@@ -66,15 +66,20 @@ private:
     std::shared_ptr<TRvNotepadCache> FCache;
 };
 
+// The administrator password of a local notepad database: key
+// "HasloAdministratora" of section [Rv] in Carvantis.ini beside the program;
+// the engine's default administrator password "plumbrook" when not set.
+QString RvAdminPassword();
+
 class TdmDane : public TComponent {
     HB_CLASS(TdmDane, TComponent)
 public:
     explicit TdmDane(TComponent* owner = nullptr);
     ~TdmDane() override;
 
-    // The administrator password of a local database; never logged.
-    // Default: the engine's default administrator password.
-    QString AdminPassword = QStringLiteral("plumbrook");
+    // The administrator password of a local database (an installation
+    // setting, RvAdminPassword); never logged.
+    QString AdminPassword = RvAdminPassword();
 
     void Connect();
     void ConnectAsDBA();

@@ -191,3 +191,33 @@ TEST(NotepadTemplatesData, ALightListOfAKindSortedByNameWithTheEmptyChoiceFirst)
     TRvTemplatesData injected(dane.get(), QStringLiteral("LP' or n_doc_id <> '"), false);
     EXPECT_EQ(injected.GetCount(), 0);
 }
+
+TEST(NotepadDane, TheAdministratorPasswordIsAnInstallationSettingWithTheEnginesDefault)
+{
+    QTemporaryDir app;
+    const QByteArray saved = qgetenv("HB_APPDIR");
+    qputenv("HB_APPDIR", QFile::encodeName(app.path()));
+    struct Restore {
+        QByteArray v;
+        ~Restore() { v.isNull() ? qunsetenv("HB_APPDIR") : qputenv("HB_APPDIR", v); }
+    } restore{saved};
+    const struct {
+        const char* ini;  // nullptr: no file
+        const char* expected;
+    } cases[] = {
+        {nullptr, "plumbrook"},
+        {"[Pressdeck]\nAdresProducenta=x\n", "plumbrook"},
+        {"[Rv]\nHasloAdministratora=\n", "plumbrook"},
+        {"[Rv]\nHasloAdministratora=Tajne hasło\n", "Tajne hasło"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(app.filePath(QStringLiteral("Carvantis.ini")));
+        if (c.ini) {
+            QFile f(app.filePath(QStringLiteral("Carvantis.ini")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.ini);
+        }
+        EXPECT_EQ(RvAdminPassword(), QString::fromUtf8(c.expected)) << (c.ini ? c.ini : "(no file)");
+        EXPECT_EQ(TdmDane().AdminPassword, QString::fromUtf8(c.expected));
+    }
+}
