@@ -87,6 +87,58 @@ TEST(ShippedStructures, EveryKindLoadsWithItsBufferPositionsAndItsRecognisedFirs
     }
 }
 
+// A kind with a form picture: every field's box lies on blank cells of the
+// picture (the picture draws captions and frames, never under a field) and
+// no two boxes share a cell, so the form view shows every value where the
+// picture leaves room for it.
+TEST(ShippedStructures, KindsWithAMaskPlaceEveryFieldOnBlankCellsOfItsPicture)
+{
+    const QDir sources(QStringLiteral(CARV_SOURCE_DIR "/data/struktury"));
+    int masks = 0;
+    for (const QString& src : sources.entryList({QStringLiteral("*.wsp.txt")}, QDir::Files)) {
+        QFile f(sources.filePath(src));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString mask;
+        for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n'))
+            if (line.startsWith(QStringLiteral("@Maska ")))
+                mask = line.mid(7).trimmed();
+        if (mask.isEmpty())
+            continue;
+        ++masks;
+        const QString id = src.left(src.size() - int(qstrlen(".wsp.txt")));
+        SCOPED_TRACE(id.toStdString());
+        QFile m(QStringLiteral(CARV_SOURCE_DIR "/data/maski/") + mask);
+        ASSERT_TRUE(m.open(QIODevice::ReadOnly)) << mask.toStdString();
+        const QByteArray bytes = m.readAll();
+        ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "a picture is UTF-8 with a byte-order mark";
+        QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+        for (const QString& l : lines)
+            ASSERT_FALSE(l.startsWith(QStringLiteral("#include "), Qt::CaseInsensitive)) << "expand by hand here";
+        std::unique_ptr<TBufElemList> layout = Layout(id);
+        QVector<QVector<int>> owner(lines.size());
+        for (int i = 1; i <= layout->Count(); ++i) {
+            const TBuforElemInfo* e = layout->GetEl(i);
+            if (e->IsVirtual())
+                continue;
+            ASSERT_LT(e->R.Left, e->R.Right) << e->Pole.toStdString();
+            ASSERT_LT(e->R.Top, e->R.Bottom) << e->Pole.toStdString();
+            ASSERT_LE(e->R.Bottom, lines.size()) << e->Pole.toStdString() << " below the picture";
+            for (int y = e->R.Top; y < e->R.Bottom; ++y)
+                for (int x = e->R.Left; x < e->R.Right; ++x) {
+                    const QString& l = lines[y];
+                    ASSERT_TRUE(x >= l.size() || l[x] == u' ')
+                        << e->Pole.toStdString() << " covers '" << QString(l[x]).toStdString() << "' at " << x << "," << y;
+                    QVector<int>& row = owner[y];
+                    if (row.size() <= x)
+                        row.resize(x + 1);
+                    ASSERT_EQ(row[x], 0) << e->Pole.toStdString() << " overlaps field " << row[x] << " at " << x << "," << y;
+                    row[x] = i;
+                }
+        }
+    }
+    EXPECT_GT(masks, 0) << "no kind names a picture";
+}
+
 TEST(ShippedStructures, HoldTheGroupsTheConvertersAndProcessesAddress)
 {
     // (kind, group, fields the group needs at least)

@@ -321,18 +321,38 @@ TEST(RvProgram, RvIniIsReadAtTheStartAndWrittenBackAtTheEnd)
     EXPECT_TRUE(text.endsWith(QLatin1Char('\n'))) << text.toStdString();
 }
 
-// The kind has no mask yet: it opens in the plain list window, titled by the
-// kind's name from the catalogue and the window's number.
-TEST(RvProgram, AWorkbookNamedOnTheCommandLineOpensInAWindowTitledWithItsKindAndNumber)
+// The domestic note opens in its form window: the form picture with the
+// note's values in their boxes, titled by the file. A text typed into a box
+// and saved with Ctrl+F2 is in the workbook file under the box's name.
+TEST(RvProgram, AWorkbookNamedOnTheCommandLineOpensInItsFormAndATypedBoxIsSaved)
 {
     if (!HaveTmux())
         GTEST_SKIP() << "tmux is not installed";
-    RvPane p(Quote(QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht")));
-    ASSERT_TRUE(p.T.WaitFor(QStringLiteral(" List przewozowy 1 "))) << p.T.Screen().toStdString();
+    QTemporaryDir dok;
+    const QString file = dok.filePath(QStringLiteral("lp.sht"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht"), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    RvPane p(Quote(file));
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << p.T.Screen().toStdString();
     const QString s = p.T.Screen();
-    EXPECT_TRUE(s.contains(QStringLiteral("lp-przyklad.sht")));
-    EXPECT_TRUE(s.contains(QStringLiteral("Łódź Olechów"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(file)) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral(" 1:3 "))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("Nadawca:     Zakłady Chemiczne"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("Odbiorca:    Port Handlowy Świnoujście"))) << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral("Alt+X Koniec")));
+    // The supplement sheet is the first box; Enter moves to the route.
+    p.T.Keys({"Enter"});
+    p.T.Keys({"-l", "Kutno - Łowicz"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Droga przewozu:    Kutno - Łowicz"))) << p.T.Screen().toStdString();
+    p.T.Keys({"C-F2"});
+    ASSERT_TRUE(p.T.WaitUntil([&](const QString&) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(QStringLiteral("Kutno - Łowicz"));
+    })) << p.T.Screen().toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(xml.contains(QStringLiteral("DROGA_PRZEW=\"Kutno - Łowicz\""))) << xml.left(2000).toStdString();
     p.T.Keys({"M-x"});
     ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
     p.T.Keys({"Enter"});
@@ -378,10 +398,15 @@ public:
     explicit TAppDir(const QString& folder = QString()) : FFolder(folder.isEmpty() ? Dir.path() : folder)
     {
         EXPECT_TRUE(QFile::copy(QStringLiteral(RV_RESOURCE_FILE), FFolder + QStringLiteral("/zasoby.res")));
-        const QDir src(QStringLiteral(RV_REPOSITORY));
-        QDir().mkpath(FFolder + QStringLiteral("/Parametry"));
-        for (const QString& f : src.entryList(QDir::Files))
-            EXPECT_TRUE(QFile::copy(src.filePath(f), FFolder + QStringLiteral("/Parametry/") + f));
+        // the repository, the structure files and the masks folder
+        for (const auto& [from, to] : {std::pair{QStringLiteral(RV_REPOSITORY), QStringLiteral("/Parametry")},
+                                       std::pair{QStringLiteral(RV_STRUCTURES), QStringLiteral("/Struktury")},
+                                       std::pair{QStringLiteral(RV_MASKS), QStringLiteral("/Maski")}}) {
+            const QDir src(from);
+            QDir().mkpath(FFolder + to);
+            for (const QString& f : src.entryList(QDir::Files))
+                EXPECT_TRUE(QFile::copy(src.filePath(f), FFolder + to + u'/' + f));
+        }
     }
     QString Env() const { return QStringLiteral("HB_APPDIR=%1").arg(Quote(FFolder)); }
     QTemporaryDir Dir;
@@ -422,7 +447,7 @@ TEST(RvProgram, OpenListsTheFolderUnderTheStoredFilterAndTheOpenedFileTopsTheRec
 
     // In the list: "..", "sub/", then a.sht.
     p.T.Keys({"Tab", "Down", "Down", "Enter"});
-    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Łódź Olechów"))) << p.T.Screen().toStdString();
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Zakłady Chemiczne"))) << p.T.Screen().toStdString();
     EXPECT_FALSE(p.T.Screen().contains(QStringLiteral("Otwórz pliki")));
 
     p.T.Keys({"M-p"});
@@ -499,8 +524,13 @@ TEST(RvProgram, FilesMarkedWithSpaceOpenTogetherAndACancelOpensNothing)
     ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return s.count(QStringLiteral("√ ")) == 2; }))
         << p.T.Screen().toStdString();
     p.T.Keys({"Enter"});
-    ASSERT_TRUE(p.T.WaitFor(QStringLiteral(" List przewozowy 2 "))) << p.T.Screen().toStdString();
-    EXPECT_FALSE(p.T.Screen().contains(QStringLiteral(" List przewozowy 3 "))) << "b.sht was not marked";
+    // Both open, c.sht on top; the next window is a.sht, and then c.sht again.
+    ASSERT_TRUE(p.T.WaitFor(dok.filePath(QStringLiteral("c.sht")))) << p.T.Screen().toStdString();
+    p.T.Keys({"F6"});
+    ASSERT_TRUE(p.T.WaitFor(dok.filePath(QStringLiteral("a.sht")))) << p.T.Screen().toStdString();
+    p.T.Keys({"F6"});
+    ASSERT_TRUE(p.T.WaitFor(dok.filePath(QStringLiteral("c.sht")))) << p.T.Screen().toStdString();
+    EXPECT_FALSE(p.T.Screen().contains(dok.filePath(QStringLiteral("b.sht")))) << "b.sht was not marked";
 
     p.T.Keys({"M-p"});
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Ostatnie pliki"))) << p.T.Screen().toStdString();
