@@ -26,6 +26,12 @@ struct IHbGetText : virtual IInterface {
     virtual QString GetText() = 0;
 };
 
+// A yes/no answer asked for when needed (a switch, a check box).
+struct IHbGetBoolean : virtual IInterface {
+    HB_INTERFACE(IHbGetBoolean, "{729F396A-2B55-4C0A-98BA-A4CE566D2D5D}")
+    virtual bool GetValue() = 0;
+};
+
 // A file name asked for without windows (a dialog, a fixed text).
 struct IHbFileNameGetter : virtual IInterface {
     HB_INTERFACE_NAMED(IHbFileNameGetter)
