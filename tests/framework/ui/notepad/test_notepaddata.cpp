@@ -43,9 +43,9 @@ TDBLockManager* LocalManager(TComponent* owner)
 
 } // namespace
 
-using Options = StationsDb;
+using NotepadOptions = StationsDb;
 
-TEST_F(Options, WithoutALockManagerTheyAreReadOnlyAndSoIsTheirCopy)
+TEST_F(NotepadOptions, WithoutALockManagerTheyAreReadOnlyAndSoIsTheirCopy)
 {
     TComponent owner;
     THbNotepadDataOptionsExternalDataSet plain;
@@ -69,7 +69,7 @@ TEST_F(Options, WithoutALockManagerTheyAreReadOnlyAndSoIsTheirCopy)
     EXPECT_TRUE(locked.ReadOnly()) << "an inactive manager is read-only";
 }
 
-TEST_F(Options, TheDataInterfaceIsMadeOnceAndOnlyWithADataSet)
+TEST_F(NotepadOptions, TheDataInterfaceIsMadeOnceAndOnlyWithADataSet)
 {
     THbNotepadDataOptionsExternalDataSet options;
     EXPECT_FALSE(options.DataIntf()) << "no data set, no interface";
@@ -90,7 +90,7 @@ TEST_F(Options, TheDataInterfaceIsMadeOnceAndOnlyWithADataSet)
     EXPECT_EQ(intf->GetDataSet(), &other) << "a new data set is bound to the interface made";
 }
 
-TEST_F(Options, TheRegistryFindsTheLastClassOfTheDataSetOrAnAncestor)
+TEST_F(NotepadOptions, TheRegistryFindsTheLastClassOfTheDataSetOrAnAncestor)
 {
     TSqlQuery q;
     Point(q);
@@ -113,7 +113,7 @@ TEST_F(Options, TheRegistryFindsTheLastClassOfTheDataSetOrAnAncestor)
     registry.RegisterClass(TDataSet::StaticClass(), THbNotepadDataSetIntf::StaticClass());
 }
 
-TEST_F(Options, TheDataSetsOwnHandlersRunFirstAndAreGivenBack)
+TEST_F(NotepadOptions, TheDataSetsOwnHandlersRunFirstAndAreGivenBack)
 {
     TSqlQuery q;
     Point(q);
@@ -149,7 +149,7 @@ TEST_F(Options, TheDataSetsOwnHandlersRunFirstAndAreGivenBack)
     EXPECT_EQ(seen, QStringList({"own scroll", "own post"}));
 }
 
-TEST_F(Options, AFreedDataSetIsForgotten)
+TEST_F(NotepadOptions, AFreedDataSetIsForgotten)
 {
     THbNotepadDataOptionsExternalSQLDataSet options;
     auto* q = new TMacroQuery();
@@ -161,7 +161,7 @@ TEST_F(Options, AFreedDataSetIsForgotten)
     EXPECT_EQ(intf->GetDataSet(), nullptr);
 }
 
-TEST_F(Options, PrepareOpensWithParametersAndLocatesTheInitialKey)
+TEST_F(NotepadOptions, PrepareOpensWithParametersAndLocatesTheInitialKey)
 {
     struct Case {
         const char* name;
@@ -197,7 +197,7 @@ TEST_F(Options, PrepareOpensWithParametersAndLocatesTheInitialKey)
     }
 }
 
-TEST_F(Options, RowIdAndRequiredFields)
+TEST_F(NotepadOptions, RowIdAndRequiredFields)
 {
     TSqlQuery q;
     Point(q);
@@ -231,7 +231,7 @@ TEST_F(Options, RowIdAndRequiredFields)
     q.Cancel();
 }
 
-TEST_F(Options, AddEditSaveAndClosingFollowTheState)
+TEST_F(NotepadOptions, AddEditSaveAndClosingFollowTheState)
 {
     TSqlQuery q;
     Point(q);
@@ -272,7 +272,7 @@ TEST_F(Options, AddEditSaveAndClosingFollowTheState)
 
 // ---------------------------------------------------------------- SQL options
 
-TEST_F(Options, LocalWhereClausesReachTheMacros)
+TEST_F(NotepadOptions, LocalWhereClausesReachTheMacros)
 {
     struct Case {
         const char* name;
@@ -317,7 +317,7 @@ TEST_F(Options, LocalWhereClausesReachTheMacros)
     }
 }
 
-TEST_F(Options, ParameterValuesAreBoundNeverPastedIntoTheQuery)
+TEST_F(NotepadOptions, ParameterValuesAreBoundNeverPastedIntoTheQuery)
 {
     TMacroQuery q;
     Point(q);
@@ -342,7 +342,7 @@ TEST_F(Options, ParameterValuesAreBoundNeverPastedIntoTheQuery)
     EXPECT_FALSE(q.SQL().contains("1'='1"));
 }
 
-TEST_F(Options, SQLRefreshKeepsTheCurrentRecord)
+TEST_F(NotepadOptions, SQLRefreshKeepsTheCurrentRecord)
 {
     struct Case {
         const char* name;
@@ -380,7 +380,7 @@ TEST_F(Options, SQLRefreshKeepsTheCurrentRecord)
     }
 }
 
-TEST_F(Options, AssignCopiesTheSQLSettingsButNotTheJoin)
+TEST_F(NotepadOptions, AssignCopiesTheSQLSettingsButNotTheJoin)
 {
     THbNotepadDataOptionsExternalSQLDataSet a, b;
     a.SetSQLTableAlias("s");
@@ -400,7 +400,7 @@ TEST_F(Options, AssignCopiesTheSQLSettingsButNotTheJoin)
     EXPECT_EQ(b.SQLFieldAlias(), "");
 }
 
-TEST_F(Options, TheNotepadOwnsOptionsMadeFromTheirClassName)
+TEST_F(NotepadOptions, TheNotepadOwnsOptionsMadeFromTheirClassName)
 {
     TComponent owner;
     auto* notepad = new THbNotepad(&owner);

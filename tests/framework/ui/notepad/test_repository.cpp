@@ -29,7 +29,7 @@ private:
     bool FKeep;
 };
 
-struct Repository : ::testing::Test {
+struct NotepadRepository : ::testing::Test {
     IPtr<THbNotepadRepository> repo{new THbNotepadRepository()};
     void SetUp() override { EnsureNotepadTypes(); }
     IPtr<TCountingProcess> Add(const QString& name, bool keep, bool lazy = true)
@@ -42,7 +42,7 @@ struct Repository : ::testing::Test {
 
 } // namespace
 
-TEST_F(Repository, IdsDifferingInCaseAreOneNotepad)
+TEST_F(NotepadRepository, IdsDifferingInCaseAreOneNotepad)
 {
     THbNotepad* a = repo->FindOrAdd("stacje_pl");
     EXPECT_EQ(repo->FindOrAdd("STACJE_PL"), a);
@@ -54,7 +54,7 @@ TEST_F(Repository, IdsDifferingInCaseAreOneNotepad)
     EXPECT_EQ(repo->FindNotatnik("ŁÓDŹ"), polish) << "upper-cased by the locale, not ASCII";
 }
 
-TEST_F(Repository, ALazyProcessRunsOnceOnTheFirstRequest)
+TEST_F(NotepadRepository, ALazyProcessRunsOnceOnTheFirstRequest)
 {
     IPtr<TCountingProcess> p = Add("STACJE", false);
     EXPECT_FALSE(repo->HasNotepad("stacje")) << "a lazy process alone makes no notepad";
@@ -68,7 +68,7 @@ TEST_F(Repository, ALazyProcessRunsOnceOnTheFirstRequest)
     EXPECT_EQ(p->Runs, 1) << "dropped after running";
 }
 
-TEST_F(Repository, AKeepingProcessRunsAgainWhenItsIdIsUnprepared)
+TEST_F(NotepadRepository, AKeepingProcessRunsAgainWhenItsIdIsUnprepared)
 {
     IPtr<TCountingProcess> keep = Add("TOWARY", true);
     THbNotepad* n = repo->GetNotatnik("towary");
@@ -86,7 +86,7 @@ TEST_F(Repository, AKeepingProcessRunsAgainWhenItsIdIsUnprepared)
     EXPECT_EQ(keep->Runs, 3) << "already prepared";
 }
 
-TEST_F(Repository, ReleaseKeepsOnlyWhatKeepingProcessesMakeAgain)
+TEST_F(NotepadRepository, ReleaseKeepsOnlyWhatKeepingProcessesMakeAgain)
 {
     Add("STACJE", false);
     IPtr<TCountingProcess> keep = Add("TOWARY", true);
@@ -104,7 +104,7 @@ TEST_F(Repository, ReleaseKeepsOnlyWhatKeepingProcessesMakeAgain)
     EXPECT_EQ(keep->Runs, 3);
 }
 
-TEST_F(Repository, UnknownIdsAndFailedPreparation)
+TEST_F(NotepadRepository, UnknownIdsAndFailedPreparation)
 {
     try {
         repo->GetNotatnik("Kraje");
@@ -122,7 +122,7 @@ TEST_F(Repository, UnknownIdsAndFailedPreparation)
     EXPECT_TRUE(repo->FindNotatnik("wagony"));
 }
 
-TEST_F(Repository, EagerProcessesRunOnPrepareOnce)
+TEST_F(NotepadRepository, EagerProcessesRunOnPrepareOnce)
 {
     int runs = 0;
     repo->PrepareProcessAdd("kraje", [&](THbNotepad* n) {
@@ -137,7 +137,7 @@ TEST_F(Repository, EagerProcessesRunOnPrepareOnce)
     EXPECT_EQ(runs, 1) << "the eager list is dropped after running";
 }
 
-TEST_F(Repository, TheServiceIsReachedThroughTheContainer)
+TEST_F(NotepadRepository, TheServiceIsReachedThroughTheContainer)
 {
     GlobalContainer().RegisterInstance<IHbNotepads>(IPtr<IHbNotepads>(repo.get()));
     EXPECT_EQ(HbNotepadsIntf().get(), static_cast<IHbNotepads*>(repo.get()));

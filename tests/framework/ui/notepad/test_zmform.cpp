@@ -19,7 +19,7 @@ QString Message(const std::function<void()>& f)
     return QString();
 }
 
-struct Forms : ::testing::Test {
+struct ManagedForms : ::testing::Test {
     TComponent owner;
     TFormManager* manager = nullptr;
     void SetUp() override
@@ -33,7 +33,7 @@ struct Forms : ::testing::Test {
 
 } // namespace
 
-TEST_F(Forms, OneWindowPerTypeAndOneWindowInEdit)
+TEST_F(ManagedForms, OneWindowPerTypeAndOneWindowInEdit)
 {
     TZmiennyForm stations, goods, second;
     stations.SetFormIdString("stacje");
@@ -62,7 +62,7 @@ TEST_F(Forms, OneWindowPerTypeAndOneWindowInEdit)
               "EFormNotInEdit: Okno o nazwie: TOWARY nie jest w trybie edycji");
 }
 
-TEST_F(Forms, AWindowWithoutManagerOrIdRegistersNothing)
+TEST_F(ManagedForms, AWindowWithoutManagerOrIdRegistersNothing)
 {
     TZmiennyForm alone, noId;
     alone.SetTrybEdycji(reEdycja);
@@ -74,7 +74,7 @@ TEST_F(Forms, AWindowWithoutManagerOrIdRegistersNothing)
     EXPECT_FALSE(noId.OknoWEdycji());
 }
 
-TEST_F(Forms, ClosingAWindowEndsItsEditAndFreesItsType)
+TEST_F(ManagedForms, ClosingAWindowEndsItsEditAndFreesItsType)
 {
     {
         TZmiennyForm w;
@@ -96,7 +96,7 @@ TEST_F(Forms, ClosingAWindowEndsItsEditAndFreesItsType)
     survivor.SetTrybEdycji(reEdycja);
 }
 
-TEST_F(Forms, TypeNamesAreUniqueInTheirCollection)
+TEST_F(ManagedForms, TypeNamesAreUniqueInTheirCollection)
 {
     EXPECT_EQ(Message([&] { manager->FormTypes()->Add()->SetName("STACJE"); }),
               "Exception: W kolekcji jest już element o nazwie: STACJE");
