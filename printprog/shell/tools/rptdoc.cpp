@@ -1,8 +1,8 @@
 // rptdoc: a document file printed or exported as the print program does it.
 //
-//   rptdoc <file> (--pdf <out> | --print [--printer <queue>])
+//   rptdoc <file>... (--pdf <out> | --print [--printer <queue>])
 //
-// Loads the file through the program's file service and loaders, builds
+// Loads the files, in order, through the program's file service and loaders, builds
 // each document's report from the template the dictionary "DokumentyKlasy"
 // names, and either writes all documents into one PDF file or prints each
 // (its copies as one job) on the named printer, else on the printer of the
@@ -51,7 +51,7 @@ namespace {
 
 int Usage()
 {
-    std::fputs("usage: rptdoc <file> (--pdf <out> | --print [--printer <queue>])\n", stderr);
+    std::fputs("usage: rptdoc <file>... (--pdf <out> | --print [--printer <queue>])\n", stderr);
     return 2;
 }
 
@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     QString pdf, printer;
     bool print = false;
-    QString fileName;
+    QStringList fileNames;   // a note and its wagon list go together, the note first
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == u"--pdf" && i + 1 < args.size() && pdf.isEmpty())
             pdf = args[++i];
@@ -78,15 +78,16 @@ int main(int argc, char** argv)
             print = true;
         else if (args[i] == u"--printer" && i + 1 < args.size() && printer.isEmpty())
             printer = args[++i];
-        else if (!args[i].startsWith(QLatin1String("--")) && fileName.isEmpty())
-            fileName = args[i];
+        else if (!args[i].startsWith(QLatin1String("--")))
+            fileNames << args[i];
         else
             return Usage();
     }
-    if (fileName.isEmpty() || print == !pdf.isEmpty() || (!printer.isEmpty() && !print))
+    if (fileNames.isEmpty() || print == !pdf.isEmpty() || (!printer.isEmpty() && !print))
         return Usage();
 
     int code = 0;
+    QString fileName;   // the file being loaded, for the message of a failure
     {
         TComponent owner;  // owns the documents' modules; outlives the list below
         TQDOpcje opcje;
@@ -127,10 +128,17 @@ int main(int argc, char** argv)
                                          [&opcje]() -> TObject* { return &opcje; });
             if (!GlobalContainer().HasService<IQDDocRecognizerService>())
                 GlobalContainer().RegisterType<IQDDocRecognizerService, TQdLoadWorkbookRecognizer>().AsSingleton();
-            IDocumentListPtr documents =
-                ServiceLocator::GetService<IQDFileService>()->FileLoad(fileName, omPreview, &owner);
-            if (documents->isEmpty())
-                throw Exception(QStringLiteral("the file holds no document"));
+            IDocumentListPtr documents;
+            for (const QString& name : fileNames) {
+                fileName = name;
+                IDocumentListPtr loaded = ServiceLocator::GetService<IQDFileService>()->FileLoad(name, omPreview, &owner);
+                if (loaded->isEmpty())
+                    throw Exception(QStringLiteral("the file holds no document"));
+                if (!documents)
+                    documents = loaded;
+                else
+                    documents->append(*loaded);
+            }
             if (print) {
                 for (const IPtr<IDocument>& d : *documents) {
                     d->PrepareReport(true, false);

@@ -1,0 +1,167 @@
+// The shipped templates of the international forms as a user gets them:
+// rptdoc exports workbooks into one PDF that passes qpdf, shows the forms as
+// the reviewed page pictures do and holds each key field's text where the
+// form's table of box positions (data/raporty/<Form>.pozycje.txt) puts it.
+
+#include "FormsTestSupport.h"
+
+namespace {
+
+using namespace formtest;
+using InternationalForms = ShippedForms;
+
+const QString kCimNote = QStringLiteral("documents/workbook/cim2006.sht");
+const QString kCimList = QStringLiteral("printprog/reports/forms/wcim2006.sht");
+
+// The CIM 2006 note with its wagon list: one PDF, the note's pages (the
+// copy, its supplementary sheet, the attachment's page) first, then the
+// list; both recognisable as the form with their fields in their boxes.
+TEST_F(InternationalForms, CimNoteAndItsWagonListExportIntoOnePdfNoteFirst)
+{
+    const QString pdf = Export(QStringList{kCimNote, kCimList}, QStringLiteral("cim.pdf"));
+    ASSERT_EQ(PageCount(pdf), 4);
+    const QStringList pages = rptest::PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 4);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("LIST PRZEWOZOWY CIM")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("1. Oryginał listu przewozowego")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("ARKUSZ UZUPEŁNIAJĄCY DO LISTU PRZEWOZOWEGO CIM")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Przewóz pod nadzorem celnym; \"uwaga\" & <pilne>.")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("Kopia CMR")));
+    EXPECT_TRUE(pages[3].contains(QStringLiteral("WYKAZ WAGONÓW")));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(pages[i].contains(QStringLiteral("WYKAZ WAGONÓW"))) << i;
+
+    ExpectPageLikeGolden(pdf, 1, QStringLiteral("cim2006-1.png"), Dir.path());
+    ExpectPageLikeGolden(pdf, 4, QStringLiteral("cim2006add-1.png"), Dir.path());
+    ExpectFieldsInBoxes(pdf, QStringLiteral("CIM2006"),
+                        {{"NadawcaKod", "PL12345678901"}, {"Nadawca1", "Kopalnia"}, {"Odbiorca1", "Kraftwerk"},
+                         {"Oswiadczenie1", "Ładunek"}, {"StacjaPrzeznaczenia", "Hamburg-Waltershof"},
+                         {"StacjaPrzeznaczeniaKod", "123456"}, {"MiejscePrzyjecia", "Poznań"}, {"Wagon1", "wg"},
+                         {"KodNHM1", "270112"}, {"Masa1", "1120000"}, {"WartoscKwota", "125000,00"},
+                         {"DrogaPrzewozu1", "Poznań"}, {"IdentyfikacjaStacja", "123456"},
+                         {"IdentyfikacjaNrNadania", "004711"}});
+    ExpectFieldsInBoxes(pdf, QStringLiteral("CIM2006Add"),
+                        {{"Kraj", "51"}, {"NumerNadania", "004711"}, {"Pociag", "44120"}, {"Nadawca1", "KWK"},
+                         {"Odbiorca1", "Kraftwerk"}, {"StacjaNadania1", "Bogdanka"}, {"StacjaPrzeznaczenia1", "Hamburg-Waltershof"},
+                         {"NumerWagonu", "31-51-6650001-1"}, {"NazwaTowaru", "Węgiel"}, {"MasaNetto", "56001"},
+                         {"Tara", "23010"}, {"MasaBrutto", "79011"}},
+                        4);
+}
+
+// The list's pages hold 45 lines each; a page none of whose lines is filled
+// is left out and the page after it still prints. Each foot sums the lines
+// printed so far, the last one as "Razem"; empty wagons' axles count apart.
+TEST_F(InternationalForms, CimWagonListLeavesOutAnEmptyPageButNotThePagesAfterIt)
+{
+    const struct {
+        const char* fixture;
+        int pages;
+        QStringList foots;   // per page: axles and net mass, loaded axles and tare, empty axles and gross mass
+    } cases[] = {
+        {"printprog/reports/forms/wcim2006.sht", 1,
+         {QStringLiteral("Razem osi: 84 Razem netto: 896160 kg ładownych: 68 tara: 462100 kg próżnych: 16 "
+                         "brutto: 1358260 kg")}},
+        // no line filled: the header page with sums of nothing
+        {"printprog/reports/forms/wcim2006-pusty.sht", 1,
+         {QStringLiteral("Razem osi: 0 Razem netto: 0 kg ładownych: 0 tara: 0 kg próżnych: 0 brutto: 0 kg")}},
+        // lines 1-3 and 91-92: the second page has no line, the third prints
+        {"printprog/reports/forms/wcim2006-strony.sht", 2,
+         {QStringLiteral("Strona 1 osi: 12 Strona 1 netto: 168006 kg ładownych: 12 tara: 69060 kg próżnych: 0 "
+                         "brutto: 237066 kg"),
+          QStringLiteral("Razem osi: 22 Razem netto: 280189 kg ładownych: 22 tara: 116890 kg próżnych: 0 "
+                         "brutto: 397079 kg")}},
+    };
+    QStringList pages;
+    for (const auto& c : cases) {
+        const QString pdf = Export(QLatin1String(c.fixture), QStringLiteral("w.pdf"));
+        EXPECT_EQ(PageCount(pdf), c.pages) << c.fixture;
+        pages = rptest::PdfPages(pdf);
+        ASSERT_EQ(pages.size(), c.pages) << c.fixture;
+        for (int p = 0; p < c.pages; ++p)
+            EXPECT_TRUE(pages[p].simplified().contains(c.foots[p])) << c.fixture << " page " << p + 1 << "\n"
+                                                                    << pages[p].simplified().toStdString();
+    }
+    const QString last = pages[1].simplified();
+    // the third page's lines follow on the second sheet, numbered on
+    EXPECT_TRUE(last.contains(QStringLiteral("4 31-51-6650091-1")));
+    EXPECT_TRUE(last.contains(QStringLiteral("5 31-51-6650092-2")));
+    EXPECT_FALSE(last.contains(QStringLiteral("31-51-6650003-3")));
+}
+
+// The sums the options leave out are not printed, the others are.
+TEST_F(InternationalForms, CimWagonListPrintsTheSumsItsOptionsAskFor)
+{
+    WriteOptions([](TQDOpcje& o) {
+        o.CIMWykazWagonow()->SumaOsi = false;
+        o.CIMWykazWagonow()->SumaTara = false;
+    });
+    const QString text = rptest::PdfPages(Export(kCimList, QStringLiteral("w.pdf"))).value(0).simplified();
+    EXPECT_FALSE(text.contains(QStringLiteral("osi:")));
+    EXPECT_FALSE(text.contains(QStringLiteral("ładownych:")));
+    EXPECT_FALSE(text.contains(QStringLiteral("tara:")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Razem netto: 896160 kg"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("brutto: 1358260 kg")));
+}
+
+// The form's language chooses its captions, never its data: "ces" the
+// Czech ones, "usr" the user's caption file over the Polish ones (a caption
+// it does not name stays Polish); the wagon list takes "usr" alike.
+TEST_F(InternationalForms, FormLanguageChangesTheCaptionsNotTheData)
+{
+    const QString file = Dir.path() + QStringLiteral("/opisy.txt");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF" "1 Nadawca (nazwa, adres)=1 Absender (Name, Anschrift)\r\n"
+            "1 Nadawca=1 Versender\r\n");
+    f.close();
+    const struct {
+        const char* name;
+        QString fixture;
+        std::function<void(TQDOpcje&)> option;
+        const char* shown;
+        const char* gone;
+        const char* kept;   // another caption
+        const char* data;
+    } cases[] = {
+        {"ces", kCimNote, [](TQDOpcje& o) { o.CIM2006()->JezykFormularza = QStringLiteral("ces"); },
+         "1 Odesílatel (jméno, adresa)", "1 Nadawca (nazwa, adres)", "4 Příjemce (jméno, adresa)",
+         "Kopalnia Węgla Kamiennego \"Bogdanka\" S.A."},
+        {"usr", kCimNote,
+         [&file](TQDOpcje& o) {
+             o.CIM2006()->JezykFormularza = QStringLiteral("usr");
+             o.CIM2006()->FormularzOpisyPlik = file;
+         },
+         "1 Absender (Name, Anschrift)", "1 Nadawca (nazwa, adres)", "4 Odbiorca (nazwa, adres)", "Hamburg-Waltershof"},
+        {"usr without its file", kCimNote, [](TQDOpcje& o) { o.CIM2006()->JezykFormularza = QStringLiteral("usr"); },
+         "1 Nadawca (nazwa, adres)", "1 Absender", "4 Odbiorca (nazwa, adres)", "Hamburg-Waltershof"},
+        {"wagon list usr", kCimList,
+         [&file](TQDOpcje& o) {
+             o.CIMWykazWagonow()->FormularzJezyk = QStringLiteral("usr");
+             o.CIMWykazWagonow()->FormularzOpisyPlik = file;
+         },
+         "1 Versender", "1 Nadawca", "4 Odbiorca", "31-51-6650001-1"},
+    };
+    for (const auto& c : cases) {
+        WriteOptions(c.option);
+        const QString page = rptest::PdfPages(Export(c.fixture, QStringLiteral("j.pdf"))).value(0);
+        EXPECT_TRUE(page.contains(QString::fromUtf8(c.shown))) << c.name << "\n" << page.toStdString();
+        EXPECT_FALSE(page.contains(QString::fromUtf8(c.gone))) << c.name;
+        EXPECT_TRUE(page.contains(QString::fromUtf8(c.kept))) << c.name;
+        EXPECT_TRUE(page.contains(QString::fromUtf8(c.data))) << c.name;
+        QFile::remove(Dir.path() + u'/' + QDConfigFileName);
+    }
+}
+
+// Polish, Czech and Cyrillic letters in the boxes extract exactly.
+TEST_F(InternationalForms, CimNoteKeepsPolishCzechAndCyrillicLetters)
+{
+    const QString text = rptest::PdfPages(Export(QStringLiteral("printprog/reports/forms/cim2006-znaki.sht"),
+                                                 QStringLiteral("znaki.pdf")))
+                             .value(0);
+    for (const char* s : {"Zażółć gęślą jaźń Sp. z o.o.", "ul. Źródlana 5", "Příliš žluťoučký kůň a.s.",
+                          "Úpěl ďábelské ódy 7", "Москва-Товарная-Павелецкая", "Россия",
+                          "Уголь каменный / węgiel kamienny / černé uhlí"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+}
+
+} // namespace
