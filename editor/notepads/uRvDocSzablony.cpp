@@ -1,6 +1,10 @@
 #include "editor/notepads/uRvDocSzablony.h"
 
+#include "editor/model/uRvDocXml.h"
 #include "editor/model/uRvDokDane.h"
+#include "editor/notepads/uRvTemplatesData.h"
+#include "editor/notepads/udmDane.h"
+#include "platform/di/Container.h"
 #include "platform/rtl/TextOrder.h"
 #include "platform/rtl/Variant.h"
 
@@ -256,4 +260,232 @@ void TSzablonyNazwaValidator::Error()
                           {FCheckValue});
     }
     throw Exception(QStringLiteral("Wystąpił nieobsłużony błąd podczas kontroli symbolu notatnika"));
+}
+
+// ---------------------------------------------------------------- reading and writing
+
+namespace {
+
+const QString SNotatniki = QStringLiteral("adqNotatniki");
+
+QByteArray StreamBytes(TStream& AStream)
+{
+    AStream.SetPosition(0);
+    QByteArray data(qsizetype(AStream.Size()), Qt::Uninitialized);
+    if (!data.isEmpty())
+        data.truncate(qsizetype(AStream.Read(data.data(), data.size())));
+    return data;
+}
+
+void ParseEntry(pugi::xml_document& ADoc, const QByteArray& AData)
+{
+    const pugi::xml_parse_result r = ADoc.load_buffer(AData.constData(), size_t(AData.size()),
+                                                      (pugi::parse_default | pugi::parse_comments) & ~pugi::parse_doctype);
+    if (!r || !ADoc.document_element())
+        throw ERvDocumentError(QStringLiteral("Błąd odczytu dokumentu XML: %s"), {QString::fromUtf8(r.description())});
+}
+
+IPtr<IDane> Dane() { return ServiceLocator::GetService<IDane>(); }
+
+} // namespace
+
+void TSzablonyOdczytOpcje::Assign(const TPersistent* ASource)
+{
+    if (auto* o = dynamic_cast<const TSzablonyOdczytOpcje*>(ASource)) {
+        IdTypu = o->IdTypu;
+        return;
+    }
+    TPersistent::Assign(ASource);
+}
+
+void TRvDocumentUpdate::Update(TStream& ASource, TStream& ADest)
+{
+    pugi::xml_document stored, fresh;
+    ParseEntry(stored, StreamBytes(ADest));
+    ParseEntry(fresh, StreamBytes(ASource));
+    UpdateXML(fresh.document_element(), stored.document_element());
+    struct Writer : pugi::xml_writer {
+        QByteArray out;
+        void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), qsizetype(size)); }
+    } w;
+    stored.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    ADest.SetSize(0);
+    ADest.SetPosition(0);
+    ADest.WriteBytes(w.out);
+    ADest.SetPosition(0);
+}
+
+TDocumentTemplateReader::TDocumentTemplateReader() : FOpcje(std::make_unique<TSzablonyOdczytOpcje>()) {}
+
+TDocumentTemplateReader::~TDocumentTemplateReader() = default;
+
+void TDocumentTemplateReader::Load()
+{
+    auto* list = dynamic_cast<TDocumentsListTemplates*>(DocumentData());
+    if (!list)
+        throw Exception(QStringLiteral("Struktura danych nie obsługuje interfejsu: IDocumentsListTemplates"));
+    if (FOpcje->IdTypu.isEmpty())
+        FOpcje->IdTypu = list->DocumentId();
+    IProgress* progress = Progress();
+    progress->SetInfoText(QStringLiteral("Pobieranie wartości z bazy danych"));
+    std::unique_ptr<TDataSet> data(Dane()->GetDataSetCopy(SNotatniki));
+    data->SetFilter(RvNotatnikiKindFilter(FOpcje->IdTypu));
+    data->SetFiltered(true);
+    if (data->IsEmpty())
+        return;
+    progress->SetInfoText(QStringLiteral("Odczytywanie dokumentów"));
+    progress->SetMax(data->RecordCount());
+    if (!FKorektorAsked) {
+        FKorektor = ServiceLocator::TryGetService<IGlobalXMLSheetCorrector>();
+        FKorektorAsked = true;
+    }
+    TField* poleDane = data->FieldByName(QStringLiteral("n_dane"));
+    TField* poleNazwa = data->FieldByName(QStringLiteral("n_nazwa"));
+    TField* poleId = data->FieldByName(QStringLiteral("n_id"));
+    const QString templatePath = list->DocumentTemplatePath();
+    for (data->First(); !data->Eof(); data->Next()) {
+        progress->NextStep();
+        std::unique_ptr<TRvDokDane> doc = list->DocumentCreateFrom(templatePath, true);
+        const QByteArray buffer = poleDane->AsBytes();
+        pugi::xml_document xml;
+        ParseEntry(xml, buffer);
+        if (FKorektor)
+            FKorektor->Correct(list->DocumentId(), xml.document_element());
+        LoadFromXML(*doc, xml.document_element(), true);
+        TRvDokDane* d = doc.get();
+        list->Add(std::move(doc));
+        TRvDocSzablonyDane* entry = list->Objects(list->IndexOf(d));
+        entry->SetName(poleNazwa->AsString());
+        entry->SetId(poleId->Value());
+        entry->SetOriginalCRC(RvDocSzablonyCRC(buffer));
+    }
+    if (list->Sorted())
+        list->Sort();
+}
+
+TDocumentTemplateWriter::TDocumentTemplateWriter(const IPtr<IDocumentSave>& ADocumentSaver,
+                                                 const IPtr<IDocumentUpdate>& ADocumentUpdater)
+    : FDocumentSaver(ADocumentSaver), FDocumentUpdater(ADocumentUpdater)
+{
+}
+
+TDocumentTemplateWriter::~TDocumentTemplateWriter() = default;
+
+void TDocumentTemplateWriter::EntryStep(TDocumentsListTemplates& AList, int AIndex,
+                                        QList<std::pair<TRvDocSzablonyDane*, QString>>& ASums)
+{
+    TRvDocSzablonyDane* entry = AList.Objects(AIndex);
+    FMemStream.Clear();
+    FDocumentSaver->SetDocument(entry->Dane());
+    FDocumentSaver->SaveToStream(FMemStream);
+    const QString crc = RvDocSzablonyCRC(FMemStream.Data());
+    const bool stored = !entry->Id().IsClear() && FDane->Locate(QStringLiteral("n_id"), entry->Id());
+    if (crc == entry->OriginalCRC()) {
+        // the data as stored: only a new name is written
+        if (stored && entry->NameChanged() &&
+            FDane->FieldByName(QStringLiteral("n_nazwa"))->AsString() != entry->Name()) {
+            FDane->Edit();
+            FDane->FieldByName(QStringLiteral("n_nazwa"))->SetAsString(entry->Name());
+            FDane->Post();
+            ++FWrittenRows;
+        }
+        return;
+    }
+    FMemStream.SetPosition(0);
+    try {
+        if (stored) {
+            FDane->Edit();
+            FDane->FieldByName(QStringLiteral("n_nazwa"))->SetAsString(entry->Name());
+            TField* dane = FDane->FieldByName(QStringLiteral("n_dane"));
+            TMemoryStream blob(dane->AsBytes());
+            FDocumentUpdater->Update(FMemStream, blob);
+            dane->SetAsBytes(blob.Data());
+            FDane->Post();
+        } else {
+            FDane->Append();
+            FDane->FieldByName(QStringLiteral("n_nazwa"))->SetAsString(entry->Name());
+            FDane->FieldByName(QStringLiteral("n_dane"))->SetAsBytes(FMemStream.Data());
+            FDane->FieldByName(QStringLiteral("n_doc_id"))->SetAsString(AList.DocumentId());
+            FDane->Post();
+            FDaneNowychPozycji.append({entry, FDane->Bookmark()});
+        }
+    } catch (...) {
+        if (FDane->State() != dsBrowse)
+            FDane->Cancel();
+        throw;
+    }
+    ++FWrittenRows;
+    ASums.append({entry, crc});
+}
+
+void TDocumentTemplateWriter::Execute()
+{
+    auto* list = dynamic_cast<TDocumentsListTemplates*>(DocumentData());
+    if (!list)
+        throw Exception(QStringLiteral("Struktura danych nie obsługuje interfejsu: IDocumentsListTemplates"));
+    FDaneIntf = Dane();
+    if (!FDane)
+        FDane.reset(FDaneIntf->GetDataSetCopy(SNotatniki));
+    FDaneNowychPozycji.clear();
+    FWrittenRows = 0;
+    IProgress* progress = Progress();
+    progress->SetMax(list->GetCount());
+    QList<std::pair<TRvDocSzablonyDane*, QString>> sums;
+    try {
+        for (int i = 0; i < list->GetCount(); ++i) {
+            progress->NextStep();
+            EntryStep(*list, i, sums);
+        }
+        for (const Variant& id : list->DeletedIds()) {
+            progress->NextStep();
+            if (FDane->Locate(QStringLiteral("n_id"), id)) {
+                FDane->Delete();
+                ++FWrittenRows;
+            }
+        }
+    } catch (...) {
+        // nothing of this run stays cached for a later store
+        if (auto* table = dynamic_cast<TRvNotepadTable*>(FDane.get()))
+            table->CancelUpdates();
+        throw;
+    }
+    progress->NextStep();
+    FDaneIntf->SaveToDataBase(FDane.get());
+    for (const TDaneNowejPozycji& n : FDaneNowychPozycji) {
+        if (!FDane->BookmarkValid(n.Bookmark))
+            throw Exception(QStringLiteral("Internal error: New template record bookmark not valid."));
+        FDane->GotoBookmark(n.Bookmark);
+        n.Dane->SetId(FDane->FieldByName(QStringLiteral("n_id"))->Value());
+    }
+    // what is stored now is what the next store compares with
+    for (const auto& [entry, crc] : sums)
+        entry->SetOriginalCRC(crc);
+}
+
+bool RvDocumentFromTemplate(IDane& ADane, const QString& ADocumentId, int ATemplateId, TRvDokDane& ADocument,
+                            IGlobalXMLSheetCorrector* ACorrector)
+{
+    std::unique_ptr<TDataSet> data(ADane.GetDataSetCopy(SNotatniki));
+    data->SetFilter(RvNotatnikiKindFilter(ADocumentId) + QStringLiteral(" and n_id = %1").arg(ATemplateId));
+    data->SetFiltered(true);
+    if (data->IsEmpty())
+        return false;
+    pugi::xml_document xml;
+    ParseEntry(xml, data->FieldByName(QStringLiteral("n_dane"))->AsBytes());
+    if (ACorrector)
+        ACorrector->Correct(ADocumentId, xml.document_element());
+    LoadFromXML(ADocument, xml.document_element(), false);
+    return true;
+}
+
+void RegisterRvDocSzablonyTypes()
+{
+    TContainer& c = GlobalContainer();
+    c.RegisterFactory<IDocumentLoadProcess>([] { return IPtr<IDocumentLoadProcess>(new TDocumentTemplateReader()); },
+                                            IID_RV_DOKUMENTY_SZABLONY_ODCZYT_PROCES);
+    c.RegisterFactory<IDocumentSaveProcess>([] {
+        return IPtr<IDocumentSaveProcess>(new TDocumentTemplateWriter(ServiceLocator::GetService<IDocumentSave>(),
+                                                                      ServiceLocator::GetService<IDocumentUpdate>()));
+    });
+    c.RegisterType<IDocumentUpdate, TRvDocumentUpdate>();
 }

@@ -7,6 +7,9 @@
 //
 // Ownership: the list owns its entries, an entry owns its document.
 
+#include "editor/model/uRvDaneIntf.h"
+#include "editor/model/uRvDocOperations.h"
+#include "editor/model/uRvDocumentShtData.h"
 #include "editor/model/uRvDocumentsList.h"
 #include "textui/Validate.h"
 
@@ -29,6 +32,8 @@ public:
     const QString& Name() const { return FName; }
     void SetName(const QString& value) { FName = value; }
     const QString& OriginalCRC() const { return FOriginalCRC; }
+    // The name differs from the one of the last ChangedClear.
+    bool NameChanged() const { return FName != FChangedName; }
     void SetOriginalCRC(const QString& value) { FOriginalCRC = value; }
 
     // ERvDocSzablonyBrakSymbolu "Brak nazwy dla pozycji notatnika".
@@ -119,3 +124,95 @@ private:
     int FState = 0;
     TDocumentsListTemplates* FDocumentsList;
 };
+
+// ---------------------------------------------------------------- reading and writing
+//
+// Each entry is one row of v_notatniki: n_nazwa its name, n_doc_id the
+// document kind, n_dane the document's XML. Readers and writers take the
+// notepad database (IDane) and the sheet corrector from the service locator;
+// the data-set copies they take are their own.
+
+// The options of a reading: the document kind whose entries are read.
+class TSzablonyOdczytOpcje : public TPersistent {
+    HB_CLASS(TSzablonyOdczytOpcje, TPersistent)
+public:
+    QString IdTypu;
+    void Assign(const TPersistent* ASource) override;
+};
+
+// Merges a new XML form of an entry into the stored one: the fields' values
+// are replaced, whatever else the stored form holds stays.
+struct IDocumentUpdate : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentUpdate)
+    // ADest (the stored XML) is rewritten with the merged form and rewound.
+    virtual void Update(TStream& ASource, TStream& ADest) = 0;
+};
+
+class TRvDocumentUpdate : public TInterfacedObject, public virtual IDocumentUpdate {
+    HB_CLASS(TRvDocumentUpdate, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    // ERvDocumentError when either form is no XML.
+    void Update(TStream& ASource, TStream& ADest) override;
+};
+
+// Reads every entry of one kind into a notepad list (TDocumentsListTemplates).
+class TDocumentTemplateReader : public TDocumentFileOperation, public virtual IDocumentLoadProcess {
+    HB_CLASS(TDocumentTemplateReader, TDocumentFileOperation)
+public:
+    RV_INTERFACED_PERSISTENT_METHODS
+    TDocumentTemplateReader();
+    ~TDocumentTemplateReader() override;
+    TSzablonyOdczytOpcje* Opcje() const { return FOpcje.get(); }
+    void SetOpcje(const TSzablonyOdczytOpcje* AValue) { FOpcje->Assign(AValue); }
+    // A failure ends the reading; entries read before stay in the list.
+    void Load() override;
+
+private:
+    std::unique_ptr<TSzablonyOdczytOpcje> FOpcje;
+    IPtr<IGlobalXMLSheetCorrector> FKorektor;
+    bool FKorektorAsked = false;
+};
+
+// Stores a notepad list: changed and new entries, deletions, in one
+// transaction; new entries get the ids the database gave them.
+class TDocumentTemplateWriter : public TDocumentFileOperation, public virtual IDocumentSaveProcess {
+    HB_CLASS(TDocumentTemplateWriter, TDocumentFileOperation)
+public:
+    RV_INTERFACED_PERSISTENT_METHODS
+    TDocumentTemplateWriter(const IPtr<IDocumentSave>& ADocumentSaver, const IPtr<IDocumentUpdate>& ADocumentUpdater);
+    ~TDocumentTemplateWriter() override;
+    QString GetFileName() override { return FileName(); }
+    void SetFileName(const QString& AValue) override { TDocumentFileOperation::SetFileName(AValue); }
+    // Nothing reaches the database when an entry fails; "Podczas zapisu
+    // notatnika do bazy danych wystąpiły błędy." when the database refuses.
+    void Execute() override;
+    // Rows the last run wrote (changed, new and deleted entries).
+    int WrittenRows() const { return FWrittenRows; }
+
+private:
+    struct TDaneNowejPozycji {
+        TRvDocSzablonyDane* Dane;
+        TBookmark Bookmark;
+    };
+    void EntryStep(TDocumentsListTemplates& AList, int AIndex, QList<std::pair<TRvDocSzablonyDane*, QString>>& ASums);
+    IPtr<IDocumentSave> FDocumentSaver;
+    IPtr<IDocumentUpdate> FDocumentUpdater;
+    TMemoryStream FMemStream;
+    QList<TDaneNowejPozycji> FDaneNowychPozycji;
+    std::unique_ptr<TDataSet> FDane;
+    IPtr<IDane> FDaneIntf;
+    int FWrittenRows = 0;
+};
+
+// Fills a document from the entry with that id of the kind: the document
+// keeps its own id. False when there is no such entry (the document is
+// then unchanged).
+bool RvDocumentFromTemplate(IDane& ADane, const QString& ADocumentId, int ATemplateId, TRvDokDane& ADocument,
+                            IGlobalXMLSheetCorrector* ACorrector);
+
+// The container registrations: the reader as the load process
+// "IID_RV_DOKUMENTY_SZABLONY_ODCZYT_PROCES", the writer as the unnamed save
+// process, the merge as IDocumentUpdate.
+inline const QString IID_RV_DOKUMENTY_SZABLONY_ODCZYT_PROCES = QStringLiteral("IID_RV_DOKUMENTY_SZABLONY_ODCZYT_PROCES");
+void RegisterRvDocSzablonyTypes();
