@@ -91,6 +91,9 @@ const TypeInfo* BuiltinTypeInfo(const char* name)
         add("Char", tkWChar, otUWord, TFloatType::ftDouble, 0, 65535);
         add("AnsiChar", tkChar, otUByte, TFloatType::ftDouble, 0, 255);
         add("Variant", tkVariant);
+        // string types the inspector gives editors of their own
+        add("THbObjRepoPath", tkUString);
+        add("THbStoreParamsName", tkUString);
         // colours (blue, green, red from the high byte down) with their names
         TypeInfo* color = add("TColor", tkInteger, otSLong, TFloatType::ftDouble,
                               std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());

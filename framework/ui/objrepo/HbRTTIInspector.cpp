@@ -21,6 +21,7 @@ struct TRegisteredEditor {
     TClass ComponentClass = nullptr;
     QString PropertyName;
     TcxPropertyEditorFactory Factory;
+    bool Hidden = false;
 };
 
 QList<TRegisteredEditor>& Registered()
@@ -60,6 +61,8 @@ public:
             return nullptr;
         if (e->GetAttributes().Contains(ipaValueList)) {
             auto* combo = new QComboBox(parent);
+            // a fixed enumeration offers only its names; other lists take what is typed
+            combo->setEditable(!dynamic_cast<TcxEnumProperty*>(e) && !dynamic_cast<TcxSetElementProperty*>(e));
             QStringList values;
             e->GetValues([&](const QString& v) { values << v; });
             if (e->GetAttributes().Contains(ipaSortList))
@@ -74,8 +77,11 @@ public:
         TcxPropertyEditor* e = EditorAt(index);
         if (!e)
             return;
-        if (auto* combo = qobject_cast<QComboBox*>(editor))
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             combo->setCurrentIndex(combo->findText(e->GetValue()));
+            if (combo->isEditable())
+                combo->setEditText(e->GetValue());
+        }
         else if (auto* line = qobject_cast<QLineEdit*>(editor))
             line->setText(e->GetValue());
     }
@@ -270,7 +276,10 @@ void TcxSetElementProperty::GetValues(const std::function<void(const QString&)>&
 
 TObject* TcxClassProperty::ObjectValue() const
 {
-    return Prop() && Instance() ? Prop()->GetObject(Instance()) : nullptr;
+    // a string property edited as a class name holds no object
+    if (!Prop() || !Instance() || !Prop()->Type || Prop()->Type->Kind != tkClass)
+        return nullptr;
+    return Prop()->GetObject(Instance());
 }
 
 TcxPropertyAttributes TcxClassProperty::GetAttributes() const
@@ -295,7 +304,8 @@ std::vector<std::unique_ptr<TcxPropertyEditor>> TcxClassProperty::GetSubProperti
         return r;
     for (const PropertyInfo* p : o->ClassType()->Properties())
         if (p->IsReadable())
-            r.push_back(cxCreatePropertyEditor(Inspector(), o, p));
+            if (auto e = cxCreatePropertyEditor(Inspector(), o, p))
+                r.push_back(std::move(e));
     return r;
 }
 
@@ -305,6 +315,16 @@ void cxRegisterPropertyEditor(const TypeInfo* propertyType, TClass componentClas
                               TcxPropertyEditorFactory factory)
 {
     Registered().append({propertyType, componentClass, propertyName, std::move(factory)});
+}
+
+void cxHidePropertyEditor(const TypeInfo* propertyType, TClass componentClass, const QString& propertyName)
+{
+    TRegisteredEditor r;
+    r.Type = propertyType;
+    r.ComponentClass = componentClass;
+    r.PropertyName = propertyName;
+    r.Hidden = true;
+    Registered().append(r);
 }
 
 void cxUnregisterPropertyEditors()
@@ -324,6 +344,8 @@ std::unique_ptr<TcxPropertyEditor> cxCreatePropertyEditor(TcxRTTIInspector* insp
             continue;
         if (!r.PropertyName.isEmpty() && !SameText(r.PropertyName, prop->Name))
             continue;
+        if (r.Hidden)
+            return nullptr;
         if (TcxPropertyEditor* e = r.Factory(inspector, instance, prop))
             return std::unique_ptr<TcxPropertyEditor>(e);
     }
@@ -415,7 +437,8 @@ void TcxRTTIInspector::Rebuild()
     std::vector<std::unique_ptr<TcxPropertyEditor>> rows;
     for (const PropertyInfo* p : FInspectedObject->ClassType()->Properties())
         if (p->IsReadable())
-            rows.push_back(cxCreatePropertyEditor(this, FInspectedObject, p));
+            if (auto e = cxCreatePropertyEditor(this, FInspectedObject, p))
+                rows.push_back(std::move(e));
     QList<TObject*> chain{FInspectedObject};
     AddRows(FTree->invisibleRootItem(), std::move(rows), 0, chain);
     std::function<void(QTreeWidgetItem*, const QString&)> restore = [&](QTreeWidgetItem* item, const QString& path) {

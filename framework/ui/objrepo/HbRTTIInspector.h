@@ -125,7 +125,10 @@ using TcxPropertyEditorFactory =
 // componentClass nil: any object; propertyName empty: any property.
 void cxRegisterPropertyEditor(const TypeInfo* propertyType, TClass componentClass, const QString& propertyName,
                               TcxPropertyEditorFactory factory);
-// The editor for a property (the standard one of its kind when none is registered).
+// A property the inspector does not show (a registration without an editor).
+void cxHidePropertyEditor(const TypeInfo* propertyType, TClass componentClass, const QString& propertyName);
+// The editor for a property (the standard one of its kind when none is
+// registered); nullptr for a hidden property.
 std::unique_ptr<TcxPropertyEditor> cxCreatePropertyEditor(TcxRTTIInspector* inspector, TObject* instance,
                                                           const PropertyInfo* prop);
 // Drops every registration (program end, tests).

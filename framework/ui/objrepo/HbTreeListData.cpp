@@ -1,5 +1,7 @@
 #include "framework/ui/objrepo/HbTreeListData.h"
 
+#include <QTreeView>
+
 #include "platform/rtl/Exceptions.h"
 
 TcxTreeListCustomDataSource::~TcxTreeListCustomDataSource() = default;
@@ -193,4 +195,53 @@ QModelIndex TcxTreeListModel::IndexOfHandle(TcxDataRecordHandle handle) const
         return QModelIndex();
     Load(root);
     return FindIn(root, handle);
+}
+
+// ---------------------------------------------------------------- path helpers
+
+QString cxTreeListFocusedNodePath(QTreeView* tree)
+{
+    QModelIndex index = tree->currentIndex().siblingAtColumn(0);
+    if (!index.isValid())
+        return QString();
+    QStringList parts;
+    for (QModelIndex i = index; i.isValid(); i = i.parent())
+        parts.prepend(i.data(Qt::DisplayRole).toString());
+    if (parts.constFirst() == QLatin1String("\\")) {
+        parts.removeFirst();
+        return u'\\' + parts.join(u'\\');
+    }
+    return parts.join(u'\\');
+}
+
+void cxTreeListFocusPath(QTreeView* tree, const QString& path)
+{
+    QStringList parts = path.split(u'\\');
+    if (path.startsWith(u'\\'))
+        parts[0] = QStringLiteral("\\");
+    parts.removeAll(QString());
+    QAbstractItemModel* model = tree->model();
+    QModelIndex current;  // the tree's root
+    QModelIndex last;
+    for (const QString& part : parts) {
+        QModelIndex found;
+        const int n = model->rowCount(current);
+        for (int r = 0; r < n && !found.isValid(); ++r) {
+            if (tree->isRowHidden(r, current))
+                continue;
+            const QModelIndex child = model->index(r, 0, current);
+            if (child.data(Qt::DisplayRole).toString().compare(part, Qt::CaseInsensitive) == 0)
+                found = child;
+        }
+        if (!found.isValid())
+            break;
+        if (last.isValid())
+            tree->expand(last);
+        last = found;
+        current = found;
+    }
+    if (last.isValid()) {
+        tree->setCurrentIndex(last);
+        tree->scrollTo(last);
+    }
 }

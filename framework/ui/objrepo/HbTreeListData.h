@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+class QTreeView;
+
 using TcxDataRecordHandle = void*;
 
 enum TcxTreeListNodeAttachMode { tlamAdd, tlamAddFirst, tlamAddChild, tlamAddChildFirst, tlamInsert };
@@ -99,3 +101,13 @@ private:
     int FListener = 0;
     mutable std::unique_ptr<Node> FRoot;
 };
+
+// Paths of a tree list's nodes by the texts of column 0, parts joined with
+// "\\"; a top node whose text is "\\" only puts "\\" in front, so a tree
+// shown from the repository root gives paths beginning with "\\".
+QString cxTreeListFocusedNodePath(QTreeView* tree);
+// Walks the path's parts (a leading "\\" is a part of its own) down the
+// visible nodes, each the first child whose text equals the part ignoring
+// case; the nodes on the way are expanded and the last one that matched is
+// focused. Nothing is focused when the first part matches no top node.
+void cxTreeListFocusPath(QTreeView* tree, const QString& path);
