@@ -1,14 +1,16 @@
 #pragma once
 // Services of the editor application that windows, processes and the
-// application object look up by interface: the form-creators registry and
-// its creators, the open-documents registry, the field-editor holder, the
+// application object look up by interface: the field-editor holder, the
 // keyboard controllers, the interface language, the print manager as the
-// application asks it, and the document-file loader.
+// application asks it. The form-creators registry, the open-documents
+// registry and the document-file loader are declared below the application
+// (editor/model/uRvAppOknaIntf.h), where the document processes use them.
 //
 // Form windows are text-mode windows (tv::TWindow) owned by the desktop once
 // inserted; a service that hands one out before insertion gives its
 // ownership to the caller.
 
+#include "editor/model/uRvAppOknaIntf.h"
 #include "editor/printing/uRvPrintManager.h"
 #include "framework/HbBoundObject.h"
 #include "framework/HbExcept.h"
@@ -52,17 +54,6 @@ inline constexpr uint32_t PokazJezyk = 3434;
 inline constexpr uint32_t OstatniPlik = 3450;  // 3450-3549
 }  // namespace rvcm
 
-// Form kinds a creator makes.
-inline constexpr int RvFormaNotatnik = 0;
-inline constexpr int RvFormaDokumenty = 1;
-
-// Makes the form window of a document id.
-struct IRvAppFormularzKreator : virtual IInterface {
-    HB_INTERFACE_NAMED(IRvAppFormularzKreator)
-    // Nil when it makes none.
-    virtual tv::TWindow* CreateDoc(const QString& dokumentId, int formKind) = 0;
-};
-
 // A form window as the application and the registries ask it.
 struct IRvAppOknoDokumentu : virtual IInterface {
     HB_INTERFACE_NAMED(IRvAppOknoDokumentu)
@@ -79,28 +70,6 @@ struct IRvAppOknoDokumentu : virtual IInterface {
 // The form window's own interface: a window that is also an IInterface
 // (reference counting off) answers it; other windows answer nil.
 IRvAppOknoDokumentu* OknoDokumentu(tv::TView* window);
-
-struct IRvAppFormularzeFabryka : virtual IInterface {
-    HB_INTERFACE_NAMED(IRvAppFormularzeFabryka)
-    // The id's creator, else the default (empty id) one; raises
-    // "Nie znaleziono kreatora dla formularza o identyfikatorze: %s".
-    virtual IPtr<IRvAppFormularzKreator> Creator(const QString& dokumentId) = 0;
-    virtual void RegisterCreator(const QString& dokumentId, const IPtr<IRvAppFormularzKreator>& creator) = 0;
-    virtual void UnregisterCreator(const QString& dokumentId) = 0;
-    virtual void UnregisterCreatorAll(const IPtr<IRvAppFormularzKreator>& creator) = 0;
-    virtual bool CreateDocFile(const QString& dokumentId, const QString& fileName, tv::TWindow*& window) = 0;
-    virtual bool CreateDocKind(const QString& dokumentId, const QString& text, int formKind, tv::TWindow*& window) = 0;
-};
-
-// The form windows that are open; it does not own them.
-struct IRvAppOpenDocuments : virtual IInterface {
-    HB_INTERFACE_NAMED(IRvAppOpenDocuments)
-    virtual bool DocumentRegistered(tv::TWindow* window) = 0;
-    // The first window whose file is the same file (absolute, canonical).
-    virtual tv::TWindow* FindDocument(const QString& fileName) = 0;
-    virtual void RegisterDocument(tv::TWindow* window) = 0;
-    virtual void UnRegisterDocument(tv::TWindow* window) = 0;
-};
 
 // The field editor that is active; not owned.
 struct IRvAppDocEditor : virtual IInterface {
@@ -131,11 +100,6 @@ struct IRvAppUILanguage : virtual IInterface {
     virtual QString GetCurrLanguageIsoId() = 0;
 };
 
-// Opens a document file into form windows; the last window opened or nil.
-struct IDocumentFileLoadProcess : virtual IInterface {
-    HB_INTERFACE_NAMED(IDocumentFileLoadProcess)
-    virtual tv::TWindow* Load(const QString& fileName) = 0;
-};
 
 // Removes from the list the files Pressdeck opens instead (and hands them
 // over).

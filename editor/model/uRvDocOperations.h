@@ -23,6 +23,9 @@ class TRvDokSkoroszytNawigator;
 class IDocumentCurrentField;
 class TRvDokDane;
 class TDataSet;
+namespace tv {
+class TWindow;
+}
 
 #define RV_INTERFACED_PERSISTENT_METHODS                                                                               \
     HRESULT QueryInterface(const TGUID& iid, void** obj) override                                                     \
@@ -398,10 +401,14 @@ private:
     int FTemplateId = 0;
 };
 
+// The target of a generation: its window (not owned; the desktop owns it
+// once inserted) and the document written into.
 struct IDocumentGenerateOptionsData : virtual IInterface {
     HB_INTERFACE_NAMED(IDocumentGenerateOptionsData)
     virtual TRvDokDane* GetDocument() = 0;
     virtual void SetDocument(TRvDokDane* AValue) = 0;
+    virtual tv::TWindow* GetDocumentWindow() = 0;
+    virtual void SetDocumentWindow(tv::TWindow* AValue) = 0;
     virtual QString GetFileName() = 0;
     virtual void SetFileName(const QString& AValue) = 0;
     virtual QString GetId() = 0;
@@ -416,6 +423,8 @@ public:
     RV_INTERFACED_PERSISTENT_METHODS
     TRvDokDane* GetDocument() override { return FDocument; }
     void SetDocument(TRvDokDane* AValue) override { FDocument = AValue; }
+    tv::TWindow* GetDocumentWindow() override { return FDocumentWindow; }
+    void SetDocumentWindow(tv::TWindow* AValue) override { FDocumentWindow = AValue; }
     QString GetFileName() override { return FFileName; }
     void SetFileName(const QString& AValue) override { FFileName = AValue; }
     QString GetId() override { return FId; }
@@ -425,6 +434,7 @@ public:
 
 private:
     TRvDokDane* FDocument = nullptr;
+    tv::TWindow* FDocumentWindow = nullptr;
     QString FFileName;
     QString FId;
     bool FShowAfterGenerate = false;

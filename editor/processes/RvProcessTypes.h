@@ -5,6 +5,13 @@
 #include "editor/processes/uRvAppDataSetProcesses.h"
 #include "editor/processes/uRvDocEdycjaAuto.h"
 #include "editor/processes/uRvDocProcesyModyfikacjeAuto.h"
+#include "editor/processes/uRvAppGenerowanie.h"
+#include "editor/processes/uRvDocDyspozycja.h"
+#include "editor/processes/uRvDocGenerowanie.h"
+#include "editor/processes/uRvDocProcesyImport.h"
+#include "editor/processes/uRvDocProcesyModyfikacje.h"
+#include "editor/processes/uRvDocToDataSet.h"
+#include "editor/processes/uRvTemplateToDoc.h"
 
 inline void RegisterRvProcessTypesInOrder()
 {
@@ -14,4 +21,12 @@ inline void RegisterRvProcessTypesInOrder()
     RegisterRvDocEdycjaAutoTypes();
     RegisterRvDocProcesyModyfikacjeAutoTypes();
     RegisterRvAppDataSetProcessesTypes();
+    RegisterRvDocProcesyModyfikacjeTypes();
+    RegisterRvDocProcesyImportTypes();
+    RegisterRvDataToDocWriterTypes();
+    RegisterRvDocToDataSetTypes();
+    RegisterRvTemplateToDocTypes();
+    RegisterRvDocDyspozycjaTypes();
+    RegisterRvDocGenerowanieTypes();
+    RegisterRvAppGenerowanieTypes();
 }

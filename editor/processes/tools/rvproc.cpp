@@ -13,6 +13,16 @@
 //                                   no document changed (CRC-32 of every
 //                                   document's buffer) the input is copied
 //                                   unchanged
+//   rvproc import --repo <export.xml> --tree <path> --csv <rows.csv>
+//                 --in <a.sht> --out <b.sht> [--append] [--sep <c>]
+//                 [--encoding <e>]
+//                                   imports the repository export, takes the
+//                                   process at <path> and runs it on the
+//                                   workbook with the CSV rows (header line
+//                                   with the field names, UTF-8 by default)
+//                                   as its data set, the navigator on the
+//                                   last document and the import mode
+//                                   update (or append); writes the workbook
 //   rvproc kinds [--data <dir>]    every kind of the document-kinds catalogue
 //                                   of the data folder (its "Parametry"
 //                                   repository; %APPDIR% is the folder), one
@@ -48,6 +58,8 @@
 #include "editor/model/uRvDocumentsList.h"
 #include "editor/model/uRvDokSkoroszyt.h"
 #include "editor/processes/RvProcessTypes.h"
+#include "framework/data/HbDataSetUtils.h"
+#include "platform/db/MemTable.h"
 #include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbAppOptions.h"
 #include "framework/HbObjectStore.h"
@@ -73,6 +85,8 @@ int Usage()
                  "usage: rvproc dump <file.sht> [--structs <dir>]\n"
                  "       rvproc run --repo <export.xml> --tree <path> --in <a.sht> --field <group:number>\n"
                  "                  [--force] --out <b.sht> [--structs <dir>]\n"
+                 "       rvproc import --repo <export.xml> --tree <path> --csv <rows.csv> --in <a.sht>\n"
+                 "                     --out <b.sht> [--append] [--sep <c>] [--encoding <e>] [--structs <dir>]\n"
                  "       rvproc kinds [--data <dir>]\n"
                  "       rvproc csv [--sep <c>] [--no-header] [--no-quotes] [--encoding <e>] <file>\n"
                  "       rvproc store [--data <dir>] --sources <root> <tree.xml>...\n"
@@ -269,6 +283,118 @@ int Run(const QStringList& AArgs, const QString& AStructs)
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         return Fail(QStringLiteral("%1: %2").arg(out, f.errorString()));
     std::printf("%s\n", changed ? "changed" : "unchanged");
+    return 0;
+}
+
+bool ParseEncoding(const QString& AName, TTextEncoding& AEncoding)
+{
+    const QString e = AName.toLower();
+    if (e == u"ansi")
+        AEncoding = teAnsi;
+    else if (e == u"utf8")
+        AEncoding = teUTF8;
+    else if (e == u"utf16le")
+        AEncoding = teUTF16LE;
+    else if (e == u"utf16be")
+        AEncoding = teUTF16BE;
+    else
+        return false;
+    return true;
+}
+
+int Import(const QStringList& AArgs, const QString& AStructs)
+{
+    QString repo, tree, csv, in, out;
+    bool append = false;
+    THbCSVParser parser;
+    TTextEncoding encoding = teUTF8;
+    for (int i = 0; i < AArgs.size(); ++i) {
+        const QString& a = AArgs[i];
+        const bool hasValue = i + 1 < AArgs.size();
+        if (a == u"--append")
+            append = true;
+        else if (a == u"--repo" && hasValue)
+            repo = AArgs[++i];
+        else if (a == u"--tree" && hasValue)
+            tree = AArgs[++i];
+        else if (a == u"--csv" && hasValue)
+            csv = AArgs[++i];
+        else if (a == u"--in" && hasValue)
+            in = AArgs[++i];
+        else if (a == u"--out" && hasValue)
+            out = AArgs[++i];
+        else if (a == u"--sep" && hasValue)
+            parser.Options()->SetSeparator(AArgs[++i]);
+        else if (a == u"--encoding" && hasValue) {
+            if (!ParseEncoding(AArgs[++i], encoding))
+                return Fail(QStringLiteral("unknown encoding: %1").arg(AArgs[i]));
+        } else
+            return Usage();
+    }
+    if (repo.isEmpty() || tree.isEmpty() || csv.isEmpty() || in.isEmpty() || out.isEmpty())
+        return Usage();
+
+    // the rows: one text field per CSV column, as wide as its longest value
+    parser.LoadFromFile(csv, encoding);
+    QList<int> widths(parser.FieldNames().size(), 1);
+    for (int32_t rec = 1; rec <= parser.RecordCount(); ++rec) {
+        parser.SetRecNo(rec);
+        const QStringList values = parser.Values();
+        for (qsizetype c = 0; c < values.size() && c < widths.size(); ++c)
+            widths[c] = std::max(widths[c], int(values[c].size()));
+    }
+    TMemTable rows;
+    for (qsizetype c = 0; c < widths.size(); ++c)
+        rows.FieldDefs().Add(parser.FieldNames()[c], ftWideString, widths[c]);
+    rows.CreateDataSet();
+    THbCSVToDataSet loader;
+    loader.SetCSV(&parser);
+    loader.SetDataSet(&rows);
+    loader.AppendData();
+
+    ImportExport(repo);
+    const QByteArray input = ReadFile(in);
+    auto list = LoadWorkbook(input, AStructs);
+    IPtr<IHbProcess> process;
+    if (!HbFindProcess(tree, process, true) || !process)
+        return Fail(QStringLiteral("no process at %1").arg(tree));
+
+    TRvDokSkoroszyt workbook;
+    workbook.SetDokumentyId(list->DocumentId());
+    TDocumentsList* docs = list.get();
+    workbook.SetDokumentyDane(std::move(list));
+    TRvDokSkoroszytNawigator navigator;
+    navigator.SetSkoroszyt(&workbook);
+    navigator.SetIndeks(std::max(0, docs->GetCount() - 1));
+    IPtr<IHbInterfaceContainer> container;
+    if (!Supports<IHbInterfaceContainer>(process->GetCustomData().get(), &container))
+        return Fail(QStringLiteral("the process at %1 takes no process data").arg(tree));
+    auto* listData = new TDocumentProcessData;
+    IPtr<IDocumentsListProcessData> listRef(listData);
+    listData->SetNavigator(&navigator);
+    auto* mode = new TDocumentImportProcessData;
+    IPtr<IDocumentImportProcessData> modeRef(mode);
+    mode->SetImportMode(append ? dimAppend : dimUpdate);
+    IPtr<IHbProcessDataDataSet> rowsRef = CreateProcessDataDataSet(&rows);
+    container->Add(IPtr<IInterface>(static_cast<IInterface*>(listRef.get())));
+    container->Add(IPtr<IInterface>(static_cast<IInterface*>(modeRef.get())));
+    container->Add(IPtr<IInterface>(static_cast<IInterface*>(rowsRef.get())));
+    try {
+        process->Execute();
+    } catch (...) {
+        container->Clear();
+        navigator.SetSkoroszyt(nullptr);
+        throw;
+    }
+    container->Clear();
+    TDocumentsToXmlWriter writer;
+    writer.SetDocumentData(docs);
+    const QByteArray bytes = writer.SaveToBytes();
+    navigator.SetSkoroszyt(nullptr);
+    QSaveFile f(out);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        return Fail(QStringLiteral("%1: %2").arg(out, f.errorString()));
+    std::printf("%d documents\n", docs->GetCount());
     return 0;
 }
 
@@ -555,6 +681,8 @@ int main(int argc, char** argv)
             return Dump(args[1], structs);
         if (args[0] == u"run")
             return Run(args.mid(1), structs);
+        if (args[0] == u"import")
+            return Import(args.mid(1), structs);
         return Usage();
     } catch (const Exception& e) {
         return Fail(e.Message());

@@ -28,7 +28,23 @@ TEST(ClassLists, HoldTheClassesWithTheirCaptions)
                            "TRvDokProcesWarunekWartoscPolaCurr", "TRvDokProcesWarunekCheckBox",
                            "TRvDokProcesWarunekNumerWagonu", "TRvDokProcesWarunekListaWartosci",
                            "TRvDokProcesWarunekAutoEdycjaTryb", "TRvDokProcesWarunekGrupa=Grupa warunków",
-                           "TRvDokProcesWarunekDataSetNotEmpty=Zbiór danych jest pusty"}));
+                           "TRvDokProcesWarunekDataSetNotEmpty=Zbiór danych jest pusty",
+                           "TRvDokProcesWarunekWyrazenieZmianaWartosci=Wyrażenie - zmiana wartości",
+                           "TRvDokWarunekDyspozycjaGenerowanieWgTowarow=Generowanie - dyspozycja - grupuj wg towarów"}));
+    EXPECT_EQ(ListOf(RV_DOK_ITERATORY_IMPORTU_LIST_ID),
+              (QStringList{"TRvDokIteratorImportuPozycjeGrupy=Import => pozycje grupy",
+                           "TRvDokIteratorImportuPozycjeGrupyWpisane=Import => pola grupy istniejących dokumentów",
+                           "TRvDokIteratorImportuPozycjeDokumenty=Import => dokumenty",
+                           "TRvDokDyspozycjaIteratorGenerowania=Import => pola grupy od nowego dokumentu"}));
+    EXPECT_EQ(ListOf(RV_DOK_WARTOSCI_LIST_ID),
+              (QStringList{"TRvDokWartoscPola=Wartość pola", "TRvDokWartoscLiczba=Wartość pola - liczba całkowita",
+                           "TRvDokWartoscLista=Lista pól - łańcuch", "TRvDokWartoscGrupy=Grupa pól - łańcuch",
+                           "TRvDokWartoscGrupyLista=Grupa pól - lista",
+                           "TRvDokLiczbaSkrajnaGrupy=Grupa pól - liczba skrajna",
+                           "TRvDokWartoscDokumentIndeks=Wartość - indeks dokumentu"}));
+    EXPECT_EQ(ListOf(RV_DATA_TO_DOC_WRITER_ID),
+              (QStringList{"TRvDataToDocWriterXMLExpr", "TRvDataToDocWriterDataSetExpr"}));
+    EXPECT_EQ(ListOf(RV_DATA_FROM_DOC_READER_ID), (QStringList{"TRvDataFromDocReaderDataSet"}));
     const QStringList processes = ListOf(RV_PROCESY_LIST_ID);
     for (const char* line : {"TRvDokProcesyGrupa=Grupa procesów", "TRvDokProcesyRepozytorium=Proces - repozytorium procesów",
                              "TRvDokSumatorInt", "TRvDokSumatorIntMulti", "TRvDokSumatorMasyUTIInt", "TRvDokSumatorCurrency",
@@ -41,13 +57,20 @@ TEST(ClassLists, HoldTheClassesWithTheirCaptions)
                              "TRvAppDataSetListClear=DataSet - czyszczenie listy",
                              "TRvAppDataSetToExpressionDataSource=DataSet - utworzenie ExpressionDataSource",
                              "TRvAppDataSetRemoveRowsSelected=DataSet - usunięcie wierszy zaznaczonych",
-                             "TRvAppDataSetReadFromFileList=DataSet - odczyt listy zbiorów danych z plików"})
+                             "TRvAppDataSetReadFromFileList=DataSet - odczyt listy zbiorów danych z plików",
+                             "TRvDokProcesImport=Import danych do dokumentu", "TRvDokProcesDokumentNastepny=Dokument->Następny",
+                             "TRvDokProcesDaneZWyrazenia=Wyrażenie=>Dokument",
+                             "TRvDokToDataSet=Pola dokumentu => DataSet", "TProcessDataSetRowsModify=DataSet - modyfikator",
+                             "TRvTemplateToDocWrite=DataSet - wpisanie danych do pól dokumentu",
+                             "TRvDokProcesUtworzDokument=Utworzenie generowanego dokumentu",
+                             "TRvDokProcesDokumentPoGenerowaniu=Finalizacja generowania"})
         EXPECT_TRUE(processes.contains(QString::fromUtf8(line))) << line;
     // the executor is streamable but not offered; abstract bases are neither
     EXPECT_FALSE(processes.join(u',').contains(QLatin1String("TRvDokProcesWykonawca")));
     EXPECT_NE(FindClass(QStringLiteral("TRvDokProcesWykonawca")), nullptr);
     for (const char* base : {"TRvDokProcesAutoModyfikator", "TRvDokSumator", "TRvDokCustomIteratorPol",
-                             "TRvDokProcesWarunek", "TRvDokModyfikatorLiczbowy"})
+                             "TRvDokProcesWarunek", "TRvDokModyfikatorLiczbowy", "TRvDokCustomIteratorImportu",
+                             "TRvDataToDocWriterBase", "TRvDokWartosci", "TRvDataFromDocReader"})
         EXPECT_EQ(FindClass(QString::fromLatin1(base)), nullptr) << base;
 }
 
