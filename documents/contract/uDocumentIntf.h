@@ -477,14 +477,18 @@ struct IDocumentPrintDataFactory : virtual IInterface {
     virtual IPtr<IDocumentPrintData> Produce(const TDocumentEditDataList& ADocuments, const QString& AFileId) = 0;
 };
 
+struct IHbBooleanResultView;
+
 // The view-model of one edited workbook.
 struct IDocumentWorkbookVM : virtual IInterface {
     HB_INTERFACE(IDocumentWorkbookVM, "{1F72FF6B-8E94-4F87-8EA7-09A5633C214A}")
     virtual int ActiveIndex() = 0;
     virtual uint32_t CalcCheckSum() = 0;
     virtual int Count() = 0;
-    virtual IPtr<IDocumentNavigated> CreateDocumentNavigated(bool ADeleteConfirmation) = 0;
-    virtual void CreateNewData(bool AUseDefault) = 0;
+    // Asks ADeleteConfirmation before deleting (nothing is deleted without one).
+    virtual IPtr<IDocumentNavigated> CreateDocumentNavigated(const IPtr<IHbBooleanResultView>& ADeleteConfirmation) = 0;
+    // A new data object the caller owns.
+    virtual TDocumentEditData* CreateNewData(bool AUseDefault) = 0;
     virtual void ClearReferences() = 0;
     virtual void DataClearDocument() = 0;
     virtual void DataClearSection() = 0;
@@ -624,8 +628,39 @@ struct IQDDocumentEditIdSelector : virtual IInterface {
     virtual bool Select(QString& ADocumentId) = 0;
 };
 
-struct IQDDocumentEditLastId : virtual IInterface {
+// The document type chosen last, for the program's run.
+struct IQDDocumentEditLastId : virtual IHbStateValue<QString> {
     HB_INTERFACE(IQDDocumentEditLastId, "{FACDDC3D-673B-4F54-B6DB-481EA8B57903}")
+};
+
+// ---------------------------------------------------------------- services the editors reach
+
+// The recently used files, most recent first.
+struct IHbLastFilesNames : virtual IInterface {
+    HB_INTERFACE(IHbLastFilesNames, "{6BF6BBCB-93B6-449C-AE73-EBF189F3602C}")
+    virtual QString GetJumpListId() = 0;
+    virtual int GetMaxCount() = 0;
+    virtual void SetJumpListId(const QString& AValue) = 0;
+    virtual void SetMaxCount(int AValue) = 0;
+    virtual QStringList GetFileList() = 0;
+    virtual void AddLastFile(const QString& AFileName) = 0;
+    virtual void AddChangedProcess(const IPtr<IHbAsceticProcess>& AProcess) = 0;
+    virtual void SetFileList(const QStringList& AValues) = 0;
+};
+
+struct IQDDocumentDefaultDataFileNames : virtual IInterface {
+    HB_INTERFACE(IQDDocumentDefaultDataFileNames, "{065BC8EA-2FD2-4766-A6A9-44EFCB25C5D2}")
+    // "DefaultData_<id>.sht" in the user profile folder; an id holding '/',
+    // '\' or ".." raises EArgumentException naming it.
+    virtual QString DefaultDataFileName(const QString& ADocumentId) = 0;
+};
+
+// The options of the new-document command.
+struct IQDDocumentNewOptions : virtual IInterface {
+    HB_INTERFACE(IQDDocumentNewOptions, "{EA6A8F9F-EB56-409A-A287-B4696D6BA855}")
+    virtual QString DocumentTypeId() = 0;
+    virtual bool DocumentTypeLastAsDefault() = 0;
+    virtual bool DocumentTypeShowSelect() = 0;
 };
 
 void RegisterDocumentIntfTypes();

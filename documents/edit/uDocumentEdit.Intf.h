@@ -62,6 +62,18 @@ struct IDocumentDataExportProcessFactory : virtual IInterface {
     virtual IPtr<IDocumentDataExportProcess> Produce(const QString& AFileId) = 0;
 };
 
+// The e-document workbook store as the editors reach it: the print program
+// registers the store of the e-consignment-note model behind it.
+struct IELPDocumentsStorage : virtual IInterface {
+    HB_INTERFACE_NAMED(IELPDocumentsStorage)
+    // Recognises the stream and appends its documents; raises for content
+    // nobody reads.
+    virtual void Load(TDocumentEditDataList& ADocuments, TStream& AStream) = 0;
+    // Writes the documents as a workbook with the id.
+    virtual void Save(const TDocumentEditDataList& ADocuments, TStream& AStream, const QString& AId) = 0;
+    virtual void SaveDoc(TDocumentEditData* ADocument, TStream& AStream, const QString& AId) = 0;
+};
+
 struct IDocumentsEditableRegistry : virtual IInterface {
     HB_INTERFACE(IDocumentsEditableRegistry, "{068E71A7-B858-44F5-A766-7C971969782A}")
     virtual void Add(const QString& ADocumentId) = 0;

@@ -3,6 +3,7 @@
 // the document contract), the password coder and the recent-files list.
 
 #include "documents/contract/HbCheckSum.h"
+#include "documents/contract/uDocumentIntf.h"
 #include "framework/HbProcesses.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtti/Interfaces.h"
@@ -53,17 +54,6 @@ void PasswordEncode(QByteArray& bytes, uint32_t seed);
 
 class TJumpList;
 
-struct IHbLastFilesNames : virtual IInterface {
-    HB_INTERFACE(IHbLastFilesNames, "{6BF6BBCB-93B6-449C-AE73-EBF189F3602C}")
-    virtual QString GetJumpListId() = 0;
-    virtual int GetMaxCount() = 0;
-    virtual void SetJumpListId(const QString& AValue) = 0;
-    virtual void SetMaxCount(int AValue) = 0;
-    virtual QStringList GetFileList() = 0;
-    virtual void AddLastFile(const QString& AFileName) = 0;
-    virtual void AddChangedProcess(const IPtr<IHbAsceticProcess>& AProcess) = 0;
-    virtual void SetFileList(const QStringList& AValues) = 0;
-};
 
 // Most recent first, compared without regard to case; owns its jump list.
 class THbLastFilesNames : public TInterfacedObject, public virtual IHbLastFilesNames {

@@ -3,6 +3,7 @@
 // program's own is registered in the program's container before the body
 // runs, and consumers resolve them by interface or by service name.
 
+#include "documents/contract/uDocumentIntf.h"
 #include "framework/HbGenerics.Utils.h"
 #include "framework/data/HbDataSetPersistent.h"
 #include "printprog/shell/uQDEnums.h"
@@ -17,13 +18,6 @@ class TContainer;
 inline constexpr const char* SQDSelectGraphicFileService = "QD_SETUP_UI_SELECT_GRAPHIC_FILE";
 inline constexpr const char* SQDSelectGraphicFileTitle = "Wybierz ";
 
-// The options of the new-document command: fixed answers.
-struct IQDDocumentNewOptions : virtual IInterface {
-    HB_INTERFACE(IQDDocumentNewOptions, "{EA6A8F9F-EB56-409A-A287-B4696D6BA855}")
-    virtual QString DocumentTypeId() = 0;
-    virtual bool DocumentTypeLastAsDefault() = 0;
-    virtual bool DocumentTypeShowSelect() = 0;
-};
 
 class TQDDocumentNewOptions : public TInterfacedObject, public virtual IQDDocumentNewOptions {
     HB_CLASS(TQDDocumentNewOptions, TInterfacedObject)

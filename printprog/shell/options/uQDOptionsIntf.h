@@ -2,6 +2,7 @@
 // Narrow views of the print program's options for their consumers: each
 // answers from the options of the main data module at the moment of the call.
 
+#include "documents/contract/uDocumentIntf.h"
 #include "platform/rtti/Interfaces.h"
 #include "printprog/shell/uQDEnums.h"
 
@@ -119,12 +120,6 @@ struct IQDDocumentViewConfigFileNames : virtual IInterface {
     virtual QString FileNameSave(const QString& ADocumentFileName) = 0;
 };
 
-struct IQDDocumentDefaultDataFileNames : virtual IInterface {
-    HB_INTERFACE(IQDDocumentDefaultDataFileNames, "{065BC8EA-2FD2-4766-A6A9-44EFCB25C5D2}")
-    // "DefaultData_<id>.sht" in the user profile folder; an id holding '/',
-    // '\' or ".." raises EArgumentException naming it.
-    virtual QString DefaultDataFileName(const QString& ADocumentId) = 0;
-};
 
 // ---------------------------------------------------------------- carrier credentials
 

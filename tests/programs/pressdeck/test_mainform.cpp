@@ -391,8 +391,8 @@ public:
     int ActiveIndex() override { return 0; }
     uint32_t CalcCheckSum() override { return 0; }
     int Count() override { return 1; }
-    IPtr<IDocumentNavigated> CreateDocumentNavigated(bool) override { return nullptr; }
-    void CreateNewData(bool) override {}
+    IPtr<IDocumentNavigated> CreateDocumentNavigated(const IPtr<IHbBooleanResultView>&) override { return nullptr; }
+    TDocumentEditData* CreateNewData(bool) override { return nullptr; }
     void ClearReferences() override {}
     void DataClearDocument() override { FLog << "clear"; }
     void DataClearSection() override { FLog << "clear section"; }

@@ -34,8 +34,8 @@ public:
     int ActiveIndex() override { return 0; }
     uint32_t CalcCheckSum() override { return 0; }
     int Count() override { return Notes.Count(); }
-    IPtr<IDocumentNavigated> CreateDocumentNavigated(bool) override { return nullptr; }
-    void CreateNewData(bool) override {}
+    IPtr<IDocumentNavigated> CreateDocumentNavigated(const IPtr<IHbBooleanResultView>&) override { return nullptr; }
+    TDocumentEditData* CreateNewData(bool) override { return nullptr; }
     void ClearReferences() override {}
     void DataClearDocument() override {}
     void DataClearSection() override {}
