@@ -40,6 +40,8 @@ void SetAttribute(pugi::xml_node element, const QString& name, const QString& va
 QString DefaultText(const TObject* obj, const PropertyInfo* p)
 {
     const Variant v = p->GetValue(obj);
+    if (p->Type->IsBoolean())
+        return v.ToBool() ? QStringLiteral("1") : QStringLiteral("0");
     if (p->Type->Kind == tkEnumeration)
         return QString::number(v.ToInt64());
     return VarToStr(v);
