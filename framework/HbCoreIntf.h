@@ -32,6 +32,12 @@ struct IHbGetBoolean : virtual IInterface {
     virtual bool GetValue() = 0;
 };
 
+// Told that something it watches changed.
+struct IHbNotifiable : virtual IInterface {
+    HB_INTERFACE_NAMED(IHbNotifiable)
+    virtual void Notify() = 0;
+};
+
 // A file name asked for without windows (a dialog, a fixed text).
 struct IHbFileNameGetter : virtual IInterface {
     HB_INTERFACE_NAMED(IHbFileNameGetter)

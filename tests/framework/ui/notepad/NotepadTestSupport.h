@@ -5,6 +5,7 @@
 
 #include "framework/ui/UiTestSupport.h"
 #include "framework/ui/notepad/HbNotepad.h"
+#include "framework/ui/notepad/HbNotepadFilter.h"
 #include "framework/ui/notepad/HbNotepadData.h"
 #include "platform/db/SqlQuery.h"
 #include <QMap>
@@ -20,6 +21,7 @@ inline void EnsureNotepadTypes()
         EnsureApp();
         RegisterHbNotepadDataTypes();
         RegisterHbNotepadTypes();
+        RegisterHbNotepadFilterTypes();
         return true;
     }();
     (void)once;
@@ -52,7 +54,13 @@ public:
         value = it.value();
         return true;
     }
-    void SetMacro(const QString& name, const QString& value) override { FMacros[name] = value; }
+    // The text is rebuilt at once, so that parameters of a macro exist.
+    void SetMacro(const QString& name, const QString& value) override
+    {
+        FMacros[name] = value;
+        if (!FTemplate.isEmpty() && !Active())
+            SetSQL(Expanded());
+    }
     QString Macro(const QString& name) const { return FMacros.value(name); }
     int Opens = 0;
 
