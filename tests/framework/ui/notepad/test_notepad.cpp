@@ -218,7 +218,9 @@ TEST(NotepadClients, DefaultValuesAndFieldPropertiesFromTheColumns)
     t.Cancel();
 }
 
-TEST_F(StationsDb, ReadingByKeyWithoutSQLLocatesTheTypedValue)
+using NotepadByKey = StationsDb;
+
+TEST_F(NotepadByKey, ReadingByKeyWithoutSQLLocatesTheTypedValue)
 {
     TComponent owner;
     auto* n = new THbNotepad(&owner);
