@@ -233,8 +233,13 @@ bool cxTryRegisterSelectClassProperty(const QString& className, const QString& c
                                       TcxPropertyEditorFactory editor, const QString& classListId,
                                       const QString& baseClassName)
 {
-    TClass cls = ClassByName(className);
-    TClass base = ClassByName(baseClassName);
+    return cxTryRegisterSelectClassProperty(ClassByName(className), classNameProp, objectProp, std::move(editor),
+                                            classListId, ClassByName(baseClassName));
+}
+
+bool cxTryRegisterSelectClassProperty(TClass cls, const QString& classNameProp, const QString& objectProp,
+                                      TcxPropertyEditorFactory editor, const QString& classListId, TClass base)
+{
     QStringList* list = nullptr;
     if (!cls || !base || !Published(cls, classNameProp) || !Published(cls, objectProp) || !ListOf(classListId, list))
         return false;

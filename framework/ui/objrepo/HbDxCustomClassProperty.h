@@ -84,5 +84,7 @@ void cxRegisterClassPropertyName(TClass cls, const QString& objectProp, const QS
 bool cxTryRegisterSelectClassProperty(const QString& className, const QString& classNameProp, const QString& objectProp,
                                       TcxPropertyEditorFactory editor, const QString& classListId,
                                       const QString& baseClassName);
+bool cxTryRegisterSelectClassProperty(TClass cls, const QString& classNameProp, const QString& objectProp,
+                                      TcxPropertyEditorFactory editor, const QString& classListId, TClass baseClass);
 bool cxTryRegisterSelectClassNameProperty(const QString& className, const QString& classNameProp,
                                           const QString& classListId, TcxPropertyEditorFactory editor = nullptr);

@@ -397,4 +397,5 @@ TEST_F(EditorForm, TheActionOpensTheWindowModallyAndReportsHowItClosed)
     EXPECT_EQ(sender, action);
     EXPECT_EQ(closed, 0);
     EXPECT_EQ(THbScreenHelper::CursorCount(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
