@@ -206,6 +206,10 @@ QByteArray EncodeJpeg(const QImage& img, int quality)
     return out;
 }
 
+// A page's content is a few kilobytes: a smaller match table than zlib's
+// default is as good for it, and a reset between pages clears less.
+constexpr int kDeflateMemLevel = 6;
+
 void DeflateLevel1(z_stream* z, const std::string& data, std::string& out)
 {
     deflateReset(z);
@@ -223,7 +227,7 @@ struct WorkerZ {
     WorkerZ()
     {
         memset(&z, 0, sizeof z);
-        deflateInit(&z, 1);
+        deflateInit2(&z, 1, Z_DEFLATED, 15, kDeflateMemLevel, Z_DEFAULT_STRATEGY);
     }
     ~WorkerZ() { deflateEnd(&z); }
 };
@@ -437,7 +441,7 @@ THbfrxPDFExport::THbfrxPDFExport()
     Creator = QCoreApplication::instance() ? QCoreApplication::applicationName() : QString();
     auto* z = new z_stream;
     memset(z, 0, sizeof(z_stream));
-    deflateInit(z, 1);
+    deflateInit2(z, 1, Z_DEFLATED, 15, kDeflateMemLevel, Z_DEFAULT_STRATEGY);
     FZ = z;
 }
 
@@ -748,17 +752,25 @@ void THbfrxPDFExport::StartPage(TfrxReportPage& page, int)
     FMarginLeft = page.LeftMargin * 0.05;
     FMarginTop = page.TopMargin * 0.05;
     OutStream.Data.clear();
+    FState = TPageState();
+    FSavedStates.clear();
     if (page.Color != clNone) {
         const double l = page.LeftMargin * kMmToPt, r = FWidth - page.RightMargin * kMmToPt;
         const double b = page.BottomMargin * kMmToPt, t = FHeight - page.TopMargin * kMmToPt;
+        size_t at = OutStream.Data.size();
         OutStream << "0.00 w";
         OutStream.Ln();
+        KeepState(&TPageState::Width, at);
+        at = OutStream.Data.size();
         PdfColor(page.Color);
         OutStream << " RG";
         OutStream.Ln();
+        KeepState(&TPageState::Stroke, at);
+        at = OutStream.Data.size();
         PdfColor(page.Color);
         OutStream << " rg";
         OutStream.Ln();
+        KeepState(&TPageState::Fill, at);
         OutStream.NumB(l).Num(b) << " m";
         OutStream.Ln();
         OutStream.NumB(l).Num(t) << " l";
@@ -1660,8 +1672,64 @@ void THbfrxPDFExport::ColorText(TColor c)
     OutStream << FLastColorResult;
 }
 
+void THbfrxPDFExport::KeepState(std::string TPageState::*AField, size_t AFrom)
+{
+    std::string& known = FState.*AField;
+    const size_t n = OutStream.Data.size() - AFrom;
+    if (known.size() == n && OutStream.Data.compare(AFrom, n, known) == 0)
+        OutStream.Data.resize(AFrom);
+    else
+        known.assign(OutStream.Data, AFrom, n);
+}
+
+void THbfrxPDFExport::StrokeColor(TColor c)
+{
+    const size_t at = OutStream.Data.size();
+    ColorText(c);
+    OutStream << " RG";
+    OutStream.Ln();
+    KeepState(&TPageState::Stroke, at);
+}
+
+void THbfrxPDFExport::FillColor(TColor c)
+{
+    const size_t at = OutStream.Data.size();
+    ColorText(c);
+    OutStream << " rg";
+    OutStream.Ln();
+    KeepState(&TPageState::Fill, at);
+}
+
+void THbfrxPDFExport::LineWidth(double v)
+{
+    const size_t at = OutStream.Data.size();
+    OutStream.Num(v) << " w";
+    OutStream.Ln();
+    KeepState(&TPageState::Width, at);
+}
+
+void THbfrxPDFExport::SaveState()
+{
+    OutStream << "q";
+    OutStream.Ln();
+    FSavedStates.push_back(FState);
+}
+
+void THbfrxPDFExport::RestoreState()
+{
+    OutStream << "Q";
+    OutStream.Ln();
+    if (!FSavedStates.empty()) {
+        FState = std::move(FSavedStates.back());
+        FSavedStates.pop_back();
+    } else {
+        FState = TPageState();
+    }
+}
+
 void THbfrxPDFExport::GetPDFDash(int style, double width)
 {
+    const size_t at = OutStream.Data.size();
     const double d = 6 * width, t = 2 * width;
     switch (style) {
     case fsDash:
@@ -1684,6 +1752,7 @@ void THbfrxPDFExport::GetPDFDash(int style, double width)
         OutStream << "[] 0 d";
     }
     OutStream.Ln();
+    KeepState(&TPageState::Dash, at);
 }
 
 void THbfrxPDFExport::MakeUpFrames(const TfrxView& obj, double left, double top, double right, double bottom)
@@ -1691,9 +1760,7 @@ void THbfrxPDFExport::MakeUpFrames(const TfrxView& obj, double left, double top,
     const TfrxFrame& f = obj.Frame;
     if (f.Typ == 0 || f.Color == clNone)
         return;
-    ColorText(f.Color);
-    OutStream << " RG";
-    OutStream.Ln();
+    StrokeColor(f.Color);
     struct Side {
         int type;
         const TfrxFrameLine* line;
@@ -1706,12 +1773,9 @@ void THbfrxPDFExport::MakeUpFrames(const TfrxView& obj, double left, double top,
     for (const Side& s : sides) {
         if (!(f.Typ & s.type))
             continue;
-        ColorText(s.line->Color);
-        OutStream << " RG";
-        OutStream.Ln();
+        StrokeColor(s.line->Color);
         GetPDFDash(s.line->Style, s.line->Width);
-        OutStream.Num(s.line->Width * 0.75) << " w";
-        OutStream.Ln();
+        LineWidth(s.line->Width * 0.75);
         OutStream.NumB(s.x1).Num(s.y1) << " m";
         OutStream.Ln();
         OutStream.NumB(s.x2).Num(s.y2) << " l";
@@ -1749,8 +1813,7 @@ void THbfrxPDFExport::ExportMemoText(TfrxMemoView& memo)
     double right = GetLeft(AbsLeft + Width), bottom = GetTop(AbsTop + Height);
     double width = Width * 0.75, height = Height * 0.75;
 
-    OutStream << "q";
-    OutStream.Ln();
+    SaveState();
     OutStream.NumB(GetLeft(AbsLeft - fw)).NumB(GetTop(AbsTop + Height + fw));
     OutStream.NumB((2 * fw + Width) * 0.75).Num((2 * fw + Height) * 0.75) << " re";
     OutStream.Ln();
@@ -1766,12 +1829,8 @@ void THbfrxPDFExport::ExportMemoText(TfrxMemoView& memo)
         bottom = GetTop(AbsTop + h2);
         width = w2 * 0.75;
         height = h2 * 0.75;
-        ColorText(memo.Frame.ShadowColor);
-        OutStream << " rg";
-        OutStream.Ln();
-        ColorText(memo.Frame.ShadowColor);
-        OutStream << " RG";
-        OutStream.Ln();
+        FillColor(memo.Frame.ShadowColor);
+        StrokeColor(memo.Frame.ShadowColor);
         OutStream.NumB(GetLeft(AbsLeft + w2)).NumB(GetTop(AbsTop + h2 + sw)).NumB(sw * 0.75).Num(h2 * 0.75) << " re";
         OutStream.Ln();
         OutStream << "B";
@@ -1829,9 +1888,7 @@ void THbfrxPDFExport::ExportMemoText(TfrxMemoView& memo)
     const double LH = dt.LineHeight();
 
     if (color != clNone) {
-        ColorText(color);
-        OutStream << " rg";
-        OutStream.Ln();
+        FillColor(color);
         OutStream.NumB(left).NumB(bottom).NumB(width).Num(height) << " re";
         OutStream.Ln();
         OutStream << "f";
@@ -1843,11 +1900,8 @@ void THbfrxPDFExport::ExportMemoText(TfrxMemoView& memo)
         const int n = int(Height / LH);
         for (int k = 1; k <= n; ++k) {
             const double y = GetTop(AbsTop + memo.GapY + 1 + k * LH);
-            ColorText(memo.Frame.Color);
-            OutStream << " RG";
-            OutStream.Ln();
-            OutStream.Num(fw * 0.75) << " w";
-            OutStream.Ln();
+            StrokeColor(memo.Frame.Color);
+            LineWidth(fw * 0.75);
             OutStream.NumB(left).Num(y) << " m";
             OutStream.Ln();
             OutStream.NumB(right).Num(y) << " l";
@@ -1872,13 +1926,13 @@ void THbfrxPDFExport::ExportMemoText(TfrxMemoView& memo)
         const bool simBold = simulated && (font.Style & fsBold);
         const bool simItalic = simulated && (font.Style & fsItalic);
         const int size = font.Size;
+        const size_t at = OutStream.Data.size();
         OutStream << pdfFont->NameBytes << ' ';
         OutStream.Int(size) << " Tf";
         OutStream.Ln();
+        KeepState(&TPageState::Font, at);
         const TColor fontColor = font.Color == clNone ? clBlack : font.Color;
-        ColorText(fontColor);
-        OutStream << " rg";
-        OutStream.Ln();
+        FillColor(fontColor);
         const double c = memo.CharSpacing * 0.75;
         if (c != 0) {
             OutStream.Num(c) << " Tc";
@@ -1961,6 +2015,8 @@ void THbfrxPDFExport::ExportMemoText(TfrxMemoView& memo)
                 ColorText(fontColor);
                 OutStream << " RG";
                 OutStream.Ln();
+                FState.Width.clear();
+                FState.Stroke.clear();
             }
             OutStream << '<';
             pdfFont->RemapString(line, memo.RTLReading, OutStream.Data);
@@ -1976,11 +2032,8 @@ void THbfrxPDFExport::ExportMemoText(TfrxMemoView& memo)
             for (const auto& d : decorations) {
                 if (!(font.Style & d.first))
                     continue;
-                ColorText(fontColor);
-                OutStream << " RG";
-                OutStream.Ln();
-                OutStream.Num(size * 0.08) << " w";
-                OutStream.Ln();
+                StrokeColor(fontColor);
+                LineWidth(size * 0.08);
                 OutStream.NumB(X).Num(Y + d.second) << " m";
                 OutStream.Ln();
                 OutStream.NumB(X + L * 0.75).Num(Y + d.second) << " l";
@@ -1991,23 +2044,16 @@ void THbfrxPDFExport::ExportMemoText(TfrxMemoView& memo)
         }
         dt.SetParagraphGap(savedGap);
     }
-    OutStream << "Q";
-    OutStream.Ln();
+    RestoreState();
 }
 
 void THbfrxPDFExport::CommonStart(const TfrxView& obj, bool closed)
 {
     GetPDFDash(obj.Frame.Style, obj.Frame.Width);
-    ColorText(obj.Frame.Color);
-    OutStream << " RG";
-    OutStream.Ln();
-    OutStream.Num(obj.Frame.Width * 0.75) << " w";
-    OutStream.Ln();
-    if (closed && obj.Color != clNone) {
-        ColorText(obj.Color);
-        OutStream << " rg";
-        OutStream.Ln();
-    }
+    StrokeColor(obj.Frame.Color);
+    LineWidth(obj.Frame.Width * 0.75);
+    if (closed && obj.Color != clNone)
+        FillColor(obj.Color);
 }
 
 void THbfrxPDFExport::EndShape(const TfrxView& obj)
@@ -2045,9 +2091,7 @@ void THbfrxPDFExport::DrawArrow(const TfrxView& obj, double tipX, double tipY, d
     if (line->ArrowSolid) {
         OutStream << "1 j";
         OutStream.Ln();
-        ColorText(obj.Frame.Color);
-        OutStream << " rg";
-        OutStream.Ln();
+        FillColor(obj.Frame.Color);
         OutStream << "b";
     } else {
         OutStream << "S";
@@ -2203,18 +2247,11 @@ bool THbfrxPDFExport::ExportVector(TfrxView& obj)
         if (!check->Checked)
             return true;
         const double L = obj.AbsLeft, T = obj.AbsTop, W = obj.Width, H = obj.Height;
-        OutStream << "[] 0 d";
-        OutStream.Ln();
-        ColorText(obj.Frame.Color);
-        OutStream << " RG";
-        OutStream.Ln();
-        OutStream.Num(2 * obj.Frame.Width * 0.75) << " w";
-        OutStream.Ln();
-        if (obj.Color != clNone) {
-            ColorText(obj.Color);
-            OutStream << " rg";
-            OutStream.Ln();
-        }
+        GetPDFDash(fsSolid, obj.Frame.Width);
+        StrokeColor(obj.Frame.Color);
+        LineWidth(2 * obj.Frame.Width * 0.75);
+        if (obj.Color != clNone)
+            FillColor(obj.Color);
         poly({{GetLeft(L + W / 8), GetTop(T + H / 2)},
               {GetLeft(L + W / 3), GetTop(T + H - H / 4)},
               {GetLeft(L + W - W / 4), GetTop(T + H / 7)}});
@@ -2300,16 +2337,14 @@ void THbfrxPDFExport::ExportRaster(TfrxView& obj)
     const int idx = AddImage(jpeg, bw, bh);
     FUsedXObjects.push_back(idx);
 
-    OutStream << "q";
-    OutStream.Ln();
+    SaveState();
     OutStream.NumB(rw * 0.75) << "0 0 ";
     OutStream.NumB(rh * 0.75).NumB(GetLeft(obj.AbsLeft - ox)).NumB(GetTop(obj.AbsTop - oy + rh)) << "cm";
     OutStream.Ln();
     OutStream << "/Im";
     OutStream.Int(idx) << " Do";
     OutStream.Ln();
-    OutStream << "Q";
-    OutStream.Ln();
+    RestoreState();
 
     obj.Frame.Width = savedFrame;
     MakeUpFrames(obj, GetLeft(obj.AbsLeft), GetTop(obj.AbsTop), GetLeft(obj.AbsLeft + obj.Width),

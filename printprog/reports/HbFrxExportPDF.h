@@ -261,6 +261,23 @@ private:
 
     double FWidth = 0, FHeight = 0, FMarginLeft = 0, FMarginTop = 0;
     TfrxPDFBuffer OutStream;
+    // The graphics state a page's content has set so far, each as the text
+    // of the operator that set it (empty: not known); q and Q save and
+    // restore it as the viewer does. An operator that would set what is
+    // already set is not written.
+    struct TPageState {
+        std::string Dash, Stroke, Fill, Width, Font;
+    };
+    TPageState FState;
+    std::vector<TPageState> FSavedStates;
+    // Drops what OutStream got since AFrom when it sets AField to what it
+    // holds already; else records it.
+    void KeepState(std::string TPageState::*AField, size_t AFrom);
+    void StrokeColor(TColor c);
+    void FillColor(TColor c);
+    void LineWidth(double v);
+    void SaveState();
+    void RestoreState();
     TColor FLastColor = clBlack;
     std::string FLastColorResult = "0 0 0";
 

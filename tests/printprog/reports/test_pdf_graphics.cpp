@@ -219,7 +219,7 @@ TEST(PdfGraphics, FramesFollowTheViewsContent)
         p.Picture = Checker(8, 8, Qt::red);
         p.Frame.Set(ftTop | ftLeft, RGBColor(255, 0, 0), 2, fsDash);
     });
-    EXPECT_TRUE(c.contains("Q\r\n1.00 0.00 0.00 RG\r\n1.00 0.00 0.00 RG\r\n[12.00 ] 0 d\r\n1.50 w\r\n"
+    EXPECT_TRUE(c.contains("Q\r\n1.00 0.00 0.00 RG\r\n[12.00 ] 0 d\r\n1.50 w\r\n"
                            "75.00 766.89 m\r\n105.00 766.89 l\r\nS\r\n"))
         << c.toStdString();
     EXPECT_TRUE(c.endsWith("75.00 766.89 m\r\n75.00 751.89 l\r\nS\r\n"));
@@ -313,4 +313,42 @@ TEST(PdfGraphics, QualityLowersTheImagesJpegQuality)
         EXPECT_NEAR(found[0], c.barcode, 1) << c.quality;
         EXPECT_NEAR(found[1], c.picture, 1) << c.quality;
     }
+}
+
+TEST(PdfGraphics, StateIsWrittenWhenItChangesAndRestoredAfterAMemo)
+{
+    TfrxReport report;
+    TfrxReportPage* page = report.AddPage(TfrxReportPage::A4(0));
+    auto line = [&](int top, TColor color) {
+        auto* l = page->Add<TfrxLineView>();
+        l->AbsLeft = 100;
+        l->AbsTop = top;
+        l->Width = 200;
+        l->Height = 0;
+        l->Frame.SetColor(color);
+    };
+    auto memo = [&](int top) {
+        auto* m = page->Add<TfrxMemoView>();
+        m->AbsLeft = 100;
+        m->AbsTop = top;
+        m->Width = 200;
+        m->Height = 20;
+        m->Text = QStringLiteral("Wagon");
+        m->Frame.Set(ftTop, RGBColor(255, 0, 0), 1, fsSolid);
+    };
+    line(100, clBlack);
+    line(120, clBlack);  // the same state: nothing set again
+    memo(140);           // its red frame is set inside q ... Q
+    line(180, RGBColor(255, 0, 0));  // after Q the stroke is black again: red is set anew
+    memo(200);           // red already: its frame sets nothing; the font is set in each memo's own q ... Q
+    const QByteArray c = FirstContent(Export(report, [](THbfrxPDFExport& f) { f.Compressed = false; }));
+    EXPECT_EQ(c.count("[] 0 d"), 1) << c.toStdString();
+    EXPECT_EQ(c.count("0.75 w"), 1);
+    EXPECT_EQ(c.count("0 0 0 RG"), 1);
+    EXPECT_EQ(c.count("1.00 0.00 0.00 RG"), 2);
+    EXPECT_EQ(c.count(" Tf"), 2);
+    EXPECT_EQ(c.count("0 0 0 rg"), 2);
+    const qsizetype restored = c.indexOf("Q\r\n");
+    ASSERT_GE(restored, 0);
+    EXPECT_TRUE(c.mid(restored).startsWith("Q\r\n1.00 0.00 0.00 RG\r\n")) << c.mid(restored).toStdString();
 }
