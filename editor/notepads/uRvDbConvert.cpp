@@ -312,6 +312,9 @@ TRvDbConvertProcess::TRvDbConvertProcess(const IPtr<IDane>& dane, const IPtr<IRv
 
 void TRvDbConvertProcess::Execute()
 {
+    // no notepad database configured: nothing to convert
+    if (FDbDane->DatabaseFileName().isEmpty())
+        return;
     if (FDbDane->GetVersion() >= 5)
         return;
     if (FViewFactory->Produce(FViewModel)->Execute())

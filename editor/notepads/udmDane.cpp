@@ -1,6 +1,7 @@
 #include "editor/notepads/udmDane.h"
 
 #include "editor/notepads/uDaneOdswiezanie.h"
+#include "editor/notepads/uRvDbScript.h"
 #include "framework/HbADIntf.h"
 #include "framework/HbADConnManagerIniFile.h"
 #include "framework/HbProcesses.h"
@@ -52,6 +53,8 @@ QString RvAdminPassword()
     const QString value = TMemIniFile(ini).ReadString(QStringLiteral("Rv"), QStringLiteral("HasloAdministratora"), QString());
     return value.isEmpty() ? fallback : value;
 }
+
+QString RvNotatnikiSchemaScript() { return AppDir() + QStringLiteral("/rv-v5.sql"); }
 
 // ---------------------------------------------------------------- cached rows
 
@@ -281,7 +284,40 @@ bool TdmDane::ConnectionLocal() const
     return DefValue(QStringLiteral("Protocol")).compare(QStringLiteral("TCPIP"), Qt::CaseInsensitive) != 0;
 }
 
-QString TdmDane::DatabaseFileName() const { return DefValue(QStringLiteral("Database")); }
+QString TdmDane::DatabaseFileName() const
+{
+    if (!THbConnectionDefs::Instance().Exists(SDefinition))
+        PrepareConnectionParams();
+    return DefValue(QStringLiteral("Database"));
+}
+
+void TdmDane::CreateLocalDatabase()
+{
+    const QString file = NativePath(DefValue(QStringLiteral("Database")));
+    if (file.isEmpty() || !ConnectionLocal() || QFileInfo::exists(file) || !QFileInfo(SchemaScript).isFile())
+        return;
+    // a new database is made whole: a failed script leaves no half-made file
+    const QString part = file + QStringLiteral(".tworzenie");
+    QFile::remove(part);
+    FirebirdEmbedded::CreateDatabase(part);
+    try {
+        TSqlConnection c;
+        c.DriverName = QStringLiteral("FB");
+        c.Database = part;
+        c.UserName = FirebirdEmbedded::UserName();
+        c.CharacterSet = QStringLiteral("UTF8");
+        c.Open();
+        RvDbRunScript(&c, SchemaScript);
+        c.Close();
+    } catch (...) {
+        QFile::remove(part);
+        throw;
+    }
+    if (!QFile::rename(part, file)) {
+        QFile::remove(part);
+        throw EDatabaseError(QStringLiteral("Cannot create database %s"), {file});
+    }
+}
 
 void TdmDane::OpenConnection(bool asDba)
 {
@@ -312,6 +348,7 @@ void TdmDane::Connect()
         return;
     PrepareConnectionParams();
     try {
+        CreateLocalDatabase();
         OpenConnection(false);
     } catch (const Exception& e) {
         EConnectError error(QStringLiteral("Podczas łączenia z bazą danych wystąpił błąd:\r%s"), {e.Message()});

@@ -71,6 +71,9 @@ private:
 // the engine's default administrator password "plumbrook" when not set.
 QString RvAdminPassword();
 
+// "rv-v5.sql" beside the program.
+QString RvNotatnikiSchemaScript();
+
 class TdmDane : public TComponent {
     HB_CLASS(TdmDane, TComponent)
 public:
@@ -80,6 +83,9 @@ public:
     // The administrator password of a local database (an installation
     // setting, RvAdminPassword); never logged.
     QString AdminPassword = RvAdminPassword();
+    // The script a new local database is made from (schema version 5) when
+    // the definition names a file that does not exist yet.
+    QString SchemaScript = RvNotatnikiSchemaScript();
 
     void Connect();
     void ConnectAsDBA();
@@ -108,6 +114,7 @@ public:
     TDataRefreshBase* DataRefresh() const { return FDataRefresh.get(); }
 
 private:
+    void CreateLocalDatabase();
     void OpenConnection(bool asDba);
     void AfterConnect();
     void BeforeDisconnect();

@@ -292,6 +292,14 @@ int TSqlConnection::ExecSQL(const QString& sql, const QList<Variant>& params)
         q.addBindValue(VariantToQVariant(v));
     if (!q.exec())
         SqlError(q.lastError(), q.driver());
+    // Qt's Firebird driver has no count for other statements (DDL, procedure
+    // calls) and prints a warning to the terminal when asked for one.
+    if (QtDriver() == QLatin1String("QIBASE")) {
+        static const QRegularExpression dml(QStringLiteral("^\\s*(insert|update|delete|merge|update\\s+or)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        if (!dml.match(parsed.Sql).hasMatch())
+            return -1;
+    }
     return q.numRowsAffected();
 }
 

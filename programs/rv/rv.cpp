@@ -26,6 +26,10 @@
 #include "editor/processes/uRvOpcjeObj.h"
 #include "platform/console/Console.h"
 #include "editor/model/uRvParametry.h"
+#include "editor/notepads/uRvDocSzablony.h"
+#include "editor/notepads/udmDane.h"
+#include "editor/notepads/ufDbConvertWizardTv.h"
+#include "framework/HbADConnManagerIniFile.h"
 #include "editor/printing/drivers/uPrintDriverChars.h"
 #include "editor/printing/drivers/uPrintDriverGeneric.h"
 #include "editor/printing/uRvAppRawport.h"
@@ -93,6 +97,13 @@ void RejestrujUslugi(const QStringList& args)
     RegisterRvPrintManagerTypes();
     RegisterRvAppRawportTypes();
     RegisterRvParametryDrukuTypes();
+    // The notepad database: the definition "LP" from the profile's
+    // connection parameters, the module, its entries and its conversion.
+    RegisterHbADConnManagerIniFile();
+    RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareRv, QStringLiteral("LP"), QString(), QString());
+    RegisterDaneIntf();
+    RegisterRvDocSzablonyTypes();
+    RegisterRvDbConvertTextTypes();
     // The installation's printer drivers and character tables, beside the
     // program; what the repository already holds stays.
     const QString druk = AppDir() + QStringLiteral("/druk.xml");

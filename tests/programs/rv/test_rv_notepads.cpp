@@ -1,0 +1,152 @@
+// rv reaches its notepad database at start-up: an older database gets the
+// conversion wizard in the terminal, a missing one is made new, a current
+// one opens the program as always. Driven in a tmux pane.
+
+#include "textui/TmuxSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Quote(const QString& s)
+{
+    QString q = s;
+    q.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+const QString kTitle = QStringLiteral("Kreator konwersji bazy danych");
+const QString kMainScreen = QStringLiteral("Alt+X Koniec");
+
+// A profile naming its notepad database in DbParams.ini, and rvnotes to
+// make and look into that database.
+class RvNotepadDb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable("tmux").isEmpty())
+            GTEST_SKIP() << "tmux is not installed";
+        QDir().mkpath(Profile());
+        QFile ini(Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Main]\nProfil=Test\n");
+        ini.close();
+        const QString dsk = Profile() + QStringLiteral("/rv.dsk");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(RV_DSK_DEFAULT), dsk));
+        QFile::setPermissions(dsk, QFile::ReadOwner | QFile::WriteOwner);
+        QFile params(Profile() + QStringLiteral("/DbParams.ini"));
+        ASSERT_TRUE(params.open(QIODevice::WriteOnly));
+        params.write(QStringLiteral("[LP]\nDriverId=FB\nDatabase=%1\n")
+                         .arg(Db())
+                         .toUtf8());
+    }
+    QString Profile() const { return Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test")); }
+    QString Db() const { return Dir.filePath(QStringLiteral("n.fdb")); }
+    QString Notes(const QStringList& args)
+    {
+        QProcess p;
+        p.start(QStringLiteral(RVNOTES_EXE), args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    void StartRv(TTmuxSession& t)
+    {
+        const QString env = QStringLiteral("HB_COMMON_APPDATA=%1").arg(Quote(Dir.filePath(QStringLiteral("common"))));
+        const QString script = QStringLiteral("%1 %2 2>%3; echo EXITED:$?; sleep 60")
+                                   .arg(env, Quote(QStringLiteral(RV_EXE)), Quote(Dir.filePath(QStringLiteral("err"))));
+        t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", script});
+    }
+    QString Err()
+    {
+        QFile f(Dir.filePath(QStringLiteral("err")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    void Quit(TTmuxSession& t)
+    {
+        t.Keys({"M-x"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
+        t.Keys({"Enter"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+    }
+    QTemporaryDir Dir;
+};
+
+}  // namespace
+
+TEST_F(RvNotepadDb, AVersionOneDatabaseIsConvertedThroughTheWizardAndTheProgramEnds)
+{
+    Notes({QStringLiteral("init"), QStringLiteral("--v1"), Db()});
+    {
+        TTmuxSession t(QStringLiteral("carv-rvdb"));
+        StartRv(t);
+        ASSERT_TRUE(t.WaitFor(kTitle)) << t.Screen().toStdString() << Err().toStdString();
+        const QString first = t.Screen();
+        EXPECT_TRUE(first.contains(QStringLiteral("Konwersja bazy danych"))) << first.toStdString();
+        EXPECT_TRUE(first.contains(QStringLiteral("Kliknij przycisk Dalej aby rozpocząć proces konwersji.")));
+        EXPECT_TRUE(first.contains(QStringLiteral("Wyjście")));
+        EXPECT_FALSE(first.contains(QStringLiteral("[■]")));  // no closing from the frame
+        t.Keys({"Enter"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Wykonywanie konwersji bazy danych..."))) << t.Screen().toStdString();
+        t.Keys({"Enter"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Konwersja wykonana"))) << t.Screen().toStdString();
+        const QString last = t.Screen();
+        EXPECT_TRUE(last.contains(QStringLiteral("Koniec"))) << last.toStdString();
+        EXPECT_FALSE(last.contains(QStringLiteral("Wyjście"))) << last.toStdString();
+        t.Keys({"Enter"});
+        // the start-up ends: the user starts the program again
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:"))) << t.Screen().toStdString();
+        EXPECT_FALSE(t.Screen().contains(kMainScreen));
+    }
+    EXPECT_TRUE(QFileInfo::exists(Db() + QStringLiteral(".1.kopia")));
+    EXPECT_FALSE(Err().contains(QStringLiteral("numRowsAffected"))) << Err().toStdString();
+    EXPECT_TRUE(Notes({QStringLiteral("convert"), Db()}).contains(QStringLiteral("Wersja bazy danych: 5")));
+
+    // started again: no wizard, the program as always
+    TTmuxSession again(QStringLiteral("carv-rvdb2"));
+    StartRv(again);
+    ASSERT_TRUE(again.WaitFor(kMainScreen)) << again.Screen().toStdString() << Err().toStdString();
+    EXPECT_FALSE(again.Screen().contains(kTitle));
+    Quit(again);
+}
+
+TEST_F(RvNotepadDb, LeavingTheWizardEndsTheProgramAndConvertsNothing)
+{
+    Notes({QStringLiteral("init"), QStringLiteral("--v1"), Db()});
+    TTmuxSession t(QStringLiteral("carv-rvdb3"));
+    StartRv(t);
+    ASSERT_TRUE(t.WaitFor(kTitle)) << t.Screen().toStdString() << Err().toStdString();
+    t.Keys({"Tab", "Enter"});  // Wyjście
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:"))) << t.Screen().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Db() + QStringLiteral(".1.kopia")));
+    // still version 1: the wizard would come again
+    TTmuxSession again(QStringLiteral("carv-rvdb4"));
+    StartRv(again);
+    ASSERT_TRUE(again.WaitFor(kTitle)) << again.Screen().toStdString();
+}
+
+TEST_F(RvNotepadDb, AMissingDatabaseIsMadeAtTheCurrentVersionAndEntriesStoredInItAreListed)
+{
+    ASSERT_FALSE(QFileInfo::exists(Db()));
+    TTmuxSession t(QStringLiteral("carv-rvdb5"));
+    StartRv(t);
+    ASSERT_TRUE(t.WaitFor(kMainScreen)) << t.Screen().toStdString() << Err().toStdString();
+    EXPECT_FALSE(t.Screen().contains(kTitle));
+    Quit(t);
+    ASSERT_TRUE(QFileInfo::exists(Db()));
+    QFile sht(Dir.filePath(QStringLiteral("a.sht")));
+    ASSERT_TRUE(sht.open(QIODevice::WriteOnly));
+    sht.write("<Dokument/>");
+    sht.close();
+    const QString id = Notes({QStringLiteral("store"), QStringLiteral("--kind"), QStringLiteral("LP"),
+                              QStringLiteral("--name"), QStringLiteral("Kowalski"), sht.fileName(), Db()})
+                           .trimmed();
+    EXPECT_EQ(Notes({QStringLiteral("list"), QStringLiteral("--kind"), QStringLiteral("LP"), Db()}).trimmed(),
+              id + QStringLiteral("\tKowalski"));
+}
