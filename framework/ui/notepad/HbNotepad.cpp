@@ -1,6 +1,6 @@
 #include "framework/ui/notepad/HbNotepad.h"
 #include "framework/ui/HbControls.h"
-#include "framework/ui/notepad/ZmForm.h"
+#include "framework/ui/notepad/HbNotepadForm.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtti/Rtti.h"
 #include <QApplication>
@@ -495,6 +495,7 @@ THbNotepad::THbNotepad(TComponent* owner)
 
 THbNotepad::~THbNotepad()
 {
+    FormRelease();
     if (FSupportDataSetClient)
         FSupportDataSetClient->SetNotepad(nullptr);
     if (FSupportSQLClient)

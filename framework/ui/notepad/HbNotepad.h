@@ -14,6 +14,7 @@
 #include "platform/rtl/UiTypes.h"
 #include "framework/ui/notepad/HbNotepadData.h"
 #include <QIcon>
+#include <QPointer>
 #include <memory>
 
 enum TSortOrder { nsoAscending, nsoDescending, nsoNone };
@@ -26,6 +27,7 @@ inline const char* const HB_NOTEPAD_FILTER_OPTIONS_ID = "HB_NOTEPAD_FILTER_OPTIO
 
 class THbNotepad;
 class TFormManager;
+class TFNotatnik;
 
 using TSetQueryParams = std::function<void(TObject* sender, TDataSet* dataSet)>;
 using TSetDataSetParamsIntfEvent = std::function<void(TObject* sender, const IPtr<IHbDataSetParameterizable>& params)>;
@@ -346,6 +348,10 @@ public:
     TCanChangeData OnCanChangeData;
     TOnNotepadDataSetEvent OnQueryAfterClose, OnQueryAfterOpen, OnQueryBeforeClose, OnQueryBeforeOpen;
     TSetQueryParams SetQueryParams;
+    // Shows the add-filter check box; may change its caption and state.
+    std::function<void(TObject* sender, QString& caption, bool& checked)> SetAddFilter;
+    // The filter control instead of the filter service's.
+    std::function<QObject*(TObject* sender)> OnFilterCreate;
     TSetDataSetParamsIntfEvent SetDataSetParams;
 
     // Reads the record with the key into the columns' values; the action
@@ -364,12 +370,36 @@ public:
     // Called by the columns when they change.
     void ColumnsChanged();
 
+    // The open window, or nil.
+    TFNotatnik* NotepadForm() const;
+    // Opens (or brings forward) the browser window: a sub-window of the main
+    // window's MDI area when there is one, else a top-level window.
+    TFNotatnik* Execute();
+    // A modal chooser showing first the record of the key; the chosen
+    // record's values are in the columns afterwards.
+    int ExecuteModal(const Variant& keyValue, const QString& columnFieldName = QString(),
+                     const QString& keyFieldNames = QString(), bool chooseOnly = false);
+    int ExecuteModal(bool chooseOnly, int keyValue = 0, const QString& columnFieldName = QString());
+    // The same under a query condition (its where clause and parameters).
+    int ExecuteModal(const Variant& keyValue, const QString& columnFieldName, const QString& keyFieldNames,
+                     bool chooseOnly, const IPtr<IHbQueryConditionExecutor>& condition);
+    // Closes and releases the window; the data interface becomes inactive.
+    void FormRelease();
+    // Replaces the standard print preview.
+    std::function<void(TObject* sender)> OnPrint;
+    // A window opens: its data set.
+    bool Modal() const { return FModal; }
+
 protected:
     void Notification(TComponent* component, TOperation operation) override;
     void AssignTo(TPersistent* dest) const override;
 
 private:
+    TFNotatnik* CreateNotepadForm();
+    void SetUpForm(TFNotatnik* form, bool chooser, const QString& columnFieldName);
     void AttachClients();
+    bool FModal = false;
+    QPointer<TFNotatnik> FNotatnikForm;
     bool FDefaultData = true;
     std::unique_ptr<TNotatnikColumns> FColumns;
     THbDaneKryteriow* FColumnsDef = nullptr;

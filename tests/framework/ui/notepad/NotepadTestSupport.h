@@ -4,6 +4,8 @@
 // parameters, and a stand-in for the notepad's client sides.
 
 #include "framework/ui/UiTestSupport.h"
+#include "framework/ui/HbDbGridEhDecorators.h"
+#include "framework/ui/grid/HbDBGridEH.h"
 #include "framework/ui/notepad/HbNotepad.h"
 #include "framework/ui/notepad/HbNotepadFilter.h"
 #include "framework/ui/notepad/HbNotepadData.h"
@@ -19,6 +21,8 @@ inline void EnsureNotepadTypes()
 {
     static const bool once = [] {
         EnsureApp();
+        RegisterHbDbGridEhDecoratorsTypes();
+        RegisterHbDBGridEHTypes();
         RegisterHbNotepadDataTypes();
         RegisterHbNotepadTypes();
         RegisterHbNotepadFilterTypes();

@@ -1,0 +1,646 @@
+#include "framework/ui/notepad/HbNotepadForm.h"
+#include "framework/ui/HbApplication.h"
+#include "framework/ui/HbDialogs.h"
+#include "framework/ui/HbForms.h"
+#include "framework/ui/notepad/HbUserRights.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const char* const SReadOnlyMode = "Program pracuje w trybie: Tylko do odczytu.";
+const char* const SConfirmDelete = "Potwierdzasz usunięcie wybranej pozycji?";
+const char* const SLoading = "Wczytywanie danych...";
+const char* const SNoFilterIntf = "Kontrolka filtru nie obsługuje interfejsu INotatnikFiltr.";
+const char* const SNoData = "Notatnik: %s nie ma danych do wyświetlenia.";
+
+// Rights of the window's commands.
+constexpr uint8_t RightEdit = 2, RightAdd = 3, RightDelete = 4;
+
+bool Editing(THbNotepadDataState s)
+{
+    return s == sEdit || s == sInsert;
+}
+} // namespace
+
+TFNotatnik::TFNotatnik(THbNotepad* notepad, QWidget* parent)
+    : TZmiennyForm(parent), FNotepad(notepad), FDataSource(new TDataSource())
+{
+    setObjectName(QStringLiteral("FNotatnik"));
+    aDataAdd = MakeAction("D&odaj", "Dodanie nowej pozycji", &TFNotatnik::DataAdd);
+    aDataEdit = MakeAction("Z&mień", "Wprowadzenie zmian w zaznaczonej pozycji", &TFNotatnik::DataEdit);
+    aDataDelete = MakeAction("&Usuń", "Usunięcie zaznaczonej pozycji", &TFNotatnik::DataDelete);
+    APrint = MakeAction("&Drukuj", "Drukowanie zawartości notatnika", &TFNotatnik::Print);
+    AExport = MakeAction("&Eksportuj", "Zapisanie zawartości notatnika w pliku zewnętrznym", nullptr);
+    AClose = MakeAction("&Zamknij", "Zamknięcie okna notatnika", nullptr);
+    connect(AClose, &QAction::triggered, this, [this] { close(); });
+    aWybierz = MakeAction("&Wybierz", "Wybierz tę pozcyję i zamknij notatnik", &TFNotatnik::Wybierz);
+    aEditCommit = MakeAction("&Zatwierdź", "Zatwierdź wprowadzone zmiany", &TFNotatnik::EditCommit);
+    aEditCancel = MakeAction("&Anuluj", "Anuluj wprowadzone zmiany", &TFNotatnik::EditCancel);
+    aDetails = MakeAction("Pokaż detale", "Wyświetlenie/schowanie detali pozycji notatnika", nullptr);
+    aDetails->setCheckable(true);
+    aDetails->setVisible(false); // no presenter in this program
+
+    FWaitWork = new QStackedWidget(this);
+    FWaitWork->setObjectName(QStringLiteral("nWaitWork"));
+    auto* wait = new QLabel(QString::fromUtf8(SLoading));
+    wait->setObjectName(QStringLiteral("Panel1"));
+    wait->setAlignment(Qt::AlignCenter);
+    FWaitWork->addWidget(wait);
+    auto* work = new QWidget();
+    auto* l = new QVBoxLayout(work);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+
+    FPages = new QStackedWidget();
+    FPages->setObjectName(QStringLiteral("nPages"));
+    QToolBar* browse = MakeBar("TBStandard", {aDataAdd, aDataEdit, aDataDelete, nullptr, APrint, AExport, nullptr, AClose});
+    auto* find = new QAction(QStringLiteral("&Szukanie"), this);
+    find->setToolTip(QStringLiteral("Szukanie (F3)"));
+    QToolBar* select = MakeBar("TBChooseOnly", {aWybierz, find, AClose});
+    QToolBar* confirm = MakeBar("TBEdycja", {aEditCommit, aEditCancel});
+    for (QToolBar* bar : {browse, select, confirm})
+        FPages->addWidget(bar);
+    FPages->setFixedHeight(browse->sizeHint().height());
+    l->addWidget(FPages);
+
+    auto* adds = new QWidget();
+    adds->setObjectName(QStringLiteral("PAdds"));
+    auto* addsLayout = new QHBoxLayout(adds);
+    addsLayout->setContentsMargins(4, 2, 4, 2);
+    FAddFilter = new QCheckBox();
+    FAddFilter->setObjectName(QStringLiteral("CBAddFilter"));
+    addsLayout->addWidget(FAddFilter);
+    adds->setVisible(false);
+    connect(FAddFilter, &QCheckBox::clicked, this, [this] { Guarded([this] { FData->Refresh(); }); });
+    l->addWidget(adds);
+
+    FFilterPanel = new QWidget();
+    FFilterPanel->setObjectName(QStringLiteral("pFiltr"));
+    new QVBoxLayout(FFilterPanel);
+    FFilterPanel->layout()->setContentsMargins(0, 0, 0, 0);
+    FFilterPanel->setVisible(false);
+    l->addWidget(FFilterPanel);
+
+    FGrid = new THbDBGridEh();
+    FGrid->setObjectName(QStringLiteral("DBG"));
+    FGrid->SetDecoratorClassName(QStringLiteral("THbDBGridEhDecorator"));
+    FGrid->SetDataSource(FDataSource);
+    FGrid->installEventFilter(this);
+    FGrid->viewport()->installEventFilter(this);
+    l->addWidget(FGrid, 1);
+
+    FDetailsPanel = new QWidget();
+    FDetailsPanel->setObjectName(QStringLiteral("pnlDetails"));
+    FDetailsPanel->setVisible(false);
+    l->addWidget(FDetailsPanel);
+    FWaitWork->addWidget(work);
+
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(FWaitWork);
+    resize(560, 420);
+
+    // the action list's update, as the original's idle time
+    FUpdateTimer = new QTimer(this);
+    connect(FUpdateTimer, &QTimer::timeout, this, [this] { UpdateActions(); });
+    FUpdateTimer->start(150);
+}
+
+TFNotatnik::~TFNotatnik()
+{
+    FUpdateTimer->stop();
+    FGrid->SetDataSource(nullptr);
+    delete FDataSource;
+}
+
+QAction* TFNotatnik::MakeAction(const char* caption, const char* hint, void (TFNotatnik::*command)())
+{
+    auto* a = new QAction(QString::fromUtf8(caption), this);
+    a->setToolTip(QString::fromUtf8(hint));
+    a->setStatusTip(QString::fromUtf8(hint));
+    if (command)
+        connect(a, &QAction::triggered, this, [this, command] { Guarded([this, command] { (this->*command)(); }); });
+    return a;
+}
+
+QToolBar* TFNotatnik::MakeBar(const char* name, const QList<QAction*>& actions)
+{
+    auto* bar = new QToolBar();
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (QAction* a : actions) {
+        if (a)
+            bar->addAction(a);
+        else
+            bar->addSeparator();
+    }
+    return bar;
+}
+
+void TFNotatnik::Guarded(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        if (THbApplication* app = THbApplication::Instance())
+            app->HandleException(this, e);
+        else
+            THbApplication::ShowException(e);
+    }
+    UpdateActions();
+}
+
+void TFNotatnik::SetData(const IPtr<IHbNotepadData>& value)
+{
+    FData = value;
+    FDataSource->SetDataSet(FData ? FData->GetDataSet() : nullptr);
+}
+
+THbNotepadDataState TFNotatnik::State() const
+{
+    return FData ? FData->GetState() : sInActive;
+}
+
+bool TFNotatnik::HasData() const
+{
+    TDataSet* ds = FData ? FData->GetDataSet() : nullptr;
+    return ds && ds->Active() && !ds->IsEmpty();
+}
+
+void TFNotatnik::DockFilterControl(QWidget* control)
+{
+    control->setParent(FFilterPanel);
+    FFilterPanel->layout()->addWidget(control);
+    FFilterPanel->setFixedHeight(std::max(control->sizeHint().height(), control->minimumHeight()));
+    FFilterPanel->setVisible(true);
+}
+
+void TFNotatnik::SetState(THbNotepadDataState value)
+{
+    const THbNotepadDataState old = State();
+    if (value == sBrowse && !FNotepad->Modyfikacja())
+        value = sSelect;
+    FData->SetState(value);
+    TDBGridOptions o = FGrid->Options();
+    if (Editing(value)) {
+        FPages->setCurrentIndex(2);
+        o.Include(dgEditing);
+        o.Include(dgAlwaysShowEditor);
+        o.Include(dgTabs);
+    } else {
+        FPages->setCurrentIndex(value == sSelect ? 1 : 0);
+        o.Exclude(dgEditing);
+        o.Exclude(dgAlwaysShowEditor);
+        o.Exclude(dgTabs);
+        SetTrybEdycji(reBrak);
+    }
+    FGrid->SetOptions(o);
+    for (int i = 0; i < FGrid->Columns().Count(); ++i) {
+        TColumnEh* c = FGrid->Columns().Items(i);
+        TNotatnikColumn* nc = FNotepad->Columns()->FindColumn(c->FieldName);
+        c->TitleButton = !Editing(value) && (!nc || nc->TitleButton);
+    }
+    if (Editing(value) != Editing(old))
+        FGrid->viewport()->update();
+    UpdateActions();
+}
+
+void TFNotatnik::BuildGridColumns()
+{
+    FGrid->Columns().BeginUpdate();
+    FGrid->Columns().Clear();
+    TNotatnikColumns* cols = FNotepad->Columns();
+    QList<QPair<TNotatnikColumn*, TColumnEh*>> sorted;
+    for (int i = 0; i < cols->Count(); ++i) {
+        TNotatnikColumn* nc = cols->Items(i);
+        if (!nc->Visible())
+            continue;
+        TColumnEh* c = FGrid->Columns().Add();
+        c->SetFieldName(nc->FieldName());
+        c->TitleCaption = nc->Title();
+        c->TitleButton = nc->TitleButton;
+        if (nc->Width() != 0)
+            c->Width = nc->Width();
+        c->DisplayFormat = nc->DisplayMask;
+        c->AutoFitColWidth = nc->AutoFitColWidth;
+        switch (nc->Alignment) {
+        case caLeft: c->Alignment = taLeftJustify; break;
+        case caRight: c->Alignment = taRightJustify; break;
+        case caCenter: c->Alignment = taCenter; break;
+        case caDefault: c->Alignment = nc->BoolValue ? taCenter : c->Alignment; break;
+        }
+        if (nc->SortOrder != nsoNone)
+            sorted.append({nc, c});
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.first->SortIndex < b.first->SortIndex; });
+    int index = 0;
+    for (const auto& [nc, c] : sorted) {
+        c->SortMarker = nc->SortOrder == nsoAscending ? smDownEh : smUpEh;
+        c->SortIndex = ++index;
+    }
+    FGrid->Columns().EndUpdate();
+}
+
+void TFNotatnik::showEvent(QShowEvent* event)
+{
+    TZmiennyForm::showEvent(event);
+    if (!FFirstActivate)
+        return;
+    FFirstActivate = false;
+    FWaitWork->setCurrentIndex(0);
+    const bool modify = FNotepad->Modyfikacja();
+    for (QAction* a : {aDataAdd, aDataEdit, aDataDelete})
+        a->setVisible(modify);
+    SetState(InitState);
+    BuildGridColumns();
+    if (!FInitActiveFieldName.isEmpty())
+        for (int i = 0; i < FGrid->Columns().Count(); ++i)
+            if (FGrid->Columns().Items(i)->FieldName.compare(FInitActiveFieldName, Qt::CaseInsensitive) == 0)
+                FGrid->SetSelectedIndex(i);
+    QTimer::singleShot(0, this, [this] { Guarded([this] { PrepareData(); }); });
+}
+
+void TFNotatnik::PrepareData()
+{
+    repaint();
+    FData->Prepare();
+    FWaitWork->setCurrentIndex(1);
+    FGrid->setFocus();
+    UpdateActions();
+}
+
+void TFNotatnik::UpdateActions()
+{
+    if (!FData)
+        return;
+    TDataSet* ds = FData->GetDataSet();
+    const bool hasData = HasData();
+    const THbNotepadDataState state = FData->GetState();
+    bool canDelete = true, canEdit = true;
+    if (hasData && FNotepad->OnCanChangeData)
+        FNotepad->OnCanChangeData(FNotepad, ds, canDelete, canEdit);
+    const int32_t rights = FNotepad->UserRight;
+    aDataAdd->setEnabled(ds && ds->Active() && !FData->GetReadOnly() && HasUserRight(rights, RightAdd));
+    aWybierz->setEnabled(hasData && state == sSelect);
+    APrint->setEnabled(hasData);
+    AExport->setEnabled(false); // the grid's export is not offered here
+    aDataDelete->setEnabled(hasData && state == sBrowse && canDelete && HasUserRight(rights, RightDelete));
+    aDataEdit->setEnabled(hasData && state == sBrowse && canEdit && HasUserRight(rights, RightEdit));
+    aEditCommit->setEnabled(Editing(state));
+    aEditCancel->setEnabled(Editing(state));
+}
+
+// ---------------------------------------------------------------- commands
+
+void TFNotatnik::DataAdd()
+{
+    if (FData->GetReadOnly())
+        throw HbException(QString::fromUtf8(SReadOnlyMode));
+    SetTrybEdycji(reDodanie);
+    if (TrybEdycji() != reDodanie)
+        return;
+    try {
+        FData->StartOfAdd();
+        SetState(sInsert);
+        for (int i = 0; i < FGrid->Columns().Count(); ++i) {
+            TNotatnikColumn* nc = FNotepad->Columns()->FindColumn(FGrid->Columns().Items(i)->FieldName);
+            if (nc && nc->FieldKind() == HbNotepad::fkData) {
+                FGrid->SetSelectedIndex(i);
+                break;
+            }
+        }
+        FGrid->setFocus();
+    } catch (...) {
+        FData->EditCancel();
+        SetState(sBrowse);
+        throw;
+    }
+}
+
+void TFNotatnik::DataEdit()
+{
+    if (FData->GetReadOnly())
+        throw HbException(QString::fromUtf8(SReadOnlyMode));
+    SetTrybEdycji(reEdycja);
+    if (TrybEdycji() != reEdycja)
+        return;
+    try {
+        SetState(sEdit);
+        FData->StartOfEdit();
+        FGrid->setFocus();
+        FDataSource->Edit();
+    } catch (...) {
+        SetState(sBrowse);
+        throw;
+    }
+}
+
+void TFNotatnik::DataDelete()
+{
+    // deleting changes data as adding and editing do
+    if (FData->GetReadOnly())
+        throw HbException(QString::fromUtf8(SReadOnlyMode));
+    SetTrybEdycji(reUsuniecie);
+    if (TrybEdycji() != reUsuniecie)
+        return;
+    try {
+        THbBooleanResultConfirmViewFactory factory;
+        if (factory.ProduceFmt(QString::fromUtf8(SConfirmDelete), {}, mtConfirmation)->Execute()) {
+            THbScreenHelper::CursorWait();
+            try {
+                FData->DeleteRecord();
+            } catch (...) {
+                THbScreenHelper::CursorEnd();
+                throw;
+            }
+            THbScreenHelper::CursorEnd();
+        }
+    } catch (...) {
+        SetTrybEdycji(reBrak);
+        throw;
+    }
+    SetTrybEdycji(reBrak);
+}
+
+void TFNotatnik::EditCommit()
+{
+    THbScreenHelper::CursorWait();
+    try {
+        FData->EditSave();
+    } catch (...) {
+        THbScreenHelper::CursorEnd();
+        FGrid->setFocus();
+        throw; // the edit state stays
+    }
+    THbScreenHelper::CursorEnd();
+    FGrid->setFocus();
+    SetState(sBrowse);
+}
+
+void TFNotatnik::EditCancel()
+{
+    const THbNotepadDataState old = State();
+    THbScreenHelper::CursorWait();
+    try {
+        FData->SetState(sBrowse);
+        FData->EditCancel();
+    } catch (...) {
+        THbScreenHelper::CursorEnd();
+        FData->SetState(old);
+        throw;
+    }
+    THbScreenHelper::CursorEnd();
+    SetState(sBrowse);
+}
+
+void TFNotatnik::Wybierz()
+{
+    FNotepad->Columns()->ValuesClear();
+    FNotepad->Columns()->ReadFieldValues(FData->GetDataSet());
+    accept();
+}
+
+void TFNotatnik::Print()
+{
+    if (FNotepad->OnPrint)
+        FNotepad->OnPrint(FNotepad);
+}
+
+// ---------------------------------------------------------------- events
+
+void TFNotatnik::closeEvent(QCloseEvent* event)
+{
+    if (FData && Editing(State())) {
+        Guarded([this] { EditCancel(); });
+        if (Editing(State())) {
+            event->ignore();
+            return;
+        }
+    }
+    TZmiennyForm::closeEvent(event);
+}
+
+bool TFNotatnik::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FGrid && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() == Qt::Key_Delete && k->modifiers() == Qt::ControlModifier) ||
+            (k->key() == Qt::Key_Insert && k->modifiers() == Qt::NoModifier))
+            return true;
+        const bool commitKey = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab) &&
+                               (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (commitKey && Editing(State()) && FGrid->SelectedIndex() == FGrid->Columns().Count() - 1) {
+            // committed after the grid's own handling of the key is over
+            QMetaObject::invokeMethod(this, [this] {
+                if (Editing(State()))
+                    Guarded([this] { EditCommit(); });
+            }, Qt::QueuedConnection);
+            return true;
+        }
+        if (k->key() == Qt::Key_F12) {
+            FGrid->setFocus();
+            return true;
+        }
+    }
+    if (watched == FGrid->viewport()) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            if (State() == sSelect) {
+                FDblClickSelect = true;
+                return true;
+            }
+            if (State() == sBrowse && aDataEdit->isEnabled()) {
+                Guarded([this] { DataEdit(); });
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease && FDblClickSelect) {
+            FDblClickSelect = false;
+            UpdateActions();
+            if (aWybierz->isEnabled())
+                Guarded([this] { Wybierz(); });
+            return true;
+        }
+    }
+    return TZmiennyForm::eventFilter(watched, event);
+}
+
+// ================================================================ notepad side
+
+TFNotatnik* THbNotepad::NotepadForm() const
+{
+    return FNotatnikForm.data();
+}
+
+TFNotatnik* THbNotepad::CreateNotepadForm()
+{
+    if (FColumns->Count() == 0 && FColumnsDef)
+        ColumnsDefine(cdkUpdateAndAdd);
+    auto* form = new TFNotatnik(this);
+    form->DBG()->SetColumnsDef(FColumnsDef);
+    return form;
+}
+
+void THbNotepad::SetUpForm(TFNotatnik* form, bool chooser, const QString& columnFieldName)
+{
+    IPtr<IHbNotepadData> data = DataIntf();
+    if (!data || !data->GetDataSet())
+        throw HbException(QString::fromUtf8(SNoData), {Name()});
+    form->SetData(data);
+    if (FFormManager) {
+        form->SetFormManager(FFormManager);
+        form->SetFormIdString(FormIdString());
+    }
+    if (!ColorUseDefaultStyle) {
+        form->DBG()->SetOddRowColor(ColorNormalBack);
+    }
+    if (SetAddFilter) {
+        QString caption = form->CBAddFilter()->text();
+        bool checked = form->CBAddFilter()->isChecked();
+        SetAddFilter(this, caption, checked);
+        form->CBAddFilter()->setText(caption);
+        form->CBAddFilter()->setChecked(checked);
+        form->CBAddFilter()->parentWidget()->setVisible(true);
+    }
+    if (FFilterOptions)
+        FFilterOptions->SetData(data);
+    QObject* control = OnFilterCreate ? OnFilterCreate(this) : nullptr;
+    if (!control && FFilterOptions && FFilterOptions->Active)
+        control = FFilterOptions->CreateFilterControl(form);
+    if (control) {
+        auto* filter = dynamic_cast<INotepadFilter*>(control);
+        auto* widget = qobject_cast<QWidget*>(control);
+        if (!filter || !widget) {
+            if (!control->parent())
+                delete control;
+            throw Exception(QString::fromUtf8(SNoFilterIntf));
+        }
+        filter->SetFilterService(IPtr<INotepadFilterService>(static_cast<INotepadFilterService*>(FFilterOptions.get())));
+        form->DockFilterControl(widget);
+    }
+    if (!ModalIcon.isNull())
+        form->setWindowIcon(ModalIcon);
+    form->setWindowTitle(QStringLiteral("Notatnik: ") + FWindowTitle);
+    if (chooser)
+        form->SetInitActiveFieldName(columnFieldName);
+    form->InitState = FInitState;
+    if (!DesignPos && ShowLeft > 0 && ShowTop > 0)
+        form->move(ShowLeft, ShowTop);
+    if (!DesignSize) {
+        const int h = ShowHeight > 0 ? ShowHeight : form->height();
+        const int w = ShowWidth > 0 ? ShowWidth
+                                    : std::max(form->width(), FColumns->ColumnsWidth() + form->width() - form->DBG()->width() + 50);
+        form->resize(w, h);
+    }
+}
+
+TFNotatnik* THbNotepad::Execute()
+{
+    if (TFNotatnik* open = FNotatnikForm.data()) {
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    FModal = false;
+    IPtr<IHbNotepadData> data = DataIntf();
+    if (data) {
+        data->SetIniKeyFieldNames(QString());
+        data->SetIniKeyFieldValues(Variant::Null());
+    }
+    FInitState = sBrowse;
+    TFNotatnik* form = CreateNotepadForm();
+    try {
+        SetUpForm(form, false, QString());
+
+        form->AClose->setShortcut(QKeySequence());
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        FNotatnikForm = form;
+        QMdiArea* mdi = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* main = qobject_cast<QMainWindow*>(top))
+                if ((mdi = qobject_cast<QMdiArea*>(main->centralWidget())))
+                    break;
+        if (mdi)
+            mdi->addSubWindow(form)->show();
+        else
+            form->show();
+    } catch (...) {
+        FNotatnikForm.clear();
+        delete form;
+        throw;
+    }
+    return form;
+}
+
+int THbNotepad::ExecuteModal(const Variant& keyValue, const QString& columnFieldName, const QString& keyFieldNames,
+                             bool chooseOnly)
+{
+    FormRelease();
+    FModal = true;
+    IPtr<IHbNotepadData> data = DataIntf();
+    if (data) {
+        data->SetIniKeyFieldNames(keyFieldNames);
+        data->SetIniKeyFieldValues(keyValue);
+    }
+    FInitState = chooseOnly ? sSelect : sBrowse;
+    TFNotatnik* form = CreateNotepadForm();
+    try {
+        SetUpForm(form, true, columnFieldName);
+    } catch (...) {
+        delete form;
+        throw;
+    }
+    FNotatnikForm = form;
+    return ShowModalCursor(form);
+}
+
+int THbNotepad::ExecuteModal(bool chooseOnly, int keyValue, const QString& columnFieldName)
+{
+    return ExecuteModal(Variant(keyValue), columnFieldName, QString(), chooseOnly);
+}
+
+int THbNotepad::ExecuteModal(const Variant& keyValue, const QString& columnFieldName, const QString& keyFieldNames,
+                             bool chooseOnly, const IPtr<IHbQueryConditionExecutor>& condition)
+{
+    SetQueryParamsRef = [condition](TObject*, TDataSet* ds) {
+        if (condition)
+            condition->SetQueryParams(ds);
+    };
+    IPtr<IHbNotepadSQLSupport> sql;
+    Supports<IHbNotepadSQLSupport>(static_cast<TObject*>(FDataOptions.get()), &sql);
+    int result = 0;
+    try {
+        if (sql && condition) {
+            QString where = sql->GetSQLWhereSelect();
+            condition->GetWhereClause(where);
+            sql->SQLWhereLocalSet(where, QString());
+        }
+        result = ExecuteModal(keyValue, columnFieldName, keyFieldNames, chooseOnly);
+    } catch (...) {
+        if (sql)
+            sql->SQLLocalClear();
+        SetQueryParamsRef = nullptr;
+        throw;
+    }
+    if (sql)
+        sql->SQLLocalClear();
+    SetQueryParamsRef = nullptr;
+    return result;
+}
+
+void THbNotepad::FormRelease()
+{
+    if (TFNotatnik* form = FNotatnikForm.data()) {
+        FNotatnikForm.clear();
+        delete form;
+        if (IPtr<IHbNotepadData> data = DataIntf())
+            data->SetState(sInActive);
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The notepad window: a grid over the notepad's data with a tool bar that
+// follows the data state, serving as a modal chooser and as a browser (and,
+// when allowed, an editor) of the dictionary.
+//
+// Ownership: the window is owned by Qt (a chooser by nobody until its
+// notepad releases it; a browser deletes itself when closed); it only
+// references its notepad and data interface. Its controls are its children.
+
+#include "framework/ui/grid/HbDBGridEH.h"
+#include "framework/ui/notepad/HbNotepad.h"
+#include "framework/ui/notepad/ZmForm.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolBar>
+
+class TFNotatnik : public TZmiennyForm {
+    Q_OBJECT
+public:
+    explicit TFNotatnik(THbNotepad* notepad, QWidget* parent = nullptr);
+    ~TFNotatnik() override;
+
+    THbNotepad* Notepad() const { return FNotepad; }
+    const IPtr<IHbNotepadData>& Data() const { return FData; }
+    // Binds the grid's data source to the interface's data set.
+    void SetData(const IPtr<IHbNotepadData>& value);
+    const QString& InitActiveFieldName() const { return FInitActiveFieldName; }
+    void SetInitActiveFieldName(const QString& v) { FInitActiveFieldName = v; }
+    THbNotepadStatesInit InitState = sBrowse;
+
+    // Opens and positions the data, then shows the work page.
+    void PrepareData();
+    // Sets the data state and the tool bar that goes with it.
+    void SetState(THbNotepadDataState value);
+    THbNotepadDataState State() const;
+    // Availability of every command, as the action list's update.
+    void UpdateActions();
+
+    THbDBGridEh* DBG() const { return FGrid; }
+    TDataSource* dsDane() const { return FDataSource; }
+    QStackedWidget* nPages() const { return FPages; }
+    QStackedWidget* nWaitWork() const { return FWaitWork; }
+    QCheckBox* CBAddFilter() const { return FAddFilter; }
+    QWidget* pFiltr() const { return FFilterPanel; }
+    // Docks a filter control into the filter panel (owned by it).
+    void DockFilterControl(QWidget* control);
+
+    QAction *APrint, *AExport, *AClose, *aDataAdd, *aDataEdit, *aDataDelete, *aWybierz, *aEditCommit, *aEditCancel,
+        *aDetails;
+
+    // The commands.
+    void DataAdd();
+    void DataEdit();
+    void DataDelete();
+    void EditCommit();
+    void EditCancel();
+    void Wybierz();
+    void Print();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildGridColumns();
+    QAction* MakeAction(const char* caption, const char* hint, void (TFNotatnik::*command)());
+    QToolBar* MakeBar(const char* name, const QList<QAction*>& actions);
+    void Guarded(const std::function<void()>& command);
+    bool HasData() const;
+
+    THbNotepad* FNotepad;
+    IPtr<IHbNotepadData> FData;
+    QString FInitActiveFieldName;
+    bool FFirstActivate = true;
+    bool FDblClickSelect = false;
+    QStackedWidget* FWaitWork;
+    QStackedWidget* FPages;
+    QCheckBox* FAddFilter;
+    QWidget* FFilterPanel;
+    QWidget* FDetailsPanel;
+    THbDBGridEh* FGrid;
+    TDataSource* FDataSource;
+    QTimer* FUpdateTimer;
+};

@@ -1,0 +1,292 @@
+// The notepad window driven offscreen: the chooser and the browser, their
+// tool bars, commands, grid keys and closing rules.
+
+#include "NotepadTestSupport.h"
+#include "framework/ui/notepad/HbNotepadForm.h"
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// A stations notepad over SQLite; errors the window shows are collected.
+struct NotepadWindow : StationsDb {
+    TComponent owner;
+    THbNotepad* notepad = nullptr;
+    TSqlQuery* q = nullptr;
+    TDBLockManager* manager = nullptr;
+    QStringList shown;
+    void SetUp() override
+    {
+        StationsDb::SetUp();
+        THbApplication::Instance()->SetOnException(
+            [this](QObject*, const std::exception& e) { shown << THbApplication::ExceptionMessage(e); });
+        q = new TSqlQuery(&owner);
+        Point(*q);
+        notepad = new THbNotepad(&owner);
+        notepad->SetName("Stacje");
+        notepad->SetDefaultData(false);
+        notepad->SetWindowTitle("Stacje kolejowe");
+        notepad->Columns()->Add("ID", "Id", 40)->SetFieldKind(HbNotepad::fkFieldID);
+        // SQLite's texts reach the data layer as memo fields: shown as their text
+        auto asText = [](TField* f, QString& text, bool) { text = f->AsString(); };
+        notepad->Columns()->Add("KOD", "Kod", 60)->OnGetText = asText;
+        notepad->Columns()->Add("NAZWA", "Nazwa stacji", 220)->OnGetText = asText;
+        notepad->SetDataOptionsClass(THbNotepadDataOptionsExternalDataSet::StaticClass());
+        Options()->SetDataSet(q);
+    }
+    void TearDown() override { THbApplication::Instance()->SetOnException(nullptr); }
+    THbNotepadDataOptionsExternalDataSet* Options()
+    {
+        return static_cast<THbNotepadDataOptionsExternalDataSet*>(notepad->DataOptions());
+    }
+    // Editing allowed: a lock manager and the rights to edit, add and delete.
+    void AllowChanges()
+    {
+        manager = new TDBLockManager(&owner);
+        manager->Local = true;
+        manager->SetActive(true);
+        Options()->LockProperties()->SetManager(manager);
+        Options()->LockProperties()->SetTableName("STACJE");
+        Options()->LockProperties()->SetFieldIdName("ID");
+        notepad->SetModyfikacja(true);
+        notepad->UserRight = (1 << 2) | (1 << 3) | (1 << 4);
+    }
+    static QString Bar(TFNotatnik* w) { return w->nPages()->currentWidget()->objectName(); }
+    static QString Cell(TFNotatnik* w, int row, int col)
+    {
+        return w->DBG()->model()->data(w->DBG()->model()->index(row, col)).toString();
+    }
+    static void Ready(TFNotatnik* w)
+    {
+        for (int i = 0; i < 100 && w->nWaitWork()->currentIndex() != 1; ++i)
+            QTest::qWait(10);
+        w->UpdateActions();
+    }
+    int Rows(const QString& where = "1=1")
+    {
+        TSqlQuery c;
+        c.SetConnection(&conn);
+        c.SetSQL("select count(*) as n from stacje where " + where);
+        c.Open();
+        return c.FieldByName("N")->AsInteger();
+    }
+};
+
+} // namespace
+
+TEST_F(NotepadWindow, AChooseOnlyChooserShowsSelectAndChoosesOnDoubleClick)
+{
+    QString caption, bar;
+    bool chooseEnabled = false;
+    int currentId = 0;
+    QStringList cells;
+    OnNextModal([&](QWidget* w) {
+        auto* f = qobject_cast<TFNotatnik*>(w);
+        ASSERT_TRUE(f);
+        Ready(f);
+        caption = f->windowTitle();
+        bar = Bar(f);
+        chooseEnabled = f->aWybierz->isEnabled();
+        currentId = q->FieldByName("ID")->AsInteger();
+        cells = {Cell(f, 0, 1), Cell(f, 2, 2), Cell(f, 3, 2)};
+        const QString png = QString::fromUtf8(qgetenv("NOTEPAD_WINDOW_PNG"));
+        if (!png.isEmpty())
+            f->grab().save(png);
+        const QRect cell = f->DBG()->visualRect(f->DBG()->model()->index(2, 2));
+        QTest::mouseDClick(f->DBG()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseRelease(f->DBG()->viewport(), Qt::LeftButton, {}, cell.center());
+    });
+    const int result = notepad->ExecuteModal(Variant(3), "NAZWA", "ID", true);
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(caption, "Notatnik: Stacje kolejowe");
+    EXPECT_EQ(bar, "TBChooseOnly");
+    EXPECT_TRUE(chooseEnabled);
+    EXPECT_EQ(currentId, 3) << "the initial key is shown first";
+    EXPECT_EQ(cells, QStringList({"KRK", "Brno", "Łódź Kaliska"}));
+    EXPECT_EQ(notepad->ColumnValue("NAZWA"), Variant("Brno"));
+    EXPECT_EQ(notepad->ColumnValue("ID"), Variant(3));
+    EXPECT_TRUE(shown.isEmpty()) << shown.join("; ").toStdString();
+    notepad->FormRelease();
+    EXPECT_FALSE(notepad->NotepadForm());
+}
+
+TEST_F(NotepadWindow, TheStartingStateFollowsChooseOnlyAndModyfikacja)
+{
+    struct Case {
+        const char* name;
+        bool chooseOnly;
+        bool modify;
+        const char* bar;
+    };
+    const Case cases[] = {
+        {"choose only", true, true, "TBChooseOnly"},
+        {"a browser with changes", false, true, "TBStandard"},
+        {"without changes: a chooser", false, false, "TBChooseOnly"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.modify)
+            AllowChanges();
+        else
+            notepad->SetModyfikacja(false);
+        QString bar;
+        bool addVisible = false;
+        OnNextModal([&](QWidget* w) {
+            auto* f = qobject_cast<TFNotatnik*>(w);
+            Ready(f);
+            bar = Bar(f);
+            addVisible = f->aDataAdd->isVisible();
+            f->close();
+        });
+        EXPECT_EQ(notepad->ExecuteModal(c.chooseOnly), QDialog::Rejected);
+        EXPECT_EQ(bar, c.bar);
+        EXPECT_EQ(addVisible, c.modify);
+    }
+}
+
+TEST_F(NotepadWindow, CommandsFollowDataRightsAndReadOnly)
+{
+    notepad->SetModyfikacja(false);
+    Options()->LockProperties()->SetManager(nullptr);
+    notepad->UserRight = (1 << 2) | (1 << 3) | (1 << 4);
+    // Modyfikacja needs a key column; without a manager the data stay read-only
+    notepad->SetModyfikacja(true);
+    TFNotatnik* w = notepad->Execute();
+    ASSERT_TRUE(w);
+    Ready(w);
+    EXPECT_EQ(Bar(w), "TBStandard");
+    EXPECT_FALSE(w->aDataAdd->isEnabled()) << "read-only data";
+    EXPECT_TRUE(w->aDataEdit->isEnabled());
+    EXPECT_FALSE(w->aWybierz->isEnabled()) << "choosing is for sSelect";
+    w->DBG()->setFocus();
+    w->aDataEdit->trigger();
+    w->aDataDelete->trigger();
+    EXPECT_EQ(shown, QStringList({"Program pracuje w trybie: Tylko do odczytu.",
+                                  "Program pracuje w trybie: Tylko do odczytu."}));
+    EXPECT_EQ(Bar(w), "TBStandard");
+    EXPECT_EQ(Rows(), 4);
+    EXPECT_EQ(notepad->Execute(), w) << "an open browser is brought forward";
+
+    notepad->UserRight = 1 << 3; // add only
+    w->UpdateActions();
+    EXPECT_FALSE(w->aDataEdit->isEnabled());
+    EXPECT_FALSE(w->aDataDelete->isEnabled());
+    w->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(notepad->NotepadForm()) << "a closed browser frees itself";
+}
+
+TEST_F(NotepadWindow, EnterOnTheLastColumnSavesTheRow)
+{
+    AllowChanges();
+    TFNotatnik* w = notepad->Execute();
+    Ready(w);
+    q->Locate("ID", 2);
+    w->UpdateActions();
+    w->aDataEdit->trigger();
+    EXPECT_EQ(Bar(w), "TBEdycja");
+    EXPECT_EQ(w->TrybEdycji(), reEdycja);
+    EXPECT_TRUE(manager->ActiveTransaction()) << "the record is locked";
+    const int row = q->RecNo() - 1;
+    w->DBG()->SetSelectedIndex(1);
+    ASSERT_TRUE(w->DBG()->SetCellText(row, w->DBG()->SelectedIndex(), "WWA"));
+    EXPECT_EQ(q->FieldByName("KOD")->AsString(), "WWA");
+    QTest::keyClick(w->DBG(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(DataSetIsEditing(q)) << "Enter on another column moves on";
+    w->DBG()->SetSelectedIndex(2);
+    QTest::keyClick(w->DBG(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Bar(w), "TBStandard");
+    EXPECT_FALSE(DataSetIsEditing(q));
+    EXPECT_FALSE(manager->ActiveTransaction());
+    EXPECT_EQ(w->TrybEdycji(), reBrak);
+    EXPECT_EQ(Rows("kod = 'WWA'"), 1);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join("; ").toStdString();
+    w->close();
+}
+
+TEST_F(NotepadWindow, ClosingWhileEditingCancelsFirst)
+{
+    AllowChanges();
+    TFNotatnik* w = notepad->Execute();
+    Ready(w);
+    w->aDataEdit->trigger();
+    ASSERT_TRUE(DataSetIsEditing(q));
+    q->FieldByName("NAZWA")->SetAsString("zmiana");
+    QPointer<TFNotatnik> alive(w);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(alive) << "cancelled, then closed";
+    EXPECT_EQ(Rows("nazwa = 'zmiana'"), 0);
+    EXPECT_FALSE(manager->ActiveTransaction());
+}
+
+TEST_F(NotepadWindow, DeleteAsksFirst)
+{
+    AllowChanges();
+    TFNotatnik* w = notepad->Execute();
+    Ready(w);
+    q->Locate("ID", 4);
+    w->UpdateActions();
+    for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        QString question;
+        OnNextModal([&](QWidget* box) {
+            question = static_cast<QMessageBox*>(box)->text();
+            static_cast<QMessageBox*>(box)->button(answer)->click();
+        });
+        w->aDataDelete->trigger();
+        EXPECT_EQ(question, "Potwierdzasz usunięcie wybranej pozycji?");
+        EXPECT_EQ(Rows(), answer == QMessageBox::Yes ? 3 : 4);
+        EXPECT_EQ(w->TrybEdycji(), reBrak);
+    }
+    w->close();
+}
+
+TEST_F(NotepadWindow, TheBrowserIsASubWindowOfTheMainWindowsArea)
+{
+    QMainWindow main;
+    auto* area = new QMdiArea();
+    main.setCentralWidget(area);
+    main.show();
+    TFNotatnik* w = notepad->Execute();
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    EXPECT_EQ(area->subWindowList().first()->widget(), w);
+    notepad->FormRelease();
+}
+
+TEST_F(NotepadWindow, AFilterControlMustBeANotepadFilter)
+{
+    notepad->OnFilterCreate = [](TObject*) -> QObject* { return new QWidget(); };
+    EXPECT_THROW(
+        {
+            try {
+                notepad->Execute();
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message(), "Kontrolka filtru nie obsługuje interfejsu INotatnikFiltr.");
+                throw;
+            }
+        },
+        Exception);
+    EXPECT_FALSE(notepad->NotepadForm());
+
+    notepad->OnFilterCreate = nullptr;
+    notepad->SetFilterOptionsDef(new THbNotepadTextFilterTextInAnyField({"NAZWA"}));
+    TFNotatnik* w = notepad->Execute();
+    Ready(w);
+    auto* edit = w->pFiltr()->findChild<QLineEdit*>("btnText");
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(w->pFiltr()->isVisible());
+    edit->setText("kat");
+    EXPECT_EQ(q->RecordCount(), 0);
+    edit->setText("ska");
+    EXPECT_EQ(q->RecordCount(), 1) << "Łódź Kaliska";
+    const QString png = QString::fromUtf8(qgetenv("NOTEPAD_BROWSER_PNG"));
+    if (!png.isEmpty())
+        w->grab().save(png);
+    notepad->FormRelease();
+}
