@@ -17,10 +17,20 @@ class QWidget;
 
 enum TDocumentViewElement { dveData, dveInfo, dveFileName };
 
+struct IDocumentPrintPreviewProcess;
+
 struct IDocumentWorkbookView : virtual IInterface {
     HB_INTERFACE(IDocumentWorkbookView, "{F749EFD1-892E-40DF-8F4E-C054D4763F7F}")
     virtual QWidget* Form() = 0;
     virtual void UpdateView(const QList<TDocumentViewElement>& AElements) = 0;
+    // Shows a print preview inside the editor (the view takes the control
+    // as its child), dropping the previous one when AClearPrevious; the
+    // process makes the preview again when the view asks for a refresh.
+    virtual void PreviewAdd(QWidget* AControl, bool AClearPrevious, const IPtr<IDocumentPrintPreviewProcess>& ARefresh) = 0;
+    // The view's layout settings for its document: saved, removed, read back.
+    virtual void ViewConfigRemove() = 0;
+    virtual void ViewConfigRestore() = 0;
+    virtual void ViewConfigSave() = 0;
 };
 
 struct IDocumentWorkBookViewFactory : virtual IInterface {

@@ -3,6 +3,8 @@
 // position of a UTI number among a note's wagons, and the validation results
 // of documents with their search routines.
 
+#include "documents/contract/uDocumentIntf.h"
+#include "enote/model/uELPCommon.Model.Intf.h"
 #include "platform/rtti/Interfaces.h"
 #include <QList>
 #include <QString>
@@ -60,9 +62,21 @@ bool DocumentValidationResultsFind(const TDocumentValidationResultsArray& AArray
                                    TValidationResult& AResult);
 
 // The view-model of an e-consignment-note workbook window: a workbook
-// view-model (documents/contract) whose notes are e-notes.
-struct IDocumentELPWorkbookVM : virtual IInterface {
+// view-model (documents/contract) whose notes are e-notes with their
+// carrier shipment data.
+struct IDocumentELPWorkbookVM : virtual IDocumentWorkbookVM {
     HB_INTERFACE_NAMED(IDocumentELPWorkbookVM)
+    // The note at AIndex as shipment data; null when it is none.
+    virtual IPtr<IELPShipmentData> DocumentData(int AIndex) = 0;
+    // The active note's; false when there is none.
+    virtual bool DocumentActiveData(IPtr<IELPShipmentData>& ADocumentData) = 0;
+    // DocumentData of every index in order (entries may be null).
+    virtual QList<IPtr<IELPShipmentData>> DocumentDataArray() = 0;
+    // The note at AIndex as carrier XML, written at the stream's position.
+    virtual void ExportToELP(TStream& AStream, int AIndex, TELPShipmentRegistrationMethod AMethod, bool ACorrect) = 0;
+    // Validates the notes of the indexes (every note when empty); an error
+    // finding raises.
+    virtual void Validate(const QList<int>& AIndexes) = 0;
 };
 
 // The view-model of the active e-note workbook window; false when the

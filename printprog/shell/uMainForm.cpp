@@ -5,6 +5,9 @@
 #include "printprog/shell/uDMMain.h"
 #include "printprog/shell/uMainFormActions.h"
 #include "printprog/shell/uMainFormDialogs.h"
+#include "printprog/shell/uMainFormProcesses.h"
+#include "enote/model/uELPDocument.Intf.h"
+#include "framework/HbCoreFactories.h"
 #include "framework/FileVersionReader.h"
 #include "framework/HbFileUtils.h"
 #include "framework/ui/HbForms.h"
@@ -26,11 +29,15 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QStatusBar>
+#include <QKeyEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -129,18 +136,16 @@ TFMainForm::TFMainForm(const QString& AStorageFileName, QWidget* parent)
 {
     setObjectName(QStringLiteral("FMainForm"));
     resize(1000, 700);
-    FTabs = new QTabWidget(this);
-    FTabs->setObjectName(QStringLiteral("Tabs"));
-    FTabs->setDocumentMode(true);
-    FTabs->setTabsClosable(true);
-    FTabs->setMovable(true);
-    connect(FTabs, &QTabWidget::tabCloseRequested, this, [this](int i) {
-        if (QWidget* w = FTabs->widget(i)) {
-            FTabs->removeTab(i);
-            w->deleteLater();
-        }
-    });
-    setCentralWidget(FTabs);
+    FMdi = new QMdiArea(this);
+    FMdi->setObjectName(QStringLiteral("Windows"));
+    FMdi->setViewMode(QMdiArea::TabbedView);
+    FMdi->setDocumentMode(true);
+    FMdi->setTabsClosable(true);
+    FMdi->setActivationOrder(QMdiArea::CreationOrder);
+    setCentralWidget(FMdi);
+    // before the area's own filter: Ctrl+Tab inside a document's tabs steps
+    // through them, as it did before the area took the key
+    qApp->installEventFilter(this);
 
     // the first panel takes what the other two leave
     for (int i = 0; i < 3; ++i) {
@@ -153,7 +158,13 @@ TFMainForm::TFMainForm(const QString& AStorageFileName, QWidget* parent)
     FLastFilesMenu = new QMenu(this);
     FLastFilesMenu->setObjectName(QStringLiteral("LastFiles"));
     CreateActions();
-    connect(FTabs, &QTabWidget::currentChanged, this, [this] { ActiveChildChanged(); });
+    connect(FMdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+        // nothing is active while the main window is: the current one stays
+        if (!w || w->isHidden())
+            return;
+        FCurrent = w;
+        ActiveChildChanged();
+    });
     // the rules run whenever the application is idle, as the action list's
     // update does; a short timer stands in for the idle turn
     FUpdateTimer = new QTimer(this);
@@ -176,10 +187,13 @@ TFMainForm::TFMainForm(const QString& AStorageFileName, QWidget* parent)
 
 TFMainForm::~TFMainForm()
 {
+    FClosing = true;
     // the document windows go first, while what refers to them still exists
-    while (FTabs->count() > 0)
-        delete FTabs->widget(0);
+    for (QMdiSubWindow* w : FMdi->subWindowList())
+        delete w;
     FViews.clear();
+    for (const QString& name : FTemporaryFiles)
+        QFile::remove(name);
     FDocumentsOwner.reset();
 }
 
@@ -593,16 +607,181 @@ void TFMainForm::CommandLineFilesPrint()
 void TFMainForm::AddDocumentWindow(QWidget* AForm, const QString& ACaption)
 {
     AForm->setWindowTitle(ACaption);
-    const int index = FTabs->indexOf(AForm) >= 0 ? FTabs->indexOf(AForm) : FTabs->addTab(AForm, ACaption);
-    FTabs->setTabText(index, ACaption);
-    FTabs->setCurrentIndex(index);
+    QMdiSubWindow* window = SubWindowOf(AForm);
+    if (!window) {
+        window = FMdi->addSubWindow(AForm);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->resize(FMdi->size() * 2 / 3);
+        // its close button (a tab's or the window's) ends it: the rules run again
+        connect(window, &QObject::destroyed, this, [this] {
+            if (!FClosing)
+                UpdateActions();
+        });
+        // a tab fills the area; a window in the window view starts smaller
+        if (FMdi->viewMode() == QMdiArea::TabbedView)
+            window->showMaximized();
+        else
+            window->show();
+    }
+    window->setWindowTitle(ACaption);
+    FCurrent = window;
+    FMdi->setActiveSubWindow(window);
+    ActiveChildChanged();
+}
+
+// ---------------------------------------------------------------- document windows
+
+QList<QMdiSubWindow*> TFMainForm::ChildWindows() const
+{
+    // a window closed is hidden until it is gone: it no longer counts
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : FMdi->subWindowList(QMdiArea::CreationOrder))
+        if (w->widget() && !w->isHidden() && !w->property("closing").toBool())
+            windows << w;
+    return windows;
+}
+
+QList<QWidget*> TFMainForm::ChildForms() const
+{
+    QList<QWidget*> forms;
+    for (QMdiSubWindow* w : ChildWindows())
+        forms << w->widget();
+    return forms;
+}
+
+QMdiSubWindow* TFMainForm::SubWindowOf(QWidget* AForm) const
+{
+    if (!AForm)
+        return nullptr;
+    for (QMdiSubWindow* w : ChildWindows())
+        if (w->widget() == AForm)
+            return w;
+    return nullptr;
+}
+
+QString TFMainForm::ChildCaption(int AIndex) const
+{
+    const QList<QMdiSubWindow*> windows = ChildWindows();
+    return AIndex >= 0 && AIndex < windows.size() ? windows[AIndex]->windowTitle() : QString();
+}
+
+QWidget* TFMainForm::ActiveChildForm() const
+{
+    const QList<QMdiSubWindow*> windows = ChildWindows();
+    if (FCurrent && windows.contains(FCurrent.data()))
+        return FCurrent->widget();
+    // the one closed was the current: the last opened takes its place
+    return windows.isEmpty() ? nullptr : windows.last()->widget();
+}
+
+int TFMainForm::ActiveChildIndex() const
+{
+    return int(ChildForms().indexOf(ActiveChildForm()));
+}
+
+void TFMainForm::SetActiveChild(int AIndex)
+{
+    const QList<QMdiSubWindow*> windows = ChildWindows();
+    if (AIndex < 0 || AIndex >= windows.size())
+        return;
+    FCurrent = windows[AIndex];
+    FMdi->setActiveSubWindow(windows[AIndex]);
+    ActiveChildChanged();
+}
+
+void TFMainForm::CloseChild(int AIndex)
+{
+    const QList<QMdiSubWindow*> windows = ChildWindows();
+    if (AIndex >= 0 && AIndex < windows.size())
+        CloseSubWindow(windows[AIndex]);
+}
+
+void TFMainForm::CloseSubWindow(QMdiSubWindow* AWindow)
+{
+    AWindow->setProperty("closing", true);
+    AWindow->hide();
+    FMdi->removeSubWindow(AWindow);
+    AWindow->deleteLater();
+    if (!FClosing)
+        ActiveChildChanged();
+}
+
+// Tiling, cascading and restoring show the document windows as windows.
+void TFMainForm::WindowView()
+{
+    if (FMdi->viewMode() == QMdiArea::SubWindowView)
+        return;
+    FMdi->setViewMode(QMdiArea::SubWindowView);
+    for (QMdiSubWindow* w : ChildWindows())
+        w->showNormal();
+}
+
+void TFMainForm::Tile(bool AHorizontally)
+{
+    WindowView();
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : ChildWindows()) {
+        if (w->isMinimized() || w->isMaximized())
+            w->showNormal();
+        windows << w;
+    }
+    if (windows.isEmpty())
+        return;
+    const QRect area = FMdi->viewport()->rect();
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        // horizontally: full width, one under another; vertically: side by side
+        QRect r = AHorizontally ? QRect(0, area.height() * i / n, area.width(), area.height() * (i + 1) / n - area.height() * i / n)
+                                : QRect(area.width() * i / n, 0, area.width() * (i + 1) / n - area.width() * i / n, area.height());
+        windows[i]->setGeometry(r);
+    }
+}
+
+void TFMainForm::TileHorizontally() { Tile(true); }
+
+void TFMainForm::TileVertically() { Tile(false); }
+
+void TFMainForm::Cascade()
+{
+    WindowView();
+    for (QMdiSubWindow* w : ChildWindows())
+        if (w->isMinimized() || w->isMaximized())
+            w->showNormal();
+    FMdi->cascadeSubWindows();
+}
+
+// Tabs are the maximised form of the windows: the active one toggles
+// between them and a normal window.
+void TFMainForm::MaximizeToggle()
+{
+    QMdiSubWindow* active = SubWindowOf(ActiveChildForm());
+    if (!active)
+        return;
+    if (FMdi->viewMode() == QMdiArea::TabbedView) {
+        WindowView();
+        active->showNormal();
+    } else if (active->isMaximized()) {
+        active->showNormal();
+    } else {
+        FMdi->setViewMode(QMdiArea::TabbedView);
+        for (QMdiSubWindow* w : ChildWindows())
+            w->showMaximized();
+    }
+    FMdi->setActiveSubWindow(active);
+}
+
+void TFMainForm::MinimizeAll()
+{
+    WindowView();
+    for (QMdiSubWindow* w : ChildWindows())
+        w->showMinimized();
 }
 
 void TFMainForm::DocumentNew(const QString& ADocumentId)
 {
     IPtr<IQDDokumentyInfo> info = ServiceLocator::TryGetService<IQDDokumentyInfo>();
     const QString name = info ? info->Nazwa(ADocumentId) : ADocumentId;
-    const QString caption = Format(QStringLiteral("%s %d"), {Variant(name), Variant(FTabs->count() + 1)});
+    const QString caption = Format(QStringLiteral("%s %d"), {Variant(name), Variant(ChildCount() + 1)});
     IPtr<IDocumentWorkBookViewFactory> factory =
         ServiceLocator::GetService<IDocumentWorkBookFactoriesRepo>()->FactoryGet(ADocumentId);
     IPtr<IDocumentWorkbookView> view = factory->Produce(this);
@@ -621,13 +800,14 @@ void TFMainForm::FileOpenCheck(const QString& AFileName, TQDOpenMode AOpenMode)
 {
     // Linux names differ by case: canonical paths compare exactly.
     const QString wanted = QFileInfo(AFileName).canonicalFilePath();
-    for (int i = FTabs->count() - 1; i >= 0; --i) {
-        auto* named = dynamic_cast<IDocumentFileName*>(FTabs->widget(i));
+    const QList<QWidget*> forms = ChildForms();
+    for (qsizetype i = forms.size() - 1; i >= 0; --i) {
+        auto* named = dynamic_cast<IDocumentFileName*>(forms[i]);
         if (!named || wanted.isEmpty())
             continue;
         if (QFileInfo(named->GetFileName()).canonicalFilePath() == wanted) {
-            FTabs->setCurrentIndex(i);
-            FTabs->widget(i)->setFocus();
+            SetActiveChild(int(i));
+            forms[i]->setFocus();
             FQDLastFileNames->AddLastFile(AFileName);
             return;
         }
@@ -654,7 +834,7 @@ void TFMainForm::FileOpen(const QString& AFileName, TQDOpenMode AOpenMode, const
             IPtr<IDocumentViewScaled> scaled;
             if (IInterface* intf = w ? dynamic_cast<IInterface*>(w) : nullptr; intf && Supports<IDocumentViewScaled>(intf, &scaled))
                 scaled->SetZoomChangedCallback(IPtr<IPreviewZoomChangedCallBack>(this));
-            if (w && (FTabs->indexOf(w) >= 0 || !w->parentWidget())) {
+            if (w && (SubWindowOf(w) || !w->parentWidget())) {
                 QString caption = d->GetTitle();
                 if (caption.isEmpty())
                     caption = QFileInfo(AFileName).fileName();
@@ -684,7 +864,7 @@ void TFMainForm::OpenFileDialog()
         for (qsizetype i = names.size() - 1; i >= 0; --i)
             FileOpenCheck(names[i], omEdit);
     }
-    if (QWidget* active = FTabs->currentWidget())
+    if (QWidget* active = ActiveChildForm())
         active->setFocus();
 }
 
@@ -713,7 +893,7 @@ void TFMainForm::BringAppToFront()
             showNormal();
         raise();
         activateWindow();
-        if (QWidget* w = FTabs->currentWidget())
+        if (QWidget* w = ActiveChildForm())
             w->setFocus();
     });
 }
@@ -759,11 +939,9 @@ void TFMainForm::OpenFilesOfCommand(const QStringList& AFileNames)
 void TFMainForm::closeEvent(QCloseEvent* event)
 {
     FClosing = true;
-    for (int i = FTabs->count() - 1; i >= 0; --i) {
-        QWidget* w = FTabs->widget(i);
-        FTabs->removeTab(i);
-        w->deleteLater();
-    }
+    const QList<QMdiSubWindow*> windows = ChildWindows();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i)
+        CloseSubWindow(windows[i]);
     if (FParametryPrzetworzone) {
         try {
             SavePlacement();
@@ -779,6 +957,7 @@ void TFMainForm::closeEvent(QCloseEvent* event)
 void RegisterMainFormTypes()
 {
     GlobalContainer().RegisterType<IQDExecutionInfo, TQDExecutionInfo>().AsSingleton();
+    RegisterMainFormProcesses();
 }
 
 // ---------------------------------------------------------------- actions
@@ -801,6 +980,8 @@ HRESULT TFMainForm::QueryInterface(const TGUID& iid, void** obj)
         p = static_cast<IPreviewZoomChangedCallBack*>(this);
     else if (iid == IQDMainWindowChildren::IID)
         p = static_cast<IQDMainWindowChildren*>(this);
+    else if (iid == IDocumentCurrentWorkbookVM::IID)
+        p = static_cast<IDocumentCurrentWorkbookVM*>(this);
     else if (iid == IInterface::IID)
         p = static_cast<IInterface*>(static_cast<IPreviewZoomChangedCallBack*>(this));
     *obj = p;
@@ -814,17 +995,30 @@ IInterface* AsInterface(QWidget* w)
     return w ? dynamic_cast<IInterface*>(w) : nullptr;
 }
 
-// The actions whose work lies with services still to come: shown, never enabled.
+// The actions whose work lies with windows still to come: shown, never enabled.
 const QStringList& ActionsWithoutWork()
 {
-    static const QStringList names{
-        "aExportToXml", "actFilePrintPreview", "ASetup", "aParamsEdit", "ATileHoriz", "ATileVert", "ACascade",
-        "AMaximize", "AMinimize", "actDocumentViewConfigSave", "actDocumentViewConfigRemove", "aELPUploadCurrent",
-        "aELPUploadAll", "aELPStatusCurrent", "aELPStatusAll", "aELPDeleteCurrent", "aELPPreviewPDFProjectCurrent",
-        "aELPPreviewPDFOriginalCurrent", "aELPPreviewPDFDuplicateCurrent", "aELPGroupsCreate", "aELPGroupsPDFPreview",
-        "aELPGroupsDelete", "aELPDictionariesUpdate", "actEditDefaultDataSave", "actEditDefaultDataDelete",
-        "actGenerateR27", "actWeightImportData"};
+    static const QStringList names{"ASetup", "aParamsEdit"};
     return names;
+}
+
+// The actions that run a process.
+const QStringList& ProcessActions()
+{
+    static const QStringList names{"actGenerateR27",        "actWeightImportData",         "aELPDictionariesUpdate",
+                                   "actDocumentViewConfigSave", "actDocumentViewConfigRemove", "actEditDefaultDataSave",
+                                   "actEditDefaultDataDelete"};
+    return names;
+}
+
+// A process whose availability cannot be told is not offered.
+bool QDProcessAvailable(const IPtr<IHbProcess>& AProcess)
+{
+    try {
+        return AProcess->Available();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -833,7 +1027,7 @@ template <class I>
 IPtr<I> TFMainForm::Active() const
 {
     IPtr<I> result;
-    if (IInterface* intf = AsInterface(FTabs->currentWidget()))
+    if (IInterface* intf = AsInterface(ActiveChildForm()))
         Supports<I>(intf, &result);
     return result;
 }
@@ -843,11 +1037,143 @@ bool TFMainForm::ActiveWorkbook(IPtr<IDocumentWorkbookVM>& AViewModel) const
     AViewModel = nullptr;
     IPtr<IDocumentWorkbookView> view = Active<IDocumentWorkbookView>();
     if (!view) {
-        auto it = FViews.constFind(FTabs->currentWidget());
+        auto it = FViews.constFind(ActiveChildForm());
         if (it != FViews.constEnd())
             view = it.value();
     }
     return view && Supports<IDocumentWorkbookVM>(view, &AViewModel);
+}
+
+bool TFMainForm::ActiveELPWorkbook(IPtr<IDocumentELPWorkbookVM>& AViewModel) const
+{
+    AViewModel = nullptr;
+    IPtr<IDocumentWorkbookVM> vm;
+    return ActiveWorkbook(vm) && Supports<IDocumentELPWorkbookVM>(vm, &AViewModel);
+}
+
+QString TFMainForm::NewTemporaryPdf()
+{
+    const QString name = QDNewTemporaryFile(QStringLiteral(".pdf"));
+    FTemporaryFiles << name;
+    return name;
+}
+
+void TFMainForm::ExportToXml()
+{
+    IPtr<IDocumentELPWorkbookVM> vm;
+    if (!ActiveELPWorkbook(vm))
+        return;
+    vm->Validate({vm->ActiveIndex()});
+    QFileDialog dialog(this, QString::fromUtf8(SQDExportXmlDialogTitle));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    dialog.setNameFilter(QString::fromUtf8(SQDExportXmlDialogFilter));
+    dialog.setSizeGripEnabled(true);
+    if (OpenDialogExec ? !OpenDialogExec(dialog) : dialog.exec() != QDialog::Accepted)
+        return;
+    const QStringList names = dialog.selectedFiles();
+    if (names.isEmpty())
+        return;
+    // the dialog asks before it overwrites; a folder that is not there is refused
+    if (!QFileInfo(QFileInfo(names.first()).absolutePath()).isDir())
+        throw EInOutError(Format(QString::fromUtf8(SQDFolderMissing), {Variant(QFileInfo(names.first()).absolutePath())}));
+    vm->UpdateData();
+    ServiceLocator::GetService<IELPDocumentExporter>()->Execute(vm, names.first());
+}
+
+void TFMainForm::PrintPreview()
+{
+    IPtr<IDocumentWorkbookVM> vm;
+    if (!ActiveWorkbook(vm))
+        return;
+    QWidget* form = ActiveChildForm();
+    IPtr<IDocumentWorkbookView> view = FViews.value(form);
+    if (!view)
+        view = Active<IDocumentWorkbookView>();
+    if (!view)
+        return;
+    TDisabledScope disabled(form);
+    ExecuteWithoutRedraw(this, [&] {
+        IPtr<TQDDocumentPrintPreviewPrepare> prepare(new TQDDocumentPrintPreviewPrepare(
+            view, IPtr<IPreviewZoomChangedCallBack>(this), IPtr<IQDFileService>(FileService()), vm, FDocumentsOwner.get()));
+        prepare->Show();
+    });
+}
+
+// The carrier commands act on the active e-note workbook; without one they
+// do nothing.
+void TFMainForm::CarrierShipment(const char* AProgressTitle, bool AAll, const TGUID& AKind)
+{
+    IPtr<IDocumentELPWorkbookVM> vm;
+    if (!ActiveELPWorkbook(vm))
+        return;
+    IPtr<IELPDocumentShipmentProcess> process;
+    if (AKind == IELPDocumentUploadProcess::IID)
+        process = IPtr<IELPDocumentShipmentProcess>(ServiceLocator::GetService<IELPDocumentUploadProcess>().get());
+    else if (AKind == IELPDocumentDeleteProcess::IID)
+        process = IPtr<IELPDocumentShipmentProcess>(ServiceLocator::GetService<IELPDocumentDeleteProcess>().get());
+    else
+        process = IPtr<IELPDocumentShipmentProcess>(ServiceLocator::GetService<IELPDocumentStatusProcess>().get());
+    if (AProgressTitle)
+        process->ProgressAdd(IHbProgressIntf(QString::fromUtf8(AProgressTitle)));
+    if (AAll)
+        process->ExecuteAll(vm);
+    else
+        process->ExecuteCurrent(vm);
+}
+
+void TFMainForm::CarrierPrint(int APrintType)
+{
+    IPtr<IDocumentELPWorkbookVM> vm;
+    if (!ActiveELPWorkbook(vm))
+        return;
+    const auto type = TELPPrintType(APrintType);
+    IPtr<IELPDocumentPrintPDFProcess> process = ServiceLocator::GetService<IELPDocumentPrintPDFProcess>();
+    process->ProgressAdd(IHbProgressIntf(QDCarrierPrintTitle(type)));
+    TELPDocumentPrintPDFOptions options;
+    options.FileName = NewTemporaryPdf();
+    options.PrintType = type;
+    options.ShowAttachments = true;
+    options.ShowPreview = true;
+    process->ExecuteCurrent(vm, options);
+}
+
+// 0 groups the shipments, 1 prints the group's list, 2 deletes the group.
+void TFMainForm::CarrierGroup(int AStep)
+{
+    IPtr<IDocumentELPWorkbookVM> vm;
+    if (!ActiveELPWorkbook(vm))
+        return;
+    if (AStep == 0) {
+        IPtr<IELPDocumentGroupCreateProcess> process = ServiceLocator::GetService<IELPDocumentGroupCreateProcess>();
+        process->ProgressAdd(IHbProgressIntf(QStringLiteral("Grupowanie przesyłek w ELP")));
+        process->Execute(vm, ServiceLocator::GetService<IELPDocumentGroupingParams>());
+    } else if (AStep == 1) {
+        IPtr<IELPDocumentGroupPrintProcess> process = ServiceLocator::GetService<IELPDocumentGroupPrintProcess>();
+        process->ProgressAdd(IHbProgressIntf(QStringLiteral("Generowanie wykazu zgrupowanych przesyłek")));
+        TELPGroupPrintPDFOptions options;
+        options.FileName = NewTemporaryPdf();
+        options.ShowPreview = true;
+        process->Execute(vm, options);
+    } else {
+        IPtr<IELPDocumentGroupDeleteProcess> process = ServiceLocator::GetService<IELPDocumentGroupDeleteProcess>();
+        process->ProgressAdd(IHbProgressIntf(QStringLiteral("Usuwanie grupowania przesyłek w ELP")));
+        process->Execute(vm);
+    }
+}
+
+QString QDCarrierPrintTitle(int APrintType)
+{
+    switch (TELPPrintType(APrintType)) {
+    case ptDuplicateProject: return QStringLiteral("Generowanie wydruku projektu wtórnika");
+    case ptDuplicate: return QStringLiteral("Generowanie wydruku wtórnika");
+    case ptDuplicateCurrent: return QStringLiteral("Generowanie wydruku wtórnika bieżącego");
+    case ptOriginal: return QStringLiteral("Generowanie wydruku oryginału");
+    case ptCopy: return QStringLiteral("Generowanie wydruku kopii");
+    }
+    return QString();
 }
 
 bool TFMainForm::RunDialog(QDialog& ADialog)
@@ -967,10 +1293,8 @@ void TFMainForm::CreateActions()
         UpdateScaleDisplay();
     });
     on("AClose", [this] {
-        if (QWidget* w = FTabs->currentWidget()) {
-            FTabs->removeTab(FTabs->indexOf(w));
-            w->deleteLater();
-        }
+        if (QMdiSubWindow* w = SubWindowOf(ActiveChildForm()))
+            CloseSubWindow(w);
     });
     on("ACloseAll", [this] { CloseAll(); });
     on("AAbout", [this] {
@@ -994,8 +1318,8 @@ void TFMainForm::CreateActions()
     on("AGotoPage", [this] { GotoPage(); });
     on("ASizing", [this] { Sizing(); });
     on("ANextWindow", [this] {
-        if (FTabs->count() > 1)
-            FTabs->setCurrentIndex((FTabs->currentIndex() + 1) % FTabs->count());
+        if (ChildCount() > 1)
+            SetActiveChild((ActiveChildIndex() + 1) % ChildCount());
     });
     on("aFileSave", [this] {
         IPtr<IDocumentWorkbookVM> vm;
@@ -1033,6 +1357,45 @@ void TFMainForm::CreateActions()
             n->Delete();
         UpdateNavigationDisplay();
     });
+    on("aExportToXml", [this] { ExportToXml(); });
+    on("actFilePrintPreview", [this] { PrintPreview(); });
+    on("ATileHoriz", [this] { TileHorizontally(); });
+    on("ATileVert", [this] { TileVertically(); });
+    on("ACascade", [this] { Cascade(); });
+    on("AMaximize", [this] { MaximizeToggle(); });
+    on("AMinimize", [this] { MinimizeAll(); });
+    on("aELPUploadCurrent", [this] { CarrierShipment("Rejestrowanie przesyłki ELP", false, IELPDocumentUploadProcess::IID); });
+    on("aELPUploadAll", [this] { CarrierShipment("Rejestrowanie przesyłki ELP", true, IELPDocumentUploadProcess::IID); });
+    on("aELPStatusCurrent", [this] { CarrierShipment(nullptr, false, IELPDocumentStatusProcess::IID); });
+    on("aELPStatusAll", [this] { CarrierShipment(nullptr, true, IELPDocumentStatusProcess::IID); });
+    on("aELPDeleteCurrent", [this] { CarrierShipment("Usuwanie przesyłki z ELP", false, IELPDocumentDeleteProcess::IID); });
+    on("aELPPreviewPDFProjectCurrent", [this] { CarrierPrint(ptDuplicateProject); });
+    on("aELPPreviewPDFOriginalCurrent", [this] { CarrierPrint(ptOriginal); });
+    on("aELPPreviewPDFDuplicateCurrent", [this] { CarrierPrint(ptDuplicate); });
+    on("aELPGroupsCreate", [this] { CarrierGroup(0); });
+    on("aELPGroupsPDFPreview", [this] { CarrierGroup(1); });
+    on("aELPGroupsDelete", [this] { CarrierGroup(2); });
+    // the process-bound actions: enabled while their process is available
+    const IPtr<IDocumentCurrentWorkbookVM> current(static_cast<IDocumentCurrentWorkbookVM*>(this));
+    FProcesses.insert(QStringLiteral("actGenerateR27"), IPtr<IHbProcess>(new TQDGenerateR27Process(current)));
+    FProcesses.insert(QStringLiteral("actWeightImportData"), IPtr<IHbProcess>(new TQDWeightDataImportProcess(current)));
+    FProcesses.insert(QStringLiteral("actDocumentViewConfigSave"),
+                      IPtr<IHbProcess>(new TQDDocumentViewConfigSaveProcess(IPtr<IQDMainWindowChildren>(this))));
+    const struct {
+        const char* action;
+        const char* service;
+    } resolved[] = {{"aELPDictionariesUpdate", SQDELPDictionariesUpdateProcess},
+                    {"actDocumentViewConfigRemove", SQDViewConfigRemoveProcessId},
+                    {"actEditDefaultDataSave", SQDDefaultDataSaveProcessId},
+                    {"actEditDefaultDataDelete", SQDDefaultDataDeleteProcessId}};
+    for (const auto& r : resolved)
+        if (IPtr<IHbProcess> process = ServiceLocator::TryGetService<IHbProcess>(QString::fromLatin1(r.service)))
+            FProcesses.insert(QString::fromLatin1(r.action), process);
+    for (auto it = FProcesses.constBegin(); it != FProcesses.constEnd(); ++it)
+        on(it.key().toLatin1().constData(), [this, name = it.key()] {
+            if (IPtr<IHbProcess> process = FProcesses.value(name); process && process->Available())
+                process->Execute();
+        });
     // the texts given in code (the form's own are the same)
     FActions.value("actEditCopySection")->setToolTip(
         QStringLiteral("Kopiowanie do schowka danych z bieżącej sekcji bieżącego listu z aktywnego okna."));
@@ -1052,7 +1415,7 @@ void TFMainForm::UpdateActions()
     if (FClosing)
         return;
     TQDActionFacts f;
-    f.ChildCount = FTabs->count();
+    f.ChildCount = ChildCount();
     if (IPtr<IDocumentNavigated> n = Active<IDocumentNavigated>()) {
         f.Navigated = true;
         f.NextEnabled = n->NextEnabled();
@@ -1069,6 +1432,15 @@ void TFMainForm::UpdateActions()
         f.Workbook = true;
         f.HasSection = vm->DocumentActiveHasSection();
         f.NoteCount = vm->Count();
+        IPtr<IDocumentELPWorkbookVM> elp;
+        if (Supports<IDocumentELPWorkbookVM>(vm, &elp)) {
+            f.ELP = true;
+            IPtr<IELPShipmentData> shipment;
+            if (elp->DocumentActiveData(shipment) && shipment) {
+                f.ShipmentId = !shipment->GetShipmentId().isEmpty();
+                f.GroupId = !shipment->GetGroupId().isEmpty();
+            }
+        }
     }
     if (IPtr<IELPCredentialsWithTime> held = ServiceLocator::TryGetService<IELPCredentialsWithTime>())
         f.CredentialsHeld = held->HasData();
@@ -1076,6 +1448,10 @@ void TFMainForm::UpdateActions()
     for (auto it = FActions.constBegin(); it != FActions.constEnd(); ++it) {
         if (ActionsWithoutWork().contains(it.key()))
             it.value()->setEnabled(false);
+        else if (auto p = FProcesses.constFind(it.key()); p != FProcesses.constEnd())
+            it.value()->setEnabled(QDProcessAvailable(p.value()));
+        else if (ProcessActions().contains(it.key()))
+            it.value()->setEnabled(false); // its process is not offered by this installation
         else
             it.value()->setEnabled(enabled.value(it.key(), true));
     }
@@ -1165,18 +1541,15 @@ void TFMainForm::Sizing()
 
 void TFMainForm::CloseAll()
 {
-    for (int i = FTabs->count() - 1; i >= 0; --i) {
-        QWidget* w = FTabs->widget(i);
-        FTabs->removeTab(i);
-        w->deleteLater();
-    }
+    const QList<QMdiSubWindow*> windows = ChildWindows();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i)
+        CloseSubWindow(windows[i]);
 }
 
 QList<IPtr<IInterface>> TFMainForm::MDIChildren()
 {
     QList<IPtr<IInterface>> children;
-    for (int i = 0; i < FTabs->count(); ++i) {
-        QWidget* w = FTabs->widget(i);
+    for (QWidget* w : ChildForms()) {
         if (IInterface* intf = AsInterface(w))
             children << IPtr<IInterface>(intf);
         else if (auto it = FViews.constFind(w); it != FViews.constEnd())
@@ -1187,12 +1560,30 @@ QList<IPtr<IInterface>> TFMainForm::MDIChildren()
 
 IPtr<IInterface> TFMainForm::ActiveMDIChild()
 {
-    QWidget* w = FTabs->currentWidget();
+    QWidget* w = ActiveChildForm();
     if (IInterface* intf = AsInterface(w))
         return IPtr<IInterface>(intf);
     if (auto it = FViews.constFind(w); it != FViews.constEnd())
         return IPtr<IInterface>(it.value().get());
     return nullptr;
+}
+
+bool TFMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && FMdi) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        QWidget* focus = QApplication::focusWidget();
+        if (tab && (key->modifiers() & Qt::ControlModifier) && focus && FMdi->isAncestorOf(focus)) {
+            for (QWidget* w = focus; w && w != FMdi; w = w->parentWidget())
+                if (auto* tabs = qobject_cast<QTabWidget*>(w); tabs && tabs->count() > 1) {
+                    const int step = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) ? -1 : 1;
+                    tabs->setCurrentIndex((tabs->currentIndex() + step + tabs->count()) % tabs->count());
+                    return true;
+                }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TFMainForm::showEvent(QShowEvent* event)

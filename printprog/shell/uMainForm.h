@@ -1,9 +1,10 @@
 #pragma once
-// The print program's main window: tabbed document windows, the recent-files
+// The print program's main window: document windows (tabs until the user
+// tiles, cascades or restores them, then windows in the area), the recent-files
 // list, the command-line batch run on the first idle turn and, once the
 // window is shown, one queued command of the command server per turn.
 //
-// Ownership: the window owns its tabs (Qt children) and the component that
+// Ownership: the window owns its document windows (Qt children) and the component that
 // owns the loaded report documents (FDocumentsOwner); the services it uses
 // are the container's and are only referenced. Everything runs on the
 // user-interface thread.
@@ -23,13 +24,15 @@
 #include <functional>
 #include <memory>
 
+struct IDocumentELPWorkbookVM;
 class QComboBox;
 class QFileDialog;
+class QMdiArea;
+class QMdiSubWindow;
 class QLabel;
 class QTimer;
 class QMenu;
 class QProgressDialog;
-class QTabWidget;
 class QToolButton;
 
 // The format the send step exports documents in (an option of the main data
@@ -49,6 +52,15 @@ bool QDMainFormWillShow(IQDCommandLineParams& AParams);
 QStringList QDOpenDialogFilters();
 inline constexpr const char* SQDOpenDialogTitle = "Otwórz...";
 
+// The carrier-XML export dialog.
+inline constexpr const char* SQDExportXmlDialogTitle = "Eksport dokumentu ELP do pliku...";
+inline constexpr const char* SQDExportXmlDialogFilter = "Pliki dokumentów ELP (*.xml) (*.xml)";
+inline constexpr const char* SQDFolderMissing = "Folder nie istnieje: %s";
+// The process of the carrier dictionaries' update, by name.
+inline constexpr const char* SQDELPDictionariesUpdateProcess = "ELP_DICTIONARIES_UPDATE_PROCESS";
+// The progress title of a carrier print of a note (a TELPPrintType).
+QString QDCarrierPrintTitle(int APrintType);
+
 // True when the program runs on a platform nobody sees (offscreen, minimal):
 // questions and error boxes then go to standard error and nothing waits.
 bool QDHeadless();
@@ -56,7 +68,10 @@ bool QDHeadless();
 // standard error.
 void QDShowError(const QString& AMessage, QWidget* AParent = nullptr);
 
-class TFMainForm : public QMainWindow, public virtual IPreviewZoomChangedCallBack, public virtual IQDMainWindowChildren {
+class TFMainForm : public QMainWindow,
+                   public virtual IPreviewZoomChangedCallBack,
+                   public virtual IQDMainWindowChildren,
+                   public virtual IDocumentCurrentWorkbookVM {
     Q_OBJECT
 public:
     // A window: not counted, it lives as long as Qt keeps it.
@@ -83,7 +98,20 @@ public:
     void StartIdle();
 
     bool ParametryPrzetworzone() const { return FParametryPrzetworzone; }
-    QTabWidget* Tabs() const { return FTabs; }
+    // The document windows' area: tabs (its tabbed view) until the user
+    // tiles, cascades or restores them.
+    QMdiArea* MdiArea() const { return FMdi; }
+    // The document windows (their forms) in the order they were opened.
+    QList<QWidget*> ChildForms() const;
+    int ChildCount() const { return int(ChildForms().size()); }
+    // The caption of a document window.
+    QString ChildCaption(int AIndex) const;
+    // The active document window's place in ChildForms, -1 when none.
+    int ActiveChildIndex() const;
+    QWidget* ActiveChildForm() const;
+    void SetActiveChild(int AIndex);
+    // Closes a document window as its close button does.
+    void CloseChild(int AIndex);
     // The recent-files drop-down of the Open button.
     QMenu* LastFilesMenu() const { return FLastFilesMenu; }
     IHbLastFilesNames* LastFileNames() const { return FQDLastFileNames.get(); }
@@ -105,7 +133,10 @@ public:
     // IQDMainWindowChildren: the document windows, in tab order.
     QList<IPtr<IInterface>> MDIChildren() override;
     IPtr<IInterface> ActiveMDIChild() override;
-    // Lets a test answer the dialogs: each returns true for OK.
+    // IDocumentCurrentWorkbookVM: the active workbook editor's view-model.
+    bool DocumentViewModel(IPtr<IDocumentWorkbookVM>& AViewModel) override { return ActiveWorkbook(AViewModel); }
+    // Lets a test answer the dialogs: each returns true for OK (the open
+    // and the carrier-XML save dialogs go to the first).
     std::function<bool(QFileDialog&)> OpenDialogExec;
     std::function<bool(QDialog&)> DialogExec;
     // The maker's address of the about box (an installation setting) and the
@@ -116,6 +147,16 @@ public:
     // Opens the files a command names, skipping those that are not there,
     // with "Plik n z m" while they load.
     void OpenFilesOfCommand(const QStringList& AFileNames);
+    // The carrier prints' temporary files made so far (removed when the
+    // window closes).
+    const QStringList& TemporaryFiles() const { return FTemporaryFiles; }
+
+    // The window commands of the "Okno" menu.
+    void TileHorizontally();
+    void TileVertically();
+    void Cascade();
+    void MaximizeToggle();
+    void MinimizeAll();
 
 signals:
     // The window was closed: the program's loop ends.
@@ -124,6 +165,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CommandWaiting();
@@ -152,6 +194,18 @@ private:
     template <class I>
     IPtr<I> Active() const;
     bool ActiveWorkbook(IPtr<IDocumentWorkbookVM>& AViewModel) const;
+    bool ActiveELPWorkbook(IPtr<IDocumentELPWorkbookVM>& AViewModel) const;
+    QMdiSubWindow* SubWindowOf(QWidget* AForm) const;
+    QList<QMdiSubWindow*> ChildWindows() const;
+    void CloseSubWindow(QMdiSubWindow* AWindow);
+    void WindowView();
+    void Tile(bool AHorizontally);
+    void ExportToXml();
+    void PrintPreview();
+    void CarrierShipment(const char* AProgressTitle, bool AAll, const TGUID& AKind);
+    void CarrierPrint(int APrintType);
+    void CarrierGroup(int AStep);
+    QString NewTemporaryPdf();
     void GotoPage();
     void Sizing();
     void CloseAll();
@@ -162,7 +216,11 @@ private:
     IQDCommandServiceProcess* CommandService();
 
     QString FStorageFileName;
-    QTabWidget* FTabs = nullptr;
+    QMdiArea* FMdi = nullptr;
+    QPointer<QMdiSubWindow> FCurrent; // the active document window, also while the main window is inactive
+    QStringList FTemporaryFiles;
+    // the processes of the process-bound actions, by action name
+    QHash<QString, IPtr<IHbProcess>> FProcesses;
     QMenu* FLastFilesMenu = nullptr;
     QMenu* FFileMenuLastFiles = nullptr;
     QToolButton* FOpenButton = nullptr;

@@ -183,6 +183,10 @@ public:
     int32_t _Release() override { return TInterfacedObject::_Release(); }
     QWidget* Form() override { return FForm; }
     void UpdateView(const QList<TDocumentViewElement>& e) override { FLog << QStringLiteral("update %1").arg(e.size()); }
+    void PreviewAdd(QWidget*, bool, const IPtr<IDocumentPrintPreviewProcess>&) override {}
+    void ViewConfigRemove() override {}
+    void ViewConfigRestore() override {}
+    void ViewConfigSave() override {}
 
 private:
     QStringList& FLog;

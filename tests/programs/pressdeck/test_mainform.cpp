@@ -11,7 +11,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QStatusBar>
-#include <QTabWidget>
+#include <QMdiArea>
 #include <QToolBar>
 #include <QTimer>
 #include <QClipboard>
@@ -100,8 +100,8 @@ protected:
     QStringList TabTexts() const
     {
         QStringList t;
-        for (int i = 0; i < form->Tabs()->count(); ++i)
-            t << form->Tabs()->tabText(i);
+        for (int i = 0; i < form->ChildCount(); ++i)
+            t << form->ChildCaption(i);
         return t;
     }
 
@@ -193,7 +193,7 @@ TEST_F(MainForm, ExportCollectsEveryDocumentOfEveryFile)
     Start({"-e2PDF:{out.pdf}", "{a.sht}", "{b.sht}"});
     EXPECT_EQ(Read(Path("out.pdf")), "a.sht#1\na.sht#2\nb.sht#1\nb.sht#2");
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(form->Tabs()->count(), 0) << "an export opens no window";
+    EXPECT_EQ(form->ChildCount(), 0) << "an export opens no window";
 }
 
 struct TFailureCase {
@@ -293,8 +293,8 @@ TEST_F(MainForm, OpeningAnOpenFileBringsItsWindowForward)
     QFile::link(a, Path("link.sht"));
     form->FileOpenCheck(a, omEdit);
     form->FileOpenCheck(Path("b.sht"), omEdit);
-    ASSERT_EQ(form->Tabs()->count(), 2);
-    ASSERT_EQ(form->Tabs()->currentIndex(), 1);
+    ASSERT_EQ(form->ChildCount(), 2);
+    ASSERT_EQ(form->ActiveChildIndex(), 1);
     log.clear();
 
     const struct {
@@ -308,14 +308,14 @@ TEST_F(MainForm, OpeningAnOpenFileBringsItsWindowForward)
     };
     for (const auto& c : cases) {
         log.clear();
-        form->Tabs()->setCurrentIndex(1);
+        form->SetActiveChild(1);
         form->FileOpenCheck(c.name, omEdit);
         EXPECT_EQ(!log.isEmpty(), c.opensAgain) << c.name.toStdString();
         if (!c.opensAgain) {
-            EXPECT_EQ(form->Tabs()->currentIndex(), 0) << c.name.toStdString();
+            EXPECT_EQ(form->ActiveChildIndex(), 0) << c.name.toStdString();
         }
     }
-    EXPECT_EQ(form->Tabs()->count(), 3);
+    EXPECT_EQ(form->ChildCount(), 3);
 }
 
 // ---------------------------------------------------------------- command server
@@ -367,7 +367,7 @@ TEST_F(MainForm, OpenCommandCountsItsFilesAndRunsEventsBetweenThem)
     ticker.start(0);
     files->OnLoad = [&](const QString&) { progress << QStringLiteral("%1 %2").arg(form->statusBar()->currentMessage()).arg(timerTicks > 0); };
     std::unique_ptr<QProcess> client(Client({"open", "78", Path("a.sht"), Path("missing.sht"), Path("b.sht")}));
-    EXPECT_TRUE(WaitUntil([&] { return form->Tabs()->count() == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return form->ChildCount() == 2; }));
     EXPECT_EQ(progress, QStringList({"Plik 1 z 2 1", "Plik 2 z 2 1"}));
 }
 
@@ -388,6 +388,10 @@ public:
     int32_t _Release() override { return TInterfacedObject::_Release(); }
     QWidget* Form() override { return FForm; }
     void UpdateView(const QList<TDocumentViewElement>&) override {}
+    void PreviewAdd(QWidget*, bool, const IPtr<IDocumentPrintPreviewProcess>&) override {}
+    void ViewConfigRemove() override {}
+    void ViewConfigRestore() override {}
+    void ViewConfigSave() override {}
     int ActiveIndex() override { return 0; }
     uint32_t CalcCheckSum() override { return 0; }
     int Count() override { return 1; }

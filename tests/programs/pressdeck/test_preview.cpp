@@ -19,6 +19,8 @@
 #include <QUrl>
 #include <QComboBox>
 #include <QSpinBox>
+#include <QMdiArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -63,9 +65,9 @@ TEST_F(Preview, AWorkbookOpensAsOneTabWithATabPerDocument)
 {
     const QString lp = QStringLiteral(CARV_FIXTURES_DIR "/documents/workbook/lp.sht");
     form->FileOpenCheck(lp, omEdit);
-    ASSERT_EQ(form->Tabs()->count(), 1);
-    auto* container = qobject_cast<TfPreviewContainer*>(form->Tabs()->widget(0));
-    ASSERT_NE(container, nullptr) << form->Tabs()->widget(0)->metaObject()->className();
+    ASSERT_EQ(form->ChildCount(), 1);
+    auto* container = qobject_cast<TfPreviewContainer*>(form->ChildForms().value(0));
+    ASSERT_NE(container, nullptr) << form->ChildForms().value(0)->metaObject()->className();
     ASSERT_EQ(container->pcPages->count(), 2);
     EXPECT_EQ(container->pcPages->tabText(0), QStringLiteral("List"));
     EXPECT_EQ(container->pcPages->tabText(1), QStringLiteral("Dokumenty załączone"));
@@ -77,14 +79,14 @@ TEST_F(Preview, AWorkbookOpensAsOneTabWithATabPerDocument)
 
     // the same file again: its tab comes forward, nothing is loaded again
     form->FileOpenCheck(lp, omEdit);
-    EXPECT_EQ(form->Tabs()->count(), 1);
+    EXPECT_EQ(form->ChildCount(), 1);
 
     // closing the tab frees the frames and the documents they show
     QPointer<QWidget> watched(frame);
-    emit form->Tabs()->tabCloseRequested(0);
+    emit form->MdiArea()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)->tabCloseRequested(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull());
-    EXPECT_EQ(form->Tabs()->count(), 0);
+    EXPECT_EQ(form->ChildCount(), 0);
 }
 
 // The carrier login held for the connection, as the credential store keeps it.
@@ -116,7 +118,7 @@ TEST_F(Preview, ScaleGoToAndCloseAllOnTheNotesPreview)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     form->FileOpenCheck(QStringLiteral(CARV_FIXTURES_DIR "/documents/workbook/lp.sht"), omEdit);
     form->UpdateActions();
-    auto* container = qobject_cast<TfPreviewContainer*>(form->Tabs()->currentWidget());
+    auto* container = qobject_cast<TfPreviewContainer*>(form->ActiveChildForm());
     ASSERT_NE(container, nullptr);
     auto* frame = qobject_cast<TfPreviewFr*>(container->pcPages->currentWidget());
     ASSERT_NE(frame, nullptr);
@@ -171,7 +173,7 @@ TEST_F(Preview, ScaleGoToAndCloseAllOnTheNotesPreview)
     form->Action("ACloseAll")->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     form->UpdateActions();
-    EXPECT_EQ(form->Tabs()->count(), 0);
+    EXPECT_EQ(form->ChildCount(), 0);
     const QHash<QString, bool> governed = QDActionsEnabled(TQDActionFacts{});
     QStringList stillOn;
     for (auto it = governed.constBegin(); it != governed.constEnd(); ++it) {

@@ -25,6 +25,10 @@ public:
     {
         Log << QStringLiteral("UpdateView %1").arg(AElements.size());
     }
+    void PreviewAdd(QWidget*, bool, const IPtr<IDocumentPrintPreviewProcess>&) override {}
+    void ViewConfigRemove() override {}
+    void ViewConfigRestore() override {}
+    void ViewConfigSave() override {}
     void LoadFromStream(TStream& AStream, const QString& AFileName) override
     {
         Log << QStringLiteral("Load ") + AFileName;

@@ -181,6 +181,15 @@ class TFakeELPWorkbook : public TFakeWorkbook, public virtual IDocumentELPWorkbo
 public:
     using TFakeWorkbook::TFakeWorkbook;
     HB_INTERFACED_OBJECT_METHODS
+    IPtr<IELPShipmentData> DocumentData(int) override { return nullptr; }
+    bool DocumentActiveData(IPtr<IELPShipmentData>& AData) override
+    {
+        AData = nullptr;
+        return false;
+    }
+    QList<IPtr<IELPShipmentData>> DocumentDataArray() override { return {}; }
+    void ExportToELP(TStream&, int, TELPShipmentRegistrationMethod, bool) override {}
+    void Validate(const QList<int>&) override {}
 };
 
 TEST_F(Forms, WindowsAreFoundLatestFirstAndTheActiveWorkbookByItsKind)
