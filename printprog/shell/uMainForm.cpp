@@ -36,6 +36,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QStatusBar>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -744,10 +745,22 @@ void TFMainForm::TileVertically() { Tile(false); }
 void TFMainForm::Cascade()
 {
     WindowView();
-    for (QMdiSubWindow* w : ChildWindows())
-        if (w->isMinimized() || w->isMaximized())
-            w->showNormal();
-    FMdi->cascadeSubWindows();
+    const QList<QMdiSubWindow*> windows = ChildWindows();
+    if (windows.isEmpty())
+        return;
+    // each a title bar lower and to the right, all large enough to work in
+    const QRect area = FMdi->viewport()->rect();
+    const int n = int(windows.size());
+    const int step = qMax(20, windows.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first()) + 4);
+    const QSize size(qMax(area.width() * 2 / 3, area.width() - step * (n - 1)), qMax(area.height() * 2 / 3, area.height() - step * (n - 1)));
+    for (int i = 0; i < n; ++i) {
+        if (windows[i]->isMinimized() || windows[i]->isMaximized())
+            windows[i]->showNormal();
+        const int x = qMin(step * i, qMax(0, area.width() - size.width()));
+        const int y = qMin(step * i, qMax(0, area.height() - size.height()));
+        windows[i]->setGeometry(QRect(QPoint(x, y), size));
+        windows[i]->raise();
+    }
 }
 
 // Tabs are the maximised form of the windows: the active one toggles

@@ -165,7 +165,17 @@ public:
             list->append(IPtr<IDocument>(new TFakeDocument(FLog, name, i)));
         return list;
     }
-    IDocumentListPtr FileLoad(TStream&, TQDOpenMode, const QString&, TComponent*) override { return nullptr; }
+    // Logs "loadstream <file name> <the stream's text>".
+    IDocumentListPtr FileLoad(TStream& stream, TQDOpenMode, const QString& name, TComponent*) override
+    {
+        QByteArray bytes(int(stream.Size() - stream.Position()), '\0');
+        stream.Read(bytes.data(), bytes.size());
+        FLog << QStringLiteral("loadstream %1 %2").arg(QFileInfo(name).fileName(), QString::fromUtf8(bytes));
+        auto list = std::make_shared<IDocumentList>();
+        for (int i = 1; i <= DocsPerFile; ++i)
+            list->append(IPtr<IDocument>(new TFakeDocument(FLog, name, i)));
+        return list;
+    }
     void FileLoad(const IPtr<IDocument>&, const QString&, TQDOpenMode, const IDocumentListPtr&, TComponent*) override {}
     int DocsPerFile = 1;
     std::function<void(const QString&)> OnLoad;
