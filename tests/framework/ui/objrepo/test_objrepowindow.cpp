@@ -365,6 +365,27 @@ TEST_F(EditorForm, SaveKeepsAnEditAfterTheRepositoryIsReadAgain)
     EXPECT_EQ(Get(QStringLiteral("\\Dane\\Opcja1"))->Text, QStringLiteral("zmieniony"));
 }
 
+TEST_F(EditorForm, TheOptionsPathGivesTheContainerItsOptions)
+{
+    THbObjRepoEditorContainerOptions stored;
+    stored.SetStructAllowEdit(false);
+    stored.StructOptions()->SetDescriptionVisible(false);
+    Repo->OptionsSet(QStringLiteral("\\Opcje\\Edytor"), &stored, {osoAllowCreate});
+    TfObjRepoEditorForm* f = NewForm();
+    f->SetOptionsPath(QStringLiteral("\\Opcje\\Edytor"));
+    f->SetRootPath(QStringLiteral("\\"));
+    f->Show();
+    QCoreApplication::processEvents();
+    TfObjRepoEditorContainer* c = f->Editor();
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->Options()->StructAllowEdit());
+    ASSERT_NE(c->Structure(), nullptr);
+    EXPECT_TRUE(c->Structure()->lstStructure->isColumnHidden(1)) << "no description column";
+    Pick(c->Structure(), QStringLiteral("\\Dane"));
+    EXPECT_NE(dynamic_cast<THbObjRepoEditorGroupReadOnly*>(c->Editor().get()), nullptr);
+    delete f;
+}
+
 TEST_F(EditorForm, TheActionOpensTheWindowModallyAndReportsHowItClosed)
 {
     QWidget owner;

@@ -279,6 +279,21 @@ TEST_F(PropertyEditors, TheStandardPairsOfTheClassesThisBuildPublishes)
         << "the class name is hidden";
 }
 
+TEST_F(PropertyEditors, StoreNamesAreTheOnesTheNodesParametersOffer)
+{
+    Put(QStringLiteral("\\Dane\\Opcja1"), QStringLiteral("jeden"));
+    auto* node = dynamic_cast<THbCustomOptions*>(Repo->GetContainer(QStringLiteral("\\Dane\\Opcja1")));
+    ASSERT_NE(node, nullptr);
+    TCustomHbOptionsStoreParams* params = node->StoreParams();
+    ASSERT_NE(params, nullptr);
+    TcxStoreParamsNameProperty names(nullptr, params, params->ClassType()->FindProperty(QStringLiteral("ID")));
+    EXPECT_TRUE(names.GetAttributes().Contains(ipaValueList));
+    EXPECT_EQ(Values(&names), QStringList{QStringLiteral("Default")});
+    TTestOptions notParams;
+    TcxStoreParamsNameProperty none(nullptr, &notParams, TTestOptions::StaticClass()->FindProperty(QStringLiteral("Text")));
+    EXPECT_TRUE(Values(&none).isEmpty());
+}
+
 // ---------------------------------------------------------------- repository paths
 
 class PathEditors : public PropertyEditors {
