@@ -14,6 +14,7 @@
 #include "platform/di/Container.h"
 #include "platform/rtl/Streams.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -104,7 +105,14 @@ void FileDialog(const xvfb_test::TXvfbDisplay& d, const QString& caption, const 
     ASSERT_TRUE(d.Keys(dialog, {"ctrl+a"}));
     ASSERT_TRUE(d.Type(file));
     ASSERT_TRUE(d.Keys(dialog, {"Return"}));
-    QThread::msleep(500);
+    QElapsedTimer clock;
+    clock.start();
+    while (!d.Tool("xdotool", {"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(caption) + "$"})
+                .trimmed()
+                .isEmpty() &&
+           clock.elapsed() < 20000)
+        QThread::msleep(100);
+    QThread::msleep(300);
 }
 
 } // namespace
@@ -144,7 +152,7 @@ TEST(ObjRepoEditTool, ExportImportAndSaveGiveTwoEqualBranchesAfterARestart)
     ASSERT_TRUE(tool.waitForStarted());
     const QString window = WaitForWindow(display, QStringLiteral("Edytor repozytorium"));
     ASSERT_FALSE(window.isEmpty()) << "the tool shows its window";
-    QThread::msleep(500);
+    QThread::msleep(1000);  // the tree is docked once the window has its size
     const QRect g = Geometry(display, window);
     display.Screen(QStringLiteral(CARV_BINARY_DIR "/tests/framework/ui/objrepo/objrepoedit-start.png"));
     const QString exported = folders.Path("zrodlo.xml");
@@ -187,7 +195,7 @@ TEST(ObjRepoEditTool, ExportImportAndSaveGiveTwoEqualBranchesAfterARestart)
     ASSERT_TRUE(tool.waitForStarted());
     const QString again = WaitForWindow(display, QStringLiteral("Edytor repozytorium"));
     ASSERT_FALSE(again.isEmpty());
-    QThread::msleep(500);
+    QThread::msleep(1000);
     ASSERT_TRUE(display.Keys(again, {"Home", "Down", "asterisk", "Down", "Down", "Down", "asterisk"}));
     QThread::msleep(300);
     const QImage shot = display.Screen(QStringLiteral(CARV_BINARY_DIR "/tests/framework/ui/objrepo/objrepoedit-restarted.png"));
