@@ -164,4 +164,139 @@ TEST_F(InternationalForms, CimNoteKeepsPolishCzechAndCyrillicLetters)
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 }
 
+const QString kSmgsNote = QStringLiteral("printprog/reports/forms/smgs2015.sht");
+const QString kSmgsAnnex = QStringLiteral("printprog/reports/forms/smgs2015zal.sht");
+
+// The SMGS 2015 note with the default options: its six sheets and three
+// further road sheets, each followed by its back side, then the
+// supplementary sheet; every box of the fixture's note filled in its place.
+TEST_F(InternationalForms, SmgsNotePrintsEveryCopyWithItsBackSide)
+{
+    const QString pdf = Export(kSmgsNote, QStringLiteral("smgs.pdf"));
+    ASSERT_EQ(PageCount(pdf), 19);
+    const QStringList pages = rptest::PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 19);
+    const struct {
+        int page;
+        const char* text;
+    } expected[] = {{1, "1. Oryginał listu przewozowego / Оригинал накладной"},
+                    {2, "LIST PRZEWOZOWY SMGS – strona odwrotna"},
+                    {3, "2. Karta przewozowa / Дорожная ведомость"},
+                    {11, "6. Wtórnik listu przewozowego / Дубликат накладной"},
+                    {17, "9. Dodatkowy egzemplarz karty przewozowej"},
+                    {19, "Rubryka 3: dalszy ciąg oświadczeń nadawcy – продолжение заявлений отправителя."}};
+    for (const auto& e : expected)
+        EXPECT_TRUE(pages[e.page - 1].contains(QString::fromUtf8(e.text))) << e.page << ": " << e.text;
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("Zgoda nr")));
+    ExpectPageLikeGolden(pdf, 1, QStringLiteral("smgs2015-1.png"), Dir.path());
+    ExpectFieldsInBoxes(pdf, QStringLiteral("SMGS2015"),
+                        {{"NumerPrzesylki", "PL"}, {"NadawcaRegon", "PL1234567890"}, {"Nadawca1", "Zakłady"},
+                         {"Odbiorca1", "ОАО"}, {"StacjaNadaniaNumer", "51123456"}, {"StacjaPrzeznaczeniaNumer", "13000000"},
+                         {"StacjaPrzeznaczenia", "Гродно"}, {"NumerWagonu1", "33-51-7884001-1"}, {"Towar1", "Nawozy"},
+                         {"TowarMasa1", "60001"}, {"PlombyZnaki1", "PKP"}, {"PrzewoznikNazwa1", "PKP"},
+                         {"Oplata1", "Płatnik"}, {"Dokument1", "Dokument"}});
+}
+
+// The note's options: the copies and back sides, the number of further
+// road sheets, the check number and the consent number.
+TEST_F(InternationalForms, SmgsNoteFollowsItsOptions)
+{
+    const struct {
+        const char* name;
+        std::function<void(TQDOpcje&)> option;
+        int pages;
+        const char* shown;    // on the first page
+        const char* absent;
+    } cases[] = {
+        {"one copy, no back sides",
+         [](TQDOpcje& o) {
+             o.SMGS()->DrukWszystkieKopie = false;
+             o.SMGS()->DrukTylyStron = false;
+         },
+         2, "1. Oryginał listu przewozowego", "strona odwrotna"},
+        {"one further road sheet", [](TQDOpcje& o) { o.SMGS()->DrukLiczbaCedul = 1; }, 15, "Oryginał", nullptr},
+        {"check number", [](TQDOpcje& o) { o.SMGS()->DrukNumerKontrolny = true; }, 19, "PL 51 004711 7", nullptr},
+        {"consent number", [](TQDOpcje& o) { o.SMGS()->FormularzZgodaNr = QStringLiteral("ZG/17/2026"); }, 19,
+         "Zgoda nr / Разрешение № ZG/17/2026", nullptr},
+    };
+    for (const auto& c : cases) {
+        WriteOptions(c.option);
+        const QString pdf = Export(kSmgsNote, QStringLiteral("smgs.pdf"));
+        EXPECT_EQ(PageCount(pdf), c.pages) << c.name;
+        const QStringList pages = rptest::PdfPages(pdf);
+        ASSERT_FALSE(pages.isEmpty()) << c.name;
+        EXPECT_TRUE(pages[0].simplified().contains(QString::fromUtf8(c.shown))) << c.name << "\n"
+                                                                                 << pages[0].toStdString();
+        if (c.absent) {
+            EXPECT_FALSE(pages.join(u'\f').contains(QString::fromUtf8(c.absent))) << c.name;
+        }
+        QFile::remove(Dir.path() + u'/' + QDConfigFileName);
+    }
+}
+
+// Sixteen wagon lines a page with the running totals at each foot; a page
+// whose sixteen lines are all empty is left out and the page after it
+// still prints.
+TEST_F(InternationalForms, SmgsAnnexPrintsEveryFilledPageWithRunningTotals)
+{
+    const struct {
+        const char* fixture;
+        QList<int> firstLines;   // the first line number on each page
+        QStringList foots;
+    } cases[] = {
+        {"printprog/reports/forms/smgs2015zal.sht", {1, 17, 33},
+         {QStringLiteral("Do przeniesienia / Перенос wagonów / вагонов: 16 640 960136 kg masa netto"),
+          QStringLiteral("Do przeniesienia / Перенос wagonów / вагонов: 32 1280 1920528 kg masa netto"),
+          QStringLiteral("Razem / Итого wagonów / вагонов: 40 1600 2400820 kg masa netto")}},
+        // lines 17-32 empty, 33-48 filled
+        {"printprog/reports/forms/smgs2015zal-luka.sht", {1, 33},
+         {QStringLiteral("Do przeniesienia / Перенос wagonów / вагонов: 16 640 960136 kg masa netto"),
+          QStringLiteral("Razem / Итого wagonów / вагонов: 32 1280 1920784 kg masa netto")}},
+    };
+    for (const auto& c : cases) {
+        const QString pdf = Export(QLatin1String(c.fixture), QStringLiteral("z.pdf"));
+        const QStringList pages = rptest::PdfPages(pdf);
+        ASSERT_EQ(pages.size(), c.firstLines.size()) << c.fixture;
+        for (int p = 0; p < pages.size(); ++p) {
+            const QString text = pages[p].simplified();
+            EXPECT_TRUE(text.contains(QStringLiteral(" %1 33-51-78850").arg(c.firstLines[p])) ||
+                        text.contains(QStringLiteral(" %1 33-51-7885%2").arg(c.firstLines[p]).arg(5000 + c.firstLines[p])))
+                << c.fixture << " page " << p + 1;
+            EXPECT_TRUE(text.contains(c.foots[p])) << c.fixture << " page " << p + 1 << "\n" << text.toStdString();
+        }
+    }
+    // the second lines' mass (500 on every fourth wagon) and, as the sheet
+    // asks, the mass for the charges with it
+    const QString last = rptest::PdfPages(Export(kSmgsAnnex, QStringLiteral("z.pdf"))).value(2).simplified();
+    EXPECT_TRUE(last.contains(QStringLiteral("5000 kg z 2. linii"))) << last.toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("2405820 kg do obliczeń"))) << last.toStdString();
+    const QString pdf = Export(kSmgsAnnex, QStringLiteral("z.pdf"));
+    ExpectPageLikeGolden(pdf, 1, QStringLiteral("smgs2015add-1.png"), Dir.path());
+    ExpectFieldsInBoxes(pdf, QStringLiteral("SMGS2015Add"),
+                        {{"NumerPrzesylki", "PL"}, {"NumerWagonu", "33-51-7885001-1"}, {"Dostawca", "PL"},
+                         {"Ladownosc", "68,0"}, {"Osie", "4"}, {"Tara", "23,5"}, {"IloscSztuk", "40"}, {"Masa", "60001"},
+                         {"PlombyZnaki", "PKP"}, {"Uwagi", "saletra"}, {"OpisWagonu", "Nawozy"}});
+}
+
+// The annex's four sums as its options ask.
+TEST_F(InternationalForms, SmgsAnnexPrintsTheSumsItsOptionsAskFor)
+{
+    WriteOptions([](TQDOpcje& o) {
+        o.SMGSZalacznik()->SumaIlosc = false;
+        o.SMGSZalacznik()->SumaNetto = false;
+        o.SMGSZalacznik()->SumaDoObliczen = false;
+        o.SMGSZalacznik()->SumaDlaWagonu = true;
+    });
+    const QStringList pages = rptest::PdfPages(Export(kSmgsAnnex, QStringLiteral("z.pdf")));
+    ASSERT_EQ(pages.size(), 3);
+    const QString first = pages[0].simplified(), last = pages[2].simplified();
+    EXPECT_FALSE(last.contains(QStringLiteral("wagonów / вагонов:")));
+    EXPECT_FALSE(last.contains(QStringLiteral("masa netto")));
+    EXPECT_FALSE(last.contains(QStringLiteral("do obliczeń")));
+    EXPECT_TRUE(last.contains(QStringLiteral("5000 kg z 2. linii")));
+    // each wagon's mass of both its lines
+    EXPECT_TRUE(first.contains(QStringLiteral("wagon: 60001 kg")));
+    EXPECT_TRUE(first.contains(QStringLiteral("wagon: 60504 kg"))) << first.toStdString();
+}
+
 } // namespace
