@@ -252,6 +252,20 @@ TEST_F(PropertyEditors, OptionKindsAndTheClassesOfAGroupsDefaultKind)
         << Values(data).join(u',').toStdString();
     data->SetValue(QStringLiteral("Parametry edytora repozytorium"));
     EXPECT_EQ(group.DefaultDataClassName(), QStringLiteral("THbObjRepoEditorContainerOptions"));
+
+    // an option object's data: the classes of the node's kind, and its class
+    // name while no data is held (the node does not publish OptionData, so
+    // the property is described here)
+    THbOptionObject node;
+    node.SetKind(QStringLiteral("Framework - parametry"));
+    node.SetOptionDataClassName(QStringLiteral("THbObjRepoEditorContainerOptions"));
+    PropertyInfo optionData;
+    optionData.Name = QStringLiteral("OptionData");
+    optionData.Type = TPersistent::StaticClass()->ClassTypeInfo();
+    optionData.ObjectGetter = [](const TObject* o) { return static_cast<const THbOptionObject*>(o)->OptionData(); };
+    TcxOptionsDataClassNameProperty dataClass(nullptr, &node, &optionData);
+    EXPECT_TRUE(Values(&dataClass).contains(QStringLiteral("Parametry edytora repozytorium")));
+    EXPECT_EQ(dataClass.GetValue(), QStringLiteral("THbObjRepoEditorContainerOptions"));
 }
 
 TEST_F(PropertyEditors, TheStandardPairsOfTheClassesThisBuildPublishes)
