@@ -92,6 +92,10 @@ TFNotatnik::TFNotatnik(THbNotepad* notepad, QWidget* parent)
     FGrid->setObjectName(QStringLiteral("DBG"));
     FGrid->SetDecoratorClassName(QStringLiteral("THbDBGridEhDecorator"));
     FGrid->SetDataSource(FDataSource);
+    // typing looks for the text in the selected column
+    TDBGridEhOptions eh = FGrid->OptionsEh();
+    eh.Include(dghIncSearch);
+    FGrid->SetOptionsEh(eh);
     FGrid->installEventFilter(this);
     FGrid->viewport()->installEventFilter(this);
     l->addWidget(FGrid, 1);
@@ -125,6 +129,8 @@ QAction* TFNotatnik::MakeAction(const char* caption, const char* hint, void (TFN
     auto* a = new QAction(QString::fromUtf8(caption), this);
     a->setToolTip(QString::fromUtf8(hint));
     a->setStatusTip(QString::fromUtf8(hint));
+    // the caption's marked letter with Alt, while its tool bar shows
+    a->setShortcut(QKeySequence::mnemonic(a->text()));
     if (command)
         connect(a, &QAction::triggered, this, [this, command] { Guarded([this, command] { (this->*command)(); }); });
     return a;
