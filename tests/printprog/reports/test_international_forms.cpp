@@ -299,4 +299,30 @@ TEST_F(InternationalForms, SmgsAnnexPrintsTheSumsItsOptionsAskFor)
     EXPECT_TRUE(first.contains(QStringLiteral("wagon: 60504 kg"))) << first.toStdString();
 }
 
+// The CMR note: its three copies, or the one being printed when the option
+// says so; the editor's fields in their boxes.
+TEST_F(InternationalForms, CmrNotePrintsItsCopiesWithEveryFieldInItsBox)
+{
+    const QString fixture = QStringLiteral("printprog/reports/forms/cmr.sht");
+    const QString pdf = Export(fixture, QStringLiteral("cmr.pdf"));
+    ASSERT_EQ(PageCount(pdf), 3);
+    const QStringList pages = rptest::PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("1. Egzemplarz dla nadawcy")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("2. Egzemplarz dla odbiorcy")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("3. Egzemplarz dla przewoźnika")));
+    ExpectPageLikeGolden(pdf, 1, QStringLiteral("cmr-1.png"), Dir.path());
+    ExpectFieldsInBoxes(pdf, QStringLiteral("CMR"),
+                        {{"Nadawca1", "Fabryka"}, {"Odbiorca1", "Möbelhaus"}, {"Przewoznik1", "Trans-Pol"},
+                         {"MiejscePrzeznaczenia", "Berlin,"}, {"MiejsceZaladowania", "Gniezno,"},
+                         {"DataZaladowania", "2026-12-18"}, {"Dokument1", "Faktura"}, {"Znaki1", "DAB-001"},
+                         {"IloscSztuk1", "11"}, {"Opakowanie1", "palety"}, {"MasaBrutto1", "810"},
+                         {"Uwagi1", "Towar"}, {"NumerRejestracyjny", "PGN"}});
+
+    WriteOptions([](TQDOpcje& o) { o.CMR()->DrukWszystkieKopie = false; });
+    const QString one = Export(fixture, QStringLiteral("cmr1.pdf"));
+    EXPECT_EQ(PageCount(one), 1);
+    EXPECT_TRUE(rptest::PdfPages(one).value(0).contains(QStringLiteral("1. Egzemplarz dla nadawcy")));
+}
+
 } // namespace
