@@ -2,6 +2,8 @@
 
 #include "editor/model/uRvDocXml.h"
 #include "editor/model/uRvDokDane.h"
+#include "editor/notepads/uRvDocStore.h"
+#include "editor/notepads/uRvDocSzablonyImport.h"
 #include "editor/notepads/uRvTemplatesData.h"
 #include "editor/notepads/udmDane.h"
 #include "platform/di/Container.h"
@@ -488,4 +490,10 @@ void RegisterRvDocSzablonyTypes()
                                                                       ServiceLocator::GetService<IDocumentUpdate>()));
     });
     c.RegisterType<IDocumentUpdate, TRvDocumentUpdate>();
+    RegisterRvDocStoreTypes();
+    // the import of an older notepad reads its data file with the DBF loaders
+    c.RegisterFactory<IDocumentTemplateLoadProcess>([] {
+        return IPtr<IDocumentTemplateLoadProcess>(
+            new TRvDokumentSzablonyImport(ServiceLocator::GetService<IRvDocumentFormatLoaderFactory>()));
+    });
 }

@@ -213,6 +213,7 @@ bool RvDocumentFromTemplate(IDane& ADane, const QString& ADocumentId, int ATempl
 
 // The container registrations: the reader as the load process
 // "IID_RV_DOKUMENTY_SZABLONY_ODCZYT_PROCES", the writer as the unnamed save
-// process, the merge as IDocumentUpdate.
+// process, the merge as IDocumentUpdate, the notepad loader factory and the
+// import of an older notepad (IDocumentTemplateLoadProcess).
 inline const QString IID_RV_DOKUMENTY_SZABLONY_ODCZYT_PROCES = QStringLiteral("IID_RV_DOKUMENTY_SZABLONY_ODCZYT_PROCES");
 void RegisterRvDocSzablonyTypes();
