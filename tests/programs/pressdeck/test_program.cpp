@@ -154,6 +154,27 @@ TEST_F(Program, ANoteAndItsAnnexExportIntoOnePdfNoteFirst)
         EXPECT_FALSE(pages[i].contains(QStringLiteral("ZAŁĄCZNIK DO LISTU"))) << i;
 }
 
+// The CIM 2006 note and its wagon list exported together: the note's copy,
+// its supplementary sheet and its attachment's page, then the list.
+TEST_F(Program, ACimNoteAndItsWagonListExportIntoOnePdfNoteFirst)
+{
+    const TRun r = Run({"-e2PDF:" + Path("cim.pdf"), CARV_FIXTURES_DIR "/documents/workbook/cim2006.sht",
+                        CARV_FIXTURES_DIR "/printprog/reports/forms/wcim2006.sht", "-result:" + Path("r.txt")},
+                       false);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString() << Read(Path("r.txt")).constData();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {Path("cim.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
+    while (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    ASSERT_EQ(pages.size(), 4);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("LIST PRZEWOZOWY CIM")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("ARKUSZ UZUPEŁNIAJĄCY DO LISTU PRZEWOZOWEGO CIM")));
+    EXPECT_TRUE(pages[3].contains(QStringLiteral("WYKAZ WAGONÓW")));
+    EXPECT_TRUE(pages[3].contains(QStringLiteral("31-51-6650020-0")));
+}
+
 // A workbook with attached files exported from the command line: after the
 // note the scan's three pages, the photo and the error of the missing file,
 // each under its head line, the pictures as images of the PDF.
