@@ -148,6 +148,54 @@ TEST_F(Import, TwentyFiveRowsFillThreeDocumentsOfTenLines)
     EXPECT_EQ(docs[2], QStringLiteral("NEW 1=w21 2=w22 3=w23 4=w24 5=w25"));
 }
 
+namespace {
+
+// A progress display that keeps what it was told.
+class TProgressLog : public TInterfacedObject, public virtual IProgress {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    int GetCurr() override { return Curr; }
+    QString GetInfoText() override { return Texts.value(Texts.size() - 1); }
+    int GetMax() override { return Max; }
+    int GetStep() override { return 1; }
+    QString GetTitle() override { return QString(); }
+    void SetCurr(int AValue) override { Curr = AValue; Currs << AValue; }
+    void SetInfoText(const QString& AValue) override
+    {
+        if (Texts.isEmpty() || Texts.last() != AValue)
+            Texts << AValue;
+    }
+    void SetMax(int AValue) override { Max = AValue; }
+    void SetStep(int) override {}
+    void SetTitle(const QString&) override {}
+    void NextStep() override {}
+    int Curr = 0, Max = 0;
+    QList<int> Currs;
+    QStringList Texts;
+};
+
+}  // namespace
+
+TEST_F(Import, ProgressFollowsTheRowsAndEndsFull)
+{
+    UseIterator(QStringLiteral("TRvDokIteratorImportuPozycjeGrupy"));
+    Table = Rows(Numbered(QStringLiteral("w"), 12));
+    IPtr<IInterface> data = Container(dimUpdate);
+    auto* progress = new TProgressLog;
+    IPtr<IHbInterfaceContainer> c;
+    ASSERT_TRUE(Supports<IHbInterfaceContainer>(data.get(), &c));
+    c->Add(IPtr<IInterface>(static_cast<IInterface*>(static_cast<IProgress*>(progress))));
+    Process->SetCustomData(data);
+    Process->Execute();
+    Process->SetCustomData(nullptr);
+    EXPECT_EQ(progress->Max, 12);
+    EXPECT_EQ(progress->Currs.first(), 1);
+    EXPECT_EQ(progress->Currs.last(), 12);
+    // the eleventh row began a document: the next-document step says so
+    EXPECT_EQ(progress->Texts, (QStringList{"Wpisywanie wartości...", "Przejście do następnego dokumentu...",
+                                            "Wpisywanie wartości..."}));
+}
+
 TEST_F(Import, AppendContinuesAfterTheFilledLinesOrInANewDocument)
 {
     struct Case {
