@@ -450,6 +450,19 @@ void TRvDokProcesImport::Execute()
     if (!FPrepared)
         SetCustomData(GetCustomData());
     const IPtr<IInterface> data = GetCustomData();
+    try {
+        Walk(data);
+    } catch (...) {
+        FIterator->KoniecIteracji();
+        throw;
+    }
+    FIterator->KoniecIteracji();
+    if (FProgress)
+        FProgress->SetCurr(FProgress->GetMax());
+}
+
+void TRvDokProcesImport::Walk(const IPtr<IInterface>& data)
+{
     IDocumentProcessFieldsIterator* it = FIterator->GetEnumerator();
     while (it->MoveNext()) {
         if (FProgress) {
@@ -478,8 +491,6 @@ void TRvDokProcesImport::Execute()
         if (FContainer)
             FContainer->Remove(ref);
     }
-    if (FProgress)
-        FProgress->SetCurr(FProgress->GetMax());
 }
 
 // ---------------------------------------------------------------- registration

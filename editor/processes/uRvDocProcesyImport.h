@@ -54,6 +54,9 @@ public:
     // custom data for the new-document test.
     virtual void Prepare(const IPtr<IInterface>& ACustomData);
     void Reset() override;
+    // The walk is over (its end or a failure): what the walk changed for
+    // its own sake is put back.
+    virtual void KoniecIteracji() {}
 
 protected:
     void AssignTo(TPersistent* ADest) const override;
@@ -134,6 +137,8 @@ public:
     void SetPominNOstatnich(uint32_t AValue) { FPominNOstatnich = AValue; }
     void Reset() override;
     bool MoveNext() override;
+    // The navigator back at the remembered index, its notifications on.
+    void KoniecIteracji() override { Restore(); }
 
 protected:
     void AssignTo(TPersistent* ADest) const override;
@@ -187,6 +192,7 @@ protected:
 
 private:
     void HookIterator();
+    void Walk(const IPtr<IInterface>& data);
     void DokumentPoczatek(const IPtr<IInterface>& ACustomData);
 
     TRvOwnedPart<TRvDokCustomIteratorImportu> FIterator;

@@ -289,25 +289,52 @@ TEST_F(Import, LinesOfExistingDocumentsSkipFilledLines)
     EXPECT_EQ(W.Text(kLinie, 3, 1), QStringLiteral("b"));
     EXPECT_EQ(W.Text(kLinie, 4, 1), QStringLiteral("c"));
     EXPECT_EQ(W.List->GetCount(), 2);
-    // the navigator is back where it was when the iterator is freed
-    Process->SetIteratorClassName(QString());
+    // the navigator is back where it was, its notifications on again
     EXPECT_EQ(W.Navigator.GetIndeks(), 1);
+    EXPECT_TRUE(W.Navigator.Powiadomienia());
 }
 
-TEST_F(Import, ANavigatorMovedDuringTheImportStillGetsANewDocument)
+namespace {
+
+// Moves the navigator to the first document after the tenth line, as a
+// process of the operation might.
+class TNavigatorToFirst : public TRvProces {
+    HB_CLASS(TNavigatorToFirst, TRvProces)
+public:
+    void Execute() override
+    {
+        IPtr<IDocumentsListProcessData> list;
+        IPtr<IDocumentProcessIteration> step;
+        if (CustomDataSupports<IDocumentsListProcessData>(GetCustomData(), &list)
+            && CustomDataSupports<IDocumentProcessIteration>(GetCustomData(), &step) && step->GetIndeks() == 10)
+            list->GetNavigator()->SetIndeks(0);
+    }
+};
+
+}  // namespace
+
+TEST_F(Import, ANavigatorMovedOffTheFullDocumentStillGetsANewDocument)
 {
-    // the operation moves the navigator back to the first document; a full
-    // document still continues in a new one after the last
+    static bool registered = false;
+    if (!registered)
+        ClassRegistrar<TNavigatorToFirst>();
+    registered = true;
+    W.List->AddNew();
+    W.Set(kNaglowek, 1, QStringLiteral("pierwszy"));
     UseIterator(QStringLiteral("TRvDokIteratorImportuPozycjeGrupy"));
     Process->SetOperacjaClassName(QStringLiteral("TRvDokProcesyGrupa"));
     auto* g = static_cast<TRvDokProcesyGrupa*>(Process->Operacja());
     TRvDokProcesyGrupaItem* write = g->Procesy()->Add();
     write->SetProcesClassName(QStringLiteral("TRvDokProcesDaneZWyrazenia"));
     LineWriter(*static_cast<TRvDokProcesDaneZWyrazenia*>(write->Proces()), QStringLiteral("V"), kLinie);
+    g->Procesy()->Add()->SetProcesClassName(QStringLiteral("TNavigatorToFirst"));
     Run(Numbered(QStringLiteral("w"), 12));
-    W.Navigator.SetIndeks(0);
-    ASSERT_EQ(W.List->GetCount(), 2);
-    EXPECT_EQ(Docs()[1], QStringLiteral("NEW 1=w11 2=w12"));
+    // the full second document stays whole; the rest goes to a third one
+    ASSERT_EQ(W.List->GetCount(), 3);
+    const QStringList docs = Docs();
+    EXPECT_EQ(docs[0], QStringLiteral("pierwszy"));
+    EXPECT_EQ(docs[1], QStringLiteral("NEW 1=w1 2=w2 3=w3 4=w4 5=w5 6=w6 7=w7 8=w8 9=w9 10=w10"));
+    EXPECT_EQ(docs[2], QStringLiteral("NEW 1=w11 2=w12"));
 }
 
 TEST_F(Import, MissingProcessDataIsReported)
