@@ -2,6 +2,7 @@
 // is registered by the composition root (uQdFactories), in a fixed order,
 // before the program body runs.
 
+#include "documents/edit/widgets/uDocumentEdit.Registrations.h"
 #include "enote/model/intake/forms/uDocumentUI.Forms.h"
 #include "enote/model/intake/uELPIntakeRegistry.h"
 #include "platform/di/Container.h"
@@ -25,6 +26,8 @@ void RegisterServices()
     // the section confirmation, the save warning, the save and open
     // processes and the lookup of open document views
     RegisterDocumentUIForms();
+    // the document editors' commands, dialogs, registries and print data
+    RegisterDocumentEditServices(GlobalContainer());
 }
 
 // The main window keeps its placement and recent files in the main data

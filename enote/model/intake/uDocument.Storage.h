@@ -14,6 +14,7 @@
 
 #include "documents/contract/uDocumentIntf.h"
 #include "documents/contract/uDocumentUIIntf.h"
+#include "documents/edit/uDocumentEdit.Intf.h"
 #include "documents/workbook/uXmlSheetCorrectorIntf.h"
 #include "enote/model/uELPCommon.Model.Intf.h"
 #include "framework/HbClasses.h"
@@ -130,6 +131,24 @@ public:
     // Loads and assigns the first note into ADocument; with no note it is
     // left as it was.
     static void LoadFirstToDoc(TPersistent* ADocument, TStream& AStream);
+};
+
+// The store as the document editors reach it (IELPDocumentsStorage).
+class TELPDocumentsStorageService : public TInterfacedObject, public virtual IELPDocumentsStorage {
+    HB_CLASS(TELPDocumentsStorageService, TInterfacedObject)
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    void Load(TDocumentEditDataList& ADocuments, TStream& AStream) override { TELPDocumentsStorage::Load(ADocuments, AStream); }
+    void Save(const TDocumentEditDataList& ADocuments, TStream& AStream, const QString& AId) override
+    {
+        TELPDocumentsStorage::Save(ADocuments, AStream, AId);
+    }
+    void SaveDoc(TDocumentEditData* ADocument, TStream& AStream, const QString& AId) override
+    {
+        TELPDocumentsStorage::SaveDoc(ADocument, AStream, AId);
+    }
 };
 
 // Registers DocumentsData and its property with the reflection registry.

@@ -21,6 +21,8 @@ void RegisterELPIntakeServices()
         c.RegisterType<IDocumentReaderFactoriesRepo, TDocumentReaderFactoriesRepo>().AsSingleton();
     if (!c.HasService<IDocumentsDataRegistry>())
         c.RegisterType<IDocumentsDataRegistry, TDocumentsDataRegistry>().AsSingleton();
+    if (!c.HasService<IELPDocumentsStorage>())
+        c.RegisterType<IELPDocumentsStorage, TELPDocumentsStorageService>();
     if (!c.HasService<IDocumentWorkBookFactoriesRepo>())
         c.RegisterType<IDocumentWorkBookFactoriesRepo, TDocumentWorkBookFactoriesRepo>().AsSingleton();
 

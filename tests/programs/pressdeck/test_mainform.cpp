@@ -3,6 +3,9 @@
 // is already open, and queued commands of the command server.
 
 #include "PressdeckTestSupport.h"
+#include "documents/edit/widgets/uDocumentEdit.Registrations.h"
+#include "documents/edit/widgets/uDocumentUI.SelectDocType.h"
+#include <QListWidget>
 #include "platform/di/Container.h"
 #include "platform/os/CommandChannel.h"
 #include "platform/rtl/AnsiCodePage.h"
@@ -487,6 +490,38 @@ TEST_F(MainForm, CtrlVPastesIntoAFocusedTextBoxAndTheDocumentElsewhere)
     EXPECT_TRUE(log.contains("paste")) << "elsewhere Ctrl+V pastes the section or document";
     QTest::keyClick(repo->Made->Other, Qt::Key_C, Qt::ShiftModifier | Qt::AltModifier);
     EXPECT_TRUE(log.contains("copy section"));
+}
+
+TEST_F(MainForm, NewDocumentAsksForTheTypeInTheSelectionDialog)
+{
+    GlobalContainer().RegisterType<IQDDocumentNewOptions, TQDDocumentNewOptions>();
+    RegisterDocumentEditServices(GlobalContainer());
+    IPtr<IDocumentsEditableRegistry> registry = GlobalContainer().Resolve<IDocumentsEditableRegistry>();
+    registry->Add(QStringLiteral("ltELPDocCountry"));
+    registry->Add(QStringLiteral("ltR27"));
+    Start({});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    log.clear();
+
+    QStringList shown;
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        WaitUntil([] { return qobject_cast<TfDocumentSelect*>(QApplication::activeModalWidget()) != nullptr; }, 5000);
+        auto* dialog = qobject_cast<TfDocumentSelect*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        for (int i = 0; i < dialog->lstDocuments->count(); ++i)
+            shown << dialog->lstDocuments->item(i)->text();
+        if (const QByteArray dir = qgetenv("CARV_GRAB_DIR"); !dir.isEmpty())
+            dialog->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/pressdeck-new-document.png"));
+        answered = dialog->windowTitle() == QStringLiteral("Wybór dokumentu") && dialog->lstDocuments->currentRow() == 0;
+        dialog->lstDocuments->setCurrentRow(1);
+        dialog->Buttons.btnOk->click();
+    });
+    form->Action("aNew")->trigger();
+    EXPECT_TRUE(answered) << "the dialog proposes the configured type";
+    EXPECT_EQ(shown, (QStringList{"E-list krajowy", "ltR27"}));
+    EXPECT_TRUE(log.contains(QStringLiteral("new ltR27"))) << log.join(u'|').toStdString();
 }
 
 // ---------------------------------------------------------------- toolbars

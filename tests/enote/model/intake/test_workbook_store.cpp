@@ -206,3 +206,27 @@ TEST_F(WorkbookStore, LoadErrorsAndWorkbooksWithoutNotes)
 }
 
 } // namespace
+
+TEST_F(WorkbookStore, TheEditorsReachTheStoreThroughTheirInterface)
+{
+    IPtr<IELPDocumentsStorage> store = GlobalContainer().Resolve<IELPDocumentsStorage>();
+    ASSERT_TRUE(store);
+    TDocumentEditDataList notes(true);
+    for (int i = 0; i < 2; ++i) {
+        auto* n = new TELPCountryData;
+        FillCountryNote(*n, i);
+        notes.Add(n);
+    }
+    TMemoryStream saved;
+    store->Save(notes, saved, QStringLiteral("ELPDocCountry"));
+    EXPECT_EQ(saved.Data(), ReadFile(Fixture("edoc-country.sht")));
+    TMemoryStream one;
+    store->SaveDoc(notes.Items(1), one, QStringLiteral("ELPDocCountry"));
+    TDocumentEditDataList read(true);
+    TMemoryStream in(saved.Data());
+    store->Load(read, in);
+    EXPECT_EQ(read.Count(), 2);
+    TMemoryStream in1(one.Data());
+    store->Load(read, in1);
+    EXPECT_EQ(read.Count(), 3) << "a load appends";
+}
