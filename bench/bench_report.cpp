@@ -1,6 +1,8 @@
 // Report engine speed: a master-detail template (consignments with their
 // wagons) prepared into pages and exported to PDF; pages per second for each
-// step, at 50 and 500 pages to show how cost grows.
+// step, at 50 and 500 pages to show how cost grows. The engine's pages are
+// also measured beside the same pages put together by hand, both exported
+// (x_by_hand: engine and export / by hand and export, see RefPair.h).
 
 #include "platform/report/ReportEngine.h"
 #include "platform/rtl/Streams.h"
@@ -8,6 +10,7 @@
 #include "printprog/reports/PrintprogReportsTypes.h"
 #include "printprog/reports/uBaseRptFR.h"
 #include "printprog/reports/uQdDocumentDataSets.h"
+#include "RefPair.h"
 
 #include <benchmark/benchmark.h>
 
@@ -123,5 +126,62 @@ void BM_ExportMasterDetail(benchmark::State& state)
                                                             benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ExportMasterDetail)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// The pages as code would build them: each view made and placed anew.
+void CopyPages(const TfrxReport& from, TfrxReport& to)
+{
+    for (const auto& page : from.Pages) {
+        auto p = std::make_unique<TfrxReportPage>();
+        p->Width = page->Width;
+        p->Height = page->Height;
+        p->LeftMargin = page->LeftMargin;
+        p->TopMargin = page->TopMargin;
+        p->RightMargin = page->RightMargin;
+        p->BottomMargin = page->BottomMargin;
+        p->Color = page->Color;
+        p->Objects.reserve(page->Objects.size());
+        for (const auto& v : page->Objects)
+            p->Objects.push_back(v->Clone());
+        to.AddPage(std::move(p));
+    }
+}
+
+size_t ExportPdf(TfrxReport& report)
+{
+    THbfrxPDFExport f;
+    TMemoryStream ms;
+    f.Stream = &ms;
+    frxExport(report, f);
+    return size_t(ms.Data().size());
+}
+
+void BM_EngineVsByHand(benchmark::State& state)
+{
+    RegisterPrintprogReportsTypes();
+    Document doc(int(state.range(0)));
+    TfrxReportEngine e;
+    Setup(e, doc);
+    e.PrepareReport();
+    TfrxReport pages;
+    CopyPages(e.PreparedPages(), pages);
+    TRefPair pair(state);
+    size_t ours = 0, byHand = 0;
+    for (auto _ : state) {
+        pair.Ours([&] {
+            e.PrepareReport();
+            ours = ExportPdf(e.PreparedPages());
+        });
+        pair.Reference([&] {
+            TfrxReport r;
+            CopyPages(pages, r);
+            byHand = ExportPdf(r);
+        });
+    }
+    if (ours != byHand)
+        state.SkipWithError("the two PDF files differ in size");
+    pair.Report("by_hand");
+    state.counters["pages"] = pages.PageCount();
+}
+BENCHMARK(BM_EngineVsByHand)->Arg(50)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
