@@ -10,6 +10,7 @@
 
 #include "framework/data/HbDBUtils.h"
 #include "framework/data/HbDaneKryt.h"
+#include "framework/ui/HbDbGridEhDecorators.h"
 #include "framework/ui/HbNotepadBase.h"
 #include "platform/rtl/UiTypes.h"
 #include "framework/ui/notepad/HbNotepadData.h"
@@ -346,6 +347,8 @@ public:
 
     // Events.
     TCanChangeData OnCanChangeData;
+    // Last word on a painted cell's font and background.
+    std::function<void(TColumnEh* column, vcl::TFont& font, TColor& background, TGridDrawState state)> OnGetCellParams;
     TOnNotepadDataSetEvent OnQueryAfterClose, OnQueryAfterOpen, OnQueryBeforeClose, OnQueryBeforeOpen;
     TSetQueryParams SetQueryParams;
     // Shows the add-filter check box; may change its caption and state.

@@ -4,6 +4,9 @@
 #include "framework/ui/HbForms.h"
 #include "framework/ui/notepad/HbUserRights.h"
 #include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextDocument>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -27,7 +30,60 @@ bool Editing(THbNotepadDataState s)
 {
     return s == sEdit || s == sInsert;
 }
+
+// The grid of the window: its row colours and the notepad's cell parameters.
+class TNotepadGrid : public THbDBGridEh {
+public:
+    explicit TNotepadGrid(THbNotepad* notepad) : FNotepad(notepad) {}
+    std::unique_ptr<TRowColor> RowColors;
+    // With row colours of its own the grid paints without the program's style.
+    std::unique_ptr<TDBGridEhStyle> PlainStyle;
+
+protected:
+    void GetCellParams(TColumnEh* column, vcl::TFont& font, TColor& background, TGridDrawState state) override
+    {
+        THbDBGridEh::GetCellParams(column, font, background, state);
+        if (RowColors) {
+            const int rec = DrawRecNo();
+            // odd records the derived shade, even records the base colour
+            const bool odd = rec % 2 == 1;
+            const bool selected = column == SelectedColumn() || rec == CurrentRecNo();
+            if (selected && state.Contains(gdFocused)) {
+                background = RowColors->ColorHigh();
+                font.Color = RowColors->ColorFontHigh();
+            } else if (selected) {
+                background = odd ? RowColors->ColorSelEven() : RowColors->ColorSelOdd();
+                font.Color = RowColors->ColorFontSel();
+            } else {
+                background = odd ? RowColors->ColorEven() : RowColors->ColorOdd();
+                font.Color = RowColors->ColorFont();
+            }
+        }
+        if (FNotepad->OnGetCellParams)
+            FNotepad->OnGetCellParams(column, font, background, state);
+    }
+
+private:
+    THbNotepad* FNotepad;
+};
 } // namespace
+
+void TFNotatnik::SetColors(TColor normalBack, TColor selectedBack, TColor currentBack, TColor normalFont,
+                           TColor selectedFont, TColor currentFont)
+{
+    auto* grid = static_cast<TNotepadGrid*>(FGrid);
+    grid->RowColors =
+        std::make_unique<TRowColor>(normalBack, selectedBack, currentBack, normalFont, selectedFont, currentFont, 3);
+    if (!grid->PlainStyle)
+        grid->PlainStyle = std::make_unique<TDBGridEhStyle>();
+    grid->SetStyle(grid->PlainStyle.get());
+    FGrid->viewport()->update();
+}
+
+TRowColor* TFNotatnik::RowColors() const
+{
+    return static_cast<TNotepadGrid*>(FGrid)->RowColors.get();
+}
 
 TFNotatnik::TFNotatnik(THbNotepad* notepad, QWidget* parent)
     : TZmiennyForm(parent), FNotepad(notepad), FDataSource(new TDataSource())
@@ -88,7 +144,7 @@ TFNotatnik::TFNotatnik(THbNotepad* notepad, QWidget* parent)
     FFilterPanel->setVisible(false);
     l->addWidget(FFilterPanel);
 
-    FGrid = new THbDBGridEh();
+    FGrid = new TNotepadGrid(notepad);
     FGrid->setObjectName(QStringLiteral("DBG"));
     FGrid->SetDecoratorClassName(QStringLiteral("THbDBGridEhDecorator"));
     FGrid->SetDataSource(FDataSource);
@@ -120,6 +176,7 @@ TFNotatnik::TFNotatnik(THbNotepad* notepad, QWidget* parent)
 TFNotatnik::~TFNotatnik()
 {
     FUpdateTimer->stop();
+    FGrid->SetStyle(nullptr);
     FGrid->SetDataSource(nullptr);
     delete FDataSource;
 }
@@ -417,8 +474,53 @@ void TFNotatnik::Wybierz()
 
 void TFNotatnik::Print()
 {
-    if (FNotepad->OnPrint)
+    if (FNotepad->OnPrint) {
         FNotepad->OnPrint(FNotepad);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(windowTitle());
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintGrid(p); });
+    preview.exec();
+}
+
+void TFNotatnik::PrintGrid(QPrinter* printer)
+{
+    TDataSet* ds = FData ? FData->GetDataSet() : nullptr;
+    if (!ds || !ds->Active())
+        return;
+    QString html = QStringLiteral("<h3>%1</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>")
+                       .arg(windowTitle().toHtmlEscaped());
+    QList<TColumnEh*> columns;
+    for (int i = 0; i < FGrid->Columns().Count(); ++i)
+        if (FGrid->Columns().Items(i)->Visible && FGrid->Columns().Items(i)->Field)
+            columns << FGrid->Columns().Items(i);
+    for (TColumnEh* c : columns)
+        html += QStringLiteral("<th>%1</th>").arg(c->DisplayTitle().toHtmlEscaped());
+    html += QStringLiteral("</tr>");
+    ds->DisableControls();
+    const TBookmark here = ds->Bookmark();
+    try {
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            html += QStringLiteral("<tr>");
+            for (TColumnEh* c : columns)
+                html += QStringLiteral("<td>%1</td>").arg(c->Field->DisplayText().toHtmlEscaped());
+            html += QStringLiteral("</tr>");
+        }
+    } catch (...) {
+        ds->GotoBookmark(here);
+        ds->EnableControls();
+        throw;
+    }
+    if (ds->BookmarkValid(here))
+        ds->GotoBookmark(here);
+    ds->EnableControls();
+    html += QStringLiteral("</table>");
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("Arial"), 9));
+    doc.setHtml(html);
+    doc.print(printer);
 }
 
 // ---------------------------------------------------------------- events
@@ -504,9 +606,9 @@ void THbNotepad::SetUpForm(TFNotatnik* form, bool chooser, const QString& column
         form->SetFormManager(FFormManager);
         form->SetFormIdString(FormIdString());
     }
-    if (!ColorUseDefaultStyle) {
-        form->DBG()->SetOddRowColor(ColorNormalBack);
-    }
+    if (!ColorUseDefaultStyle)
+        form->SetColors(ColorNormalBack, ColorSelectedBack, ColorHighBack, ColorNormalFont, ColorSelectedFont,
+                        ColorHighFont);
     if (SetAddFilter) {
         QString caption = form->CBAddFilter()->text();
         bool checked = form->CBAddFilter()->isChecked();

@@ -7,10 +7,13 @@
 // notepad releases it; a browser deletes itself when closed); it only
 // references its notepad and data interface. Its controls are its children.
 
+#include "framework/ui/HbControls.h"
 #include "framework/ui/grid/HbDBGridEH.h"
 #include "framework/ui/notepad/HbNotepad.h"
 #include "framework/ui/notepad/ZmForm.h"
 #include <QAction>
+
+class QPrinter;
 #include <QCheckBox>
 #include <QLabel>
 #include <QStackedWidget>
@@ -38,6 +41,11 @@ public:
     // Availability of every command, as the action list's update.
     void UpdateActions();
 
+    // Row colours of the six given colours (factor 3) in place of the grid style's.
+    void SetColors(TColor normalBack, TColor selectedBack, TColor currentBack, TColor normalFont, TColor selectedFont,
+                   TColor currentFont);
+    TRowColor* RowColors() const;
+
     THbDBGridEh* DBG() const { return FGrid; }
     TDataSource* dsDane() const { return FDataSource; }
     QStackedWidget* nPages() const { return FPages; }
@@ -58,6 +66,9 @@ public:
     void EditCancel();
     void Wybierz();
     void Print();
+    // The grid's rows as the printed list: the caption, the column titles
+    // and every record's display texts, in "Arial".
+    void PrintGrid(QPrinter* printer);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -8,6 +8,9 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -288,5 +291,66 @@ TEST_F(NotepadWindow, AFilterControlMustBeANotepadFilter)
     const QString png = QString::fromUtf8(qgetenv("NOTEPAD_BROWSER_PNG"));
     if (!png.isEmpty())
         w->grab().save(png);
+    notepad->FormRelease();
+}
+
+TEST_F(NotepadWindow, PrintingListsTheRowsInAPdf)
+{
+    TFNotatnik* w = notepad->Execute();
+    Ready(w);
+    q->Locate("ID", 3);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("stacje.pdf");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        w->PrintGrid(&printer);
+    }
+    EXPECT_EQ(q->FieldByName("ID")->AsInteger(), 3) << "the current record stays";
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(10000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("Notatnik: Stacje kolejowe")) << out.toStdString();
+    EXPECT_TRUE(out.contains("Nazwa stacji"));
+    for (const char* name : {"Kraków Główny", "Warszawa Zachodnia", "Brno", "Łódź Kaliska"})
+        EXPECT_TRUE(out.contains(QString::fromUtf8(name))) << name;
+
+    bool printed = false;
+    notepad->OnPrint = [&](TObject* sender) { printed = sender == notepad; };
+    w->UpdateActions();
+    w->APrint->trigger();
+    EXPECT_TRUE(printed) << "the notepad's own printing replaces the preview";
+    notepad->FormRelease();
+}
+
+namespace {
+QColor Rgb(TColor c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+} // namespace
+
+TEST_F(NotepadWindow, AColouredNotepadShadesOddRecords)
+{
+    notepad->ColorUseDefaultStyle = false;
+    notepad->ColorNormalBack = 0xC0FFFF; // BGR: light yellow
+    int painted = 0;
+    notepad->OnGetCellParams = [&](TColumnEh*, vcl::TFont&, TColor&, TGridDrawState) { ++painted; };
+    TFNotatnik* w = notepad->Execute();
+    Ready(w);
+    ASSERT_TRUE(w->RowColors());
+    q->Locate("ID", 4);
+    w->DBG()->SetSelectedIndex(0);
+    const QImage shot = w->DBG()->viewport()->grab().toImage();
+    auto pixel = [&](int row) {
+        const QRect cell = w->DBG()->visualRect(w->DBG()->model()->index(row, 2));
+        return shot.pixelColor(cell.right() - 3, cell.center().y());
+    };
+    EXPECT_EQ(pixel(0), Rgb(w->RowColors()->ColorEven())) << "record 1: the derived shade";
+    EXPECT_EQ(pixel(1), Rgb(0xC0FFFF)) << "record 2: the base colour";
+    EXPECT_NE(pixel(0), pixel(1));
+    EXPECT_GT(painted, 0) << "the notepad has the last word";
     notepad->FormRelease();
 }
