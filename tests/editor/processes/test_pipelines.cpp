@@ -368,12 +368,12 @@ protected:
         i->SetWartosciClassName(AReader);
         return i;
     }
-    // A group reader over group 10 walked upwards.
-    TRvDokToDataSetItem* GroupItem(const QString& AField, const QString& AReader)
+    // A group reader over a group walked upwards.
+    TRvDokToDataSetItem* GroupItem(const QString& AField, const QString& AReader, int AGroup)
     {
         TRvDokToDataSetItem* i = Item(AField, AReader);
         auto* r = static_cast<TRvDokWartoscGrupy*>(i->Wartosci());
-        r->Grupa()->SetId(10);
+        r->Grupa()->SetId(AGroup);
         r->Grupa()->SetIteratorClassName(QStringLiteral("TRvDokIteratorGrupy"));
         return i;
     }
@@ -412,30 +412,40 @@ TEST_F(DocToDataSet, GroupReadersJoinListAndPickTheFirstNumber)
     OneRow();
     struct Case {
         const char* Reader;
+        int Group;
         QStringList Fields;
         const char* Field;
         QString Value;
     } cases[] = {
-        {"TRvDokWartoscGrupy", {"X ", "", "Y"}, "T", QStringLiteral("X Y")},
-        {"TRvDokWartoscGrupyLista", {"X ", "", "Y"}, "T", QStringLiteral("X\r\n\r\nY")},
-        {"TRvDokLiczbaSkrajnaGrupy", {"0", "7", "3"}, "I", QStringLiteral("7")},
-        {"TRvDokLiczbaSkrajnaGrupy", {"0", "0", ""}, "I", QStringLiteral("0")},
+        {"TRvDokWartoscGrupy", 10, {"X ", "", "Y"}, "T", QStringLiteral("X Y")},
+        {"TRvDokWartoscGrupyLista", 10, {"X ", "", "Y"}, "T", QStringLiteral("X\r\n\r\nY")},
+        {"TRvDokLiczbaSkrajnaGrupy", 30, {"0", "0", "7", "3"}, "I", QStringLiteral("7")},
+        {"TRvDokLiczbaSkrajnaGrupy", 30, {"0", "0", "", ""}, "I", QStringLiteral("0")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Reader);
         Table->EmptyDataSet();
         Process->Elementy()->Clear();
-        for (int n = 1; n <= 3; ++n)
-            W.Set(10, n, c.Fields[n - 1]);
-        GroupItem(QString::fromUtf8(c.Field), QString::fromUtf8(c.Reader));
+        for (int n = 1; n <= c.Fields.size(); ++n)
+            W.Set(c.Group, n, c.Fields[n - 1]);
+        GroupItem(QString::fromUtf8(c.Field), QString::fromUtf8(c.Reader), c.Group);
         if (qstrcmp(c.Field, "T") == 0)
             Table->FieldByName(QStringLiteral("T"))->SetSize(20);
         Run();
         ASSERT_EQ(Table->RecordCount(), 1);
         Table->First();
-        // trailing blanks are removed from texts
+        // trailing blanks (and line ends) are removed from texts
         EXPECT_EQ(Table->FieldByName(QString::fromUtf8(c.Field))->AsString(), c.Value);
     }
+    // the list reader itself ends every line
+    TRvDokWartoscGrupyLista lista;
+    lista.Grupa()->SetId(10);
+    lista.Grupa()->SetIteratorClassName(QStringLiteral("TRvDokIteratorGrupy"));
+    lista.Prepare(Data({AsIntf(W.ListData)}));
+    TRvDokIteratorPolInfo step;
+    step.RemoveReferenceCount();
+    step.SetDane(&W.Doc());
+    EXPECT_EQ(lista.Odczytaj(&step).ToString(), QStringLiteral("X\r\n\r\nY\r\n"));
 }
 
 TEST_F(DocToDataSet, ListReaderJoinsActiveFieldsWithTheSeparator)
