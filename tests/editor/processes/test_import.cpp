@@ -429,6 +429,8 @@ void BuildWagonImport(TRvDokProcesyGrupa& ATree)
     auto* p = static_cast<TRvDokProcesImport*>(import->Proces());
     p->SetIteratorClassName(QStringLiteral("TRvDokIteratorImportuPozycjeGrupy"));
     p->Iterator()->SetId(3410);
+    // appending continues after the last line with a wagon kind
+    EmptyLine(*p->Iterator(), 3410);
     p->SetOperacjaClassName(QStringLiteral("TRvDokProcesyGrupa"));
     auto* lines = static_cast<TRvDokProcesyGrupa*>(p->Operacja());
     const std::pair<const char*, int> columns[] = {{"RODZAJ", 3410}, {"LICZBA", 3411}, {"TOWAR", 3412}, {"KIERUNEK", 3413}};
@@ -539,6 +541,34 @@ TEST(RvprocImport, TwentyFiveWagonsMakeThreeDispatchNotes)
     lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), out});
     ASSERT_TRUE(lint.waitForFinished(30000));
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+}
+
+TEST(RvprocImport, AppendContinuesTheLastDispatchNote)
+{
+    QTemporaryDir dir;
+    WriteInputs(dir);
+    const QString first = dir.filePath(QStringLiteral("first.sht"));
+    const QString out = dir.filePath(QStringLiteral("out.sht"));
+    const QStringList common{QStringLiteral("--repo"), Fixture("editor/processes/import.xml"), QStringLiteral("--tree"),
+                             kTree, QStringLiteral("--csv"), dir.filePath(QStringLiteral("rows.csv"))};
+    TRun a = Rvproc(QStringList{QStringLiteral("import")} + common +
+                    QStringList{QStringLiteral("--in"), dir.filePath(QStringLiteral("empty.sht")), QStringLiteral("--out"), first});
+    ASSERT_EQ(a.Code, 0) << a.Err.toStdString();
+    TRun b = Rvproc(QStringList{QStringLiteral("import"), QStringLiteral("--append")} + common +
+                    QStringList{QStringLiteral("--in"), first, QStringLiteral("--out"), out});
+    ASSERT_EQ(b.Code, 0) << b.Err.toStdString();
+    // 5 lines of the third note, then 10, 10
+    EXPECT_EQ(b.Out.trimmed(), QStringLiteral("5 documents"));
+    TRun dump = Rvproc({QStringLiteral("dump"), out});
+    QList<int> wagons;
+    for (const QString& line : dump.Out.split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(u'#'))
+            wagons << 0;
+        else if (line.startsWith(QStringLiteral("3410:")) && !wagons.isEmpty())
+            ++wagons.last();
+    }
+    EXPECT_EQ(wagons, (QList<int>{10, 10, 10, 10, 10}));
+    EXPECT_TRUE(dump.Out.contains(QStringLiteral("3412:6=Węgiel kamienny 1\n"))) << dump.Out.toStdString();
 }
 
 TEST(RvprocImport, ErrorsChangeNothingOnDisk)
