@@ -3,6 +3,7 @@
 // before the program body runs.
 
 #include "documents/edit/widgets/uDocumentEdit.Registrations.h"
+#include "documents/weighbridge/uQDWeightDataImport.ScalexWK.h"
 #include "enote/model/intake/forms/uDocumentUI.Forms.h"
 #include "enote/model/intake/uELPIntakeRegistry.h"
 #include "platform/di/Container.h"
@@ -28,6 +29,8 @@ void RegisterServices()
     RegisterDocumentUIForms();
     // the document editors' commands, dialogs, registries and print data
     RegisterDocumentEditServices(GlobalContainer());
+    // the weighbridge readers, in the systems registry the shell made
+    RegisterWeighbridgeReaders(GlobalContainer());
 }
 
 // The main window keeps its placement and recent files in the main data
