@@ -1,4 +1,7 @@
 #include "printprog/shell/uDMMain.h"
+#include "framework/ui/HbApplication.h"
+#include "framework/ui/HbErrorForm.h"
+#include <QGuiApplication>
 
 #include "printprog/shell/udmDokumentyKreator.h"
 
@@ -73,6 +76,7 @@ void TDMMain::LoadImages(TQDImageList* AList, const QString& AFolder)
 
 TDMMain::~TDMMain()
 {
+    FExceptionControl.reset(); // gives the application its handler back
     if (GDMMain == this)
         GDMMain = nullptr;
 }
@@ -146,6 +150,22 @@ void TDMMain::PrepareExceptionLog()
     if (!QDir().mkpath(FScreenShotsFolder))
         FScreenShotsFolder = QDLogFolderName;
     FUserName = LoginName();
+    if (!FExceptionControl)
+        FExceptionControl = std::make_unique<THbExceptionControl>(nullptr);
+    FExceptionControl->SetLogFileName(FLogFileName);
+    FExceptionControl->ScreenShotsOptions()->SetSavePath(FScreenShotsFolder);
+    FExceptionControl->SetUserName(FUserName);
+    FExceptionControl->SetShowDouble(false);
+    // a conversion error is told as plainly as the framework's own errors
+    FExceptionControl->ClassifyException = [](TObject*, const std::exception& e, THbExceptionAction& action) {
+        if (auto* x = dynamic_cast<const Exception*>(&e); x && ShowAsPlainMessage(*x))
+            action = eaStandard;
+    };
+    // nobody would see its report on a platform without a screen: the
+    // program's own handler writes the error to standard error there
+    const QString platform = QGuiApplication::platformName();
+    FExceptionControl->SetAutoEnable(THbApplication::Instance() && platform != QLatin1String("offscreen")
+                                     && platform != QLatin1String("minimal"));
 }
 
 void TDMMain::SaveValues()

@@ -52,6 +52,8 @@ struct IQDAppImages : virtual IInterface {
     virtual TQDImageList* NavigatorImages() = 0;
 };
 
+class THbExceptionControl;
+
 class TDMMain : public TComponent {
     HB_CLASS(TDMMain, TComponent)
 public:
@@ -83,6 +85,10 @@ public:
 
     // The exception log's settings.
     const QString& LogFileName() const { return FLogFileName; }
+    // The application's handler of unhandled exceptions: its log, pictures
+    // and user; installed on the program's application object when there
+    // is a screen to show its report on.
+    THbExceptionControl* ExceptionControl() const { return FExceptionControl.get(); }
     const QString& ScreenShotsFolder() const { return FScreenShotsFolder; }
     const QString& UserName() const { return FUserName; }
     // A conversion error is shown as a plain message, not as an error report.
@@ -114,6 +120,7 @@ private:
     QString FFolderProfilu;
     TQDOpcjePliki FPliki;
     QString FLogFileName;
+    std::unique_ptr<THbExceptionControl> FExceptionControl;
     QString FScreenShotsFolder;
     QString FUserName;
     QString FCreateError;

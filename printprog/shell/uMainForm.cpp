@@ -11,6 +11,7 @@
 #include "framework/FileVersionReader.h"
 #include "framework/HbFileUtils.h"
 #include "framework/ui/HbForms.h"
+#include "framework/ui/objrepo/HbAFObjRepoEditorActions.h"
 #include "framework/ui/HbPlatformTexts.h"
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
@@ -1011,7 +1012,7 @@ IInterface* AsInterface(QWidget* w)
 // The actions whose work lies with windows still to come: shown, never enabled.
 const QStringList& ActionsWithoutWork()
 {
-    static const QStringList names{"ASetup", "aParamsEdit"};
+    static const QStringList names{"ASetup"};
     return names;
 }
 
@@ -1371,6 +1372,7 @@ void TFMainForm::CreateActions()
         UpdateNavigationDisplay();
     });
     on("aExportToXml", [this] { ExportToXml(); });
+    on("aParamsEdit", [] { ShowObjRepoEditor(QStringLiteral("\\"), QString::fromUtf8(SQDObjRepoEditorTitle)); });
     on("actFilePrintPreview", [this] { PrintPreview(); });
     on("ATileHoriz", [this] { TileHorizontally(); });
     on("ATileVert", [this] { TileVertically(); });

@@ -52,6 +52,7 @@ bool QDMainFormWillShow(IQDCommandLineParams& AParams);
 QStringList QDOpenDialogFilters();
 inline constexpr const char* SQDOpenDialogTitle = "Otwórz...";
 
+inline constexpr const char* SQDObjRepoEditorTitle = "Edycja repozytorium obiektów";
 // The carrier-XML export dialog.
 inline constexpr const char* SQDExportXmlDialogTitle = "Eksport dokumentu ELP do pliku...";
 inline constexpr const char* SQDExportXmlDialogFilter = "Pliki dokumentów ELP (*.xml) (*.xml)";

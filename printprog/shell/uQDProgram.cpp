@@ -18,6 +18,7 @@
 #include "printprog/shell/uDMMain.h"
 #include "printprog/shell/uMainForm.h"
 #include "printprog/shell/uQDServer.h"
+#include "framework/ui/HbApplication.h"
 #include <QApplication>
 #include <QPrinterInfo>
 #include <QFileInfo>
@@ -78,25 +79,6 @@ void FreeApplicationOptions()
     delete GlobalApplicationOptions();
     GlobalApplicationOptions() = nullptr;
 }
-
-// No exception crosses the event loop: one a handler lets out is shown as
-// the application shows errors, and the loop goes on.
-class TQDApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const EAbort&) {
-        } catch (const Exception& e) {
-            QDShowError(e.Message());
-        } catch (const std::exception& e) {
-            QDShowError(QString::fromLocal8Bit(e.what()));
-        }
-        return false;
-    }
-};
 
 void PrepareConnectionParams()
 {
@@ -265,7 +247,15 @@ int QDProgram(int argc, char** argv, const TQDProgramSteps& ASteps)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
-    TQDApplication app(argc, argv);
+    // No exception crosses the event loop: one a handler lets out goes to
+    // the exception control of the main data module where there is a screen,
+    // else it is shown as the program shows errors, and the loop goes on.
+    THbApplication app(argc, argv);
+    app.SetOnException([](QObject*, const std::exception& e) {
+        if (dynamic_cast<const EAbort*>(&e))
+            return;
+        QDShowError(THbApplication::ExceptionMessage(e));
+    });
     // nobody sees the dialogs of a platform without a screen: a question
     // fails its step, nothing waits
     if (QDHeadless())
@@ -296,6 +286,7 @@ int QDProgram(int argc, char** argv, const TQDProgramSteps& ASteps)
         // The main window last.
         form = new TFMainForm(ASteps.MainFormStorage ? ASteps.MainFormStorage() : QString());
         form->setAttribute(Qt::WA_DeleteOnClose, false);
+        app.SetMainForm(form);
         form->BuildCommit = ASteps.BuildCommit;
         form->AboutAddress = QDMakerAddress();
         // the document windows' services find their siblings through it
@@ -320,6 +311,7 @@ int QDProgram(int argc, char** argv, const TQDProgramSteps& ASteps)
         FreeApplicationOptions();
         return StartupFailed(QString::fromLocal8Bit(e.what()));
     }
+    app.SetMainForm(nullptr);
     delete form;
     FreeApplicationOptions();
     return QDProcessExitCode();

@@ -5,6 +5,11 @@
 #include "documents/edit/widgets/uDocumentEdit.Registrations.h"
 #include "documents/weighbridge/uQDWeightDataImport.ScalexWK.h"
 #include "enote/model/intake/forms/uDocumentUI.Forms.h"
+#include "framework/HbObjectFactory.h"
+#include "framework/ui/HbActnList.h"
+#include "framework/ui/objrepo/HbAFObjRepoEditorActions.h"
+#include "framework/ui/objrepo/HbAFObjRepoEditorFactories.h"
+#include "framework/ui/objrepo/HbAFdxStandardEditors.h"
 #include "enote/model/intake/uELPIntakeRegistry.h"
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
@@ -31,6 +36,20 @@ void RegisterServices()
     RegisterDocumentEditServices(GlobalContainer());
     // the weighbridge readers, in the systems registry the shell made
     RegisterWeighbridgeReaders(GlobalContainer());
+    // the repository editor window of "Parametry..." with its editors
+    FMInitialize();
+    InitHbActnList();
+    HbAFObjRepoEditorFactoriesInitialize();
+    HbAFObjRepoEditorFormInitialize();
+    HbAFdxStandardEditorsInitialize();
+}
+
+void FinalizeServices()
+{
+    HbAFdxStandardEditorsFinalize();
+    HbAFObjRepoEditorFormFinalize();
+    HbAFObjRepoEditorFactoriesFinalize();
+    FinalizeHbActnList();
 }
 
 // The main window keeps its placement and recent files in the main data
@@ -57,6 +76,7 @@ int main(int argc, char** argv)
     steps.MainFormStorage = MainFormStorage;
     steps.BuildCommit = QString::fromLatin1(RvBuildCommit);
     const int code = QDProgram(argc, argv, steps);
+    FinalizeServices();
     GlobalContainer().Clear();
     return code;
 }

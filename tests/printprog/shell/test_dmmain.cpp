@@ -12,6 +12,7 @@
 #include "printprog/shell/options/uQDOptionsIntf.h"
 #include "printprog/reports/preview/uPreviewIntf.h"
 #include "printprog/shell/uDMMain.h"
+#include "framework/ui/HbErrorForm.h"
 #include "printprog/shell/uQDUtils.h"
 #include "printprog/shell/udmDokumentyKreator.h"
 
@@ -253,6 +254,20 @@ TEST_F(DMMainTest, ConversionErrorsAreShownAsPlainMessages)
 {
     EXPECT_TRUE(TDMMain::ShowAsPlainMessage(EConvertError(QStringLiteral("x"))));
     EXPECT_FALSE(TDMMain::ShowAsPlainMessage(Exception(QStringLiteral("x"))));
+}
+
+TEST_F(DMMainTest, TheExceptionControlLogsInTheUserFolderAndTellsConversionErrorsPlainly)
+{
+    TDMMain dm;
+    THbExceptionControl* control = dm.ExceptionControl();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->LogFileName(), Path(QStringLiteral("user/Pressdeck.log")));
+    EXPECT_EQ(control->ScreenShotsOptions()->SavePath(), Path(QStringLiteral("user/Log")));
+    EXPECT_FALSE(control->ShowDouble());
+    EXPECT_FALSE(control->AutoEnable()) << "no report window where nobody sees it";
+    EXPECT_EQ(control->ExceptionShowKind(EConvertError(QStringLiteral("x"))), eaStandard);
+    EXPECT_EQ(control->ExceptionShowKind(HbException(QStringLiteral("x"))), eaStandard);
+    EXPECT_EQ(control->ExceptionShowKind(Exception(QStringLiteral("x"))), eaExtended);
 }
 
 TEST_F(DMMainTest, TheDocumentCreatorIsTheModulesOwnOverItsOptions)

@@ -261,3 +261,56 @@ TEST(OnXvfbKeys, CtrlGPastTheLastPageShowsTheRange)
     program.terminate();
     EXPECT_TRUE(program.waitForFinished(20000));
 }
+
+// Two notes open as tabs; "Okno" > "Podziel okna pionowo" by keys shows them
+// side by side, each page in its own half; "Plik" > "Parametry..." opens the
+// repository editor window.
+TEST(OnXvfbKeys, TheWindowMenuTilesTwoNotesSideBySide)
+{
+    const QString missing = xvfb_test::TXvfbDisplay::Missing({"Xvfb", "xdotool", "import"});
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "missing: " << missing.toStdString();
+    xvfb_test::TXvfbDisplay display;
+    ASSERT_TRUE(display.Start(QStringLiteral("1024x768x24")));
+    TPressdeckFolders folders;
+    QProcessEnvironment env = display.Environment();
+    env.insert("XDG_RUNTIME_DIR", folders.Path("run"));
+    env.insert("XDG_CONFIG_HOME", folders.Path("cfg"));
+    env.insert("XDG_DATA_HOME", folders.Path("data"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(PRESSDECK_PATH),
+                  {CARV_FIXTURES_DIR "/documents/workbook/lp.sht", CARV_FIXTURES_DIR "/documents/workbook/lp-three.sht"});
+    ASSERT_TRUE(program.waitForStarted());
+    const QString png = QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-tile-two-notes.png");
+    const QRect left(20, 200, 440, 400), right(540, 200, 440, 400);
+    QImage shot;
+    QElapsedTimer clock;
+    clock.start();
+    // the progress window shares the caption: keys go once both notes are open
+    while (clock.elapsed() < 40000) {
+        QThread::msleep(300);
+        const QString window = display.WaitForWindow(QStringLiteral("Pressdeck 1.0.0.0"));
+        if (window.isEmpty() || !display.Keys(window, {"alt+o", "p"}))
+            continue;
+        QThread::msleep(400);
+        shot = display.Screen(png);
+        if (!shot.isNull() && WhiteShare(shot, left) > 0.4 && WhiteShare(shot, right) > 0.4)
+            break;
+    }
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(WhiteShare(shot, left), 0.4) << "a page in the left half";
+    EXPECT_GT(WhiteShare(shot, right), 0.4) << "and one in the right half";
+    EXPECT_LT(WhiteShare(shot, QRect(490, 200, 20, 400)), 0.5) << "the two windows' frames between them";
+
+    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck 1.0.0.0"));
+    ASSERT_FALSE(window.isEmpty());
+    // "Parametry..." has no mnemonic: it is just above "Zakończ", the last
+    // item of "Plik", which Up from the top wraps to
+    ASSERT_TRUE(display.Keys(window, {"alt+p", "Up", "Up", "Return"}));
+    const QString editor = display.WaitForWindow(QStringLiteral("Edycja repozytorium obiektów"));
+    display.Screen(QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-parameters.png"));
+    EXPECT_FALSE(editor.isEmpty()) << "the repository editor window";
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(20000));
+}
