@@ -103,12 +103,17 @@ public:
         int Next = 0;              // the field after the run
         bool Memo = false;
         int Numer = 0;
+        bool Placed = false;       // Place holds where a plain value goes
+        TRvDokDane::TFieldPlace Place;
     };
 
     explicit TRvXmlFieldPlan(const TBufElemList* L) : FLayout(L)
     {
         const int count = L ? L->Count() : 0;
         FSlotOf.assign(size_t(count) + 1, -1);
+        FSlots.reserve(size_t(count));
+        FTargets.reserve(size_t(count) * 2);
+        FFirstTarget.reserve(count * 2);
         for (int i = 1; i <= count; ++i) {
             const TBuforElemInfo* e = L->GetEl(i);
             TSlot s;
@@ -126,6 +131,14 @@ public:
                 s.Run = RunOf(*L, i, s.Next);
             s.Memo = e->Rodzaj == kRodzajMemo;
             s.Numer = e->Numer;
+            if (s.Run.empty() && !s.Memo) {
+                // a field whose place cannot be worked out raises when written, as before
+                try {
+                    s.Place = TRvDokDane::PlaceOf(*L, i);
+                    s.Placed = true;
+                } catch (const Exception&) {
+                }
+            }
             FSlotOf[size_t(i)] = int(FSlots.size());
             AddTarget(s.Name, int(FSlots.size()), false);
             if (!s.Alt.isEmpty())
@@ -237,6 +250,8 @@ void LoadFields(TRvDokDane& ADocument, const TRvXmlFieldPlan& APlan, F&& AFind)
 {
     const TBufElemList* L = APlan.Layout();
     const int count = L ? L->Count() : 0;
+    // the places are the plan's layout's: another layout's document is written field by field
+    const bool placed = L && ADocument.GetStructInfo() == L;
     QString carried;
     int prevGroup = INT_MIN;
     QString text;
@@ -271,6 +286,9 @@ void LoadFields(TRvDokDane& ADocument, const TRvXmlFieldPlan& APlan, F&& AFind)
             if (!decoded)
                 throw EConvertError(QStringLiteral("Invalid Base64 text"));
             ADocument.SetStr(i, QString::fromUtf8(*decoded));
+        } else if (placed && s.Placed) {
+            if (!text.isEmpty())
+                ADocument.SetStrAt(s.Place, text.constData(), text.size());
         } else {
             ADocument.SetStr(i, text);
         }

@@ -60,11 +60,12 @@ void TRvDocumentShtDataLoader::LoadFromBytes(const QByteArray& AData)
     int read = 0;
     std::shared_ptr<TRvXmlFieldPlan> plan;
     const QString templatePath = list ? list->DocumentTemplatePath() : QString();
+    const int bufferSize = list ? list->GetBufferSize() : 0;
     for (pugi::xml_node c = docs.first_child(); c; c = c.next_sibling()) {
         Progress()->NextStep();
         if (c.type() != pugi::node_element || !NameIs(c.name(), "Dokument") || !list)
             continue;
-        std::unique_ptr<TRvDokDane> d = list->DocumentCreateFrom(templatePath, true);
+        std::unique_ptr<TRvDokDane> d = list->DocumentCreateFrom(templatePath, true, bufferSize);
         if (FCorrector)
             FCorrector->Correct(list->DocumentId(), c);
         if (!plan)
@@ -97,11 +98,12 @@ bool TRvDocumentShtDataLoader::LoadPlain(const QByteArray& ABytes, bool AForceUt
     int read = 0;
     std::shared_ptr<TRvXmlFieldPlan> plan;
     const QString templatePath = list ? list->DocumentTemplatePath() : QString();
+    const int bufferSize = list ? list->GetBufferSize() : 0;
     for (TShtWorkbookSheet& sheet : wb.Sheets) {
         Progress()->NextStep();
         if (!list)
             continue;
-        std::unique_ptr<TRvDokDane> d = list->DocumentCreateFrom(templatePath, true);
+        std::unique_ptr<TRvDokDane> d = list->DocumentCreateFrom(templatePath, true, bufferSize);
         if (!plan)
             plan = RvXmlFieldPlan(d->GetStructInfo());
         LoadFromSheet(*d, *sheet.Data, true, *plan);

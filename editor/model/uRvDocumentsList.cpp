@@ -287,6 +287,12 @@ QString TAbstractDocumentsList::DocumentTemplatePath() const
 std::unique_ptr<TRvDokDane> TAbstractDocumentsList::DocumentCreateFrom(const QString& ATemplatePath,
                                                                       bool ASetStructInfo) const
 {
+    return DocumentCreateFrom(ATemplatePath, ASetStructInfo, GetBufferSize());
+}
+
+std::unique_ptr<TRvDokDane> TAbstractDocumentsList::DocumentCreateFrom(const QString& ATemplatePath,
+                                                                      bool ASetStructInfo, int ABufferSize) const
+{
     IPtr<IHbObjectRepository> repo = HbObjectRepositoryIntf();
     std::unique_ptr<TObject> o(repo->GetObjectClone(ATemplatePath));
     auto* doc = dynamic_cast<TRvDokDane*>(o.get());
@@ -295,7 +301,7 @@ std::unique_ptr<TRvDokDane> TAbstractDocumentsList::DocumentCreateFrom(const QSt
     o.release();
     std::unique_ptr<TRvDokDane> d(doc);
     d->SetStructInfo(FStructInfo);
-    d->SetFieldSize(GetBufferSize());
+    d->SetFieldSize(ABufferSize);
     if (!ASetStructInfo)
         d->SetStructInfo(nullptr);
     return d;

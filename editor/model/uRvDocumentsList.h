@@ -179,6 +179,10 @@ public:
     // path it gave: a reader of many documents looks the path up once.
     QString DocumentTemplatePath() const;
     std::unique_ptr<TRvDokDane> DocumentCreateFrom(const QString& ATemplatePath, bool ASetStructInfo) const;
+    // The same with the buffer size given: a reader making many documents
+    // asks GetBufferSize() once.
+    std::unique_ptr<TRvDokDane> DocumentCreateFrom(const QString& ATemplatePath, bool ASetStructInfo,
+                                                   int ABufferSize) const;
     void DocumentCloneAll(TAbstractDocumentsList& ADest) const;
 
     TBufElemList* StructInfo() const { return FStructInfo; }

@@ -256,15 +256,32 @@ void TRvDokDane::SetStr(int AIndex, const QString& AText, int AOptions)
         throw EFieldNotFound(Format(QStringLiteral("Nieprawidłowa wartość indeksu: %d. Dopuszczalny zakres: %d-%d."),
                                     {Variant(AIndex), Variant(1), Variant(count)}));
     const TBuforElemInfo* e = FStructInfo->GetEl(AIndex);
-    const int len = e->Len;
-    const int written = int(std::min<qsizetype>(AText.size(), len));
-    CheckRange(e->BufPos, len);
-    char16_t* dst = FField.data() + e->BufPos;
-    std::memcpy(dst, AText.constData(), size_t(written) * 2);
+    CheckRange(e->BufPos, e->Len);
+    SetStrAt(PlaceOf(*FStructInfo, AIndex), AText.constData(), AText.size());
+}
+
+TRvDokDane::TFieldPlace TRvDokDane::PlaceOf(const TBufElemList& ALayout, int AIndex)
+{
+    const TBuforElemInfo* e = ALayout.GetElem(AIndex);
+    TFieldPlace p;
+    p.BufPos = e->BufPos;
+    p.Len = e->Len;
+    p.Top = ALayout.FieldPos(AIndex, p.Offset);
+    return p;
+}
+
+void TRvDokDane::SetStrAt(const TFieldPlace& APlace, const QChar* AText, qsizetype ASize)
+{
+    const int len = APlace.Len;
+    const int written = int(std::min<qsizetype>(ASize, len));
+    CheckRange(APlace.BufPos, len);
+    char16_t* dst = FField.data() + APlace.BufPos;
+    if (written > 0)
+        std::memcpy(dst, AText, size_t(written) * 2);
     std::fill(dst + written, dst + len, u'\0');
 
-    int offset = 0;
-    uint16_t top = FStructInfo->FieldPos(AIndex, offset);
+    const int offset = APlace.Offset;
+    const uint16_t top = APlace.Top;
     const int32_t used = ReadUsedLength(top);
     const int32_t now = written + offset;
     if (now > used) {

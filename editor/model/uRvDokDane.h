@@ -95,6 +95,18 @@ public:
     // writing
     void SetStr(int AIndex, const QString& AText, int AOptions = 0) override;
     void SetStr(int AGrupa, int ANrWGr, int AOptions, const QString& AText);
+    // Where a field's text lies in the buffer: worked out once for a layout by
+    // a reader that fills many documents; SetStrAt then writes a non-empty
+    // text as SetStr does, without looking the field up again.
+    struct TFieldPlace {
+        int BufPos = 0;
+        int Len = 0;
+        uint16_t Top = 0;  // the field with storage that holds the used length
+        int Offset = 0;    // BufPos less Top's
+    };
+    // Raises as SetStr does for a field without a place.
+    static TFieldPlace PlaceOf(const TBufElemList& ALayout, int AIndex);
+    void SetStrAt(const TFieldPlace& APlace, const QChar* AText, qsizetype ASize);
     void ClearField(int AGrupa, int ANrWGr);
     void FillField(int AIndex, QChar APattern, int ALength = 0);
     void FillField(uint8_t APattern);

@@ -142,3 +142,22 @@ TEST(DocXmlMerge, SourceValuesReplaceAddAndRemove)
     EXPECT_FALSE(dst.attribute("C"));
     EXPECT_FALSE(dst.child("E"));
 }
+
+TEST_F(DocXmlTest, SubFieldValueFillsItsOwnerUpToItAsSetStrDoes)
+{
+    pugi::xml_node e = X.append_child("Dokument");
+    e.append_attribute("SUB").set_value("xy");
+    e.append_attribute("Nr_wagonu_1").set_value("31512970001");  // longer than its 6 units: cut
+    LoadFromXML(D, e, false);
+    EXPECT_EQ(D.GetStr(1), QStringLiteral("315129"));
+    EXPECT_EQ(D.GetStr(5), QStringLiteral(" xy"));
+    EXPECT_EQ(D.GetStr(6), QStringLiteral("xy"));
+
+    TRvDokDane byField;
+    byField.SetStructInfo(L.get());
+    byField.SetFieldSize(L->DataBufferSize(false));
+    byField.SetStr(1, QStringLiteral("31512970001"));
+    byField.SetStr(6, QStringLiteral("xy"));
+    const size_t units = size_t(D.FieldSize() / 2);
+    EXPECT_EQ(std::u16string_view(D.Field(), units), std::u16string_view(byField.Field(), units));
+}
