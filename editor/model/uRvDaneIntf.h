@@ -43,3 +43,27 @@ struct IDane : virtual IInterface {
     virtual void SaveToDataBase(TDataSet* dataSet) = 0;
     virtual void SetVersion(int version) = 0;
 };
+
+class TSqlConnection;
+
+// What a refresh process is told of the database it refreshes from: the
+// connection and the data sets open over it (neither owned).
+struct IConnectionInfo : virtual IInterface {
+    HB_INTERFACE_NAMED(IConnectionInfo)
+    virtual TSqlConnection* GetConnection() = 0;
+    virtual void SetConnection(TSqlConnection* AValue) = 0;
+    virtual QList<TDataSet*> GetDataSets() = 0;
+    virtual void SetDataSets(const QList<TDataSet*>& AValue) = 0;
+};
+
+// One changed row as the change log names it: table, row id, operation
+// ("I" insert, "U" update, "D" delete).
+struct IDataChangedInfo : virtual IInterface {
+    HB_INTERFACE_NAMED(IDataChangedInfo)
+    virtual qint64 GetDataId() = 0;
+    virtual QString GetDataName() = 0;
+    virtual QChar GetOperation() = 0;
+    virtual void SetDataId(qint64 AValue) = 0;
+    virtual void SetDataName(const QString& AValue) = 0;
+    virtual void SetOperation(QChar AValue) = 0;
+};

@@ -1,6 +1,9 @@
 #include "editor/notepads/uDaneOdswiezanie.h"
 
+#include "editor/notepads/uDataRefreshProcess.h"
 #include "editor/notepads/udmDane.h"
+#include "framework/HbAppFrameworkIntf.h"
+#include "platform/di/Container.h"
 
 #include <QCoreApplication>
 #include <QSqlDriver>
@@ -106,20 +109,44 @@ void TDataRefreshRemote::ServeLog(qint64 from)
             const QChar operation = op.isEmpty() ? QChar(0) : op[0];
             if (OnDataChanged)
                 OnDataChanged(table, id, operation);
-            RefreshRow(table, id, operation);
+            IHbProcess* process = RefreshProcess();
+            const IPtr<IInterface> data = process->GetCustomData();
+            IPtr<IConnectionInfo> info;
+            if (Supports<IConnectionInfo>(data.get(), &info)) {
+                info->SetConnection(FConnection);
+                info->SetDataSets(QList<TDataSet*>(FDataSets.begin(), FDataSets.end()));
+            }
+            IPtr<IDataChangedInfo> changed;
+            if (Supports<IDataChangedInfo>(data.get(), &changed)) {
+                changed->SetDataName(table);
+                changed->SetDataId(id);
+                changed->SetOperation(operation);
+            }
+            process->Execute();
         }
         FLastLogId = logId;
     }
 }
 
-void TDataRefreshRemote::RefreshRow(const QString& table, qint64 id, QChar operation)
+IHbProcess* TDataRefreshRemote::RefreshProcess()
 {
-    if (table.compare(QStringLiteral("T_NOTATNIKI"), Qt::CaseInsensitive) != 0)
-        return;
-    if (operation != u'I' && operation != u'U' && operation != u'D')
-        return;
-    for (TRvNotepadTable* ds : FDataSets) {
-        if (ds && ds->Active())
-            ds->RefreshRecord(FConnection, Variant::FromInteger(id, varInt64), operation == u'I');
+    if (!FRefreshProcess) {
+        // a copy of our own: the repository's object may go while we serve
+        if (IPtr<IHbObjectRepository> repo = ServiceLocator::TryGetService<IHbObjectRepository>()) {
+            std::unique_ptr<TObject> copy(repo->FindObjectClone(RvDataRefreshProcessPath));
+            if (auto* ip = dynamic_cast<THbInterfacedPersistent*>(copy.get())) {
+                ip->RestoreReferenceCount();
+                IPtr<IHbProcess> p;
+                if (Supports<IHbProcess>(copy.get(), &p)) {
+                    copy.release();  // the reference owns it now
+                    FRefreshProcess = p;
+                }
+            }
+        }
+        // without a repository (tools, a bare installation) the standard
+        // mapping of the notepad table applies
+        if (!FRefreshProcess)
+            FRefreshProcess = IPtr<IHbProcess>(THbADDataRefreshProcess::Standard().get());
     }
+    return FRefreshProcess.get();
 }

@@ -8,6 +8,7 @@
 // Ownership: the data module owns the refresh object; the connection and
 // the data sets are the module's and outlive it.
 
+#include "framework/HbProcesses.h"
 #include "platform/db/SqlQuery.h"
 
 #include <QElapsedTimer>
@@ -60,12 +61,14 @@ public:
 
 private:
     void ServeLog(qint64 from);
-    void RefreshRow(const QString& table, qint64 id, QChar operation);
+    // The repository's refresh process, else the standard one; taken once.
+    IHbProcess* RefreshProcess();
     qint64 FConnectionId = 0;
     QMutex FCritSection;
     int FChangeAlerted = 0;
     qint64 FLastLogId = 0;
     int FServedRuns = 0;
     std::unique_ptr<QObject> FAlerter;
+    IPtr<IHbProcess> FRefreshProcess;
     QElapsedTimer FSubscribed;  // since the event request was made
 };

@@ -200,7 +200,7 @@ void TRvNotepadTable::CancelUpdates()
     StoreChanged();
 }
 
-void TRvNotepadTable::RefreshRecord(TSqlConnection* connection, const Variant& id, bool add)
+void TRvNotepadTable::RefreshRecord(TSqlConnection* connection, const Variant& id, bool add, const QString& keyField)
 {
     TSqlQuery q;
     q.SetConnection(connection);
@@ -211,7 +211,7 @@ void TRvNotepadTable::RefreshRecord(TSqlConnection* connection, const Variant& i
     const TBookmark keep = Bookmark();
     FCache->refreshing = true;
     try {
-        const bool held = Locate(QStringLiteral("n_id"), id);
+        const bool held = Locate(keyField, id);
         if (q.IsEmpty()) {
             if (held)
                 Delete();

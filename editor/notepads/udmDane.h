@@ -54,7 +54,8 @@ public:
     void CancelUpdates();
     // Reads the entry with that id again from the view (not a cached
     // change): updated, removed when gone, added when missing and `add`.
-    void RefreshRecord(TSqlConnection* connection, const Variant& id, bool add);
+    void RefreshRecord(TSqlConnection* connection, const Variant& id, bool add,
+                       const QString& keyField = QStringLiteral("n_id"));
     // Fills the (closed) table from the view.
     void LoadFrom(TSqlConnection* connection);
 

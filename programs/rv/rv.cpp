@@ -26,6 +26,7 @@
 #include "editor/processes/uRvOpcjeObj.h"
 #include "platform/console/Console.h"
 #include "editor/model/uRvParametry.h"
+#include "editor/notepads/uDataRefreshProcess.h"
 #include "editor/notepads/uRvDocSzablony.h"
 #include "editor/notepads/udmDane.h"
 #include "editor/notepads/ufDbConvertWizardTv.h"
@@ -102,6 +103,7 @@ void RejestrujUslugi(const QStringList& args)
     RegisterHbADConnManagerIniFile();
     RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareRv, QStringLiteral("LP"), QString(), QString());
     RegisterDaneIntf();
+    RegisterDataRefreshProcessTypes();
     RegisterRvDocSzablonyTypes();
     RegisterRvDbConvertTextTypes();
     // The installation's printer drivers and character tables, beside the

@@ -51,6 +51,7 @@
 //                                   forced; one line per tree run
 // Options of dump and run: --structs <dir> (the structure files "<kind>.wsp"; by
 // default the ones built beside the tools).
+#include "editor/notepads/uDataRefreshProcess.h"
 #include "editor/model/HbCSVParser.h"
 #include "editor/model/HbProcessFactory.h"
 #include "editor/model/uRvDocumentShtData.h"
@@ -165,6 +166,7 @@ void PrepareRepository(const QString& AFolder, const QString& ARootId = QStringL
     RegisterRvDokSkoroszytTypes();
     RegisterHbProcessFactoryTypes();
     RegisterRvProcessTypesInOrder();
+    RegisterDataRefreshProcessTypes();
     PrepareObjRepoFileOptions(AFolder, ARootId);
     if (ARootId != u"rvproc_root")
         return;

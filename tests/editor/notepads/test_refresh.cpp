@@ -4,6 +4,9 @@
 #include "NotepadDbEnv.h"
 
 #include "editor/notepads/uDaneOdswiezanie.h"
+#include "editor/notepads/uDataRefreshProcess.h"
+#include "framework/HbAppFrameworkIntf.h"
+#include "platform/di/Container.h"
 #include "editor/notepads/udmDane.h"
 
 #include <QCoreApplication>
@@ -129,4 +132,63 @@ TEST_F(TRefreshFixture, AnEntryStoredByAnotherProcessAppearsInTheOpenDataSet)
     EXPECT_TRUE(Holds(QStringLiteral("Kowalski")));
     data.reset();
     dm.reset();
+}
+
+TEST_F(TRefreshFixture, TheRefreshProcessFollowsItsActiveItems)
+{
+    RegisterDataRefreshProcessTypes();
+    const struct {
+        const char* name;
+        const char* table;   // logged table
+        const char* dataSet; // the item's data set
+        bool active;
+        char op;
+        bool held;
+    } cases[] = {
+        {"an insert reaches the data set", "T_NOTATNIKI", "adqNotatniki", true, 'I', true},
+        {"the table in another case", "t_notatniki", "ADQNOTATNIKI", true, 'I', true},
+        {"an update of a row not held adds nothing", "T_NOTATNIKI", "adqNotatniki", true, 'U', false},
+        {"a table no item names", "T_INNE", "adqNotatniki", true, 'I', false},
+        {"an item naming a missing data set", "T_NOTATNIKI", "adqInne", true, 'I', false},
+        {"an inactive item", "T_NOTATNIKI", "adqNotatniki", false, 'I', false},
+        {"an unknown operation", "T_NOTATNIKI", "adqNotatniki", true, 'X', false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        IPtr<THbADDataRefreshProcess> p(new THbADDataRefreshProcess());
+        THbDataRefreshItem* item = p->Options()->RefreshInfo()->Add();
+        item->SetDataName(QStringLiteral("T_NOTATNIKI"));
+        item->SetDataSetName(QString::fromLatin1(c.dataSet));
+        item->SetDataIdFieldName(QStringLiteral("n_id"));
+        item->SetActive(c.active);
+        const QString name = QStringLiteral("Wiersz %1").arg(++n);
+        const qint64 id = OtherInsert(name);
+        IPtr<IConnectionInfo> info;
+        ASSERT_TRUE(Supports<IConnectionInfo>(p->GetCustomData().get(), &info));
+        info->SetConnection(dm->adcDane());
+        info->SetDataSets({dm->adqNotatniki()});
+        IPtr<IDataChangedInfo> changed;
+        ASSERT_TRUE(Supports<IDataChangedInfo>(p->GetCustomData().get(), &changed));
+        changed->SetDataName(QString::fromLatin1(c.table));
+        changed->SetDataId(id);
+        changed->SetOperation(QChar::fromLatin1(c.op));
+        p->Execute();
+        EXPECT_EQ(Holds(name), c.held) << c.name;
+    }
+}
+
+TEST_F(TRefreshFixture, TheRepositoryConfigurationDecidesWhatIsRefreshed)
+{
+    RegisterDataRefreshProcessTypes();
+    IPtr<THbADDataRefreshProcess> p = THbADDataRefreshProcess::Standard();
+    EXPECT_EQ(p->Options()->RefreshInfo()->GetItems(0)->DisplayName(), QStringLiteral("T_NOTATNIKI=>adqNotatniki:n_id"));
+    p->Options()->RefreshInfo()->GetItems(0)->SetActive(false);
+    IPtr<IHbObjectRepository> repo = ServiceLocator::GetService<IHbObjectRepository>();
+    repo->OptionsSet(RvDataRefreshProcessPath, p.get(), {osoAllowCreate});
+    const qint64 a = OtherInsert(QStringLiteral("Wyłączony"));
+    Refresh()->Alert();
+    dm->Idle();
+    repo->DeleteElement(RvDataRefreshProcessPath);
+    EXPECT_EQ(seen, QList<qint64>({a}));  // served, but the item is off
+    EXPECT_FALSE(Holds(QStringLiteral("Wyłączony")));
 }
