@@ -9,6 +9,7 @@
 #include "documents/edit/widgets/uDocumentEdit.SealsGenerateParams.h"
 #include "documents/edit/widgets/uDocumentUI.SelectDocType.h"
 #include "documents/edit/widgets/uDocumentUI.Utils.h"
+#include "documents/weighbridge/uQDWeightDataImport.VM.h"
 #include "framework/HbLanguagesUtils.h"
 #include "framework/HbRailUtils.Intf.h"
 #include "framework/HbSysUtils.h"
@@ -48,6 +49,9 @@ void RegisterDocumentEditServices(TContainer& AContainer)
             c->Resolve<IDocumentsEditableRegistry>(), c->Resolve<IHbBooleanResultViewFactory>(),
             c->Resolve<IQDDocumentDefaultDataFileNames>()));
     });
+    c->RegisterFactory<IWeightDataImportVM>(
+        [c] { return IPtr<IWeightDataImportVM>(new TWeightDataImportVM(c->Resolve<IWeightDataReadProcess>())); });
+    c->RegisterType<IWeightDataImportViewProcess, TWeightDataImportViewProcess>();
     // the reader of the system the import options name
     c->RegisterFactory<IWeightDataReadProcess>([c] {
         const QString id = c->Resolve<IQDWeightDataImportOptions>()->WeightSystemId();

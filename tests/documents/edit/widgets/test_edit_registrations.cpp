@@ -10,6 +10,7 @@
 #include "documents/edit/widgets/uDocumentUI.Utils.h"
 #include "framework/HbRailUtils.Intf.h"
 #include "platform/di/Container.h"
+#include "platform/rtl/Exceptions.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,6 +94,9 @@ TEST_F(EditRegistrations, TheWeighbridgeReaderIsTheOneTheOptionsName)
     c.RegisterInstance<IWeightDataReadProcess>(IPtr<IWeightDataReadProcess>(schenck.get()), QStringLiteral("WS_SCHENCK"));
     FOptions->Id = QStringLiteral("WS_SCHENCK");
     EXPECT_EQ(c.Resolve<IWeightDataReadProcess>().get(), schenck.get());
+    IPtr<IWeightDataImportVM> import = c.Resolve<IWeightDataImportVM>();
+    EXPECT_NE(import, nullptr) << "made over the reader the options name";
+    EXPECT_THROW(c.Resolve<IWeightDataImportViewProcess>()->Execute(import), EAbort) << "no wizard: a silent abort";
     FOptions->Id = QStringLiteral("WS_NONE");
     EXPECT_THROW(c.Resolve<IWeightDataReadProcess>(), EResolveException);
     FOptions->Id.clear();
