@@ -404,7 +404,14 @@ QString THbNotepadSQLSupportClient::FieldNames(const QString& fieldTemplate, con
 
 QString THbNotepadSQLSupportClient::OrderBy()
 {
-    return QString();
+    TFNotatnik* form = FNotepad ? FNotepad->NotepadForm() : nullptr;
+    if (!form || form->DBG()->SortLocal)
+        return QString();
+    QStringList items = form->DBG()->SortMarkersString(QStringLiteral(","), QStringLiteral("desc"), QString())
+                            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString& item : items)
+        item = item.simplified();
+    return items.join(QLatin1Char(','));
 }
 
 void THbNotepadSQLSupportClient::ReadParams(TDataSet* ds)

@@ -690,6 +690,8 @@ void THbNotepadSQLDataSetIntf::Refresh()
             if (!key.trimmed().isEmpty() && FDataSet->Active() && !FDataSet->IsEmpty())
                 position = FDataSet->FieldValues(key);
             FDataSet->Close();
+            // reopened while the controls wait: they must take the new fields
+            FDataSet->SetEnableEvent(deLayoutChange);
             FSQLSupport->SQLPrepare();
             Open();
             if (!VarIsClear(position))

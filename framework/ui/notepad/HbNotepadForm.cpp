@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QTextDocument>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -151,7 +152,14 @@ TFNotatnik::TFNotatnik(THbNotepad* notepad, QWidget* parent)
     // typing looks for the text in the selected column
     TDBGridEhOptions eh = FGrid->OptionsEh();
     eh.Include(dghIncSearch);
+    eh.Include(dghAutoSortMarking);
     FGrid->SetOptionsEh(eh);
+    // after the grid's own title click: the server orders the rows anew
+    connect(FGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this] {
+        TDataSet* ds = FData ? FData->GetDataSet() : nullptr;
+        if (!FGrid->SortLocal && ds && ds->Active())
+            Guarded([this] { FData->Refresh(); });
+    });
     FGrid->installEventFilter(this);
     FGrid->viewport()->installEventFilter(this);
     l->addWidget(FGrid, 1);
@@ -287,6 +295,7 @@ void TFNotatnik::BuildGridColumns()
         if (!nc->Visible())
             continue;
         TColumnEh* c = FGrid->Columns().Add();
+        c->Persistent = true; // the notepad's columns outlive a data set read again
         c->SetFieldName(nc->FieldName());
         c->TitleCaption = nc->Title();
         c->TitleButton = nc->TitleButton;
@@ -324,6 +333,7 @@ void TFNotatnik::showEvent(QShowEvent* event)
     for (QAction* a : {aDataAdd, aDataEdit, aDataDelete})
         a->setVisible(modify);
     SetState(InitState);
+    FGrid->SortLocal = FData->GetSortLocal();
     BuildGridColumns();
     if (!FInitActiveFieldName.isEmpty())
         for (int i = 0; i < FGrid->Columns().Count(); ++i)

@@ -3,6 +3,7 @@
 
 #include "NotepadTestSupport.h"
 #include "framework/ui/notepad/HbNotepadForm.h"
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -352,5 +353,37 @@ TEST_F(NotepadWindow, AColouredNotepadShadesOddRecords)
     EXPECT_EQ(pixel(1), Rgb(0xC0FFFF)) << "record 2: the base colour";
     EXPECT_NE(pixel(0), pixel(1));
     EXPECT_GT(painted, 0) << "the notepad has the last word";
+    notepad->FormRelease();
+}
+
+TEST_F(NotepadWindow, WithServerSortingATitleClickReadsAgainInTheNewOrder)
+{
+    TMacroQuery mq;
+    Point(mq);
+    mq.SetTemplate("select id, kod, nazwa from stacje order by &order_by", {"order_by"});
+    notepad->SetDataOptionsClass(THbNotepadDataOptionsExternalSQLDataSet::StaticClass());
+    auto* sqlOptions = static_cast<THbNotepadDataOptionsExternalSQLDataSet*>(notepad->DataOptions());
+    sqlOptions->SetSortLocal(false);
+    sqlOptions->SetDataSet(&mq);
+    IPtr<IHbNotepadSQLSupportClient> client = sqlOptions->SQLSupportClient();
+    // the query's preparator puts the grid's order into the query
+    notepad->SetQueryParams = [&](TObject*, TDataSet*) {
+        const QString order = client->OrderBy();
+        mq.SetMacro("order_by", order.isEmpty() ? QStringLiteral("id") : order);
+    };
+    TFNotatnik* w = notepad->Execute();
+    Ready(w);
+    ASSERT_TRUE(mq.Locate("ID", 3));
+    EXPECT_EQ(Cell(w, 0, 2), "Kraków Główny");
+    const int opens = mq.Opens;
+    QHeaderView* header = w->DBG()->horizontalHeader();
+    const int section = 2;
+    emit header->sectionClicked(section); // the title of "Nazwa stacji" clicked
+    EXPECT_EQ(mq.Opens, opens + 1) << "read again";
+    EXPECT_EQ(mq.Macro("order_by"), "NAZWA");
+    EXPECT_EQ(Cell(w, 0, 2), "Brno");
+    EXPECT_EQ(Cell(w, 0, 0), "3") << "every column shows its own field again";
+    EXPECT_EQ(mq.FieldByName("ID")->AsInteger(), 3) << "the current record stays";
+    EXPECT_TRUE(shown.isEmpty()) << shown.join("; ").toStdString();
     notepad->FormRelease();
 }
