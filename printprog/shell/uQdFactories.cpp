@@ -1,4 +1,5 @@
 #include "printprog/shell/uQdFactories.h"
+#include "printprog/shell/uQDPageFilesVM.h"
 #include "documents/contract/uQDWeightDataImport.Core.h"
 #include "documents/edit/HbRvClipboard.h"
 #include "documents/import/uImportRegister.h"
@@ -294,6 +295,7 @@ void RegisterEditingUserInterface(TContainer& c)
             QString::fromLatin1(q.name));
     if (!c.HasService(IHbBooleanResultViewFactory::IID))
         c.RegisterType<IHbBooleanResultViewFactory, THbBooleanResultConfirmViewFactory>();
+    RegisterQDPageFilesVMTypes();
     c.RegisterFactory<IHbFileNameGetter>(
         [] {
             return THbFileDialogBase::CreateForGraphicFiles<THbOpenDialogFileNameGetter>(QString::fromUtf8(SQDSelectGraphicFileTitle),
