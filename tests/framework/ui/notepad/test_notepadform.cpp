@@ -2,6 +2,7 @@
 // tool bars, commands, grid keys and closing rules.
 
 #include "NotepadTestSupport.h"
+#include "framework/ui/notepad/HbDbQueryUtils.h"
 #include "framework/ui/notepad/HbNotepadForm.h"
 #include <QHeaderView>
 #include <QMainWindow>
@@ -385,5 +386,31 @@ TEST_F(NotepadWindow, WithServerSortingATitleClickReadsAgainInTheNewOrder)
     EXPECT_EQ(Cell(w, 0, 0), "3") << "every column shows its own field again";
     EXPECT_EQ(mq.FieldByName("ID")->AsInteger(), 3) << "the current record stays";
     EXPECT_TRUE(shown.isEmpty()) << shown.join("; ").toStdString();
+    notepad->FormRelease();
+}
+
+TEST_F(NotepadWindow, AConditionalChooserShowsOnlyWhatTheConditionAllows)
+{
+    TMacroQuery mq;
+    Point(mq);
+    mq.SetTemplate("select id, kod, nazwa from stacje &where_local order by id", {"where_local"});
+    notepad->SetDataOptionsClass(THbNotepadDataOptionsExternalSQLDataSet::StaticClass());
+    auto* sqlOptions = static_cast<THbNotepadDataOptionsExternalSQLDataSet*>(notepad->DataOptions());
+    sqlOptions->SetDataSet(&mq);
+    sqlOptions->SetSQLWhereSelect("id > 1");
+    IPtr<IHbQueryConditionExecutor> condition(new THbDataSetConditionExecutorStatic("kod <> 'LDZ'"));
+    int rows = 0;
+    QString where;
+    OnNextModal([&](QWidget* w) {
+        Ready(qobject_cast<TFNotatnik*>(w));
+        rows = mq.RecordCount();
+        where = mq.Macro("where_local");
+        w->close();
+    });
+    notepad->ExecuteModal(Variant::Null(), QString(), QString(), true, condition);
+    EXPECT_EQ(where, "where (id > 1) and (kod <> 'LDZ')");
+    EXPECT_EQ(rows, 2) << "WAW and BRN";
+    EXPECT_EQ(sqlOptions->SQLWhereCurrent(), "") << "the condition goes with the call";
+    EXPECT_FALSE(notepad->SetQueryParamsRef);
     notepad->FormRelease();
 }
