@@ -488,11 +488,96 @@ void THbNotepadDataSetSupport::SetFieldProperties(TDataSet* ds)
     }
 }
 
+// ================================================================ grid options
+
+void THbNotepadGridOptions::RestoreDefaults()
+{
+    AssignedValues = {};
+    FDefineColumns = false;
+    FShowRecNo = true;
+    FFontTable = QFont();
+    FFontTitle = QFont();
+}
+
+template <class T>
+void THbNotepadGridOptions::Set(THbNotepadGridOptionsValue bit, T& field, const T& value)
+{
+    if (AssignedValues.Contains(bit) && field == value)
+        return;
+    AssignedValues.Include(bit);
+    field = value;
+    ++FVersion;
+}
+
+bool THbNotepadGridOptions::DefineColumns() const
+{
+    return Own(ngvDefineColumns) ? FDefineColumns : FParent->DefineColumns();
+}
+
+void THbNotepadGridOptions::SetDefineColumns(bool v)
+{
+    Set(ngvDefineColumns, FDefineColumns, v);
+}
+
+bool THbNotepadGridOptions::ShowRecNo() const
+{
+    return Own(ngvShowRecNo) ? FShowRecNo : FParent->ShowRecNo();
+}
+
+void THbNotepadGridOptions::SetShowRecNo(bool v)
+{
+    Set(ngvShowRecNo, FShowRecNo, v);
+}
+
+QFont THbNotepadGridOptions::FontTable() const
+{
+    return Own(ngvFontTable) ? FFontTable : FParent->FontTable();
+}
+
+void THbNotepadGridOptions::SetFontTable(const QFont& v)
+{
+    Set(ngvFontTable, FFontTable, v);
+}
+
+QFont THbNotepadGridOptions::FontTitle() const
+{
+    return Own(ngvFontTitle) ? FFontTitle : FParent->FontTitle();
+}
+
+void THbNotepadGridOptions::SetFontTitle(const QFont& v)
+{
+    Set(ngvFontTitle, FFontTitle, v);
+}
+
+void THbNotepadGridOptions::Assign(const TPersistent* source)
+{
+    auto* o = dynamic_cast<const THbNotepadGridOptions*>(source);
+    if (!o) {
+        TPersistent::Assign(source);
+        return;
+    }
+    if (o->AssignedValues.Contains(ngvDefineColumns))
+        SetDefineColumns(o->FDefineColumns);
+    if (o->AssignedValues.Contains(ngvShowRecNo))
+        SetShowRecNo(o->FShowRecNo);
+    if (o->AssignedValues.Contains(ngvFontTable))
+        SetFontTable(o->FFontTable);
+    if (o->AssignedValues.Contains(ngvFontTitle))
+        SetFontTitle(o->FFontTitle);
+}
+
+THbNotepadGridOptions& NotepadDefaultGridOptions()
+{
+    static THbNotepadGridOptions defaults;
+    return defaults;
+}
+
 // ================================================================ notepad
 
 THbNotepad::THbNotepad(TComponent* owner)
     : TCustomNotatnik(owner), FColumns(std::make_unique<TNotatnikColumns>(this)),
-      FDetails(std::make_unique<THbNotepadDetails>())
+      FDetails(std::make_unique<THbNotepadDetails>()),
+      FGridOptions(std::make_unique<THbNotepadGridOptions>(&NotepadDefaultGridOptions()))
 {
     ColorSelectedBack = ChangeColor(ColorHighBack, 80);
     ColorSelectedFont = ChangeColor(ColorHighFont, 80);
@@ -855,6 +940,7 @@ void THbNotepad::AssignTo(TPersistent* dest) const
     d->ModalIcon = ModalIcon;
     d->FModyfikacja = FModyfikacja;
     d->FDetails->Assign(FDetails.get());
+    d->FGridOptions->Assign(FGridOptions.get());
     d->ShowHeight = ShowHeight;
     d->ShowLeft = ShowLeft;
     d->ShowTop = ShowTop;

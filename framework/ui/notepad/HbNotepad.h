@@ -14,6 +14,7 @@
 #include "framework/ui/HbNotepadBase.h"
 #include "platform/rtl/UiTypes.h"
 #include "framework/ui/notepad/HbNotepadData.h"
+#include <QFont>
 #include <QIcon>
 #include <QPointer>
 #include <memory>
@@ -264,6 +265,51 @@ private:
     THbNotepad* FNotepad;
 };
 
+// ---------------------------------------------------------------- grid options
+
+enum THbNotepadGridOptionsValue { ngvFontTable, ngvFontTitle, ngvShowRecNo, ngvDefineColumns };
+using THbNotepadGridOptionsValues = TSet<THbNotepadGridOptionsValue>;
+
+// A notepad's grid options: a value is its own when marked in
+// AssignedValues (or without parent options), else the parent's (the
+// program-wide defaults). The parent is only referenced.
+class THbNotepadGridOptions : public TPersistent {
+    HB_CLASS(THbNotepadGridOptions, TPersistent)
+public:
+    explicit THbNotepadGridOptions(const THbNotepadGridOptions* parent = nullptr) : FParent(parent) { RestoreDefaults(); }
+    void RestoreDefaults();
+    const THbNotepadGridOptions* ParentOptions() const { return FParent; }
+    void SetParentOptions(const THbNotepadGridOptions* v) { FParent = v; }
+    THbNotepadGridOptionsValues AssignedValues;
+    // Counts the changes.
+    int Version() const { return FVersion; }
+
+    bool DefineColumns() const;
+    void SetDefineColumns(bool v);
+    bool ShowRecNo() const;
+    void SetShowRecNo(bool v);
+    QFont FontTable() const;
+    void SetFontTable(const QFont& v);
+    QFont FontTitle() const;
+    void SetFontTitle(const QFont& v);
+
+    // Copies only the values marked in the source.
+    void Assign(const TPersistent* source) override;
+
+private:
+    bool Own(THbNotepadGridOptionsValue v) const { return AssignedValues.Contains(v) || !FParent; }
+    template <class T>
+    void Set(THbNotepadGridOptionsValue bit, T& field, const T& value);
+    const THbNotepadGridOptions* FParent;
+    bool FDefineColumns = false;
+    bool FShowRecNo = true;
+    QFont FFontTable, FFontTitle;
+    int FVersion = 0;
+};
+
+// The program-wide defaults every notepad's options fall back on.
+THbNotepadGridOptions& NotepadDefaultGridOptions();
+
 // ---------------------------------------------------------------- notepad
 
 class THbNotepad : public TCustomNotatnik {
@@ -338,6 +384,7 @@ public:
     // Takes a ready service over and remembers its class.
     void SetFilterOptionsDef(TNotepadFilterServiceBase* value);
     THbNotepadDetails* Details() const { return FDetails.get(); }
+    THbNotepadGridOptions* GridOptions() const { return FGridOptions.get(); }
 
     // The state a window starts in (sSelect for a chooser opened choose-only).
     THbNotepadStatesInit InitState() const { return FInitState; }
@@ -417,6 +464,7 @@ private:
     std::unique_ptr<TNotepadFilterServiceBase> FFilterOptions;
     TNotepadFilterServiceClass FFilterOptionsClass = nullptr;
     std::unique_ptr<THbNotepadDetails> FDetails;
+    std::unique_ptr<THbNotepadGridOptions> FGridOptions;
     IPtr<THbNotepadDataSetSupport> FSupportDataSetClient;
     IPtr<THbNotepadSQLSupportClient> FSupportSQLClient;
 };

@@ -612,6 +612,14 @@ void THbNotepad::SetUpForm(TFNotatnik* form, bool chooser, const QString& column
     if (!data || !data->GetDataSet())
         throw HbException(QString::fromUtf8(SNoData), {Name()});
     form->SetData(data);
+    form->DBG()->setFont(FGridOptions->FontTable());
+    form->DBG()->horizontalHeader()->setFont(FGridOptions->FontTitle());
+    TDBGridEhOptions eh = form->DBG()->OptionsEh();
+    if (FGridOptions->ShowRecNo())
+        eh.Include(dghShowRecNo);
+    else
+        eh.Exclude(dghShowRecNo);
+    form->DBG()->SetOptionsEh(eh);
     if (FFormManager) {
         form->SetFormManager(FFormManager);
         form->SetFormIdString(FormIdString());

@@ -251,3 +251,33 @@ TEST_F(NotepadByKey, ReadingByKeyWithoutSQLLocatesTheTypedValue)
     EXPECT_EQ(dest.FieldByName("NAZWA")->AsString(), "Kraków Główny");
     dest.Cancel();
 }
+
+TEST(NotepadGridOptions, UnsetValuesFollowTheProgramDefaults)
+{
+    EnsureNotepadTypes();
+    THbNotepad a;
+    THbNotepadGridOptions* o = a.GridOptions();
+    EXPECT_TRUE(o->ShowRecNo()) << "the record numbers show";
+    EXPECT_EQ(o->FontTable(), QFont());
+    NotepadDefaultGridOptions().SetShowRecNo(false);
+    EXPECT_FALSE(o->ShowRecNo()) << "followed while not set here";
+
+    QFont title("Arial", 11);
+    title.setBold(true);
+    QFont table("Arial", 9);
+    o->SetFontTitle(title);
+    o->SetFontTable(table);
+    EXPECT_EQ(o->FontTitle(), title) << "both kept as local values";
+    EXPECT_EQ(o->FontTable(), table);
+    const int version = o->Version();
+    o->SetFontTable(table);
+    EXPECT_EQ(o->Version(), version) << "the same value counts no change";
+    o->SetShowRecNo(true);
+    EXPECT_TRUE(o->ShowRecNo());
+
+    THbNotepad b;
+    b.GridOptions()->Assign(o);
+    EXPECT_EQ(b.GridOptions()->FontTitle(), title);
+    EXPECT_FALSE(b.GridOptions()->AssignedValues.Contains(ngvDefineColumns)) << "only the values set are copied";
+    NotepadDefaultGridOptions().RestoreDefaults();
+}
