@@ -414,3 +414,42 @@ TEST_F(NotepadWindow, AConditionalChooserShowsOnlyWhatTheConditionAllows)
     EXPECT_FALSE(notepad->SetQueryParamsRef);
     notepad->FormRelease();
 }
+
+TEST_F(NotepadWindow, AFailedCancelKeepsTheWindowOpenInItsEditState)
+{
+    AllowChanges();
+    TFNotatnik* w = notepad->Execute();
+    Ready(w);
+    w->aDataEdit->trigger();
+    ASSERT_EQ(Bar(w), "TBEdycja");
+    q->BeforeCancel = [](TDataSet*) { throw Exception("Nie można anulować."); };
+    QPointer<TFNotatnik> alive(w);
+    w->close();
+    QApplication::processEvents();
+    ASSERT_TRUE(alive) << "the window stays";
+    EXPECT_EQ(w->State(), sEdit);
+    EXPECT_EQ(Bar(w), "TBEdycja");
+    EXPECT_EQ(shown, QStringList({"Nie można anulować."}));
+    q->BeforeCancel = nullptr;
+    w->aEditCancel->trigger();
+    EXPECT_EQ(Bar(w), "TBStandard");
+    w->close();
+}
+
+TEST_F(NotepadWindow, AddingToReadOnlyDataIsRefused)
+{
+    notepad->SetModyfikacja(true);
+    notepad->UserRight = 1 << 3;
+    TFNotatnik* w = notepad->Execute();
+    Ready(w);
+    EXPECT_FALSE(w->aDataAdd->isEnabled());
+    try {
+        w->DataAdd();
+        FAIL();
+    } catch (const HbException& e) {
+        EXPECT_EQ(e.Message(), "Program pracuje w trybie: Tylko do odczytu.");
+    }
+    EXPECT_EQ(w->State(), sBrowse);
+    EXPECT_FALSE(DataSetIsEditing(q));
+    notepad->FormRelease();
+}
