@@ -1,5 +1,6 @@
 #include "printprog/shell/uQdFactories.h"
 #include "printprog/shell/uQDPageFilesVM.h"
+#include "printprog/shell/uELPCredentials.h"
 #include "documents/contract/uQDWeightDataImport.Core.h"
 #include "documents/edit/HbRvClipboard.h"
 #include "documents/import/uImportRegister.h"
@@ -296,6 +297,7 @@ void RegisterEditingUserInterface(TContainer& c)
     if (!c.HasService(IHbBooleanResultViewFactory::IID))
         c.RegisterType<IHbBooleanResultViewFactory, THbBooleanResultConfirmViewFactory>();
     RegisterQDPageFilesVMTypes();
+    RegisterELPCredentialsTypes();
     c.RegisterFactory<IHbFileNameGetter>(
         [] {
             return THbFileDialogBase::CreateForGraphicFiles<THbOpenDialogFileNameGetter>(QString::fromUtf8(SQDSelectGraphicFileTitle),
