@@ -40,7 +40,8 @@ TEST(DomesticFormSources, EveryFieldOfTheStructureDictionaryReachesItsTemplate)
     } forms[] = {{"ltLp", "Lp"}, {"ltLpAdd2002", "LpAdd2002"}, {"ltLpAddUTI", "LpAddUTI"},
                  {"ltR27", "R27"}, {"ltR28", "R28"},           {"ltR7", "R7"},
                  {"ltCIM2006", "CIM2006"}, {"ltCIM2006Add", "CIM2006Add"},
-                 {"ltSMGS2015", "SMGS2015"}, {"ltSMGS2015Add", "SMGS2015Add"}, {"ltCMR", "CMR"}};
+                 {"ltSMGS2015", "SMGS2015"}, {"ltSMGS2015Add", "SMGS2015Add"}, {"ltCMR", "CMR"},
+                 {"ltSAD", "SAD"}, {"ltSADBis", "SADBis"}};
     for (const auto& f : forms) {
         QFile t(QStringLiteral(CARV_SOURCE_DIR "/data/raporty/") + QLatin1String(f.form) + QStringLiteral(".xml"));
         ASSERT_TRUE(t.open(QIODevice::ReadOnly)) << f.form;

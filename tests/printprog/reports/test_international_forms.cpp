@@ -325,4 +325,73 @@ TEST_F(InternationalForms, CmrNotePrintsItsCopiesWithEveryFieldInItsBox)
     EXPECT_TRUE(rptest::PdfPages(one).value(0).contains(QStringLiteral("1. Egzemplarz dla nadawcy")));
 }
 
+const QString kSad = QStringLiteral("printprog/reports/forms/sad.sht");
+const QString kSadBis = QStringLiteral("printprog/reports/forms/sadbis.sht");
+
+// A declaration of three items: the SAD sheet carries the first, its SAD
+// Bis sheet the other two; one PDF, the SAD first. Every item prints once
+// with its number, every wagon number written into the goods lines is
+// listed (a full line is condensed into its box, not cut) and each mass
+// prints once, in its own item's box.
+TEST_F(InternationalForms, SadWithThreeItemsPrintsTheSadAndOneSadBisPage)
+{
+    const QString pdf = Export(QStringList{kSad, kSadBis}, QStringLiteral("sad.pdf"));
+    ASSERT_EQ(PageCount(pdf), 2);
+    const QStringList pages = rptest::PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("JEDNOLITY DOKUMENT ADMINISTRACYJNY – SAD")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("ADMINISTRACYJNY – SAD-BIS")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("JEDNOLITY DOKUMENT ADMINISTRACYJNY – SAD-BIS")));
+
+    const QString all = pages.join(u'\f');
+    for (const char* once : {"Węgiel kamienny energetyczny luzem", "Koks hutniczy", "Brykiety z węgla kamiennego",
+                             "3151-6650001-1", "3151-6650002-2", "3151-6650003-3", "3151-6650004-4", "3151-6650005-5",
+                             "3151-6650006-6", "3151-6650011-1", "3151-6650012-2", "3151-6650021-1", "380400", "240000",
+                             "158200", "112000", "79100", "56000", "27011290", "27040010", "27012000"})
+        EXPECT_EQ(all.count(QString::fromUtf8(once)), 1) << once;
+
+    ExpectPageLikeGolden(pdf, 1, QStringLiteral("sad-1.png"), Dir.path());
+    ExpectPageLikeGolden(pdf, 2, QStringLiteral("sadbis-1.png"), Dir.path());
+    ExpectFieldsInBoxes(pdf, QStringLiteral("SAD"),
+                        {{"Deklaracja2", "EX"}, {"Nadawca1", "Kopalnia"}, {"Odbiorca1", "Příliš"},
+                         {"Zglaszajacy1", "Agencja"}, {"Zglaszajacy4", "Polska"}, {"KrajWysylki", "PL"},
+                         {"KrajPrzeznaczenia", "CZ"}, {"SrodekTransportu", "Wagony"}, {"Towar1", "Węgiel"},
+                         {"Towar5", "3151-6650005-5"}, {"PozycjaNr", "1"}, {"KodTowaru", "27011290"},
+                         {"MasaBrutto", "380400"}, {"MasaNetto", "240000"}, {"InformacjeDodatkowe2", "Świadectwo"},
+                         {"MiejsceData", "Gliwice,"}});
+    ExpectFieldsInBoxes(pdf, QStringLiteral("SADBis"),
+                        {{"Deklaracja2", "EX"}, {"Towar1_1", "Koks"}, {"Towar1_2", "3151-6650011-1"},
+                         {"PozycjaNr1", "2"}, {"KodTowaru1", "27040010"}, {"MasaBrutto1", "158200"},
+                         {"MasaNetto1", "112000"}, {"Towar2_1", "Brykiety"}, {"PozycjaNr2", "3"},
+                         {"KodTowaru2", "27012000"}, {"MasaBrutto2", "79100"}, {"MasaNetto2", "56000"}},
+                        2);
+    // the sheet's third slot is empty: no number 4 in its box
+    const QHash<QString, TBox> bis = PositionsTable(QStringLiteral("SADBis"));
+    for (const TWord& w : PageWords(pdf, 2))
+        EXPECT_FALSE(InBox(w, bis.value(QStringLiteral("PozycjaNr3"))) && w.text.toInt() > 0) << w.text.toStdString();
+}
+
+// Further SAD Bis sheets of a workbook number their items on, three a
+// sheet; a sheet's empty slots print no number.
+TEST_F(InternationalForms, SadBisSheetsNumberTheirItemsOn)
+{
+    const QString pdf = Export(QStringLiteral("printprog/reports/forms/sadbis-dwa.sht"), QStringLiteral("bis.pdf"));
+    ASSERT_EQ(PageCount(pdf), 2);
+    const struct {
+        int page;
+        const char* slot;
+        const char* number;   // nullptr: the slot is empty
+    } cases[] = {{1, "PozycjaNr1", "2"}, {1, "PozycjaNr2", "3"}, {1, "PozycjaNr3", "4"},
+                 {2, "PozycjaNr1", "5"}, {2, "PozycjaNr2", nullptr}, {2, "PozycjaNr3", nullptr}};
+    const QHash<QString, TBox> bis = PositionsTable(QStringLiteral("SADBis"));
+    for (const auto& c : cases) {
+        QStringList inBox;
+        for (const TWord& w : PageWords(pdf, c.page))
+            if (InBox(w, bis.value(QLatin1String(c.slot))) && w.text.toInt() > 0)   // not the box captions
+                inBox << w.text;
+        EXPECT_EQ(inBox, c.number ? QStringList{QLatin1String(c.number)} : QStringList{})
+            << "page " << c.page << " " << c.slot;
+    }
+}
+
 } // namespace

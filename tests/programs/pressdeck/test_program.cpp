@@ -175,6 +175,27 @@ TEST_F(Program, ACimNoteAndItsWagonListExportIntoOnePdfNoteFirst)
     EXPECT_TRUE(pages[3].contains(QStringLiteral("31-51-6650020-0")));
 }
 
+// A SAD declaration with its SAD Bis sheet exported together: the SAD
+// sheet with the first item, then the continuation with the others.
+TEST_F(Program, ASadAndItsSadBisExportIntoOnePdfSadFirst)
+{
+    const TRun r = Run({"-e2PDF:" + Path("sad.pdf"), CARV_FIXTURES_DIR "/printprog/reports/forms/sad.sht",
+                        CARV_FIXTURES_DIR "/printprog/reports/forms/sadbis.sht", "-result:" + Path("r.txt")},
+                       false);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString() << Read(Path("r.txt")).constData();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {Path("sad.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
+    while (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("JEDNOLITY DOKUMENT ADMINISTRACYJNY – SAD")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Węgiel kamienny energetyczny luzem")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("JEDNOLITY DOKUMENT ADMINISTRACYJNY – SAD-BIS")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Brykiety z węgla kamiennego")));
+}
+
 // A workbook with attached files exported from the command line: after the
 // note the scan's three pages, the photo and the error of the missing file,
 // each under its head line, the pictures as images of the PDF.
