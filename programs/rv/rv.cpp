@@ -3,6 +3,10 @@
 // registered here, in a fixed order, before the program body runs, and the
 // program parameters of the run live here.
 
+#include "editor/processes/RvProcessTypes.h"
+#include "editor/model/HbProcessFactory.h"
+#include "editor/model/uRvDocOperations.h"
+#include "editor/model/uRvDocIntf.h"
 #include "editor/app/files/uRvAppPliki.h"
 #include "editor/app/files/uRvAppPlikiOstatnie.h"
 #include "editor/app/forms/uListN.h"
@@ -77,6 +81,12 @@ void RejestrujUslugi(const QStringList& args)
     RegisterRvDocumentShtDataTypes();
     RegisterRvDocEditAttributesTypes();
     RegisterViewsMediatorTypes();
+    // The document processes: the kinds' automatic edit and control trees
+    // and the processes of the menus are read from the repository.
+    RegisterRvDocIntfTypes();
+    RegisterRvDocOperationsTypes();
+    RegisterHbProcessFactoryTypes();
+    RegisterRvProcessTypesInOrder();
     PrepareObjRepoFileOptions(QStringLiteral("%APPDIR%\\Parametry"), QStringLiteral("rv_root_config"));
     RegisterRvAppPliki();
     RegisterRvAppPlikiOstatnie();

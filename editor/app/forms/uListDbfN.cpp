@@ -1,5 +1,9 @@
 #include "editor/app/forms/uListDbfN.h"
 
+#include "editor/model/HbProcessFactory.h"
+#include "editor/model/uRvDocOperations.h"
+#include "editor/processes/uRvDocEdycjaAuto.h"
+#include "framework/HbAppFrameworkIntf.h"
 #include "editor/model/uRvDocumentShtData.h"
 #include "editor/app/Aplik.h"
 #include "editor/model/uRvParametry.h"
@@ -14,6 +18,78 @@ TListDbfN::TListDbfN(const TRect& bounds, bool reList, std::unique_ptr<TRvDokSko
     : TOkno(bounds, reList, std::move(workbook))
 {
     Documents()->ChangedClear();
+    // not through the table of virtuals: the window is still being built
+    TListDbfN::PrzygotujProcesyAutomatyczne();
+}
+
+TListDbfN::~TListDbfN()
+{
+    // the processes hold the navigator and current-field object of the view
+    if (FEdycjaAuto)
+        FEdycjaAuto->SetDocCurrField(nullptr);
+    FEdycjaAuto = nullptr;
+    FKontrolaAuto = nullptr;
+}
+
+void TListDbfN::PrzygotujProcesyAutomatyczne()
+{
+    FEdycjaAuto = nullptr;
+    FKontrolaAuto = nullptr;
+    if (!Documents() || !Documents()->StructInfo() || !ServiceLocator::TryGetService<IHbObjectRepository>())
+        return;
+    const QString kind = DocumentId();
+    auto prepare = [&](const IPtr<IHbProcess>& process) {
+        IPtr<IDocumentsListProcessData> data;
+        if (Supports<IDocumentsListProcessData>(process->GetCustomData(), &data)) {
+            data->SetNavigator(Nawigator());
+            data->SetDocCurrField(CurrentField());
+        }
+    };
+    FEdycjaAuto = RvDocEditAutoProcessFind(QString(RV_DOK_EDYCJA_AUTO_PATH).replace(QStringLiteral("%s"), kind));
+    if (FEdycjaAuto)
+        prepare(FEdycjaAuto);
+    IPtr<IHbProcess> control;
+    if (HbFindProcess(QString(RV_DOK_KONTROLA_AUTO_PATH).replace(QStringLiteral("%s"), kind), control, true)) {
+        FKontrolaAuto = control;
+        prepare(FKontrolaAuto);
+    }
+}
+
+void TListDbfN::RunAutomatic(const std::function<void()>& run)
+{
+    TRvDokDane* document = GetDokument();
+    if (!document)
+        return;
+    StoreDocument();
+    const uint32_t before = document->DataCRC32();
+    run();
+    if (document->DataCRC32() == before)
+        return;
+    Lock();
+    LoadDocument();
+    Unlock();
+    DrawView();
+}
+
+void TListDbfN::EdycjaAutomatyczna(int force)
+{
+    if (!FEdycjaAuto)
+        return;
+    const IPtr<IDocumentAutoEditProcess> process = FEdycjaAuto;
+    RunAutomatic([&] { process->Execute(force != 0); });
+}
+
+void TListDbfN::KontrolaAutomatyczna(int force)
+{
+    if (!FKontrolaAuto)
+        return;
+    const IPtr<IHbProcess> process = FKontrolaAuto;
+    RunAutomatic([&] {
+        IPtr<IDocumentProcessOptions> options;
+        if (Supports<IDocumentProcessOptions>(process->GetCustomData(), &options))
+            options->SetForce(force != 0);
+        process->Execute();
+    });
 }
 
 HRESULT TListDbfN::QueryInterface(const TGUID& iid, void** obj)

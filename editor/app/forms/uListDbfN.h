@@ -2,12 +2,19 @@
 // The storage layer of form windows: the workbook file a window edits (its
 // name, loading a file's documents into the window, writing them back as a
 // workbook) and the hooks of the automatic processes after a document
-// change. This holds what the form view needs to open and save files; the
-// automatic processes, the save-as dialog, the backups and the progress
-// views belong to the same class and come with it later.
+// change, and the kind's automatic edit and automatic control trees run
+// after edits (the window redraws the document when a run changed it). The
+// save-as dialog, the backups and the progress views belong to the same
+// class and come with it later.
+//
+// Ownership: the window holds both automatic processes (copies of the
+// repository's trees) by interface references and hands them its navigator
+// and current-field object, which it owns and outlives them with.
 
 #include "editor/app/AplikIntf.h"
 #include "editor/app/forms/Lp2.h"
+#include "editor/model/uRvDocIntf.h"
+#include <functional>
 
 class TListDbfN : public TOkno, public virtual IRvAppOknoDokumentu {
 public:
@@ -39,13 +46,26 @@ public:
     int PutTextEx(TRvDokDane& document, const QString& text, int group, int nrWGr, int width, int count, int step,
                   TRozlozenieTekstu mode);
 
+    ~TListDbfN() override;
+    // The kind's automatic edit (with its Force flag) after an edit, a full
+    // pass of both after a document change.
     void PoZmianieDokumentu() override;
-    virtual void KontrolaAutomatyczna(int) {}
-    virtual void EdycjaAutomatyczna(int) {}
+    virtual void KontrolaAutomatyczna(int force);
+    virtual void EdycjaAutomatyczna(int force);
+    // The two trees of the window's kind from the repository (none when a
+    // path holds no process).
+    virtual void PrzygotujProcesyAutomatyczne();
     void HandleEvent(tv::TEvent& event) override;
     QString GetTitle(int maxSize) override;
 
 protected:
     QString FFileName;
     bool FHasFile = false;
+
+private:
+    // Runs one automatic process on the shown document: the views' data
+    // into the document first, a redraw when the run changed its buffer.
+    void RunAutomatic(const std::function<void()>& run);
+    IPtr<IDocumentAutoEditProcess> FEdycjaAuto;
+    IPtr<IHbProcess> FKontrolaAuto;
 };

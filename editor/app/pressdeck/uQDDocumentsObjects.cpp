@@ -45,6 +45,31 @@ void TDocumentsFileLoadMoveToQDProcess::Load(QStringList& fileNames)
         FDocumentsLoadProcess->Execute(doQD);
 }
 
+namespace {
+
+// An electronic consignment note among the formats of the program's own
+// recogniser: only its kind (the print program reads the file).
+class TDocumentRecognizeFormatELP : public TInterfacedObject, public virtual IDocumentRecognizeFormat {
+    HB_CLASS(TDocumentRecognizeFormatELP, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    bool Recognize(TStream& stream, TDocumentRecognizeInfos& documents) override
+    {
+        // an earlier format may have read the stream
+        stream.Seek(0, soBeginning);
+        QString id;
+        if (!FRecognizer->Recognize(stream, id) || id.isEmpty())
+            return false;
+        documents.push_back(std::make_unique<TDocumentRecognizeInfo>(id, &stream, false, nullptr, false));
+        return true;
+    }
+
+private:
+    IPtr<IHbDocTypeRecognizer> FRecognizer{new TDocTypeRecognizerELP};
+};
+
+}  // namespace
+
 TQDDocTypeRecognize::TQDDocTypeRecognize()
 {
     FRecognizers << IPtr<IHbDocTypeRecognizer>(new TDocTypeRecognizerSHT)
@@ -107,6 +132,9 @@ void RegisterQDDocumentsObjects()
             new TRVDocumentsFileLoadInQDProcess(ServiceLocator::GetService<IQDCommandsClient>()));
     });
     c.RegisterType<IDocumentRecognize, TQDDocTypeRecognize>(QStringLiteral("QD_DOCUMENT_RECOGNIZE"));
+    // a program with a recogniser of its own learns the e-notes it hands over
+    if (IPtr<IDocumentRecognizeSetup> setup = ServiceLocator::TryGetService<IDocumentRecognizeSetup>())
+        setup->RegisterRecognizer(IPtr<IDocumentRecognizeFormat>(new TDocumentRecognizeFormatELP));
     c.RegisterFactory<IDocumentsFileLoadMoveToQDProcess>([] {
         // The program's own recogniser when it has one.
         IPtr<IDocumentRecognize> recognize = ServiceLocator::TryGetService<IDocumentRecognize>();

@@ -359,6 +359,37 @@ TEST(RvProgram, AWorkbookNamedOnTheCommandLineOpensInItsFormAndATypedBoxIsSaved)
     p.ExpectEndedWith(0);
 }
 
+// The kind's automatic edit runs as the user types: the sender's masses of
+// the note's first goods lines add up in the last one, and the form shows it.
+TEST(RvProgram, TheSendersMassesTypedInTheFirstLinesAddUpInTheLast)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    QTemporaryDir dok;
+    const QString file = dok.filePath(QStringLiteral("lp.sht"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht"), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    RvPane p(Quote(file));
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << p.T.Screen().toStdString();
+    // Ctrl+K moves box by box: the sender's masses are the fifteenth
+    for (int i = 0; i < 14; ++i)
+        p.T.Keys({"C-k"});
+    p.T.Keys({"-l", "100"});
+    p.T.Keys({"Enter"});
+    p.T.Keys({"-l", "200"});
+    p.T.Keys({"Enter", "Enter"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("║  4               300 "))) << p.T.Screen().toStdString();
+    p.T.Keys({"C-F2"});
+    ASSERT_TRUE(p.T.WaitUntil([&](const QString&) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("MASA_NADAW4=\"    300\"");
+    })) << p.T.Screen().toStdString();
+    p.T.Keys({"M-x"});
+    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    p.ExpectEndedWith(0);
+}
+
 TEST(RvProgram, AFileThatCannotBeOpenedAtStartShowsBladThenEnds)
 {
     if (!HaveTmux())
