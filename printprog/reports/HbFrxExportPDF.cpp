@@ -29,6 +29,8 @@
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
+#include <libdeflate.h>
+#include <new>
 #include <zlib.h>
 
 namespace {
@@ -206,8 +208,8 @@ QByteArray EncodeJpeg(const QImage& img, int quality)
     return out;
 }
 
-// A page's content is a few kilobytes: a smaller match table than zlib's
-// default is as good for it, and a reset between pages clears less.
+// Fonts and pictures are tens of kilobytes: a smaller match table than
+// zlib's default is as good for them, and a reset between streams clears less.
 constexpr int kDeflateMemLevel = 6;
 
 void DeflateLevel1(z_stream* z, const std::string& data, std::string& out)
@@ -222,15 +224,25 @@ void DeflateLevel1(z_stream* z, const std::string& data, std::string& out)
     out.resize(out.size() - z->avail_out);
 }
 
-struct WorkerZ {
-    z_stream z;
-    WorkerZ()
-    {
-        memset(&z, 0, sizeof z);
-        deflateInit2(&z, 1, Z_DEFLATED, 15, kDeflateMemLevel, Z_DEFAULT_STRATEGY);
-    }
-    ~WorkerZ() { deflateEnd(&z); }
+// Page content goes through libdeflate: its fastest level compresses a page
+// in about half zlib's time and writes the same zlib format.
+struct ContentCompressor {
+    libdeflate_compressor* c = libdeflate_alloc_compressor(1);
+    ~ContentCompressor() { libdeflate_free_compressor(c); }
+    ContentCompressor() = default;
+    ContentCompressor(const ContentCompressor&) = delete;
+    ContentCompressor& operator=(const ContentCompressor&) = delete;
 };
+
+void DeflateContent(const std::string& data, std::string& out)
+{
+    thread_local ContentCompressor z;
+    if (!z.c)
+        throw std::bad_alloc();
+    out.resize(libdeflate_zlib_compress_bound(z.c, data.size()));
+    const size_t n = libdeflate_zlib_compress(z.c, data.data(), data.size(), out.data(), out.size());
+    out.resize(n);
+}
 
 int ContentWorkers()
 {
@@ -257,8 +269,7 @@ std::string ContentObject(int number, const std::string& raw, bool compressed, c
     std::string data;
     char head[96];
     if (compressed) {
-        thread_local WorkerZ wz;
-        DeflateLevel1(&wz.z, raw, data);
+        DeflateContent(raw, data);
         snprintf(head, sizeof head, "%d 0 obj\r\n<< /Filter /FlateDecode /Length %zu /Length1 %zu >>\r\nstream\r\n",
                  number, data.size(), raw.size());
     } else {

@@ -134,11 +134,19 @@ TEST(PdfDocument, CompressedManyPagesKeepOffsetsInOrder)
         for (int i = 0; i < 20; ++i)
             AddMemo(*page, 40, 40 + 30 * i, 300, 25, QStringLiteral("Strona %1 wiersz %2").arg(p + 1).arg(i));
     }
+    QStringList texts;
     for (bool compressed : {true, false}) {
         const QByteArray pdf = Export(report, [&](THbfrxPDFExport& f) { f.Compressed = compressed; });
         ExpectXrefConsistent(pdf);
         EXPECT_EQ(QpdfCheck(pdf), QString());
+        QTemporaryDir dir;
+        const ToolResult text = RunTool(QStringLiteral("pdftotext"), {Save(dir, pdf), QStringLiteral("-")});
+        ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+        texts << text.out;
     }
+    // the compressed content reads as the plain one
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("Strona 150 wiersz 19")));
+    EXPECT_EQ(texts[0], texts[1]);
 }
 
 TEST(PdfDocument, PageGeometryAndBackground)
