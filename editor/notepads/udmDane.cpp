@@ -281,6 +281,8 @@ bool TdmDane::Connected() const { return FConnection && FConnection->Connected()
 
 bool TdmDane::ConnectionLocal() const
 {
+    if (!THbConnectionDefs::Instance().Exists(SDefinition))
+        PrepareConnectionParams();
     return DefValue(QStringLiteral("Protocol")).compare(QStringLiteral("TCPIP"), Qt::CaseInsensitive) != 0;
 }
 
@@ -327,7 +329,18 @@ void TdmDane::OpenConnection(bool asDba)
     const QString role = DefValue(QStringLiteral("RoleName"));
     if (asDba) {
         c->UserName = FirebirdEmbedded::UserName();
-        c->Password = ConnectionLocal() ? AdminPassword : DefValue(QStringLiteral("Password"));
+        if (ConnectionLocal()) {
+            c->Password = AdminPassword;
+        } else if (IPtr<IRvDbAdminLogin> login = ServiceLocator::TryGetService<IRvDbAdminLogin>()) {
+            // on a server the administrator types the password
+            QString user = c->UserName, password;
+            if (!login->Execute(user, password))
+                throw EAbort();
+            c->UserName = user;
+            c->Password = password;
+        } else {
+            c->Password = DefValue(QStringLiteral("Password"));
+        }
     } else if (c->QtDriver() == QLatin1String("QIBASE")) {
         // an embedded engine checks no password but grants by user and role
         const QString user = DefValue(QStringLiteral("User_Name"));

@@ -72,6 +72,15 @@ private:
 // the engine's default administrator password "plumbrook" when not set.
 QString RvAdminPassword();
 
+// The administrator log-in "Zaloguj jako administrator" (items "Login" and
+// "Hasło") for a database on a server: the programs register their own.
+// False when the user gives up; the password is never kept by the dialog.
+struct IRvDbAdminLogin : virtual IInterface {
+    HB_INTERFACE_NAMED(IRvDbAdminLogin)
+    virtual bool Execute(QString& AUserName, QString& APassword) = 0;
+};
+inline const QString RvDbAdminLoginCaption = QStringLiteral("Zaloguj jako administrator");
+
 // "rv-v5.sql" beside the program.
 QString RvNotatnikiSchemaScript();
 

@@ -111,7 +111,7 @@ bool TRvDbConvertWizardTextView::Execute()
         try {
             FViewModel->Execute();
         } catch (const EAbort&) {
-            throw;
+            continue;  // the administrator gave up the log-in: the page stays
         } catch (const Exception& e) {
             // the conversion failed: its message, and the wizard stays here
             MessageBox(QStringLiteral("%s"), {e.Message()}, mfError | mfOKButton | mfInsertInApp);
@@ -121,9 +121,69 @@ bool TRvDbConvertWizardTextView::Execute()
     }
 }
 
+namespace {
+
+// An input line that shows its text as asterisks.
+class TPasswordLine : public TInputLine {
+public:
+    using TInputLine::TInputLine;
+    void Draw() override
+    {
+        const QString keep = Data;
+        Data = QString(keep.size(), u'*');
+        TInputLine::Draw();
+        Data = keep;
+    }
+};
+
+} // namespace
+
+bool TRvDbAdminLoginText::Execute(QString& AUserName, QString& APassword)
+{
+    if (!Application)
+        return false;
+    const int w = 46, h = 10;
+    const int x = (Application->Size.X - w) / 2, y = (Application->Size.Y - h) / 2;
+    auto* dialog = new TDialog(TRect{{x, y}, {x + w, y + h}}, RvDbAdminLoginCaption);
+    TInputLine* user = nullptr;
+    TInputLine* password = nullptr;
+    try {
+        user = new TInputLine(TRect{{12, 2}, {w - 3, 3}}, 64);
+        user->Data = AUserName;
+        dialog->Insert(user);
+        dialog->Insert(new TLabel(TRect{{3, 2}, {11, 3}}, QStringLiteral("~L~ogin"), user));
+        password = new TPasswordLine(TRect{{12, 4}, {w - 3, 5}}, 64);
+        dialog->Insert(password);
+        dialog->Insert(new TLabel(TRect{{3, 4}, {11, 5}}, QStringLiteral("~H~asło"), password));
+        dialog->Insert(new TButton(TRect{{w / 2 - 12, h - 3}, {w / 2 - 1, h - 1}}, QStringLiteral("O~K~"), cmOK, bfDefault));
+        dialog->Insert(new TButton(TRect{{w / 2 + 1, h - 3}, {w / 2 + 12, h - 1}}, QStringLiteral("Anulu~j~"), cmCancel,
+                                   bfNormal));
+        password->Select();
+    } catch (...) {
+        dialog->Free();
+        throw;
+    }
+    uint32_t result;
+    try {
+        result = Application->ExecView(dialog);
+    } catch (...) {
+        dialog->Free();
+        throw;
+    }
+    const bool ok = result == cmOK;
+    if (ok) {
+        AUserName = user->Data.trimmed();
+        APassword = password->Data;
+    }
+    password->Data.fill(u'\0');  // not left behind in the freed dialog
+    dialog->Free();
+    return ok;
+}
+
 void RegisterRvDbConvertTextTypes()
 {
     TContainer& c = GlobalContainer();
+    c.RegisterType<IRvDbAdminLogin, TRvDbAdminLoginText>();
     c.RegisterFactory<IRvDbConvertProcessFactory>([] {
         return IPtr<IRvDbConvertProcessFactory>(new TRvDbConvertProcessFactory(ServiceLocator::GetService<IDane>()));
     });

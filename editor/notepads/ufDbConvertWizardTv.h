@@ -9,6 +9,7 @@
 // dialogs it builds are freed after each page.
 
 #include "editor/notepads/uRvDbConvertIntf.h"
+#include "editor/notepads/udmDane.h"
 
 #include <QStringList>
 
@@ -47,7 +48,18 @@ public:
     }
 };
 
+// The administrator log-in as a text-mode dialog: the password shows as
+// asterisks.
+class TRvDbAdminLoginText : public TInterfacedObject, public virtual IRvDbAdminLogin {
+    HB_CLASS(TRvDbAdminLoginText, TInterfacedObject)
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    bool Execute(QString& AUserName, QString& APassword) override;
+};
+
 // The container registrations of the conversion at rv's start-up: the
 // process "IID_RV_KONWERTUJ_DB_PROCES", its view model, the conversion
-// factory and the text-mode view factory.
+// factory, the text-mode view factory and the administrator log-in.
 void RegisterRvDbConvertTextTypes();

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,7 +29,9 @@ const QString kMainScreen = QStringLiteral("Alt+X Koniec");
 // make and look into that database.
 class RvNotepadDb : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { Prepare(QString()); }
+    // extra: further lines of the definition
+    void Prepare(const QString& extra)
     {
         if (QStandardPaths::findExecutable("tmux").isEmpty())
             GTEST_SKIP() << "tmux is not installed";
@@ -42,9 +45,7 @@ protected:
         QFile::setPermissions(dsk, QFile::ReadOwner | QFile::WriteOwner);
         QFile params(Profile() + QStringLiteral("/DbParams.ini"));
         ASSERT_TRUE(params.open(QIODevice::WriteOnly));
-        params.write(QStringLiteral("[LP]\nDriverId=FB\nDatabase=%1\n")
-                         .arg(Db())
-                         .toUtf8());
+        params.write(QStringLiteral("[LP]\nDriverId=FB\nDatabase=%1\n%2").arg(Db(), extra).toUtf8());
     }
     QString Profile() const { return Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test")); }
     QString Db() const { return Dir.filePath(QStringLiteral("n.fdb")); }
@@ -149,4 +150,43 @@ TEST_F(RvNotepadDb, AMissingDatabaseIsMadeAtTheCurrentVersionAndEntriesStoredInI
                            .trimmed();
     EXPECT_EQ(Notes({QStringLiteral("list"), QStringLiteral("--kind"), QStringLiteral("LP"), Db()}).trimmed(),
               id + QStringLiteral("\tKowalski"));
+}
+
+// A database on a server: the copy is the user's, confirmed on its page,
+// and the administrator types the password.
+class RvNotepadDbRemote : public RvNotepadDb {
+protected:
+    void SetUp() override { Prepare(QStringLiteral("Protocol=TCPIP\n")); }
+};
+
+TEST_F(RvNotepadDbRemote, TheCopyIsConfirmedAndTheAdministratorLogsInBeforeTheConversion)
+{
+    Notes({QStringLiteral("init"), QStringLiteral("--v1"), Db()});
+    TTmuxSession t(QStringLiteral("carv-rvdb6"));
+    StartRv(t);
+    ASSERT_TRUE(t.WaitFor(kTitle)) << t.Screen().toStdString() << Err().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Kopia bazy danych..."))) << t.Screen().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("Kopia bazy danych została wykonana."))) << t.Screen().toStdString();
+    // Next stays until the copy is confirmed
+    t.Keys({"Enter"});
+    QThread::msleep(300);
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("Kopia bazy danych..."))) << t.Screen().toStdString();
+    t.Keys({"M-k"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("[X]"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Wykonywanie konwersji bazy danych..."))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Zaloguj jako administrator"))) << t.Screen().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("SYSDBA")));
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("Hasło")));
+    t.Keys({"-l", "tajne"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("*****"))) << t.Screen().toStdString();
+    EXPECT_FALSE(t.Screen().contains(QStringLiteral("tajne")));
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Konwersja wykonana"))) << t.Screen().toStdString() << Err().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:"))) << t.Screen().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Db() + QStringLiteral(".1.kopia")));  // a server's copy is the user's
+    EXPECT_TRUE(Notes({QStringLiteral("convert"), Db()}).contains(QStringLiteral("Wersja bazy danych: 5")));
 }
