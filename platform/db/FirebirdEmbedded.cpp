@@ -34,8 +34,12 @@ void EnsureLink(const QString& target, const QString& link)
     if (fi.isSymLink() && fi.symLinkTarget() == target)
         return;
     QFile::remove(link);
-    if (!QFile::link(target, link))
-        throw EDatabaseError(QStringLiteral("Cannot prepare the embedded database engine: %s"), {link});
+    if (!QFile::link(target, link)) {
+        // another program of the user made it at the same moment
+        const QFileInfo again(link);
+        if (!again.isSymLink() || again.symLinkTarget() != target)
+            throw EDatabaseError(QStringLiteral("Cannot prepare the embedded database engine: %s"), {link});
+    }
 }
 
 void WriteIfDifferent(const QString& fileName, const QByteArray& data)
