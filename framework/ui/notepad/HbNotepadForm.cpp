@@ -102,7 +102,11 @@ TFNotatnik::TFNotatnik(THbNotepad* notepad, QWidget* parent)
     aEditCancel = MakeAction("&Anuluj", "Anuluj wprowadzone zmiany", &TFNotatnik::EditCancel);
     aDetails = MakeAction("Pokaż detale", "Wyświetlenie/schowanie detali pozycji notatnika", nullptr);
     aDetails->setCheckable(true);
-    aDetails->setVisible(false); // no presenter in this program
+    aDetails->setVisible(false);
+    connect(aDetails, &QAction::triggered, this, [this] {
+        if (FDetailsProcess)
+            Guarded([this] { FDetailsProcess->Execute(); });
+    });
 
     FWaitWork = new QStackedWidget(this);
     FWaitWork->setObjectName(QStringLiteral("nWaitWork"));
@@ -334,6 +338,8 @@ void TFNotatnik::showEvent(QShowEvent* event)
         a->setVisible(modify);
     SetState(InitState);
     FGrid->SortLocal = FData->GetSortLocal();
+    if (aDetails->isChecked() && FDetailsProcess && FDetailsProcess->Available())
+        RunDetails();
     BuildGridColumns();
     if (!FInitActiveFieldName.isEmpty())
         for (int i = 0; i < FGrid->Columns().Count(); ++i)
@@ -351,8 +357,21 @@ void TFNotatnik::PrepareData()
     UpdateActions();
 }
 
+void TFNotatnik::RunDetails()
+{
+    if (FDetailsProcess)
+        Guarded([this] { FDetailsProcess->Execute(); });
+}
+
+void TFNotatnik::SetDetailsProcess(const IPtr<IHbProcess>& process)
+{
+    FDetailsProcess = process;
+    UpdateActions();
+}
+
 void TFNotatnik::UpdateActions()
 {
+    aDetails->setVisible(FDetailsProcess && FDetailsProcess->Available());
     if (!FData)
         return;
     TDataSet* ds = FData->GetDataSet();
@@ -590,6 +609,49 @@ bool TFNotatnik::eventFilter(QObject* watched, QEvent* event)
     return TZmiennyForm::eventFilter(watched, event);
 }
 
+// ================================================================ details process
+
+THbNotepadDetailsShowHideProcess::THbNotepadDetailsShowHideProcess(TFNotatnik* form, THbNotepadDetails* details)
+    : FDetails(details), FNotepadForm(form)
+{
+    RestoreReferenceCount(); // held by the window's interface reference
+}
+
+TFNotatnik* THbNotepadDetailsShowHideProcess::NotepadForm() const
+{
+    return FNotepadForm.data();
+}
+
+bool THbNotepadDetailsShowHideProcess::Available()
+{
+    return FDetails && FDetails->Active && FDetails->DetailPresenter() && FNotepadForm && FNotepadForm->aDetails;
+}
+
+void THbNotepadDetailsShowHideProcess::Execute()
+{
+    TFNotatnik* form = FNotepadForm.data();
+    if (!Available() || !form)
+        return;
+    QWidget* panel = form->pnlDetails();
+    if (form->aDetails->isChecked()) {
+        if (!FDockControl) {
+            QObject* made = FDetails->DetailPresenter()->PrepareControl(form, form->dsDane());
+            if (auto* w = qobject_cast<QWidget*>(made)) {
+                if (!panel->layout()) {
+                    auto* l = new QVBoxLayout(panel);
+                    l->setContentsMargins(0, 0, 0, 0);
+                }
+                w->setParent(panel);
+                panel->layout()->addWidget(w);
+                FDockControl = w;
+            }
+        }
+        panel->setVisible(true);
+    } else {
+        panel->setVisible(false);
+    }
+}
+
 // ================================================================ notepad side
 
 TFNotatnik* THbNotepad::NotepadForm() const
@@ -603,6 +665,8 @@ TFNotatnik* THbNotepad::CreateNotepadForm()
         ColumnsDefine(cdkUpdateAndAdd);
     auto* form = new TFNotatnik(this);
     form->DBG()->SetColumnsDef(FColumnsDef);
+    form->aDetails->setChecked(FDetails->Visible);
+    form->SetDetailsProcess(IPtr<IHbProcess>(new THbNotepadDetailsShowHideProcess(form, FDetails.get())));
     return form;
 }
 
@@ -688,6 +752,7 @@ TFNotatnik* THbNotepad::Execute()
         form->AClose->setShortcut(QKeySequence());
         form->setAttribute(Qt::WA_DeleteOnClose);
         FNotatnikForm = form;
+
         QMdiArea* mdi = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* main = qobject_cast<QMainWindow*>(top))

@@ -7,6 +7,7 @@
 // notepad releases it; a browser deletes itself when closed); it only
 // references its notepad and data interface. Its controls are its children.
 
+#include "framework/HbProcesses.h"
 #include "framework/ui/HbControls.h"
 #include "framework/ui/grid/HbDBGridEH.h"
 #include "framework/ui/notepad/HbNotepad.h"
@@ -16,8 +17,30 @@
 class QPrinter;
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QToolBar>
+
+class TFNotatnik;
+
+// Shows and hides the window's detail panel with the presenter's control.
+// It references the window (watched through QPointer) and the details.
+class THbNotepadDetailsShowHideProcess : public THbCustomProcess {
+    HB_CLASS(THbNotepadDetailsShowHideProcess, THbCustomProcess)
+public:
+    THbNotepadDetailsShowHideProcess() = default;
+    THbNotepadDetailsShowHideProcess(TFNotatnik* form, THbNotepadDetails* details);
+    THbNotepadDetails* Details() const { return FDetails; }
+    TFNotatnik* NotepadForm() const;
+    // Details that are active, with a presenter, and the window with its action.
+    bool Available() override;
+    void Execute() override;
+
+private:
+    THbNotepadDetails* FDetails = nullptr;
+    QPointer<TFNotatnik> FNotepadForm;
+    QPointer<QWidget> FDockControl;
+};
 
 class TFNotatnik : public TZmiennyForm {
     Q_OBJECT
@@ -52,6 +75,10 @@ public:
     QStackedWidget* nWaitWork() const { return FWaitWork; }
     QCheckBox* CBAddFilter() const { return FAddFilter; }
     QWidget* pFiltr() const { return FFilterPanel; }
+    QWidget* pnlDetails() const { return FDetailsPanel; }
+    // The details action's process; its availability shows the action.
+    void SetDetailsProcess(const IPtr<IHbProcess>& process);
+    void RunDetails();
     // Docks a filter control into the filter panel (owned by it).
     void DockFilterControl(QWidget* control);
 
@@ -95,4 +122,5 @@ private:
     THbDBGridEh* FGrid;
     TDataSource* FDataSource;
     QTimer* FUpdateTimer;
+    IPtr<IHbProcess> FDetailsProcess;
 };

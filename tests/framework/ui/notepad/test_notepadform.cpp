@@ -5,6 +5,7 @@
 #include "framework/ui/notepad/HbDbQueryUtils.h"
 #include "framework/ui/notepad/HbNotepadForm.h"
 #include <QHeaderView>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -451,5 +452,46 @@ TEST_F(NotepadWindow, AddingToReadOnlyDataIsRefused)
     }
     EXPECT_EQ(w->State(), sBrowse);
     EXPECT_FALSE(DataSetIsEditing(q));
+    notepad->FormRelease();
+}
+
+namespace {
+// Shows the current station's name under the grid.
+class TStationDetails : public THbNotepadDetailsPresenter {
+    HB_CLASS(TStationDetails, THbNotepadDetailsPresenter)
+public:
+    QObject* PrepareControl(QObject* owner, TDataSource* master) override
+    {
+        auto* label = new QLabel(qobject_cast<QWidget*>(owner));
+        label->setObjectName("details");
+        label->setText(master->DataSet() ? "Szczegóły stacji" : "");
+        return label;
+    }
+};
+} // namespace
+
+TEST_F(NotepadWindow, TheDetailsActionShowsAndHidesThePresentersControl)
+{
+    {
+        TFNotatnik* w = notepad->Execute();
+        Ready(w);
+        EXPECT_FALSE(w->aDetails->isVisible()) << "no presenter, no details";
+        notepad->FormRelease();
+    }
+    notepad->Details()->SetDetailPresenterRef(new TStationDetails());
+    notepad->Details()->Visible = true;
+    TFNotatnik* w = notepad->Execute();
+    Ready(w);
+    EXPECT_TRUE(w->aDetails->isVisible());
+    EXPECT_TRUE(w->aDetails->isChecked());
+    EXPECT_TRUE(w->pnlDetails()->isVisible()) << "visible details show when the window opens";
+    ASSERT_TRUE(w->pnlDetails()->findChild<QLabel*>("details"));
+    w->aDetails->trigger();
+    EXPECT_FALSE(w->pnlDetails()->isVisible());
+    w->aDetails->trigger();
+    EXPECT_TRUE(w->pnlDetails()->isVisible());
+    notepad->Details()->Active = false;
+    w->UpdateActions();
+    EXPECT_FALSE(w->aDetails->isVisible());
     notepad->FormRelease();
 }
