@@ -150,7 +150,8 @@ TQDDocumentPrintPreviewPrepare::TQDDocumentPrintPreviewPrepare(const IPtr<IDocum
                                                                const IPtr<IQDFileService>& AFileService,
                                                                const IPtr<IDocumentWorkbookVM>& AViewModel,
                                                                TComponent* ADocumentsOwner)
-    : FView(AView), FZoomCallBack(AZoomCallBack), FFileService(AFileService), FViewModel(AViewModel),
+    : FView(AView.get()), FForm(AView ? AView->Form() : nullptr), FZoomCallBack(AZoomCallBack), FFileService(AFileService),
+      FViewModel(AViewModel),
       FDocumentsOwner(ADocumentsOwner)
 {
 }
@@ -185,7 +186,7 @@ bool TQDDocumentPrintPreviewPrepare::Show()
     if (!Execute(documents) || !documents || documents->isEmpty())
         return false;
     QWidget* control = documents->first()->GetPreviewControl();
-    if (!control)
+    if (!control || !FForm)
         return false;
     FView->PreviewAdd(control, true, IPtr<IDocumentPrintPreviewProcess>(this));
     IPtr<IPreviewForm> preview;

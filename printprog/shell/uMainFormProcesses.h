@@ -7,8 +7,8 @@
 // Ownership: processes are reference counted and hold the services given
 // at construction; what they work on (the active workbook and window) is
 // asked anew at every call, never kept. The preview preparation holds its
-// view, view-model and file service; the zoom callback is the main window,
-// which outlives the views it shows.
+// view-model and file service and refers to its view while the view's form
+// lives; the zoom callback is the main window, which outlives the views.
 
 #include "documents/contract/uDocumentIntf.h"
 #include "documents/contract/uDocumentUIIntf.h"
@@ -123,7 +123,10 @@ public:
     bool Show();
 
 private:
-    IPtr<IDocumentWorkbookView> FView;
+    // The view holds this object as its refresh process: this one holds the
+    // view only by its form, so neither keeps the other alive.
+    IDocumentWorkbookView* FView;
+    QPointer<QWidget> FForm;
     IPtr<IPreviewZoomChangedCallBack> FZoomCallBack;
     IPtr<IQDFileService> FFileService;
     IPtr<IDocumentWorkbookVM> FViewModel;
