@@ -12,6 +12,7 @@
 #include "editor/processes/uRvDocProcesyModyfikacje.h"
 #include "editor/processes/uRvDocToDataSet.h"
 #include "editor/processes/uRvTemplateToDoc.h"
+#include "editor/processes/fields/uRvDocProcesyWidok.h"
 
 inline void RegisterRvProcessTypesInOrder()
 {
@@ -20,6 +21,7 @@ inline void RegisterRvProcessTypesInOrder()
     RegisterRvDocProcesyTypes();
     RegisterRvDocEdycjaAutoTypes();
     RegisterRvDocProcesyModyfikacjeAutoTypes();
+    RegisterRvDocProcesyWidokTypes();
     RegisterRvAppDataSetProcessesTypes();
     RegisterRvDocProcesyModyfikacjeTypes();
     RegisterRvDocProcesyImportTypes();
