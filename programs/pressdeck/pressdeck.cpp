@@ -5,6 +5,7 @@
 #include "documents/edit/widgets/uDocumentEdit.Registrations.h"
 #include "documents/weighbridge/uQDWeightDataImport.ScalexWK.h"
 #include "enote/model/intake/forms/uDocumentUI.Forms.h"
+#include "enote/model/uELPDocument.Processes.h"
 #include "framework/HbObjectFactory.h"
 #include "framework/ui/HbActnList.h"
 #include "framework/ui/objrepo/HbAFObjRepoEditorActions.h"
@@ -32,6 +33,8 @@ void RegisterServices()
     // the section confirmation, the save warning, the save and open
     // processes and the lookup of open document views
     RegisterDocumentUIForms();
+    // the carrier-XML export of the active note
+    RegisterELPDocumentProcessTypes();
     // the document editors' commands, dialogs, registries and print data
     RegisterDocumentEditServices(GlobalContainer());
     // the weighbridge readers, in the systems registry the shell made
