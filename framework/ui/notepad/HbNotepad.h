@@ -353,7 +353,11 @@ public:
     bool DesignPos = true;
     bool DesignSize = false;
     int32_t ShowHeight = 0, ShowLeft = 0, ShowTop = 0, ShowWidth = 0;
-    QString InplaceSearchText;
+    // The open window's search text, else the stored one; a different text
+    // (without regard to case) is looked for in every column of an open window.
+    QString InplaceSearchText() const;
+    void SetInplaceSearchText(const QString& value);
+    const QString& StoredInplaceSearchText() const { return FInplaceSearchText; }
     QIcon ModalIcon;
 
     // Row colours.
@@ -449,6 +453,7 @@ private:
     void SetUpForm(TFNotatnik* form, bool chooser, const QString& columnFieldName);
     void AttachClients();
     bool FModal = false;
+    QString FInplaceSearchText;
     QPointer<TFNotatnik> FNotatnikForm;
     bool FDefaultData = true;
     std::unique_ptr<TNotatnikColumns> FColumns;

@@ -348,10 +348,32 @@ void TFNotatnik::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this] { Guarded([this] { PrepareData(); }); });
 }
 
+void TFNotatnik::InplaceSearch(const QString& text)
+{
+    FSearchedText = text;
+    if (text.isEmpty() || !HasData())
+        return;
+    // the selected column first, then the others in order
+    QList<TColumnEh*> columns;
+    if (TColumnEh* selected = FGrid->SelectedColumn())
+        columns << selected;
+    for (int i = 0; i < FGrid->Columns().Count(); ++i)
+        if (!columns.contains(FGrid->Columns().Items(i)) && FGrid->Columns().Items(i)->Visible)
+            columns << FGrid->Columns().Items(i);
+    for (TColumnEh* c : columns)
+        if (FGrid->LocateText(FGrid, c->FieldName, text, {ltoCaseInsensitiveEh, ltoMatchFormatEh}, ltdAllEh,
+                              ltmAnyPartEh, lttInAllNodesEh))
+            return;
+}
+
 void TFNotatnik::PrepareData()
 {
     repaint();
     FData->Prepare();
+    const QString wanted = FNotepad->StoredInplaceSearchText();
+    const QString current = FGrid->InplaceSearching() ? FGrid->TDBGridEh::InplaceSearchText() : FSearchedText;
+    if (!wanted.isEmpty() && wanted.compare(current, Qt::CaseInsensitive) != 0)
+        InplaceSearch(wanted);
     FWaitWork->setCurrentIndex(1);
     FGrid->setFocus();
     UpdateActions();
@@ -657,6 +679,21 @@ void THbNotepadDetailsShowHideProcess::Execute()
 TFNotatnik* THbNotepad::NotepadForm() const
 {
     return FNotatnikForm.data();
+}
+
+QString THbNotepad::InplaceSearchText() const
+{
+    if (TFNotatnik* form = FNotatnikForm.data())
+        return form->DBG()->InplaceSearching() ? form->DBG()->TDBGridEh::InplaceSearchText() : form->SearchedText();
+    return FInplaceSearchText;
+}
+
+void THbNotepad::SetInplaceSearchText(const QString& value)
+{
+    if (value.compare(InplaceSearchText(), Qt::CaseInsensitive) != 0)
+        if (TFNotatnik* form = FNotatnikForm.data())
+            form->InplaceSearch(value);
+    FInplaceSearchText = value;
 }
 
 TFNotatnik* THbNotepad::CreateNotepadForm()

@@ -79,6 +79,10 @@ public:
     // The details action's process; its availability shows the action.
     void SetDetailsProcess(const IPtr<IHbProcess>& process);
     void RunDetails();
+    // Looks for the text in every column, from the first record; the text
+    // the search looked for last.
+    void InplaceSearch(const QString& text);
+    const QString& SearchedText() const { return FSearchedText; }
     // Docks a filter control into the filter panel (owned by it).
     void DockFilterControl(QWidget* control);
 
@@ -123,4 +127,5 @@ private:
     TDataSource* FDataSource;
     QTimer* FUpdateTimer;
     IPtr<IHbProcess> FDetailsProcess;
+    QString FSearchedText;
 };

@@ -495,3 +495,16 @@ TEST_F(NotepadWindow, TheDetailsActionShowsAndHidesThePresentersControl)
     EXPECT_FALSE(w->aDetails->isVisible());
     notepad->FormRelease();
 }
+
+TEST_F(NotepadWindow, TheSearchTextFindsARecordWhenTheWindowOpensAndLater)
+{
+    notepad->SetInplaceSearchText("kalis");
+    TFNotatnik* w = notepad->Execute();
+    Ready(w);
+    EXPECT_EQ(q->FieldByName("ID")->AsInteger(), 4) << "Łódź Kaliska, found in any column";
+    EXPECT_EQ(notepad->InplaceSearchText(), "kalis");
+    notepad->SetInplaceSearchText("BRN");
+    EXPECT_EQ(q->FieldByName("ID")->AsInteger(), 3);
+    notepad->FormRelease();
+    EXPECT_EQ(notepad->InplaceSearchText(), "BRN");
+}
