@@ -2,6 +2,7 @@
 #include "framework/ui/HbApplication.h"
 #include "framework/ui/HbDialogs.h"
 #include "framework/ui/HbForms.h"
+#include "framework/ui/grid/HbDBGridEHActions.h"
 #include "framework/ui/notepad/HbUserRights.h"
 #include <QApplication>
 #include <QPrintPreviewDialog>
@@ -90,11 +91,16 @@ TFNotatnik::TFNotatnik(THbNotepad* notepad, QWidget* parent)
     : TZmiennyForm(parent), FNotepad(notepad), FDataSource(new TDataSource())
 {
     setObjectName(QStringLiteral("FNotatnik"));
+    FGrid = new TNotepadGrid(notepad);
     aDataAdd = MakeAction("D&odaj", "Dodanie nowej pozycji", &TFNotatnik::DataAdd);
     aDataEdit = MakeAction("Z&mień", "Wprowadzenie zmian w zaznaczonej pozycji", &TFNotatnik::DataEdit);
     aDataDelete = MakeAction("&Usuń", "Usunięcie zaznaczonej pozycji", &TFNotatnik::DataDelete);
     APrint = MakeAction("&Drukuj", "Drukowanie zawartości notatnika", &TFNotatnik::Print);
-    AExport = MakeAction("&Eksportuj", "Zapisanie zawartości notatnika w pliku zewnętrznym", nullptr);
+    // the grid's export to a file of the formats it offers
+    AExport = new THbDBGridEhExportAction(this, FGrid, nullptr);
+    AExport->setText(QStringLiteral("&Eksportuj"));
+    AExport->setToolTip(QStringLiteral("Zapisanie zawartości notatnika w pliku zewnętrznym"));
+    AExport->setShortcut(QKeySequence::mnemonic(AExport->text()));
     AClose = MakeAction("&Zamknij", "Zamknięcie okna notatnika", nullptr);
     connect(AClose, &QAction::triggered, this, [this] { close(); });
     aWybierz = MakeAction("&Wybierz", "Wybierz tę pozcyję i zamknij notatnik", &TFNotatnik::Wybierz);
@@ -149,7 +155,6 @@ TFNotatnik::TFNotatnik(THbNotepad* notepad, QWidget* parent)
     FFilterPanel->setVisible(false);
     l->addWidget(FFilterPanel);
 
-    FGrid = new TNotepadGrid(notepad);
     FGrid->setObjectName(QStringLiteral("DBG"));
     FGrid->SetDecoratorClassName(QStringLiteral("THbDBGridEhDecorator"));
     FGrid->SetDataSource(FDataSource);
@@ -406,7 +411,7 @@ void TFNotatnik::UpdateActions()
     aDataAdd->setEnabled(ds && ds->Active() && !FData->GetReadOnly() && HasUserRight(rights, RightAdd));
     aWybierz->setEnabled(hasData && state == sSelect);
     APrint->setEnabled(hasData);
-    AExport->setEnabled(false); // the grid's export is not offered here
+    static_cast<THbDBGridEhExportAction*>(AExport)->Update();
     aDataDelete->setEnabled(hasData && state == sBrowse && canDelete && HasUserRight(rights, RightDelete));
     aDataEdit->setEnabled(hasData && state == sBrowse && canEdit && HasUserRight(rights, RightEdit));
     aEditCommit->setEnabled(Editing(state));

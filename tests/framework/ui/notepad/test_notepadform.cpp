@@ -168,6 +168,8 @@ TEST_F(NotepadWindow, CommandsFollowDataRightsAndReadOnly)
     EXPECT_FALSE(w->aDataAdd->isEnabled()) << "read-only data";
     EXPECT_TRUE(w->aDataEdit->isEnabled());
     EXPECT_FALSE(w->aWybierz->isEnabled()) << "choosing is for sSelect";
+    EXPECT_TRUE(w->AExport->isEnabled()) << "the grid's export over open data";
+    EXPECT_TRUE(w->APrint->isEnabled());
     w->DBG()->setFocus();
     w->aDataEdit->trigger();
     w->aDataDelete->trigger();
