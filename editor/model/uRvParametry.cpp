@@ -684,6 +684,25 @@ bool TParametryProgramu::SMGSOpcja(int bit) const
     return CView<TWidokSMGS>(*this, bdWidokSMGS).BitAt(TWidokSMGS::Opcje.Off, bit);
 }
 
+uint16_t TParametryProgramu::DyspozycjaGrupowanie() const
+{
+    return CView<TWidokDyspozycja>(*this, bdWidokDyspozycja).U16(TWidokDyspozycja::Grupowanie);
+}
+
+namespace {
+const TParametryProgramu* gRvParametryProgramu = nullptr;
+}
+
+void SetRvParametryProgramu(const TParametryProgramu* AParametry)
+{
+    gRvParametryProgramu = AParametry;
+}
+
+const TParametryProgramu* RvParametryProgramu()
+{
+    return gRvParametryProgramu;
+}
+
 bool TParametryProgramu::DyspozycjaPodsumowanie(int n) const
 {
     return n >= 0 && n < 16 && CView<TWidokDyspozycja>(*this, bdWidokDyspozycja).BitAt(TWidokDyspozycja::Podsumowania.Off, n);

@@ -121,6 +121,8 @@ public:
     // Bits 0 goods totals, 1 amounts in words, 2 amounts in words in Russian.
     bool SMGSOpcja(int bit) const;
     bool DyspozycjaPodsumowanie(int n) const;
+    // The dispatch note's wagon mask (the view's grouping word).
+    uint16_t DyspozycjaGrupowanie() const;
     bool ZalKontOpcjaRubryki(int rubryka) const;
     bool ZalKontTylkoWypelnione() const;
     bool SADOpcja() const;
@@ -148,6 +150,12 @@ private:
     std::array<QByteArray, 3> FPalety;  // cache, built on first request
     std::array<bool, 3> FPaletyGotowe{};
 };
+
+// The running program's parameters: set once by the program at its start,
+// which owns them and outlives every reader; nil in tools and tests that set
+// none.
+void SetRvParametryProgramu(const TParametryProgramu* AParametry);
+const TParametryProgramu* RvParametryProgramu();
 
 // Accessors of the print sheets and tools.
 bool PrintParamsIsGraphic(const TParametryProgramu& p);

@@ -8,20 +8,14 @@
 #include "platform/di/Container.h"
 #include <algorithm>
 
-namespace {
-
-const TParametryProgramu* gParametryProgramu = nullptr;
-
-}  // namespace
-
 void SetRvPrintParametryProgramu(const TParametryProgramu* AParametry)
 {
-    gParametryProgramu = AParametry;
+    SetRvParametryProgramu(AParametry);
 }
 
 const TParametryProgramu* RvPrintParametryProgramu()
 {
-    return gParametryProgramu;
+    return RvParametryProgramu();
 }
 
 IPtr<IRvParametryDruku> ResolveParametryDruku()
@@ -46,7 +40,7 @@ IPtr<IRvParametryDruku> TRvEffectivePrintParams::Params()
 
 const TParametryProgramu* TRvEffectivePrintParams::Program() const
 {
-    return FProgram ? FProgram : gParametryProgramu;
+    return FProgram ? FProgram : RvParametryProgramu();
 }
 
 TRodzajWydruku TRvEffectivePrintParams::ListArkusz()

@@ -1,5 +1,6 @@
 #include "editor/processes/uRvDocDyspozycja.h"
 #include "editor/model/uRvDokSkoroszyt.h"
+#include "editor/model/uRvParametry.h"
 #include "framework/HbClassLists.h"
 
 void TRvDokWarunekDyspozycjaGenerowanieWgTowarow::Prepare(const IPtr<IInterface>& ACustomData)
@@ -25,6 +26,13 @@ void TRvDokDyspozycjaIteratorGenerowania::PrzygotujDokument()
     FInfo->SetDane(CurrentDoc());
 }
 
+int TRvDokDyspozycjaWagonyGrupowanie::GetMaskaIndeks(IDocumentProcessIteration* AIteracja)
+{
+    (void)AIteracja;
+    const TParametryProgramu* p = RvParametryProgramu();
+    return p ? p->DyspozycjaGrupowanie() : 0;
+}
+
 void RegisterRvDocDyspozycjaTypes()
 {
     ClassRegistrar<TRvDokDyspozycjaGenerowanieOpcje>();
@@ -46,10 +54,13 @@ void RegisterRvDocDyspozycjaTypes()
                           QStringLiteral("Import => pola grupy od nowego dokumentu"));
     RegisterSelectedClass(RV_DOK_PROCESY_WARUNKI_LIST_ID, TRvDokWarunekDyspozycjaGenerowanieWgTowarow::StaticClass(),
                           QStringLiteral("Generowanie - dyspozycja - grupuj wg towarów"));
+    ClassRegistrar<TRvDokDyspozycjaWagonyGrupowanie>();
+    RegisterSelectedClass(RV_DOK_SELEKTORY_MASEK_LIST_ID, TRvDokDyspozycjaWagonyGrupowanie::StaticClass(), QString());
 }
 
 void UnregisterRvDocDyspozycjaTypes()
 {
+    UnRegisterSelectedClass(RV_DOK_SELEKTORY_MASEK_LIST_ID, TRvDokDyspozycjaWagonyGrupowanie::StaticClass());
     UnRegisterSelectedClass(RV_DOK_PROCESY_WARUNKI_LIST_ID, TRvDokWarunekDyspozycjaGenerowanieWgTowarow::StaticClass());
     UnRegisterSelectedClass(RV_DOK_ITERATORY_IMPORTU_LIST_ID, TRvDokDyspozycjaIteratorGenerowania::StaticClass());
 }

@@ -7,6 +7,7 @@
 // generation's data); the condition keeps a reference while prepared.
 
 #include "editor/processes/uRvDocProcesyImport.h"
+#include "editor/processes/uRvDocSelektorMasek.h"
 
 struct IDyspozycjaGenerowanieOpcje : virtual IInterface {
     HB_INTERFACE_NAMED(IDyspozycjaGenerowanieOpcje)
@@ -45,6 +46,14 @@ class TRvDokDyspozycjaIteratorGenerowania : public TRvDokIteratorImportuPozycjeG
     HB_CLASS(TRvDokDyspozycjaIteratorGenerowania, TRvDokIteratorImportuPozycjeGrupy)
 protected:
     void PrzygotujDokument() override;
+};
+
+// The mask of the dispatch note's wagon lines: the number the program
+// parameters keep (0 when the program set none).
+class TRvDokDyspozycjaWagonyGrupowanie : public TCustomRvDokSelektorMasek {
+    HB_CLASS(TRvDokDyspozycjaWagonyGrupowanie, TCustomRvDokSelektorMasek)
+public:
+    int GetMaskaIndeks(IDocumentProcessIteration* AIteracja) override;
 };
 
 void RegisterRvDocDyspozycjaTypes();

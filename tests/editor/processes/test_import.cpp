@@ -7,6 +7,10 @@
 // it anew from the tree built here).
 
 #include "RvProcessTestEnv.h"
+#include "editor/model/uRvParametry.h"
+#include "editor/model/uRvWidoki.h"
+#include "editor/processes/uRvDocDyspozycja.h"
+#include "framework/HbClassLists.h"
 #include "framework/HbXMLSerializerOXml.h"
 #include "framework/data/HbADUtils.h"
 #include "framework/data/HbDataSetUtils.h"
@@ -405,6 +409,26 @@ TEST(DispatchCondition, AnswersTheOptionAndNeedsIt)
         EXPECT_TRUE(w.Check(pozycja));
     IPtr<IInterface> empty(static_cast<IInterface*>(static_cast<IHbInterfaceContainer*>(new THbInterfaceContainer)));
     EXPECT_THROW(w.Prepare(empty), EIntfNotSupported);
+}
+
+// The dispatch note's wagon lines take the mask the program parameters keep,
+// from the class list the mask setters choose from; none without parameters.
+TEST(DispatchMaskSelector, AnswersTheProgramsWagonMask)
+{
+    EXPECT_TRUE(RegisterClassList(RV_DOK_SELEKTORY_MASEK_LIST_ID)
+                    ->SelectClassList()
+                    .contains(QStringLiteral("TRvDokDyspozycjaWagonyGrupowanie")));
+    TRvDokDyspozycjaWagonyGrupowanie s;
+    TCustomRvDokSelektorMasek* selektor = &s;
+    SetRvParametryProgramu(nullptr);
+    EXPECT_EQ(selektor->GetMaskaIndeks(nullptr), 0);
+    TParametryProgramu p;
+    for (uint16_t maska : {uint16_t(2), uint16_t(0), uint16_t(7)}) {
+        p.Widok<TWidokDyspozycja>(bdWidokDyspozycja).SetU16(TWidokDyspozycja::Grupowanie, maska);
+        SetRvParametryProgramu(&p);
+        EXPECT_EQ(selektor->GetMaskaIndeks(nullptr), maska);
+    }
+    SetRvParametryProgramu(nullptr);
 }
 
 // ---------------------------------------------------------------- the developer tool
