@@ -10,6 +10,7 @@
 #include "editor/app/files/uRvAppPliki.h"
 #include "editor/app/files/uRvAppPlikiOstatnie.h"
 #include "editor/app/forms/uListN.h"
+#include "editor/app/notepads/uLNotN.h"
 #include "editor/app/Kalkulator.h"
 #include "editor/app/uRvAppTablicaZnakow.h"
 #include "editor/app/uRvObliczeniaObciazenia.h"
@@ -95,6 +96,7 @@ void RejestrujUslugi(const QStringList& args)
     RegisterRvTranslations();
     RegisterRvAppFabryki(args);
     RegisterRvAppForms();
+    RegisterRvAppNotepads();
     RegisterRvAppTablicaZnakow();
     RegisterRvObliczeniaObciazenia();
     RegisterHbRvUtilsCmdLineFactories();

@@ -656,6 +656,7 @@ class TRvAppFormularzKreator : public TInterfacedObject, public virtual IRvAppFo
     HB_CLASS(TRvAppFormularzKreator, TInterfacedObject)
 public:
     HB_INTERFACED_OBJECT_METHODS
+    explicit TRvAppFormularzKreator(TRvListWindowMaker make) : FMake(std::move(make)) {}
     TWindow* CreateDoc(const QString& dokumentId, int formKind) override
     {
         TRvDokumentyInfo* katalog = nullptr;
@@ -671,10 +672,11 @@ public:
         auto workbook = std::make_unique<TRvDokSkoroszyt>();
         workbook->SetDokumentyDane(factory->CreateStruct(dokumentId));
         workbook->SetDokumentyId(dokumentId);
-        return new TListN(formKind != RvFormaNotatnik, std::move(workbook));
+        return FMake(formKind != RvFormaNotatnik, std::move(workbook));
     }
 
 private:
+    TRvListWindowMaker FMake;
     IPtr<IRvAppFormularzKreator> FDomyslny{new TRvAppDomyslnyKreator};
 };
 
@@ -684,5 +686,12 @@ void RegisterRvAppForms()
 {
     RegisterRvFormOptionsTypes();
     if (IPtr<IRvAppFormularzeFabryka> f = ServiceLocator::TryGetService<IRvAppFormularzeFabryka>())
-        f->RegisterCreator(QString(), IPtr<IRvAppFormularzKreator>(new TRvAppFormularzKreator));
+        f->RegisterCreator(QString(), RvAppFormularzKreator([](bool reList, std::unique_ptr<TRvDokSkoroszyt> wb) {
+                               return static_cast<TListN*>(new TListN(reList, std::move(wb)));
+                           }));
+}
+
+IPtr<IRvAppFormularzKreator> RvAppFormularzKreator(TRvListWindowMaker make)
+{
+    return IPtr<IRvAppFormularzKreator>(new TRvAppFormularzKreator(std::move(make)));
 }

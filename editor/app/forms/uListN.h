@@ -11,6 +11,7 @@
 
 #include "editor/app/R5.h"
 #include "editor/app/forms/uListDbfN.h"
+#include "editor/model/uRvAppOknaIntf.h"
 #include "editor/model/uRvDocOperations.h"
 
 inline constexpr int vkListN = 129;
@@ -108,3 +109,8 @@ uint32_t GetAction(const QString& format, const std::vector<tv::TFormatParam>& p
 // with a mask file (others keep the default list window), and the form
 // options' classes.
 void RegisterRvAppForms();
+
+// The creator of document windows for the kinds with a mask, the window
+// made by `make` (a layer above the list window gives its own type).
+using TRvListWindowMaker = std::function<TListN*(bool reList, std::unique_ptr<TRvDokSkoroszyt> workbook)>;
+IPtr<IRvAppFormularzKreator> RvAppFormularzKreator(TRvListWindowMaker make);
