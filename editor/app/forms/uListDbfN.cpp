@@ -10,7 +10,17 @@
 #include "platform/di/Container.h"
 #include "platform/rtl/Streams.h"
 
+#include "editor/model/uRvAppIntf.h"
+#include "editor/model/uRvTekstUtils.h"
+#include "framework/HbProcesses.h"
+#include "textui/MsgBox.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 using namespace tv;
 
@@ -137,46 +147,217 @@ void TListDbfN::CheckDocument(int index)
 void TListDbfN::LoadFile(const QString& fileName)
 {
     const QByteArray bytes = LoadFileBytes(fileName);
+    LoadDocuments(
+        [&](TAbstractDocumentsList* list) {
+            TRvDocumentShtDataLoader loader;
+            loader.SetDocumentData(list);
+            loader.LoadFromBytes(bytes);
+        },
+        fileName, true);
+}
+
+namespace {
+
+// The progress view of a long read or write; none where the program has no
+// progress service (tools, tests).
+IPtr<IProgressView> Postep(const QString& caption, const QString& text)
+{
+    if (!ServiceLocator::TryGetService<IProgressView>())
+        return nullptr;
+    return CreateProgressView(caption, text);
+}
+
+QString ZmienRozszerzenie(const QString& fileName, const QString& ext)
+{
+    const QFileInfo fi(fileName);
+    const QString base = fi.completeSuffix().isEmpty() ? fi.fileName() : fi.completeBaseName();
+    const QString dir = fileName.left(fileName.size() - fi.fileName().size());
+    return dir + base + ext;
+}
+
+}  // namespace
+
+void TListDbfN::LoadDocuments(const std::function<void(TAbstractDocumentsList*)>& loader, const QString& fileName,
+                              bool saved)
+{
+    const IPtr<IProgressView> progress =
+        Postep(QStringLiteral("Odczyt"), ReList() ? QStringLiteral("Odczyt pliku: %1").arg(fileName)
+                                                   : QStringLiteral("Odczyt notatnika"));
     TAbstractDocumentsList* list = Documents();
     const int before = list->GetCount();
     SetReady(false);
     try {
-        TRvDocumentShtDataLoader loader;
-        loader.SetDocumentData(list);
-        loader.LoadFromBytes(bytes);
+        loader(list);
     } catch (...) {
         while (list->GetCount() > before)
             list->Delete(list->GetCount() - 1);
+        list->ChangedClear();
+        if (progress)
+            progress->Hide();
         throw;
     }
     // the file's documents take the place of the window's
-    if (list->GetCount() > before)
-        for (int i = 0; i < before; ++i)
+    if (list->GetCount() > 1)
+        for (int i = 0; i < before && list->GetCount() > 1; ++i)
             list->Delete(0);
-    Nawigator()->SetIndeks(0);
     list->ChangedClear();
-    FHasFile = true;
-    SetFileName(fileName);
+    if (QFileInfo(fileName).suffix().compare(QStringLiteral("bak"), Qt::CaseInsensitive) == 0) {
+        // a backup is never overwritten by a plain save
+        FHasFile = false;
+        FFileName.clear();
+        Title = GetDocumentName();
+        if (Frame)
+            Frame->DrawView();
+    } else {
+        FHasFile = saved;
+        SetFileName(fileName);
+    }
+    Nawigator()->SetIndeks(0);
     LoadDocument();
+    UpdateIndicator();
+    if (progress)
+        progress->Hide();
+}
+
+uint32_t TListDbfN::Powiadom(const QString& text, uint32_t flags)
+{
+    if (Komunikat)
+        return Komunikat(text, flags);
+    return MessageBox(QStringLiteral("%s"), {text}, flags);
+}
+
+bool TListDbfN::KopiaZapasowa(const QString& fileName)
+{
+    const QString bak = ZmienRozszerzenie(fileName, QStringLiteral(".bak"));
+    const QByteArray from = QFile::encodeName(fileName);
+    const QByteArray to = QFile::encodeName(bak);
+    int error = 0;
+    if (::unlink(to.constData()) != 0 && errno != ENOENT)
+        error = errno;
+    // the workbook's own name keeps the whole file until the writer replaces
+    // it: the backup is a second link, or a copy where links are refused
+    if (!error && ::link(from.constData(), to.constData()) != 0) {
+        const int linkError = errno;
+        if (!QFile::copy(fileName, bak))
+            error = linkError == EXDEV || linkError == EPERM || linkError == EMLINK ? EACCES : linkError;
+        if (error == 0 && !QFile::exists(bak))
+            error = EIO;
+    }
+    if (!error)
+        return true;
+    Powiadom(RvKopiaZapasowaBlad(error), mfError | mfOKButton);
+    return false;
+}
+
+QString RvKopiaZapasowaBlad(int error)
+{
+    QString why;
+    if (error == EACCES || error == EPERM)
+        why = RvTekst(3231);
+    else if (error == EROFS)
+        why = RvTekst(3232);
+    else
+        why = RvTekst(3233) + QString::number(error);
+    return RvTekst(3230) + QLatin1Char('\n') + why;
+}
+
+IPtr<IHbProcess> TListDbfN::Proces(const QString& path)
+{
+    if (ZnajdzProces)
+        return ZnajdzProces(path);
+    IPtr<IHbProcess> process;
+    if (!HbFindProcess(path, process, true))
+        return nullptr;
+    return process;
+}
+
+bool TListDbfN::WriteFile(const QString& fileName, bool noAfterSave, bool quiet)
+{
+    CheckDocument(Nawigator()->GetIndeks());
+    IPtr<IProgressView> progress;
+    if (!quiet && GetState(sfVisible))
+        progress = Postep(QStringLiteral("Zapis"), ReList() ? QStringLiteral("Zapis pliku: %1").arg(fileName)
+                                                            : QStringLiteral("Zapis notatnika"));
+    struct THide {
+        IPtr<IProgressView>& P;
+        ~THide()
+        {
+            if (P)
+                P->Hide();
+        }
+    } hide{progress};
+    const QString name = ZmienRozszerzenie(fileName, QStringLiteral(".sht"));
+    bool backup = false;
+    if (KopiaWlaczona)
+        backup = KopiaWlaczona();
+    else if (Aplik && Aplik->Parametry)
+        backup = Aplik->Parametry->BackupOn();
+    if (backup && !quiet && QFileInfo::exists(name) && !KopiaZapasowa(name))
+        return false;
+    TDocumentsToXmlWriter writer;
+    writer.SetDocumentData(Documents());
+    writer.SaveToFile(name);
+    if (!noAfterSave) {
+        if (IPtr<IHbProcess> after = Proces(QStringLiteral("\\Aplikacja\\Dokumenty\\Zapis\\Proces po\\Domyślny"))) {
+            IPtr<IRvAppZmianaNazwyInfo> info;
+            if (Supports<IRvAppZmianaNazwyInfo>(after->GetCustomData(), &info)) {
+                info->SetNazwaNowa(name);
+                info->SetNazwaStara(FFileName);
+            }
+            after->Execute();
+        }
+    }
+    FZapisanaNazwa = name;
+    SetFileName(name);
+    return true;
 }
 
 bool TListDbfN::Save(const QString& fileName)
 {
     StoreDocument();
-    const QString name = fileName.isEmpty() ? FFileName : fileName;
-    if (name.isEmpty())
+    const QString given = fileName.isEmpty() ? FFileName : fileName;
+    if (given.isEmpty()) {
+        if (ReList())
+            throw Exception(RvTekst(3071));
         return false;
-    CheckDocument(Nawigator()->GetIndeks());
-    TDocumentsToXmlWriter writer;
-    writer.SetDocumentData(Documents());
-    writer.SaveToFile(name);
+    }
+    if (!WriteFile(given))
+        return false;
+    const QString name = FZapisanaNazwa;
     SetFileName(name);
-    if (IPtr<IRvPlikiOstatnie> ostatnie = ServiceLocator::TryGetService<IRvPlikiOstatnie>())
-        ostatnie->SaveFileName(QFileInfo(name).absoluteFilePath());
+    if (ReList())
+        if (IPtr<IRvPlikiOstatnie> ostatnie = ServiceLocator::TryGetService<IRvPlikiOstatnie>())
+            ostatnie->SaveFileName(QFileInfo(name).absoluteFilePath());
     Documents()->ChangedClear();
     FHasFile = true;
     DrawView();
     return true;
+}
+
+int TListDbfN::SaveAs(bool writeOnly)
+{
+    IPtr<IHbProcess> dialog = Proces(QStringLiteral("\\Aplikacja\\Procesy\\Dialog - zapisz pliki"));
+    if (!dialog)
+        return 254;
+    IPtr<IRvAppPlikiZapisDane> data;
+    if (Supports<IRvAppPlikiZapisDane>(dialog->GetCustomData(), &data))
+        data->SetPlik(FFileName);
+    dialog->Execute();
+    IPtr<IHbProcessResult> result;
+    if (!data || !Supports<IHbProcessResult>(dialog->GetCustomData(), &result) || !result->GetResult())
+        return 254;
+    const QString name = data->GetPlik();
+    if (name.isEmpty())
+        return 254;
+    // the file that would be replaced is the one with the workbook extension
+    if (QFileInfo::exists(ZmienRozszerzenie(name, QStringLiteral(".sht")))
+        && Powiadom(RvTekst(3060), mfConfirmation | mfYesButton | mfNoButton) != cmYes)
+        return 255;
+    if (writeOnly) {
+        StoreDocument();
+        return WriteFile(name) ? 0 : 254;
+    }
+    return Save(name) ? 0 : 254;
 }
 
 void TListDbfN::UpdateIndicator()
@@ -216,10 +397,18 @@ void TListDbfN::PoZmianieDokumentu()
 void TListDbfN::HandleEvent(TEvent& event)
 {
     TOkno::HandleEvent(event);
-    if (event.What == evCommand && (event.Command == 153 || event.Command == 155) && GetState(sfSelected)) {
-        if (FHasFile) {
-            Save();
+    if (event.What == evCommand && GetState(sfSelected)) {
+        if (event.Command == 153 || event.Command == 155) {
+            if (FHasFile)
+                Save();
+            else
+                SaveAs(false);
+            ClearEvent(event);
+        } else if (event.Command == 154) {
+            SaveAs(false);
             ClearEvent(event);
         }
+    } else if (event.What == evBroadcast && event.Command == cmLangIndicatorChanged) {
+        EdycjaAutomatyczna(0);
     }
 }

@@ -3,9 +3,9 @@
 // name, loading a file's documents into the window, writing them back as a
 // workbook) and the hooks of the automatic processes after a document
 // change, and the kind's automatic edit and automatic control trees run
-// after edits (the window redraws the document when a run changed it). The
-// save-as dialog, the backups and the progress views belong to the same
-// class and come with it later.
+// after edits (the window redraws the document when a run changed it), the
+// save-as dialog with its overwrite question and the ".bak" copy of the
+// previous file.
 //
 // Ownership: the window holds both automatic processes (copies of the
 // repository's trees) by interface references and hands them its navigator
@@ -15,6 +15,11 @@
 #include "editor/app/forms/Lp2.h"
 #include "editor/model/uRvDocIntf.h"
 #include <functional>
+
+// The message of a refused ".bak" copy for the system's error number: texts
+// 3230, a line break and 3231 (access denied), 3232 (a read-only disk) or
+// 3233 with the number.
+QString RvKopiaZapasowaBlad(int error);
 
 class TListDbfN : public TOkno, public virtual IRvAppOknoDokumentu {
 public:
@@ -36,9 +41,27 @@ public:
     TRvDokDane* GetDokument() const { return Nawigator()->GetDokument(); }
     QString GetDocumentName() const;
     void CheckDocument(int index);
-    // Writes the workbook to the name (the window's file when empty);
-    // false when the window has no file to write to.
+    // Writes the workbook to the name (the window's file when empty) and
+    // takes the name; a file window without either raises text 3071.
     bool Save(const QString& fileName = QString());
+    // The save dialog, the overwrite question, then WriteFile alone (write
+    // only) or Save: 0 when saved, 254 cancelled or failed, 255 not replaced.
+    int SaveAs(bool writeOnly = false);
+    // Writes the workbook as ".sht" (a ".bak" copy of the previous file
+    // first when the backup setting is on and not quiet), then the kind's
+    // after-save process unless noAfterSave. False when the copy could not
+    // be made: the user was told and nothing was written.
+    bool WriteFile(const QString& fileName, bool noAfterSave = false, bool quiet = false);
+    // The loader fills the window's list; on failure the list is as before.
+    void LoadDocuments(const std::function<void(TAbstractDocumentsList*)>& loader, const QString& fileName,
+                       bool saved);
+    // Asks questions and tells errors (flags as MessageBox); tests replace it.
+    std::function<uint32_t(const QString& text, uint32_t flags)> Komunikat;
+    // Whether saving makes the ".bak" copy (else the program's parameters).
+    std::function<bool()> KopiaWlaczona;
+    // The repository's process at a path, a copy (nil when none); tests
+    // replace it.
+    std::function<IPtr<IHbProcess>(const QString& path)> ZnajdzProces;
     bool HasFile() const { return FHasFile; }
     // (count - 1, index) in the position indicator.
     void UpdateIndicator();
@@ -66,6 +89,11 @@ private:
     // Runs one automatic process on the shown document: the views' data
     // into the document first, a redraw when the run changed its buffer.
     void RunAutomatic(const std::function<void()>& run);
+    uint32_t Powiadom(const QString& text, uint32_t flags);
+    IPtr<IHbProcess> Proces(const QString& path);
+    // The ".bak" beside the file; false (the user told) when refused.
+    bool KopiaZapasowa(const QString& fileName);
+    QString FZapisanaNazwa;
     IPtr<IDocumentAutoEditProcess> FEdycjaAuto;
     IPtr<IHbProcess> FKontrolaAuto;
 };

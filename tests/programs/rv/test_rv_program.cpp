@@ -390,6 +390,58 @@ TEST(RvProgram, TheSendersMassesTypedInTheFirstLinesAddUpInTheLast)
     p.ExpectEndedWith(0);
 }
 
+// The wagon number's check digit is checked as the user types: a wrong one
+// shows the number in the error colour, the right one does not; saving with
+// the backup setting on (the default) keeps the previous file as ".bak".
+TEST(RvProgram, AWagonNumberWithAWrongCheckDigitShowsInTheErrorColourAndSavingKeepsABackup)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    QTemporaryDir dok;
+    const QString file = dok.filePath(QStringLiteral("x.sht"));
+    const QString sample = QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht");
+    ASSERT_TRUE(QFile::copy(sample, file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    RvPane p(Quote(file));
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << p.T.Screen().toStdString();
+    // the wagon number of the first wagon line is the 21st box
+    for (int i = 0; i < 21; ++i)
+        p.T.Keys({"C-k"});
+    p.T.Keys({"-l", "218124712174"});  // check digit 3
+    p.T.Keys({"Enter"});
+    p.T.Keys({"-l", "218124712173"});
+    p.T.Keys({"Enter"});
+    // the row of a number as the pane shows it, with its colours
+    auto row = [&](const QString& number) {
+        for (const QString& r : p.T.Run({"capture-pane", "-e", "-p", "-t", "t"}).split(QLatin1Char('\n')))
+            if (QString(r).remove(QRegularExpression(QStringLiteral("\x1b\\[[0-9;]*m"))).contains(number))
+                return r;
+        return QString();
+    };
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("21·81·2471·217-3"))) << p.T.Screen().toStdString();
+    const QString wrong = row(QStringLiteral("21·81·2471·217-4"));
+    const QString right = row(QStringLiteral("21·81·2471·217-3"));
+    // the error colour (bright red) over the digits of the wrong one only
+    const QString red = QStringLiteral("\x1b[91m");
+    EXPECT_TRUE(wrong.contains(red + QStringLiteral("21"))) << wrong.toStdString();
+    EXPECT_TRUE(wrong.contains(red + QStringLiteral("4"))) << wrong.toStdString();
+    EXPECT_FALSE(right.contains(red)) << right.toStdString();
+
+    p.T.Keys({"C-F2"});
+    ASSERT_TRUE(p.T.WaitUntil([&](const QString&) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("218124712173");
+    })) << p.T.Screen().toStdString();
+    QFile bak(dok.filePath(QStringLiteral("x.bak"))), old(sample);
+    ASSERT_TRUE(bak.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bak.readAll(), old.readAll());
+    p.T.Keys({"M-x"});
+    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    p.ExpectEndedWith(0);
+}
+
 TEST(RvProgram, AFileThatCannotBeOpenedAtStartShowsBladThenEnds)
 {
     if (!HaveTmux())
