@@ -670,8 +670,9 @@ QString TFMainForm::ChildCaption(int AIndex) const
 QWidget* TFMainForm::ActiveChildForm() const
 {
     const QList<QMdiSubWindow*> windows = ChildWindows();
-    if (FCurrent && windows.contains(FCurrent.data()))
-        return FCurrent->widget();
+    for (QMdiSubWindow* w : windows)
+        if (static_cast<QWidget*>(w) == FCurrent.data())
+            return w->widget();
     // the one closed was the current: the last opened takes its place
     return windows.isEmpty() ? nullptr : windows.last()->widget();
 }

@@ -218,7 +218,9 @@ private:
 
     QString FStorageFileName;
     QMdiArea* FMdi = nullptr;
-    QPointer<QMdiSubWindow> FCurrent; // the active document window, also while the main window is inactive
+    // the active document window, also while the main window is inactive;
+    // held as a widget: a window being destroyed is no QMdiSubWindow any more
+    QPointer<QWidget> FCurrent;
     QStringList FTemporaryFiles;
     // the processes of the process-bound actions, by action name
     QHash<QString, IPtr<IHbProcess>> FProcesses;

@@ -75,8 +75,8 @@ class PageFilesVM : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        chooser = new TChooser;
-        vm = CreateOptionsFileNameVM([this] { return IPtr<IHbFileNameGetter>(chooser); }, [] { return nullptr; });
+        chooser = IPtr<TChooser>(new TChooser);
+        vm = CreateOptionsFileNameVM([this] { return IPtr<IHbFileNameGetter>(chooser.get()); }, [] { return nullptr; });
         existing = dir.filePath(QStringLiteral("tlo.png"));
         QFile f(existing);
         f.open(QIODevice::WriteOnly);
@@ -94,7 +94,7 @@ protected:
     }
     QTemporaryDir dir;
     QString existing;
-    TChooser* chooser = nullptr;
+    IPtr<TChooser> chooser;
     IPtr<IQDOptionsFileNameVM> vm;
 };
 

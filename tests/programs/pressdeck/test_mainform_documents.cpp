@@ -512,6 +512,8 @@ TEST_F(MainFormDocuments, ThePrintPreviewLoadsThePrintDataIntoTheEditor)
     notes->NoPrintData = true;
     Trigger("actFilePrintPreview");
     EXPECT_EQ(log, QStringList()) << "no print data: nothing happens";
+    // this stand-in is its own view-model, which the preparation holds
+    notes->Refresh = nullptr;
 }
 
 TEST_F(MainFormDocuments, DocumentProcessesAskTheirNamedConfirmationAndRunOnYes)

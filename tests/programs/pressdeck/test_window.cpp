@@ -295,7 +295,9 @@ TEST(OnXvfbKeys, TheWindowMenuTilesTwoNotesSideBySide)
             continue;
         QThread::msleep(400);
         shot = display.Screen(png);
-        if (!shot.isNull() && WhiteShare(shot, left) > 0.4 && WhiteShare(shot, right) > 0.4)
+        // one page spread over both halves is no tiling: the frames between count
+        if (!shot.isNull() && WhiteShare(shot, left) > 0.4 && WhiteShare(shot, right) > 0.4
+            && WhiteShare(shot, QRect(490, 200, 20, 400)) < 0.5)
             break;
     }
     ASSERT_FALSE(shot.isNull());
