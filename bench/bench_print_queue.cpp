@@ -11,6 +11,7 @@
 #include "framework/HbAppOptions.h"
 #include "tests/framework/HbTestRepository.h"
 #include <QTemporaryDir>
+#include "BenchRepository.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -21,13 +22,11 @@ void PrepareRepository()
     if (done)
         return;
     done = true;
-    static QTemporaryDir dir;
-    qputenv("HB_APPDIR", dir.path().toUtf8());
-    HbAppOptionsInitialize();
-    RegisterPrintDriverBaseTypes();
-    RegisterPrintDriverCharsTypes();
-    RegisterPrintDriverGenericTypes();
-    HbTestConfigureFileStores(QStringLiteral("bench_root"));
+    BenchPrepareRepositoryOnce(QStringLiteral("bench_root"), [] {
+        RegisterPrintDriverBaseTypes();
+        RegisterPrintDriverCharsTypes();
+        RegisterPrintDriverGenericTypes();
+    });
     RvPrintDaneZainstaluj(QStringLiteral(CARV_SOURCE_DIR "/data/druk/druk.xml"));
 }
 

@@ -11,24 +11,14 @@
 #include "framework/HbAppOptions.h"
 #include "platform/di/Container.h"
 #include <QTemporaryDir>
+#include "BenchRvRepository.h"
 #include <benchmark/benchmark.h>
 
 namespace {
 
 void PrepareRepository()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    static QTemporaryDir dir;
-    qputenv("HB_APPDIR", dir.path().toUtf8());
-    HbAppOptionsInitialize();
-    RegisterRvModelTypesForTests();
-    RegisterRvProcessTypesInOrder();
-    HbTestConfigureFileStores(QStringLiteral("rv_root_config"));
-    TRvDokDane plain;
-    ServiceLocator::GetService<IHbObjectRepository>()->OptionsSet(RV_DOKUMENTY_DANE_PATH, &plain, {osoAllowCreate});
+    BenchPrepareRvRepositoryOnce([] { RegisterRvProcessTypesInOrder(); });
 }
 
 // 10: masses, 11: tares, 12: wagon numbers, 13: row results, 14: texts of

@@ -12,6 +12,7 @@
 #include "platform/di/Container.h"
 #include <QTemporaryDir>
 #include <QtEndian>
+#include "BenchRvRepository.h"
 #include <benchmark/benchmark.h>
 #include <cstring>
 
@@ -19,17 +20,7 @@ namespace {
 
 void PrepareRepository()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    static QTemporaryDir dir;
-    qputenv("HB_APPDIR", dir.path().toUtf8());
-    HbAppOptionsInitialize();
-    RegisterRvModelTypesForTests();
-    HbTestConfigureFileStores(QStringLiteral("rv_root_config"));
-    TRvDokDane plain;
-    ServiceLocator::GetService<IHbObjectRepository>()->OptionsSet(RV_DOKUMENTY_DANE_PATH, &plain, {osoAllowCreate});
+    BenchPrepareRvRepositoryOnce();
 }
 
 std::unique_ptr<TBufElemList> Layout()

@@ -12,6 +12,7 @@
 #include "platform/di/Container.h"
 #include "RefPair.h"
 #include <QTemporaryDir>
+#include "BenchRvRepository.h"
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <pugixml.hpp>
@@ -22,17 +23,7 @@ namespace {
 // repository over a temporary program folder, set up once.
 void PrepareRepository()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    static QTemporaryDir dir;
-    qputenv("HB_APPDIR", dir.path().toUtf8());
-    HbAppOptionsInitialize();
-    RegisterRvModelTypesForTests();
-    HbTestConfigureFileStores(QStringLiteral("rv_root_config"));
-    TRvDokDane plain;
-    ServiceLocator::GetService<IHbObjectRepository>()->OptionsSet(RV_DOKUMENTY_DANE_PATH, &plain, {osoAllowCreate});
+    BenchPrepareRvRepositoryOnce();
 }
 
 std::unique_ptr<TDocumentsList> EmptyList()
