@@ -1,6 +1,7 @@
 #include "editor/app/notepads/uLNotN.h"
 
 #include "documents/workbook/uXmlSheetCorrectorIntf.h"
+#include "editor/app/notepads/WyborLst.h"
 #include "editor/app/notepads/uRvDocSzablonyWybor.h"
 #include "editor/app/notepads/uRvSzablonyAktywne.h"
 #include "editor/app/uRvStart.h"
@@ -14,6 +15,7 @@
 #include "framework/HbClassLists.h"
 #include "framework/HbExcept.h"
 #include "platform/di/Container.h"
+#include "textui/App.h"
 
 using namespace tv;
 
@@ -190,16 +192,31 @@ void TListNotN::InsertActiveTemplate()
 
 void TListNotN::ChooseDocumentTemplate()
 {
-    const QString kind = TemplateKindId();
-    if (kind.isEmpty())
-        throw Exception(QStringLiteral("Brak identyfikatora szablonu dla listu: %1").arg(DocumentId()));
-    IPtr<IDane> dane = ServiceLocator::GetService<IDane>();
-    {
-        TRvTemplatesData list(dane.get(), kind, false);
-        if (list.GetCount() == 0)
-            throw HbException(RvTekst(3125));
+    int id = 0;
+    if (TemplateChooser) {
+        const QString kind = TemplateKindId();
+        if (kind.isEmpty())
+            throw Exception(QStringLiteral("Brak identyfikatora szablonu dla listu: %1").arg(DocumentId()));
+        IPtr<IDane> dane = ServiceLocator::GetService<IDane>();
+        {
+            TRvTemplatesData list(dane.get(), kind, false);
+            if (list.GetCount() == 0)
+                throw HbException(RvTekst(3125));
+        }
+        id = TemplateChooser(kind);
+    } else {
+        auto* dialog = new TWyborListuNotatnika(false, DocumentId());
+        try {
+            if (dialog->Count() == 0)
+                throw HbException(RvTekst(3125));
+            if (DeskTop && DeskTop->ExecView(dialog) == cmOK)
+                id = dialog->SelectedId();
+        } catch (...) {
+            dialog->Free();
+            throw;
+        }
+        dialog->Free();
     }
-    const int id = TemplateChooser ? TemplateChooser(kind) : 0;
     if (id > 0)
         InsertTemplate(id, true);
 }

@@ -2,6 +2,7 @@
 // entries kept in the repository, the chooser that names a field's notepad,
 // and commands 160, 161 and 177 writing entries into the current document.
 
+#include "editor/app/notepads/WyborLst.h"
 #include "editor/app/notepads/uLNotN.h"
 #include "editor/app/notepads/uRvDocSzablonyWybor.h"
 #include "editor/app/notepads/uRvSzablonyAktywne.h"
@@ -321,4 +322,60 @@ TEST_F(NotepadsTest, DocumentTemplatesReplaceTheDocumentAndAnEmptyListIsRefused)
     ServiceLocator::GetService<ITemplatesActiveIds>()->SetId(TNotepadsEnvironment::kWzory, 30);
     Not()->InsertActiveTemplate();
     EXPECT_EQ(Text(gStacjaNadania), QStringLiteral("Zabrze"));
+}
+
+TEST_F(NotepadsTest, TheTemplateListShowsTheKindsTemplatesFocusedOnTheActiveOne)
+{
+    const QString wz = TNotepadsEnvironment::kWzory;
+    TNotatnikiDouble::Rows << TNotatnikiDouble::TRow{30, QStringLiteral("Wzór B"), wz, "<Dokument/>"}
+                           << TNotatnikiDouble::TRow{31, QStringLiteral("Wzór A"), wz, "<Dokument/>"};
+    IPtr<ITemplatesActiveIds> active = ServiceLocator::GetService<ITemplatesActiveIds>();
+    struct {
+        bool WithEmpty;
+        int Active;
+        int Focused;
+        QString Static;
+        int SelectedId;
+    } cases[] = {
+        {false, 30, 1, QStringLiteral("Wzór B"), 30},
+        {true, 30, 2, QStringLiteral("Wzór B"), 30},
+        // none set, or the active one deleted: the first item, no name shown
+        {true, 0, 0, QString(), 0},
+        {false, 99, 0, QString(), 31},
+    };
+    for (const auto& c : cases) {
+        active->SetId(wz, c.Active);
+        auto* d = new TWyborListuNotatnika(c.WithEmpty, QStringLiteral("TEST3"));
+        EXPECT_EQ(d->Count(), c.WithEmpty ? 3 : 2);
+        EXPECT_EQ(d->ListBox->Range, d->Count());
+        EXPECT_EQ(d->ListBox->Focused, c.Focused) << c.Active;
+        EXPECT_EQ(d->AktywnyTekst->GetText(), c.Static) << c.Active;
+        EXPECT_EQ(d->SelectedId(), c.SelectedId) << c.Active;
+        if (c.WithEmpty) {
+            EXPECT_EQ(d->ListBox->GetText(0, 20), QStringLiteral(" < Brak > "));
+        }
+        d->Free();
+    }
+    // the dialog fits an 80-column desktop, at most 100 x 40
+    auto* d = new TWyborListuNotatnika(false, QStringLiteral("TEST3"));
+    EXPECT_EQ(d->Size.X, std::min(DeskTop->Size.X - 8, 100) - 1);
+    EXPECT_EQ(d->Size.Y, std::min(DeskTop->Size.Y - 6, 40) - 1);
+    // a double click chooses like O~K~
+    DeskTop->Insert(d);
+    TEvent e{};
+    e.What = evBroadcast;
+    e.Command = cmListItemDoubleClick;
+    e.InfoPtr = d->ListBox;
+    d->HandleEvent(e);
+    TEvent posted{};
+    App->GetEvent(posted);
+    EXPECT_EQ(posted.What, evCommand);
+    EXPECT_EQ(posted.Command, cmOK);
+    d->Free();
+    try {
+        TWyborListuNotatnika none(false, QStringLiteral("BRAK"));
+        FAIL() << "a kind without a template id was listed";
+    } catch (const Exception& ex) {
+        EXPECT_EQ(ex.Message(), QStringLiteral("Brak identyfikatora szablonu dla listu: BRAK"));
+    }
 }
