@@ -65,8 +65,9 @@ private:
     IPtr<IHbChangedNotified> FRefresh;
 };
 
-// Shows the import wizard for a view-model. Without a wizard to show the
-// calling command ends silently (EAbort), as a wizard closed without import.
+// Shows the import wizard for a view-model through the given routine (the
+// widgets library's wizard). Without one the calling command ends silently
+// (EAbort), as a wizard closed without import.
 class TWeightDataImportViewProcess : public TInterfacedObject, public virtual IWeightDataImportViewProcess {
     HB_CLASS(TWeightDataImportViewProcess, TInterfacedObject)
 public:

@@ -10,6 +10,7 @@
 #include "documents/edit/widgets/uDocumentUI.SelectDocType.h"
 #include "documents/edit/widgets/uDocumentUI.Utils.h"
 #include "documents/weighbridge/uQDWeightDataImport.VM.h"
+#include "documents/edit/widgets/uQDWeightDataImportUI.Wizard.h"
 #include "framework/HbLanguagesUtils.h"
 #include "framework/HbRailUtils.Intf.h"
 #include "framework/HbSysUtils.h"
@@ -51,7 +52,9 @@ void RegisterDocumentEditServices(TContainer& AContainer)
     });
     c->RegisterFactory<IWeightDataImportVM>(
         [c] { return IPtr<IWeightDataImportVM>(new TWeightDataImportVM(c->Resolve<IWeightDataReadProcess>())); });
-    c->RegisterType<IWeightDataImportViewProcess, TWeightDataImportViewProcess>();
+    c->RegisterFactory<IWeightDataImportViewProcess>([] {
+        return IPtr<IWeightDataImportViewProcess>(new TWeightDataImportViewProcess(&ExecuteWeightDataImportWizard));
+    });
     // the reader of the system the import options name
     c->RegisterFactory<IWeightDataReadProcess>([c] {
         const QString id = c->Resolve<IQDWeightDataImportOptions>()->WeightSystemId();

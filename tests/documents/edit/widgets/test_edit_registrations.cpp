@@ -8,9 +8,12 @@
 #include "documents/edit/widgets/uDocumentEdit.Registrations.h"
 #include "documents/edit/widgets/uDocumentUI.SelectDocType.h"
 #include "documents/edit/widgets/uDocumentUI.Utils.h"
+#include "documents/edit/widgets/uQDWeightDataImportUI.Wizard.h"
 #include "framework/HbRailUtils.Intf.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/Exceptions.h"
+#include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,7 +99,22 @@ TEST_F(EditRegistrations, TheWeighbridgeReaderIsTheOneTheOptionsName)
     EXPECT_EQ(c.Resolve<IWeightDataReadProcess>().get(), schenck.get());
     IPtr<IWeightDataImportVM> import = c.Resolve<IWeightDataImportVM>();
     EXPECT_NE(import, nullptr) << "made over the reader the options name";
-    EXPECT_THROW(c.Resolve<IWeightDataImportViewProcess>()->Execute(import), EAbort) << "no wizard: a silent abort";
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_documents_edit_widgets";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    QString shown;
+    QTimer::singleShot(50, [&shown] {
+        if (auto* w = qobject_cast<TfWeightDataImportWizard*>(QApplication::activeModalWidget())) {
+            shown = w->windowTitle();
+            w->reject();
+        }
+    });
+    EXPECT_THROW(c.Resolve<IWeightDataImportViewProcess>()->Execute(import), EAbort) << "closed without import";
+    EXPECT_EQ(shown, SWeightImportWizardCaption) << "the view process shows the wizard";
     FOptions->Id = QStringLiteral("WS_NONE");
     EXPECT_THROW(c.Resolve<IWeightDataReadProcess>(), EResolveException);
     FOptions->Id.clear();
