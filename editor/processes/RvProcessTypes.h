@@ -12,6 +12,7 @@
 #include "editor/processes/uRvDocProcesyModyfikacje.h"
 #include "editor/processes/uRvDocToDataSet.h"
 #include "editor/processes/uRvTemplateToDoc.h"
+#include "editor/processes/uRvDocSchowek.h"
 #include "editor/processes/fields/uRvDocProcesyWidok.h"
 
 inline void RegisterRvProcessTypesInOrder()
@@ -22,6 +23,7 @@ inline void RegisterRvProcessTypesInOrder()
     RegisterRvDocEdycjaAutoTypes();
     RegisterRvDocProcesyModyfikacjeAutoTypes();
     RegisterRvDocProcesyWidokTypes();
+    RegisterRvDocSchowekTypes();
     RegisterRvAppDataSetProcessesTypes();
     RegisterRvDocProcesyModyfikacjeTypes();
     RegisterRvDocProcesyImportTypes();
