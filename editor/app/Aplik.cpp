@@ -615,14 +615,22 @@ void TAplik::ZamknijWszystkie()
 
 TWindow* TAplik::OtworzDokument(const QString& id, bool insert, bool applyNotepad, bool allowChoice)
 {
-    (void)applyNotepad;
-    (void)allowChoice;
     IPtr<IRvAppFormularzeFabryka> f = ServiceLocator::GetService<IRvAppFormularzeFabryka>();
     TWindow* w = nullptr;
     if (!f->CreateDocKind(id, QString(), RvFormaDokumenty, w) || !w)
         return nullptr;
     if (insert)
         InsertWindow(w);
+    if (applyNotepad) {
+        IPtr<IRvAppOknoNotatnikow> notatniki;
+        if (IRvAppOknoDokumentu* okno = OknoDokumentu(w); okno && Supports<IRvAppOknoNotatnikow>(okno, &notatniki)) {
+            // bit 0 of the new-document options word: ask which template
+            const bool wybor = allowChoice && Parametry
+                               && (Parametry->Widok<TBlokNowyDokument>(bdNowyDokument).U16(TBlokNowyDokument::Wartosc2)
+                                   & 1) != 0;
+            notatniki->NowyDokumentWzor(wybor);
+        }
+    }
     return w;
 }
 

@@ -67,6 +67,14 @@ struct IRvAppOknoDokumentu : virtual IInterface {
     virtual void ZaktualizujWyglad() = 0;
 };
 
+// A form window with notepads: at the start of a new document it writes the
+// kind's active template, or with `choose` lets the user pick one of the
+// kind's saved templates (nothing is asked when the kind has none).
+struct IRvAppOknoNotatnikow : virtual IInterface {
+    HB_INTERFACE_NAMED(IRvAppOknoNotatnikow)
+    virtual void NowyDokumentWzor(bool choose) = 0;
+};
+
 // The form window's own interface: a window that is also an IInterface
 // (reference counting off) answers it; other windows answer nil.
 IRvAppOknoDokumentu* OknoDokumentu(tv::TView* window);

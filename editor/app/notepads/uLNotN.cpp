@@ -3,6 +3,7 @@
 #include "documents/workbook/uXmlSheetCorrectorIntf.h"
 #include "editor/app/notepads/WyborLst.h"
 #include "editor/app/notepads/uRvDocSzablonyWybor.h"
+#include "editor/app/notepads/uRvSzablony.h"
 #include "editor/app/notepads/uRvSzablonyAktywne.h"
 #include "editor/app/uRvStart.h"
 #include "editor/model/uRvAppIntf.h"
@@ -221,6 +222,44 @@ void TListNotN::ChooseDocumentTemplate()
         InsertTemplate(id, true);
 }
 
+HRESULT TListNotN::QueryInterface(const TGUID& iid, void** obj)
+{
+    if (iid == IRvAppOknoNotatnikow::IID) {
+        *obj = static_cast<IRvAppOknoNotatnikow*>(this);
+        return S_OK;
+    }
+    return TListN::QueryInterface(iid, obj);
+}
+
+void TListNotN::NowyDokumentWzor(bool choose)
+{
+    const TRvDokumentInfoItem* info = Documents()->DocumentInfo();
+    if (!info || !info->Szablony || info->SzablonyId.isEmpty())
+        return;
+    if (!choose) {
+        InsertActiveTemplate();
+        return;
+    }
+    int id = 0;
+    if (TemplateChooser) {
+        IPtr<IDane> dane = ServiceLocator::GetService<IDane>();
+        if (TRvTemplatesData(dane.get(), info->SzablonyId, false).GetCount() > 0)
+            id = TemplateChooser(info->SzablonyId);
+    } else {
+        auto* dialog = new TWyborListuNotatnika(true, DocumentId());
+        try {
+            if (dialog->Count() > 1 && DeskTop && DeskTop->ExecView(dialog) == cmOK)
+                id = dialog->SelectedId();
+        } catch (...) {
+            dialog->Free();
+            throw;
+        }
+        dialog->Free();
+    }
+    if (id > 0)
+        InsertTemplate(id, true);
+}
+
 void TListNotN::RunMacrosProcess()
 {
     if (ReList())
@@ -231,6 +270,7 @@ void RegisterRvAppNotepads()
 {
     RegisterRvSzablonyAktywneTypes();
     RegisterRvDocSzablonyWyborTypes();
+    RegisterRvSzablonyTypes();
     if (IPtr<IRvAppFormularzeFabryka> f = ServiceLocator::TryGetService<IRvAppFormularzeFabryka>())
         f->RegisterCreator(QString(), RvAppFormularzKreator([](bool reList, std::unique_ptr<TRvDokSkoroszyt> wb) {
                                return static_cast<TListN*>(new TListNotN(reList, std::move(wb)));

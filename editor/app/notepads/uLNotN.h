@@ -19,9 +19,15 @@ inline constexpr uint32_t cmWyborZNotatnika = 160;
 inline constexpr uint32_t cmAktywnaPozycjaNotatnika = 161;
 inline constexpr uint32_t cmWzorDokumentu = 177;
 
-class TListNotN : public TListN {
+class TListNotN : public TListN, public virtual IRvAppOknoNotatnikow {
 public:
     using TListN::TListN;
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+    int32_t _AddRef() override { return -1; }
+    int32_t _Release() override { return -1; }
+    // The kind's active template; with `choose` and saved templates, the
+    // template list (" < Brak > " first, writing nothing).
+    void NowyDokumentWzor(bool choose) override;
     void HandleEvent(tv::TEvent& event) override;
     void GetCommands(tv::TCommandSet& commands) override;
 

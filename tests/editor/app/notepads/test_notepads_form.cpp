@@ -40,7 +40,9 @@ public:
         // the test kind with a template id of its own
         auto* catalogue = dynamic_cast<TRvDokumentyInfo*>(Repo()->FindObject(RV_DOKUMENTY_LISTA_PATH));
         ASSERT_NE(catalogue, nullptr);
-        catalogue->Dokumenty().ItemByDokumentId(QStringLiteral("TEST3"))->SzablonyId = kWzory;
+        TRvDokumentInfoItem* item = catalogue->Dokumenty().ItemByDokumentId(QStringLiteral("TEST3"));
+        item->SzablonyId = kWzory;
+        item->Szablony = true;
         Repo()->OptionsChanged(RV_DOKUMENTY_LISTA_PATH);
     }
     static inline const QString kWzory = QStringLiteral("Wz_TEST3");
@@ -378,4 +380,42 @@ TEST_F(NotepadsTest, TheTemplateListShowsTheKindsTemplatesFocusedOnTheActiveOne)
     } catch (const Exception& ex) {
         EXPECT_EQ(ex.Message(), QStringLiteral("Brak identyfikatora szablonu dla listu: BRAK"));
     }
+}
+
+TEST_F(NotepadsTest, ANewDocumentTakesTheActiveTemplateOrAsksOnlyWhenTheKindHasTemplates)
+{
+    OpenNot();
+    // the application reaches it through the window's interface
+    IPtr<IRvAppOknoNotatnikow> n;
+    ASSERT_TRUE(Supports<IRvAppOknoNotatnikow>(OknoDokumentu(Okno), &n));
+    int asked = 0;
+    Not()->TemplateChooser = [&](const QString& id) {
+        EXPECT_EQ(id, TNotepadsEnvironment::kWzory);
+        return ++asked, 30;
+    };
+    Okno->WpiszTekst(QStringLiteral("Łódź"), gStacjaNadania, 1);
+    Okno->StoreDocument();
+    // no saved template: nothing asked, nothing written
+    n->NowyDokumentWzor(true);
+    n->NowyDokumentWzor(false);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(Text(gStacjaNadania), QStringLiteral("Łódź"));
+    Okno->WpiszTekst(QStringLiteral("Zabrze"), gStacjaNadania, 1);
+    Okno->StoreDocument();
+    TNotatnikiDouble::Rows << TNotatnikiDouble::TRow{30, QStringLiteral("Wzór"), TNotepadsEnvironment::kWzory,
+                                                     TemplateXml(*Okno->GetDokument())};
+    Okno->WpiszTekst(QStringLiteral("Łódź"), gStacjaNadania, 1);
+    Okno->StoreDocument();
+    n->NowyDokumentWzor(true);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Text(gStacjaNadania), QStringLiteral("Zabrze"));
+    // without the choice the active template is written, when one is set
+    Okno->WpiszTekst(QStringLiteral("Łódź"), gStacjaNadania, 1);
+    Okno->StoreDocument();
+    n->NowyDokumentWzor(false);
+    EXPECT_EQ(Text(gStacjaNadania), QStringLiteral("Łódź"));
+    ServiceLocator::GetService<ITemplatesActiveIds>()->SetId(TNotepadsEnvironment::kWzory, 30);
+    n->NowyDokumentWzor(false);
+    EXPECT_EQ(Text(gStacjaNadania), QStringLiteral("Zabrze"));
+    EXPECT_EQ(asked, 1);
 }
