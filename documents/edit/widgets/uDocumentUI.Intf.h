@@ -16,6 +16,7 @@ class QAbstractItemModel;
 class QAction;
 class QWidget;
 class TDataSet;
+class TDataSource;
 
 // The kinds of cell styles of the editor grids and tables.
 enum TDataKind {
@@ -57,7 +58,7 @@ struct IInitScaleSkip : virtual IInterface {
 // Keeps a grid view's expanded rows and position across a change of its data.
 struct IGridViewStateRestorer : virtual IInterface {
     HB_INTERFACE(IGridViewStateRestorer, "{1668A44E-F6AB-4A95-8625-CECA46286798}")
-    virtual void DataSourceSetDataSet(QAbstractItemModel* ADataSource, TDataSet* ADataSet) = 0;
+    virtual void DataSourceSetDataSet(TDataSource* ADataSource, TDataSet* ADataSet) = 0;
     virtual bool Expanded(int AIndex) = 0;
     virtual void Release() = 0;
     virtual void Restore() = 0;

@@ -2,6 +2,7 @@
 
 #include "documents/edit/uDocumentEdit.Model.h"
 #include "documents/edit/widgets/uDocumentEdit.FormParts.h"
+#include "documents/edit/widgets/uDocumentUI.GridUtils.h"
 #include "framework/HbProcesses.h"
 #include "framework/data/HbDBUtils.h"
 #include "framework/ui/HbApplication.h"
@@ -226,6 +227,7 @@ TfWeightDataImportPageWagons::TfWeightDataImportPageWagons(QWidget* parent) : QW
     gtvWagons->setObjectName(QStringLiteral("gtvWagons"));
     gtvWagons->SetOptions(gtvWagons->Options() + TDBGridOptions{dgMultiSelect, dgRowSelect, dgAlwaysShowSelection} -
                           TDBGridOptions{dgEditing});
+    GridViewsPrepare(gtvWagons);
     gtvWagons->OnSelectionChanged = [this](TDBGridEh*) { SelectionChanged(); };
     main->addWidget(gtvWagons, 1);
     lblInfo = new QLabel(this);

@@ -1,0 +1,128 @@
+#pragma once
+// The document editors' grid toolbox: the standard look of a section grid
+// (row indicator, no-data text "< Brak danych >", a navigator bar with its
+// hints and the position text "[RecordIndex] z [RecordCount]"), the
+// navigator's delete that discards a new unposted row instead of deleting
+// a stored one, the copy and paste actions of a section grid's context
+// menu, and the keeping of expanded master rows across a reload.
+//
+// Ownership: the navigator bar, the no-data label and the actions are
+// children of their widget or action list; the state restorer's data links
+// are its own until Release (or its end), and the data source must outlive
+// them; the row data it is given is not
+// owned and must outlive it.
+
+#include "documents/edit/widgets/uDocumentUI.Intf.h"
+#include "framework/HbProcesses.h"
+#include <QHash>
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QToolButton;
+class TActionList;
+class TDBGridEh;
+class TDataLink;
+class TField;
+class THbPermissionProcessIntfAction;
+
+inline const QString SGridNoData = QStringLiteral("< Brak danych >");
+inline const QString SGridInfoText = QStringLiteral("[RecordIndex] z [RecordCount]");
+
+// The navigator's buttons, by their indexes.
+enum TGridNavigatorButton {
+    nbFirst = 0, nbPriorPage = 1, nbPrior = 2, nbNext = 3, nbNextPage = 4, nbLast = 5, nbInsert = 6, nbAppend = 7,
+    nbDelete = 8, nbEdit = 9, nbPost = 10, nbCancel = 11, nbRefresh = 12, nbSaveBookmark = 13, nbGotoBookmark = 14
+};
+inline constexpr int GridNavigatorButtonCount = 15;
+
+// The hint of a button ("" for those without one).
+QString GridNavigatorButtonHint(int AIndex);
+
+// A navigator bar over a grid's data set: the buttons (insert and refresh
+// hidden) and the position text.
+class TDocumentGridNavigator : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDocumentGridNavigator(TDBGridEh* AGrid, QWidget* parent = nullptr);
+    ~TDocumentGridNavigator() override;
+    QToolButton* Button(int AIndex) const { return FButtons.value(AIndex); }
+    QLabel* InfoPanel() const { return FInfo; }
+    // The info panel's pattern; empty hides the panel.
+    void SetInfoText(const QString& AText);
+    // Presses a button as a click does.
+    void Click(int AIndex);
+    // The buttons' states and the position text from the data set.
+    void Refresh();
+
+private:
+    class TLink;
+    TDBGridEh* FGrid;
+    QList<QToolButton*> FButtons;
+    QLabel* FInfo = nullptr;
+    QString FInfoText;
+    std::unique_ptr<TLink> FLink;
+    QByteArray FBookmark;
+    bool FHasBookmark = false;
+};
+
+// The delete button on a new unposted row cancels the insertion and marks
+// the click handled: no stored row goes.
+void GridNavigatorButtonCancelEdit(TDataSet* ADataSet, int AButtonIndex, bool& AHandled);
+
+// The standard settings of a section grid: row indicator, no-data text,
+// appending allowed; with a navigator, its info panel and hints.
+void GridViewsPrepare(TDBGridEh* AGrid, TDocumentGridNavigator* ANavigator = nullptr);
+
+// Copies the grid's selected rows (the current one without a selection) as
+// tab-separated text, with the column captions when AWithHeader. Available
+// while the grid shows at least one row.
+IPtr<IHbProcess> GridCreateCopyProcess(TDBGridEh* AGrid, bool AWithHeader);
+// Always available: the current workbook view-model's section copy, paste.
+IPtr<IHbProcess> ViewModelCreateCopySectionProcess();
+IPtr<IHbProcess> ViewModelCreatePasteProcess();
+// "Kopiuj", "Kopiuj bez nagłówka", "Kopiuj bieżącą sekcję", "Wklej"; the
+// first two are added to the list, the others only belong to it. Each
+// action's "ImageIndex" property is its image of the program's image list
+// (-1: none).
+QList<THbPermissionProcessIntfAction*> GridCopyPasteActionsCreate(TActionList* AActionList, TDBGridEh* AGrid);
+
+// The rows of a view whose master rows open detail views on tabs.
+class IGridViewRows {
+public:
+    virtual ~IGridViewRows() = default;
+    virtual int RowCount() const = 0;
+    virtual bool RowExpanded(int ARow) const = 0;
+    virtual int RowActiveDetail(int ARow) const = 0;
+    virtual void RowExpand(int ARow, int ADetail) = 0;
+};
+
+// Keeps the expanded master rows and their active detail tabs across a
+// reload of the data set: saved before the controls react, restored after.
+class TGridViewStateRestorer : public TInterfacedObject, public virtual IGridViewStateRestorer {
+    HB_CLASS(TGridViewStateRestorer, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    explicit TGridViewStateRestorer(IGridViewRows* AViewData);
+    ~TGridViewStateRestorer() override;
+    // The link that saves goes on the data source before every control
+    // linked later (call it before the grid gets the data source); the
+    // restore runs after all links reacted, chained into OnDataChange.
+    void DataSourceSetDataSet(TDataSource* ADataSource, TDataSet* ADataSet) override;
+    bool Expanded(int AIndex) override { return FExpanded.contains(AIndex); }
+    void Release() override;
+    // Only the outermost restore applies the state saved first.
+    void Restore() override;
+    void Save() override;
+    bool StateSaved() override { return FStateSaved > 0; }
+
+private:
+    IGridViewRows* FViewData;
+    QHash<int, int> FExpanded;
+    std::vector<std::unique_ptr<TDataLink>> FFreeObjects;
+    int FStateSaved = 0;
+    // saves made by the link and not yet restored after the event
+    int FLinkSaves = 0;
+    TDataSource* FDataSource = nullptr;
+    std::function<void(TDataSource*, TField*)> FPreviousDataChange;
+};
