@@ -14,6 +14,7 @@
 #include "editor/processes/uRvTemplateToDoc.h"
 #include "editor/processes/uRvDocSchowek.h"
 #include "editor/processes/fields/uRvDocProcesyWidok.h"
+#include "editor/processes/uRvDokR2X.h"
 
 inline void RegisterRvProcessTypesInOrder()
 {
@@ -33,4 +34,5 @@ inline void RegisterRvProcessTypesInOrder()
     RegisterRvDocDyspozycjaTypes();
     RegisterRvDocGenerowanieTypes();
     RegisterRvAppGenerowanieTypes();
+    RegisterRvDokR2XTypes();
 }
