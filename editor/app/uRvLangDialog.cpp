@@ -32,10 +32,16 @@ IPtr<IRvAppLanguagesInfo> RvJezykiKlawiatury()
     IPtr<IHbObjectRepository> repo = ServiceLocator::TryGetService<IHbObjectRepository>();
     if (!repo)
         return nullptr;
-    IPtr<IInterface> intf;
-    repo->GetInterfaceClone(RV_KLAWIATURA_JEZYKI_PATH, IRvAppLanguagesInfo::IID, intf);
     IPtr<IRvAppLanguagesInfo> r;
-    Supports<IRvAppLanguagesInfo>(intf, &r);
+    try {
+        if (!repo->HasOptions(RV_KLAWIATURA_JEZYKI_PATH))
+            return nullptr;
+        IPtr<IInterface> intf;
+        repo->GetInterfaceClone(RV_KLAWIATURA_JEZYKI_PATH, IRvAppLanguagesInfo::IID, intf);
+        Supports<IRvAppLanguagesInfo>(intf, &r);
+    } catch (const Exception&) {
+        // an unreadable list: no language names
+    }
     return r;
 }
 

@@ -1,4 +1,5 @@
 #include "editor/app/forms/Lp2.h"
+#include "editor/app/uRvLangDialog.h"
 
 #include "editor/app/AplikIntf.h"
 #include "editor/app/forms/NextPrev.h"
@@ -840,10 +841,10 @@ TOkno::TOkno(const TRect& bounds, bool reList, std::unique_ptr<TRvDokSkoroszyt> 
     auto* next = new TNextPrevButton(TRect{{18, y}, {23, y + 1}}, QStringLiteral("N \u2192"), rvfcm::DokumentNastepny);
     next->GrowMode = gfGrowLoY | gfGrowHiY;
     Insert(next);
-    auto* lang = new TLangIndicator(TRect{{23, y}, {23 + FLangWidth, y + 1}});
+    // the sets' short names; a double or right click opens the languages dialog
+    auto* lang = new TAppLangIndicator(TRect{{23, y}, {23 + FLangWidth, y + 1}});
     lang->GrowMode = gfGrowLoY | gfGrowHiY;
-    lang->Names = FJezyki->Zestawy();
-    lang->Current = FJezyki->Wybrany();
+    lang->SetOpcjeJezyki(FJezyki.get());
     lang->Hide();
     TInputIndicator* nameLine = nullptr;
     if (!FReList) {
