@@ -342,6 +342,97 @@ QList<THbPermissionProcessIntfAction*> GridCopyPasteActionsCreate(TActionList* A
     return result;
 }
 
+// ---------------------------------------------------------------- columns and labels
+
+void GridColumnRecNoPrepare(TColumnEh* AColumn, int AExtraWidth)
+{
+    if (!AColumn)
+        return;
+    AColumn->TitleCaption = QStringLiteral("Lp.");
+    AColumn->Width = 30 + AExtraWidth;
+    AColumn->AutoFitColWidth = false;
+    AColumn->Alignment = taRightJustify;
+}
+
+void GridColumnsWidthPrepare(const QList<TColumnEh*>& AColumns, const QString& ASampleText, const QFont& AFont)
+{
+    const int width = QFontMetrics(AFont).horizontalAdvance(ASampleText) + 5;
+    for (TColumnEh* c : AColumns) {
+        c->Width = width;
+        c->AutoFitColWidth = false;
+    }
+}
+
+QStringList GridViewVisibleFieldNames(TDBGridEh* AGrid, bool AAll)
+{
+    QStringList names;
+    if (!AGrid)
+        return names;
+    for (int i = 0; i < AGrid->Columns().Count(); ++i) {
+        TColumnEh* c = AGrid->Columns().Items(i);
+        if (c->Visible && (AAll || !c->FieldName.isEmpty()))
+            names << c->FieldName;
+    }
+    return names;
+}
+
+TColumnEh* GridViewColumnByFieldName(TDBGridEh* AGrid, const QString& AFieldName)
+{
+    if (!AGrid || AFieldName.isEmpty())
+        return nullptr;
+    for (int i = 0; i < AGrid->Columns().Count(); ++i)
+        if (AGrid->Columns().Items(i)->FieldName.compare(AFieldName, Qt::CaseInsensitive) == 0)
+            return AGrid->Columns().Items(i);
+    return nullptr;
+}
+
+std::function<void(int ARow, const QString& AFieldName)> GridViewSetCurrentItemProc(TDBGridEh* AGrid)
+{
+    QPointer<TDBGridEh> grid(AGrid);
+    return [grid](int ARow, const QString& AFieldName) {
+        if (!grid)
+            return;
+        grid->Selection().Clear();
+        TDataSet* ds = grid->DataSource() ? grid->DataSource()->DataSet() : nullptr;
+        if (ARow > 0 && ds && ds->Active()) {
+            ds->First();
+            ds->MoveBy(ARow - 1);
+        }
+        if (TColumnEh* c = GridViewColumnByFieldName(grid, AFieldName))
+            grid->SetSelectedIndex(c->Index());
+    };
+}
+
+void LabelWidthFit(QLabel* ALabel, QWidget* AControl)
+{
+    if (!ALabel)
+        return;
+    const int text = ALabel->fontMetrics().horizontalAdvance(ALabel->text()) + 2;
+    int width = text;
+    if (AControl && AControl->parentWidget() == ALabel->parentWidget()) {
+        const int room = AControl->geometry().right() + 1 - ALabel->x();
+        if (room > 0)
+            width = std::min(text, room);
+    }
+    const bool cut = width < text;
+    // the full text as hint exactly when it does not show whole
+    // (a shown hint is a tool tip: the label remembers the rule applies)
+    if (ALabel->toolTip() == ALabel->text() || ALabel->property("HintIsText").toBool()) {
+        ALabel->setProperty("HintIsText", true);
+        ALabel->setToolTip(cut ? ALabel->text() : QString());
+    }
+    ALabel->resize(width, ALabel->height());
+}
+
+void LabelsHintFromCaption(QWidget* AControl)
+{
+    if (!AControl)
+        return;
+    for (QLabel* l : AControl->findChildren<QLabel*>())
+        if (l->toolTip().trimmed().isEmpty())
+            l->setToolTip(l->text());
+}
+
 // ---------------------------------------------------------------- state restorer
 
 namespace {

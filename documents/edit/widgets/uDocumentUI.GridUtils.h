@@ -14,6 +14,7 @@
 
 #include "documents/edit/widgets/uDocumentUI.Intf.h"
 #include "framework/HbProcesses.h"
+#include <QFont>
 #include <QHash>
 #include <QWidget>
 #include <memory>
@@ -21,6 +22,7 @@
 class QLabel;
 class QToolButton;
 class TActionList;
+class TColumnEh;
 class TDBGridEh;
 class TDataLink;
 class TField;
@@ -86,6 +88,27 @@ IPtr<IHbProcess> ViewModelCreatePasteProcess();
 // action's "ImageIndex" property is its image of the program's image list
 // (-1: none).
 QList<THbPermissionProcessIntfAction*> GridCopyPasteActionsCreate(TActionList* AActionList, TDBGridEh* AGrid);
+
+// The row-number column: "Lp.", 30 + AExtraWidth wide, kept out of the
+// fitting of widths.
+void GridColumnRecNoPrepare(TColumnEh* AColumn, int AExtraWidth = 0);
+// Each column as wide as the sample text in the font (+ 5), kept out of the
+// fitting of widths.
+void GridColumnsWidthPrepare(const QList<TColumnEh*>& AColumns, const QString& ASampleText, const QFont& AFont);
+// The field names of the visible columns in their order; without AAll
+// columns without a field name are left out.
+QStringList GridViewVisibleFieldNames(TDBGridEh* AGrid, bool AAll);
+// The column bound to the field (case-insensitive); nullptr when none.
+TColumnEh* GridViewColumnByFieldName(TDBGridEh* AGrid, const QString& AFieldName);
+// For the section view-model: clears the selection, goes to row ARow (from
+// 1; 0 keeps the row) and to the column of the field when given and found.
+std::function<void(int ARow, const QString& AFieldName)> GridViewSetCurrentItemProc(TDBGridEh* AGrid);
+
+// The label as wide as its text but not past the control's right edge; a
+// label whose hint is its text shows the hint only when cut.
+void LabelWidthFit(QLabel* ALabel, QWidget* AControl);
+// Every label below the widget with a blank hint gets its text as hint.
+void LabelsHintFromCaption(QWidget* AControl);
 
 // The rows of a view whose master rows open detail views on tabs.
 class IGridViewRows {

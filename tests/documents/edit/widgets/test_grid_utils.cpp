@@ -226,3 +226,66 @@ TEST(GridUtils, ExpandedRowsSurviveAReloadOnTheirTabs)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GridUtils, ColumnHelpersAndTheCurrentItemProcedure)
+{
+    ASSERT_TRUE(App());
+    SectionGrid g(4);
+    TColumnEh* nr = g.grid->Columns().Items(0);
+    GridColumnRecNoPrepare(nr, 6);
+    EXPECT_EQ(nr->DisplayTitle(), QStringLiteral("Lp."));
+    EXPECT_EQ(nr->Width, 36);
+    EXPECT_FALSE(nr->AutoFitColWidth);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(12);
+    TColumnEh* name = g.grid->Columns().Items(1);
+    GridColumnsWidthPrepare({name}, QStringLiteral("00-00-0000000-0."), f);
+    EXPECT_EQ(name->Width, QFontMetrics(f).horizontalAdvance(QStringLiteral("00-00-0000000-0.")) + 5);
+
+    EXPECT_EQ(GridViewVisibleFieldNames(g.grid, false), (QStringList{QStringLiteral("NR"), QStringLiteral("NAZWA")}));
+    name->Visible = false;
+    EXPECT_EQ(GridViewVisibleFieldNames(g.grid, true), QStringList{QStringLiteral("NR")});
+    name->Visible = true;
+    EXPECT_EQ(GridViewColumnByFieldName(g.grid, QStringLiteral("nazwa")), name);
+    EXPECT_EQ(GridViewColumnByFieldName(g.grid, QStringLiteral("BRAK")), nullptr);
+
+    auto setCurrent = GridViewSetCurrentItemProc(g.grid);
+    setCurrent(3, QStringLiteral("NR"));
+    EXPECT_EQ(g.table->RecNo(), 3);
+    EXPECT_EQ(g.grid->SelectedIndex(), 0);
+    g.grid->SelectedRows().SetCurrentRowSelected(true);
+    setCurrent(0, QStringLiteral("NAZWA"));
+    EXPECT_EQ(g.table->RecNo(), 3) << "row 0 keeps the record";
+    EXPECT_EQ(g.grid->SelectedIndex(), 1) << "and moves the column";
+    EXPECT_EQ(g.grid->SelectedRows().Count(), 0) << "the selection cleared";
+}
+
+TEST(GridUtils, ACutLabelShowsItsTextAsHint)
+{
+    ASSERT_TRUE(App());
+    QWidget form;
+    form.resize(400, 100);
+    auto* label = new QLabel(QStringLiteral("Nazwa odbiorcy towaru w dokumencie"), &form);
+    auto* edit = new QWidget(&form);
+    label->setToolTip(label->text());
+    label->move(10, 10);
+    edit->setGeometry(10, 30, 60, 20);
+    LabelWidthFit(label, edit);
+    EXPECT_EQ(label->width(), 60) << "up to the control's right edge";
+    EXPECT_EQ(label->toolTip(), label->text());
+    edit->setGeometry(10, 30, 380, 20);
+    LabelWidthFit(label, edit);
+    EXPECT_LT(label->width(), 380) << "its own width";
+    EXPECT_TRUE(label->toolTip().isEmpty()) << "whole: no hint";
+
+    auto* other = new QLabel(QStringLiteral("Stacja:"), &form);
+    auto* hinted = new QLabel(QStringLiteral("Masa:"), &form);
+    hinted->setToolTip(QStringLiteral("w kilogramach"));
+    LabelsHintFromCaption(&form);
+    EXPECT_EQ(other->toolTip(), QStringLiteral("Stacja:"));
+    EXPECT_EQ(hinted->toolTip(), QStringLiteral("w kilogramach")) << "a hint of its own stays";
+}
+
+} // namespace
