@@ -23,9 +23,9 @@ class TRvDokSkoroszytNawigator;
 class IDocumentCurrentField;
 class TRvDokDane;
 class TDataSet;
-// on one line: the registration table takes a namespace opened on a line of
-// its own for the namespace of the header's registrations
-namespace tv { class TWindow; }
+namespace tv {
+class TWindow;
+}
 
 #define RV_INTERFACED_PERSISTENT_METHODS                                                                               \
     HRESULT QueryInterface(const TGUID& iid, void** obj) override                                                     \

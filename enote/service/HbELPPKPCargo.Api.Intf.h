@@ -52,7 +52,8 @@ RawUTF8 ELPUrlEncode(const RawUTF8& value);
 enum TELPCallResultStatus { crsOk, crsOkWithWarning, crsError };
 enum TELPDomain { edCLT, edLOC };
 enum TELPPrintType { ptDuplicateProject, ptDuplicate, ptDuplicateCurrent, ptOriginal, ptCopy };
-enum TELPDataType { dtXML, dtJSON, dtXLS };
+// Scoped: the data-access layer has an unscoped dtXML of its own.
+enum class TELPDataType { dtXML, dtJSON, dtXLS };
 
 // "CLT2", "LOC2" / "WP", "W", "WB", "O", "D" / "xml", "json", "xls"
 RawUTF8 ELPDomainText(TELPDomain domain);

@@ -215,7 +215,7 @@ TEST_F(CarrierClient, StatusKeysAndReadQueries)
 
     IPtr<IELPB2BConnection> loc = Connect(edLOC);
     RawUTF8 data;
-    loc->Shipment()->Read(TELPShipmentKeys{}, dtXML, data);
+    loc->Shipment()->Read(TELPShipmentKeys{}, TELPDataType::dtXML, data);
     EXPECT_EQ(Target(), QStringLiteral("/api/b2b/shipment/read?type=xml"));
     loc->Shipment()->PDF(TELPShipmentKeys{"51", "", "", TDateTime(0)}, data, ptCopy);
     EXPECT_EQ(Target(), QStringLiteral("/api/b2b/shipment/read/pdf?keyAdministration=51&duplicate=D"));
@@ -337,7 +337,7 @@ TEST_F(CarrierClient, EndToEnd)
     const TELPShipmentKeys keys{status.keyAdministration.toUtf8(), status.keyStation.toUtf8(),
                                 status.keySendNumber.toUtf8(), ELPStrToDate(status.keySendDate)};
     RawUTF8 read;
-    ASSERT_EQ(shipment->Read(keys, dtXML, read), crsOk);
+    ASSERT_EQ(shipment->Read(keys, TELPDataType::dtXML, read), crsOk);
     EXPECT_EQ(read, ReadFixture("shipment.xml"));
     QList<TELPShipmentAttachmentItem> items;
     ASSERT_EQ(shipment->Attachments(keys, items), crsOk);

@@ -94,9 +94,9 @@ TEST(ELPEnumerations, WireTexts)
     const char* print[] = {"WP", "W", "WB", "O", "D"};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(ELPPrintTypeText(TELPPrintType(i)), RawUTF8(print[i]));
-    EXPECT_EQ(ELPDataTypeText(dtXML), RawUTF8("xml"));
-    EXPECT_EQ(ELPDataTypeText(dtJSON), RawUTF8("json"));
-    EXPECT_EQ(ELPDataTypeText(dtXLS), RawUTF8("xls"));
+    EXPECT_EQ(ELPDataTypeText(TELPDataType::dtXML), RawUTF8("xml"));
+    EXPECT_EQ(ELPDataTypeText(TELPDataType::dtJSON), RawUTF8("json"));
+    EXPECT_EQ(ELPDataTypeText(TELPDataType::dtXLS), RawUTF8("xls"));
     const char* codes[] = {"02", "06", "07", "19", "21", "23", "49", "82", "93", "94", "96", "97", "98", "99"};
     for (int i = 0; i < ELPDictionaryGeneralCount; ++i)
         EXPECT_EQ(ELPDictionaryGeneralCode(TELPDictionaryGeneral(i)), RawUTF8(codes[i]));
