@@ -403,6 +403,37 @@ std::function<void(int ARow, const QString& AFieldName)> GridViewSetCurrentItemP
     };
 }
 
+void GridViewSectionColumnsSet(TDBGridEh* AGrid, const IPtr<IDocumentSectionEditVM>& AViewModel, bool AWithFocused)
+{
+    if (!AGrid || !AViewModel)
+        return;
+    QStringList names;
+    for (int i = 0; i < AGrid->Columns().Count(); ++i) {
+        TColumnEh* c = AGrid->Columns().Items(i);
+        if (c->Visible && !c->FieldName.isEmpty())
+            names << c->FieldName + u'=' + c->DisplayTitle();
+    }
+    AViewModel->SetValueNames(names);
+    TDataSet* ds = AGrid->DataSource() ? AGrid->DataSource()->DataSet() : nullptr;
+    if (AWithFocused && ds && ds->Active() && !ds->IsEmpty())
+        if (TColumnEh* c = AGrid->SelectedColumn())
+            AViewModel->SetCurrentValueName(c->FieldName);
+}
+
+void GridViewFocusedRecordChanged(const IPtr<IDocumentSectionEditVM>& AViewModel, TDBGridEh* AGrid)
+{
+    if (!AViewModel)
+        return;
+    TDataSet* ds = AGrid && AGrid->DataSource() ? AGrid->DataSource()->DataSet() : nullptr;
+    AViewModel->SetCurrentRow(ds && ds->Active() && !ds->IsEmpty() ? std::max(ds->RecNo(), 0) : 0);
+}
+
+void GridViewFocusedItemChanged(const IPtr<IDocumentSectionEditVM>& AViewModel, TColumnEh* AColumn)
+{
+    if (AViewModel && AColumn)
+        AViewModel->SetCurrentValueName(AColumn->FieldName);
+}
+
 void LabelWidthFit(QLabel* ALabel, QWidget* AControl)
 {
     if (!ALabel)

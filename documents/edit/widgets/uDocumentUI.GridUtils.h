@@ -12,6 +12,7 @@
 // them; the row data it is given is not
 // owned and must outlive it.
 
+#include "documents/contract/uDocumentIntf.h"
 #include "documents/edit/widgets/uDocumentUI.Intf.h"
 #include "framework/HbProcesses.h"
 #include <QFont>
@@ -103,6 +104,14 @@ TColumnEh* GridViewColumnByFieldName(TDBGridEh* AGrid, const QString& AFieldName
 // For the section view-model: clears the selection, goes to row ARow (from
 // 1; 0 keeps the row) and to the column of the field when given and found.
 std::function<void(int ARow, const QString& AFieldName)> GridViewSetCurrentItemProc(TDBGridEh* AGrid);
+
+// The section view-model (null: nothing) learns the visible bound columns
+// as "field=caption" and, with AWithFocused and rows shown, the focused
+// column's field.
+void GridViewSectionColumnsSet(TDBGridEh* AGrid, const IPtr<IDocumentSectionEditVM>& AViewModel, bool AWithFocused);
+// The focused row (from 1, 0 without rows) and column for the view-model.
+void GridViewFocusedRecordChanged(const IPtr<IDocumentSectionEditVM>& AViewModel, TDBGridEh* AGrid);
+void GridViewFocusedItemChanged(const IPtr<IDocumentSectionEditVM>& AViewModel, TColumnEh* AColumn);
 
 // The label as wide as its text but not past the control's right edge; a
 // label whose hint is its text shows the hint only when cut.

@@ -289,3 +289,57 @@ TEST(GridUtils, ACutLabelShowsItsTextAsHint)
 }
 
 } // namespace
+
+namespace {
+
+// What a section view-model is told by its grid.
+class TSection : public TInterfacedObject, public virtual IDocumentSectionEditVM {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    int Row = -1;
+    QString ValueName;
+    QStringList Names;
+    QString GetCaption() override { return QString(); }
+    int GetCurrentRow() override { return Row; }
+    QString GetCurrentValueName() override { return ValueName; }
+    QStringList GetValueNames() override { return Names; }
+    void SetCaption(const QString&) override {}
+    void SetCurrentRow(int v) override { Row = v; }
+    void SetCurrentValueName(const QString& v) override { ValueName = v; }
+    void SetValueNames(const QStringList& v) override { Names = v; }
+    void Clear() override {}
+    void Copy() override {}
+    void ChangeCurrentItem(int, const QString&) override {}
+    bool DataHasWagonNum() override { return false; }
+    bool DataPropIsWagonNum(const QString&) override { return false; }
+    void Enter() override {}
+    QString Prefix() override { return QString(); }
+    bool PasteAddRows() override { return false; }
+    QString PasteValueName() override { return QString(); }
+    int RowCount() override { return 0; }
+    void SetCurrentItemProc(const std::function<void(int, const QString&)>&) override {}
+};
+
+TEST(GridUtils, TheSectionViewModelFollowsTheGrid)
+{
+    ASSERT_TRUE(App());
+    IPtr<TSection> vm(new TSection);
+    for (int rows : {0, 3}) {
+        SectionGrid g(rows);
+        g.grid->Columns().Items(1)->TitleCaption = QStringLiteral("Nazwa");
+        g.grid->SetSelectedIndex(1);
+        vm->ValueName.clear();
+        GridViewSectionColumnsSet(g.grid, IPtr<IDocumentSectionEditVM>(vm.get()), true);
+        EXPECT_EQ(vm->Names, (QStringList{QStringLiteral("NR=NR"), QStringLiteral("NAZWA=Nazwa")}));
+        EXPECT_EQ(vm->ValueName, rows ? QStringLiteral("NAZWA") : QString()) << "focused column only with rows";
+        if (rows)
+            g.table->Last();
+        GridViewFocusedRecordChanged(IPtr<IDocumentSectionEditVM>(vm.get()), g.grid);
+        EXPECT_EQ(vm->Row, rows) << "the last row, or 0 without rows";
+        GridViewFocusedItemChanged(IPtr<IDocumentSectionEditVM>(vm.get()), g.grid->Columns().Items(0));
+        EXPECT_EQ(vm->ValueName, QStringLiteral("NR"));
+    }
+    GridViewSectionColumnsSet(nullptr, nullptr, true);  // nothing without a view
+}
+
+} // namespace
