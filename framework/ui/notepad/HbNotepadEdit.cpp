@@ -546,12 +546,13 @@ private:
 namespace {
 
 // The edit's id as an integer; 0 once the edit is gone.
-class TEditIdGetter : public TInterfacedObject, public virtual IHbIDGetter {
+class TEditIdGetter : public TInterfacedObject, public virtual IHbGetter<int>, public virtual IHbIDGetter {
     HB_CLASS(TEditIdGetter, TInterfacedObject)
 public:
     HB_INTERFACED_OBJECT_METHODS
     explicit TEditIdGetter(THbCustomDbNotepadEdit* edit) : FEdit(edit) {}
     int32_t GetId() override { return FEdit ? int32_t(FEdit->IdAsInteger()) : 0; }
+    int GetValue() override { return GetId(); }
 
 private:
     QPointer<THbCustomDbNotepadEdit> FEdit;
@@ -1285,11 +1286,18 @@ bool THbCustomDbNotepadEdit::FieldValuesRead(bool refreshSQL)
     return found;
 }
 
-IPtr<IHbIDGetter> THbCustomDbNotepadEdit::IDGetter()
+IPtr<IHbGetter<int>> THbCustomDbNotepadEdit::AsKeyIntegerGetter()
 {
     if (!FKeyIntegerGetter)
-        FKeyIntegerGetter = IPtr<IHbIDGetter>(new TEditIdGetter(this));
+        FKeyIntegerGetter = IPtr<IHbGetter<int>>(new TEditIdGetter(this));
     return FKeyIntegerGetter;
+}
+
+IPtr<IHbIDGetter> THbCustomDbNotepadEdit::IDGetter()
+{
+    IPtr<IHbIDGetter> r;
+    Supports<IHbIDGetter>(AsKeyIntegerGetter(), &r);
+    return r;
 }
 
 IPtr<IHbAsceticProcess> THbCustomDbNotepadEdit::NotepadSetDataProcess()

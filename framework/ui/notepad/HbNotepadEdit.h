@@ -15,6 +15,7 @@
 
 #include "framework/HbClasses.h"
 #include "framework/HbClassLists.h"
+#include "framework/HbGenerics.Utils.h"
 #include "framework/HbProcesses.h"
 #include "framework/data/HbDbIntf.h"
 #include "framework/ui/HbGraphic.h"
@@ -428,7 +429,9 @@ public:
     void ButtonClickSelect();
     void ButtonClickDelete();
     bool SelectRunning() const { return FSelectButtonRun > 0; }
-    // Kept and answered 0 once the edit is gone.
+    // One object, made on first request and kept; it answers 0 once the
+    // edit is gone.
+    IPtr<IHbGetter<int>> AsKeyIntegerGetter();
     IPtr<IHbIDGetter> IDGetter();
     IPtr<IHbAsceticProcess> NotepadSetDataProcess();
     IPtr<IHbAsceticProcess> ClearProcess();
@@ -508,7 +511,7 @@ private:
     int FSelectButtonRun = 0;
     QList<THbNotepadEditButton*> FButtons;
     QList<THbDataSetDelegateBase*> FDelegates;
-    IPtr<IHbIDGetter> FKeyIntegerGetter;
+    IPtr<IHbGetter<int>> FKeyIntegerGetter;
     QRect FLastEditRect;
     bool FWritingData = false;
 };

@@ -153,6 +153,9 @@ TEST_F(NotepadEdit, ABoundRecordShowsItsTextAndANullIdTheEmptyText)
     EXPECT_TRUE(edit->IdIsNull());
     EXPECT_EQ(edit->text(), "");
     EXPECT_EQ(edit->placeholderText(), "(wybierz stację)");
+    const QString emptyPng = QString::fromUtf8(qgetenv("NOTEPAD_EDIT_EMPTY_PNG"));
+    if (!emptyPng.isEmpty())
+        Form().grab().save(emptyPng);
     edit->SetNotepadShowEmptyText(false);
     EXPECT_EQ(edit->placeholderText(), "");
 }
@@ -279,6 +282,19 @@ TEST_F(NotepadEdit, ATextKeyGivesAStringIdAndAnUnboundEditKeepsItsOwnId)
     loose.NotepadShow();
     EXPECT_EQ(loose.NotepadIdValue().VarType(), varInt64) << "an integer key gives a 64-bit id";
     EXPECT_EQ(loose.IdAsInteger(), 3);
+    IPtr<IHbIDGetter> id = loose.IDGetter();
+    EXPECT_EQ(loose.AsKeyIntegerGetter()->GetValue(), 3);
+    EXPECT_EQ(id->GetId(), 3);
+    loose.SetIdAsInteger(0);
+    EXPECT_TRUE(loose.IdIsNull()) << "0 means an empty id";
+    if (!stations->Active())
+        stations->Open();
+    ASSERT_TRUE(stations->Locate("ID", Variant(3)));
+    loose.NotepadSetDataProcess()->Execute();
+    EXPECT_EQ(id->GetId(), 3) << "the process takes the notepad's record over";
+    loose.ClearProcess()->Execute();
+    EXPECT_EQ(id->GetId(), 0);
+    EXPECT_EQ(loose.text(), "");
 }
 
 TEST_F(NotepadEdit, TheEditsConditionsGoWithTheShowAndTheNotepadGetsItsHandlersBack)
