@@ -517,10 +517,11 @@ void TGridViewStateRestorer::DataSourceSetDataSet(TDataSource* ADataSource, TDat
 
 void TGridViewStateRestorer::Release()
 {
-    FFreeObjects.clear();
-    // the data source's change event as it was (it must outlive the links)
-    if (FDataSource)
+    // the data source's change event as it was, while the source lives (its
+    // end detaches the link)
+    if (FDataSource && !FFreeObjects.empty() && FFreeObjects.front()->DataSource() == FDataSource)
         FDataSource->OnDataChange = FPreviousDataChange;
+    FFreeObjects.clear();
     FPreviousDataChange = nullptr;
     FDataSource = nullptr;
     FLinkSaves = 0;

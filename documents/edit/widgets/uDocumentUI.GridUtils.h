@@ -8,8 +8,8 @@
 //
 // Ownership: the navigator bar, the no-data label and the actions are
 // children of their widget or action list; the state restorer's data links
-// are its own until Release (or its end), and the data source must outlive
-// them; the row data it is given is not
+// are its own until Release (or its end), a data source may go first; the
+// row data it is given is not
 // owned and must outlive it.
 
 #include "documents/contract/uDocumentIntf.h"

@@ -223,6 +223,13 @@ TEST(GridUtils, ExpandedRowsSurviveAReloadOnTheirTabs)
     rows.Open = {{2, 1}};
     table->Refresh();
     EXPECT_TRUE(rows.Open.isEmpty()) << "released: nothing kept";
+
+    // a data source that goes before the restorer
+    auto gone = std::make_unique<TDataSource>();
+    IPtr<TGridViewStateRestorer> late(new TGridViewStateRestorer(&rows));
+    late->DataSourceSetDataSet(gone.get(), table.get());
+    gone.reset();
+    late->Release();
 }
 
 } // namespace
