@@ -14,6 +14,7 @@
 #include "editor/app/Kalkulator.h"
 #include "editor/app/uRvAppTablicaZnakow.h"
 #include "editor/app/uRvObliczeniaObciazenia.h"
+#include "editor/app/wizards/uRvAppGenerowanieR27.h"
 #include "editor/app/pressdeck/HbPressdeck.h"
 #include "editor/app/pressdeck/uQDDocumentsObjects.h"
 #include "editor/app/uRvAppFabryki.h"
@@ -99,6 +100,7 @@ void RejestrujUslugi(const QStringList& args)
     RegisterRvAppNotepads();
     RegisterRvAppTablicaZnakow();
     RegisterRvObliczeniaObciazenia();
+    RegisterRvAppGenerowanieR27();
     RegisterHbRvUtilsCmdLineFactories();
     RegisterGlobalMacros();
     THbRvUtilsPreparator::Prepare();

@@ -11,6 +11,7 @@
 #include "editor/app/files/uRvAppPliki.h"
 #include "editor/app/uRvAppTablicaZnakow.h"
 #include "editor/app/uRvObliczeniaObciazenia.h"
+#include "editor/app/wizards/uRvAppGenerowanieR27.h"
 #include "platform/rtti/Rtti.h"
 #include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbAppOptions.h"
@@ -114,6 +115,7 @@ int main(int argc, char** argv)
         RegisterRvAppPliki();
         RegisterRvAppTablicaZnakow();
         RegisterRvObliczeniaObciazenia();
+        RegisterRvAppGenerowanieR27();
         PrepareObjRepoFileOptions(folder, QStringLiteral("rv_root_config"));
         IPtr<IHbObjectRepository> repo = HbObjectRepositoryIntf();
         for (const TObiekt& o : obiekty) {

@@ -1,0 +1,650 @@
+#include "editor/app/wizards/uRvAppGenerowanieR27.h"
+
+#include "editor/app/TvDialogCreator.h"
+#include "editor/app/forms/Lp2.h"
+#include "editor/app/uRvProgressViews.h"
+#include "editor/model/HbAppOptionsRegistry.h"
+#include "editor/model/uRvAppIntf.h"
+#include "editor/model/uRvDocOperations.h"
+#include "editor/model/uRvDocumentsList.h"
+#include "editor/model/uRvAppOknaIntf.h"
+#include "editor/model/uRvDokDane.h"
+#include "editor/model/uRvDokSkoroszyt.h"
+#include "editor/processes/uRvAppBase.h"
+#include "editor/processes/uRvAppDataSetProcesses.h"
+#include "editor/processes/uRvAppGenerowanie.h"
+#include "framework/HbAppFrameworkIntf.h"
+#include "framework/HbClassLists.h"
+#include "framework/HbExcept.h"
+#include "framework/data/HbDataSetUtils.h"
+#include "platform/db/MemTable.h"
+#include "platform/di/Container.h"
+#include "platform/rtl/Format.h"
+#include "textui/App.h"
+#include "textui/Controls.h"
+#include "textui/DialogsExt.h"
+#include "textui/ListBoxData.h"
+#include "textui/SpeedBar.h"
+
+#include <memory>
+
+using namespace tv;
+
+const QStringList& RvR27Rodzaje()
+{
+    static const QStringList r{QStringLiteral("R27"), QStringLiteral("R28"), QStringLiteral("CS27"), QStringLiteral("R7")};
+    return r;
+}
+
+int RvR27RodzajIndeks(const QString& AId)
+{
+    const QStringList& r = RvR27Rodzaje();
+    for (int i = 0; i < r.size(); ++i)
+        if (r[i].compare(AId, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void TRvKreatorGenerowaniaR27Opcje::AssignTo(TPersistent* ADest) const
+{
+    if (auto* d = dynamic_cast<TRvKreatorGenerowaniaR27Opcje*>(ADest)) {
+        d->FDokumentId = FDokumentId;
+        d->FDokumentNazwaPliku = FDokumentNazwaPliku;
+        d->FDokumentPolaImportu.Assign(FDokumentPolaImportu);
+        d->FDokumentTrybWpisywania = FDokumentTrybWpisywania;
+        d->FDokumentWyswietl = FDokumentWyswietl;
+        d->FDokumentZrodlo = FDokumentZrodlo;
+        d->FSzablonId = FSzablonId;
+        return;
+    }
+    THbPersistent::AssignTo(ADest);
+}
+
+namespace {
+
+TRect R(int ax, int ay, int bx, int by)
+{
+    TRect r;
+    r.Assign(ax, ay, bx, by);
+    return r;
+}
+
+TSItem* Pozycje(std::initializer_list<const char*> texts)
+{
+    TSItem* first = nullptr;
+    for (auto it = std::rbegin(texts); it != std::rend(texts); ++it)
+        first = NewSItem(QString::fromUtf8(*it), first);
+    return first;
+}
+
+[[noreturn]] void BrakInterfejsu(const QString& AKlasa, const char* AInterfejs)
+{
+    throw HbException(Format(QStringLiteral("Struktura danych dla klasy: %s nie obsługuje interfejsu: %s"),
+                             {Variant(AKlasa), Variant(QString::fromLatin1(AInterfejs))}));
+}
+
+template <class I>
+IPtr<I> Widok(const QString& APath)
+{
+    IPtr<I> out;
+    IPtr<IHbObjectRepository> repo = ServiceLocator::TryGetService<IHbObjectRepository>();
+    if (!repo)
+        return out;
+    InterfaceTable::Ensure<IListBoxData>();
+    IPtr<IInterface> intf;
+    try {
+        if (repo->FindInterfaceClone(APath, IListBoxData::IID, intf) && intf)
+            Supports<I>(intf, &out);
+    } catch (const Exception&) {
+        // a view that cannot be read is a view that is not there
+    }
+    return out;
+}
+
+// The kind id of a document file, "" when it cannot be told.
+QString RodzajPliku(const QString& AFile)
+{
+    IPtr<IDocumentRecognize> r = ServiceLocator::TryGetService<IDocumentRecognize>();
+    if (!r)
+        return QString();
+    try {
+        return r->FindDocId(AFile);
+    } catch (const Exception&) {
+        return QString();
+    }
+}
+
+class TKreatorR27Dialog : public TCreatorDialog {
+public:
+    TKreatorR27Dialog(TRvKreatorGenerowaniaR27Opcje& AOpcje, const IPtr<IInterface>& ADane)
+        : TCreatorDialog(R(0, 0, 67, 22), QStringLiteral("Generowanie R27/R28/CS-27/R7")), FOpcje(AOpcje)
+    {
+        Options |= ofCentered;
+        TPageControler& s = Strony();
+        for (int i = 0; i < 4; ++i)
+            s.AddPage();
+        // page 1: the wagons
+        FWidok = Widok<IListBoxData>(RvR27WidokWagony);
+        if (IPtr<IHbProcessDataDataSet> w; FWidok && Supports<IHbProcessDataDataSet>(FWidok, &w) && w)
+            w->SetDataSet(AOpcje.Wagony());
+        if (IPtr<IListBoxDataTitle> t; FWidok && Supports<IListBoxDataTitle>(FWidok, &t) && t) {
+            Na(0, new TStaticText(R(2, 1, 64, 2), t->GetTitleLine(0, 62)));
+            Na(0, new TStaticText(R(2, 2, 64, 3), t->GetTitleLine(1, 62)));
+        }
+        auto* pasek = new TScrollBar(R(64, 3, 65, 16));
+        Na(0, pasek);
+        if (IPtr<IListBoxDataCheckedControl> c; FWidok && Supports<IListBoxDataCheckedControl>(FWidok, &c) && c) {
+            FZaznaczone = IPtr<TListBoxCheckedDataSet>(new TListBoxCheckedDataSet(AOpcje.Wagony()));
+            FZaznaczone->BookmarkList()->SelectAll();
+            c->SetCheckedControl(IPtr<IListBoxDataChecked>(FZaznaczone.get()));
+            IPtr<IHbProcessDataDataSetRowsList> rows;
+            if (CustomDataSupports<IHbProcessDataDataSetRowsList>(ADane, &rows) && rows) {
+                rows->SetDataSet(AOpcje.Wagony());
+                rows->SetDataList(FZaznaczone->BookmarkList());
+            }
+            auto* l = new TCheckListBox(R(2, 3, 64, 16), 1, pasek);
+            if (FWidok)
+                l->SetList(FWidok);
+            FLista = l;
+        } else {
+            auto* l = new TListBoxIntf(R(2, 3, 64, 16), 1, pasek);
+            if (FWidok)
+                l->SetList(FWidok);
+            FLista = l;
+        }
+        Na(0, FLista);
+        // page 2: the document
+        Na(1, new TStaticText(R(2, 1, 64, 2), QStringLiteral("Informacje o dokumencie")));
+        FZrodlo = new TRadioButtons(R(3, 3, 30, 5), Pozycje({"~N~owy dokument", "Dokument z ~p~liku"}));
+        Na(1, FZrodlo);
+        FRodzaj = new TRadioButtons(R(3, 7, 20, 11), Pozycje({"R2~7~", "R2~8~", "~C~S-27", "~R~7"}));
+        Na(1, FRodzaj);
+        Na(1, new TLabel(R(2, 6, 24, 7), QStringLiteral("Rodza~j~ dokumentu:"), FRodzaj));
+        FPlik = new TInputLine(R(3, 13, 58, 14), 250);
+        Na(1, FPlik);
+        Na(1, new TLabel(R(2, 12, 20, 13), QStringLiteral("~N~azwa pliku:"), FPlik));
+        Na(1, new TButton(R(59, 12, 65, 14), QStringLiteral("..."), 211, bfNormal));
+        // page 3: how to generate
+        Na(2, new TStaticText(R(2, 1, 64, 2), QStringLiteral("Parametry generowania")));
+        FPolaWidok = Widok<IListBoxData>(RvR27WidokPola);
+        auto* pasekPol = new TScrollBar(R(38, 3, 39, 13));
+        Na(2, pasekPol);
+        FPola = new TCheckListBox(R(3, 3, 38, 13), 1, pasekPol);
+        if (IPtr<IListBoxDataChecked> ch; FPolaWidok && Supports<IListBoxDataChecked>(FPolaWidok, &ch) && ch)
+            FPola->SetList(FPolaWidok);
+        Na(2, FPola);
+        Na(2, new TLabel(R(2, 2, 20, 3), QStringLiteral("~R~ubryki:"), FPola));
+        FTryb = new TRadioButtons(R(42, 3, 62, 5), Pozycje({"Nadpisz", "Dodaj"}));
+        Na(2, FTryb);
+        Na(2, new TLabel(R(41, 2, 62, 3), QStringLiteral("~T~ryb wpisywania:"), FTryb));
+        FWyswietl = new TCheckBoxes(R(3, 14, 45, 15), Pozycje({"Wyświetl dokument po generowaniu"}));
+        Na(2, FWyswietl);
+        // page 4: the run
+        Na(3, new TStaticText(R(2, 1, 64, 2), QStringLiteral("Generowanie dokumentu")));
+        FStatus = new TStaticText(R(3, 3, 64, 4), QString());
+        Na(3, FStatus);
+        FPostep = new TProgressBar(R(3, 5, 64, 6));
+        Na(3, FPostep);
+        // the buttons under a line
+        Insert(new TStaticText(R(1, 17, 66, 18), QString(64, QChar(0x2500))));
+        Insert(new TButton(R(2, 18, 14, 20), QStringLiteral("~A~nuluj"), cmCancel, bfNormal));
+        Insert(new TButton(R(27, 18, 39, 20), QStringLiteral("< ~W~stecz"), cmStronaPoprzednia, bfNormal));
+        FDalej = new TButton(R(40, 18, 52, 20), QStringLiteral("~D~alej >"), cmStronaNastepna, bfDefault);
+        for (int p = 0; p < 3; ++p)
+            s.AddView(FDalej, p);
+        Insert(FDalej);
+        FWykonaj = new TButton(R(53, 18, 65, 20), QStringLiteral("~W~ykonaj"), cmOK, bfDefault);
+        s.AddView(FWykonaj, 3);
+        Insert(FWykonaj);
+        Wypelnij();
+        s.HideControls();
+        s.SetCurrPageIndex(0);
+        FLista->Select();
+    }
+
+    TStaticText* Status() const { return FStatus; }
+    TProgressBar* Postep() const { return FPostep; }
+
+    std::function<void()> PoWykonaj;
+
+    void HandleEvent(TEvent& event) override
+    {
+        if (event.What == evCommand) {
+            switch (event.Command) {
+            case cmStronaNastepna:
+            case cmStronaPoprzednia: {
+                TCreatorDialog::HandleEvent(event);
+                NaStronie(Strony().GetCurrPageIndex());
+                return;
+            }
+            case 211:
+                ClearEvent(event);
+                WybierzPlik();
+                return;
+            case cmOK:
+                if (Strony().GetCurrPageIndex() != 3) {
+                    ClearEvent(event);
+                    return;
+                }
+                Zbierz();
+                if (PoWykonaj)
+                    PoWykonaj();  // a failure leaves the dialog open
+                break;
+            default:
+                break;
+            }
+        }
+        TCreatorDialog::HandleEvent(event);
+        if (event.What == evBroadcast && event.Command == cmClusterChanged && event.InfoPtr == FZrodlo)
+            RegulaZrodla();
+    }
+
+private:
+    void Na(int page, TView* v)
+    {
+        Insert(v);
+        Strony().AddView(v, page);
+    }
+
+    void Ustaw(TCluster* c, uint32_t value)
+    {
+        c->Value = value;
+        c->DrawView();
+    }
+
+    void Wypelnij()
+    {
+        Ustaw(FZrodlo, FOpcje.DokumentZrodlo() >= 1 ? 1 : 0);
+        Ustaw(FRodzaj, uint32_t(std::max(0, RvR27RodzajIndeks(FOpcje.DokumentId()))));
+        FPlik->Data = FOpcje.DokumentNazwaPliku();
+        if (IPtr<IListBoxDataChecked> ch; FPolaWidok && FOpcje.DokumentPolaImportu().Count() > 0
+                                          && Supports<IListBoxDataChecked>(FPolaWidok, &ch) && ch) {
+            for (int i = 0; i < FPolaWidok->GetCount(); ++i)
+                ch->SetChecked(i, FOpcje.DokumentPolaImportu().IndexOf(FPolaWidok->GetText(i, 255).trimmed()) >= 0);
+        }
+        Ustaw(FTryb, FOpcje.DokumentTrybWpisywania() >= 1 ? 1 : 0);
+        Ustaw(FWyswietl, FOpcje.DokumentWyswietl() ? 1 : 0);
+        RegulaZrodla();
+    }
+
+    bool ZPliku() const { return FZrodlo->Value >= 1; }
+
+    void RegulaZrodla()
+    {
+        FRodzaj->SetState(sfDisabled, ZPliku());
+        FPlik->SetState(sfDisabled, !ZPliku());
+        if (ZPliku())
+            EnableCommand(211);
+        else
+            DisableCommand(211);
+    }
+
+    // The kind of the named file in the kind buttons; false for a kind
+    // outside the table.
+    bool WybierzRodzajPliku(const QString& AFile)
+    {
+        const int i = RvR27RodzajIndeks(RodzajPliku(AFile));
+        if (i < 0)
+            return false;
+        Ustaw(FRodzaj, uint32_t(i));
+        return true;
+    }
+
+    [[noreturn]] void NieDoUzycia(const QString& AFile)
+    {
+        throw HbException(
+            Format(QStringLiteral("Plik: %s nie może zostać użyty do generowania."), {Variant(AFile)}));
+    }
+
+    void NaStronie(int page)
+    {
+        if (page == 1 && ZPliku())
+            WybierzRodzajPliku(FPlik->Data.trimmed());
+        else if (page == 2 && ZPliku() && !WybierzRodzajPliku(FPlik->Data.trimmed()))
+            NieDoUzycia(FPlik->Data.trimmed());
+        else if (page == 3)
+            FWykonaj->Select();
+    }
+
+    void WybierzPlik()
+    {
+        IPtr<IHbObjectRepository> repo = ServiceLocator::TryGetService<IHbObjectRepository>();
+        if (!repo)
+            return;
+        InterfaceTable::Ensure<IHbProcess>();
+        IPtr<IInterface> intf;
+        IPtr<IHbProcess> proces;
+        if (!repo->FindInterfaceClone(RvDialogOtworzPliki, IHbProcess::IID, intf) || !Supports<IHbProcess>(intf, &proces)
+            || !proces)
+            return;
+        proces->Execute();
+        QStringList pliki;
+        if (IPtr<IRvAppPlikiOdczytDane> l; CustomDataSupports<IRvAppPlikiOdczytDane>(proces->GetCustomData(), &l) && l)
+            pliki = l->GetPliki();
+        if (pliki.isEmpty())
+            return;
+        if (!WybierzRodzajPliku(pliki.first()))
+            NieDoUzycia(pliki.first());
+        FPlik->Data = pliki.first();
+        FPlik->DrawView();
+    }
+
+    void Zbierz()
+    {
+        FOpcje.SetDokumentId(RvR27Rodzaje().value(int(FRodzaj->Value), RvR27Rodzaje().first()));
+        FOpcje.SetDokumentZrodlo(ZPliku() ? 1 : 0);
+        FOpcje.SetDokumentNazwaPliku(FPlik->Data.trimmed());
+        FOpcje.DokumentPolaImportu().Clear();
+        if (IPtr<IListBoxDataChecked> ch; FPolaWidok && Supports<IListBoxDataChecked>(FPolaWidok, &ch) && ch)
+            for (int i = 0; i < FPolaWidok->GetCount(); ++i)
+                if (ch->GetChecked(i))
+                    FOpcje.DokumentPolaImportu().Add(FPolaWidok->GetText(i, 255).trimmed());
+        FOpcje.SetDokumentWyswietl(FWyswietl->Value & 1);
+        FOpcje.SetDokumentTrybWpisywania(FTryb->Value >= 1 ? 1 : 0);
+    }
+
+    TRvKreatorGenerowaniaR27Opcje& FOpcje;
+    IPtr<IListBoxData> FWidok;
+    IPtr<IListBoxData> FPolaWidok;
+    IPtr<TListBoxCheckedDataSet> FZaznaczone;
+    TListBoxIntf* FLista = nullptr;
+    TRadioButtons* FZrodlo = nullptr;
+    TRadioButtons* FRodzaj = nullptr;
+    TInputLine* FPlik = nullptr;
+    TCheckListBox* FPola = nullptr;
+    TRadioButtons* FTryb = nullptr;
+    TCheckBoxes* FWyswietl = nullptr;
+    TStaticText* FStatus = nullptr;
+    TProgressBar* FPostep = nullptr;
+    TButton* FDalej = nullptr;
+    TButton* FWykonaj = nullptr;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- the process
+
+std::function<uint32_t(TView*)>& TRvProcesKreatorGenerowanieR27::Uruchom()
+{
+    static std::function<uint32_t(TView*)> f = [](TView* d) { return DeskTop ? DeskTop->ExecView(d) : cmCancel; };
+    return f;
+}
+
+void TRvProcesKreatorGenerowanieR27::SetCustomData(const IPtr<IInterface>& ACustomData)
+{
+    TRvProces::SetCustomData(ACustomData);
+    IPtr<IHbInterfaceContainer> c;
+    if (!Supports<IHbInterfaceContainer>(ACustomData, &c) || !c)
+        return;
+    FPolaImportu = IPtr<IInterface>(static_cast<IValuesList*>(new TValuesListData));
+    c->Add(FPolaImportu);
+}
+
+void TRvProcesKreatorGenerowanieR27::Generuj(TRvKreatorGenerowaniaR27Opcje& AOpcje)
+{
+    const IPtr<IInterface> dane = GetCustomData();
+    if (IPtr<IDocumentGenerateOptionsData> o; CustomDataSupports<IDocumentGenerateOptionsData>(dane, &o) && o) {
+        o->SetId(AOpcje.DokumentId());
+        o->SetFileName(AOpcje.DokumentZrodlo() < 1 ? QString() : AOpcje.DokumentNazwaPliku());
+        o->SetShowAfterGenerate(AOpcje.DokumentWyswietl());
+    }
+    if (IPtr<IValuesList> v; CustomDataSupports<IValuesList>(dane, &v) && v)
+        v->GetValues().Assign(AOpcje.DokumentPolaImportu());
+    if (IPtr<IDocumentImportProcessData> i; CustomDataSupports<IDocumentImportProcessData>(dane, &i) && i)
+        i->SetImportMode(AOpcje.DokumentTrybWpisywania() >= 1 ? dimAppend : dimUpdate);
+    if (IPtr<ITemplateReadData> t; CustomDataSupports<ITemplateReadData>(dane, &t) && t)
+        t->SetTemplateId(AOpcje.SzablonId());
+    if (IPtr<IDocumentGenerateProcessData> g; CustomDataSupports<IDocumentGenerateProcessData>(dane, &g) && g
+                                              && g->GetProcess())
+        g->GetProcess()->Execute();
+}
+
+void TRvProcesKreatorGenerowanieR27::Execute()
+{
+    const IPtr<IInterface> dane = GetCustomData();
+    IPtr<IHbProcessDataDataSet> wagony;
+    if (!CustomDataSupports<IHbProcessDataDataSet>(dane, &wagony) || !wagony)
+        BrakInterfejsu(ClassName(), "IHbProcessDataDataSet");
+    // a copy of the stored options; new defaults when there are none
+    auto opcje = std::make_unique<TRvKreatorGenerowaniaR27Opcje>();
+    IPtr<IHbObjectRepository> repo = ServiceLocator::TryGetService<IHbObjectRepository>();
+    if (repo) {
+        std::unique_ptr<TObject> zapisane;
+        try {
+            zapisane.reset(repo->FindObjectClone(RvR27OpcjeSciezka));
+        } catch (const Exception&) {
+        }
+        if (auto* z = dynamic_cast<TRvKreatorGenerowaniaR27Opcje*>(zapisane.get()))
+            opcje->Assign(z);
+    }
+    opcje->SetWagony(wagony->GetDataSet());
+    opcje->DokumentGeneruj = [this, o = opcje.get()] { Generuj(*o); };
+    auto* d = new TKreatorR27Dialog(*opcje, dane);
+    IPtr<IInterface> postep(static_cast<IProgress*>(new TRvKreatorPostep(d->Postep(), d->Status())));
+    IPtr<IHbInterfaceContainer> c;
+    if (Supports<IHbInterfaceContainer>(dane, &c) && c)
+        c->Add(postep);
+    bool wykonano = false;
+    d->PoWykonaj = [&] {
+        opcje->DokumentGeneruj();
+        wykonano = true;
+    };
+    uint32_t wynik = cmCancel;
+    try {
+        wynik = Uruchom()(d);
+    } catch (...) {
+        if (c)
+            c->Remove(postep);
+        d->Free();
+        throw;
+    }
+    // the reporter points into the dialog's views
+    if (c)
+        c->Remove(postep);
+    d->Free();
+    if (wynik != cmOK || !wykonano || !repo)
+        return;
+    opcje->SetWagony(nullptr);
+    opcje->DokumentGeneruj = nullptr;
+    // written through as the stored form; our copy dies here
+    repo->OptionsSet(RvR27OpcjeSciezka, opcje.get(), {osoAllowCreate});
+    repo->OptionsChanged(RvR27OpcjeSciezka);
+    repo->Save();
+}
+
+// ---------------------------------------------------------------- the configured front
+
+namespace {
+
+// Writes the ticked wagons into the wagon group of the target's kind, in
+// the table's order, from the first line (overwrite) or after the last
+// filled one (add).
+class TZapisWagonow : public TRvProces {
+public:
+    TZapisWagonow(TMemTable* ATabela, QMap<QString, int> AGrupy) : FTabela(ATabela), FGrupy(std::move(AGrupy)) {}
+    void Execute() override
+    {
+        const IPtr<IInterface> dane = GetCustomData();
+        IPtr<IDocumentGenerateOptionsData> opcje;
+        if (!CustomDataSupports<IDocumentGenerateOptionsData>(dane, &opcje) || !opcje)
+            BrakInterfejsu(QStringLiteral("TRvGenerowanieWagonowDokumentow"), "IDocumentGenerateOptionsData");
+        const QString id = opcje->GetId().toUpper();
+        if (!FGrupy.contains(id))
+            throw HbException(Format(QStringLiteral("Nie określono zapisu wagonów do dokumentu: %s"), {Variant(opcje->GetId())}));
+        TRvDokProcesUtworzDokument utworz;
+        utworz.SetCustomData(dane);
+        utworz.Execute();
+        auto* okno = dynamic_cast<TOkno*>(opcje->GetDocumentWindow());
+        TRvDokSkoroszytNawigator* nawigator = okno ? okno->Nawigator() : nullptr;
+        TRvDokDane* dok = opcje->GetDocument();
+        if (!dok && nawigator && nawigator->GetIlosc() > 0) {
+            nawigator->SetIndeks(0);
+            dok = nawigator->GetDokument();
+        }
+        if (!dok && nawigator)
+            dok = nawigator->DokumentDodaj();
+        if (!dok)
+            return;
+        const int grupa = FGrupy.value(id);
+        IPtr<IHbProcessDataDataSetRowsList> wiersze;
+        CustomDataSupports<IHbProcessDataDataSetRowsList>(dane, &wiersze);
+        IPtr<IHbBookmarkList> zaznaczone = wiersze ? wiersze->GetDataList() : IPtr<IHbBookmarkList>();
+        IPtr<IDocumentImportProcessData> tryb;
+        CustomDataSupports<IDocumentImportProcessData>(dane, &tryb);
+        const TBufElemList* uklad = dok->StructInfo();
+        const int linie = uklad ? uklad->GetGroupCount(grupa) : 0;
+        if (linie <= 0)
+            return;
+        int k = 1;
+        if (tryb && tryb->GetImportMode() == dimAppend)
+            for (int i = linie; i >= 1; --i)
+                if (!dok->GetStrTrim(grupa, i).isEmpty()) {
+                    k = i + 1;
+                    break;
+                }
+        for (FTabela->First(); !FTabela->Eof(); FTabela->Next()) {
+            if (zaznaczone && !zaznaczone->GetCurrentRowSelected())
+                continue;
+            if (k > linie) {
+                // a full list goes on in a new document of the workbook
+                if (!nawigator)
+                    break;
+                dok = nawigator->DokumentDodaj();
+                k = 1;
+            }
+            dok->SetStr(grupa, k++, 0, FTabela->FieldByName(QStringLiteral("WagonNr"))->AsString());
+        }
+        if (nawigator)
+            nawigator->SetIndeks(0);
+        if (okno)
+            okno->LoadDocument();
+        TRvDokProcesDokumentPoGenerowaniu koniec;
+        koniec.SetCustomData(dane);
+        koniec.Execute();
+    }
+
+private:
+    TMemTable* FTabela;
+    QMap<QString, int> FGrupy;
+};
+
+}  // namespace
+
+void TRvGenerowanieWagonowDokumentow::AssignTo(TPersistent* ADest) const
+{
+    if (auto* d = dynamic_cast<TRvGenerowanieWagonowDokumentow*>(ADest)) {
+        d->FGrupaNumer = FGrupaNumer;
+        d->FGrupaTara = FGrupaTara;
+        d->FGrupaGranica = FGrupaGranica;
+        d->FZapis = FZapis;
+        return;
+    }
+    TRvProces::AssignTo(ADest);
+}
+
+void TRvGenerowanieWagonowDokumentow::Execute()
+{
+    IPtr<IDocumentsListProcessData> lista;
+    if (!CustomDataSupports<IDocumentsListProcessData>(GetCustomData(), &lista) || !lista)
+        BrakInterfejsu(ClassName(), "IDocumentsListProcessData");
+    TAbstractDocumentsList* dokumenty = lista->GetDocuments();
+    if (!dokumenty || !dokumenty->StructInfo())
+        return;
+    QMap<QString, int> grupy;
+    for (const QString& para : FZapis.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int r = para.indexOf(QLatin1Char('='));
+        if (r > 0)
+            grupy.insert(para.left(r).trimmed().toUpper(), para.mid(r + 1).trimmed().toInt());
+    }
+    TMemTable t;
+    t.FieldDefs().Add(QStringLiteral("Id"), ftInteger);
+    t.FieldDefs().Add(QStringLiteral("WagonNr"), ftString, 20);
+    t.FieldDefs().Add(QStringLiteral("Tara"), ftInteger);
+    t.FieldDefs().Add(QStringLiteral("GranicaObciazenia"), ftInteger);
+    t.CreateDataSet();
+    const TBufElemList* uklad = dokumenty->StructInfo();
+    const int linie = uklad->GetGroupCount(FGrupaNumer);
+    int id = 0;
+    for (int d = 0; d < dokumenty->GetCount(); ++d) {
+        const TRvDokDane* dok = dokumenty->GetItems(d);
+        for (int k = 1; k <= linie; ++k) {
+            const QString numer = dok->GetStrTrim(FGrupaNumer, k);
+            if (numer.isEmpty())
+                continue;
+            t.Append();
+            t.FieldByName(QStringLiteral("Id"))->SetAsInteger(++id);
+            t.FieldByName(QStringLiteral("WagonNr"))->SetAsString(numer);
+            auto liczba = [&](const char* pole, int grupa) {
+                bool ok = false;
+                const int v = grupa > 0 && k <= uklad->GetGroupCount(grupa) ? dok->GetStrTrim(grupa, k).toInt(&ok) : 0;
+                if (ok)
+                    t.FieldByName(QString::fromLatin1(pole))->SetAsInteger(v);
+            };
+            liczba("Tara", FGrupaTara);
+            liczba("GranicaObciazenia", FGrupaGranica);
+            t.Post();
+        }
+    }
+    t.First();
+    IPtr<IHbInterfaceContainer> c(new THbInterfaceContainer);
+    c->Add(IPtr<IInterface>(static_cast<IHbProcessDataDataSet*>(new THbProcessDataDataSet(&t))));
+    c->Add(IPtr<IInterface>(static_cast<IHbProcessDataDataSetRowsList*>(new THbProcessDataDataSetRowsList(&t))));
+    c->Add(IPtr<IInterface>(lista.get()));
+    c->Add(IPtr<IInterface>(static_cast<IDocumentGenerateOptionsData*>(new TDocumentGenerateOptionsData)));
+    c->Add(IPtr<IInterface>(static_cast<IDocumentImportProcessData*>(new TDocumentImportProcessData)));
+    c->Add(IPtr<IInterface>(static_cast<ITemplateReadData*>(new TTemplateReadData)));
+    auto* zapisP = new TZapisWagonow(&t, grupy);
+    IPtr<IHbProcess> zapis(zapisP);
+    zapisP->SetCustomData(IPtr<IInterface>(static_cast<IInterface*>(c.get())));
+    auto* g = new TDocumentGenerateProcessData;
+    g->SetProcess(zapis);
+    c->Add(IPtr<IInterface>(static_cast<IDocumentGenerateProcessData*>(g)));
+    auto* kreatorP = new TRvProcesKreatorGenerowanieR27;
+    IPtr<IHbProcess> kreator(kreatorP);
+    kreatorP->SetCustomData(IPtr<IInterface>(static_cast<IInterface*>(c.get())));
+    struct TKoniec {
+        IHbInterfaceContainer* C;
+        TRvProces* Z;
+        // the step and the data point at each other: undone at the end
+        ~TKoniec()
+        {
+            Z->SetCustomData(IPtr<IInterface>());
+            C->Clear();
+        }
+    } koniec{c.get(), zapisP};
+    kreator->Execute();
+}
+
+// ---------------------------------------------------------------- registration
+
+void RegisterRvAppGenerowanieR27()
+{
+    using O = TRvKreatorGenerowaniaR27Opcje;
+    ClassRegistrar<O>()
+        .Property<QString>(QStringLiteral("DokumentId"), &O::DokumentId, &O::SetDokumentId)
+        .Property<QString>(QStringLiteral("DokumentPolaImportu"), &O::DokumentPolaImportuText, &O::SetDokumentPolaImportuText)
+        .Property<uint8_t>(QStringLiteral("DokumentTrybWpisywania"), &O::DokumentTrybWpisywania, &O::SetDokumentTrybWpisywania)
+        .Property<bool>(QStringLiteral("DokumentWyswietl"), &O::DokumentWyswietl, &O::SetDokumentWyswietl)
+        .Default(Variant(true))
+        .Property<int>(QStringLiteral("DokumentZrodlo"), &O::DokumentZrodlo, &O::SetDokumentZrodlo)
+        .Property<int>(QStringLiteral("SzablonId"), &O::SzablonId, &O::SetSzablonId);
+    ClassRegistrar<TRvProcesKreatorGenerowanieR27>();
+    RegisterKind(RvKindProcesy, RvKindProcesy);
+    RegisterKindClass(RvKindProcesy, TRvProcesKreatorGenerowanieR27::StaticClass(), QStringLiteral("Kreator generowania R27"));
+    RegisterSelectedClass(RV_PROCESY_LIST_ID, TRvProcesKreatorGenerowanieR27::StaticClass(),
+                          QStringLiteral("Kreator generowania R27"));
+    using G = TRvGenerowanieWagonowDokumentow;
+    ClassRegistrar<G>()
+        .Property<int>(QStringLiteral("GrupaNumer"), &G::GrupaNumer, &G::SetGrupaNumer)
+        .Property<int>(QStringLiteral("GrupaTara"), &G::GrupaTara, &G::SetGrupaTara)
+        .Property<int>(QStringLiteral("GrupaGranica"), &G::GrupaGranica, &G::SetGrupaGranica)
+        .Property<QString>(QStringLiteral("Zapis"), &G::Zapis, &G::SetZapis);
+    RegisterKindClass(RvKindProcesy, G::StaticClass(), QStringLiteral("Generowanie z wagonów dokumentu"));
+}
+
+void UnregisterRvAppGenerowanieR27()
+{
+    UnregisterKindClass(RvKindProcesy, TRvGenerowanieWagonowDokumentow::StaticClass(), false);
+    UnregisterKindClass(RvKindProcesy, TRvProcesKreatorGenerowanieR27::StaticClass(), false);
+    UnRegisterSelectedClass(RV_PROCESY_LIST_ID, TRvProcesKreatorGenerowanieR27::StaticClass());
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The wagon-list generation wizard (R27, R28, CS-27, R7): four text-mode
+// pages collect the user's choices into the process data, then the
+// generation process held in that data runs. The options are kept per user
+// in the options repository and stored only after a generation succeeded.
+//
+// Ownership: the options object owns its rubric list; the process owns the
+// options copy while the dialog runs and hands it to the repository after a
+// successful generation (freed otherwise). The dialog owns its views.
+// TRvGenerowanieWagonowDokumentow builds the wizard's data for one run: the
+// wagon table lives on its stack for the run and the data only points at it.
+
+#include "editor/processes/uRvDocProcesy.h"
+#include "platform/rtl/StringList.h"
+
+#include <functional>
+
+class TDataSet;
+
+inline const QString RvR27OpcjeSciezka = QStringLiteral("\\Użytkownik\\Dokumenty\\Generowanie\\R27\\Opcje");
+inline const QString RvR27WidokWagony = QStringLiteral("\\Aplikacja\\Widoki\\Generowanie R27\\Wagony");
+inline const QString RvR27WidokPola = QStringLiteral("\\Aplikacja\\Widoki\\Generowanie R27\\Pola importu");
+inline const QString RvDialogOtworzPliki = QStringLiteral("\\Aplikacja\\Procesy\\Dialog - otwórz pliki");
+
+// The kinds the wizard makes, in the order of its kind buttons.
+const QStringList& RvR27Rodzaje();
+// The position of a kind id in that table without regard to case; -1 when
+// absent.
+int RvR27RodzajIndeks(const QString& AId);
+
+class TRvKreatorGenerowaniaR27Opcje : public THbPersistent {
+    HB_CLASS(TRvKreatorGenerowaniaR27Opcje, THbPersistent)
+public:
+    TDataSet* Wagony() const { return FWagony; }
+    void SetWagony(TDataSet* AValue) { FWagony = AValue; }
+    std::function<void()> DokumentGeneruj;
+    QString DokumentId() const { return FDokumentId; }
+    void SetDokumentId(const QString& AValue) { FDokumentId = AValue; }
+    QString DokumentNazwaPliku() const { return FDokumentNazwaPliku; }
+    void SetDokumentNazwaPliku(const QString& AValue) { FDokumentNazwaPliku = AValue; }
+    TStringList& DokumentPolaImportu() { return FDokumentPolaImportu; }
+    QString DokumentPolaImportuText() const { return FDokumentPolaImportu.Text(); }
+    void SetDokumentPolaImportuText(const QString& AValue) { FDokumentPolaImportu.SetText(AValue); }
+    uint8_t DokumentTrybWpisywania() const { return FDokumentTrybWpisywania; }
+    void SetDokumentTrybWpisywania(uint8_t AValue) { FDokumentTrybWpisywania = AValue; }
+    bool DokumentWyswietl() const { return FDokumentWyswietl; }
+    void SetDokumentWyswietl(bool AValue) { FDokumentWyswietl = AValue; }
+    int DokumentZrodlo() const { return FDokumentZrodlo; }
+    void SetDokumentZrodlo(int AValue) { FDokumentZrodlo = AValue; }
+    int SzablonId() const { return FSzablonId; }
+    void SetSzablonId(int AValue) { FSzablonId = AValue; }
+
+protected:
+    void AssignTo(TPersistent* ADest) const override;
+
+private:
+    TDataSet* FWagony = nullptr;
+    QString FDokumentId;
+    QString FDokumentNazwaPliku;
+    TStringList FDokumentPolaImportu;
+    uint8_t FDokumentTrybWpisywania = 0;
+    bool FDokumentWyswietl = true;
+    int FDokumentZrodlo = 0;
+    int FSzablonId = 0;
+};
+
+class TRvProcesKreatorGenerowanieR27 : public TRvProces {
+    HB_CLASS(TRvProcesKreatorGenerowanieR27, TRvProces)
+public:
+    QString GetDisplayName() const override { return QStringLiteral("Kreator generowania R27"); }
+    // Keeps the data and adds a new import-field list to it.
+    void SetCustomData(const IPtr<IInterface>& ACustomData) override;
+    // The wizard; returns when its dialog closes.
+    void Execute() override;
+
+    // How a dialog is run (tests replace it); the result command.
+    static std::function<uint32_t(tv::TView*)>& Uruchom();
+
+private:
+    void Generuj(TRvKreatorGenerowaniaR27Opcje& AOpcje);
+    IPtr<IInterface> FPolaImportu;
+};
+
+// The configured front of the wizard for the documents list: the wagon
+// rows of the open workbook (one row per filled wagon-number line of the
+// group GrupaNumer, with tare and load limit when their groups are given)
+// become the wizard's data set; the generation writes the ticked rows'
+// numbers into the target kind's wagon group (Zapis: "kind=group" pairs).
+class TRvGenerowanieWagonowDokumentow : public TRvProces {
+    HB_CLASS(TRvGenerowanieWagonowDokumentow, TRvProces)
+public:
+    QString GetDisplayName() const override { return QStringLiteral("Generowanie z wagonów dokumentu"); }
+    int GrupaNumer() const { return FGrupaNumer; }
+    void SetGrupaNumer(int AValue) { FGrupaNumer = AValue; }
+    int GrupaTara() const { return FGrupaTara; }
+    void SetGrupaTara(int AValue) { FGrupaTara = AValue; }
+    int GrupaGranica() const { return FGrupaGranica; }
+    void SetGrupaGranica(int AValue) { FGrupaGranica = AValue; }
+    QString Zapis() const { return FZapis; }
+    void SetZapis(const QString& AValue) { FZapis = AValue; }
+    void Execute() override;
+
+protected:
+    void AssignTo(TPersistent* ADest) const override;
+
+private:
+    int FGrupaNumer = 0;
+    int FGrupaTara = 0;
+    int FGrupaGranica = 0;
+    QString FZapis;
+};
+
+void RegisterRvAppGenerowanieR27();
+void UnregisterRvAppGenerowanieR27();
