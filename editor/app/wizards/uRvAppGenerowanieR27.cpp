@@ -14,6 +14,9 @@
 #include "editor/processes/uRvAppDataSetProcesses.h"
 #include "editor/processes/uRvAppGenerowanie.h"
 #include "framework/HbAppFrameworkIntf.h"
+#include "framework/HbAppOptions.h"
+#include "framework/HbObjectStore.h"
+#include "framework/uCommonIntf.h"
 #include "framework/HbClassLists.h"
 #include "framework/HbExcept.h"
 #include "framework/data/HbDataSetUtils.h"
@@ -362,6 +365,35 @@ private:
 
 }  // namespace
 
+void RvPrzygotujOpcjeUzytkownika(IHbObjectRepository* ARepo)
+{
+    // the user's branch lives in the profile's own store, never in the
+    // program's folder
+    const QString galaz = QStringLiteral("\\Użytkownik");
+    THbObjectStoreParamsCollection* magazyny = GlobalOptionsParams()->StoreParams();
+    if (!magazyny->FindParams(THbStoreObjectToFileParams::StaticClass(), QStringLiteral("Profile"))) {
+        IPtr<ICommonParametryPliki> profil = ServiceLocator::TryGetService<ICommonParametryPliki>();
+        QString folder = profil ? profil->GetFolderProfilUzytkownika() : QString();
+        if (folder.trimmed().isEmpty())
+            return;  // no profile: the branch stays where the repository puts it
+        if (!folder.endsWith(u'\\') && !folder.endsWith(u'/'))
+            folder += u'\\';
+        THbStoreObjectParamsItem* m = magazyny->Add();
+        m->SetName(QStringLiteral("Profile"));
+        m->SetParamsClass(THbStoreObjectToFileParams::StaticClass());
+        static_cast<THbStoreObjectToFileParams*>(m->Params())->SetDefaultFolder(folder + QStringLiteral("Parametry"));
+    }
+    ARepo->PreparePath(galaz);
+    auto* g = dynamic_cast<THbOptionsGroup*>(ARepo->GetContainer(galaz));
+    if (!g)
+        return;
+    if (!g->StoreParams() || g->StoreParams()->OwnParamsName() != QLatin1String("Profile")) {
+        g->SetStoreParamsClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
+        if (g->StoreParams())
+            g->StoreParams()->SetParamsName(QStringLiteral("Profile"));
+    }
+}
+
 // ---------------------------------------------------------------- the process
 
 std::function<uint32_t(TView*)>& TRvProcesKreatorGenerowanieR27::Uruchom()
@@ -409,6 +441,7 @@ void TRvProcesKreatorGenerowanieR27::Execute()
     auto opcje = std::make_unique<TRvKreatorGenerowaniaR27Opcje>();
     IPtr<IHbObjectRepository> repo = ServiceLocator::TryGetService<IHbObjectRepository>();
     if (repo) {
+        RvPrzygotujOpcjeUzytkownika(repo.get());
         std::unique_ptr<TObject> zapisane;
         try {
             zapisane.reset(repo->FindObjectClone(RvR27OpcjeSciezka));
@@ -442,7 +475,19 @@ void TRvProcesKreatorGenerowanieR27::Execute()
     if (c)
         c->Remove(postep);
     d->Free();
-    if (wynik != cmOK || !wykonano || !repo)
+    if (wynik != cmOK || !wykonano)
+        return;
+    // inserted while the dialog was modal, the new window lost the focus
+    // to the one the dialog came from: inserted afresh it takes it
+    if (IPtr<IDocumentGenerateOptionsData> o; CustomDataSupports<IDocumentGenerateOptionsData>(dane, &o) && o
+                                              && o->GetShowAfterGenerate() && o->GetDocumentWindow()) {
+        TWindow* w = o->GetDocumentWindow();
+        if (TGroup* owner = w->Owner) {
+            owner->Delete(w);
+            owner->Insert(w);
+        }
+    }
+    if (!repo)
         return;
     opcje->SetWagony(nullptr);
     opcje->DokumentGeneruj = nullptr;

@@ -110,5 +110,10 @@ private:
     QString FZapis;
 };
 
+struct IHbObjectRepository;
+// Makes the branch "\Użytkownik" of the options repository, kept in the
+// store of the user's profile, where the wizards keep their options.
+void RvPrzygotujOpcjeUzytkownika(IHbObjectRepository* ARepo);
+
 void RegisterRvAppGenerowanieR27();
 void UnregisterRvAppGenerowanieR27();

@@ -1,0 +1,158 @@
+// The wagon-list generation wizard as a user meets it in rv: from an annex
+// with three wagons, through the four pages, to a new list window holding
+// the wagons left ticked; the choices made come back on the next run.
+// Driven in a tmux pane.
+
+#include "textui/TmuxSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Quote(const QString& s)
+{
+    QString q = s;
+    q.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+const QString kTitle = QStringLiteral("Generowanie R27/R28/CS-27/R7");
+
+// rv in a 100x30 pane on a copy of the three-wagon annex, with a profile
+// of its own.
+class RvWizard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable("tmux").isEmpty())
+            GTEST_SKIP() << "tmux is not installed";
+        QDir().mkpath(Profile());
+        QFile ini(Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Main]\nProfil=Test\n");
+        ini.close();
+        const QString dsk = Profile() + QStringLiteral("/rv.dsk");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(RV_DSK_DEFAULT), dsk));
+        QFile::setPermissions(dsk, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/programs/rv/lpzal-3-wagony.sht"), File()));
+        QFile::setPermissions(File(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QString Profile() const { return Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test")); }
+    QString File() const { return Dir.filePath(QStringLiteral("zal.sht")); }
+
+    void Start(TTmuxSession& t)
+    {
+        const QString env = QStringLiteral("HB_COMMON_APPDATA=%1").arg(Quote(Dir.filePath(QStringLiteral("common"))));
+        const QString script = QStringLiteral("%1 %2 %3 2>%4; echo EXITED:$?; sleep 60")
+                                   .arg(env, Quote(QStringLiteral(RV_EXE)), Quote(File()),
+                                        Quote(Dir.filePath(QStringLiteral("err"))));
+        t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", script});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("ZAŁĄCZNIK DO LISTU PRZEWOZOWEGO"))) << t.Screen().toStdString();
+    }
+    // The wizard from the Edycja menu, on its wagons page.
+    void OpenWizard(TTmuxSession& t)
+    {
+        t.Keys({"M-e"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Generowanie R27/R28/CS-27/R7..."))) << t.Screen().toStdString();
+        t.Keys({"r"});
+        ASSERT_TRUE(t.WaitFor(kTitle)) << t.Screen().toStdString();
+    }
+    // Quits; a generated list is not kept.
+    void Quit(TTmuxSession& t)
+    {
+        t.Keys({"M-x"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
+        t.Keys({"Enter"});
+        ASSERT_TRUE(t.WaitUntil([](const QString& s) {
+            return s.contains(QStringLiteral("EXITED:")) || s.contains(QStringLiteral("Dokumenty zostały zmienione"));
+        })) << t.Screen().toStdString();
+        if (t.Screen().contains(QStringLiteral("Dokumenty zostały zmienione")))
+            t.Keys({"Tab", "Enter"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+    }
+
+    QTemporaryDir Dir;
+};
+
+TEST_F(RvWizard, TheTickedWagonsOfTheAnnexBecomeANewR27List)
+{
+    TTmuxSession t(QStringLiteral("carv-rv-wiz"));
+    Start(t);
+    OpenWizard(t);
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("[X]   3|315129740033"))) << t.Screen().toStdString();
+    QString s = t.Screen();
+    EXPECT_TRUE(s.contains(QStringLiteral("[X]   1|315129740017"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("[X]   2|315129740025"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("Numer"))) << s.toStdString();
+    // the second wagon unticked
+    t.Keys({"Down", "Space"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("[ ]   2|315129740025"))) << t.Screen().toStdString();
+    t.Keys({"M-d"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Informacje o dokumencie"))) << t.Screen().toStdString();
+    s = t.Screen();
+    EXPECT_TRUE(s.contains(QStringLiteral("(∙) Nowy dokument"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("(∙) R27"))) << s.toStdString();
+    t.Keys({"M-d"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Parametry generowania"))) << t.Screen().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("[X] Wyświetl dokument po generowaniu")));
+    t.Keys({"M-d"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Generowanie dokumentu"))) << t.Screen().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("Wykonaj")));
+    EXPECT_FALSE(t.Screen().contains(QStringLiteral("Dalej >")));
+    t.Keys({"M-w"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("WYKAZ ZDAWCZY R-27"))) << t.Screen().toStdString();
+    s = t.Screen();
+    EXPECT_FALSE(s.contains(kTitle)) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral(" 1  31·51·2974·001-7"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral(" 2  31·51·2974·003-3"))) << s.toStdString();
+    EXPECT_FALSE(s.contains(QStringLiteral("2974·002-5"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral(" 3    ·  ·    ·   -"))) << s.toStdString();
+    Quit(t);
+}
+
+// Choices made in a generation come back; a cancelled run stores nothing.
+TEST_F(RvWizard, TheNextRunOpensWithTheStoredKindAndACancelKeepsIt)
+{
+    TTmuxSession t(QStringLiteral("carv-rv-wiz"));
+    Start(t);
+    OpenWizard(t);
+    t.Keys({"M-d"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Informacje o dokumencie"))) << t.Screen().toStdString();
+    t.Keys({"M-j"});
+    t.Keys({"Down", "Down", "Down"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("(∙) R7"))) << t.Screen().toStdString();
+    t.Keys({"M-d"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Parametry generowania"))) << t.Screen().toStdString();
+    t.Keys({"M-d"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Generowanie dokumentu"))) << t.Screen().toStdString();
+    t.Keys({"M-w"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("R-7"))) << t.Screen().toStdString();
+    // the list closed unsaved: back in the annex
+    t.Keys({"M-F3"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Dokumenty zostały zmienione"))) << t.Screen().toStdString();
+    t.Keys({"Tab", "Enter"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("R-7")); }))
+        << t.Screen().toStdString();
+    OpenWizard(t);
+    t.Keys({"M-d"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("(∙) R7"))) << t.Screen().toStdString();
+    // another kind chosen, then cancelled: the stored R7 stays
+    t.Keys({"M-j"});
+    t.Keys({"Up", "Up"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return s.contains(QStringLiteral("( ) R7")); }))
+        << t.Screen().toStdString();
+    t.Keys({"M-a"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(kTitle); })) << t.Screen().toStdString();
+    OpenWizard(t);
+    t.Keys({"M-d"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("(∙) R7"))) << t.Screen().toStdString();
+    t.Keys({"M-a"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(kTitle); })) << t.Screen().toStdString();
+    Quit(t);
+}
+
+}  // namespace
