@@ -58,7 +58,7 @@ protected:
     {
         t.Keys({"M-e"});
         ASSERT_TRUE(t.WaitFor(QStringLiteral("Generowanie R27/R28/CS-27/R7..."))) << t.Screen().toStdString();
-        t.Keys({"r"});
+        t.Keys({"e"});
         ASSERT_TRUE(t.WaitFor(kTitle)) << t.Screen().toStdString();
     }
     // Quits; a generated list is not kept.
