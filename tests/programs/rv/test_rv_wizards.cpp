@@ -46,7 +46,9 @@ protected:
 
     void Start(TTmuxSession& t)
     {
-        const QString env = QStringLiteral("HB_COMMON_APPDATA=%1").arg(Quote(Dir.filePath(QStringLiteral("common"))));
+        // the wizard keeps its options in the user's own folder
+        const QString env = QStringLiteral("HB_COMMON_APPDATA=%1 XDG_CONFIG_HOME=%2")
+                                .arg(Quote(Dir.filePath(QStringLiteral("common"))), Quote(Dir.filePath(QStringLiteral("config"))));
         const QString script = QStringLiteral("%1 %2 %3 2>%4; echo EXITED:$?; sleep 60")
                                    .arg(env, Quote(QStringLiteral(RV_EXE)), Quote(File()),
                                         Quote(Dir.filePath(QStringLiteral("err"))));
