@@ -3,6 +3,7 @@
 #include "printprog/shell/options/uQDOptionsIntf.h"
 #include "printprog/shell/options/uQDOpcje.h"
 #include "printprog/shell/uDMMain.h"
+#include "printprog/shell/uSetup.h"
 #include "printprog/shell/uMainFormActions.h"
 #include "printprog/shell/uMainFormDialogs.h"
 #include "printprog/shell/uMainFormProcesses.h"
@@ -1013,7 +1014,7 @@ IInterface* AsInterface(QWidget* w)
 // The actions whose work lies with windows still to come: shown, never enabled.
 const QStringList& ActionsWithoutWork()
 {
-    static const QStringList names{"ASetup"};
+    static const QStringList names;
     return names;
 }
 
@@ -1312,6 +1313,10 @@ void TFMainForm::CreateActions()
             CloseSubWindow(w);
     });
     on("ACloseAll", [this] { CloseAll(); });
+    on("ASetup", [this] {
+        TFSetup setup(this);
+        RunDialog(setup);
+    });
     on("AAbout", [this] {
         TFAboutBox box(HbProgramVersion(), BuildCommit, AboutAddress, this);
         RunDialog(box);

@@ -1,6 +1,7 @@
 #include "printprog/shell/uQdFactories.h"
 #include "printprog/shell/uQDPageFilesVM.h"
 #include "printprog/shell/uELPCredentials.h"
+#include "printprog/shell/uSetup.h"
 #include "documents/contract/uQDWeightDataImport.Core.h"
 #include "documents/edit/HbRvClipboard.h"
 #include "documents/import/uImportRegister.h"
@@ -298,6 +299,7 @@ void RegisterEditingUserInterface(TContainer& c)
         c.RegisterType<IHbBooleanResultViewFactory, THbBooleanResultConfirmViewFactory>();
     RegisterQDPageFilesVMTypes();
     RegisterELPCredentialsTypes();
+    RegisterSetupPageFactories();
     c.RegisterFactory<IHbFileNameGetter>(
         [] {
             return THbFileDialogBase::CreateForGraphicFiles<THbOpenDialogFileNameGetter>(QString::fromUtf8(SQDSelectGraphicFileTitle),

@@ -1,0 +1,262 @@
+// The settings dialog opened from the main window's "&Ustawienia...": its
+// tree over the pages, the pages' bindings to the options row, what "&OK"
+// writes and "&Anuluj" leaves alone, the page factories.
+
+#include "PressdeckTestSupport.h"
+#include "platform/db/DB.h"
+#include "framework/uCommonIntf.h"
+#include "platform/di/Container.h"
+#include "printprog/shell/options/uQDOpcje.h"
+#include "printprog/shell/options/udmOpcje.h"
+#include "printprog/shell/uDMMain.h"
+#include "printprog/shell/uMainForm.h"
+#include "printprog/shell/uQDCommandLineParams.h"
+#include "printprog/shell/uQdFactories.h"
+#include "printprog/shell/uSetup.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+// The user and profile folders of a test (the installation's profile
+// configuration is not there).
+class TTestParametryPliki : public TInterfacedObject, public virtual ICommonParametryPliki {
+public:
+    TTestParametryPliki(QString AUser, QString AProfile) : FUser(std::move(AUser)), FProfile(std::move(AProfile)) {}
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    QString GetFolderDane() override { return QString(); }
+    QString GetFolderProfilAplikacji() override { return FProfile; }
+    QString GetFolderProfilUzytkownika() override { return FUser; }
+    QString GetPlikNazwaDbParamsIni() override { return QString(); }
+    QString GetProfilOpis() override { return QString(); }
+    QString Rozwin(const QString& value) override { return value; }
+
+private:
+    QString FUser, FProfile;
+};
+
+class Setup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureWidgetTestApp();
+        for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "HB_COMMON_APPDATA", "HB_APPDIR"})
+            savedEnv.append({name, qgetenv(name)});
+        qputenv("HB_APPDIR", CARV_BINARY_DIR "/programs/pressdeck");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folders.Path("run")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folders.Path("cfg")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(folders.Path("data")));
+        qputenv("HB_COMMON_APPDATA", QFile::encodeName(folders.Path("common")));
+        GlobalContainer().Clear();
+        PrepareQdFactoriesTypes();
+        GlobalContainer().RegisterInstance<IQDCommandLineParams>(
+            IPtr<IQDCommandLineParams>(new TQDCommandLineParams(QStringList{"pressdeck"})));
+        const QString user = folders.Path("cfg/user"), profile = folders.Path("cfg/profile");
+        GlobalContainer().RegisterFactory<ICommonParametryPliki>(
+            [=] { return IPtr<ICommonParametryPliki>(new TTestParametryPliki(user, profile)); });
+        module = std::make_unique<TDMMain>();
+    }
+    void TearDown() override
+    {
+        delete form;
+        module.reset();
+        GlobalContainer().Clear();
+        for (const auto& [name, value] : savedEnv)
+            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    }
+
+    // Runs "&Ustawienia..." on the real main window; AUse gets the dialog
+    // shown and answers whether it was accepted.
+    void RunSetup(const std::function<void(TFSetup&)>& AUse)
+    {
+        if (!form) {
+            form = new TFMainForm(folders.Storage());
+            form->show();
+        }
+        bool ran = false;
+        form->DialogExec = [&](QDialog& d) {
+            auto* setup = dynamic_cast<TFSetup*>(&d);
+            EXPECT_NE(setup, nullptr);
+            if (!setup)
+                return false;
+            ran = true;
+            setup->show();
+            QCoreApplication::processEvents();
+            AUse(*setup);
+            const bool accepted = setup->result() == QDialog::Accepted;
+            setup->close();
+            return accepted;
+        };
+        QAction* a = form->Action(QStringLiteral("ASetup"));
+        ASSERT_NE(a, nullptr);
+        form->UpdateActions();
+        ASSERT_TRUE(a->isEnabled());
+        a->trigger();
+        EXPECT_TRUE(ran);
+    }
+
+    static QString Compact(const QString& path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return QStringLiteral("<none>");
+        return QString::fromUtf8(f.readAll()).replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+    }
+
+    TPressdeckFolders folders;
+    QList<std::pair<const char*, QByteArray>> savedEnv;
+    std::unique_ptr<TDMMain> module;
+    TFMainForm* form = nullptr;
+};
+
+QCheckBox* Box(QWidget* page, const QString& field) { return page ? page->findChild<QCheckBox*>(field) : nullptr; }
+
+TEST_F(Setup, ClearingAllCopiesOfThePolishNoteIsSavedAndShownOnReopening)
+{
+    RunSetup([&](TFSetup& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Ustawienia programu"));
+        ASSERT_TRUE(d.SelectNode(QStringLiteral("List polski")));
+        QWidget* page = d.PLStrony()->currentWidget();
+        EXPECT_EQ(page->objectName(), QStringLiteral("List polski"));
+        QCheckBox* all = Box(page, QStringLiteral("LP.DrukWszystkieKopie"));
+        ASSERT_NE(all, nullptr);
+        EXPECT_EQ(all->text(), QStringLiteral("Drukuj wszystkie kopie formularza"));
+        EXPECT_TRUE(all->isChecked()) << "the default";
+        all->click();
+        d.grab().save(QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-setup.png"));
+        EXPECT_TRUE(d.OkButton()->isEnabled());
+        d.OkButton()->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    });
+    const QString user = module->Pliki().Uzytkownik;
+    EXPECT_TRUE(Compact(user).contains(
+        QRegularExpression(QStringLiteral("<LP( [^>]*)?><DrukWszystkieKopie>False</DrukWszystkieKopie></LP>"))))
+        << Compact(user).toStdString();
+    EXPECT_FALSE(module->Opcje()->LP()->DrukWszystkieKopie);
+
+    RunSetup([&](TFSetup& d) {
+        EXPECT_EQ(d.PLTOpcje()->currentItem()->text(0), QStringLiteral("List polski")) << "the page last active";
+        QWidget* page = d.PLStrony()->currentWidget();
+        EXPECT_EQ(page->objectName(), QStringLiteral("List polski"));
+        QCheckBox* all = Box(page, QStringLiteral("LP.DrukWszystkieKopie"));
+        ASSERT_NE(all, nullptr);
+        EXPECT_FALSE(all->isChecked());
+        d.CancelButton()->click();
+    });
+}
+
+TEST_F(Setup, CancelAfterChangesLeavesTheOptionsAndTheirFileAlone)
+{
+    const QString before = Compact(module->Pliki().Uzytkownik);
+    RunSetup([&](TFSetup& d) {
+        ASSERT_TRUE(d.SelectNode(QStringLiteral("Wykaz R7")));
+        QCheckBox* brake = Box(d.PLStrony()->currentWidget(), QStringLiteral("R7GenerujKarteProbyHamulca"));
+        ASSERT_NE(brake, nullptr);
+        brake->click();
+        d.CancelButton()->click();
+    });
+    EXPECT_EQ(Compact(module->Pliki().Uzytkownik), before);
+    EXPECT_EQ(module->Opcje()->R7GenerujKarteProbyHamulca, TDMMain::OpcjeCreate()->R7GenerujKarteProbyHamulca);
+}
+
+TEST_F(Setup, EveryNodeShowsItsOwnPageAndCategoryNodesTheEmptyOne)
+{
+    TFSetup d(nullptr, module->Opcje());
+    QStringList captions;
+    QHash<QWidget*, QString> owner;
+    for (QTreeWidgetItemIterator it(d.PLTOpcje()); *it; ++it) {
+        const QString caption = (*it)->text(0);
+        captions << caption;
+        QWidget* page = d.PageOf(*it);
+        ASSERT_NE(page, nullptr) << caption.toStdString();
+        if (page->objectName() == QStringLiteral("SPPusty"))
+            continue;
+        EXPECT_FALSE(owner.contains(page)) << caption.toStdString() << " shares with " << owner.value(page).toStdString();
+        owner.insert(page, caption);
+    }
+    EXPECT_EQ(captions.size(), 54);
+    EXPECT_TRUE(captions.contains(QStringLiteral("ELP PKP Cargo"))) << "the category loses its final dot";
+    const struct {
+        const char* node;
+        const char* page;
+    } cases[] = {{"Ogólne", "Ogólne"},
+                 {"Wysyłka e-mail", "Wysyłka e-mail"},
+                 {"Dokumenty załączone", "DokumentyZalaczone"},
+                 {"ELP PKP Cargo", "SPPusty"},
+                 {"Połączenie", "PKPCargoELP_Connection"},
+                 {"Dokumenty", "PKPCargoELP_Utils"},
+                 {"Import danych ważenia", "WeightImportData"},
+                 {"Formularze", "SPPusty"},
+                 {"List CMR", "List CMR"},
+                 {"List polski", "List polski"},
+                 {"List CIM/SMGS - wykaz UTI", "List CIM/SMGS - wykaz UTI"},
+                 {"List Captrain", "ListCaptrain"},
+                 {"List CTL", "CTL"},
+                 {"List Transchem - załącznik", "ListTranschemZalacznik"},
+                 {"Wykaz R27/R28", "Wykaz R27/R28"},
+                 {"Wykaz CS-27", "Wykaz CS-27"},
+                 {"Nalepka ČD Cargo", "Nalepka ČD Cargo"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(d.SelectNode(QString::fromUtf8(c.node))) << c.node;
+        EXPECT_EQ(d.PLStrony()->currentWidget()->objectName(), QString::fromUtf8(c.page)) << c.node;
+    }
+}
+
+TEST_F(Setup, ProfileSettingsOutsideAdminModeCannotBeSavedButCancelCloses)
+{
+    module->Opcje()->Ogolne()->Ustawienia = utProfil;
+    TFSetup d(nullptr, module->Opcje());
+    d.show();
+    d.UpdateActions();
+    auto* combo = d.findChild<QComboBox*>(QStringLiteral("Ogolne.Ustawienia"));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Profilu"));
+    EXPECT_FALSE(combo->isEnabled());
+    EXPECT_FALSE(d.OkButton()->isEnabled());
+    EXPECT_FALSE(d.DefaultsButton()->isEnabled());
+    d.CancelButton()->click();
+    EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(Setup, FactoryPagesBindTheirFieldsAndResolveAsNewPagesEachTime)
+{
+    const struct {
+        const char* key;
+        const char* field;
+        const char* caption;
+    } cases[] = {{"ListCaptrainZalacznik", "CapTrainZalacznik.SumaOsie", "Podsumowanie ilości osi wagonów"},
+                 {"ListOlavionZalacznik", "OlavionZalacznik.SumaOsie", "Podsumowanie ilości osi wagonów"},
+                 {"ListOrlenKoltransZalacznik", "OrlenKoltransZalacznik.SumaOsie", "Podsumowanie ilości osi wagonów"},
+                 {"ListLTEZalacznik", "LTEZalacznik.SumaIloscWagonow", "Podsumowanie ilości wagonów"},
+                 {"ListSILVAZalacznik", "SILVAZalacznik.SumaIloscWagonow", "Podsumowanie ilości wagonów"},
+                 {"CTL", "CTL.DrukWszystkieKopie", "Drukuj wszystkie kopie formularza"}};
+    TdmOpcje dm;
+    dm.SetOpcje(module->Opcje());
+    dm.Prepare();
+    dm.Read();
+    dm.admOpcje()->Edit();
+    QWidget owner;
+    for (const auto& c : cases) {
+        const QString key = QStringLiteral("Setup.Form.") + QString::fromLatin1(c.key);
+        IPtr<IQDOptionsPageFactory> f = GlobalContainer().Resolve<IQDOptionsPageFactory>(key);
+        QWidget* a = f->Produce(&owner, dm.admOpcje());
+        QWidget* b = GlobalContainer().Resolve<IQDOptionsPageFactory>(key)->Produce(&owner, dm.admOpcje());
+        EXPECT_NE(a, b) << c.key;
+        QCheckBox* box = Box(a, QString::fromLatin1(c.field));
+        ASSERT_NE(box, nullptr) << c.key;
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.caption)) << c.key;
+        const bool was = dm.admOpcje()->FieldByName(QString::fromLatin1(c.field))->AsBoolean();
+        EXPECT_EQ(box->isChecked(), was) << c.key;
+        box->click();
+        EXPECT_EQ(dm.admOpcje()->FieldByName(QString::fromLatin1(c.field))->AsBoolean(), !was) << c.key;
+    }
+}
+
+} // namespace
