@@ -77,6 +77,13 @@ protected:
         ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
     }
 
+    // What rv logged, for a failure's message.
+    std::string Log() const
+    {
+        QFile f(Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Log/Rv.log")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+    }
+
     QTemporaryDir Dir;
 };
 
@@ -106,10 +113,12 @@ TEST_F(RvWizard, TheTickedWagonsOfTheAnnexBecomeANewR27List)
     EXPECT_TRUE(t.Screen().contains(QStringLiteral("Wykonaj")));
     EXPECT_FALSE(t.Screen().contains(QStringLiteral("Dalej >")));
     t.Keys({"M-w"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("WYKAZ ZDAWCZY R-27"))) << t.Screen().toStdString();
+    // the list is drawn while the wizard is still up; wait until it is gone
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) {
+        return !s.contains(kTitle) && s.contains(QStringLiteral("╔═[■]════════════════════════ Wykaz zdawczy R-27 2"));
+    })) << t.Screen().toStdString() << Log();
     s = t.Screen();
-    EXPECT_FALSE(s.contains(kTitle)) << s.toStdString();
-    EXPECT_TRUE(s.contains(QStringLiteral(" 1  31·51·2974·001-7"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral(" 1  31·51·2974·001-7"))) << s.toStdString() << Log();
     EXPECT_TRUE(s.contains(QStringLiteral(" 2  31·51·2974·003-3"))) << s.toStdString();
     EXPECT_FALSE(s.contains(QStringLiteral("2974·002-5"))) << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral(" 3    ·  ·    ·   -"))) << s.toStdString();
@@ -132,7 +141,8 @@ TEST_F(RvWizard, TheNextRunOpensWithTheStoredKindAndACancelKeepsIt)
     t.Keys({"M-d"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Generowanie dokumentu"))) << t.Screen().toStdString();
     t.Keys({"M-w"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("R-7"))) << t.Screen().toStdString();
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(kTitle) && s.contains(QStringLiteral("R-7 2")); }))
+        << t.Screen().toStdString();
     // the list closed unsaved: back in the annex
     t.Keys({"M-F3"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Dokumenty zostały zmienione"))) << t.Screen().toStdString();
