@@ -11,7 +11,9 @@
 #include "printprog/shell/uMainFormDialogs.h"
 #include "printprog/shell/uQDUtils.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -77,6 +79,13 @@ void TQDFieldBinder::Bind(QComboBox* ACombo, const QString& AField)
     connect(ACombo, &QComboBox::activated, this, [this, AField](int i) { Write(AField, i); });
 }
 
+void TQDFieldBinder::Bind(QButtonGroup* AGroup, const QString& AField)
+{
+    for (QAbstractButton* b : AGroup->buttons())
+        FBindings.append({b, AField});
+    connect(AGroup, &QButtonGroup::idClicked, this, [this, AField](int id) { Write(AField, id); });
+}
+
 void TQDFieldBinder::Load()
 {
     if (!FDataSet || !FDataSet->Active())
@@ -94,6 +103,8 @@ void TQDFieldBinder::Load()
             s->setValue(f->AsInteger());
         else if (auto* cb = qobject_cast<QComboBox*>(b.Control))
             cb->setCurrentIndex(f->AsInteger());
+        else if (auto* r = qobject_cast<QRadioButton*>(b.Control))
+            r->setChecked(r->group() && r->group()->id(r) == f->AsInteger());
     }
     FLoading = false;
 }
@@ -467,6 +478,28 @@ void TFSetup::CreatePages()
         } else {
             page = BuildFieldsPage(FPages, ds, d.Specs);
         }
+        if (name == QStringLiteral("List CIM")) {
+            auto* g = new QGroupBox(QStringLiteral(" Format numeru wagonu: "), page);
+            auto* l = new QVBoxLayout(g);
+            auto* radios = new QButtonGroup(g);
+            int tag = 0;
+            for (const char* c : {"AA-BB-CCCCCCC-D (2-2-7-1)", "AABB-CCC-CCCC-D (4-3-4-1)", "AABB-CCCCCCC-D (4-7-1)", "Użytkownika"}) {
+                auto* r = new QRadioButton(QString::fromUtf8(c), g);
+                radios->addButton(r, tag++);
+                l->addWidget(r);
+            }
+            FWagonPattern = new QLineEdit(g);
+            FWagonPattern->setObjectName(QStringLiteral("CIMNrWagonuUzytkownika"));
+            l->addWidget(FWagonPattern);
+            auto* outer = static_cast<QVBoxLayout*>(page->layout());
+            outer->insertWidget(outer->count() - 1, g);
+            auto* binder = page->findChild<QObject*>(QStringLiteral("binder"));
+            if (auto* b = dynamic_cast<TQDFieldBinder*>(binder)) {
+                b->Bind(radios, QStringLiteral("CIMNrWagonuFormat"));
+                b->Bind(FWagonPattern, QStringLiteral("CIMNrWagonuUzytkownika"));
+                b->Load();
+            }
+        }
         page->setObjectName(name.isEmpty() ? QStringLiteral("SPPusty") : name);
         FPages->addWidget(page);
         if (!name.isEmpty())
@@ -591,6 +624,26 @@ void TFSetup::OkClicked()
 {
     if (!FOk->isEnabled() || !FOpcje)
         return;
+    TMemTable* t = FDm->admOpcje();
+    if (TField* format = t->FindField(QStringLiteral("CIMNrWagonuFormat")); format && format->AsInteger() == 3) {
+        const TField* pattern = t->FindField(QStringLiteral("CIMNrWagonuUzytkownika"));
+        const int places = pattern ? int(pattern->AsString().count(u'#')) : 0;
+        if (places != 12) {
+            const QString question =
+                QStringLiteral("W formacie wagonu zdefiniowanym przez użytkownika znaleziono pola dla %1 cyfr zamiast 12.\r"
+                               "Kontynuować zapis ustawień?")
+                    .arg(places);
+            const bool yes = AskContinue ? AskContinue(question)
+                                         : QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No) ==
+                                               QMessageBox::Yes;
+            if (!yes) {
+                SelectNode(QStringLiteral("List CIM"));
+                if (FWagonPattern)
+                    FWagonPattern->setFocus();
+                return;
+            }
+        }
+    }
     FDm->Save();
     if (TDMMain* dm = DMMain(); dm && dm->Opcje() == FOpcje)
         dm->SaveValues();

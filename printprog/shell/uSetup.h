@@ -14,8 +14,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -49,6 +51,8 @@ public:
     void Bind(QLineEdit* AEdit, const QString& AField);
     void Bind(QSpinBox* ASpin, const QString& AField);
     void Bind(QComboBox* ACombo, const QString& AField); // stores the item's index
+    // Radio buttons by their ids in the group: a click writes the id.
+    void Bind(QButtonGroup* AGroup, const QString& AField);
     void Load();
     QStringList Fields() const;
 
@@ -93,8 +97,9 @@ public:
     // The dialog's action-update rules, run on every idle turn.
     void UpdateActions();
 
-    // Answers the user wagon-pattern question; Yes by default.
+    // Asks the user wagon-pattern question (a warning, Yes/No); true for Yes.
     std::function<bool(const QString&)> AskContinue;
+    QLineEdit* WagonPatternBox() const { return FWagonPattern; }
 
 protected:
     void showEvent(QShowEvent* AEvent) override;
@@ -119,6 +124,7 @@ private:
     QPushButton* FHelp;
     QPushButton* FDefaults;
     QComboBox* FUstawienia = nullptr;
+    QLineEdit* FWagonPattern = nullptr;
     QList<TQDFieldBinder*> FBinders;
     QHash<QTreeWidgetItem*, QWidget*> FNodePages;
     bool FPlacementRestored = false;

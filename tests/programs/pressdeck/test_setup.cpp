@@ -15,9 +15,11 @@
 #include "printprog/shell/uSetup.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -223,6 +225,46 @@ TEST_F(Setup, ProfileSettingsOutsideAdminModeCannotBeSavedButCancelCloses)
     EXPECT_FALSE(d.DefaultsButton()->isEnabled());
     d.CancelButton()->click();
     EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(Setup, UserWagonPatternWithOtherThanTwelvePlacesAsksBeforeSaving)
+{
+    const struct {
+        const char* pattern;
+        int format;
+        bool yes;
+        bool asks;
+        bool saved;
+    } cases[] = {{"##-##-#######-#", 3, false, false, true},
+                 {"##-##-######-#", 3, false, true, false},
+                 {"##-##-######-#", 3, true, true, true},
+                 {"##-##-######-#", 0, false, false, true}};
+    for (const auto& c : cases) {
+        module->Opcje()->CIMNrWagonuFormat = static_cast<TTruckNumKind>(c.format);
+        module->Opcje()->CIMNrWagonuUzytkownika = QString();
+        TFSetup d(nullptr, module->Opcje());
+        QStringList asked;
+        d.AskContinue = [&](const QString& q) {
+            asked << q;
+            return c.yes;
+        };
+        d.show();
+        ASSERT_TRUE(d.SelectNode(QStringLiteral("Ogólne")));
+        ASSERT_NE(d.WagonPatternBox(), nullptr);
+        d.WagonPatternBox()->setText(QString());
+        QTest::keyClicks(d.WagonPatternBox(), QString::fromLatin1(c.pattern));
+        d.OkButton()->click();
+        EXPECT_EQ(!asked.isEmpty(), c.asks) << c.pattern;
+        if (c.asks) {
+            EXPECT_EQ(asked.value(0), QStringLiteral("W formacie wagonu zdefiniowanym przez użytkownika znaleziono pola dla 11 "
+                                                     "cyfr zamiast 12.\rKontynuować zapis ustawień?"));
+        }
+        EXPECT_EQ(d.isVisible(), !c.saved) << c.pattern;
+        EXPECT_EQ(module->Opcje()->CIMNrWagonuUzytkownika == QString::fromLatin1(c.pattern), c.saved) << c.pattern;
+        if (!c.saved) {
+            EXPECT_EQ(d.PLStrony()->currentWidget()->objectName(), QStringLiteral("List CIM"));
+        }
+    }
 }
 
 TEST_F(Setup, FactoryPagesBindTheirFieldsAndResolveAsNewPagesEachTime)
