@@ -86,6 +86,8 @@ class TRvProcesSzablonyOdczytListy : public TRvProces {
 public:
     TRvProcesSzablonyOdczytListy();
     ~TRvProcesSzablonyOdczytListy() override;
+    // owned parts are copied by AssignTo, not by the published properties
+    void Assign(const TPersistent* ASource) override { TPersistent::Assign(ASource); }
     const QString& Folder() const { return FFolder; }
     void SetFolder(const QString& AValue) { FFolder = AValue; }
     TRvSzablonyInfoColl* SzablonyInfo() const { return FSzablonyInfo; }
@@ -129,6 +131,8 @@ class TRvProcesSzablonKonwertuj : public TRvProces {
 public:
     TRvProcesSzablonKonwertuj();
     ~TRvProcesSzablonKonwertuj() override;
+    // owned parts are copied by AssignTo, not by the published properties
+    void Assign(const TPersistent* ASource) override { TPersistent::Assign(ASource); }
     // Lines "document field=DBF field"; "Symbol" names the entry-name field.
     TStringList* PolaMapowanie() const { return FPolaMapowanie.get(); }
     void SetPolaMapowanie(const TStringList* AValue) { FPolaMapowanie->Assign(*AValue); }

@@ -15,6 +15,7 @@
 #include "editor/processes/uRvDocSchowek.h"
 #include "editor/processes/fields/uRvDocProcesyWidok.h"
 #include "editor/processes/uRvDokR2X.h"
+#include "editor/processes/uRvDocProcesyMale.h"
 
 inline void RegisterRvProcessTypesInOrder()
 {
@@ -35,4 +36,5 @@ inline void RegisterRvProcessTypesInOrder()
     RegisterRvDocGenerowanieTypes();
     RegisterRvAppGenerowanieTypes();
     RegisterRvDokR2XTypes();
+    RegisterRvDocProcesyMaleTypes();
 }

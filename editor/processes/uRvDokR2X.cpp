@@ -138,6 +138,20 @@ int TRvDokR27WagonyMaksIlosc::MaksIloscWagonow()
     return arkusz == raGraphic ? -1 : 31;
 }
 
+void TRvDokR27OpcjaWarunek::AssignTo(TPersistent* ADest) const
+{
+    if (ADest && ADest->ClassType() == ClassType())
+        return;
+    TRvDokProcesWarunek::AssignTo(ADest);
+}
+
+void TRvDokR27OpcjeMaksymalnaIloscWagonow::AssignTo(TPersistent* ADest) const
+{
+    if (dynamic_cast<TRvDokR27OpcjeMaksymalnaIloscWagonow*>(ADest))
+        return;
+    TRvDokProcesWarunek::AssignTo(ADest);
+}
+
 bool TRvDokR27OpcjaWarunek::Check(int APozycja)
 {
     (void)APozycja;

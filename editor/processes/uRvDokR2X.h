@@ -45,6 +45,8 @@ class TRvDokR2XZapiszNastepnyNumer : public TRvDokProcesWarunkowy {
 public:
     TRvDokR2XZapiszNastepnyNumer();
     ~TRvDokR2XZapiszNastepnyNumer() override;
+    // owned parts are copied by AssignTo, not by the published properties
+    void Assign(const TPersistent* ASource) override { TPersistent::Assign(ASource); }
     TRvDokProcesPole* Pole() const { return FPole; }
     void SetPole(TRvDokProcesPole* AValue);
     void Execute() override;
@@ -94,6 +96,8 @@ public:
     using TRvDokProcesWarunek::Check;
 
 protected:
+    // Nothing is stored: a copy of the same class is already equal.
+    void AssignTo(TPersistent* ADest) const override;
     virtual int Bit() const = 0;
 };
 
@@ -123,6 +127,9 @@ public:
     bool Check(int APozycja) override;
     using TRvDokProcesWarunek::Check;
     void UnPrepare() override { FDane = nullptr; }
+
+protected:
+    void AssignTo(TPersistent* ADest) const override;
 
 private:
     TRvDokDane* FDane = nullptr;

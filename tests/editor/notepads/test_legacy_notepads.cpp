@@ -134,6 +134,12 @@ TEST_F(LegacyNotepads, TheListingKeepsNotepadsWhoseFilesExistAndMarksAnUnreadabl
     EXPECT_EQ(Column(P::IloscPozycji), (QStringList{"2", "1", "0", "-1"}));
     EXPECT_EQ(Column(P::SzablonId), (QStringList{"LP", "LP", "CMR", "LP"}));
     EXPECT_EQ(RvSzablonIloscPozycjiText(-1), QStringLiteral("Błąd odczytu"));
+    // a copy of the process lists the same notepads
+    TRvProcesSzablonyOdczytListy copy;
+    copy.Assign(&p);
+    ASSERT_EQ(copy.SzablonyInfo()->Count(), 6);
+    EXPECT_EQ(copy.SzablonyInfo()->GetItems(2)->NazwaPlikuIndeks, QStringLiteral("b.idx"));
+    EXPECT_EQ(copy.Folder(), Folder());
     EXPECT_EQ(RvSzablonIloscPozycjiText(7), QStringLiteral("7"));
 }
 

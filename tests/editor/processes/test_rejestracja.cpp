@@ -30,7 +30,11 @@ TEST(ClassLists, HoldTheClassesWithTheirCaptions)
                            "TRvDokProcesWarunekAutoEdycjaTryb", "TRvDokProcesWarunekGrupa=Grupa warunków",
                            "TRvDokProcesWarunekDataSetNotEmpty=Zbiór danych jest pusty",
                            "TRvDokProcesWarunekWyrazenieZmianaWartosci=Wyrażenie - zmiana wartości",
-                           "TRvDokWarunekDyspozycjaGenerowanieWgTowarow=Generowanie - dyspozycja - grupuj wg towarów"}));
+                           "TRvDokWarunekDyspozycjaGenerowanieWgTowarow=Generowanie - dyspozycja - grupuj wg towarów",
+                           "TRvDokR27WagonyLiczDlugosci=R27 - obliczaj długości wagonów",
+                           "TRvDokR27OpcjeNumerujWykazy=R27 - numeruj wykazy",
+                           "TRvDokR27OpcjeSygnaturaPKP=R27 - sygnatura PKP",
+                           "TRvDokR27OpcjeMaksymalnaIloscWagonow=R27 - maksymalna ilość wagonów"}));
     EXPECT_EQ(ListOf(RV_DOK_ITERATORY_IMPORTU_LIST_ID),
               (QStringList{"TRvDokIteratorImportuPozycjeGrupy=Import => pozycje grupy",
                            "TRvDokIteratorImportuPozycjeGrupyWpisane=Import => pola grupy istniejących dokumentów",
@@ -41,12 +45,15 @@ TEST(ClassLists, HoldTheClassesWithTheirCaptions)
                            "TRvDokWartoscLista=Lista pól - łańcuch", "TRvDokWartoscGrupy=Grupa pól - łańcuch",
                            "TRvDokWartoscGrupyLista=Grupa pól - lista",
                            "TRvDokLiczbaSkrajnaGrupy=Grupa pól - liczba skrajna",
-                           "TRvDokWartoscDokumentIndeks=Wartość - indeks dokumentu"}));
+                           "TRvDokWartoscDokumentIndeks=Wartość - indeks dokumentu",
+                           "TRvDokLPZalUTIMasaNettoTowaru=Załącznik UTI - masa netto towaru wagonu"}));
     EXPECT_EQ(ListOf(RV_DATA_TO_DOC_WRITER_ID),
               (QStringList{"TRvDataToDocWriterXMLExpr", "TRvDataToDocWriterDataSetExpr"}));
     EXPECT_EQ(ListOf(RV_DATA_FROM_DOC_READER_ID), (QStringList{"TRvDataFromDocReaderDataSet"}));
     const QStringList processes = ListOf(RV_PROCESY_LIST_ID);
-    for (const char* line : {"TRvDokProcesyGrupa=Grupa procesów", "TRvDokProcesyRepozytorium=Proces - repozytorium procesów",
+    for (const char* line : {"TRvDokR2XZapiszNastepnyNumer=Dokument R2X - zapis następnego numeru",
+                             "TRvProcesGenerujWyjatek=Generuj wyjątek", "TRvDokUstawDanePola=Dokument - ustaw dane pola",
+                             "TRvDokProcesyGrupa=Grupa procesów", "TRvDokProcesyRepozytorium=Proces - repozytorium procesów",
                              "TRvDokSumatorInt", "TRvDokSumatorIntMulti", "TRvDokSumatorMasyUTIInt", "TRvDokSumatorCurrency",
                              "TRvDokSumatorCurrencyAutoFormat", "TRvDokSumatorMinIloscCyfr", "TRvDokSumatorPol",
                              "TRvDokKalkulatorMasPrzyborow", "TRvDokGeneratorWyrazen",
