@@ -221,6 +221,38 @@ QList<Spec> CopiesAndSums(const QString& prefix)
     return s + sums;
 }
 
+// The R27/R28 page: the loaded and empty counts follow the wagon count and,
+// clicked by the user, exclude each other.
+class TQDOpcjeWykazR2xFabryka : public TInterfacedObject, public virtual IQDOptionsPageFactory {
+    HB_CLASS(TQDOpcjeWykazR2xFabryka, TInterfacedObject)
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    QWidget* Produce(QWidget* AOwner, TDataSet* AOpcje) override
+    {
+        QWidget* page = BuildFieldsPage(
+            AOwner, AOpcje,
+            {Grp(" Opcje treści: "), Txt("Uwaga na marginesie:", "R27UwagaNaMarginesie"),
+             Chk("Obsługi rozszerzone", "R27ObslugiRozszerzone"), Chk("Drukuj ilość wagonów", "R27DrukujIloscWagonow"),
+             Chk("Drukuj ilość wagonów ładownych", "R27DrukujIloscWagonowLadownych"),
+             Chk("Drukuj ilość wagonów próżnych", "R27DrukujIloscWagonowProznych"),
+             Num("Ilość egzemplarzy:", "WykazR2x.IloscEgzemplarzy", 1, 10)});
+        QCheckBox* count = page->findChild<QCheckBox*>(QStringLiteral("R27DrukujIloscWagonow"));
+        QCheckBox* loaded = page->findChild<QCheckBox*>(QStringLiteral("R27DrukujIloscWagonowLadownych"));
+        QCheckBox* empty = page->findChild<QCheckBox*>(QStringLiteral("R27DrukujIloscWagonowProznych"));
+        auto follow = [=] {
+            loaded->setEnabled(count->isChecked());
+            empty->setEnabled(count->isChecked());
+        };
+        follow();
+        QObject::connect(count, &QCheckBox::toggled, page, follow);
+        QObject::connect(loaded, &QCheckBox::clicked, page, [=](bool on) { empty->setChecked(!on); });
+        QObject::connect(empty, &QCheckBox::clicked, page, [=](bool on) { loaded->setChecked(!on); });
+        return page;
+    }
+};
+
 struct TFactoryEntry {
     const char* Key;
     QList<Spec> Specs;
@@ -393,6 +425,8 @@ void RegisterSetupPageFactories()
             [specs] { return IPtr<IQDOptionsPageFactory>(new TQDTablePageFactory(specs)); },
             QString::fromLatin1(SSetupFactoryPrefix) + QString::fromLatin1(e.Key));
     }
+    GlobalContainer().RegisterType<IQDOptionsPageFactory, TQDOpcjeWykazR2xFabryka>(QString::fromLatin1(SSetupFactoryPrefix) +
+                                                                                    QStringLiteral("WykazR2x"));
 }
 
 // ---------------------------------------------------------------- dialog

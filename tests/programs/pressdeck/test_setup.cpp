@@ -267,6 +267,52 @@ TEST_F(Setup, UserWagonPatternWithOtherThanTwelvePlacesAsksBeforeSaving)
     }
 }
 
+TEST_F(Setup, R27LoadedAndEmptyCountsExcludeEachOtherAndFollowTheWagonCount)
+{
+    module->Opcje()->R27DrukujIloscWagonow = true;
+    TFSetup d(nullptr, module->Opcje());
+    d.show();
+    ASSERT_TRUE(d.SelectNode(QStringLiteral("Wykaz R27/R28")));
+    QWidget* page = d.PLStrony()->currentWidget();
+    QCheckBox* count = Box(page, QStringLiteral("R27DrukujIloscWagonow"));
+    QCheckBox* loaded = Box(page, QStringLiteral("R27DrukujIloscWagonowLadownych"));
+    QCheckBox* empty = Box(page, QStringLiteral("R27DrukujIloscWagonowProznych"));
+    ASSERT_TRUE(count && loaded && empty);
+    ASSERT_TRUE(count->isChecked());
+    EXPECT_TRUE(loaded->isEnabled());
+    empty->click();
+    EXPECT_TRUE(empty->isChecked());
+    EXPECT_FALSE(loaded->isChecked());
+    loaded->click();
+    EXPECT_TRUE(loaded->isChecked());
+    EXPECT_FALSE(empty->isChecked());
+    count->click();
+    EXPECT_FALSE(loaded->isEnabled());
+    EXPECT_FALSE(empty->isEnabled());
+    EXPECT_TRUE(loaded->isChecked()) << "disabled, not changed";
+    EXPECT_FALSE(empty->isChecked());
+    d.OkButton()->click();
+    EXPECT_FALSE(module->Opcje()->R27DrukujIloscWagonow);
+    EXPECT_TRUE(module->Opcje()->R27DrukujIloscWagonowLadownych);
+    EXPECT_FALSE(module->Opcje()->R27DrukujIloscWagonowProznych);
+}
+
+TEST_F(Setup, EveryBoundControlEditsAFieldOfTheOptionsRow)
+{
+    TFSetup d(nullptr, module->Opcje());
+    QStringList missing;
+    int bound = 0;
+    for (QObject* o : d.PLStrony()->findChildren<QObject*>(QStringLiteral("binder")))
+        if (auto* b = dynamic_cast<TQDFieldBinder*>(o))
+            for (const QString& f : b->Fields()) {
+                ++bound;
+                if (!d.dmOpcje()->admOpcje()->FindField(f))
+                    missing << f;
+            }
+    EXPECT_GT(bound, 0);
+    EXPECT_EQ(missing, QStringList());
+}
+
 TEST_F(Setup, FactoryPagesBindTheirFieldsAndResolveAsNewPagesEachTime)
 {
     const struct {
