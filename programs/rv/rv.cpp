@@ -189,6 +189,10 @@ int main(int argc, char** argv)
         RegisterRvDocumentDbfDataTypes(&parametry);
         RegisterRvAppParametryJezyki();
         SetRvPrintParametryProgramu(&parametry);
+        // the user's branch lives in the profile's own store: known before
+        // anything reads it, not only once a wizard has stored options there
+        if (IPtr<IHbObjectRepository> repo = ServiceLocator::TryGetService<IHbObjectRepository>())
+            RvPrzygotujOpcjeUzytkownika(repo.get());
         UstawieniaWczytaj(pliki->GetPlikNazwaRvIni());
         ustawieniaWczytane = true;
     };

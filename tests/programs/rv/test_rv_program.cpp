@@ -55,6 +55,8 @@ public:
 
 // rv in a 100x30 pane; after it ends the pane shows "EXITED:<status>" and
 // whether the terminal's modes are those from before.
+const QString kQuitQuestion = QStringLiteral("Czy na pewno zakończyć pracę z programem?");
+
 class RvPane {
 public:
     explicit RvPane(const QString& args = QString(), const QString& env = QString(), const TProfil* profil = nullptr)
@@ -89,12 +91,20 @@ public:
         EXPECT_EQ(T.Flag("cursor_flag"), "1");
     }
 
+    // Alt+X, the quit question answered yes, and a clean end.
+    void Quit()
+    {
+        T.Keys({"M-x"});
+        ASSERT_TRUE(T.WaitFor(kQuitQuestion)) << T.Screen().toStdString();
+        T.Keys({"Enter"});
+        ExpectEndedWith(0);
+    }
+
     TProfil OwnProfil;
     QTemporaryDir Dir;
     TTmuxSession T;
 };
 
-const QString kQuitQuestion = QStringLiteral("Czy na pewno zakończyć pracę z programem?");
 
 TEST(RvProgram, FirstScreenHasMenuBarClockToolBarsAndStatusLineAndQuitAsks)
 {
@@ -120,10 +130,7 @@ TEST(RvProgram, FirstScreenHasMenuBarClockToolBarsAndStatusLineAndQuitAsks)
     p.T.Keys({"Escape"});
     ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(kQuitQuestion); }));
     EXPECT_FALSE(p.T.Screen().contains(QStringLiteral("EXITED")));
-    p.T.Keys({"M-x"});
-    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
-    p.T.Keys({"Enter"});
-    p.ExpectEndedWith(0);
+    p.Quit();
 }
 
 TEST(RvProgram, TheTerminalIsTitledWithTheVersionAndTheProfile)
@@ -136,10 +143,7 @@ TEST(RvProgram, TheTerminalIsTitledWithTheVersionAndTheProfile)
         << p.T.Flag("pane_title").toStdString();
     EXPECT_TRUE(p.T.Flag("pane_title").startsWith(QStringLiteral("Carvantis 7.0.1.10 [Profil: ")))
         << p.T.Flag("pane_title").toStdString();
-    p.T.Keys({"M-x"});
-    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
-    p.T.Keys({"Enter"});
-    p.ExpectEndedWith(0);
+    p.Quit();
 }
 
 TEST(RvProgram, ANewTerminalSizeIsAppliedOnceItHasBeenQuietForASecond)
@@ -156,10 +160,7 @@ TEST(RvProgram, ANewTerminalSizeIsAppliedOnceItHasBeenQuietForASecond)
         return rows.size() >= 24 && rows[23].startsWith(QStringLiteral("Alt+X Koniec"))
                && QRegularExpression(QStringLiteral("\\d\\d:\\d\\d$")).match(rows[0].left(90)).hasMatch();
     })) << p.T.Screen().toStdString();
-    p.T.Keys({"M-x"});
-    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
-    p.T.Keys({"Enter"});
-    p.ExpectEndedWith(0);
+    p.Quit();
 }
 
 // SIGTERM and SIGHUP end the program without questions, the terminal as found.
@@ -235,10 +236,7 @@ TEST_P(RvPaski, TheBarsFollowTheBarsWordOfTheProfilesParametersFile)
     } else if (c.Narzedzia) {
         EXPECT_TRUE(rows[1].startsWith(QStringLiteral("[Otwórz] [Rodzaj]"))) << rows[1].toStdString();
     }
-    p.T.Keys({"M-x"});
-    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
-    p.T.Keys({"Enter"});
-    p.ExpectEndedWith(0);
+    p.Quit();
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, RvPaski,
@@ -299,10 +297,7 @@ TEST(RvProgram, RvIniIsReadAtTheStartAndWrittenBackAtTheEnd)
     auto run = [&profil] {
         RvPane p(QString(), QString(), &profil);
         ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
-        p.T.Keys({"M-x"});
-        ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
-        p.T.Keys({"Enter"});
-        p.ExpectEndedWith(0);
+        p.Quit();
     };
     ASSERT_FALSE(QFileInfo::exists(profil.Ini()));
     run();
@@ -353,10 +348,7 @@ TEST(RvProgram, AWorkbookNamedOnTheCommandLineOpensInItsFormAndATypedBoxIsSaved)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString xml = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(xml.contains(QStringLiteral("DROGA_PRZEW=\"Kutno - Łowicz\""))) << xml.left(2000).toStdString();
-    p.T.Keys({"M-x"});
-    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
-    p.T.Keys({"Enter"});
-    p.ExpectEndedWith(0);
+    p.Quit();
 }
 
 // The kind's automatic edit runs as the user types: the sender's masses of
@@ -384,10 +376,7 @@ TEST(RvProgram, TheSendersMassesTypedInTheFirstLinesAddUpInTheLast)
         QFile f(file);
         return f.open(QIODevice::ReadOnly) && f.readAll().contains("MASA_NADAW4=\"    300\"");
     })) << p.T.Screen().toStdString();
-    p.T.Keys({"M-x"});
-    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
-    p.T.Keys({"Enter"});
-    p.ExpectEndedWith(0);
+    p.Quit();
 }
 
 // The wagon number's check digit is checked as the user types: a wrong one
@@ -436,10 +425,7 @@ TEST(RvProgram, AWagonNumberWithAWrongCheckDigitShowsInTheErrorColourAndSavingKe
     ASSERT_TRUE(bak.open(QIODevice::ReadOnly));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(bak.readAll(), old.readAll());
-    p.T.Keys({"M-x"});
-    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
-    p.T.Keys({"Enter"});
-    p.ExpectEndedWith(0);
+    p.Quit();
 }
 
 TEST(RvProgram, AFileThatCannotBeOpenedAtStartShowsBladThenEnds)
@@ -538,10 +524,7 @@ TEST(RvProgram, OpenListsTheFolderUnderTheStoredFilterAndTheOpenedFileTopsTheRec
     p.T.Keys({"s"});
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("0. ") + dok.filePath(QStringLiteral("a.sht")))) << p.T.Screen().toStdString();
     p.T.Keys({"Escape", "Escape", "Escape"});
-    p.T.Keys({"M-x"});
-    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
-    p.T.Keys({"Enter"});
-    p.ExpectEndedWith(0);
+    p.Quit();
 }
 
 // Plik -> Informacje o pliku dbf: the chosen dBase file described by its
@@ -572,10 +555,7 @@ TEST(RvProgram, DbfInformationDescribesTheChosenFile)
     p.T.Keys({"Enter"});
     ASSERT_TRUE(p.T.WaitUntil([](const QString& x) { return !x.contains(QStringLiteral("Rodzaj listu:")); }))
         << p.T.Screen().toStdString();
-    p.T.Keys({"M-x"});
-    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
-    p.T.Keys({"Enter"});
-    p.ExpectEndedWith(0);
+    p.Quit();
 }
 
 TEST(RvProgram, FilesMarkedWithSpaceOpenTogetherAndACancelOpensNothing)
@@ -622,10 +602,7 @@ TEST(RvProgram, FilesMarkedWithSpaceOpenTogetherAndACancelOpensNothing)
     EXPECT_TRUE(p.T.Screen().contains(QStringLiteral("0. ") + dok.filePath(QStringLiteral("c.sht"))))
         << "the last opened on top\n" << p.T.Screen().toStdString();
     p.T.Keys({"Escape", "Escape", "Escape"});
-    p.T.Keys({"M-x"});
-    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
-    p.T.Keys({"Enter"});
-    p.ExpectEndedWith(0);
+    p.Quit();
 }
 
 // An electronic consignment note chosen in "Otwórz" goes to the print
@@ -661,10 +638,7 @@ TEST(RvHandover, AnENoteChosenInOpenStartsPressdeckWithTheFileAndRvsHostId)
     ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Otwórz pliki")); }));
     EXPECT_FALSE(p.T.Screen().contains(QStringLiteral("╔═[■]"))) << "no window in the editor\n"
                                                                    << p.T.Screen().toStdString();
-    p.T.Keys({"M-x"});
-    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
-    p.T.Keys({"Enter"});
-    p.ExpectEndedWith(0);
+    p.Quit();
 }
 
 TEST(RvProgram, HelpAndVersionPrintAndEndBeforeAnythingStarts)
@@ -963,8 +937,5 @@ TEST(RvProgram, RawPortSettingsRenameProfilesAndCancelDropsTheWindowsChanges)
     EXPECT_FALSE(p.T.Screen().contains(QStringLiteral("Chwilowy"))) << p.T.Screen().toStdString();
     p.T.Keys({"Escape"});
     ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Tryb logowania:")); }));
-    p.T.Keys({"M-x"});
-    ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
-    p.T.Keys({"Enter"});
-    p.ExpectEndedWith(0);
+    p.Quit();
 }
