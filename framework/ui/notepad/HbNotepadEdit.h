@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <memory>
 #include <vector>
+#include "framework/ui/HbVclIntf.h"
 
 class THbCustomDbNotepadEdit;
 class THbDataSetDelegateBase;
@@ -525,10 +526,9 @@ public:
 
 // ---------------------------------------------------------------- preparators
 
-struct IHbNotepadEditPreparator : virtual IInterface {
-    HB_INTERFACE(IHbNotepadEditPreparator, "{742E5733-20F0-4B1A-AD25-93FA0B5B84BA}")
-    virtual void Prepare(THbCustomDbNotepadEdit* control) = 0;
-};
+// The framework's control preparator for the lookup edit (its identifier
+// derived from the generic one for this class).
+using IHbNotepadEditPreparator = IHbControlPreparator<THbCustomDbNotepadEdit>;
 
 // The preparator registered under that name (EResolveException when none).
 IPtr<IHbNotepadEditPreparator> HbNotepadEditPreparatorIntf(const QString& name);
