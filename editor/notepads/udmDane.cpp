@@ -414,13 +414,12 @@ void TdmDane::ConnectAsDBA()
 
 void TdmDane::Disconnect()
 {
-    if (FConnection) {
-        if (FConnection->Connected())
-            BeforeDisconnect();
-        FConnection.reset();
-    }
-    FSysDBAMode = false;
+    if (FConnection && FConnection->Connected())
+        BeforeDisconnect();
+    // the refresh listens on the connection: it goes before it
     FDataRefresh.reset();
+    FConnection.reset();
+    FSysDBAMode = false;
 }
 
 void TdmDane::ExecuteInTransaction(const std::function<void()>& execute)
