@@ -117,8 +117,10 @@ TEST_F(RvWizard, TheTickedWagonsOfTheAnnexBecomeANewR27List)
     ASSERT_TRUE(t.WaitUntil([](const QString& s) {
         return !s.contains(kTitle) && s.contains(QStringLiteral("╔═[■]════════════════════════ Wykaz zdawczy R-27 2"));
     })) << t.Screen().toStdString() << Log();
+    // the list's lines once it is drawn on top
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return s.contains(QStringLiteral(" 1  31·51·2974·001-7")); }))
+        << t.Screen().toStdString() << Log();
     s = t.Screen();
-    EXPECT_TRUE(s.contains(QStringLiteral(" 1  31·51·2974·001-7"))) << s.toStdString() << Log();
     EXPECT_TRUE(s.contains(QStringLiteral(" 2  31·51·2974·003-3"))) << s.toStdString();
     EXPECT_FALSE(s.contains(QStringLiteral("2974·002-5"))) << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral(" 3    ·  ·    ·   -"))) << s.toStdString();
