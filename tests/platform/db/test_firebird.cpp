@@ -37,7 +37,9 @@ TEST_P(FirebirdLockTimeout, AWaitForAHeldRowEndsWithTheLockTimeOut)
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("lock.fdb"));
     FirebirdEmbedded::CreateDatabase(db);
-    FirebirdEmbedded::SetLockTimeout(1);
+    // the engine checks lock waits once a second, so a time-out of one second
+    // may end at any moment of the first; two give a wait of at least one
+    FirebirdEmbedded::SetLockTimeout(2);
     auto holder = Open(db);
     holder->ExecSQL(QStringLiteral("create table t (id integer not null primary key, v integer)"));
     holder->ExecSQL(QStringLiteral("insert into t (id, v) values (1, 0)"));
@@ -56,7 +58,7 @@ TEST_P(FirebirdLockTimeout, AWaitForAHeldRowEndsWithTheLockTimeOut)
         EXPECT_TRUE(e.HasStatus(IscUpdateConflict)) << e.Message().toStdString();
     }
     // it waited for the holder (not a no-wait refusal), then gave up
-    EXPECT_GE(t.elapsed(), 100);
+    EXPECT_GE(t.elapsed(), 500);
     if (GetParam().explicitTransaction)
         waiter->Rollback();
     holder->Rollback();
