@@ -10,7 +10,7 @@
 // selectable-class registry; the registration functions fill it and put
 // the editors in place.
 
-#include "framework/ui/objrepo/HbRTTIInspector.h"
+#include "framework/ui/objrepo/HbPropertyInspector.h"
 #include <QStringList>
 
 class TcxCustomSelectedClassProperty : public TcxClassProperty {

@@ -15,7 +15,7 @@
 
 #include "framework/ui/HbActnList.h"
 #include "framework/ui/objrepo/HbRTTIEditorIntf.h"
-#include "framework/ui/objrepo/HbRTTIInspector.h"
+#include "framework/ui/objrepo/HbPropertyInspector.h"
 #include "platform/rtl/StringList.h"
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "framework/ui/objrepo/HbRTTIObjectEditor.h"
 
 #include "framework/ui/objrepo/HbRTTIContainer.h"
-#include "framework/ui/objrepo/HbRTTIInspector.h"
+#include "framework/ui/objrepo/HbPropertyInspector.h"
 #include "platform/rtl/Format.h"
 #include <QHBoxLayout>
 #include <QLineEdit>

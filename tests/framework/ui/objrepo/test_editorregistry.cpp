@@ -6,7 +6,7 @@
 #include "framework/ui/objrepo/HbAFObjRepoEditorRegistry.h"
 #include "framework/ui/objrepo/HbRTTIContainer.h"
 #include "framework/ui/objrepo/HbRTTIObjectEditor.h"
-#include "framework/ui/objrepo/HbRTTIInspector.h"
+#include "framework/ui/objrepo/HbPropertyInspector.h"
 #include "framework/ui/UiTestSupport.h"
 #include <QLabel>
 #include <QTreeWidget>

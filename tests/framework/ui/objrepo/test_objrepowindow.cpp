@@ -11,7 +11,7 @@
 #include "framework/ui/objrepo/HbAFObjRepoEditorPersistent.h"
 #include "framework/ui/objrepo/HbAFObjRepoEditorRegistry.h"
 #include "framework/ui/objrepo/HbRTTIContainer.h"
-#include "framework/ui/objrepo/HbRTTIInspector.h"
+#include "framework/ui/objrepo/HbPropertyInspector.h"
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>

@@ -17,7 +17,7 @@
 #include "framework/ui/objrepo/HbAFObjRepoTreeDataSource.h"
 #include "framework/ui/objrepo/HbDxAppOptionsEditors.h"
 #include "framework/ui/objrepo/HbDxCustomClassProperty.h"
-#include "framework/ui/objrepo/HbRTTIInspector.h"
+#include "framework/ui/objrepo/HbPropertyInspector.h"
 #include "platform/rtl/Misc.h"
 #include <QComboBox>
 #include <QPushButton>

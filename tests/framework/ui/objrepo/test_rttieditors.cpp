@@ -7,7 +7,7 @@
 #include "framework/ui/objrepo/HbRTTIContainer.h"
 #include "framework/ui/objrepo/HbRTTIObjectEditor.h"
 #include "framework/ui/objrepo/HbRTTIObjectTree.h"
-#include "framework/ui/objrepo/HbRTTIInspector.h"
+#include "framework/ui/objrepo/HbPropertyInspector.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "framework/ui/objrepo/HbRTTIInspector.h"
+#include "framework/ui/objrepo/HbPropertyInspector.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Misc.h"
