@@ -16,6 +16,7 @@
 #include "editor/processes/fields/uRvDocProcesyWidok.h"
 #include "editor/processes/uRvDokR2X.h"
 #include "editor/processes/uRvDocProcesyMale.h"
+#include "editor/processes/uRvDokImportSlownik.h"
 
 inline void RegisterRvProcessTypesInOrder()
 {
@@ -37,4 +38,5 @@ inline void RegisterRvProcessTypesInOrder()
     RegisterRvAppGenerowanieTypes();
     RegisterRvDokR2XTypes();
     RegisterRvDocProcesyMaleTypes();
+    RegisterRvDokImportSlownikTypes();
 }

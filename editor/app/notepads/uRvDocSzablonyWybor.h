@@ -9,21 +9,10 @@
 // caller keeps alive for the run.
 
 #include "editor/model/uRvDokSkoroszyt.h"
+#include "editor/model/uRvDocSzablonyWyborIntf.h"
 #include "framework/HbProcesses.h"
 
 inline const QString RV_SZABLONY_WYBOR_PATH = QStringLiteral("\\Aplikacja\\Szablony\\Wybór\\%1");
-
-class TRvDokDane;
-
-struct ITemplateSelectData : virtual IInterface {
-    HB_INTERFACE_NAMED(ITemplateSelectData)
-    virtual TRvDokDane* GetDocData() = 0;
-    virtual const IDocumentCurrentField* GetDocCurrField() = 0;
-    virtual QString GetTemplateId() = 0;
-    virtual void SetDocData(TRvDokDane* AValue) = 0;
-    virtual void SetDocCurrField(const IDocumentCurrentField* AValue) = 0;
-    virtual void SetTemplateId(const QString& AValue) = 0;
-};
 
 class TRvSzablonyWyborIdData : public TInterfacedObject, public virtual ITemplateSelectData {
     HB_CLASS(TRvSzablonyWyborIdData, TInterfacedObject)
