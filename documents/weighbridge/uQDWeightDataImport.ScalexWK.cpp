@@ -1,4 +1,5 @@
 #include "documents/weighbridge/uQDWeightDataImport.ScalexWK.h"
+#include "documents/weighbridge/uQDWeightDataImport.Access.h"
 
 #include "documents/edit/uDocumentEdit.Model.h"
 #include "framework/HbExcept.h"
@@ -214,12 +215,16 @@ void TQDWeightDataReaderScalexWKTxt::Execute(TWeightImportData* AData)
 void RegisterWeighbridgeReaders(TContainer& AContainer)
 {
     TContainer* c = &AContainer;
+    RegisterAccessWeighbridgeReaders(AContainer);
     c->RegisterFactory<IWeightDataReadProcess>(
         [c] {
             return IPtr<IWeightDataReadProcess>(
                 new TQDWeightDataReaderScalexWKTxt(c->Resolve<IQDWeightDataImportOptions>()));
         },
         IID_WEIGHT_DATA_SCALEX_WK_TXT);
-    if (IPtr<IWeightDataSystemsRegistry> systems = c->TryResolve<IWeightDataSystemsRegistry>())
+    if (IPtr<IWeightDataSystemsRegistry> systems = c->TryResolve<IWeightDataSystemsRegistry>()) {
+        systems->RegisterSystem(QStringLiteral("Schenck WagMaster"), IID_WEIGHT_DATA_SCHENCK_WAGMASTER);
         systems->RegisterSystem(QStringLiteral("Scalex WK (pliki txt)"), IID_WEIGHT_DATA_SCALEX_WK_TXT);
+        systems->RegisterSystem(QStringLiteral("ProcelWag (MS Access)"), IID_WEIGHT_DATA_PROCELWAG_ACCESS);
+    }
 }

@@ -106,6 +106,6 @@ private:
     QStringList FSkipped;
 };
 
-// The readers under their system ids, and in the systems registry when the
-// container has one.
+// The three readers (Schenck WagMaster, Scalex WK, ProcelWag) under their
+// system ids, and in the systems registry when the container has one.
 void RegisterWeighbridgeReaders(TContainer& AContainer);

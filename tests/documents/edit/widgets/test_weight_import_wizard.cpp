@@ -4,7 +4,9 @@
 // states, grid rows and texts, the error style of wagon numbers and the
 // messages shown; grabbed to PNG (CARV_GRAB_DIR) for a look.
 
+#include "Jet4Writer.h"
 #include "documents/edit/uDocumentEdit.Model.h"
+#include "documents/weighbridge/uQDWeightDataImport.Access.h"
 #include "documents/edit/widgets/uQDWeightDataImportUI.Wizard.h"
 #include "documents/weighbridge/uQDWeightDataImport.VM.h"
 #include "framework/HbExcept.h"
@@ -21,6 +23,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -354,6 +357,68 @@ TEST_F(WeightImportWizard, TheViewProcessShowsTheWizardAndAbortsWithoutImport)
     });
     EXPECT_THROW(view.Execute(IPtr<IWeightDataImportVM>(vm.get())), EAbort);
     EXPECT_EQ(caption, SWeightImportWizardCaption);
+}
+
+// The real Schenck reader behind the wizard: the wagons of an Access file
+// of the weighbridge reach the grid as the user sees them.
+TEST_F(WeightImportWizard, ASchenckDatabaseIsReadIntoTheWagonGrid)
+{
+    using jet4::Type;
+    QTemporaryDir dir;
+    jet4::Table archive{QStringLiteral("Archiwum"),
+                        {{QStringLiteral("id_archiwum"), Type::Int32}, {QStringLiteral("data_1"), Type::Text, 14},
+                         {QStringLiteral("data_2"), Type::Text, 14}, {QStringLiteral("typ_wazenia"), Type::Int16},
+                         {QStringLiteral("nr_rej"), Type::Text, 20}, {QStringLiteral("id_towaru"), Type::Int32},
+                         {QStringLiteral("id_dostawcy"), Type::Int32},
+                         {QStringLiteral("tara_deklarowana"), Type::Double}, {QStringLiteral("sklad"), Type::Text, 20},
+                         {QStringLiteral("netto"), Type::Double}, {QStringLiteral("tara"), Type::Double},
+                         {QStringLiteral("osie"), Type::Int16}, {QStringLiteral("nosnosc"), Type::Double},
+                         {QStringLiteral("wazenie_1"), Type::Double}, {QStringLiteral("wazenie_2"), Type::Double}},
+                        {}};
+    archive.Rows.push_back({2, QStringLiteral("20240305101500"), QVariant(), 1, QStringLiteral("3151 4550 012-") + good.right(1),
+                            1, 1, 22.0, QStringLiteral("A7"), 40.12, 23.45, 4, 60.5, 0.0, 0.0});
+    archive.Rows.push_back({1, QStringLiteral("20240305094000"), QVariant(), 1, bad, 1, 1, 22.0, QStringLiteral("A7"),
+                            0.0, 22.0, 4, 60.5, 0.0, 0.0});
+    jet4::Table goods{QStringLiteral("Towary"),
+                      {{QStringLiteral("id_towaru"), Type::Int32}, {QStringLiteral("skrot"), Type::Text, 10},
+                       {QStringLiteral("nazwa"), Type::Text, 40}},
+                      {{1, QStringLiteral("WEGIEL"), QStringLiteral("Węgiel kamienny")}}};
+    jet4::Table customers{QStringLiteral("Kontrahenci"),
+                          {{QStringLiteral("id_kontrahenta"), Type::Int32}, {QStringLiteral("skrot"), Type::Text, 10},
+                           {QStringLiteral("nazwa"), Type::Text, 40}},
+                          {{1, QStringLiteral("ODB-A7"), QStringLiteral("Elektrownia")}}};
+    jet4::Write(dir.filePath(QStringLiteral("Waga2000.mdb")), {archive, goods, customers});
+
+    class TOptions : public TInterfacedObject, public virtual IQDWeightDataImportOptions {
+    public:
+        HB_INTERFACED_OBJECT_METHODS
+        explicit TOptions(QString path) : FPath(std::move(path)) {}
+        QString ConnectionString() override { return FPath; }
+        QString WeightSystemId() override { return IID_WEIGHT_DATA_SCHENCK_WAGMASTER; }
+        QString FPath;
+    };
+    form.reset();
+    vm = IPtr<TWeightDataImportVM>(new TWeightDataImportVM(IPtr<IWeightDataReadProcess>(
+        new TQDWeightDataReaderSchenckWagMaster(IPtr<IQDWeightDataImportOptions>(new TOptions(dir.path()))))));
+    vm->SetProcess(IPtr<IDocumentWeightDataWriteProcess>(writer.get()));
+    form = std::make_unique<TfWeightDataImportWizard>();
+    form->SetViewModel(IPtr<IWeightDataImportVM>(vm.get()));
+    form->resize(900, 500);
+    form->show();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(ReadWith(QStringLiteral("2024-03-05"), QStringLiteral("2024-03-05")).isEmpty());
+    ASSERT_EQ(form->ActivePage(), TfWeightDataImportWizard::wpWagons);
+    ASSERT_EQ(Grid()->DataSet->RecordCount(), 2);
+    EXPECT_EQ(Cell(0, cNumber), FormatTruckNum(bad, nkPKP)) << "oldest first";
+    EXPECT_EQ(Cell(1, cNumber), FormatTruckNum(good, nkPKP));
+    EXPECT_EQ(Cell(1, cNetto), QStringLiteral("40,12"));
+    EXPECT_EQ(Cell(1, cTare), QStringLiteral("23,45"));
+    EXPECT_EQ(Cell(1, cWeighed), QStringLiteral("2024-03-05 10:15"));
+    EXPECT_EQ(Cell(1, cCommodity), QStringLiteral("WEGIEL"));
+    EXPECT_EQ(Cell(1, cConsignee), QStringLiteral("ODB-A7"));
+    EXPECT_EQ(NumberFont(0).Color, TColor(0x0000FF)) << "the wrong check digit is marked";
+    Grab(form.get(), "weight_import_schenck.png");
 }
 
 } // namespace
