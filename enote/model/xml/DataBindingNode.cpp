@@ -389,36 +389,56 @@ IPtr<IDataBindingNode> TCustomDataBindingNodeList::DoGetChild(int aIndex)
     return WrapItem(ItemElement(aIndex));
 }
 
-bool TCustomDataBindingNodeList::DoGetNextChild(IPtr<IDataBindingNode>& ioChildEnum)
+pugi::xml_node TCustomDataBindingNodeList::NextItemElement(IDataBindingNode* aItem)
 {
     pugi::xml_node n;
-    if (!ioChildEnum)
+    if (!aItem) {
         n = GetXMLNode().first_child();
-    else if (ioChildEnum->GetXMLNode().parent() == GetXMLNode())
-        n = ioChildEnum->GetXMLNode().next_sibling();
+    } else {
+        const pugi::xml_node at = aItem->GetXMLNode();
+        if (at.parent() == GetXMLNode())
+            n = at.next_sibling();
+    }
     for (; n; n = n.next_sibling())
-        if (IsItem(n)) {
-            ioChildEnum = WrapItem(n);
-            return true;
-        }
-    ioChildEnum.reset();
-    return false;
+        if (IsItem(n))
+            return n;
+    return {};
+}
+
+pugi::xml_node TCustomDataBindingNodeList::PreviousItemElement(IDataBindingNode* aItem)
+{
+    pugi::xml_node n;
+    if (!aItem) {
+        n = GetXMLNode().last_child();
+    } else {
+        const pugi::xml_node at = aItem->GetXMLNode();
+        if (at.parent() == GetXMLNode())
+            n = at.previous_sibling();
+    }
+    for (; n; n = n.previous_sibling())
+        if (IsItem(n))
+            return n;
+    return {};
+}
+
+bool TCustomDataBindingNodeList::DoGetNextChild(IPtr<IDataBindingNode>& ioChildEnum)
+{
+    const pugi::xml_node n = NextItemElement(ioChildEnum.get());
+    if (n)
+        ioChildEnum = WrapItem(n);
+    else
+        ioChildEnum.reset();
+    return bool(n);
 }
 
 bool TCustomDataBindingNodeList::DoGetPreviousChild(IPtr<IDataBindingNode>& ioChildEnum)
 {
-    pugi::xml_node n;
-    if (!ioChildEnum)
-        n = GetXMLNode().last_child();
-    else if (ioChildEnum->GetXMLNode().parent() == GetXMLNode())
-        n = ioChildEnum->GetXMLNode().previous_sibling();
-    for (; n; n = n.previous_sibling())
-        if (IsItem(n)) {
-            ioChildEnum = WrapItem(n);
-            return true;
-        }
-    ioChildEnum.reset();
-    return false;
+    const pugi::xml_node n = PreviousItemElement(ioChildEnum.get());
+    if (n)
+        ioChildEnum = WrapItem(n);
+    else
+        ioChildEnum.reset();
+    return bool(n);
 }
 
 TDataBindingNodeListEnumerator TCustomDataBindingNodeList::GetEnumerator()
@@ -502,6 +522,14 @@ void TCustomDataBindingNodeList::RemoveAll()
 }
 
 // ---------------------------------------------------------------- TDataBindingNodeList
+
+void TDataBindingNodeList::BindList(pugi::xml_node aXMLNode, TDataBindingNode* aClonePropertiesFromNode,
+                                    const char* aItemName, const QString& aItemNameSpace)
+{
+    Bind(aXMLNode, aClonePropertiesFromNode);
+    AfterConstruction();
+    SetItemName(aItemName, aItemNameSpace);
+}
 
 bool TDataBindingNodeList::IsItem(pugi::xml_node aNode)
 {

@@ -212,8 +212,10 @@ protected:
     // where characters XML 1.0 cannot hold are left out (XMLCharsOnly).
     static void SetElementText(pugi::xml_node aElement, const QString& aValue);
 
-private:
+protected:
     void Bind(pugi::xml_node aXMLNode, TDataBindingNode* aClonePropertiesFromNode);
+
+private:
     void BindRoot(const IPtr<IXMLDocument>& aXMLDoc, const char* aPrefix, const QString& aNameSpace,
                   const char* aName, TDataBindingOptions aOptions);
     int64_t ReadInteger(const char* aName, const QString* aLiteralDefault, int aBits);
@@ -257,6 +259,14 @@ public:
     bool DoGetPreviousChild(IPtr<IDataBindingNode>& ioChildEnum);
 
 protected:
+    // The typed lists make their items themselves (no look-up of the class,
+    // no cast): the element of item aIndex (raises for one out of range),
+    // and the item element after or before aItem's (the first or the last
+    // for null; empty when there is none or aItem is not this list's).
+    pugi::xml_node ItemElement(int aIndex);
+    pugi::xml_node NextItemElement(IDataBindingNode* aItem);
+    pugi::xml_node PreviousItemElement(IDataBindingNode* aItem);
+
     // The item test: is aNode an item of this list.
     virtual bool IsItem(pugi::xml_node aNode) = 0;
     // A new object of the item class over an item element.
@@ -267,7 +277,6 @@ protected:
     void SetItemName(const char* aItemName, const QString& aItemNameSpace = QString());
 
 private:
-    pugi::xml_node ItemElement(int aIndex);
     void TakeOut(pugi::xml_node aElement);
 
     std::string FItemName;
@@ -290,11 +299,17 @@ public:
     static IPtr<I> TryCreate(pugi::xml_node aXMLNode, const char* aItemName, const QString& aItemNameSpace,
                              TDataBindingNode* aClonePropertiesFromNode)
     {
-        IPtr<I> result = TDataBindingNode::TryCreate<T, I>(aXMLNode, aClonePropertiesFromNode);
-        if (result)
-            static_cast<TDataBindingNodeList*>(dynamic_cast<T*>(result.get()))->SetItemName(aItemName, aItemNameSpace);
+        if (!aXMLNode)
+            return nullptr;
+        T* obj = new T();
+        IPtr<I> result(obj);
+        obj->BindList(aXMLNode, aClonePropertiesFromNode, aItemName, aItemNameSpace);
         return result;
     }
+
+    // Bind, AfterConstruction, then SetItemName: what TryCreate does.
+    void BindList(pugi::xml_node aXMLNode, TDataBindingNode* aClonePropertiesFromNode, const char* aItemName,
+                  const QString& aItemNameSpace);
 
 protected:
     bool IsItem(pugi::xml_node aNode) override;

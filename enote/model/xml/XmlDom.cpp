@@ -2,7 +2,9 @@
 #include "platform/rtl/AnsiCodePage.h"
 #include <cctype>
 #include <cstring>
+#include <emmintrin.h>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace XmlDom {
@@ -171,6 +173,133 @@ public:
     QString Error;
 };
 
+// Whether the text holds a control character other than tab, LF and CR.
+bool HasRawControl(const char* p, const char* AEnd)
+{
+    const __m128i c1f = _mm_set1_epi8(0x1F), tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'),
+                  cr = _mm_set1_epi8('\r');
+    __m128i any = _mm_setzero_si128();
+    for (; AEnd - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, c1f), v);
+        const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf)),
+                                             _mm_cmpeq_epi8(v, cr));
+        any = _mm_or_si128(any, _mm_andnot_si128(allowed, low));
+    }
+    if (_mm_movemask_epi8(any))
+        return true;
+    for (; p < AEnd; ++p)
+        if (uchar(*p) < 0x20 && *p != '\t' && *p != '\n' && *p != '\r')
+            return true;
+    return false;
+}
+
+// Whether the reference at AAt (an "&") is one DecodeReferences takes.
+bool KnownReference(const char* AAt, const char* AEnd)
+{
+    const char* semi = static_cast<const char*>(std::memchr(AAt, ';', size_t(std::min<ptrdiff_t>(AEnd - AAt, 13))));
+    if (!semi)
+        return false;
+    const std::string_view name(AAt + 1, size_t(semi - AAt - 1));
+    if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos")
+        return true;
+    if (name.size() < 2 || name[0] != '#')
+        return false;
+    try {
+        (void)DecodeReferences(std::string(AAt, semi + 1).c_str());
+        return true;
+    } catch (const EXMLDOMError&) {
+        return false;
+    }
+}
+
+// The walk below changes nothing but references and raises nothing for a
+// text with no raw control character, only references it takes (none in a
+// processing instruction, the declaration's included) and no element nested
+// too deep; then the parser's own decoding of references gives the same
+// tree. Told from the bytes in a pass at a fraction of the walk's cost. Any
+// doubt (a document type, markup it does not follow) leaves it to the walk.
+bool WalkNotNeeded(const char* s, size_t n)
+{
+    const char* const end = s + n;
+    if (HasRawControl(s, end))
+        return false;
+    for (const char* p = s; (p = static_cast<const char*>(std::memchr(p, '&', size_t(end - p)))); ++p)
+        if (!KnownReference(p, end))
+            return false;
+    // the nesting depth: "<", ">" and quotes sixteen bytes a step, each
+    // taken in turn as text, a tag or an attribute value gives it meaning
+    const __m128i lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'), dq = _mm_set1_epi8('"'), sq = _mm_set1_epi8('\'');
+    int depth = 0;
+    bool inTag = false, endTag = false;
+    char quote = 0;
+    const char* p = s;
+    while (p < end) {
+        const char* const base = p;
+        const size_t step = std::min<size_t>(16, size_t(end - p));
+        unsigned mask = 0;
+        if (step == 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, gt)),
+                                                           _mm_or_si128(_mm_cmpeq_epi8(v, dq), _mm_cmpeq_epi8(v, sq)))));
+        } else {
+            for (size_t i = 0; i < step; ++i)
+                if (p[i] == '<' || p[i] == '>' || p[i] == '"' || p[i] == '\'')
+                    mask |= 1u << i;
+        }
+        p = base + step;
+        while (mask) {
+            const char* const c = base + __builtin_ctz(mask);
+            mask &= mask - 1;
+            const char ch = *c;
+            if (quote) {
+                if (ch == quote)
+                    quote = 0;
+            } else if (inTag) {
+                if (ch == '"' || ch == '\'') {
+                    quote = ch;
+                } else if (ch == '>') {
+                    if (!endTag && c[-1] == '/')
+                        --depth;
+                    inTag = false;
+                } else {
+                    return false;  // "<" within a tag
+                }
+            } else if (ch == '<') {
+                const size_t left = size_t(end - c);
+                const char* close = nullptr;
+                size_t closeLength = 0, open = 0;
+                if (left >= 4 && std::memcmp(c, "<!--", 4) == 0)
+                    close = "-->", closeLength = 3, open = 4;
+                else if (left >= 9 && std::memcmp(c, "<![CDATA[", 9) == 0)
+                    close = "]]>", closeLength = 3, open = 9;
+                else if (left >= 2 && c[1] == '?')
+                    close = "?>", closeLength = 2, open = 2;
+                else if (left >= 2 && c[1] == '!')
+                    return false;  // a document type: its subset is markup of another kind
+                if (close) {
+                    // literal text to the terminator; a reference in a processing
+                    // instruction (the declaration's too) is left to the walk
+                    const char* from = c + open;
+                    const char* at = static_cast<const char*>(memmem(from, size_t(end - from), close, closeLength));
+                    if (!at || (closeLength == 2 && std::memchr(from, '&', size_t(at - from))))
+                        return false;
+                    p = at + closeLength;
+                    break;  // go on from there
+                }
+                endTag = left >= 2 && c[1] == '/';
+                if (endTag)
+                    --depth;
+                else if (++depth > MaxXMLNestingDepth)
+                    return false;
+                inTag = true;
+            }
+            // ">" and quotes in text are text
+        }
+    }
+    return !inTag && !quote;
+}
+
 void DecodeTree(pugi::xml_document& doc)
 {
     TDecodeWalker walker;
@@ -187,26 +316,34 @@ void TXMLDocument::LoadFromBytes(const QByteArray& bytes)
     const QByteArray declared = DeclaredEncoding(bytes);
     const bool hasBom = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     bool converted = false;
+    QByteArray utf8;
     if (!hasBom && !declared.isEmpty() && !IsUtf8Name(declared) && !declared.toLower().startsWith("utf-16")) {
         for (char c : declared)
             if (!(std::isalnum(uchar(c)) || c == '-' || c == '_' || c == '.' || c == ':'))
                 throw EXMLDOMError(QStringLiteral("Unsupported XML encoding \"%1\"").arg(QString::fromLatin1(declared)));
-        QByteArray utf8;
         try {
             utf8 = ConvertFromCodePage(bytes, declared.constData()).toUtf8();
         } catch (const EConvertError&) {
             throw EXMLDOMError(QStringLiteral("Unsupported XML encoding \"%1\"").arg(QString::fromLatin1(declared)));
         }
-        r = tmp.load_buffer(utf8.constData(), size_t(utf8.size()), LoadOptions, pugi::encoding_utf8);
         converted = true;
-    } else {
-        r = tmp.load_buffer(bytes.constData(), size_t(bytes.size()), LoadOptions, pugi::encoding_auto);
     }
+    const QByteArray& text = converted ? utf8 : bytes;
+    const pugi::xml_encoding encoding = converted ? pugi::encoding_utf8 : pugi::encoding_auto;
+    const bool walk = !WalkNotNeeded(text.constData(), size_t(text.size()));
+    if (!walk) {
+        r = tmp.load_buffer(text.constData(), size_t(text.size()), LoadOptions | pugi::parse_escapes, encoding);
+        if (!r)
+            tmp.reset();  // the error as the walk's way reports it
+    }
+    if (walk || !r)
+        r = tmp.load_buffer(text.constData(), size_t(text.size()), LoadOptions, encoding);
     if (!r)
         throw EXMLDOMError(QStringLiteral("XML parse error: %1 at offset %2")
                                .arg(QString::fromLatin1(r.description()))
                                .arg(qint64(r.offset)));
-    DecodeTree(tmp);
+    if (walk)
+        DecodeTree(tmp);
     // the text is UTF-8 now, and is saved so: the declaration must not say otherwise
     for (pugi::xml_node n = tmp.first_child(); n; n = n.next_sibling()) {
         if (n.type() != pugi::node_declaration)

@@ -379,14 +379,14 @@ def gen_source(unit, header_include):
         i = it.intf
         w(f"IPtr<{i}> {k.name}::Add() {{ return XmlDom::NodeAs<{i}>(DoAdd()); }}")
         w(f"IPtr<{i}> {k.name}::Insert(const IPtr<{i}>& aBefore) {{ return XmlDom::NodeAs<{i}>(DoInsert(aBefore)); }}")
-        w(f"IPtr<{i}> {k.name}::GetChild(int aIndex) {{ return XmlDom::NodeAs<{i}>(DoGetChild(aIndex)); }}")
-        for op in ("GetNextChild", "GetPreviousChild"):
+        # items made as their class directly: no class look-up, no cast
+        w(f"IPtr<{i}> {k.name}::GetChild(int aIndex) {{ return TDataBindingNode::TryCreate<{it.name}, {i}>(ItemElement(aIndex), this); }}")
+        for op, find in (("GetNextChild", "NextItemElement"), ("GetPreviousChild", "PreviousItemElement")):
             w(f"bool {k.name}::{op}(IPtr<{i}>& ioChildEnum)")
             w("{")
-            w("    IPtr<IDataBindingNode> node(ioChildEnum);")
-            w(f"    const bool found = Do{op}(node);")
-            w(f"    ioChildEnum = XmlDom::NodeAs<{i}>(node);")
-            w("    return found;")
+            w(f"    const pugi::xml_node n = {find}(ioChildEnum.get());")
+            w(f"    ioChildEnum = TDataBindingNode::TryCreate<{it.name}, {i}>(n, this);")
+            w("    return bool(n);")
             w("}")
         w(f"TClass {k.name}::ItemClass() {{ return {it.name}::StaticClass(); }}")
         if k.form == "container":

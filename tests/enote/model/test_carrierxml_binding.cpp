@@ -434,6 +434,52 @@ TEST(CarrierXmlDom, NestingDepthIsBounded)
     EXPECT_TRUE(doc->DocumentElement());
 }
 
+// A document with nothing to decode or refuse is read without the checking
+// walk: it must read as the walk reads it. A document type makes the loader
+// walk, so each case is loaded with and without one.
+TEST(CarrierXmlDom, DocumentsReadAsTheCheckingWalkReadsThem)
+{
+    QByteArray deepSelfClosed;
+    for (int i = 1; i < MaxXMLNestingDepth; ++i)
+        deepSelfClosed += "<a>";
+    deepSelfClosed += "<a/>";
+    for (int i = 1; i < MaxXMLNestingDepth; ++i)
+        deepSelfClosed += "</a>";
+    QByteArray tooDeep = "<b>" + deepSelfClosed.replace("<a/>", "<a><c/></a>") + "</b>";
+    struct Case {
+        const char* name;
+        QByteArray xml;
+    } cases[] = {
+        {"references in text and attributes", "<s a=\"&lt;&#x41;&#66;&quot;\">x &amp; y &#x17C;&apos;&gt;&#X41</s>"},
+        {"markup characters in values", "<s a=\"x>y\" b='\"/>'>a\"b'c>d</s>"},
+        {"literal text of comments, CDATA and instructions",
+         "<s><!-- a &amp; </s> --><![CDATA[</s> &lt; <a>]]><?pi x > y?><t/></s>"},
+        {"a bare ampersand in a comment", "<s><!-- a & b --></s>"},
+        {"raw white space", "<s a=\"1\t2\n3\r\n4\">l1\r\nl2\rl3\t</s>"},
+        {"white space by reference", "<s a=\"&#9;&#10;&#13;\">&#13;&#10;</s>"},
+        {"the declaration", "<?xml version=\"1.0\" encoding=\"utf-8\"?><s/>"},
+        {"a reference in the declaration", "<?xml version=\"1.0\" generator=\"A&amp;B\"?><s/>"},
+        {"deepest nesting allowed", deepSelfClosed},
+        {"nested too deep", tooDeep},
+        {"an unknown entity", "<s>&nbsp;</s>"},
+        {"an unknown entity in an attribute", "<s a=\"&x;\"/>"},
+        {"a control character", QByteArray("<s>a\x01</s>")},
+        {"a control character in an attribute", QByteArray("<s a=\"\x02\"/>")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray walked = c.xml;
+        walked.insert(walked.startsWith("<?xml") ? walked.indexOf("?>") + 2 : 0, "<!DOCTYPE s>");
+        auto quick = NewXMLDocument(), walk = NewXMLDocument();
+        const QString quickError = ErrorOf<EXMLDOMError>([&] { quick->LoadFromBytes(c.xml); });
+        const QString walkError = ErrorOf<EXMLDOMError>([&] { walk->LoadFromBytes(walked); });
+        EXPECT_EQ(quickError, walkError);
+        if (walkError == QStringLiteral("<no error>")) {
+            EXPECT_EQ(Saved(quick), Saved(walk));
+        }
+    }
+}
+
 TEST(CarrierXmlDom, EncodingFromBomOrDeclaration)
 {
     const QString text = QStringLiteral("Zażółć gęślą jaźń");
