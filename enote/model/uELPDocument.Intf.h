@@ -85,3 +85,12 @@ struct IELPDocumentExporter : virtual IInterface {
     HB_INTERFACE_NAMED(IELPDocumentExporter)
     virtual void Execute(const IPtr<IDocumentELPWorkbookVM>& AWorkbook, const QString& AFileName) = 0;
 };
+
+// Connects and logs in with the options its caller filled, reads the
+// service's version and tells the user the outcome.
+struct IELPSystemConnectionTestProces : virtual IELPDocumentProcess {
+    HB_INTERFACE_NAMED(IELPSystemConnectionTestProces)
+    // The options the next Execute connects with; the process's own object.
+    virtual IPtr<IELPSystemConnectionOptionsData> ConnectionOptions() = 0;
+    virtual void Execute() = 0;
+};

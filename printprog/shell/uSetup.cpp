@@ -1,6 +1,12 @@
 #include "printprog/shell/uSetup.h"
+#include "printprog/shell/uSetupELPConnection.h"
+#include "printprog/shell/uSetupPages.h"
 
+#include "documents/contract/udmSlowniki.h"
+#include "documents/workbook/HbConvert.h"
 #include "platform/db/DB.h"
+#include "printprog/reports/mail/HbMailIcsSync.h"
+#include "printprog/shell/uELPCredentials.h"
 #include "platform/db/MemTable.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/IniFiles.h"
@@ -12,6 +18,9 @@
 #include "printprog/shell/uQDUtils.h"
 
 #include <QButtonGroup>
+#include <QTableWidget>
+#include <QListWidget>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QComboBox>
@@ -22,6 +31,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
@@ -30,12 +40,28 @@
 
 // ---------------------------------------------------------------- binder
 
-TQDFieldBinder::TQDFieldBinder(QObject* parent, TDataSet* ADataSet) : QObject(parent), FDataSet(ADataSet) {}
+TQDFieldBinder::TQDFieldBinder(QObject* parent, TDataSet* ADataSet)
+    : QObject(parent), FDataSet(ADataSet), FSource(std::make_unique<TDataSource>())
+{
+    FSource->SetDataSet(ADataSet);
+    FSource->OnDataChange = [this](TDataSource*, TField* f) { DataChanged(f); };
+}
 
-void TQDFieldBinder::Write(const QString& AField, const QVariant& AValue)
+TQDFieldBinder::~TQDFieldBinder()
+{
+    FSource->OnDataChange = nullptr;
+    FSource->SetDataSet(nullptr);
+}
+
+void TQDFieldBinder::Write(QObject* AControl, const QString& AField, const QVariant& AValue)
 {
     if (FLoading || !FDataSet || !FDataSet->Active())
         return;
+    if (FFocusOnly.contains(AControl)) {
+        auto* w = qobject_cast<QWidget*>(AControl);
+        if (!w || w->window()->focusWidget() != w)
+            return;
+    }
     TField* f = FDataSet->FindField(AField);
     if (!f)
         return;
@@ -44,6 +70,8 @@ void TQDFieldBinder::Write(const QString& AField, const QVariant& AValue)
     if (AValue.typeId() == QMetaType::Bool) {
         if (f->DataType() == ftBoolean)
             f->SetAsBoolean(AValue.toBool());
+        else if (IsStringFieldType(f->DataType()))
+            f->SetAsString(AValue.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
         else
             f->SetAsInteger(AValue.toBool() ? 1 : 0);
     } else if (AValue.typeId() == QMetaType::Int) {
@@ -56,7 +84,7 @@ void TQDFieldBinder::Write(const QString& AField, const QVariant& AValue)
 void TQDFieldBinder::Bind(QCheckBox* ABox, const QString& AField)
 {
     FBindings.append({ABox, AField});
-    connect(ABox, &QCheckBox::toggled, this, [this, AField](bool on) { Write(AField, on); });
+    connect(ABox, &QCheckBox::toggled, this, [this, ABox, AField](bool on) { Write(ABox, AField, on); });
 }
 
 void TQDFieldBinder::Bind(QLineEdit* AEdit, const QString& AField)
@@ -64,50 +92,113 @@ void TQDFieldBinder::Bind(QLineEdit* AEdit, const QString& AField)
     FBindings.append({AEdit, AField});
     if (TField* f = FDataSet ? FDataSet->FindField(AField) : nullptr; f && f->Size() > 0)
         AEdit->setMaxLength(f->Size());
-    connect(AEdit, &QLineEdit::textEdited, this, [this, AField](const QString& t) { Write(AField, t); });
+    connect(AEdit, &QLineEdit::textChanged, this, [this, AEdit, AField](const QString& t) { Write(AEdit, AField, t); });
 }
 
 void TQDFieldBinder::Bind(QSpinBox* ASpin, const QString& AField)
 {
     FBindings.append({ASpin, AField});
-    connect(ASpin, &QSpinBox::valueChanged, this, [this, AField](int v) { Write(AField, v); });
+    connect(ASpin, &QSpinBox::valueChanged, this, [this, ASpin, AField](int v) { Write(ASpin, AField, v); });
+}
+
+void TQDFieldBinder::Bind(QSlider* ASlider, const QString& AField)
+{
+    FBindings.append({ASlider, AField});
+    connect(ASlider, &QSlider::valueChanged, this, [this, ASlider, AField](int v) { Write(ASlider, AField, v); });
 }
 
 void TQDFieldBinder::Bind(QComboBox* ACombo, const QString& AField)
 {
     FBindings.append({ACombo, AField});
-    connect(ACombo, &QComboBox::activated, this, [this, AField](int i) { Write(AField, i); });
+    connect(ACombo, &QComboBox::currentIndexChanged, this, [this, ACombo, AField](int i) { Write(ACombo, AField, i); });
+}
+
+void TQDFieldBinder::BindLookup(QComboBox* ACombo, const QString& AField)
+{
+    ACombo->setProperty("hbLookup", true);
+    FBindings.append({ACombo, AField});
+    connect(ACombo, &QComboBox::currentIndexChanged, this, [this, ACombo, AField](int i) {
+        if (i >= 0)
+            Write(ACombo, AField, ACombo->itemData(i));
+    });
+}
+
+void TQDFieldBinder::BindText(QComboBox* ACombo, const QString& AField)
+{
+    ACombo->setProperty("hbText", true);
+    FBindings.append({ACombo, AField});
+    connect(ACombo, &QComboBox::currentTextChanged, this, [this, ACombo, AField](const QString& t) { Write(ACombo, AField, t); });
 }
 
 void TQDFieldBinder::Bind(QButtonGroup* AGroup, const QString& AField)
 {
-    for (QAbstractButton* b : AGroup->buttons())
-        FBindings.append({b, AField});
-    connect(AGroup, &QButtonGroup::idClicked, this, [this, AField](int id) { Write(AField, id); });
+    FBindings.append({AGroup, AField});
+    connect(AGroup, &QButtonGroup::idClicked, this, [this, AGroup, AField](int id) {
+        // the group's focus rule is its buttons'
+        QAbstractButton* b = AGroup->button(id);
+        if (FFocusOnly.contains(AGroup) && b && b->window()->focusWidget() != b)
+            return;
+        Write(b, AField, id);
+    });
 }
 
-void TQDFieldBinder::Load()
+void TQDFieldBinder::LoadBinding(const TBinding& b)
 {
-    if (!FDataSet || !FDataSet->Active())
+    TField* f = FDataSet->FindField(b.Field);
+    if (!f)
         return;
-    FLoading = true;
-    for (const TBinding& b : FBindings) {
-        TField* f = FDataSet->FindField(b.Field);
-        if (!f)
-            continue;
-        if (auto* c = qobject_cast<QCheckBox*>(b.Control))
-            c->setChecked(f->DataType() == ftBoolean ? f->AsBoolean() : f->AsInteger() != 0);
-        else if (auto* e = qobject_cast<QLineEdit*>(b.Control))
+    if (auto* c = qobject_cast<QCheckBox*>(b.Control))
+        c->setChecked(f->DataType() == ftBoolean         ? f->AsBoolean()
+                      : IsStringFieldType(f->DataType()) ? f->AsString().trimmed() == QStringLiteral("1")
+                                                         : f->AsInteger() != 0);
+    else if (auto* e = qobject_cast<QLineEdit*>(b.Control)) {
+        if (e->text() != f->AsString())
             e->setText(f->AsString());
-        else if (auto* s = qobject_cast<QSpinBox*>(b.Control))
-            s->setValue(f->AsInteger());
-        else if (auto* cb = qobject_cast<QComboBox*>(b.Control))
+    } else if (auto* s = qobject_cast<QSpinBox*>(b.Control))
+        s->setValue(f->AsInteger());
+    else if (auto* sl = qobject_cast<QSlider*>(b.Control))
+        sl->setValue(f->AsInteger());
+    else if (auto* cb = qobject_cast<QComboBox*>(b.Control)) {
+        if (cb->property("hbText").toBool()) {
+            if (cb->currentText() != f->AsString())
+                cb->setCurrentText(f->AsString());
+        } else if (cb->property("hbLookup").toBool()) {
+            int at = -1;
+            for (int i = 0; i < cb->count() && at < 0; ++i) {
+                const QVariant key = cb->itemData(i);
+                if (key.typeId() == QMetaType::Int ? !f->IsNull() && key.toInt() == f->AsInteger() : key.toString() == f->AsString())
+                    at = i;
+            }
+            cb->setCurrentIndex(at);
+        } else {
             cb->setCurrentIndex(f->AsInteger());
-        else if (auto* r = qobject_cast<QRadioButton*>(b.Control))
-            r->setChecked(r->group() && r->group()->id(r) == f->AsInteger());
+        }
+    } else if (auto* g = qobject_cast<QButtonGroup*>(b.Control)) {
+        QAbstractButton* on = f->IsNull() ? nullptr : g->button(f->AsInteger());
+        if (on)
+            on->setChecked(true);
+        else if (QAbstractButton* was = g->checkedButton()) {
+            g->setExclusive(false);
+            was->setChecked(false);
+            g->setExclusive(true);
+        }
     }
-    FLoading = false;
 }
+
+void TQDFieldBinder::DataChanged(TField* AField)
+{
+    if (FLoading || !FDataSet || !FDataSet->Active() || (FDataSet->RecordCount() == 0 && FDataSet->State() != dsInsert))
+        return;
+    ++FLoading;
+    for (const TBinding& b : FBindings)
+        if (!AField || b.Field.compare(AField->FieldName(), Qt::CaseInsensitive) == 0)
+            LoadBinding(b);
+    --FLoading;
+    if (OnLoaded)
+        OnLoaded(AField ? AField->FieldName() : QString());
+}
+
+void TQDFieldBinder::Load() { DataChanged(nullptr); }
 
 QStringList TQDFieldBinder::Fields() const
 {
@@ -148,24 +239,78 @@ QWidget* BuildFieldsPage(QWidget* AOwner, TDataSet* AOpcje, const QList<TQDSetup
             binder->Bind(c, s.Field);
             break;
         }
+        case TQDSetupFieldSpec::Radio: {
+            auto* g = new QGroupBox(s.Caption, page);
+            g->setObjectName(s.Field);
+            auto* l = new QVBoxLayout(g);
+            auto* radios = new QButtonGroup(g);
+            radios->setObjectName(s.Field);
+            for (const auto& [tag, caption] : s.Choices) {
+                auto* r = new QRadioButton(caption, g);
+                radios->addButton(r, tag.toInt());
+                l->addWidget(r);
+            }
+            current->addWidget(g);
+            form = nullptr;
+            if (s.FocusOnly)
+                binder->WriteWhileFocused(radios);
+            binder->Bind(radios, s.Field);
+            break;
+        }
         case TQDSetupFieldSpec::Text:
-        case TQDSetupFieldSpec::Number: {
+        case TQDSetupFieldSpec::Number:
+        case TQDSetupFieldSpec::Lookup:
+        case TQDSetupFieldSpec::Slider: {
             if (!form) {
                 form = new QFormLayout;
                 current->addLayout(form);
             }
+            QWidget* control = nullptr;
             if (s.Kind == TQDSetupFieldSpec::Text) {
                 auto* e = new QLineEdit(page);
-                e->setObjectName(s.Field);
-                form->addRow(s.Caption, e);
                 binder->Bind(e, s.Field);
-            } else {
+                if (s.MaxLength > 0)
+                    e->setMaxLength(s.MaxLength);
+                control = e;
+            } else if (s.Kind == TQDSetupFieldSpec::Number) {
                 auto* n = new QSpinBox(page);
-                n->setObjectName(s.Field);
                 n->setRange(s.Minimum, s.Maximum);
-                form->addRow(s.Caption, n);
+                n->setSingleStep(s.Step);
                 binder->Bind(n, s.Field);
+                control = n;
+            } else if (s.Kind == TQDSetupFieldSpec::Lookup) {
+                auto* c = new QComboBox(page);
+                // long captions must not push the row's label away
+                c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                c->setMinimumContentsLength(16);
+                for (const auto& [key, caption] : s.Choices)
+                    c->addItem(caption, key);
+                binder->BindLookup(c, s.Field);
+                control = c;
+            } else {
+                auto* row = new QWidget(page);
+                auto* h = new QHBoxLayout(row);
+                h->setContentsMargins(0, 0, 0, 0);
+                auto* bar = new QSlider(Qt::Horizontal, row);
+                bar->setRange(s.Minimum, s.Maximum);
+                bar->setObjectName(s.Field);
+                auto* number = new QLabel(row);
+                number->setObjectName(s.Field + QStringLiteral(".Label"));
+                number->setMinimumWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("100")) + 4);
+                QObject::connect(bar, &QSlider::valueChanged, number, [number](int v) { number->setNum(v); });
+                number->setNum(bar->value());
+                h->addWidget(bar, 1);
+                h->addWidget(number);
+                binder->Bind(bar, s.Field);
+                if (s.FocusOnly)
+                    binder->WriteWhileFocused(bar);
+                form->addRow(s.Caption, row);
+                break;
             }
+            control->setObjectName(s.Field);
+            if (s.FocusOnly)
+                binder->WriteWhileFocused(control);
+            form->addRow(s.Caption, control);
             break;
         }
         }
@@ -180,6 +325,44 @@ Spec Chk(const char* c, const char* f) { return {Spec::Check, QString::fromUtf8(
 Spec Txt(const char* c, const char* f) { return {Spec::Text, QString::fromUtf8(c), QString::fromUtf8(f)}; }
 Spec Num(const char* c, const char* f, int lo, int hi) { return {Spec::Number, QString::fromUtf8(c), QString::fromUtf8(f), lo, hi}; }
 Spec Grp(const char* c) { return {Spec::Group, QString::fromUtf8(c), QString()}; }
+Spec Lkp(const char* c, const char* f, QList<QPair<QVariant, QString>> items = {}, bool focusOnly = false)
+{
+    Spec s{Spec::Lookup, QString::fromUtf8(c), QString::fromUtf8(f)};
+    s.Choices = std::move(items);
+    s.FocusOnly = focusOnly;
+    return s;
+}
+Spec Rad(const char* c, const char* f, std::initializer_list<std::pair<int, const char*>> radios, bool focusOnly)
+{
+    Spec s{Spec::Radio, QString::fromUtf8(c), QString::fromUtf8(f)};
+    for (const auto& [tag, caption] : radios)
+        s.Choices.append({tag, QString::fromUtf8(caption)});
+    s.FocusOnly = focusOnly;
+    return s;
+}
+Spec Sld(const char* c, const char* f, int lo, int hi)
+{
+    Spec s{Spec::Slider, QString::fromUtf8(c), QString::fromUtf8(f), lo, hi};
+    s.FocusOnly = true;
+    return s;
+}
+Spec LabelSheet(const char* f)
+{
+    return Rad(" Format wydruku: ", f, {{1, "Drukuj na połowie kartki formatu A4"}, {0, "Drukuj na pojedynczej kartce formatu A5"}}, true);
+}
+Spec Len(Spec s, int length)
+{
+    s.MaxLength = length;
+    return s;
+}
+// Prefixes the fields of a family form with its option object's name.
+QList<Spec> Rebound(const char* prefix, QList<Spec> specs)
+{
+    for (Spec& s : specs)
+        if (!s.Field.isEmpty())
+            s.Field = QString::fromLatin1(prefix) + u'.' + s.Field;
+    return specs;
+}
 
 // A factory of a page made from a fixed table.
 class TQDTablePageFactory : public TInterfacedObject, public virtual IQDOptionsPageFactory {
@@ -253,6 +436,13 @@ public:
     }
 };
 
+QList<Spec> CiechAnnex()
+{
+    return {Grp(" Opcje wydruku:  "), Chk("Podsumowanie masy tara", "SumaMasaTara"), Chk("Podsumowanie ilości osi", "SumaIloscOsi"),
+            Chk("Podsumowanie ilości wagonów", "SumaIloscWagony"), Chk("Podsumowanie masy brutto", "SumaMasaBrutto"),
+            Chk("Podsumowanie granicy obciążenia", "SumaGranicaObciazenia")};
+}
+
 struct TFactoryEntry {
     const char* Key;
     QList<Spec> Specs;
@@ -285,7 +475,52 @@ const QList<TFactoryEntry>& FactoryTable()
         {"ListCIM/SMGS",
          {Num("Liczba ceduł:", "CIMSMGS.DrukLiczbaCedul", 0, 99), Chk("Drukuj wszystkie kopie formularza", "CIMSMGS.DrukWszystkieKopie"),
           Chk("Drukuj tyły stron listów", "CIMSMGS.DrukTylyStron")}},
-        {"PKPCargoELP_Utils", {Chk("Automatyczna korekta znaków diakrytycznych", "ELPTransfer.ExportCorrectChars")}},
+        {"PKPCargoELP_Utils",
+         {Rad("Import - towar domyślny", "ELPTransfer.ImportCommodityDefault",
+              {{0, "Brak"}, {1, "Uproszczone (tylko towar wspólny dla wszystkich wagonów)"}, {2, "Szczegółowe"}}, false),
+          Chk("Automatyczna korekta znaków diakrytycznych", "ELPTransfer.ExportCorrectChars")}},
+        {"ListKolpremZalacznik",
+         Rebound("KolPremZalacznik",
+                 {Grp(" Podsumowanie: "), Chk("Podsumowanie masy tara", "SumaTary"),
+                  Chk("Podsumowanie granicy obciążenia", "SumaGranicaObciazenia"), Chk("Podsumowanie ilości osi", "SumaLiczbaOsi"),
+                  Chk("Podsumowanie ilości wagonów", "SumaIlosci"), Chk("Podsumowanie masy netto", "SumaMasaNetto"),
+                  Chk("Podsumowanie ilości przyborów", "SumaPrzyboryLiczba"), Chk("Podsumowanie masy przyborów", "SumaPrzyboryMasa"),
+                  Chk("Podsumowanie masy brutto", "SumaMasaBrutto")})},
+        {"ListCIECHCargoZalacznik", Rebound("CIECHZalacznik", CiechAnnex())},
+        {"ListEccoRailZalacznik", Rebound("ECCORailZalacznik", CiechAnnex())},
+        {"ListOrlenKolejZalacznik",
+         Rebound("LotosZalacznik",
+                 {Grp(" Opcje wydruku: "), Chk("Drukuj jedną stronę dla mniej niż 25-ciu wagonów", "DrukujJednaStrona"),
+                  Grp(" Podsumowanie: "), Chk("Podsumowanie tary", "SumaMasaTara"), Chk("Podsumowanie ilości", "SumaIloscWagonow"),
+                  Chk("Podsumowanie masy nadawcy", "SumaMasaNetto"), Chk("Podsumowanie masy brutto", "SumaMasaBrutto")})},
+        {"ListPMTZalacznik",
+         Rebound("PMTZalacznik",
+                 {Grp(" Marginesy: "), Len(Txt("Górny (mm):", "MarginesGorny"), 4), Len(Txt("Lewy (mm):", "MarginesLewy"), 4),
+                  Grp(" Podsumowanie: "), Chk("Podsumowanie ilości", "SumaIloscWagonow"), Chk("Podsumowanie osi", "SumaOsie"),
+                  Chk("Podsumowanie tary", "SumaMasaTara"), Chk("Podsumowanie masy netto", "SumaMasaNetto"),
+                  Chk("Podsumowanie ilości przyborów", "SumaPrzyboryLiczba"), Chk("Podsumowanie masy przyborów", "SumaPrzyboryMasa"),
+                  Chk("Podsumowanie granicy obciążenia", "SumaGranicaObciazenia"), Grp(" Stopka: "),
+                  Txt("Uwaga na marginesie:", "StopkaUwaga")})},
+        {"ListTranschemZalacznik",
+         Rebound("TranschemZalacznik",
+                 {Grp(" Opcje wydruku: "), Chk("Drukuj jedną stronę dla mniej niż 30-tu wagonów", "DrukujJednaStrona"),
+                  Grp(" Podsumowanie: "), Chk("Podsumowanie tary", "SumaMasaTara"), Chk("Podsumowanie masy nadawcy", "SumaMasaNetto"),
+                  Chk("Podsumowanie ilości osi", "SumaOsie"), Chk("Podsumowanie ilości", "SumaIloscWagonow")})},
+        {"ListCIM/SMGS_WykazWagonow",
+         Rebound("CIMSMGSWykazWagonow",
+                 {Grp(" Podsumowanie: "), Chk("Podsumowanie ilości osi", "SumaIloscOsi"),
+                  Chk("Podsumowanie ilości wagonów", "SumaIloscWagony"), Chk("Podsumowanie masy brutto", "SumaMasaBrutto"),
+                  Chk("Podsumowanie masy tara", "SumaMasaTara")})},
+        {"ListCIM/SMGS_WykazUTI",
+         Rebound("CIMSMGSWykazUTI",
+                 {Grp(" Podsumowanie: "), Chk("Podsumowanie ilości osi", "SumaIloscOsi"),
+                  Chk("Podsumowanie ilości wagonów", "SumaIloscWagony"), Chk("Podsumowanie ilości UTI", "SumaIloscUTI"),
+                  Chk("Podsumowanie masy brutto", "SumaMasaBrutto"), Chk("Podsumowanie masy tara", "SumaMasaTara")})},
+        {"ListSMGS_WykazWagonow",
+         Rebound("SMGSZalacznik",
+                 {Grp(" Podsumowanie: "), Chk("Drukuj podsumowanie ilości wagonów", "SumaIlosc"),
+                  Chk("Drukuj podsumowanie masy netto", "SumaNetto"), Chk("Drukuj podsumowanie masy do obliczeń", "SumaDoObliczen"),
+                  Chk("Drukuj podsumowanie danych dla wagonu", "SumaDlaWagonu")})},
     };
     return table;
 }
@@ -299,17 +534,33 @@ struct TDesignedPage {
 const QList<TDesignedPage>& DesignedPages()
 {
     static const QList<TDesignedPage> pages{
-        {"Ogólne", {}},
-        {"Drukowanie", {Chk("Drukuj czcionką pogrubioną", "DrukCzcionkiPogrubione")}},
+        {"Ogólne",
+         {Lkp("Ustawienia aplikacji dla:", "Ogolne.Ustawienia", {{0, QStringLiteral("Użytkownika")}, {1, QStringLiteral("Profilu")}}),
+          Grp(" Domyślne ustawienia językowe: "),
+          Lkp("&Polskie znaki:", "KodowanieZnakiPl",
+              {{0, QStringLiteral("Brak")}, {1, QStringLiteral("Mazovia")}, {2, QStringLiteral("DHN")}, {3, QStringLiteral("Latin2")},
+               {4, QStringLiteral("Iso Latin")}, {5, QStringLiteral("DHN2")}, {6, QStringLiteral("Windows 1250")},
+               {7, QStringLiteral("Windows852")}},
+              true),
+          Lkp("Język obcy &1:", "KodowanieZestaw1"), Lkp("Język obcy &2:", "KodowanieZestaw2"), Grp(""),
+          Lkp("Język interfejsu użytkownika:", "Ogolne.UILanguage")}},
+        {"Drukowanie",
+         {Rad(" Domyślna d&rukarka: ", "DrukDrukarkaDomyslna",
+              {{0, "Zawsze drukuj na domyślnej drukarce systemu "}, {1, "Zawsze drukuj na drukarce wybranej z poniższej listy:"}}, true),
+          Chk("Drukuj czcionką pogrubioną", "DrukCzcionkiPogrubione")}},
         {"Ilości kopii", {}},
         {"Eksport",
-         {Chk("Ustawiaj parametry eksportu", "EksportUstawParametry"),
+         {Lkp("Domyślny format pliku dla &eksportu:", "FormatDomyslnyEksport"),
+          Lkp("Domyślny format pliku dla &wysyłki: ", "FormatDomyslnyWysylka"),
+          Chk("Ustawiaj parametry eksportu", "EksportUstawParametry"),
           Chk("Zapis PDF z użyciem mechanizmu wydruku (chińskie znaki)", "Export.PDFUseSynopse"),
-          Grp(" Ustawienia filtrów bitmap: "), Chk("Tryb monoc&hromatyczny", "EksportBMPMonochrom"),
-          Num("Jakość obrazów eksportowanych do formatu &Jpeg:", "EksportBMPJakoscJPG", 1, 100)}},
+          Grp(" Ustawienia filtrów bitmap: "), Lkp("&Rozdzielczość:", "EksportBMPRozdzielczosc"),
+          Chk("Tryb monoc&hromatyczny", "EksportBMPMonochrom"),
+          Sld("Jakość obrazów eksportowanych do formatu &Jpeg:", "EksportBMPJakoscJPG", 1, 100)}},
         {"Wysyłka e-mail",
-         {Txt("Adres serwera SMTP:", "Mail.OpcjeSMTP.Host"), Num("Port serwera SMTP:", "Mail.OpcjeSMTP.Port", 0, 65535),
-          Txt("Użytkownik:", "Mail.OpcjeSMTP.UserName"), Txt("Hasło:", "Mail.OpcjeSMTP.UserPassword"),
+         {Rad("Wysyłka e-mail - rodzaj:", "Mail.Rodzaj", {{0, "MAPI"}, {1, "SMTP"}}, false),
+          Txt("Adres serwera SMTP:", "Mail.OpcjeSMTP.Host"), Num("Port serwera SMTP:", "Mail.OpcjeSMTP.Port", 0, 65535),
+          Lkp("Metoda autentykacji:", "Mail.OpcjeSMTP.AuthType"), Txt("Użytkownik:", "Mail.OpcjeSMTP.UserName"), Txt("Hasło:", "Mail.OpcjeSMTP.UserPassword"),
           Txt("Adres e-mail nadawcy:", "Mail.OpcjeSMTP.HdrFrom")}},
         {"", {}}, // the empty page
         {"List CMR", {}},
@@ -317,17 +568,18 @@ const QList<TDesignedPage>& DesignedPages()
          {Chk("Drukuj wszystkie kopie formularza", "LP.DrukWszystkieKopie"), Chk("Drukuj tyły stron listów", "LP.DrukTylyStron"),
           Txt("Nazwa pliku z opisami rubryk:", "LP.FormularzOpisyPlik")}},
         {"List polski - załącznik",
-         {Grp(" Marginesy: "), Txt("Górny (mm):", "ZalDoLPMarginesGorny"), Txt("Lewy (mm):", "ZalDoLPMarginesLewy"),
+         {Grp(" Marginesy: "), Len(Txt("Górny (mm):", "ZalDoLPMarginesGorny"), 4), Len(Txt("Lewy (mm):", "ZalDoLPMarginesLewy"), 4),
           Grp(" Podsumowanie: "), Chk("Podsumowanie tary", "ZalDoLPSumaTary"),
           Chk("Podsumowanie granicy obciążenia", "ZalDoLPSumaGranicyObc"), Chk("Podsumowanie osi", "ZalDoLPSumaOsi"),
           Chk("Podsumowanie ilości", "ZalDoLPSumaIlosci"), Chk("Podsumowanie masy netto", "ZalDoLPSumaNetto"),
           Chk("Podsumowanie ilości przyborów", "ZalDoLPSumaIlosciPrzyborow"),
           Chk("Podsumowanie masy przyborów", "ZalDoLPSumaMasyPrzyborow"),
-          Txt("Uwaga na marginesie:", "ZalDoLPSumaUwagaNaMarginesie"),
+          Len(Txt("Uwaga na marginesie:", "ZalDoLPSumaUwagaNaMarginesie"), 100),
           Txt("Nazwa pliku z opisami rubryk:", "LPZalacznik2002.FormularzOpisyPlik"),
           Chk("6 kratek w ramce stacji numeru nadania", "LPZalacznik2002.NumerNadania6Kratek")}},
         {"List polski - załącznik UTI",
-         {Grp(" Marginesy: "), Txt("Górny (mm):", "LPZalacznikUTI.MarginesGorny"), Txt("Lewy (mm):", "LPZalacznikUTI.MarginesLewy"),
+         {Grp(" Marginesy: "), Len(Txt("Górny (mm):", "LPZalacznikUTI.MarginesGorny"), 4),
+          Len(Txt("Lewy (mm):", "LPZalacznikUTI.MarginesLewy"), 4),
           Grp(" Podsumowanie: "), Chk("Podsumowanie tary", "LPZalacznikUTI.SumaTary"), Chk("Podsumowanie osi", "LPZalacznikUTI.SumaOsi"),
           Chk("Podsumowanie ilości", "LPZalacznikUTI.SumaIlosci"), Chk("Podsumowanie ilości UTI", "LPZalacznikUTI.SumaIlosciUTI"),
           Chk("Podsumowanie masy UTI", "LPZalacznikUTI.SumaMasyUTI"), Chk("Podsumowanie tary UTI", "LPZalacznikUTI.SumaTaryUTI"),
@@ -336,10 +588,11 @@ const QList<TDesignedPage>& DesignedPages()
          {Chk("Drukuj wszystkie kopie formularza", "CIMDrukWszystkieKopie"), Chk("Drukuj tyły stron listów", "CIMDrukTylyStron"),
           Chk("Drukuj listy w kolorze", "CIMDrukKolorowy"), Chk("Podgląd/eksport listów w kolorze", "CIMPodgladKolorowy"),
           Num("Liczba ceduł 2a:", "CIMDrukLiczbaCedul", 0, 99), Num("Liczba ceduł 4a:", "CIMDrukLiczbaCedul4a", 0, 99),
-          Txt("Nazwa pliku z opisami rubryk:", "CIM2006.FormularzOpisyPlik")}},
+          Lkp("Język formularza:", "CIM2006.JezykFormularza"), Txt("Nazwa pliku z opisami rubryk:", "CIM2006.FormularzOpisyPlik")}},
         {"List CIM - wykaz wagonów",
          {Chk("Podsumowanie masy netto", "CIMWykazWagonow.SumaNetto"), Chk("Podsumowanie masy tara", "CIMWykazWagonow.SumaTara"),
           Chk("Podsumowanie masy brutto", "CIMWykazWagonow.SumaBrutto"), Chk("Podsumowanie ilości osi", "CIMWykazWagonow.SumaOsi"),
+          Lkp("Język formularza:", "CIMWykazWagonow.FormularzJezyk"),
           Txt("Nazwa pliku z opisami rubryk:", "CIMWykazWagonow.FormularzOpisyPlik")}},
         {"List SMGS",
          {Chk("Drukuj wszystkie kopie formularza", "SMGS.DrukWszystkieKopie"), Chk("Drukuj tyły stron listów", "SMGS.DrukTylyStron"),
@@ -358,9 +611,9 @@ const QList<TDesignedPage>& DesignedPages()
          {Chk("Generuj kartę próby hamulca", "R7GenerujKarteProbyHamulca"), Grp("Podsumowania tabeli wykazu R7:"),
           Chk("Suma długości wagonów", "R7SumaDlugosc"), Chk("Suma masy hamującej", "R7SumaMasaHamujaca"),
           Chk("Suma masy netto", "R7SumaMasaNetto"), Chk("Suma masy tara", "R7SumaMasaTara"), Chk("Suma masy brutto", "R7SumaMasaBrutto")}},
-        {"Nalepka R16", {Chk("Dwie kopie na jednej kartce", "R16DrukDwieKopieNaA4")}},
-        {"Nalepka CIT14", {}},
-        {"Nalepka ČD Cargo", {Chk("Dwie kopie na jednej kartce", "NalepkaCDCargo.DrukDwieKopieNaA4")}},
+        {"Nalepka R16", {LabelSheet("R16DrukRodzaj"), Chk("Dwie kopie na jednej kartce", "R16DrukDwieKopieNaA4")}},
+        {"Nalepka CIT14", {Lkp("Język formularza:", "NalepkaCIT14.JezykFormularza")}},
+        {"Nalepka ČD Cargo", {LabelSheet("NalepkaCDCargo.DrukArkusz"), Chk("Dwie kopie na jednej kartce", "NalepkaCDCargo.DrukDwieKopieNaA4")}},
         {"", {}}, // a page no node shows
     };
     return pages;
@@ -417,6 +670,12 @@ QWidget* QDSetupFieldsPage(QWidget* AOwner, TDataSet* AOpcje, const QList<TQDSet
     return BuildFieldsPage(AOwner, AOpcje, ASpecs);
 }
 
+TQDFieldBinder* QDSetupPageBinder(QWidget* APage)
+{
+    return APage ? dynamic_cast<TQDFieldBinder*>(APage->findChild<QObject*>(QStringLiteral("binder"), Qt::FindDirectChildrenOnly))
+                 : nullptr;
+}
+
 void RegisterSetupPageFactories()
 {
     for (const TFactoryEntry& e : FactoryTable()) {
@@ -427,6 +686,8 @@ void RegisterSetupPageFactories()
     }
     GlobalContainer().RegisterType<IQDOptionsPageFactory, TQDOpcjeWykazR2xFabryka>(QString::fromLatin1(SSetupFactoryPrefix) +
                                                                                     QStringLiteral("WykazR2x"));
+    RegisterSetupPageFactoriesOfServices();
+    RegisterSetupELPConnectionFactory();
 }
 
 // ---------------------------------------------------------------- dialog
@@ -451,7 +712,7 @@ TFSetup::TFSetup(QWidget* AOwner, TQDOpcje* AOpcje)
     body->addLayout(left);
     FPages = new QStackedWidget(this);
     FPages->setObjectName(QStringLiteral("PLStrony"));
-    FPages->setMinimumSize(460, 380);
+    FPages->setMinimumSize(520, 560);
     body->addWidget(FPages, 1);
     main->addLayout(body, 1);
     auto* buttons = new QHBoxLayout;
@@ -495,16 +756,8 @@ void TFSetup::CreatePages()
     for (const TDesignedPage& d : DesignedPages()) {
         QWidget* page = nullptr;
         const QString name = QString::fromUtf8(d.Name);
-        if (name == QStringLiteral("Ogólne")) {
-            page = new QWidget(FPages);
-            auto* form = new QFormLayout(page);
-            FUstawienia = new QComboBox(page);
-            FUstawienia->setObjectName(QStringLiteral("Ogolne.Ustawienia"));
-            FUstawienia->addItems({QStringLiteral("Użytkownika"), QStringLiteral("Profilu")});
-            form->addRow(QStringLiteral("Ustawienia aplikacji dla:"), FUstawienia);
-            auto* binder = new TQDFieldBinder(page, ds);
-            binder->setObjectName(QStringLiteral("binder"));
-            binder->Bind(FUstawienia, QStringLiteral("Ogolne.Ustawienia"));
+        if (name == QStringLiteral("Ilości kopii")) {
+            page = CreateCopiesPage();
         } else if (name.isEmpty() && !FEmpty) {
             page = FEmpty = new QWidget(FPages);
             auto* l = new QVBoxLayout(page);
@@ -534,6 +787,8 @@ void TFSetup::CreatePages()
                 b->Load();
             }
         }
+        if (name == QStringLiteral("Drukowanie"))
+            AddPrinterList(page);
         page->setObjectName(name.isEmpty() ? QStringLiteral("SPPusty") : name);
         FPages->addWidget(page);
         if (!name.isEmpty())
@@ -579,6 +834,186 @@ void TFSetup::CreatePages()
     for (QObject* o : FPages->findChildren<QObject*>(QStringLiteral("binder")))
         if (auto* b = dynamic_cast<TQDFieldBinder*>(o))
             FBinders.append(b);
+    FUstawienia = FPages->findChild<QComboBox*>(QStringLiteral("Ogolne.Ustawienia"));
+    FillLookups();
+    const struct {
+        const char* field;
+        const char* title;
+    } descriptions[] = {
+        {"LP.FormularzOpisyPlik", "Wybór pliku z opisami rubryk formularza listu polskiego"},
+        {"LPZalacznik2002.FormularzOpisyPlik", "Wybór pliku z opisami rubryk formularza załącznika 2002 do listu polskiego"},
+        {"LPZalacznikUTI.FormularzOpisyPlik", "Wybór pliku z opisami rubryk formularza załącznika UTI do listu polskiego"},
+        {"CIM2006.FormularzOpisyPlik", "Wybór pliku z opisami rubryk formularza CIM 2006"},
+        {"CIMWykazWagonow.FormularzOpisyPlik", "Wybór pliku z opisami rubryk formularza CIM 2006"},
+    };
+    for (const auto& d : descriptions)
+        if (auto* e = FPages->findChild<QLineEdit*>(QString::fromLatin1(d.field)))
+            QDSetupAddDescriptionFileButtons(e, QString::fromUtf8(d.title));
+    if (auto* e = FPages->findChild<QLineEdit*>(QStringLiteral("Mail.OpcjeSMTP.UserPassword")))
+        AddPasswordRevealButton(e);
+}
+
+namespace {
+
+void SetItems(QComboBox* ACombo, const QList<QPair<QVariant, QString>>& AItems)
+{
+    if (!ACombo)
+        return;
+    const QSignalBlocker block(ACombo);
+    ACombo->clear();
+    for (const auto& [key, caption] : AItems)
+        ACombo->addItem(caption, key);
+    ACombo->setCurrentIndex(-1);
+}
+
+// The rows of a dictionary that pass ATake, as (key, caption).
+QList<QPair<QVariant, QString>> DictionaryItems(const char* AName, const char* AKey, const char* ACaption,
+                                                const std::function<bool(TDataSet*)>& ATake,
+                                                const std::function<QVariant(TField*)>& AKeyOf = {})
+{
+    QList<QPair<QVariant, QString>> items;
+    try {
+        std::unique_ptr<TMemTable> t = dmSlowniki().GetClone(QString::fromLatin1(AName));
+        TField* key = t->FieldByName(QString::fromLatin1(AKey));
+        TField* caption = t->FieldByName(QString::fromLatin1(ACaption));
+        for (t->First(); !t->Eof(); t->Next())
+            if (!ATake || ATake(t.get()))
+                items.append({AKeyOf                             ? AKeyOf(key)
+                              : IsIntegerFieldType(key->DataType()) ? QVariant(key->AsInteger())
+                                                                  : QVariant(key->AsString()),
+                              caption->AsString()});
+    } catch (const Exception&) {
+        // no dictionary: the look-up stays empty
+    }
+    return items;
+}
+
+QList<QPair<QVariant, QString>> LanguageItems(const IPtr<IQDLanguagesList>& AList, bool ADefaultRow)
+{
+    QList<QPair<QVariant, QString>> items;
+    if (ADefaultRow)
+        items.append({QString(), QStringLiteral("< Domyślny >")});
+    if (AList)
+        for (int i = 0; i < AList->Items()->Count(); ++i)
+            items.append({AList->Items()->GetItems(i)->Id(), AList->Items()->GetItems(i)->Name()});
+    return items;
+}
+
+} // namespace
+
+void TFSetup::FillLookups()
+{
+    auto combo = [this](const char* AField) { return FPages->findChild<QComboBox*>(QString::fromLatin1(AField)); };
+    auto level = [](int AMin) { return [AMin](TDataSet* t) { return t->FieldByName(QStringLiteral("Poziom"))->AsInteger() > AMin; }; };
+    auto language = [](TField* f) { return QVariant(TypeInfoOf<TLanguages>::Get()->EnumValue(f->AsString())); };
+    SetItems(combo("KodowanieZestaw1"), DictionaryItems("KodowanieJezyki", "Id", "Nazwa", level(0), language));
+    SetItems(combo("KodowanieZestaw2"), DictionaryItems("KodowanieJezyki", "Id", "Nazwa", level(1), language));
+    const auto fr = [](TDataSet* t) { return t->FieldByName(QStringLiteral("Raport"))->AsString() == QStringLiteral("FR"); };
+    SetItems(combo("FormatDomyslnyEksport"), DictionaryItems("EksportFormaty", "Id", "Nazwa", fr));
+    SetItems(combo("FormatDomyslnyWysylka"), DictionaryItems("EksportFormaty", "Id", "Nazwa", fr));
+    SetItems(combo("EksportBMPRozdzielczosc"), DictionaryItems("EksportBMPRozdz", "Wartosc", "Opis", {}));
+    QList<QPair<QVariant, QString>> auth;
+    if (IPtr<IHbMailIcsSmtpAuthTypeNames> names = ServiceLocator::TryGetService<IHbMailIcsSmtpAuthTypeNames>())
+        for (const auto& r : names->ToArray())
+            auth.append({int(r.Id), r.Name});
+    SetItems(combo("Mail.OpcjeSMTP.AuthType"), auth);
+    if (FOpcje) {
+        SetItems(combo("Ogolne.UILanguage"), LanguageItems(FOpcje->Ogolne()->LanguagesList(), false));
+        SetItems(combo("CIM2006.JezykFormularza"), LanguageItems(FOpcje->CIM2006()->FormularzJezyki(), true));
+        SetItems(combo("CIMWykazWagonow.FormularzJezyk"), LanguageItems(FOpcje->CIMWykazWagonow()->FormularzJezyki(), true));
+        SetItems(combo("NalepkaCIT14.JezykFormularza"), LanguageItems(FOpcje->NalepkaCIT14()->FormularzJezyki(), true));
+    }
+}
+
+void TFSetup::AddPrinterList(QWidget* APage)
+{
+    auto* group = APage->findChild<QGroupBox*>(QStringLiteral("DrukDrukarkaDomyslna"));
+    TQDFieldBinder* binder = QDSetupPageBinder(APage);
+    if (!group || !binder)
+        return;
+    FPrinters = new QListWidget(group);
+    FPrinters->setObjectName(QStringLiteral("DrukDrukarkaWybrana"));
+    group->layout()->addWidget(FPrinters);
+    FPrinterRadios = group->findChild<QButtonGroup*>(QStringLiteral("DrukDrukarkaDomyslna"));
+    binder->OnLoaded = [this](const QString& AField) {
+        if (AField.isEmpty() || AField.compare(QStringLiteral("DrukDrukarkaWybrana"), Qt::CaseInsensitive) == 0)
+            ShowSelectedPrinter();
+    };
+    connect(FPrinters, &QListWidget::currentRowChanged, this, [this, binder](int ARow) {
+        if (FPrinters->window()->focusWidget() != FPrinters)
+            return;
+        binder->WriteValue(QStringLiteral("DrukDrukarkaWybrana"), ARow >= 0 ? FPrinters->item(ARow)->text() : QString());
+    });
+}
+
+void TFSetup::ShowSelectedPrinter()
+{
+    if (!FPrinters)
+        return;
+    const TField* f = FDm->admOpcje()->FindField(QStringLiteral("DrukDrukarkaWybrana"));
+    const QString name = f ? f->AsString() : QString();
+    const QSignalBlocker block(FPrinters);
+    const QList<QListWidgetItem*> found = name.isEmpty() ? QList<QListWidgetItem*>() : FPrinters->findItems(name, Qt::MatchExactly);
+    FPrinters->setCurrentItem(found.isEmpty() ? nullptr : found.first());
+    if (found.isEmpty())
+        FPrinters->clearSelection();
+}
+
+QWidget* TFSetup::CreateCopiesPage()
+{
+    auto* page = new QWidget(FPages);
+    auto* l = new QVBoxLayout(page);
+    auto* label = new QLabel(QStringLiteral("&Ilość kopii wydruków:"), page);
+    FCopies = new QTableWidget(0, 2, page);
+    FCopies->setObjectName(QStringLiteral("FrIloscKopii"));
+    FCopies->setHorizontalHeaderLabels({QStringLiteral("Formularz"), QStringLiteral("Ilość kopii")});
+    FCopies->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    FCopies->verticalHeader()->setVisible(false);
+    label->setBuddy(FCopies);
+    l->addWidget(label);
+    l->addWidget(FCopies, 1);
+    connect(FCopies, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* AItem) {
+        if (FFillingCopies || AItem->column() != 1)
+            return;
+        TMemTable* t = FDm->admKopie();
+        const QString typ = FCopies->item(AItem->row(), 0)->data(Qt::UserRole).toString();
+        for (t->First(); !t->Eof(); t->Next())
+            if (t->FieldByName(QStringLiteral("Typ"))->AsString() == typ) {
+                bool ok = false;
+                const int copies = AItem->text().toInt(&ok);
+                t->Edit();
+                if (ok && copies >= 0)
+                    t->FieldByName(QStringLiteral("IloscKopii"))->SetAsInteger(copies);
+                t->Post();
+                break;
+            }
+        FillCopies();
+    });
+    return page;
+}
+
+void TFSetup::FillCopies()
+{
+    if (!FCopies)
+        return;
+    FFillingCopies = true;
+    TMemTable* t = FDm->admKopie();
+    FCopies->setRowCount(0);
+    if (t->Active())
+        for (t->First(); !t->Eof(); t->Next()) {
+            const int row = FCopies->rowCount();
+            FCopies->insertRow(row);
+            auto* name = new QTableWidgetItem(t->FieldByName(QStringLiteral("Nazwa"))->AsString());
+            name->setData(Qt::UserRole, t->FieldByName(QStringLiteral("Typ"))->AsString());
+            // the frozen column: read-only, in the button face colour
+            name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            name->setBackground(FCopies->palette().button());
+            FCopies->setItem(row, 0, name);
+            auto* copies = new QTableWidgetItem;
+            copies->setData(Qt::EditRole, t->FieldByName(QStringLiteral("IloscKopii"))->AsInteger());
+            FCopies->setItem(row, 1, copies);
+        }
+    FFillingCopies = false;
 }
 
 void TFSetup::NumberTree()
@@ -628,10 +1063,16 @@ void TFSetup::Reload()
         t->Edit();
     for (TQDFieldBinder* b : FBinders)
         b->Load();
+    FillCopies();
 }
 
 void TFSetup::showEvent(QShowEvent* AEvent)
 {
+    if (FPrinters) {
+        const QSignalBlocker block(FPrinters);
+        FPrinters->clear();
+        FPrinters->addItems(FOpcje ? FOpcje->PrinterList() : QStringList());
+    }
     if (FOpcje)
         Reload();
     if (!FPlacementRestored) {
@@ -652,6 +1093,27 @@ void TFSetup::UpdateActions()
     FDefaults->setEnabled(admin || userCopy);
     if (FUstawienia)
         FUstawienia->setEnabled(admin);
+    if (FPrinters && FPrinterRadios) {
+        const bool selected = FPrinterRadios->checkedId() == 1;
+        FPrinters->setEnabled(selected);
+        if (selected && !FPrinters->currentItem() && FPrinters->count() > 0) {
+            FPrinters->setCurrentRow(0);
+            if (TQDFieldBinder* b = QDSetupPageBinder(FPages->findChild<QWidget*>(QStringLiteral("Drukowanie"))))
+                b->WriteValue(QStringLiteral("DrukDrukarkaWybrana"), FPrinters->item(0)->text());
+        }
+    }
+    // a description file of their own only for the user's form language
+    const struct {
+        const char* language;
+        const char* box;
+    } own[] = {{"CIM2006.JezykFormularza", "CIM2006.FormularzOpisyPlik"},
+               {"CIMWykazWagonow.FormularzJezyk", "CIMWykazWagonow.FormularzOpisyPlik"}};
+    for (const auto& o : own) {
+        auto* language = FPages->findChild<QComboBox*>(QString::fromLatin1(o.language));
+        auto* box = FPages->findChild<QLineEdit*>(QString::fromLatin1(o.box));
+        if (language && box)
+            box->setEnabled(language->currentData().toString() == QStringLiteral("usr"));
+    }
 }
 
 void TFSetup::OkClicked()
@@ -689,6 +1151,7 @@ void TFSetup::DefaultsClicked()
     FDm->DefaultValues();
     for (TQDFieldBinder* b : FBinders)
         b->Load();
+    FillCopies();
 }
 
 void TFSetup::RestorePlacement()

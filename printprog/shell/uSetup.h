@@ -10,8 +10,11 @@
 // its owner.
 
 #include "platform/rtti/Interfaces.h"
+#include <QVariant>
+#include <QPair>
 #include <QDialog>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -21,12 +24,17 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QListWidget;
+class QTableWidget;
 class QPushButton;
+class QSlider;
 class QSpinBox;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDataSet;
+class TDataSource;
+class TField;
 class TdmOpcje;
 class TQDOpcje;
 
@@ -42,41 +50,76 @@ struct IQDOptionsPageFactory : virtual IInterface {
 };
 
 // Binds plain Qt controls to fields of a one-row data set: check boxes
-// store 1/0, text boxes text, number boxes integers. A control writes its
-// field only when the user changes it; Load fills every control from the row.
+// store 1/0, text boxes text, number boxes integers, look-ups the chosen
+// row's key. A control writes its field only when the user changes it (the
+// controls marked by WriteWhileFocused only while they hold the focus);
+// every change of the row refreshes the controls of the changed field, a
+// change naming no field all of them.
+//
+// Ownership: a child of its page; it owns its data source, the data set is
+// the dialog's and outlives it.
 class TQDFieldBinder : public QObject {
 public:
     explicit TQDFieldBinder(QObject* parent, TDataSet* ADataSet);
+    ~TQDFieldBinder() override;
     void Bind(QCheckBox* ABox, const QString& AField);
     void Bind(QLineEdit* AEdit, const QString& AField);
     void Bind(QSpinBox* ASpin, const QString& AField);
+    void Bind(QSlider* ASlider, const QString& AField);
     void Bind(QComboBox* ACombo, const QString& AField); // stores the item's index
-    // Radio buttons by their ids in the group: a click writes the id.
+    // Radio buttons by their ids in the group: a click writes the id; a
+    // value no button has checks none.
     void Bind(QButtonGroup* AGroup, const QString& AField);
+    // A look-up: each item's data is the key written; a value no item has
+    // shows no item.
+    void BindLookup(QComboBox* ACombo, const QString& AField);
+    // An editable drop-down whose text is the value, written as typed.
+    void BindText(QComboBox* ACombo, const QString& AField);
+    void WriteWhileFocused(QObject* AControl) { FFocusOnly.insert(AControl); }
+    // Writes a field as a control of the page would (the row into edit first).
+    void WriteValue(const QString& AField, const QVariant& AValue) { Write(nullptr, AField, AValue); }
     void Load();
     QStringList Fields() const;
+    TDataSet* DataSet() const { return FDataSet; }
+    // Runs after the controls of a field (every field: AField empty) were refreshed.
+    std::function<void(const QString& AField)> OnLoaded;
 
 private:
     struct TBinding {
-        QWidget* Control;
+        QObject* Control;
         QString Field;
     };
-    void Write(const QString& AField, const QVariant& AValue);
+    void Write(QObject* AControl, const QString& AField, const QVariant& AValue);
+    void LoadBinding(const TBinding& ABinding);
+    void DataChanged(TField* AField);
     TDataSet* FDataSet;
+    std::unique_ptr<TDataSource> FSource;
     QList<TBinding> FBindings;
-    bool FLoading = false;
+    QSet<QObject*> FFocusOnly;
+    int FLoading = 0;
 };
 
-// A page of check boxes, text and number boxes described by a table; the
-// pages designed into the dialog and the factory families are made of these.
+// A page of controls described by a table; the pages designed into the
+// dialog and the factory families are made of these. Each control is named
+// by its field; a radio group's box and button group too, a look-up is a
+// drop-down list whose items carry their keys (filled by the table or later
+// by its page), a track bar shows its value beside it.
 struct TQDSetupFieldSpec {
-    enum TKind { Check, Text, Number, Group } Kind;
+    enum TKind { Check, Text, Number, Group, Radio, Lookup, Slider } Kind;
     QString Caption;
     QString Field;
     int Minimum = 0;
     int Maximum = 0;
+    // Radio buttons (tag, caption) or look-up items (key, caption).
+    QList<QPair<QVariant, QString>> Choices = {};
+    int Step = 1;
+    // Writes only while it holds the focus (its field is also set by others).
+    bool FocusOnly = false;
+    int MaxLength = 0;
 };
 QWidget* QDSetupFieldsPage(QWidget* AOwner, TDataSet* AOpcje, const QList<TQDSetupFieldSpec>& ASpecs);
+// The binder of a table-made page.
+TQDFieldBinder* QDSetupPageBinder(QWidget* APage);
 
 class TFSetup : public QDialog {
 public:
@@ -100,6 +143,8 @@ public:
     // Asks the user wagon-pattern question (a warning, Yes/No); true for Yes.
     std::function<bool(const QString&)> AskContinue;
     QLineEdit* WagonPatternBox() const { return FWagonPattern; }
+    QListWidget* PrinterList() const { return FPrinters; }
+    QTableWidget* CopiesGrid() const { return FCopies; }
 
 protected:
     void showEvent(QShowEvent* AEvent) override;
@@ -107,6 +152,11 @@ protected:
 
 private:
     void CreatePages();
+    void FillLookups();
+    void AddPrinterList(QWidget* APage);
+    void ShowSelectedPrinter();
+    QWidget* CreateCopiesPage();
+    void FillCopies();
     void NumberTree();
     void OkClicked();
     void DefaultsClicked();
@@ -125,6 +175,10 @@ private:
     QPushButton* FDefaults;
     QComboBox* FUstawienia = nullptr;
     QLineEdit* FWagonPattern = nullptr;
+    QListWidget* FPrinters = nullptr;
+    QButtonGroup* FPrinterRadios = nullptr;
+    QTableWidget* FCopies = nullptr;
+    bool FFillingCopies = false;
     QList<TQDFieldBinder*> FBinders;
     QHash<QTreeWidgetItem*, QWidget*> FNodePages;
     bool FPlacementRestored = false;

@@ -568,6 +568,8 @@ public:
     // the printer list (-1 when not installed or no list function is set).
     int DrukDrukarkaIndex() const;
     void SetPrinterListFunc(TQDPrinterListFunc AFunc) { FPrinterList = std::move(AFunc); }
+    // The installed printers; none when no list function is set.
+    QStringList PrinterList() const { return FPrinterList ? FPrinterList() : QStringList(); }
     // The number of copies of a document kind (ignoring case), 1 when none is set.
     int IloscKopii(const QString& ADokument) const;
 
