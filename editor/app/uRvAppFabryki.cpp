@@ -3,6 +3,7 @@
 #include "editor/app/uRvAppCommandLineParams.h"
 #include "editor/app/uRvAppFormularzeFabryka.h"
 #include "editor/app/uRvAppOpenDocuments.h"
+#include "editor/app/uRvAppProcesyUslugi.h"
 #include "editor/app/uRvDocumentFileLoad.h"
 #include "editor/app/uRvExceptionControler.h"
 #include "editor/app/uRvKeyboardController.h"
@@ -29,6 +30,7 @@ void RegisterRvAppFabryki(const QStringList& args)
     c.RegisterType<IRvAppOpenDocuments, TRvAppOpenDocuments>().AsSingleton();
     c.RegisterType<IRvAppKeyControler, TRvKeyControler>();
     c.RegisterType<IRvAppKeyboardController, TRvKeyboardController>().AsSingleton();
+    RegisterRvAppProcesyUslugi();
     // One profile object answers for both interfaces.
     c.RegisterType<IRvAppParametryPliki, TRvAppParametryPliki>().AsSingleton();
     c.RegisterFactory<ICommonParametryPliki>(

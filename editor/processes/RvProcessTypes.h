@@ -17,6 +17,7 @@
 #include "editor/processes/uRvDokR2X.h"
 #include "editor/processes/uRvDocProcesyMale.h"
 #include "editor/processes/uRvDokImportSlownik.h"
+#include "editor/processes/uRvDocProcesyPomocnicze.h"
 
 inline void RegisterRvProcessTypesInOrder()
 {
@@ -39,4 +40,5 @@ inline void RegisterRvProcessTypesInOrder()
     RegisterRvDokR2XTypes();
     RegisterRvDocProcesyMaleTypes();
     RegisterRvDokImportSlownikTypes();
+    RegisterRvDocProcesyPomocniczeTypes();
 }
