@@ -219,6 +219,8 @@ public:
     TMaskScroller* Mask() const { return FGrupa ? FGrupa->Mask : nullptr; }
     const QStringList& MaskLines() const { return FMaskLines; }
     bool ReList() const { return FReList; }
+    // A notepad window saved as a file becomes that file's window.
+    void SetReList(bool v) { FReList = v; }
     bool Band() const { return FBand; }
     bool Ready() const { return FReady; }
     void SetReady(bool v) { FReady = v; }

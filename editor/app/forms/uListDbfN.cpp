@@ -141,16 +141,24 @@ QString TListDbfN::GetDocumentName() const
 
 void TListDbfN::CheckDocument(int index)
 {
-    Skoroszyt()->CheckDocument(index);
+    try {
+        Skoroszyt()->CheckDocument(index);
+    } catch (const Exception& e) {
+        // the user types the missing name where it belongs
+        if (!ReList() && e.InheritsFrom("ERvDocSzablonyBrakSymbolu") && Grupa() && Grupa()->NameLine)
+            Grupa()->NameLine->Select();
+        throw;
+    }
 }
 
 void TListDbfN::LoadFile(const QString& fileName)
 {
     const QByteArray bytes = LoadFileBytes(fileName);
     LoadDocuments(
-        [&](TAbstractDocumentsList* list) {
+        [&](TAbstractDocumentsList* list, IProgress* progress) {
             TRvDocumentShtDataLoader loader;
             loader.SetDocumentData(list);
+            loader.SetProgress(progress);
             loader.LoadFromBytes(bytes);
         },
         fileName, true);
@@ -177,8 +185,7 @@ QString ZmienRozszerzenie(const QString& fileName, const QString& ext)
 
 }  // namespace
 
-void TListDbfN::LoadDocuments(const std::function<void(TAbstractDocumentsList*)>& loader, const QString& fileName,
-                              bool saved)
+void TListDbfN::LoadDocuments(const TLoader& loader, const QString& fileName, bool saved)
 {
     const IPtr<IProgressView> progress =
         Postep(QStringLiteral("Odczyt"), ReList() ? QStringLiteral("Odczyt pliku: %1").arg(fileName)
@@ -187,7 +194,7 @@ void TListDbfN::LoadDocuments(const std::function<void(TAbstractDocumentsList*)>
     const int before = list->GetCount();
     SetReady(false);
     try {
-        loader(list);
+        loader(list, progress.get());
     } catch (...) {
         while (list->GetCount() > before)
             list->Delete(list->GetCount() - 1);
@@ -296,6 +303,7 @@ bool TListDbfN::WriteFile(const QString& fileName, bool noAfterSave, bool quiet)
         return false;
     TDocumentsToXmlWriter writer;
     writer.SetDocumentData(Documents());
+    writer.SetProgress(progress.get());
     writer.SaveToFile(name);
     if (!noAfterSave) {
         if (IPtr<IHbProcess> after = Proces(QStringLiteral("\\Aplikacja\\Dokumenty\\Zapis\\Proces po\\Domyślny"))) {
@@ -375,6 +383,15 @@ void TListDbfN::PutElemText(TRvDokDane& document, const QString& text, int index
     document.WriteText(text, index, -1, 1, 1, srPrzelej);
 }
 
+int TListDbfN::PutText(TRvDokDane& document, const QString& text, int group, int nrWGr)
+{
+    int index = 0;
+    const TBuforElemInfo* e = FindElem(group, nrWGr, &index);
+    if (!e)
+        return 0;
+    return document.WriteText(text, index, e->Len, 1, 1, srPrzelej);
+}
+
 int TListDbfN::PutTextEx(TRvDokDane& document, const QString& text, int group, int nrWGr, int width, int count,
                          int step, TRozlozenieTekstu mode)
 {
@@ -405,7 +422,19 @@ void TListDbfN::HandleEvent(TEvent& event)
                 SaveAs(false);
             ClearEvent(event);
         } else if (event.Command == 154) {
-            SaveAs(false);
+            // the dialog is the file window's; a notepad window stays one
+            // unless the dialog saved it as a file
+            const bool fileWindow = ReList();
+            SetReList(true);
+            int result = 254;
+            try {
+                result = SaveAs(false);
+            } catch (...) {
+                SetReList(fileWindow);
+                throw;
+            }
+            if (result != 0)
+                SetReList(fileWindow);
             ClearEvent(event);
         }
     } else if (event.What == evBroadcast && event.Command == cmLangIndicatorChanged) {

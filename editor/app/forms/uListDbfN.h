@@ -40,6 +40,8 @@ public:
 
     TRvDokDane* GetDokument() const { return Nawigator()->GetDokument(); }
     QString GetDocumentName() const;
+    // The workbook's check of a document; an entry of a notepad window
+    // without a name focuses the name line before the error passes on.
     void CheckDocument(int index);
     // Writes the workbook to the name (the window's file when empty) and
     // takes the name; a file window without either raises text 3071.
@@ -52,9 +54,10 @@ public:
     // after-save process unless noAfterSave. False when the copy could not
     // be made: the user was told and nothing was written.
     bool WriteFile(const QString& fileName, bool noAfterSave = false, bool quiet = false);
-    // The loader fills the window's list; on failure the list is as before.
-    void LoadDocuments(const std::function<void(TAbstractDocumentsList*)>& loader, const QString& fileName,
-                       bool saved);
+    // The loader fills the window's list and reports to the progress (nil
+    // where the program shows none); on failure the list is as before.
+    using TLoader = std::function<void(TAbstractDocumentsList* list, IProgress* progress)>;
+    void LoadDocuments(const TLoader& loader, const QString& fileName, bool saved);
     // Asks questions and tells errors (flags as MessageBox); tests replace it.
     std::function<uint32_t(const QString& text, uint32_t flags)> Komunikat;
     // Whether saving makes the ".bak" copy (else the program's parameters).
@@ -66,6 +69,9 @@ public:
     // (count - 1, index) in the position indicator.
     void UpdateIndicator();
     void PutElemText(TRvDokDane& document, const QString& text, int index) override;
+    // The text poured into the one field (cut at its length); the
+    // characters taken, 0 for a field the layout lacks.
+    int PutText(TRvDokDane& document, const QString& text, int group, int nrWGr);
     int PutTextEx(TRvDokDane& document, const QString& text, int group, int nrWGr, int width, int count, int step,
                   TRozlozenieTekstu mode);
 

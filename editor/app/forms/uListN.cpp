@@ -9,6 +9,8 @@
 #include "editor/model/uRvParametry.h"
 #include "editor/model/uRvTekstUtils.h"
 #include "editor/processes/fields/uRvFieldEditors.h"
+#include "editor/app/forms/uRvAppDocFormularzeOpcje.h"
+#include "editor/processes/uRvDocSchowek.h"
 #include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbClassLists.h"
 #include "platform/rtl/Format.h"
@@ -339,6 +341,71 @@ void TListN::UruchomProcesObiekt(const IPtr<IHbProcess>& process)
     process->Execute();
 }
 
+namespace {
+
+// Runs a clipboard process on the window's navigator and current field.
+void UruchomNaOknie(TRvProces& process, TRvDokSkoroszytNawigator* navigator, const IDocumentCurrentField* field)
+{
+    auto* data = new TDocumentProcessData;
+    const IPtr<IDocumentsListProcessData> ref(data);
+    data->SetNavigator(navigator);
+    data->SetDocCurrField(field);
+    process.SetCustomData(ref);
+    process.Execute();
+}
+
+}  // namespace
+
+void TListN::KopiujDokument()
+{
+    StoreDocument();
+    TRvDokumentKopiuj process;
+    UruchomNaOknie(process, Nawigator(), CurrentField());
+}
+
+void TListN::WklejRubryke()
+{
+    // what is typed but not stored stays in the fields the paste leaves alone
+    StoreDocument();
+    TRvDokumentRubrykaWklej process;
+    UruchomNaOknie(process, Nawigator(), CurrentField());
+    LoadDocument();
+}
+
+void TListN::KopiujRubryke()
+{
+    StoreDocument();
+    TRvDokumentRubrykaKopiuj process(
+        ServiceLocator::TryGetService<IRvDocumentDataToClipboard>(RV_DOKUMENT_RUBRYKA_AKTYWNA_CSV_KOPIUJ));
+    UruchomNaOknie(process, Nawigator(), CurrentField());
+}
+
+HRESULT TListN::QueryInterface(const TGUID& iid, void** obj)
+{
+    if (iid == IRvDocFormularzOpcjeWidoku::IID) {
+        *obj = static_cast<IRvDocFormularzOpcjeWidoku*>(this);
+        return S_OK;
+    }
+    return TListDbfN::QueryInterface(iid, obj);
+}
+
+void TListN::RefreshViewOptions(bool ARedraw)
+{
+    TOknoGroup* g = Grupa();
+    if (!g)
+        return;
+    const std::unique_ptr<TRvFormOptions> options = RvFormOptionsRead(DocumentId());
+    if (TMaskScroller* mask = Mask()) {
+        mask->MaskFreezeTop = options->HScrollGroups()->MaskFreezeTop();
+        mask->MaskFreezeLeft = options->HScrollGroups()->MaskFreezeLeft();
+        mask->MaskFreezeHeight = options->HScrollGroups()->MaskFreezeHeight();
+    }
+    g->SetFrozenTop(options->MarginsFrozen()->Top());
+    g->SetFrozenBottom(options->MarginsFrozen()->Bottom());
+    if (ARedraw)
+        DrawView();
+}
+
 // ---------------------------------------------------------------- field access
 
 void TListN::PobierzTekst(const TRvDokDane& document, int group, int nrWGr, QString& text) const
@@ -530,6 +597,15 @@ void TListN::HandleEvent(TEvent& event)
         break;
     case rvfcm::IdzDo:
         IdzDo();
+        break;
+    case 111:
+        KopiujDokument();
+        break;
+    case 112:
+        WklejRubryke();
+        break;
+    case 113:
+        KopiujRubryke();
         break;
     case 115:
         if (MessageBoxZAktKlaw(QStringLiteral("Usunąć dane dokumentu?"), {}, mfConfirmation | mfYesButton | mfNoButton,

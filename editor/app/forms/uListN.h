@@ -13,11 +13,12 @@
 #include "editor/app/forms/uListDbfN.h"
 #include "editor/model/uRvAppOknaIntf.h"
 #include "editor/model/uRvDocOperations.h"
+#include "editor/processes/fields/uRvDocProcesyWidok.h"
 
 inline constexpr int vkListN = 129;
 
 
-class TListN : public TListDbfN {
+class TListN : public TListDbfN, public virtual IRvDocFormularzOpcjeWidoku {
 public:
     // In the desktop's extent; titled "<kind name> <window number>".
     TListN(bool reList, std::unique_ptr<TRvDokSkoroszyt> workbook);
@@ -29,6 +30,11 @@ public:
     bool Valid(uint32_t command) override;
     void StoreDocument() override;
     void LoadDocument() override;
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+    // The kind's form options read again: the frozen rows and the band's
+    // still part take the stored values (the band's groups and width shape
+    // the controls and stay as the window was built); redrawn when asked.
+    void RefreshViewOptions(bool ARedraw) override;
 
     // Virtual operations of the document windows.
     virtual void WyczyscGrupe(int group);
@@ -67,6 +73,11 @@ public:
     // the path holds no process.
     void UruchomProces(const QString& path);
     void UruchomProcesObiekt(const IPtr<IHbProcess>& process);
+    // The clipboard commands: copy the document (111), paste the sections
+    // of the clipboard into it (112), copy the focused field's group (113).
+    void KopiujDokument();
+    void WklejRubryke();
+    void KopiujRubryke();
 
     void UndoSaveField(int, int) {}
 

@@ -88,7 +88,7 @@ TEST_F(FormStorage, LoadingReplacesTheEmptyDocumentAndAFailedLoadLeavesTheListAs
     // the second document fails: the three stay, nothing marked changed
     TAbstractDocumentsList* list = Okno->Documents();
     EXPECT_THROW(Okno->LoadDocuments(
-                     [](TAbstractDocumentsList* l) {
+                     [](TAbstractDocumentsList* l, IProgress*) {
                          l->AddNew();
                          throw Exception(QStringLiteral("zły dokument"));
                      },
@@ -204,4 +204,129 @@ TEST(BackupErrors, TheSystemErrorChoosesTheText)
     } cases[] = {{EACCES, "#3230\n#3231"}, {EPERM, "#3230\n#3231"}, {EROFS, "#3230\n#3232"}, {ENOSPC, "#3230\n#323328"}};
     for (const Case& c : cases)
         EXPECT_EQ(RvKopiaZapasowaBlad(c.Error), QString::fromUtf8(c.Text)) << c.Error;
+}
+
+namespace {
+
+// The progress the window shows, as its calls.
+class TPostepZapis : public TInterfacedObject, public virtual IProgressView {
+    HB_CLASS(TPostepZapis, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    int GetCurr() override { return Curr; }
+    QString GetInfoText() override { return Info; }
+    int GetMax() override { return Max; }
+    int GetStep() override { return 1; }
+    QString GetTitle() override { return Title; }
+    void SetCurr(int v) override { Curr = v; }
+    void SetInfoText(const QString& v) override { Info = v; }
+    void SetMax(int v) override
+    {
+        Max = v;
+        Curr = 0;
+    }
+    void SetStep(int) override {}
+    void SetTitle(const QString& v) override { Title = v; }
+    void NextStep() override { ++Curr; }
+    void Hide() override { Seen << QStringLiteral("%1|%2|%3/%4").arg(Title, Info).arg(Curr).arg(Max); }
+    void Show() override {}
+    int Curr = 0, Max = 0;
+    QString Title, Info;
+    QStringList Seen;
+};
+
+}  // namespace
+
+TEST_F(FormStorage, LoadingAndWritingReportTheirDocumentsToTheProgress)
+{
+    auto* postep = new TPostepZapis;
+    const IPtr<IProgressView> ref(postep);
+    GlobalContainer().RegisterInstance<IProgressView>(ref);
+    OpenFile(File);
+    Okno->WpiszTekst(QStringLiteral("zmiana"), gUwagi, 1);
+    EXPECT_TRUE(Okno->Save());
+    // the window's progress goes back to the program's (none in tests)
+    GlobalContainer().RegisterFactory<IProgressView>([]() -> IPtr<IProgressView> { return nullptr; });
+    EXPECT_EQ(postep->Seen, (QStringList{QStringLiteral("Odczyt|Odczyt pliku: %1|3/3").arg(File),
+                                         QStringLiteral("Zapis|Zapis pliku: %1|3/3").arg(File)}));
+}
+
+TEST_F(FormStorage, PutTextFillsOneFieldCutAtItsLength)
+{
+    OpenFile(File);
+    TRvDokDane* d = Okno->GetDokument();
+    const QString sixty(70, u'x');
+    EXPECT_EQ(Okno->PutText(*d, sixty, gUwagi, 1), 60);
+    QString t;
+    Okno->PobierzTekst(*d, gUwagi, 1, t);
+    EXPECT_EQ(t, QString(60, u'x'));
+    // the next field of the group keeps its text; a field the layout lacks takes nothing
+    Okno->PobierzTekst(*d, gPodpis, 1, t);
+    EXPECT_TRUE(t.startsWith(QStringLiteral("Jan Kowalski"))) << t.toStdString();
+    EXPECT_EQ(Okno->PutText(*d, QStringLiteral("a"), gUwagi, 2), 0);
+}
+
+TEST_F(FormStorage, SaveAsFromANotepadWindowMakesItTheFilesWindowOnlyWhenSaved)
+{
+    OpenFile(File);
+    Okno->SetReList(false);
+    // cancelled: still the notepad's window
+    Command(154);
+    EXPECT_FALSE(Okno->ReList());
+    // saved: the file's window, titled with its name
+    Chosen = Dir.filePath(QStringLiteral("z notatnika.sht"));
+    Command(154);
+    EXPECT_TRUE(Okno->ReList());
+    EXPECT_TRUE(QFileInfo::exists(Chosen));
+    EXPECT_EQ(Okno->GetFileName(), Chosen);
+    EXPECT_EQ(Okno->Title, Chosen);
+}
+
+namespace {
+
+// A notepad's entries list whose first entry has no name.
+HB_DECLARE_EXCEPTION(ERvDocSzablonyBrakSymbolu, ERvDocumentError)
+
+class TListaBezNazwy : public TDocumentsList, public virtual IDocumentsCheckData {
+public:
+    void CheckDocument(int AIndex) override
+    {
+        if (AIndex == 0)
+            throw ERvDocSzablonyBrakSymbolu(QStringLiteral("Brak nazwy dla pozycji notatnika"));
+        if (AIndex == 1)
+            throw ERvDocumentError(QStringLiteral("inny błąd"));
+    }
+};
+
+}  // namespace
+
+TEST_F(FormStorage, AnEntryWithoutANameFocusesTheNameLineOfANotepadWindow)
+{
+    const std::unique_ptr<TAbstractDocumentsList> kind =
+        ServiceLocator::GetService<IRvDocumentStructFactory>()->CreateStruct(QStringLiteral("TEST3"));
+    for (bool fileWindow : {false, true}) {
+        auto list = std::make_unique<TListaBezNazwy>();
+        list->SetStructInfoOwn(false);
+        list->SetStructInfo(kind->StructInfo());
+        list->SetDocumentId(QStringLiteral("TEST3"));
+        list->AddNew();
+        list->AddNew();
+        auto wb = std::make_unique<TRvDokSkoroszyt>();
+        wb->SetDokumentyDane(std::move(list));
+        wb->SetDokumentyId(QStringLiteral("TEST3"));
+        auto* okno = new TListN(fileWindow, std::move(wb));
+        DeskTop->Insert(okno);
+        okno->Select();
+        TView* name = okno->Grupa()->NameLine;
+        ASSERT_EQ(name != nullptr, !fileWindow);
+        TView* before = okno->Current;
+        EXPECT_THROW(okno->CheckDocument(1), ERvDocumentError);
+        EXPECT_EQ(okno->Current, before);
+        EXPECT_THROW(okno->CheckDocument(0), ERvDocSzablonyBrakSymbolu);
+        if (name)
+            EXPECT_EQ(okno->Current, name);
+        else
+            EXPECT_EQ(okno->Current, before);
+        okno->Free();
+    }
 }
