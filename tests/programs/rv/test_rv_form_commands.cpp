@@ -103,7 +103,13 @@ TEST(RvFormCommands, AGroupCopiedFromOneNotePastesIntoTheNext)
     // Ctrl+K box by box: the sender is the fifth
     for (int i = 0; i < 4; ++i)
         p.T.Keys({"C-k"});
-    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("[Kopiuj rubrykę]"))) << p.T.Screen().toStdString();
+    // the buttons show while a box is being edited: wait until the sender's is
+    ASSERT_TRUE(p.T.WaitUntil([&](const QString& s) {
+        const QStringList rows = s.split(QLatin1Char('\n'));
+        const int y = p.T.Flag("cursor_y").toInt();
+        return s.contains(QStringLiteral("[Kopiuj rubrykę]")) && y < rows.size()
+            && rows[y].contains(QStringLiteral("Nadawca:"));
+    })) << p.T.Screen().toStdString();
     p.Button(QStringLiteral("[Kopiuj rubrykę]"));
     p.T.Keys({"C-NPage"});
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral(" 2:3 "))) << p.T.Screen().toStdString();
