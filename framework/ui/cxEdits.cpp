@@ -89,6 +89,11 @@ void TcxCurrencyEdit::TextEdited()
         v = Variant(c);
     else
         return;  // not a number (yet): the value stays
+    if ((FMaxValue != 0 || FMinValue != 0) && !v.IsNull()) {
+        const double d = v.ToCurrency().ToDouble();
+        if (d > FMaxValue || d < FMinValue)
+            return;  // outside the range: the value stays
+    }
     if (v == FEditValue)
         return;
     FEditValue = v;
@@ -106,6 +111,12 @@ void TcxCurrencyEdit::SetEditValue(const Variant& value)
     FSetting = false;
     if (changed && OnEditValueChanged)
         OnEditValueChanged(this);
+}
+
+void TcxCurrencyEdit::SetRange(double maxValue, double minValue)
+{
+    FMaxValue = maxValue;
+    FMinValue = minValue;
 }
 
 // ---------------------------------------------------------------- radio group

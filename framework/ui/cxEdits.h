@@ -61,6 +61,12 @@ public:
     const Variant& EditValue() const { return FEditValue; }
     void SetEditValue(const Variant& value);
 
+    // The amounts a user may type (both 0: any); a typed amount outside
+    // keeps the value before it.
+    double MaxValue() const { return FMaxValue; }
+    double MinValue() const { return FMinValue; }
+    void SetRange(double maxValue, double minValue);
+
     // After the value changed (typed or set).
     vcl::TNotifyEvent OnEditValueChanged;
 
@@ -68,6 +74,7 @@ private:
     void TextEdited();
     Variant FEditValue = Variant::Null();
     bool FSetting = false;
+    double FMaxValue = 0, FMinValue = 0;
 };
 
 // One choice of several captions; ItemIndex -1 when none is chosen.

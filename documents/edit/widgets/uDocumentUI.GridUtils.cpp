@@ -1,4 +1,10 @@
 #include "documents/edit/widgets/uDocumentUI.GridUtils.h"
+#include "documents/edit/uDocumentEditVM.Intf.h"
+#include "framework/ui/cxEdits.h"
+#include "framework/ui/cxLookupComboBox.h"
+#include <QMenu>
+#include <QStyleOptionComboBox>
+#include <cmath>
 
 #include "documents/contract/uDocumentIntf.h"
 #include "framework/ui/HbActnList.h"
@@ -434,25 +440,33 @@ void GridViewFocusedItemChanged(const IPtr<IDocumentSectionEditVM>& AViewModel, 
         AViewModel->SetCurrentValueName(AColumn->FieldName);
 }
 
-void LabelWidthFit(QLabel* ALabel, QWidget* AControl)
+namespace {
+
+// The label at most ALimit wide (no limit at 0 or below); the full text as
+// hint exactly when it does not show whole (a shown hint is a tool tip: the
+// label remembers the rule applies).
+void FitLabel(QLabel* ALabel, int ALimit)
 {
-    if (!ALabel)
-        return;
     const int text = ALabel->fontMetrics().horizontalAdvance(ALabel->text()) + 2;
-    int width = text;
-    if (AControl && AControl->parentWidget() == ALabel->parentWidget()) {
-        const int room = AControl->geometry().right() + 1 - ALabel->x();
-        if (room > 0)
-            width = std::min(text, room);
-    }
+    const int width = ALimit > 0 ? std::min(text, ALimit) : text;
     const bool cut = width < text;
-    // the full text as hint exactly when it does not show whole
-    // (a shown hint is a tool tip: the label remembers the rule applies)
     if (ALabel->toolTip() == ALabel->text() || ALabel->property("HintIsText").toBool()) {
         ALabel->setProperty("HintIsText", true);
         ALabel->setToolTip(cut ? ALabel->text() : QString());
     }
     ALabel->resize(width, ALabel->height());
+}
+
+} // namespace
+
+void LabelWidthFit(QLabel* ALabel, QWidget* AControl)
+{
+    if (!ALabel)
+        return;
+    int room = 0;
+    if (AControl && AControl->parentWidget() == ALabel->parentWidget())
+        room = AControl->geometry().right() + 1 - ALabel->x();
+    FitLabel(ALabel, room);
 }
 
 void LabelsHintFromCaption(QWidget* AControl)
@@ -548,4 +562,242 @@ void TGridViewStateRestorer::Restore()
     }
     if (FStateSaved > 0)
         --FStateSaved;
+}
+
+// ---------------------------------------------------------------- editable cells
+
+namespace {
+
+QIcon ClearGlyph()
+{
+    return QIcon(QStringLiteral(":/documentui/dbeditclear.svg"));
+}
+
+// Calls its function whenever the watched widget is resized.
+class TResizeFollower : public QObject {
+public:
+    TResizeFollower(QObject* AWatched, std::function<void()> AOnResize) : QObject(AWatched), FOnResize(std::move(AOnResize)) {}
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Resize)
+            FOnResize();
+        return false;
+    }
+
+private:
+    std::function<void()> FOnResize;
+};
+
+} // namespace
+
+bool GridColumnEditable(const TColumnEh* AColumn)
+{
+    return AColumn && AColumn->Visible && AColumn->Field && !AColumn->Field->ReadOnly() &&
+           !AColumn->Field->Calculated() && !AColumn->Field->Lookup();
+}
+
+TColumnEh* GridViewFindEditableColumn(TDBGridEh* AGrid, int AIndex)
+{
+    if (!AGrid)
+        return nullptr;
+    for (int i = std::max(0, AIndex); i < AGrid->Columns().Count(); ++i)
+        if (GridColumnEditable(AGrid->Columns().Items(i)))
+            return AGrid->Columns().Items(i);
+    return nullptr;
+}
+
+TColumnEh* GridViewNextEditableColumn(TDBGridEh* AGrid)
+{
+    return AGrid ? GridViewFindEditableColumn(AGrid, AGrid->SelectedIndex() + 1) : nullptr;
+}
+
+bool GridRecordIsLastNewEmpty(TDBGridEh* AGrid, int ARow, const QString& AFieldName)
+{
+    TDataSet* ds = AGrid && AGrid->DataSource() ? AGrid->DataSource()->DataSet() : nullptr;
+    // the row being inserted follows the stored rows
+    if (!ds || !ds->Active() || ds->State() != dsInsert || ARow != ds->RecordCount())
+        return false;
+    TField* f = ds->FindField(AFieldName);
+    return f && f->IsNull();
+}
+
+void GridViewEnsureFocusedRecord(TDBGridEh* AGrid, int ARecordIndex)
+{
+    TDataSet* ds = AGrid && AGrid->DataSource() ? AGrid->DataSource()->DataSet() : nullptr;
+    if (!ds || !ds->Active() || ds->IsEmpty() || ds->RecNo() > 0)
+        return;
+    ds->First();
+    ds->MoveBy(std::clamp(ARecordIndex, 0, ds->RecordCount() - 1));
+}
+
+bool GridViewCopyItemsDown(TDBGridEh* AGrid, const IPtr<IDocumentDataSetEditVM>& AViewModel)
+{
+    TDataSet* ds = AGrid && AGrid->DataSource() ? AGrid->DataSource()->DataSet() : nullptr;
+    if (!ds || !AViewModel || !ds->Active() || ds->IsEmpty())
+        return false;
+    if (ds->State() == dsEdit || ds->State() == dsInsert)
+        ds->Post();
+    QStringList names;
+    const QList<TColumnEh*>& selected = AGrid->Selection().Columns();
+    if (selected.size() >= 2) {
+        for (TColumnEh* c : selected)
+            if (!c->FieldName.isEmpty())
+                names << c->FieldName;
+    } else if (TColumnEh* c = AGrid->SelectedColumn()) {
+        if (!c->FieldName.isEmpty())
+            names << c->FieldName;
+    }
+    if (names.isEmpty())
+        return false;
+    IPtr<IDocumentCopyItemsDownProcess> process = AViewModel->CopyItemsDownProcess();
+    if (!process)
+        return false;
+    // rows from 0, as the view-model counts them
+    const int row = ds->RecNo() - 1;
+    if (!process->Execute(AViewModel, names, row))
+        return false;
+    const int keep = ds->RecNo();
+    ds->Refresh();
+    if (keep > 0 && !ds->IsEmpty()) {
+        ds->First();
+        ds->MoveBy(std::min(keep, ds->RecordCount()) - 1);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- context menu and keyboard
+
+QList<THbPermissionProcessIntfAction*> GridContextMenuPrepare(TDBGridEh* AGrid, TActionList* AActionList,
+                                                              QMenu* APopupMenu)
+{
+    const QList<THbPermissionProcessIntfAction*> actions = GridCopyPasteActionsCreate(AActionList, AGrid);
+    if (APopupMenu && !actions.isEmpty()) {
+        APopupMenu->addSeparator();
+        for (THbPermissionProcessIntfAction* a : actions)
+            APopupMenu->addAction(a);
+    }
+    return actions;
+}
+
+void GridItemEditPrepare(TGridItemEditCache& ACache, const TColumnEh* AColumn, QWidget* AEditor,
+                         const QStringList& AForeignFieldNames, const IPtr<IQDDocumentEditKeyboard>& AKeyboard)
+{
+    if (!AColumn || !AKeyboard)
+        return;
+    const bool foreign = AForeignFieldNames.contains(AColumn->FieldName, Qt::CaseInsensitive);
+    AKeyboard->ChangeKeyboardAuto(foreign ? AKeyboard->DefaultForeign() : kbPolish);
+    if (const auto it = ACache.constFind(AColumn); it != ACache.constEnd()) {
+        if (*it)
+            (*it)->Refresh();
+        return;
+    }
+    if (!AEditor)
+        return;
+    IPtr<IQDEditControlsPrepareContextMenuFactory> factory =
+        ServiceLocator::TryGetService<IQDEditControlsPrepareContextMenuFactory>();
+    if (!factory)
+        return;
+    IPtr<IHbRefreshable> prepared = factory->Produce(AKeyboard)->Prepare(QList<QWidget*>{AEditor});
+    if (prepared)
+        prepared->Refresh();
+    ACache.insert(AColumn, prepared);
+}
+
+// ---------------------------------------------------------------- labels, editors, forms
+
+void LabelsWidthFit(QWidget* AContainer)
+{
+    if (!AContainer)
+        return;
+    for (QLabel* label : AContainer->findChildren<QLabel*>()) {
+        QWidget* buddy = label->buddy();
+        const int limit = buddy ? buddy->width() : AContainer->width();
+        if (limit > 0)
+            FitLabel(label, limit);
+    }
+}
+
+void CurrencyEditRangeSet(TcxCurrencyEdit* AEdit, double AMaxValue, double AMinValue, bool AWithLength)
+{
+    if (!AEdit)
+        return;
+    AEdit->SetRange(AMaxValue, AMinValue);
+    if (AWithLength)
+        AEdit->setMaxLength(int(QString::number(qint64(std::trunc(AMaxValue))).size()));
+}
+
+void EditValidateInfoSet(TEditValidateInfo& AInfo, int AKind, const QString& AText)
+{
+    if (AKind == 0)
+        return;
+    AInfo.Kind = AKind == 1 ? TEditValidateInfo::vkWarning : TEditValidateInfo::vkError;
+    AInfo.Text = AText;
+}
+
+void FormParentMenuAndStyleSet(QObject* AForm, QAction* AMenuItem, const TDocumentCellStyle& AStyle)
+{
+    if (!AForm)
+        return;
+    // forms implement the interfaces beside their widget class: no counted
+    // reference is taken to a widget its parent owns
+    if (auto* menu = dynamic_cast<IParentMenuSupport*>(AForm))
+        menu->Add(AMenuItem);
+    if (auto* table = dynamic_cast<ITableForm*>(AForm))
+        table->SetContentStyle(AStyle);
+}
+
+void LayoutGroupControlsNotify(QWidget* AGroup)
+{
+    if (!AGroup)
+        return;
+    for (QWidget* w : AGroup->findChildren<QWidget*>())
+        if (auto* view = dynamic_cast<IDataView*>(w))
+            view->DataLoaded();
+}
+
+void EditButtonClearGlyphLoad(TcxButtonEdit* AEdit, int AIndex)
+{
+    if (AEdit && AIndex >= 0 && AIndex < AEdit->ButtonCount())
+        AEdit->Button(AIndex)->setIcon(ClearGlyph());
+}
+
+void ExpandGlyphsAssign(TcxButtonEdit* AEdit)
+{
+    if (!AEdit)
+        return;
+    const QIcon expand = AEdit->style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton, nullptr, AEdit);
+    for (int i = 0; i < AEdit->ButtonCount(); ++i)
+        AEdit->Button(i)->setIcon(expand);
+}
+
+QToolButton* LookupComboBoxButtonsPrepare(TcxCustomLookupComboBox* ACombo,
+                                          std::function<void(QObject* sender, int buttonIndex)> AOnClick)
+{
+    if (!ACombo)
+        return nullptr;
+    auto* clear = new QToolButton(ACombo);
+    clear->setObjectName(QStringLiteral("ClearButton"));
+    clear->setIcon(ClearGlyph());
+    clear->setAutoRaise(true);
+    clear->setCursor(Qt::ArrowCursor);
+    clear->setFocusPolicy(Qt::NoFocus);
+    // inside the combo, left of its drop-down arrow
+    QStyleOptionComboBox opt;
+    opt.initFrom(ACombo);
+    const QRect arrow = ACombo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, ACombo);
+    const int side = std::max(16, ACombo->sizeHint().height() - 6);
+    clear->resize(side, side);
+    const auto place = [ACombo, clear, arrow] {
+        const int right = arrow.isValid() ? ACombo->width() - arrow.width() : ACombo->width() - 18;
+        clear->move(right - clear->width() - 1, (ACombo->height() - clear->height()) / 2);
+    };
+    place();
+    ACombo->installEventFilter(new TResizeFollower(ACombo, place));
+    QObject::connect(clear, &QToolButton::clicked, ACombo, [ACombo, AOnClick] {
+        ACombo->SetEditValue(Variant::Null());
+        if (AOnClick)
+            AOnClick(ACombo, 0);
+    });
+    clear->show();
+    return clear;
 }

@@ -18,9 +18,16 @@
 #include <QFont>
 #include <QHash>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QLabel;
+class QMenu;
+class QToolButton;
+struct IDocumentDataSetEditVM;
+class TcxButtonEdit;
+class TcxCurrencyEdit;
+class TcxCustomLookupComboBox;
 class QToolButton;
 class TActionList;
 class TColumnEh;
@@ -118,6 +125,75 @@ void GridViewFocusedItemChanged(const IPtr<IDocumentSectionEditVM>& AViewModel, 
 void LabelWidthFit(QLabel* ALabel, QWidget* AControl);
 // Every label below the widget with a blank hint gets its text as hint.
 void LabelsHintFromCaption(QWidget* AControl);
+
+// ---------------------------------------------------------------- editable cells
+
+// A column a user can type into: shown, bound to a field that is neither
+// read-only, calculated nor a lookup.
+bool GridColumnEditable(const TColumnEh* AColumn);
+// The first editable column at or after AIndex; nullptr when none.
+TColumnEh* GridViewFindEditableColumn(TDBGridEh* AGrid, int AIndex);
+// The first editable column after the focused one; nullptr when none.
+TColumnEh* GridViewNextEditableColumn(TDBGridEh* AGrid);
+// Whether row ARow (from 0) is the new row being inserted, which follows
+// the stored rows, and its AFieldName is still empty (Null).
+bool GridRecordIsLastNewEmpty(TDBGridEh* AGrid, int ARow, const QString& AFieldName);
+// Goes to row ARecordIndex (from 0) when the grid shows rows and none is
+// current yet.
+void GridViewEnsureFocusedRecord(TDBGridEh* AGrid, int ARecordIndex);
+// Copies the selected columns' fields (the focused column's alone when
+// fewer than two are selected) of the current row to the rows after it,
+// through the view-model's copy-down process; pending edits are posted
+// first and the grid re-reads its rows when anything changed. Returns
+// whether anything changed.
+bool GridViewCopyItemsDown(TDBGridEh* AGrid, const IPtr<IDocumentDataSetEditVM>& AViewModel);
+
+// ---------------------------------------------------------------- context menu and keyboard
+
+// The four copy and paste actions, and, when there are any, a separator
+// and one item per action at the end of the popup menu.
+QList<THbPermissionProcessIntfAction*> GridContextMenuPrepare(TDBGridEh* AGrid, TActionList* AActionList,
+                                                              QMenu* APopupMenu);
+// The prepared editors of a grid's columns, refreshed when shown again.
+using TGridItemEditCache = QHash<const TColumnEh*, IPtr<IHbRefreshable>>;
+// When a cell editor of AColumn is shown: the document keyboard switches
+// (automatic mode only) to the Polish layout, or to its default foreign one
+// for the foreign fields (names compared without regard to case); the
+// editor is prepared once with the keyboard's context menu and key
+// translation, and refreshed every time.
+void GridItemEditPrepare(TGridItemEditCache& ACache, const TColumnEh* AColumn, QWidget* AEditor,
+                         const QStringList& AForeignFieldNames, const IPtr<IQDDocumentEditKeyboard>& AKeyboard);
+
+// ---------------------------------------------------------------- labels, editors, forms
+
+// Every label below AContainer at most as wide as its buddy control (the
+// container's width without one); a label whose hint is its text shows the
+// hint only when cut.
+void LabelsWidthFit(QWidget* AContainer);
+// The range of the amount; with AWithLength also its length, the digits of
+// the maximum.
+void CurrencyEditRangeSet(TcxCurrencyEdit* AEdit, double AMaxValue, double AMinValue, bool AWithLength);
+// What a failed validation of an editor shows.
+struct TEditValidateInfo {
+    enum TKind { vkNone, vkWarning, vkError };
+    TKind Kind = vkNone;
+    QString Text;
+};
+// Kind 0 changes nothing; 1 makes a warning, any other an error, with AText.
+void EditValidateInfoSet(TEditValidateInfo& AInfo, int AKind, const QString& AText);
+// A form that supports the parent-menu interface gets the menu item, one
+// that supports the table-form interface the content style.
+void FormParentMenuAndStyleSet(QObject* AForm, QAction* AMenuItem, const TDocumentCellStyle& AStyle);
+// Every control below AGroup that is a data view is told its data loaded.
+void LayoutGroupControlsNotify(QWidget* AGroup);
+// The clear glyph ("DBEDITCLEAR") on button AIndex of the edit.
+void EditButtonClearGlyphLoad(TcxButtonEdit* AEdit, int AIndex);
+// The style's expand glyph on every button of the edit.
+void ExpandGlyphsAssign(TcxButtonEdit* AEdit);
+// A clear button with the clear glyph beside the combo's drop-down
+// button; a click clears the value and then calls AOnClick (button 0).
+QToolButton* LookupComboBoxButtonsPrepare(TcxCustomLookupComboBox* ACombo,
+                                          std::function<void(QObject* sender, int buttonIndex)> AOnClick);
 
 // The rows of a view whose master rows open detail views on tabs.
 class IGridViewRows {
