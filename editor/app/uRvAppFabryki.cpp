@@ -9,6 +9,7 @@
 #include "editor/app/uRvKeyboardController.h"
 #include "editor/app/uRvProgressViews.h"
 #include "editor/model/HbDataSetsFactory.h"
+#include "editor/model/HbRESTServerFactory.h"
 #include "editor/model/uRvDocumentsList.h"
 #include "editor/processes/uRvOpcjeObj.h"
 #include "platform/di/Container.h"
@@ -31,6 +32,8 @@ void RegisterRvAppFabryki(const QStringList& args)
     c.RegisterType<IRvAppKeyControler, TRvKeyControler>();
     c.RegisterType<IRvAppKeyboardController, TRvKeyboardController>().AsSingleton();
     RegisterRvAppProcesyUslugi();
+    // the REST server pieces only resolve: nothing here asks for a server
+    RegisterHbRESTServerServices();
     // One profile object answers for both interfaces.
     c.RegisterType<IRvAppParametryPliki, TRvAppParametryPliki>().AsSingleton();
     c.RegisterFactory<ICommonParametryPliki>(
