@@ -450,7 +450,8 @@ TEST(CarrierXmlDom, DocumentsReadAsTheCheckingWalkReadsThem)
         const char* name;
         QByteArray xml;
     } cases[] = {
-        {"references in text and attributes", "<s a=\"&lt;&#x41;&#66;&quot;\">x &amp; y &#x17C;&apos;&gt;&#X41</s>"},
+        {"references in text and attributes", "<s a=\"&lt;&#x41;&#66;&quot;\">x &amp; y &#x17C;&apos;&gt;</s>"},
+        {"a reference in capitals", "<s>&#X41;</s>"},
         {"markup characters in values", "<s a=\"x>y\" b='\"/>'>a\"b'c>d</s>"},
         {"literal text of comments, CDATA and instructions",
          "<s><!-- a &amp; </s> --><![CDATA[</s> &lt; <a>]]><?pi x > y?><t/></s>"},
