@@ -151,7 +151,22 @@ public:
     TDBGridEhDelegate(TDBGridEh* grid) : QStyledItemDelegate(grid), FGrid(grid) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        FGrid->PaintDataCell(painter, option.rect, index.row(), index.column());
+        FGrid->PaintDataCell(painter, CellBand(option.rect), index.row(), index.column());
+    }
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem band(option);
+        band.rect = CellBand(option.rect);
+        QStyledItemDelegate::updateEditorGeometry(editor, band, index);
+    }
+    // A row taller than the others (one opened to show details under it)
+    // keeps its cells in its top band.
+    QRect CellBand(QRect rect) const
+    {
+        const int h = FGrid->verticalHeader()->defaultSectionSize();
+        if (rect.height() > h)
+            rect.setHeight(h);
+        return rect;
     }
     // The in-place editor: the field's edit text of the current record,
     // limited to the grid's edit length.

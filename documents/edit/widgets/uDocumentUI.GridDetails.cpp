@@ -1,0 +1,265 @@
+#include "documents/edit/widgets/uDocumentUI.GridDetails.h"
+#include "framework/ui/grid/DBGridEh.h"
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+constexpr int ToggleSize = 12;
+constexpr int IndicatorWidthWithToggles = 30;
+} // namespace
+
+TGridDetailRows::TGridDetailRows(TDBGridEh* AGrid, int ADetailHeight)
+    : QObject(AGrid), FGrid(AGrid), FDetailHeight(std::max(40, ADetailHeight))
+{
+    setObjectName(QStringLiteral("GridDetailRows"));
+    FGrid->viewport()->installEventFilter(this);
+    FGrid->verticalHeader()->viewport()->installEventFilter(this);
+    FGrid->installEventFilter(this);
+    connect(FGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Place(); });
+    connect(FGrid->verticalHeader(), &QHeaderView::sectionResized, this, [this] { Place(); });
+    connect(FGrid->verticalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int row) {
+        if (RowExpanded(row))
+            RowCollapse(row);
+        else
+            RowExpand(row, 0);
+    });
+    if (QAbstractItemModel* m = FGrid->model()) {
+        connect(m, &QAbstractItemModel::modelReset, this, [this] { Reloaded(); });
+        connect(m, &QAbstractItemModel::rowsInserted, this, [this] { Reloaded(); });
+        connect(m, &QAbstractItemModel::rowsRemoved, this, [this] { Reloaded(); });
+        connect(m, &QAbstractItemModel::layoutChanged, this, [this] { Reloaded(); });
+    }
+}
+
+TGridDetailRows::~TGridDetailRows()
+{
+    for (auto& [row, tabs] : FOpen)
+        delete tabs.data();
+    for (const QPointer<QToolButton>& t : FToggles)
+        delete t.data();
+}
+
+TGridDetailRows* TGridDetailRows::Of(TDBGridEh* AGrid)
+{
+    return AGrid ? AGrid->findChild<TGridDetailRows*>(QStringLiteral("GridDetailRows"), Qt::FindDirectChildrenOnly)
+                 : nullptr;
+}
+
+void TGridDetailRows::AddLevel(const QString& ACaption, TDetailFactory AFactory)
+{
+    FLevels.push_back({ACaption, std::move(AFactory)});
+    // the indicator and the toggle stay in the row's top band when it opens
+    FGrid->verticalHeader()->setMinimumWidth(IndicatorWidthWithToggles);
+    FGrid->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Place();
+}
+
+int TGridDetailRows::BaseHeight() const
+{
+    return FGrid->verticalHeader()->defaultSectionSize();
+}
+
+int TGridDetailRows::RowCount() const
+{
+    return FGrid->model() ? FGrid->model()->rowCount() : 0;
+}
+
+bool TGridDetailRows::RowExpanded(int ARow) const
+{
+    const auto it = FOpen.find(ARow);
+    return it != FOpen.end() && it->second;
+}
+
+int TGridDetailRows::RowActiveDetail(int ARow) const
+{
+    QTabWidget* tabs = DetailTabs(ARow);
+    return tabs ? tabs->currentIndex() : -1;
+}
+
+QTabWidget* TGridDetailRows::DetailTabs(int ARow) const
+{
+    const auto it = FOpen.find(ARow);
+    return it != FOpen.end() ? it->second.data() : nullptr;
+}
+
+QWidget* TGridDetailRows::DetailView(int ARow, int ALevel) const
+{
+    QTabWidget* tabs = DetailTabs(ARow);
+    return tabs ? tabs->widget(ALevel) : nullptr;
+}
+
+QList<int> TGridDetailRows::ExpandedRows() const
+{
+    QList<int> rows;
+    for (const auto& [row, tabs] : FOpen)
+        if (tabs)
+            rows << row;
+    return rows;
+}
+
+void TGridDetailRows::RowExpand(int ARow, int ADetail)
+{
+    if (ARow < 0 || ARow >= RowCount() || FLevels.empty())
+        return;
+    const int detail = std::clamp(ADetail, 0, LevelCount() - 1);
+    if (QTabWidget* open = DetailTabs(ARow)) {
+        open->setCurrentIndex(detail);
+        return;
+    }
+    auto* tabs = new QTabWidget(FGrid->viewport());
+    tabs->setDocumentMode(true);
+    tabs->setAutoFillBackground(true);
+    for (const TLevel& level : FLevels) {
+        QWidget* view = level.Factory ? level.Factory(ARow, tabs) : nullptr;
+        tabs->addTab(view ? view : new QWidget(tabs), level.Caption);
+    }
+    tabs->setCurrentIndex(detail);
+    FOpen[ARow] = tabs;
+    FGrid->verticalHeader()->resizeSection(ARow, BaseHeight() + FDetailHeight);
+    tabs->show();
+    Place();
+}
+
+void TGridDetailRows::RowCollapse(int ARow)
+{
+    const auto it = FOpen.find(ARow);
+    if (it == FOpen.end())
+        return;
+    if (QTabWidget* tabs = it->second.data()) {
+        tabs->hide();
+        tabs->deleteLater();
+    }
+    FOpen.erase(it);
+    if (ARow < FGrid->verticalHeader()->count())
+        FGrid->verticalHeader()->resizeSection(ARow, BaseHeight());
+    Place();
+}
+
+void TGridDetailRows::CollapseAll()
+{
+    const QList<int> rows = ExpandedRows();
+    for (int r : rows)
+        RowCollapse(r);
+    FOpen.clear();
+}
+
+void TGridDetailRows::Reloaded()
+{
+    // the rows may stand elsewhere now: nothing stays open
+    for (auto& [row, tabs] : FOpen) {
+        if (tabs) {
+            tabs->hide();
+            tabs->deleteLater();
+        }
+        if (row < FGrid->verticalHeader()->count())
+            FGrid->verticalHeader()->resizeSection(row, BaseHeight());
+    }
+    FOpen.clear();
+    Place();
+}
+
+QToolButton* TGridDetailRows::RowToggle(int ARow) const
+{
+    for (auto it = FToggleRow.cbegin(); it != FToggleRow.cend(); ++it)
+        if (it.value() == ARow && it.key()->isVisible())
+            return it.key();
+    return nullptr;
+}
+
+void TGridDetailRows::Place()
+{
+    QHeaderView* header = FGrid->verticalHeader();
+    const int base = BaseHeight();
+    const int viewHeight = FGrid->viewport()->height();
+    for (auto& [row, tabs] : FOpen) {
+        if (!tabs)
+            continue;
+        const int y = header->sectionViewportPosition(row);
+        tabs->setGeometry(0, y + base, FGrid->viewport()->width(), FDetailHeight - 1);
+        tabs->setVisible(y + base + FDetailHeight > 0 && y + base < viewHeight);
+    }
+
+    // one toggle per master row in view, in the indicator column
+    int used = 0;
+    FToggleRow.clear();
+    if (!FLevels.empty() && header->isVisible()) {
+        const int first = std::max(0, header->logicalIndexAt(0));
+        for (int row = first; row < RowCount(); ++row) {
+            const int y = header->sectionViewportPosition(row);
+            if (y >= viewHeight)
+                break;
+            if (used == FToggles.size()) {
+                auto* t = new QToolButton(header->viewport());
+                t->setAutoRaise(true);
+                t->setFocusPolicy(Qt::NoFocus);
+                t->setCursor(Qt::ArrowCursor);
+                t->resize(ToggleSize, ToggleSize);
+                connect(t, &QToolButton::clicked, this, [this, t] {
+                    const int r = FToggleRow.value(t, -1);
+                    if (r < 0)
+                        return;
+                    if (RowExpanded(r))
+                        RowCollapse(r);
+                    else
+                        RowExpand(r, 0);
+                });
+                FToggles << t;
+            }
+            QToolButton* t = FToggles.at(used++);
+            t->setText(RowExpanded(row) ? QStringLiteral("−") : QStringLiteral("+"));
+            t->move(header->width() - ToggleSize - 1, y + (base - ToggleSize) / 2);
+            t->show();
+            FToggleRow.insert(t, row);
+        }
+    }
+    for (int i = used; i < FToggles.size(); ++i)
+        if (FToggles.at(i))
+            FToggles.at(i)->hide();
+}
+
+bool TGridDetailRows::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::Resize && AWatched != FGrid) {
+        Place();
+    } else if (AWatched == FGrid && AEvent->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(AEvent);
+        const bool plus = key->key() == Qt::Key_Plus || key->key() == Qt::Key_Equal;
+        const bool minus = key->key() == Qt::Key_Minus;
+        if ((key->modifiers() & Qt::ControlModifier) && (plus || minus) && !FLevels.empty()) {
+            TDataSet* ds = FGrid->DataSource() ? FGrid->DataSource()->DataSet() : nullptr;
+            const int row = ds && ds->Active() ? ds->RecNo() - 1 : -1;
+            if (row >= 0) {
+                if (plus)
+                    RowExpand(row, 0);
+                else
+                    RowCollapse(row);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void GridViewCollapseDetails(TDBGridEh* AGrid, int ADepth, int ALevel)
+{
+    TGridDetailRows* details = TGridDetailRows::Of(AGrid);
+    if (!details || ADepth > ALevel)
+        return;
+    if (ADepth == ALevel) {
+        details->CollapseAll();
+        return;
+    }
+    for (int row : details->ExpandedRows())
+        for (int level = 0; level < details->LevelCount(); ++level)
+            if (QWidget* view = details->DetailView(row, level)) {
+                auto* grid = qobject_cast<TDBGridEh*>(view);
+                if (!grid)
+                    grid = view->findChild<TDBGridEh*>();
+                if (grid)
+                    GridViewCollapseDetails(grid, ADepth + 1, ALevel);
+            }
+}

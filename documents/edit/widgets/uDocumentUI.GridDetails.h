@@ -1,0 +1,77 @@
+#pragma once
+// Master rows of a section grid that open detail views on tabs: an expanded
+// row grows by the detail height and shows, under its own cells, one tab
+// per detail level, each holding the view the level makes for that row.
+// A row opens and closes with its toggle in the indicator column, a double
+// click on the indicator, or Ctrl++ and Ctrl+- on the focused row.
+//
+// A reload of the grid's rows closes every row (their places may have
+// changed); a state restorer over these rows opens them again.
+//
+// Ownership: the detail rows object is a child of its grid; each open row's
+// tab widget, and the views on it, are children of the grid's viewport,
+// made when the row opens and freed when it closes or the rows reload.
+
+#include "documents/edit/widgets/uDocumentUI.GridUtils.h"
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <map>
+
+class QTabWidget;
+class QToolButton;
+class TDBGridEh;
+
+class TGridDetailRows : public QObject, public IGridViewRows {
+    Q_OBJECT
+public:
+    // The view of one level for master row ARow (from 0), made with AParent.
+    using TDetailFactory = std::function<QWidget*(int ARow, QWidget* AParent)>;
+
+    explicit TGridDetailRows(TDBGridEh* AGrid, int ADetailHeight = 160);
+    ~TGridDetailRows() override;
+
+    // The detail rows of a grid; nullptr when it has none.
+    static TGridDetailRows* Of(TDBGridEh* AGrid);
+
+    void AddLevel(const QString& ACaption, TDetailFactory AFactory);
+    int LevelCount() const { return int(FLevels.size()); }
+    TDBGridEh* Grid() const { return FGrid; }
+
+    int RowCount() const override;
+    bool RowExpanded(int ARow) const override;
+    // The open row's active tab; -1 when closed.
+    int RowActiveDetail(int ARow) const override;
+    // Opens the row (when it exists and there are levels) on tab ADetail.
+    void RowExpand(int ARow, int ADetail) override;
+    void RowCollapse(int ARow);
+    void CollapseAll();
+    QList<int> ExpandedRows() const;
+    QTabWidget* DetailTabs(int ARow) const;
+    // The view of level ALevel of an open row; nullptr otherwise.
+    QWidget* DetailView(int ARow, int ALevel) const;
+    // The toggle shown for the row; nullptr when the row is not in view.
+    QToolButton* RowToggle(int ARow) const;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+    struct TLevel {
+        QString Caption;
+        TDetailFactory Factory;
+    };
+    void Place();
+    void Reloaded();
+    int BaseHeight() const;
+    TDBGridEh* FGrid;
+    int FDetailHeight;
+    std::vector<TLevel> FLevels;
+    std::map<int, QPointer<QTabWidget>> FOpen;
+    QList<QPointer<QToolButton>> FToggles;
+    QMap<QToolButton*, int> FToggleRow;
+};
+
+// Walks the grid's master rows: above ALevel into the detail grids of open
+// rows (ADepth + 1), at ALevel closing every open row.
+void GridViewCollapseDetails(TDBGridEh* AGrid, int ADepth, int ALevel);

@@ -1,0 +1,213 @@
+// Master rows that open detail views on tabs, on a real grid: opening and
+// closing (toggle, double click, Ctrl++ / Ctrl+-), where the tabs stand,
+// a reload with a state restorer (the same rows open on the same tabs),
+// and closing nested levels; grabbed to CARV_GRAB_DIR for a look.
+
+#include "documents/edit/widgets/uDocumentUI.GridDetails.h"
+#include "framework/ui/grid/DBGridEh.h"
+#include "platform/db/MemTable.h"
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+QApplication* App()
+{
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_documents_edit_widgets";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    return qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+
+void Grab(QWidget* w, const char* name)
+{
+    const QByteArray dir = qgetenv("CARV_GRAB_DIR");
+    if (!dir.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(dir) + u'/' + QString::fromLatin1(name));
+}
+
+std::unique_ptr<TMemTable> Wagons(int rows)
+{
+    auto t = std::make_unique<TMemTable>();
+    t->FieldDefs().Add("NR", ftInteger);
+    t->FieldDefs().Add("WAGON", ftString, 20);
+    t->CreateDataSet();
+    for (int i = 1; i <= rows; ++i)
+        t->AppendRecord({Variant(i), Variant(QStringLiteral("31514550%1").arg(i, 4, 10, QChar(u'0')))});
+    t->First();
+    return t;
+}
+
+// A wagons grid whose rows open "Towary" (a grid of its own) and "Plomby".
+struct MasterGrid {
+    explicit MasterGrid(bool withRestorer = false) : table(Wagons(4))
+    {
+        grid = new TDBGridEh(&form);
+        if (withRestorer) {
+            details = new TGridDetailRows(grid, 120);
+            restorer = IPtr<TGridViewStateRestorer>(new TGridViewStateRestorer(details));
+            restorer->DataSourceSetDataSet(&source, table.get());
+        } else {
+            source.SetDataSet(table.get());
+        }
+        grid->SetDataSource(&source);
+        if (!details)
+            details = new TGridDetailRows(grid, 120);
+        details->AddLevel(QStringLiteral("Towary"), [this](int row, QWidget* parent) -> QWidget* {
+            auto* goods = new TDBGridEh(parent);
+            auto& t = goodsTables.emplace_back(std::make_unique<TMemTable>());
+            auto& s = goodsSources.emplace_back(std::make_unique<TDataSource>());
+            t->FieldDefs().Add("TOWAR", ftString, 30);
+            t->CreateDataSet();
+            t->AppendRecord({Variant(QStringLiteral("Węgiel kamienny (wagon %1)").arg(row + 1))});
+            s->SetDataSet(t.get());
+            goods->SetDataSource(s.get());
+            ++made;
+            return goods;
+        });
+        details->AddLevel(QStringLiteral("Plomby"), [](int row, QWidget* parent) -> QWidget* {
+            return new QLabel(QStringLiteral("Plomby wagonu %1").arg(row + 1), parent);
+        });
+        auto* layout = new QVBoxLayout(&form);
+        layout->addWidget(grid);
+        form.resize(460, 460);
+        form.show();
+        QTest::qWaitForWindowExposed(&form);
+    }
+    ~MasterGrid()
+    {
+        if (restorer)
+            restorer->Release();
+    }
+    int RowHeight(int row) const { return grid->verticalHeader()->sectionSize(row); }
+    int Base() const { return grid->verticalHeader()->defaultSectionSize(); }
+
+    // children of the form first go with it; the tables outlive the grids
+    std::vector<std::unique_ptr<TMemTable>> goodsTables;
+    std::vector<std::unique_ptr<TDataSource>> goodsSources;
+    std::unique_ptr<TMemTable> table;
+    TDataSource source;
+    IPtr<TGridViewStateRestorer> restorer;
+    QWidget form;
+    TDBGridEh* grid = nullptr;
+    TGridDetailRows* details = nullptr;
+    int made = 0;
+};
+
+TEST(GridDetails, AnOpenRowShowsItsLevelsOnTabsUnderItsCells)
+{
+    ASSERT_TRUE(App());
+    MasterGrid g;
+    EXPECT_EQ(TGridDetailRows::Of(g.grid), g.details);
+    ASSERT_NE(g.details->RowToggle(1), nullptr) << "every row in view has its toggle";
+    EXPECT_EQ(g.details->RowToggle(1)->text(), QStringLiteral("+"));
+
+    g.details->RowExpand(1, 1);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(g.details->RowExpanded(1));
+    EXPECT_EQ(g.details->RowActiveDetail(1), 1);
+    EXPECT_EQ(g.RowHeight(1), g.Base() + 120);
+    EXPECT_EQ(g.RowHeight(0), g.Base());
+    QTabWidget* tabs = g.details->DetailTabs(1);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Towary"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Plomby"));
+    EXPECT_EQ(tabs->geometry().top(), g.grid->verticalHeader()->sectionViewportPosition(1) + g.Base())
+        << "under the row's own cells";
+    EXPECT_TRUE(tabs->isVisible());
+    EXPECT_EQ(g.details->RowToggle(1)->text(), QStringLiteral("−"));
+    EXPECT_EQ(qobject_cast<QLabel*>(g.details->DetailView(1, 1))->text(), QStringLiteral("Plomby wagonu 2"));
+
+    g.details->RowExpand(3, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.details->ExpandedRows(), (QList<int>{1, 3}));
+    EXPECT_EQ(g.made, 2) << "each level's view made once per opened row";
+    Grab(&g.form, "grid_details_open.png");
+
+    g.details->RowExpand(7, 0);  // no such row
+    g.details->RowExpand(3, 1);  // open already: only the tab changes
+    EXPECT_EQ(g.made, 2);
+    EXPECT_EQ(g.details->RowActiveDetail(3), 1);
+    g.details->RowCollapse(1);
+    EXPECT_FALSE(g.details->RowExpanded(1));
+    EXPECT_EQ(g.RowHeight(1), g.Base());
+    EXPECT_EQ(g.details->RowActiveDetail(1), -1);
+}
+
+TEST(GridDetails, RowsOpenAndCloseByToggleDoubleClickAndKeys)
+{
+    ASSERT_TRUE(App());
+    MasterGrid g;
+    QTest::mouseClick(g.details->RowToggle(0), Qt::LeftButton);
+    EXPECT_TRUE(g.details->RowExpanded(0));
+    QTest::mouseClick(g.details->RowToggle(0), Qt::LeftButton);
+    EXPECT_FALSE(g.details->RowExpanded(0));
+
+    emit g.grid->verticalHeader()->sectionDoubleClicked(2);
+    EXPECT_TRUE(g.details->RowExpanded(2));
+    emit g.grid->verticalHeader()->sectionDoubleClicked(2);
+    EXPECT_FALSE(g.details->RowExpanded(2));
+
+    g.table->First();
+    g.table->Next();
+    g.grid->setFocus();
+    QTest::keyClick(g.grid, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_TRUE(g.details->RowExpanded(1)) << "the focused row";
+    QTest::keyClick(g.grid, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_FALSE(g.details->RowExpanded(1));
+}
+
+TEST(GridDetails, AReloadKeepsTheOpenRowsOnTheirTabs)
+{
+    ASSERT_TRUE(App());
+    MasterGrid g(true);
+    g.details->RowExpand(0, 1);
+    g.details->RowExpand(2, 1);
+    QCoreApplication::processEvents();
+    g.table->Refresh();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.details->ExpandedRows(), (QList<int>{0, 2}));
+    EXPECT_EQ(g.details->RowActiveDetail(0), 1);
+    EXPECT_EQ(g.details->RowActiveDetail(2), 1);
+    EXPECT_EQ(g.RowHeight(2), g.Base() + 120);
+    EXPECT_FALSE(g.restorer->StateSaved());
+
+    // without a restorer a reload closes the rows
+    g.restorer->Release();
+    g.table->Refresh();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(g.details->ExpandedRows().isEmpty());
+    EXPECT_EQ(g.RowHeight(2), g.Base());
+}
+
+TEST(GridDetails, CollapsingALevelClosesOnlyTheRowsOfThatLevel)
+{
+    ASSERT_TRUE(App());
+    MasterGrid g;
+    g.details->RowExpand(0, 0);
+    auto* goods = qobject_cast<TDBGridEh*>(g.details->DetailView(0, 0));
+    ASSERT_NE(goods, nullptr);
+    auto* inner = new TGridDetailRows(goods, 60);
+    inner->AddLevel(QStringLiteral("Opakowania"), [](int, QWidget* p) -> QWidget* { return new QLabel(p); });
+    inner->RowExpand(0, 0);
+    ASSERT_TRUE(inner->RowExpanded(0));
+
+    GridViewCollapseDetails(g.grid, 0, 1);
+    EXPECT_FALSE(inner->RowExpanded(0)) << "the detail grid's rows close";
+    EXPECT_TRUE(g.details->RowExpanded(0)) << "the master row stays open";
+    GridViewCollapseDetails(g.grid, 0, 0);
+    EXPECT_FALSE(g.details->RowExpanded(0));
+    GridViewCollapseDetails(g.grid, 2, 1);  // below the level: nothing
+}
+
+} // namespace
