@@ -11,6 +11,9 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QLabel>
+#include <QAction>
 
 namespace {
 
@@ -199,6 +202,215 @@ TEST_F(Setup, FactoryPagesOfTheProgramSaveWhatTheUserChose)
     EXPECT_EQ(chooserTitles, QStringList{QStringLiteral("Wybór źródła danych ważenia")});
     const QString saved = Compact(module->Pliki().Uzytkownik);
     EXPECT_TRUE(saved.contains(QStringLiteral("<SystemId>TestScale</SystemId>"))) << saved.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Gives a control the focus of its window, as a user's click would.
+void Focus(QWidget* w)
+{
+    w->window()->activateWindow();
+    w->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(Setup, LookupsOfferTheirListsAndStoreTheChosenKey)
+{
+    RunSetup([&](TFSetup& d) {
+        const struct {
+            const char* field;
+            const char* caption;
+        } offered[] = {{"KodowanieZestaw1", "Cyrylica (rosyjski)"}, {"KodowanieZestaw2", "Niemiecki"},
+                       {"FormatDomyslnyEksport", "Dokument PDF"},   {"EksportBMPRozdzielczosc", "300 dpi"},
+                       {"CIM2006.JezykFormularza", "< Domyślny >"}, {"NalepkaCIT14.JezykFormularza", "< Domyślny >"},
+                       {"CIMWykazWagonow.FormularzJezyk", "< Domyślny >"}};
+        for (const auto& o : offered) {
+            auto* combo = Control<QComboBox>(d, o.field);
+            ASSERT_NE(combo, nullptr) << o.field;
+            EXPECT_GE(combo->findText(QString::fromUtf8(o.caption)), 0) << o.field;
+        }
+        EXPECT_LT(Control<QComboBox>(d, "KodowanieZestaw2")->findText(QStringLiteral("Cyrylica (rosyjski)")), 0) << "level 1 only in the first";
+        EXPECT_EQ(Control<QComboBox>(d, "CIM2006.JezykFormularza")->itemText(0), QStringLiteral("< Domyślny >"));
+        EXPECT_EQ(Control<QComboBox>(d, "CIM2006.JezykFormularza")->currentText(), QStringLiteral("< Domyślny >")) << "an empty value";
+        EXPECT_GT(Control<QComboBox>(d, "Mail.OpcjeSMTP.AuthType")->count(), 0);
+
+        auto* second = Control<QComboBox>(d, "KodowanieZestaw2");
+        second->setCurrentIndex(second->findText(QStringLiteral("Niemiecki")));
+        auto* resolution = Control<QComboBox>(d, "EksportBMPRozdzielczosc");
+        resolution->setCurrentIndex(resolution->findText(QStringLiteral("72 dpi")));
+
+        // the CIM description file is the user's only with the user's language
+        ASSERT_TRUE(d.SelectNode(QStringLiteral("List CIM")));
+        auto* language = Control<QComboBox>(d, "CIM2006.JezykFormularza");
+        auto* description = Control<QLineEdit>(d, "CIM2006.FormularzOpisyPlik");
+        d.UpdateActions();
+        EXPECT_FALSE(description->isEnabled());
+        const int usr = language->findData(QStringLiteral("usr"));
+        ASSERT_GE(usr, 0);
+        language->setCurrentIndex(usr);
+        d.UpdateActions();
+        EXPECT_TRUE(description->isEnabled());
+
+        // radios by tag: SMTP, the A5 label
+        ASSERT_TRUE(d.SelectNode(QStringLiteral("Wysyłka e-mail")));
+        Control<QButtonGroup>(d, "Mail.Rodzaj")->button(1)->click();
+        ASSERT_TRUE(d.SelectNode(QStringLiteral("Nalepka R16")));
+        QAbstractButton* a5 = Control<QButtonGroup>(d, "R16DrukRodzaj")->button(0);
+        EXPECT_EQ(a5->text(), QStringLiteral("Drukuj na pojedynczej kartce formatu A5"));
+        Focus(a5);
+        a5->click();
+        d.OkButton()->click();
+    });
+    TQDOpcje* o = module->Opcje();
+    EXPECT_EQ(o->KodowanieZestaw2, lgGerman);
+    EXPECT_EQ(o->EksportBMPRozdzielczosc, 72);
+    EXPECT_EQ(o->CIM2006()->JezykFormularza, QStringLiteral("usr"));
+    EXPECT_EQ(int(o->Mail()->Rodzaj), 1);
+    EXPECT_EQ(o->R16DrukRodzaj, 0);
+}
+
+// The Polish-characters list, the R16 radios and the JPEG track bar are
+// also set by the row's changes: only the focused control writes.
+TEST_F(Setup, ControlsSetByTheRowWriteOnlyWhileFocused)
+{
+    const int before = module->Opcje()->EksportBMPJakoscJPG;
+    RunSetup([&](TFSetup& d) {
+        auto* polish = Control<QComboBox>(d, "KodowanieZnakiPl");
+        auto* jpeg = Control<QSlider>(d, "EksportBMPJakoscJPG");
+        auto* label = Control<QLabel>(d, "EksportBMPJakoscJPG.Label");
+        QButtonGroup* r16 = Control<QButtonGroup>(d, "R16DrukRodzaj");
+        ASSERT_TRUE(polish && jpeg && label && r16);
+        EXPECT_EQ(label->text(), QString::number(before));
+        TField* f = d.dmOpcje()->admOpcje()->FieldByName(QStringLiteral("EksportBMPJakoscJPG"));
+        jpeg->setValue(before == 50 ? 60 : 50);
+        EXPECT_EQ(f->AsInteger(), before) << "not focused";
+        ASSERT_TRUE(d.SelectNode(QStringLiteral("Eksport")));
+        Focus(jpeg);
+        jpeg->setValue(77);
+        EXPECT_EQ(f->AsInteger(), 77);
+        EXPECT_EQ(label->text(), QStringLiteral("77"));
+        // the row's change shows in the controls
+        f->SetAsInteger(33);
+        EXPECT_EQ(jpeg->value(), 33);
+        EXPECT_EQ(label->text(), QStringLiteral("33"));
+        TField* pl = d.dmOpcje()->admOpcje()->FieldByName(QStringLiteral("KodowanieZnakiPl"));
+        pl->SetAsInteger(6);
+        EXPECT_EQ(polish->currentText(), QStringLiteral("Windows 1250"));
+        ASSERT_TRUE(d.SelectNode(QStringLiteral("Ogólne")));
+        Focus(polish);
+        polish->setCurrentIndex(1);
+        EXPECT_EQ(pl->AsInteger(), 1);
+        d.OkButton()->click();
+    });
+    EXPECT_EQ(module->Opcje()->EksportBMPJakoscJPG, 33);
+    EXPECT_EQ(int(module->Opcje()->KodowanieZnakiPl), 1);
+}
+
+TEST_F(Setup, PrinterListShowsTheStoredPrinterAndPicksTheFirstForTheSelectedMode)
+{
+    module->Opcje()->SetPrinterListFunc([] { return QStringList{QStringLiteral("Biuro"), QStringLiteral("Magazyn")}; });
+    const struct {
+        const char* stored;
+        int mode;
+        const char* shown;  // "" = no line
+        const char* saved;  // after choosing "selected printer"
+    } cases[] = {{"Nieistniejąca", 0, "", "Biuro"}, {"Magazyn", 0, "Magazyn", "Magazyn"}, {"Biuro", 0, "Biuro", "Biuro"}};
+    for (const auto& c : cases) {
+        module->Opcje()->DrukDrukarkaDomyslna = c.mode;
+        module->Opcje()->DrukDrukarkaWybrana = QString::fromUtf8(c.stored);
+        RunSetup([&](TFSetup& d) {
+            QListWidget* list = d.PrinterList();
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->count(), 2);
+            d.UpdateActions();
+            EXPECT_FALSE(list->isEnabled()) << c.stored;
+            EXPECT_EQ(list->currentItem() ? list->currentItem()->text() : QString(), QString::fromUtf8(c.shown)) << c.stored;
+            ASSERT_TRUE(d.SelectNode(QStringLiteral("Drukowanie")));
+            QAbstractButton* selected = Control<QButtonGroup>(d, "DrukDrukarkaDomyslna")->button(1);
+            Focus(selected);
+            selected->click();
+            d.UpdateActions();
+            EXPECT_TRUE(list->isEnabled());
+            EXPECT_EQ(list->currentItem() ? list->currentItem()->text() : QString(), QString::fromUtf8(c.saved)) << c.stored;
+            d.grab().save(Shot("printers"));
+            d.OkButton()->click();
+        });
+        EXPECT_EQ(module->Opcje()->DrukDrukarkaDomyslna, 1) << c.stored;
+        EXPECT_EQ(module->Opcje()->DrukDrukarkaWybrana, QString::fromUtf8(c.saved)) << c.stored;
+    }
+    // a click on another line writes it
+    RunSetup([&](TFSetup& d) {
+        ASSERT_TRUE(d.SelectNode(QStringLiteral("Drukowanie")));
+        QListWidget* list = d.PrinterList();
+        Focus(list);
+        list->setCurrentRow(1);
+        d.OkButton()->click();
+    });
+    EXPECT_EQ(module->Opcje()->DrukDrukarkaWybrana, QStringLiteral("Magazyn"));
+}
+
+TEST_F(Setup, CopiesGridEditsTheCopiesOnlyOnOk)
+{
+    for (bool ok : {false, true}) {
+        RunSetup([&](TFSetup& d) {
+            ASSERT_TRUE(d.SelectNode(QStringLiteral("Ilości kopii")));
+            QTableWidget* grid = d.CopiesGrid();
+            ASSERT_NE(grid, nullptr);
+            ASSERT_GT(grid->rowCount(), 2);
+            EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Formularz"));
+            EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Ilość kopii"));
+            EXPECT_FALSE(grid->item(0, 0)->flags() & Qt::ItemIsEditable);
+            EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("Załącznik do listu przewozowego"));
+            grid->item(1, 1)->setData(Qt::EditRole, 4);
+            EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("4"));
+            (ok ? d.OkButton() : d.CancelButton())->click();
+        });
+        EXPECT_EQ(module->Opcje()->IloscKopii(QStringLiteral("LtLpZalacz")), ok ? 4 : 1) << ok;
+    }
+}
+
+TEST_F(Setup, DescriptionFileBoxesChooseAndShowTheirFile)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("opisy.txt"));
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("rubryka 1\n");
+    f.close();
+    QStringList titles, opened, messages;
+    QDSetupUi().Choose = [&](const QString& ATitle, const QString& AFilter, const QString&) {
+        titles << ATitle;
+        EXPECT_EQ(AFilter, QStringLiteral("Pliki tekstowe (*.txt)|*.txt"));
+        return existing;
+    };
+    QDSetupUi().Open = [&](const QString& AFile) {
+        opened << AFile;
+        return true;
+    };
+    QDSetupUi().Message = [&](const QString& AText) { messages << AText; };
+    RunSetup([&](TFSetup& d) {
+        auto* box = Control<QLineEdit>(d, "LPZalacznik2002.FormularzOpisyPlik");
+        ASSERT_NE(box, nullptr);
+        auto* choose = box->findChild<QAction*>(QStringLiteral("LPZalacznik2002.FormularzOpisyPlik.Wybierz"));
+        auto* show = box->findChild<QAction*>(QStringLiteral("LPZalacznik2002.FormularzOpisyPlik.Pokaz"));
+        ASSERT_TRUE(choose && show);
+        box->clear();
+        EXPECT_FALSE(show->isEnabled()) << "no name";
+        box->setText(dir.filePath(QStringLiteral("brak.txt")));
+        EXPECT_TRUE(show->isEnabled());
+        show->trigger();
+        EXPECT_EQ(messages, QStringList{QStringLiteral("Podany plik: %1 nie istnieje lub brak uprawnień do jego odczytu.")
+                                            .arg(dir.filePath(QStringLiteral("brak.txt")))});
+        choose->trigger();
+        EXPECT_EQ(box->text(), existing);
+        show->trigger();
+        d.OkButton()->click();
+    });
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Wybór pliku z opisami rubryk formularza załącznika 2002 do listu polskiego")});
+    EXPECT_EQ(opened, QStringList{existing});
+    EXPECT_EQ(module->Opcje()->LPZalacznik2002()->FormularzOpisyPlik, existing);
 }
 
 } // namespace
