@@ -1,4 +1,5 @@
 #include "printprog/shell/uSetup.h"
+#include "printprog/shell/uQDFilesFrames.h"
 #include "printprog/shell/uSetupELPConnection.h"
 #include "printprog/shell/uSetupPages.h"
 
@@ -404,6 +405,40 @@ QList<Spec> CopiesAndSums(const QString& prefix)
     return s + sums;
 }
 
+// The R27 background files: the frame edits the set's model; the row's text
+// goes into the model when it changes, the model's text into the row after
+// each edit of the frame (not read back while it is written).
+void AddBackgroundFiles(QWidget* APage)
+{
+    IPtr<IQDOptionsFileNameVM> model = ServiceLocator::TryGetService<IQDOptionsFileNameVM>();
+    TQDFieldBinder* binder = QDSetupPageBinder(APage);
+    if (!model || !binder)
+        return;
+    auto* group = new QGroupBox(QStringLiteral("Opcje tła - tylko wykaz R27: "), APage);
+    group->setObjectName(QStringLiteral("WykazR2x.PlikiGraficzne"));
+    auto* frame = new TfDefaultAndPageFiles(group);
+    (new QVBoxLayout(group))->addWidget(frame);
+    auto* outer = static_cast<QVBoxLayout*>(APage->layout());
+    outer->insertWidget(outer->count() - 1, group, 1);
+    frame->SetViewModel(model);
+    const QString field = QStringLiteral("WykazR2x.PlikiGraficznePlain");
+    auto writing = std::make_shared<bool>(false);
+    binder->OnLoaded = [binder, frame, model, field, writing](const QString& AField) {
+        if (*writing || !(AField.isEmpty() || AField.compare(field, Qt::CaseInsensitive) == 0))
+            return;
+        if (const TField* f = binder->DataSet() ? binder->DataSet()->FindField(field) : nullptr) {
+            model->SetValues(f->AsString());
+            frame->Refresh();
+        }
+    };
+    frame->OnChanged = [binder, model, field, writing] {
+        *writing = true;
+        binder->WriteValue(field, model->GetValues());
+        *writing = false;
+    };
+    binder->Load();
+}
+
 // The R27/R28 page: the loaded and empty counts follow the wagon count and,
 // clicked by the user, exclude each other.
 class TQDOpcjeWykazR2xFabryka : public TInterfacedObject, public virtual IQDOptionsPageFactory {
@@ -432,6 +467,7 @@ public:
         QObject::connect(count, &QCheckBox::toggled, page, follow);
         QObject::connect(loaded, &QCheckBox::clicked, page, [=](bool on) { empty->setChecked(!on); });
         QObject::connect(empty, &QCheckBox::clicked, page, [=](bool on) { loaded->setChecked(!on); });
+        AddBackgroundFiles(page);
         return page;
     }
 };
@@ -731,7 +767,7 @@ TFSetup::TFSetup(QWidget* AOwner, TQDOpcje* AOpcje)
     NumberTree();
     FTree->expandAll();
     connect(FTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (QWidget* p = PageOf(item))
+        if (QWidget* p = PageOf(item); p && FPages)
             FPages->setCurrentWidget(p);
     });
     if (FTree->topLevelItemCount() > 0)
@@ -747,7 +783,12 @@ TFSetup::TFSetup(QWidget* AOwner, TQDOpcje* AOpcje)
     idle->start(100);
 }
 
-TFSetup::~TFSetup() = default;
+TFSetup::~TFSetup()
+{
+    // the pages' binders watch the options module's row: they go first
+    delete FPages;
+    FPages = nullptr;
+}
 
 void TFSetup::CreatePages()
 {

@@ -4,6 +4,8 @@
 
 #include "SetupTestSupport.h"
 #include "documents/contract/uQDWeightDataImport.Core.h"
+#include "printprog/shell/uQDFilesFrames.h"
+#include <QMenu>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QListWidget>
@@ -411,6 +413,127 @@ TEST_F(Setup, DescriptionFileBoxesChooseAndShowTheirFile)
     EXPECT_EQ(titles, QStringList{QStringLiteral("Wybór pliku z opisami rubryk formularza załącznika 2002 do listu polskiego")});
     EXPECT_EQ(opened, QStringList{existing});
     EXPECT_EQ(module->Opcje()->LPZalacznik2002()->FormularzOpisyPlik, existing);
+}
+
+} // namespace
+
+namespace {
+
+// The R27 background files: the per-copy list read sorted from the option,
+// entries added and changed through the entry dialog, written back on OK.
+TEST_F(Setup, R27BackgroundFilesAreEditedThroughTheFramesAndSavedSorted)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.png")), c = dir.filePath(QStringLiteral("c.png"));
+    for (const QString& name : {a, c}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString missing = dir.filePath(QStringLiteral("brak.png"));
+    module->Opcje()->WykazR2x()->PlikiGraficznePlain = QStringLiteral("2=%1\r\n1=%2\r\n").arg(missing, a);
+    QStringList messages, questions;
+    QDSetupUi().Message = [&](const QString& t) { messages << t; };
+    struct TStep {
+        int page;
+        QString file;
+        bool answer;      // to the file question
+        bool accepted;    // the dialog closes
+    };
+    QList<TStep> steps;
+    QStringList captions;
+    TfPageFileEdit::DialogExec() = [&](TfPageFileEdit& e) {
+        captions << e.windowTitle();
+        for (const TStep& s : steps) {
+            e.PageBox()->setValue(s.page);
+            e.FileSelect()->FileNameBox()->setText(s.file);
+            e.show();
+            e.OkButton()->click();
+            if (e.result() == QDialog::Accepted)
+                return true;
+        }
+        return false;
+    };
+    bool answer = true;
+    RunSetup([&](TFSetup& d) {
+        ASSERT_TRUE(d.SelectNode(QStringLiteral("Wykaz R27/R28")));
+        auto* frame = dynamic_cast<TfDefaultAndPageFiles*>(d.PLStrony()->currentWidget()->findChild<QWidget*>(QStringLiteral("fDefaultAndPageFiles")));
+        ASSERT_NE(frame, nullptr);
+        TfPagesFiles* pages = frame->PagesFiles();
+        pages->Ask = [&](const QString& q) {
+            questions << q;
+            return answer;
+        };
+        QTableWidget* grid = pages->Grid();
+        ASSERT_EQ(grid->rowCount(), 2);
+        EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("1"));
+        EXPECT_EQ(grid->item(0, 1)->text(), a);
+        EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("2"));
+        EXPECT_EQ(frame->DefaultFile()->FileNameBox()->text(), QString());
+
+        // copy 2 twice: refused; then copy 3 with a file that exists
+        steps = {{2, c, true, false}, {3, c, true, true}};
+        pages->AddAction()->trigger();
+        EXPECT_EQ(messages, QStringList{QStringLiteral("Na liście jest wprowadzony plik dla podanego numeru egzemplarza: 2")});
+        ASSERT_EQ(grid->rowCount(), 3);
+        EXPECT_EQ(grid->item(2, 0)->text(), QStringLiteral("3"));
+
+        // copy 2's missing file: "no" keeps the dialog on the name, "yes" takes it
+        grid->setCurrentCell(1, 1);
+        answer = false;
+        steps = {{2, missing, false, false}};
+        pages->EditCurrent();
+        EXPECT_EQ(questions, QStringList{QStringLiteral("Nie znaleziono pliku o podanej nazwie. Kontynuować?")});
+        answer = true;
+        steps = {{2, missing, true, true}};
+        pages->EditCurrent();
+        EXPECT_EQ(captions.value(0), QStringLiteral("Dodanie pliku dla strony"));
+        EXPECT_EQ(captions.value(1), QStringLiteral("Zmiana pliku dla strony"));
+        EXPECT_EQ(grid->rowCount(), 3) << "changing copy 2 keeps it once";
+
+        // delete copy 1 after the question
+        grid->setCurrentCell(0, 1);
+        questions.clear();
+        pages->DeleteAction()->trigger();
+        EXPECT_EQ(questions, QStringList{QStringLiteral("Usunąć przypisanie pliku do strony: 1?")});
+        ASSERT_EQ(grid->rowCount(), 2);
+
+        // a macro replaces the default box's text
+        TfFileSelect* def = frame->DefaultFile();
+        ASSERT_FALSE(def->MacroMenu()->actions().isEmpty());
+        QAction* macro = def->MacroMenu()->actions().first();
+        macro->trigger();
+        EXPECT_EQ(def->FileNameBox()->text(), macro->data().toString());
+        QTest::keyClicks(def->FileNameBox(), QStringLiteral("tlo.png"));
+        d.grab().save(Shot("r27-files"));
+        d.OkButton()->click();
+    });
+    const QString def = module->Opcje()->WykazR2x()->PlikiGraficznePlain.section(QStringLiteral("\r\n"), 0, 0);
+    EXPECT_TRUE(def.startsWith(QStringLiteral("0="))) << def.toStdString();
+    EXPECT_TRUE(def.endsWith(QStringLiteral("tlo.png"))) << def.toStdString();
+    EXPECT_EQ(module->Opcje()->WykazR2x()->PlikiGraficznePlain.section(QStringLiteral("\r\n"), 1),
+              QStringLiteral("2=%1\r\n3=%2").arg(missing, c));
+    TfPageFileEdit::DialogExec() = nullptr;
+
+    // a blank default writes no "0" line; Cancel leaves the option alone
+    const QString saved = module->Opcje()->WykazR2x()->PlikiGraficznePlain;
+    RunSetup([&](TFSetup& d) {
+        ASSERT_TRUE(d.SelectNode(QStringLiteral("Wykaz R27/R28")));
+        auto* frame = dynamic_cast<TfDefaultAndPageFiles*>(d.PLStrony()->currentWidget()->findChild<QWidget*>(QStringLiteral("fDefaultAndPageFiles")));
+        ASSERT_NE(frame, nullptr);
+        frame->DefaultFile()->FileNameBox()->clear();
+        QTest::keyClicks(frame->DefaultFile()->FileNameBox(), QStringLiteral("   "));
+        d.CancelButton()->click();
+    });
+    EXPECT_EQ(module->Opcje()->WykazR2x()->PlikiGraficznePlain, saved);
+    RunSetup([&](TFSetup& d) {
+        ASSERT_TRUE(d.SelectNode(QStringLiteral("Wykaz R27/R28")));
+        auto* frame = dynamic_cast<TfDefaultAndPageFiles*>(d.PLStrony()->currentWidget()->findChild<QWidget*>(QStringLiteral("fDefaultAndPageFiles")));
+        ASSERT_NE(frame, nullptr);
+        frame->DefaultFile()->FileNameBox()->selectAll();
+        QTest::keyClicks(frame->DefaultFile()->FileNameBox(), QStringLiteral("   "));
+        d.OkButton()->click();
+    });
+    EXPECT_EQ(module->Opcje()->WykazR2x()->PlikiGraficznePlain, QStringLiteral("2=%1\r\n3=%2").arg(missing, c));
 }
 
 } // namespace
