@@ -115,6 +115,9 @@ public:
 
     // The program parameters of the run (nil in tests that need none).
     TParametryProgramu* Parametry = nullptr;
+    // The gross-mass rule last confirmed in the SAD generation dialog; new
+    // items take it (0 at start).
+    uint16_t SADTrybBrutto = 0;
 
     // The start-up tasks the program runs before the event loop; set by the
     // program body.

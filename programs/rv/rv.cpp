@@ -11,6 +11,7 @@
 #include "editor/app/files/uRvAppPlikiOstatnie.h"
 #include "editor/app/forms/uListN.h"
 #include "editor/app/notepads/uLNotN.h"
+#include "editor/app/notepads/uListN5.h"
 #include "editor/app/Kalkulator.h"
 #include "editor/app/uRvAppTablicaZnakow.h"
 #include "editor/app/uRvObliczeniaObciazenia.h"
@@ -98,6 +99,7 @@ void RejestrujUslugi(const QStringList& args)
     RegisterRvAppFabryki(args);
     RegisterRvAppForms();
     RegisterRvAppNotepads();
+    RegisterRvAppSAD();
     RegisterRvAppTablicaZnakow();
     RegisterRvObliczeniaObciazenia();
     RegisterRvAppGenerowanieR27();

@@ -2,6 +2,8 @@
 
 #include "editor/app/Aplik.h"
 #include "editor/app/IdzDo.h"
+#include "editor/app/SADDial.h"
+#include "editor/app/forms/SADDane.h"
 #include "editor/app/uRvDocumentFileLoad.h"
 #include "editor/app/uRvAppFormularzeFabryka.h"
 #include "editor/model/uRvAppIntf.h"
@@ -406,6 +408,75 @@ void TListN::RefreshViewOptions(bool ARedraw)
         DrawView();
 }
 
+// ---------------------------------------------------------------- SAD
+
+void TListN::PobierzDaneSAD(TSADDial& dial, int rodzaj)
+{
+    if (rodzaj != 0)
+        return;
+    switch (DocumentKind()) {
+    case rjSMGS:
+        SADDaneSMGS(*this, dial);
+        break;
+    case rjCIM2006:
+        SADDaneCIM2006(*this, dial);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TListN::GenerujeSAD()
+{
+    const int rodzaj = DocumentKind();
+    return rodzaj == rjCIM2006 || rodzaj == rjWykazCIM2k6 || rodzaj == rjSMGS || rodzaj == rjZalSMGS;
+}
+
+void TListN::GetCommands(TCommandSet& commands)
+{
+    TListDbfN::GetCommands(commands);
+    if (!GenerujeSAD())
+        commands.DisableCmd(cmGenerujSAD);
+}
+
+void TListN::GenerujSADZListu()
+{
+    if (!GenerujeSAD())
+        return;
+    StoreDocument();
+    struct TZwolnij {
+        TSADDial* D;
+        ~TZwolnij() { D->Free(); }
+    } dial{new TSADDial(SADPrzeniesWczytaj(), Aplik ? Aplik->SADTrybBrutto : uint16_t(sadBruttoTaraNetto))};
+    dial.D->UstawNotatnik(SADNotatnikNazwy());
+    PobierzDaneSAD(*dial.D, 0);
+    if (dial.D->LiczbaPozycji() == 0) {
+        Zapytaj(RvTekst(3075), mfInformation | mfOKButton);
+        return;
+    }
+    dial.D->PokazPozycje();
+    uint32_t wynik = cmCancel;
+    if (SADDialog)
+        wynik = SADDialog(*dial.D);
+    else if (DeskTop)
+        wynik = DeskTop->ExecView(dial.D);
+    if (wynik != cmOK)
+        return;
+    if (Aplik)
+        Aplik->SADTrybBrutto = dial.D->WybranyTrybBrutto();
+    SADPrzeniesZapisz(dial.D->PrzeniesSlowo());
+    IPtr<IRvAppFormularzeFabryka> fabryka = ServiceLocator::TryGetService<IRvAppFormularzeFabryka>();
+    TWindow* okno = nullptr;
+    if (!fabryka || !fabryka->CreateDocKind(QStringLiteral("SAD"), QString(), RvFormaDokumenty, okno) || !okno)
+        return;
+    if (Aplik)
+        Aplik->InsertWindow(okno);
+    else if (DeskTop)
+        DeskTop->Insert(okno);
+    if (auto* sad = dynamic_cast<TListN*>(okno))
+        sad->GenerujSAD(*dial.D);
+}
+
 // ---------------------------------------------------------------- field access
 
 void TListN::PobierzTekst(const TRvDokDane& document, int group, int nrWGr, QString& text) const
@@ -650,6 +721,9 @@ void TListN::HandleEvent(TEvent& event)
         break;
     case 171:
         UruchomProces(QStringLiteral("\\Aplikacja\\Dokumenty\\Generowanie\\Raport"));
+        break;
+    case cmGenerujSAD:
+        GenerujSADZListu();
         break;
     case 175:
         KopiujDoNastepnych(false);

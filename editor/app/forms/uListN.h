@@ -16,6 +16,9 @@
 #include "editor/processes/fields/uRvDocProcesyWidok.h"
 
 inline constexpr int vkListN = 129;
+inline constexpr uint32_t cmGenerujSAD = 174;
+
+class TSADDial;
 
 
 class TListN : public TListDbfN, public virtual IRvDocFormularzOpcjeWidoku {
@@ -35,6 +38,8 @@ public:
     // still part take the stored values (the band's groups and width shape
     // the controls and stay as the window was built); redrawn when asked.
     void RefreshViewOptions(bool ARedraw) override;
+    // Command 174 only where a SAD can be generated from.
+    void GetCommands(tv::TCommandSet& commands) override;
 
     // Virtual operations of the document windows.
     virtual void WyczyscGrupe(int group);
@@ -81,6 +86,20 @@ public:
 
     void UndoSaveField(int, int) {}
 
+    // SAD generation (command 174), for the international notes only: the
+    // items of the workbook's documents in the dialog, then on OK a new SAD
+    // window filled from the choice. No items: text 3075.
+    void GenerujSADZListu();
+    bool GenerujeSAD();
+    // Appends the general-data items of the workbook's documents (item kind
+    // 0: the goods items); the note kinds give theirs.
+    virtual void PobierzDaneSAD(TSADDial& dial, int rodzaj);
+    // Fills this window from the dialog; the SAD form does it.
+    virtual void GenerujSAD(TSADDial&) {}
+    // Runs the SAD generation dialog (tests replace it): the command that
+    // ended it.
+    std::function<uint32_t(TSADDial& dial)> SADDialog;
+
     // The R5 directions chooser; the direction chosen stays for the rest of
     // the event being handled, so one command asks once.
     void WybierzKierunek();
@@ -97,9 +116,11 @@ public:
     // The R5 chooser: the direction chosen or none.
     std::function<std::optional<TR5Bufor>()> R5Dialog;
 
+protected:
+    uint32_t Zapytaj(const QString& text, uint32_t flags);
+
 private:
     void Init();
-    uint32_t Zapytaj(const QString& text, uint32_t flags);
     void Beep();
     std::optional<TR5Bufor> FR5;
     IPtr<IDocumentsListProcessData> FProcessData;

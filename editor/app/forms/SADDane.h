@@ -1,0 +1,16 @@
+#pragma once
+// The general-data items the consignment notes give the SAD generation
+// dialog: one per document of the SMGS note and of the CIM 2006 note that
+// names a wagon. The wagon lists of those notes give none until their
+// structures carry the wagon-number parts.
+
+#include "editor/app/SADDial.h"
+
+class TListN;
+
+// Appends the items of every document of the window's workbook; the kinds
+// without items add none.
+void SADDaneSMGS(TListN& okno, TSADDial& dial);
+void SADDaneCIM2006(TListN& okno, TSADDial& dial);
+// Whether characters from..from+6 (1-based) of the text are seven digits.
+bool SADSiedemCyfr(const QString& text, int from);

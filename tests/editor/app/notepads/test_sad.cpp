@@ -1,0 +1,589 @@
+// SAD generation from consignment notes: the items a note gives (masses,
+// addresses, the goods description wrapped into its lines), the dialog
+// "Generowanie formularza SAD", and the SAD form that makes one SAD per run
+// of equal goods, consignor and consignee with the wagon numbers five to a
+// line and the summed masses. Over the shipped SMGS, SMGS 2015 and SAD
+// structures.
+
+#include "editor/app/SADDial.h"
+#include "editor/app/forms/SADDane.h"
+#include "editor/app/notepads/uListN5.h"
+#include "editor/app/uRvAppFormularzeFabryka.h"
+#include "editor/app/uRvStart.h"
+#include "editor/model/uNotatnikIndeks.h"
+#include "editor/model/uRvAppIntf.h"
+#include "editor/model/uRvTekstUtils.h"
+#include "platform/rtl/Format.h"
+#include "textui/Controls.h"
+#include "textui/DialogsExt.h"
+#include "textui/NumInputLine.h"
+
+#include <QRegularExpression>
+#include <QtEndian>
+
+#include "FormsFixture.h"
+
+namespace {
+
+class TSadTeksty : public TInterfacedObject, public virtual IRvAppTeksty {
+    HB_CLASS(TSadTeksty, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    QString Tekst(int32_t numer) override
+    {
+        switch (numer) {
+        case 3075:
+            return QStringLiteral("Brak danych SAD");
+        case 3121:
+            return QStringLiteral("Kolejna linia?");
+        case 9019:
+            return QStringLiteral("SAD.DBF");
+        case 9029:
+            return QStringLiteral("NOTATNIK.IDX");
+        case 9320:
+            return QStringLiteral("SAD_Przenies");
+        default:
+            return QStringLiteral("#%1").arg(numer);
+        }
+    }
+};
+
+// The masks folder of the test's program folder.
+class TSadPliki : public TInterfacedObject, public virtual IRvAppParametryPliki {
+    HB_CLASS(TSadPliki, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    QString GetFolderDane() override { return {}; }
+    QString GetFolderProfilAplikacji() override { return {}; }
+    QString GetFolderProfilUzytkownika() override { return {}; }
+    QString GetPlikNazwaDbParamsIni() override { return {}; }
+    QString GetProfilOpis() override { return {}; }
+    QString Rozwin(const QString& v) override
+    {
+        QString r = v;
+        return r.replace(QStringLiteral("%APPDIR%"), QString::fromLocal8Bit(qgetenv("HB_APPDIR")));
+    }
+    QString GetPlikNazwaDSK() override { return {}; }
+    QString GetPlikNazwaDSKOld() override { return {}; }
+    QString GetPlikNazwaRvIni() override { return {}; }
+    QString GetPlikNazwaRvDrukIni() override { return {}; }
+    QString GetPlikNazwaRawportIni() override { return {}; }
+};
+
+const QString kSmgs = QStringLiteral(CARV_FIXTURES_DIR "/programs/rv/smgs-3-listy.sht");
+
+// An item of one wagon with the given goods and consignor.
+std::unique_ptr<TDaneGenItem> Item(int wagon, const QString& goods = QStringLiteral("Węgiel kamienny"),
+                                   const QString& consignor = QStringLiteral("Kopalnia"), int net = 60000,
+                                   int tare = 23000)
+{
+    auto i = std::make_unique<TDaneGenItem>();
+    i->NumerWagonu = QStringLiteral("31-51-%1-%2").arg(2974000 + wagon).arg(wagon % 10);
+    i->Tara = SADMasa(tare);
+    i->Netto = SADMasa(net);
+    i->Nadawca = consignor;
+    i->Odbiorca = QStringLiteral("Port");
+    i->DodajTowar(goods);
+    return i;
+}
+
+QString Wagon(int wagon)
+{
+    return QStringLiteral("3151-%1-%2 ").arg(2974000 + wagon).arg(wagon % 10);
+}
+
+}  // namespace
+
+class SadTest : public FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        const QString app = QString::fromLocal8Bit(qgetenv("HB_APPDIR"));
+        for (const char* id : {"SAD", "SMGS", "SMGS2015"}) {
+            const QString wsp = QStringLiteral("/Struktury/%1.wsp").arg(QLatin1String(id));
+            QFile::remove(app + wsp);
+            ASSERT_TRUE(QFile::copy(QStringLiteral(RV_BUILD_DATA "/struktury/%1.wsp").arg(QLatin1String(id)), app + wsp));
+            const QString msk = QStringLiteral("/Maski/%1.msk").arg(QLatin1String(id));
+            QFile::remove(app + msk);
+            ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_SOURCE_DIR "/data/maski/%1.msk").arg(QLatin1String(id)), app + msk));
+        }
+        auto* catalogue = dynamic_cast<TRvDokumentyInfo*>(Repo()->FindObject(RV_DOKUMENTY_LISTA_PATH));
+        ASSERT_NE(catalogue, nullptr);
+        for (const auto& [id, kind] : {std::pair{"SAD", "rjSAD"}, {"SMGS", "rjSMGS"}, {"SMGS2015", "rjSMGS2015"}}) {
+            if (catalogue->Dokumenty().IndexOfDokumentId(QLatin1String(id)) >= 0)
+                continue;
+            TRvDokumentInfoItem* item = catalogue->Dokumenty().Add();
+            item->SetDokumentId(QLatin1String(id));
+            item->Id = QLatin1String(kind);
+            item->Nazwa = QLatin1String(id);
+            item->PlikWSP = QStringLiteral("%APPDIR%\\Struktury\\%1.wsp").arg(QLatin1String(id));
+            item->PlikMaski = QStringLiteral("%APPDIR%\\Maski\\%1.msk").arg(QLatin1String(id));
+        }
+        Repo()->OptionsChanged(RV_DOKUMENTY_LISTA_PATH);
+        GlobalContainer().RegisterInstance<IRvAppTeksty>(IPtr<IRvAppTeksty>(new TSadTeksty));
+        GlobalContainer().RegisterInstance<IRvAppParametryPliki>(IPtr<IRvAppParametryPliki>(new TSadPliki));
+        GlobalContainer().RegisterInstance<IRvAppFormularzeFabryka>(
+            IPtr<IRvAppFormularzeFabryka>(new TRvAppFormularzeFabryka));
+        RegisterRvAppSAD();
+        Maski = app + QStringLiteral("/Maski/");
+        QFile::remove(Maski + QStringLiteral("NOTATNIK.IDX"));
+        UstawieniaRv().Clear();
+    }
+    void TearDown() override
+    {
+        if (Dial)
+            Dial->Free();
+        Dial = nullptr;
+        for (TListN* w : Inne)
+            w->Free();
+        Inne.clear();
+        FormsTest::TearDown();
+    }
+    static IPtr<IHbObjectRepository> Repo() { return TRvModelEnvironment::Repo(); }
+    static std::unique_ptr<TRvDokSkoroszyt> Book(const QString& id)
+    {
+        auto wb = std::make_unique<TRvDokSkoroszyt>();
+        wb->SetDokumentyDane(ServiceLocator::GetService<IRvDocumentStructFactory>()->CreateStruct(id));
+        wb->SetDokumentyId(id);
+        return wb;
+    }
+    // A window of the kind on the desktop, the file loaded when given.
+    template <class T = TListNotN>
+    T* Window(const QString& id, const QString& file = QString())
+    {
+        auto* w = new T(true, Book(id));
+        w->Pytanie = [this](const QString& text, uint32_t) {
+            Questions << text;
+            return Answers.isEmpty() ? cmNo : Answers.takeFirst();
+        };
+        if (!file.isEmpty())
+            w->LoadFile(file);
+        DeskTop->Insert(w);
+        Inne << w;
+        return w;
+    }
+    TSADDial* NewDial(uint16_t przenies = 0x0F)
+    {
+        Dial = new TSADDial(przenies, sadBruttoTaraNetto);
+        return Dial;
+    }
+    // Runs the generation into a new SAD window.
+    TListN5* Generate()
+    {
+        Dial->PokazPozycje();
+        Sad = Window<TListN5>(QStringLiteral("SAD"));
+        Sad->GenerujSAD(*Dial);
+        return Sad;
+    }
+    QString Field(TListN* w, int doc, int group, int nr = 1)
+    {
+        QString t;
+        w->PobierzTekst(*w->Documents()->GetItems(doc), group, nr, t);
+        return RvTrimRight(t);
+    }
+    static QString Sum(const char* digits)
+    {
+        QString s = QString::fromLatin1(digits);
+        s.replace(u',', FormatSettings().ThousandSeparator);
+        return s;
+    }
+
+    TSADDial* Dial = nullptr;
+    TListN5* Sad = nullptr;
+    QList<TListN*> Inne;
+    QString Maski;
+};
+
+// ---------------------------------------------------------------- items
+
+TEST(SadItems, GoodsTextWrapsAtWordsIntoLinesOf66ThenOf75)
+{
+    const QString word = QStringLiteral("ładunek ");
+    struct Case {
+        const char* Name;
+        QStringList Parts;
+        int Lines;
+    } cases[] = {
+        {"short parts continue the line", {QStringLiteral("Węgiel   kamienny"), QStringLiteral("  luzem")}, 1},
+        {"two lines", {word.repeated(10)}, 2},
+        {"into the wider lines", {word.repeated(20)}, 3},
+        {"the rest of eleven lines is dropped", {word.repeated(120)}, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDaneGenItem item;
+        for (const QString& p : c.Parts)
+            item.DodajTowar(p);
+        EXPECT_EQ(item.LiczbaLiniiTowaru(), c.Lines);
+        QStringList lines;
+        for (int k = 1; k <= item.LiczbaLinii(); ++k) {
+            const QString l = item.TowarLinia(k);
+            EXPECT_LE(l.size(), TDaneGenItem::SzerokoscLinii(k)) << k;
+            EXPECT_FALSE(l.contains(QStringLiteral("  "))) << k;
+            if (!l.isEmpty())
+                lines << l;
+        }
+        // nothing is lost or split inside a word unless the lines ran out
+        const QString all = UsunZbedneSpacje(c.Parts.join(u' '));
+        if (c.Lines < 11)
+            EXPECT_EQ(lines.join(u' '), all);
+        else
+            EXPECT_TRUE(all.startsWith(lines.join(u' ')));
+        for (const QString& l : lines)
+            EXPECT_TRUE(l.endsWith(QStringLiteral("ek")) || l == lines.last() || c.Lines == 1) << l.toStdString();
+    }
+    TDaneGenItem item;
+    item.DodajTowar(QStringLiteral("Węgiel   kamienny"));
+    item.DodajTowar(QStringLiteral("luzem"));
+    EXPECT_EQ(item.TowarLinia(1), QStringLiteral("Węgiel kamienny luzem"));
+}
+
+TEST(SadItems, GrossMassFollowsTheChosenRule)
+{
+    struct Case {
+        const char* Tare;
+        int Packaging;
+        uint16_t Mode;
+        const char* Gross;
+    } cases[] = {
+        {"  23010", 0, sadBruttoTaraNetto, "  83010"},
+        {"  abc", 0, sadBruttoTaraNetto, "  60000"},  // a tare that is no number counts 0
+        {"  23010", 450, sadBruttoNettoOpak, "  60450"},
+    };
+    for (const Case& c : cases) {
+        TDaneGenItem i;
+        i.Tara = QString::fromLatin1(c.Tare);
+        i.Netto = SADMasa(60000);
+        i.SetMasaOpakowania(c.Packaging);
+        i.UstawTrybBrutto(c.Mode);
+        EXPECT_EQ(i.Brutto, QString::fromLatin1(c.Gross)) << c.Tare << " " << c.Mode;
+    }
+}
+
+// ---------------------------------------------------------------- dialog
+
+TEST_F(SadTest, TheDialogShowsItsItemsAndEveryCheckBoxToggles)
+{
+    NewDial(0x0F);
+    Dial->DodajPozycje(Item(1));
+    Dial->DodajPozycje(Item(2));
+    Dial->PokazPozycje();
+    EXPECT_EQ(Dial->Size.X, 72);
+    EXPECT_EQ(Dial->Size.Y, 22);
+    EXPECT_EQ(Dial->TekstPozycji(1),
+              QStringLiteral("  2│31-51-2974002-2│  23000│  60000│      0│  83000│"));
+    EXPECT_TRUE(Dial->Zaznaczona(0) && Dial->Zaznaczona(1));
+    DeskTop->Insert(Dial);
+    Dial->DrawView();
+    const TPoint o = Dial->MakeGlobal({0, 13});
+    const QString row = ScreenRow(o.Y).mid(o.X, 72);
+    EXPECT_TRUE(row.contains(QStringLiteral("Przeniež:"))) << row.toStdString();
+    EXPECT_TRUE(row.contains(QStringLiteral("[X] Opakowanie"))) << row.toStdString();
+    // the last box is reached and toggled from the keyboard
+    Dial->PolaPrzenies()->Select();
+    for (int k = 0; k < 3; ++k)
+        Send(Dial->PolaPrzenies(), kbRight);
+    Send(Dial->PolaPrzenies(), u' ');
+    EXPECT_FALSE(Dial->Przenies(3));
+    EXPECT_TRUE(Dial->Przenies(0) && Dial->Przenies(1) && Dial->Przenies(2));
+    Dial->DrawView();
+    EXPECT_TRUE(ScreenRow(o.Y).mid(o.X, 72).contains(QStringLiteral("[ ] Opakowanie")));
+    // Odznacz and Zaznacz
+    TEvent e{};
+    e.What = evCommand;
+    e.Command = cmSADOdznacz;
+    Dial->HandleEvent(e);
+    EXPECT_FALSE(Dial->Zaznaczona(0) || Dial->Zaznaczona(1));
+    e.What = evCommand;
+    e.Command = cmSADZaznacz;
+    Dial->HandleEvent(e);
+    EXPECT_TRUE(Dial->Zaznaczona(0) && Dial->Zaznaczona(1));
+    DeskTop->Delete(Dial);
+}
+
+TEST_F(SadTest, LeavingThePackagingOrTheGrossRuleGivesItToTheSelectedItems)
+{
+    NewDial();
+    Dial->DodajPozycje(Item(1));
+    Dial->DodajPozycje(Item(2));
+    Dial->PokazPozycje();
+    DeskTop->Insert(Dial);
+    Dial->Lista()->FocusItem(1);
+    Send(Dial->Lista(), u' ');  // item 2 no longer selected
+    ASSERT_FALSE(Dial->Zaznaczona(1));
+    Dial->PoleOpakowania()->Select();
+    Dial->PoleOpakowania()->SetValue(450);
+    Dial->PolaBrutto()->Select();
+    EXPECT_EQ(Dial->DaneGenAt(0)->MasaOpakowania, SADMasa(450));
+    EXPECT_EQ(Dial->DaneGenAt(1)->MasaOpakowania, SADMasa(0));
+    Dial->PolaBrutto()->Value = 1;
+    Dial->Lista()->Select();
+    EXPECT_EQ(Dial->DaneGenAt(0)->Brutto, SADMasa(60450));
+    EXPECT_EQ(Dial->DaneGenAt(1)->Brutto, SADMasa(83000));
+    // a focused item shows its own packaging and rule
+    Dial->Lista()->FocusItem(0);
+    EXPECT_EQ(Dial->PoleOpakowania()->GetValue(), 450);
+    EXPECT_EQ(Dial->PolaBrutto()->Value, 1u);
+    Dial->Lista()->FocusItem(1);
+    EXPECT_EQ(Dial->PoleOpakowania()->GetValue(), 0);
+    EXPECT_EQ(Dial->PolaBrutto()->Value, 0u);
+    DeskTop->Delete(Dial);
+}
+
+TEST_F(SadTest, AnItemDiffersFromThePreviousOneByNameOrAnyLine)
+{
+    NewDial();
+    Dial->DodajPozycje(Item(1));
+    Dial->DodajPozycje(Item(2));  // equal
+    auto c = Item(3);
+    c->UstawNadawcaLinia(5, QStringLiteral("PL"));
+    Dial->DodajPozycje(std::move(c));
+    Dial->DodajPozycje(Item(4, QStringLiteral("Węgiel kamienny"), QStringLiteral("Kopalnia"))); // back to equal lines
+    auto e = Item(5);
+    e->Odbiorca = QStringLiteral("Port Północny");
+    Dial->DodajPozycje(std::move(e));
+    Dial->DodajPozycje(Item(6, QStringLiteral("Koks")));
+    struct Row {
+        int N;
+        bool Nadawca, Odbiorca, Towar;
+    } rows[] = {{0, false, false, false}, {1, false, false, false}, {2, true, false, false},
+                {3, true, false, false},  {4, false, true, false},  {5, false, true, true}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(Dial->DaneGenNadawcaZmieniony(r.N), r.Nadawca) << r.N;
+        EXPECT_EQ(Dial->DaneGenOdbiorcaZmieniony(r.N), r.Odbiorca) << r.N;
+        EXPECT_EQ(Dial->DaneGenTowarZmieniony(r.N), r.Towar) << r.N;
+    }
+}
+
+TEST_F(SadTest, TheNotepadListOffersTheNamesOfTheOldIndex)
+{
+    // version 2: a version word, then records of 32 bytes with the name at 8
+    QByteArray idx(2, '\0');
+    qToLittleEndian<uint16_t>(2, idx.data());
+    for (const char* name : {"Wzor A", "", "Wzor C"}) {
+        QByteArray rec(32, '\0');
+        rec[8] = char(qstrlen(name));
+        rec.replace(9, int(qstrlen(name)), name);
+        idx += rec;
+    }
+    QFile f(Maski + QStringLiteral("NOTATNIK.IDX"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(idx);
+    f.close();
+    EXPECT_EQ(SADNotatnikNazwy(), (QStringList{QStringLiteral("Wzor A"), QStringLiteral("Wzor C")}));
+    QFile::remove(Maski + QStringLiteral("NOTATNIK.IDX"));
+    EXPECT_TRUE(SADNotatnikNazwy().isEmpty());
+}
+
+// ---------------------------------------------------------------- the note's items
+
+TEST_F(SadTest, AnSmgsNoteGivesOneItemPerDocumentWithAWagon)
+{
+    TListNotN* w = Window(QStringLiteral("SMGS"), kSmgs);
+    // the third note: mass lines 1200, 800 and an empty one; the second
+    // names no wagon (a blank among characters 5-11)
+    TAbstractDocumentsList* l = w->Documents();
+    auto set = [&](int doc, int group, int nr, const QString& text) {
+        int index = 0;
+        ASSERT_NE(w->FindElem(group, nr, &index), nullptr);
+        l->GetItems(doc)->SetStr(index, text, kSetStrClear);
+    };
+    set(2, 1347, 1, QStringLiteral("1200"));
+    set(2, 1347, 2, QStringLiteral("800"));
+    set(2, 1347, 3, QString());
+    set(1, 1321, 1, QStringLiteral("3151297 0025"));
+    w->LoadDocument();
+    NewDial();
+    w->PobierzDaneSAD(*Dial, 0);
+    ASSERT_EQ(Dial->LiczbaPozycji(), 2);
+    const TDaneGenItem& a = *Dial->DaneGenAt(0);
+    EXPECT_EQ(a.NumerWagonu, QStringLiteral("31-51-2974001-7"));
+    EXPECT_EQ(a.Tara, QStringLiteral("  23010"));
+    EXPECT_EQ(a.Netto, QStringLiteral("  60000"));
+    EXPECT_EQ(a.Brutto, QStringLiteral("  83010"));
+    EXPECT_EQ(a.Stacja, QStringLiteral("Brest Centralnyj"));
+    EXPECT_EQ(a.Nadawca, QStringLiteral("Huta Nordhafen S.A."));
+    EXPECT_EQ(a.NadawcaLinia(1), QStringLiteral("ul. Stalowa 1"));
+    EXPECT_EQ(a.Odbiorca, QStringLiteral("Zavod Metallurg"));
+    EXPECT_EQ(a.OdbiorcaLinia(2), QStringLiteral("224000 Brest"));
+    EXPECT_EQ(a.TowarLinia(1), QStringLiteral("Blachy stalowe walcowane na gorąco"));
+    const TDaneGenItem& c = *Dial->DaneGenAt(1);
+    EXPECT_EQ(c.NumerWagonu, QStringLiteral("31-51-2974003-3"));
+    EXPECT_EQ(c.Netto, QStringLiteral("    800"));
+}
+
+TEST_F(SadTest, OnlyTheInternationalNotesOfferTheGeneration)
+{
+    TListNotN* smgs = Window(QStringLiteral("SMGS"), kSmgs);
+    TListNotN* smgs2015 = Window(QStringLiteral("SMGS2015"));
+    TCommandSet a, b;
+    smgs->GetCommands(a);
+    smgs2015->GetCommands(b);
+    EXPECT_TRUE(a.Has(cmGenerujSAD));
+    EXPECT_FALSE(b.Has(cmGenerujSAD));
+    int shown = 0;
+    smgs2015->SADDialog = [&](TSADDial&) {
+        ++shown;
+        return cmCancel;
+    };
+    smgs2015->GenerujSADZListu();
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(Questions.isEmpty());
+}
+
+TEST_F(SadTest, ANoteWithoutWagonsTellsTextThreeThousandSeventyFive)
+{
+    TListNotN* w = Window(QStringLiteral("SMGS"));
+    int shown = 0;
+    w->SADDialog = [&](TSADDial&) {
+        ++shown;
+        return cmOK;
+    };
+    w->GenerujSADZListu();
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(Questions, QStringList{QStringLiteral("Brak danych SAD")});
+}
+
+TEST_F(SadTest, OkOpensASadListingTheWagonsAndKeepsTheCheckBoxes)
+{
+    TListNotN* w = Window(QStringLiteral("SMGS"), kSmgs);
+    UstawieniaRv().SetValue(QStringLiteral("SAD_Przenies"), QStringLiteral("7"));
+    int items = -1;
+    w->SADDialog = [&](TSADDial& d) {
+        items = d.LiczbaPozycji();
+        EXPECT_FALSE(d.Przenies(3));
+        d.PolaPrzenies()->Value = 0x0D;  // the consignee left out
+        return cmOK;
+    };
+    w->GenerujSADZListu();
+    EXPECT_EQ(items, 3);
+    EXPECT_EQ(UstawieniaRv().Values(QStringLiteral("SAD_Przenies")), QStringLiteral("13"));
+    auto* sad = dynamic_cast<TListN5*>(DeskTop->Current);
+    ASSERT_NE(sad, nullptr);
+    Inne << sad;
+    ASSERT_EQ(sad->Documents()->GetCount(), 1);
+    EXPECT_EQ(Field(sad, 0, sadNadawca1), QStringLiteral("Huta Nordhafen S.A."));
+    EXPECT_EQ(Field(sad, 0, sadNadawca, 2), QStringLiteral("40-001 Katowice"));
+    EXPECT_EQ(Field(sad, 0, sadOdbiorca1), QString());
+    EXPECT_EQ(Field(sad, 0, sadTowar, 1), QStringLiteral("Blachy stalowe walcowane na gorąco"));
+    EXPECT_EQ(Field(sad, 0, sadTowar, 3), QStringLiteral("3151-2974001-7 3151-2974002-5 3151-2974003-3"));
+    EXPECT_EQ(Field(sad, 0, sadBrutto), Sum("248,060"));
+    EXPECT_EQ(Field(sad, 0, sadNetto), Sum("179,000"));
+    // the window shows what it holds
+    EXPECT_EQ(static_cast<TInputLine*>(sad->ElemViewAt(sadBrutto, 1))->Data.trimmed(), Sum("248,060"));
+}
+
+// ---------------------------------------------------------------- the SAD form
+
+TEST_F(SadTest, EqualItemsMakeOneSadAndAChangeOfGoodsOrConsignorTheNext)
+{
+    NewDial();
+    for (int k = 1; k <= 6; ++k)
+        Dial->DodajPozycje(Item(k));
+    Dial->DodajPozycje(Item(7, QStringLiteral("Koks")));
+    Dial->DodajPozycje(Item(8, QStringLiteral("Koks"), QStringLiteral("Koksownia")));
+    Dial->DodajPozycje(Item(9, QStringLiteral("Koks"), QStringLiteral("Koksownia")));
+    Generate();
+    ASSERT_EQ(Sad->Documents()->GetCount(), 3);
+    // the goods take one line: wagon numbers from line 3, five to a line
+    EXPECT_EQ(Field(Sad, 0, sadTowar, 1), QStringLiteral("Węgiel kamienny"));
+    EXPECT_EQ(Field(Sad, 0, sadTowar, 2), QString());
+    EXPECT_EQ(Field(Sad, 0, sadTowar, 3), (Wagon(1) + Wagon(2) + Wagon(3) + Wagon(4) + Wagon(5)).trimmed());
+    EXPECT_EQ(Field(Sad, 0, sadTowar, 3).size(), 74);
+    EXPECT_EQ(Field(Sad, 0, sadTowar, 4), Wagon(6).trimmed());
+    EXPECT_EQ(Field(Sad, 0, sadBrutto), Sum("498,000"));
+    EXPECT_EQ(Field(Sad, 0, sadNetto), Sum("360,000"));
+    EXPECT_EQ(Field(Sad, 1, sadTowar, 1), QStringLiteral("Koks"));
+    EXPECT_EQ(Field(Sad, 1, sadTowar, 3), Wagon(7).trimmed());
+    EXPECT_EQ(Field(Sad, 1, sadBrutto), Sum("83,000"));
+    EXPECT_EQ(Field(Sad, 2, sadNadawca1), QStringLiteral("Koksownia"));
+    EXPECT_EQ(Field(Sad, 2, sadTowar, 3), (Wagon(8) + Wagon(9)).trimmed());
+    EXPECT_EQ(Field(Sad, 2, sadNetto), Sum("120,000"));
+    EXPECT_TRUE(Questions.isEmpty());
+}
+
+TEST_F(SadTest, UnselectedItemsAreSkippedButStillSeparateTheirNeighbours)
+{
+    NewDial();
+    Dial->DodajPozycje(Item(1));
+    Dial->DodajPozycje(Item(2, QStringLiteral("Koks")));
+    Dial->DodajPozycje(Item(3));
+    Dial->PokazPozycje();
+    Dial->Lista()->FocusItem(1);
+    Dial->Lista()->SelectItem(1);
+    ASSERT_FALSE(Dial->Zaznaczona(1));
+    Sad = Window<TListN5>(QStringLiteral("SAD"));
+    Sad->GenerujSAD(*Dial);
+    // item 3 differs from item 2 (the one before it in the list)
+    ASSERT_EQ(Sad->Documents()->GetCount(), 2);
+    EXPECT_EQ(Field(Sad, 0, sadTowar, 3), Wagon(1).trimmed());
+    EXPECT_EQ(Field(Sad, 1, sadTowar, 3), Wagon(3).trimmed());
+    EXPECT_EQ(Field(Sad, 1, sadNetto), Sum("60,000"));
+}
+
+TEST_F(SadTest, SumsOfUpToNineDigitsCarryThousandsSeparators)
+{
+    struct Case {
+        int64_t Net;
+        const char* Shown;
+    } cases[] = {{999, "999"}, {1000, "1,000"}, {999999999, "999,999,999"}, {1000000000, "1000000000"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TListN5::SumaNaSAD(c.Net), Sum(c.Shown)) << c.Net;
+    NewDial();
+    Dial->DodajPozycje(Item(1, QStringLiteral("Ruda"), QStringLiteral("Kopalnia"), 9999999, 0));
+    Dial->DodajPozycje(Item(2, QStringLiteral("Ruda"), QStringLiteral("Kopalnia"), 9999999, 0));
+    Generate();
+    EXPECT_EQ(Field(Sad, 0, sadNetto), Sum("19,999,998"));
+    EXPECT_EQ(Field(Sad, 0, sadBrutto), Sum("19,999,998"));
+}
+
+// Goods of four lines leave seven wagon lines (35 wagons); the 36th asks
+// once whether to take another line.
+TEST_F(SadTest, AWagonThatNoLongerFitsBeginsTheNextSadWithItsMasses)
+{
+    const QString goods = QStringLiteral("ładunek ").repeated(30);
+    struct Case {
+        const char* Name;
+        uint32_t Answer;
+        int Items;
+        int Sads;
+        int FirstWagonLine;
+        int WagonsInFirst;
+    } cases[] = {
+        {"No: the 36th wagon goes to a second SAD", cmNo, 36, 2, 5, 35},
+        {"Yes: one more line in the first SAD", cmYes, 36, 1, 4, 36},
+        {"nine lines full: the 46th wagon goes on", cmYes, 46, 2, 3, 45},
+    };
+    const QRegularExpression numer(QStringLiteral("\\d{4}-\\d{7}-\\d"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        NewDial();
+        for (int k = 1; k <= c.Items; ++k)
+            Dial->DodajPozycje(Item(k, goods));
+        ASSERT_EQ(Dial->DaneGenAt(0)->LiczbaLiniiTowaru(), 4);
+        Questions.clear();
+        Answers = {c.Answer, c.Answer};
+        Generate();
+        EXPECT_EQ(Questions, QStringList{QStringLiteral("Kolejna linia?")});
+        ASSERT_EQ(Sad->Documents()->GetCount(), c.Sads);
+        // the wagons listed and the masses summed agree in every SAD
+        int listed = 0;
+        for (int d = 0; d < c.Sads; ++d) {
+            int wagons = 0;
+            for (int k = 1; k <= 11; ++k)
+                wagons += int(Field(Sad, d, sadTowar, k).count(numer));
+            EXPECT_EQ(Field(Sad, d, sadNetto), TListN5::SumaNaSAD(int64_t(wagons) * 60000)) << d;
+            listed += wagons;
+        }
+        EXPECT_EQ(listed, c.Items);
+        EXPECT_EQ(Field(Sad, 0, sadNetto), TListN5::SumaNaSAD(int64_t(c.WagonsInFirst) * 60000));
+        EXPECT_TRUE(Field(Sad, 0, sadTowar, c.FirstWagonLine).startsWith(Wagon(1)));
+        EXPECT_FALSE(Field(Sad, 0, sadTowar, c.FirstWagonLine - 1).contains(numer));
+        EXPECT_TRUE(Field(Sad, 0, sadTowar, 1).startsWith(QStringLiteral("ładunek")));
+        Inne.removeOne(Sad);
+        Sad->Free();
+        Dial->Free();
+        Dial = nullptr;
+    }
+}
