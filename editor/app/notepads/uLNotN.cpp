@@ -1,9 +1,10 @@
 #include "editor/app/notepads/uLNotN.h"
 
 #include "documents/workbook/uXmlSheetCorrectorIntf.h"
+#include "editor/app/notepads/NotDialogi.h"
 #include "editor/app/notepads/WyborLst.h"
-#include "editor/app/notepads/uRvDocSzablonyWybor.h"
-#include "editor/app/notepads/uRvSzablony.h"
+#include "editor/notepads/uRvDocSzablonyWybor.h"
+#include "editor/notepads/uRvSzablony.h"
 #include "editor/app/notepads/uRvSzablonyAktywne.h"
 #include "editor/app/uRvStart.h"
 #include "editor/model/uRvAppIntf.h"
@@ -102,8 +103,6 @@ QString TListNotN::PageKey(const QString& notepadId) const
 
 int TListNotN::ChooseInNotepadWindow(const QString& notepadId)
 {
-    if (!NotepadChooser)
-        return 0;
     const QString key = PageKey(notepadId);
     const QString remembered = UstawieniaRv().Values(key);
     bool ok = false;
@@ -111,7 +110,7 @@ int TListNotN::ChooseInNotepadWindow(const QString& notepadId)
     if (remembered.isEmpty() || !ok)
         page = -1;
     int shown = page;
-    const int id = NotepadChooser(notepadId, page, shown);
+    const int id = NotepadChooser ? NotepadChooser(notepadId, page, shown) : RvNotatnikWybierz(notepadId, page, shown);
     if (id != 0 && shown >= 0)
         UstawieniaRv().SetValue(key, QString::number(shown));
     return id;
@@ -271,6 +270,7 @@ void RegisterRvAppNotepads()
     RegisterRvSzablonyAktywneTypes();
     RegisterRvDocSzablonyWyborTypes();
     RegisterRvSzablonyTypes();
+    RegisterRvNotatnikiKomendy();
     if (IPtr<IRvAppFormularzeFabryka> f = ServiceLocator::TryGetService<IRvAppFormularzeFabryka>())
         f->RegisterCreator(QString(), RvAppFormularzKreator([](bool reList, std::unique_ptr<TRvDokSkoroszyt> wb) {
                                return static_cast<TListN*>(new TListNotN(reList, std::move(wb)));

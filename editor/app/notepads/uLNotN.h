@@ -54,12 +54,14 @@ public:
     QString PageKey(const QString& notepadId) const;
 
     // Runs a notepad's window in choose mode: (notepad id, the page to open
-    // on or -1) -> entry id (0 when cancelled) and the page shown.
+    // on or -1) -> entry id (0 when cancelled) and the page shown. Unset:
+    // the notepad's own window.
     std::function<int(const QString& notepadId, int page, int& shownPage)> NotepadChooser;
     // Runs the template list of the kind over the template id: the entry id
     // chosen, 0 when cancelled; called only when the kind has templates.
     std::function<int(const QString& templateId)> TemplateChooser;
 };
 
-// Every kind with a mask gets a TListNotN from now on.
+// Every kind with a mask gets a TListNotN from now on; the main menu's
+// notepad commands reach the notepad windows.
 void RegisterRvAppNotepads();

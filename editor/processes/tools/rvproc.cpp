@@ -52,6 +52,8 @@
 // Options of dump and run: --structs <dir> (the structure files "<kind>.wsp"; by
 // default the ones built beside the tools).
 #include "editor/notepads/uDataRefreshProcess.h"
+#include "editor/notepads/uRvDocSzablonyWybor.h"
+#include "editor/notepads/uRvSzablony.h"
 #include "editor/model/HbCSVParser.h"
 #include "editor/model/HbProcessFactory.h"
 #include "editor/model/uRvDocumentShtData.h"
@@ -167,6 +169,8 @@ void PrepareRepository(const QString& AFolder, const QString& ARootId = QStringL
     RegisterHbProcessFactoryTypes();
     RegisterRvProcessTypesInOrder();
     RegisterDataRefreshProcessTypes();
+    RegisterRvSzablonyTypes();
+    RegisterRvDocSzablonyWyborTypes();
     PrepareObjRepoFileOptions(AFolder, ARootId);
     if (ARootId != u"rvproc_root")
         return;

@@ -1,7 +1,7 @@
 // The field list of a notepad's entries, kept in the options repository,
 // and the empty entry list the creator builds from it.
 
-#include "editor/app/notepads/uRvSzablony.h"
+#include "editor/notepads/uRvSzablony.h"
 #include "editor/model/uRvBufElem.h"
 #include "editor/model/uRvDokDane.h"
 

@@ -4,7 +4,7 @@
 
 #include "editor/app/notepads/WyborLst.h"
 #include "editor/app/notepads/uLNotN.h"
-#include "editor/app/notepads/uRvDocSzablonyWybor.h"
+#include "editor/notepads/uRvDocSzablonyWybor.h"
 #include "editor/app/notepads/uRvSzablonyAktywne.h"
 #include "editor/app/uRvStart.h"
 #include "editor/model/uRvDaneIntf.h"

@@ -1,4 +1,4 @@
-#include "editor/app/notepads/uRvDocSzablonyWybor.h"
+#include "editor/notepads/uRvDocSzablonyWybor.h"
 
 #include "editor/model/HbAppOptionsRegistry.h"
 #include "editor/model/uRvBufElem.h"

@@ -1,4 +1,4 @@
-#include "editor/app/notepads/uRvSzablony.h"
+#include "editor/notepads/uRvSzablony.h"
 
 #include "editor/model/HbAppOptionsRegistry.h"
 #include "editor/model/uRvBufElem.h"

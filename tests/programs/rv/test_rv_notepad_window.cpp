@@ -1,0 +1,135 @@
+// The stations notepad in rv: edited from the Notatniki menu and saved on
+// closing, then chosen from with F4 in the destination station of a
+// domestic note, which the entry fills; the page shown is remembered for
+// the next choice. Driven in a tmux pane.
+
+#include "textui/TmuxSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Quote(const QString& s)
+{
+    QString q = s;
+    q.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+class RvNotepadWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable("tmux").isEmpty())
+            GTEST_SKIP() << "tmux is not installed";
+        QDir().mkpath(Profile());
+        QFile ini(Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Main]\nProfil=Test\n");
+        ini.close();
+        const QString dsk = Profile() + QStringLiteral("/rv.dsk");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(RV_DSK_DEFAULT), dsk));
+        QFile::setPermissions(dsk, QFile::ReadOwner | QFile::WriteOwner);
+        QFile params(Profile() + QStringLiteral("/DbParams.ini"));
+        ASSERT_TRUE(params.open(QIODevice::WriteOnly));
+        params.write(QStringLiteral("[LP]\nDriverId=FB\nDatabase=%1\n").arg(Db()).toUtf8());
+        params.close();
+        Sht = Dir.filePath(QStringLiteral("lp.sht"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(RV_SAMPLES "/lp-przyklad.sht"), Sht));
+        QFile::setPermissions(Sht, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QString Profile() const { return Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test")); }
+    QString Db() const { return Dir.filePath(QStringLiteral("n.fdb")); }
+    QString Notes(const QStringList& args)
+    {
+        QProcess p;
+        p.start(QStringLiteral(RVNOTES_EXE), args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    void StartRv(TTmuxSession& t)
+    {
+        const QString script =
+            QStringLiteral("HB_COMMON_APPDATA=%1 %2 %3 2>%4; echo EXITED:$?; sleep 60")
+                .arg(Quote(Dir.filePath(QStringLiteral("common"))), Quote(QStringLiteral(RV_EXE)), Quote(Sht),
+                     Quote(Dir.filePath(QStringLiteral("err"))));
+        t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", script});
+    }
+    QString Err()
+    {
+        QFile f(Dir.filePath(QStringLiteral("err")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    QTemporaryDir Dir;
+    QString Sht;
+};
+
+}  // namespace
+
+TEST_F(RvNotepadWindow, AStationEnteredInTheNotepadFillsTheNoteThroughF4)
+{
+    Notes({QStringLiteral("init"), Db()});
+    TTmuxSession t(QStringLiteral("carv-rvnotwin"));
+    StartRv(t);
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString() << Err().toStdString();
+    // Notatniki > Stacje: the notepad is empty
+    t.Keys({"M-t"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacje..."))) << t.Screen().toStdString();
+    t.Keys({"s"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Edycja notatnika stacji"))) << t.Screen().toStdString() << Err().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("  0/  0"))) << t.Screen().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral(" LP ▌ CIM ▌ SMGS ▌ WC2 ▌"))) << t.Screen().toStdString();
+    EXPECT_FALSE(t.Screen().contains(QStringLiteral("Wybierz")));
+    // a new entry on the "LP " page, taken over and saved on closing
+    t.Keys({"M-y"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("<Nowa pozycja>"))) << t.Screen().toStdString();
+    t.Keys({"-l", "KAT"});
+    t.Keys({"Enter"});
+    t.Keys({"-l", "Katowice"});
+    t.Keys({"Enter", "Enter", "Enter"});
+    t.Keys({"-l", "Ekspres"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Ekspres"))) << t.Screen().toStdString();
+    t.Keys({"M-k"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Notatnik został zmieniony. Czy zapisać"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Edycja notatnika stacji")); })) << t.Screen().toStdString() << Err().toStdString();
+    EXPECT_TRUE(Notes({QStringLiteral("list"), QStringLiteral("--kind"), QStringLiteral("Not_Stacje"), Db()})
+                    .contains(QStringLiteral("\tKAT")));
+    // to the destination station of the note (Enter goes field by field)
+    for (int i = 0; i < 32; ++i)
+        t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja przeznaczenia:  Szczecin Port Centralny"))) << t.Screen().toStdString();
+    t.Keys({"F4"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Wybór z notatnika stacji"))) << t.Screen().toStdString() << Err().toStdString();
+    const QString choose = t.Screen();
+    EXPECT_TRUE(choose.contains(QStringLiteral("  1/  1"))) << choose.toStdString();
+    EXPECT_TRUE(choose.contains(QStringLiteral("Katowice"))) << choose.toStdString();
+    EXPECT_TRUE(choose.contains(QStringLiteral("Wybierz"))) << choose.toStdString();
+    EXPECT_FALSE(choose.contains(QStringLiteral("Modyfikuj"))) << choose.toStdString();
+    // the "CIM " page shown when choosing is the next choice's first page
+    t.Keys({"C-Right"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja przeznacz.:"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja przeznaczenia:  Katowice"))) << t.Screen().toStdString() << Err().toStdString();
+    EXPECT_FALSE(t.Screen().contains(QStringLiteral("Wybór z notatnika stacji")));
+    t.Keys({"F4"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Wybór z notatnika stacji"))) << t.Screen().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("Stacja przeznacz.:"))) << t.Screen().toStdString();
+    t.Keys({"Escape"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Wybór z notatnika stacji")); })) << t.Screen().toStdString();
+    t.Keys({"M-x"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy zapisać"))) << t.Screen().toStdString();
+    t.Keys({"Right", "Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+    QFile ini(Profile() + QStringLiteral("/rv.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(ini.readAll()).contains(QStringLiteral("Not_Stacje_List_przewozowy=1")));
+}
