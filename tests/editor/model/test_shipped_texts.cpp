@@ -79,9 +79,11 @@ TEST(ShippedTexts, MenuBarReachesTheDocumentAndOptionsCommands)
     ASSERT_TRUE(bar);
     // save, save as; clipboard, macro, same-name fields, pick list; folders,
     // keyboard languages; parameters save, save as and open; go to, load
-    // calculation; the desk tools and the about box
-    for (uint32_t c : {153u, 154u, 111u, 112u, 113u, 114u, 117u, 118u, 119u, 120u, 188u, 1122u, 3432u, 1123u,
-                       1127u, 1126u, 144u, 162u, 1200u, 1201u, 1202u, 1203u})
+    // calculation; the desk tools and the about box; the notepads, edited
+    // and their active entries
+    for (uint32_t c : {153u,  154u,  111u,  112u,  113u,  114u,  117u,  118u,  119u,  120u,  188u,  1122u, 3432u,
+                       1123u, 1127u, 1126u, 144u,  162u,  1200u, 1201u, 1202u, 1203u, 1142u, 1143u, 1144u, 1145u,
+                       1153u, 1154u, 1157u, 1159u, 1147u, 1148u, 1149u, 1151u, 1155u, 1156u, 1158u, 1160u})
         EXPECT_TRUE(bar->FindItemByCommand(c)) << c;
     auto line = View<tv::TStatusLine>("MyStatusLine");
     ASSERT_TRUE(line);
