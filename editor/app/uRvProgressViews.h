@@ -7,6 +7,7 @@
 // with the display); the wizard adapter borrows the page's views, which
 // belong to the wizard dialog.
 
+#include "editor/model/uRvKreatorPostep.h"
 #include "editor/model/uRvProgress.h"
 #include "framework/HbBoundObject.h"
 #include "textui/SpeedBar.h"
@@ -44,29 +45,6 @@ private:
     int FStep = 1;
     QString FTitle;
     QString FInfoText;
-};
-
-class TRvKreatorPostep : public TInterfacedObject, public virtual IProgress {
-    HB_CLASS(TRvKreatorPostep, TInterfacedObject)
-public:
-    HB_INTERFACED_OBJECT_METHODS
-    // Either view may be nil.
-    TRvKreatorPostep(tv::TProgressBar* progress, tv::TStaticText* status) : FProgress(progress), FStatus(status) {}
-    int GetCurr() override { return FProgress ? FProgress->Value : 0; }
-    QString GetInfoText() override;
-    int GetMax() override { return FProgress ? FProgress->Max : 0; }
-    int GetStep() override { return FProgress ? FProgress->ArStep : 0; }
-    QString GetTitle() override { return QString(); }
-    void SetCurr(int value) override;
-    void SetInfoText(const QString& value) override;
-    void SetMax(int value) override;
-    void SetStep(int value) override;
-    void SetTitle(const QString&) override {}
-    void NextStep() override;
-
-private:
-    tv::TProgressBar* FProgress;
-    tv::TStaticText* FStatus;
 };
 
 class TRvProgressNull : public TNullProgress, public virtual IProgressNull {

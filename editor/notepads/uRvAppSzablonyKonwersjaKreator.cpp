@@ -1,7 +1,11 @@
 #include "editor/notepads/uRvAppSzablonyKonwersjaKreator.h"
 
 #include "editor/notepads/uRvAppSzablonyKonwersjaProcesy.h"
+#include "editor/model/uRvKreatorPostep.h"
 #include "editor/processes/uRvAppDataSetProcesses.h"
+#include "framework/HbAppFrameworkIntf.h"
+#include "platform/di/Container.h"
+#include "textui/SpeedBar.h"
 #include "framework/HbClassLists.h"
 #include "framework/data/HbDataSetUtils.h"
 #include "textui/App.h"
@@ -44,6 +48,7 @@ IPtr<TListBoxDataSetData> Widok(TDataSet* ADs, bool AWyniki)
 class TSzablonyListBox : public TCheckListBox {
 public:
     using TCheckListBox::TCheckListBox;
+    std::function<bool()> Wybrane;
     void SelectItem(int32_t item) override
     {
         TCheckListBox::SelectItem(item);
@@ -52,8 +57,12 @@ public:
     void UpdateNext()
     {
         bool any = false;
-        for (int i = 0; i < GetCount() && !any; ++i)
-            any = Checked && Checked->GetChecked(i);
+        if (Wybrane) {
+            any = Wybrane();
+        } else {
+            for (int i = 0; i < GetCount() && !any; ++i)
+                any = Checked && Checked->GetChecked(i);
+        }
         if (any)
             TView::EnableCommand(cmNext);
         else
@@ -98,24 +107,29 @@ public:
     }
 };
 
-// Next and previous end the page like OK and Cancel do.
+// Next and previous end the page like OK and Cancel do; next first runs
+// the page's action while the page still shows.
 class TStrona : public TDialog {
 public:
     using TDialog::TDialog;
+    std::function<void()> PrzedDalej;
     void HandleEvent(TEvent& event) override
     {
         TDialog::HandleEvent(event);
         if (event.What == evCommand && (event.Command == cmNext || event.Command == cmWstecz) && (State & sfModal)) {
-            EndModal(event.Command);
+            const uint32_t command = event.Command;
             ClearEvent(event);
+            if (command == cmNext && PrzedDalej)
+                PrzedDalej();
+            EndModal(command);
         }
     }
 };
 
-TDialog* NowaStrona()
+TStrona* NowaStrona(const QString& ATytul)
 {
     const int x = (Application->Size.X - kSzerokosc) / 2, y = (Application->Size.Y - kWysokosc) / 2;
-    auto* d = new TStrona(TRect{{x, y}, {x + kSzerokosc, y + kWysokosc}}, RvKonwersjaSzablonyTytul);
+    auto* d = new TStrona(TRect{{x, y}, {x + kSzerokosc, y + kWysokosc}}, ATytul);
     d->Flags &= uint8_t(~wfClose);
     d->Insert(new TStaticText(TRect{{2, kWysokosc - 5}, {kSzerokosc - 2, kWysokosc - 4}}, QString(kSzerokosc - 4, QChar(0x2500))));
     return d;
@@ -147,7 +161,107 @@ uint32_t Wykonaj(TDialog* d)
     return r;
 }
 
+IPtr<IHbObjectRepository> Repozytorium()
+{
+    return ServiceLocator::TryGetService<IHbObjectRepository>();
+}
+
 }  // namespace
+
+IPtr<IListBoxData> RvKonwersjaWidok(const QString& APath, TDataSet* ADataSet, const IPtr<TListBoxDataSetData>& ADefault,
+                                    QString& ALabel)
+{
+    if (!APath.isEmpty()) {
+        if (IPtr<IHbObjectRepository> repo = Repozytorium()) {
+            InterfaceTable::Ensure<IListBoxData>();
+            IPtr<IInterface> intf;
+            IPtr<IListBoxData> w;
+            if (repo->FindInterfaceClone(APath, IListBoxData::IID, intf) && Supports<IListBoxData>(intf, &w)) {
+                if (IPtr<IHbProcessDataDataSet> d; Supports<IHbProcessDataDataSet>(w, &d))
+                    d->SetDataSet(ADataSet);
+                if (IPtr<IListBoxDataTitle> t; Supports<IListBoxDataTitle>(w, &t)) {
+                    const QString label = t->GetTitleLine(0, kSzerokosc - 5).trimmed();
+                    if (!label.isEmpty())
+                        ALabel = label;
+                }
+                return w;
+            }
+        }
+    }
+    ADefault->SetDataSet(ADataSet);
+    return IPtr<IListBoxData>(ADefault.get());
+}
+
+void RvKonwersjaKreatorUruchom(const TRvKonwersjaKreatorStrony& AStrony)
+{
+    TDataSet* ds = AStrony.DataSet;
+    if (IPtr<IListBoxDataCheckedControl> c; Supports<IListBoxDataCheckedControl>(AStrony.Pozycje, &c))
+        c->SetCheckedControl(IPtr<IListBoxDataChecked>(AStrony.Zaznaczenia.get()));
+    int strona = 0;
+    for (;;) {
+        TStrona* d = NowaStrona(AStrony.Tytul);
+        uint32_t r = cmCancel;
+        if (strona == 0) {
+            TView::DisableCommand(cmOK);
+            auto* bar = new TScrollBar(TRect{{kSzerokosc - 3, 3}, {kSzerokosc - 2, kWysokosc - 5}});
+            d->Insert(bar);
+            auto* lb = new TSzablonyListBox(TRect{{2, 3}, {kSzerokosc - 3, kWysokosc - 5}}, 1, bar);
+            lb->Wybrane = AStrony.Wybrane;
+            lb->SetList(AStrony.Pozycje);
+            d->Insert(lb);
+            d->Insert(new TLabel(TRect{{2, 2}, {kSzerokosc - 3, 3}}, AStrony.PozycjeEtykieta, lb));
+            Przyciski(d, QStringLiteral("~D~alej >"), cmNext, true);
+            lb->Select();
+            lb->UpdateNext();
+            r = Wykonaj(d);
+            d->Free();
+            if (r == cmNext)
+                strona = 1;
+            else if (r != cmWstecz)
+                throw EAbort();
+        } else if (strona == 1) {
+            const int w = int(AStrony.Naglowek.size());
+            d->Insert(new TStaticText(TRect{{3, 2}, {3 + w, 3}}, AStrony.Naglowek));
+            auto* status = new TStaticText(TRect{{3, 5}, {kSzerokosc - 3, 6}}, QString());
+            d->Insert(status);
+            auto* pasek = new TProgressBar(TRect{{3, 7}, {kSzerokosc - 3, 8}});
+            d->Insert(pasek);
+            Przyciski(d, QStringLiteral("~W~ykonaj"), cmNext, true)->Select();
+            d->PrzedDalej = [&AStrony, status, pasek] {
+                if (AStrony.Wykonaj)
+                    AStrony.Wykonaj(IPtr<IProgress>(new TRvKreatorPostep(pasek, status)));
+            };
+            r = Wykonaj(d);
+            d->Free();
+            if (r == cmWstecz) {
+                strona = 0;
+                continue;
+            }
+            if (r != cmNext)
+                throw EAbort();
+            strona = 2;
+        } else {
+            TView::EnableCommand(cmOK);
+            auto* bar = new TScrollBar(TRect{{kSzerokosc - 3, 3}, {kSzerokosc - 2, kWysokosc - 8}});
+            d->Insert(bar);
+            auto* lb = new TWynikiListBox(TRect{{2, 3}, {kSzerokosc - 3, kWysokosc - 8}}, bar, ds);
+            lb->SetList(AStrony.Wyniki);
+            d->Insert(lb);
+            d->Insert(new TLabel(TRect{{2, 2}, {kSzerokosc - 3, 3}}, AStrony.WynikiEtykieta, lb));
+            auto* wynik = new TWynikLine(TRect{{22, kWysokosc - 6}, {kSzerokosc - 3, kWysokosc - 5}}, 0);
+            wynik->Lista = lb;
+            lb->Wynik = wynik;
+            d->Insert(wynik);
+            d->Insert(new TLabel(TRect{{2, kWysokosc - 6}, {21, kWysokosc - 5}}, QStringLiteral("Wynik dla pozycji:"), wynik));
+            Przyciski(d, QStringLiteral("~Z~amknij"), cmOK, false);
+            lb->Select();
+            lb->FocusItem(0);
+            r = Wykonaj(d);
+            d->Free();
+            return;
+        }
+    }
+}
 
 void TRvProcesKreatorKonwersjaSzablony::AssignTo(TPersistent* ADest) const
 {
@@ -166,13 +280,16 @@ void TRvProcesKreatorKonwersjaSzablony::Execute()
     TDataSet* ds = lista->GetDataSet();
     if (!ds || ds->RecordCount() == 0 || !Application)
         return;
-    IPtr<TListBoxCheckedDataSet> zaznaczenia(new TListBoxCheckedDataSet(ds));
-    for (int i = 0; i < ds->RecordCount(); ++i)
-        zaznaczenia->SetChecked(i, true);
+    TRvKonwersjaKreatorStrony s;
+    s.Tytul = RvKonwersjaSzablonyTytul;
+    s.Naglowek = QStringLiteral("Konwersja danych notatników");
+    s.DataSet = ds;
+    s.Zaznaczenia = IPtr<TListBoxCheckedDataSet>(new TListBoxCheckedDataSet(ds));
+    s.Zaznaczenia->BookmarkList()->SelectAll();
     IPtr<IHbInterfaceContainer> kontener;
     if (Supports<IHbInterfaceContainer>(data, &kontener)) {
         IPtr<THbProcessDataDataSetRowsList> wybrane(new THbProcessDataDataSetRowsList(ds));
-        wybrane->SetDataList(zaznaczenia->BookmarkList());
+        wybrane->SetDataList(s.Zaznaczenia->BookmarkList());
         kontener->Add(IPtr<IInterface>(static_cast<IInterface*>(static_cast<IHbProcessDataDataSetRowsList*>(wybrane.get()))));
     }
     // a count that could not be read shows as the read error
@@ -180,66 +297,26 @@ void TRvProcesKreatorKonwersjaSzablony::Execute()
         ilosc->OnGetText = [](TField* f, QString& text, bool display) {
             text = display ? RvSzablonIloscPozycjiText(f->AsInteger()) : QString::number(f->AsInteger());
         };
-    IPtr<TListBoxDataSetData> widok = Widok(ds, false);
-    widok->SetCheckedControl(IPtr<IListBoxDataChecked>(zaznaczenia.get()));
-    int strona = 0;
-    for (;;) {
-        TDialog* d = NowaStrona();
-        uint32_t r = cmCancel;
-        if (strona == 0) {
-            TView::DisableCommand(cmOK);
-            auto* bar = new TScrollBar(TRect{{kSzerokosc - 3, 3}, {kSzerokosc - 2, kWysokosc - 5}});
-            d->Insert(bar);
-            auto* lb = new TSzablonyListBox(TRect{{2, 3}, {kSzerokosc - 3, kWysokosc - 5}}, 1, bar);
-            lb->SetList(IPtr<IListBoxData>(widok.get()));
-            d->Insert(lb);
-            d->Insert(new TLabel(TRect{{2, 2}, {kSzerokosc - 3, 3}}, QStringLiteral("~N~otatniki do konwersji:"), lb));
-            Przyciski(d, QStringLiteral("~D~alej >"), cmNext, true);
-            lb->Select();
-            lb->UpdateNext();
-            r = Wykonaj(d);
-            d->Free();
-            if (r == cmNext)
-                strona = 1;
-            else if (r != cmWstecz)
-                throw EAbort();
-        } else if (strona == 1) {
-            d->Insert(new TStaticText(TRect{{3, 2}, {kSzerokosc - 3, 3}}, QStringLiteral("Konwersja danych notatników")));
-            d->Insert(new TStaticText(TRect{{3, 5}, {kSzerokosc - 3, 6}}, QString()));
-            Przyciski(d, QStringLiteral("~W~ykonaj"), cmNext, true)->Select();
-            r = Wykonaj(d);
-            d->Free();
-            if (r == cmWstecz) {
-                strona = 0;
-                continue;
-            }
-            if (r != cmNext)
-                throw EAbort();
-            CustomDataSupports<IProcesyRepozytorium>(data.get(), true)
-                ->Execute(QStringLiteral("Konwertuj"), data, true);
-            strona = 2;
-        } else {
-            TView::EnableCommand(cmOK);
-            auto* bar = new TScrollBar(TRect{{kSzerokosc - 3, 3}, {kSzerokosc - 2, kWysokosc - 8}});
-            d->Insert(bar);
-            auto* lb = new TWynikiListBox(TRect{{2, 3}, {kSzerokosc - 3, kWysokosc - 8}}, bar, ds);
-            IPtr<TListBoxDataSetData> wyniki = Widok(ds, true);
-            lb->SetList(IPtr<IListBoxData>(wyniki.get()));
-            d->Insert(lb);
-            d->Insert(new TLabel(TRect{{2, 2}, {kSzerokosc - 3, 3}}, QStringLiteral("~W~yniki konwersji:"), lb));
-            auto* wynik = new TWynikLine(TRect{{22, kWysokosc - 6}, {kSzerokosc - 3, kWysokosc - 5}}, 0);
-            wynik->Lista = lb;
-            lb->Wynik = wynik;
-            d->Insert(wynik);
-            d->Insert(new TLabel(TRect{{2, kWysokosc - 6}, {21, kWysokosc - 5}}, QStringLiteral("Wynik dla pozycji:"), wynik));
-            Przyciski(d, QStringLiteral("~Z~amknij"), cmOK, false);
-            lb->Select();
-            lb->FocusItem(0);
-            r = Wykonaj(d);
-            d->Free();
-            return;
+    s.PozycjeEtykieta = QStringLiteral("~N~otatniki do konwersji:");
+    s.Pozycje = RvKonwersjaWidok(FAdresSzablonyWidok, ds, Widok(ds, false), s.PozycjeEtykieta);
+    s.WynikiEtykieta = QStringLiteral("~W~yniki konwersji:");
+    s.Wyniki = RvKonwersjaWidok(FAdresWynikiWidok, ds, Widok(ds, true), s.WynikiEtykieta);
+    s.Wykonaj = [data, kontener](const IPtr<IProgress>& APostep) {
+        // the conversion shows its progress on the page while it runs
+        const IPtr<IInterface> postep(static_cast<IInterface*>(APostep.get()));
+        if (kontener)
+            kontener->Add(postep);
+        try {
+            CustomDataSupports<IProcesyRepozytorium>(data.get(), true)->Execute(QStringLiteral("Konwertuj"), data, true);
+        } catch (...) {
+            if (kontener)
+                kontener->Remove(postep);
+            throw;
         }
-    }
+        if (kontener)
+            kontener->Remove(postep);
+    };
+    RvKonwersjaKreatorUruchom(s);
 }
 
 void RegisterRvAppSzablonyKonwersjaKreatorTypes()

@@ -10,6 +10,11 @@
 // wizard runs.
 
 #include "editor/model/uRvDocOperations.h"
+#include "editor/model/uRvProgress.h"
+#include "editor/processes/uRvAppDataSetProcesses.h"
+#include "textui/ListBoxData.h"
+
+#include <functional>
 
 inline const QString RvKonwersjaSzablonyTytul = QStringLiteral("Konwersja notatników...");
 
@@ -30,5 +35,33 @@ private:
     QString FAdresSzablonyWidok;
     QString FAdresWynikiWidok;
 };
+
+// The three pages of a notepad conversion wizard (75 x 22): the ticked
+// list, the page that runs the conversion with its status text and bar,
+// and the results list with the focused row's result. The data set holds
+// one row per item with a text field "Wynik".
+struct TRvKonwersjaKreatorStrony {
+    QString Tytul;
+    QString Naglowek;  // page 2
+    TDataSet* DataSet = nullptr;
+    IPtr<TListBoxCheckedDataSet> Zaznaczenia;
+    IPtr<tv::IListBoxData> Pozycje;
+    IPtr<tv::IListBoxData> Wyniki;
+    QString PozycjeEtykieta;
+    QString WynikiEtykieta;
+    // Page 1's next button is enabled while this answers true.
+    std::function<bool()> Wybrane;
+    // "~W~ykonaj": runs while page 2 shows, over its status text and bar.
+    std::function<void(const IPtr<IProgress>&)> Wykonaj;
+};
+
+// Runs the wizard on the desktop; EAbort when the user cancels.
+void RvKonwersjaKreatorUruchom(const TRvKonwersjaKreatorStrony& AStrony);
+
+// A wizard list's view: a copy of the list-view definition at APath (its
+// data set replaced by ADataSet, its first title line as the label), or,
+// when APath is empty or holds none, ADefault with ALabel.
+IPtr<tv::IListBoxData> RvKonwersjaWidok(const QString& APath, TDataSet* ADataSet, const IPtr<TListBoxDataSetData>& ADefault,
+                                        QString& ALabel);
 
 void RegisterRvAppSzablonyKonwersjaKreatorTypes();
