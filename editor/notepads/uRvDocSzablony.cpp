@@ -331,6 +331,8 @@ void TDocumentTemplateReader::Load()
     IProgress* progress = Progress();
     progress->SetInfoText(QStringLiteral("Pobieranie wartości z bazy danych"));
     std::unique_ptr<TDataSet> data(Dane()->GetDataSetCopy(SNotatniki));
+    // exact kinds: "SMGS" must not take in "SMGS2015"
+    data->SetFilterOptions({foNoPartialCompare});
     data->SetFilter(RvNotatnikiKindFilter(FOpcje->IdTypu));
     data->SetFiltered(true);
     if (data->IsEmpty())
@@ -468,6 +470,8 @@ bool RvDocumentFromTemplate(IDane& ADane, const QString& ADocumentId, int ATempl
                             IGlobalXMLSheetCorrector* ACorrector)
 {
     std::unique_ptr<TDataSet> data(ADane.GetDataSetCopy(SNotatniki));
+    // exact kinds: "SMGS" must not take in "SMGS2015"
+    data->SetFilterOptions({foNoPartialCompare});
     data->SetFilter(RvNotatnikiKindFilter(ADocumentId) + QStringLiteral(" and n_id = %1").arg(ATemplateId));
     data->SetFiltered(true);
     if (data->IsEmpty())

@@ -10,6 +10,8 @@ QString RvNotatnikiKindFilter(const QString& templateId)
 TRvTemplatesData::TRvTemplatesData(IDane* dane, const QString& templateId, bool addEmpty)
     : FData(dane->GetDataSetCopy(QStringLiteral("adqNotatniki"))), FAddEmpty(addEmpty)
 {
+    // exact kinds: "SMGS" must not take in "SMGS2015"
+    FData->SetFilterOptions({foNoPartialCompare});
     FData->SetFilter(RvNotatnikiKindFilter(templateId));
     FData->SetFiltered(true);
     FData->SetIndexFieldNames(QStringLiteral("n_nazwa"));

@@ -26,5 +26,6 @@ private:
     bool FAddEmpty;
 };
 
-// The filter of the entries of a kind, the id a quoted value.
+// The filter of the entries of a kind, the id a quoted value; to be used
+// with foNoPartialCompare, so a kind never takes in one its id begins.
 QString RvNotatnikiKindFilter(const QString& templateId);

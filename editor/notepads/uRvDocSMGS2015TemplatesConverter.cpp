@@ -1,0 +1,242 @@
+#include "editor/notepads/uRvDocSMGS2015TemplatesConverter.h"
+
+#include "editor/model/uRvDocSMGSToSMGS2015ConverterIntf.h"
+#include "editor/model/uRvDokDane.h"
+#include "editor/notepads/uRvAppSzablonyKonwersjaKreator.h"
+#include "editor/notepads/uRvAppSzablonyKonwersjaProcesy.h"
+#include "editor/notepads/uRvDocStore.h"
+#include "editor/notepads/uRvDocSzablony.h"
+#include "editor/notepads/uRvTemplatesData.h"
+#include "platform/di/Container.h"
+#include "platform/rtl/Format.h"
+#include "textui/App.h"
+
+namespace {
+
+const QString kSmgs = QStringLiteral("SMGS");
+const QString kSmgs2015 = QStringLiteral("SMGS2015");
+
+std::unique_ptr<TAbstractDocumentsList> NowaLista(const QString& AKind)
+{
+    IPtr<IRvDocumentStructFactory> f = ServiceLocator::TryGetService<IRvDocumentStructFactory>(RV_NOTATNIK_STRUCT_FACTORY);
+    if (!f)
+        f = IPtr<IRvDocumentStructFactory>(new TRvNotatnikStructFactory());
+    std::unique_ptr<TAbstractDocumentsList> l = f->CreateStruct(AKind);
+    if (!dynamic_cast<TDocumentsListTemplates*>(l.get()))
+        throw Exception(QStringLiteral("Lista danych notatnika nie obsługuje interfejsu: IDocumentsListTemplates"));
+    return l;
+}
+
+void Info(const IPtr<IProgress>& AProgress, const QString& AText)
+{
+    if (AProgress)
+        AProgress->SetInfoText(AText);
+}
+
+void Step(const IPtr<IProgress>& AProgress)
+{
+    if (AProgress)
+        AProgress->NextStep();
+}
+
+void SetWynik(TDataSet* ADs, const QString& AText)
+{
+    ADs->Edit();
+    try {
+        ADs->FieldByName(QStringLiteral("Wynik"))->SetAsString(AText);
+        ADs->Post();
+    } catch (...) {
+        ADs->Cancel();
+        throw;
+    }
+}
+
+int EntryCount(IDane* ADane, const QString& AKind)
+{
+    return TRvTemplatesData(ADane, AKind, false).GetCount();
+}
+
+IPtr<TListBoxDataSetData> DomyslnyWidok(bool AWyniki)
+{
+    IPtr<TListBoxDataSetData> w(new TListBoxDataSetData);
+    TListBoxColumnItem* c = w->Columns()->Add();
+    c->SetExpression(QStringLiteral("Nazwa"));
+    c->SetWidth(AWyniki ? 30 : 60);
+    if (AWyniki) {
+        c->SetSeparator(QStringLiteral(" "));
+        w->Columns()->Add()->SetExpression(QStringLiteral("Wynik"));
+    }
+    return w;
+}
+
+}  // namespace
+
+void RvDocTemplatesDataDefinicja(TFieldDefs& ADefs)
+{
+    ADefs.Add(QStringLiteral("Id"), ftInteger);
+    ADefs.Add(QStringLiteral("Nazwa"), ftString, 100);
+    ADefs.Add(QStringLiteral("Wynik"), ftString, 1024);
+}
+
+// ---------------------------------------------------------------- process
+
+void TRvAppSMGS2015TemplatesConverterProces::Execute()
+{
+    if (!FBookmarks || !FBookmarks->GetDataSet())
+        throw Exception(QStringLiteral("Brak listy notatników do konwersji."));
+    TDataSet* ds = FBookmarks->GetDataSet();
+    std::unique_ptr<TAbstractDocumentsList> smgs = NowaLista(kSmgs);
+    std::unique_ptr<TAbstractDocumentsList> smgs2015 = NowaLista(kSmgs2015);
+    auto* zrodlo = static_cast<TDocumentsListTemplates*>(smgs.get());
+    auto* cel = static_cast<TDocumentsListTemplates*>(smgs2015.get());
+    if (FProgress) {
+        FProgress->SetMax(FBookmarks->GetCount() + 3);
+        FProgress->SetCurr(0);
+    }
+    auto read = [](const QString& AKind, TAbstractDocumentsList* AList) {
+        IPtr<IDocumentLoadProcess> l = TRvDocumentDbStoreOperationFactory(AKind).PrepareLoader(nullptr);
+        l->SetDocumentData(AList);
+        try {
+            l->Load();
+        } catch (...) {
+            l->SetDocumentData(nullptr);
+            throw;
+        }
+        l->SetDocumentData(nullptr);
+    };
+    Info(FProgress, QStringLiteral("Odczytywanie notatnika całych listów SMGS..."));
+    read(kSmgs, zrodlo);
+    Step(FProgress);
+    Info(FProgress, QStringLiteral("Odczytywanie notatnika całych listów SMGS 2015..."));
+    read(kSmgs2015, cel);
+    Step(FProgress);
+
+    Info(FProgress, QStringLiteral("Przenoszenie danych notatników SMGS..."));
+    IPtr<IRvDocSMGSToSMGS2015Converter> konwerter = ServiceLocator::GetService<IRvDocSMGSToSMGS2015Converter>();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        if (!FBookmarks->GetCurrentRowSelected())
+            continue;
+        Step(FProgress);
+        const QString nazwa = ds->FieldByName(QStringLiteral("Nazwa"))->AsString();
+        const int i = zrodlo->IndexOfName(nazwa);
+        if (i < 0) {
+            SetWynik(ds, Format(QStringLiteral("Nie znaleziono dokumentu o nazwie: %s"), {Variant(nazwa)}));
+            continue;
+        }
+        int j = cel->IndexOfName(nazwa);
+        const QString prefix = j >= 0 ? QStringLiteral("Nadpisany, ") : QString();
+        if (j < 0)
+            cel->AddNew(&j);
+        cel->SetNames(j, zrodlo->GetNames(i));
+        konwerter->Convert(*zrodlo->GetItems(i), *cel->GetItems(j));
+        SetWynik(ds, prefix + QStringLiteral("Ok"));
+    }
+
+    Info(FProgress, QStringLiteral("Zapis notatnika całych listów SMGS 2015..."));
+    IPtr<IDocumentSaveProcess> s = TRvDocumentDbStoreOperationFactory(kSmgs2015).PrepareSaver();
+    s->SetDocumentData(cel);
+    try {
+        s->Execute();
+    } catch (...) {
+        s->SetDocumentData(nullptr);
+        throw;
+    }
+    s->SetDocumentData(nullptr);
+    Step(FProgress);
+    Info(FProgress, QStringLiteral("Konwersja wykonana."));
+}
+
+// ---------------------------------------------------------------- view model
+
+TRvDocTemplatesConverterVM::TRvDocTemplatesConverterVM(const QString& ASourceDocId,
+                                                       const IPtr<IRvDocTemplatesConvertProcess>& AProcess)
+    : FSourceDocId(ASourceDocId), FProcess(AProcess), FDataSet(std::make_unique<TMemTable>())
+{
+    RvDocTemplatesDataDefinicja(FDataSet->FieldDefs());
+    FDataSet->CreateDataSet();
+    FZaznaczenia = IPtr<TListBoxCheckedDataSet>(new TListBoxCheckedDataSet(FDataSet.get()));
+}
+
+TRvDocTemplatesConverterVM::~TRvDocTemplatesConverterVM()
+{
+    // the ticks point into the data set: they go first
+    FBookmarks = nullptr;
+    FZaznaczenia = nullptr;
+}
+
+void TRvDocTemplatesConverterVM::PreparujDane()
+{
+    TRvTemplatesData entries(ServiceLocator::GetService<IDane>().get(), FSourceDocId, false);
+    // the old ticks go before the rows they point at
+    FZaznaczenia->BookmarkList()->Clear();
+    FDataSet->EmptyDataSet();
+    for (int i = 0; i < entries.GetCount(); ++i) {
+        FDataSet->Append();
+        FDataSet->FieldByName(QStringLiteral("Id"))->SetAsInteger(int(entries.GetId(i)));
+        FDataSet->FieldByName(QStringLiteral("Nazwa"))->SetAsString(entries.GetName(i));
+        FDataSet->Post();
+    }
+    FBookmarks = FZaznaczenia->BookmarkList();
+    FBookmarks->SelectAll();
+    FDataSet->First();
+}
+
+bool TRvDocTemplatesConverterVM::SzablonyWybrane()
+{
+    return FBookmarks && FBookmarks->GetCount() > 0;
+}
+
+void TRvDocTemplatesConverterVM::Konwertuj(const IPtr<IProgress>& AProgress)
+{
+    FProcess->SetProgress(AProgress);
+    FProcess->SetTemplatesBookmarks(FBookmarks);
+    try {
+        FProcess->Execute();
+    } catch (...) {
+        FProcess->SetProgress(nullptr);
+        throw;
+    }
+    FProcess->SetProgress(nullptr);
+}
+
+// ---------------------------------------------------------------- service
+
+bool TRvAppSMGS2015TemplatesConverter::CanConvert()
+{
+    IPtr<IDane> dane = ServiceLocator::GetService<IDane>();
+    return EntryCount(dane.get(), kSmgs) > 0 && EntryCount(dane.get(), kSmgs2015) == 0;
+}
+
+void TRvAppSMGS2015TemplatesConverter::Execute(bool AForce)
+{
+    if (!AForce && !CanConvert())
+        return;
+    if (!FViewModel)
+        FViewModel = IPtr<IRvDocTemplatesConverterVM>(new TRvDocTemplatesConverterVM(
+            kSmgs, IPtr<IRvDocTemplatesConvertProcess>(new TRvAppSMGS2015TemplatesConverterProces)));
+    if (!tv::Application)
+        return;
+    auto* vm = dynamic_cast<TRvDocTemplatesConverterVM*>(FViewModel.get());
+    vm->PreparujDane();
+    TRvKonwersjaKreatorStrony s;
+    s.Tytul = QStringLiteral("Konwersja notatników dla listów SMGS");
+    s.Naglowek = QStringLiteral("Konwersja danych notatnika listów SMGS");
+    s.DataSet = vm->GetDataSet();
+    s.Zaznaczenia = IPtr<TListBoxCheckedDataSet>(vm->Zaznaczenia());
+    s.PozycjeEtykieta = QStringLiteral("~N~otatniki do konwersji:");
+    s.Pozycje = RvKonwersjaWidok(RvSMGSKonwersjaWidokPozycje, s.DataSet, DomyslnyWidok(false), s.PozycjeEtykieta);
+    s.WynikiEtykieta = QStringLiteral("~W~yniki konwersji:");
+    s.Wyniki = RvKonwersjaWidok(RvSMGSKonwersjaWidokWyniki, s.DataSet, DomyslnyWidok(true), s.WynikiEtykieta);
+    IPtr<IRvDocTemplatesConverterVM> keep = FViewModel;
+    s.Wybrane = [keep] { return keep->SzablonyWybrane(); };
+    s.Wykonaj = [keep](const IPtr<IProgress>& APostep) { keep->Konwertuj(APostep); };
+    try {
+        RvKonwersjaKreatorUruchom(s);
+    } catch (const EAbort&) {
+    }
+}
+
+void RegisterRvDocSMGS2015TemplatesConverterTypes()
+{
+    GlobalContainer().RegisterType<IRvAppSMGS2015TemplatesConverter, TRvAppSMGS2015TemplatesConverter>();
+}
