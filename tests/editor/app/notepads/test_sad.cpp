@@ -100,7 +100,7 @@ protected:
     {
         FormsTest::SetUp();
         const QString app = QString::fromLocal8Bit(qgetenv("HB_APPDIR"));
-        for (const char* id : {"SAD", "SMGS", "SMGS2015"}) {
+        for (const char* id : {"SAD", "SMGS", "SMGS2015", "CIM2006"}) {
             const QString wsp = QStringLiteral("/Struktury/%1.wsp").arg(QLatin1String(id));
             QFile::remove(app + wsp);
             ASSERT_TRUE(QFile::copy(QStringLiteral(RV_BUILD_DATA "/struktury/%1.wsp").arg(QLatin1String(id)), app + wsp));
@@ -110,7 +110,7 @@ protected:
         }
         auto* catalogue = dynamic_cast<TRvDokumentyInfo*>(Repo()->FindObject(RV_DOKUMENTY_LISTA_PATH));
         ASSERT_NE(catalogue, nullptr);
-        for (const auto& [id, kind] : {std::pair{"SAD", "rjSAD"}, {"SMGS", "rjSMGS"}, {"SMGS2015", "rjSMGS2015"}}) {
+        for (const auto& [id, kind] : {std::pair{"SAD", "rjSAD"}, {"SMGS", "rjSMGS"}, {"SMGS2015", "rjSMGS2015"}, {"CIM2006", "rjCIM2006"}}) {
             if (catalogue->Dokumenty().IndexOfDokumentId(QLatin1String(id)) >= 0)
                 continue;
             TRvDokumentInfoItem* item = catalogue->Dokumenty().Add();
@@ -128,6 +128,7 @@ protected:
         RegisterRvAppSAD();
         Maski = app + QStringLiteral("/Maski/");
         QFile::remove(Maski + QStringLiteral("NOTATNIK.IDX"));
+        QFile::remove(Maski + QStringLiteral("SAD.DBF"));
         UstawieniaRv().Clear();
     }
     void TearDown() override
@@ -413,6 +414,47 @@ TEST_F(SadTest, AnSmgsNoteGivesOneItemPerDocumentWithAWagon)
     EXPECT_EQ(c.Netto, QStringLiteral("    800"));
 }
 
+TEST_F(SadTest, ACim2006NoteTakesTheLastMassThatIsNotZero)
+{
+    TListNotN* w = Window(QStringLiteral("CIM2006"));
+    auto set = [&](int group, int nr, const QString& text) {
+        int index = 0;
+        ASSERT_NE(w->FindElem(group, nr, &index), nullptr);
+        w->GetDokument()->SetStr(index, text, kSetStrClear);
+    };
+    set(3631, 1, QStringLiteral("315129740017"));
+    set(3656, 1, QStringLiteral("23010"));
+    set(3645, 1, QStringLiteral("1200"));
+    set(3645, 2, QStringLiteral("0"));
+    set(3694, 1, QStringLiteral("514000"));
+    set(3614, 3, QStringLiteral("PL"));
+    set(3602, 1, QStringLiteral("1234"));
+    set(3602, 3, QStringLiteral("Huta"));
+    set(3602, 4, QStringLiteral("Nordhafen"));
+    set(3602, 5, QStringLiteral("Katowice"));
+    set(3643, 1, QStringLiteral("Blachy"));
+    w->LoadDocument();
+    NewDial();
+    w->PobierzDaneSAD(*Dial, 0);
+    ASSERT_EQ(Dial->LiczbaPozycji(), 1);
+    const TDaneGenItem& a = *Dial->DaneGenAt(0);
+    EXPECT_EQ(a.NumerWagonu, QStringLiteral("31-51-2974001-7"));
+    EXPECT_EQ(a.Netto, SADMasa(1200));
+    EXPECT_EQ(a.Brutto, SADMasa(24210));
+    EXPECT_EQ(a.Stacja, QStringLiteral("514000"));
+    EXPECT_EQ(a.Stacja2, QStringLiteral("PL"));
+    EXPECT_EQ(a.Nadawca, QStringLiteral("1234"));
+    EXPECT_EQ(a.NadawcaLinia(1), QStringLiteral("Huta Nordhafen"));
+    EXPECT_EQ(a.NadawcaLinia(2), QStringLiteral("Katowice"));
+    EXPECT_EQ(a.TowarLinia(1), QStringLiteral("Blachy"));
+    // a wagon number with a blank among its characters 5-11 gives no item
+    set(3631, 1, QStringLiteral("3151297 0017"));
+    w->LoadDocument();
+    NewDial();
+    w->PobierzDaneSAD(*Dial, 0);
+    EXPECT_EQ(Dial->LiczbaPozycji(), 0);
+}
+
 TEST_F(SadTest, OnlyTheInternationalNotesOfferTheGeneration)
 {
     TListNotN* smgs = Window(QStringLiteral("SMGS"), kSmgs);
@@ -581,6 +623,53 @@ TEST_F(SadTest, AWagonThatNoLongerFitsBeginsTheNextSadWithItsMasses)
         EXPECT_TRUE(Field(Sad, 0, sadTowar, c.FirstWagonLine).startsWith(Wagon(1)));
         EXPECT_FALSE(Field(Sad, 0, sadTowar, c.FirstWagonLine - 1).contains(numer));
         EXPECT_TRUE(Field(Sad, 0, sadTowar, 1).startsWith(QStringLiteral("ładunek")));
+        Inne.removeOne(Sad);
+        Sad->Free();
+        Dial->Free();
+        Dial = nullptr;
+    }
+}
+
+// The SAD notepad file of older versions: the entry chosen in the dialog
+// gives its fields to every SAD made; the items' data go over them.
+TEST_F(SadTest, TheChosenEntryOfTheOldSadNotepadFillsEverySad)
+{
+    const QString fixtures = QStringLiteral(CARV_FIXTURES_DIR "/editor/app/notepads/");
+    struct Case {
+        const char* Name;
+        const char* File;
+        int Entry;
+        const char* Declarant;
+    } cases[] = {
+        {"the second entry", "sad.dbf", 2, "Agencja Celna Wschód"},
+        {"the first entry", "sad.dbf", 1, "Agencja Celna Północ"},
+        {"\"< Brak >\" takes nothing", "sad.dbf", 0, ""},
+        {"an entry past the file's", "sad.dbf", 3, ""},
+        {"a file of no SAD version", "nie-sad.dbf", 2, ""},
+        {"no file", nullptr, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(Maski + QStringLiteral("SAD.DBF"));
+        if (c.File) {
+            ASSERT_TRUE(QFile::copy(fixtures + QLatin1String(c.File), Maski + QStringLiteral("SAD.DBF")));
+        }
+        NewDial();
+        Dial->UstawNotatnik({QStringLiteral("IM"), QStringLiteral("EX"), QStringLiteral("?")});
+        Dial->ListaNotatnika()->FocusItem(c.Entry);
+        ASSERT_EQ(Dial->Notatnik(), c.Entry);
+        Dial->DodajPozycje(Item(1));
+        Dial->DodajPozycje(Item(2, QStringLiteral("Koks")));
+        Generate();
+        ASSERT_EQ(Sad->Documents()->GetCount(), 2);
+        for (int d = 0; d < 2; ++d) {
+            EXPECT_EQ(Field(Sad, d, 2221), QString::fromUtf8(c.Declarant)) << d;
+            EXPECT_EQ(Field(Sad, d, sadNadawca1), QStringLiteral("Kopalnia")) << d;
+        }
+        EXPECT_EQ(Field(Sad, 1, sadTowar, 1), QStringLiteral("Koks"));
+        if (*c.Declarant == 'A' && c.Entry == 2) {
+            EXPECT_EQ(Field(Sad, 1, 2197), QStringLiteral("Małaszewicze"));
+        }
         Inne.removeOne(Sad);
         Sad->Free();
         Dial->Free();
