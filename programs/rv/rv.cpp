@@ -3,6 +3,7 @@
 // registered here, in a fixed order, before the program body runs, and the
 // program parameters of the run live here.
 
+#include "editor/printing/forms/uLeglN.h"
 #include "editor/processes/RvProcessTypes.h"
 #include "editor/model/HbProcessFactory.h"
 #include "editor/model/uRvDocOperations.h"
@@ -100,6 +101,8 @@ void RejestrujUslugi(const QStringList& args)
     RegisterRvAppForms();
     RegisterRvAppNotepads();
     RegisterRvAppSAD();
+    // The legacy form windows: the generic one for every kind, LP's own.
+    static const std::vector<IPtr<TRvAppFormRegister>> formularze = RegisterRvLegacyForms();
     RegisterRvAppTablicaZnakow();
     RegisterRvObliczeniaObciazenia();
     RegisterRvAppGenerowanieR27();

@@ -393,14 +393,12 @@ bool TPrnLN::WyborPliku(QString& nazwa)
     }
     if (!proces)
         return false;
-    proces->Execute();
-    IPtr<IHbProcessResult> wynik;
-    IPtr<IRvAppPlikiZapisDane> dane;
-    if (!Supports<IHbProcessResult>(proces->GetCustomData(), &wynik) || !wynik->GetResult())
+    if (!RunDialogProcess(proces))
         return false;
-    if (Supports<IRvAppPlikiZapisDane>(proces->GetCustomData(), &dane))
+    if (IPtr<IRvAppPlikiZapisDane> dane = CustomDataSupports<IRvAppPlikiZapisDane>(proces->GetCustomData().get(), false))
         nazwa = dane->GetPlik();
-    else if (IPtr<IHbProcessDataFileName> plik; Supports<IHbProcessDataFileName>(proces->GetCustomData(), &plik))
+    else if (IPtr<IHbProcessDataFileName> plik =
+                 CustomDataSupports<IHbProcessDataFileName>(proces->GetCustomData().get(), false))
         nazwa = plik->GetFileName();
     return !nazwa.isEmpty();
 }
@@ -758,7 +756,11 @@ void TPrnLN::DrukujRubryke(TRvDokDane* dokument, const QString& tekst, int32_t g
             t = m->Evaluate(t);
         szerokosc = t.size();
     }
-    t.replace(Esc(), u' ');
+    // ESC, and the line breaks of a multi-line field, would move the head
+    // off the field's column: they print as blanks
+    for (QChar& c : t)
+        if (c.unicode() < 32)
+            c = u' ';
     if (rozdzielone) {
         for (int p = 1; p <= szerokosc; ++p) {
             DrukujZnak(t[p - 1], 1);
@@ -988,8 +990,11 @@ bool TPrnLN::PominStrone(int32_t numer, int32_t pierwszy, int32_t ostatni, TRodz
 
 bool TPrnLN::DrukujMargines()
 {
-    if (OpcjeWydruku().Flagi & 64)
-        return true;
+    return (OpcjeWydruku().Flagi & 64) || WydrukiTestoweProgramu();
+}
+
+bool TPrnLN::WydrukiTestoweProgramu() const
+{
     const TParametryProgramu* p = Parametry();
     return p && const_cast<TParametryProgramu*>(p)->Widok<TBlokProgram>(bdProgram).BitAt(TBlokProgram::Opcje.Off, 1);
 }

@@ -212,6 +212,9 @@ public:
     bool DrukujNumeryEgzemplarzy() { return OpcjeWydruku().Flagi & 1; }
     bool WysuwanieArkusza() { return OpcjeWydruku().Flagi & 2; }
     bool DrukujMargines();
+    // The program's test-print option: the forms print the information
+    // line in place of their margin text.
+    bool WydrukiTestoweProgramu() const;
     bool WalekSzeroki() { return Walek() == 1; }
 
     // ---- other

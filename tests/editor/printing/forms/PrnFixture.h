@@ -125,6 +125,25 @@ public:
     {
         TFormsEnvironment::SetUp();
         GlobalContainer().RegisterInstance<IRvAppTeksty>(LoadRvAppTeksty(QStringLiteral(RV_RESOURCE_FILE)));
+        // the test kind LPT with every box of the LP print, and the shipped LP
+        const QString app = QString::fromLocal8Bit(qgetenv("HB_APPDIR"));
+        const QString fixtures = QStringLiteral(CARV_FIXTURES_DIR "/editor/printing/forms/");
+        QFile::copy(QStringLiteral(LPT_WSP), app + QStringLiteral("/Struktury/LPT.wsp"));
+        QFile::copy(fixtures + QStringLiteral("lpt.msk"), app + QStringLiteral("/Maski/lpt.msk"));
+        QFile::copy(QStringLiteral(RV_BUILD_DATA "/struktury/LP.wsp"), app + QStringLiteral("/Struktury/LP.wsp"));
+        QFile::copy(QStringLiteral(RV_BUILD_DATA "/Maski/LP.msk"), app + QStringLiteral("/Maski/LP.msk"));
+        QFile::copy(QStringLiteral(RV_BUILD_DATA "/Maski/LPCZYSTY.TXT"), app + QStringLiteral("/Maski/LPCZYSTY.TXT"));
+        auto* catalogue = dynamic_cast<TRvDokumentyInfo*>(Repo()->FindObject(RV_DOKUMENTY_LISTA_PATH));
+        ASSERT_NE(catalogue, nullptr);
+        for (auto [id, wsp, msk] : {std::tuple{"LPT", "LPT.wsp", "lpt.msk"}, std::tuple{"LP", "LP.wsp", "LP.msk"}}) {
+            TRvDokumentInfoItem* item = catalogue->Dokumenty().Add();
+            item->SetDokumentId(QString::fromLatin1(id));
+            item->Id = QStringLiteral("rjBrak");
+            item->Nazwa = QStringLiteral("List próbny");
+            item->PlikWSP = QStringLiteral("%APPDIR%\\Struktury\\") + QLatin1String(wsp);
+            item->PlikMaski = QStringLiteral("%APPDIR%\\Maski\\") + QLatin1String(msk);
+        }
+        Repo()->OptionsChanged(RV_DOKUMENTY_LISTA_PATH);
     }
 };
 

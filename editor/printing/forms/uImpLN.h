@@ -1,0 +1,72 @@
+#pragma once
+// The legacy form with weight import: command 164 shows the weighing list of
+// the document kind and hands the rows the user selected to the form's row
+// import. Forms without a row import of their own use the import handler
+// registered for their document id.
+//
+// Ownership: as TPrnLN. The weighing service is the program's (service
+// locator); the rows live for one import.
+
+#include "editor/printing/forms/uPrnLN.h"
+
+#include <bitset>
+
+inline constexpr uint32_t cmImportWazen = 164;
+
+// One weighed wagon: a fixed-position row text (6-20 wagon number with "-",
+// 22-27 a six-character code, 43-44 axles, 46-51 net mass in tonnes, 53-58
+// load limit), the tare, the tare from the inscription, a text value and
+// the consignee.
+struct TWierszWazenia {
+    QString Tekst;
+    double Tara = 0;
+    QString TaraZBelki;
+    QString Wartosc;
+    QString Odbiorca;
+};
+
+// What the weighing dialog gave: the selected rows, the items to take over
+// (0 wagon number, 1 axles, 2 tare, 3 load limit, 4 net mass, 5 consignee,
+// 6 six-character code, 7 text value), whether the tare comes from the
+// inscription, and the import template chosen (0 none).
+struct TWynikWazenia {
+    std::vector<TWierszWazenia> Wiersze;
+    std::bitset<8> Pola;
+    bool TaraZBelki = false;
+    int SzablonImportu = 0;
+};
+
+// The weighing dialog of a document kind: true when confirmed.
+struct IRvWazeniaDialog : virtual IInterface {
+    HB_INTERFACE_NAMED(IRvWazeniaDialog)
+    virtual bool Wybierz(const QString& dokumentId, TWynikWazenia& wynik) = 0;
+};
+
+class TImpLN;
+// The row import of a document id for forms without their own; registered
+// under the service id "RV_IMPORT_WAZEN_<document id>".
+struct IRvImportWazen : virtual IInterface {
+    HB_INTERFACE_NAMED(IRvImportWazen)
+    virtual void Importuj(TImpLN& okno, const TWynikWazenia& wynik) = 0;
+};
+
+class TImpLN : public TPrnLN {
+public:
+    using TPrnLN::TPrnLN;
+    void HandleEvent(tv::TEvent& event) override;
+
+    // Virtual operations, in order.
+    // "Dla formularza nie znaleziono obsługi importu danych z ważenia."
+    // when no handler is registered for the document id.
+    virtual void ImportWierszy(const TWynikWazenia& wynik);
+    virtual int WierszyNaDokument() { return 1; }
+    virtual int PierwszyWolnyWiersz() { return 1; }
+
+    void ImportWazen();
+    // The import template chosen in the dialog over the current document.
+    void WstawSzablonImportu();
+    int SzablonImportu() const { return FSzablonImportu; }
+
+private:
+    int FSzablonImportu = 0;
+};

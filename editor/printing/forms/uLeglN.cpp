@@ -1,0 +1,110 @@
+#include "editor/printing/forms/uLeglN.h"
+
+#include "editor/app/uRvDocumentFileLoad.h"
+#include "editor/model/uRvDocIntf.h"
+#include "editor/model/uRvDocumentStructFactory.h"
+#include "editor/model/uRvDocumentsList.h"
+#include "editor/printing/forms/uListN1.h"
+#include "editor/printing/uRvDocPrintStructs.h"
+#include "platform/di/Container.h"
+
+using namespace tv;
+
+void TLeglNZamknij(TListDbfN& okno)
+{
+    if (!okno.ReList() && okno.Documents() && okno.Documents()->Changed() && !okno.GetFileName().isEmpty())
+        okno.Save(okno.GetFileName());
+}
+
+void TLeglN::Done()
+{
+    TLeglNZamknij(*this);
+    TImpLN::Done();
+}
+
+// ---------------------------------------------------------------- creators
+
+std::unique_ptr<TRvDokSkoroszyt> TRvAppFormKreator::CreateWorkbook(const QString& dokumentId, int)
+{
+    IPtr<IRvDocumentStructFactory> factory = ServiceLocator::GetService<IRvDocumentStructFactory>();
+    auto workbook = std::make_unique<TRvDokSkoroszyt>();
+    workbook->SetDokumentyDane(factory->CreateStruct(dokumentId));
+    workbook->SetDokumentyId(dokumentId);
+    return workbook;
+}
+
+void TRvAppFormKreator::InjectPrintInfo(TPrnLN*)
+{
+    // no automatic process of this system takes the sections print info
+}
+
+void TRvAppFormKreator::PrepareStorage(TPrnLN* form)
+{
+    form->ZaznaczPrzekroczenia(false);
+}
+
+void TRvAppFormKreator::PrepareControls(TPrnLN*, TRvDokSkoroszyt*) {}
+
+TWindow* TRvAppFormKreator::CreateDoc(const QString& dokumentId, int formKind)
+{
+    std::unique_ptr<TRvDokSkoroszyt> workbook = CreateWorkbook(dokumentId, formKind);
+    TRvDokSkoroszyt* wb = workbook.get();
+    TPrnLN* form = CreateForm(formKind, std::move(workbook));
+    InjectPrintInfo(form);
+    PrepareControls(form, wb);
+    PrepareStorage(form);
+    return form;
+}
+
+TWindow* TRvAppFormKreatorDokument::CreateDoc(const QString& dokumentId, int formKind)
+{
+    TRvDokumentyInfo* katalog = nullptr;
+    try {
+        katalog = RvDokumentyInfo();
+    } catch (const Exception&) {
+        katalog = nullptr;
+    }
+    const TRvDokumentInfoItem* item = katalog ? katalog->Dokumenty().ItemByDokumentId(dokumentId) : nullptr;
+    if (!item || item->PlikMaski.isEmpty()) {
+        IPtr<IRvAppFormularzKreator> domyslny(new TRvAppDomyslnyKreator);
+        return domyslny->CreateDoc(dokumentId, formKind);
+    }
+    return TRvAppFormKreator::CreateDoc(dokumentId, formKind);
+}
+
+TPrnLN* TRvAppFormKreatorDokument::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
+{
+    IPtr<IRvDocumentPrintStructures> s = GenericDocumentPrintStructs(workbook->GetDokumentyId());
+    return new TLeglN(formKind != RvFormaNotatnik, std::move(workbook), s);
+}
+
+TPrnLN* TRvAppFormKreatorListPolski::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
+{
+    IPtr<IRvDocumentPrintStructures> s = GenericDocumentPrintStructs(workbook->GetDokumentyId());
+    return new TListN1(formKind != RvFormaNotatnik, std::move(workbook), s);
+}
+
+TRvAppFormRegister::TRvAppFormRegister(IPtr<IRvAppFormularzKreator> kreator, const QString& dokumentId)
+    : FKreator(std::move(kreator))
+{
+    if (IPtr<IRvAppFormularzeFabryka> f = ServiceLocator::TryGetService<IRvAppFormularzeFabryka>())
+        f->RegisterCreator(dokumentId, FKreator);
+}
+
+TRvAppFormRegister::~TRvAppFormRegister()
+{
+    if (IPtr<IRvAppFormularzeFabryka> f = ServiceLocator::TryGetService<IRvAppFormularzeFabryka>())
+        f->UnregisterCreatorAll(FKreator);
+}
+
+std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
+{
+    std::vector<IPtr<TRvAppFormRegister>> r;
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorDokument), QString()));
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListPolski), QStringLiteral("LP")));
+    // raw prints of LP documents are named LP0001.prn, LP0002.prn, ...
+    const QString prefiksy = QStringLiteral("RV_DOCUMENT_USB_FILENAME_PREFIX");
+    if (GlobalContainer().HasServiceId(prefiksy))
+        GlobalContainer().Resolve<IRvAppDocIdToValue>(prefiksy)->Add(QStringLiteral("LP"), QStringLiteral("LP"));
+    return r;
+}

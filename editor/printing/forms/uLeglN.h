@@ -1,0 +1,72 @@
+#pragma once
+// The legacy form creators: a creator builds, for one document id, the
+// workbook and the printable form window over it; a registration object
+// keeps a creator in the form-creators registry for as long as it lives.
+// The generic legacy form TLeglN serves every document id without a
+// creator of its own (kinds without a form picture keep the plain list
+// window).
+//
+// Ownership: the window made by CreateDoc owns its workbook (the creator
+// frees the workbook when making the window fails); the desktop owns the
+// window. Registrations are held by the program's composition root.
+
+#include "editor/printing/forms/uImpLN.h"
+
+class TLeglN : public TImpLN {
+public:
+    using TImpLN::TImpLN;
+    void Done() override;
+    int32_t MarginesPrawy(int32_t) override { return (LewyMargines() + 136) % 256; }
+};
+
+// The closing all legacy forms share: a notepad-entry window with changes
+// stores them without asking.
+void TLeglNZamknij(TListDbfN& okno);
+
+class TRvAppFormKreator : public TInterfacedObject, public virtual IRvAppFormularzKreator {
+    HB_CLASS(TRvAppFormKreator, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    tv::TWindow* CreateDoc(const QString& dokumentId, int formKind) override;
+
+    // Virtual operations, in order.
+    virtual TPrnLN* CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook) = 0;
+    // Marks the field texts beyond their printable width.
+    virtual void PrepareStorage(TPrnLN* form);
+    virtual void PrepareControls(TPrnLN* form, TRvDokSkoroszyt* workbook);
+
+    static std::unique_ptr<TRvDokSkoroszyt> CreateWorkbook(const QString& dokumentId, int formKind);
+    static void InjectPrintInfo(TPrnLN* form);
+};
+
+// Any document id: TLeglN for a kind with a form picture, else the plain
+// list window of the editor.
+class TRvAppFormKreatorDokument : public TRvAppFormKreator {
+    HB_CLASS(TRvAppFormKreatorDokument, TRvAppFormKreator)
+public:
+    tv::TWindow* CreateDoc(const QString& dokumentId, int formKind) override;
+    TPrnLN* CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook) override;
+};
+
+class TRvAppFormKreatorListPolski : public TRvAppFormKreator {
+    HB_CLASS(TRvAppFormKreatorListPolski, TRvAppFormKreator)
+public:
+    TPrnLN* CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook) override;
+};
+
+// Registers the creator under the id (empty: the default creator) while it
+// lives; the destructor removes every registration of the creator.
+class TRvAppFormRegister : public TInterfacedObject {
+    HB_CLASS(TRvAppFormRegister, TInterfacedObject)
+public:
+    TRvAppFormRegister(IPtr<IRvAppFormularzKreator> kreator, const QString& dokumentId);
+    ~TRvAppFormRegister() override;
+    IPtr<IRvAppFormularzKreator> Kreator() const { return FKreator; }
+
+private:
+    IPtr<IRvAppFormularzKreator> FKreator;
+};
+
+// The registrations of the legacy forms (the generic form and LP); the
+// caller keeps them for the program's run.
+std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms();
