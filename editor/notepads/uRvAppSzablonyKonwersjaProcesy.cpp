@@ -5,6 +5,8 @@
 #include "editor/model/uRvProgress.h"
 #include "editor/notepads/uRvDocStore.h"
 #include "editor/notepads/uRvDocSzablony.h"
+#include "editor/notepads/uRvDocSzablonyImport.h"
+#include "editor/model/uRvDocIntf.h"
 #include "framework/HbClassLists.h"
 #include "framework/uCommonIntf.h"
 #include "platform/di/Container.h"
@@ -385,6 +387,102 @@ void TRvProcesSzablonKonwertuj::Execute()
     saver->SetDocumentData(nullptr);
 }
 
+// ---------------------------------------------------------------- notepad of whole documents
+
+QString RvWolnaNazwaNotatnika(const TDocumentsListTemplates& AList)
+{
+    for (int n = 1; n < INT_MAX; ++n) {
+        const QString name = Format(QStringLiteral("Notatnik %d"), {Variant(n)});
+        if (AList.IndexOfName(name) < 0)
+            return name;
+    }
+    throw Exception(QStringLiteral("Nie znaleziono unikalnej nazwy dla notatnika."));
+}
+
+namespace {
+
+// The document kind whose notepad a legacy notepad id belongs to.
+QString DokumentIdSzablonu(const QString& ASzablonId)
+{
+    IPtr<IRvAppDokumentyInfo> info = ServiceLocator::GetService<IRvAppDokumentyInfo>();
+    for (int i = 0; i < info->GetCount(); ++i) {
+        const QString id = info->GetDocumentsId(i);
+        if (info->DokumentIdToSzablonId(id).compare(ASzablonId, Qt::CaseInsensitive) == 0)
+            return id;
+    }
+    throw Exception(Format(QStringLiteral("Nie znaleziono dokumentu dla notatnika: %s"), {Variant(ASzablonId)}));
+}
+
+std::unique_ptr<TDocumentsListTemplates> NotatnikRodzaju(const QString& ADokumentId)
+{
+    IPtr<IRvDocumentStructFactory> factory =
+        ServiceLocator::TryGetService<IRvDocumentStructFactory>(RV_NOTATNIK_STRUCT_FACTORY);
+    if (!factory)
+        factory = IPtr<IRvDocumentStructFactory>(new TRvNotatnikStructFactory());
+    std::unique_ptr<TAbstractDocumentsList> made = factory->CreateStruct(ADokumentId);
+    if (!dynamic_cast<TDocumentsListTemplates*>(made.get()))
+        throw Exception(QStringLiteral("Lista danych notatnika nie obsługuje interfejsu: IDocumentsListTemplates"));
+    return std::unique_ptr<TDocumentsListTemplates>(static_cast<TDocumentsListTemplates*>(made.release()));
+}
+
+}  // namespace
+
+void TRvProcesSzablonListuKonwertuj::Execute()
+{
+    const IPtr<IInterface> data = GetCustomData();
+    TDataSet* ds = ListDataSet(data);
+    TStageProgress stage(OptionalProgress(data));
+
+    stage.Stage(QStringLiteral("Przygotowanie struktury."));
+    const QString szablon = ds->FieldByName(P::SzablonId)->AsString();
+    const QString kind = DokumentIdSzablonu(szablon);
+    std::unique_ptr<TDocumentsListTemplates> list = NotatnikRodzaju(kind);
+
+    stage.Stage(QStringLiteral("Odczyt wartości."));
+    IPtr<IDocumentLoadProcess> loader =
+        ServiceLocator::GetService<IDocumentLoadProcessFactory>(IID_RV_DOKUMENTY_SZABLONY_ODCZYT_PROCES_FABRYKA)
+            ->Produce(szablon);
+    loader->SetDocumentData(list.get());
+    loader->Load();
+    loader->SetDocumentData(nullptr);
+    list->ChangedClear();
+
+    stage.Stage(QStringLiteral("Konwersja danych."));
+    std::unique_ptr<TDocumentsListTemplates> imported = NotatnikRodzaju(kind);
+    IPtr<IDocumentTemplateLoadProcess> import = ServiceLocator::GetService<IDocumentTemplateLoadProcess>();
+    import->SetFileName(ds->FieldByName(P::NazwaPliku)->AsString());
+    import->SetIndexFileName(ds->FieldByName(P::NazwaPlikuIndeks)->AsString());
+    import->SetDocumentData(imported.get());
+    try {
+        import->Load();
+    } catch (...) {
+        import->SetDocumentData(nullptr);
+        throw;
+    }
+    import->SetDocumentData(nullptr);
+    for (int i = 0; i < imported->GetCount(); ++i) {
+        const QString name = imported->GetNames(i);
+        const int found = name.isEmpty() ? -1 : list->IndexOfName(name);
+        if (found >= 0) {
+            list->GetItems(found)->Copy(*imported->GetItems(i));
+            continue;
+        }
+        int index = 0;
+        list->AddNew(&index)->Copy(*imported->GetItems(i));
+        list->SetNames(index, name.isEmpty() ? RvWolnaNazwaNotatnika(*list) : name);
+    }
+
+    stage.Stage(QStringLiteral("Zapis skonwertowanych wartości."));
+    if (!list->Changed())
+        return;
+    IPtr<IDocumentSaveProcess> saver = ServiceLocator::TryGetService<IDocumentSaveProcess>(RvSzablonyZapisProcesName(kind));
+    if (!saver)
+        saver = ServiceLocator::GetService<IDocumentSaveProcess>();
+    saver->SetDocumentData(list.get());
+    saver->Execute();
+    saver->SetDocumentData(nullptr);
+}
+
 void RegisterRvAppSzablonyKonwersjaTypes()
 {
     static bool done = false;
@@ -392,13 +490,29 @@ void RegisterRvAppSzablonyKonwersjaTypes()
         return;
     done = true;
     RegisterEnumType<TNotatnikRodzaj>(QStringLiteral("TNotatnikRodzaj"), {QStringLiteral("nrListu"), QStringLiteral("nrRubryk")});
+    using I = TRvSzablonInfoItem;
+    ClassRegistrar<I>()
+        .Field<QString>(QStringLiteral("SzablonId"), &I::SzablonId)
+        .Field<QString>(QStringLiteral("NazwaPliku"), &I::NazwaPliku)
+        .Field<QString>(QStringLiteral("NazwaPlikuIndeks"), &I::NazwaPlikuIndeks)
+        .Field<QString>(QStringLiteral("Nazwa"), &I::Nazwa)
+        .Field<QString>(QStringLiteral("ProcesKonwersji"), &I::ProcesKonwersji)
+        .Field<TNotatnikRodzaj>(QStringLiteral("Rodzaj"), &I::Rodzaj);
+    ClassRegistrar<TRvSzablonyInfoColl>();
     using L = TRvProcesSzablonyOdczytListy;
-    ClassRegistrar<L>().Property<QString>(QStringLiteral("Folder"), &L::Folder, &L::SetFolder);
+    ClassRegistrar<L>()
+        .Property<QString>(QStringLiteral("Folder"), &L::Folder, &L::SetFolder)
+        .Property<TRvSzablonyInfoColl*>(QStringLiteral("SzablonyInfo"), &L::SzablonyInfo, &L::SetSzablonyInfo);
     using K = TRvProcesSzablonyKonwertuj;
     ClassRegistrar<K>().Property<QString>(QStringLiteral("ConvertedFilesFolder"), &K::ConvertedFilesFolder,
                                           &K::SetConvertedFilesFolder);
     using S = TRvProcesSzablonKonwertuj;
-    ClassRegistrar<S>().Property<bool>(QStringLiteral("Wyrazenia"), &S::Wyrazenia, &S::SetWyrazenia);
+    ClassRegistrar<S>()
+        .Property<QString>(QStringLiteral("PolaMapowanie"), &S::PolaMapowanieText, &S::SetPolaMapowanieText)
+        .Property<bool>(QStringLiteral("Wyrazenia"), &S::Wyrazenia, &S::SetWyrazenia);
+    ClassRegistrar<TRvProcesSzablonListuKonwertuj>();
+    RegisterSelectedClass(RV_PROCESY_LIST_ID, TRvProcesSzablonListuKonwertuj::StaticClass(),
+                          QStringLiteral("Konwersja szablonów - konwersja szablonu listu"));
     RegisterSelectedClass(RV_PROCESY_LIST_ID, L::StaticClass(), QStringLiteral("Konwersja szablonów - odczyt listy"));
     RegisterSelectedClass(RV_PROCESY_LIST_ID, K::StaticClass(), QStringLiteral("Konwersja szablonów - konwersja listy"));
     RegisterSelectedClass(RV_PROCESY_LIST_ID, S::StaticClass(),

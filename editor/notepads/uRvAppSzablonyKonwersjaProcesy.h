@@ -13,6 +13,7 @@
 // belong to their collection; a counter owns its open DBF reader.
 
 #include "documents/workbook/HbDbf.h"
+#include "editor/notepads/uRvDocSzablony.h"
 #include "editor/model/uRvDocOperations.h"
 #include "editor/model/uRvDocumentStructFactory.h"
 #include "framework/HbClasses.h"
@@ -138,6 +139,9 @@ public:
     void SetPolaMapowanie(const TStringList* AValue) { FPolaMapowanie->Assign(*AValue); }
     bool Wyrazenia() const { return FWyrazenia; }
     void SetWyrazenia(bool AValue) { FWyrazenia = AValue; }
+    // The mapping as stored: one "name=value" line each.
+    QString PolaMapowanieText() const { return FPolaMapowanie->Text(); }
+    void SetPolaMapowanieText(const QString& AValue) { FPolaMapowanie->SetText(AValue); }
     void Execute() override;
 
 protected:
@@ -147,6 +151,21 @@ private:
     std::unique_ptr<TStringList> FPolaMapowanie;
     bool FWyrazenia = false;
 };
+
+// "Konwersja szablonów - konwersja szablonu listu": the current row's
+// notepad of whole documents, imported from its data and index files
+// (IDocumentTemplateLoadProcess) into the notepad of the kind the document
+// catalogue (IRvAppDokumentyInfo) gives for the row's SzablonId. Entries
+// of the same name are overwritten; unnamed ones get the first free
+// "Notatnik %d"; the notepad is stored only when it changed.
+class TRvProcesSzablonListuKonwertuj : public TRvProces {
+    HB_CLASS(TRvProcesSzablonListuKonwertuj, TRvProces)
+public:
+    void Execute() override;
+};
+
+// The first "Notatnik %d" (n = 1, 2, ...) no entry of the list is named.
+QString RvWolnaNazwaNotatnika(const TDocumentsListTemplates& AList);
 
 // The notepad list of a kind: a notepad list (TDocumentsListTemplates) with
 // the kind's layout.

@@ -8,6 +8,8 @@
 #include "editor/model/uRvDokDane.h"
 #include "editor/notepads/uRvAppSzablonyKonwersjaProcesy.h"
 #include "editor/notepads/uRvDocSzablony.h"
+#include "editor/notepads/uRvDocSzablonyImport.h"
+#include "editor/model/uRvDocIntf.h"
 #include "editor/notepads/udmDane.h"
 #include "framework/HbClassLists.h"
 #include "framework/data/HbDataSetUtils.h"
@@ -290,6 +292,106 @@ TEST_F(SectionNotepad, AMappingNamingAFieldTheLayoutLacksFailsWithTheFieldsName)
         EXPECT_EQ(e.Message(), QStringLiteral("W strukturze danych notatnika nie znaleziono pola: ODBIORCA"));
     }
     EXPECT_TRUE(Stored().empty());
+}
+
+namespace {
+
+// Kinds LP and SMGS, whose older notepads were "NLP" and "NSMGS".
+class TTestKatalog : public TInterfacedObject, public virtual IRvAppDokumentyInfo {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    QString DokumentNazwa(const QString& A) override { return A; }
+    QString DokumentIdToSzablonId(const QString& A) override { return QStringLiteral("N") + A; }
+    int GetCount() override { return 2; }
+    QString GetDocumentsId(int AIndex) override { return AIndex == 0 ? QStringLiteral("SMGS") : QStringLiteral("LP"); }
+    QString HashToDokumentId(int) override { return QString(); }
+    QString IdToDokumentId(const QString& A) override { return A; }
+    bool TemplateSupports(const QString&) override { return true; }
+};
+
+// The older notepad's entries: name and field 1.
+class TTestImport : public TDocumentFileOperation, public virtual IDocumentTemplateLoadProcess {
+public:
+    RV_INTERFACED_PERSISTENT_METHODS
+    QString GetFileName() override { return FileName(); }
+    void SetFileName(const QString& AValue) override { TDocumentFileOperation::SetFileName(AValue); }
+    QString GetIndexFileName() override { return Index; }
+    void SetIndexFileName(const QString& AValue) override { Index = AValue; }
+    void Load() override
+    {
+        auto* l = static_cast<TDocumentsListTemplates*>(DocumentData());
+        for (const auto& e : Entries) {
+            int i = 0;
+            l->AddNew(&i)->SetStr(1, e.second);
+            l->SetNames(i, e.first);
+        }
+    }
+    QString Index;
+    static inline QList<QPair<QString, QString>> Entries;
+};
+
+class WholeNotepad : public SectionNotepad {
+protected:
+    void SetUp() override
+    {
+        SectionNotepad::SetUp();
+        GlobalContainer().RegisterType<IRvAppDokumentyInfo, TTestKatalog>();
+        GlobalContainer().RegisterType<IDocumentTemplateLoadProcess, TTestImport>();
+        TRvProcesSzablonyOdczytListy p;
+        WriteFile(InFolder(QStringLiteral("lp.dat")), "x");
+        WriteFile(InFolder(QStringLiteral("lp.idx")), "x");
+        Add(p, QStringLiteral("NLP"), QStringLiteral("Listy"), QStringLiteral("lp.dat"), QStringLiteral("lp.idx"));
+        List(p);
+        Lista.First();
+    }
+    void Convert()
+    {
+        TRvProcesSzablonListuKonwertuj k;
+        k.SetCustomData(Custom());
+        k.Execute();
+    }
+};
+
+}  // namespace
+
+TEST_F(WholeNotepad, EntriesOfTheSameNameAreOverwrittenAndUnnamedOnesTakeTheFirstFreeNames)
+{
+    TTestImport::Entries = {{"PKP", "Kolej"}, {"", "pierwszy"}, {"", "drugi"}};
+    Convert();
+    EXPECT_EQ(Stored(), (std::map<QString, QString>{{"PKP", "Kolej"}, {"Notatnik 1", "pierwszy"}, {"Notatnik 2", "drugi"}}));
+    // again, with PKP changed: PKP overwritten, the unnamed ones get the next free names
+    TTestImport::Entries = {{"PKP", "Kolej Polska"}, {"", "trzeci"}};
+    Convert();
+    std::map<QString, QString> second = Stored();
+    EXPECT_EQ(second.size(), 4u);
+    EXPECT_EQ(second[QStringLiteral("PKP")], QStringLiteral("Kolej Polska"));
+    EXPECT_EQ(second[QStringLiteral("Notatnik 3")], QStringLiteral("trzeci"));
+}
+
+TEST_F(WholeNotepad, AKindTheCatalogueDoesNotKnowFailsThatNotepad)
+{
+    Lista.Edit();
+    Lista.FieldByName(QStringLiteral("SzablonId"))->SetAsString(QStringLiteral("XYZ"));
+    Lista.Post();
+    try {
+        Convert();
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nie znaleziono dokumentu dla notatnika: XYZ"));
+    }
+}
+
+TEST(NotepadNames, TheFirstFreeNameSkipsTheTakenOnes)
+{
+    TDocumentsListTemplates l;
+    l.SetStructInfo(BuildLayout({{1, 10, 1, "A"}}).release());
+    EXPECT_EQ(RvWolnaNazwaNotatnika(l), QStringLiteral("Notatnik 1"));
+    for (const char* n : {"notatnik 1", "Notatnik 3"}) {
+        int i = 0;
+        l.AddNew(&i);
+        l.SetNames(i, QString::fromUtf8(n));
+    }
+    EXPECT_EQ(RvWolnaNazwaNotatnika(l), QStringLiteral("Notatnik 2"));
 }
 
 // The host program in a terminal: the notepad is listed ticked, "Wykonaj"
