@@ -15,7 +15,10 @@
 #include <ostream>
 
 // Readable test failures.
+#ifndef CARV_QSTRING_PRINTTO
+#define CARV_QSTRING_PRINTTO
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#endif
 
 class TFakeCarrier {
 public:

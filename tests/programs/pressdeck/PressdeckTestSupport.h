@@ -18,7 +18,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#ifndef CARV_QSTRING_PRINTTO
+#define CARV_QSTRING_PRINTTO
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#endif
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
 
 inline void EnsureWidgetTestApp()
