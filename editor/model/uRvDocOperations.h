@@ -262,6 +262,13 @@ struct IRvSectionsPrintInfo : virtual IInterface {
     virtual int GetLength(TRvDokDane* ASheet, int AGrNum, int ANumInGr, int AFont) = 0;
 };
 
+// The file of the document a process works on (a form window answers
+// with its own file name).
+struct IDocumentFileInfo : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentFileInfo)
+    virtual QString GetFileName() = 0;
+};
+
 struct IDocumentsListProcessData : virtual IInterface {
     HB_INTERFACE_NAMED(IDocumentsListProcessData)
     virtual TRvDokDane* GetDocData() = 0;

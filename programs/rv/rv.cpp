@@ -17,6 +17,7 @@
 #include "editor/app/uRvAppTablicaZnakow.h"
 #include "editor/app/uRvObliczeniaObciazenia.h"
 #include "editor/app/wizards/uRvAppGenerowanieR27.h"
+#include "editor/app/wizards/uRvEksportVardenka.h"
 #include "editor/app/pressdeck/HbPressdeck.h"
 #include "editor/app/pressdeck/uQDDocumentsObjects.h"
 #include "editor/app/uRvAppFabryki.h"
@@ -106,6 +107,7 @@ void RejestrujUslugi(const QStringList& args)
     RegisterRvAppTablicaZnakow();
     RegisterRvObliczeniaObciazenia();
     RegisterRvAppGenerowanieR27();
+    RegisterRvEksportVardenka();
     RegisterHbRvUtilsCmdLineFactories();
     RegisterGlobalMacros();
     THbRvUtilsPreparator::Prepare();
