@@ -16,6 +16,7 @@
 #include "editor/processes/fields/uRvDocProcesyWidok.h"
 #include "editor/processes/uRvDokR2X.h"
 #include "editor/processes/uRvDocProcesyMale.h"
+#include "editor/processes/uRvDocDesignEditors.h"
 #include "editor/processes/uRvDokImportSlownik.h"
 #include "editor/processes/uRvDocProcesyPomocnicze.h"
 
@@ -41,4 +42,5 @@ inline void RegisterRvProcessTypesInOrder()
     RegisterRvDocProcesyMaleTypes();
     RegisterRvDokImportSlownikTypes();
     RegisterRvDocProcesyPomocniczeTypes();
+    RegisterRvDocDesignTypes();
 }

@@ -94,6 +94,12 @@ const TypeInfo* BuiltinTypeInfo(const char* name)
         // string types the inspector gives editors of their own
         add("THbObjRepoPath", tkUString);
         add("THbStoreParamsName", tkUString);
+        // the document processes' ids, chosen in the inspector by name
+        add("TRvDokumentPoleId", tkInteger, otSLong, TFloatType::ftDouble, std::numeric_limits<int32_t>::min(),
+            std::numeric_limits<int32_t>::max());
+        add("TRvSzablonId", tkUString);
+        add("TRvDokumentId", tkUString);
+        add("TDataStructureId", tkUString);
         // colours (blue, green, red from the high byte down) with their names
         TypeInfo* color = add("TColor", tkInteger, otSLong, TFloatType::ftDouble,
                               std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
