@@ -138,10 +138,10 @@ QStringList RvSzablonIdValues()
 {
     QStringList names;
     const IPtr<IHbObjectRepository> repo = Repo();
-    if (!repo || !repo->HasOptions(RV_SZABLONY_DANE_PATH))
+    if (!repo || !repo->HasOptions(RV_SZABLONY_DANE_FOLDER))
         return names;
     TStringList list;
-    repo->GetOptionsList(RV_SZABLONY_DANE_PATH, list, {});
+    repo->GetOptionsList(RV_SZABLONY_DANE_FOLDER, list, {});
     for (int i = 0; i < list.Count(); ++i)
         names << list.Strings(i);
     Sort(names);

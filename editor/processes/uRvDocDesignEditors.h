@@ -18,7 +18,7 @@
 // The shown text of the field id -1.
 inline const QString RV_DOKUMENT_POLE_DOWOLNE = QStringLiteral("< Dowolne >");
 inline const QString RV_APP_PROCESS_DATA_STRUCT_ID = QStringLiteral("RvAppProcessDataStructId");
-inline const QString RV_SZABLONY_DANE_PATH = QStringLiteral("\\Aplikacja\\Szablony\\Dane");
+inline const QString RV_SZABLONY_DANE_FOLDER = QStringLiteral("\\Aplikacja\\Szablony\\Dane");
 
 struct TRvProcessDataStructId {
     const char* Guid;
