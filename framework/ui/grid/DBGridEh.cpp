@@ -283,6 +283,7 @@ protected:
         if (TDBGridEhStyle* style = FGrid->Style())
             style->HighlightNoDataCellColor(FGrid, logical + FGrid->IndicatorOffset(), 0, logical, -1, text, state,
                                             color, font);
+        FGrid->TitleBtnParams(FGrid->Column(logical), font, color);
         painter->save();
         painter->fillRect(rect, ToQColor(color));
         painter->setPen(ToQColor(clBtnFace).darker(130));

@@ -407,6 +407,11 @@ protected:
     virtual void GetCellParams(TColumnEh* column, vcl::TFont& font, TColor& background, TGridDrawState state);
     // Whether the grid fills the title cell of the current column itself.
     virtual bool FillTitleOfCurrentColumn() const { return true; }
+    // Last word on a column title's font and background (after the style).
+    virtual void TitleBtnParams(TColumnEh* column, vcl::TFont& font, TColor& background)
+    {
+        (void)column, (void)font, (void)background;
+    }
     // The text searched for when the in-place search has `text` typed.
     virtual void PrepareInplaceSearchText(const QString& fieldName, const QString& text, QString& result,
                                           bool display);

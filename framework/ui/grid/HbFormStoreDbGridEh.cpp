@@ -2,6 +2,7 @@
 
 #include "framework/HbClassLists.h"
 
+#include <QDialog>
 #include <QPointer>
 
 THbFormStoreDbGridEh::THbFormStoreDbGridEh()
@@ -77,6 +78,14 @@ void THbFormStoreDbGridEh::ColumnsDefineFormCreated(QWidget* form)
     ColumnsDefineFormStoredProps(store->StoredProps());
     store->SetNotification();
     store->SetActive(true);
+    // A dialog that is accepted or cancelled is hidden, not closed: its size
+    // is saved then, while its controls all stand (not later, amid the
+    // deletion of its children).
+    if (auto* dialog = qobject_cast<QDialog*>(form))
+        QObject::connect(dialog, &QDialog::finished, dialog, [store] {
+            if (store->Active() && !store->Saved())
+                store->SaveFormPlacement();
+        });
 }
 
 void THbFormStoreDbGridEh::AssignTo(TPersistent* dest) const

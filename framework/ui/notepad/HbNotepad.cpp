@@ -1,6 +1,7 @@
 #include "framework/ui/notepad/HbNotepad.h"
 #include "framework/ui/HbControls.h"
 #include "framework/ui/notepad/HbNotepadForm.h"
+#include "platform/db/ADExpression.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtti/Rtti.h"
 #include <QApplication>
@@ -452,6 +453,51 @@ void THbNotepadDataSetSupport::SetDefaultValues(TDataSet* ds)
     }
 }
 
+namespace {
+// Every name of a field constraint stands for the value being set.
+class TConstraintValueSource : public TInterfacedObject, public IADStanExpressionDataSource {
+    HB_CLASS(TConstraintValueSource, TInterfacedObject)
+public:
+    explicit TConstraintValueSource(TField* field) : FField(field) {}
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    int GetVarIndex(const QString&) override { return 0; }
+    TADDataType GetVarType(int) override { return dtUnknown; }
+    TADExpressionScopeKind GetVarScope(int) override { return ckField; }
+    Variant GetVarData(int) override { return FField->Value(); }
+    void SetVarData(int, const Variant&) override {}
+    Variant GetSubAggregateValue(int) override { return Variant::Null(); }
+    void* GetPosition() override { return nullptr; }
+    void SetPosition(void*) override {}
+    int GetRowNum() override { return 1; }
+    QString GetDatabase() override { return QString(); }
+    QString GetUser() override { return QString(); }
+
+private:
+    TField* FField;
+};
+
+const char* const SConstraintFailed = "Wartość pola %s nie spełnia warunku: %s";
+} // namespace
+
+void SetFieldConstraint(TField* field, const QString& constraint, const QString& message)
+{
+    TField::TFieldNotifyEvent previous = field->OnValidate;
+    // prepared once per field; an unknown value (Null) passes as in SQL checks
+    IPtr<IADStanExpressionEvaluator> check = CreateExpressionParser()->Prepare(
+        IPtr<IADStanExpressionDataSource>(new TConstraintValueSource(field)), constraint, {}, {}, QString());
+    field->OnValidate = [previous, check, constraint, message](TField* sender) {
+        if (previous)
+            previous(sender);
+        if (check->EvaluateCondition() != 0)
+            return;
+        if (!message.isEmpty())
+            throw Exception(message);
+        throw Exception(QString::fromUtf8(SConstraintFailed), {Variant(sender->DisplayName()), Variant(constraint)});
+    };
+}
+
 void THbNotepadDataSetSupport::SetFieldProperties(TDataSet* ds)
 {
     if (!FNotepad)
@@ -472,7 +518,8 @@ void THbNotepadDataSetSupport::SetFieldProperties(TDataSet* ds)
             f->SetDisplayFormat(c->DisplayMask);
             f->SetEditMask(c->EditMask);
         }
-        // the data layer has no field constraints: they stay with the column
+        if (!c->CustomConstraint.isEmpty())
+            SetFieldConstraint(f, c->CustomConstraint, c->ConstraintErrorMessage);
         if (f->DisplayLabel() == f->FieldName() && !c->Title().isEmpty())
             f->SetDisplayLabel(c->Title());
         if (c->BoolValue && c->BoolValueRaw)
@@ -594,6 +641,7 @@ THbNotepad::~THbNotepad()
         FSupportSQLClient->SetNotepad(nullptr);
     SetColumnsDef(nullptr);
     SetFormManager(nullptr);
+    SetStoreHost(nullptr);
     FFilterOptions.reset();
     FDetails.reset();
     FDataOptions.reset();
@@ -681,6 +729,17 @@ void THbNotepad::SetFormManager(TFormManager* value)
     FFormManager = value;
     if (FFormManager)
         FreeNotification(FFormManager);
+}
+
+void THbNotepad::SetStoreHost(THbCustomStoreHost* value)
+{
+    if (value == FStoreHost)
+        return;
+    if (FStoreHost)
+        RemoveFreeNotification(FStoreHost);
+    FStoreHost = value;
+    if (FStoreHost)
+        FreeNotification(FStoreHost);
 }
 
 void THbNotepad::SetModyfikacja(bool v)
@@ -902,6 +961,8 @@ void THbNotepad::Notification(TComponent* component, TOperation operation)
             FColumnsDef = nullptr;
         if (component == FFormManager)
             FFormManager = nullptr;
+        if (component == FStoreHost)
+            FStoreHost = nullptr;
     }
     if (FDataOptions)
         FDataOptions->Notification(component, operation);
@@ -945,6 +1006,7 @@ void THbNotepad::AssignTo(TPersistent* dest) const
     d->ShowLeft = ShowLeft;
     d->ShowTop = ShowTop;
     d->ShowWidth = ShowWidth;
+    d->SetStoreHost(FStoreHost);
     d->FStoreSection = FStoreSection;
     d->FWindowTitle = FWindowTitle;
 }

@@ -28,6 +28,7 @@ inline const char* const HB_NOTEPAD_PRESENTER_DETAILS_ID = "HB_NOTEPAD_PRESENTER
 inline const char* const HB_NOTEPAD_FILTER_OPTIONS_ID = "HB_NOTEPAD_FILTER_OPTIONS_ID";
 
 class THbNotepad;
+class THbCustomStoreHost;
 class TFormManager;
 class TFNotatnik;
 
@@ -333,6 +334,11 @@ public:
     // "Nie przypisano wartości dla własności ColumnsDef." without criteria.
     void ColumnsDefine(TColumnDefineKind kind);
 
+    // The settings store that keeps the window's placement and grid layout
+    // (watched: forgotten when it is freed); with an empty StoreSection
+    // nothing is kept.
+    THbCustomStoreHost* StoreHost() const { return FStoreHost; }
+    void SetStoreHost(THbCustomStoreHost* value);
     // Section of the window's layout in the store host.
     const QString& StoreSection() const { return FStoreSection; }
     void SetStoreSection(const QString& v) { FStoreSection = v; }
@@ -458,6 +464,7 @@ private:
     bool FDefaultData = true;
     std::unique_ptr<TNotatnikColumns> FColumns;
     THbDaneKryteriow* FColumnsDef = nullptr;
+    THbCustomStoreHost* FStoreHost = nullptr;
     QString FStoreSection;
     QString FWindowTitle;
     QString FFormIdString;
@@ -473,6 +480,11 @@ private:
     IPtr<THbNotepadDataSetSupport> FSupportDataSetClient;
     IPtr<THbNotepadSQLSupportClient> FSupportSQLClient;
 };
+
+// The field's values must satisfy the constraint (an expression in which
+// any name stands for the value); a value that does not is refused with the
+// message, or without one with "Wartość pola %s nie spełnia warunku: %s".
+void SetFieldConstraint(TField* field, const QString& constraint, const QString& message);
 
 // The class lists of presenters and filters, and the notepad by name.
 void RegisterHbNotepadTypes();

@@ -60,6 +60,8 @@ QObject* THbNotepadFilterCheckBoxBase::CreateFilterControl(QObject* owner)
     frame->chkFilter()->setToolTip(CheckBoxHint);
     // the state is set before a service is given: nothing is applied yet
     frame->chkFilter()->setChecked(CheckBoxChecked);
+    if (CheckBoxCheckedStore == vsStore)
+        frame->SetStoreLink(IPtr<IHbFormStoreLink>(new THbNotepadFilterCheckBoxStoreLink(frame)));
     return frame;
 }
 
@@ -142,6 +144,41 @@ TfrNotepadFilterCheckBox::TfrNotepadFilterCheckBox(QWidget* parent) : THbNotepad
     FCheck->setObjectName(QStringLiteral("chkFilter"));
     setMinimumHeight(FCheck->sizeHint().height() + 8);
     connect(FCheck, &QCheckBox::clicked, this, [this] { chkFilterClick(); });
+}
+
+TfrNotepadFilterCheckBox::~TfrNotepadFilterCheckBox() = default;
+
+HRESULT TfrNotepadFilterCheckBox::QueryInterface(const TGUID& iid, void** obj)
+{
+    if (iid == IHbFormStoreLink::IID && FStoreLink) {
+        *obj = static_cast<IHbFormStoreLink*>(FStoreLink.get());
+        FStoreLink->_AddRef();
+        return S_OK;
+    }
+    return THbNotepadFilterFrame::QueryInterface(iid, obj);
+}
+
+void TfrNotepadFilterCheckBox::SetChecked(bool value)
+{
+    if (FCheck->isChecked() == value)
+        return;
+    FCheck->setChecked(value);
+    chkFilterClick();
+}
+
+void THbNotepadFilterCheckBoxStoreLink::Load(TStoreLink* link)
+{
+    TfrNotepadFilterCheckBox* frame = FFrame.data();
+    if (!frame || !link->Storage())
+        return;
+    frame->SetChecked(link->Storage()->DoReadBoolean(QStringLiteral("Filter_CheckBox_Checked"),
+                                                     frame->chkFilter()->isChecked()));
+}
+
+void THbNotepadFilterCheckBoxStoreLink::Save(TStoreLink* link)
+{
+    if (TfrNotepadFilterCheckBox* frame = FFrame.data(); frame && link->Storage())
+        link->Storage()->DoWriteBoolean(QStringLiteral("Filter_CheckBox_Checked"), frame->chkFilter()->isChecked());
 }
 
 void TfrNotepadFilterCheckBox::chkFilterClick()

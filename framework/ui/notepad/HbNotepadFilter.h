@@ -9,6 +9,8 @@
 // reference. The text filter's notifier is reference counted and held by
 // the frame.
 
+#include "framework/ui/stores/HbFormStore.h"
+#include <QPointer>
 #include "framework/HbClasses.h"
 #include "framework/ui/notepad/HbNotepad.h"
 #include <QCheckBox>
@@ -105,14 +107,22 @@ protected:
     void AssignTo(TPersistent* dest) const override;
 };
 
+// The check-box filters' control. With a store link it also answers
+// IHbFormStoreLink (the link is counted; the frame holds it).
 class TfrNotepadFilterCheckBox : public THbNotepadFilterFrame {
     Q_OBJECT
 public:
     explicit TfrNotepadFilterCheckBox(QWidget* parent = nullptr);
+    ~TfrNotepadFilterCheckBox() override;
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override;
     THbNotepadFilterCheckBoxBase* Options() const { return FOptions; }
     void SetOptions(THbNotepadFilterCheckBoxBase* v) { FOptions = v; }
     QCheckBox* chkFilter() const { return FCheck; }
     void DoFilterChanged() override;
+    const IPtr<IHbFormStoreLink>& StoreLink() const { return FStoreLink; }
+    void SetStoreLink(const IPtr<IHbFormStoreLink>& v) { FStoreLink = v; }
+    // A new state set from outside acts as a click: applied and remembered.
+    void SetChecked(bool value);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -121,6 +131,24 @@ private:
     void chkFilterClick();
     THbNotepadFilterCheckBoxBase* FOptions = nullptr;
     QCheckBox* FCheck;
+    IPtr<IHbFormStoreLink> FStoreLink;
+};
+
+// Keeps the check box's state in the window's form store under
+// "Filter_CheckBox_Checked". The frame is watched: a link whose frame has
+// gone loads and saves nothing.
+class THbNotepadFilterCheckBoxStoreLink : public THbFormStoreLinkBase {
+    HB_CLASS(THbNotepadFilterCheckBoxStoreLink, THbFormStoreLinkBase)
+public:
+    explicit THbNotepadFilterCheckBoxStoreLink(TfrNotepadFilterCheckBox* frame = nullptr) : FFrame(frame) {}
+    TfrNotepadFilterCheckBox* Instance() const { return FFrame.data(); }
+
+protected:
+    void Load(TStoreLink* link) override;
+    void Save(TStoreLink* link) override;
+
+private:
+    QPointer<TfrNotepadFilterCheckBox> FFrame;
 };
 
 class TfrNotepadTextFilter;

@@ -3,6 +3,7 @@
 #include "framework/ui/HbDialogs.h"
 #include "framework/ui/HbForms.h"
 #include "framework/ui/grid/HbDBGridEHActions.h"
+#include "framework/ui/grid/HbFormStoreDbGridEh.h"
 #include "framework/ui/notepad/HbUserRights.h"
 #include <QApplication>
 #include <QPrintPreviewDialog>
@@ -40,8 +41,17 @@ public:
     std::unique_ptr<TRowColor> RowColors;
     // With row colours of its own the grid paints without the program's style.
     std::unique_ptr<TDBGridEhStyle> PlainStyle;
+    // The selected column's title colour once the notepad gave one.
+    bool SelFixedBackSet = false;
+    TColor SelFixedBack = clBtnFace;
 
 protected:
+    void TitleBtnParams(TColumnEh* column, vcl::TFont& font, TColor& background) override
+    {
+        (void)font;
+        if (SelFixedBackSet && column && column == SelectedColumn())
+            background = SelFixedBack;
+    }
     void GetCellParams(TColumnEh* column, vcl::TFont& font, TColor& background, TGridDrawState state) override
     {
         THbDBGridEh::GetCellParams(column, font, background, state);
@@ -88,10 +98,14 @@ TRowColor* TFNotatnik::RowColors() const
 }
 
 TFNotatnik::TFNotatnik(THbNotepad* notepad, QWidget* parent)
-    : TZmiennyForm(parent), FNotepad(notepad), FDataSource(new TDataSource())
+    : TZmiennyForm(parent), FNotepad(notepad), FDataSource(new TDataSource()), FColorSelFixedBack(clBtnFace)
 {
     setObjectName(QStringLiteral("FNotatnik"));
     FGrid = new TNotepadGrid(notepad);
+    // keeps nothing until the notepad names a host and a section
+    FFormStore = std::make_unique<THbFormStore>(this);
+    FFormStore->SetSection(QStringLiteral("FNotatnik"));
+    FFormStore->SetActive(false);
     aDataAdd = MakeAction("D&odaj", "Dodanie nowej pozycji", &TFNotatnik::DataAdd);
     aDataEdit = MakeAction("Z&mień", "Wprowadzenie zmian w zaznaczonej pozycji", &TFNotatnik::DataEdit);
     aDataDelete = MakeAction("&Usuń", "Usunięcie zaznaczonej pozycji", &TFNotatnik::DataDelete);
@@ -157,6 +171,11 @@ TFNotatnik::TFNotatnik(THbNotepad* notepad, QWidget* parent)
 
     FGrid->setObjectName(QStringLiteral("DBG"));
     FGrid->SetDecoratorClassName(QStringLiteral("THbDBGridEhDecorator"));
+    FGrid->SetLayoutStoreClassName(QStringLiteral("THbFormStoreDbGridEh"));
+    // the column dialog offers only fields the notepad has a column for
+    FGrid->OnColumnsDefFieldsAllowed = [this](QObject*, const QString& fieldName, bool& allowed) {
+        allowed = FNotepad->Columns()->FindColumn(fieldName) != nullptr;
+    };
     FGrid->SetDataSource(FDataSource);
     // typing looks for the text in the selected column
     TDBGridEhOptions eh = FGrid->OptionsEh();
@@ -179,6 +198,22 @@ TFNotatnik::TFNotatnik(THbNotepad* notepad, QWidget* parent)
     l->addWidget(FDetailsPanel);
     FWaitWork->addWidget(work);
 
+    FPopupMenu = new QMenu(this);
+    FPopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    // a menu item is its action here: Eksportuj1, Drukuj1, mniDetails, Zamknij1
+    FPopupMenu->addAction(AExport);
+    FPopupMenu->addAction(APrint);
+    FDetailsSeparator = FPopupMenu->addSeparator();
+    FDetailsSeparator->setObjectName(QStringLiteral("mniDetailsSeparator"));
+    FPopupMenu->addAction(aDetails);
+    FPopupMenu->addSeparator();
+    FPopupMenu->addAction(AClose);
+    FWaitWork->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FWaitWork, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        UpdateActions();
+        FPopupMenu->popup(FWaitWork->mapToGlobal(pos));
+    });
+
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(FWaitWork);
@@ -193,6 +228,18 @@ TFNotatnik::TFNotatnik(THbNotepad* notepad, QWidget* parent)
 TFNotatnik::~TFNotatnik()
 {
     FUpdateTimer->stop();
+    // while the window still stands: its placement and the grid's layout
+    if (FFormStore->Active()) {
+        try {
+            FGrid->SaveColumns();
+            if (!FFormStore->Saved())
+                FFormStore->SaveFormPlacement();
+        } catch (const std::exception& e) {
+            qWarning("%s", e.what());
+        }
+    }
+    if (auto* store = dynamic_cast<THbFormStoreDbGridEh*>(FGrid->LayoutStore()))
+        store->SetStoreObject(nullptr);
     FGrid->SetStyle(nullptr);
     FGrid->SetDataSource(nullptr);
     delete FDataSource;
@@ -263,6 +310,39 @@ void TFNotatnik::DockFilterControl(QWidget* control)
     FFilterPanel->setVisible(true);
 }
 
+void TFNotatnik::StoreInto(THbCustomStoreHost* host, const QString& section)
+{
+    const bool active = host && !section.isEmpty();
+    FFormStore->SetActive(active);
+    if (!active)
+        return;
+    FFormStore->SetStoreHost(host);
+    FFormStore->SetSection(section);
+    if (auto* store = dynamic_cast<THbFormStoreDbGridEh*>(FGrid->LayoutStore()))
+        store->SetStoreObject(FFormStore.get());
+}
+
+QAction* TFNotatnik::AddColumnsDefineAction()
+{
+    if (FColumnsDefine)
+        return FColumnsDefine;
+    auto* action = new THbDbGridEhColumnsDefineAction(this, FGrid);
+    action->setObjectName(QStringLiteral("aColumnsDefine"));
+    FColumnsDefine = action;
+    FPopupMenu->insertAction(FDetailsSeparator, action);
+    if (auto* store = dynamic_cast<THbDbGridEhLayoutStoreSection*>(FGrid->LayoutStore()))
+        store->SetStoreOptions({lsoColumnsAddMissing, lsoColumnsDeleteNotSaved});
+    return action;
+}
+
+void TFNotatnik::SetColorSelFixedBack(TColor value)
+{
+    FColorSelFixedBack = value;
+    static_cast<TNotepadGrid*>(FGrid)->SelFixedBack = value;
+    static_cast<TNotepadGrid*>(FGrid)->SelFixedBackSet = true;
+    FGrid->horizontalHeader()->viewport()->update();
+}
+
 void TFNotatnik::SetState(THbNotepadDataState value)
 {
     const THbNotepadDataState old = State();
@@ -283,6 +363,12 @@ void TFNotatnik::SetState(THbNotepadDataState value)
         SetTrybEdycji(reBrak);
     }
     FGrid->SetOptions(o);
+    // two-tone rows and the row marking only while browsing
+    if (auto* style = dynamic_cast<THbDBGridEhStyle*>(FGrid->Style())) {
+        style->SetDichromatic(!Editing(value));
+        style->ShowRowSelection = !Editing(value);
+    }
+    FGrid->SetShowRowSelection(!Editing(value));
     for (int i = 0; i < FGrid->Columns().Count(); ++i) {
         TColumnEh* c = FGrid->Columns().Items(i);
         TNotatnikColumn* nc = FNotepad->Columns()->FindColumn(c->FieldName);
@@ -329,6 +415,9 @@ void TFNotatnik::BuildGridColumns()
         c->SortIndex = ++index;
     }
     FGrid->Columns().EndUpdate();
+    // the user's stored order, widths and sorting
+    if (FFormStore->Active())
+        FGrid->LoadColumns();
 }
 
 void TFNotatnik::showEvent(QShowEvent* event)
@@ -399,6 +488,7 @@ void TFNotatnik::SetDetailsProcess(const IPtr<IHbProcess>& process)
 void TFNotatnik::UpdateActions()
 {
     aDetails->setVisible(FDetailsProcess && FDetailsProcess->Available());
+    FDetailsSeparator->setVisible(aDetails->isVisible());
     if (!FData)
         return;
     TDataSet* ds = FData->GetDataSet();
@@ -412,6 +502,8 @@ void TFNotatnik::UpdateActions()
     aWybierz->setEnabled(hasData && state == sSelect);
     APrint->setEnabled(hasData);
     static_cast<THbDBGridEhExportAction*>(AExport)->Update();
+    if (FColumnsDefine)
+        static_cast<THbDbGridEhColumnsDefineAction*>(FColumnsDefine)->Update();
     aDataDelete->setEnabled(hasData && state == sBrowse && canDelete && HasUserRight(rights, RightDelete));
     aDataEdit->setEnabled(hasData && state == sBrowse && canEdit && HasUserRight(rights, RightEdit));
     aEditCommit->setEnabled(Editing(state));
@@ -706,7 +798,10 @@ TFNotatnik* THbNotepad::CreateNotepadForm()
     if (FColumns->Count() == 0 && FColumnsDef)
         ColumnsDefine(cdkUpdateAndAdd);
     auto* form = new TFNotatnik(this);
+    form->StoreInto(FStoreHost, FStoreSection);
     form->DBG()->SetColumnsDef(FColumnsDef);
+    if (FGridOptions->DefineColumns())
+        form->AddColumnsDefineAction();
     form->aDetails->setChecked(FDetails->Visible);
     form->SetDetailsProcess(IPtr<IHbProcess>(new THbNotepadDetailsShowHideProcess(form, FDetails.get())));
     return form;
@@ -756,12 +851,17 @@ void THbNotepad::SetUpForm(TFNotatnik* form, bool chooser, const QString& column
         }
         filter->SetFilterService(IPtr<INotepadFilterService>(static_cast<INotepadFilterService*>(FFilterOptions.get())));
         form->DockFilterControl(widget);
+        IPtr<IHbFormStoreLink> link;
+        if (Supports<IHbFormStoreLink>(static_cast<IInterface*>(filter), &link))
+            form->FormStore()->StoreLinkAdd(link);
     }
     if (!ModalIcon.isNull())
         form->setWindowIcon(ModalIcon);
     form->setWindowTitle(QStringLiteral("Notatnik: ") + FWindowTitle);
-    if (chooser)
+    if (chooser) {
+        form->SetColorSelFixedBack(ColorSelFixedBack);
         form->SetInitActiveFieldName(columnFieldName);
+    }
     form->InitState = FInitState;
     if (!DesignPos && ShowLeft > 0 && ShowTop > 0)
         form->move(ShowLeft, ShowTop);

@@ -12,7 +12,9 @@
 #include "framework/ui/grid/HbDBGridEH.h"
 #include "framework/ui/notepad/HbNotepad.h"
 #include "framework/ui/notepad/ZmForm.h"
+#include "framework/ui/stores/HbFormStore.h"
 #include <QAction>
+#include <QMenu>
 
 class QPrinter;
 #include <QCheckBox>
@@ -86,6 +88,21 @@ public:
     // Docks a filter control into the filter panel (owned by it).
     void DockFilterControl(QWidget* control);
 
+    // The window's placement and the grid's layout ("<section>_DBG"); it
+    // keeps nothing until StoreInto gives it a host and a section.
+    THbFormStore* FormStore() const { return FFormStore.get(); }
+    void StoreInto(THbCustomStoreHost* host, const QString& section);
+    // The popup of the window: export, print, details, close.
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    // The grid's column dialog as a command of the window, placed in the
+    // popup where the details item stands; the grid's layout store then
+    // adds stored columns that are missing and drops those not stored.
+    QAction* AddColumnsDefineAction();
+    QAction* ColumnsDefineAction() const { return FColumnsDefine; }
+    // The background of the selected column's title.
+    TColor ColorSelFixedBack() const { return FColorSelFixedBack; }
+    void SetColorSelFixedBack(TColor value);
+
     QAction *APrint, *AExport, *AClose, *aDataAdd, *aDataEdit, *aDataDelete, *aWybierz, *aEditCommit, *aEditCancel,
         *aDetails;
 
@@ -128,4 +145,9 @@ private:
     QTimer* FUpdateTimer;
     IPtr<IHbProcess> FDetailsProcess;
     QString FSearchedText;
+    std::unique_ptr<THbFormStore> FFormStore;
+    QMenu* FPopupMenu;
+    QAction* FDetailsSeparator;
+    QAction* FColumnsDefine = nullptr;
+    TColor FColorSelFixedBack;
 };

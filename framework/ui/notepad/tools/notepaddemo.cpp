@@ -1,7 +1,9 @@
 // A station chooser over a SQLite file: the notepad window as a user meets
 // it. Typing searches the station names; "Wybierz" closes the window and the
 // chosen key and name are printed ("<id>\t<name>"); closing prints nothing.
-// A file that does not exist is created with a few stations.
+// A file that does not exist is created with a few stations. The window's
+// place, size and columns are kept for the next run in the user's settings
+// (notepaddemo/notepaddemo.ini).
 //
 //     notepaddemo <stations.sqlite>
 
@@ -9,6 +11,9 @@
 #include "framework/ui/HbDbGridEhDecorators.h"
 #include "framework/ui/grid/HbDBGridEH.h"
 #include "framework/ui/notepad/HbNotepad.h"
+#include "framework/ui/stores/HbFormStore.h"
+#include "platform/os/KnownFolders.h"
+#include <QDir>
 #include "platform/db/SqlQuery.h"
 #include <QDialog>
 #include <QFileInfo>
@@ -63,6 +68,13 @@ int main(int argc, char** argv)
         notepad.Columns()->Add(QStringLiteral("ID"), QStringLiteral("Id"), 40)->SetFieldKind(HbNotepad::fkFieldID);
         notepad.Columns()->Add(QStringLiteral("KOD"), QStringLiteral("Kod"), 50)->OnGetText = asText;
         notepad.Columns()->Add(QStringLiteral("NAZWA"), QStringLiteral("Nazwa stacji"), 260)->OnGetText = asText;
+        THbIniStoreHost store;
+        const QString settings = SpecialFolderPath(THbSpecialFolder::AppData) + QStringLiteral("/notepaddemo");
+        QDir().mkpath(settings);
+        store.SetFileName(settings + QStringLiteral("/notepaddemo.ini"));
+        store.ReadData();
+        notepad.SetStoreHost(&store);
+        notepad.SetStoreSection(QStringLiteral("Stacje"));
         notepad.SetDataOptionsClass(THbNotepadDataOptionsExternalDataSet::StaticClass());
         static_cast<THbNotepadDataOptionsExternalDataSet*>(notepad.DataOptions())->SetDataSet(&q);
         if (notepad.ExecuteModal(true, 0, QStringLiteral("NAZWA")) == QDialog::Accepted) {
@@ -71,6 +83,7 @@ int main(int argc, char** argv)
             rc = 0;
         }
         notepad.FormRelease();
+        store.WriteData();
     } catch (const Exception& e) {
         std::fprintf(stderr, "notepaddemo: %s\n", e.Message().toUtf8().constData());
         rc = 2;
