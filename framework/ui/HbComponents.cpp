@@ -18,8 +18,14 @@ namespace {
 // A target's own reading may meet mapped names again; hand-overs nest at most this deep.
 constexpr int MaxHandOverDepth = 8;
 thread_local int HandOverDepth = 0;
+} // namespace
 
-void ReadInto(TReader& r, TObject* target, const PropertyInfo* prop)
+void LogSkippedProperty(const QString& name, const QString& destName)
+{
+    qWarning().noquote() << QStringLiteral("Pominięto własność %1: nie ma własności %2.").arg(name, destName);
+}
+
+void ReadPropertyValue(TReader& r, TObject* target, const PropertyInfo* prop)
 {
     const TypeInfo* t = prop->Type;
     Variant v;
@@ -44,7 +50,6 @@ void ReadInto(TReader& r, TObject* target, const PropertyInfo* prop)
     }
     prop->SetValue(target, v);
 }
-} // namespace
 
 void THbPropertyConverter::Read(TPersistent* instance, TReader& reader, TPersistent* root)
 {
@@ -90,7 +95,7 @@ void THbPropertyConverter::Read(TPersistent* instance, TReader& reader, TPersist
     if (target) {
         const PropertyInfo* p = GetPropInfo(target, last);
         if (p && p->IsWritable() && p->Type && p->Type->Kind != tkClass) {
-            reader.DefineProperty(name, [&](TReader& r) { ReadInto(r, target, p); }, nullptr, false);
+            reader.DefineProperty(name, [&](TReader& r) { ReadPropertyValue(r, target, p); }, nullptr, false);
             return;
         }
         if (target == instance) {
@@ -118,6 +123,8 @@ void THbPropertyConverter::Read(TPersistent* instance, TReader& reader, TPersist
             reader.SetPropName(name);
         }
     }
-    // The old value still stands in the stream: pass over it.
+    // The old value still stands in the stream: pass over it, say so, and
+    // let the rest of the definition load.
+    LogSkippedProperty(name, dest);
     reader.DefineProperty(name, [](TReader& r) { r.SkipValue(); }, nullptr, false);
 }

@@ -6,6 +6,16 @@
 #include "platform/rtti/Classes.h"
 #include "platform/rtti/Filer.h"
 
+class PropertyInfo;
+
+// Reads the reader's current value into a published property of target (a
+// value of a kind the property cannot take is passed over).
+void ReadPropertyValue(TReader& reader, TObject* target, const PropertyInfo* prop);
+
+// The log line of a stored property passed over because its new place
+// does not exist.
+void LogSkippedProperty(const QString& name, const QString& destName);
+
 class THbPropertyConverter {
 public:
     THbPropertyConverter() = default;
@@ -20,7 +30,7 @@ public:
     // reader's current property is mapped, its value lands in the new place.
     // A target object that does not publish the new name gets the value in
     // its own DefineProperties under that name; a value nobody reads is
-    // skipped so reading goes on.
+    // skipped with a log line so reading goes on.
     // Raises EPropertyError "Własność: %s nie istnieje lub nie jest typu
     // published." when the new place is the instance itself and it has no
     // such property.

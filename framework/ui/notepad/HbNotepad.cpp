@@ -1,5 +1,6 @@
 #include "framework/ui/notepad/HbNotepad.h"
 #include "framework/ui/HbControls.h"
+#include "framework/ui/notepad/HbNotepadConverter.h"
 #include "framework/ui/notepad/HbNotepadForm.h"
 #include "platform/db/ADExpression.h"
 #include "platform/rtl/Format.h"
@@ -1014,12 +1015,14 @@ void THbNotepad::AssignTo(TPersistent* dest) const
 void RegisterHbNotepadTypes()
 {
     RegisterClass(THbNotepad::StaticClass());
+    RegisterHbNotepadConverterTypes();
     RegisterClassList(QString::fromLatin1(HB_NOTEPAD_PRESENTER_DETAILS_ID));
     RegisterClassList(QString::fromLatin1(HB_NOTEPAD_FILTER_OPTIONS_ID));
 }
 
 void UnregisterHbNotepadTypes()
 {
+    UnregisterHbNotepadConverterTypes();
     UnregisterClassList(QString::fromLatin1(HB_NOTEPAD_PRESENTER_DETAILS_ID));
     UnregisterClassList(QString::fromLatin1(HB_NOTEPAD_FILTER_OPTIONS_ID));
 }

@@ -450,6 +450,10 @@ public:
     // A window opens: its data set.
     bool Modal() const { return FModal; }
 
+    // While read from a stream: older property names land in their new
+    // places (HbNotepadConverter).
+    void DefineProperties(TFiler& filer) override;
+
 protected:
     void Notification(TComponent* component, TOperation operation) override;
     void AssignTo(TPersistent* dest) const override;
