@@ -272,6 +272,14 @@ struct IHbIDGetter : virtual IInterface {
     virtual int32_t GetId() = 0;
 };
 
+// An identifier with its text (a chosen dictionary entry).
+struct IHbIDTextValuePair : virtual IInterface {
+    HB_INTERFACE_NAMED(IHbIDTextValuePair)
+    virtual IPtr<IHbIDGetter> AsIdGetter() = 0;
+    virtual QString GetValue() = 0;
+    virtual void UstawId(int32_t id, const QString& value) = 0;
+};
+
 class THbIdGetterValue : public TInterfacedObject, public virtual IHbIDGetter {
     HB_CLASS(THbIdGetterValue, TInterfacedObject)
 public:

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QIcon>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QStyle>
 
@@ -558,7 +560,124 @@ private:
     QPointer<THbCustomDbNotepadEdit> FEdit;
 };
 
+// The id and text of an edit, watched: nothing once the edit is gone.
+class TEditIdTextPair : public TInterfacedObject, public virtual IHbIDTextValuePair {
+    HB_CLASS(TEditIdTextPair, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    explicit TEditIdTextPair(THbCustomDbNotepadEdit* edit) : FEdit(edit) {}
+    IPtr<IHbIDGetter> AsIdGetter() override
+    {
+        return FEdit ? FEdit->IDGetter() : IPtr<IHbIDGetter>(new THbIdGetterValue(0));
+    }
+    QString GetValue() override { return FEdit ? FEdit->text() : QString(); }
+    void UstawId(int32_t id, const QString& value) override
+    {
+        if (!FEdit)
+            return;
+        FEdit->SetIdAsInteger(id);
+        FEdit->setText(value);
+        // the text field takes the new text as the id field took the id
+        if (FEdit->Bound())
+            FEdit->UpdateData();
+    }
+
+private:
+    QPointer<THbCustomDbNotepadEdit> FEdit;
+};
+
 } // namespace
+
+HRESULT THbCustomDbNotepadEdit::QueryInterface(const TGUID& iid, void** obj)
+{
+    if (iid == IHbNotepadEditEditor::IID || iid == IInterface::IID)
+        *obj = static_cast<IHbNotepadEditEditor*>(this);
+    else if (iid == IHbDBAwareComponent::IID)
+        *obj = static_cast<IHbDBAwareComponent*>(this);
+    else {
+        *obj = nullptr;
+        return E_NOINTERFACE;
+    }
+    return S_OK;
+}
+
+IPtr<IHbIDTextValuePair> THbCustomDbNotepadEdit::AsIDTextValuePair()
+{
+    return IPtr<IHbIDTextValuePair>(new TEditIdTextPair(this));
+}
+
+void THbCustomDbNotepadEdit::ClipboardCut()
+{
+    if (hasSelectedText()) {
+        if (isReadOnly())
+            copy();
+        else
+            cut();
+    }
+    if (!FReadOnly)
+        Clear();
+}
+
+void THbCustomDbNotepadEdit::ClipboardClear()
+{
+    Clear();
+    if (!isReadOnly())
+        del();
+}
+
+QMenu* THbCustomDbNotepadEdit::CreateContextMenu()
+{
+    QMenu* menu = createStandardContextMenu();
+    // the platform's items are known by their texts; named here for callers
+    QAction *cutItem = nullptr, *deleteItem = nullptr, *copyItem = nullptr;
+    for (QAction* a : menu->actions()) {
+        const QString caption = a->text().section(QLatin1Char('\t'), 0, 0);
+        if (caption == QLineEdit::tr("Cu&t"))
+            cutItem = a;
+        else if (caption == QLineEdit::tr("Delete"))
+            deleteItem = a;
+        else if (caption == QLineEdit::tr("&Copy"))
+            copyItem = a;
+    }
+    // a text that cannot be typed gets no cut or delete from the platform,
+    // yet cutting or deleting still empties the edit
+    QAction* before = copyItem ? copyItem : (menu->actions().isEmpty() ? nullptr : menu->actions().first());
+    if (!cutItem) {
+        cutItem = new QAction(QLineEdit::tr("Cu&t") + QLatin1Char('\t') +
+                                  QKeySequence(QKeySequence::Cut).toString(QKeySequence::NativeText),
+                              menu);
+        menu->insertAction(before, cutItem);
+    }
+    if (!deleteItem) {
+        deleteItem = new QAction(QLineEdit::tr("Delete"), menu);
+        const int at = int(menu->actions().indexOf(before));
+        menu->insertAction(menu->actions().value(at + 1), deleteItem);
+    }
+    cutItem->setObjectName(QStringLiteral("edit-cut"));
+    deleteItem->setObjectName(QStringLiteral("edit-delete"));
+    for (QAction* a : {cutItem, deleteItem}) {
+        const QString name = a->objectName();
+        if (name != QLatin1String("edit-cut") && name != QLatin1String("edit-delete"))
+            continue;
+        // the platform's own handling is replaced by the edit's
+        QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+        if (name == QLatin1String("edit-cut")) {
+            a->setEnabled(hasSelectedText() && !FReadOnly);
+            connect(a, &QAction::triggered, this, [this] { ClipboardCut(); });
+        } else {
+            a->setEnabled(!FReadOnly && (!text().isEmpty() || !IdIsNull()));
+            connect(a, &QAction::triggered, this, [this] { ClipboardClear(); });
+        }
+    }
+    return menu;
+}
+
+void THbCustomDbNotepadEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::unique_ptr<QMenu> menu(CreateContextMenu());
+    menu->exec(event->globalPos());
+    event->accept();
+}
 
 THbCustomDbNotepadEdit::THbCustomDbNotepadEdit(QWidget* parent)
     : QLineEdit(parent), FDataLink(std::make_unique<THbNotepadEditDataLink>(this)),
@@ -651,6 +770,14 @@ void THbCustomDbNotepadEdit::SetNotepad(THbNotepad* v)
     FNotepad = v;
     if (FNotepad)
         FNotepad->FreeNotification(FWatcher.get());
+    // a form being designed takes the notepad's key and first data column
+    if (FNotepad && DesignMode) {
+        if (FNotepadFieldKey.isEmpty())
+            if (TNotatnikColumn* key = FNotepad->Columns()->GetFieldID())
+                FNotepadFieldKey = key->FieldName();
+        if (FNotepadFieldValue.isEmpty() && FNotepad->Columns()->DataItemsCount() > 0)
+            FNotepadFieldValue = FNotepad->Columns()->DataItems(0)->FieldName();
+    }
 }
 
 void THbCustomDbNotepadEdit::SetNotepadBase(THbCustomDbNotepadEdit* v)
@@ -694,7 +821,8 @@ void THbCustomDbNotepadEdit::SetNotepadShowEmptyText(bool v)
 void THbCustomDbNotepadEdit::ShowEmptyText()
 {
     // shown in the text's place while the id is empty, never written as data
-    setPlaceholderText(FNotepadShowEmptyText && IdIsNull() ? FNotepadEmptyText : QString());
+    // a form being designed shows what it holds
+    setPlaceholderText(FNotepadShowEmptyText && IdIsNull() && !DesignMode ? FNotepadEmptyText : QString());
 }
 
 void THbCustomDbNotepadEdit::SetNotepadHint(const QString& v)
@@ -800,7 +928,8 @@ void THbCustomDbNotepadEdit::UpdateButtonsVisible()
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
         parentsEnabled = parentsEnabled && w->isEnabled();
     const bool enabledOk = (isEnabled() && FNotepadButtonsOnDisabledParent) || (isEnabled() && parentsEnabled);
-    const bool show = enabledOk && !FReadOnly && (!FNotepadButtonsOnlyOnEdit || FNotepadInEdit);
+    // a form being designed shows every button
+    const bool show = DesignMode || (enabledOk && !FReadOnly && (!FNotepadButtonsOnlyOnEdit || FNotepadInEdit));
     for (THbNotepadEditButton* b : FButtons) {
         b->setVisible(show);
         if (FNotepadButtonsOnDisabledParent && show)
@@ -916,11 +1045,13 @@ void THbCustomDbNotepadEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (FNotepadTextReadOnly && (event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Delete) ||
-                                 event->key() == Qt::Key_Backspace)) {
-        // cut and clear of a read-only text empty the whole edit
-        if (event->matches(QKeySequence::Cut))
-            copy();
+    if (event->matches(QKeySequence::Cut)) {
+        event->accept();
+        ClipboardCut();
+        return;
+    }
+    if (FNotepadTextReadOnly && (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace)) {
+        // clearing a read-only text empties the whole edit
         if (!FReadOnly)
             Clear();
         event->accept();
@@ -945,6 +1076,9 @@ void THbCustomDbNotepadEdit::SetIdAsInteger(int64_t v)
 
 void THbCustomDbNotepadEdit::SetNotepadIdValue(const Variant& value)
 {
+    // a form being designed never writes into its data
+    if (DesignMode && Bound())
+        return;
     if (Bound())
         DataSource()->Edit();
     FNotepadIdValue = value;

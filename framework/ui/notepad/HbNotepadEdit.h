@@ -31,6 +31,7 @@
 #include "framework/ui/HbVclIntf.h"
 
 class THbCustomDbNotepadEdit;
+class QMenu;
 class THbDataSetDelegateBase;
 
 enum TButtonKind { bkSelect, bkDelete, bkHelper };
@@ -328,11 +329,19 @@ struct IHbNotepadEditEditor : virtual IInterface {
     virtual THbNotepad* FindNotepad() = 0;
 };
 
-class THbCustomDbNotepadEdit : public QLineEdit {
+// Answers IHbNotepadEditEditor and IHbDBAwareComponent; not counted (the
+// edit belongs to its Qt parent).
+class THbCustomDbNotepadEdit : public QLineEdit,
+                               public virtual IHbNotepadEditEditor,
+                               public virtual IHbDBAwareComponent {
     Q_OBJECT
 public:
     explicit THbCustomDbNotepadEdit(QWidget* parent = nullptr);
     ~THbCustomDbNotepadEdit() override;
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+    int32_t _AddRef() override { return -1; }
+    int32_t _Release() override { return -1; }
+    TDataSource* GetDataSource() override { return DataSource(); }
 
     // Data.
     TDataSource* DataSource() const { return FDataLink->DataSource(); }
@@ -358,7 +367,7 @@ public:
     void SetNotepadBase(THbCustomDbNotepadEdit* v);
     // The end of the base chain (stops where it comes back here).
     THbCustomDbNotepadEdit* RootEdit();
-    THbNotepad* FindNotepad() { return RootEdit()->Notepad(); }
+    THbNotepad* FindNotepad() override { return RootEdit()->Notepad(); }
     const QString& NotepadFieldKey() const { return FNotepadFieldKey; }
     void SetNotepadFieldKey(const QString& v) { FNotepadFieldKey = v; }
     const QString& NotepadFieldValue() const { return FNotepadFieldValue; }
@@ -434,6 +443,17 @@ public:
     // edit is gone.
     IPtr<IHbGetter<int>> AsKeyIntegerGetter();
     IPtr<IHbIDGetter> IDGetter();
+    // A new pair over the edit: its id and text; UstawId sets both. Once the
+    // edit is gone it answers 0 and an empty text and sets nothing.
+    IPtr<IHbIDTextValuePair> AsIDTextValuePair();
+    // The clipboard's cut: the selection goes to the clipboard and, unless
+    // the edit is read-only, the edit is cleared (id, text, mapped fields).
+    void ClipboardCut();
+    // The clipboard's clear: the edit is cleared, then the selection removed.
+    void ClipboardClear();
+    // The edit's context menu: the platform's, whose cut and delete are the
+    // two above (the caller owns it).
+    QMenu* CreateContextMenu();
     IPtr<IHbAsceticProcess> NotepadSetDataProcess();
     IPtr<IHbAsceticProcess> ClearProcess();
     void ApplyQueryCondition(const IPtr<IHbQueryConditionExecutor>& executor);
@@ -468,6 +488,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 

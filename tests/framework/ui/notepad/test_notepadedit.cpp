@@ -6,9 +6,12 @@
 #include "framework/ui/binding/BindComponents.h"
 #include "framework/ui/notepad/HbDbQueryUtils.h"
 #include "framework/ui/notepad/HbNotepadEdit.h"
+#include "framework/ui/notepad/HbNotepadEditGridDelegate.h"
 #include "framework/ui/notepad/HbNotepadForm.h"
 #include "framework/ui/notepad/HbNotepadRepository.h"
 #include "platform/di/Container.h"
+#include <QClipboard>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -595,4 +598,172 @@ TEST_F(NotepadEdit, ABoundViewModelGetsTheChosenIdAndTextAndLosesThemOnDelete)
     EXPECT_TRUE(vm->StationId().IsClear());
     EXPECT_EQ(vm->Station(), "");
     support->Detach();
+}
+
+namespace {
+
+// Binds the fixture's notepad with its key and value fields.
+class TStationsPreparator : public THbNotepadEditPreparatorBase {
+    HB_CLASS(TStationsPreparator, THbNotepadEditPreparatorBase)
+public:
+    explicit TStationsPreparator(THbNotepad* notepad) : FNotepad(notepad) {}
+    void Prepare(THbCustomDbNotepadEdit* control) override
+    {
+        control->SetNotepad(FNotepad);
+        control->SetNotepadFieldKey("ID");
+        control->SetNotepadFieldValue("NAZWA");
+    }
+
+private:
+    THbNotepad* FNotepad;
+};
+
+} // namespace
+
+TEST_F(NotepadEdit, TheEditAnswersAsADataAwareControlAndHandsOutItsIdTextPair)
+{
+    auto* intf = dynamic_cast<IInterface*>(static_cast<QWidget*>(edit));
+    ASSERT_TRUE(intf);
+    IPtr<IHbDBAwareComponent> aware;
+    ASSERT_TRUE(Supports<IHbDBAwareComponent>(intf, &aware));
+    EXPECT_EQ(aware->GetDataSource(), source);
+    IPtr<IHbNotepadEditEditor> editor;
+    ASSERT_TRUE(Supports<IHbNotepadEditEditor>(intf, &editor));
+    EXPECT_EQ(editor->FindNotepad(), notepad);
+
+    IPtr<IHbIDTextValuePair> pair = edit->AsIDTextValuePair();
+    EXPECT_EQ(pair->GetValue(), "Kraków Główny");
+    EXPECT_EQ(pair->AsIdGetter()->GetId(), 1);
+    pair->UstawId(3, "Brno");
+    EXPECT_EQ(edit->IdAsInteger(), 3);
+    EXPECT_EQ(edit->text(), "Brno");
+    EXPECT_EQ(Field("STACJA_ID"), "3");
+    EXPECT_EQ(Field("STACJA"), "Brno") << "the text field takes the text";
+    wagons->Cancel();
+
+    // the pair outlives its edit safely
+    delete edit;
+    edit = nullptr;
+    EXPECT_EQ(pair->GetValue(), "");
+    EXPECT_EQ(pair->AsIdGetter()->GetId(), 0);
+    pair->UstawId(4, "Łódź Kaliska");
+    EXPECT_EQ(Field("STACJA_ID"), "1");
+}
+
+TEST_F(NotepadEdit, CutAndDeleteEmptyTheWholeEditUnlessItIsReadOnly)
+{
+    edit->NotepadFieldValuesMapping()->Add("KRAJ", "KRAJ");
+    auto menuAction = [this](const char* name) {
+        std::unique_ptr<QMenu> menu(edit->CreateContextMenu());
+        for (QAction* a : menu->actions())
+            if (a->objectName() == name) {
+                if (a->isEnabled())
+                    a->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no " << name;
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> act;
+        bool readOnly;
+        bool cleared;
+        const char* clipboard;
+    };
+    const QList<Case> cases = {
+        {"Ctrl+X", [this] { QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier); }, false, true, "Kraków Główny"},
+        {"menu cut", [&] { menuAction("edit-cut"); }, false, true, "Kraków Główny"},
+        {"menu delete", [&] { menuAction("edit-delete"); }, false, true, ""},
+        {"Ctrl+X read-only", [this] { QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier); }, true, false,
+         "Kraków Główny"},
+        {"menu delete read-only", [&] { menuAction("edit-delete"); }, true, false, ""},
+    };
+    for (const Case& c : cases) {
+        wagons->Cancel();
+        edit->DataChanged();
+        edit->SetReadOnly(c.readOnly);
+        QGuiApplication::clipboard()->clear();
+        edit->setFocus();
+        edit->selectAll();
+        c.act();
+        EXPECT_EQ(edit->IdIsNull(), c.cleared) << c.how;
+        EXPECT_EQ(edit->text().isEmpty(), c.cleared) << c.how;
+        EXPECT_EQ(Field("STACJA_ID").isEmpty(), c.cleared) << c.how;
+        EXPECT_EQ(Field("KRAJ").isEmpty(), c.cleared) << c.how << ": the mapped field";
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.clipboard)) << c.how;
+    }
+    wagons->Cancel();
+}
+
+TEST_F(NotepadEdit, AFormBeingDesignedShowsButtonsAndWhatItHoldsAndWritesNothing)
+{
+    DesignMode = true;
+    struct DesignEnds {
+        ~DesignEnds() { DesignMode = false; }
+    } design;
+    edit->SetReadOnly(true);
+    EXPECT_TRUE(ButtonShown(bkSelect));
+    EXPECT_TRUE(ButtonShown(bkDelete));
+    wagons->Next();
+    EXPECT_TRUE(edit->IdIsNull());
+    EXPECT_EQ(edit->placeholderText(), "") << "no empty text while designing";
+    edit->SetReadOnly(false);
+    edit->SetNotepadIdValue(Variant(4));
+    EXPECT_EQ(Field("STACJA_ID"), "");
+    EXPECT_EQ(wagons->State(), dsBrowse);
+
+    THbDbNotepadEdit fresh;
+    fresh.SetNotepad(notepad);
+    EXPECT_EQ(fresh.NotepadFieldKey(), "ID");
+    EXPECT_EQ(fresh.NotepadFieldValue(), "KOD") << "the first data column";
+    DesignMode = false;
+    THbDbNotepadEdit running;
+    running.SetNotepad(notepad);
+    EXPECT_EQ(running.NotepadFieldKey(), "");
+}
+
+TEST_F(NotepadEdit, AGridColumnEditsThroughTheLookupEdit)
+{
+    auto* grid = new THbDBGridEh(&Form());
+    Form().layout()->addWidget(grid);
+    Form().resize(520, 240);
+    for (const char* f : {"ID", "STACJA", "UWAGI"}) {
+        TColumnEh* c = grid->Columns().Add();
+        c->Persistent = true;
+        c->SetFieldName(f);
+        c->Width = QByteArray(f) == "STACJA" ? 200 : 60;
+    }
+    // SQLite's texts are memo fields to the data layer: shown as their text
+    for (const char* f : {"STACJA", "UWAGI"})
+        wagons->FieldByName(f)->OnGetText = [](TField* field, QString& text, bool) { text = field->AsString(); };
+    grid->SetDataSource(source);
+    grid->show();
+    auto* delegate = new THbNotepadEditGridDelegate(grid, "STACJA", "STACJA_ID",
+                                                     IPtr<IHbNotepadEditPreparator>(new TStationsPreparator(notepad)));
+    const QModelIndex station = grid->model()->index(0, 1);
+    grid->setCurrentIndex(station);
+    grid->edit(station);
+    THbDbNotepadEdit* cell = delegate->Editor();
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->text(), "Kraków Główny");
+    EXPECT_TRUE(cell->Button(bkSelect)->isVisible());
+    QString search;
+    ChooseNext("Brno", &search);
+    QTest::keyClick(cell, Qt::Key_B);
+    EXPECT_EQ(search, "b") << "the typed letter is the notepad's search";
+    EXPECT_EQ(Field("STACJA_ID"), "3");
+    EXPECT_EQ(Field("STACJA"), "Brno");
+    EXPECT_EQ(cell->text(), "Brno");
+    if (const char* dir = std::getenv("CARV_KEEP_SCREENS"))
+        Form().grab().save(QString::fromLocal8Bit(dir) + "/notepad-edit-in-grid.png");
+
+    // another column keeps the grid's own editor
+    const QModelIndex remark = grid->model()->index(0, 2);
+    grid->setCurrentIndex(remark);
+    grid->edit(remark);
+    auto* other = qobject_cast<QLineEdit*>(grid->indexWidget(remark));
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(qobject_cast<THbCustomDbNotepadEdit*>(other));
+    wagons->Cancel();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join("; ").toStdString();
 }
