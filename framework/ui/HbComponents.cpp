@@ -25,7 +25,7 @@ void LogSkippedProperty(const QString& name, const QString& destName)
     qWarning().noquote() << QStringLiteral("Pominięto własność %1: nie ma własności %2.").arg(name, destName);
 }
 
-void ReadPropertyValue(TReader& r, TObject* target, const PropertyInfo* prop)
+void ReadStoredPropertyValue(TReader& r, TObject* target, const PropertyInfo* prop)
 {
     const TypeInfo* t = prop->Type;
     Variant v;
@@ -95,7 +95,7 @@ void THbPropertyConverter::Read(TPersistent* instance, TReader& reader, TPersist
     if (target) {
         const PropertyInfo* p = GetPropInfo(target, last);
         if (p && p->IsWritable() && p->Type && p->Type->Kind != tkClass) {
-            reader.DefineProperty(name, [&](TReader& r) { ReadPropertyValue(r, target, p); }, nullptr, false);
+            reader.DefineProperty(name, [&](TReader& r) { ReadStoredPropertyValue(r, target, p); }, nullptr, false);
             return;
         }
         if (target == instance) {

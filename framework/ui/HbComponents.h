@@ -10,7 +10,7 @@ class PropertyInfo;
 
 // Reads the reader's current value into a published property of target (a
 // value of a kind the property cannot take is passed over).
-void ReadPropertyValue(TReader& reader, TObject* target, const PropertyInfo* prop);
+void ReadStoredPropertyValue(TReader& reader, TObject* target, const PropertyInfo* prop);
 
 // The log line of a stored property passed over because its new place
 // does not exist.

@@ -136,7 +136,7 @@ void NotepadReadDefinition(THbNotepad* notepad, TStream& stream)
             TObject* target = nullptr;
             const PropertyInfo* prop = nullptr;
             if (ResolvePath(notepad, name, target, prop)) {
-                ReadPropertyValue(reader, target, prop);
+                ReadStoredPropertyValue(reader, target, prop);
                 continue;
             }
             notepad->DefineProperties(reader);
