@@ -68,5 +68,3 @@ private:
 // The "Numeruj listy" dialog over a first number; -1 when cancelled.
 int RvNumerujListy(int numer);
 
-// The LP form's creator and its registration under "LP".
-void RegisterRvListPolski();
