@@ -11,12 +11,7 @@ THbNotepadEditGridDelegate::THbNotepadEditGridDelegate(TDBGridEh* grid, const QS
     grid->setItemDelegate(this);
 }
 
-THbNotepadEditGridDelegate::~THbNotepadEditGridDelegate()
-{
-    // the grid's own delegate serves again when this one goes first
-    if (FPrevious && FGrid->itemDelegate() == this)
-        FGrid->setItemDelegate(FPrevious);
-}
+THbNotepadEditGridDelegate::~THbNotepadEditGridDelegate() = default;
 
 bool THbNotepadEditGridDelegate::eventFilter(QObject* object, QEvent* event)
 {

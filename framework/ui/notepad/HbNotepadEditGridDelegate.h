@@ -7,9 +7,9 @@
 // record into the current row itself. Every other column keeps the grid's
 // own editor and painting.
 //
-// Ownership: the delegate is a Qt child of the grid it serves; it holds the
-// grid's previous delegate without owning it (the grid does) and the
-// preparator by reference.
+// Ownership: the delegate is a Qt child of the grid it serves and lives as
+// long as the grid (it is not taken out again); it holds the grid's previous
+// delegate without owning it and the preparator by reference.
 
 #include "framework/ui/notepad/HbNotepadEdit.h"
 #include <QPointer>

@@ -329,7 +329,7 @@ QAction* TFNotatnik::AddColumnsDefineAction()
     auto* action = new THbDbGridEhColumnsDefineAction(this, FGrid);
     action->setObjectName(QStringLiteral("aColumnsDefine"));
     FColumnsDefine = action;
-    FPopupMenu->insertAction(FDetailsSeparator, action);
+    FPopupMenu->insertAction(aDetails, action);
     if (auto* store = dynamic_cast<THbDbGridEhLayoutStoreSection*>(FGrid->LayoutStore()))
         store->SetStoreOptions({lsoColumnsAddMissing, lsoColumnsDeleteNotSaved});
     return action;

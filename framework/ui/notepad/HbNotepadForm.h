@@ -95,7 +95,7 @@ public:
     // The popup of the window: export, print, details, close.
     QMenu* PopupMenu() const { return FPopupMenu; }
     // The grid's column dialog as a command of the window, placed in the
-    // popup where the details item stands; the grid's layout store then
+    // popup where the details item stands (before it); the grid's layout store then
     // adds stored columns that are missing and drops those not stored.
     QAction* AddColumnsDefineAction();
     QAction* ColumnsDefineAction() const { return FColumnsDefine; }

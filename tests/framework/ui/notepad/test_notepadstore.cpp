@@ -153,9 +153,13 @@ TEST_F(KeptNotepad, TheColumnDialogChoosesAmongTheNotepadsColumnsAndTheChoiceIsK
     const QList<QAction*> items = w->PopupMenu()->actions();
     const int at = int(items.indexOf(define));
     ASSERT_GE(at, 0);
-    EXPECT_EQ(items.value(at - 1), w->APrint);
-    EXPECT_TRUE(items.value(at + 1)->isSeparator()) << "where the details item stands";
-    EXPECT_EQ(items.value(at + 2), w->aDetails);
+    EXPECT_TRUE(items.value(at - 1)->isSeparator());
+    EXPECT_EQ(items.value(at - 2), w->APrint);
+    EXPECT_EQ(items.value(at + 1), w->aDetails) << "where the details item stood";
+    w->UpdateActions();
+    w->PopupMenu()->popup(w->mapToGlobal(QPoint(40, 60)));
+    Shot(w->PopupMenu(), "notepad-popup");
+    w->PopupMenu()->hide();
 
     QStringList offered;
     w->DBG()->OnColumnsDefineFormShow = [&](QDialog*) {
