@@ -1,5 +1,8 @@
 #include "editor/app/Aplik.h"
 
+#include "editor/app/ParamDlg.h"
+#include "editor/app/RodzajDok.h"
+
 #include "editor/app/Kalkulator.h"
 
 #include "editor/model/uRvAppIntf.h"
@@ -410,6 +413,26 @@ void TAplik::HandleEvent(TEvent& event)
         case rvcm::OtworzPliki:
             OtworzPliki();
             break;
+        case rvcm::NowyZWyboremRodzaju:
+            if (Parametry)
+                ::NowyZWyboremRodzaju(*Parametry, [this](const QString& id) { OtworzDokument(id, true, true, false); });
+            break;
+        case rvcm::Kolory:
+            if (Parametry) {
+                QByteArray paleta = FPaleta.isEmpty() ? *TApplication::GetPalette() : FPaleta;
+                if (KoloryUruchom(*Parametry, AppPalette, paleta)) {
+                    FPaleta = paleta;
+                    Redraw();
+                }
+            }
+            break;
+        case rvcm::ParametryProgramu:
+        case rvcm::ParametryEdytora:
+            if (Parametry
+                && (event.Command == rvcm::ParametryProgramu ? ParametryProgramuUruchom(*Parametry)
+                                                             : ParametryEdytoraUruchom(*Parametry)))
+                UstawPaski();
+            break;
         case rvcm::InformacjeDbf:
             InformacjeDbf();
             break;
@@ -553,6 +576,11 @@ void TAplik::UlozOkna()
         v->ChangeBounds(r, false);
     });
     DeskTop->Redraw();
+}
+
+const TPalette* TAplik::GetPalette() const
+{
+    return FPaleta.isEmpty() ? TApplication::GetPalette() : &FPaleta;
 }
 
 void TAplik::OutOfMemory()

@@ -83,6 +83,8 @@ public:
     void HandleEvent(tv::TEvent& event) override;
     void Idle() override;
     void OutOfMemory() override;
+    // The colours set in the colour dialog, else the framework's.
+    const tv::TPalette* GetPalette() const override;
     // Start-up tasks, Prepare of the exception controller, the event loop.
     void Run() override;
 
@@ -166,6 +168,7 @@ private:
     static bool CtrlHandler(uint32_t ctrlType);
 
     TAplikParametry FParametry;
+    tv::TPalette FPaleta;
     tv::TClockView* FClock = nullptr;
     tv::TSpeedBar* FEditBar = nullptr;
     tv::TSpeedBar* FToolsBar = nullptr;

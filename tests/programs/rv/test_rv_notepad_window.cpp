@@ -1,7 +1,9 @@
 // The stations notepad in rv: edited from the Notatniki menu and saved on
 // closing, then chosen from with F4 in the destination station of a
 // domestic note, which the entry fills; the page shown is remembered for
-// the next choice. Driven in a tmux pane.
+// the next choice; a new note of the kind chosen in the kind chooser takes
+// the entry the same way, and the parameter dialogs open from the Opcje
+// menu. Driven in a tmux pane.
 
 #include "textui/TmuxSession.h"
 
@@ -66,6 +68,34 @@ protected:
         QFile f(Dir.filePath(QStringLiteral("err")));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
+    // Notatniki > Stacje on an empty notepad: a new entry "KAT" filled on
+    // its "LP " page, saved on closing.
+    void EnterKat(TTmuxSession& t)
+    {
+        // Notatniki > Stacje: the notepad is empty
+        t.Keys({"M-t"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacje..."))) << t.Screen().toStdString();
+        t.Keys({"s"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Edycja notatnika stacji"))) << t.Screen().toStdString() << Err().toStdString();
+        EXPECT_TRUE(t.Screen().contains(QStringLiteral("  0/  0"))) << t.Screen().toStdString();
+        EXPECT_TRUE(t.Screen().contains(QStringLiteral(" LP ▌ CIM ▌ SMGS ▌ WC2 ▌"))) << t.Screen().toStdString();
+        EXPECT_FALSE(t.Screen().contains(QStringLiteral("Wybierz")));
+        // a new entry on the "LP " page, taken over and saved on closing
+        t.Keys({"M-y"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("<Nowa pozycja>"))) << t.Screen().toStdString();
+        t.Keys({"-l", "KAT"});
+        t.Keys({"Enter"});
+        t.Keys({"-l", "Katowice"});
+        t.Keys({"Enter", "Enter", "Enter"});
+        t.Keys({"-l", "Ekspres"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Ekspres"))) << t.Screen().toStdString();
+        t.Keys({"M-k"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Notatnik został zmieniony. Czy zapisać"))) << t.Screen().toStdString();
+        t.Keys({"Enter"});
+        ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Edycja notatnika stacji")); })) << t.Screen().toStdString() << Err().toStdString();
+        EXPECT_TRUE(Notes({QStringLiteral("list"), QStringLiteral("--kind"), QStringLiteral("Not_Stacje"), Db()})
+                        .contains(QStringLiteral("\tKAT")));
+    }
     QTemporaryDir Dir;
     QString Sht;
 };
@@ -78,29 +108,7 @@ TEST_F(RvNotepadWindow, AStationEnteredInTheNotepadFillsTheNoteThroughF4)
     TTmuxSession t(QStringLiteral("carv-rvnotwin"));
     StartRv(t);
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString() << Err().toStdString();
-    // Notatniki > Stacje: the notepad is empty
-    t.Keys({"M-t"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacje..."))) << t.Screen().toStdString();
-    t.Keys({"s"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Edycja notatnika stacji"))) << t.Screen().toStdString() << Err().toStdString();
-    EXPECT_TRUE(t.Screen().contains(QStringLiteral("  0/  0"))) << t.Screen().toStdString();
-    EXPECT_TRUE(t.Screen().contains(QStringLiteral(" LP ▌ CIM ▌ SMGS ▌ WC2 ▌"))) << t.Screen().toStdString();
-    EXPECT_FALSE(t.Screen().contains(QStringLiteral("Wybierz")));
-    // a new entry on the "LP " page, taken over and saved on closing
-    t.Keys({"M-y"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("<Nowa pozycja>"))) << t.Screen().toStdString();
-    t.Keys({"-l", "KAT"});
-    t.Keys({"Enter"});
-    t.Keys({"-l", "Katowice"});
-    t.Keys({"Enter", "Enter", "Enter"});
-    t.Keys({"-l", "Ekspres"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Ekspres"))) << t.Screen().toStdString();
-    t.Keys({"M-k"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Notatnik został zmieniony. Czy zapisać"))) << t.Screen().toStdString();
-    t.Keys({"Enter"});
-    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Edycja notatnika stacji")); })) << t.Screen().toStdString() << Err().toStdString();
-    EXPECT_TRUE(Notes({QStringLiteral("list"), QStringLiteral("--kind"), QStringLiteral("Not_Stacje"), Db()})
-                    .contains(QStringLiteral("\tKAT")));
+    EnterKat(t);
     // to the destination station of the note (Enter goes field by field)
     for (int i = 0; i < 32; ++i)
         t.Keys({"Enter"});
@@ -132,4 +140,60 @@ TEST_F(RvNotepadWindow, AStationEnteredInTheNotepadFillsTheNoteThroughF4)
     QFile ini(Profile() + QStringLiteral("/rv.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(ini.readAll()).contains(QStringLiteral("Not_Stacje_List_przewozowy=1")));
+}
+
+TEST_F(RvNotepadWindow, ANewNoteOfTheKindChosenTakesTheStationAndTheParameterDialogsOpen)
+{
+    Notes({QStringLiteral("init"), Db()});
+    TTmuxSession t(QStringLiteral("carv-rvnotwin2"));
+    StartRv(t);
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString() << Err().toStdString();
+    EnterKat(t);
+    // Plik > Nowy - wybór rodzaju: the domestic note
+    t.Keys({"M-p"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Nowy - wybór rodzaju..."))) << t.Screen().toStdString();
+    t.Keys({"r"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Wybór rodzaju dokumentu"))) << t.Screen().toStdString() << Err().toStdString();
+    const QString chooser = t.Screen();
+    EXPECT_TRUE(chooser.contains(QStringLiteral("Rodzaj dokumentu:"))) << chooser.toStdString();
+    EXPECT_TRUE(chooser.contains(QStringLiteral("[ ] Wybór wzoru przy nowym dokumencie"))) << chooser.toStdString();
+    t.Keys({"Home", "Down", "Down", "Down", "Down", "Down", "Down"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("< Brak >"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    // a window of its own beside the sample workbook
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("List przewozowy 2"))) << t.Screen().toStdString() << Err().toStdString();
+    for (int i = 0; i < 32; ++i)
+        t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return s.contains(QStringLiteral("Stacja przeznaczenia:")); }));
+    t.Keys({"F4"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Wybór z notatnika stacji"))) << t.Screen().toStdString() << Err().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("5. Stacja przezn.:"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja przeznaczenia:  Katowice"))) << t.Screen().toStdString() << Err().toStdString();
+    // the siding went to the second field of the station's group
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Ekspres"))) << t.Screen().toStdString();
+    // Opcje > Parametry programu, then Parametry edytora, both left with Esc
+    t.Keys({"M-c"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Parametry programu..."))) << t.Screen().toStdString();
+    t.Keys({"p"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Import (waga dodatkowa):"))) << t.Screen().toStdString() << Err().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("SoftProTrain"))) << t.Screen().toStdString();
+    t.Keys({"Escape"});
+    t.Keys({"M-c"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Parametry edytora..."))) << t.Screen().toStdString();
+    t.Keys({"e"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Sterownik klawiatury:"))) << t.Screen().toStdString() << Err().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("Kontrola poprawności:"))) << t.Screen().toStdString();
+    t.Keys({"Escape"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Sterownik klawiatury:")); }));
+    t.Keys({"M-x"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy zapisać"))) << t.Screen().toStdString();
+    t.Keys({"Right", "Enter"});
+    // the kind chosen last is a changed parameter
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Zapisać zmienione parametry programu"))) << t.Screen().toStdString();
+    t.Keys({"Right", "Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
 }
