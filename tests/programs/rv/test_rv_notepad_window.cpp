@@ -152,7 +152,7 @@ TEST_F(RvNotepadWindow, ANewNoteOfTheKindChosenTakesTheStationAndTheParameterDia
     // Plik > Nowy - wybór rodzaju: the domestic note
     t.Keys({"M-p"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Nowy - wybór rodzaju..."))) << t.Screen().toStdString();
-    t.Keys({"r"});
+    t.Keys({"b"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Wybór rodzaju dokumentu"))) << t.Screen().toStdString() << Err().toStdString();
     const QString chooser = t.Screen();
     EXPECT_TRUE(chooser.contains(QStringLiteral("Rodzaj dokumentu:"))) << chooser.toStdString();
