@@ -9,6 +9,7 @@
 // once their page is made; a produced page belongs to the widget given as
 // its owner.
 
+#include "framework/ui/HbFieldBinder.h"
 #include "platform/rtti/Interfaces.h"
 #include <QVariant>
 #include <QPair>
@@ -49,55 +50,8 @@ struct IQDOptionsPageFactory : virtual IInterface {
     virtual QWidget* Produce(QWidget* AOwner, TDataSet* AOpcje) = 0;
 };
 
-// Binds plain Qt controls to fields of a one-row data set: check boxes
-// store 1/0, text boxes text, number boxes integers, look-ups the chosen
-// row's key. A control writes its field only when the user changes it (the
-// controls marked by WriteWhileFocused only while they hold the focus);
-// every change of the row refreshes the controls of the changed field, a
-// change naming no field all of them.
-//
-// Ownership: a child of its page; it owns its data source, the data set is
-// the dialog's and outlives it.
-class TQDFieldBinder : public QObject {
-public:
-    explicit TQDFieldBinder(QObject* parent, TDataSet* ADataSet);
-    ~TQDFieldBinder() override;
-    void Bind(QCheckBox* ABox, const QString& AField);
-    void Bind(QLineEdit* AEdit, const QString& AField);
-    void Bind(QSpinBox* ASpin, const QString& AField);
-    void Bind(QSlider* ASlider, const QString& AField);
-    void Bind(QComboBox* ACombo, const QString& AField); // stores the item's index
-    // Radio buttons by their ids in the group: a click writes the id; a
-    // value no button has checks none.
-    void Bind(QButtonGroup* AGroup, const QString& AField);
-    // A look-up: each item's data is the key written; a value no item has
-    // shows no item.
-    void BindLookup(QComboBox* ACombo, const QString& AField);
-    // An editable drop-down whose text is the value, written as typed.
-    void BindText(QComboBox* ACombo, const QString& AField);
-    void WriteWhileFocused(QObject* AControl) { FFocusOnly.insert(AControl); }
-    // Writes a field as a control of the page would (the row into edit first).
-    void WriteValue(const QString& AField, const QVariant& AValue) { Write(nullptr, AField, AValue); }
-    void Load();
-    QStringList Fields() const;
-    TDataSet* DataSet() const { return FDataSet; }
-    // Runs after the controls of a field (every field: AField empty) were refreshed.
-    std::function<void(const QString& AField)> OnLoaded;
-
-private:
-    struct TBinding {
-        QObject* Control;
-        QString Field;
-    };
-    void Write(QObject* AControl, const QString& AField, const QVariant& AValue);
-    void LoadBinding(const TBinding& ABinding);
-    void DataChanged(TField* AField);
-    TDataSet* FDataSet;
-    std::unique_ptr<TDataSource> FSource;
-    QList<TBinding> FBindings;
-    QSet<QObject*> FFocusOnly;
-    int FLoading = 0;
-};
+// The options row's controls bind through the framework's field binder.
+using TQDFieldBinder = THbFieldBinder;
 
 // A page of controls described by a table; the pages designed into the
 // dialog and the factory families are made of these. Each control is named

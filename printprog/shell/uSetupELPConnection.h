@@ -17,7 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class TDataSet;
-class TQDFieldBinder;
+class THbFieldBinder;
 struct IELPSystemConnectionTestProces;
 struct IHbProgress;
 
@@ -48,7 +48,7 @@ public:
 private:
     void Follow();
     void RunTest();
-    TQDFieldBinder* FBinder;
+    THbFieldBinder* FBinder;
     QComboBox* FServer;
     QLineEdit* FUser;
     QLineEdit* FPassword;

@@ -10,6 +10,7 @@
 #include "printprog/shell/uQDUtils.h"
 #include "printprog/shell/uSetupELPConnection.h"
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -190,6 +191,79 @@ TEST_F(SetupConnection, ATypedPasswordIsSavedEncodedOnOk)
     EXPECT_EQ(module->Opcje()->NetworkConnection()->ProxyPort, 3128);
     const QString saved = Compact(module->Pliki().Uzytkownik);
     EXPECT_FALSE(saved.contains(QStringLiteral("nowe"))) << "never in clear";
+}
+
+} // namespace
+
+namespace {
+
+// The server box suggests the installation's two addresses, none built in.
+TEST_F(Setup, ServerSuggestionsComeFromTheInstallationSettings)
+{
+    TdmOpcje dm;
+    dm.SetOpcje(module->Opcje());
+    dm.Prepare();
+    dm.Read();
+    QTemporaryDir install;
+    const QByteArray appDir = qgetenv("HB_APPDIR");
+    qputenv("HB_APPDIR", QFile::encodeName(install.path()));
+    {
+        TfOpcjeELPConnection none(nullptr, dm.admOpcje(), {});
+        EXPECT_EQ(none.ServerAddress()->count(), 0);
+    }
+    QFile ini(install.filePath(QStringLiteral("Carvantis.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Pressdeck]\r\nELPAdresProdukcyjny=https://b2b.przewoznik.example/api/\r\nELPAdresTestowy=https://test.przewoznik.example/api/\r\n");
+    ini.close();
+    TfOpcjeELPConnection page(nullptr, dm.admOpcje(), {});
+    qputenv("HB_APPDIR", appDir);
+    ASSERT_EQ(page.ServerAddress()->count(), 2);
+    EXPECT_EQ(page.ServerAddress()->itemText(0), QStringLiteral("https://b2b.przewoznik.example/api/"));
+    EXPECT_EQ(page.ServerAddress()->itemText(1), QStringLiteral("https://test.przewoznik.example/api/"));
+    EXPECT_EQ(page.ServerAddress()->currentText(), module->Opcje()->ELPConnection()->ServerAddress) << "the stored address stays";
+    page.ServerAddress()->setCurrentIndex(1);
+    EXPECT_EQ(dm.admOpcje()->FieldByName(QStringLiteral("ELPConnection.ServerAddress"))->AsString(),
+              QStringLiteral("https://test.przewoznik.example/api/"));
+}
+
+// The annex pages of the carriers reached from the main window: each box
+// clicked is saved with "&OK".
+TEST_F(Setup, CarrierAnnexPagesSaveTheirBoxes)
+{
+    const struct {
+        const char* node;
+        const char* field;
+    } cases[] = {{"List Kolprem - załącznik", "KolPremZalacznik.SumaPrzyboryMasa"},
+                 {"List QEMETICA (CIECH) Cargo - załącznik", "CIECHZalacznik.SumaGranicaObciazenia"},
+                 {"List EccoRail - załącznik", "ECCORailZalacznik.SumaIloscOsi"},
+                 {"List Orlen Kolej - załącznik", "LotosZalacznik.DrukujJednaStrona"},
+                 {"List Pol-miedź Trans - załącznik", "PMTZalacznik.SumaOsie"},
+                 {"List Transchem - załącznik", "TranschemZalacznik.SumaOsie"},
+                 {"List CIM/SMGS - wykaz wagonów", "CIMSMGSWykazWagonow.SumaMasaTara"},
+                 {"List CIM/SMGS - wykaz UTI", "CIMSMGSWykazUTI.SumaIloscUTI"},
+                 {"List SMGS - załącznik", "SMGSZalacznik.SumaDlaWagonu"}};
+    auto stored = [&](const char* field) {
+        TdmOpcje dm;
+        dm.SetOpcje(module->Opcje());
+        dm.Prepare();
+        dm.Read();
+        return dm.admOpcje()->FieldByName(QString::fromLatin1(field))->AsInteger() != 0;
+    };
+    QHash<QString, bool> before;
+    for (const auto& c : cases)
+        before.insert(QString::fromLatin1(c.field), stored(c.field));
+    RunSetup([&](TFSetup& d) {
+        for (const auto& c : cases) {
+            ASSERT_TRUE(d.SelectNode(QString::fromUtf8(c.node))) << c.node;
+            QCheckBox* box = Box(d.PLStrony()->currentWidget(), QString::fromLatin1(c.field));
+            ASSERT_NE(box, nullptr) << c.node;
+            box->click();
+        }
+        d.grab().save(QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-setup-smgs-annex.png"));
+        d.OkButton()->click();
+    });
+    for (const auto& c : cases)
+        EXPECT_EQ(stored(c.field), !before.value(QString::fromLatin1(c.field))) << c.node;
 }
 
 } // namespace
