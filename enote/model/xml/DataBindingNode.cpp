@@ -533,14 +533,13 @@ void TDataBindingNodeList::BindList(pugi::xml_node aXMLNode, TDataBindingNode* a
 
 bool TDataBindingNodeList::IsItem(pugi::xml_node aNode)
 {
-    if (aNode.type() != pugi::node_element)
-        return false;
+    // the name first: most nodes are other elements, and a text has none
     const char* name = aNode.name();
     // most items carry no prefix: settle those with one compare
     if (ItemPrefixes().isEmpty() && std::strcmp(name, ItemName().c_str()) == 0)
-        return true;
+        return aNode.type() == pugi::node_element;
     const char* colon = std::strchr(name, ':');
-    if (!colon || std::strcmp(colon + 1, ItemName().c_str()) != 0)
+    if (!colon || std::strcmp(colon + 1, ItemName().c_str()) != 0 || aNode.type() != pugi::node_element)
         return false;
     return ItemPrefixes().isEmpty() || ItemPrefixes().contains(QString::fromUtf8(name, colon - name));
 }

@@ -267,17 +267,18 @@ bool WalkNotNeeded(const char* s, size_t n)
                 }
             } else if (ch == '<') {
                 const size_t left = size_t(end - c);
-                const char* close = nullptr;
-                size_t closeLength = 0, open = 0;
-                if (left >= 4 && std::memcmp(c, "<!--", 4) == 0)
-                    close = "-->", closeLength = 3, open = 4;
-                else if (left >= 9 && std::memcmp(c, "<![CDATA[", 9) == 0)
-                    close = "]]>", closeLength = 3, open = 9;
-                else if (left >= 2 && c[1] == '?')
-                    close = "?>", closeLength = 2, open = 2;
-                else if (left >= 2 && c[1] == '!')
-                    return false;  // a document type: its subset is markup of another kind
-                if (close) {
+                const char next = left >= 2 ? c[1] : '\0';
+                if (next == '!' || next == '?') {
+                    const char* close = nullptr;
+                    size_t closeLength = 0, open = 0;
+                    if (left >= 4 && std::memcmp(c, "<!--", 4) == 0)
+                        close = "-->", closeLength = 3, open = 4;
+                    else if (left >= 9 && std::memcmp(c, "<![CDATA[", 9) == 0)
+                        close = "]]>", closeLength = 3, open = 9;
+                    else if (next == '?')
+                        close = "?>", closeLength = 2, open = 2;
+                    else
+                        return false;  // a document type: its subset is markup of another kind
                     // literal text to the terminator; a reference in a processing
                     // instruction (the declaration's too) is left to the walk
                     const char* from = c + open;
@@ -287,7 +288,7 @@ bool WalkNotNeeded(const char* s, size_t n)
                     p = at + closeLength;
                     break;  // go on from there
                 }
-                endTag = left >= 2 && c[1] == '/';
+                endTag = next == '/';
                 if (endTag)
                     --depth;
                 else if (++depth > MaxXMLNestingDepth)
