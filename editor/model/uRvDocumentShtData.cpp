@@ -99,11 +99,15 @@ bool TRvDocumentShtDataLoader::LoadPlain(const QByteArray& ABytes, bool AForceUt
     std::shared_ptr<TRvXmlFieldPlan> plan;
     const QString templatePath = list ? list->DocumentTemplatePath() : QString();
     const int bufferSize = list ? list->GetBufferSize() : 0;
+    // the template is read once: every document is made like this one
+    std::unique_ptr<TRvDokDane> model;
     for (TShtWorkbookSheet& sheet : wb.Sheets) {
         Progress()->NextStep();
         if (!list)
             continue;
-        std::unique_ptr<TRvDokDane> d = list->DocumentCreateFrom(templatePath, true, bufferSize);
+        if (!model)
+            model = list->DocumentCreateFrom(templatePath, false, 0);
+        std::unique_ptr<TRvDokDane> d = list->DocumentCreateLike(*model, templatePath, true, bufferSize);
         if (!plan)
             plan = RvXmlFieldPlan(d->GetStructInfo());
         LoadFromSheet(*d, *sheet.Data, true, *plan);

@@ -307,6 +307,22 @@ std::unique_ptr<TRvDokDane> TAbstractDocumentsList::DocumentCreateFrom(const QSt
     return d;
 }
 
+std::unique_ptr<TRvDokDane> TAbstractDocumentsList::DocumentCreateLike(const TRvDokDane& AModel,
+                                                                      const QString& ATemplatePath,
+                                                                      bool ASetStructInfo, int ABufferSize) const
+{
+    // a descendant may keep more than the process: only the plain class is made here
+    if (AModel.ClassType() != TRvDokDane::StaticClass())
+        return DocumentCreateFrom(ATemplatePath, ASetStructInfo, ABufferSize);
+    auto d = std::make_unique<TRvDokDane>();
+    d->Assign(&AModel);
+    d->SetStructInfo(FStructInfo);
+    d->SetFieldSize(ABufferSize);
+    if (!ASetStructInfo)
+        d->SetStructInfo(nullptr);
+    return d;
+}
+
 void TAbstractDocumentsList::Adopt(TRvDokDane& ADocument) const
 {
     ADocument.SetStructInfo(FStructInfo);

@@ -183,6 +183,13 @@ public:
     // asks GetBufferSize() once.
     std::unique_ptr<TRvDokDane> DocumentCreateFrom(const QString& ATemplatePath, bool ASetStructInfo,
                                                    int ABufferSize) const;
+    // For a reader of many documents: the same as DocumentCreateFrom of the
+    // template AModel was copied from (with no buffer, which it is given
+    // here), without reading the template again: a plain document takes
+    // AModel's initialisation process; a document of another class is
+    // copied from the template as before.
+    std::unique_ptr<TRvDokDane> DocumentCreateLike(const TRvDokDane& AModel, const QString& ATemplatePath,
+                                                   bool ASetStructInfo, int ABufferSize) const;
     void DocumentCloneAll(TAbstractDocumentsList& ADest) const;
 
     TBufElemList* StructInfo() const { return FStructInfo; }

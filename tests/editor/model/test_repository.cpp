@@ -4,6 +4,7 @@
 
 #include "LayoutBuilder.h"
 #include "RvModelTestEnv.h"
+#include "editor/model/uRvDocumentShtData.h"
 #include "editor/model/uRvDocumentsList.h"
 #include "framework/HbClassLists.h"
 #include "framework/HbXMLSerializerOXml.h"
@@ -92,6 +93,35 @@ TEST_F(RepositoryTest, NewDocumentsAreOwnCopiesOfTheRepositoryDocument)
     IPtr<IHbInterfaceContainer> data;
     ASSERT_TRUE(Supports<IHbInterfaceContainer>(a->ProcesDaneIni()->GetCustomData(), &data));
     EXPECT_EQ(data->GetCount(), 1);
+}
+
+// A workbook reads its template once; every document still gets a process of
+// its own with the template's settings, run over it before its fields are read.
+TEST_F(RepositoryTest, WorkbookDocumentsAreOwnCopiesOfTheRepositoryDocument)
+{
+    TRvDokDane tpl;
+    WithProcess(tpl, QStringLiteral("ogólny"));
+    TRvRepoPath general(RV_DOKUMENTY_DANE_PATH, &tpl);
+    const int runs = TTestProcesIni::Runs;
+    TRvDocumentShtDataLoader loader;
+    loader.SetDocumentData(&L);
+    loader.LoadFromBytes("<Skoroszyt Id=\"T\"><Dokumenty><Dokument B=\"x\"/><Dokument A=\"a\" B=\"y\"/>"
+                         "<Dokument/></Dokumenty></Skoroszyt>");
+    ASSERT_EQ(L.GetCount(), 3);
+    EXPECT_EQ(TTestProcesIni::Runs, runs + 3);
+    const char* const a[] = {"ogólny", "a", "ogólny"};
+    const char* const b[] = {"x", "y", ""};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        TRvDokDane* d = L.GetItems(i);
+        ASSERT_NE(d->ProcesDaneIni(), nullptr);
+        EXPECT_EQ(d->ProcesDaneIni()->Owner(), d);
+        EXPECT_NE(d->ProcesDaneIni(), tpl.ProcesDaneIni());
+        EXPECT_EQ(static_cast<TTestProcesIni*>(d->ProcesDaneIni())->Wartosc, QStringLiteral("ogólny"));
+        EXPECT_EQ(RvTrimRight(d->GetStr(1)), QString::fromUtf8(a[i]));
+        EXPECT_EQ(RvTrimRight(d->GetStr(2)), QString::fromUtf8(b[i]));
+    }
+    EXPECT_NE(L.GetItems(0)->ProcesDaneIni(), L.GetItems(1)->ProcesDaneIni());
 }
 
 TEST_F(RepositoryTest, TheKindsOwnDocumentWinsOverTheGeneralOne)
