@@ -1,3 +1,4 @@
+#include "WidgetsTestApp.h"
 #include "documents/edit/widgets/uDocumentUI.Utils.h"
 #include "framework/HbExcept.h"
 #include "framework/HbLanguagesUtils.h"
@@ -13,18 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QApplication* App()
-{
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_documents_edit_widgets";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-    return qobject_cast<QApplication*>(QCoreApplication::instance());
-}
 
 void Enter(QWidget* w)
 {

@@ -3,6 +3,7 @@
 // layout submenu of a field's own context menu, and the error balloon under
 // a field.
 
+#include "WidgetsTestApp.h"
 #include "documents/edit/widgets/uDocumentUI.Utils.h"
 #include "framework/HbBoundObject.h"
 #include "framework/HbLanguagesUtils.h"
@@ -20,18 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QApplication* App()
-{
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_documents_edit_widgets";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-    return qobject_cast<QApplication*>(QCoreApplication::instance());
-}
 
 class TOdbiorcaVM : public THbBoundObject {
     HB_CLASS(TOdbiorcaVM, THbBoundObject)

@@ -3,6 +3,7 @@
 // a reload with a state restorer (the same rows open on the same tabs),
 // and closing nested levels; grabbed to CARV_GRAB_DIR for a look.
 
+#include "WidgetsTestApp.h"
 #include "documents/edit/widgets/uDocumentUI.GridDetails.h"
 #include "framework/ui/grid/DBGridEh.h"
 #include "platform/db/MemTable.h"
@@ -16,25 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QApplication* App()
-{
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_documents_edit_widgets";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-    return qobject_cast<QApplication*>(QCoreApplication::instance());
-}
-
-void Grab(QWidget* w, const char* name)
-{
-    const QByteArray dir = qgetenv("CARV_GRAB_DIR");
-    if (!dir.isEmpty())
-        w->grab().save(QString::fromLocal8Bit(dir) + u'/' + QString::fromLatin1(name));
-}
 
 std::unique_ptr<TMemTable> Wagons(int rows)
 {

@@ -4,6 +4,7 @@
 // (amount range, validation texts, parent menu and content style, data
 // views told, the clear and expand glyphs; grabbed to CARV_GRAB_DIR).
 
+#include "WidgetsTestApp.h"
 #include "documents/edit/uDocumentEditVM.Intf.h"
 #include "documents/edit/widgets/uDocumentUI.GridUtils.h"
 #include "framework/ui/HbActnList.h"
@@ -20,25 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QApplication* App()
-{
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_documents_edit_widgets";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-    return qobject_cast<QApplication*>(QCoreApplication::instance());
-}
-
-void Grab(QWidget* w, const char* name)
-{
-    const QByteArray dir = qgetenv("CARV_GRAB_DIR");
-    if (!dir.isEmpty())
-        w->grab().save(QString::fromLocal8Bit(dir) + u'/' + QString::fromLatin1(name));
-}
 
 // NR read-only, NAZWA and MASA editable, UWAGI hidden.
 struct WagonGrid {

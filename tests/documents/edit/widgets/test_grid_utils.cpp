@@ -3,6 +3,7 @@
 // no-data text, the copy actions as the context menu offers them, and the
 // keeping of expanded master rows across reloads.
 
+#include "WidgetsTestApp.h"
 #include "documents/edit/widgets/uDocumentUI.GridUtils.h"
 #include "framework/ui/HbActnList.h"
 #include "framework/ui/grid/DBGridEh.h"
@@ -16,18 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QApplication* App()
-{
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_documents_edit_widgets";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-    return qobject_cast<QApplication*>(QCoreApplication::instance());
-}
 
 std::unique_ptr<TMemTable> Table(int rows)
 {

@@ -3,6 +3,7 @@
 // QTest, checked for captions, item texts, enabled states and the look of
 // the first-seal edit, and grabbed to PNG (CARV_GRAB_DIR) for a look.
 
+#include "WidgetsTestApp.h"
 #include "documents/edit/uDocumentEdit.Objects.h"
 #include "documents/edit/uDocumentEdit.Processes.h"
 #include "documents/edit/widgets/uDocumentEdit.SealsClearParams.h"
@@ -22,25 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QApplication* App()
-{
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_documents_edit_widgets";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-    return qobject_cast<QApplication*>(QCoreApplication::instance());
-}
-
-void Grab(QWidget* w, const char* name)
-{
-    const QByteArray dir = qgetenv("CARV_GRAB_DIR");
-    if (!dir.isEmpty())
-        w->grab().save(QString::fromLocal8Bit(dir) + u'/' + QString::fromLatin1(name));
-}
 
 class TRow : public THbBoundObject {
     HB_CLASS(TRow, THbBoundObject)

@@ -4,6 +4,7 @@
 // states, grid rows and texts, the error style of wagon numbers and the
 // messages shown; grabbed to PNG (CARV_GRAB_DIR) for a look.
 
+#include "WidgetsTestApp.h"
 #include "Jet4Writer.h"
 #include "documents/edit/uDocumentEdit.Model.h"
 #include "documents/weighbridge/uQDWeightDataImport.Access.h"
@@ -29,25 +30,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QApplication* App()
-{
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_documents_edit_widgets";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-    return qobject_cast<QApplication*>(QCoreApplication::instance());
-}
-
-void Grab(QWidget* w, const char* name)
-{
-    const QByteArray dir = qgetenv("CARV_GRAB_DIR");
-    if (!dir.isEmpty())
-        w->grab().save(QString::fromLocal8Bit(dir) + u'/' + QString::fromLatin1(name));
-}
 
 // The message boxes shown while `action` runs: their texts, each closed.
 QStringList MessagesDuring(const std::function<void()>& action)
