@@ -630,6 +630,9 @@ TEST_F(NotepadEdit, TheEditAnswersAsADataAwareControlAndHandsOutItsIdTextPair)
     IPtr<IHbNotepadEditEditor> editor;
     ASSERT_TRUE(Supports<IHbNotepadEditEditor>(intf, &editor));
     EXPECT_EQ(editor->FindNotepad(), notepad);
+    // the edit is not counted: its references go before it does
+    aware.reset();
+    editor.reset();
 
     IPtr<IHbIDTextValuePair> pair = edit->AsIDTextValuePair();
     EXPECT_EQ(pair->GetValue(), "Kraków Główny");
