@@ -5,6 +5,7 @@
 #include "editor/model/uRvDocumentStructFactory.h"
 #include "editor/model/uRvDocumentsList.h"
 #include "editor/printing/forms/uListN1.h"
+#include "editor/printing/forms/uWygladPl.h"
 #include "editor/printing/uRvDocPrintStructs.h"
 #include "platform/di/Container.h"
 
@@ -106,5 +107,6 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     const QString prefiksy = QStringLiteral("RV_DOCUMENT_USB_FILENAME_PREFIX");
     if (GlobalContainer().HasServiceId(prefiksy))
         GlobalContainer().Resolve<IRvAppDocIdToValue>(prefiksy)->Add(QStringLiteral("LP"), QStringLiteral("LP"));
+    RegisterRvWygladPl();
     return r;
 }
