@@ -369,8 +369,25 @@ class TWidokZalKon : public TBlokWidok {
 
 class TWidokSAD : public TBlokWidok {
     RV_WIDOK(TWidokSAD)
+    static constexpr int Rozmiar = 667;
+    // pages: 1 DezadaRira, 2 clean sheet, 4 user sheet (PKP too)
+    static constexpr TPoleWidoku Zakladka = pole::U16("Zakladka", 0);
+    static constexpr TPoleWidoku Czcionki1 = pole::U16Tab("Czcionki1", 2, 12);
+    static constexpr TPoleWidoku Atrybuty1 = pole::U16Tab("Atrybuty1", 26, 12);
+    static constexpr TPoleWidoku Odstepy1 = pole::Odstepy("Odstepy1", 50, 32);
+    static constexpr TPoleWidoku Margines1 = pole::Tekst("Margines1", 178, 100);
+    static constexpr TPoleWidoku Czcionki2 = pole::U16("Czcionki2", 279);
+    static constexpr TPoleWidoku Atrybuty2 = pole::U16("Atrybuty2", 281);
+    static constexpr TPoleWidoku Odstepy2 = pole::Odstepy("Odstepy2", 283, 1);
+    static constexpr TPoleWidoku Margines2 = pole::Tekst("Margines2", 287, 100);
+    static constexpr TPoleWidoku Czcionki4 = pole::U16Tab("Czcionki4", 388, 12);
+    static constexpr TPoleWidoku Atrybuty4 = pole::U16Tab("Atrybuty4", 412, 12);
+    static constexpr TPoleWidoku Odstepy4 = pole::Odstepy("Odstepy4", 436, 32);
     static constexpr TPoleWidoku Opcje = pole::U16("Opcje", 564);
-    static constexpr TPoleWidoku FPola[] = {Opcje};
+    static constexpr TPoleWidoku Margines4 = pole::Tekst("Margines4", 566, 100);
+    static constexpr TPoleWidoku FPola[] = {Zakladka,  Czcionki1, Atrybuty1, Odstepy1,  Margines1,
+                                            Czcionki2, Atrybuty2, Odstepy2,  Margines2, Czcionki4,
+                                            Atrybuty4, Odstepy4,  Opcje,     Margines4};
 };
 
 class TWidokZalSMGS : public TBlokWidok {

@@ -4,6 +4,7 @@
 // program parameters of the run live here.
 
 #include "editor/printing/forms/uLeglN.h"
+#include "editor/printing/forms/uListN5.h"
 #include "editor/processes/RvProcessTypes.h"
 #include "editor/model/HbProcessFactory.h"
 #include "editor/model/uRvDocOperations.h"
@@ -12,7 +13,6 @@
 #include "editor/app/files/uRvAppPlikiOstatnie.h"
 #include "editor/app/forms/uListN.h"
 #include "editor/app/notepads/uLNotN.h"
-#include "editor/app/notepads/uListN5.h"
 #include "editor/app/Kalkulator.h"
 #include "editor/app/uRvAppTablicaZnakow.h"
 #include "editor/app/uRvObliczeniaObciazenia.h"
@@ -101,9 +101,9 @@ void RejestrujUslugi(const QStringList& args)
     RegisterRvAppFabryki(args);
     RegisterRvAppForms();
     RegisterRvAppNotepads();
-    RegisterRvAppSAD();
     // The legacy form windows: the generic one for every kind, LP's own.
     static const std::vector<IPtr<TRvAppFormRegister>> formularze = RegisterRvLegacyForms();
+    static const std::vector<IPtr<TRvAppFormRegister>> formularzSAD = RegisterRvListSAD();
     RegisterRvAppTablicaZnakow();
     RegisterRvObliczeniaObciazenia();
     RegisterRvAppGenerowanieR27();

@@ -2,12 +2,12 @@
 // addresses, the goods description wrapped into its lines), the dialog
 // "Generowanie formularza SAD", and the SAD form that makes one SAD per run
 // of equal goods, consignor and consignee with the wagon numbers five to a
-// line and the summed masses. Over the shipped SMGS, SMGS 2015 and SAD
-// structures.
+// line and the summed masses; its print on the DezadaRira and user sheets.
+// Over the shipped SMGS, SMGS 2015, CIM 2006 and SAD structures.
 
 #include "editor/app/SADDial.h"
 #include "editor/app/forms/SADDane.h"
-#include "editor/app/notepads/uListN5.h"
+#include "editor/printing/forms/uListN5.h"
 #include "editor/app/uRvAppFormularzeFabryka.h"
 #include "editor/app/uRvStart.h"
 #include "editor/model/uNotatnikIndeks.h"
@@ -21,7 +21,7 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
-#include "FormsFixture.h"
+#include "PrnFixture.h"
 
 namespace {
 
@@ -94,11 +94,14 @@ QString Wagon(int wagon)
 
 }  // namespace
 
-class SadTest : public FormsTest {
+class SadTest : public PrnTest {
 protected:
     void SetUp() override
     {
-        FormsTest::SetUp();
+        PrnTest::SetUp();
+        KeepTeksty = ServiceLocator::TryGetService<IRvAppTeksty>();
+        KeepPliki = ServiceLocator::TryGetService<IRvAppParametryPliki>();
+        KeepFabryka = ServiceLocator::TryGetService<IRvAppFormularzeFabryka>();
         const QString app = QString::fromLocal8Bit(qgetenv("HB_APPDIR"));
         for (const char* id : {"SAD", "SMGS", "SMGS2015", "CIM2006"}) {
             const QString wsp = QStringLiteral("/Struktury/%1.wsp").arg(QLatin1String(id));
@@ -125,7 +128,10 @@ protected:
         GlobalContainer().RegisterInstance<IRvAppParametryPliki>(IPtr<IRvAppParametryPliki>(new TSadPliki));
         GlobalContainer().RegisterInstance<IRvAppFormularzeFabryka>(
             IPtr<IRvAppFormularzeFabryka>(new TRvAppFormularzeFabryka));
-        RegisterRvAppSAD();
+        GlobalContainer().Resolve<IRvAppFormularzeFabryka>()->RegisterCreator(
+            QStringLiteral("SAD"), RvAppFormularzKreator([this](bool reList, std::unique_ptr<TRvDokSkoroszyt> wb) {
+                return static_cast<TListN*>(new TListN5(reList, std::move(wb), Struktury()));
+            }));
         Maski = app + QStringLiteral("/Maski/");
         QFile::remove(Maski + QStringLiteral("NOTATNIK.IDX"));
         QFile::remove(Maski + QStringLiteral("SAD.DBF"));
@@ -139,7 +145,14 @@ protected:
         for (TListN* w : Inne)
             w->Free();
         Inne.clear();
-        FormsTest::TearDown();
+        // the other tests of the program keep their services
+        if (KeepTeksty)
+            GlobalContainer().RegisterInstance<IRvAppTeksty>(KeepTeksty);
+        if (KeepPliki)
+            GlobalContainer().RegisterInstance<IRvAppParametryPliki>(KeepPliki);
+        if (KeepFabryka)
+            GlobalContainer().RegisterInstance<IRvAppFormularzeFabryka>(KeepFabryka);
+        PrnTest::TearDown();
     }
     static IPtr<IHbObjectRepository> Repo() { return TRvModelEnvironment::Repo(); }
     static std::unique_ptr<TRvDokSkoroszyt> Book(const QString& id)
@@ -153,7 +166,11 @@ protected:
     template <class T = TListNotN>
     T* Window(const QString& id, const QString& file = QString())
     {
-        auto* w = new T(true, Book(id));
+        T* w = nullptr;
+        if constexpr (std::is_base_of_v<TPrnLN, T>)
+            w = new T(true, Book(id), Struktury());
+        else
+            w = new T(true, Book(id));
         w->Pytanie = [this](const QString& text, uint32_t) {
             Questions << text;
             return Answers.isEmpty() ? cmNo : Answers.takeFirst();
@@ -163,6 +180,10 @@ protected:
         DeskTop->Insert(w);
         Inne << w;
         return w;
+    }
+    IPtr<IRvDocumentPrintStructures> Struktury()
+    {
+        return IPtr<IRvDocumentPrintStructures>(new TRvDocumentPrintStructures({}, {}, {}, Opcje.get()));
     }
     TSADDial* NewDial(uint16_t przenies = 0x0F)
     {
@@ -190,6 +211,9 @@ protected:
         return s;
     }
 
+    IPtr<IRvAppTeksty> KeepTeksty;
+    IPtr<IRvAppParametryPliki> KeepPliki;
+    IPtr<IRvAppFormularzeFabryka> KeepFabryka;
     TSADDial* Dial = nullptr;
     TListN5* Sad = nullptr;
     QList<TListN*> Inne;
@@ -675,4 +699,115 @@ TEST_F(SadTest, TheChosenEntryOfTheOldSadNotepadFillsEverySad)
         Dial->Free();
         Dial = nullptr;
     }
+}
+
+// ---------------------------------------------------------------- the print
+
+namespace {
+
+// The goto before the text printed and the font chosen after it ("G11 P").
+QString Kolumna(const QStringList& log, const QString& text)
+{
+    const int i = int(log.indexOf(u'\'' + text + u'\''));
+    if (i < 0)
+        return QStringLiteral("<not printed>");
+    QString font;
+    for (int k = i - 1; k >= 0; --k) {
+        const QString& t = log[k];
+        if (font.isEmpty() && (t == u"P" || t == u"E" || t == u"C" || t == u"EC"))
+            font = t;
+        if (t.startsWith(u'G'))
+            return t + u' ' + font;
+    }
+    return QStringLiteral("<no goto>");
+}
+
+}  // namespace
+
+TEST_F(SadTest, TheLayoutPutsTheGoodsWagonsAndSumsInTheirColumns)
+{
+    SetSheet(raBD);
+    NewDial();
+    for (int k = 1; k <= 3; ++k) {
+        auto i = Item(k);
+        i->UstawNadawcaLinia(1, QStringLiteral("ul. Kopalniana 1"));
+        Dial->DodajPozycje(std::move(i));
+    }
+    Generate();
+    const auto print = [this] {
+        Log().clear();
+        Sad->DrukujNaFormularzu(rdBiezacy);
+        return Take();
+    };
+    QStringList log = print();
+    // a 12-inch page, the right margin 135 columns on from the left one
+    EXPECT_TRUE(log.contains(QStringLiteral("PL12/0"))) << log.join(u' ').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("ML1")));
+    EXPECT_TRUE(log.contains(QStringLiteral("MR136")));
+    // the goods at column 12 with the wagon numbers below them; the
+    // consignor's name at 41, its lines at 14 with a pica first row group
+    EXPECT_EQ(Kolumna(log, QStringLiteral("Węgiel kamienny")), QStringLiteral("G11 P"));
+    EXPECT_EQ(Kolumna(log, (Wagon(1) + Wagon(2) + Wagon(3)).trimmed()), QStringLiteral("G11 P"));
+    EXPECT_EQ(Kolumna(log, QStringLiteral("Kopalnia")), QStringLiteral("G40 P"));
+    EXPECT_EQ(Kolumna(log, QStringLiteral("ul. Kopalniana 1")), QStringLiteral("G13 P"));
+    // the sums at 105 with a pica third row group
+    EXPECT_EQ(Kolumna(log, Sum("249,000")), QStringLiteral("G104 P"));
+    EXPECT_EQ(Kolumna(log, Sum("180,000")), QStringLiteral("G104 P"));
+    // 62 rows, each ended by its spacing (200 where the section has none),
+    // after the first spacing
+    EXPECT_EQ(log.count(QStringLiteral("LF200")), 63);
+    EXPECT_EQ(log.count(QStringLiteral("FF")), 1);
+
+    TWidokSAD w = Params->Widok<TWidokSAD>(bdWidokSAD);
+    w.SetU16(TWidokSAD::Czcionki1, 1, 0);  // Elite consignor
+    w.SetU16(TWidokSAD::Czcionki1, 2, 2);  // condensed masses
+    w.SetTekst(TWidokSAD::Odstepy1, QStringLiteral("36"), 14);
+    log = print();
+    EXPECT_EQ(Kolumna(log, QStringLiteral("ul. Kopalniana 1")), QStringLiteral("G14 E"));
+    EXPECT_EQ(Kolumna(log, Sum("249,000")), QStringLiteral("G105 C"));
+    EXPECT_EQ(log.count(QStringLiteral("LF36")), 1);
+}
+
+TEST_F(SadTest, WithTheDefaultFormOptionThePrintUsesTheUserSheetAndGivesTheSheetBack)
+{
+    SetEntry(raBD, 20, 1);
+    SetEntry(raUser, 20, 1);
+    SetSheet(raBD);
+    NewDial();
+    Dial->DodajPozycje(Item(1));
+    Generate();
+    int idx = 0;
+    ASSERT_NE(Sad->FindElem(2197, 1, &idx), nullptr);
+    Sad->GetDokument()->SetStr(idx, QStringLiteral("X"), kSetStrClear);
+    // 2197 is at 89 on the DezadaRira sheet and 91 on the user one
+    Log().clear();
+    Sad->Drukuj(rdBiezacy);
+    EXPECT_TRUE(Kolumna(Take(), QStringLiteral("X")).startsWith(QStringLiteral("G88 ")));
+    TWidokSAD w = Params->Widok<TWidokSAD>(bdWidokSAD);
+    w.SetU16(TWidokSAD::Opcje, 1);
+    Sad->Drukuj(rdBiezacy);
+    EXPECT_TRUE(Kolumna(Take(), QStringLiteral("X")).startsWith(QStringLiteral("G90 ")));
+    EXPECT_EQ(Params->GetArkusz(), raBD);
+    // a print that fails gives the sheet back too
+    Sad->GetDokument()->SetStr(idx, QString(), kSetStrClear);
+    struct TZly : TListN5 {
+        using TListN5::TListN5;
+        void DrukujNaFormularzu(TRodzajDruku) override { DrukujPole(GetDokument(), 4242, 1, 1); }
+    };
+    auto* zly = new TZly(true, Book(QStringLiteral("SAD")), Struktury());
+    DeskTop->Insert(zly);
+    Inne << zly;
+    EXPECT_ANY_THROW(zly->Drukuj(rdBiezacy));
+    EXPECT_EQ(Params->GetArkusz(), raBD);
+}
+
+TEST_F(SadTest, EveryPrintedGroupHasItsRowGroup)
+{
+    struct Row {
+        int Group, RowGroup;
+    } rows[] = {{2218, 1}, {2101, 1}, {2219, 2}, {2163, 3}, {2164, 3}, {2157, 4}, {2169, 5}, {2222, 6},
+                {2190, 7}, {2194, 8}, {2114, 9}, {2100, 10}, {2213, 10}, {2106, 11}, {2217, 11}, {2205, 12},
+                {2161, 12}, {2223, 9}};
+    for (const Row& r : rows)
+        EXPECT_EQ(TListN5::GrupaWierszy(r.Group), r.RowGroup) << r.Group;
 }
