@@ -37,9 +37,13 @@ QString TListN5::NumerNaSAD(const QString& numer)
 QString TListN5::SumaNaSAD(int64_t suma)
 {
     const int64_t bez = suma < 0 ? -suma : suma;
-    if (QString::number(bez).size() <= 9)
-        return FormatFloat(QStringLiteral(",0"), double(suma));
-    return QString::number(suma);
+    if (QString::number(bez).size() > 9)
+        return QString::number(suma);
+    // a no-break separator would reach the matrix printer as a letter of
+    // its code page: the thousands are set off by a plain blank
+    QString t = FormatFloat(QStringLiteral(",0"), double(suma));
+    t.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');
+    return t;
 }
 
 void TListN5::Wpisz(int group, int nr, const QString& text)

@@ -57,7 +57,8 @@ public:
     static constexpr int MaksLinii = 9;
     // "1234-5678901-2 " of a wagon number with or without its dashes.
     static QString NumerNaSAD(const QString& numer);
-    // With thousands separators up to 9 digits, else plain digits.
+    // With thousands separators up to 9 digits (a no-break separator of the
+    // format settings becomes a blank), else plain digits.
     static QString SumaNaSAD(int64_t suma);
 
 private:

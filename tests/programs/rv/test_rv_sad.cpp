@@ -1,13 +1,16 @@
 // The SAD generation as a user meets it in rv: from an SMGS workbook of
 // three notes, command 174 (Edycja, "Generowanie SA~D~...") shows the
 // dialog with one line per wagon; OK opens a SAD window listing the three
-// wagon numbers under the goods and the summed masses. Driven in a tmux
-// pane.
+// wagon numbers under the goods and the summed masses; "[Wydruk]" prints
+// the SAD into a file, the golden bytes of the DezadaRira sheet. Driven in
+// a tmux pane.
 
+#include "editor/model/uRvWidoki.h"
 #include "textui/TmuxSession.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,6 +26,28 @@ QString Quote(const QString& s)
 
 const QString kTitle = QStringLiteral("Generowanie formularza SAD");
 
+// The default rv.dsk with the DezadaRira sheet in use, printed by the ESC/P
+// driver into a file.
+QByteArray DskNaPlik()
+{
+    QFile f(QStringLiteral(RV_DSK_DEFAULT));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray b = f.readAll();
+    const int off = BlokOpis(bdArkusze).Off;
+    auto put16 = [&b](int at, uint16_t v) {
+        b[at] = char(v & 0xFF);
+        b[at + 1] = char(v >> 8);
+    };
+    put16(off + TBlokArkusze::Wpis(0, TBlokArkusze::wSterownik), 1);
+    put16(off + TBlokArkusze::Wpis(0, 20), 3);
+    b[off + TBlokArkusze::Aktywny.Off] = 0;
+    // the SAD rows 30/216 inch apart (the shipped section names no spacings)
+    TWidokSAD sad(std::span<uint8_t>(reinterpret_cast<uint8_t*>(b.data()) + BlokOpis(bdWidokSAD).Off, TWidokSAD::Rozmiar));
+    for (int i = 0; i < 32; ++i)
+        sad.SetTekst(TWidokSAD::Odstepy1, QStringLiteral("30"), i);
+    return b;
+}
+
 class RvSad : public ::testing::Test {
 protected:
     void SetUp() override
@@ -34,9 +59,10 @@ protected:
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[Main]\nProfil=Test\n");
         ini.close();
-        const QString dsk = Profile() + QStringLiteral("/rv.dsk");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(RV_DSK_DEFAULT), dsk));
-        QFile::setPermissions(dsk, QFile::ReadOwner | QFile::WriteOwner);
+        QFile dsk(Profile() + QStringLiteral("/rv.dsk"));
+        ASSERT_TRUE(dsk.open(QIODevice::WriteOnly));
+        dsk.write(DskNaPlik());
+        dsk.close();
         ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/programs/rv/smgs-3-listy.sht"), File()));
         QFile::setPermissions(File(), QFile::ReadOwner | QFile::WriteOwner);
     }
@@ -102,9 +128,42 @@ TEST_F(RvSad, TheThreeWagonsOfTheNotesBecomeOneSadWithTheirSums)
     ASSERT_TRUE(t.WaitFor(QStringLiteral("3151-2974001-7 3151-2974002-5 3151-2974003-3"))) << t.Screen().toStdString();
     s = t.Screen();
     EXPECT_TRUE(s.contains(QStringLiteral("Blachy stalowe walcowane na gorąco"))) << s.toStdString();
-    // thousands separated by the program's no-break space
-    EXPECT_TRUE(s.contains(QStringLiteral("Masa brutto:  248\u00A0060"))) << s.toStdString();
-    EXPECT_TRUE(s.contains(QStringLiteral("Masa netto:  179\u00A0000"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("Masa brutto:  248 060"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("Masa netto:  179 000"))) << s.toStdString();
+
+    // "[Wydruk]" on the tools bar (third row, from column 19), clicked
+    const QString out = Dir.filePath(QStringLiteral("sad.prn"));
+    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3M")});
+    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3m")});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukuj do pliku"))) << t.Screen().toStdString() << Log();
+    t.Keys({"-l", out});
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukowanie zakończono"))) << t.Screen().toStdString() << Log();
+    t.Keys({"Enter"});
+    QFile made(out);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    const QByteArray bytes = made.readAll();
+    const QString golden = QStringLiteral(CARV_FIXTURES_DIR "/editor/printing/forms/sad-bd-smgs3.prn");
+    if (qgetenv("CARV_UPDATE_FIXTURES") == "1") {
+        QFile g(golden);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(bytes);
+    }
+    QFile g(golden);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bytes, g.readAll());
+    // one page: the form feed after the copy
+    EXPECT_TRUE(bytes.endsWith("\f\x1b@"));
+    EXPECT_TRUE(bytes.contains("248 060"));
+    EXPECT_TRUE(bytes.contains("3151-2974001-7 3151-2974002-5 3151-2974003-3"));
+    // the render tool shows one page
+    QProcess r;
+    r.start(QStringLiteral(RVPRN_EXE), {QStringLiteral("render"), out, Dir.filePath(QStringLiteral("sad.png"))});
+    ASSERT_TRUE(r.waitForFinished(60000));
+    EXPECT_EQ(r.exitCode(), 0) << r.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(Dir.filePath(QStringLiteral("sad.png"))));
+    if (!qEnvironmentVariableIsEmpty("CARV_KEEP_RENDER"))
+        QFile::copy(Dir.filePath(QStringLiteral("sad.png")), QString::fromLocal8Bit(qgetenv("CARV_KEEP_RENDER")));
     Quit(t);
 }
 

@@ -207,7 +207,8 @@ protected:
     static QString Sum(const char* digits)
     {
         QString s = QString::fromLatin1(digits);
-        s.replace(u',', FormatSettings().ThousandSeparator);
+        const QChar sep = FormatSettings().ThousandSeparator;
+        s.replace(u',', sep == QChar(0x00A0) || sep == QChar(0x202F) ? QChar(u' ') : sep);
         return s;
     }
 
