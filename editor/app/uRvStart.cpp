@@ -153,8 +153,11 @@ void ZadaniaStartowe(TAplik& aplik)
                      [&aplik] { aplik.UstawPaski(); });
     }
     const QString konwersjaDb = QStringLiteral("IID_RV_KONWERTUJ_DB_PROCES");
-    if (GlobalContainer().HasServiceId(konwersjaDb))
-        GlobalContainer().Resolve<IHbAsceticProcess>(konwersjaDb)->Execute();
+    // the database first, then older notepad files, then SMGS notepads to SMGS 2015
+    for (const QString& id : {konwersjaDb, QStringLiteral("IID_RV_KONWERTUJ_SZABLONY_PROCES"),
+                              QStringLiteral("IID_RV_KONWERTUJ_SMGS2015_PROCES")})
+        if (GlobalContainer().HasServiceId(id))
+            GlobalContainer().Resolve<IHbAsceticProcess>(id)->Execute();
     if (cmd) {
         const QString domyslny = pliki ? pliki->GetPlikNazwaRvDrukIni() : QString();
         if (IPtr<IRvAppParametryDrukuOdczyt> odczyt = ServiceLocator::TryGetService<IRvAppParametryDrukuOdczyt>()) {

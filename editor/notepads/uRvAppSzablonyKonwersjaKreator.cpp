@@ -176,7 +176,13 @@ IPtr<IListBoxData> RvKonwersjaWidok(const QString& APath, TDataSet* ADataSet, co
             InterfaceTable::Ensure<IListBoxData>();
             IPtr<IInterface> intf;
             IPtr<IListBoxData> w;
-            if (repo->FindInterfaceClone(APath, IListBoxData::IID, intf) && Supports<IListBoxData>(intf, &w)) {
+            bool found = false;
+            try {
+                found = repo->FindInterfaceClone(APath, IListBoxData::IID, intf) && Supports<IListBoxData>(intf, &w);
+            } catch (const Exception&) {
+                // a definition that cannot be read is one that is not there
+            }
+            if (found) {
                 if (IPtr<IHbProcessDataDataSet> d; Supports<IHbProcessDataDataSet>(w, &d))
                     d->SetDataSet(ADataSet);
                 if (IPtr<IListBoxDataTitle> t; Supports<IListBoxDataTitle>(w, &t)) {

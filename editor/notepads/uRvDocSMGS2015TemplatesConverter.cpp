@@ -10,6 +10,12 @@
 #include "platform/di/Container.h"
 #include "platform/rtl/Format.h"
 #include "textui/App.h"
+#include "textui/MsgBox.h"
+#include "framework/HbAppFrameworkIntf.h"
+#include "framework/HbProcesses.h"
+#include "platform/os/KnownFolders.h"
+
+#include <QDir>
 
 namespace {
 
@@ -239,4 +245,58 @@ void TRvAppSMGS2015TemplatesConverter::Execute(bool AForce)
 void RegisterRvDocSMGS2015TemplatesConverterTypes()
 {
     GlobalContainer().RegisterType<IRvAppSMGS2015TemplatesConverter, TRvAppSMGS2015TemplatesConverter>();
+}
+
+namespace {
+
+class TKonwersjaSzablonowStart : public TInterfacedObject, public virtual IHbAsceticProcess {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    void Execute() override
+    {
+        if (!QDir(SpecialFolderPath(THbSpecialFolder::AppDir)).exists(QStringLiteral("Notatniki")))
+            return;
+        try {
+            IPtr<IHbObjectRepository> repo = ServiceLocator::GetService<IHbObjectRepository>();
+            InterfaceTable::Ensure<IHbProcess>();
+            IPtr<IInterface> intf;
+            // an installation without a configured conversion has nothing to convert
+            if (!repo->FindInterfaceClone(RvKonwersjaSzablonyProcesPath, IHbProcess::IID, intf))
+                return;
+            IPtr<IHbProcess> p;
+            if (!Supports<IHbProcess>(intf, &p))
+                throw EIntfNotSupported(QStringLiteral("Obiekt nie obsługuje interfejsu: IHbProcess"));
+            IPtr<IHbProcessSetCustomData> set;
+            if (Supports<IHbProcessSetCustomData>(p, &set))
+                set->SetCustomData(IPtr<IInterface>(static_cast<IInterface*>(
+                    static_cast<IHbInterfaceContainer*>(new THbInterfaceContainer))));
+            p->Execute();
+        } catch (const EAbort&) {
+        } catch (const Exception& e) {
+            if (tv::Application)
+                tv::MessageBox(e.Message(), {}, tv::mfError | tv::mfOKButton);
+        }
+    }
+};
+
+class TKonwersjaSMGS2015Start : public TInterfacedObject, public virtual IHbAsceticProcess {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    void Execute() override
+    {
+        // without the sheet printing's copier there is nothing to carry the notes over with
+        if (!GlobalContainer().HasService<IRvDocSMGSToSMGS2015Converter>())
+            return;
+        if (IPtr<IRvAppSMGS2015TemplatesConverter> c = ServiceLocator::TryGetService<IRvAppSMGS2015TemplatesConverter>())
+            c->Execute(false);
+    }
+};
+
+}  // namespace
+
+void RegisterRvNotatnikiKonwersjeStartowe()
+{
+    RegisterRvDocSMGS2015TemplatesConverterTypes();
+    GlobalContainer().RegisterType<IHbAsceticProcess, TKonwersjaSzablonowStart>(IID_RV_KONWERTUJ_SZABLONY_PROCES);
+    GlobalContainer().RegisterType<IHbAsceticProcess, TKonwersjaSMGS2015Start>(IID_RV_KONWERTUJ_SMGS2015_PROCES);
 }

@@ -113,3 +113,15 @@ private:
 
 // Registers TRvAppSMGS2015TemplatesConverter as IRvAppSMGS2015TemplatesConverter.
 void RegisterRvDocSMGS2015TemplatesConverterTypes();
+
+// The start-up conversions of notepads, run by the editor after the
+// database conversion, by these service ids (IHbAsceticProcess):
+// older notepad files when the program folder holds "Notatniki" (the
+// process at "\Aplikacja\Konwersja\Szablony\Proces", when the repository
+// holds one, with a new data container; a failure shown in a message
+// box), then SMGS to SMGS 2015
+// when there is something to carry over and a copier is registered.
+inline const QString IID_RV_KONWERTUJ_SZABLONY_PROCES = QStringLiteral("IID_RV_KONWERTUJ_SZABLONY_PROCES");
+inline const QString IID_RV_KONWERTUJ_SMGS2015_PROCES = QStringLiteral("IID_RV_KONWERTUJ_SMGS2015_PROCES");
+inline const QString RvKonwersjaSzablonyProcesPath = QStringLiteral("\\Aplikacja\\Konwersja\\Szablony\\Proces");
+void RegisterRvNotatnikiKonwersjeStartowe();

@@ -39,6 +39,9 @@
 #include "editor/notepads/uRvDocSzablony.h"
 #include "editor/notepads/udmDane.h"
 #include "editor/notepads/ufDbConvertWizardTv.h"
+#include "editor/notepads/uRvDocSMGS2015TemplatesConverter.h"
+#include "editor/notepads/uRvAppSzablonyKonwersjaKreator.h"
+#include "editor/notepads/uRvAppSzablonyKonwersjaProcesy.h"
 #include "framework/HbADConnManagerIniFile.h"
 #include "editor/printing/drivers/uPrintDriverChars.h"
 #include "editor/printing/drivers/uPrintDriverGeneric.h"
@@ -127,6 +130,9 @@ void RejestrujUslugi(const QStringList& args)
     RegisterDataRefreshProcessTypes();
     RegisterRvDocSzablonyTypes();
     RegisterRvDbConvertTextTypes();
+    RegisterRvAppSzablonyKonwersjaTypes();
+    RegisterRvAppSzablonyKonwersjaKreatorTypes();
+    RegisterRvNotatnikiKonwersjeStartowe();
     // The installation's printer drivers and character tables, beside the
     // program; what the repository already holds stays.
     const QString druk = AppDir() + QStringLiteral("/druk.xml");

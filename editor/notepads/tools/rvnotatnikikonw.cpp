@@ -7,6 +7,10 @@
 // A mapping is "field=DBF field" lines separated by ";" ("Symbol=" names
 // the entry-name field). --batch converts every notepad without the wizard.
 // Each notepad's result is printed as "<name>: <result>" at the end.
+//   rvnotatnikikonw --db <n.fdb> --smgs2015 [--force] [--data <dir>]
+// carries the SMGS notepad over to SMGS 2015 through its wizard (only when
+// there are SMGS entries and no SMGS 2015 entry, unless --force); until the
+// sheet printing's copier is there, fields are copied by their names.
 #include "editor/model/HbProcessFactory.h"
 #include "editor/model/uRvDocumentStructFactory.h"
 #include "editor/model/uRvDocumentsList.h"
@@ -16,6 +20,9 @@
 #include "editor/notepads/uRvAppSzablonyKonwersjaKreator.h"
 #include "editor/notepads/uRvAppSzablonyKonwersjaProcesy.h"
 #include "editor/notepads/uRvDocSzablony.h"
+#include "editor/notepads/uRvDocSMGS2015TemplatesConverter.h"
+#include "editor/model/uRvDocSMGSToSMGS2015ConverterIntf.h"
+#include "editor/model/uRvBufElem.h"
 #include "editor/notepads/udmDane.h"
 #include "editor/processes/uRvAppDataSetProcesses.h"
 #include "framework/HbAppOptions.h"
@@ -29,6 +36,7 @@
 #include "textui/App.h"
 #include "textui/Drivers.h"
 #include "textui/TvClipboard.h"
+#include "textui/ListBoxData.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,6 +74,25 @@ public:
 
 IDane* gDane = nullptr;
 
+// Fields of the same name, until the sheet printing registers its copier.
+class TKopiaPolWgNazw : public TInterfacedObject, public virtual IRvDocSMGSToSMGS2015Converter {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    void Convert(const TRvDokDane& ASource, TRvDokDane& ADest) override
+    {
+        TBufElemList* from = ASource.StructInfo();
+        TBufElemList* to = ADest.StructInfo();
+        if (!from || !to)
+            return;
+        for (int i = to->GetFirstNum(); i <= to->GetLastNum(); ++i) {
+            const QString name = to->GetElem(i)->Nazwa;
+            const int j = name.isEmpty() ? 0 : from->IndexOfFieldName(name);
+            if (j > 0)
+                ADest.SetStr(i, ASource.GetStr(j));
+        }
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -78,7 +105,7 @@ int main(int argc, char** argv)
     auto qtApp = tv::CreateTextModeApplication(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     QString db, folder, converted, data = QStringLiteral(RVNOTATNIKI_DATA_DIR);
-    bool batch = false;
+    bool batch = false, smgs2015 = false, force = false;
     QStringList items;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -95,10 +122,14 @@ int main(int argc, char** argv)
             items << args[++i];
         else if (a == u"--batch")
             batch = true;
+        else if (a == u"--smgs2015")
+            smgs2015 = true;
+        else if (a == u"--force")
+            force = true;
         else
             return Usage();
     }
-    if (db.isEmpty() || folder.isEmpty() || converted.isEmpty() || items.isEmpty())
+    if (db.isEmpty() || (!smgs2015 && (folder.isEmpty() || converted.isEmpty() || items.isEmpty())))
         return Usage();
 
     qputenv("HB_APPDIR", QFile::encodeName(QFileInfo(data).absoluteFilePath()));
@@ -113,6 +144,7 @@ int main(int argc, char** argv)
     RegisterHbProcessFactoryTypes();
     RegisterRvAppSzablonyKonwersjaTypes();
     RegisterRvAppSzablonyKonwersjaKreatorTypes();
+    RegisterListBoxDataTypes();
     PrepareObjRepoFileOptions(QDir(data).filePath(QStringLiteral("Parametry")), QStringLiteral("rv_root_config"));
 
     THbConnectionDefs::Instance().Remove(QStringLiteral("LP"));
@@ -128,6 +160,37 @@ int main(int argc, char** argv)
         GlobalContainer().RegisterFactory<IDane>([] { return IPtr<IDane>(gDane); });
         RegisterRvDocSzablonyTypes();
         GlobalContainer().RegisterType<IDocumentSave, TDocumentSingleToXmlWriter>();
+        if (smgs2015) {
+            RegisterRvDocSMGS2015TemplatesConverterTypes();
+            GlobalContainer().RegisterType<IRvDocSMGSToSMGS2015Converter, TKopiaPolWgNazw>();
+            IPtr<IRvAppSMGS2015TemplatesConverter> c = ServiceLocator::GetService<IRvAppSMGS2015TemplatesConverter>();
+            if (!force && !c->CanConvert()) {
+                std::printf("Nic do konwersji.\n");
+                gDane = nullptr;
+                return 0;
+            }
+            tv::InitDrivers();
+            auto* app = new tv::TApplication();
+            try {
+                c->Execute(force);
+            } catch (...) {
+                app->Free();
+                CloseConsole();
+                throw;
+            }
+            app->Free();
+            CloseConsole();
+            if (auto* impl = dynamic_cast<TRvAppSMGS2015TemplatesConverter*>(c.get()); impl && impl->ViewModel()) {
+                TDataSet* ds = impl->ViewModel()->GetDataSet();
+                for (ds->First(); !ds->Eof(); ds->Next())
+                    results << ds->FieldByName(QStringLiteral("Nazwa"))->AsString() + QStringLiteral(": ") +
+                                   ds->FieldByName(QStringLiteral("Wynik"))->AsString();
+            }
+            gDane = nullptr;
+            for (const QString& r : results)
+                std::printf("%s\n", r.toUtf8().constData());
+            return 0;
+        }
 
         TMemTable lista;
         RvSzablonyListaDefinicja(lista.FieldDefs());

@@ -430,3 +430,65 @@ TEST(LegacyNotepadWizard, ATickedNotepadIsConvertedFromTheWizard)
     EXPECT_TRUE(entries.contains(QStringLiteral("\tPKP"))) << entries.toStdString();
     EXPECT_TRUE(entries.contains(QStringLiteral("\tDB"))) << entries.toStdString();
 }
+
+// The SMGS carry-over in a terminal: the entries listed ticked, "Wykonaj"
+// copies them, a second start finds nothing to do unless forced, and a
+// forced second conversion overwrites.
+TEST(Smgs2015Wizard, TickedEntriesAreCarriedOverFromTheWizard)
+{
+    QTemporaryDir dir;
+    const QString db = MakeNotepadDb(dir, "rv-v5.sql");
+    WriteFile(dir.filePath(QStringLiteral("e.xml")), "<Dokument/>");
+    for (const char* name : {"PKP Cargo", "DB Schenker"}) {
+        QProcess store;
+        store.start(QStringLiteral(RVNOTES_EXE), {"store", "--kind", "SMGS", "--name", name, dir.filePath("e.xml"), db});
+        ASSERT_TRUE(store.waitForFinished(60000));
+        ASSERT_EQ(store.exitCode(), 0) << store.readAllStandardError().toStdString();
+    }
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    auto run = [&](const char* AExtra, const char* ASession) {
+        const QString cmd = QStringLiteral("cd '%1' && '%2' --db '%3' --smgs2015 %4 > '%5' 2>&1; sleep 60")
+                                .arg(dir.path(), QStringLiteral(RVNOTATNIKIKONW_EXE), db, QString::fromUtf8(AExtra), out);
+        QFile::remove(out);
+        auto t = std::make_unique<TTmuxSession>(QString::fromUtf8(ASession));
+        t->Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", cmd});
+        return t;
+    };
+    auto outHas = [&](const char* AText) {
+        QFile f(out);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains(AText);
+    };
+    {
+        auto t = run("", "smgs1");
+        ASSERT_TRUE(t->WaitFor(QStringLiteral("Konwersja notatników dla listów SMGS"))) << t->Screen().toStdString();
+        ASSERT_TRUE(t->WaitFor(QStringLiteral("[X] PKP Cargo"))) << t->Screen().toStdString();
+        EXPECT_TRUE(t->Screen().contains(QStringLiteral("[X] DB Schenker")));
+        t->Keys({"Enter"});
+        ASSERT_TRUE(t->WaitFor(QStringLiteral("Konwersja danych notatnika listów SMGS"))) << t->Screen().toStdString();
+        t->Keys({"Enter"});
+        ASSERT_TRUE(t->WaitFor(QStringLiteral("Wynik dla pozycji:  Ok"))) << t->Screen().toStdString();
+        t->Keys({"Enter"});
+        ASSERT_TRUE(t->WaitUntil([&](const QString&) { return outHas("PKP Cargo: Ok"); }));
+    }
+    QProcess list;
+    list.start(QStringLiteral(RVNOTES_EXE), {"list", "--kind", "SMGS2015", db});
+    ASSERT_TRUE(list.waitForFinished(60000));
+    const QString entries = QString::fromUtf8(list.readAllStandardOutput());
+    EXPECT_TRUE(entries.contains(QStringLiteral("\tPKP Cargo"))) << entries.toStdString();
+    EXPECT_TRUE(entries.contains(QStringLiteral("\tDB Schenker"))) << entries.toStdString();
+    {
+        // an SMGS 2015 entry now exists: nothing offered
+        auto t = run("", "smgs2");
+        ASSERT_TRUE(t->WaitUntil([&](const QString&) { return outHas("Nic do konwersji."); }));
+    }
+    {
+        auto t = run("--force", "smgs3");
+        ASSERT_TRUE(t->WaitFor(QStringLiteral("[X] PKP Cargo"))) << t->Screen().toStdString();
+        t->Keys({"Enter"});
+        ASSERT_TRUE(t->WaitFor(QStringLiteral("Konwersja danych notatnika listów SMGS"))) << t->Screen().toStdString();
+        t->Keys({"Enter"});
+        ASSERT_TRUE(t->WaitFor(QStringLiteral("Wynik dla pozycji:  Nadpisany, Ok"))) << t->Screen().toStdString();
+        t->Keys({"Enter"});
+        ASSERT_TRUE(t->WaitUntil([&](const QString&) { return outHas("PKP Cargo: Nadpisany, Ok"); }));
+    }
+}
