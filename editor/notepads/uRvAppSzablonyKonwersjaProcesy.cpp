@@ -1,5 +1,6 @@
 #include "editor/notepads/uRvAppSzablonyKonwersjaProcesy.h"
 
+#include "documents/import/HbDbfParserSource.h"
 #include "documents/workbook/HbConvert.h"
 #include "editor/model/uRvDokDane.h"
 #include "editor/model/uRvProgress.h"
@@ -309,8 +310,6 @@ void TRvProcesSzablonKonwertuj::Execute()
     const IPtr<IInterface> data = GetCustomData();
     TDataSet* ds = ListDataSet(data);
     TStageProgress stage(OptionalProgress(data));
-    if (FWyrazenia)
-        throw Exception(QStringLiteral("Konwersja notatnika przez wyrażenia nie jest obsługiwana."));
 
     stage.Stage(QStringLiteral("Przygotowanie struktury."));
     const QString kind = ds->FieldByName(P::SzablonId)->AsString();
@@ -339,7 +338,15 @@ void TRvProcesSzablonKonwertuj::Execute()
         struct TLine {
             int Field;
             QString Source;
+            IPtr<IADStanExpressionEvaluator> Wyrazenie;
         };
+        // in expressions mode a field the file lacks reads as empty
+        const TStandardyZnakow kodowanie = dbf.HasPlStandard() ? dbf.PlStandard() : szLatin2;
+        IPtr<IADStanExpressionDataSource> zrodlo;
+        if (FWyrazenia)
+            zrodlo = IPtr<IADStanExpressionDataSource>(new THbDbfParserSource(&dbf, nfaEmpty, [kodowanie](const QByteArray& b) {
+                return AnsiToString(Convert(b, kodowanie, szWindows1250));
+            }));
         QList<TLine> lines;
         for (int i = 0; i < FPolaMapowanie->Count(); ++i) {
             const QString name = FPolaMapowanie->Names(i);
@@ -351,7 +358,10 @@ void TRvProcesSzablonKonwertuj::Execute()
             if (field < 0)
                 throw Exception(Format(QStringLiteral("W strukturze danych notatnika nie znaleziono pola: %s"),
                                        {Variant(name)}));
-            lines << TLine{field, FPolaMapowanie->ValueFromIndex(i)};
+            TLine line{field, FPolaMapowanie->ValueFromIndex(i), nullptr};
+            if (FWyrazenia)
+                line.Wyrazenie = CreateExpressionParser()->Prepare(zrodlo, line.Source, {}, {}, QString());
+            lines << line;
         }
         const QString symbol = FPolaMapowanie->Values(QStringLiteral("Symbol"));
         for (uint32_t r = 0; r < dbf.GetRecNum(); ++r) {
@@ -370,6 +380,16 @@ void TRvProcesSzablonKonwertuj::Execute()
                                                           : entryName);
             }
             for (const TLine& line : lines) {
+                if (line.Wyrazenie) {
+                    const Variant v = line.Wyrazenie->Evaluate();
+                    QString text = v.IsClear() ? QString() : v.ToString();
+                    // the text as the file's code page can hold it
+                    text = AnsiToString(Convert(Convert(StringToAnsi(text), szWindows1250, kodowanie), kodowanie, szWindows1250));
+                    while (!text.isEmpty() && text.back().isSpace())
+                        text.chop(1);
+                    doc->SetStr(line.Field, text);
+                    continue;
+                }
                 THbField* source = dbf.FindField(line.Source);
                 if (!source)
                     continue;

@@ -19,6 +19,7 @@
 #include "editor/processes/uRvDocDesignEditors.h"
 #include "editor/processes/uRvDokImportSlownik.h"
 #include "editor/processes/uRvDocProcesyPomocnicze.h"
+#include "editor/processes/fields/uRvAppEditorsGroupMove.h"
 
 inline void RegisterRvProcessTypesInOrder()
 {
@@ -42,5 +43,6 @@ inline void RegisterRvProcessTypesInOrder()
     RegisterRvDocProcesyMaleTypes();
     RegisterRvDokImportSlownikTypes();
     RegisterRvDocProcesyPomocniczeTypes();
+    RegisterRvAppEditorsGroupMoveTypes();
     RegisterRvDocDesignTypes();
 }

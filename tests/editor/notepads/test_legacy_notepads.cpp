@@ -279,6 +279,24 @@ TEST_F(SectionNotepad, RecordsBecomeEntriesAndASecondRunOverwritesTheEntriesOfTh
     EXPECT_EQ(second.size(), 4u);
 }
 
+TEST_F(SectionNotepad, ExpressionsReadTheRecordAndAFieldTheFileLacksIsEmpty)
+{
+    WriteDbf(InFolder(QStringLiteral("n.dbf")), {{"PKP", "Kolej"}, {"\x9d" "KA", "\x9d" "\xa2" "d\xab"}});
+    TRvProcesSzablonyOdczytListy p;
+    Add(p, QStringLiteral("LP"), QStringLiteral("N"), QStringLiteral("n.dbf"));
+    List(p);
+    TRvProcesSzablonKonwertuj k;
+    k.SetWyrazenia(true);
+    // DBF texts keep their field's width: SYMBOL is 20 wide
+    k.PolaMapowanie()->AddStrings({"Symbol=SYMBOL", "NADAWCA=BRAK_POLA + SYMBOL + NADAWCA", "KOD=BRAK_POLA"});
+    Lista.First();
+    k.SetCustomData(Custom());
+    k.Execute();
+    std::map<QString, QString> m = Stored();
+    EXPECT_EQ(m[QStringLiteral("PKP")], QStringLiteral("PKP") + QString(17, u' ') + QStringLiteral("Kolej"));
+    EXPECT_EQ(m[QStringLiteral("ŁKA")], QStringLiteral("ŁKA") + QString(17, u' ') + QStringLiteral("Łódź"));
+}
+
 TEST_F(SectionNotepad, AMappingNamingAFieldTheLayoutLacksFailsWithTheFieldsName)
 {
     WriteDbf(InFolder(QStringLiteral("n.dbf")), {{"PKP", "Kolej"}});

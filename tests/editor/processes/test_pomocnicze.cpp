@@ -6,6 +6,8 @@
 
 #include "editor/model/uRvLiczbaSlownie.h"
 #include "editor/processes/uRvDocProcesyPomocnicze.h"
+#include "editor/processes/fields/uRvAppEditorsGroupMove.h"
+#include "editor/processes/fields/uRvFieldEditors.h"
 #include "framework/data/HbDbIntf.h"
 #include "platform/db/ADExpression.h"
 #include "platform/db/MemTable.h"
@@ -248,4 +250,65 @@ TEST(FieldDisplay, NumbersAreScaledAndFormattedOnlyWithAMultiplier)
     EXPECT_EQ(t.FieldByName(QStringLiteral("M"))->DisplayText(), QStringLiteral("2500"));
     k->SetFormat(QStringLiteral("0.00"));
     EXPECT_EQ(t.FieldByName(QStringLiteral("M"))->DisplayText(), QStringLiteral("2500,00"));
+}
+
+namespace {
+
+class TTestMoveEvent : public TInterfacedObject, public virtual IEventDataInputLineFirstPosChanged {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    tv::TInputLine* GetInputLine() override { return Line; }
+    int32_t GetFirstPos() override { return Pos; }
+    void SetFirstPos(int32_t AValue) override { Pos = AValue; }
+    tv::TInputLine* Line = nullptr;
+    int32_t Pos = 0;
+};
+
+// A field editor 12 wide (10 characters shown) holding AText in group AGroup.
+std::unique_ptr<TOknoInput> Editor(int AGroup, const QString& AText)
+{
+    auto e = std::make_unique<TOknoInput>(tv::TRect{{0, 0}, {12, 1}}, 100, 1);
+    e->SetGroupIndex(AGroup);
+    e->Data = AText;
+    return e;
+}
+
+}  // namespace
+
+TEST(EditorsGroupMove, TheOtherEditorsOfTheGroupFollowHeldToTheirText)
+{
+    RegisterRvProcessTypesInOrder();
+    auto scrolled = Editor(5, QString(30, u'a'));
+    auto same = Editor(5, QString(30, u'b'));
+    auto shorter = Editor(5, QString(14, u'c'));  // 14 - 10: at most 4
+    auto tiny = Editor(5, QStringLiteral("d"));
+    auto other = Editor(6, QString(30, u'e'));
+    int echoes = 0;
+    for (TOknoInput* e : {same.get(), shorter.get(), tiny.get()})
+        e->OnFirstPosChanged = [&](tv::TInputLine*, int32_t&) { ++echoes; };
+    IPtr<TTestMoveEvent> ev(new TTestMoveEvent);
+    ev->Line = scrolled.get();
+    ev->Pos = 7;
+    IPtr<IHbInterfaceContainer> data(new THbInterfaceContainer);
+    data->Add(IPtr<IInterface>(static_cast<IInterface*>(static_cast<IEventDataInputLineFirstPosChanged*>(ev.get()))));
+    QList<tv::TView*> views{scrolled.get(), same.get(), shorter.get(), tiny.get(), other.get()};
+    data->Add(IPtr<IInterface>(static_cast<IInterface*>(
+        static_cast<IEventDataMediatorControlsList*>(new TEventDataMediatorControlsList(views)))));
+    TRvAppEditorsGroupMoveProcess p;
+    // without the control list it is not available
+    p.SetCustomData(IPtr<IInterface>(static_cast<IInterface*>(static_cast<IEventDataInputLineFirstPosChanged*>(ev.get()))));
+    EXPECT_FALSE(p.Available());
+    p.SetCustomData(IPtr<IInterface>(static_cast<IInterface*>(data.get())));
+    ASSERT_TRUE(p.Available());
+    p.Execute();
+    EXPECT_EQ(same->GetFirstPos(), 7);
+    EXPECT_EQ(shorter->GetFirstPos(), 4);
+    EXPECT_EQ(tiny->GetFirstPos(), 0);
+    EXPECT_EQ(other->GetFirstPos(), 0);
+    EXPECT_EQ(echoes, 0);
+    // a scrolled editor of group 0 moves nothing
+    scrolled->SetGroupIndex(0);
+    ev->Pos = 2;
+    p.Execute();
+    EXPECT_EQ(same->GetFirstPos(), 7);
 }
