@@ -133,6 +133,8 @@ TfOpcjeELPConnection::TfOpcjeELPConnection(QWidget* AOwner, TDataSet* AOpcje, co
     connect(FForwarder, &QCheckBox::toggled, this, &TfOpcjeELPConnection::Follow);
     connect(FKind, &QComboBox::currentIndexChanged, this, &TfOpcjeELPConnection::Follow);
     connect(FTest, &QPushButton::clicked, this, &TfOpcjeELPConnection::TestConnection);
+    // an installation without the carrier's processes offers no test
+    FTest->setEnabled(GlobalContainer().HasService(IELPSystemConnectionTestProces::IID));
     FBinder->Load();
     Follow();
 }

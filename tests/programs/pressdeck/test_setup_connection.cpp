@@ -210,6 +210,7 @@ TEST_F(Setup, ServerSuggestionsComeFromTheInstallationSettings)
     {
         TfOpcjeELPConnection none(nullptr, dm.admOpcje(), {});
         EXPECT_EQ(none.ServerAddress()->count(), 0);
+        EXPECT_FALSE(none.TestButton()->isEnabled()) << "no test process in this installation";
     }
     QFile ini(install.filePath(QStringLiteral("Carvantis.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
