@@ -6,6 +6,7 @@
 #include "editor/model/uRvDocumentsList.h"
 #include "editor/printing/forms/uListN1.h"
 #include "editor/printing/forms/uWygladPl.h"
+#include "editor/printing/forms/uListN2.h"
 #include "editor/printing/uRvDocPrintStructs.h"
 #include "platform/di/Container.h"
 
@@ -103,6 +104,7 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     std::vector<IPtr<TRvAppFormRegister>> r;
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorDokument), QString()));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListPolski), QStringLiteral("LP")));
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListPolskiZalacznik), QStringLiteral("LP_ZAL")));
     // raw prints of LP documents are named LP0001.prn, LP0002.prn, ...
     const QString prefiksy = QStringLiteral("RV_DOCUMENT_USB_FILENAME_PREFIX");
     if (GlobalContainer().HasServiceId(prefiksy))
