@@ -1,0 +1,125 @@
+// The LP annex printed from rv in a tmux pane: a document of 26 wagon rows
+// on the DezadaRira sheet with the port "~P~lik" and the tare and net mass
+// sums chosen; "[Wydruk]" (command 156) writes the printer's bytes, which are
+// the golden ones: page 1 ends with the sum of its 25 rows, page 2 with the
+// sum of all 26, and they render as two pages.
+
+#include "editor/model/uRvWidoki.h"
+#include "textui/TmuxSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Quote(const QString& s)
+{
+    QString q = s;
+    q.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+const QString kForms = QStringLiteral(CARV_FIXTURES_DIR "/editor/printing/forms");
+
+// The default rv.dsk with the DezadaRira sheet in use, printed by the ESC/P
+// driver into a file.
+QByteArray DskNaPlik()
+{
+    QFile f(QStringLiteral(RV_DSK_DEFAULT));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray b = f.readAll();
+    const int off = BlokOpis(bdArkusze).Off;
+    auto put16 = [&b](int at, uint16_t v) {
+        b[at] = char(v & 0xFF);
+        b[at + 1] = char(v >> 8);
+    };
+    put16(off + TBlokArkusze::Wpis(0, TBlokArkusze::wSterownik), 1);
+    put16(off + TBlokArkusze::Wpis(0, 20), 3);
+    b[off + TBlokArkusze::Aktywny.Off] = 0;
+    // the annex's DezadaRira tab: the tare and net mass sums
+    put16(BlokOpis(bdWidokZal).Off + 46, (1 << 2) | (1 << 4));
+    return b;
+}
+
+TEST(RvLpZalForm, Command156PrintsTheTwoPagesOfTheAnnexIntoTheChosenFile)
+{
+    if (QStandardPaths::findExecutable("tmux").isEmpty())
+        GTEST_SKIP() << "tmux is not installed";
+    QTemporaryDir dir;
+    const QString profile = dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test"));
+    ASSERT_TRUE(QDir().mkpath(profile));
+    QFile ini(dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Main]\nProfil=Test\n");
+    ini.close();
+    QFile dsk(profile + QStringLiteral("/rv.dsk"));
+    ASSERT_TRUE(dsk.open(QIODevice::WriteOnly));
+    dsk.write(DskNaPlik());
+    dsk.close();
+    const QString sht = dir.filePath(QStringLiteral("lpzal26.sht"));
+    ASSERT_TRUE(QFile::copy(kForms + QStringLiteral("/lpzal26.sht"), sht));
+    QFile::setPermissions(sht, QFile::ReadOwner | QFile::WriteOwner);
+    const QString out = dir.filePath(QStringLiteral("lpzal.prn"));
+
+    TTmuxSession t(QStringLiteral("carv-lpzal"));
+    const QString cmd = QStringLiteral("cd %1 && HB_COMMON_APPDATA=%2 %3 lpzal26.sht 2>%4; echo EXITED:$?; sleep 60")
+                            .arg(Quote(dir.path()), Quote(dir.filePath(QStringLiteral("common"))),
+                                 Quote(QStringLiteral(RV_EXE)), Quote(dir.filePath(QStringLiteral("err"))));
+    t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", cmd});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("ZAŁĄCZNIK DO LISTU PRZEWOZOWEGO"))) << t.Screen().toStdString();
+    ASSERT_TRUE(t.WaitFor(QStringLiteral(" 1:1 "))) << t.Screen().toStdString();
+    // "[Wydruk]" on the tools bar (third row, from column 19), clicked
+    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3M")});
+    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3m")});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukuj do pliku"))) << t.Screen().toStdString();
+    t.Keys({"-l", out});
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukowanie zakończono"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+
+    QFile made(out);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    const QByteArray bytes = made.readAll();
+    const QString golden = kForms + QStringLiteral("/lpzal-bd-26rows.prn");
+    if (qgetenv("CARV_UPDATE_FIXTURES") == "1") {
+        QFile g(golden);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(bytes);
+    }
+    QFile g(golden);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bytes, g.readAll());
+    // two pages: the sum of page 1 before the first form feed, the sum of
+    // the document on page 2
+    EXPECT_EQ(bytes.count('\f'), 2);
+    const qsizetype ff = bytes.indexOf('\f');
+    const qsizetype suma1 = bytes.indexOf("SUMA str.1: 25 Tara: 528 250 Masa: 1 455 000");
+    const qsizetype razem = bytes.indexOf("RAZEM 26 Tara: 549 510 Masa: 1 513 100");
+    EXPECT_GT(suma1, bytes.indexOf("6651025"));
+    EXPECT_LT(suma1, ff);
+    EXPECT_GT(razem, bytes.indexOf("6651026"));
+    EXPECT_GT(razem, ff);
+
+    // the render tool shows a page per note
+    QProcess r;
+    r.start(QStringLiteral(RVPRN_EXE), {QStringLiteral("render"), out, dir.filePath(QStringLiteral("lpzal.png"))});
+    ASSERT_TRUE(r.waitForFinished(60000));
+    EXPECT_EQ(r.exitCode(), 0) << r.readAllStandardError().toStdString();
+    for (const char* page : {"lpzal.png", "lpzal-2.png"})
+        EXPECT_TRUE(QFile::exists(dir.filePath(QLatin1String(page)))) << page;
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("lpzal-3.png"))));
+    if (const QByteArray keep = qgetenv("CARV_KEEP_RENDER"); !keep.isEmpty())
+        for (const char* page : {"lpzal.png", "lpzal-2.png"})
+            QFile::copy(dir.filePath(QLatin1String(page)), QString::fromLocal8Bit(keep) + u'/' + QLatin1String(page));
+
+    t.Keys({"M-x"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+}
+
+}  // namespace
