@@ -1,9 +1,9 @@
 // The stations notepad in rv: edited from the Notatniki menu and saved on
-// closing, then chosen from with F4 in the destination station of a
-// domestic note, which the entry fills; the page shown is remembered for
-// the next choice; a new note of the kind chosen in the kind chooser takes
-// the entry the same way, and the parameter dialogs open from the Opcje
-// menu. Driven in a tmux pane.
+// closing, set as the active station and written into the destination
+// station of a domestic note, chosen from with F4 on the page shown last;
+// a new note of the kind chosen in the kind chooser takes the entry through
+// F4, and the parameter dialogs open from the Opcje menu. Driven in a tmux
+// pane.
 
 #include "textui/TmuxSession.h"
 
@@ -102,7 +102,7 @@ protected:
 
 }  // namespace
 
-TEST_F(RvNotepadWindow, AStationEnteredInTheNotepadFillsTheNoteThroughF4)
+TEST_F(RvNotepadWindow, TheActiveStationIsWrittenWithoutAWindowAndF4OpensOnThePageShownLast)
 {
     Notes({QStringLiteral("init"), Db()});
     TTmuxSession t(QStringLiteral("carv-rvnotwin"));
@@ -113,6 +113,21 @@ TEST_F(RvNotepadWindow, AStationEnteredInTheNotepadFillsTheNoteThroughF4)
     for (int i = 0; i < 32; ++i)
         t.Keys({"Enter"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja przeznaczenia:  Szczecin Port Centralny"))) << t.Screen().toStdString();
+    // KAT becomes the active station (Notatniki > Aktywne pozycje > Stacja);
+    // Edycja > Aktywna pozycja notatnika then writes it without a window
+    t.Keys({"M-t"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Aktywne pozycje"))) << t.Screen().toStdString();
+    t.Keys({"a"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja..."))) << t.Screen().toStdString();
+    t.Keys({"s"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Ustawienie aktywnej stacji"))) << t.Screen().toStdString() << Err().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("Wybierz"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Ustawienie aktywnej stacji")); }));
+    t.Keys({"M-e"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Aktywna pozycja notatnika"))) << t.Screen().toStdString();
+    t.Keys({"a"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja przeznaczenia:  Katowice"))) << t.Screen().toStdString() << Err().toStdString();
     t.Keys({"F4"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Wybór z notatnika stacji"))) << t.Screen().toStdString() << Err().toStdString();
     const QString choose = t.Screen();
@@ -124,8 +139,8 @@ TEST_F(RvNotepadWindow, AStationEnteredInTheNotepadFillsTheNoteThroughF4)
     t.Keys({"C-Right"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja przeznacz.:"))) << t.Screen().toStdString();
     t.Keys({"Enter"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja przeznaczenia:  Katowice"))) << t.Screen().toStdString() << Err().toStdString();
-    EXPECT_FALSE(t.Screen().contains(QStringLiteral("Wybór z notatnika stacji")));
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Wybór z notatnika stacji")); }));
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("Stacja przeznaczenia:  Katowice"))) << t.Screen().toStdString();
     t.Keys({"F4"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Wybór z notatnika stacji"))) << t.Screen().toStdString();
     EXPECT_TRUE(t.Screen().contains(QStringLiteral("Stacja przeznacz.:"))) << t.Screen().toStdString();
