@@ -18,7 +18,9 @@
 #include "platform/db/MemTable.h"
 #include "textui/MsgBox.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -437,6 +439,51 @@ TEST_F(NotepadWindow, TheFactoryFindsTheNotepadByIdInAnyCaseOrByKind)
             FAIL() << "no window expected";
         } catch (const Exception& e) {
             EXPECT_EQ(e.Message(), QStringLiteral("Nie znaleziono okna do obsługi notatnika o identyfikatorze: %1").arg(id));
+        }
+    }
+}
+
+// The shipped entry writers name only fields the notepad's entries have,
+// and the shipped choosers only notepads that have a window.
+TEST_F(NotepadWindow, ShippedWritersAndChoosersNameExistingFieldsAndNotepads)
+{
+    const QDir wpis(QStringLiteral(RV_REPOSITORY_SOURCES "/Aplikacja/Szablony/Wpis"));
+    int writers = 0;
+    for (const QString& kind : wpis.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QFileInfo& f : QDir(wpis.filePath(kind)).entryInfoList({QStringLiteral("*.xml")})) {
+            const QString notepad = f.completeBaseName();
+            int k = -1;
+            for (uint8_t i = 0; i < 9; ++i)
+                if (SzablonRodzajId(i) == notepad)
+                    k = i;
+            ASSERT_GE(k, 0) << notepad.toStdString();
+            QStringList names;
+            for (const auto& [name, length] : NotatnikPolaOpisu(NotatnikOpis(k)))
+                names << name;
+            pugi::xml_document doc;
+            ASSERT_TRUE(doc.load_file(f.filePath().toLocal8Bit().constData())) << f.filePath().toStdString();
+            for (pugi::xpath_node x : doc.select_nodes("//Expression")) {
+                QString e = QString::fromUtf8(x.node().text().get());
+                e.remove(QRegularExpression(QStringLiteral("'[^']*'")));
+                const QRegularExpression word(QStringLiteral("\\b([A-Za-z_][A-Za-z0-9_]*)\\b(?!\\s*\\()"));
+                for (auto m = word.globalMatch(e); m.hasNext();) {
+                    const QString name = m.next().captured(1);
+                    EXPECT_TRUE(names.contains(name)) << kind.toStdString() << "/" << notepad.toStdString() << ": "
+                                                      << name.toStdString();
+                }
+            }
+            ++writers;
+        }
+    }
+    EXPECT_GT(writers, 0);
+    const QDir wybor(QStringLiteral(RV_REPOSITORY_SOURCES "/Aplikacja/Szablony/Wybór"));
+    for (const QFileInfo& f : wybor.entryInfoList({QStringLiteral("*.xml")})) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file(f.filePath().toLocal8Bit().constData()));
+        EXPECT_EQ(QString::fromUtf8(doc.select_node("//DokumentId").node().text().get()), f.completeBaseName());
+        for (pugi::xpath_node x : doc.select_nodes("//SzablonId")) {
+            TOknoNotatnika* w = OknoSzablonu(QString::fromUtf8(x.node().text().get()), 1);
+            w->Free();
         }
     }
 }
