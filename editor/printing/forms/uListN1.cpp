@@ -682,8 +682,15 @@ void TListN1::NumerujOdBiezacego(int numer)
 {
     StoreDocument();
     UndoSaveField(1012, GroupElemCount(1012));
-    for (int i = Nawigator()->GetIndeks(); i < Documents()->GetCount(); ++i)
-        WpiszNumer(*Documents()->GetItems(i), numer++);
+    const int pole = GroupElemCount(1012);
+    for (int i = Nawigator()->GetIndeks(); i < Documents()->GetCount(); ++i) {
+        TRvDokDane& d = *Documents()->GetItems(i);
+        // a note whose number box holds another text (a layout whose group
+        // ends with the station name) keeps it
+        if (NumerListu(d) < 0 && !Tekst(d, 1012, pole).trimmed().isEmpty())
+            continue;
+        WpiszNumer(d, numer++);
+    }
     LoadDocument();
     DrawView();
 }

@@ -219,7 +219,8 @@ TEST_F(LpTest, BlankPaperFillsTheTemplateAndMarksTheTare)
 
 TEST_F(LpTest, NotesAreNumberedFromTheCurrentOne)
 {
-    TListN1* w = OpenLp(QStringLiteral("LPT"), 5);
+    TListN1* w = OpenLp(QStringLiteral("LPT"), 6);
+    Set(1012, 4, QStringLiteral("Kutno"), w->Documents()->GetItems(5));
     w->UstawIndeksDokumentu(2);
     w->NumerujDialog = [](int biezacy) {
         EXPECT_EQ(biezacy, 0);
@@ -228,6 +229,7 @@ TEST_F(LpTest, NotesAreNumberedFromTheCurrentOne)
     w->NumerujListy();
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(Text(1012, 4, i), i < 2 ? QString() : QStringLiteral("     %1").arg(i + 5, 5, 10, QLatin1Char('0')));
+    EXPECT_EQ(Text(1012, 4, 5), QStringLiteral("Kutno")) << "a box holding another text keeps it";
 
     struct Read {
         QString text;
@@ -241,16 +243,16 @@ TEST_F(LpTest, NotesAreNumberedFromTheCurrentOne)
     // moving past the last note with automatic edit on numbers the new one
     auto e = Params->Widok<TBlokEdytor>(bdEdytor);
     e.SetBitAt(TBlokEdytor::Dodatki.Off, 1, true);
-    w->UstawIndeksDokumentu(4);
+    w->UstawIndeksDokumentu(5);
     Set(1012, 4, QStringLiteral("00041"));
     w->LoadDocument();
     w->DokumentNastepny(false, false);
-    EXPECT_EQ(w->Documents()->GetCount(), 6);
+    EXPECT_EQ(w->Documents()->GetCount(), 7);
     EXPECT_EQ(Text(1012, 4), QStringLiteral("     00042"));
     // with the clearing of new notes on: no number of its own
     e.SetBitAt(TBlokEdytor::Dodatki.Off, 0, true);
     w->DokumentNastepny(false, false);
-    EXPECT_EQ(w->Documents()->GetCount(), 7);
+    EXPECT_EQ(w->Documents()->GetCount(), 8);
     EXPECT_NE(Text(1012, 4), QStringLiteral("     00043"));
 }
 
@@ -302,6 +304,23 @@ TEST_F(LpTest, TheShippedLayoutPrintsTheBoxesItHas)
     EXPECT_EQ(After(log, QStringLiteral("G103")), QStringLiteral("Szczecin"));
     EXPECT_EQ(log.count(QStringLiteral("FF")), 1);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+}
+
+TEST_F(LpTest, TheShippedLayoutFillsTheBlankPaperTemplate)
+{
+    SetSheet(raClean);
+    SetEntry(raClean, 20, 1);
+    TListN1* w = OpenLp(QStringLiteral("LP"));
+    Set(1003, 1, QStringLiteral("Zakłady Chemiczne"));
+    Set(1014, 2, QStringLiteral("315166512345"));
+    Set(1020, 2, QStringLiteral("58500"));
+    w->Drukuj(rdBiezacy);
+    const QStringList log = Take();
+    EXPECT_TRUE(log.contains(QStringLiteral("'Nadawca:   Zakłady Chemiczne'"))) << log.join(u'|').toStdString();
+    const QStringList row = log.filter(QStringLiteral("315166512345"));
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_TRUE(row[0].startsWith(QStringLiteral("'315166512345")));
+    EXPECT_EQ(row[0].indexOf(QStringLiteral("58500")), 34) << "column 34 behind the opening quote";
 }
 
 }  // namespace
