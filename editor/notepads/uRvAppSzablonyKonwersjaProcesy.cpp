@@ -37,6 +37,12 @@ QString RvSzablonIloscPozycjiText(int AValue)
     return AValue < 0 ? QStringLiteral("Błąd odczytu") : QString::number(AValue);
 }
 
+void THbFieldGetTextSzablonIloscPozycji::GetText(TField* ASender, QString& AText, bool ADisplayText)
+{
+    const int n = ASender->AsInteger();
+    AText = ADisplayText ? RvSzablonIloscPozycjiText(n) : QString::number(n);
+}
+
 namespace {
 
 // Path macros expanded by the program-files service when there is one.
@@ -533,6 +539,9 @@ void RegisterRvAppSzablonyKonwersjaTypes()
     ClassRegistrar<TRvProcesSzablonListuKonwertuj>();
     RegisterSelectedClass(RV_PROCESY_LIST_ID, TRvProcesSzablonListuKonwertuj::StaticClass(),
                           QStringLiteral("Konwersja szablonów - konwersja szablonu listu"));
+    ClassRegistrar<THbFieldGetTextSzablonIloscPozycji>();
+    RegisterSelectedClass(HB_GET_FIELD_TEXT_DELEGATE_ID, THbFieldGetTextSzablonIloscPozycji::StaticClass(),
+                          QStringLiteral("Szablon - ilość pozycji/błąd"));
     RegisterSelectedClass(RV_PROCESY_LIST_ID, L::StaticClass(), QStringLiteral("Konwersja szablonów - odczyt listy"));
     RegisterSelectedClass(RV_PROCESY_LIST_ID, K::StaticClass(), QStringLiteral("Konwersja szablonów - konwersja listy"));
     RegisterSelectedClass(RV_PROCESY_LIST_ID, S::StaticClass(),

@@ -18,6 +18,7 @@
 #include "editor/model/uRvDocumentStructFactory.h"
 #include "framework/HbClasses.h"
 #include "framework/data/HbDbIntf.h"
+#include "framework/data/HbDBUtils.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/StringList.h"
 
@@ -42,6 +43,14 @@ void RvSzablonyListaDefinicja(TFieldDefs& ADefs);
 
 // The display text of a record count: "Błąd odczytu" for a negative one.
 QString RvSzablonIloscPozycjiText(int AValue);
+
+// "Szablon - ilość pozycji/błąd": a record count as the wizard lists show it.
+class THbFieldGetTextSzablonIloscPozycji : public THbFieldGetTextDelegate {
+    HB_CLASS(THbFieldGetTextSzablonIloscPozycji, THbFieldGetTextDelegate)
+public:
+    // "Błąd odczytu" for a negative count on display; else the number.
+    void GetText(TField* ASender, QString& AText, bool ADisplayText) override;
+};
 
 struct ISzablonItemCounter : virtual IInterface {
     HB_INTERFACE_NAMED(ISzablonItemCounter)

@@ -143,6 +143,14 @@ TEST_F(LegacyNotepads, TheListingKeepsNotepadsWhoseFilesExistAndMarksAnUnreadabl
     EXPECT_EQ(copy.SzablonyInfo()->GetItems(2)->NazwaPlikuIndeks, QStringLiteral("b.idx"));
     EXPECT_EQ(copy.Folder(), Folder());
     EXPECT_EQ(RvSzablonIloscPozycjiText(7), QStringLiteral("7"));
+    // the list's display hook shows the read error; editing sees the number
+    THbFieldGetTextSzablonIloscPozycji hook;
+    Lista.Last();
+    QString text;
+    hook.GetText(Lista.FieldByName(P::IloscPozycji), text, true);
+    EXPECT_EQ(text, QStringLiteral("Błąd odczytu"));
+    hook.GetText(Lista.FieldByName(P::IloscPozycji), text, false);
+    EXPECT_EQ(text, QStringLiteral("-1"));
 }
 
 TEST_F(LegacyNotepads, EachNotepadIsConvertedAndMovedAndAFailureStaysWithItsNotepad)
