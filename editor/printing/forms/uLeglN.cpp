@@ -7,6 +7,7 @@
 #include "editor/printing/forms/uListN1.h"
 #include "editor/printing/forms/uWygladPl.h"
 #include "editor/printing/forms/uListN2.h"
+#include "editor/printing/forms/uListN23.h"
 #include "editor/printing/uRvDocPrintStructs.h"
 #include "platform/di/Container.h"
 
@@ -105,6 +106,7 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorDokument), QString()));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListPolski), QStringLiteral("LP")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListPolskiZalacznik), QStringLiteral("LP_ZAL")));
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorZalacznik2002), QStringLiteral("LP_ZAL2002")));
     // raw prints of LP documents are named LP0001.prn, LP0002.prn, ...
     const QString prefiksy = QStringLiteral("RV_DOCUMENT_USB_FILENAME_PREFIX");
     if (GlobalContainer().HasServiceId(prefiksy))

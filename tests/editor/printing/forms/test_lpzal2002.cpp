@@ -1,0 +1,217 @@
+// The LP annex in its 2002 layout: page sums at the page ends of each sheet
+// kind, the choice of pages (a page not chosen never reaches the printer),
+// the load limit in tonnes or kilograms, and the weighings taken into rows.
+
+#include "PrnFixture.h"
+
+#include "editor/printing/forms/uListN23.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+using namespace tv;
+
+// A queue that drops what it holds on Clear, and a print manager that keeps
+// what each ProcessData sent.
+class TDroppingQueue : public TRecordingQueue {
+public:
+    void Clear() override
+    {
+        Log.clear();
+        ++Dropped;
+    }
+    int Dropped = 0;
+};
+
+class TPagedManager : public TPrintManagerDouble {
+public:
+    void ProcessData() override
+    {
+        if (!Queue->Log.isEmpty())
+            Sent << Queue->Log.join(u' ');
+        Queue->Log.clear();
+    }
+    QStringList Sent;
+};
+
+class LpZal2002Test : public PrnTest {
+protected:
+    void SetUp() override
+    {
+        PrnTest::SetUp();
+        Paged = IPtr<TPagedManager>(new TPagedManager);
+        Paged->Queue = IPtr<TRecordingQueue>(new TDroppingQueue);
+        GlobalContainer().RegisterInstance<IRvAppPrintManager>(IPtr<IRvAppPrintManager>(Paged.get()));
+        auto* catalogue = dynamic_cast<TRvDokumentyInfo*>(TRvModelEnvironment::Repo()->FindObject(RV_DOKUMENTY_LISTA_PATH));
+        ASSERT_NE(catalogue, nullptr);
+        try {
+            if (catalogue->Dokumenty().ItemByDokumentId(QStringLiteral("LP_ZAL2002")))
+                return;
+        } catch (const Exception&) {
+            // not yet in the catalogue
+        }
+        const QString app = QString::fromLocal8Bit(qgetenv("HB_APPDIR"));
+        QFile::copy(QStringLiteral(RV_BUILD_DATA "/struktury/LP_ZAL2002.wsp"),
+                    app + QStringLiteral("/Struktury/LP_ZAL2002.wsp"));
+        QFile::copy(QStringLiteral(RV_BUILD_DATA "/Maski/LP_ZAL2002.msk"), app + QStringLiteral("/Maski/LP_ZAL2002.msk"));
+        TRvDokumentInfoItem* item = catalogue->Dokumenty().Add();
+        item->SetDokumentId(QStringLiteral("LP_ZAL2002"));
+        item->Id = QStringLiteral("rjZal2002");
+        item->Nazwa = QStringLiteral("Załącznik do listu przewozowego (wzór 2002)");
+        item->PlikWSP = QStringLiteral("%APPDIR%\\Struktury\\LP_ZAL2002.wsp");
+        item->PlikMaski = QStringLiteral("%APPDIR%\\Maski\\LP_ZAL2002.msk");
+        TRvModelEnvironment::Repo()->OptionsChanged(RV_DOKUMENTY_LISTA_PATH);
+    }
+    TListN23* Open()
+    {
+        auto wb = std::make_unique<TRvDokSkoroszyt>();
+        wb->SetDokumentyDane(
+            ServiceLocator::GetService<IRvDocumentStructFactory>()->CreateStruct(QStringLiteral("LP_ZAL2002")));
+        wb->SetDokumentyId(QStringLiteral("LP_ZAL2002"));
+        IPtr<IRvDocumentPrintStructures> s(new TRvDocumentPrintStructures({}, {}, {}, Opcje.get()));
+        auto* w = new TListN23(true, std::move(wb), s);
+        w->Komunikat = [this](const QString& t, uint32_t) {
+            Messages << t;
+            return uint32_t(cmOK);
+        };
+        Okno = w;
+        DeskTop->Insert(Okno);
+        Okno->Select();
+        return w;
+    }
+    TListN23* Zal() { return static_cast<TListN23*>(Okno); }
+    TWidokZal2002 Section() { return Params->Widok<TWidokZal2002>(bdWidokZal2002); }
+    static QString Wagon(int i) { return QStringLiteral("3151665%1").arg(i, 4, 10, QLatin1Char('0')) + u'5'; }
+    void FillRows(int to)
+    {
+        for (int i = 1; i <= to; ++i) {
+            Set(2426, i, Wagon(i));
+            Set(2431, i, QStringLiteral("21000"));
+        }
+        Okno->LoadDocument();
+    }
+    // The rows whose wagon serial part was printed, in order.
+    static QList<int> RowsIn(const QString& sent)
+    {
+        QList<int> rows;
+        static const QRegularExpression re(QStringLiteral("'665(\\d{4})'"));
+        for (auto it = re.globalMatch(sent); it.hasNext();)
+            rows << it.next().captured(1).toInt();
+        return rows;
+    }
+    IPtr<TPagedManager> Paged;
+};
+
+TEST_F(LpZal2002Test, PageSumsFallAtThePageEndsOfTheSheetKind)
+{
+    struct Case {
+        TRodzajWydruku sheet;
+        int rows;
+        QStringList sums;
+    };
+    const std::vector<Case> cases{
+        {raPKP, 60,
+         {"'SUMA str. 1 14 Tara: 294 000'", "'SUMA str. 2 30 Tara: 630 000'", "'SUMA str. 3 44 Tara: 924 000'",
+          "'RAZEM 60 Tara: 1 260 000'"}},
+        {raBD, 40, {"'SUMA str. 1 15 Tara: 315 000'", "'SUMA str. 2 30 Tara: 630 000'", "'RAZEM 40 Tara: 840 000'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.sheet));
+        SetSheet(c.sheet);
+        Section().SetU16(c.sheet == raPKP ? TWidokZal2002::Status2 : TWidokZal2002::Status1, z2SumaTary);
+        Open();
+        FillRows(c.rows);
+        Paged->Sent.clear();
+        Zal()->DrukujNaFormularzu(rdWszystkie);
+        const QString all = Paged->Sent.join(u' ');
+        static const QRegularExpression sum(QStringLiteral("'(SUMA str\\. \\d|RAZEM)[^']*'"));
+        QStringList found;
+        for (auto it = sum.globalMatch(all); it.hasNext();)
+            found << it.next().captured(0);
+        EXPECT_EQ(found, c.sums);
+        // each page sum follows the page's last row
+        const int last14 = int(all.indexOf(QStringLiteral("'6650014'")));
+        const int sum1 = int(all.indexOf(c.sums[0]));
+        EXPECT_LT(last14, sum1);
+        Okno->Free();
+        Okno = nullptr;
+    }
+}
+
+TEST_F(LpZal2002Test, PagesNotChosenNeverReachThePrinter)
+{
+    SetSheet(raBD);
+    Section().SetU16(TWidokZal2002::Status1, z2WyborStron | z2SumaTary);
+    Open();
+    FillRows(70);
+    Zal()->WyborStronDialog = [] { return std::optional<std::bitset<5>>(std::bitset<5>("10101")); };
+    Paged->Sent.clear();
+    Zal()->Drukuj(rdWszystkie);
+    QList<int> printed;
+    for (const QString& s : Paged->Sent)
+        printed << RowsIn(s);
+    QList<int> expected;
+    for (int i = 1; i <= 70; ++i)
+        if (i <= 15 || (i > 30 && i <= 45) || i > 60)
+            expected << i;
+    EXPECT_EQ(printed, expected);
+    EXPECT_EQ(static_cast<TDroppingQueue*>(Paged->Queue.get())->Dropped, 2);
+
+    // cancelling the choice prints nothing
+    Zal()->WyborStronDialog = [] { return std::optional<std::bitset<5>>(); };
+    Paged->Sent.clear();
+    Paged->Steps.clear();
+    Zal()->Drukuj(rdWszystkie);
+    EXPECT_TRUE(Paged->Sent.isEmpty());
+    EXPECT_FALSE(Paged->Steps.contains(QStringLiteral("print")));
+}
+
+TEST_F(LpZal2002Test, ALaterPageStartingEmptyEndsTheDocument)
+{
+    SetSheet(raBD);
+    Section().SetU16(TWidokZal2002::Status1, z2SumaTary);
+    Open();
+    FillRows(15);
+    Paged->Sent.clear();
+    Zal()->DrukujNaFormularzu(rdWszystkie);
+    const QString all = Paged->Sent.join(u' ');
+    EXPECT_TRUE(all.contains(QStringLiteral("'RAZEM 15 Tara: 315 000'")));
+    EXPECT_FALSE(all.contains(QStringLiteral("SUMA str.")));
+    EXPECT_EQ(all.count(QStringLiteral("FF")), 1);
+}
+
+TEST_F(LpZal2002Test, LoadLimitInTonnesOrKilograms)
+{
+    struct Case {
+        const char* text;
+        int64_t kg;
+    };
+    for (const Case& c : std::vector<Case>{{"58,5", 58500}, {"58500", 58500}, {"58.5", 58500}, {"999", 999000},
+                                           {"1000", 1000}, {"", 0}, {"abc", 0}})
+        EXPECT_EQ(TListN23::GranicaKg(QString::fromUtf8(c.text)), c.kg) << c.text;
+}
+
+TEST_F(LpZal2002Test, WeighingsFillRowsAfterTheLastFilledOne)
+{
+    Open();
+    FillRows(2);
+    EXPECT_EQ(Zal()->PierwszyWolnyWiersz(), 3);
+    TWynikWazenia w;
+    w.Pola.set();
+    QString t(60, u' ');
+    t.replace(5, 16, QStringLiteral("31-51-665-0003-5"));
+    t.replace(42, 2, QStringLiteral("04"));
+    t.replace(45, 6, QStringLiteral("58.500"));
+    t.replace(52, 4, QStringLiteral("58,5"));
+    w.Wiersze.push_back({t, 21.4, QString(), QString(), QString()});
+    Zal()->PytanieImportu = [] { return uint32_t(cmYes); };
+    Zal()->ImportWierszy(w);
+    EXPECT_EQ(Text(2426, 3), QStringLiteral("31516650003"));
+    EXPECT_EQ(Text(2431, 3), QStringLiteral(" 21400"));
+    EXPECT_EQ(Text(2432, 3).trimmed(), QStringLiteral("58,5"));
+    EXPECT_EQ(Text(2435, 3), QStringLiteral(" 58500"));
+    EXPECT_EQ(Text(2433, 3), QStringLiteral("04"));
+}
+
+}  // namespace
