@@ -165,7 +165,7 @@ TEST_F(WygladTest, TheLpDialogIsTheLpSection)
     for (TInputLine* in : d->Domyslne[0])
         v << in->Data;
     EXPECT_EQ(v.join(u' '), RvTekst(10010));
-    d->Done();
+    d->Free();
 }
 
 TEST_F(WygladTest, TheLpDialogAsShown)

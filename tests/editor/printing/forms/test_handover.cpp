@@ -1,0 +1,139 @@
+// The print base's other routes: a document printer of the print
+// structures, the user's print template, and the hand-over of a graphical
+// print to Pressdeck with the local notepad database off line meanwhile.
+
+#include "PrnFixture.h"
+
+#include "editor/app/pressdeck/HbPressdeckIntf.h"
+#include "editor/model/uRvDaneIntf.h"
+#include "framework/HbExcept.h"
+
+#include <QFileInfo>
+
+namespace {
+
+using namespace tv;
+
+QStringList gZdarzenia;
+
+class TDaneDouble : public TInterfacedObject, public virtual IDane {
+    HB_CLASS(TDaneDouble, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    void ConnectAsDBA() override {}
+    bool ConnectionLocal() override { return true; }
+    QString DatabaseFileName() override { return QString(); }
+    void Disconnect() override {}
+    void ExecuteInTransaction(const std::function<void()>& execute) override { execute(); }
+    void ExecuteSQL(const QString&) override {}
+    TDataSet* GetDataSetCopy(const QString&) override { return nullptr; }
+    int GetVersion() override { return 5; }
+    void LockVersion() override {}
+    void OffLine() override { gZdarzenia << "offline"; }
+    void OnLine() override { gZdarzenia << "online"; }
+    TDataSet* QueryData(const QString&) override { return nullptr; }
+    void SaveToDataBase(TDataSet*) override {}
+    void SetVersion(int) override {}
+};
+
+class TPressdeckDouble : public TInterfacedObject, public virtual IPressdeck {
+    HB_CLASS(TPressdeckDouble, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    IPtr<IPressdeckDocPreviewData> CreateDocPreviewData(const QString&, const QString&) override { return nullptr; }
+    IPtr<IPressdeckDocListPreviewData> CreateDocListPreviewData() override { return nullptr; }
+    uint32_t DocumentEditNew(const QString&, bool) override { return 0; }
+    uint32_t DocumentPreview(const IPtr<IPressdeckDocListPreviewData>&, bool) override { return 0; }
+    uint32_t DocumentPreview(const IPtr<IPressdeckDocPreviewData>&, bool) override { return 0; }
+    uint32_t DocumentPreviewModal(const IPtr<IPressdeckDocListPreviewData>&) override { return 0; }
+    uint32_t DocumentPreviewModal(const IPtr<IPressdeckDocPreviewData>&) override { return 0; }
+    uint32_t DocumentPrint(const IPtr<IHbProcessDataFileName>& data) override
+    {
+        gZdarzenia << QStringLiteral("print %1 %2").arg(QFileInfo(data->GetFileName()).fileName()).arg(QFileInfo::exists(data->GetFileName()));
+        return 0;
+    }
+    uint32_t DocumentsEdit(const QStringList&, bool) override { return 0; }
+    uint32_t DocumentSendByMail(const IPtr<IPressdeckDocSendByMailData>&) override { return 0; }
+    uint32_t DocumentsExportToPDFModal(const IPtr<IPressdeckDocListPreviewData>&, const QString&) override { return 0; }
+    QString GetExecName() override { return QString(); }
+    void SetExecName(const QString&) override {}
+    void PreviewModalSkipWaiting() override {}
+    bool SendQuitRequest() override { return false; }
+    void SetELPCredentials(const QString&, const QString&) override {}
+    void SetHostId(const QString&) override {}
+};
+
+class TPrinterDouble : public TInterfacedObject, public virtual IRvDocumentPrinter {
+    HB_CLASS(TPrinterDouble, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    explicit TPrinterDouble(IPtr<IRvPrintQueue> q) : FQueue(std::move(q)) {}
+    bool PageFirst() override { return true; }
+    void Print(TRodzajDruku sposob, IWorkbookNavigator* nav) override
+    {
+        FQueue->Enqueue(QStringLiteral("%1 of %2").arg(sposob == rdWszystkie ? "all" : "one").arg(nav->GetIlosc()));
+    }
+
+private:
+    IPtr<IRvPrintQueue> FQueue;
+};
+
+class TFactoryDouble : public TInterfacedObject, public virtual IRvDocumentPrinterFactory {
+    HB_CLASS(TFactoryDouble, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    IPtr<IRvDocumentPrinter> CreatePrinter(IPtr<IRvPrintQueue> q, IPtr<IRvSheetPrintFactory>) override
+    {
+        return IPtr<IRvDocumentPrinter>(new TPrinterDouble(std::move(q)));
+    }
+    bool GetMarginForNextPages() override { return false; }
+    void SetMarginForNextPages(bool) override {}
+};
+
+TEST_F(PrnTest, ADocumentPrinterOfThePrintStructuresPrintsTheJob)
+{
+    SetSheet(raUser);
+    SetEntry(raUser, 20, 1);
+    TPrnTestowy* w = OpenPrn({}, IPtr<IRvDocumentPrinterFactory>(new TFactoryDouble));
+    w->Formularz = false;
+    EXPECT_EQ(w->UstalRodzajWydruku(), raUser) << "a factory keeps the sheet";
+    w->Drukuj(rdWszystkie);
+    EXPECT_EQ(Take(), QStringList({"'all of 1'"}));
+    EXPECT_EQ(Manager->Steps, QStringList({"begin", "process", "end", "print"}));
+}
+
+TEST_F(PrnTest, TheUserTemplateMustBeChosen)
+{
+    struct TBrak : TInterfacedObject, IRvDocPrintActiveTemplate {
+        HB_INTERFACED_OBJECT_METHODS
+        QString Id() override { return QString(); }
+    };
+    TRvDocUserPrintStructuresFactory f{IPtr<IRvDocPrintActiveTemplate>(new TBrak)};
+    try {
+        f.Produce(OpenPrn());
+        ADD_FAILURE() << "no template accepted";
+    } catch (const HbException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("W konfiguracji nie wybrano formularza dla wydruku użytkownika.\rPopraw "
+                                              "konfigurację i spróbuj ponownie."));
+    }
+}
+
+TEST_F(PrnTest, AGraphicalPrintGoesToPressdeckWithTheDatabaseOffLine)
+{
+    GlobalContainer().RegisterInstance<IDane>(IPtr<IDane>(new TDaneDouble));
+    GlobalContainer().RegisterInstance<IPressdeck>(IPtr<IPressdeck>(new TPressdeckDouble));
+    GlobalContainer().RegisterType<IDocumentsListSave, TDocumentsToXmlWriter>();
+    gZdarzenia.clear();
+    SetSheet(raBD);
+    TPrnTestowy* w = OpenPrn();
+    w->Formularz = false;
+    Set(gNadawca, 1, QStringLiteral("Nadawca A"));
+    w->Drukuj(rdWszystkie);
+    EXPECT_EQ(gZdarzenia, QStringList({"offline", "print prngraph.sht 1", "online"}));
+    EXPECT_TRUE(Manager->Steps.isEmpty()) << "no matrix job";
+    QFile f(w->PlikRoboczy());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("Nadawca A")));
+}
+
+}  // namespace
