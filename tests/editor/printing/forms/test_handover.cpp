@@ -6,6 +6,7 @@
 
 #include "editor/app/pressdeck/HbPressdeckIntf.h"
 #include "editor/model/uRvDaneIntf.h"
+#include "editor/printing/forms/uImpLN.h"
 #include "framework/HbExcept.h"
 
 #include <QFileInfo>
@@ -134,6 +135,81 @@ TEST_F(PrnTest, AGraphicalPrintGoesToPressdeckWithTheDatabaseOffLine)
     QFile f(w->PlikRoboczy());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("Nadawca A")));
+}
+
+}  // namespace
+
+namespace {
+
+class TWazeniaDouble : public TInterfacedObject, public virtual IRvWazeniaDialog {
+    HB_CLASS(TWazeniaDouble, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    bool Wybierz(const QString& id, TWynikWazenia& wynik) override
+    {
+        Id = id;
+        wynik.Wiersze.resize(2);
+        return Ok;
+    }
+    QString Id;
+    bool Ok = true;
+};
+
+TEST_F(PrnTest, TheSheetPrinterRoutesFieldsAndTexts)
+{
+    Opcje->Font[1] = 0;
+    TPrnTestowy* w = OpenPrn();
+    Set(gStacjaNadania, 1, QStringLiteral("ab"));
+    IPtr<IRvSheetPrinter> p(new TRvSheetPrinter(w));
+    p->WstawRubryke(w->GetDokument(), gStacjaNadania, 1, 1, false, 1, 0, false);
+    EXPECT_EQ(Take(), QStringList({"P", "'ab'"})) << "no separators: the field without CR";
+    p->WstawRubryke(w->GetDokument(), gStacjaNadania, 1, 1, false, 1, 1, true);
+    EXPECT_EQ(Take(), QStringList({"P", "'a'", "E", "' '", "P", "'b'", "CR"})) << "separated: always with CR";
+    p->WstawLancuch(QStringLiteral("txt"), 1, true);
+    EXPECT_EQ(Take(), QStringList({"P", "'txt'", "CR"}));
+}
+
+TEST_F(PrnTest, WeightImportRunsTheFormsRowImport)
+{
+    struct TImport : TImpLN {
+        using TImpLN::TImpLN;
+        int32_t MarginesPrawy(int32_t) override { return 0; }
+        void ImportWierszy(const TWynikWazenia& w) override { Wiersze = int(w.Wiersze.size()); }
+        int Wiersze = -1;
+    };
+    IPtr<TWazeniaDouble> dialog(new TWazeniaDouble);
+    GlobalContainer().RegisterInstance<IRvWazeniaDialog>(IPtr<IRvWazeniaDialog>(dialog.get()));
+    IPtr<IRvDocumentPrintStructures> s(new TRvDocumentPrintStructures({}, {}, {}, Opcje.get()));
+    auto* w = new TImport(true, Workbook(), s);
+    Okno = w;
+    DeskTop->Insert(w);
+    TEvent e{};
+    e.What = evCommand;
+    e.Command = cmImportWazen;
+    w->HandleEvent(e);
+    EXPECT_EQ(dialog->Id, QStringLiteral("TEST3"));
+    EXPECT_EQ(w->Wiersze, 2);
+    EXPECT_EQ(e.What, uint32_t(evNothing));
+    // a cancelled dialog imports nothing
+    w->Wiersze = -1;
+    dialog->Ok = false;
+    w->ImportWazen();
+    EXPECT_EQ(w->Wiersze, -1);
+
+    // a form without its own row import and no handler of its id
+    struct TBez : TImpLN {
+        using TImpLN::TImpLN;
+        int32_t MarginesPrawy(int32_t) override { return 0; }
+    };
+    dialog->Ok = true;
+    auto* b = new TBez(true, Workbook(), s);
+    try {
+        b->ImportWazen();
+        ADD_FAILURE() << "imported without a handler";
+    } catch (const HbException& ex) {
+        EXPECT_EQ(ex.Message(), QStringLiteral("Dla formularza nie znaleziono obsługi importu danych z ważenia."));
+    }
+    b->Free();
 }
 
 }  // namespace
