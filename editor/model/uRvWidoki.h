@@ -390,6 +390,26 @@ class TWidokSAD : public TBlokWidok {
                                             Atrybuty4, Odstepy4,  Opcje,     Margines4};
 };
 
+class TWidokSADBis : public TBlokWidok {
+    RV_WIDOK(TWidokSADBis)
+    static constexpr int Rozmiar = 391;
+    // pages: 1 DezadaRira, 2 clean sheet, 4 user sheet (PKP too)
+    static constexpr TPoleWidoku Zakladka = pole::U16("Zakladka", 0);
+    static constexpr TPoleWidoku Atrybuty1 = pole::U16Tab("Atrybuty1", 2, 3);
+    static constexpr TPoleWidoku Odstepy1 = pole::Odstepy("Odstepy1", 8, 8);
+    static constexpr TPoleWidoku Margines1 = pole::Tekst("Margines1", 40, 100);
+    static constexpr TPoleWidoku Czcionki2 = pole::U16("Czcionki2", 141);
+    static constexpr TPoleWidoku Atrybuty2 = pole::U16("Atrybuty2", 143);
+    static constexpr TPoleWidoku Odstepy2 = pole::Odstepy("Odstepy2", 145, 1);
+    static constexpr TPoleWidoku Margines2 = pole::Tekst("Margines2", 149, 100);
+    static constexpr TPoleWidoku Atrybuty4 = pole::U16Tab("Atrybuty4", 250, 3);
+    static constexpr TPoleWidoku Odstepy4 = pole::Odstepy("Odstepy4", 256, 8);
+    static constexpr TPoleWidoku Opcje = pole::U16("Opcje", 288);
+    static constexpr TPoleWidoku Margines4 = pole::Tekst("Margines4", 290, 100);
+    static constexpr TPoleWidoku FPola[] = {Zakladka,  Atrybuty1, Odstepy1, Margines1, Czcionki2, Atrybuty2,
+                                            Odstepy2,  Margines2, Atrybuty4, Odstepy4, Opcje,     Margines4};
+};
+
 class TWidokZalSMGS : public TBlokWidok {
     RV_WIDOK(TWidokZalSMGS)
     static constexpr TPoleWidoku Formularz = pole::U8("Formularz", 580);

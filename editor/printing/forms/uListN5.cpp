@@ -1,5 +1,7 @@
 #include "editor/printing/forms/uListN5.h"
 
+#include "editor/printing/forms/uListN56.h"
+
 #include "editor/app/Aplik.h"
 #include "editor/app/SADDial.h"
 #include "editor/model/uRvAppIntf.h"
@@ -491,5 +493,7 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvListSAD()
 {
     std::vector<IPtr<TRvAppFormRegister>> r;
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListSAD), QStringLiteral("SAD")));
+    r.emplace_back(
+        new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListSADBis), QStringLiteral("SADBis")));
     return r;
 }

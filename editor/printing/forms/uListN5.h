@@ -92,5 +92,6 @@ public:
     TPrnLN* CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook) override;
 };
 
-// The SAD form's creator registered under "SAD"; the caller keeps it.
+// The creators of the SAD and SAD Bis forms registered under "SAD" and
+// "SADBis"; the caller keeps them.
 std::vector<IPtr<TRvAppFormRegister>> RegisterRvListSAD();

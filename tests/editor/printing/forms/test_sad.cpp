@@ -8,6 +8,7 @@
 #include "editor/app/SADDial.h"
 #include "editor/app/forms/SADDane.h"
 #include "editor/printing/forms/uListN5.h"
+#include "editor/printing/forms/uListN56.h"
 #include "editor/app/uRvAppFormularzeFabryka.h"
 #include "editor/app/uRvStart.h"
 #include "editor/model/uNotatnikIndeks.h"
@@ -103,7 +104,7 @@ protected:
         KeepPliki = ServiceLocator::TryGetService<IRvAppParametryPliki>();
         KeepFabryka = ServiceLocator::TryGetService<IRvAppFormularzeFabryka>();
         const QString app = QString::fromLocal8Bit(qgetenv("HB_APPDIR"));
-        for (const char* id : {"SAD", "SMGS", "SMGS2015", "CIM2006"}) {
+        for (const char* id : {"SAD", "SADBis", "SMGS", "SMGS2015", "CIM2006"}) {
             const QString wsp = QStringLiteral("/Struktury/%1.wsp").arg(QLatin1String(id));
             QFile::remove(app + wsp);
             ASSERT_TRUE(QFile::copy(QStringLiteral(RV_BUILD_DATA "/struktury/%1.wsp").arg(QLatin1String(id)), app + wsp));
@@ -113,7 +114,7 @@ protected:
         }
         auto* catalogue = dynamic_cast<TRvDokumentyInfo*>(Repo()->FindObject(RV_DOKUMENTY_LISTA_PATH));
         ASSERT_NE(catalogue, nullptr);
-        for (const auto& [id, kind] : {std::pair{"SAD", "rjSAD"}, {"SMGS", "rjSMGS"}, {"SMGS2015", "rjSMGS2015"}, {"CIM2006", "rjCIM2006"}}) {
+        for (const auto& [id, kind] : {std::pair{"SAD", "rjSAD"}, {"SMGS", "rjSMGS"}, {"SMGS2015", "rjSMGS2015"}, {"CIM2006", "rjCIM2006"}, {"SADBis", "rjSADBis"}}) {
             if (catalogue->Dokumenty().IndexOfDokumentId(QLatin1String(id)) >= 0)
                 continue;
             TRvDokumentInfoItem* item = catalogue->Dokumenty().Add();
@@ -811,4 +812,51 @@ TEST_F(SadTest, EveryPrintedGroupHasItsRowGroup)
                 {2161, 12}, {2223, 9}};
     for (const Row& r : rows)
         EXPECT_EQ(TListN5::GrupaWierszy(r.Group), r.RowGroup) << r.Group;
+}
+
+// SAD Bis: item j of a group of c lines uses lines n + (c / 3) (j - 1); the
+// fonts are fixed, the page length goes out on every sheet.
+TEST_F(SadTest, TheSadBisPrintsEachOfItsThreeItemsFromItsOwnLines)
+{
+    auto* bis = Window<TListN56>(QStringLiteral("SADBis"));
+    EXPECT_EQ(bis->LiniaPozycji(2517, 1, 2), 12);
+    EXPECT_EQ(bis->LiniaPozycji(2518, 1, 3), 3);
+    auto set = [&](int group, int nr, const QString& text) {
+        int index = 0;
+        ASSERT_NE(bis->FindElem(group, nr, &index), nullptr) << group << " " << nr;
+        bis->GetDokument()->SetStr(index, text, kSetStrClear);
+    };
+    set(2517, 1, QStringLiteral("Towar pierwszy"));
+    set(2517, 12, QStringLiteral("Towar drugi"));
+    set(2517, 33, QStringLiteral("Koniec trzeciego"));
+    set(2518, 3, QStringLiteral("72085100"));
+    set(2526, 2, QStringLiteral("24 500"));
+    set(2527, 2, QStringLiteral("20 000"));
+    for (TRodzajWydruku r : {raBD, raPKP}) {
+        SCOPED_TRACE(int(r));
+        SetSheet(r);
+        Log().clear();
+        bis->DrukujNaFormularzu(rdBiezacy);
+        const QStringList log = Take();
+        EXPECT_EQ(log.count(QStringLiteral("PL12/0")), 1);
+        EXPECT_TRUE(log.contains(QStringLiteral("MR136")));
+        EXPECT_EQ(Kolumna(log, QStringLiteral("Towar pierwszy")), QStringLiteral("G11 C"));
+        EXPECT_EQ(Kolumna(log, QStringLiteral("Towar drugi")), QStringLiteral("G11 C"));
+        EXPECT_EQ(Kolumna(log, QStringLiteral("72085100")), QStringLiteral("G88 P"));
+        EXPECT_EQ(Kolumna(log, QStringLiteral("24 500")), QStringLiteral("G104 P"));
+        EXPECT_EQ(Kolumna(log, QStringLiteral("20 000")), QStringLiteral("G104 P"));
+        // the items follow one another: the second item's goods after the
+        // first's, the third's last line after the second's masses
+        const int a = int(log.indexOf(QStringLiteral("'Towar pierwszy'")));
+        const int b = int(log.indexOf(QStringLiteral("'Towar drugi'")));
+        const int c = int(log.indexOf(QStringLiteral("'Koniec trzeciego'")));
+        const int m = int(log.indexOf(QStringLiteral("'20 000'")));
+        EXPECT_TRUE(a < b && b < m && m < c) << a << " " << b << " " << m << " " << c;
+        // 5 header rows, then 16 per item, after the first spacing
+        EXPECT_EQ(log.count(QStringLiteral("LF200")), 1 + 5 + 3 * 16);
+    }
+    TCommandSet commands;
+    bis->GetCommands(commands);
+    EXPECT_FALSE(commands.Has(cmGenerujSAD));
+    EXPECT_FALSE(commands.Has(cmDrukujGraficznieBiezacy));
 }
