@@ -6,6 +6,7 @@
 #include "editor/model/uRvDocumentsList.h"
 #include "editor/printing/forms/uListN1.h"
 #include "editor/printing/forms/uWygladPl.h"
+#include "editor/printing/forms/uWygladZal.h"
 #include "editor/printing/forms/uListN2.h"
 #include "editor/printing/forms/uListN23.h"
 #include "editor/printing/uRvDocPrintStructs.h"
@@ -112,5 +113,6 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     if (GlobalContainer().HasServiceId(prefiksy))
         GlobalContainer().Resolve<IRvAppDocIdToValue>(prefiksy)->Add(QStringLiteral("LP"), QStringLiteral("LP"));
     RegisterRvWygladPl();
+    RegisterRvWygladZal();
     return r;
 }

@@ -4,6 +4,7 @@
 #include "PrnFixture.h"
 
 #include "editor/printing/forms/uListN2.h"
+#include "editor/printing/forms/uWygladZal.h"
 
 namespace {
 
@@ -304,6 +305,73 @@ TEST_F(LpZalTest, SumTextFormats)
     EXPECT_TRUE(log.contains(QStringLiteral(
         "'RAZEM 1 Tara: 21 400 Gr. obc.: 22,5 t Osi: 4 Masa: 1 058 500 Przybory: Liczba: 2 Masa: 1 500'")))
         << log.filter(QStringLiteral("RAZEM")).join(u'|').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tv;
+
+using WygladZalTest = LpZalTest;
+
+TEST_F(WygladZalTest, TheDialogIsTheSection)
+{
+    auto* d = new TWygladZalDialog;
+    EXPECT_EQ(d->DataSize(), 437);
+    auto z = Section();
+    z.SetU16(TWidokZal::Zakladka, 3);
+    z.SetU16(TWidokZal::Czcionki1, 1, 1);
+    z.SetU16(TWidokZal::Atrybuty2, 2, 0);
+    z.SetTekst(TWidokZal::Odstepy4, QStringLiteral("77"), 5);
+    z.SetU16(TWidokZal::Opcje1, zoSumaTary | zoSumaGranicy);
+    z.SetTekst(TWidokZal::Strona2Linie1, QStringLiteral("28"));
+    z.SetTekst(TWidokZal::Margines1, QStringLiteral("Zezwolenie nr 1"));
+    z.SetU16(TWidokZal::Opcje3, 5);
+    z.SetTekst(TWidokZal::Margines4, QStringLiteral("Tekst użytkownika"));
+    d->SetData(Params->Blok(bdWidokZal).data());
+    EXPECT_EQ(d->CurrentPage(), 3);
+    TParametryProgramu kopia;
+    d->GetData(kopia.Blok(bdWidokZal).data());
+    const auto k = kopia.Widok<TWidokZal>(bdWidokZal);
+    for (const TPoleWidoku& f : TWidokZal::Pola())
+        if (f.Rodzaj != TRodzajPola::Bajty) {
+            EXPECT_EQ(k.Wartosc(f), z.Wartosc(f)) << f.Nazwa;
+        }
+    // "Domyślne" fills the page's spacings from its defaults text
+    d->Strony->SetCurrentPage(1);
+    d->UpdateDefaultsCommand();
+    d->Komunikat = [](const QString&, uint32_t) { return uint32_t(cmYes); };
+    d->RestoreDefaults();
+    QStringList v;
+    for (TInputLine* in : d->Domyslne[1])
+        v << in->Data;
+    EXPECT_EQ(v.join(u' '), RvTekst(10021));
+    d->Done();
+}
+
+TEST_F(WygladZalTest, TheDialogAsShown)
+{
+    ASSERT_TRUE(RvWygladZal(*Params, 0, [this](TDialog* d, void* rec, size_t) {
+        d->SetData(rec);
+        DeskTop->Insert(d);
+        DeskTop->Redraw();
+        QStringList rows;
+        for (int y = 0; y < 25; ++y)
+            rows << ScreenRow(y);
+        const QString screen = rows.join(u'\n');
+        if (qEnvironmentVariableIsSet("CARV_SHOW_SCREEN"))
+            std::fprintf(stderr, "%s\n", screen.toUtf8().constData());
+        for (const char* t : {"Wygląd załącznika", " DezadaRira ", " Użytkownika ", "Numer wagonu", "Odstępy:",
+                              "Ilość linii na stronie 1:", "Tylko jedna strona załącznika", "Tekst na margin.:",
+                              "Domyślne"})
+            EXPECT_TRUE(screen.contains(QString::fromUtf8(t))) << t;
+        d->GetData(rec);
+        DeskTop->Delete(d);
+        d->Free();
+        return uint32_t(cmOK);
+    }));
+    EXPECT_TRUE(Params->Zmieniony());
 }
 
 }  // namespace
