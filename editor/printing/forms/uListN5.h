@@ -44,6 +44,10 @@ public:
     int32_t MarginesPrawy(int32_t) override { return (LewyMargines() + 135) % 256; }
     void DrukujNaFormularzu(TRodzajDruku sposob) override;
     bool MaDrukNaFormularzu() const override { return true; }
+    // Through the blank-paper template (text 9064 in the masks folder);
+    // text 3033 when it can't be read.
+    void DrukujNaCzystym(TRodzajDruku sposob) override;
+    bool MaDrukNaCzystym() const override { return true; }
     // The row group (1-12) of a field group.
     static int GrupaWierszy(int grupa);
     // The page of the section for the sheet kind in use: 1 DezadaRira, 2

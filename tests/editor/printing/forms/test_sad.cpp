@@ -860,3 +860,38 @@ TEST_F(SadTest, TheSadBisPrintsEachOfItsThreeItemsFromItsOwnLines)
     EXPECT_FALSE(commands.Has(cmGenerujSAD));
     EXPECT_FALSE(commands.Has(cmDrukujGraficznieBiezacy));
 }
+
+// Blank paper: the template's lines with the fields at their places.
+TEST_F(SadTest, OnBlankPaperTheTemplateCarriesTheGeneratedFields)
+{
+    const QString app = QString::fromLocal8Bit(qgetenv("HB_APPDIR"));
+    QFile::remove(app + QStringLiteral("/Maski/SADCZYST.TXT"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_SOURCE_DIR "/data/maski/SADCZYST.TXT"), app + QStringLiteral("/Maski/SADCZYST.TXT")));
+    struct TTeksty9064 : TSadTeksty {
+        QString Tekst(int32_t n) override { return n == 9064 ? QStringLiteral("SADCZYST.TXT") : TSadTeksty::Tekst(n); }
+    };
+    GlobalContainer().RegisterInstance<IRvAppTeksty>(IPtr<IRvAppTeksty>(new TTeksty9064));
+    SetSheet(raClean);
+    NewDial();
+    Dial->DodajPozycje(Item(1));
+    Dial->DodajPozycje(Item(2));
+    Generate();
+    Log().clear();
+    Sad->DrukujNaCzystym(rdBiezacy);
+    const QStringList log = Take();
+    const QString text = log.filter(QRegularExpression(QStringLiteral("^'"))).join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("'2 Nadawca/Eksporter: Kopalnia'"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("'  Węgiel kamienny'"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("'  ") + (Wagon(1) + Wagon(2)).trimmed() + u'\'')) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("'35 Masa brutto (kg): ") + Sum("166,000") + u'\'')) << text.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("FF")) + log.count(QStringLiteral("CR")), 1);
+    // no template: text 3033, no job
+    QFile::remove(app + QStringLiteral("/Maski/SADCZYST.TXT"));
+    Messages.clear();
+    Sad->Komunikat = [this](const QString& t, uint32_t) {
+        Messages << t;
+        return uint32_t(tv::cmOK);
+    };
+    Sad->DrukujNaCzystym(rdBiezacy);
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("#3033")});
+}
