@@ -4,9 +4,12 @@
 #include "editor/model/uRvParametry.h"
 #include "editor/model/uRvTekstUtils.h"
 #include "editor/printing/uRvDocPrintStructs.h"
+#include "framework/HbFileUtils.h"
+#include "platform/os/KnownFolders.h"
 #include "platform/rtl/Format.h"
 #include "textui/MsgBox.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -686,6 +689,49 @@ void TListN2::DrukujWierszZNumerami(TRvDokDane& d, int i)
         Na(d, 1131, i, 163, 165, 166, 4);
         NaSep(d, 1132, i, 169, 171, 171, 5, 1);
     }
+}
+
+// ---------------------------------------------------------------- blank paper
+
+void TListN2::DrukujNaCzystym(TRodzajDruku sposob)
+{
+    const QString nazwa = RvTekst(9059);
+    QFile f(NativePath(THbFileNameMacroResolver::ResolveFileName(QStringLiteral("%APPDIR%\\Maski\\") + nazwa)));
+    if (nazwa.isEmpty() || !f.open(QIODevice::ReadOnly) || !UtworzCzysty()) {
+        ZwolnijCzysty();
+        Powiadomienie(RvTekst(3033), mfError | mfOKButton);
+        return;
+    }
+    const QString wzor = QString::fromUtf8(f.readAll());
+    IPtr<IRvPrintQueue> q = Kolejka();
+    q->InsertClearBuffer();
+    q->InsertBiDirectional();
+    LF(WartoscOdstepu(1));
+    q->InsertMarginLeft(uint8_t(LewyMargines()));
+    q->InsertMarginRight(uint8_t(MarginesPrawy(0)));
+    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
+    ZakresWydruku(pierwszy, ostatni, kopie);
+    for (int i = 0; i < Documents()->GetCount(); ++i) {
+        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
+            continue;
+        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
+            continue;
+        TRvDokDane& d = *Documents()->GetItems(i);
+        for (int k = 0; k < std::max(kopie, 1); ++k) {
+            q->InsertPicaCondensed();
+            WczytajCzysty(wzor);
+            WypelnijCzysty(d);
+            for (const QString& l : *Czysty()) {
+                DrukujLancuch(RvTrimRight(l));
+                q->InsertCRLF();
+            }
+            DrukujTekstMarginesu(TekstMarginesu(), -1);
+            KoniecKopii(false);
+            q->InsertClearBuffer();
+        }
+    }
+    ZwolnijCzysty();
+    PrintManager()->ProcessData();
 }
 
 // ---------------------------------------------------------------- creator

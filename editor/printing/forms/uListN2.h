@@ -143,6 +143,9 @@ public:
     bool PoleNaCzystym(int element) override;
     void DrukujNaFormularzu(TRodzajDruku sposob) override;
     bool MaDrukNaFormularzu() const override { return true; }
+    // Template 9059 in the masks folder.
+    void DrukujNaCzystym(TRodzajDruku sposob) override;
+    bool MaDrukNaCzystym() const override { return true; }
     int WierszyNaDokument() override { return 55; }
 
     int GrupaNumeruArkusza() const override { return 1105; }

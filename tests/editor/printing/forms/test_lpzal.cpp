@@ -375,3 +375,44 @@ TEST_F(WygladZalTest, TheDialogAsShown)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tv;
+
+TEST_F(LpZalTest, BlankPaperFillsTheTemplateRowByRow)
+{
+    const QString app = QString::fromLocal8Bit(qgetenv("HB_APPDIR"));
+    const QString wzor = app + QStringLiteral("/Maski/LPZAL.TXT");
+    QFile::remove(wzor);
+    SetSheet(raClean);
+    OpenZal();
+    Set(1108, 1, QStringLiteral("Szczecin"));
+    FillRows(1, 2);
+    // no template: text 3033 and nothing printed
+    Manager->Steps.clear();
+    Zal()->Drukuj(rdBiezacy);
+    EXPECT_EQ(Messages, QStringList{RvTekst(3033)});
+    EXPECT_TRUE(Take().filter(QStringLiteral("Szczecin")).isEmpty());
+
+    Messages.clear();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RV_BUILD_DATA "/Maski/LPZAL.TXT"), wzor));
+    Zal()->Drukuj(rdBiezacy);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    const QStringList log = Take();
+    auto line = [&log](const QString& start) {
+        for (const QString& t : log)
+            if (t.startsWith(u'\'' + start))
+                return t.mid(1, t.size() - 2);
+        return QString();
+    };
+    EXPECT_EQ(line(QStringLiteral("Stacja przeznaczenia:")).mid(22).trimmed(), QStringLiteral("Szczecin"));
+    const QString r1 = line(QStringLiteral("  1."));
+    EXPECT_EQ(r1.mid(5, 12), Wagon(1));
+    EXPECT_EQ(r1.mid(19, 5), QStringLiteral("21400"));
+    EXPECT_EQ(line(QStringLiteral("  2.")).mid(5, 12), Wagon(2));
+    EXPECT_EQ(line(QStringLiteral("  3.")), QStringLiteral("  3."));
+    EXPECT_EQ(log.count(QStringLiteral("FF")), 0) << "blank paper ejects only when asked";
+}
+
+}  // namespace
