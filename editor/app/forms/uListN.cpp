@@ -618,7 +618,10 @@ TView* TListN::ZnajdzKontrolke(int group, int nrWGr) const
 
 void TListN::HandleEvent(TEvent& event)
 {
-    FR5.reset();
+    // the chosen direction serves one command; the broadcasts its own
+    // writes send must not drop it (the next box asked again)
+    if (event.What != evBroadcast)
+        FR5.reset();
     if (event.What == evKeyDown && (event.KeyCode == 0x760000 || event.KeyCode == 0x840000)) {
         const bool shift = (event.ShiftState & kbShiftBits) != 0;
         const int n = Nawigator()->GetIlosc(), i = Nawigator()->GetIndeks();

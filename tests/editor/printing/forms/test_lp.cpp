@@ -324,3 +324,48 @@ TEST_F(LpTest, TheShippedLayoutFillsTheBlankPaperTemplate)
 }
 
 }  // namespace
+
+// Command 166 asks for a direction once per command and writes its parts
+// into the station boxes of the focused group; a cancelled choice writes
+// nothing.
+TEST_F(LpTest, TheChosenDirectionFillsTheFocusedStationGroup)
+{
+    TListN1* w = OpenLp();
+    const TR5Bufor katowice{QStringLiteral("KATOWICE"), QStringLiteral("12-34"), QStringLiteral("123456"),
+                            QStringLiteral("ZLK"), QStringLiteral("22,5")};
+    int asked = 0;
+    std::optional<TR5Bufor> answer;
+    w->R5Dialog = [&] {
+        ++asked;
+        return answer;
+    };
+    const auto command = [w] {
+        // what the user does between two commands reaches the window first
+        TEvent idle{};
+        idle.What = evNothing;
+        w->HandleEvent(idle);
+        TEvent e{};
+        e.What = evCommand;
+        e.Command = cmKierunekR5;
+        w->HandleEvent(e);
+        EXPECT_EQ(e.What, uint32_t(evNothing));
+        w->StoreDocument();
+    };
+    ASSERT_NE(Control(1012, 2), nullptr);
+    Control(1012, 2)->Focus();
+    command();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(Text(1012, 2).isEmpty() && Text(1012, 1).isEmpty()) << "a cancelled choice writes nothing";
+
+    answer = katowice;
+    command();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(Text(1012, 2).trimmed(), R5Czesc(katowice, 1, false).trimmed()) << "the station name";
+    EXPECT_TRUE(Text(1012, 1).trimmed().startsWith(QStringLiteral("51/1234"))) << "its number as the box holds it";
+
+    // every command asks anew and replaces the group's station
+    answer->NazwaStacji = QStringLiteral("GLIWICE");
+    command();
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(Text(1012, 2).trimmed(), QStringLiteral("GLIWICE"));
+}
