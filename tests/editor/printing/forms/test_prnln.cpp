@@ -351,3 +351,33 @@ TEST_F(PrnTest, BlankPaperTextIsPaddedAndFilled)
 }
 
 }  // namespace
+
+namespace {
+
+// A text longer than its box prints marks its overflow in the box: the
+// characters past the print length are highlighted, the rest not, and a
+// text that fits is left unmarked.
+TEST_F(PrnTest, TheCharactersPastThePrintLengthAreMarkedInTheBox)
+{
+    IPtr<TDlugosciTestowe> info(new TDlugosciTestowe);
+    info->Len[gNadawca * 1000 + 1] = 4;
+    TPrnTestowy* w = OpenPrn(IPtr<IRvSectionsPrintInfo>(info.get()));
+    Set(gNadawca, 1, QStringLiteral("za długi tekst"));
+    w->LoadDocument();
+    w->ZaznaczPrzekroczenia(false);
+    auto* box = dynamic_cast<TOknoInput*>(Control(gNadawca, 1));
+    ASSERT_NE(box, nullptr);
+    for (int pos = 1; pos <= 4; ++pos)
+        EXPECT_FALSE(box->IsHighlighted(pos)) << pos;
+    for (int pos = 5; pos <= 14; ++pos)
+        EXPECT_TRUE(box->IsHighlighted(pos)) << pos;
+
+    Set(gNadawca, 1, QStringLiteral("abc"));
+    info->Len[gNadawca * 1000 + 1] = 40;
+    w->LoadDocument();
+    w->ZaznaczPrzekroczenia(false);
+    for (int pos = 1; pos <= 14; ++pos)
+        EXPECT_FALSE(box->IsHighlighted(pos)) << "fits: nothing marked, " << pos;
+}
+
+}  // namespace
