@@ -8,6 +8,7 @@
 #include "editor/printing/forms/uWygladPl.h"
 #include "editor/printing/forms/uWygladZal.h"
 #include "editor/printing/forms/uListN2.h"
+#include "editor/printing/forms/uListN21.h"
 #include "editor/printing/forms/uListN23.h"
 #include "editor/printing/uRvDocPrintStructs.h"
 #include "platform/di/Container.h"
@@ -108,6 +109,7 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListPolski), QStringLiteral("LP")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListPolskiZalacznik), QStringLiteral("LP_ZAL")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorZalacznik2002), QStringLiteral("LP_ZAL2002")));
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorZalacznikUTI), QStringLiteral("LP_ZalUTI")));
     // raw prints of LP documents are named LP0001.prn, LP0002.prn, ...
     const QString prefiksy = QStringLiteral("RV_DOCUMENT_USB_FILENAME_PREFIX");
     if (GlobalContainer().HasServiceId(prefiksy))

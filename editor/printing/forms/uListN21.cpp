@@ -1,0 +1,184 @@
+#include "editor/printing/forms/uListN21.h"
+
+#include "editor/model/uRvParametry.h"
+#include "editor/model/uRvTekstUtils.h"
+#include "editor/printing/uRvDocPrintStructs.h"
+#include "framework/HbFileUtils.h"
+#include "platform/os/KnownFolders.h"
+#include "textui/MsgBox.h"
+
+#include <QFile>
+
+using namespace tv;
+
+namespace {
+
+// Spacings of template lines 16-84.
+constexpr int kWzorOdstepow[69] = {1, 2, 3, 3, 3, 3, 2, 1, 2, 3, 3, 3, 3, 1, 2, 2, 3, 3, 3, 3, 2, 1, 2,
+                                   4, 3, 3, 3, 2, 1, 2, 3, 3, 3, 3, 2, 1, 2, 3, 3, 3, 3, 2, 1, 2, 3, 3,
+                                   3, 3, 2, 1, 4, 2, 3, 3, 3, 2, 1, 2, 3, 3, 3, 3, 2, 1, 2, 3, 3, 3, 3};
+
+// Bits of the clean tab's options that fill the summary elements 1110-1114.
+constexpr int kBitySum[5] = {0, 1, 3, 4, 2};
+
+}  // namespace
+
+void TListN21::Done()
+{
+    TLeglNZamknij(*this);
+    TZalacznik::Done();
+}
+
+void TListN21::GetCommands(TCommandSet& commands)
+{
+    TZalacznik::GetCommands(commands);
+    commands.DisableCmd(168);
+    commands.DisableCmd(169);
+    commands.DisableCmd(174);
+}
+
+TWidokZalUTI TListN21::Widok() const
+{
+    static std::array<uint8_t, TWidokZalUTI::Rozmiar> pusty{};
+    auto* p = const_cast<TParametryProgramu*>(Parametry());
+    return p ? p->Widok<TWidokZalUTI>(bdWidokZalKon) : TWidokZalUTI(std::span<uint8_t>(pusty));
+}
+
+uint16_t TListN21::AtrybutyGrupy(int32_t grupa)
+{
+    return grupa <= 0 ? 0 : Widok().U16(TWidokZalUTI::Atrybut3);
+}
+
+int32_t TListN21::CzcionkaGrupy(int32_t grupa)
+{
+    return grupa <= 0 ? TZalacznik::CzcionkaGrupy(grupa) : Widok().U16(TWidokZalUTI::Czcionka3) & 0x7F;
+}
+
+int32_t TListN21::WartoscOdstepu(int32_t indeks)
+{
+    const QString t = indeks >= 1 && indeks <= 4 ? Widok().Tekst(TWidokZalUTI::Odstepy3, indeks - 1) : QString();
+    bool ok = false;
+    const int v = t.trimmed().toInt(&ok);
+    if (ok)
+        return v;
+    const QStringList d = RvTekst(10042).split(u' ', Qt::SkipEmptyParts);
+    return indeks >= 1 && indeks <= d.size() ? d[indeks - 1].toInt() : 30;
+}
+
+bool TListN21::PoleNaCzystym(int element)
+{
+    const TBuforElemInfo* e = Elem(element);
+    if (!e || e->Numer < 1110 || e->Numer > 1114)
+        return true;
+    return Widok().U16(TWidokZalUTI::Opcje3) & (1 << kBitySum[e->Numer - 1110]);
+}
+
+int TListN21::OdstepLinii(int linia)
+{
+    return linia >= 16 && linia <= 84 ? kWzorOdstepow[linia - 16] : 4;
+}
+
+int TListN21::LimitImportu()
+{
+    return (Widok().U16(TWidokZalUTI::Opcje1) & zoJednaStrona) ? 5 : WierszyNaDokument();
+}
+
+void TListN21::WpiszWiersz(int wiersz, const TWierszWazenia& w, const TWynikWazenia& wynik, const QString&)
+{
+    auto fragment = [&w](int od, int ile) { return w.Tekst.mid(od - 1, ile); };
+    if (wynik.Pola[0])
+        WpiszTekst(fragment(6, 15).remove(u'-').trimmed(), 1121, wiersz);
+    if (wynik.Pola[2])
+        WpiszTekst(QString::number(std::llround(w.Tara * 1000)).rightJustified(ElemLen(1122, wiersz), u' '), 1122,
+                   wiersz);
+    if (wynik.Pola[3]) {
+        QString g = fragment(53, 6);
+        g.remove(u' ').remove(u'.').remove(u',');
+        WpiszTekst(g, 1123, wiersz);
+    }
+    if (wynik.Pola[1])
+        WpiszTekst(fragment(43, 2), 1124, wiersz);
+}
+
+void TListN21::DrukujNaFormularzu(TRodzajDruku sposob)
+{
+    ZmienRodzajWydruku(raClean);
+    try {
+        DrukujNaCzystym(sposob);
+    } catch (...) {
+        PrzywrocRodzajWydruku();
+        throw;
+    }
+    PrzywrocRodzajWydruku();
+}
+
+void TListN21::DrukujNaCzystym(TRodzajDruku sposob)
+{
+    const QString nazwa = RvTekst(9060);
+    QFile f(NativePath(THbFileNameMacroResolver::ResolveFileName(QStringLiteral("%APPDIR%\\Maski\\") + nazwa)));
+    if (nazwa.isEmpty() || !f.open(QIODevice::ReadOnly) || !UtworzCzysty()) {
+        ZwolnijCzysty();
+        Powiadomienie(RvTekst(3033), mfError | mfOKButton);
+        return;
+    }
+    const QString wzor = QString::fromUtf8(f.readAll());
+    StoreDocument();
+    IPtr<IRvPrintQueue> q = Kolejka();
+    q->InsertClearBuffer();
+    q->InsertBiDirectional();
+    q->InsertMarginLeft(uint8_t(LewyMargines()));
+    q->InsertMarginRight(uint8_t(MarginesPrawy(0)));
+    const bool tylkoWypelnione = Widok().U16(TWidokZalUTI::Opcje3) & 1;
+    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
+    ZakresWydruku(pierwszy, ostatni, kopie);
+    for (int i = 0; i < Documents()->GetCount(); ++i) {
+        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
+            continue;
+        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
+            continue;
+        TRvDokDane& d = *Documents()->GetItems(i);
+        int ostatniWagon = 0;
+        for (int w = 1; w <= WierszyNaDokument(); ++w)
+            if (!Pole(d, 1121, w).trimmed().isEmpty())
+                ostatniWagon = w;
+        if (tylkoWypelnione && ostatniWagon == 0) {
+            Powiadomienie(RvTekst(3123), mfInformation | mfOKButton);
+            continue;
+        }
+        for (int k = 0; k < std::max(kopie, 1); ++k) {
+            UstawGore(150);
+            const int32_t f1 = CzcionkaGrupy(1);
+            WybierzCzcionke(f1);
+            const uint16_t a = AtrybutyGrupy(1);
+            if (a & 1)
+                q->InsertStartBold();
+            if (a & 2)
+                q->InsertStartUnderline();
+            WczytajCzysty(wzor);
+            WypelnijCzysty(d);
+            const QStringList& linie = *Czysty();
+            for (int n = 1; n <= int(linie.size()); ++n) {
+                DrukujLancuch(RvTrimRight(linie[n - 1]));
+                Odstep(OdstepLinii(n));
+                // the blocks after the last filled wagon's are left out
+                if (tylkoWypelnione && n >= 21 && n <= 84 && (n - 21) % 7 == 0 && (n - 21) / 7 + 1 >= ostatniWagon)
+                    n = std::max(n, 84);
+            }
+            if (a & 1)
+                q->InsertEndBold();
+            if (a & 2)
+                q->InsertEndUnderline();
+            DrukujTekstMarginesu(Widok().Tekst(TWidokZalUTI::Margines3), -1);
+            KoniecKopii(false);
+            q->InsertClearBuffer();
+        }
+    }
+    ZwolnijCzysty();
+    PrintManager()->ProcessData();
+}
+
+TPrnLN* TRvAppFormKreatorZalacznikUTI::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
+{
+    IPtr<IRvDocumentPrintStructures> s = GenericDocumentPrintStructs(workbook->GetDokumentyId());
+    return new TListN21(formKind != RvFormaNotatnik, std::move(workbook), s);
+}
