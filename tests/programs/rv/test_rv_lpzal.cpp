@@ -122,4 +122,65 @@ TEST(RvLpZalForm, Command156PrintsTheTwoPagesOfTheAnnexIntoTheChosenFile)
     ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
 }
 
+// The 2002 annex of 40 rows on the DezadaRira sheet with the page choice on:
+// page 2 unticked in "Wybór stron do druku", the file holds pages 1 and 3.
+TEST(RvLpZalForm, ThePageChoiceOfThe2002AnnexLeavesOutTheUntickedPage)
+{
+    if (QStandardPaths::findExecutable("tmux").isEmpty())
+        GTEST_SKIP() << "tmux is not installed";
+    QTemporaryDir dir;
+    const QString profile = dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test"));
+    ASSERT_TRUE(QDir().mkpath(profile));
+    QFile ini(dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Main]\nProfil=Test\n");
+    ini.close();
+    QByteArray b = DskNaPlik();
+    // the DezadaRira tab of the 2002 annex: the page choice and the tare sum
+    const int status = BlokOpis(bdWidokZal2002).Off + 42;
+    b[status] = char(1 | 2);
+    b[status + 1] = 0;
+    QFile dsk(profile + QStringLiteral("/rv.dsk"));
+    ASSERT_TRUE(dsk.open(QIODevice::WriteOnly));
+    dsk.write(b);
+    dsk.close();
+    const QString sht = dir.filePath(QStringLiteral("zal2002.sht"));
+    ASSERT_TRUE(QFile::copy(kForms + QStringLiteral("/lpzal2002-40rows.sht"), sht));
+    QFile::setPermissions(sht, QFile::ReadOwner | QFile::WriteOwner);
+    const QString out = dir.filePath(QStringLiteral("zal2002.prn"));
+
+    TTmuxSession t(QStringLiteral("carv-lpzal2002"));
+    const QString cmd = QStringLiteral("cd %1 && HB_COMMON_APPDATA=%2 %3 zal2002.sht 2>%4; echo EXITED:$?; sleep 60")
+                            .arg(Quote(dir.path()), Quote(dir.filePath(QStringLiteral("common"))),
+                                 Quote(QStringLiteral(RV_EXE)), Quote(dir.filePath(QStringLiteral("err"))));
+    t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", cmd});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("wzór 2002"))) << t.Screen().toStdString();
+    ASSERT_TRUE(t.WaitFor(QStringLiteral(" 1:1 "))) << t.Screen().toStdString();
+    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3M")});
+    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3m")});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Wybór stron do druku"))) << t.Screen().toStdString();
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Strony do drukowania:"))) << t.Screen().toStdString();
+    t.Keys({"2"});
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukuj do pliku"))) << t.Screen().toStdString();
+    t.Keys({"-l", out});
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukowanie zakończono"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+
+    QFile made(out);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    const QByteArray bytes = made.readAll();
+    EXPECT_GE(bytes.indexOf("6652015"), 0) << "the last row of page 1";
+    EXPECT_EQ(bytes.indexOf("6652016"), -1) << "page 2 not chosen";
+    EXPECT_EQ(bytes.indexOf("SUMA str. 2"), -1);
+    EXPECT_GE(bytes.indexOf("6652031"), 0) << "the first row of page 3";
+    EXPECT_GE(bytes.indexOf("RAZEM 40"), 0);
+
+    t.Keys({"M-x"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+}
+
 }  // namespace
