@@ -5,7 +5,7 @@
 // F4, and the parameter dialogs open from the Opcje menu. Driven in a tmux
 // pane.
 
-#include "textui/TmuxSession.h"
+#include "RvProfileTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,58 +16,9 @@
 
 namespace {
 
-QString Quote(const QString& s)
-{
-    QString q = s;
-    q.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-    return QLatin1Char('\'') + q + QLatin1Char('\'');
-}
-
-class RvNotepadWindow : public ::testing::Test {
+class RvNotepadWindow : public RvProfileTest {
 protected:
-    void SetUp() override
-    {
-        if (QStandardPaths::findExecutable("tmux").isEmpty())
-            GTEST_SKIP() << "tmux is not installed";
-        QDir().mkpath(Profile());
-        QFile ini(Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Main]\nProfil=Test\n");
-        ini.close();
-        const QString dsk = Profile() + QStringLiteral("/rv.dsk");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(RV_DSK_DEFAULT), dsk));
-        QFile::setPermissions(dsk, QFile::ReadOwner | QFile::WriteOwner);
-        QFile params(Profile() + QStringLiteral("/DbParams.ini"));
-        ASSERT_TRUE(params.open(QIODevice::WriteOnly));
-        params.write(QStringLiteral("[LP]\nDriverId=FB\nDatabase=%1\n").arg(Db()).toUtf8());
-        params.close();
-        Sht = Dir.filePath(QStringLiteral("lp.sht"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(RV_SAMPLES "/lp-przyklad.sht"), Sht));
-        QFile::setPermissions(Sht, QFile::ReadOwner | QFile::WriteOwner);
-    }
-    QString Profile() const { return Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test")); }
-    QString Db() const { return Dir.filePath(QStringLiteral("n.fdb")); }
-    QString Notes(const QStringList& args)
-    {
-        QProcess p;
-        p.start(QStringLiteral(RVNOTES_EXE), args);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    void StartRv(TTmuxSession& t)
-    {
-        const QString script =
-            QStringLiteral("HB_COMMON_APPDATA=%1 %2 %3 2>%4; echo EXITED:$?; sleep 60")
-                .arg(Quote(Dir.filePath(QStringLiteral("common"))), Quote(QStringLiteral(RV_EXE)), Quote(Sht),
-                     Quote(Dir.filePath(QStringLiteral("err"))));
-        t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", script});
-    }
-    QString Err()
-    {
-        QFile f(Dir.filePath(QStringLiteral("err")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
+    void SetUp() override { PrepareProfile(QString(), true); }
     // Notatniki > Stacje on an empty notepad: a new entry "KAT" filled on
     // its "LP " page, saved on closing.
     void EnterKat(TTmuxSession& t)
@@ -96,8 +47,6 @@ protected:
         EXPECT_TRUE(Notes({QStringLiteral("list"), QStringLiteral("--kind"), QStringLiteral("Not_Stacje"), Db()})
                         .contains(QStringLiteral("\tKAT")));
     }
-    QTemporaryDir Dir;
-    QString Sht;
 };
 
 }  // namespace

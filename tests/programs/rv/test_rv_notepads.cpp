@@ -2,7 +2,7 @@
 // conversion wizard in the terminal, a missing one is made new, a current
 // one opens the program as always. Driven in a tmux pane.
 
-#include "textui/TmuxSession.h"
+#include "RvProfileTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,60 +15,16 @@
 
 namespace {
 
-QString Quote(const QString& s)
-{
-    QString q = s;
-    q.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-    return QLatin1Char('\'') + q + QLatin1Char('\'');
-}
-
 const QString kTitle = QStringLiteral("Kreator konwersji bazy danych");
 const QString kMainScreen = QStringLiteral("Alt+X Koniec");
 
 // A profile naming its notepad database in DbParams.ini, and rvnotes to
 // make and look into that database.
-class RvNotepadDb : public ::testing::Test {
+class RvNotepadDb : public RvProfileTest {
 protected:
     void SetUp() override { Prepare(QString()); }
     // extra: further lines of the definition
-    void Prepare(const QString& extra)
-    {
-        if (QStandardPaths::findExecutable("tmux").isEmpty())
-            GTEST_SKIP() << "tmux is not installed";
-        QDir().mkpath(Profile());
-        QFile ini(Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Main]\nProfil=Test\n");
-        ini.close();
-        const QString dsk = Profile() + QStringLiteral("/rv.dsk");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(RV_DSK_DEFAULT), dsk));
-        QFile::setPermissions(dsk, QFile::ReadOwner | QFile::WriteOwner);
-        QFile params(Profile() + QStringLiteral("/DbParams.ini"));
-        ASSERT_TRUE(params.open(QIODevice::WriteOnly));
-        params.write(QStringLiteral("[LP]\nDriverId=FB\nDatabase=%1\n%2").arg(Db(), extra).toUtf8());
-    }
-    QString Profile() const { return Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test")); }
-    QString Db() const { return Dir.filePath(QStringLiteral("n.fdb")); }
-    QString Notes(const QStringList& args)
-    {
-        QProcess p;
-        p.start(QStringLiteral(RVNOTES_EXE), args);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    void StartRv(TTmuxSession& t)
-    {
-        const QString env = QStringLiteral("HB_COMMON_APPDATA=%1").arg(Quote(Dir.filePath(QStringLiteral("common"))));
-        const QString script = QStringLiteral("%1 %2 2>%3; echo EXITED:$?; sleep 60")
-                                   .arg(env, Quote(QStringLiteral(RV_EXE)), Quote(Dir.filePath(QStringLiteral("err"))));
-        t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", script});
-    }
-    QString Err()
-    {
-        QFile f(Dir.filePath(QStringLiteral("err")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
+    void Prepare(const QString& extra) { PrepareProfile(extra); }
     void Quit(TTmuxSession& t)
     {
         t.Keys({"M-x"});
@@ -76,7 +32,6 @@ protected:
         t.Keys({"Enter"});
         ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
     }
-    QTemporaryDir Dir;
 };
 
 }  // namespace
