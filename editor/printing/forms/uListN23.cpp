@@ -3,10 +3,14 @@
 #include "editor/model/uRvParametry.h"
 #include "editor/model/uRvTekstUtils.h"
 #include "editor/printing/uRvDocPrintStructs.h"
+#include "framework/HbFileUtils.h"
+#include "platform/os/KnownFolders.h"
+#include "textui/MsgBox.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
 #include "textui/Dialogs.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -551,6 +555,54 @@ void TListN23::DrukujWiersz(TRvDokDane& d, int i)
             DrukujTekstCaly(towar, 3, true);
         }
     }
+}
+
+// ---------------------------------------------------------------- blank paper
+
+void TListN23::DrukujNaCzystym(TRodzajDruku sposob)
+{
+    const QString nazwa = RvTekst(9087);
+    QFile f(NativePath(THbFileNameMacroResolver::ResolveFileName(QStringLiteral("%APPDIR%\\Maski\\") + nazwa)));
+    if (nazwa.isEmpty() || !f.open(QIODevice::ReadOnly) || !UtworzCzysty()) {
+        ZwolnijCzysty();
+        Powiadomienie(RvTekst(3033), mfError | mfOKButton);
+        return;
+    }
+    const QString wzor = QString::fromUtf8(f.readAll());
+    StoreDocument();
+    IPtr<IRvPrintQueue> q = Kolejka();
+    q->InsertClearBuffer();
+    q->InsertBiDirectional();
+    LF(WartoscOdstepu(1));
+    q->InsertMarginLeft(uint8_t(LewyMargines()));
+    q->InsertMarginRight(uint8_t(MarginesPrawy(0)));
+    Obrot(1);
+    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
+    ZakresWydruku(pierwszy, ostatni, kopie);
+    for (int i = 0; i < Documents()->GetCount(); ++i) {
+        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
+            continue;
+        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
+            continue;
+        TRvDokDane& d = *Documents()->GetItems(i);
+        for (int k = 0; k < std::max(kopie, 1); ++k) {
+            q->InsertPicaCondensed();
+            WczytajCzysty(wzor);
+            WypelnijCzysty(d);
+            const QStringList& linie = *Czysty();
+            for (int n = 1; n <= int(linie.size()); ++n) {
+                DrukujLancuch(RvTrimRight(linie[n - 1]));
+                q->InsertCRLF();
+                if ((n == 52 || n == 100 || n == 148) && n < int(linie.size()))
+                    KoniecKopii(true);
+            }
+            DrukujTekstMarginesu(TekstMarginesu(), -1);
+            KoniecKopii(false);
+            q->InsertClearBuffer();
+        }
+    }
+    ZwolnijCzysty();
+    PrintManager()->ProcessData();
 }
 
 // ---------------------------------------------------------------- page choice

@@ -38,6 +38,9 @@ public:
     void Drukuj(TRodzajDruku sposob) override;
     void DrukujNaFormularzu(TRodzajDruku sposob) override;
     bool MaDrukNaFormularzu() const override { return true; }
+    // Template 9087; a sheet ends after template lines 52, 100 and 148.
+    void DrukujNaCzystym(TRodzajDruku sposob) override;
+    bool MaDrukNaCzystym() const override { return true; }
     int WierszyNaDokument() override { return RodzajWydruku() == raUser ? 30 : 70; }
     int PierwszyWolnyWiersz() override;
 

@@ -215,3 +215,27 @@ TEST_F(LpZal2002Test, WeighingsFillRowsAfterTheLastFilledOne)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LpZal2002Test, BlankPaperFillsTheTemplateAndEndsASheetAfterLine52)
+{
+    const QString app = QString::fromLocal8Bit(qgetenv("HB_APPDIR"));
+    QFile::copy(QStringLiteral(RV_BUILD_DATA "/Maski/LPZAL2002.TXT"), app + QStringLiteral("/Maski/LPZAL2002.TXT"));
+    SetSheet(raClean);
+    Open();
+    FillRows(50);
+    Paged->Sent.clear();
+    Zal()->Drukuj(rdBiezacy);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    const QString all = Paged->Sent.join(u' ');
+    EXPECT_TRUE(all.contains(QStringLiteral("'  1. %1").arg(Wagon(1))));
+    EXPECT_TRUE(all.contains(QStringLiteral("' 50. %1").arg(Wagon(50))));
+    // line 52 holds row 45: the sheet ends there and row 46 starts the next
+    const int row45 = int(all.indexOf(QStringLiteral("' 45.")));
+    const int ff = int(all.indexOf(QStringLiteral("FF")));
+    EXPECT_LT(row45, ff);
+    EXPECT_LT(ff, int(all.indexOf(QStringLiteral("' 46."))));
+}
+
+}  // namespace
