@@ -65,6 +65,7 @@
 #include "platform/db/MemTable.h"
 #include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbAppOptions.h"
+#include "framework/HbCoreIntf.h"
 #include "framework/HbObjectStore.h"
 #include "framework/uCommonObjRepoParams.h"
 #include "framework/HbFileUtils.h"
@@ -547,7 +548,10 @@ int Store(QStringList AArgs)
             return Fail(QStringLiteral("%1: not a stored object's class: %2").arg(file, type));
         IPtr<IInterface> hold;
         std::unique_ptr<TPersistent> own;
-        if (auto* counted = dynamic_cast<IInterface*>(object))
+        // a counted object goes with its last reference; one whose counting
+        // is off (the repository's own objects) is freed here
+        auto* refs = dynamic_cast<IHbInterfaceReferences*>(object);
+        if (auto* counted = dynamic_cast<IInterface*>(object); counted && (!refs || refs->GetCounted()))
             hold = IPtr<IInterface>(counted);
         else
             own.reset(object);
