@@ -73,7 +73,8 @@ struct IRvDokJezykKlawiatury : virtual IInterface {
     virtual QString GetCurrLangIsoId() = 0;
 };
 
-enum TRvDokWartosciSlowneJezyki { wsjAuto, wsjPolski, wsjNiemiecki, wsjRosyjski };
+// Stored as an integer: a value read from a stream may be any number.
+enum TRvDokWartosciSlowneJezyki : int { wsjAuto, wsjPolski, wsjNiemiecki, wsjRosyjski };
 
 // The document at the current field's document index of the run's list
 // (the navigator's current one when the list does not give it).

@@ -53,7 +53,7 @@ TWygladZalDialog::TWygladZalDialog() : TWygladDialog(R(0, 0, 77, 22), QStringLit
     Options |= ofCentered;
     HelpCtx = 565;
     std::vector<tv::TCollection*> strony;
-    NewPageCollections(strony, 4);
+    NewPageCollections(strony, 3);
     for (int page : {0, 1, 3}) {
         tv::TCollection* s = strony[size_t(page)];
         s->Insert(new TPageText(R(37, 2, 73, 3), QStringLiteral("Pica  Elite  Cond. Pogr.  Podkr.")));
@@ -135,7 +135,7 @@ TWygladZalDialog::TWygladZalDialog() : TWygladDialog(R(0, 0, 77, 22), QStringLit
                                    NewGItem(QStringLiteral(" Użytkownika "), strony[3])))));
     Insert(Strony);
     Insert(new TPagePanel(R(1, 2, 76, 19)));
-    InsertPageViews(this, strony, 4);
+    InsertPageViews(this, strony, 3);
     Insert(new TButton(R(3, 19, 15, 21), QStringLiteral("O~K~"), cmOK, bfDefault));
     Insert(new TButton(R(17, 19, 29, 21), QStringLiteral("An~u~luj"), cmCancel, bfNormal));
     Insert(new TButton(R(31, 19, 43, 21), QStringLiteral("Po~m~oc"), 9, bfNormal));

@@ -347,7 +347,7 @@ TEST_F(WygladZalTest, TheDialogIsTheSection)
     for (TInputLine* in : d->Domyslne[1])
         v << in->Data;
     EXPECT_EQ(v.join(u' '), RvTekst(10021));
-    d->Done();
+    d->Free();
 }
 
 TEST_F(WygladZalTest, TheDialogAsShown)

@@ -186,8 +186,11 @@ protected:
     {
         return IPtr<IRvDocumentPrintStructures>(new TRvDocumentPrintStructures({}, {}, {}, Opcje.get()));
     }
+    // A new dialog in place of the test's last one.
     TSADDial* NewDial(uint16_t przenies = 0x0F)
     {
+        if (Dial)
+            Dial->Free();
         Dial = new TSADDial(przenies, sadBruttoTaraNetto);
         return Dial;
     }
