@@ -4,6 +4,7 @@
 // records every queue operation as a token, the program parameters are the
 // test's, the texts come from the build's resource file.
 
+#include "editor/model/uRvAppIntf.h"
 #include "editor/model/uRvParametry.h"
 #include "editor/printing/forms/uPrnLN.h"
 #include "editor/printing/uRvDocPrintStructs.h"
@@ -11,6 +12,7 @@
 #include "FormsFixture.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 // Queue operations as tokens: "P" pica, "E" elite, "C" pica condensed,
 // "EC" elite condensed, "B+"/"B-" bold, "U+"/"U-" underline, "'text'",
@@ -147,11 +149,23 @@ public:
     }
 };
 
+// The session folder of one test: tests run side by side must not share
+// the hand-over file "prngraph.sht".
+class TSessionDirTestowy : public TInterfacedObject, public virtual IRvAppSessionTempDir {
+    HB_CLASS(TSessionDirTestowy, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    QString GetDir() override { return Dir.path(); }
+    void RemoveDir() override {}
+    QTemporaryDir Dir;
+};
+
 class PrnTest : public FormsTest {
 protected:
     void SetUp() override
     {
         FormsTest::SetUp();
+        GlobalContainer().RegisterInstance<IRvAppSessionTempDir>(IPtr<IRvAppSessionTempDir>(new TSessionDirTestowy));
         Manager = IPtr<TPrintManagerDouble>(new TPrintManagerDouble);
         GlobalContainer().RegisterInstance<IRvAppPrintManager>(IPtr<IRvAppPrintManager>(Manager.get()));
         Params = std::make_unique<TParametryProgramu>();
