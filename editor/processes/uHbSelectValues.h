@@ -3,7 +3,7 @@
 // lists whose lines are a stored value and the description the inspector
 // shows for it, a registry of those lists by id, and the links from a
 // class's property or from a property type to a list. The inspector's
-// editor (editor/processes/inspector) shows the description of the stored
+// editor (editor/processes/propertyeditors) shows the description of the stored
 // value and stores the value of the description chosen.
 //
 // Ownership: the registry owns its lists (until unregistered or program

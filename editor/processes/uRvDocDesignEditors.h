@@ -1,6 +1,6 @@
 #pragma once
 // What the repository's inspector needs of the document processes, apart
-// from its widgets (editor/processes/inspector): field ids shown and chosen
+// from its widgets (editor/processes/propertyeditors): field ids shown and chosen
 // by the names of the kind's field-name map, notepad template names and
 // document kind ids offered as choices, the process-data structure ids
 // chosen by interface name, and the repository kinds of the processes'

@@ -1,4 +1,4 @@
-#include "editor/processes/inspector/cxRvDocDesignEditors.h"
+#include "editor/processes/propertyeditors/cxRvDocDesignEditors.h"
 
 #include "editor/processes/uHbSelectValues.h"
 #include "editor/processes/uRvDocDesignEditors.h"

@@ -3,7 +3,7 @@
 // the catalogue, and the class pickers of the process engine's pairs.
 
 #include "editor/processes/RvProcessTestEnv.h"
-#include "editor/processes/inspector/cxRvDocDesignEditors.h"
+#include "editor/processes/propertyeditors/cxRvDocDesignEditors.h"
 #include "editor/processes/uHbSelectValues.h"
 #include "editor/processes/uRvDocDesignEditors.h"
 #include "editor/processes/uRvDocEdycjaAuto.h"

@@ -5,7 +5,7 @@
 // choices, process-data structure ids by interface name, and class pickers
 // for every class-name / object property pair of the process engine.
 
-#include "editor/processes/inspector/cxHbSelectValues.h"
+#include "editor/processes/propertyeditors/cxHbSelectValues.h"
 
 // A field id (TRvDokumentPoleId) by the name of the component's kind.
 class TcxRvDokumentPoleIdEditor : public TcxPropertyEditor {

@@ -1,4 +1,4 @@
-#include "editor/processes/inspector/cxHbSelectValues.h"
+#include "editor/processes/propertyeditors/cxHbSelectValues.h"
 
 #include "editor/processes/uHbSelectValues.h"
 #include "framework/ui/objrepo/HbDxCustomClassProperty.h"
