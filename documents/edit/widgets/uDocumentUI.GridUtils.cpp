@@ -624,7 +624,8 @@ bool GridRecordIsLastNewEmpty(TDBGridEh* AGrid, int ARow, const QString& AFieldN
 void GridViewEnsureFocusedRecord(TDBGridEh* AGrid, int ARecordIndex)
 {
     TDataSet* ds = AGrid && AGrid->DataSource() ? AGrid->DataSource()->DataSet() : nullptr;
-    if (!ds || !ds->Active() || ds->IsEmpty() || ds->RecNo() > 0)
+    // a row being edited or inserted is the focused one: moving would post it
+    if (!ds || !ds->Active() || ds->State() != dsBrowse || ds->IsEmpty() || ds->RecNo() > 0)
         return;
     ds->First();
     ds->MoveBy(std::clamp(ARecordIndex, 0, ds->RecordCount() - 1));
