@@ -60,17 +60,50 @@ qint64 KeyOf(const QVector<QVariant>& ARow, int AColumn)
     return AColumn < 0 || !ARow[AColumn].isValid() ? std::numeric_limits<qint64>::min() : ARow[AColumn].toLongLong();
 }
 
-// Row places ordered by the key column, the highest first (rows without a
-// key last, in their order).
-std::vector<int> NewestFirst(const TAccessTable& ATable, int AKey)
-{
-    std::vector<int> order(size_t(ATable.Rows.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return KeyOf(ATable.Rows.at(a), AKey) > KeyOf(ATable.Rows.at(b), AKey);
-    });
-    return order;
-}
+// The rows a newest-first walk takes, gathered while a table is read in
+// any order: the walk ends at the newest row before the range (of equal
+// keys, the one read first), so only rows that come before it in that
+// order are kept.
+class TNewestFirstCut {
+public:
+    void Before(qint64 AKey, qsizetype APlace)
+    {
+        if (!FHas || AKey > FKey) {
+            FHas = true;
+            FKey = AKey;
+            FPlace = APlace;
+        }
+    }
+    void Keep(TAccessTable& ATable, QVector<QVariant>& ARow, qint64 AKey, qsizetype APlace)
+    {
+        // a row after the newest one before the range is never reached
+        if (FHas && (AKey < FKey || (AKey == FKey && APlace > FPlace)))
+            return;
+        FPlaces << APlace;
+        ATable.Rows << std::move(ARow);
+    }
+    // The kept rows' places in the walk's order, newest first (rows without
+    // a key last); rows a later Before cut off are left out.
+    std::vector<int> Order(const TAccessTable& ATable, int AKey) const
+    {
+        std::vector<int> order;
+        for (int i = 0; i < ATable.Rows.size(); ++i) {
+            const qint64 key = KeyOf(ATable.Rows.at(i), AKey);
+            if (!FHas || key > FKey || (key == FKey && FPlaces.at(i) < FPlace))
+                order.push_back(i);
+        }
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return KeyOf(ATable.Rows.at(a), AKey) > KeyOf(ATable.Rows.at(b), AKey);
+        });
+        return order;
+    }
+
+private:
+    bool FHas = false;
+    qint64 FKey = 0;
+    qsizetype FPlace = 0;
+    QVector<qsizetype> FPlaces;
+};
 
 void Tell(const std::function<void(const QString&)>& AHandler, const QString& AMessage)
 {
@@ -145,15 +178,36 @@ void TQDWeightDataReaderSchenckWagMaster::Execute(TWeightImportData* AData)
     Connect(db, QStringLiteral("Waga2000.mdb"));
     progress->SetInfo(SReading);
 
+    enum { cId, cData1, cData2, cTyp, cNrRej, cTowar, cDostawca, cTaraDekl, cSklad, cNetto, cTara, cOsie,
+           cNosnosc, cWazenie1, cWazenie2 };
+    TWeightImportOptionsData* options = AData->Options();
+    const TDateTime from = options->DateFrom();
+    // the range's last day is read whole: the options hold days
+    const TDateTime lastDay = DateOf(options->DateTo());
+    const TDateTime error = DateError();
+    // Only rows the newest-first walk can take are kept while reading (the
+    // table may be far larger than the range): the walk ends at the newest
+    // row before the range, so older rows never count.
     TAccessTable archive, goods, customers;
+    TNewestFirstCut cut;
+    qsizetype rows = 0;
     try {
-        archive = db.ReadTable(QStringLiteral("Archiwum"),
-                               {QStringLiteral("id_archiwum"), QStringLiteral("data_1"), QStringLiteral("data_2"),
-                                QStringLiteral("typ_wazenia"), QStringLiteral("nr_rej"), QStringLiteral("id_towaru"),
-                                QStringLiteral("id_dostawcy"), QStringLiteral("tara_deklarowana"),
-                                QStringLiteral("sklad"), QStringLiteral("netto"), QStringLiteral("tara"),
-                                QStringLiteral("osie"), QStringLiteral("nosnosc"), QStringLiteral("wazenie_1"),
-                                QStringLiteral("wazenie_2")});
+        const QStringList columns{QStringLiteral("id_archiwum"), QStringLiteral("data_1"), QStringLiteral("data_2"),
+                                  QStringLiteral("typ_wazenia"), QStringLiteral("nr_rej"), QStringLiteral("id_towaru"),
+                                  QStringLiteral("id_dostawcy"), QStringLiteral("tara_deklarowana"),
+                                  QStringLiteral("sklad"), QStringLiteral("netto"), QStringLiteral("tara"),
+                                  QStringLiteral("osie"), QStringLiteral("nosnosc"), QStringLiteral("wazenie_1"),
+                                  QStringLiteral("wazenie_2")};
+        archive.Columns = columns;
+        db.ReadRows(QStringLiteral("Archiwum"), columns, [&](QVector<QVariant>& row) {
+            const qsizetype place = rows++;
+            const TDateTime time = WeighingTime(Text(row, cData1), Text(row, cData2));
+            const bool unreadable = time == error;
+            if (!unreadable && time < from)
+                cut.Before(KeyOf(row, cId), place);
+            else if (unreadable || DateOf(time) <= lastDay)
+                cut.Keep(archive, row, KeyOf(row, cId), place);
+        });
         goods = db.ReadTable(QStringLiteral("Towary"),
                              {QStringLiteral("id_towaru"), QStringLiteral("skrot"), QStringLiteral("nazwa")});
         customers = db.ReadTable(QStringLiteral("Kontrahenci"), {QStringLiteral("id_kontrahenta"),
@@ -172,30 +226,18 @@ void TQDWeightDataReaderSchenckWagMaster::Execute(TWeightImportData* AData)
         if (customers.Rows.at(i)[0].isValid())
             customersById.insert(customers.Rows.at(i)[0].toLongLong(), i);
 
-    enum { cId, cData1, cData2, cTyp, cNrRej, cTowar, cDostawca, cTaraDekl, cSklad, cNetto, cTara, cOsie,
-           cNosnosc, cWazenie1, cWazenie2 };
-    const std::vector<int> order = NewestFirst(archive, cId);
-    progress->SetTotal(uint32_t(std::min<qsizetype>(archive.Rows.size(), MaxWeighings)));
+    const std::vector<int> order = cut.Order(archive, cId);
+    progress->SetTotal(uint32_t(std::min<qsizetype>(rows, MaxWeighings)));
 
-    TWeightImportOptionsData* options = AData->Options();
-    const TDateTime from = options->DateFrom();
-    // the range's last day is read whole: the options hold days
-    const TDateTime lastDay = DateOf(options->DateTo());
-    const TDateTime error = DateError();
     std::vector<std::unique_ptr<TWagonWeightData>> read;
     for (int place : order) {
         const QVector<QVariant>& row = archive.Rows.at(place);
         const TDateTime time = WeighingTime(Text(row, cData1), Text(row, cData2));
-        const bool unreadable = time == error;
         if (int(read.size()) >= MaxWeighings) {
-            FLimitReached = unreadable || time >= from;
+            FLimitReached = true;  // every kept row belongs to the range
             break;
         }
         progress->NextStep();
-        if (!unreadable && time < from)
-            break;
-        if (!unreadable && DateOf(time) > lastDay)
-            continue;
         auto w = std::make_unique<TWagonWeightData>();
         const auto g = goodsById.constFind(row[cTowar].isValid() ? row[cTowar].toLongLong() : 0);
         const auto k = customersById.constFind(row[cDostawca].isValid() ? row[cDostawca].toLongLong() : 0);
@@ -245,35 +287,42 @@ void TQDWeightDataReaderProcelWagAccess::Execute(TWeightImportData* AData)
     TAccessDatabase db;
     Connect(db, QStringLiteral("baza.mdb"));
     progress->SetInfo(SReading);
+    enum { cId, cSklad, cTara, cNumer, cProdukt, cKlient, cOsie, cCzas, cBrutto };
+    TWeightImportOptionsData* options = AData->Options();
+    const TDateTime firstDay = DateOf(options->DateFrom());
+    const TDateTime lastDay = DateOf(options->DateTo());
+    const auto when = [](const QVector<QVariant>& row) {
+        return row[cCzas].isValid() ? QDateTimeToDateTime(row[cCzas].toDateTime()) : TDateTime();
+    };
+    // only the rows of the range are kept while reading (see Schenck)
     TAccessTable t;
+    TNewestFirstCut cut;
+    qsizetype rows = 0;
     try {
-        t = db.ReadTable(QStringLiteral("wazenia"),
-                         {QStringLiteral("id_wazenia"), QStringLiteral("nr_skladu"), QStringLiteral("tara_zbelki"),
-                          QStringLiteral("numer_wagonu"), QStringLiteral("nazwa_produktu"),
-                          QStringLiteral("nazwa_klienta"), QStringLiteral("Liczba_Osi"), QStringLiteral("data_czas"),
-                          QStringLiteral("brutto")});
+        const QStringList columns{QStringLiteral("id_wazenia"), QStringLiteral("nr_skladu"),
+                                  QStringLiteral("tara_zbelki"), QStringLiteral("numer_wagonu"),
+                                  QStringLiteral("nazwa_produktu"), QStringLiteral("nazwa_klienta"),
+                                  QStringLiteral("Liczba_Osi"), QStringLiteral("data_czas"), QStringLiteral("brutto")};
+        t.Columns = columns;
+        db.ReadRows(QStringLiteral("wazenia"), columns, [&](QVector<QVariant>& row) {
+            const qsizetype place = rows++;
+            const TDateTime day = DateOf(when(row));
+            if (day < firstDay)
+                cut.Before(KeyOf(row, cId), place);
+            else if (day <= lastDay)
+                cut.Keep(t, row, KeyOf(row, cId), place);
+        });
     } catch (const Exception& e) {
         RaiseReadError(e.Message());
     }
     db.Close();
-    enum { cId, cSklad, cTara, cNumer, cProdukt, cKlient, cOsie, cCzas, cBrutto };
-    const std::vector<int> order = NewestFirst(t, cId);
-    progress->SetTotal(uint32_t(t.Rows.size()));
+    const std::vector<int> order = cut.Order(t, cId);
+    progress->SetTotal(uint32_t(rows));
 
-    TWeightImportOptionsData* options = AData->Options();
-    const TDateTime firstDay = DateOf(options->DateFrom());
-    const TDateTime lastDay = DateOf(options->DateTo());
     std::vector<std::unique_ptr<TWagonWeightData>> read;
     for (int place : order) {
         const QVector<QVariant>& row = t.Rows.at(place);
         progress->NextStep();
-        const TDateTime when =
-            row[cCzas].isValid() ? QDateTimeToDateTime(row[cCzas].toDateTime()) : TDateTime();
-        const TDateTime day = DateOf(when);
-        if (day < firstDay)
-            break;
-        if (day > lastDay)
-            continue;
         auto w = std::make_unique<TWagonWeightData>();
         w->GroupId = Text(row, cSklad);
         w->MassTareDecl = Integer(row, cTara);
@@ -283,14 +332,14 @@ void TQDWeightDataReaderProcelWagAccess::Execute(TWeightImportData* AData)
         w->ConsigneeSymbol = w->ConsigneeName = Text(row, cKlient);
         w->AxlesCount = Integer(row, cOsie);
         w->MaxWeight = 0;
-        w->WeightDateTime = when;
+        w->WeightDateTime = when(row);
         w->MassBrutto = Integer(row, cBrutto);
         w->MassNetto = w->MassBrutto - w->MassTareDecl;
         w->Loaded = w->MassNetto > 0;
         read.push_back(std::move(w));
     }
     HandOver(read, AData);
-    progress->SetPosition(uint32_t(t.Rows.size()));
+    progress->SetPosition(uint32_t(rows));
     progress->SetInfo(SDone);
 }
 

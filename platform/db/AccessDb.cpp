@@ -133,6 +133,15 @@ void TAccessDatabase::Close()
 
 TAccessTable TAccessDatabase::ReadTable(const QString& ATable, const QStringList& AColumns, qsizetype AValueLimit)
 {
+    TAccessTable out;
+    out.Columns = AColumns;
+    ReadRows(ATable, AColumns, [&out](QVector<QVariant>& row) { out.Rows << std::move(row); }, AValueLimit);
+    return out;
+}
+
+void TAccessDatabase::ReadRows(const QString& ATable, const QStringList& AColumns,
+                               const std::function<void(QVector<QVariant>& ARow)>& AOnRow, qsizetype AValueLimit)
+{
     if (!FDbc)
         throw EDatabaseError(QStringLiteral("Brak połączenia z bazą danych MS Access."));
     if (!PlainIdentifier(ATable) || AColumns.isEmpty())
@@ -156,7 +165,6 @@ TAccessTable TAccessDatabase::ReadTable(const QString& ATable, const QStringList
                                  .arg(ATable)
                                  .arg(AColumns.size())
                                  .arg(count));
-    TAccessTable out;
     QVector<TKind> kinds(count);
     for (SQLSMALLINT c = 1; c <= count; ++c) {
         SQLCHAR name[256] = {0};
@@ -164,7 +172,6 @@ TAccessTable TAccessDatabase::ReadTable(const QString& ATable, const QStringList
         SQLULEN size = 0;
         if (!SQL_SUCCEEDED(SQLDescribeCol(st.H, c, name, sizeof name, &nameLength, &type, &size, &digits, &nullable)))
             Fail(QStringLiteral("Błąd odczytu tabeli %1").arg(ATable), SQL_HANDLE_STMT, st.H);
-        out.Columns << AColumns.at(c - 1);
         kinds[c - 1] = KindOf(type);
     }
 
@@ -224,7 +231,6 @@ TAccessTable TAccessDatabase::ReadTable(const QString& ATable, const QStringList
                 row[c - 1] = text;
             }
         }
-        out.Rows << row;
+        AOnRow(row);
     }
-    return out;
 }

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 // The rows of one read: the values of row r, column c at Rows[r][c].
 // NULL is an invalid QVariant; integers are qint64, numbers with a fraction
@@ -47,6 +48,10 @@ public:
     // caller's own constants, checked to be plain identifiers. A value
     // longer than AValueLimit bytes raises EDatabaseError.
     TAccessTable ReadTable(const QString& ATable, const QStringList& AColumns, qsizetype AValueLimit = 1 << 20);
+    // The same read handing each row, in the file's order, to AOnRow (which
+    // may move it away), so a caller keeps only the rows it needs.
+    void ReadRows(const QString& ATable, const QStringList& AColumns,
+                  const std::function<void(QVector<QVariant>& ARow)>& AOnRow, qsizetype AValueLimit = 1 << 20);
 
     // The connection string of a database file on the MDBTools driver.
     static QString FileConnectionString(const QString& AFile);
