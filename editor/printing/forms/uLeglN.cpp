@@ -10,6 +10,10 @@
 #include "editor/printing/forms/uListN2.h"
 #include "editor/printing/forms/uListN21.h"
 #include "editor/printing/forms/uListN23.h"
+#include "editor/printing/forms/uListN74.h"
+#include "editor/printing/forms/uListN75.h"
+#include "editor/printing/forms/uListN8.h"
+#include "editor/printing/forms/uWygladR27.h"
 #include "editor/printing/uRvDocPrintStructs.h"
 #include "platform/di/Container.h"
 
@@ -110,11 +114,15 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListPolskiZalacznik), QStringLiteral("LP_ZAL")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorZalacznik2002), QStringLiteral("LP_ZAL2002")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorZalacznikUTI), QStringLiteral("LP_ZalUTI")));
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorR7), QStringLiteral("R7")));
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorR27), QStringLiteral("R27")));
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorR28), QStringLiteral("R28")));
     // raw prints of LP documents are named LP0001.prn, LP0002.prn, ...
     const QString prefiksy = QStringLiteral("RV_DOCUMENT_USB_FILENAME_PREFIX");
     if (GlobalContainer().HasServiceId(prefiksy))
         GlobalContainer().Resolve<IRvAppDocIdToValue>(prefiksy)->Add(QStringLiteral("LP"), QStringLiteral("LP"));
     RegisterRvWygladPl();
     RegisterRvWygladZal();
+    RegisterRvWygladR27();
     return r;
 }

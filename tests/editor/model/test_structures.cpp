@@ -166,6 +166,12 @@ TEST(ShippedStructures, HoldTheGroupsTheConvertersAndProcessesAddress)
         {"LP_ZAL", 1140, 55}, {"LP_ZAL", 1143, 55},
         {"SMGS2015_Zal", 1359, 2}, {"SMGS2015_Zal", 1322, 16}, {"SMGS2015_Zal", 1323, 16},
         {"SMGS2015_Zal", 1324, 16}, {"SMGS2015_Zal", 1334, 16}, {"SMGS2015_Zal", 1347, 16},
+        // the wagon lists' headers and rows as their forms and imports use them
+        {"R7", 2800, 31}, {"R7", 2801, 1}, {"R7", 2802, 1}, {"R7", 2803, 1}, {"R7", 2804, 1}, {"R7", 2818, 1},
+        {"R7", 2805, 31}, {"R7", 2811, 31}, {"R7", 2812, 31}, {"R7", 2814, 31}, {"R7", 2815, 31}, {"R7", 2816, 31},
+        {"R27", 360, 1}, {"R27", 361, 1}, {"R27", 362, 1}, {"R27", 364, 3}, {"R27", 365, 3}, {"R27", 373, 1},
+        {"R27", 378, 1}, {"R27", 383, 1}, {"R27", 425, 1}, {"R27", 426, 1}, {"R27", 368, 31}, {"R27", 372, 31},
+        {"R27", 379, 31}, {"R27", 380, 31}, {"R28", 351, 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.Id) + " " + std::to_string(r.Group));
@@ -179,6 +185,14 @@ TEST(ShippedStructures, HoldTheGroupsTheConvertersAndProcessesAddress)
             ASSERT_EQ(zal->GetElem(g, n)->RealField(), number) << g << " " << n;
     }
     EXPECT_EQ(zal->GetElem(1142, 7)->OwnerPhysCharPos(), 5);
+    // the items of a list's row are parts of the row's line
+    for (auto [id, row, parts] : {std::tuple{"R7", 2800, std::vector<int>{2805, 2811, 2812, 2814, 2815, 2816}},
+                                 }) {
+        auto l = Layout(QString::fromLatin1(id));
+        for (int n = 1; n <= l->GetGroupCount(row); ++n)
+            for (int g : parts)
+                ASSERT_EQ(l->GetElem(g, n)->RealField(), l->GetElem(row, n)) << id << " " << g << " " << n;
+    }
     // four goods lines per wagon in the intermodal-unit annex
     auto uti = Layout(QStringLiteral("LP_ZalUTI"));
     EXPECT_GT(uti->GetGroupCount(1121), 0);
