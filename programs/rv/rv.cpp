@@ -16,6 +16,8 @@
 #include "editor/app/Kalkulator.h"
 #include "editor/app/uRvAppTablicaZnakow.h"
 #include "editor/app/uRvObliczeniaObciazenia.h"
+#include "editor/app/wizards/uRvAppGenerowanieDysp.h"
+#include "editor/app/wizards/uRvAppGenerowanieNalepek.h"
 #include "editor/app/wizards/uRvAppGenerowanieR27.h"
 #include "editor/app/wizards/uRvEksportVardenka.h"
 #include "editor/app/pressdeck/HbPressdeck.h"
@@ -110,6 +112,8 @@ void RejestrujUslugi(const QStringList& args)
     RegisterRvAppTablicaZnakow();
     RegisterRvObliczeniaObciazenia();
     RegisterRvAppGenerowanieR27();
+    RegisterRvAppGenerowanieNalepek();
+    RegisterRvAppGenerowanieDysp();
     RegisterRvEksportVardenka();
     RegisterHbRvUtilsCmdLineFactories();
     RegisterGlobalMacros();

@@ -501,12 +501,55 @@ void TRvProcesKreatorGenerowanieR27::Execute()
 
 namespace {
 
-// Writes the ticked wagons into the wagon group of the target's kind, in
-// the table's order, from the first line (overwrite) or after the last
-// filled one (add).
+// One field of the wagon rows and the group it is written to.
+struct TZapisPola {
+    QString Pole;
+    int Grupa = 0;
+};
+
+// "kind=field:group,..." per kind, ";" between kinds; a bare group is the
+// wagon number's.
+QMap<QString, QList<TZapisPola>> CzytajZapis(const QString& AZapis)
+{
+    QMap<QString, QList<TZapisPola>> out;
+    for (const QString& para : AZapis.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int r = para.indexOf(QLatin1Char('='));
+        if (r <= 0)
+            continue;
+        QList<TZapisPola> pola;
+        for (const QString& p : para.mid(r + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const int d = p.indexOf(QLatin1Char(':'));
+            TZapisPola z;
+            z.Pole = d < 0 ? QStringLiteral("WagonNr") : p.left(d).trimmed();
+            z.Grupa = p.mid(d + 1).trimmed().toInt();
+            if (z.Grupa > 0 && !z.Pole.isEmpty())
+                pola << z;
+        }
+        if (!pola.isEmpty())
+            out.insert(para.left(r).trimmed().toUpper(), pola);
+    }
+    return out;
+}
+
+// The text a row's field is written as: dates as day.month.year.
+QString TekstPola(TField* AField)
+{
+    if (AField->IsNull())
+        return QString();
+    if (AField->DataType() == ftDate || AField->DataType() == ftDateTime)
+        return FormatDateTime(QStringLiteral("dd.mm.yyyy"), AField->AsDateTime());
+    return AField->AsString();
+}
+
+// Writes the ticked wagons into the rows of the target's kind, in the
+// table's order, from the first line (overwrite) or after the last filled
+// one (add); a full document goes on in a new one of the workbook.
 class TZapisWagonow : public TRvProces {
 public:
-    TZapisWagonow(TMemTable* ATabela, QMap<QString, int> AGrupy) : FTabela(ATabela), FGrupy(std::move(AGrupy)) {}
+    TZapisWagonow(TMemTable* ATabela, QMap<QString, QList<TZapisPola>> AZapis)
+        : FTabela(ATabela), FZapis(std::move(AZapis))
+    {
+    }
     void Execute() override
     {
         const IPtr<IInterface> dane = GetCustomData();
@@ -514,8 +557,18 @@ public:
         if (!CustomDataSupports<IDocumentGenerateOptionsData>(dane, &opcje) || !opcje)
             BrakInterfejsu(QStringLiteral("TRvGenerowanieWagonowDokumentow"), "IDocumentGenerateOptionsData");
         const QString id = opcje->GetId().toUpper();
-        if (!FGrupy.contains(id))
+        if (!FZapis.contains(id))
             throw HbException(Format(QStringLiteral("Nie określono zapisu wagonów do dokumentu: %s"), {Variant(opcje->GetId())}));
+        // the first field always, the others when ticked among the rubrics
+        QList<TZapisPola> pola = FZapis.value(id);
+        IPtr<IValuesList> rubryki;
+        CustomDataSupports<IValuesList>(dane, &rubryki);
+        for (int i = int(pola.size()) - 1; i >= 1; --i)
+            if (!rubryki || rubryki->GetValues().IndexOf(pola[i].Pole) < 0)
+                pola.removeAt(i);
+        for (const TZapisPola& z : pola)
+            if (!FTabela->FindField(z.Pole))
+                throw HbException(Format(QStringLiteral("Nie znaleziono pola o nazwie: %s"), {Variant(z.Pole)}));
         TRvDokProcesUtworzDokument utworz;
         utworz.SetCustomData(dane);
         utworz.Execute();
@@ -530,7 +583,7 @@ public:
             dok = nawigator->DokumentDodaj();
         if (!dok)
             return;
-        const int grupa = FGrupy.value(id);
+        const int grupa = pola.first().Grupa;
         IPtr<IHbProcessDataDataSetRowsList> wiersze;
         CustomDataSupports<IHbProcessDataDataSetRowsList>(dane, &wiersze);
         IPtr<IHbBookmarkList> zaznaczone = wiersze ? wiersze->GetDataList() : IPtr<IHbBookmarkList>();
@@ -551,13 +604,15 @@ public:
             if (zaznaczone && !zaznaczone->GetCurrentRowSelected())
                 continue;
             if (k > linie) {
-                // a full list goes on in a new document of the workbook
                 if (!nawigator)
                     break;
                 dok = nawigator->DokumentDodaj();
                 k = 1;
             }
-            dok->SetStr(grupa, k++, 0, FTabela->FieldByName(QStringLiteral("WagonNr"))->AsString());
+            for (const TZapisPola& z : pola)
+                if (k <= uklad->GetGroupCount(z.Grupa))
+                    dok->SetStr(z.Grupa, k, 0, TekstPola(FTabela->FieldByName(z.Pole)));
+            ++k;
         }
         if (nawigator)
             nawigator->SetIndeks(0);
@@ -570,8 +625,17 @@ public:
 
 private:
     TMemTable* FTabela;
-    QMap<QString, int> FGrupy;
+    QMap<QString, QList<TZapisPola>> FZapis;
 };
+
+// A new process of a registered class that is one of the editor's.
+IPtr<IHbProcess> NowyProces(const QString& AKlasa)
+{
+    TClass c = FindClass(AKlasa.trimmed());
+    if (!c || !c->InheritsFrom(TRvProces::StaticClass()) || !c->CanCreate())
+        throw HbException(Format(QStringLiteral("Nie znaleziono klasy procesu: %s"), {Variant(AKlasa.trimmed())}));
+    return IPtr<IHbProcess>(static_cast<TRvProces*>(c->Create()));
+}
 
 }  // namespace
 
@@ -581,7 +645,11 @@ void TRvGenerowanieWagonowDokumentow::AssignTo(TPersistent* ADest) const
         d->FGrupaNumer = FGrupaNumer;
         d->FGrupaTara = FGrupaTara;
         d->FGrupaGranica = FGrupaGranica;
+        d->FGrupaNetto = FGrupaNetto;
+        d->FGrupaTowar = FGrupaTowar;
         d->FZapis = FZapis;
+        d->FKreator = FKreator;
+        d->FProcesy = FProcesy;
         return;
     }
     TRvProces::AssignTo(ADest);
@@ -595,17 +663,24 @@ void TRvGenerowanieWagonowDokumentow::Execute()
     TAbstractDocumentsList* dokumenty = lista->GetDocuments();
     if (!dokumenty || !dokumenty->StructInfo())
         return;
-    QMap<QString, int> grupy;
-    for (const QString& para : FZapis.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const int r = para.indexOf(QLatin1Char('='));
-        if (r > 0)
-            grupy.insert(para.left(r).trimmed().toUpper(), para.mid(r + 1).trimmed().toInt());
-    }
+    const QMap<QString, QList<TZapisPola>> pola = CzytajZapis(FZapis);
+    // made before anything is shown: an unknown class fails here
+    IPtr<IHbProcess> kreator = NowyProces(FKreator.trimmed().isEmpty()
+                                              ? TRvProcesKreatorGenerowanieR27::StaticClass()->Name()
+                                              : FKreator);
+    QList<IPtr<IHbProcess>> przed;
+    for (const QString& k : FProcesy.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        przed << NowyProces(k);
     TMemTable t;
     t.FieldDefs().Add(QStringLiteral("Id"), ftInteger);
     t.FieldDefs().Add(QStringLiteral("WagonNr"), ftString, 20);
     t.FieldDefs().Add(QStringLiteral("Tara"), ftInteger);
     t.FieldDefs().Add(QStringLiteral("GranicaObciazenia"), ftInteger);
+    t.FieldDefs().Add(QStringLiteral("Netto"), ftInteger);
+    t.FieldDefs().Add(QStringLiteral("Brutto"), ftInteger);
+    t.FieldDefs().Add(QStringLiteral("PozycjaTaryfowa"), ftString, 20);
+    t.FieldDefs().Add(QStringLiteral("Data"), ftDate);
+    t.FieldDefs().Add(QStringLiteral("Numer"), ftString, 5);
     t.CreateDataSet();
     const TBufElemList* uklad = dokumenty->StructInfo();
     const int linie = uklad->GetGroupCount(FGrupaNumer);
@@ -627,6 +702,9 @@ void TRvGenerowanieWagonowDokumentow::Execute()
             };
             liczba("Tara", FGrupaTara);
             liczba("GranicaObciazenia", FGrupaGranica);
+            liczba("Netto", FGrupaNetto);
+            if (FGrupaTowar > 0 && k <= uklad->GetGroupCount(FGrupaTowar))
+                t.FieldByName(QStringLiteral("PozycjaTaryfowa"))->SetAsString(dok->GetStrTrim(FGrupaTowar, k));
             t.Post();
         }
     }
@@ -638,15 +716,12 @@ void TRvGenerowanieWagonowDokumentow::Execute()
     c->Add(IPtr<IInterface>(static_cast<IDocumentGenerateOptionsData*>(new TDocumentGenerateOptionsData)));
     c->Add(IPtr<IInterface>(static_cast<IDocumentImportProcessData*>(new TDocumentImportProcessData)));
     c->Add(IPtr<IInterface>(static_cast<ITemplateReadData*>(new TTemplateReadData)));
-    auto* zapisP = new TZapisWagonow(&t, grupy);
+    auto* zapisP = new TZapisWagonow(&t, pola);
     IPtr<IHbProcess> zapis(zapisP);
     zapisP->SetCustomData(IPtr<IInterface>(static_cast<IInterface*>(c.get())));
     auto* g = new TDocumentGenerateProcessData;
     g->SetProcess(zapis);
     c->Add(IPtr<IInterface>(static_cast<IDocumentGenerateProcessData*>(g)));
-    auto* kreatorP = new TRvProcesKreatorGenerowanieR27;
-    IPtr<IHbProcess> kreator(kreatorP);
-    kreatorP->SetCustomData(IPtr<IInterface>(static_cast<IInterface*>(c.get())));
     struct TKoniec {
         IHbInterfaceContainer* C;
         TRvProces* Z;
@@ -657,6 +732,14 @@ void TRvGenerowanieWagonowDokumentow::Execute()
             C->Clear();
         }
     } koniec{c.get(), zapisP};
+    const IPtr<IInterface> dane(static_cast<IInterface*>(c.get()));
+    for (const IPtr<IHbProcess>& p : przed) {
+        if (IPtr<IHbProcessSetCustomData> s; Supports<IHbProcessSetCustomData>(p, &s) && s)
+            s->SetCustomData(dane);
+        p->Execute();
+    }
+    if (IPtr<IHbProcessSetCustomData> s; Supports<IHbProcessSetCustomData>(kreator, &s) && s)
+        s->SetCustomData(dane);
     kreator->Execute();
 }
 
@@ -683,7 +766,11 @@ void RegisterRvAppGenerowanieR27()
         .Property<int>(QStringLiteral("GrupaNumer"), &G::GrupaNumer, &G::SetGrupaNumer)
         .Property<int>(QStringLiteral("GrupaTara"), &G::GrupaTara, &G::SetGrupaTara)
         .Property<int>(QStringLiteral("GrupaGranica"), &G::GrupaGranica, &G::SetGrupaGranica)
-        .Property<QString>(QStringLiteral("Zapis"), &G::Zapis, &G::SetZapis);
+        .Property<int>(QStringLiteral("GrupaNetto"), &G::GrupaNetto, &G::SetGrupaNetto)
+        .Property<int>(QStringLiteral("GrupaTowar"), &G::GrupaTowar, &G::SetGrupaTowar)
+        .Property<QString>(QStringLiteral("Zapis"), &G::Zapis, &G::SetZapis)
+        .Property<QString>(QStringLiteral("Kreator"), &G::Kreator, &G::SetKreator)
+        .Property<QString>(QStringLiteral("Procesy"), &G::Procesy, &G::SetProcesy);
     RegisterKindClass(RvKindProcesy, G::StaticClass(), QStringLiteral("Generowanie z wagonów dokumentu"));
 }
 

@@ -81,11 +81,18 @@ private:
     IPtr<IInterface> FPolaImportu;
 };
 
-// The configured front of the wizard for the documents list: the wagon
-// rows of the open workbook (one row per filled wagon-number line of the
-// group GrupaNumer, with tare and load limit when their groups are given)
-// become the wizard's data set; the generation writes the ticked rows'
-// numbers into the target kind's wagon group (Zapis: "kind=group" pairs).
+// The configured front of a wagon generation wizard for the documents
+// list: the wagon rows of the open workbook (one row per filled
+// wagon-number line of the group GrupaNumer, with tare, load limit, net
+// mass and tariff item when their groups are given; gross, date and
+// directional number for the wizard to fill) become the wizard's data set.
+// Procesy names processes (by class, ";" between them) run on that data
+// before the wizard; Kreator is the wizard's process class (the wagon-list
+// wizard when empty). The generation writes the ticked rows into the
+// target kind's rows: Zapis holds "kind=field:group,field:group,..." per
+// kind, ";" between kinds, a bare group meaning WagonNr; the first field
+// of a kind is always written, the others when their name is among the
+// rubrics the user ticked.
 class TRvGenerowanieWagonowDokumentow : public TRvProces {
     HB_CLASS(TRvGenerowanieWagonowDokumentow, TRvProces)
 public:
@@ -96,8 +103,16 @@ public:
     void SetGrupaTara(int AValue) { FGrupaTara = AValue; }
     int GrupaGranica() const { return FGrupaGranica; }
     void SetGrupaGranica(int AValue) { FGrupaGranica = AValue; }
+    int GrupaNetto() const { return FGrupaNetto; }
+    void SetGrupaNetto(int AValue) { FGrupaNetto = AValue; }
+    int GrupaTowar() const { return FGrupaTowar; }
+    void SetGrupaTowar(int AValue) { FGrupaTowar = AValue; }
     QString Zapis() const { return FZapis; }
     void SetZapis(const QString& AValue) { FZapis = AValue; }
+    QString Kreator() const { return FKreator; }
+    void SetKreator(const QString& AValue) { FKreator = AValue; }
+    QString Procesy() const { return FProcesy; }
+    void SetProcesy(const QString& AValue) { FProcesy = AValue; }
     void Execute() override;
 
 protected:
@@ -107,7 +122,11 @@ private:
     int FGrupaNumer = 0;
     int FGrupaTara = 0;
     int FGrupaGranica = 0;
+    int FGrupaNetto = 0;
+    int FGrupaTowar = 0;
     QString FZapis;
+    QString FKreator;
+    QString FProcesy;
 };
 
 struct IHbObjectRepository;

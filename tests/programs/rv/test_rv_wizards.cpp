@@ -1,8 +1,10 @@
-// The wagon-list generation wizard as a user meets it in rv: from an annex
-// with three wagons, through the four pages, to a new list window holding
-// the wagons left ticked; the choices made come back on the next run.
-// Driven in a tmux pane.
+// The wagon generation wizards as a user meets them in rv: from an annex
+// with three wagons, through the four pages, to a new list, label or
+// disposition window holding the wagons left ticked; the choices made come
+// back on the next run. Driven in a tmux pane.
 
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "textui/TmuxSession.h"
 
 #include <QDir>
@@ -43,6 +45,13 @@ protected:
     }
     QString Profile() const { return Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test")); }
     QString File() const { return Dir.filePath(QStringLiteral("zal.sht")); }
+    // The annex whose wagons carry net masses and goods codes instead.
+    void WithGoods()
+    {
+        QFile::remove(File());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/programs/rv/lpzal-3-wagony-towary.sht"), File()));
+        QFile::setPermissions(File(), QFile::ReadOwner | QFile::WriteOwner);
+    }
 
     void Start(TTmuxSession& t)
     {
@@ -166,6 +175,83 @@ TEST_F(RvWizard, TheNextRunOpensWithTheStoredKindAndACancelKeepsIt)
     ASSERT_TRUE(t.WaitFor(QStringLiteral("(∙) R7"))) << t.Screen().toStdString();
     t.Keys({"M-a"});
     ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(kTitle); })) << t.Screen().toStdString();
+    Quit(t);
+}
+
+// Command 167 from the Edycja menu: one label per ticked wagon, dated today
+// when the days are set to 0.
+TEST_F(RvWizard, TheTickedWagonsGetLabelsDatedAsChosen)
+{
+    WithGoods();
+    TTmuxSession t(QStringLiteral("carv-rv-wiz"));
+    Start(t);
+    t.Keys({"M-e"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Generowanie nalepek R16..."))) << t.Screen().toStdString();
+    t.Keys({"6"});
+    const QString tytul = QStringLiteral("Generowanie nalepek ");
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("[X]   3|315129740033"))) << t.Screen().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("[X]   1|315129740017  |   20000|   23500|"))) << t.Screen().toStdString();
+    t.Keys({"Down", "Space"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("[ ]   2|315129740025"))) << t.Screen().toStdString();
+    t.Keys({"M-d"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Informacje o dokumencie"))) << t.Screen().toStdString();
+    t.Keys({"M-d"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Parametry generowania"))) << t.Screen().toStdString();
+    const QString dzis = FormatDateTime(QStringLiteral("ddddd"), Date());
+    QString s = t.Screen();
+    EXPECT_TRUE(s.contains(QStringLiteral("[X] Ustaw datę nadania nalepki:  ") + dzis + QStringLiteral(" plus dni:  1 ")))
+        << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("[X] Data"))) << s.toStdString();
+    // the days down to 0: the labels carry today's date
+    t.Keys({"M-p"});
+    t.Keys({"BSpace", "BSpace", "BSpace", "0"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral(" plus dni:  0 "))) << t.Screen().toStdString();
+    t.Keys({"M-d"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Generowanie dokumentu"))) << t.Screen().toStdString();
+    t.Keys({"M-w"});
+    ASSERT_TRUE(t.WaitUntil([&](const QString& s) {
+        return !s.contains(tytul + QStringLiteral("═")) && s.contains(QStringLiteral("Karta zdawcza R-16 2"));
+    })) << t.Screen().toStdString() << Log();
+    const QString data = FormatDateTime(QStringLiteral("dd.mm.yyyy"), Date());
+    ASSERT_TRUE(t.WaitUntil([&](const QString& s) { return s.contains(QStringLiteral("Data:  ") + data); }))
+        << t.Screen().toStdString() << Log();
+    s = t.Screen();
+    EXPECT_TRUE(s.contains(QStringLiteral("Numer wagonu:  31·51·2974·001-7"))) << s.toStdString();
+    // two labels: the unticked wagon has none
+    EXPECT_TRUE(s.contains(QStringLiteral(" 1:2 "))) << s.toStdString();
+    Quit(t);
+}
+
+// Command 170: a disposition whose rows run by goods code, then in the
+// annex's order.
+TEST_F(RvWizard, ADispositionListsTheWagonsGroupedByGoods)
+{
+    WithGoods();
+    TTmuxSession t(QStringLiteral("carv-rv-wiz"));
+    Start(t);
+    t.Keys({"M-e"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Generowanie dyspozycji..."))) << t.Screen().toStdString();
+    t.Keys({"y"});
+    const QString tytul = QStringLiteral("Generowanie Dyspozycji wysyłkowej");
+    ASSERT_TRUE(t.WaitFor(tytul)) << t.Screen().toStdString();
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("[X]   2|315129740025  |10019000"))) << t.Screen().toStdString();
+    t.Keys({"M-d"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Informacje o dokumencie"))) << t.Screen().toStdString();
+    t.Keys({"M-d"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("[X] Grupuj według towarów"))) << t.Screen().toStdString();
+    t.Keys({"M-d"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Generowanie dokumentu"))) << t.Screen().toStdString();
+    t.Keys({"M-w"});
+    ASSERT_TRUE(t.WaitUntil([&](const QString& s) {
+        return !s.contains(tytul) && s.contains(QStringLiteral("Dyspozycja 2"));
+    })) << t.Screen().toStdString() << Log();
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return s.contains(QStringLiteral("315129740033")); }))
+        << t.Screen().toStdString() << Log();
+    const QString s = t.Screen();
+    const int a = s.indexOf(QStringLiteral("10019000                    315129740025"));
+    const int b = s.indexOf(QStringLiteral("27011900                    315129740017"));
+    const int c = s.indexOf(QStringLiteral("27011900                    315129740033"));
+    EXPECT_TRUE(a >= 0 && a < b && b < c) << s.toStdString();
     Quit(t);
 }
 

@@ -11,6 +11,8 @@
 #include "editor/app/files/uRvAppPliki.h"
 #include "editor/app/uRvAppTablicaZnakow.h"
 #include "editor/app/uRvObliczeniaObciazenia.h"
+#include "editor/app/wizards/uRvAppGenerowanieDysp.h"
+#include "editor/app/wizards/uRvAppGenerowanieNalepek.h"
 #include "editor/app/wizards/uRvAppGenerowanieR27.h"
 #include "platform/rtti/Rtti.h"
 #include "framework/HbAppFrameworkIntf.h"
@@ -116,6 +118,8 @@ int main(int argc, char** argv)
         RegisterRvAppTablicaZnakow();
         RegisterRvObliczeniaObciazenia();
         RegisterRvAppGenerowanieR27();
+        RegisterRvAppGenerowanieNalepek();
+        RegisterRvAppGenerowanieDysp();
         PrepareObjRepoFileOptions(folder, QStringLiteral("rv_root_config"));
         IPtr<IHbObjectRepository> repo = HbObjectRepositoryIntf();
         for (const TObiekt& o : obiekty) {

@@ -1,0 +1,120 @@
+#pragma once
+// What the wagon generation wizards (labels, dispositions) share: the
+// four-page dialog over the process data's wagon rows (wagon list; source
+// and file; rubrics and mode; the run with its progress), the source rule,
+// the choice of a file with "...", and the loading and storing of a
+// wizard's options in the options repository.
+//
+// Ownership: the dialog owns its views (through the text-mode group) and
+// holds the views it reads from the repository; it points at the wizard's
+// data set and process data, which outlive it.
+
+#include "editor/app/TvDialogCreator.h"
+#include "framework/HbAppFrameworkIntf.h"
+#include "platform/rtl/StringList.h"
+
+#include <functional>
+#include <memory>
+
+class TDataSet;
+class TListBoxCheckedDataSet;
+class TObject;
+namespace tv {
+class IListBoxData;
+class TButton;
+class TCheckListBox;
+class TInputLine;
+class TListBoxIntf;
+class TProgressBar;
+class TRadioButtons;
+class TStaticText;
+}  // namespace tv
+
+// The choices every generation wizard collects.
+struct TRvKreatorWybor {
+    int Zrodlo = 0;  // 0 new document, 1 from file
+    QString NazwaPliku;
+    QStringList PolaImportu;
+    int Tryb = 0;  // 0 overwrite, 1 add
+};
+
+// "Struktura danych dla klasy: %s nie obsługuje interfejsu: %s".
+[[noreturn]] void RvKreatorBrakInterfejsu(const QString& AKlasa, const QString& AInterfejs);
+// The kind id of a document file by the document recogniser; "" when it
+// cannot be told.
+QString RvKreatorRodzajPliku(const QString& AFile);
+// Runs the open-files dialog process of the repository; the first file
+// chosen, "" when none.
+QString RvKreatorWybierzPlik();
+// A copy of the options stored at the path when they are of the class of
+// ADefaults (assigned into it), else ADefaults stays as it is.
+void RvKreatorWczytajOpcje(const QString& APath, TObject* ADefaults);
+// Hands the options to the repository at the path (written through as
+// the stored form), signals the change and saves the repository.
+void RvKreatorZapiszOpcje(const QString& APath, TObject* AOpcje);
+
+class TRvKreatorGenerowaniaDialog : public TCreatorDialog {
+public:
+    // A dialog of 67 columns by AWysokosc lines over the wagons: AWidokWagony
+    // and AWidokPola are the repository paths of the wagon list and rubric
+    // list views; ADane the process data (it receives the ticked rows).
+    TRvKreatorGenerowaniaDialog(int AWysokosc, const QString& ATytul, const QString& AWidokWagony,
+                                const QString& AWidokPola, TDataSet* AWagony, const IPtr<IInterface>& ADane);
+
+    tv::TStaticText* Status() const { return FStatus; }
+    tv::TProgressBar* Postep() const { return FPostep; }
+    // Run by "~W~ykonaj" on page 4 after Zbierz; a failure leaves the
+    // dialog open.
+    std::function<void()> PoWykonaj;
+
+    void HandleEvent(tv::TEvent& event) override;
+
+    // The shared choices as shown, and showing them.
+    TRvKreatorWybor Wybor() const;
+    void PokazWybor(const TRvKreatorWybor& AWybor);
+
+protected:
+    // Inserts a view on one page.
+    void Na(int APage, tv::TView* AView);
+    // Hides the pages but the first and focuses the wagon list; a derived
+    // dialog calls it once its own views are in.
+    void Zakoncz();
+    void RegulaZrodla();
+    bool ZPliku() const;
+    // The file chosen with "..." (not empty); raises when it may not be used.
+    virtual void SprawdzPlik(const QString& AFile) = 0;
+    // The dialog's own choices into its options, before PoWykonaj.
+    virtual void Zbierz() = 0;
+
+    tv::TRadioButtons* FZrodlo = nullptr;
+    tv::TInputLine* FPlik = nullptr;
+    tv::TCheckListBox* FPola = nullptr;
+    tv::TRadioButtons* FTryb = nullptr;
+
+private:
+    void NaStronie(int APage);
+    void WybierzPlik();
+
+    IPtr<tv::IListBoxData> FWidok;
+    IPtr<tv::IListBoxData> FPolaWidok;
+    IPtr<TListBoxCheckedDataSet> FZaznaczone;
+    tv::TListBoxIntf* FLista = nullptr;
+    tv::TStaticText* FStatus = nullptr;
+    tv::TProgressBar* FPostep = nullptr;
+    tv::TButton* FDalej = nullptr;
+    tv::TButton* FWykonaj = nullptr;
+};
+
+// Runs a wizard dialog for a process: adds a progress reporter bound to the
+// dialog's page 4 to the process data (taken out again when the dialog
+// closes), runs the dialog modally and frees it. True when "~W~ykonaj"
+// ended it after PoWykonaj succeeded; brings a shown generated window
+// to the front.
+bool RvKreatorUruchomDialog(TRvKreatorGenerowaniaDialog* ADialog, const IPtr<IInterface>& ADane,
+                            const std::function<uint32_t(tv::TView*)>& AUruchom);
+// Sets the generation options (kind, file name for a document from file,
+// show flag), the rubric names, the import mode, then runs the generation
+// process of the process data; each step is skipped when the data lacks
+// its interface.
+void RvKreatorGeneruj(const IPtr<IInterface>& ADane, const QString& ADokumentId, const TRvKreatorWybor& AWybor,
+                      bool AWyswietl, const std::function<void()>& APrzedUruchomieniem = {});
