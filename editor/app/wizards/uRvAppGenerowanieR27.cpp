@@ -10,6 +10,8 @@
 #include "editor/model/uRvAppOknaIntf.h"
 #include "editor/model/uRvDokDane.h"
 #include "editor/model/uRvDokSkoroszyt.h"
+#include "editor/notepads/uRvDocSzablony.h"
+#include "editor/notepads/uRvTemplatesData.h"
 #include "editor/processes/uRvAppBase.h"
 #include "editor/processes/uRvAppDataSetProcesses.h"
 #include "editor/processes/uRvAppGenerowanie.h"
@@ -117,6 +119,48 @@ QString RodzajPliku(const QString& AFile)
     }
 }
 
+// The templates of a kind for the drop-down: an empty entry (id 0, no
+// template) first, then the notepad entries of the kind by name.
+class TSzablonyLista : public TInterfacedObject, public virtual IListBoxData {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    explicit TSzablonyLista(const QString& AKind)
+    {
+        FPozycje.push_back({0, QString()});
+        IPtr<IDane> dane = ServiceLocator::TryGetService<IDane>();
+        if (!dane)
+            return;
+        try {
+            TRvTemplatesData lista(dane.get(), AKind, false);
+            for (int i = 0; i < lista.GetCount(); ++i)
+                FPozycje.push_back({lista.GetId(i), lista.GetName(i)});
+        } catch (const Exception&) {
+            // templates are a choice, not a need: without the notepad
+            // database the list is generated without one
+            FPozycje.resize(1);
+        }
+    }
+    int32_t GetCount() override { return int32_t(FPozycje.size()); }
+    QString GetText(int32_t index, int32_t maxLen) override
+    {
+        if (index < 0 || index >= GetCount())
+            return QString();
+        const QString& t = FPozycje[size_t(index)].second;
+        return maxLen > 0 ? t.left(maxLen) : t;
+    }
+    qint64 Id(int index) const { return index >= 0 && index < int(FPozycje.size()) ? FPozycje[size_t(index)].first : 0; }
+    int IndexOfId(qint64 id) const
+    {
+        for (size_t i = 0; i < FPozycje.size(); ++i)
+            if (FPozycje[i].first == id)
+                return int(i);
+        return -1;
+    }
+
+private:
+    std::vector<std::pair<qint64, QString>> FPozycje;
+};
+
 class TKreatorR27Dialog : public TCreatorDialog {
 public:
     TKreatorR27Dialog(TRvKreatorGenerowaniaR27Opcje& AOpcje, const IPtr<IInterface>& ADane)
@@ -180,6 +224,11 @@ public:
         FTryb = new TRadioButtons(R(42, 3, 62, 5), Pozycje({"Nadpisz", "Dodaj"}));
         Na(2, FTryb);
         Na(2, new TLabel(R(41, 2, 62, 3), QStringLiteral("~T~ryb wpisywania:"), FTryb));
+        FSzablon = new TComboBox(R(42, 7, 62, 8), 40, 8);
+        Na(2, FSzablon);
+        TComboButton* przycisk = NewComboButton(FSzablon);
+        Na(2, przycisk);
+        Na(2, new TLabel(R(41, 6, 62, 7), QStringLiteral("~S~zablon:"), FSzablon));
         FWyswietl = new TCheckBoxes(R(3, 14, 45, 15), Pozycje({"Wyświetl dokument po generowaniu"}));
         Na(2, FWyswietl);
         // page 4: the run
@@ -301,12 +350,26 @@ private:
 
     void NaStronie(int page)
     {
-        if (page == 1 && ZPliku())
+        if (page == 1 && ZPliku()) {
             WybierzRodzajPliku(FPlik->Data.trimmed());
-        else if (page == 2 && ZPliku() && !WybierzRodzajPliku(FPlik->Data.trimmed()))
-            NieDoUzycia(FPlik->Data.trimmed());
-        else if (page == 3)
+        } else if (page == 2) {
+            if (ZPliku() && !WybierzRodzajPliku(FPlik->Data.trimmed()))
+                NieDoUzycia(FPlik->Data.trimmed());
+            WypelnijSzablony();
+        } else if (page == 3) {
             FWykonaj->Select();
+        }
+    }
+
+    // The templates of the chosen kind; the stored one selected, else the
+    // first (no template).
+    void WypelnijSzablony()
+    {
+        const qint64 wybrany = FSzablony ? FSzablony->Id(FSzablon->SelIndex) : FOpcje.SzablonId();
+        FSzablony = IPtr<TSzablonyLista>(
+            new TSzablonyLista(RvR27Rodzaje().value(int(FRodzaj->Value), RvR27Rodzaje().first())));
+        FSzablon->SetList(IPtr<IListBoxData>(FSzablony.get()));
+        FSzablon->SelectItem(std::max(0, FSzablony->IndexOfId(wybrany)));
     }
 
     void WybierzPlik()
@@ -344,9 +407,12 @@ private:
                     FOpcje.DokumentPolaImportu().Add(FPolaWidok->GetText(i, 255).trimmed());
         FOpcje.SetDokumentWyswietl(FWyswietl->Value & 1);
         FOpcje.SetDokumentTrybWpisywania(FTryb->Value >= 1 ? 1 : 0);
+        FOpcje.SetSzablonId(FSzablony ? int(FSzablony->Id(FSzablon->SelIndex)) : 0);
     }
 
     TRvKreatorGenerowaniaR27Opcje& FOpcje;
+    IPtr<TSzablonyLista> FSzablony;
+    TComboBox* FSzablon = nullptr;
     IPtr<IListBoxData> FWidok;
     IPtr<IListBoxData> FPolaWidok;
     IPtr<TListBoxCheckedDataSet> FZaznaczone;
@@ -583,6 +649,16 @@ public:
             dok = nawigator->DokumentDodaj();
         if (!dok)
             return;
+        // a new document starts from the chosen template
+        IPtr<ITemplateReadData> szablon;
+        if (opcje->GetFileName().isEmpty() && CustomDataSupports<ITemplateReadData>(dane, &szablon) && szablon
+            && szablon->GetTemplateId() > 0) {
+            IPtr<IDane> baza = ServiceLocator::GetService<IDane>();
+            IPtr<IGlobalXMLSheetCorrector> korektor = ServiceLocator::TryGetService<IGlobalXMLSheetCorrector>();
+            if (!RvDocumentFromTemplate(*baza, opcje->GetId(), szablon->GetTemplateId(), *dok, korektor.get()))
+                throw HbException(Format(QStringLiteral("Nie znaleziono szablonu dla identyfikatora: %d"),
+                                         {Variant(szablon->GetTemplateId())}));
+        }
         const int grupa = pola.first().Grupa;
         IPtr<IHbProcessDataDataSetRowsList> wiersze;
         CustomDataSupports<IHbProcessDataDataSetRowsList>(dane, &wiersze);

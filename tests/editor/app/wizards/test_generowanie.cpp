@@ -8,6 +8,7 @@
 #include "editor/app/wizards/uRvAppGenerowanieNalepek.h"
 #include "editor/app/wizards/uRvAppGenerowanieR27.h"
 #include "editor/model/uRvAppIntf.h"
+#include "editor/model/uRvDaneIntf.h"
 #include "editor/model/uRvDocOperations.h"
 #include "editor/model/uRvDocumentsList.h"
 #include "editor/processes/uRvAppBase.h"
@@ -26,6 +27,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtti/ObjectList.h"
 #include "textui/Controls.h"
+#include "textui/DialogsExt.h"
 #include "textui/Dialogs.h"
 #include "textui/ListBoxData.h"
 #include "textui/NumInputLine.h"
@@ -124,6 +126,39 @@ public:
     TDocumentsList FLista;
 };
 
+// The notepad entries the template drop-down lists: two of R27, one of R28.
+class TSzablonyBaza : public TInterfacedObject, public virtual IDane {
+    HB_CLASS(TSzablonyBaza, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    void ConnectAsDBA() override {}
+    bool ConnectionLocal() override { return true; }
+    QString DatabaseFileName() override { return QString(); }
+    void Disconnect() override {}
+    void ExecuteInTransaction(const std::function<void()>& execute) override { execute(); }
+    void ExecuteSQL(const QString&) override {}
+    TDataSet* GetDataSetCopy(const QString&) override
+    {
+        auto* t = new TMemTable;
+        t->FieldDefs().Add(QStringLiteral("n_id"), ftInteger);
+        t->FieldDefs().Add(QStringLiteral("n_nazwa"), ftString, 40);
+        t->FieldDefs().Add(QStringLiteral("n_doc_id"), ftString, 40);
+        t->FieldDefs().Add(QStringLiteral("n_dane"), ftBlob);
+        t->CreateDataSet();
+        t->AppendRecord({Variant(31), Variant(QStringLiteral("Wzór B")), Variant(QStringLiteral("R27")), Variant()});
+        t->AppendRecord({Variant(30), Variant(QStringLiteral("Wzór A")), Variant(QStringLiteral("R27")), Variant()});
+        t->AppendRecord({Variant(40), Variant(QStringLiteral("Inny")), Variant(QStringLiteral("R28")), Variant()});
+        return t;
+    }
+    int GetVersion() override { return 5; }
+    void LockVersion() override {}
+    void OffLine() override {}
+    void OnLine() override {}
+    TDataSet* QueryData(const QString&) override { return nullptr; }
+    void SaveToDataBase(TDataSet*) override {}
+    void SetVersion(int) override {}
+};
+
 struct TWagon {
     const char* Nr;
     const char* Towar;
@@ -210,6 +245,7 @@ protected:
         RegisterRvAppGenerowanieDysp();
         ClassRegistrar<TTestOtworzPliki>();
         GlobalContainer().RegisterInstance<IDocumentRecognize>(IPtr<IDocumentRecognize>(new TTestRozpoznanie));
+        GlobalContainer().RegisterType<IDane, TSzablonyBaza>().AsSingleton();
     }
     static void TearDownTestSuite()
     {
@@ -705,6 +741,48 @@ TEST_F(Generowanie, AFileOfAnotherKindIsRefusedOnArrivingAtTheParametersPage)
             EXPECT_EQ(FWidziane.Id, QStringLiteral("R28"));
             EXPECT_EQ(FWidziane.Plik, QString::fromLatin1(p.Plik));
         }
+    }
+}
+
+TEST_F(Generowanie, TheTemplateDropDownListsTheKindsTemplatesWithTheStoredOneSelected)
+{
+    Konfiguracja(RvR27WidokWagony, RvR27WidokPola, QStringLiteral("WagonNr=WagonNr"));
+    const struct {
+        bool R28;
+        QStringList Lista;
+        const char* Wybrany;
+        int Generowany;
+    } przypadki[] = {
+        {false, {QString(), QStringLiteral("Wzór A"), QStringLiteral("Wzór B")}, "Wzór B", 31},
+        // another kind: the stored template is not among its own
+        {true, {QString(), QStringLiteral("Inny")}, "", 0},
+    };
+    for (const auto& p : przypadki) {
+        TRvKreatorGenerowaniaR27Opcje zapisane;
+        zapisane.SetSzablonId(31);
+        Store(RvR27OpcjeSciezka, &zapisane);
+        auto t = Wagony({{"315129740017", "", 0, 0}});
+        QStringList lista;
+        QString wybrany = QStringLiteral("?");
+        FWidziane = {};
+        TRvProcesKreatorGenerowanieR27::Uruchom() = [&](TView* d) {
+            Komenda(d, cmStronaNastepna);
+            if (p.R28)
+                Grupa(d, QStringLiteral("R2~7~"))->Value = 1;
+            Komenda(d, cmStronaNastepna);
+            TComboBox* szablon = Widoki<TComboBox>(d).front();
+            for (int i = 0; i < szablon->ListData->GetCount(); ++i)
+                lista << szablon->ListData->GetText(i, 0);
+            wybrany = szablon->GetItemText();
+            Komenda(d, cmStronaNastepna);
+            Komenda(d, cmOK);
+            return uint32_t(cmOK);
+        };
+        Uruchom<TRvProcesKreatorGenerowanieR27>(Dane(t.get()));
+        EXPECT_EQ(lista, p.Lista) << p.R28;
+        EXPECT_EQ(wybrany, QString::fromUtf8(p.Wybrany)) << p.R28;
+        EXPECT_EQ(FWidziane.Szablon, p.Generowany) << p.R28;
+        EXPECT_EQ(Zapisane<TRvKreatorGenerowaniaR27Opcje>(RvR27OpcjeSciezka)->SzablonId(), p.Generowany);
     }
 }
 
