@@ -1,8 +1,7 @@
 #pragma once
 // The general-data items the consignment notes give the SAD generation
 // dialog: one per document of the SMGS note and of the CIM 2006 note that
-// names a wagon. The wagon lists of those notes give none until their
-// structures carry the wagon-number parts.
+// names a wagon (the wagon lists give theirs in their own form windows).
 
 #include "editor/app/SADDial.h"
 

@@ -14,6 +14,9 @@
 #include "editor/printing/forms/uListN75.h"
 #include "editor/printing/forms/uListN8.h"
 #include "editor/printing/forms/uWygladR27.h"
+#include "editor/printing/forms/uListN3.h"
+#include "editor/printing/forms/uListN66.h"
+#include "editor/printing/forms/uWygladCIM.h"
 #include "editor/printing/uRvDocPrintStructs.h"
 #include "platform/di/Container.h"
 
@@ -117,6 +120,9 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorR7), QStringLiteral("R7")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorR27), QStringLiteral("R27")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorR28), QStringLiteral("R28")));
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorCIM2006), QStringLiteral("CIM2006")));
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorWykazCIM2006), QStringLiteral("WCIM_2006")));
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorWykazCIM2000), QStringLiteral("WCIM_2000")));
     // raw prints of LP documents are named LP0001.prn, LP0002.prn, ...
     const QString prefiksy = QStringLiteral("RV_DOCUMENT_USB_FILENAME_PREFIX");
     if (GlobalContainer().HasServiceId(prefiksy))
@@ -124,5 +130,6 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     RegisterRvWygladPl();
     RegisterRvWygladZal();
     RegisterRvWygladR27();
+    RegisterRvWygladCIM();
     return r;
 }

@@ -59,7 +59,7 @@ TEST(ShippedStructures, EveryKindLoadsWithItsBufferPositionsAndItsRecognisedFirs
         const char* Id;
         const char* FirstField;
     } rows[] = {{"LP", ""},          {"LP_ZAL", "STAC_PRZEZN"},   {"LP_ZAL2002", ""},
-                {"LP_ZalUTI", "STAC_PRZEZN"},  {"CIM2006", ""},  {"WCIM_2006", ""},
+                {"LP_ZalUTI", "STAC_PRZEZN"},  {"CIM2006", ""},  {"WCIM_2006", ""},  {"WCIM_2000", ""},
                 {"R27", "NUMER_____"}, {"R28", "NUMER______"},      {"R16", "NUMER_WAGON"},
                 {"R7", "NR_POCIAG__"}, {"Dyspozycja", "DYSPOZYCJA_"}, {"DyspozycjaZestaw", "UZYTKOWNIK"},
                 {"SMGS", "NR_PRZEW___"}, {"SMGS_ZAL", "NR_PRZESYL_"}, {"SMGS2015", ""},
@@ -192,6 +192,22 @@ TEST(ShippedStructures, HoldTheGroupsTheConvertersAndProcessesAddress)
         for (int n = 1; n <= l->GetGroupCount(row); ++n)
             for (int g : parts)
                 ASSERT_EQ(l->GetElem(g, n)->RealField(), l->GetElem(row, n)) << id << " " << g << " " << n;
+    }
+    // the CIM wagon lists: the row's presence and the wagon number's two
+    // groupings lie in that row's number
+    for (const char* id : {"WCIM_2006", "WCIM_2000"}) {
+        SCOPED_TRACE(id);
+        auto wykaz = Layout(QString::fromLatin1(id));
+        ASSERT_GE(wykaz->GetGroupCount(1460), 45);
+        for (int n = 1; n <= 45; ++n) {
+            const TBuforElemInfo* number = wykaz->GetElem(1460, n);
+            for (int g : {1406, 1471, 1472, 1473, 1474, 1475, 1477, 1478, 1479})
+                ASSERT_EQ(wykaz->GetElem(g, n)->RealField(), number) << g << " " << n;
+            for (int g : {1463, 1464, 1465})
+                ASSERT_NE(wykaz->GetElem(g, n), nullptr) << g << " " << n;
+        }
+        EXPECT_EQ(wykaz->GetElem(1473, 3)->BufPos, wykaz->GetElem(1460, 3)->BufPos + 4);
+        EXPECT_EQ(wykaz->GetElem(1478, 3)->BufPos, wykaz->GetElem(1460, 3)->BufPos + 7);
     }
     // four goods lines per wagon in the intermodal-unit annex
     auto uti = Layout(QStringLiteral("LP_ZalUTI"));
