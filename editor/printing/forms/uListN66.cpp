@@ -258,6 +258,7 @@ TRvUkladTymczasowy RvUkladWykazuCIM(std::function<bool(TPrnLN& okno, int grupa)>
     u.Naglowek = {1400, 1401, 1403, 1404, 1405};
     u.Wiersze = {1460, 1471, 1472, 1473, 1474, 1475, 1477, 1478, 1479, 1463, 1464, 1465};
     u.WierszyNaStrone = TWykazWagonowCIM::Wiersze;
+    u.Przesuniecia = {{1472, 1}, {1473, 2}, {1474, 3}, {1477, 1}, {1478, 2}, {1479, 3}};
     u.Filtr = std::move(filtr);
     return u;
 }

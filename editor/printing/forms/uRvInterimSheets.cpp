@@ -102,7 +102,9 @@ IPtr<IRvSheetPrintEngine> TRvInterimSheetFactory::CreateEngine(TRvDokDane* ADane
                 const TBuforElemInfo* e = okno.FindElem(g, r);
                 if (!e || !Drukowana(g) || Tekst(okno, *ADane, g, r).isEmpty())
                     continue;
-                engine->PrintInfoList().Add(KolumnaX(e->R.Left), LiniaY(linia),
+                const auto p = FUklad.Przesuniecia.find(g);
+                const int kolumna = e->R.Left + (p == FUklad.Przesuniecia.end() ? 0 : p->second);
+                engine->PrintInfoList().Add(KolumnaX(kolumna), LiniaY(linia),
                                             IPtr<IRvSheetItemPrinter>(new TRvDocSectionLinePrintItem(
                                                 printer, ADane, uint16_t(g), uint16_t(r), -1, {})));
             }

@@ -13,6 +13,7 @@
 #include "editor/printing/forms/uPrnLN.h"
 
 #include <functional>
+#include <map>
 #include <vector>
 
 // What the layout prints of a document.
@@ -27,6 +28,9 @@ struct TRvUkladTymczasowy {
     // Whether a group prints on the window's sheet kind in use (all when
     // empty).
     std::function<bool(TPrnLN& okno, int grupa)> Filtr;
+    // Columns a row group moves right of its picture place (the parts of a
+    // number printed apart).
+    std::map<int, int> Przesuniecia;
 };
 
 class TRvInterimSheetFactory : public TInterfacedObject, public virtual IRvSheetPrintFactory {
