@@ -4,3 +4,4 @@
 #include "platform/rtl/Exceptions.h"
 
 HB_DECLARE_EXCEPTION(ELanguageIdNotSupported, Exception)
+HB_DECLARE_EXCEPTION(EAssertionFailed, Exception)

@@ -1,0 +1,106 @@
+// The rail reference data managers over a small SQLite reference database:
+// the rows valid on a date, a language switch re-reading the goods, the
+// same date not re-reading, the CIS query made once, and a statement used
+// without a connection refused.
+#include "RailReferenceFixture.h"
+
+#include "framework/HbRailDataNHM.h"
+#include "framework/HbRailDataStationsCIS.h"
+#include "framework/HbRailDataWOT.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Column(TDataSet* ds, const QString& field)
+{
+    QStringList out;
+    for (ds->First(); !ds->Eof(); ds->Next())
+        out << ds->FieldByName(field)->AsString();
+    return out;
+}
+
+class RailData : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        Db = Dir.filePath(QStringLiteral("ref.sqlite"));
+        ASSERT_EQ(BuildRailReferenceDb(Db), QString());
+        DefineRailReferenceConnections(Db);
+    }
+    QTemporaryDir Dir;
+    QString Db;
+};
+
+TEST_F(RailData, WotStationsAndActivitiesAreThoseValidOnTheDate)
+{
+    IPtr<IHbDataManagerWOT> m(new THbDataManagerWOT);
+    m->SetConnectionName(QStringLiteral("WOT"));
+    m->SetGlobalDateTime(Date());
+    TDataSet* st = m->Stations()->DataSet();
+    st->SetIndexFieldNames(QStringLiteral("st_nazwa"));
+    st->Open();
+    // not the inactive station nor the one that ended long ago
+    EXPECT_EQ(Column(st, QStringLiteral("st_nazwa")),
+              (QStringList{QStringLiteral("Kraków Główny"), QStringLiteral("Łódź Kaliska"),
+                           QStringLiteral("Warszawa Zachodnia")}));
+    st->Locate(QStringLiteral("st_numer"), Variant(QStringLiteral("10017")));
+    EXPECT_EQ(st->FieldByName(QStringLiteral("od_id"))->AsString(), QStringLiteral("1"));
+    TDataSet* sc = m->StationsActivities()->DataSet();
+    sc->Open();
+    EXPECT_EQ(sc->RecordCount(), 3);
+
+    // a day the fixture's stations were not yet valid
+    int refreshed = 0;
+    st->AfterRefresh = [&](TDataSet*) { ++refreshed; };
+    m->SetGlobalDateTime(Date());
+    EXPECT_EQ(refreshed, 0);
+    m->SetGlobalDateTime(EncodeDate(1999, 6, 1));
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_TRUE(st->IsEmpty());
+}
+
+TEST_F(RailData, NhmGoodsFollowTheLanguage)
+{
+    IPtr<IHbDataManagerNHM> m(new THbDataManagerNHM);
+    m->SetConnectionName(QStringLiteral("NHM"));
+    IPtr<IHbDataLangTemporal> a = m->Articles();
+    a->SetLanguageId(Variant(1));
+    a->SetDateTime(Date());
+    TDataSet* ds = a->DataSet();
+    ds->SetIndexFieldNames(QStringLiteral("nhm_numer"));
+    ds->Open();
+    EXPECT_EQ(Column(ds, QStringLiteral("nhm_nazwa")),
+              (QStringList{QStringLiteral("Konie"), QStringLiteral("Pszenica twarda"), QStringLiteral("Antracyt")}));
+    a->SetLanguageId(Variant(2));
+    EXPECT_EQ(Column(ds, QStringLiteral("nhm_nazwa")), (QStringList{QStringLiteral("Pferde"), QStringLiteral("Hartweizen")}));
+    TDataSet* j = m->Languages();
+    j->Open();
+    EXPECT_EQ(j->RecordCount(), 3);  // not the inactive one
+    EXPECT_EQ(m->Languages(), j);
+}
+
+TEST_F(RailData, CisStationsQueryIsMadeOnce)
+{
+    IPtr<IHbDataManagerStationsCIS> m(new THbDataManagerStationsCIS);
+    m->SetConnectionName(QStringLiteral("StacjeWNP"));
+    TDataSet* s = m->GetStations();
+    EXPECT_EQ(m->GetStations(), s);
+    s->Open();
+    EXPECT_EQ(s->RecordCount(), 3);
+}
+
+TEST_F(RailData, ErrorsOfTheConnectionAndAStatementWithoutOne)
+{
+    IPtr<IHbDataManagerWOT> m(new THbDataManagerWOT);
+    m->SetConnectionName(QStringLiteral("BrakTakiejDefinicji"));
+    EXPECT_THROW(m->Stations(), EDatabaseError);
+    THbTemporalData d;
+    d.SetSQL(QStringLiteral("select 1"));
+    EXPECT_THROW(d.DataSet(), EAssertionFailed);
+    EXPECT_THROW(delete d.CreateDataSet(nullptr), EAssertionFailed);
+}
+
+}  // namespace
