@@ -356,6 +356,9 @@ void TSqlQuery::Fetch(bool defineFields)
         for (int i = 0; i < rec.count(); ++i) {
             QSqlField f = rec.field(i);
             TFieldType t = FieldTypeOf(f);
+            // SQLite declares no text lengths: its texts are strings, not memos
+            if (t == ftWideMemo && f.length() <= 0 && q.driver()->dbmsType() == QSqlDriver::SQLite)
+                t = ftWideString;
             FieldDefs().Add(f.name(), t, t == ftWideString ? f.length() : 0);
         }
     }

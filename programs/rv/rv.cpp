@@ -3,6 +3,10 @@
 // registered here, in a fixed order, before the program body runs, and the
 // program parameters of the run live here.
 
+#include "editor/app/notepads/uRvAppImportSlownik.h"
+#include "framework/HbRailDataLanguages.h"
+#include "framework/HbRailDataNHM.h"
+#include "framework/HbRailDataWOT.h"
 #include "editor/printing/forms/uLeglN.h"
 #include "editor/printing/forms/uListN5.h"
 #include "editor/processes/RvProcessTypes.h"
@@ -130,6 +134,12 @@ void RejestrujUslugi(const QStringList& args)
     // connection parameters, the module, its entries and its conversion.
     RegisterHbADConnManagerIniFile();
     RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareRv, QStringLiteral("LP"), QString(), QString());
+    // The rail reference databases of the dictionary choosers: their
+    // definitions (and logins) from the same connection parameters.
+    RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareWot, QStringLiteral("WOT"), QString(), QString());
+    RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareNhm, QStringLiteral("NHM"), QString(), QString());
+    RegisterHbRailDataLanguagesTypes();
+    RegisterRvAppImportSlownikTypes();
     RegisterDaneIntf();
     RegisterDataRefreshProcessTypes();
     RegisterRvDocSzablonyTypes();

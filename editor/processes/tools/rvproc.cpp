@@ -51,6 +51,7 @@
 //                                   forced; one line per tree run
 // Options of dump and run: --structs <dir> (the structure files "<kind>.wsp"; by
 // default the ones built beside the tools).
+#include "editor/app/notepads/uRvAppImportSlownik.h"
 #include "editor/notepads/uDataRefreshProcess.h"
 #include "editor/notepads/uRvDocSzablonyWybor.h"
 #include "editor/notepads/uRvSzablony.h"
@@ -172,6 +173,8 @@ void PrepareRepository(const QString& AFolder, const QString& ARootId = QStringL
     RegisterDataRefreshProcessTypes();
     RegisterRvSzablonyTypes();
     RegisterRvDocSzablonyWyborTypes();
+    // the dictionary choosers the shipped dictionary options name
+    RegisterRvAppImportSlownikTypes();
     PrepareObjRepoFileOptions(AFolder, ARootId);
     if (ARootId != u"rvproc_root")
         return;

@@ -1,0 +1,80 @@
+// A dictionary import reaches a document in rv: on the destination station
+// of an LP note, Edycja > "Import danych ze słownika" opens the WOT station
+// chooser over the profile's reference database, listing the stations
+// valid today with their activity symbols; the station chosen is written
+// into the field by the configured writer. Driven in a tmux pane.
+
+#include "RailReferenceFixture.h"
+#include "RvProfileTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RvDictionaries : public RvProfileTest {
+protected:
+    void SetUp() override
+    {
+        const QString ref = Dir.filePath(QStringLiteral("wot.sqlite"));
+        ASSERT_EQ(BuildRailReferenceDb(ref), QString());
+        PrepareProfile(QStringLiteral("\n[WOT]\nDriverId=SQLite\nDatabase=%1\n").arg(ref), true);
+    }
+    void ToDestinationStation(TTmuxSession& t)
+    {
+        for (int i = 0; i < 32; ++i)
+            t.Keys({"Enter"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja przeznaczenia:  Szczecin Port Centralny"))) << t.Screen().toStdString();
+    }
+    void OpenChooser(TTmuxSession& t)
+    {
+        t.Keys({"M-e"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Import danych ze słownika..."))) << t.Screen().toStdString();
+        t.Keys({"z"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Wybór stacji"))) << t.Screen().toStdString() << Err().toStdString();
+    }
+    void Quit(TTmuxSession& t)
+    {
+        t.Keys({"M-x"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
+        t.Keys({"Enter"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy zapisać"))) << t.Screen().toStdString();
+        t.Keys({"Right", "Enter"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+    }
+};
+
+}  // namespace
+
+TEST_F(RvDictionaries, TheWotChooserListsTodaysStationsAndOkWritesTheChosenOne)
+{
+    Notes({QStringLiteral("init"), Db()});
+    TTmuxSession t(QStringLiteral("carv-rvslow"));
+    StartRv(t);
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString() << Err().toStdString();
+    ToDestinationStation(t);
+    OpenChooser(t);
+    const QString list = t.Screen();
+    // by name, with the title of the configured view; only stations valid
+    // and active today; activity symbols of today only
+    EXPECT_TRUE(list.contains(QStringLiteral("Nazwa stacji"))) << list.toStdString();
+    const int krakow = list.indexOf(QStringLiteral("33605  │Kraków Główny"));
+    const int lodz = list.indexOf(QStringLiteral("51003  │Łódź Kaliska"));
+    const int warszawa = list.indexOf(QStringLiteral("10017  │Warszawa Zachodnia"));
+    ASSERT_GE(krakow, 0) << list.toStdString();
+    EXPECT_LT(krakow, lodz) << list.toStdString();
+    EXPECT_LT(lodz, warszawa) << list.toStdString();
+    EXPECT_TRUE(list.contains(QStringLiteral("Warszawa Zachodnia                      │Z WY"))) << list.toStdString();
+    EXPECT_TRUE(list.contains(QStringLiteral("Kraków Główny                           │WY"))) << list.toStdString();
+    EXPECT_FALSE(list.contains(QStringLiteral("Stacja Zamknięta"))) << list.toStdString();
+    EXPECT_FALSE(list.contains(QStringLiteral("Dawna Stacja"))) << list.toStdString();
+    // cancelled: nothing written
+    t.Keys({"Escape"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Wybór stacji")); })) << t.Screen().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("Stacja przeznaczenia:  Szczecin Port Centralny"))) << t.Screen().toStdString();
+    // the third station, accepted
+    OpenChooser(t);
+    t.Keys({"Down", "Down", "Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja przeznaczenia:  Warszawa Zachodnia"))) << t.Screen().toStdString() << Err().toStdString();
+    EXPECT_FALSE(t.Screen().contains(QStringLiteral("Wybór stacji")));
+    Quit(t);
+}
