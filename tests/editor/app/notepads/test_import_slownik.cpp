@@ -91,10 +91,15 @@ protected:
             RegisterRvAppImportSlownikTypes();
             RegisterHbRailDataLanguagesTypes();
         }
-        // fresh managers: no data set of an earlier test
-        RegisterHbRailDataWOTTypes();
-        RegisterHbRailDataNHMTypes();
-        RegisterHbRailDataStationsCISTypes();
+        // fresh managers, ours: they and their connections go with the test,
+        // while the SQL drivers live
+        Wot = IPtr<IHbDataManagerWOT>(new THbDataManagerWOT);
+        Nhm = IPtr<IHbDataManagerNHM>(new THbDataManagerNHM);
+        Cis = IPtr<IHbDataManagerStationsCIS>(new THbDataManagerStationsCIS);
+        GlobalContainer().RegisterFactory<IHbDataManagerWOT>([p = Wot.get()] { return IPtr<IHbDataManagerWOT>(p); });
+        GlobalContainer().RegisterFactory<IHbDataManagerNHM>([p = Nhm.get()] { return IPtr<IHbDataManagerNHM>(p); });
+        GlobalContainer().RegisterFactory<IHbDataManagerStationsCIS>(
+            [p = Cis.get()] { return IPtr<IHbDataManagerStationsCIS>(p); });
         for (const QString& id : {HbDbConnectionManagerPrepareWot, HbDbConnectionManagerPrepareNhm})
             GlobalContainer().RegisterInstance<IHbAsceticProcess>(IPtr<IHbAsceticProcess>(new TNicNieRob), id);
         Klawiatura = IPtr<TKlawiatura>(new TKlawiatura);
@@ -114,6 +119,12 @@ protected:
     {
         RvImportSlownikUruchom() = Saved;
         Klawiatura = nullptr;
+        RegisterHbRailDataWOTTypes();
+        RegisterHbRailDataNHMTypes();
+        RegisterHbRailDataStationsCISTypes();
+        Wot = nullptr;
+        Nhm = nullptr;
+        Cis = nullptr;
         FormsTest::TearDown();
     }
     // The user: Play looks at the dialog and answers its command.
@@ -129,6 +140,9 @@ protected:
     QTemporaryDir Dir;
     QString Db;
     IPtr<TKlawiatura> Klawiatura;
+    IPtr<IHbDataManagerWOT> Wot;
+    IPtr<IHbDataManagerNHM> Nhm;
+    IPtr<IHbDataManagerStationsCIS> Cis;
     std::function<uint32_t(TView*)> Saved;
 };
 
