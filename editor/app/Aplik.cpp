@@ -338,6 +338,27 @@ void TAplik::SetKeyboard(uint8_t set)
 {
     FParametry.SetKeyboardSet(set);
     KlawiaturaZmieniona();
+    AktualizujJezyk();
+}
+
+void TAplik::AktualizujJezyk()
+{
+    IPtr<IRvAppKeyboardController> kb = ServiceLocator::TryGetService<IRvAppKeyboardController>();
+    if (!kb)
+        return;
+    QString iso;
+    if (auto* okno = DeskTop ? dynamic_cast<const IRvAppJezykWprowadzania*>(DeskTop->Current) : nullptr) {
+        iso = okno->JezykWprowadzaniaIsoId();
+    } else if (const uint8_t set = FParametry.KeyboardSet(); set > 0) {
+        if (IPtr<IRvAppParametryJezyki> j = ServiceLocator::TryGetService<IRvAppParametryJezyki>())
+            iso = j->JezykZestawu(uint8_t(set - 1));
+    }
+    try {
+        kb->SetCurrLangIsoId(iso);
+    } catch (const Exception&) {
+        // a language whose mapping cannot be read types natively
+        kb->SetCurrLangIsoId(QString());
+    }
 }
 
 bool TAplik::DrukTrwa()
@@ -494,6 +515,8 @@ void TAplik::HandleEvent(TEvent& event)
     case evBroadcast:
         if (event.Command == cmReceivedFocus && MenuBar && event.InfoPtr == MenuBar) {
             MenuOstatnich();
+        } else if (event.Command == rvcm::PokazJezyk || event.Command == rvcm::KlawiaturaZmieniona) {
+            AktualizujJezyk();
         } else if (event.Command == rvcm::OtworzPliki && event.InfoPtr) {
             OtworzPlik(*static_cast<const QString*>(event.InfoPtr));
             ClearEvent(event);

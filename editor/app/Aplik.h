@@ -60,6 +60,8 @@ struct TAplikParametry {
     std::function<QString()> InterwalTekst = [] { return QStringLiteral("0"); };
     std::function<void(uint16_t)> SetInterwal = [](uint16_t) {};
     std::function<void(uint8_t)> SetKeyboardSet = [](uint8_t) {};
+    // The keyboard set: 0 native, 1 to 3 the sets of the data-entry options.
+    std::function<uint8_t()> KeyboardSet = [] { return uint8_t(0); };
     // cmYes to go on quitting.
     std::function<uint32_t()> QuerySaveAsDefault = [] { return uint32_t(tv::cmYes); };
 };
@@ -91,6 +93,10 @@ public:
     int32_t NumerOkna() { return FLicznikOkien++; }
     void KlawiaturaZmieniona();
     void SetKeyboard(uint8_t set);
+    // Gives the keyboard controller the language of the focused window: a
+    // form's own input language, else the one the keyboard set names in the
+    // data-entry options (none for the native keyboard).
+    void AktualizujJezyk();
     // Sets the idle timeout and rebuilds the tool bars.
     void UstawPaski();
     void ZmienRozmiar(int w, int h);

@@ -78,6 +78,18 @@ struct IRvAppOknoNotatnikow : virtual IInterface {
     virtual void NowyDokumentWzor(bool choose) = 0;
 };
 
+// A window with an input language of its own (the form window): the ISO id
+// of the language of its current keyboard set, empty for the native
+// keyboard. The application hands it to the keyboard controller whenever
+// the window gets the focus or changes its set.
+class IRvAppJezykWprowadzania {
+public:
+    virtual QString JezykWprowadzaniaIsoId() const = 0;
+
+protected:
+    ~IRvAppJezykWprowadzania() = default;
+};
+
 // The form window's own interface: a window that is also an IInterface
 // (reference counting off) answers it; other windows answer nil.
 IRvAppOknoDokumentu* OknoDokumentu(tv::TView* window);

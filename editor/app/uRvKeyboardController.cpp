@@ -13,8 +13,12 @@ namespace {
 template <class I>
 IPtr<I> ZRepozytorium(const QString& path)
 {
+    // the repository casts through the interface table: make sure it knows I
+    InterfaceTable::Ensure<I>();
     IPtr<IInterface> intf;
-    HbObjectRepositoryIntf()->GetInterface(path, I::IID, intf);
+    // a copy: the stored object is the repository's, and the last reference
+    // to what GetInterface hands out would free it under the repository
+    HbObjectRepositoryIntf()->GetInterfaceClone(path, I::IID, intf);
     IPtr<I> r;
     Supports<I>(intf.get(), &r);
     return r;

@@ -36,6 +36,7 @@ IPtr<IRvAppLanguagesInfo> RvJezykiKlawiatury()
     try {
         if (!repo->HasOptions(RV_KLAWIATURA_JEZYKI_PATH))
             return nullptr;
+        InterfaceTable::Ensure<IRvAppLanguagesInfo>();
         IPtr<IInterface> intf;
         repo->GetInterfaceClone(RV_KLAWIATURA_JEZYKI_PATH, IRvAppLanguagesInfo::IID, intf);
         Supports<IRvAppLanguagesInfo>(intf, &r);

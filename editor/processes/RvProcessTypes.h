@@ -2,6 +2,7 @@
 // Every class of the document processes, registered in the programs'
 // start-up order (for tests, tools and benchmarks).
 
+#include "editor/processes/uRvOpcjeObj.h"
 #include "editor/processes/uRvAppDataSetProcesses.h"
 #include "editor/processes/uRvDocEdycjaAuto.h"
 #include "editor/processes/uRvDocProcesyModyfikacjeAuto.h"
@@ -23,6 +24,9 @@
 
 inline void RegisterRvProcessTypesInOrder()
 {
+    // the keyboard languages and mappings, and the data-entry options
+    RegisterKeyMappingTypes();
+    RegisterRvOpcjeObjTypes();
     RegisterRvDocDanePolaTypes();
     RegisterRvDocProcesyWarunkiTypes();
     RegisterRvDocProcesyTypes();

@@ -168,6 +168,7 @@ TAplikParametry ParametryAplikacji(TParametryProgramu& p)
     a.InterwalTekst = [&p] { return p.Widok<TBlokProgram>(bdProgram).Tekst(TBlokProgram::Interwal); };
     a.SetInterwal = [&p](uint16_t v) { p.Widok<TBlokInterwal>(bdInterwal).SetU16(TBlokInterwal::Interwal, v); };
     a.SetKeyboardSet = [&p](uint8_t set) { p.SetKeyboardSet(set); };
+    a.KeyboardSet = [&p] { return p.GetKeyboardSet(); };
     a.QuerySaveAsDefault = [&p] { return p.QuerySaveAsDefault(); };
     return a;
 }

@@ -13,6 +13,7 @@
 // elements point at their controls while the window lives. The controls
 // mediator is held by the scrolling area and leaves before the controls.
 
+#include "editor/app/AplikIntf.h"
 #include "editor/app/forms/uRvAppDocFormularzeOpcje.h"
 #include "editor/model/uRvDokSkoroszyt.h"
 #include "editor/processes/uRvOpcjeObj.h"
@@ -181,7 +182,7 @@ private:
 
 // --- the form view ---
 
-class TOkno : public tv::TDialog {
+class TOkno : public tv::TDialog, public IRvAppJezykWprowadzania {
 public:
     // `reList`: a document window (else a notepad-entry window). Takes the
     // workbook, which must have its documents list with a layout.
@@ -255,6 +256,7 @@ public:
     void SetInputLanguage(int32_t n);
     int32_t InputLanguage() const;
     QString CurrentLanguageName() const;
+    QString JezykWprowadzaniaIsoId() const override { return CurrentLanguageName(); }
 
     // Undo is off in this system: the hooks return at once.
     bool UndoEnabled() const { return false; }

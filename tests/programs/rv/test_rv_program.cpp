@@ -351,6 +351,40 @@ TEST(RvProgram, AWorkbookNamedOnTheCommandLineOpensInItsFormAndATypedBoxIsSaved)
     p.Quit();
 }
 
+// The keyboard sets of the data-entry options: Ctrl+F10 types Russian over
+// the keys of the native keyboard, Alt+F10 Polish letters with Alt, and
+// what they type is what the workbook keeps.
+TEST(RvProgram, TheKeyboardSetsTypeRussianAndPolishLettersIntoABox)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    QTemporaryDir dok;
+    const QString file = dok.filePath(QStringLiteral("lp.sht"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht"), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    RvPane p(Quote(file));
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    p.T.Keys({"C-F10"});
+    p.T.Keys({"-l", "ghbdtn "});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Droga przewozu:    привет"))) << p.T.Screen().toStdString();
+    // Alt with a letter is the Polish letter now, not a menu's hot key
+    p.T.Keys({"M-F10"});
+    p.T.Keys({"M-z", "M-o", "M-l", "w", "M-e"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Droga przewozu:    привет żółwę"))) << p.T.Screen().toStdString();
+    // the native keyboard types the key's own letter again
+    p.T.Keys({"F10"});
+    p.T.Keys({"-l", "x"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Droga przewozu:    привет żółwęx"))) << p.T.Screen().toStdString();
+    p.T.Keys({"C-F2"});
+    ASSERT_TRUE(p.T.WaitUntil([&](const QString&) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly)
+            && QString::fromUtf8(f.readAll()).contains(QStringLiteral("DROGA_PRZEW=\"привет żółwęx\""));
+    })) << p.T.Screen().toStdString();
+    p.Quit();
+}
+
 // The kind's automatic edit runs as the user types: the sender's masses of
 // the note's first goods lines add up in the last one, and the form shows it.
 TEST(RvProgram, TheSendersMassesTypedInTheFirstLinesAddUpInTheLast)
