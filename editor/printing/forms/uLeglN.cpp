@@ -17,6 +17,10 @@
 #include "editor/printing/forms/uListN3.h"
 #include "editor/printing/forms/uListN66.h"
 #include "editor/printing/forms/uWygladCIM.h"
+#include "editor/printing/forms/uListN9.h"
+#include "editor/printing/forms/uListN13.h"
+#include "editor/printing/forms/uListN14.h"
+#include "editor/printing/forms/uWygladDysp.h"
 #include "editor/printing/uRvDocPrintStructs.h"
 #include "platform/di/Container.h"
 
@@ -123,6 +127,9 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorCIM2006), QStringLiteral("CIM2006")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorWykazCIM2006), QStringLiteral("WCIM_2006")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorWykazCIM2000), QStringLiteral("WCIM_2000")));
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorR16), QStringLiteral("R16")));
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorDyspozycja), QStringLiteral("Dyspozycja")));
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorDyspozycjaZestaw), QStringLiteral("DyspozycjaZestaw")));
     // raw prints of LP documents are named LP0001.prn, LP0002.prn, ...
     const QString prefiksy = QStringLiteral("RV_DOCUMENT_USB_FILENAME_PREFIX");
     if (GlobalContainer().HasServiceId(prefiksy))
@@ -131,5 +138,6 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     RegisterRvWygladZal();
     RegisterRvWygladR27();
     RegisterRvWygladCIM();
+    RegisterRvWygladDysp();
     return r;
 }

@@ -1,0 +1,104 @@
+#include "editor/printing/forms/uListN14.h"
+
+#include "editor/model/uRvParametry.h"
+#include "editor/model/uRvTekstUtils.h"
+#include "editor/printing/uRvDocPrintStructs.h"
+#include "framework/HbFileUtils.h"
+#include "platform/os/KnownFolders.h"
+#include "textui/MsgBox.h"
+
+#include <QFile>
+
+using namespace tv;
+
+TListN14::TListN14(bool reList, std::unique_ptr<TRvDokSkoroszyt> workbook, IPtr<IRvDocumentPrintStructures> printStructures)
+    : TPrnLN(reList, std::move(workbook), std::move(printStructures))
+{
+    HelpCtx = 1650;
+}
+
+void TListN14::HandleEvent(TEvent& event)
+{
+    if (event.What == evCommand && (event.Command == cmDrukujWszystkie || event.Command == cmDrukujBiezacy)) {
+        ZmienRodzajWydruku(raClean);
+        try {
+            TPrnLN::HandleEvent(event);
+        } catch (...) {
+            PrzywrocRodzajWydruku();
+            throw;
+        }
+        PrzywrocRodzajWydruku();
+        return;
+    }
+    TPrnLN::HandleEvent(event);
+}
+
+void TListN14::GetCommands(TCommandSet& commands)
+{
+    TPrnLN::GetCommands(commands);
+    for (uint32_t c = 162; c <= 171; ++c)
+        commands.DisableCmd(c);
+    for (uint32_t c : {174u, 181u, 210u, 177u, 184u, 185u})
+        commands.DisableCmd(c);
+}
+
+TOpcjeWydruku TListN14::OpcjeWydruku()
+{
+    const TParametryProgramu* p = Parametry();
+    return p ? RvOpcjeWydruku(*p, raClean) : TOpcjeWydruku{};
+}
+
+void TListN14::DrukujNaCzystym(TRodzajDruku sposob)
+{
+    const QString nazwa = RvTekst(9068);
+    QFile f(NativePath(THbFileNameMacroResolver::ResolveFileName(QStringLiteral("%APPDIR%\\Maski\\") + nazwa)));
+    if (nazwa.isEmpty() || !f.open(QIODevice::ReadOnly) || !UtworzCzysty()) {
+        ZwolnijCzysty();
+        Powiadomienie(RvTekst(3033), mfError | mfOKButton);
+        return;
+    }
+    const QString wzor = QString::fromUtf8(f.readAll());
+    StoreDocument();
+    IPtr<IRvPrintQueue> q = Kolejka();
+    q->InsertClearBuffer();
+    q->InsertBiDirectional();
+    Odstep(0);
+    q->InsertPicaCondensed();
+    q->InsertMarginRight(uint8_t(MarginesPrawy(0)));
+    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
+    ZakresWydruku(pierwszy, ostatni, kopie);
+    for (int i = 0; i < Documents()->GetCount(); ++i) {
+        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
+            continue;
+        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
+            continue;
+        TRvDokDane& d = *Documents()->GetItems(i);
+        for (int k = 0; k < std::max(kopie, 1); ++k) {
+            WczytajCzysty(wzor);
+            WypelnijCzysty(d);
+            q->InsertPicaCondensed();
+            for (const QString& l : *Czysty()) {
+                IdzDoKolumny(10);
+                DrukujLancuch(RvTrimRight(l));
+                q->InsertCRLF();
+            }
+            if (WydrukiTestoweProgramu()) {
+                QString t;
+                LiniaInformacyjna(t);
+                q->InsertPicaCondensed();
+                DrukujLancuch(t);
+                q->InsertCRLF();
+            }
+            KoniecKopii(false);
+            q->InsertClearBuffer();
+        }
+    }
+    ZwolnijCzysty();
+    PrintManager()->ProcessData();
+}
+
+TPrnLN* TRvAppFormKreatorDyspozycjaZestaw::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
+{
+    IPtr<IRvDocumentPrintStructures> s = GenericDocumentPrintStructs(workbook->GetDokumentyId());
+    return new TListN14(formKind != RvFormaNotatnik, std::move(workbook), s);
+}
