@@ -21,6 +21,8 @@
 #include "editor/printing/forms/uListN13.h"
 #include "editor/printing/forms/uListN14.h"
 #include "editor/printing/forms/uWygladDysp.h"
+#include "editor/printing/forms/uWygladZal2002.h"
+#include "editor/printing/forms/uWygladZalKon.h"
 #include "editor/printing/uRvDocPrintStructs.h"
 #include "platform/di/Container.h"
 
@@ -139,5 +141,7 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     RegisterRvWygladR27();
     RegisterRvWygladCIM();
     RegisterRvWygladDysp();
+    RegisterRvWygladZal2002();
+    RegisterRvWygladZalKon();
     return r;
 }

@@ -212,4 +212,29 @@ TEST_F(RvR16Disp, TheDispositionSetPrintsOnBlankPaper)
     Quit();
 }
 
+// The annexes' appearance dialogs from the menu "Wygląd formularzy".
+TEST_F(RvR16Disp, TheAnnexAppearanceDialogsOpenFromTheMenu)
+{
+    WriteDsk(Dsk(0));
+    Start(QStringLiteral("lpzal26.sht"), QStringLiteral("ZAŁĄCZNIK DO LISTU PRZEWOZOWEGO"));
+    struct Case {
+        const char* key;
+        const char* title;
+    };
+    for (const Case& c : {Case{"2", "Wygląd załącznika 2002"}, Case{"k", "Wygląd załącznika dla kontenerów"},
+                          Case{"z", "Wygląd załącznika"}, Case{"d", "Wygląd dyspozycji"}}) {
+        SCOPED_TRACE(c.title);
+        T.Keys({"M-c"});
+        ASSERT_TRUE(T.WaitFor(QStringLiteral("Wygląd formularzy"))) << T.Screen().toStdString();
+        T.Keys({"w"});
+        ASSERT_TRUE(T.WaitFor(QStringLiteral("Dyspozycje..."))) << T.Screen().toStdString();
+        T.Keys({c.key});
+        ASSERT_TRUE(T.WaitFor(QString::fromUtf8(c.title) + u' ')) << T.Screen().toStdString();
+        T.Keys({"Escape"});
+        ASSERT_TRUE(T.WaitUntil([&c](const QString& s) { return !s.contains(QString::fromUtf8(c.title) + u' '); }))
+            << T.Screen().toStdString();
+    }
+    Quit();
+}
+
 }  // namespace

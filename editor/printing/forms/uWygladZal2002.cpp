@@ -1,0 +1,170 @@
+#include "editor/printing/forms/uWygladZal2002.h"
+
+#include "editor/app/AplikIntf.h"
+#include "editor/model/uRvParametry.h"
+#include "platform/di/Container.h"
+#include "textui/App.h"
+#include "textui/Controls.h"
+#include "textui/Validate.h"
+
+#include <cstring>
+
+using namespace tv;
+
+namespace {
+
+TRect R(int ax, int ay, int bx, int by)
+{
+    TRect r;
+    r.Assign(ax, ay, bx, by);
+    return r;
+}
+
+TSItem* Puste(int n)
+{
+    TSItem* s = nullptr;
+    for (int i = 0; i < n; ++i)
+        s = NewSItem(QString(), s);
+    return s;
+}
+
+TSItem* Lista(std::initializer_list<const char*> teksty)
+{
+    TSItem* s = nullptr;
+    for (auto it = std::rbegin(teksty); it != std::rend(teksty); ++it)
+        s = NewSItem(QString::fromUtf8(*it), s);
+    return s;
+}
+
+const char* const kOdstepy[7] = {"0", "1", "2", "3", "4", "30", "31"};
+
+class TWygladZal2002 : public TInterfacedObject, public virtual IRvAppWygladDialog {
+    HB_CLASS(TWygladZal2002, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    bool Execute(TParametryProgramu& parametry, uint16_t, int strona) override
+    {
+        return RvWygladZal2002(parametry, strona);
+    }
+};
+
+}  // namespace
+
+TWygladZal2002Dialog::TWygladZal2002Dialog() : TWygladDialog(R(0, 0, 77, 21), QStringLiteral("Wygląd załącznika 2002"))
+{
+    Options |= ofCentered;
+    HelpCtx = 619;
+    std::vector<tv::TCollection*> strony;
+    NewPageCollections(strony, 3);
+    for (int page : {0, 1, 3}) {
+        tv::TCollection* s = strony[size_t(page)];
+        s->Insert(new TPageText(R(2, 2, 25, 3), QStringLiteral("Rubryki drukowane Picą")));
+        s->Insert(new TPageText(R(26, 2, 60, 3), QStringLiteral("Pica  Elite  Cond. Pogr.  Podkr.")));
+        static const char* const wiersze[3] = {"Numer wagonu", "Masa netto", "Pozostałe"};
+        for (int r = 0; r < 3; ++r) {
+            auto* f = new TRadioButtons(R(25, 3 + r, 44, 4 + r), Puste(3));
+            s->Insert(f);
+            s->Insert(new TPageLabel(R(2, 3 + r, 24, 4 + r), QString::fromUtf8(wiersze[r]), f));
+        }
+        for (int r = 0; r < 3; ++r) {
+            auto* a = new TCheckBoxes(R(44, 3 + r, 56, 4 + r), Puste(2));
+            if (r >= 1)
+                a->SetState(sfDisabled, true);
+            s->Insert(a);
+        }
+        s->Insert(new TPageText(R(2, 7, 11, 8), QStringLiteral("Odstępy:")));
+        for (int i = 0; i < 7; ++i) {
+            const int x = 10 + (i % 2) * 10, y = 7 + i / 2;
+            auto* in = new TInputLine(R(x + 3, y, x + 8, y + 1), 3);
+            in->SetValidatorChecked(new TRangeValidator(1, 255));
+            s->Insert(in);
+            s->Insert(new TPageLabel(R(x, y, x + 3, y + 1), QString::fromUtf8(kOdstepy[i]), in));
+            AddDefault(page, in);
+        }
+        s->Insert(new TCheckBoxes(
+            R(31, 7, 75, 15),
+            Lista({"Wybór ~s~tron do wydruku", "Drukuj podsumowanie ~t~ary", "Drukuj podsumowanie l~i~czby osi",
+                   "Drukuj podsumowanie mas~y~ netto", "Drukuj podsumowanie liczby p~r~z.",
+                   "Drukuj podsumowanie masy przy~b~.", "Drukuj podsumowanie ~g~r. obciąż.",
+                   "Ustawiaj ~p~ozycję nazwy towaru"})));
+        auto* margines = new TInputLine(R(19, 16, 75, 17), page == 0 ? 100 : 50);
+        s->Insert(margines);
+        s->Insert(new TPageLabel(R(1, 16, 19, 17), QStringLiteral("Tekst na margin.:"), margines));
+    }
+    // blank paper
+    {
+        tv::TCollection* s = strony[2];
+        auto* f = new TRadioButtons(R(14, 4, 30, 7), Lista({"Pica", "Elite", "Condensed"}));
+        s->Insert(f);
+        s->Insert(new TPageLabel(R(2, 4, 13, 5), QStringLiteral("Czcionka:"), f));
+        auto* a = new TCheckBoxes(R(14, 8, 32, 10), Lista({"Pogrubiony", "Podkreślony"}));
+        s->Insert(a);
+        s->Insert(new TPageLabel(R(2, 8, 13, 9), QStringLiteral("Atrybut:"), a));
+        auto* odstep = new TInputLine(R(14, 11, 19, 12), 3);
+        odstep->SetValidatorChecked(new TRangeValidator(1, 255));
+        s->Insert(odstep);
+        s->Insert(new TPageLabel(R(2, 11, 13, 12), QStringLiteral("Odstęp:"), odstep));
+        AddDefault(2, odstep);
+        s->Insert(new TCheckBoxes(R(34, 4, 75, 10),
+                                  Lista({"Drukuj podsumowanie ~t~ary", "Drukuj podsumowanie l~i~czby osi",
+                                         "Drukuj podsumowanie mas~y~ netto", "Drukuj podsumowanie liczby ~p~rzyborów",
+                                         "Drukuj podsumowanie masy przy~b~orów", "Ustawiaj ~p~ozycję nazwy towaru"})));
+        auto* margines = new TInputLine(R(20, 14, 75, 15), 50);
+        s->Insert(margines);
+        s->Insert(new TPageLabel(R(2, 14, 20, 15), QStringLiteral("Tekst na margin.:"), margines));
+    }
+    Strony = new TPageControl(
+        R(1, 1, 76, 2),
+        NewGItem(QStringLiteral(" DezadaRira "), strony[0],
+                 NewGItem(QStringLiteral(" PKP "), strony[1],
+                          NewGItem(QStringLiteral(" Czyste "), strony[2],
+                                   NewGItem(QStringLiteral(" Użytkownika "), strony[3])))));
+    Insert(Strony);
+    Insert(new TPagePanel(R(1, 2, 76, 18)));
+    InsertPageViews(this, strony, 3);
+    Insert(new TCheckBoxes(R(47, 18, 75, 19), Lista({"Kon~w~ertuj z załącznika"})));
+    Insert(new TButton(R(1, 18, 12, 20), QStringLiteral("O~K~"), cmOK, bfDefault));
+    Insert(new TButton(R(12, 18, 23, 20), QStringLiteral("An~u~luj"), cmCancel, bfNormal));
+    Insert(new TButton(R(23, 18, 34, 20), QStringLiteral("Po~m~oc"), 9, bfNormal));
+    Insert(new TButton(R(34, 18, 46, 20), QStringLiteral("Domyślne"), cmDomyslne, bfNormal));
+    SelectNext(false);
+}
+
+void TWygladZal2002Dialog::HandleEvent(TEvent& event)
+{
+    TWygladDialog::HandleEvent(event);
+    if (CurrentPage() != FStrona) {
+        FStrona = CurrentPage();
+        UpdateDefaultsCommand();
+    }
+}
+
+bool RvWygladZal2002(TParametryProgramu& parametry, int strona, const TUruchomWyglad& uruchom)
+{
+    std::span<uint8_t> blok = parametry.Blok(bdWidokZal2002);
+    std::vector<uint8_t> rekord(blok.begin(), blok.end());
+    if (strona >= 0 && strona <= 3) {
+        rekord[0] = uint8_t(strona);
+        rekord[1] = 0;
+    }
+    auto* d = new TWygladZal2002Dialog;
+    d->SetData(rekord.data());
+    uint32_t wynik = cmCancel;
+    if (uruchom)
+        wynik = uruchom(d, rekord.data(), rekord.size());
+    else if (Application)
+        wynik = Application->ExecuteDialog(d, rekord.data(), rekord.size());
+    else
+        d->Free();
+    if (wynik != cmOK)
+        return false;
+    std::memcpy(blok.data(), rekord.data(), rekord.size());
+    parametry.SetZmieniony(true);
+    return true;
+}
+
+void RegisterRvWygladZal2002()
+{
+    GlobalContainer().RegisterFactory<IRvAppWygladDialog>(
+        [] { return IPtr<IRvAppWygladDialog>(new TWygladZal2002); }, RvWygladDialogId(4));
+}

@@ -1,0 +1,191 @@
+#include "editor/printing/forms/uWygladZalKon.h"
+
+#include "editor/app/AplikIntf.h"
+#include "editor/model/uRvParametry.h"
+#include "platform/di/Container.h"
+#include "textui/App.h"
+#include "textui/Controls.h"
+#include "textui/Validate.h"
+
+#include <cstring>
+
+using namespace tv;
+
+namespace {
+
+TRect R(int ax, int ay, int bx, int by)
+{
+    TRect r;
+    r.Assign(ax, ay, bx, by);
+    return r;
+}
+
+TSItem* Puste(int n)
+{
+    TSItem* s = nullptr;
+    for (int i = 0; i < n; ++i)
+        s = NewSItem(QString(), s);
+    return s;
+}
+
+TSItem* Lista(std::initializer_list<const char*> teksty)
+{
+    TSItem* s = nullptr;
+    for (auto it = std::rbegin(teksty); it != std::rend(teksty); ++it)
+        s = NewSItem(QString::fromUtf8(*it), s);
+    return s;
+}
+
+const char* const kOdstepy[7] = {"0", "1", "2", "3", "4", "7", "27"};
+
+class TWygladZalKon : public TInterfacedObject, public virtual IRvAppWygladDialog {
+    HB_CLASS(TWygladZalKon, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    bool Execute(TParametryProgramu& parametry, uint16_t, int strona) override
+    {
+        return RvWygladZalKon(parametry, strona);
+    }
+};
+
+}  // namespace
+
+TWygladZalKonDialog::TWygladZalKonDialog()
+    : TWygladDialog(R(0, 0, 77, 22), QStringLiteral("Wygląd załącznika dla kontenerów"))
+{
+    Options |= ofCentered;
+    HelpCtx = 565;
+    std::vector<tv::TCollection*> strony;
+    NewPageCollections(strony, 3);
+    for (int page : {0, 1, 3}) {
+        tv::TCollection* s = strony[size_t(page)];
+        // the font words are kept, never shown
+        for (int r = 0; r < 10; ++r) {
+            auto* f = new TRadioButtons(R(1, 3 + r % 5, 1, 4 + r % 5), Puste(3));
+            f->SetState(sfDisabled, true);
+            f->Options &= ~ofSelectable;
+            s->Insert(f);
+        }
+        s->Insert(new TPageText(R(2, 2, 20, 3), QStringLiteral("UTI")));
+        s->Insert(new TPageText(R(21, 2, 34, 3), QStringLiteral("Pogr.  Podkr.")));
+        s->Insert(new TPageText(R(38, 2, 56, 3), QStringLiteral("Wagon")));
+        s->Insert(new TPageText(R(57, 2, 70, 3), QStringLiteral("Pogr.  Podkr.")));
+        static const char* const wiersze[10] = {"Numer", "Masa własna", "Poz. tar.", "Poz. towaru", "Masa towaru",
+                                                " Numer", " Masa własna", " Gr ob. osie", "Pozostałe", ""};
+        for (int r = 0; r < 10; ++r) {
+            const int x = r < 5 ? 21 : 57, y = 3 + r % 5;
+            auto* a = new TCheckBoxes(R(x, y, x + 12, y + 1), Puste(2));
+            if (r == 9)
+                a->SetState(sfDisabled, true);
+            s->Insert(a);
+            if (*wiersze[r])
+                s->Insert(new TPageLabel(R(x - 19, y, x - 1, y + 1), QString::fromUtf8(wiersze[r]), a));
+        }
+        s->Insert(new TPageText(R(2, 9, 11, 10), QStringLiteral("Odstępy:")));
+        for (int i = 0; i < 7; ++i) {
+            const int x = 10 + (i % 2) * 10, y = 9 + i / 2;
+            auto* in = new TInputLine(R(x + 3, y, x + 8, y + 1), 3);
+            in->SetValidatorChecked(new TRangeValidator(1, 255));
+            s->Insert(in);
+            s->Insert(new TPageLabel(R(x, y, x + 3, y + 1), QString::fromUtf8(kOdstepy[i]), in));
+            AddDefault(page, in);
+        }
+        s->Insert(new TCheckBoxes(
+            R(31, 9, 75, 16),
+            Lista({"Tylko ~j~edna strona załącznika", "Tylko ~l~ewa strona załącznika", "Drukuj podsumowanie tary",
+                   "Drukuj podsumowanie liczby osi", "Drukuj podsumowanie masy netto", "Drukuj numery pozycji",
+                   "Kopiuj do ~w~ybranej linii"})));
+        // five reserved bytes: no control shows them
+        auto* rezerwa = new TInputLine(R(0, 0, 1, 1), 4);
+        rezerwa->SetState(sfVisible, false);
+        rezerwa->Options &= ~ofSelectable;
+        s->Insert(rezerwa);
+        auto* p1 = new TInputLine(R(27, 14, 31, 15), 2);
+        p1->SetValidatorChecked(new TRangeValidator(1, 30));
+        s->Insert(p1);
+        s->Insert(new TPageLabel(R(2, 14, 27, 15), QStringLiteral("Ilość linii na stronie 1"), p1));
+        auto* p2 = new TInputLine(R(27, 15, 31, 16), 2);
+        p2->SetValidatorChecked(new TRangeValidator(1, 30));
+        s->Insert(p2);
+        s->Insert(new TPageLabel(R(23, 15, 27, 16), QStringLiteral("2"), p2));
+        auto* margines = new TInputLine(R(19, 17, 75, 18), page == 0 ? 100 : 50);
+        s->Insert(margines);
+        s->Insert(new TPageLabel(R(1, 17, 19, 18), QStringLiteral("Tekst na margin.:"), margines));
+    }
+    // blank paper
+    {
+        tv::TCollection* s = strony[2];
+        auto* f = new TRadioButtons(R(14, 4, 30, 7), Lista({"Pica", "Elite", "Condensed"}));
+        s->Insert(f);
+        s->Insert(new TPageLabel(R(2, 4, 13, 5), QStringLiteral("Czcionka:"), f));
+        auto* a = new TCheckBoxes(R(14, 8, 32, 10), Lista({"Pogrubiony", "Podkreślony"}));
+        s->Insert(a);
+        s->Insert(new TPageLabel(R(2, 8, 13, 9), QStringLiteral("Atrybut:"), a));
+        static const char* const odstepy[4] = {"Linia wagonu:", "Linia dzieląca:", "Linia konten.:", "Pozostałe:"};
+        for (int i = 0; i < 4; ++i) {
+            auto* in = new TInputLine(R(52, 4 + i, 57, 5 + i), 3);
+            in->SetValidatorChecked(new TRangeValidator(1, 255));
+            s->Insert(in);
+            s->Insert(new TPageLabel(R(36, 4 + i, 52, 5 + i), QString::fromUtf8(odstepy[i]), in));
+            AddDefault(2, in);
+        }
+        s->Insert(new TCheckBoxes(R(36, 10, 75, 12),
+                                  Lista({"Drukuj tylko wypełnione linie", "Kopiuj do ~w~ybranej linii"})));
+        auto* margines = new TInputLine(R(20, 14, 75, 15), 50);
+        s->Insert(margines);
+        s->Insert(new TPageLabel(R(2, 14, 20, 15), QStringLiteral("Tekst na margin.:"), margines));
+    }
+    Strony = new TPageControl(
+        R(1, 1, 76, 2),
+        NewGItem(QStringLiteral(" DezadaRira "), strony[0],
+                 NewGItem(QStringLiteral(" PKP "), strony[1],
+                          NewGItem(QStringLiteral(" Czyste "), strony[2],
+                                   NewGItem(QStringLiteral(" Użytkownika "), strony[3])))));
+    Insert(Strony);
+    Insert(new TPagePanel(R(1, 2, 76, 19)));
+    InsertPageViews(this, strony, 3);
+    Insert(new TButton(R(3, 19, 15, 21), QStringLiteral("O~K~"), cmOK, bfDefault));
+    Insert(new TButton(R(17, 19, 29, 21), QStringLiteral("An~u~luj"), cmCancel, bfNormal));
+    Insert(new TButton(R(31, 19, 43, 21), QStringLiteral("Po~m~oc"), 9, bfNormal));
+    Insert(new TButton(R(45, 19, 59, 21), QStringLiteral("Domyślne"), cmDomyslne, bfNormal));
+    SelectNext(false);
+}
+
+void TWygladZalKonDialog::HandleEvent(TEvent& event)
+{
+    TWygladDialog::HandleEvent(event);
+    if (CurrentPage() != FStrona) {
+        FStrona = CurrentPage();
+        UpdateDefaultsCommand();
+    }
+}
+
+bool RvWygladZalKon(TParametryProgramu& parametry, int strona, const TUruchomWyglad& uruchom)
+{
+    std::span<uint8_t> blok = parametry.Blok(bdWidokZalKon);
+    std::vector<uint8_t> rekord(blok.begin(), blok.end());
+    if (strona >= 0 && strona <= 3) {
+        rekord[0] = uint8_t(strona);
+        rekord[1] = 0;
+    }
+    auto* d = new TWygladZalKonDialog;
+    d->SetData(rekord.data());
+    uint32_t wynik = cmCancel;
+    if (uruchom)
+        wynik = uruchom(d, rekord.data(), rekord.size());
+    else if (Application)
+        wynik = Application->ExecuteDialog(d, rekord.data(), rekord.size());
+    else
+        d->Free();
+    if (wynik != cmOK)
+        return false;
+    std::memcpy(blok.data(), rekord.data(), rekord.size());
+    parametry.SetZmieniony(true);
+    return true;
+}
+
+void RegisterRvWygladZalKon()
+{
+    GlobalContainer().RegisterFactory<IRvAppWygladDialog>(
+        [] { return IPtr<IRvAppWygladDialog>(new TWygladZalKon); }, RvWygladDialogId(5));
+}
