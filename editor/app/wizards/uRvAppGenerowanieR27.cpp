@@ -571,10 +571,12 @@ namespace {
 struct TZapisPola {
     QString Pole;
     int Grupa = 0;
+    int Od = 0;  // the character of the field the text starts at (from 0)
 };
 
 // "kind=field:group,..." per kind, ";" between kinds; a bare group is the
-// wagon number's.
+// wagon number's; "group+n" writes from the field's character n + 1 on,
+// keeping the characters before it.
 QMap<QString, QList<TZapisPola>> CzytajZapis(const QString& AZapis)
 {
     QMap<QString, QList<TZapisPola>> out;
@@ -587,7 +589,10 @@ QMap<QString, QList<TZapisPola>> CzytajZapis(const QString& AZapis)
             const int d = p.indexOf(QLatin1Char(':'));
             TZapisPola z;
             z.Pole = d < 0 ? QStringLiteral("WagonNr") : p.left(d).trimmed();
-            z.Grupa = p.mid(d + 1).trimmed().toInt();
+            const QString cel = p.mid(d + 1).trimmed();
+            const int plus = cel.indexOf(QLatin1Char('+'));
+            z.Grupa = cel.left(plus).toInt();
+            z.Od = plus < 0 ? 0 : std::max(0, cel.mid(plus + 1).toInt());
             if (z.Grupa > 0 && !z.Pole.isEmpty())
                 pola << z;
         }
@@ -597,13 +602,15 @@ QMap<QString, QList<TZapisPola>> CzytajZapis(const QString& AZapis)
     return out;
 }
 
-// The text a row's field is written as: dates as day.month.year.
-QString TekstPola(TField* AField)
+// The text a row's field is written as: dates as day.month.year, or as
+// eight digits into a box of eight characters (the R16 label's date).
+QString TekstPola(TField* AField, int ADlugosc)
 {
     if (AField->IsNull())
         return QString();
     if (AField->DataType() == ftDate || AField->DataType() == ftDateTime)
-        return FormatDateTime(QStringLiteral("dd.mm.yyyy"), AField->AsDateTime());
+        return FormatDateTime(ADlugosc == 8 ? QStringLiteral("ddmmyyyy") : QStringLiteral("dd.mm.yyyy"),
+                              AField->AsDateTime());
     return AField->AsString();
 }
 
@@ -685,9 +692,15 @@ public:
                 dok = nawigator->DokumentDodaj();
                 k = 1;
             }
-            for (const TZapisPola& z : pola)
-                if (k <= uklad->GetGroupCount(z.Grupa))
-                    dok->SetStr(z.Grupa, k, 0, TekstPola(FTabela->FieldByName(z.Pole)));
+            for (const TZapisPola& z : pola) {
+                const TBuforElemInfo* e = k <= uklad->GetGroupCount(z.Grupa) ? uklad->GetElem(z.Grupa, k) : nullptr;
+                if (!e)
+                    continue;
+                QString t = TekstPola(FTabela->FieldByName(z.Pole), e->Len - z.Od);
+                if (z.Od > 0)
+                    t = dok->GetStr(z.Grupa, k).leftJustified(z.Od, u' ', true) + t;
+                dok->SetStr(z.Grupa, k, 0, t);
+            }
             ++k;
         }
         if (nawigator)

@@ -210,10 +210,10 @@ TEST_F(RvWizard, TheTickedWagonsGetLabelsDatedAsChosen)
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Generowanie dokumentu"))) << t.Screen().toStdString();
     t.Keys({"M-w"});
     ASSERT_TRUE(t.WaitUntil([&](const QString& s) {
-        return !s.contains(tytul + QStringLiteral("═")) && s.contains(QStringLiteral("Karta zdawcza R-16 2"));
+        return !s.contains(tytul + QStringLiteral("═")) && s.contains(QStringLiteral("Nalepka kierunkowa R-16 2"));
     })) << t.Screen().toStdString() << Log();
-    const QString data = FormatDateTime(QStringLiteral("dd.mm.yyyy"), Date());
-    ASSERT_TRUE(t.WaitUntil([&](const QString& s) { return s.contains(QStringLiteral("Data:  ") + data); }))
+    const QString data = FormatDateTime(QStringLiteral("ddmmyyyy"), Date());
+    ASSERT_TRUE(t.WaitUntil([&](const QString& s) { return s.contains(QStringLiteral("(ddmmrrrr):   ") + data); }))
         << t.Screen().toStdString() << Log();
     s = t.Screen();
     EXPECT_TRUE(s.contains(QStringLiteral("Numer wagonu:  31·51·2974·001-7"))) << s.toStdString();
@@ -248,9 +248,11 @@ TEST_F(RvWizard, ADispositionListsTheWagonsGroupedByGoods)
     ASSERT_TRUE(t.WaitUntil([](const QString& s) { return s.contains(QStringLiteral("315129740033")); }))
         << t.Screen().toStdString() << Log();
     const QString s = t.Screen();
-    const int a = s.indexOf(QStringLiteral("10019000                    315129740025"));
-    const int b = s.indexOf(QStringLiteral("27011900                    315129740017"));
-    const int c = s.indexOf(QStringLiteral("27011900                    315129740033"));
+    // the goods box, then the wagon box with the number from its 13th character
+    const QString miedzy(24, u' ');
+    const int a = s.indexOf(QStringLiteral("10019000") + miedzy + QStringLiteral("315129740025"));
+    const int b = s.indexOf(QStringLiteral("27011900") + miedzy + QStringLiteral("315129740017"));
+    const int c = s.indexOf(QStringLiteral("27011900") + miedzy + QStringLiteral("315129740033"));
     EXPECT_TRUE(a >= 0 && a < b && b < c) << s.toStdString();
     Quit(t);
 }
