@@ -24,6 +24,7 @@
 #include "editor/app/wizards/uRvAppGenerowanieNalepek.h"
 #include "editor/app/wizards/uRvAppGenerowanieR27.h"
 #include "editor/app/wizards/uRvEksportVardenka.h"
+#include "editor/app/wizards/uRvAppKreatorRaportu.h"
 #include "editor/app/pressdeck/HbPressdeck.h"
 #include "editor/app/pressdeck/uQDDocumentsObjects.h"
 #include "editor/app/uRvAppFabryki.h"
@@ -61,6 +62,8 @@
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
 #include "printprog/shell/services/HbRvUtils.Factory.h"
+#include "printprog/reports/HbFrxExportPDF.h"
+#include "platform/report/frxExportFactory.h"
 #include "documents/edit/HbRvClipboard.h"
 #include "printprog/shell/services/uCommonMacros.h"
 #include "textui/RvResources.h"
@@ -119,6 +122,16 @@ void RejestrujUslugi(const QStringList& args)
     RegisterRvAppGenerowanieNalepek();
     RegisterRvAppGenerowanieDysp();
     RegisterRvEksportVardenka();
+    // Reports: without a preview window a report is written as PDF by the
+    // print program's writer.
+    RegisterRvAppKreatorRaportu();
+    GlobalContainer().RegisterInstance<IfrxPDFExportFactory>(
+        frxPDFExportFactory([](const QString& author, const QString& subject) {
+            auto pdf = std::make_unique<THbfrxPDFExport>();
+            pdf->Author = author;
+            pdf->Subject = subject;
+            return std::unique_ptr<TfrxCustomExportFilter>(std::move(pdf));
+        }));
     RegisterHbRvUtilsCmdLineFactories();
     RegisterGlobalMacros();
     THbRvUtilsPreparator::Prepare();

@@ -324,6 +324,21 @@ void TListN::UruchomProces(const QString& path)
     UruchomProcesObiekt(process);
 }
 
+namespace {
+
+// The window's file for the processes that write files named after it.
+class TPlikOkna : public TInterfacedObject, public virtual IDocumentFileInfo {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    explicit TPlikOkna(QString AFileName) : FFileName(std::move(AFileName)) {}
+    QString GetFileName() override { return FFileName; }
+
+private:
+    QString FFileName;
+};
+
+}  // namespace
+
 void TListN::UruchomProcesObiekt(const IPtr<IHbProcess>& process)
 {
     IPtr<IHbInterfaceContainer> container;
@@ -339,6 +354,8 @@ void TListN::UruchomProcesObiekt(const IPtr<IHbProcess>& process)
         }
         data->SetNavigator(Nawigator());
         data->SetDocCurrField(CurrentField());
+        if (void* plik = nullptr; !container->SupportsData(IDocumentFileInfo::IID, &plik) || !plik)
+            container->Add(IPtr<IDocumentFileInfo>(new TPlikOkna(GetFileName())));
     }
     process->Execute();
 }

@@ -12,6 +12,10 @@
 #include "framework/HbAppOptions.h"
 #include "framework/HbClassLists.h"
 #include "framework/HbExcept.h"
+#include "framework/data/HbADDataSetCreators.h"
+#include "framework/data/HbDBUtils.h"
+#include "framework/data/HbDataSetBuilders.h"
+#include "framework/data/HbDataSetContainer.h"
 #include "framework/data/HbDataSetUtils.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/Format.h"
@@ -442,6 +446,13 @@ void TRvProcesKreatorGenerowanieEksportu::Execute()
 
 void RegisterRvAppKreatorRaportu()
 {
+    // the configurations build their data sets from these
+    RegisterHbDBUtilsTypes();
+    RegisterHbDataSetCreatorTypes();
+    RegisterHbDataSetContainerTypes();
+    RegisterHbDataSetBuildersTypes();
+    RegisterHbADDataSetCreatorsTypes();
+    RegisterHbDataSetUtilsTypes();
     RegisterRvRaporty();
     RegisterRvAppReportUtils();
     using O = TRvKreatorGenerowaniaRaportuOpcje;

@@ -56,6 +56,7 @@ IPtr<I> Zapisany(const QString& ASciezka)
 
 void RegisterRvRaporty()
 {
+    RegisterRvAppBaseTypes();
     ClassRegistrar<TRaportyInfo>().Property<TElementObjRepoInfoColl*>(QStringLiteral("Raporty"), &TRaportyInfo::Raporty,
                                                                       &TRaportyInfo::SetRaporty);
     ClassRegistrar<TEksportyInfo>();

@@ -124,7 +124,6 @@ protected:
         RegisterHbDataSetContainerTypes();
         RegisterHbDataSetUtilsTypes();
         RegisterListBoxDataTypes();
-        RegisterRvAppBaseTypes();
         RegisterRvAppKreatorRaportu();
         using P = TTestPozycje;
         ClassRegistrar<P>().Property<int>(QStringLiteral("Wiersze"), &P::Wiersze, &P::SetWiersze);

@@ -1,0 +1,120 @@
+// The report wizard as a user meets it in rv: from an LP window with three
+// wagons, through its pages, to the report written as PDF into the run's
+// folder (no display here) and its path shown; the PDF is read back with
+// pdftotext. Driven in a tmux pane.
+
+#include "textui/TmuxSession.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Quote(const QString& s)
+{
+    QString q = s;
+    q.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+const QString kTitle = QStringLiteral("Generowanie raportu");
+
+class RvReport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable("tmux").isEmpty() || QStandardPaths::findExecutable("pdftotext").isEmpty())
+            GTEST_SKIP() << "tmux or pdftotext is not installed";
+        QDir().mkpath(Profile());
+        QDir().mkpath(Dir.filePath(QStringLiteral("tmp")));
+        QFile ini(Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Main]\nProfil=Test\n");
+        ini.close();
+        const QString dsk = Profile() + QStringLiteral("/rv.dsk");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(RV_DSK_DEFAULT), dsk));
+        QFile::setPermissions(dsk, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(RV_SAMPLES "/lp-przyklad.sht"), File()));
+        QFile::setPermissions(File(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QString Profile() const { return Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test")); }
+    QString File() const { return Dir.filePath(QStringLiteral("lp.sht")); }
+
+    void Start(TTmuxSession& t)
+    {
+        const QString env = QStringLiteral("HB_COMMON_APPDATA=%1 XDG_CONFIG_HOME=%2 TMPDIR=%3")
+                                .arg(Quote(Dir.filePath(QStringLiteral("common"))),
+                                     Quote(Dir.filePath(QStringLiteral("config"))), Quote(Dir.filePath(QStringLiteral("tmp"))));
+        const QString script = QStringLiteral("%1 %2 %3 2>%4; echo EXITED:$?; sleep 60")
+                                   .arg(env, Quote(QStringLiteral(RV_EXE)), Quote(File()),
+                                        Quote(Dir.filePath(QStringLiteral("err"))));
+        t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", script});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << t.Screen().toStdString();
+    }
+
+    // The PDF files written below the run's temporary folder.
+    QStringList Pdfs() const
+    {
+        QStringList r;
+        QDirIterator it(Dir.filePath(QStringLiteral("tmp")), {QStringLiteral("*.pdf")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            r << it.next();
+        return r;
+    }
+
+    QTemporaryDir Dir;
+};
+
+TEST_F(RvReport, TheTickedWagonsOfTheWorkbookBecomeAPdfReport)
+{
+    TTmuxSession t(QStringLiteral("carv-rv-rap"));
+    Start(t);
+    t.Keys({"M-e"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Generowanie raportu..."))) << t.Screen().toStdString();
+    t.Keys({"t"});
+    ASSERT_TRUE(t.WaitFor(kTitle)) << t.Screen().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("Dostępne raporty")));
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Wykaz wagonów"))) << t.Screen().toStdString();
+    t.Keys({"M-d"});
+    // one row per wagon of the three documents, all ticked
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("[X]   3|337845600121"))) << t.Screen().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("[X]   1|315478120034")));
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("[X]   2|335569870012")));
+    t.Keys({"Down", "Space"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("[ ]   2|335569870012"))) << t.Screen().toStdString();
+    t.Keys({"M-d"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Generowanie dokumentu"))) << t.Screen().toStdString();
+    EXPECT_FALSE(t.Screen().contains(QStringLiteral("Dalej >")));
+    t.Keys({"M-w"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Raport zapisano do pliku:"))) << t.Screen().toStdString();
+    const QStringList pdfs = Pdfs();
+    ASSERT_EQ(pdfs.size(), 1) << pdfs.join(u' ').toStdString();
+    EXPECT_TRUE(pdfs[0].endsWith(QStringLiteral("/Wykaz_wagonów.pdf")));
+    // the box shows where the file went
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("/tmp/"))) << t.Screen().toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfs[0], QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    ASSERT_EQ(text.exitCode(), 0) << text.readAllStandardError().toStdString();
+    const QString s = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(s.contains(QStringLiteral("Wykaz wagonów"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("Granica obciążenia (kg)"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QRegularExpression(QStringLiteral("1\\s+315478120034\\s+0\\s+0")))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QRegularExpression(QStringLiteral("2\\s+337845600121")))) << s.toStdString();
+    EXPECT_FALSE(s.contains(QStringLiteral("335569870012"))) << "the unticked wagon";
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(kTitle); })) << t.Screen().toStdString();
+    t.Keys({"M-x"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+}
+
+}  // namespace
