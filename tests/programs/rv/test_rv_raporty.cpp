@@ -1,7 +1,8 @@
-// The report wizard as a user meets it in rv: from an LP window with three
-// wagons, through its pages, to the report written as PDF into the run's
-// folder (no display here) and its path shown; the PDF is read back with
-// pdftotext. Driven in a tmux pane.
+// The report and data export wizards as a user meets them in rv: from an LP
+// window with three wagons, through the pages, to the report written as PDF
+// into the run's folder (no display here) with its path shown, read back
+// with pdftotext; and to the customer export file of the ticked wagons.
+// Driven in a tmux pane.
 
 #include "textui/TmuxSession.h"
 
@@ -44,16 +45,16 @@ protected:
         QFile::setPermissions(File(), QFile::ReadOwner | QFile::WriteOwner);
     }
     QString Profile() const { return Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test")); }
-    QString File() const { return Dir.filePath(QStringLiteral("lp.sht")); }
+    QString File() const { return Dir.filePath(QStringLiteral("Lp000123.sht")); }
 
     void Start(TTmuxSession& t)
     {
         const QString env = QStringLiteral("HB_COMMON_APPDATA=%1 XDG_CONFIG_HOME=%2 TMPDIR=%3")
                                 .arg(Quote(Dir.filePath(QStringLiteral("common"))),
                                      Quote(Dir.filePath(QStringLiteral("config"))), Quote(Dir.filePath(QStringLiteral("tmp"))));
-        const QString script = QStringLiteral("%1 %2 %3 2>%4; echo EXITED:$?; sleep 60")
+        const QString script = QStringLiteral("cd %5 && %1 %2 %3 2>%4; echo EXITED:$?; sleep 60")
                                    .arg(env, Quote(QStringLiteral(RV_EXE)), Quote(File()),
-                                        Quote(Dir.filePath(QStringLiteral("err"))));
+                                        Quote(Dir.filePath(QStringLiteral("err"))), Quote(Dir.path()));
         t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", script});
         ASSERT_TRUE(t.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << t.Screen().toStdString();
     }
@@ -111,6 +112,35 @@ TEST_F(RvReport, TheTickedWagonsOfTheWorkbookBecomeAPdfReport)
     EXPECT_FALSE(s.contains(QStringLiteral("335569870012"))) << "the unticked wagon";
     t.Keys({"Enter"});
     ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(kTitle); })) << t.Screen().toStdString();
+    t.Keys({"M-x"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+}
+
+// Without a folder of its own and without database folders set, the
+// export goes to the folder rv runs in.
+TEST_F(RvReport, TheExportWritesTheTickedWagonsIntoTheCustomerFile)
+{
+    TTmuxSession t(QStringLiteral("carv-rv-rap"));
+    Start(t);
+    t.Keys({"M-e"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Eksport danych..."))) << t.Screen().toStdString();
+    t.Keys({"k"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Generowanie eksportu danych"))) << t.Screen().toStdString();
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Vardenka - plik wagonów"))) << t.Screen().toStdString();
+    t.Keys({"M-d"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("[X]   3|337845600121"))) << t.Screen().toStdString();
+    t.Keys({"Space"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("[ ]   1|315478120034"))) << t.Screen().toStdString();
+    t.Keys({"M-d"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Generowanie dokumentu"))) << t.Screen().toStdString();
+    t.Keys({"M-w"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Generowanie eksportu danych")); }))
+        << t.Screen().toStdString();
+    QFile f(Dir.filePath(QStringLiteral("P00123.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << QDir(Dir.path()).entryList().join(u' ').toStdString();
+    EXPECT_EQ(f.readAll(), QByteArray("000123\r\n335569870012 00000 00000\r\n337845600121 00000 00000\r\n"));
     t.Keys({"M-x"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
     t.Keys({"Enter"});
