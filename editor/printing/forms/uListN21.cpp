@@ -1,6 +1,7 @@
 #include "editor/printing/forms/uListN21.h"
 
 #include "editor/model/uRvParametry.h"
+#include "editor/processes/fields/uRvTableInputLine.h"
 #include "editor/model/uRvTekstUtils.h"
 #include "editor/printing/uRvDocPrintStructs.h"
 #include "framework/HbFileUtils.h"
@@ -35,6 +36,32 @@ void TListN21::GetCommands(TCommandSet& commands)
     commands.DisableCmd(168);
     commands.DisableCmd(169);
     commands.DisableCmd(174);
+}
+
+bool TListN21::KopiujDoWybranejLinii() const
+{
+    const TParametryProgramu* p = Parametry();
+    const TWidokZalUTI w = Widok();
+    switch (p ? p->GetArkusz() : 0) {
+    case raPKP: return w.U16(TWidokZalUTI::Opcje2) & (1 << 6);
+    case raClean: return w.U16(TWidokZalUTI::Opcje3) & (1 << 1);
+    case raUser: return w.U16(TWidokZalUTI::Opcje4) & (1 << 6);
+    default: return w.U16(TWidokZalUTI::Opcje1) & (1 << 6);
+    }
+}
+
+void TListN21::UpdateSameNameFields(const TMessageRecord& record, uint32_t command)
+{
+    FLicznikNazw = 0;
+    TZalacznik::UpdateSameNameFields(record, command);
+}
+
+bool TListN21::SameNameFieldAllowed(const TMessageRecord& record)
+{
+    const TBuforElemInfo* e = Elem(record.Numer);
+    if (!e || e->Numer != 1101 || !KopiujDoWybranejLinii())
+        return true;
+    return ++FLicznikNazw % 4 == 0;
 }
 
 TWidokZalUTI TListN21::Widok() const

@@ -14,12 +14,14 @@ public:
     explicit TWidokZalUTI(std::span<uint8_t> d) : TBlokWidok(d) {}
     static constexpr int Rozmiar = 521;
     static constexpr TPoleWidoku Opcje1 = pole::U16("Opcje1", 70);
+    static constexpr TPoleWidoku Opcje2 = pole::U16("Opcje2", 252);
     static constexpr TPoleWidoku Czcionka3 = pole::U16("Czcionka3", 316);
     static constexpr TPoleWidoku Atrybut3 = pole::U16("Atrybut3", 318);
     // "Linia wagonu:", "Linia dzieląca:", "Linia konten.:", "Pozostałe:"
     static constexpr TPoleWidoku Odstepy3 = pole::Odstepy("Odstepy3", 320, 4);
     static constexpr TPoleWidoku Opcje3 = pole::U16("Opcje3", 336);
     static constexpr TPoleWidoku Margines3 = pole::Tekst("Margines3", 338, 50);
+    static constexpr TPoleWidoku Opcje4 = pole::U16("Opcje4", 457);
 };
 
 class TListN21 : public TZalacznik {
@@ -52,9 +54,19 @@ public:
     int LimitImportu() override;
     void WpiszWiersz(int wiersz, const TWierszWazenia& w, const TWynikWazenia& wynik, const QString& kod) override;
 
+    // "Kopiuj do wybranej linii" on the tab of the active sheet: a change of
+    // a goods line (group 1101) reaches only every fourth line of that name
+    // after it, the same unit line of the following wagons.
+    void UpdateSameNameFields(const TMessageRecord& record, uint32_t command) override;
+    bool SameNameFieldAllowed(const TMessageRecord& record) override;
+    bool KopiujDoWybranejLinii() const;
+
     TWidokZalUTI Widok() const;
     // The spacing index of template line n (1-based).
     static int OdstepLinii(int linia);
+
+private:
+    int FLicznikNazw = 0;
 };
 
 class TRvAppFormKreatorZalacznikUTI : public TRvAppFormKreator {

@@ -5,6 +5,7 @@
 #include "PrnFixture.h"
 
 #include "editor/printing/forms/uListN21.h"
+#include "editor/processes/fields/uRvTableInputLine.h"
 
 namespace {
 
@@ -124,6 +125,54 @@ TEST_F(LpZalUtiTest, TemplateLinesTakeTheSpacingOfThePattern)
     Section().SetTekst(TWidokZalUTI::Odstepy3, QStringLiteral("18"), 1);
     EXPECT_EQ(Zal()->WartoscOdstepu(2), 18);
     EXPECT_EQ(Zal()->WartoscOdstepu(1), RvTekst(10042).split(u' ')[0].toInt());
+}
+
+// "Kopiuj do wybranej linii": a goods line copied to the lines of its name
+// reaches only every fourth after it (the same unit line of the following
+// wagons), on the tab of the sheet in use; without it every line.
+TEST_F(LpZalUtiTest, CopyToTheChosenLineReachesEveryFourthGoodsLine)
+{
+    struct Case {
+        TRodzajWydruku sheet;
+        int off;        // the options word of the sheet's tab
+        uint16_t bit;
+        bool everyFourth;
+    };
+    for (const Case& c : std::vector<Case>{{raBD, 70, 1 << 6, true},
+                                           {raPKP, 252, 1 << 6, true},
+                                           {raClean, 336, 1 << 1, true},
+                                           {raUser, 457, 1 << 6, true},
+                                           {raBD, 252, 1 << 6, false},
+                                           {raClean, 336, 1 << 6, false}}) {
+        SCOPED_TRACE(std::to_string(int(c.sheet)) + " " + std::to_string(c.off));
+        Params->Blok(bdWidokZalKon)[size_t(c.off)] = uint8_t(c.bit);
+        SetSheet(c.sheet);
+        Open();
+        ASSERT_EQ(Okno->GroupElemCount(1101), 40);
+        int idx = 0;
+        ASSERT_NE(Okno->FindElem(1101, 2, &idx), nullptr);
+        TMessageRecord r;
+        r.Data = QStringLiteral("Węgiel kamienny");
+        r.Numer = idx;
+        Okno->UpdateSameNameFields(r, cmRvSameNameLine);
+        QList<int> reached;
+        for (int n = 1; n <= 40; ++n)
+            if (Shown(1101, n).trimmed() == r.Data)
+                reached << n;
+        QList<int> expected;
+        for (int n = 3; n <= 40; ++n)
+            if (!c.everyFourth || (n - 2) % 4 == 0)
+                expected << n;
+        EXPECT_EQ(reached, expected);
+        // a second change counts anew
+        r.Data = QStringLiteral("Koks");
+        Okno->UpdateSameNameFields(r, cmRvSameNameLine);
+        EXPECT_EQ(Shown(1101, 6).trimmed(), QStringLiteral("Koks"));
+        EXPECT_EQ(Shown(1101, 5).trimmed() == QStringLiteral("Koks"), !c.everyFourth);
+        Params->Blok(bdWidokZalKon)[size_t(c.off)] = 0;
+        Okno->Free();
+        Okno = nullptr;
+    }
 }
 
 }  // namespace
