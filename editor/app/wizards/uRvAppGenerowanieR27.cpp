@@ -737,6 +737,7 @@ void TRvGenerowanieWagonowDokumentow::AssignTo(TPersistent* ADest) const
         d->FGrupaNetto = FGrupaNetto;
         d->FGrupaTowar = FGrupaTowar;
         d->FZapis = FZapis;
+        d->FZrodla = FZrodla;
         d->FKreator = FKreator;
         d->FProcesy = FProcesy;
         return;
@@ -772,12 +773,33 @@ void TRvGenerowanieWagonowDokumentow::Execute()
     t.FieldDefs().Add(QStringLiteral("Numer"), ftString, 5);
     t.CreateDataSet();
     const TBufElemList* uklad = dokumenty->StructInfo();
-    const int linie = uklad->GetGroupCount(FGrupaNumer);
+    // the groups of the workbook's kind when Zrodla names it, else ours
+    QMap<QString, int> grupy{{QStringLiteral("WagonNr"), FGrupaNumer},
+                             {QStringLiteral("Tara"), FGrupaTara},
+                             {QStringLiteral("GranicaObciazenia"), FGrupaGranica},
+                             {QStringLiteral("Netto"), FGrupaNetto},
+                             {QStringLiteral("PozycjaTaryfowa"), FGrupaTowar}};
+    for (const QString& zrodlo : FZrodla.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int r = zrodlo.indexOf(QLatin1Char(':'));
+        if (r <= 0 || zrodlo.left(r).trimmed().compare(dokumenty->GetDocumentId(), Qt::CaseInsensitive) != 0)
+            continue;
+        for (auto it = grupy.begin(); it != grupy.end(); ++it)
+            it.value() = 0;
+        for (const QString& p : zrodlo.mid(r + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const int e = p.indexOf(QLatin1Char('='));
+            if (e > 0 && grupy.contains(p.left(e).trimmed()))
+                grupy[p.left(e).trimmed()] = p.mid(e + 1).trimmed().toInt();
+        }
+        break;
+    }
+    const int grupaNumer = grupy.value(QStringLiteral("WagonNr"));
+    const int grupaTowar = grupy.value(QStringLiteral("PozycjaTaryfowa"));
+    const int linie = grupaNumer > 0 ? uklad->GetGroupCount(grupaNumer) : 0;
     int id = 0;
     for (int d = 0; d < dokumenty->GetCount(); ++d) {
         const TRvDokDane* dok = dokumenty->GetItems(d);
         for (int k = 1; k <= linie; ++k) {
-            const QString numer = dok->GetStrTrim(FGrupaNumer, k);
+            const QString numer = dok->GetStrTrim(grupaNumer, k);
             if (numer.isEmpty())
                 continue;
             t.Append();
@@ -789,11 +811,11 @@ void TRvGenerowanieWagonowDokumentow::Execute()
                 if (ok)
                     t.FieldByName(QString::fromLatin1(pole))->SetAsInteger(v);
             };
-            liczba("Tara", FGrupaTara);
-            liczba("GranicaObciazenia", FGrupaGranica);
-            liczba("Netto", FGrupaNetto);
-            if (FGrupaTowar > 0 && k <= uklad->GetGroupCount(FGrupaTowar))
-                t.FieldByName(QStringLiteral("PozycjaTaryfowa"))->SetAsString(dok->GetStrTrim(FGrupaTowar, k));
+            liczba("Tara", grupy.value(QStringLiteral("Tara")));
+            liczba("GranicaObciazenia", grupy.value(QStringLiteral("GranicaObciazenia")));
+            liczba("Netto", grupy.value(QStringLiteral("Netto")));
+            if (grupaTowar > 0 && k <= uklad->GetGroupCount(grupaTowar))
+                t.FieldByName(QStringLiteral("PozycjaTaryfowa"))->SetAsString(dok->GetStrTrim(grupaTowar, k));
             t.Post();
         }
     }
@@ -858,6 +880,7 @@ void RegisterRvAppGenerowanieR27()
         .Property<int>(QStringLiteral("GrupaNetto"), &G::GrupaNetto, &G::SetGrupaNetto)
         .Property<int>(QStringLiteral("GrupaTowar"), &G::GrupaTowar, &G::SetGrupaTowar)
         .Property<QString>(QStringLiteral("Zapis"), &G::Zapis, &G::SetZapis)
+        .Property<QString>(QStringLiteral("Zrodla"), &G::Zrodla, &G::SetZrodla)
         .Property<QString>(QStringLiteral("Kreator"), &G::Kreator, &G::SetKreator)
         .Property<QString>(QStringLiteral("Procesy"), &G::Procesy, &G::SetProcesy);
     RegisterKindClass(RvKindProcesy, G::StaticClass(), QStringLiteral("Generowanie z wagonów dokumentu"));

@@ -86,6 +86,9 @@ private:
 // wagon-number line of the group GrupaNumer, with tare, load limit, net
 // mass and tariff item when their groups are given; gross, date and
 // directional number for the wizard to fill) become the wizard's data set.
+// Zrodla gives other source kinds their own groups:
+// "kind:WagonNr=group,Tara=group,GranicaObciazenia=group,Netto=group,
+// PozycjaTaryfowa=group" per kind, ";" between kinds.
 // Procesy names processes (by class, ";" between them) run on that data
 // before the wizard; Kreator is the wizard's process class (the wagon-list
 // wizard when empty). The generation writes the ticked rows into the
@@ -109,6 +112,8 @@ public:
     void SetGrupaTowar(int AValue) { FGrupaTowar = AValue; }
     QString Zapis() const { return FZapis; }
     void SetZapis(const QString& AValue) { FZapis = AValue; }
+    QString Zrodla() const { return FZrodla; }
+    void SetZrodla(const QString& AValue) { FZrodla = AValue; }
     QString Kreator() const { return FKreator; }
     void SetKreator(const QString& AValue) { FKreator = AValue; }
     QString Procesy() const { return FProcesy; }
@@ -125,6 +130,7 @@ private:
     int FGrupaNetto = 0;
     int FGrupaTowar = 0;
     QString FZapis;
+    QString FZrodla;
     QString FKreator;
     QString FProcesy;
 };

@@ -45,15 +45,17 @@ protected:
     }
     QString Profile() const { return Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test")); }
     QString File() const { return Dir.filePath(QStringLiteral("zal.sht")); }
-    // The annex whose wagons carry net masses and goods codes instead.
-    void WithGoods()
+    // Another workbook in place of the annex.
+    void With(const char* AFixture)
     {
         QFile::remove(File());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/programs/rv/lpzal-3-wagony-towary.sht"), File()));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/programs/rv/") + QString::fromLatin1(AFixture), File()));
         QFile::setPermissions(File(), QFile::ReadOwner | QFile::WriteOwner);
     }
+    // The annex whose wagons carry net masses and goods codes instead.
+    void WithGoods() { With("lpzal-3-wagony-towary.sht"); }
 
-    void Start(TTmuxSession& t)
+    void Start(TTmuxSession& t, const QString& AHeading = QStringLiteral("ZAŁĄCZNIK DO LISTU PRZEWOZOWEGO"))
     {
         // the wizard keeps its options in the user's own folder
         const QString env = QStringLiteral("HB_COMMON_APPDATA=%1 XDG_CONFIG_HOME=%2")
@@ -62,7 +64,7 @@ protected:
                                    .arg(env, Quote(QStringLiteral(RV_EXE)), Quote(File()),
                                         Quote(Dir.filePath(QStringLiteral("err"))));
         t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", script});
-        ASSERT_TRUE(t.WaitFor(QStringLiteral("ZAŁĄCZNIK DO LISTU PRZEWOZOWEGO"))) << t.Screen().toStdString();
+        ASSERT_TRUE(t.WaitFor(AHeading)) << t.Screen().toStdString();
     }
     // The wizard from the Edycja menu, on its wagons page.
     void OpenWizard(TTmuxSession& t)
@@ -175,6 +177,26 @@ TEST_F(RvWizard, TheNextRunOpensWithTheStoredKindAndACancelKeepsIt)
     ASSERT_TRUE(t.WaitFor(QStringLiteral("(∙) R7"))) << t.Screen().toStdString();
     t.Keys({"M-a"});
     ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(kTitle); })) << t.Screen().toStdString();
+    Quit(t);
+}
+
+// The wagons of a CIM wagon list become an R27 list the same way.
+TEST_F(RvWizard, TheWagonsOfACimWagonListBecomeAnR27List)
+{
+    With("wcim-2-wagony.sht");
+    TTmuxSession t(QStringLiteral("carv-rv-wiz"));
+    Start(t, QStringLiteral("WYKAZ WAGONÓW CIM"));
+    OpenWizard(t);
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("[X]   2|315166500029  |   23100|       590"))) << t.Screen().toStdString();
+    for (const char* strona : {"Informacje o dokumencie", "Parametry generowania", "Generowanie dokumentu"}) {
+        t.Keys({"M-d"});
+        ASSERT_TRUE(t.WaitFor(QString::fromUtf8(strona))) << t.Screen().toStdString();
+    }
+    t.Keys({"M-w"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) {
+        return !s.contains(kTitle) && s.contains(QStringLiteral(" 2  31·51·6650·002-9"));
+    })) << t.Screen().toStdString() << Log();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral(" 1  31·51·6650·001-1"))) << t.Screen().toStdString();
     Quit(t);
 }
 
