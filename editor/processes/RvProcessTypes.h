@@ -3,6 +3,7 @@
 // start-up order (for tests, tools and benchmarks).
 
 #include "editor/processes/uRvOpcjeObj.h"
+#include "textui/ViewsMediator.h"
 #include "editor/processes/uRvAppDataSetProcesses.h"
 #include "editor/processes/uRvDocEdycjaAuto.h"
 #include "editor/processes/uRvDocProcesyModyfikacjeAuto.h"
@@ -27,6 +28,8 @@ inline void RegisterRvProcessTypesInOrder()
     // the keyboard languages and mappings, and the data-entry options
     RegisterKeyMappingTypes();
     RegisterRvOpcjeObjTypes();
+    // the global and the kinds' event handling of the forms
+    RegisterViewsMediatorTypes();
     RegisterRvDocDanePolaTypes();
     RegisterRvDocProcesyWarunkiTypes();
     RegisterRvDocProcesyTypes();

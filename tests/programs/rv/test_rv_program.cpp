@@ -385,6 +385,42 @@ TEST(RvProgram, TheKeyboardSetsTypeRussianAndPolishLettersIntoABox)
     p.Quit();
 }
 
+// The lines of one group scroll sideways together: the goods names are
+// wider than their boxes, and taking the second line back to its start
+// takes the first one there too.
+TEST(RvProgram, TheLinesOfAGroupScrollSidewaysTogether)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    QTemporaryDir dok;
+    const QString file = dok.filePath(QStringLiteral("lp.sht"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht"), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    RvPane p(Quote(file));
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << p.T.Screen().toStdString();
+    // Ctrl+K moves box by box: the first goods name is the sixteenth
+    for (int i = 0; i < 15; ++i)
+        p.T.Keys({"C-k"});
+    p.T.Keys({"End"});
+    p.T.Keys({"-l", " w workach po 50 kg, na paletach"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("czne w workach po 50 kg, na paletach"))) << p.T.Screen().toStdString();
+    p.T.Keys({"Down", "End"});
+    p.T.Keys({"-l", " i kartonach, razem czterdziesci sztuk"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("kartonach, razem czterdziesci sztuk"))) << p.T.Screen().toStdString();
+    EXPECT_FALSE(p.T.Screen().contains(QStringLiteral("Nawozy sztuczne"))) << p.T.Screen().toStdString();
+    p.T.Keys({"Home"});
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& s) {
+        return s.contains(QStringLiteral("w workach i kartonach, razem czterdz"))
+            && s.contains(QStringLiteral("Nawozy sztuczne w workach po 50 kg,"));
+    })) << p.T.Screen().toStdString();
+    p.T.Keys({"C-F2"});
+    ASSERT_TRUE(p.T.WaitUntil([&](const QString&) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("czterdziesci sztuk");
+    })) << p.T.Screen().toStdString();
+    p.Quit();
+}
+
 // The kind's automatic edit runs as the user types: the sender's masses of
 // the note's first goods lines add up in the last one, and the form shows it.
 TEST(RvProgram, TheSendersMassesTypedInTheFirstLinesAddUpInTheLast)
