@@ -15,6 +15,7 @@
 #include "editor/printing/forms/uListN8.h"
 #include "editor/printing/forms/uWygladR27.h"
 #include "editor/printing/forms/uListN3.h"
+#include "editor/printing/forms/uListN41.h"
 #include "editor/printing/forms/uListN66.h"
 #include "editor/printing/forms/uWygladCIM.h"
 #include "editor/printing/forms/uListN9.h"
@@ -23,6 +24,7 @@
 #include "editor/printing/forms/uWygladDysp.h"
 #include "editor/printing/forms/uWygladZal2002.h"
 #include "editor/printing/forms/uWygladZalKon.h"
+#include "editor/printing/forms/uWygladSMGS2015.h"
 #include "editor/printing/uRvDocPrintStructs.h"
 #include "platform/di/Container.h"
 
@@ -132,6 +134,9 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorR16), QStringLiteral("R16")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorDyspozycja), QStringLiteral("Dyspozycja")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorDyspozycjaZestaw), QStringLiteral("DyspozycjaZestaw")));
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorSMGS2015), QStringLiteral("SMGS2015")));
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorSMGS2015Zal), QStringLiteral("SMGS2015_Zal")));
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorSMGS2015ZalUTI), QStringLiteral("SMGS2015_ZalUTI")));
     // raw prints of LP documents are named LP0001.prn, LP0002.prn, ...
     const QString prefiksy = QStringLiteral("RV_DOCUMENT_USB_FILENAME_PREFIX");
     if (GlobalContainer().HasServiceId(prefiksy))
@@ -143,5 +148,6 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     RegisterRvWygladDysp();
     RegisterRvWygladZal2002();
     RegisterRvWygladZalKon();
+    RegisterRvWygladSMGS2015();
     return r;
 }

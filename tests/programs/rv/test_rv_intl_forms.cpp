@@ -1,4 +1,4 @@
-// The CIM forms printed from rv in a tmux pane with the port "~P~lik":
+// The CIM and SMGS 2015 forms printed from rv in a tmux pane with the port "~P~lik":
 // "[Wydruk]" (command 156) writes the printer's bytes, which are the golden
 // ones per form and sheet kind, and the render tool turns them into pages.
 
@@ -56,9 +56,9 @@ struct Case {
     int Pages;
 };
 
-class RvCimForm : public ::testing::TestWithParam<Case> {};
+class RvIntlForm : public ::testing::TestWithParam<Case> {};
 
-TEST_P(RvCimForm, Command156PrintsTheGoldenBytes)
+TEST_P(RvIntlForm, Command156PrintsTheGoldenBytes)
 {
     if (QStandardPaths::findExecutable("tmux").isEmpty())
         GTEST_SKIP() << "tmux is not installed";
@@ -79,7 +79,7 @@ TEST_P(RvCimForm, Command156PrintsTheGoldenBytes)
     QFile::setPermissions(sht, QFile::ReadOwner | QFile::WriteOwner);
     const QString out = dir.filePath(QStringLiteral("wydruk.prn"));
 
-    TTmuxSession t(QStringLiteral("carv-cim-") + QLatin1String(c.Name));
+    TTmuxSession t(QStringLiteral("carv-intl-") + QLatin1String(c.Name));
     const QString cmd = QStringLiteral("cd %1 && HB_COMMON_APPDATA=%2 %3 dok.sht 2>%4; echo EXITED:$?; sleep 60")
                             .arg(Quote(dir.path()), Quote(dir.filePath(QStringLiteral("common"))),
                                  Quote(QStringLiteral(RV_EXE)), Quote(dir.filePath(QStringLiteral("err"))));
@@ -127,7 +127,7 @@ TEST_P(RvCimForm, Command156PrintsTheGoldenBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Forms, RvCimForm,
+    Forms, RvIntlForm,
     ::testing::Values(
         Case{"cim2006-bd", "cim-1-list.sht", "LIST PRZEWOZOWY CIM", raBD, 0, 0,
              {"Huta ", "Brest Centralnyj", "315166500011", "58100"}, 1},
@@ -138,7 +138,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"wcim2006-czysty", "wcim-3-wagony.sht", "WYKAZ WAGONÓW CIM", raClean, 0, 2,
              {"WYKAZ WAGON", "315166500011", "315166500033"}, 1},
         Case{"wcim2000-bd", "vykaz-3-wagony.sht", "VYKAZ VOZ", raBD, 0, 0,
-             {"315166500022", "58200", "Brest Centralnyj"}, 1}),
+             {"315166500022", "58200", "Brest Centralnyj"}, 1},
+        Case{"smgs2015-bd", "smgs2015-1-list.sht", "LIST PRZEWOZOWY SMGS", raBD, 0, 0,
+             {"315166500011", "21000011", "58100", "Blachy stalowe"}, 1},
+        // 20 wagon rows: page 1 of 16 rows and page 2 of 4
+        Case{"smgs2015zal-bd", "smgs2015zal-20-wagonow.sht", "WYKAZ WAGONÓW SMGS", raBD, 0, 0,
+             {"SMGS 2015/0042", "315166500166", "315166500200", "58020"}, 2},
+        Case{"smgs2015uti-bd", "smgs2015uti-2-wagony.sht", "WYKAZ JEDNOSTEK INTERMODALNYCH SMGS", raBD, 0, 0,
+             {"MSCU1234561", "315166500022", "21002"}, 1}),
     [](const ::testing::TestParamInfo<Case>& i) {
         std::string n = i.param.Name;
         for (char& ch : n)
