@@ -5,6 +5,7 @@
 #include "framework/HbProcesses.h"
 #include "textui/App.h"
 #include "editor/app/notepads/uRvAppImportSlownikNHM.h"
+#include "editor/app/notepads/uRvAppImportSlownikStacjeHVKreator.h"
 #include "editor/app/notepads/uRvAppImportSlownikStacjeWNP.h"
 #include "editor/app/notepads/uRvAppImportSlownikWOT.h"
 #include "editor/model/uRvDocOperations.h"
@@ -80,6 +81,24 @@ void RegisterRvAppImportSlownikTypes()
                           QStringLiteral("Kreator importu danych NHM"));
     RegisterSelectedClass(RV_PROCESY_LIST_ID, TRvProcesKreatorImportSlownikStacjeWNP::StaticClass(),
                           QStringLiteral("Kreator importu danych stacji WNP"));
+    using O = TRvAppImportStacjeHVOpcje;
+    ClassRegistrar<O>()
+        .Property<QString>(QStringLiteral("PlikStacje"), &O::PlikStacje, &O::SetPlikStacje)
+        .StoredIf([](const O* o) { return o->PlikStacjeStored(); })
+        .Property<QString>(QStringLiteral("PlikStacjeGraniczne"), &O::PlikStacjeGraniczne, &O::SetPlikStacjeGraniczne)
+        .StoredIf([](const O* o) { return o->PlikStacjeGraniczneStored(); })
+        .Property<QString>(QStringLiteral("PolaImportu"), &O::PolaImportuText, &O::SetPolaImportuText)
+        .StoredIf([](const O* o) { return o->PolaImportu().Count() > 0; })
+        .Property<int32_t>(QStringLiteral("StacjeGraniczneLastId"), &O::StacjeGraniczneLastId, &O::SetStacjeGraniczneLastId);
+    ClassRegistrar<TRvDialogImportStacjeHVKreatorOpcje>();
+    using H = TRvProcesKreatorImportSlownikStacjeHV;
+    ClassRegistrar<H>()
+        .Property<QString>(QStringLiteral("AdresWidokPolaImportu"), &H::AdresWidokPolaImportu, &H::SetAdresWidokPolaImportu)
+        .Property<QString>(QStringLiteral("AdresWidokStacje"), &H::AdresWidokStacje, &H::SetAdresWidokStacje)
+        .Property<QString>(QStringLiteral("AdresWidokStacjeGraniczne"), &H::AdresWidokStacjeGraniczne,
+                           &H::SetAdresWidokStacjeGraniczne)
+        .Property<QString>(QStringLiteral("AdresProcesWyborPliku"), &H::AdresProcesWyborPliku, &H::SetAdresProcesWyborPliku);
+    RegisterSelectedClass(RV_PROCESY_LIST_ID, H::StaticClass(), QStringLiteral("Kreator importu danych stacji HV"));
     RegisterHbRailDataWOTTypes();
     RegisterHbRailDataNHMTypes();
     RegisterHbRailDataStationsCISTypes();
@@ -87,6 +106,7 @@ void RegisterRvAppImportSlownikTypes()
 
 void UnregisterRvAppImportSlownikTypes()
 {
+    UnRegisterSelectedClass(RV_PROCESY_LIST_ID, TRvProcesKreatorImportSlownikStacjeHV::StaticClass());
     UnRegisterSelectedClass(RV_PROCESY_LIST_ID, TRvProcesKreatorImportSlownikStacjeWNP::StaticClass());
     UnRegisterSelectedClass(RV_PROCESY_LIST_ID, TRvProcesKreatorImportSlownikNHM::StaticClass());
     UnRegisterSelectedClass(RV_PROCESY_LIST_ID, TRvProcesKreatorImportSlownikWOT::StaticClass());
