@@ -251,6 +251,9 @@ int main(int argc, char** argv)
             UstawieniaZapisz(pliki->GetPlikNazwaRvIni());
     };
     const int wynik = RvProgram(kroki);
+    UnregisterRvAppGenerowanieDysp();
+    UnregisterRvAppGenerowanieNalepek();
+    UnregisterRvAppGenerowanieR27();
     UnregisterRvFormOptionsTypes();
     GlobalContainer().Clear();
     return wynik;
