@@ -501,7 +501,12 @@ protected:
     void SetState(TDataSetState state);
     // Called whenever the store changed (by this data set or a clone).
     void StoreChanged();
-    void NotifyOtherStoreUsers();
+    // Brings the other open data sets over the same rows up to date; a row
+    // just inserted is placed into their views rather than rebuilding them.
+    void NotifyOtherStoreUsers(const TRecordPtr& inserted = TRecordPtr());
+    // Puts a row just added to the store into the view, keeping the current
+    // row; false when the view must be rebuilt instead.
+    bool PlaceInsertedRow(const TRecordPtr& record);
     bool RecordVisible(TRecordBuffer& record) const;
     // Whether a filter condition or OnFilterRecord decides which rows show.
     bool Filtering() const;

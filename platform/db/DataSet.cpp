@@ -457,14 +457,49 @@ void TDataSet::StoreChanged()
     NotifyOtherStoreUsers();
 }
 
-void TDataSet::NotifyOtherStoreUsers()
+void TDataSet::NotifyOtherStoreUsers(const TRecordPtr& inserted)
 {
     const QList<TDataSet*> users = FStore->Users;  // handlers may change the list
     for (TDataSet* other : users)
         if (other != this && other->Active()) {
-            other->RebuildView(true);
+            if (!inserted || !other->PlaceInsertedRow(inserted))
+                other->RebuildView(true);
             other->DataEvent(deDataSetChange);
         }
+}
+
+bool TDataSet::PlaceInsertedRow(const TRecordPtr& record)
+{
+    // Only a view that was up to date before this one row came: anything
+    // else is rebuilt. The row goes where a rebuild would put it (a stable
+    // sort of the store's rows), so the visible rows and order are the same.
+    if (FState != dsBrowse || FStoreVersion != FStore->Version - 1)
+        return false;
+    const QVector<TRecordPtr>& rows = FStore->Rows;
+    const bool last = !rows.isEmpty() && std::as_const(rows).back() == record;
+    if (RecordVisible(*record)) {
+        qsizetype pos;
+        if (HasViewOrder()) {
+            const auto less = [this](const TRecordPtr& a, const TRecordPtr& b) { return CompareViewOrder(*a, *b) < 0; };
+            const auto lo = std::lower_bound(FView.cbegin(), FView.cend(), record, less);
+            const auto hi = std::upper_bound(lo, FView.cend(), record, less);
+            if (lo != hi && !last)
+                return false;  // among equal rows its place is its place in the store
+            pos = hi - FView.cbegin();
+        } else {
+            if (!last)
+                return false;
+            pos = FView.size();
+        }
+        const bool wasEmpty = FView.isEmpty();
+        FView.insert(pos, record);
+        if (wasEmpty)
+            FCur = 0;
+        else if (pos <= FCur)
+            ++FCur;
+    }
+    FStoreVersion = FStore->Version;
+    return true;
 }
 
 quint64 TDataSet::ViewRowId(int row) const { return row >= 0 && row < FView.size() ? FView[row]->Id : 0; }
@@ -881,11 +916,13 @@ void TDataSet::Post()
         }
     }
     CalculateFields(*FEditBuffer);
+    TRecordPtr added;  // the row inserted, for the other views of the store
     if (inserting) {
         TRecordPtr rec = std::move(FEditBuffer);
         // InternalPost may have given the row its id already
         if (rec->Id == 0)
             rec->Id = FStore->NextId++;
+        added = rec;
         QVector<TRecordPtr>& rows = FStore->Rows;
         // A view of every row in store order shares the store's list (see
         // RebuildView); the new row goes at the same place in both, so the
@@ -924,7 +961,7 @@ void TDataSet::Post()
     ++FStore->Version;
     FStoreVersion = FStore->Version;
     FBof = FEof = FView.isEmpty();
-    NotifyOtherStoreUsers();
+    NotifyOtherStoreUsers(added);
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
     if (AfterPost) AfterPost(this);

@@ -133,8 +133,19 @@ bool TMemTable::RangeView(QVector<TRecordPtr>& view)
     const bool cacheValid = FSortedStore == store.get() && FSortedVersion == version && FSortedIndex == IndexFieldNames();
     if (!cacheValid) {
         if (FRangeVersion != version) {
-            FRangeVersion = version;   // the first range over these rows: test each row
+            FRangeVersion = version;
+            FRangeScans = 0;
             FSortedStore = nullptr;
+        }
+        // Testing each row costs n, sorting them all about n log n: sort only
+        // once that many ranges were tested over the same rows, so rows
+        // added between ranges never cost a sort each.
+        const qsizetype n = store->Rows.size();
+        int enough = 2;
+        for (qsizetype k = n; k > 1; k >>= 1)
+            ++enough;
+        if (FRangeScans < enough) {
+            ++FRangeScans;
             return false;
         }
         FSortedAll = store->Rows;

@@ -63,11 +63,13 @@ private:
     std::shared_ptr<TRowStore> FPendingStore;  // rows loaded or cloned before open
     // All rows in index order, kept while the rows do not change, so that a
     // range (a detail's rows of one master row) is found by binary search.
-    // Made only when a range is set twice over unchanged rows: while rows
-    // are being added a range is cheaper found by testing each row.
+    // Made only when ranges were set over unchanged rows about log2(rows)
+    // times: while rows are being added a range is cheaper found by testing
+    // each row.
     QVector<TRecordPtr> FSortedAll;
     const TRowStore* FSortedStore = nullptr;
     int FSortedVersion = -1;
     int FRangeVersion = -1;
+    int FRangeScans = 0;   // ranges tested row by row over FRangeVersion
     QString FSortedIndex;
 };

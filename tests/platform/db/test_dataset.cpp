@@ -470,6 +470,69 @@ TEST(MemTable, ClonesShareRows)
     EXPECT_EQ(clone.RecordCount(), 4);
 }
 
+// Another open view over the same rows sees each posted row where opening it
+// anew would show it (index order, equal keys in store order, filter and
+// range applied) and keeps its own current row.
+TEST(MemTable, OtherViewsPlacePostedRowsAsOpeningThemAnew)
+{
+    struct Case {
+        const char* index;
+        const char* filter;
+        bool ranged;  // Masa 39000..44000
+    };
+    const Case cases[] = {
+        {"", "", false},
+        {"Masa", "", false},
+        {"Kraj;Masa:D", "", false},
+        {"Masa", "Kraj = 'PL'", false},
+        {"Masa", "", true},
+    };
+    struct Row {
+        const char* nr;
+        int masa;
+        const char* kraj;
+        bool insertHere;  // Insert before the current row instead of Append
+    };
+    const Row posted[] = {
+        {"A", 41000, "PL", false}, {"B", 41000, "PL", false},  // equal to each other
+        {"C", 10000, "DE", false}, {"D", 42000, "PL", true},   // equal to a row, not at the end
+        {"E", 43000, "PL", true},  {"F", 50000, "PL", false},
+    };
+    auto open = [](TMemTable& view, TMemTable* source, const Case& c) {
+        view.CloneCursor(source);
+        view.SetIndexFieldNames(c.index);
+        if (*c.filter) {
+            view.SetFilter(c.filter);
+            view.SetFiltered(true);
+        }
+        if (c.ranged)
+            view.SetRange({39000}, {44000});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.index) + " / " + c.filter + (c.ranged ? " / range" : ""));
+        auto t = Wagons();
+        TMemTable other;
+        open(other, t.get(), c);
+        other.Last();
+        for (const Row& r : posted) {
+            const QString current = other.FieldByName("Nr")->AsString();
+            if (r.insertHere)
+                t->Insert();
+            else
+                t->Append();
+            t->FieldByName("Nr")->SetAsString(r.nr);
+            t->FieldByName("Masa")->SetAsInteger(r.masa);
+            t->FieldByName("Kraj")->SetAsString(r.kraj);
+            t->Post();
+            EXPECT_EQ(other.FieldByName("Nr")->AsString(), current) << r.nr;
+            TMemTable fresh;
+            open(fresh, t.get(), c);
+            EXPECT_EQ(Column(&other, "Nr"), Column(&fresh, "Nr")) << r.nr;
+            other.Last();
+        }
+    }
+}
+
 // Without an index or a filter the view is the store in store order: a
 // posted row takes the same place in both (a clone shows the store), and a
 // filtered view shows only the rows it should.
