@@ -329,12 +329,19 @@ Variant TfrxScript::CallMethod(const QString& name, const VariantArray& args) co
     const TfrxScriptMethod* m = FindMethod(name);
     if (!m)
         throw EfrxReportError(QStringLiteral("Undeclared identifier: '%1'").arg(name));
-    if (args.size() < m->MinArgs() || args.size() > m->Params.size())
-        throw EfrxReportError(QStringLiteral("Not enough actual parameters: '%1'").arg(name));
+    return CallMethod(*m, args);
+}
+
+Variant TfrxScript::CallMethod(const TfrxScriptMethod& m, const VariantArray& args) const
+{
+    if (args.size() < m.MinArgs() || args.size() > m.Params.size())
+        throw EfrxReportError(QStringLiteral("Not enough actual parameters: '%1'").arg(m.Name));
+    if (args.size() == m.Params.size())
+        return m.Call ? m.Call(m.Name, args) : Variant::Null();
     VariantArray all = args;
-    for (qsizetype i = args.size(); i < m->Params.size(); ++i)
-        all << m->Params[i].Default;
-    return m->Call ? m->Call(m->Name, all) : Variant::Null();
+    for (qsizetype i = args.size(); i < m.Params.size(); ++i)
+        all << m.Params[i].Default;
+    return m.Call ? m.Call(m.Name, all) : Variant::Null();
 }
 
 // ---------------------------------------------------------------- script classes
@@ -1690,6 +1697,91 @@ public:
         FIndex.clear();
         FCache.clear();
         FTemplateValues.clear();
+        FPlans.clear();
+        FViewPlans.clear();
+    }
+
+    // A text with [expressions] taken apart once: plain runs, names read
+    // straight from their source (fields and system variables, what most
+    // texts hold) and the rest left to the evaluator.
+    struct TextPart {
+        QString text;      // plain text, or the expression
+        int var = -1;      // a name read through GetVarData
+        bool expr = false; // an expression for the evaluator
+    };
+    struct TextPlan {
+        std::vector<TextPart> parts;
+        bool readsOnly = true;   // no part but plain text and names: expanding it has no effect
+    };
+    // Shared: an expression may expand another text, and the plans may be
+    // dropped while one is in use.
+    std::shared_ptr<const TextPlan> PlanOf(const QString& text)
+    {
+        auto it = FPlans.constFind(text);
+        if (it != FPlans.constEnd())
+            return it.value();
+        auto plan = std::make_shared<TextPlan>();
+        QString run;
+        const qsizetype n = text.size();
+        qsizetype i = 0;
+        while (i < n) {
+            const QChar c = text[i];
+            if (c != u'[') {
+                run += c;
+                ++i;
+                continue;
+            }
+            // the matching bracket, with nested brackets and quoted texts inside
+            int depth = 0;
+            bool quoted = false;
+            qsizetype j = i;
+            for (; j < n; ++j) {
+                const QChar d = text[j];
+                if (d == u'\'')
+                    quoted = !quoted;
+                else if (!quoted && d == u'[')
+                    ++depth;
+                else if (!quoted && d == u']' && --depth == 0)
+                    break;
+            }
+            if (j >= n) {   // no closing bracket: the rest is plain text
+                run += QStringView(text).mid(i);
+                break;
+            }
+            const QString expr = text.mid(i + 1, j - i - 1);
+            i = j + 1;
+            if (expr.trimmed().isEmpty())
+                continue;
+            if (!run.isEmpty())
+                plan->parts.push_back({std::exchange(run, QString()), -1, false});
+            const int var = PlainNameVar(expr.trimmed());
+            if (var < 0)
+                plan->readsOnly = false;
+            plan->parts.push_back({var < 0 ? expr : QString(), var, var < 0});
+        }
+        if (!run.isEmpty())
+            plan->parts.push_back({run, -1, false});
+        FPlans.insert(text, plan);
+        return plan;
+    }
+
+    // The same for the text of a template's view: found by the view, without
+    // hashing the text again for every row.
+    std::shared_ptr<const TextPlan> PlanOf(const QString& text, const void* view)
+    {
+        auto it = FViewPlans.find(view);
+        if (it != FViewPlans.end() && it->first == text)
+            return it->second;
+        std::shared_ptr<const TextPlan> plan = PlanOf(text);
+        FViewPlans.insert(view, {text, plan});
+        return plan;
+    }
+
+    // What the evaluator gives for a name alone.
+    Variant VarValue(int index)
+    {
+        Variant v = GetVarData(index);
+        return v.IsEmpty() ? Variant::Null() : v;
     }
 
     int GetVarIndex(const QString& name) override
@@ -1836,7 +1928,7 @@ public:
         const Func& f = FFuncs[size_t(index)];
         if (!f.method)
             return FEngine->CallScriptPath(f.path, args, true);
-        return FEngine->FScript->CallMethod(f.method->Name, args);
+        return FEngine->FScript->CallMethod(*f.method, args);
     }
 
     Variant Evaluate(const QString& expression)
@@ -1851,10 +1943,31 @@ public:
     }
 
     // Drops the prepared expressions (they hold references to this source).
-    void ClearCache() { FCache.clear(); }
+    void ClearCache()
+    {
+        FCache.clear();
+        FPlans.clear();
+        FViewPlans.clear();
+    }
     void ClearFunctions() { FFuncs.clear(); }
 
 private:
+    // The variable a field ("DataSet.Field") or system variable stands for
+    // when the expression is that name alone; -1 for any other expression.
+    int PlainNameVar(const QString& name)
+    {
+        if (name.isEmpty() || !(name[0].isLetter() || name[0] == u'_'))
+            return -1;
+        for (const QChar c : name)
+            if (!(c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'#'))
+                return -1;
+        const int index = GetVarIndex(name);
+        if (index < 0)
+            return -1;
+        const Kind kind = FVars[size_t(index)].kind;
+        return kind == kField || kind == kSystem ? index : -1;
+    }
+
     Variant TemplateVariable(const QString& name)
     {
         if (FInTemplateVariable.contains(name))
@@ -1961,6 +2074,9 @@ private:
     QHash<QString, Variant> FTemplateValues;
     std::vector<Func> FFuncs;
     QStringList FInTemplateVariable;
+    QHash<QString, std::shared_ptr<const TextPlan>> FPlans;
+    // a view (its address, which a later view may reuse) -> its text and that text's plan
+    QHash<const void*, std::pair<QString, std::shared_ptr<const TextPlan>>> FViewPlans;
 };
 
 // ---------------------------------------------------------------- engine
@@ -2073,42 +2189,34 @@ Variant TfrxReportEngine::Calc(const QString& expression)
 
 QString TfrxReportEngine::ExpandText(const QString& text)
 {
+    return ExpandText(text, nullptr);
+}
+
+QString TfrxReportEngine::ExpandText(const QString& text, const void* view)
+{
     if (!text.contains(u'['))
         return text;
+    const std::shared_ptr<const TfrxExpressionSource::TextPlan> plan = view ? FSource->PlanOf(text, view)
+                                                                            : FSource->PlanOf(text);
     QString out;
     out.reserve(text.size());
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = text[i];
-        if (c != u'[') {
-            out += c;
-            ++i;
-            continue;
-        }
-        // the matching bracket, with nested brackets and quoted texts inside
-        int depth = 0;
-        bool quoted = false;
-        qsizetype j = i;
-        for (; j < n; ++j) {
-            const QChar d = text[j];
-            if (d == u'\'')
-                quoted = !quoted;
-            else if (!quoted && d == u'[')
-                ++depth;
-            else if (!quoted && d == u']' && --depth == 0)
-                break;
-        }
-        if (j >= n) {   // no closing bracket: the rest is plain text
-            out += text.mid(i);
-            break;
-        }
-        const QString expr = text.mid(i + 1, j - i - 1);
-        if (!expr.trimmed().isEmpty())
-            out += VarToStr(Calc(expr));
-        i = j + 1;
+    for (const TfrxExpressionSource::TextPart& part : plan->parts) {
+        if (part.var >= 0)
+            out += VarToStr(FSource->VarValue(part.var));
+        else if (part.expr)
+            out += VarToStr(Calc(part.text));
+        else
+            out += part.text;
     }
     return out;
+}
+
+// Whether expanding the text could do more than read values (call a
+// function or a script), so that even a pass that throws the text away must
+// expand it.
+bool TfrxReportEngine::ExpandingHasEffects(const QString& text, const void* view)
+{
+    return text.contains(u'[') && !FSource->PlanOf(text, view)->readsOnly;
 }
 
 // ---------------------------------------------------------------- band engine
@@ -2172,6 +2280,12 @@ void TfrxReportEngine::EndPage()
     }
 }
 
+// The key a view's file link is expanded by, apart from its text's.
+static const void* PictureKey(const TfrxView* view)
+{
+    return reinterpret_cast<const char*>(view) + 1;
+}
+
 void TfrxReportEngine::ShowBand(TfrxBand* band)
 {
     if (!band)
@@ -2181,22 +2295,35 @@ void TfrxReportEngine::ShowBand(TfrxBand* band)
         return;
     const double left = MmToPx(FCurTemplatePage->LeftMargin);
     std::vector<std::unique_ptr<TfrxView>> views;
-    views.reserve(band->Objects.size());
     double height = band->Height;
+    // The first of two passes only counts pages: a band of fixed height
+    // needs no views, only the expressions that act when they run.
+    const bool layoutOnly = FLayoutPass && !band->Stretched;
+    if (!layoutOnly)
+        views.reserve(band->Objects.size());
     for (const auto& proto : band->Objects) {
         RunEvent(proto->OnBeforePrint);
         if (!proto->Visible)
             continue;
+        if (layoutOnly) {
+            if (auto* picture = dynamic_cast<TfrxPictureView*>(proto.get());
+                picture && ExpandingHasEffects(picture->FileLink, PictureKey(proto.get())))
+                ExpandText(picture->FileLink, PictureKey(proto.get()));
+            if (auto* memo = dynamic_cast<TfrxMemoView*>(proto.get());
+                memo && memo->AllowExpressions && ExpandingHasEffects(memo->Text, proto.get()))
+                ExpandText(memo->Text, proto.get());
+            continue;
+        }
         std::unique_ptr<TfrxView> v = proto->Clone();
         v->OnBeforePrint.clear();
         if (auto* picture = dynamic_cast<TfrxPictureView*>(v.get())) {
             if (!picture->FileLink.isEmpty())
-                picture->Picture = LoadPictureFile(ExpandText(picture->FileLink));
+                picture->Picture = LoadPictureFile(ExpandText(picture->FileLink, PictureKey(proto.get())));
             picture->FitPicture();
         }
         if (auto* memo = dynamic_cast<TfrxMemoView*>(v.get())) {
             if (memo->AllowExpressions)
-                memo->Text = ExpandText(memo->Text);
+                memo->Text = ExpandText(memo->Text, proto.get());
             if (band->Stretched && memo->StretchMode != smDontStretch) {
                 const double h = memo->CalcHeight();
                 if (memo->StretchMode == smActualHeight || h > memo->Height)
@@ -2299,9 +2426,10 @@ void TfrxReportEngine::RunPage(TfrxPage& page)
     EndPage();
 }
 
-void TfrxReportEngine::RunPass(TfrxReport& target, bool, int firstPageIndex)
+void TfrxReportEngine::RunPass(TfrxReport& target, bool finalPass, int firstPageIndex)
 {
     FTarget = &target;
+    FLayoutPass = !finalPass;
     FFirstPageIndex = firstPageIndex;
     FPage = 0;
     FLine = 0;
@@ -2314,6 +2442,7 @@ void TfrxReportEngine::RunPass(TfrxReport& target, bool, int firstPageIndex)
             e->FCurPage = nullptr;
             e->FCurTemplatePage = nullptr;
             e->FInPageBand = false;
+            e->FLayoutPass = false;
         }
     } reset{this};
     for (const auto& p : FTemplate.Pages)

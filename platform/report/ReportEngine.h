@@ -248,6 +248,8 @@ public:
     // Calls a method by name with the given arguments, adding the defaults of
     // omitted ones. Raises EfrxReportError for an unknown name or too few arguments.
     Variant CallMethod(const QString& name, const VariantArray& args) const;
+    // The same for a method already found (one of this script's).
+    Variant CallMethod(const TfrxScriptMethod& method, const VariantArray& args) const;
 
     // Reads a syntax line; false when it is none.
     static bool ParseSyntax(const QString& syntax, QString& name, QList<TfrxMethodParam>& params,
@@ -583,6 +585,9 @@ private:
     void RunDataBand(TfrxBand& band);
     void RunCountedBand(TfrxBand& band);
     void ShowBand(TfrxBand* band);
+    // Texts of a template's views: view is the key their expansion is kept by.
+    QString ExpandText(const QString& text, const void* view);
+    bool ExpandingHasEffects(const QString& text, const void* view);
     void RunEvent(const QString& code);
     void StartPage();
     void EndPage();
@@ -607,6 +612,7 @@ private:
     int FPage = 0, FTotalPages = 0, FFirstPageIndex = 0, FTotalAll = 0;
     int FLine = 0, FLineAll = 0;
     bool FInPageBand = false;
+    bool FLayoutPass = false;   // the first of two passes: only the pages' count is kept
     struct ScriptCache;
     std::shared_ptr<ScriptCache> FScriptCache;   // parsed statements by their text (made on first use)
 };

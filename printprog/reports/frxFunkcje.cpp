@@ -23,8 +23,9 @@ TfrxFunction& TfrxFunctions::AddFunction(const QString& name, const QString& syn
 
 const TfrxFunction* TfrxFunctions::FindFunction(const QString& name) const
 {
+    // a case-blind compare folds unit by unit: names of another length differ
     for (const auto& f : FItems)
-        if (f->FunctionName.compare(name, Qt::CaseInsensitive) == 0)
+        if (f->FunctionName.size() == name.size() && f->FunctionName.compare(name, Qt::CaseInsensitive) == 0)
             return f.get();
     return nullptr;
 }

@@ -187,6 +187,44 @@ TEST_F(MasterDetail, PagesBreakAndCountInBothPasses)
             EXPECT_LE(v->AbsTop + v->Height, p->Height - 10 * 96 / 25.4 + 1e-6);
 }
 
+// The first of two passes only counts pages, yet what acts when it runs still
+// runs in both: a user function is called in each pass, and a band whose
+// height follows its texts is measured in the first.
+TEST_F(MasterDetail, FirstPassCountsPagesAndCallsWhatActs)
+{
+    for (int i = 0; i < 30; ++i)
+        AddRow(master, QStringLiteral("Nazwa"), QStringLiteral("wiersz %1\n").arg(i).repeated(i % 3 == 0 ? 10 : 1));
+    TQDfrxDBDataSet dm(master, QStringLiteral("Master")), dd(detail, QStringLiteral("Detail")),
+        d2(l2, QStringLiteral("DetailL2"));
+    TfrxReportEngine e;
+    e.LoadFromString(R"(<report version="1" DoublePass="True">
+      <page PaperWidth="210" PaperHeight="297">
+        <band type="PageHeader" Height="20">
+          <view class="TfrxMemoView" Width="300" Height="18">[Page]/[TotalPages]</view>
+          <view class="TfrxMemoView" Left="300" Width="100" Height="18">[Licz]</view>
+        </band>
+        <band type="Data" DataSet="Master" Height="20" Stretched="True">
+          <view class="TfrxMemoView" Width="200" Height="18" StretchMode="smActualHeight">[Master.Nazwa]</view>
+          <view class="TfrxMemoView" Left="300" Width="100" Height="18">[Licz]</view>
+        </band>
+      </page>
+    </report>)");
+    e.AddDataSet(&dm);
+    e.AddDataSet(&dd);
+    e.AddDataSet(&d2);
+    e.AddFunction(QStringLiteral("function Licz: Integer;"), QString(), QString());
+    int calls = 0;
+    e.OnUserFunction = [&](const QString&, const VariantArray&) { return Variant(++calls); };
+    e.PrepareReport();
+    const int pages = e.PreparedPages().PageCount();
+    ASSERT_GT(pages, 1);   // the long texts stretch their rows over more than one page
+    EXPECT_EQ(calls, 2 * (pages + 30));   // in the header of fixed height and in the rows
+    for (int p = 0; p < pages; ++p)
+        EXPECT_EQ(Texts(e.PreparedPages(), p).first(), QStringLiteral("%1/%2").arg(p + 1).arg(pages));
+    // the second pass numbers on from the first pass's calls
+    EXPECT_EQ(Texts(e.PreparedPages(), 0)[1], QString::number(pages + 30 + 1));
+}
+
 TEST(ReportEngine, CallbacksVariablesAndUserFunctions)
 {
     TfrxReportEngine e;
