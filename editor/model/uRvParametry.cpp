@@ -733,7 +733,7 @@ bool TParametryProgramu::SADOpcja() const
 
 uint8_t TParametryProgramu::ZalSMGSFormularz() const
 {
-    return CView<TWidokZalSMGS>(*this, bdWidokZalSMGS).U8At(TWidokZalSMGS::Formularz.Off);
+    return uint8_t(CView<TWidokZalSMGS>(*this, bdWidokZalSMGS).U16(TWidokZalSMGS::Formularz));
 }
 
 bool TParametryProgramu::Zal2002Import() const

@@ -341,11 +341,13 @@ class TWidokSMGS : public TBlokWidok {
     // bit 0 goods totals in new documents, bit 1 amounts in words, bit 2 in Russian
     static constexpr TPoleWidoku Opcje = pole::U16("Opcje", 860);
     static constexpr TPoleWidoku Inne = pole::U16("Inne", 862);
-    static constexpr TPoleWidoku Reszta = pole::Bajty("Reszta", 864, 132);
+    // the DezadaRira spacings of the other edition group (edition 0 against
+    // editions 1 and 2), swapped in by the dialog when the edition changes
+    static constexpr TPoleWidoku OdstepyDrugie = pole::Odstepy("OdstepyDrugie", 864, 33);
     static constexpr TPoleWidoku FPola[] = {
         Zakladka, Czcionki1, Atrybuty1, Odstepy1, Numer1, Skip1, Zezwolenie1, DrukujOpcja, Czcionki2, Atrybuty2,
         Odstepy2, Numer2, Skip2, Zezwolenie2, Opcje2, Czcionki3, Atrybuty3, Odstepy3, Opcje3, Zezwolenie3,
-        Czcionki4, Atrybuty4, Odstepy4, Numer4, Skip4, Zezwolenie4, Opcje4, Opcje, Inne, Reszta};
+        Czcionki4, Atrybuty4, Odstepy4, Numer4, Skip4, Zezwolenie4, Opcje4, Opcje, Inne, OdstepyDrugie};
 };
 
 class TWidokDyspozycja : public TBlokWidok {
@@ -410,10 +412,43 @@ class TWidokSADBis : public TBlokWidok {
                                             Odstepy2,  Margines2, Atrybuty4, Odstepy4, Opcje,     Margines4};
 };
 
+// The SMGS annex: pages 1 DezadaRira, 2 PKP, 3 clean sheet, 4 user sheet;
+// three row groups (1 wagon number, 2 boxes in Pica, 3 not used).
 class TWidokZalSMGS : public TBlokWidok {
     RV_WIDOK(TWidokZalSMGS)
-    static constexpr TPoleWidoku Formularz = pole::U8("Formularz", 580);
-    static constexpr TPoleWidoku FPola[] = {Formularz};
+    static constexpr int Rozmiar = 582;
+    static constexpr TPoleWidoku Zakladka = pole::U16("Zakladka", 0);
+    static constexpr TPoleWidoku Czcionki1 = pole::U16Tab("Czcionki1", 2, 3);
+    static constexpr TPoleWidoku Atrybuty1 = pole::U16Tab("Atrybuty1", 8, 3);
+    static constexpr TPoleWidoku Odstepy1 = pole::Odstepy("Odstepy1", 14, 11);
+    static constexpr TPoleWidoku Margines1 = pole::Tekst("Margines1", 58, 100);
+    static constexpr TPoleWidoku Czcionki2 = pole::U16Tab("Czcionki2", 159, 3);
+    static constexpr TPoleWidoku Atrybuty2 = pole::U16Tab("Atrybuty2", 165, 3);
+    static constexpr TPoleWidoku Odstepy2 = pole::Odstepy("Odstepy2", 171, 11);
+    static constexpr TPoleWidoku Margines2 = pole::Tekst("Margines2", 215, 100);
+    static constexpr TPoleWidoku Czcionki3 = pole::U16("Czcionki3", 316);
+    static constexpr TPoleWidoku Odstepy3 = pole::Odstepy("Odstepy3", 318, 1);
+    static constexpr TPoleWidoku Margines3 = pole::Tekst("Margines3", 322, 100);
+    static constexpr TPoleWidoku Czcionki4 = pole::U16Tab("Czcionki4", 423, 3);
+    static constexpr TPoleWidoku Atrybuty4 = pole::U16Tab("Atrybuty4", 429, 3);
+    static constexpr TPoleWidoku Odstepy4 = pole::Odstepy("Odstepy4", 435, 11);
+    static constexpr TPoleWidoku Margines4 = pole::Tekst("Margines4", 479, 100);
+    // 0 the annex 13.1 edition, 1 the 2008 edition
+    static constexpr TPoleWidoku Formularz = pole::U16("Formularz", 580);
+    static constexpr TPoleWidoku FPola[] = {Zakladka,  Czcionki1, Atrybuty1, Odstepy1,  Margines1, Czcionki2,
+                                            Atrybuty2, Odstepy2,  Margines2, Czcionki3, Odstepy3,  Margines3,
+                                            Czcionki4, Atrybuty4, Odstepy4,  Margines4, Formularz};
+};
+
+// The road consignment note: one DezadaRira page, five row groups.
+class TWidokCMR : public TBlokWidok {
+    RV_WIDOK(TWidokCMR)
+    static constexpr int Rozmiar = 110;
+    static constexpr TPoleWidoku Zakladka = pole::U16("Zakladka", 0);
+    static constexpr TPoleWidoku Czcionki = pole::U16Tab("Czcionki", 2, 5);
+    static constexpr TPoleWidoku Atrybuty = pole::U16Tab("Atrybuty", 12, 5);
+    static constexpr TPoleWidoku Odstepy = pole::Odstepy("Odstepy", 22, 22);
+    static constexpr TPoleWidoku FPola[] = {Zakladka, Czcionki, Atrybuty, Odstepy};
 };
 
 class TWidokCIM2006 : public TBlokWidok {

@@ -148,3 +148,27 @@ void SADDaneCIM2006(TListN& okno, TSADDial& dial)
         dial.DodajPozycje(std::move(item));
     }
 }
+
+void SADDaneZalSMGS(TListN& okno, TSADDial& dial)
+{
+    okno.StoreDocument();
+    TAbstractDocumentsList* lista = okno.Documents();
+    for (int i = 0; i < lista->GetCount(); ++i) {
+        const TRvDokDane& d = *lista->GetItems(i);
+        for (int n = 1; n <= std::min(okno.GroupElemCount(2320), 47); ++n) {
+            if (!SADSiedemCyfr(Linia(okno, d, 2320, n), 1))
+                continue;
+            auto item = std::make_unique<TDaneGenItem>();
+            item->NumerWagonu = Linia(okno, d, 2318, n) + u'-' + Linia(okno, d, 2319, n) + u'-' + Linia(okno, d, 2320, n) +
+                                u'-' + Linia(okno, d, 2321, n);
+            item->Tara = FormatLS(Linia(okno, d, 2312, n), 7, 0);
+            item->Netto = FormatLS(Linia(okno, d, 2313, n), 7, 0);
+            item->MasaOpakowania = SADMasa(0);
+            item->Brutto = SADMasa(SADLiczba(Linia(okno, d, 2312, n)) + SADLiczba(Linia(okno, d, 2313, n)));
+            item->Stacja = UsunZbedneSpacje(Linia(okno, d, 2302, 1) + u' ' + Linia(okno, d, 2302, 2)).trimmed();
+            for (int k = 1; k <= okno.GroupElemCount(2304); ++k)
+                item->DodajTowar(Linia(okno, d, 2304, k));
+            dial.DodajPozycje(std::move(item));
+        }
+    }
+}

@@ -1,7 +1,8 @@
 #pragma once
 // The general-data items the consignment notes give the SAD generation
 // dialog: one per document of the SMGS note and of the CIM 2006 note that
-// names a wagon (the wagon lists give theirs in their own form windows).
+// names a wagon, one per used wagon row of the SMGS annex (the CIM wagon
+// lists give theirs in their own form windows).
 
 #include "editor/app/SADDial.h"
 
@@ -11,5 +12,6 @@ class TListN;
 // without items add none.
 void SADDaneSMGS(TListN& okno, TSADDial& dial);
 void SADDaneCIM2006(TListN& okno, TSADDial& dial);
+void SADDaneZalSMGS(TListN& okno, TSADDial& dial);
 // Whether characters from..from+6 (1-based) of the text are seven digits.
 bool SADSiedemCyfr(const QString& text, int from);

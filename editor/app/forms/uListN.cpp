@@ -438,6 +438,9 @@ void TListN::PobierzDaneSAD(TSADDial& dial, int rodzaj)
     case rjCIM2006:
         SADDaneCIM2006(*this, dial);
         break;
+    case rjZalSMGS:
+        SADDaneZalSMGS(*this, dial);
+        break;
     default:
         break;
     }
