@@ -7,6 +7,7 @@
 #include "editor/printing/forms/uListN1.h"
 #include "editor/printing/forms/uWygladPl.h"
 #include "editor/printing/forms/uWygladZal.h"
+#include "editor/printing/forms/uWygladSMGS.h"
 #include "editor/printing/forms/uListN2.h"
 #include "editor/printing/forms/uListN21.h"
 #include "editor/printing/forms/uListN23.h"
@@ -26,6 +27,7 @@
 #include "editor/printing/forms/uWygladZalKon.h"
 #include "editor/printing/forms/uWygladSMGS2015.h"
 #include "editor/printing/forms/uListN4.h"
+#include "editor/printing/forms/uListN16.h"
 #include "editor/printing/uRvDocPrintStructs.h"
 #include "platform/di/Container.h"
 
@@ -140,6 +142,7 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorSMGS2015ZalUTI), QStringLiteral("SMGS2015_ZalUTI")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListSMGS), QStringLiteral("SMGS")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListSMGSZalacznik), QStringLiteral("SMGS_ZAL")));
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListCMR), QStringLiteral("CMR")));
     // raw prints of LP documents are named LP0001.prn, LP0002.prn, ...
     const QString prefiksy = QStringLiteral("RV_DOCUMENT_USB_FILENAME_PREFIX");
     if (GlobalContainer().HasServiceId(prefiksy))
@@ -152,5 +155,6 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     RegisterRvWygladZal2002();
     RegisterRvWygladZalKon();
     RegisterRvWygladSMGS2015();
+    RegisterRvWygladSMGS();
     return r;
 }

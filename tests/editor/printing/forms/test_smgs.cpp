@@ -1,13 +1,19 @@
-// The older SMGS note and its wagon annex over the shipped structures: the
-// appearance sections as offset tables, the row-group rule, the wagon and
-// station boxes, the copies of "Drukuj:", the blank-paper templates, the
-// weighings taken over into notes and annex rows, and the annex's items
-// for the SAD generation.
+// The older SMGS note, its wagon annex and the CMR note over the shipped
+// structures: the appearance sections as offset tables and their dialogs,
+// the row-group rule, the wagon and station boxes, the copies of "Drukuj:",
+// the blank-paper templates, the weighings taken over into notes and annex
+// rows, the annex's items for the SAD generation, and the CMR's spacings,
+// row groups and margin text.
 
 #include "PrnFixture.h"
 
 #include "editor/app/SADDial.h"
+#include "editor/printing/forms/uListN16.h"
 #include "editor/printing/forms/uListN4.h"
+#include "editor/printing/forms/uWygladSMGS.h"
+#include "textui/Controls.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -26,7 +32,7 @@ protected:
             ASSERT_TRUE(QFile::copy(QStringLiteral(RV_BUILD_DATA "/Maski/") + QLatin1String(t),
                                     app + QStringLiteral("/Maski/") + QLatin1String(t)));
         }
-        for (const auto& [id, kind] : {std::pair{"SMGS", "rjSMGS"}, std::pair{"SMGS_ZAL", "rjZalSMGS"}}) {
+        for (const auto& [id, kind] : {std::pair{"SMGS", "rjSMGS"}, std::pair{"SMGS_ZAL", "rjZalSMGS"}, std::pair{"CMR", "rjCMR"}}) {
             if (catalogue->Dokumenty().IndexOfDokumentId(QLatin1String(id)) >= 0)
                 continue;
             const QString wsp = QStringLiteral("/Struktury/%1.wsp").arg(QLatin1String(id));
@@ -523,6 +529,213 @@ TEST_F(SmgsTest, MassesKeepTheirDotsWhileTheyFitSevenPlaces)
                  {-5000, " -5.000"}};
     for (const Case& c : cases)
         EXPECT_EQ(MasaZKropkami(c.V), QLatin1String(c.T)) << c.V;
+}
+
+// ---------------------------------------------------------------- CMR
+
+TEST_F(SmgsTest, OffTheDezadaRiraSheetEveryCmrSpacingIs200)
+{
+    auto c = Params->Widok<TWidokCMR>(bdWidokCMR);
+    for (int i = 0; i < 22; ++i)
+        c.SetTekst(TWidokCMR::Odstepy, QString::number(20 + i), i);
+    c.SetTekst(TWidokCMR::Odstepy, QStringLiteral("ab"), 4);
+    auto* w = Open<TListN16>("CMR");
+    for (TRodzajWydruku r : {raBD, raPKP, raClean, raUser}) {
+        SetSheet(r);
+        for (int k = 1; k <= 22; ++k) {
+            const int oczekiwany = r != raBD ? 200 : k == 5 ? 200 : 19 + k;
+            EXPECT_EQ(w->WartoscOdstepu(k), oczekiwany) << int(r) << " " << k;
+        }
+    }
+    SetSheet(raPKP);
+    QStringList feeds = PrintForm().filter(QRegularExpression(QStringLiteral("^LF")));
+    feeds.removeAll(QStringLiteral("LF1"));
+    EXPECT_EQ(feeds.size(), feeds.count(QStringLiteral("LF200"))) << feeds.join(u' ').toStdString();
+}
+
+TEST_F(SmgsTest, TheCmrMarginTextIsTheSmgsAnnexPageOfTheSheetAndNoneOnPkp)
+{
+    auto z = AnnexSection();
+    z.SetTekst(TWidokZalSMGS::Margines1, QStringLiteral("zal BD"));
+    z.SetTekst(TWidokZalSMGS::Margines2, QStringLiteral("zal PKP"));
+    z.SetTekst(TWidokZalSMGS::Margines4, QStringLiteral("zal user"));
+    auto* w = Open<TListN16>("CMR");
+    struct Case {
+        TRodzajWydruku Arkusz;
+        const char* Tekst;
+    } cases[] = {{raBD, "zal BD"}, {raPKP, ""}, {raUser, "zal user"}};
+    for (const Case& c : cases) {
+        SetSheet(c.Arkusz);
+        SetEntry(c.Arkusz, TBlokArkusze::wOpcje, 64);
+        EXPECT_EQ(w->TekstMarginesu(), QString::fromUtf8(c.Tekst)) << int(c.Arkusz);
+        const QStringList log = PrintForm();
+        EXPECT_FALSE(log.contains(QStringLiteral("'zal PKP'")));
+        if (*c.Tekst) {
+            const int at = int(log.indexOf(QStringLiteral("'%1'").arg(QString::fromUtf8(c.Tekst))));
+            ASSERT_GT(at, 1);
+            EXPECT_EQ(log[at - 2], QStringLiteral("G30"));
+        }
+    }
+}
+
+TEST_F(SmgsTest, TheCmrPrintsMostBoxesPlainInPicaCondensedAndItsAddressesByTheSection)
+{
+    SetSheet(raBD);
+    auto c = Params->Widok<TWidokCMR>(bdWidokCMR);
+    c.SetU16(TWidokCMR::Czcionki, 0, 0);  // consignor in pica
+    c.SetU16(TWidokCMR::Atrybuty, 3, 0);  // bold and underlined
+    auto* w = Open<TListN16>("CMR");
+    EXPECT_EQ(w->CzcionkaGrupy(6), 0);
+    EXPECT_EQ(w->CzcionkaGrupy(7), 2);
+    EXPECT_EQ(w->AtrybutyGrupy(7), 0);
+    Set(2700, 1, QStringLiteral("Huta"));
+    Set(2700, 2, QStringLiteral("ul. Stalowa 1"));
+    Set(2705, 1, QStringLiteral("CMR-17"));
+    Set(2727, 3, QStringLiteral("ZN3"));
+    Set(2730, 3, QStringLiteral("Blachy"));
+    Set(2724, 16, QStringLiteral("60000"));
+    w->LoadDocument();
+    const QStringList log = PrintForm();
+    const int huta = int(log.indexOf(QStringLiteral("'Huta'")));
+    ASSERT_GT(huta, 3);
+    EXPECT_EQ(log.mid(huta - 4, 4), QStringList({"G7", "P", "B+", "U+"}));
+    struct Pole {
+        const char* Tekst;
+        const char* Kolumna;
+    } pola[] = {{"CMR-17", "G105"}, {"ZN3", "G7"}, {"Blachy", "G64"}, {"60000", "G84"}};
+    for (const Pole& p : pola) {
+        const int at = int(log.indexOf(QStringLiteral("'%1'").arg(QLatin1String(p.Tekst))));
+        ASSERT_GT(at, 1) << p.Tekst;
+        EXPECT_EQ(log[at - 2], QLatin1String(p.Kolumna)) << p.Tekst;
+        EXPECT_EQ(log[at - 1], QStringLiteral("C")) << p.Tekst << " prints in pica condensed without attributes";
+    }
+    // the consignor's second line and the note number share a line
+    const int ulica = int(log.indexOf(QStringLiteral("'ul. Stalowa 1'")));
+    const int numer = int(log.indexOf(QStringLiteral("'CMR-17'")));
+    EXPECT_EQ(log.mid(ulica, numer - ulica).filter(QRegularExpression(QStringLiteral("^LF"))).size(), 0);
+}
+
+// ---------------------------------------------------------------- appearance dialogs
+
+// Runs a dialog over its record: its data in and out, the screen kept.
+struct TPrzebieg {
+    std::function<void(TWygladDialog&)> Akcja;
+    QString Ekran;
+    uint32_t operator()(TDialog* d, void* rec, size_t size)
+    {
+        EXPECT_EQ(size_t(d->DataSize()), size) << "the controls are the section, byte for byte";
+        d->SetData(rec);
+        DeskTop->Insert(d);
+        DeskTop->Redraw();
+        QStringList rows;
+        for (int y = 0; y < ScreenHeight; ++y) {
+            QString r;
+            for (int x = 0; x < ScreenWidth; ++x)
+                r += QChar(ScreenBuffer[y * ScreenWidth + x].Char);
+            rows << r;
+        }
+        Ekran = rows.join(u'\n');
+        if (qEnvironmentVariableIsSet("CARV_SHOW_SCREEN"))
+            std::fprintf(stderr, "%s\n", Ekran.toUtf8().constData());
+        if (Akcja)
+            Akcja(*static_cast<TWygladDialog*>(d));
+        d->GetData(rec);
+        DeskTop->Delete(d);
+        d->Free();
+        return uint32_t(cmOK);
+    }
+};
+
+TEST_F(SmgsTest, TheDialogsEditTheirSectionsByteForByte)
+{
+    auto s = NoteSection();
+    s.SetTekst(TWidokSMGS::Zezwolenie1, QStringLiteral("Zezwolenie BD"));
+    s.SetTekst(TWidokSMGS::Odstepy4, QStringLiteral("77"), 32);
+    s.SetU16(TWidokSMGS::DrukujOpcja, 1);
+    s.SetU16(TWidokSMGS::Opcje, 0b1010);
+    s.SetU16(TWidokSMGS::Czcionki2, 2, 13);  // a disabled row keeps its value
+    const std::vector<uint8_t> przed(s.Dane().begin(), s.Dane().end());
+    TPrzebieg p;
+    ASSERT_TRUE(RvWygladSMGS(*Params, 0, std::ref(p)));
+    EXPECT_TRUE(std::equal(przed.begin(), przed.end(), s.Dane().begin())) << "nothing changed passes through unchanged";
+    for (const char* t : {"Wygląd SMGS", " DezadaRira ", " Dodatki ", "Stacja przez.", "Pozostałe", "Drukuj:",
+                          "Tekst na margin.:", "Domyślne"})
+        EXPECT_TRUE(p.Ekran.contains(QString::fromUtf8(t))) << t;
+
+    auto z = AnnexSection();
+    z.SetTekst(TWidokZalSMGS::Margines4, QStringLiteral("Użytkownik"));
+    z.SetU16(TWidokZalSMGS::Formularz, 1);
+    z.SetTekst(TWidokZalSMGS::Odstepy2, QStringLiteral("12"), 10);
+    const std::vector<uint8_t> zPrzed(z.Dane().begin(), z.Dane().end());
+    TPrzebieg pz;
+    ASSERT_TRUE(RvWygladZalSMGS(*Params, 1, std::ref(pz)));
+    EXPECT_TRUE(std::equal(zPrzed.begin() + 2, zPrzed.end(), z.Dane().begin() + 2));
+    EXPECT_EQ(z.U16(TWidokZalSMGS::Zakladka), 1) << "the page of the sheet in use shows first";
+    EXPECT_TRUE(pz.Ekran.contains(QStringLiteral("Wygląd Załącznika SMGS")));
+
+    auto c = Params->Widok<TWidokCMR>(bdWidokCMR);
+    c.SetTekst(TWidokCMR::Odstepy, QStringLiteral("45"), 21);
+    TPrzebieg pc;
+    pc.Akcja = [](TWygladDialog& d) { d.Domyslne[0][0]->Data = QStringLiteral("99"); };
+    ASSERT_TRUE(RvWygladCMR(*Params, std::ref(pc)));
+    EXPECT_EQ(c.Tekst(TWidokCMR::Odstepy, 0), QStringLiteral("99"));
+    EXPECT_EQ(c.Tekst(TWidokCMR::Odstepy, 21), QStringLiteral("45"));
+    for (const char* t : {"Wygląd List CMR", "Nadawca", "Przewoźnik", "Odstępy:"})
+        EXPECT_TRUE(pc.Ekran.contains(QString::fromUtf8(t))) << t;
+}
+
+TEST_F(SmgsTest, ChangingTheEditionGroupSwapsTheDezadaRiraSpacingSets)
+{
+    auto s = NoteSection();
+    for (int i = 0; i < 33; ++i) {
+        s.SetTekst(TWidokSMGS::Odstepy1, QString::number(10 + i), i);
+        s.SetTekst(TWidokSMGS::OdstepyDrugie, QString::number(100 + i), i);
+    }
+    TPrzebieg p;
+    QString etykieta0, etykieta1;
+    bool wylaczony0 = true, wylaczony1 = false;
+    p.Akcja = [&](TWygladDialog& d) {
+        auto& w = static_cast<TWygladSMGSDialog&>(d);
+        etykieta0 = w.EtykietaBD->GetText();
+        wylaczony0 = w.OdstepyBD[32]->GetState(sfDisabled);
+        // 0 -> 1: the sets change places; 1 -> 2: the same group, no swap
+        w.Formularz->Value = 1;
+        w.ZmianaWydania();
+        EXPECT_EQ(w.OdstepyBD[0]->Data, QStringLiteral("100"));
+        w.Formularz->Value = 2;
+        w.ZmianaWydania();
+        EXPECT_EQ(w.OdstepyBD[0]->Data, QStringLiteral("100"));
+        etykieta1 = w.EtykietaBD->GetText();
+        wylaczony1 = w.OdstepyBD[32]->GetState(sfDisabled);
+    };
+    ASSERT_TRUE(RvWygladSMGS(*Params, 0, std::ref(p)));
+    EXPECT_EQ(etykieta0, RvTekst(3224));
+    EXPECT_EQ(etykieta1, RvTekst(3225));
+    EXPECT_FALSE(wylaczony0);
+    EXPECT_TRUE(wylaczony1) << "the later editions have no 33rd spacing";
+    EXPECT_EQ(s.U16(TWidokSMGS::Inne), 2);
+    EXPECT_EQ(s.Tekst(TWidokSMGS::Odstepy1, 5), QStringLiteral("105"));
+    EXPECT_EQ(s.Tekst(TWidokSMGS::OdstepyDrugie, 5), QStringLiteral("15")) << "the set of edition 0 is kept";
+}
+
+TEST_F(SmgsTest, TheDezadaRiraDefaultsFollowTheEdition)
+{
+    struct Case {
+        uint16_t Wydanie;
+        int Tekst;
+    } cases[] = {{0, 10074}, {1, 10070}, {2, 10070}};
+    for (const Case& c : cases) {
+        NoteSection().SetU16(TWidokSMGS::Inne, c.Wydanie);
+        TPrzebieg p;
+        int id = -1;
+        p.Akcja = [&](TWygladDialog& d) { id = d.DefaultsTextId(0); };
+        ASSERT_TRUE(RvWygladSMGS(*Params, 0, std::ref(p)));
+        EXPECT_EQ(id, c.Tekst) << c.Wydanie;
+    }
+    TWygladZalSMGSDialog z;
+    EXPECT_EQ(z.DefaultsTextId(0), 10080);
+    EXPECT_EQ(z.DefaultsTextId(2), 0) << "the annex's blank-paper page has no defaults";
+    z.Done();
 }
 
 }  // namespace
