@@ -777,6 +777,8 @@ void TListN4::DrukujNaCzystym(TRodzajDruku sposob)
             continue;
         TRvDokDane& d = *Documents()->GetItems(i);
         for (int k = 0; k < std::max(kopie, 1); ++k) {
+            // the buffer cleared after a copy forgets the font
+            q->InsertPicaCondensed();
             WczytajCzysty(wzor);
             WypelnijCzysty(d);
             for (const QString& l : *Czysty()) {
@@ -1107,6 +1109,8 @@ void TListN15::DrukujNaCzystym(TRodzajDruku sposob)
             continue;
         TRvDokDane& d = *Documents()->GetItems(i);
         for (int k = 0; k < std::max(kopie, 1); ++k) {
+            // the buffer cleared after a copy forgets the font
+            q->InsertPicaCondensed();
             WczytajCzysty(wzor);
             WypelnijCzysty(d);
             for (const QString& l : *Czysty()) {
