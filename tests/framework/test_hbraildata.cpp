@@ -8,6 +8,7 @@
 #include "framework/HbRailDataStationsCIS.h"
 #include "framework/HbRailDataWOT.h"
 
+#include <QDate>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -60,6 +61,29 @@ TEST_F(RailData, WotStationsAndActivitiesAreThoseValidOnTheDate)
     m->SetGlobalDateTime(EncodeDate(1999, 6, 1));
     EXPECT_EQ(refreshed, 1);
     EXPECT_TRUE(st->IsEmpty());
+}
+
+TEST_F(RailData, AStationValidUntilTodayIsListedOneUntilYesterdayIsNot)
+{
+    const QString today = QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("T00:00:00.000");
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate) + QStringLiteral("T00:00:00.000");
+    {
+        TSqlConnection c;
+        c.DriverName = QStringLiteral("SQLite");
+        c.Database = Db;
+        c.ExecSQL(QStringLiteral("insert into T_STACJE values (6, '80010', 'Do dziś', '2000-01-01T00:00:00.000', :do, 1)"),
+                  {Variant(today)});
+        c.ExecSQL(QStringLiteral("insert into T_STACJE values (7, '80020', 'Do wczoraj', '2000-01-01T00:00:00.000', :do, 1)"),
+                  {Variant(yesterday)});
+    }
+    IPtr<IHbDataManagerWOT> m(new THbDataManagerWOT);
+    m->SetConnectionName(QStringLiteral("WOT"));
+    m->SetGlobalDateTime(Date());
+    TDataSet* st = m->Stations()->DataSet();
+    st->Open();
+    const QStringList names = Column(st, QStringLiteral("st_nazwa"));
+    EXPECT_TRUE(names.contains(QStringLiteral("Do dziś")));
+    EXPECT_FALSE(names.contains(QStringLiteral("Do wczoraj")));
 }
 
 TEST_F(RailData, NhmGoodsFollowTheLanguage)
