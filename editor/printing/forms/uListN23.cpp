@@ -256,6 +256,10 @@ void TListN23::DodajDoSum(const TRvDokDane& d, int wiersz)
     FSumy.Netto += Liczba(Pole(d, 2435, wiersz));
     FSumy.PrzyboryLiczba += Liczba(Pole(d, 2441, wiersz));
     FSumy.PrzyboryMasa += Liczba(Pole(d, 2442, wiersz));
+    if (LinieTowarow(&d) && JestPole(2452, wiersz)) {
+        FSumy.PrzyboryLiczba += Liczba(Pole(d, 2452, wiersz));
+        FSumy.PrzyboryMasa += Liczba(Pole(d, 2453, wiersz));
+    }
 }
 
 QString TListN23::TekstSumy(const QString& etykieta) const
@@ -302,6 +306,40 @@ void TListN23::Drukuj(TRodzajDruku sposob)
     }
     TZalacznik::Drukuj(sposob);
     FStrony.reset();
+}
+
+bool TListN23::LinieTowarow(const TRvDokDane* d) const
+{
+    if (!d || !JestPole(2455, 1))
+        return false;
+    return Liczba(Pole(*d, 2455, 1)) > 0;
+}
+
+int32_t TListN23::CzcionkaPola(int32_t grupa, int32_t nrWGr, int32_t dlugosc, TRvDokDane* dokument, int32_t& length)
+{
+    const int32_t rodzaj = TZalacznik::CzcionkaPola(grupa, nrWGr, dlugosc, dokument, length);
+    const TRodzajWydruku r = RodzajWydruku();
+    const bool pkp = r == raPKP;
+    if (pkp && (grupa == 2401))
+        length = 5;
+    if (LinieTowarow(dokument ? dokument : GetDokument())) {
+        if (grupa == 2456)
+            return 0;
+        if (grupa == 2447 && pkp)
+            length = 103;
+        if (r != raGraphic) {
+            if (grupa == 2449)
+                length = 7;
+            else if (grupa == 2450)
+                length = 6;
+            else if (grupa == 2454)
+                length = 27;
+        }
+    }
+    // the PKP sheet's last column leaves room for 20 characters only
+    if (pkp && (grupa == 2443 || grupa == 2454))
+        length = 20;
+    return rodzaj;
 }
 
 void TListN23::Na(TRvDokDane& d, int grupa, int nr, int bd, int pkp, int user, int rg)
@@ -543,17 +581,43 @@ void TListN23::DrukujWiersz(TRvDokDane& d, int i)
     NaSep(d, 2442, i, 150, 155, 150, 3);
     Na(d, 2443, i, 162, 165, 162, 3);
     Odstep(5);
-    // the goods line under the wagon
-    if (JestPole(2404, i)) {
-        QString towar = Pole(d, 2404, i);
+    // the goods line under the wagon: its goods name cut to its printable
+    // width, with status bit 7 moved to start at the width's 77th place
+    const bool linie = LinieTowarow(&d);
+    const int grupaNazwy = linie ? 2447 : 2404;
+    int indeks = 0;
+    if (TBuforElemInfo* e = FindElem(grupaNazwy, i, &indeks)) {
+        QString towar = Pole(d, grupaNazwy, i);
+        int szerokosc = DlugoscPola(e, indeks, &d);
+        if (szerokosc < 0)
+            szerokosc = e->Len;
         if (Status() & z2PozycjaTowaru) {
-            towar.remove(u'\t');
-            towar = towar.trimmed();
+            int od = 0;
+            while (od < towar.size() && (towar[od] == u' ' || towar[od] == u'\t' || towar[od] == QChar(0)))
+                ++od;
+            towar = RvTrimRight(towar.mid(od));
+            const int start = std::max(0, std::min(76, szerokosc - int(towar.size())));
+            towar = QString(start, u' ') + towar;
         }
+        towar = RvTrimRight(towar.left(szerokosc));
         if (!towar.isEmpty()) {
             UstawKolumne(4, 7, 4);
             DrukujTekstCaly(towar, 3, true);
         }
+    }
+    if (linie) {
+        Na(d, 2448, i, 112, 114, 112, 3);
+        Na(d, 2449, i, 120, 128, 121, 3);
+        Na(d, 2450, i, 128, 138, 128, 3);
+        if (pkp) {
+            Na(d, 2451, i, 136, 149, 136, 3);
+            Na(d, 2452, i, 142, 151, 142, 3);
+        } else {
+            NaSep(d, 2451, i, 136, 149, 136, 3);
+            NaSep(d, 2452, i, 142, 151, 142, 3);
+        }
+        NaSep(d, 2453, i, 150, 155, 150, 3);
+        Na(d, 2454, i, 162, 165, 162, 3);
     }
 }
 

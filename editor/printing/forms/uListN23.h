@@ -33,6 +33,13 @@ public:
     int32_t CzcionkaGrupy(int32_t grupa) override;
     int32_t WartoscOdstepu(int32_t indeks) override;
     int32_t MarginesPrawy(int32_t) override { return (LewyMargines() + 189) % 256; }
+    // Printable widths: on PKP 2401 5, 2443 and 2454 20 characters; with
+    // goods lines 2447 103 on PKP, 2449 7, 2450 6 and 2454 27 (not on the
+    // graphic sheet), 2456 not printed.
+    int32_t CzcionkaPola(int32_t grupa, int32_t nrWGr, int32_t dlugosc, TRvDokDane* dokument, int32_t& length) override;
+    // The document's rows carry goods lines (2447-2454) in place of 2404
+    // when 2455 holds a number above 0.
+    bool LinieTowarow(const TRvDokDane* d) const;
     bool PoleNaCzystym(int element) override;
     // The page choice first (when asked for), then the common print.
     void Drukuj(TRodzajDruku sposob) override;

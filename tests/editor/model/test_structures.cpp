@@ -172,6 +172,8 @@ TEST(ShippedStructures, HoldTheGroupsTheConvertersAndProcessesAddress)
         {"R27", 360, 1}, {"R27", 361, 1}, {"R27", 362, 1}, {"R27", 364, 3}, {"R27", 365, 3}, {"R27", 373, 1},
         {"R27", 378, 1}, {"R27", 383, 1}, {"R27", 425, 1}, {"R27", 426, 1}, {"R27", 368, 31}, {"R27", 372, 31},
         {"R27", 379, 31}, {"R27", 380, 31}, {"R28", 351, 1},
+        // the 2002 annex's goods lines, parts of each row's goods line
+        {"LP_ZAL2002", 2447, 70}, {"LP_ZAL2002", 2450, 70}, {"LP_ZAL2002", 2454, 70}, {"LP_ZAL2002", 2455, 1},
         // the R16 label's placements and the dispositions' rows and summaries
         {"R16", 1600, 1}, {"R16", 1601, 1}, {"R16", 1602, 1}, {"R16", 1603, 1}, {"R16", 1604, 1},
         {"R16", 1605, 2}, {"R16", 1606, 3}, {"R16", 1607, 1}, {"R16", 1608, 1}, {"R16", 1609, 5},

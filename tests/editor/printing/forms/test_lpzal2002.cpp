@@ -239,3 +239,79 @@ TEST_F(LpZal2002Test, BlankPaperFillsTheTemplateAndEndsASheetAfterLine52)
 }
 
 }  // namespace
+
+namespace {
+
+// With PRZYB_2_LN_ set a row's goods line is the goods name and the
+// accessories of its second line (parts of LINIA2), printed at the
+// accessory columns and counted into the accessory sums; without it the
+// whole LINIA2. Status bit 7 moves the goods name to its 77th place.
+TEST_F(LpZal2002Test, GoodsLinesPrintTheGoodsNameAndTheSecondAccessoryLine)
+{
+    SetSheet(raBD);
+    Section().SetU16(TWidokZal2002::Status1, z2SumaLiczbyPrzyb | z2SumaMasyPrzyb);
+    struct Case {
+        const char* flag;
+        uint16_t status;
+        bool accessories;
+    };
+    for (const Case& c : std::vector<Case>{{"", 0, false}, {"1", 0, true}, {"1", z2PozycjaTowaru, true}}) {
+        SCOPED_TRACE(std::string(c.flag) + " " + std::to_string(c.status));
+        Section().SetU16(TWidokZal2002::Status1, z2SumaLiczbyPrzyb | z2SumaMasyPrzyb | c.status);
+        Open();
+        FillRows(1);
+        Set(2455, 1, QString::fromLatin1(c.flag));
+        Set(2441, 1, QStringLiteral("  1"));
+        Set(2442, 1, QStringLiteral("   40"));
+        Set(2447, 1, QStringLiteral("\t Koks"));
+        Set(2448, 1, QStringLiteral("PLANDE"));
+        Set(2452, 1, QStringLiteral("  2"));
+        Set(2453, 1, QStringLiteral("  150"));
+        Okno->LoadDocument();
+        Paged->Sent.clear();
+        Zal()->DrukujNaFormularzu(rdBiezacy);
+        const QString all = Paged->Sent.join(u' ');
+        // the tab of the stored goods name is a blank
+        if (c.status & z2PozycjaTowaru)
+            EXPECT_TRUE(all.contains(u'\'' + QString(76, u' ') + QStringLiteral("Koks'"))) << all.toStdString();
+        else if (c.accessories)
+            EXPECT_TRUE(all.contains(QStringLiteral("'  Koks'"))) << all.toStdString();
+        else
+            EXPECT_TRUE(all.contains(QStringLiteral("'  Koks")) && all.contains(QStringLiteral("PLANDE")))
+                << "the whole goods line: " << all.toStdString();
+        EXPECT_EQ(all.contains(QStringLiteral("'PLANDE'")), c.accessories) << all.toStdString();
+        // the accessory sums count the second line too
+        EXPECT_TRUE(all.contains(c.accessories ? QStringLiteral("Liczba: 3") : QStringLiteral("Liczba: 1")))
+            << all.toStdString();
+        Okno->Free();
+        Okno = nullptr;
+    }
+}
+
+TEST_F(LpZal2002Test, PrintableWidthsOfTheSheetKinds)
+{
+    struct Case {
+        TRodzajWydruku sheet;
+        bool lines;
+        int group;
+        int width;  // -1: the base width
+    };
+    Open();
+    for (const Case& c : std::vector<Case>{{raPKP, false, 2401, 5},  {raBD, false, 2401, -1}, {raPKP, false, 2443, 20},
+                                           {raPKP, true, 2454, 20},  {raBD, true, 2454, 27},  {raBD, false, 2454, -1},
+                                           {raPKP, true, 2447, 103}, {raBD, true, 2447, -1},  {raBD, true, 2449, 7},
+                                           {raUser, true, 2450, 6},  {raGraphic, true, 2450, -1}}) {
+        SCOPED_TRACE(std::to_string(int(c.sheet)) + " " + std::to_string(c.group));
+        SetSheet(c.sheet);
+        Set(2455, 1, c.lines ? QStringLiteral("1") : QString());
+        int32_t length = -1;
+        Zal()->CzcionkaPola(c.group, 1, 0, Okno->GetDokument(), length);
+        EXPECT_EQ(length, c.width);
+    }
+    SetSheet(raBD);
+    Set(2455, 1, QStringLiteral("1"));
+    int32_t length = -1;
+    EXPECT_EQ(Zal()->CzcionkaPola(2456, 1, 0, Okno->GetDokument(), length), 0) << "not printed";
+}
+
+}  // namespace
