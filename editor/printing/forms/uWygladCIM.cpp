@@ -229,7 +229,7 @@ TWygladWykazCIM2k6Dialog::TWygladWykazCIM2k6Dialog()
         Siatka(s, 1, 3, grupy, 10, {8, 9, 10}, {9, 10});
         Przesuniecia(s, 1, 13, nullptr, 0);
         s->Insert(new TBajtyUkryte(76));  // 19 spacings
-        s->Insert(new TCheckBoxes(R(55, 3, 77, 5), Lista({"Drukuj pod~s~umowanie", "Format 1+~4~*"})));
+        s->Insert(new TCheckBoxes(R(54, 3, 77, 5), Lista({"Drukuj pod~s~umowanie", "Format 1+~4~*"})));
         Tekst(s, 1, 15, 76, 100, QStringLiteral("Tekst na marginesie:"));
         auto* f = format();
         s->Insert(f);

@@ -54,7 +54,7 @@ TWygladSMGS2015Dialog::TWygladSMGS2015Dialog() : TWygladDialog(R(0, 0, 81, 22), 
                14, {12, 13, 14}, {12, 13, 14});
         // the shifts' defaults: text 10190
         Przesuniecia(s, 1, 17, this, 0);
-        Tekst(s, 42, 17, 79, 100, QStringLiteral("Tekst na margin.:"));
+        Tekst(s, 42, 17, 78, 100, QStringLiteral("Tekst na margin.:"));
         auto* drukuj = new TRadioButtons(R(64, 4, 78, 6), Lista({"~1~", "1+~4~"}));
         s->Insert(drukuj);
         s->Insert(new TPageLabel(R(64, 3, 78, 4), QStringLiteral("Drukuj:"), drukuj));

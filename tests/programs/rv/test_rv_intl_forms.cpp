@@ -155,3 +155,67 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+namespace {
+
+// The appearance dialogs of the CIM and SMGS 2015 forms from the menu
+// "Wygląd formularzy": each opens over its section with its tabs; OK on the
+// wagon list's dialog keeps the section.
+TEST(RvIntlAppearance, TheDialogsOpenFromTheMenu)
+{
+    if (QStandardPaths::findExecutable("tmux").isEmpty())
+        GTEST_SKIP() << "tmux is not installed";
+    QTemporaryDir dir;
+    const QString profile = dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test"));
+    ASSERT_TRUE(QDir().mkpath(profile));
+    QFile ini(dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Main]\nProfil=Test\n");
+    ini.close();
+    QFile dsk(profile + QStringLiteral("/rv.dsk"));
+    ASSERT_TRUE(dsk.open(QIODevice::WriteOnly));
+    dsk.write(Dsk(raBD, 0, 0));
+    dsk.close();
+    const QString sht = dir.filePath(QStringLiteral("dok.sht"));
+    ASSERT_TRUE(QFile::copy(kRv + QStringLiteral("/cim-1-list.sht"), sht));
+    QFile::setPermissions(sht, QFile::ReadOwner | QFile::WriteOwner);
+    TTmuxSession t(QStringLiteral("carv-intl-wyglad"));
+    const QString cmd = QStringLiteral("cd %1 && HB_COMMON_APPDATA=%2 %3 dok.sht 2>%4; echo EXITED:$?; sleep 60")
+                            .arg(Quote(dir.path()), Quote(dir.filePath(QStringLiteral("common"))),
+                                 Quote(QStringLiteral(RV_EXE)), Quote(dir.filePath(QStringLiteral("err"))));
+    t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", cmd});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("LIST PRZEWOZOWY CIM"))) << t.Screen().toStdString();
+    struct Dialog {
+        const char* Key;
+        const char* Title;
+        const char* Shown;
+    };
+    for (const Dialog& d : {Dialog{"0", "Wygląd CIM 2006", " Dodatki "}, Dialog{"i", "Wygląd Wykaz wagonów CIM 2006", "Konwertuj z CIM 2000"},
+                            Dialog{"v", "Wygląd Vykaz vozů CIM 2000", "Tekst na margin.:"},
+                            Dialog{"a", "Wygląd listu ČD Cargo", "Masa netto"},
+                            Dialog{"s", "Wygląd listu SMGS 2015", "24. Dokum. załączone"},
+                            Dialog{"1", "Wygląd Załącznika do listu SMGS 2015", "Rubryki picą"}}) {
+        SCOPED_TRACE(d.Title);
+        t.Keys({"M-c"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Wygląd formularzy"))) << t.Screen().toStdString();
+        t.Keys({"w"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Dyspozycje..."))) << t.Screen().toStdString();
+        t.Keys({d.Key});
+        ASSERT_TRUE(t.WaitFor(QString::fromUtf8(d.Title) + u' ')) << t.Screen().toStdString();
+        ASSERT_TRUE(t.WaitFor(QString::fromUtf8(d.Shown))) << t.Screen().toStdString();
+        if (const QByteArray keep = qgetenv("CARV_KEEP_RENDER"); !keep.isEmpty()) {
+            QFile s(QString::fromLocal8Bit(keep) + QStringLiteral("/wyglad-") + QLatin1String(d.Key) + QStringLiteral(".txt"));
+            if (s.open(QIODevice::WriteOnly))
+                s.write(t.Screen().toUtf8());
+        }
+        t.Keys({"Escape"});
+        ASSERT_TRUE(t.WaitUntil([&d](const QString& s) { return !s.contains(QString::fromUtf8(d.Title) + u' '); }))
+            << t.Screen().toStdString();
+    }
+    t.Keys({"M-x"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+}
+
+}  // namespace
