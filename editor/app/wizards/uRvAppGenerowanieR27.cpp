@@ -571,12 +571,14 @@ namespace {
 struct TZapisPola {
     QString Pole;
     int Grupa = 0;
-    int Od = 0;  // the character of the field the text starts at (from 0)
+    int Od = 0;     // the character of the field the text starts at (from 0)
+    int Linia = 0;  // a fixed element of the group (from 1); 0: the row's line
 };
 
 // "kind=field:group,..." per kind, ";" between kinds; a bare group is the
 // wagon number's; "group+n" writes from the field's character n + 1 on,
-// keeping the characters before it.
+// keeping the characters before it; "group/n" writes the group's element n
+// whatever the row's line (a document of one wagon with a box of two).
 QMap<QString, QList<TZapisPola>> CzytajZapis(const QString& AZapis)
 {
     QMap<QString, QList<TZapisPola>> out;
@@ -589,10 +591,13 @@ QMap<QString, QList<TZapisPola>> CzytajZapis(const QString& AZapis)
             const int d = p.indexOf(QLatin1Char(':'));
             TZapisPola z;
             z.Pole = d < 0 ? QStringLiteral("WagonNr") : p.left(d).trimmed();
-            const QString cel = p.mid(d + 1).trimmed();
+            QString cel = p.mid(d + 1).trimmed();
             const int plus = cel.indexOf(QLatin1Char('+'));
-            z.Grupa = cel.left(plus).toInt();
             z.Od = plus < 0 ? 0 : std::max(0, cel.mid(plus + 1).toInt());
+            cel = cel.left(plus);
+            const int linia = cel.indexOf(QLatin1Char('/'));
+            z.Linia = linia < 0 ? 0 : std::max(0, cel.mid(linia + 1).toInt());
+            z.Grupa = cel.left(linia).toInt();
             if (z.Grupa > 0 && !z.Pole.isEmpty())
                 pola << z;
         }
@@ -693,13 +698,14 @@ public:
                 k = 1;
             }
             for (const TZapisPola& z : pola) {
-                const TBuforElemInfo* e = k <= uklad->GetGroupCount(z.Grupa) ? uklad->GetElem(z.Grupa, k) : nullptr;
+                const int l = z.Linia > 0 ? z.Linia : k;
+                const TBuforElemInfo* e = l <= uklad->GetGroupCount(z.Grupa) ? uklad->GetElem(z.Grupa, l) : nullptr;
                 if (!e)
                     continue;
                 QString t = TekstPola(FTabela->FieldByName(z.Pole), e->Len - z.Od);
                 if (z.Od > 0)
-                    t = dok->GetStr(z.Grupa, k).leftJustified(z.Od, u' ', true) + t;
-                dok->SetStr(z.Grupa, k, 0, t);
+                    t = dok->GetStr(z.Grupa, l).leftJustified(z.Od, u' ', true) + t;
+                dok->SetStr(z.Grupa, l, 0, t);
             }
             ++k;
         }

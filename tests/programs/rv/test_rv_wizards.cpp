@@ -224,6 +224,9 @@ TEST_F(RvWizard, TheTickedWagonsGetLabelsDatedAsChosen)
     EXPECT_TRUE(s.contains(QStringLiteral("[X] Ustaw datę nadania nalepki:  ") + dzis + QStringLiteral(" plus dni:  1 ")))
         << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral("[X] Data"))) << s.toStdString();
+    // a directional number for every label
+    t.Keys({"M-n"});
+    t.Keys({"-l", "12345"});
     // the days down to 0: the labels carry today's date
     t.Keys({"M-p"});
     t.Keys({"BSpace", "BSpace", "BSpace", "0"});
@@ -239,6 +242,7 @@ TEST_F(RvWizard, TheTickedWagonsGetLabelsDatedAsChosen)
         << t.Screen().toStdString() << Log();
     s = t.Screen();
     EXPECT_TRUE(s.contains(QStringLiteral("Numer wagonu:  31·51·2974·001-7"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("Numer kierunkowy:      12345"))) << s.toStdString();
     // two labels: the unticked wagon has none
     EXPECT_TRUE(s.contains(QStringLiteral(" 1:2 "))) << s.toStdString();
     Quit(t);
