@@ -10,10 +10,13 @@
 #include "editor/printing/forms/uWygladSMGS.h"
 #include "editor/printing/forms/uListN2.h"
 #include "editor/printing/forms/uListN21.h"
+#include "editor/printing/forms/uList114.h"
 #include "editor/printing/forms/uListN23.h"
+#include "editor/printing/forms/uListN24.h"
 #include "editor/printing/forms/uListN74.h"
 #include "editor/printing/forms/uListN75.h"
 #include "editor/printing/forms/uListN8.h"
+#include "editor/printing/forms/uWygladCTL.h"
 #include "editor/printing/forms/uWygladR27.h"
 #include "editor/printing/forms/uListN3.h"
 #include "editor/printing/forms/uListN41.h"
@@ -143,6 +146,8 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListSMGS), QStringLiteral("SMGS")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListSMGSZalacznik), QStringLiteral("SMGS_ZAL")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListCMR), QStringLiteral("CMR")));
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListCTL), QStringLiteral("CTL")));
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListCTLZalacznik), QStringLiteral("CTL_ZAL")));
     // raw prints of LP documents are named LP0001.prn, LP0002.prn, ...
     const QString prefiksy = QStringLiteral("RV_DOCUMENT_USB_FILENAME_PREFIX");
     if (GlobalContainer().HasServiceId(prefiksy))
@@ -156,5 +161,6 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     RegisterRvWygladZalKon();
     RegisterRvWygladSMGS2015();
     RegisterRvWygladSMGS();
+    RegisterRvWygladCTL();
     return r;
 }

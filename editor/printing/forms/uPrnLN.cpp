@@ -1100,6 +1100,8 @@ void TPrnLN::WypelnijCzysty(TRvDokDane& dokument)
             continue;
         QString t;
         PobierzTekst(dokument, e->Numer, e->NrWGr, t);
+        // a box's unused characters are NULs: they print as blanks
+        t.replace(QChar(0), u' ');
         QString wpis;
         if (e->Rodzaj == 3) {
             QStringList teksty;
