@@ -181,6 +181,11 @@ TEST(ShippedStructures, HoldTheGroupsTheConvertersAndProcessesAddress)
         {"Dyspozycja", 1907, 10}, {"Dyspozycja", 1908, 10}, {"Dyspozycja", 1909, 1}, {"Dyspozycja", 1911, 1},
         {"Dyspozycja", 1912, 1}, {"DyspozycjaZestaw", 1903, 20}, {"DyspozycjaZestaw", 1905, 20},
         {"DyspozycjaZestaw", 1907, 20}, {"DyspozycjaZestaw", 1908, 20}, {"DyspozycjaZestaw", 1912, 1},
+        {"CTL", 3202, 1}, {"CTL", 3205, 2}, {"CTL", 3211, 2}, {"CTL", 3213, 6}, {"CTL", 3219, 5}, {"CTL", 3224, 3},
+        {"CTL", 3227, 1}, {"CTL", 3228, 2}, {"CTL", 3231, 2}, {"CTL", 3236, 1}, {"CTL", 3238, 3}, {"CTL", 3241, 1},
+        {"CTL", 3242, 16}, {"CTL", 3258, 10}, {"CTL_ZAL", 3002, 1}, {"CTL_ZAL", 3005, 1}, {"CTL_ZAL", 3006, 12},
+        {"CTL_ZAL", 3007, 12}, {"CTL_ZAL", 3011, 12}, {"CTL_ZAL", 3020, 12}, {"CTL_ZAL", 3030, 12},
+        {"CTL_ZAL", 3021, 1}, {"CTL_ZAL", 3028, 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.Id) + " " + std::to_string(r.Group));
@@ -196,7 +201,7 @@ TEST(ShippedStructures, HoldTheGroupsTheConvertersAndProcessesAddress)
     EXPECT_EQ(zal->GetElem(1142, 7)->OwnerPhysCharPos(), 5);
     // the items of a list's row are parts of the row's line
     for (auto [id, row, parts] : {std::tuple{"R7", 2800, std::vector<int>{2805, 2811, 2812, 2814, 2815, 2816}},
-                                 }) {
+                                  std::tuple{"CTL_ZAL", 3007, std::vector<int>{3008, 3009, 3010, 3011}}}) {
         auto l = Layout(QString::fromLatin1(id));
         for (int n = 1; n <= l->GetGroupCount(row); ++n)
             for (int g : parts)

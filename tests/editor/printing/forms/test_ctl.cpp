@@ -164,7 +164,7 @@ TEST_F(CtlTest, TheListPrintsItsRowsInBlocksOfFive)
 TEST_F(CtlTest, BoldSettingsOfTheNoteDoNotChangeItsPrint)
 {
     auto* w = Open<TList114>("CTL");
-    Set(3202, 1, QStringLiteral("CTL/12/2026"));
+    Set(3202, 1, QStringLiteral("CTL0012"));
     Set(3237, 1, QStringLiteral("RID 3"));
     Set(3236, 1, QStringLiteral("58500"));
     Okno->LoadDocument();
@@ -176,7 +176,7 @@ TEST_F(CtlTest, BoldSettingsOfTheNoteDoNotChangeItsPrint)
     const QStringList bold = Take();
     EXPECT_EQ(bold, plain);
     EXPECT_FALSE(bold.contains(QStringLiteral("B+")));
-    EXPECT_TRUE(bold.contains(QStringLiteral("'CTL/12/2026'")));
+    EXPECT_TRUE(bold.contains(QStringLiteral("'CTL0012'")));
 }
 
 TEST_F(CtlTest, TheWagonPartPrintsItsLinesAtTheirSpacings)
