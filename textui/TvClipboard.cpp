@@ -29,7 +29,8 @@ QClipboard* QtClipboard()
 
 }  // namespace
 
-std::unique_ptr<QCoreApplication> CreateTextModeApplication(int& argc, char** argv)
+std::unique_ptr<QCoreApplication> CreateTextModeApplication(
+    int& argc, char** argv, const std::function<std::unique_ptr<QCoreApplication>(int&, char**)>& makeGraphical)
 {
     const bool display = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (!display)
@@ -39,7 +40,8 @@ std::unique_ptr<QCoreApplication> CreateTextModeApplication(int& argc, char** ar
     const bool ownPlatform = !qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
     if (ownPlatform)
         qputenv("QT_QPA_PLATFORM", "wayland;xcb;offscreen");
-    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    std::unique_ptr<QCoreApplication> app =
+        makeGraphical ? makeGraphical(argc, argv) : std::make_unique<QGuiApplication>(argc, argv);
     if (ownPlatform)
         qunsetenv("QT_QPA_PLATFORM");
     return app;

@@ -31,7 +31,11 @@ void TvClipboardSetText(const QString& text);
 // clipboard is the desktop's, which falls back to no windowing system when
 // the display cannot be reached (a QT_QPA_PLATFORM the user set is left to
 // Qt); without a display a QCoreApplication. The program's idle step lets Qt
-// do its work.
-std::unique_ptr<QCoreApplication> CreateTextModeApplication(int& argc, char** argv);
+// do its work. A program that opens windows of its own passes how its
+// graphical application object is made (a QApplication); it is used only
+// with a display.
+std::unique_ptr<QCoreApplication> CreateTextModeApplication(
+    int& argc, char** argv,
+    const std::function<std::unique_ptr<QCoreApplication>(int&, char**)>& makeGraphical = {});
 
 }  // namespace tv

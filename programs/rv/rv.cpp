@@ -25,6 +25,7 @@
 #include "editor/app/wizards/uRvAppGenerowanieR27.h"
 #include "editor/app/wizards/uRvEksportVardenka.h"
 #include "editor/app/wizards/uRvAppKreatorRaportu.h"
+#include "editor/app/wizards/widgets/ufPodgladRaportu.h"
 #include "editor/app/pressdeck/HbPressdeck.h"
 #include "editor/app/pressdeck/uQDDocumentsObjects.h"
 #include "editor/app/uRvAppFabryki.h"
@@ -71,6 +72,7 @@
 #include "textui/TvFactories.h"
 #include "textui/ViewsMediator.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -207,8 +209,13 @@ int main(int argc, char** argv)
         return 1;
     }
     // With a display, copying reaches the desktop's clipboard too.
-    const auto qtApp = tv::CreateTextModeApplication(argc, argv);
+    // With a display the reports' preview is a window of its own.
+    const auto qtApp = tv::CreateTextModeApplication(argc, argv, [](int& c, char** v) {
+        return std::unique_ptr<QCoreApplication>(std::make_unique<QApplication>(c, v));
+    });
     RejestrujUslugi(args);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        RegisterRvPodgladRaportuOkno();
     TParametryProgramu parametry;
     IPtr<IRvAppParametryPliki> pliki;
     bool ustawieniaWczytane = false;
