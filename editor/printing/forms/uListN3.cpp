@@ -1,6 +1,7 @@
 #include "editor/printing/forms/uListN3.h"
 
 #include "editor/printing/forms/uListN1.h"
+#include "editor/model/uRvParametry.h"
 #include "framework/HbFileUtils.h"
 #include "platform/os/KnownFolders.h"
 
@@ -107,7 +108,15 @@ void TListN3::ImportWierszy(const TWynikWazenia& wynik)
 // CIM forms exist.
 TPrnLN* TRvAppFormKreatorCIM2006::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
 {
-    TRvStrukturyTymczasowe s = RvStrukturyTymczasowe(workbook->GetDokumentyId(), {}, true);
+    TRvUkladTymczasowy u;
+    // "Drukuj:" "1+4*" of the DezadaRira page: two of each copy there
+    u.Kopie = [](TPrnLN& okno, int kopie) {
+        auto* p = const_cast<TParametryProgramu*>(RvParametryProgramu());
+        const bool podwojne = p && okno.RodzajWydruku() == raBD &&
+                              p->Widok<TWidokCIM2006>(bdWidokCIM2006).U16(TWidokCIM2006::Drukuj) == 1;
+        return podwojne ? 2 * kopie : kopie;
+    };
+    TRvStrukturyTymczasowe s = RvStrukturyTymczasowe(workbook->GetDokumentyId(), std::move(u), true);
     auto* form = new TListN3(formKind != RvFormaNotatnik, std::move(workbook), s.Struktury);
     s.UstawFormularz(form);
     return form;

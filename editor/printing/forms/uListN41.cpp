@@ -270,7 +270,15 @@ void TListN17::DrukujNaFormularzu(TRodzajDruku sposob)
 // structures place the boxes where the form picture has them.
 TPrnLN* TRvAppFormKreatorSMGS2015::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
 {
-    TRvStrukturyTymczasowe s = RvStrukturyTymczasowe(workbook->GetDokumentyId(), {}, true);
+    TRvUkladTymczasowy u;
+    // "Drukuj:" "1+4" of the note: two of each copy on DezadaRira
+    u.Kopie = [](TPrnLN& okno, int kopie) {
+        auto* p = const_cast<TParametryProgramu*>(RvParametryProgramu());
+        const bool podwojne = p && okno.RodzajWydruku() == raBD &&
+                              p->Widok<TWidokSMGS_2015>(bdWidokSMGS2015).U16(TWidokSMGS_2015::Opcje1) == 1;
+        return podwojne ? 2 * kopie : kopie;
+    };
+    TRvStrukturyTymczasowe s = RvStrukturyTymczasowe(workbook->GetDokumentyId(), std::move(u), true);
     auto* form = new TListN41(formKind != RvFormaNotatnik, std::move(workbook), s.Struktury);
     s.UstawFormularz(form);
     return form;

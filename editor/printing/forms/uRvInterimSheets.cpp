@@ -128,6 +128,8 @@ IPtr<IRvDocumentPrinter> TRvInterimDocumentPrinterFactory::CreatePrinter(IPtr<IR
         p->FArkuszOd = pierwszy;
         p->FArkuszDo = ostatni;
         p->FKopieIlosc = std::max(1, kopie);
+        if (FStrony && FStrony->Uklad().Kopie)
+            p->FKopieIlosc = FStrony->Uklad().Kopie(*FForm, p->FKopieIlosc);
         p->FMarginesLewy = FForm->LewyMargines();
         p->FSzerokosc = (FForm->MarginesPrawy(0) - p->FMarginesLewy + 256) % 256;
         const TRodzajWydruku r = FForm->RodzajWydruku();

@@ -31,6 +31,9 @@ struct TRvUkladTymczasowy {
     // Columns a row group moves right of its picture place (the parts of a
     // number printed apart).
     std::map<int, int> Przesuniecia;
+    // The copies a print makes of each document from the copies asked for
+    // (the asked ones when empty).
+    std::function<int(TPrnLN& okno, int kopie)> Kopie;
 };
 
 class TRvInterimSheetFactory : public TInterfacedObject, public virtual IRvSheetPrintFactory {

@@ -345,6 +345,31 @@ TEST_F(CimTest, Format1Plus4DoublesTheCopiesOnDezadaRira)
     }
 }
 
+// "Drukuj:" "1+4*" of the note's DezadaRira page makes two of each copy
+// there; one elsewhere.
+TEST_F(CimTest, TheNotePrintsTwoOfEachCopyWith1Plus4OnDezadaRira)
+{
+    struct Row {
+        TRodzajWydruku Sheet;
+        uint16_t Drukuj;
+        int Copies;
+    } rows[] = {{raBD, 0, 1}, {raBD, 1, 2}, {raPKP, 1, 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(int(r.Sheet) * 10 + r.Drukuj);
+        SetSheet(r.Sheet);
+        Params->Widok<TWidokCIM2006>(bdWidokCIM2006).SetU16(TWidokCIM2006::Drukuj, r.Drukuj);
+        TListN3* w = OpenCim();
+        Set(3631, 1, QStringLiteral("315166500015"));
+        Okno->LoadDocument();
+        Log().clear();
+        w->Drukuj(rdBiezacy);
+        const QStringList log = Take();
+        EXPECT_EQ(log.count(QStringLiteral("'315166500015'")), r.Copies) << log.join(u' ').toStdString();
+        Okno->Free();
+        Okno = nullptr;
+    }
+}
+
 // Each dialog's controls read and write exactly its section: every byte of
 // a section goes through the dialog unchanged.
 TEST_F(CimTest, TheAppearanceDialogsCarryTheirSectionsByteForByte)

@@ -152,6 +152,23 @@ TEST_F(Smgs2015Test, EachWeighingMakesANoteOfItsOwn)
     }
 }
 
+TEST_F(Smgs2015Test, TheNotePrintsTwoOfEachCopyWith1Plus4OnDezadaRira)
+{
+    for (uint16_t drukuj : {0, 1}) {
+        SCOPED_TRACE(drukuj);
+        SetSheet(raBD);
+        Params->Widok<TWidokSMGS_2015>(bdWidokSMGS2015).SetU16(TWidokSMGS_2015::Opcje1, drukuj);
+        TListN41* w = OpenNote();
+        Set(1321, 1, Wagon(1));
+        Okno->LoadDocument();
+        Log().clear();
+        w->Drukuj(rdBiezacy);
+        const QStringList log = Take();
+        EXPECT_EQ(log.count(QStringLiteral("'") + Wagon(1) + u'\''), drukuj ? 2 : 1) << log.join(u' ').toStdString();
+        Close();
+    }
+}
+
 // Pages of 16 rows; the print of a document stops at its first empty page.
 TEST_F(Smgs2015Test, TheAnnexPrintsItsPagesUpToTheFirstEmptyOne)
 {
