@@ -79,6 +79,7 @@ TWyborDanychNHMDialog::TWyborDanychNHMDialog()
     const int w = Pulpit().X, h = Pulpit().Y;
     Jezyk = new TComboBox(R(11, 2, 34, 3), 20, 10);
     Insert(Jezyk);
+    Insert(new TComboButton(R(33, 2, 37, 3), Jezyk));
     Insert(new TLabel(R(2, 2, 10, 3), QStringLiteral("~J~ęzyk:"), Jezyk));
     Tytul = new TStaticText(R(2, 4, w - 7, 5), QString());
     Insert(Tytul);

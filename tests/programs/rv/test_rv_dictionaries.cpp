@@ -17,7 +17,8 @@ protected:
     {
         const QString ref = Dir.filePath(QStringLiteral("wot.sqlite"));
         ASSERT_EQ(BuildRailReferenceDb(ref), QString());
-        PrepareProfile(QStringLiteral("\n[WOT]\nDriverId=SQLite\nDatabase=%1\n").arg(ref), true);
+        PrepareProfile(QStringLiteral("\n[WOT]\nDriverId=SQLite\nDatabase=%1\n[NHM]\nDriverId=SQLite\nDatabase=%1\n").arg(ref),
+                       true);
     }
     void ToDestinationStation(TTmuxSession& t)
     {
@@ -25,12 +26,12 @@ protected:
             t.Keys({"Enter"});
         ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja przeznaczenia:  Szczecin Port Centralny"))) << t.Screen().toStdString();
     }
-    void OpenChooser(TTmuxSession& t)
+    void OpenChooser(TTmuxSession& t, const QString& title = QStringLiteral("Wybór stacji"))
     {
         t.Keys({"M-e"});
         ASSERT_TRUE(t.WaitFor(QStringLiteral("Import danych ze słownika..."))) << t.Screen().toStdString();
         t.Keys({"z"});
-        ASSERT_TRUE(t.WaitFor(QStringLiteral("Wybór stacji"))) << t.Screen().toStdString() << Err().toStdString();
+        ASSERT_TRUE(t.WaitFor(title)) << t.Screen().toStdString() << Err().toStdString();
     }
     void Quit(TTmuxSession& t)
     {
@@ -76,5 +77,39 @@ TEST_F(RvDictionaries, TheWotChooserListsTodaysStationsAndOkWritesTheChosenOne)
     t.Keys({"Down", "Down", "Enter"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja przeznaczenia:  Warszawa Zachodnia"))) << t.Screen().toStdString() << Err().toStdString();
     EXPECT_FALSE(t.Screen().contains(QStringLiteral("Wybór stacji")));
+    Quit(t);
+}
+
+TEST_F(RvDictionaries, TheNhmChooserShowsGroupedNumbersInTheChosenLanguageAndWritesTheGoods)
+{
+    Notes({QStringLiteral("init"), Db()});
+    TTmuxSession t(QStringLiteral("carv-rvnhm"));
+    StartRv(t);
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString() << Err().toStdString();
+    // to the first goods line of the note
+    for (int i = 0; i < 43; ++i)
+        t.Keys({"Enter"});
+    OpenChooser(t, QStringLiteral("Wybór danych NHM"));
+    const QString list = t.Screen();
+    EXPECT_TRUE(list.contains(QStringLiteral("Język:   polski"))) << list.toStdString();
+    EXPECT_TRUE(list.contains(QStringLiteral("▐↓▌"))) << list.toStdString();
+    EXPECT_TRUE(list.contains(QStringLiteral("Numer NHM  Nazwa towaru"))) << list.toStdString();
+    // by name, the number in groups; only today's goods of the language
+    const int antracyt = list.indexOf(QStringLiteral("2701 11 00│Antracyt"));
+    const int konie = list.indexOf(QStringLiteral("0101 10 00│Konie"));
+    ASSERT_GE(antracyt, 0) << list.toStdString();
+    EXPECT_LT(antracyt, konie) << list.toStdString();
+    EXPECT_FALSE(list.contains(QStringLiteral("Pferde"))) << list.toStdString();
+    EXPECT_FALSE(list.contains(QStringLiteral("Drewno opałowe"))) << list.toStdString();
+    // typed digits find the number with its blanks
+    t.Keys({"-l", "01011"});
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Wybór danych NHM")); }))
+        << t.Screen().toStdString() << Err().toStdString();
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("  1                    Konie"))) << t.Screen().toStdString() << Err().toStdString();
+    // the number went into the first tariff position, further down
+    for (int i = 0; i < 12; ++i)
+        t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("01011000"))) << t.Screen().toStdString();
     Quit(t);
 }
