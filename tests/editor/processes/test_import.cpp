@@ -440,8 +440,8 @@ QString Fixture(const char* AName)
     return QStringLiteral(CARV_FIXTURES_DIR) + QLatin1Char('/') + QLatin1String(AName);
 }
 
-// The dispatch note's ten wagon lines from the CSV columns: kind 3410,
-// count 3411, goods 3412, direction 3413.
+// The dispatch note's ten wagon lines from the CSV columns: wagon 1907,
+// count 1904, goods 1906, station 1905.
 void BuildWagonImport(TRvDokProcesyGrupa& ATree)
 {
     TRvDokProcesyGrupaItem* source = ATree.Procesy()->Add();
@@ -452,12 +452,12 @@ void BuildWagonImport(TRvDokProcesyGrupa& ATree)
     import->SetProcesClassName(QStringLiteral("TRvDokProcesImport"));
     auto* p = static_cast<TRvDokProcesImport*>(import->Proces());
     p->SetIteratorClassName(QStringLiteral("TRvDokIteratorImportuPozycjeGrupy"));
-    p->Iterator()->SetId(3410);
+    p->Iterator()->SetId(1907);
     // appending continues after the last line with a wagon kind
-    EmptyLine(*p->Iterator(), 3410);
+    EmptyLine(*p->Iterator(), 1907);
     p->SetOperacjaClassName(QStringLiteral("TRvDokProcesyGrupa"));
     auto* lines = static_cast<TRvDokProcesyGrupa*>(p->Operacja());
-    const std::pair<const char*, int> columns[] = {{"RODZAJ", 3410}, {"LICZBA", 3411}, {"TOWAR", 3412}, {"KIERUNEK", 3413}};
+    const std::pair<const char*, int> columns[] = {{"RODZAJ", 1907}, {"LICZBA", 1904}, {"TOWAR", 1906}, {"KIERUNEK", 1905}};
     for (const auto& [column, group] : columns) {
         TRvDokProcesyGrupaItem* i = lines->Procesy()->Add();
         i->SetNazwa(QString::fromUtf8(column));
@@ -552,14 +552,14 @@ TEST(RvprocImport, TwentyFiveWagonsMakeThreeDispatchNotes)
     for (const QString& line : dump.Out.split(u'\n', Qt::SkipEmptyParts)) {
         if (line.startsWith(u'#'))
             wagons << 0;
-        else if (line.startsWith(QStringLiteral("3410:")) && !wagons.isEmpty())
+        else if (line.startsWith(QStringLiteral("1907:")) && !wagons.isEmpty())
             ++wagons.last();
     }
     EXPECT_EQ(wagons, (QList<int>{10, 10, 5}));
     const QStringList lines = dump.Out.split(u'\n');
-    EXPECT_TRUE(lines.contains(QStringLiteral("3412:1=Węgiel kamienny 1")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("3411:5=25")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("3413:10=Gdańsk Port")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("1906:1=Węgiel kamienny 1")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("1904:5=25")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("1905:10=Gdańsk Port")));
     // the workbook is well-formed for another reader
     QProcess lint;
     lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), out});
@@ -588,11 +588,11 @@ TEST(RvprocImport, AppendContinuesTheLastDispatchNote)
     for (const QString& line : dump.Out.split(u'\n', Qt::SkipEmptyParts)) {
         if (line.startsWith(u'#'))
             wagons << 0;
-        else if (line.startsWith(QStringLiteral("3410:")) && !wagons.isEmpty())
+        else if (line.startsWith(QStringLiteral("1907:")) && !wagons.isEmpty())
             ++wagons.last();
     }
     EXPECT_EQ(wagons, (QList<int>{10, 10, 10, 10, 10}));
-    EXPECT_TRUE(dump.Out.contains(QStringLiteral("3412:6=Węgiel kamienny 1\n"))) << dump.Out.toStdString();
+    EXPECT_TRUE(dump.Out.contains(QStringLiteral("1906:6=Węgiel kamienny 1\n"))) << dump.Out.toStdString();
 }
 
 TEST(RvprocImport, ErrorsChangeNothingOnDisk)
