@@ -6,6 +6,7 @@
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
 #include "platform/rtl/IniFiles.h"
+#include <QDir>
 #include <QFileInfo>
 #include <cstring>
 
@@ -116,6 +117,31 @@ TSqlConnection* CreateDefinedConnection(const QString& name, TComponent* owner)
 
 // ---------------------------------------------------------------- manager
 
+namespace {
+
+bool IsRelativeFileName(const QString& AName)
+{
+    if (AName.isEmpty() || AName.startsWith(u'/') || AName.startsWith(u'\\'))
+        return false;
+    // a drive letter ("C:\\...") or a server's "host:path" is not ours to resolve
+    return !AName.contains(u':');
+}
+
+// A local database named without a folder lies beside the parameters file, so
+// a profile's file can name its own database wherever the profile is.
+void ResolveLocalDatabase(TStringList& AList, const QString& AFolder)
+{
+    const int i = AList.IndexOfName(QStringLiteral("Database"));
+    if (i < 0 || !AList.Values(QStringLiteral("Server")).isEmpty() ||
+        AList.Values(QStringLiteral("Protocol")).compare(QStringLiteral("TCPIP"), Qt::CaseInsensitive) == 0)
+        return;
+    const QString name = AList.Values(QStringLiteral("Database")).trimmed();
+    if (IsRelativeFileName(name))
+        AList.SetValue(QStringLiteral("Database"), QDir(AFolder).absoluteFilePath(QDir::fromNativeSeparators(name)));
+}
+
+}  // namespace
+
 void THbADConnectionParamsFromIni::Prepare(const QString& name, const QString& userName, const QString& password)
 {
     TStringList list;
@@ -123,6 +149,7 @@ void THbADConnectionParamsFromIni::Prepare(const QString& name, const QString& u
     if (QFileInfo(file).isFile()) {
         TMemIniFile ini(file);
         ini.ReadSectionValues(name, list);
+        ResolveLocalDatabase(list, QFileInfo(file).absolutePath());
     }
     if (!userName.isEmpty() && list.IndexOfName(QStringLiteral("User_Name")) < 0)
         list.Add(QStringLiteral("User_Name=") + userName);

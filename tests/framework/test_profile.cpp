@@ -121,8 +121,18 @@ TEST(DbConnectionManager, SectionBecomesANamedDefinition)
     folders.WriteFile("prof/dbparams.ini", "[LP]\r\nDatabase=new.fdb\r\n");
     m->Prepare(QStringLiteral("LP"), QString(), QString());
     d = THbConnectionDefs::Instance().Find(QStringLiteral("LP"));
-    EXPECT_EQ(d->Value(QStringLiteral("Database")), QStringLiteral("new.fdb"));
+    // a local database named without a folder lies beside the parameters file
+    EXPECT_EQ(d->Value(QStringLiteral("Database")), folders.Path("prof/new.fdb"));
     EXPECT_EQ(d->DriverId, QStringLiteral("FB"));
+    // a server's database keeps its name as the server knows it
+    folders.WriteFile("prof/dbparams.ini", "[LP]\r\nProtocol=TCPIP\r\nDatabase=lp.fdb\r\n"
+                                           "[Srv]\r\nServer=host\r\nDatabase=lp.fdb\r\n");
+    m->Prepare(QStringLiteral("LP"), QString(), QString());
+    m->Prepare(QStringLiteral("Srv"), QString(), QString());
+    EXPECT_EQ(THbConnectionDefs::Instance().Find(QStringLiteral("LP"))->Value(QStringLiteral("Database")),
+              QStringLiteral("lp.fdb"));
+    EXPECT_EQ(THbConnectionDefs::Instance().Find(QStringLiteral("Srv"))->Value(QStringLiteral("Database")),
+              QStringLiteral("lp.fdb"));
 
     // a missing file or section gives an empty definition
     m->SetSource(folders.Path("none.ini"));
@@ -179,7 +189,7 @@ TEST(DbConnectionManager, RegisteredManagerReadsTheProfilesFile)
     GlobalContainer().Resolve<IHbAsceticProcess>(HbDbConnectionManagerPrepareRv)->Execute();
     const THbConnectionDef* d = THbConnectionDefs::Instance().Find(QStringLiteral("LP"));
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->Value(QStringLiteral("Database")), QStringLiteral("profil.fdb"));
+    EXPECT_EQ(d->Value(QStringLiteral("Database")), folders.Path("localappdata/Profile/P1/profil.fdb"));
     EXPECT_EQ(GlobalContainer().Resolve<IHbDbConnectionManager>(HbDbConnectionManagerServiceId)->GetSource(),
               folders.Path("localappdata/Profile/P1/dbparams.ini"));
 

@@ -1,7 +1,8 @@
 #pragma once
 // The throw-away installation of rv's terminal tests: a common folder whose
 // Carvantis.ini names the profile "Test", the profile's rv.dsk (the shipped
-// default) and DbParams.ini naming its notepad database; rv started in a
+// default) and DbParams.ini (the shipped one, its local notepad database
+// beside it, with the test's further lines); rv started in a
 // tmux pane with its error output kept in a file; rvnotes to make and read
 // that database.
 
@@ -38,9 +39,14 @@ protected:
         const QString dsk = Profile() + QStringLiteral("/rv.dsk");
         ASSERT_TRUE(QFile::copy(QStringLiteral(RV_DSK_DEFAULT), dsk));
         QFile::setPermissions(dsk, QFile::ReadOwner | QFile::WriteOwner);
+        QFile shipped(QStringLiteral(RV_DBPARAMS_DEFAULT));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        const QByteArray text = shipped.readAll();
+        // the notepad database's section is the last one: the extra lines join it
+        ASSERT_TRUE(text.endsWith('\n'));
         QFile params(Profile() + QStringLiteral("/DbParams.ini"));
         ASSERT_TRUE(params.open(QIODevice::WriteOnly));
-        params.write(QStringLiteral("[LP]\nDriverId=FB\nDatabase=%1\n%2").arg(Db(), ADbExtra).toUtf8());
+        params.write(text + ADbExtra.toUtf8());
         params.close();
         if (ASample) {
             Sht = Dir.filePath(QStringLiteral("lp.sht"));
@@ -49,7 +55,7 @@ protected:
         }
     }
     QString Profile() const { return Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test")); }
-    QString Db() const { return Dir.filePath(QStringLiteral("n.fdb")); }
+    QString Db() const { return Profile() + QStringLiteral("/Notatniki.fdb"); }
     // rvnotes with the arguments; its output.
     QString Notes(const QStringList& args)
     {

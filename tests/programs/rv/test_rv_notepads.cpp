@@ -111,7 +111,14 @@ TEST_F(RvNotepadDb, AMissingDatabaseIsMadeAtTheCurrentVersionAndEntriesStoredInI
 // and the administrator types the password.
 class RvNotepadDbRemote : public RvNotepadDb {
 protected:
-    void SetUp() override { Prepare(QStringLiteral("Protocol=TCPIP\n")); }
+    // a server's database is named as the server knows it: here the file itself
+    void SetUp() override
+    {
+        Prepare(QString());
+        QFile params(Profile() + QStringLiteral("/DbParams.ini"));
+        ASSERT_TRUE(params.open(QIODevice::WriteOnly));
+        params.write(QStringLiteral("[LP]\nDriverId=FB\nProtocol=TCPIP\nDatabase=%1\n").arg(Db()).toUtf8());
+    }
 };
 
 TEST_F(RvNotepadDbRemote, TheCopyIsConfirmedAndTheAdministratorLogsInBeforeTheConversion)
