@@ -2,22 +2,12 @@
 
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 #include "textui/DialogsExt.h"
 #include "textui/ListBoxData.h"
 #include "textui/Validate.h"
 
 using namespace tv;
-
-namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
-
-}  // namespace
 
 TIdzDoDialog::TIdzDoDialog(const QString& tytul, int biezacy, int ilosc, const QStringList* nazwy)
     : TDialog(nazwy ? R(0, 0, 70, 12) : R(0, 0, 40, 9), tytul)

@@ -4,6 +4,7 @@
 #include "platform/rtl/Variant.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 
 #include <cmath>
 
@@ -14,13 +15,6 @@ extern const char RvBuildCommit[];
 extern const char RvBuildInfo[];
 
 namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 constexpr char16_t kStrzalka = 0x2190;
 constexpr char16_t kPlusMinus = 0x00B1;

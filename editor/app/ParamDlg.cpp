@@ -2,6 +2,7 @@
 
 #include "editor/model/uRvAppIntf.h"
 #include "editor/model/uRvParametry.h"
+#include "textui/DialogBuild.h"
 #include "textui/PageCtrl.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
@@ -13,13 +14,6 @@
 using namespace tv;
 
 namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 TSItem* Items(std::initializer_list<const char*> texts)
 {

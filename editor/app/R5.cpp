@@ -4,6 +4,7 @@
 #include "platform/rtl/AnsiCodePage.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 #include "textui/MsgBox.h"
 #include "textui/RvResources.h"
 #include "textui/SearchLists.h"
@@ -15,13 +16,6 @@
 using namespace tv;
 
 namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 // Columns first to last (from 1, inclusive) of a line.
 QByteArray Kolumny(const QByteArray& line, int first, int last)

@@ -9,6 +9,7 @@
 #include "platform/di/Container.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,13 +17,6 @@
 using namespace tv;
 
 namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 class TRodzajeDane : public TInterfacedObject, public virtual IListBoxData {
     HB_CLASS(TRodzajeDane, TInterfacedObject)

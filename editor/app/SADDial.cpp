@@ -8,6 +8,7 @@
 #include "editor/processes/uRvAppBase.h"
 #include "framework/HbBoundObject.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 #include "textui/DialogsExt.h"
 #include "textui/NumInputLine.h"
 
@@ -15,13 +16,6 @@
 using namespace tv;
 
 namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 const QChar kKreska(0x2502);
 

@@ -2,19 +2,9 @@
 
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 
 using namespace tv;
-
-namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
-
-}  // namespace
 
 QString FormatTruckNum(const QString& n)
 {

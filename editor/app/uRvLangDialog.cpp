@@ -4,19 +4,13 @@
 #include "platform/di/Container.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 #include "textui/DialogsExt.h"
 #include "textui/ListBoxData.h"
 
 using namespace tv;
 
 namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 constexpr uint32_t kCmPomoc = 9;
 

@@ -14,6 +14,7 @@
 #include "platform/rtl/Variant.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 #include "textui/DialogsExt.h"
 #include "textui/Validate.h"
 
@@ -155,13 +156,6 @@ namespace {
 
 constexpr uint32_t cmWyrownaj = 212;
 constexpr uint32_t cmObciazeniaZaznaczenie = 60701;
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 // Tells the dialog that a tick changed.
 class TObciazeniaLista : public TCheckListBox {

@@ -4,6 +4,7 @@
 #include "platform/rtl/Variant.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 #include "textui/DialogsExt.h"
 #include "textui/ListBoxData.h"
 #include "textui/TvClipboard.h"
@@ -17,13 +18,6 @@ constexpr uint32_t cmZnakKopiuj = 60502;
 constexpr uint32_t cmZnakZmiana = 60503;
 
 TfTablicaZnakow* g_tablica = nullptr;
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 }  // namespace
 

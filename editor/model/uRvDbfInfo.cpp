@@ -6,6 +6,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Variant.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 #include "textui/Dialogs.h"
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -17,13 +18,6 @@
 using namespace tv;
 
 namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 QString Numbered(const char* AText, int ANumber)
 {

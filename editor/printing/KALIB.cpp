@@ -6,6 +6,7 @@
 #include "platform/di/Container.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 #include "textui/MsgBox.h"
 #include "textui/NumInputLine.h"
 #include <QDir>
@@ -13,13 +14,6 @@
 using namespace tv;
 
 namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 // Offsets in a print-sheet entry.
 constexpr int WpisSterownik = 0;

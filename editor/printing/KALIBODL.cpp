@@ -1,20 +1,10 @@
 #include "editor/printing/KALIBODL.h"
 #include "editor/printing/KALIB.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 #include "textui/NumInputLine.h"
 
 using namespace tv;
-
-namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
-
-}  // namespace
 
 TKalibOdlDialog::TKalibOdlDialog() : TDialog(R(6, 4, 73, 19), QStringLiteral("Wpisz odległości"))
 {

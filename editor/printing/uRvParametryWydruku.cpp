@@ -4,6 +4,7 @@
 #include "editor/model/uRvWidoki.h"
 #include "platform/di/Container.h"
 #include "textui/App.h"
+#include "textui/DialogBuild.h"
 #include "textui/DialogsExt.h"
 #include "textui/ListBoxData.h"
 #include "textui/PageCtrl.h"
@@ -15,13 +16,6 @@ using namespace tv;
 namespace {
 
 constexpr uint32_t cmPomoc = 9;
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 // A page dialog that keeps the list data of its drivers' drop-down lists.
 class TParametryWydrukuDialog : public TPageDialog {

@@ -2,6 +2,7 @@
 #include "editor/printing/uRvAppRawport.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 #include "textui/MsgBox.h"
 #include <algorithm>
 #include <functional>
@@ -9,13 +10,6 @@
 using namespace tv;
 
 namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 constexpr uint32_t cmProfilDodaj = 3460;
 constexpr uint32_t cmProfilUsun = 3461;

@@ -2,17 +2,11 @@
 
 #include "framework/HbClassLists.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 
 using namespace tv;
 
 namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 struct TWiersz {
     const char16_t* Etykieta;

@@ -2,6 +2,7 @@
 
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 #include "textui/Dialogs.h"
 #include "textui/Drivers.h"
 
@@ -21,13 +22,6 @@ TRvPlikiDialogWykonaj& Wykonawca()
 {
     static TRvPlikiDialogWykonaj w;
     return w;
-}
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
 }
 
 bool JestFolderem(const QString& wpis)

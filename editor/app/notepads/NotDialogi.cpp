@@ -9,6 +9,7 @@
 #include "framework/uCommonIntf.h"
 #include "platform/di/Container.h"
 #include "textui/App.h"
+#include "textui/DialogBuild.h"
 #include "textui/Validate.h"
 
 #include <algorithm>
@@ -18,13 +19,6 @@ using namespace tv;
 namespace {
 
 using P = TNotatnikPole;
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 // The CIM and SMGS station code: two digits, a divider, six digits.
 const QString kMaskaKodu = QStringLiteral("  \u2502      ");

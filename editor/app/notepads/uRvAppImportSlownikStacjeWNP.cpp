@@ -7,19 +7,9 @@
 #include "platform/di/Container.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 
 using namespace tv;
-
-namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
-
-}  // namespace
 
 void TRvDialogImportSlownikStacjeWNPOpcje::AssignTo(TPersistent* ADest) const
 {

@@ -15,6 +15,7 @@
 #include "platform/rtl/Format.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 
 #include <memory>
 
@@ -43,13 +44,6 @@ void RvDyspGrupujWagony(TDataSet* AWagony)
 }
 
 namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 class TKreatorDyspDialog : public TRvKreatorGenerowaniaDialog {
 public:

@@ -17,6 +17,7 @@
 #include "platform/rtl/Format.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 #include "textui/NumInputLine.h"
 
 #include <memory>
@@ -41,13 +42,6 @@ void TRvKreatorGenerowaniaR16Opcje::AssignTo(TPersistent* ADest) const
 }
 
 namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 class TKreatorR16Dialog : public TRvKreatorGenerowaniaDialog {
 public:

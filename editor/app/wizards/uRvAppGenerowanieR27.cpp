@@ -27,6 +27,7 @@
 #include "platform/rtl/Format.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 #include "textui/DialogsExt.h"
 #include "textui/ListBoxData.h"
 #include "textui/SpeedBar.h"
@@ -66,13 +67,6 @@ void TRvKreatorGenerowaniaR27Opcje::AssignTo(TPersistent* ADest) const
 }
 
 namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 TSItem* Pozycje(std::initializer_list<const char*> texts)
 {

@@ -12,19 +12,13 @@
 #include "platform/rtl/Format.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 #include "textui/DialogsExt.h"
 #include "textui/ListBoxData.h"
 
 using namespace tv;
 
 namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 TSItem* Pozycje(std::initializer_list<const char*> texts)
 {

@@ -21,6 +21,7 @@
 #include "platform/rtl/Format.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 #include "textui/DialogsExt.h"
 #include "textui/ListBoxData.h"
 #include "textui/MsgBox.h"
@@ -52,13 +53,6 @@ QString RvEksportyBrakDefinicjiTekst()
 }
 
 namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 [[noreturn]] void BrakInterfejsu(const QString& AKlasa, const char* AInterfejs)
 {

@@ -11,6 +11,7 @@
 #include "platform/rtl/Misc.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 #include "textui/MsgBox.h"
 #include "textui/NumInputLine.h"
 
@@ -20,13 +21,6 @@
 using namespace tv;
 
 namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 int Num(const QString& t, int domyslna)
 {

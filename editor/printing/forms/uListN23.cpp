@@ -5,6 +5,7 @@
 #include "editor/printing/uRvDocPrintStructs.h"
 #include "framework/HbFileUtils.h"
 #include "platform/os/KnownFolders.h"
+#include "textui/DialogBuild.h"
 #include "textui/MsgBox.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
@@ -17,13 +18,6 @@
 using namespace tv;
 
 namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 int Num(const QString& t, int domyslna)
 {

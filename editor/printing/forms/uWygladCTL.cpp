@@ -6,6 +6,7 @@
 #include "platform/di/Container.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 #include "textui/Validate.h"
 
 #include <cstring>
@@ -13,29 +14,6 @@
 using namespace tv;
 
 namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
-
-TSItem* Puste(int n)
-{
-    TSItem* s = nullptr;
-    for (int i = 0; i < n; ++i)
-        s = NewSItem(QString(), s);
-    return s;
-}
-
-TSItem* Lista(std::initializer_list<const char*> teksty)
-{
-    TSItem* s = nullptr;
-    for (auto it = std::rbegin(teksty); it != std::rend(teksty); ++it)
-        s = NewSItem(QString::fromUtf8(*it), s);
-    return s;
-}
 
 // Fonts (shown, not changeable) and the attribute rows of the CTL tab.
 void Czcionki(tv::TCollection* s, int czcionek, const std::vector<const char*>& wiersze, int x)

@@ -3,20 +3,26 @@
 #include "editor/model/uRvAppIntf.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 #include "textui/MsgBox.h"
 
 using namespace tv;
 
-namespace {
-
-TRect R(int ax, int ay, int bx, int by)
+TSItem* Puste(int n)
 {
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
+    TSItem* s = nullptr;
+    for (int i = 0; i < n; ++i)
+        s = NewSItem(QString(), s);
+    return s;
 }
 
-}  // namespace
+TSItem* Lista(std::initializer_list<const char*> teksty)
+{
+    TSItem* s = nullptr;
+    for (auto it = std::rbegin(teksty); it != std::rend(teksty); ++it)
+        s = NewSItem(QString::fromUtf8(*it), s);
+    return s;
+}
 
 TWygladDialog::TWygladDialog(const TRect& bounds, const QString& title) : TDialog(bounds, title)
 {

@@ -10,7 +10,12 @@
 #include "textui/PageCtrl.h"
 
 #include <array>
+#include <initializer_list>
 #include <vector>
+
+// The appearance dialogs' item lists: n empty items, and items of the texts.
+tv::TSItem* Puste(int n);
+tv::TSItem* Lista(std::initializer_list<const char*> teksty);
 
 inline constexpr uint32_t cmDomyslne = 189;
 inline constexpr uint32_t cmZmianaStrony = 59;

@@ -5,6 +5,7 @@
 #include "platform/di/Container.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 #include "textui/Drivers.h"
 #include "textui/Validate.h"
 
@@ -13,21 +14,6 @@
 using namespace tv;
 
 namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
-
-TSItem* Puste(int n)
-{
-    TSItem* s = nullptr;
-    for (int i = 0; i < n; ++i)
-        s = NewSItem(QString(), s);
-    return s;
-}
 
 const char* const kWiersze[12] = {"Stacja prz.", "Nadawca", "Odbiorca", "Tabela 1", "Tabela 2", "Oświadczenia",
                                   "Należności", "Numer wagonu", "Pozostałe", "Rubryki", "drukowane", "wyłącznie Picą"};

@@ -4,6 +4,7 @@
 #include "platform/di/Container.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
+#include "textui/DialogBuild.h"
 #include "textui/NumInputLine.h"
 #include "textui/PageCtrl.h"
 #include "textui/Validate.h"
@@ -14,29 +15,6 @@
 using namespace tv;
 
 namespace wyglad {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
-
-TSItem* Puste(int n)
-{
-    TSItem* s = nullptr;
-    for (int i = 0; i < n; ++i)
-        s = NewSItem(QString(), s);
-    return s;
-}
-
-TSItem* Lista(std::initializer_list<const char*> teksty)
-{
-    TSItem* s = nullptr;
-    for (auto it = std::rbegin(teksty); it != std::rend(teksty); ++it)
-        s = NewSItem(QString::fromUtf8(*it), s);
-    return s;
-}
 
 void Siatka(tv::TCollection* s, int x, int y, const std::vector<const char*>& etykiety, int wiersze,
             const std::vector<int>& bezCzcionki, const std::vector<int>& bezAtrybutow)

@@ -11,6 +11,7 @@
 #include "editor/model/uRvWidoki.h"
 #include "editor/printing/forms/uWygladDialog.h"
 #include "editor/printing/forms/uWygladPl.h"
+#include "textui/DialogBuild.h"
 
 #include <functional>
 #include <vector>
@@ -19,9 +20,6 @@ class TParametryProgramu;
 
 namespace wyglad {
 
-tv::TRect R(int ax, int ay, int bx, int by);
-tv::TSItem* Puste(int n);
-tv::TSItem* Lista(std::initializer_list<const char*> teksty);
 // A font cluster per row, then an attribute cluster per row (the data order
 // of the sections), labelled; rows whose font or attributes are fixed are
 // disabled.

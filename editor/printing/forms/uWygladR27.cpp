@@ -5,6 +5,7 @@
 #include "editor/model/uRvWidoki.h"
 #include "platform/di/Container.h"
 #include "textui/App.h"
+#include "textui/DialogBuild.h"
 #include "textui/Validate.h"
 
 #include <cstring>
@@ -12,29 +13,6 @@
 using namespace tv;
 
 namespace {
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
-
-TSItem* Puste(int n)
-{
-    TSItem* s = nullptr;
-    for (int i = 0; i < n; ++i)
-        s = NewSItem(QString(), s);
-    return s;
-}
-
-TSItem* Lista(std::initializer_list<const char*> teksty)
-{
-    TSItem* s = nullptr;
-    for (auto it = std::rbegin(teksty); it != std::rend(teksty); ++it)
-        s = NewSItem(QString::fromUtf8(*it), s);
-    return s;
-}
 
 // An input that carries its field through the record without being shown.
 TInputLine* Ukryte(int32_t maxLen)

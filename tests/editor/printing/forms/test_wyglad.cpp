@@ -9,17 +9,11 @@
 #include "editor/printing/forms/uListN1.h"
 #include "editor/printing/forms/uWygladPl.h"
 #include "editor/printing/uRvParametryDruku.h"
+#include "textui/DialogBuild.h"
 
 namespace {
 
 using namespace tv;
-
-TRect R(int ax, int ay, int bx, int by)
-{
-    TRect r;
-    r.Assign(ax, ay, bx, by);
-    return r;
-}
 
 // The program's texts with one of the test's own.
 class TTekstyTestowe : public TInterfacedObject, public virtual IRvAppTeksty {
