@@ -307,6 +307,53 @@ TEST_F(LpZalTest, SumTextFormats)
         << log.filter(QStringLiteral("RAZEM")).join(u'|').toStdString();
 }
 
+// The margin text of the sheet's tab, asked for by the print options, in
+// Pica condensed: 5 columns behind a sum text printed on the row before it,
+// else at column 20 on DezadaRira and user sheets and where the head stands
+// on PKP sheets.
+TEST_F(LpZalTest, TheMarginTextStandsBehindTheSumTextOrAtItsColumn)
+{
+    struct Case {
+        TRodzajWydruku sheet;
+        int rows;
+        uint16_t flags;            // of the sheet's print options
+        std::vector<int> columns;  // of each margin text, -1 no column set
+    };
+    // "SUMA str.1: 25 Tara: 535 000" at 3, 28 long; "RAZEM 55 Tara: 1 177 000"
+    // at 3, 24 long; the sum text after a gap leaves the margin at its column
+    for (const Case& c : std::vector<Case>{{raBD, 26, 64, {36, 20}},
+                                           {raUser, 26, 64, {36, 20}},
+                                           {raBD, 55, 64, {36, 32}},
+                                           {raBD, 3, 64, {20}},
+                                           {raPKP, 3, 64, {-1}},
+                                           {raBD, 26, 0, {}}}) {
+        SCOPED_TRACE(std::to_string(int(c.sheet)) + " " + std::to_string(c.rows));
+        SetSheet(c.sheet);
+        SetEntry(c.sheet, TBlokArkusze::wOpcje, c.flags);
+        const TPoleWidoku pola[] = {TWidokZal::Margines1, TWidokZal::Margines2, TWidokZal::Margines3, TWidokZal::Margines4};
+        for (int z = 0; z < 4; ++z)
+            Section().SetTekst(pola[z], QStringLiteral("Zezwolenie %1").arg(z + 1));
+        for (const TPoleWidoku& o : {TWidokZal::Opcje1, TWidokZal::Opcje2, TWidokZal::Opcje4})
+            Section().SetU16(o, zoSumaTary);
+        OpenZal();
+        FillRows(1, c.rows);
+        const QStringList log = PrintAll();
+        const int tab = c.sheet == raPKP ? 2 : c.sheet == raUser ? 4 : 1;
+        const QString text = QStringLiteral("'Zezwolenie %1'").arg(tab);
+        std::vector<int> columns;
+        for (int at = 0; at < log.size(); ++at) {
+            if (log[at].startsWith(QStringLiteral("'Zezwolenie"))) {
+                EXPECT_EQ(log[at], text) << "the text of the sheet's tab";
+                EXPECT_EQ(log[at - 1], QStringLiteral("C"));
+                columns.push_back(log[at - 2].startsWith(u'G') ? log[at - 2].mid(1).toInt() : -1);
+            }
+        }
+        EXPECT_EQ(columns, c.columns);
+        Okno->Free();
+        Okno = nullptr;
+    }
+}
+
 }  // namespace
 
 namespace {

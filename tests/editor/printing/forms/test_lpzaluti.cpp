@@ -1,6 +1,7 @@
 // The LP annex for intermodal units: the blank-paper layout on every sheet
-// kind, the wagon blocks left out after the last filled wagon, and the
-// spacing of each template line.
+// kind, the wagon blocks left out after the last filled wagon, the spacing
+// of each template line, the weighings taken into its wagon rows and the
+// copy of a goods line to the chosen lines.
 
 #include "PrnFixture.h"
 
@@ -47,6 +48,10 @@ protected:
             Messages << t;
             return uint32_t(cmOK);
         };
+        w->PytanieImportu = [this] {
+            ++Pytania;
+            return Answers.isEmpty() ? uint32_t(cmCancel) : Answers.takeFirst();
+        };
         Okno = w;
         DeskTop->Insert(Okno);
         Okno->Select();
@@ -66,6 +71,32 @@ protected:
         Zal()->Drukuj(rdBiezacy);
         return Take();
     }
+    // Weighings of wagons 33-80-4550101-1, ...: axles "04", net mass
+    // 58.5 t, load limit "2 2,5" in places 53-58, tare 21.4 t.
+    static TWynikWazenia Weighings(int n)
+    {
+        TWynikWazenia w;
+        w.Pola.set();
+        for (int i = 1; i <= n; ++i) {
+            QString t(60, u' ');
+            const QString wagon = QStringLiteral("33-80-455%1-1").arg(100 + i, 4, 10, QLatin1Char('0'));
+            t.replace(5, wagon.size(), wagon);
+            t.replace(21, 6, QStringLiteral("KOD123"));
+            t.replace(42, 2, QStringLiteral("04"));
+            t.replace(45, 6, QStringLiteral("58.500"));
+            t.replace(52, 5, QStringLiteral("2 2,5"));
+            w.Wiersze.push_back({t, 21.4, QString(), QString(), QString()});
+        }
+        return w;
+    }
+    int FilledRows(int doc)
+    {
+        int n = 0;
+        for (int i = 1; i <= Okno->GroupElemCount(1121); ++i)
+            n += !Text(1121, i, doc).trimmed().isEmpty();
+        return n;
+    }
+    int Pytania = 0;
 };
 
 TEST_F(LpZalUtiTest, EverySheetKindPrintsTheBlankPaperLayout)
@@ -125,6 +156,62 @@ TEST_F(LpZalUtiTest, TemplateLinesTakeTheSpacingOfThePattern)
     Section().SetTekst(TWidokZalUTI::Odstepy3, QStringLiteral("18"), 1);
     EXPECT_EQ(Zal()->WartoscOdstepu(2), 18);
     EXPECT_EQ(Zal()->WartoscOdstepu(1), RvTekst(10042).split(u' ')[0].toInt());
+}
+
+// Weighings fill the wagon rows (ten per document, five with "Tylko jedna
+// strona załącznika" on the DezadaRira tab) without sheet numbering or net
+// mass; the question of a partly filled annex appends or blanks the rows.
+TEST_F(LpZalUtiTest, WeighingsFillTheWagonRowsOfEachDocument)
+{
+    struct Case {
+        uint16_t options;  // the DezadaRira tab's
+        int weighings;
+        std::vector<int> rows;  // filled rows per document afterwards
+    };
+    for (const Case& c : std::vector<Case>{{0, 7, {7}}, {0, 12, {10, 2}}, {1, 7, {5, 2}}, {1, 5, {5}}}) {
+        SCOPED_TRACE(std::to_string(c.options) + " " + std::to_string(c.weighings));
+        Section().SetU16(TWidokZalUTI::Opcje1, c.options);
+        SetSheet(raPKP);  // the limit is the DezadaRira tab's whatever the sheet
+        Open();
+        // a "31" in the box the LP annex numbers its sheets in stays as typed
+        Set(1105, 1, QStringLiteral("31"));
+        Okno->LoadDocument();
+        Zal()->ImportWierszy(Weighings(c.weighings));
+        EXPECT_EQ(Pytania, 0) << "an empty annex is not asked about";
+        ASSERT_EQ(Okno->Documents()->GetCount(), int(c.rows.size()));
+        for (size_t d = 0; d < c.rows.size(); ++d)
+            EXPECT_EQ(FilledRows(int(d)), c.rows[d]) << "document " << d;
+        EXPECT_EQ(Text(1105, 1, 0).trimmed(), QStringLiteral("31"));
+        // the items of a row
+        EXPECT_EQ(Text(1121, 1, 0), QStringLiteral("338045501011"));
+        EXPECT_EQ(Text(1122, 1, 0), QStringLiteral("21400").rightJustified(Okno->ElemLen(1122, 1), u' '));
+        EXPECT_EQ(Text(1123, 1, 0), QStringLiteral("225"));
+        EXPECT_EQ(Text(1124, 1, 0), QStringLiteral("04"));
+        Okno->Free();
+        Okno = nullptr;
+        Section().SetU16(TWidokZalUTI::Opcje1, 0);
+    }
+    struct Answer {
+        uint32_t answer;
+        int filled;
+        QString row1;
+    };
+    for (const Answer& a : std::vector<Answer>{{cmYes, 5, QStringLiteral("338045500011")},
+                                               {cmNo, 2, QStringLiteral("338045501011")},
+                                               {cmCancel, 3, QStringLiteral("338045500011")}}) {
+        SCOPED_TRACE(a.answer);
+        Open();
+        FillWagons(3);
+        Pytania = 0;
+        Answers = {a.answer};
+        Zal()->ImportWierszy(Weighings(2));
+        EXPECT_EQ(Pytania, 1);
+        EXPECT_EQ(Okno->Documents()->GetCount(), 1);
+        EXPECT_EQ(FilledRows(0), a.filled);
+        EXPECT_EQ(Text(1121, 1, 0), a.row1);
+        Okno->Free();
+        Okno = nullptr;
+    }
 }
 
 // "Kopiuj do wybranej linii": a goods line copied to the lines of its name
