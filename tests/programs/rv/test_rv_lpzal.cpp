@@ -1,8 +1,8 @@
-// The LP annex printed from rv in a tmux pane: a document of 26 wagon rows
-// on the DezadaRira sheet with the port "~P~lik" and the tare and net mass
-// sums chosen; "[Wydruk]" (command 156) writes the printer's bytes, which are
-// the golden ones: page 1 ends with the sum of its 25 rows, page 2 with the
-// sum of all 26, and they render as two pages.
+// The LP annexes printed from rv in a tmux pane with the port "~P~lik":
+// "[Wydruk]" (command 156) writes the printer's bytes. A document of 26 wagon
+// rows on the DezadaRira sheet with the tare and net mass sums gives the
+// golden bytes: page 1 ends with the sum of its 25 rows, page 2 with the sum
+// of all 26, and they render as two pages.
 
 #include "editor/model/uRvWidoki.h"
 #include "textui/TmuxSession.h"
@@ -176,6 +176,74 @@ TEST(RvLpZalForm, ThePageChoiceOfThe2002AnnexLeavesOutTheUntickedPage)
     EXPECT_EQ(bytes.indexOf("SUMA str. 2"), -1);
     EXPECT_GE(bytes.indexOf("6652031"), 0) << "the first row of page 3";
     EXPECT_GE(bytes.indexOf("RAZEM 40"), 0);
+
+    t.Keys({"M-x"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+}
+
+// The annex for intermodal units with three wagons on the DezadaRira sheet
+// and "Drukuj tylko wypełnione linie": the file holds the blank-paper layout
+// (the golden bytes) with the blocks of the three wagons only.
+TEST(RvLpZalForm, TheIntermodalAnnexPrintsItsBlankPaperLayoutOnTheDezadaRiraSheet)
+{
+    if (QStandardPaths::findExecutable("tmux").isEmpty())
+        GTEST_SKIP() << "tmux is not installed";
+    QTemporaryDir dir;
+    const QString profile = dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test"));
+    ASSERT_TRUE(QDir().mkpath(profile));
+    QFile ini(dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Main]\nProfil=Test\n");
+    ini.close();
+    QByteArray b = DskNaPlik();
+    const int off = BlokOpis(bdArkusze).Off;
+    // the blank-paper entry the print switches to also prints into a file
+    b[off + TBlokArkusze::Wpis(2, TBlokArkusze::wSterownik)] = 1;
+    b[off + TBlokArkusze::Wpis(2, 20)] = 3;
+    // the clean tab's options: only filled lines
+    b[BlokOpis(bdWidokZalKon).Off + 336] = 1;
+    QFile dsk(profile + QStringLiteral("/rv.dsk"));
+    ASSERT_TRUE(dsk.open(QIODevice::WriteOnly));
+    dsk.write(b);
+    dsk.close();
+    const QString sht = dir.filePath(QStringLiteral("uti.sht"));
+    ASSERT_TRUE(QFile::copy(kForms + QStringLiteral("/lpzaluti3.sht"), sht));
+    QFile::setPermissions(sht, QFile::ReadOwner | QFile::WriteOwner);
+    const QString out = dir.filePath(QStringLiteral("uti.prn"));
+
+    TTmuxSession t(QStringLiteral("carv-lpzaluti"));
+    const QString cmd = QStringLiteral("cd %1 && HB_COMMON_APPDATA=%2 %3 uti.sht 2>%4; echo EXITED:$?; sleep 60")
+                            .arg(Quote(dir.path()), Quote(dir.filePath(QStringLiteral("common"))),
+                                 Quote(QStringLiteral(RV_EXE)), Quote(dir.filePath(QStringLiteral("err"))));
+    t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", cmd});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("ZAŁĄCZNIK UTI DO LISTU PRZEWOZOWEGO"))) << t.Screen().toStdString();
+    ASSERT_TRUE(t.WaitFor(QStringLiteral(" 1:1 "))) << t.Screen().toStdString();
+    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3M")});
+    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3m")});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukuj do pliku"))) << t.Screen().toStdString();
+    t.Keys({"-l", out});
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukowanie zakończono"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+
+    QFile made(out);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    const QByteArray bytes = made.readAll();
+    const QString golden = kForms + QStringLiteral("/lpzaluti-bd-3wagons.prn");
+    if (qgetenv("CARV_UPDATE_FIXTURES") == "1") {
+        QFile g(golden);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(bytes);
+    }
+    QFile g(golden);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bytes, g.readAll());
+    for (const char* wagon : {"335149550011", "335149550022", "335149550033"})
+        EXPECT_GE(bytes.indexOf(wagon), 0) << wagon;
+    EXPECT_EQ(bytes.count("     4."), 3) << "the unit lines of three wagon blocks";
+    EXPECT_GE(bytes.indexOf("Podpis nadawcy:"), 0) << "the lines after the blocks";
 
     t.Keys({"M-x"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
