@@ -15,7 +15,9 @@ using namespace tv;
 
 namespace {
 
-// Fonts (shown, not changeable) and the attribute rows of the CTL tab.
+// Fonts (shown, not changeable) and the attribute rows of the CTL tab: the
+// row labels end at column `x`, where the fonts begin; the two attribute
+// boxes stand under "Pogru" and "Podkre".
 void Czcionki(tv::TCollection* s, int czcionek, const std::vector<const char*>& wiersze, int x)
 {
     s->Insert(new TPageText(R(x, 3, x + 16, 4), QStringLiteral("Pica Elite Cond.")));
@@ -26,22 +28,23 @@ void Czcionki(tv::TCollection* s, int czcionek, const std::vector<const char*>& 
     }
     s->Insert(new TPageText(R(x + 17, 2, x + 29, 4), QStringLiteral("Pogru Podkre\rbione ślone")));
     for (int r = 0; r < int(wiersze.size()); ++r) {
-        auto* a = new TCheckBoxes(R(x + 17, 4 + r, x + 26, 5 + r), Puste(2));
+        auto* a = new TCheckBoxes(R(x + 16, 4 + r, x + 26, 5 + r), Puste(2));
         s->Insert(a);
         s->Insert(new TPageLabel(R(1, 4 + r, x, 5 + r), QString::fromUtf8(wiersze[size_t(r)]), a));
     }
 }
 
-// Spacing inputs in columns of `wKolumnie`, labelled.
+// Spacing inputs in columns of `wKolumnie`, each behind its label of
+// `etykieta` columns.
 void Odstepy(TWygladDialog* d, tv::TCollection* s, const std::vector<const char*>& etykiety, int wKolumnie, int x0,
-             int y0, int dlugiIndeks)
+             int y0, int dlugiIndeks, int etykieta = 3)
 {
     for (int i = 0; i < int(etykiety.size()); ++i) {
-        const int x = x0 + (i / wKolumnie) * 8, y = y0 + i % wKolumnie;
-        auto* in = new TInputLine(R(x + 3, y, x + 8, y + 1), 3);
+        const int x = x0 + (i / wKolumnie) * (etykieta + 5), y = y0 + i % wKolumnie;
+        auto* in = new TInputLine(R(x + etykieta, y, x + etykieta + 5, y + 1), 3);
         in->SetValidatorChecked(new TRangeValidator(1, i == dlugiIndeks ? 999 : 255));
         s->Insert(in);
-        s->Insert(new TPageLabel(R(x, y, x + 3, y + 1), QString::fromUtf8(etykiety[size_t(i)]), in));
+        s->Insert(new TPageLabel(R(x, y, x + etykieta, y + 1), QString::fromUtf8(etykiety[size_t(i)]), in));
         d->AddDefault(0, in);
     }
 }
@@ -128,11 +131,11 @@ TWygladCTLDialog::TWygladCTLDialog() : TWygladDialog(R(0, 0, 65, 17), QStringLit
     HelpCtx = 638;
     std::vector<tv::TCollection*> strony;
     NewPageCollections(strony, 1);
-    Czcionki(strony[0], 9, {"RID", "Nr NHM", "Licz. wagon.", "Licz. osi", "Masa brutto", "Masa netto"}, 13);
+    Czcionki(strony[0], 9, {"RID", "Nr NHM", "Licz. wagon.", "Licz. osi", "Masa brutto", "Masa netto"}, 14);
     Odstepy(this, strony[0],
             {"0", "1", "2", "3", "4", "9", "10", "14", "15", "18", "19", "20", "21", "22", "23", "24", "25", "26",
              "27", "28", "29", "30", "31", "32"},
-            8, 40, 3, 22);
+            8, 40, 4, 22);
     Czysty(this, strony[1]);
     Koniec(this, strony, 65, 14);
 }
@@ -143,8 +146,8 @@ TWygladCTLZalDialog::TWygladCTLZalDialog() : TWygladDialog(R(0, 0, 65, 19), QStr
     HelpCtx = 638;
     std::vector<tv::TCollection*> strony;
     NewPageCollections(strony, 1);
-    Czcionki(strony[0], 7, {"Nr wagonu", "Liczba osi", "Nr NHM", "Masa nadawcy"}, 13);
-    Odstepy(this, strony[0], {"0", "1", "2", "3", "3+5", "32", "33", "34", "35"}, 5, 40, 3, -1);
+    Czcionki(strony[0], 7, {"Nr wagonu", "Liczba osi", "Nr NHM", "Masa nadawcy"}, 14);
+    Odstepy(this, strony[0], {"0", "1", "2", "3", "3+5", "32", "33", "34", "35"}, 5, 40, 4, -1, 4);
     strony[0]->Insert(new TCheckBoxes(R(2, 12, 45, 16),
                                       Lista({"Drukuj podsumowanie ~t~ary", "Drukuj podsumowanie l~i~czby osi",
                                              "Drukuj podsumowanie mas~y~ netto", "Drukuj podsumowanie mas~y~ brutto"})));

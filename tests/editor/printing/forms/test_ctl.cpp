@@ -325,4 +325,40 @@ TEST_F(CtlTest, TheDialogsOpenOnTheTabOfTheSheetAndKeepTheReservedBytes)
     EXPECT_EQ(b[0], 1);
 }
 
+// Both dialogs as shown on their CTL tab: every row label, the attribute
+// columns and the spacing labels in full, none drawn over another.
+TEST_F(CtlTest, TheDialogsShowEveryLabelInFull)
+{
+    struct Case {
+        bool zal;
+        std::vector<const char*> texts;
+    };
+    for (const Case& c : std::vector<Case>{
+             {false, {"Wygląd CTL Lp", "RID ", "Nr NHM ", "Licz. wagon. ", "Licz. osi ", "Masa brutto ", "Masa netto ",
+                      "Pogru Podkre", "bione ślone", " 0 ", " 9 ", " 10 ", " 31 ", " 32 "}},
+             {true, {"Wygląd CTL Załącznik", "Nr wagonu ", "Liczba osi ", "Nr NHM ", "Masa nadawcy ", "Pogru Podkre",
+                     "bione ślone", " 3+5 ", " 32 ", " 35 ", "Drukuj podsumowanie masy brutto"}}}) {
+        SCOPED_TRACE(c.zal);
+        auto uruchom = [this, &c](TDialog* d, void* rec, size_t) -> uint32_t {
+            d->SetData(rec);
+            DeskTop->Insert(d);
+            DeskTop->Redraw();
+            QStringList rows;
+            for (int y = 0; y < 25; ++y)
+                rows << ScreenRow(y);
+            const QString screen = rows.join(u'\n');
+            if (qEnvironmentVariableIsSet("CARV_SHOW_SCREEN"))
+                std::fprintf(stderr, "%s\n", screen.toUtf8().constData());
+            for (const char* t : c.texts)
+                EXPECT_TRUE(screen.contains(QString::fromUtf8(t))) << t;
+            // each attribute row shows its two check boxes
+            EXPECT_EQ(screen.count(QStringLiteral("[ ]")), c.zal ? 4 * 2 + 4 : 6 * 2) << screen.toStdString();
+            DeskTop->Delete(d);
+            d->Free();
+            return cmCancel;
+        };
+        EXPECT_FALSE(c.zal ? RvWygladCTLZal(*Params, 0, uruchom) : RvWygladCTL(*Params, 0, uruchom));
+    }
+}
+
 }  // namespace
