@@ -212,24 +212,34 @@ TEST_F(RvR16Disp, TheDispositionSetPrintsOnBlankPaper)
     Quit();
 }
 
-// The annexes' appearance dialogs from the menu "Wygląd formularzy".
-TEST_F(RvR16Disp, TheAnnexAppearanceDialogsOpenFromTheMenu)
+// The appearance dialogs of the annexes, the lists, CTL and the dispositions
+// from the menu "Wygląd formularzy" (commands 2042, 2419, 2416, 2410, 2409,
+// 3435, 3436, 2414): each opens with a text of its own pages.
+TEST_F(RvR16Disp, TheFormAppearanceDialogsOpenFromTheMenu)
 {
     WriteDsk(Dsk(0));
     Start(QStringLiteral("lpzal26.sht"), QStringLiteral("ZAŁĄCZNIK DO LISTU PRZEWOZOWEGO"));
     struct Case {
         const char* key;
         const char* title;
+        const char* shown;
     };
-    for (const Case& c : {Case{"2", "Wygląd załącznika 2002"}, Case{"k", "Wygląd załącznika dla kontenerów"},
-                          Case{"z", "Wygląd załącznika"}, Case{"d", "Wygląd dyspozycji"}}) {
+    for (const Case& c : {Case{"z", "Wygląd załącznika", "Masa przesyłki"},
+                          Case{"2", "Wygląd załącznika 2002", "Rubryki drukowane Picą"},
+                          Case{"k", "Wygląd załącznika dla kontenerów", "Masa towaru"},
+                          Case{"r", "Wygląd R27(4)", " Dodatki "},
+                          Case{"8", "Wygląd R28(1)", "Tabela 2"},
+                          Case{"c", "Wygląd CTL Lp", "Licz. wagon."},
+                          Case{"ą", "Wygląd CTL Załącznik", "Masa nadawcy"},
+                          Case{"d", "Wygląd dyspozycji", "Wydruk tylko na czystych kartkach."}}) {
         SCOPED_TRACE(c.title);
         T.Keys({"M-c"});
         ASSERT_TRUE(T.WaitFor(QStringLiteral("Wygląd formularzy"))) << T.Screen().toStdString();
         T.Keys({"w"});
         ASSERT_TRUE(T.WaitFor(QStringLiteral("Dyspozycje..."))) << T.Screen().toStdString();
-        T.Keys({c.key});
+        T.Keys({"-l", QString::fromUtf8(c.key)});
         ASSERT_TRUE(T.WaitFor(QString::fromUtf8(c.title) + u' ')) << T.Screen().toStdString();
+        EXPECT_TRUE(T.WaitFor(QString::fromUtf8(c.shown))) << T.Screen().toStdString();
         T.Keys({"Escape"});
         ASSERT_TRUE(T.WaitUntil([&c](const QString& s) { return !s.contains(QString::fromUtf8(c.title) + u' '); }))
             << T.Screen().toStdString();
