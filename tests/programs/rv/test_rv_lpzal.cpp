@@ -109,8 +109,22 @@ TEST(RvLpZalForm, Command156PrintsTheTwoPagesOfTheAnnexIntoTheChosenFile)
     r.start(QStringLiteral(RVPRN_EXE), {QStringLiteral("render"), out, dir.filePath(QStringLiteral("lpzal.png"))});
     ASSERT_TRUE(r.waitForFinished(60000));
     EXPECT_EQ(r.exitCode(), 0) << r.readAllStandardError().toStdString();
-    for (const char* page : {"lpzal.png", "lpzal-2.png"})
-        EXPECT_TRUE(QFile::exists(dir.filePath(QLatin1String(page)))) << page;
+    // the pictures are the golden ones: "SUMA str.1: 25 ..." under row 25 on
+    // page 1, "RAZEM 26 ..." under row 26 on page 2
+    for (const char* page : {"lpzal.png", "lpzal-2.png"}) {
+        QFile png(dir.filePath(QLatin1String(page)));
+        ASSERT_TRUE(png.open(QIODevice::ReadOnly)) << page;
+        const QByteArray picture = png.readAll();
+        const QString golden = kForms + QStringLiteral("/lpzal-bd-26rows-") + QLatin1String(page);
+        if (qgetenv("CARV_UPDATE_FIXTURES") == "1") {
+            QFile g(golden);
+            ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+            g.write(picture);
+        }
+        QFile g(golden);
+        ASSERT_TRUE(g.open(QIODevice::ReadOnly)) << page;
+        EXPECT_TRUE(picture == g.readAll()) << page;
+    }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("lpzal-3.png"))));
     if (const QByteArray keep = qgetenv("CARV_KEEP_RENDER"); !keep.isEmpty())
         for (const char* page : {"lpzal.png", "lpzal-2.png"})
