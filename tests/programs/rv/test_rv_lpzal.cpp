@@ -265,4 +265,95 @@ TEST(RvLpZalForm, TheIntermodalAnnexPrintsItsBlankPaperLayoutOnTheDezadaRiraShee
     ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
 }
 
+// The 26-row annex on the other sheet kinds, each the golden bytes: on the
+// PKP and user sheets page 1 ends with the sum of its 25 rows and the second
+// page with the sum of all 26; on blank paper the template holds every row.
+struct ZalArkusz {
+    int arkusz;
+    const char* golden;
+    int opcje;  // the offset of the options word of the sheet's tab
+    uint16_t sumy;
+};
+
+class RvLpZalSheets : public ::testing::TestWithParam<ZalArkusz> {};
+
+TEST_P(RvLpZalSheets, Command156PrintsTheAnnexOnTheSheetKind)
+{
+    if (QStandardPaths::findExecutable("tmux").isEmpty())
+        GTEST_SKIP() << "tmux is not installed";
+    const ZalArkusz& a = GetParam();
+    QTemporaryDir dir;
+    const QString profile = dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test"));
+    ASSERT_TRUE(QDir().mkpath(profile));
+    QFile ini(dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Main]\nProfil=Test\n");
+    ini.close();
+    QByteArray b = DskNaPlik();
+    const int off = BlokOpis(bdArkusze).Off;
+    b[off + TBlokArkusze::Wpis(a.arkusz, TBlokArkusze::wSterownik)] = 1;
+    b[off + TBlokArkusze::Wpis(a.arkusz, 20)] = 3;
+    b[off + TBlokArkusze::Aktywny.Off] = char(a.arkusz);
+    b[BlokOpis(bdWidokZal).Off + a.opcje] = char(a.sumy);
+    QFile dsk(profile + QStringLiteral("/rv.dsk"));
+    ASSERT_TRUE(dsk.open(QIODevice::WriteOnly));
+    dsk.write(b);
+    dsk.close();
+    const QString sht = dir.filePath(QStringLiteral("lpzal26.sht"));
+    ASSERT_TRUE(QFile::copy(kForms + QStringLiteral("/lpzal26.sht"), sht));
+    QFile::setPermissions(sht, QFile::ReadOwner | QFile::WriteOwner);
+    const QString out = dir.filePath(QStringLiteral("lpzal.prn"));
+
+    TTmuxSession t(QStringLiteral("carv-lpzal-%1").arg(a.arkusz));
+    const QString cmd = QStringLiteral("cd %1 && HB_COMMON_APPDATA=%2 %3 lpzal26.sht 2>%4; echo EXITED:$?; sleep 60")
+                            .arg(Quote(dir.path()), Quote(dir.filePath(QStringLiteral("common"))),
+                                 Quote(QStringLiteral(RV_EXE)), Quote(dir.filePath(QStringLiteral("err"))));
+    t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", cmd});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("ZAŁĄCZNIK DO LISTU PRZEWOZOWEGO"))) << t.Screen().toStdString();
+    ASSERT_TRUE(t.WaitFor(QStringLiteral(" 1:1 "))) << t.Screen().toStdString();
+    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3M")});
+    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3m")});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukuj do pliku"))) << t.Screen().toStdString();
+    t.Keys({"-l", out});
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukowanie zakończono"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+
+    QFile made(out);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    const QByteArray bytes = made.readAll();
+    const QString golden = kForms + u'/' + QLatin1String(a.golden);
+    if (qgetenv("CARV_UPDATE_FIXTURES") == "1") {
+        QFile g(golden);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(bytes);
+    }
+    QFile g(golden);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bytes, g.readAll());
+    EXPECT_GE(bytes.indexOf("6651026"), 0);
+    if (a.arkusz != 2) {
+        const qsizetype ff = bytes.indexOf('\f');
+        const qsizetype suma1 = bytes.indexOf("SUMA str.1: 25 Tara: 528 250 Masa: 1 455 000");
+        const qsizetype razem = bytes.indexOf("RAZEM 26 Tara: 549 510 Masa: 1 513 100");
+        EXPECT_GT(suma1, bytes.indexOf("6651025"));
+        EXPECT_LT(suma1, ff);
+        EXPECT_GT(razem, bytes.indexOf("6651026"));
+        EXPECT_GT(razem, ff);
+    } else {
+        EXPECT_EQ(bytes.indexOf("SUMA str.1"), -1) << "blank paper has no page sums";
+    }
+
+    t.Keys({"M-x"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, RvLpZalSheets,
+                         ::testing::Values(ZalArkusz{1, "lpzal-pkp-26rows.prn", 204, (1 << 2) | (1 << 4)},
+                                           ZalArkusz{3, "lpzal-user-26rows.prn", 373, (1 << 2) | (1 << 4)},
+                                           ZalArkusz{2, "lpzal-czysty-26rows.prn", 276, (1 << 0) | (1 << 2)}),
+                         [](const ::testing::TestParamInfo<ZalArkusz>& i) { return std::to_string(i.param.arkusz); });
+
 }  // namespace
