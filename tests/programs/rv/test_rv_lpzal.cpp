@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -355,5 +356,96 @@ INSTANTIATE_TEST_SUITE_P(Sheets, RvLpZalSheets,
                                            ZalArkusz{3, "lpzal-user-26rows.prn", 373, (1 << 2) | (1 << 4)},
                                            ZalArkusz{2, "lpzal-czysty-26rows.prn", 276, (1 << 0) | (1 << 2)}),
                          [](const ::testing::TestParamInfo<ZalArkusz>& i) { return std::to_string(i.param.arkusz); });
+
+// The 40-row 2002 annex on each sheet kind, each the golden bytes with the
+// page sums of the sheet's pages (the user form takes 30 rows a document).
+struct Zal2002Arkusz {
+    int arkusz;
+    const char* golden;
+    int status;  // the offset of the status word of the sheet's tab
+    std::vector<const char*> sumy;
+};
+
+class RvLpZal2002Sheets : public ::testing::TestWithParam<Zal2002Arkusz> {};
+
+TEST_P(RvLpZal2002Sheets, Command156PrintsThe2002AnnexOnTheSheetKind)
+{
+    if (QStandardPaths::findExecutable("tmux").isEmpty())
+        GTEST_SKIP() << "tmux is not installed";
+    const Zal2002Arkusz& a = GetParam();
+    QTemporaryDir dir;
+    const QString profile = dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test"));
+    ASSERT_TRUE(QDir().mkpath(profile));
+    QFile ini(dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Main]\nProfil=Test\n");
+    ini.close();
+    QByteArray b = DskNaPlik();
+    const int off = BlokOpis(bdArkusze).Off;
+    b[off + TBlokArkusze::Wpis(a.arkusz, TBlokArkusze::wSterownik)] = 1;
+    b[off + TBlokArkusze::Wpis(a.arkusz, 20)] = 3;
+    b[off + TBlokArkusze::Aktywny.Off] = char(a.arkusz);
+    // the tare sum, no page choice
+    b[BlokOpis(bdWidokZal2002).Off + a.status] = char(a.arkusz == 2 ? 1 : 2);
+    b[BlokOpis(bdWidokZal2002).Off + a.status + 1] = 0;
+    QFile dsk(profile + QStringLiteral("/rv.dsk"));
+    ASSERT_TRUE(dsk.open(QIODevice::WriteOnly));
+    dsk.write(b);
+    dsk.close();
+    const QString sht = dir.filePath(QStringLiteral("zal2002.sht"));
+    ASSERT_TRUE(QFile::copy(kForms + QStringLiteral("/lpzal2002-40rows.sht"), sht));
+    QFile::setPermissions(sht, QFile::ReadOwner | QFile::WriteOwner);
+    const QString out = dir.filePath(QStringLiteral("zal2002.prn"));
+
+    TTmuxSession t(QStringLiteral("carv-lpzal2002-%1").arg(a.arkusz));
+    const QString cmd = QStringLiteral("cd %1 && HB_COMMON_APPDATA=%2 %3 zal2002.sht 2>%4; echo EXITED:$?; sleep 60")
+                            .arg(Quote(dir.path()), Quote(dir.filePath(QStringLiteral("common"))),
+                                 Quote(QStringLiteral(RV_EXE)), Quote(dir.filePath(QStringLiteral("err"))));
+    t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", cmd});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("wzór 2002"))) << t.Screen().toStdString();
+    ASSERT_TRUE(t.WaitFor(QStringLiteral(" 1:1 "))) << t.Screen().toStdString();
+    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3M")});
+    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3m")});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukuj do pliku"))) << t.Screen().toStdString();
+    t.Keys({"-l", out});
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukowanie zakończono"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+
+    QFile made(out);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    const QByteArray bytes = made.readAll();
+    const QString golden = kForms + u'/' + QLatin1String(a.golden);
+    if (qgetenv("CARV_UPDATE_FIXTURES") == "1") {
+        QFile g(golden);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(bytes);
+    }
+    QFile g(golden);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bytes, g.readAll());
+    QStringList sumy;
+    static const QRegularExpression re(QStringLiteral("(SUMA str\\. \\d|RAZEM) \\d+"));
+    for (auto it = re.globalMatch(QString::fromLatin1(bytes)); it.hasNext();)
+        sumy << it.next().captured(0);
+    QStringList expected;
+    for (const char* s : a.sumy)
+        expected << QLatin1String(s);
+    EXPECT_EQ(sumy, expected);
+    EXPECT_GE(bytes.indexOf(a.arkusz == 3 ? "6652030" : "6652040"), 0) << "the last row printed";
+
+    t.Keys({"M-x"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, RvLpZal2002Sheets,
+    ::testing::Values(Zal2002Arkusz{0, "lpzal2002-bd-40rows.prn", 42, {"SUMA str. 1 15", "SUMA str. 2 30", "RAZEM 40"}},
+                      Zal2002Arkusz{1, "lpzal2002-pkp-40rows.prn", 185, {"SUMA str. 1 14", "SUMA str. 2 30", "RAZEM 40"}},
+                      Zal2002Arkusz{3, "lpzal2002-user-40rows.prn", 339, {"SUMA str. 1 12", "RAZEM 30"}},
+                      Zal2002Arkusz{2, "lpzal2002-czysty-40rows.prn", 246, {}}),
+    [](const ::testing::TestParamInfo<Zal2002Arkusz>& i) { return std::to_string(i.param.arkusz); });
 
 }  // namespace
