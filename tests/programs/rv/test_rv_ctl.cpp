@@ -24,9 +24,9 @@ QString Quote(const QString& s)
 
 const QString kForms = QStringLiteral(CARV_FIXTURES_DIR "/editor/printing/forms");
 
-// The default rv.dsk with the DezadaRira sheet in use, printed by the ESC/P
+// The default rv.dsk with the sheet `arkusz` in use, printed by the ESC/P
 // driver into a file; the CTL list's tab asks for the tare and net sums.
-QByteArray DskNaPlik()
+QByteArray DskNaPlik(int arkusz)
 {
     QFile f(QStringLiteral(RV_DSK_DEFAULT));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -36,9 +36,9 @@ QByteArray DskNaPlik()
         b[at] = char(v & 0xFF);
         b[at + 1] = char(v >> 8);
     };
-    put16(off + TBlokArkusze::Wpis(0, TBlokArkusze::wSterownik), 1);
-    put16(off + TBlokArkusze::Wpis(0, 20), 3);
-    b[off + TBlokArkusze::Aktywny.Off] = 0;
+    put16(off + TBlokArkusze::Wpis(arkusz, TBlokArkusze::wSterownik), 1);
+    put16(off + TBlokArkusze::Wpis(arkusz, 20), 3);
+    b[off + TBlokArkusze::Aktywny.Off] = char(arkusz);
     put16(BlokOpis(bdWidokCTZalLp).Off + 60, (1 << 0) | (1 << 2));
     // the spacings of both CTL tabs (1/216 inch), as the appearance dialogs
     // store them: slot k of a table of three-digit texts
@@ -63,6 +63,7 @@ struct TPrzypadek {
     const char* Naglowek;
     const char* Golden;
     std::vector<const char*> Kolejno;  // texts in print order
+    int Arkusz = 0;                    // the sheet kind in use
 };
 
 class RvCtlForms : public ::testing::TestWithParam<TPrzypadek> {};
@@ -81,7 +82,7 @@ TEST_P(RvCtlForms, Command156PrintsTheFormIntoTheChosenFile)
     ini.close();
     QFile dsk(profile + QStringLiteral("/rv.dsk"));
     ASSERT_TRUE(dsk.open(QIODevice::WriteOnly));
-    dsk.write(DskNaPlik());
+    dsk.write(DskNaPlik(c.Arkusz));
     dsk.close();
     const QString sht = dir.filePath(QStringLiteral("form.sht"));
     ASSERT_TRUE(QFile::copy(kForms + u'/' + QLatin1String(c.Sht), sht));
@@ -148,7 +149,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "Uwaga 7", "Dokument 1", "Uwaga 16"}},
         // twelve rows, then the tare and net sums the tab asks for
         TPrzypadek{"ctlzal12.sht", "ZAŁĄCZNIK DO LISTU PRZEWOZOWEGO CTL", "ctlzal-bd-12rows.prn",
-                   {"CTL0012", "6650001", "6650012", "252780", "703800", "Jan Kowalski"}}),
-    [](const ::testing::TestParamInfo<TPrzypadek>& i) { return i.index == 0 ? std::string("Note") : std::string("List"); });
+                   {"CTL0012", "6650001", "6650012", "252780", "703800", "Jan Kowalski"}},
+        // on blank paper the templates filled from the documents
+        TPrzypadek{"ctl.sht", "LIST PRZEWOZOWY CTL", "ctl-czysty.prn", {}, 2},
+        TPrzypadek{"ctlzal12.sht", "ZAŁĄCZNIK DO LISTU PRZEWOZOWEGO CTL", "ctlzal-czysty-12rows.prn", {}, 2}),
+    [](const ::testing::TestParamInfo<TPrzypadek>& i) {
+        return std::string(i.index % 2 == 0 ? "Note" : "List") + (i.param.Arkusz == 2 ? "Clean" : "");
+    });
 
 }  // namespace
