@@ -8,6 +8,7 @@
 #include "editor/printing/forms/uWygladPl.h"
 #include "editor/printing/forms/uWygladZal.h"
 #include "editor/printing/forms/uWygladSMGS.h"
+#include "editor/printing/forms/uWygladSAD.h"
 #include "editor/printing/forms/uListN2.h"
 #include "editor/printing/forms/uListN21.h"
 #include "editor/printing/forms/uList114.h"
@@ -161,6 +162,7 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     RegisterRvWygladZalKon();
     RegisterRvWygladSMGS2015();
     RegisterRvWygladSMGS();
+    RegisterRvWygladSAD();
     RegisterRvWygladCTL();
     return r;
 }

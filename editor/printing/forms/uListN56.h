@@ -21,6 +21,9 @@ public:
     int32_t MarginesPrawy(int32_t) override { return (LewyMargines() + 135) % 256; }
     void DrukujNaFormularzu(TRodzajDruku sposob) override;
     bool MaDrukNaFormularzu() const override { return true; }
+    // Blank paper: the template of text 9160 with the fields at their places.
+    void DrukujNaCzystym(TRodzajDruku sposob) override;
+    bool MaDrukNaCzystym() const override { return true; }
 
     // The line of item j (1-3) of a group: n + (c / 3) (j - 1).
     int LiniaPozycji(int grupa, int n, int pozycja) const;

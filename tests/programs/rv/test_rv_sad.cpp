@@ -167,4 +167,37 @@ TEST_F(RvSad, TheThreeWagonsOfTheNotesBecomeOneSadWithTheirSums)
     Quit(t);
 }
 
+// "Wygląd formularzy" offers the appearance dialogs of the SMGS note, its
+// annex, the CMR note, the SAD and the SAD Bis: each opens with its tabs and
+// row groups.
+TEST_F(RvSad, TheAppearanceDialogsOfTheseFormsOpenFromTheMenu)
+{
+    TTmuxSession t(QStringLiteral("carv-rv-sad-wyglad"));
+    Start(t);
+    struct Dialog {
+        const char* Key;
+        const char* Title;
+        std::vector<const char*> Shown;
+    };
+    for (const Dialog& d : {Dialog{"g", "Wygląd SMGS", {" Dodatki ", "Stacja przez.", "Drukuj wierszem ostatnie"}},
+                            Dialog{"n", "Wygląd Załącznika SMGS", {"Rubryki picą", "7+5"}},
+                            Dialog{"m", "Wygląd List CMR", {"Przewoźnik", "Miejsce załad."}},
+                            Dialog{"f", "Wygląd SAD", {" Użytkownika ", "Urz. wyj. D", "Tekst na margin.:"}},
+                            Dialog{"b", "Wygląd SAD Bis", {"Elita", "22+3", "Tekst na marginesie:"}}}) {
+        SCOPED_TRACE(d.Title);
+        t.Keys({"M-c"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Wygląd formularzy"))) << t.Screen().toStdString();
+        t.Keys({"w"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Formularz SAD Bis..."))) << t.Screen().toStdString();
+        t.Keys({d.Key});
+        const QString title = u' ' + QString::fromUtf8(d.Title) + u' ';
+        ASSERT_TRUE(t.WaitFor(title)) << t.Screen().toStdString() << Log();
+        for (const char* s : d.Shown)
+            EXPECT_TRUE(t.WaitFor(QString::fromUtf8(s))) << s << "\n" << t.Screen().toStdString();
+        t.Keys({"Escape"});
+        ASSERT_TRUE(t.WaitUntil([&title](const QString& s) { return !s.contains(title); })) << t.Screen().toStdString();
+    }
+    Quit(t);
+}
+
 }  // namespace

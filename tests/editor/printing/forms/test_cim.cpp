@@ -291,6 +291,35 @@ TEST_F(CimTest, TheFirstFreeRowIsTheFirstWithoutAWagon)
     }
 }
 
+// The wagon list prints from the left margin of the print options on the
+// form sheet and on blank paper, whichever rows are filled.
+TEST_F(CimTest, TheWagonListPrintsFromTheLeftMarginOfThePrintOptions)
+{
+    for (TRodzajWydruku r : {raBD, raClean}) {
+        SCOPED_TRACE(int(r));
+        SetSheet(r);
+        auto arkusze = Params->Widok<TBlokArkusze>(bdArkusze);
+        const int off = TBlokArkusze::Wpis(int(r), TBlokArkusze::wMarginesLewy);
+        arkusze.SetU8At(off, 1);
+        arkusze.SetU8At(off + 1, '7');
+        TListN66* w = OpenWykaz();
+        Wagon(1, QStringLiteral("315166500015"), QStringLiteral("58500"));
+        Wagon(2, QStringLiteral("315166500023"), QStringLiteral("58500"));
+        Okno->LoadDocument();
+        ASSERT_EQ(w->PierwszyWolnyWiersz(), 3);
+        Log().clear();
+        w->Drukuj(rdBiezacy);
+        const QStringList log = Take();
+        EXPECT_TRUE(log.contains(QStringLiteral("ML7"))) << log.join(u' ').toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("ML2")));
+        if (r == raClean) {
+            EXPECT_TRUE(log.contains(QStringLiteral("MR144"))) << log.join(u' ').toStdString();
+        }
+        Okno->Free();
+        Okno = nullptr;
+    }
+}
+
 // The blank-paper print shows the wagon number in the clean page's format.
 TEST_F(CimTest, TheWagonNumberFormatChoosesItsFieldsOnBlankPaper)
 {

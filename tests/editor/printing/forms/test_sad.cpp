@@ -9,6 +9,7 @@
 #include "editor/app/forms/SADDane.h"
 #include "editor/printing/forms/uListN5.h"
 #include "editor/printing/forms/uListN56.h"
+#include "editor/printing/forms/uWygladSAD.h"
 #include "editor/app/uRvAppFormularzeFabryka.h"
 #include "editor/app/uRvStart.h"
 #include "editor/model/uNotatnikIndeks.h"
@@ -897,4 +898,154 @@ TEST_F(SadTest, OnBlankPaperTheTemplateCarriesTheGeneratedFields)
     };
     Sad->DrukujNaCzystym(rdBiezacy);
     EXPECT_EQ(Messages, QStringList{QStringLiteral("#3033")});
+}
+
+// The SAD Bis on blank paper: its template (text 9160) with the header and
+// each item's goods, code and masses on that item's lines.
+TEST_F(SadTest, TheSadBisOnBlankPaperPutsEachItemInItsPartOfTheTemplate)
+{
+    const QString app = QString::fromLocal8Bit(qgetenv("HB_APPDIR"));
+    QFile::remove(app + QStringLiteral("/Maski/SADBCZYS.TXT"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_SOURCE_DIR "/data/maski/SADBCZYS.TXT"), app + QStringLiteral("/Maski/SADBCZYS.TXT")));
+    struct TTeksty9160 : TSadTeksty {
+        QString Tekst(int32_t n) override { return n == 9160 ? QStringLiteral("SADBCZYS.TXT") : TSadTeksty::Tekst(n); }
+    };
+    GlobalContainer().RegisterInstance<IRvAppTeksty>(IPtr<IRvAppTeksty>(new TTeksty9160));
+    SetSheet(raClean);
+    auto* bis = Window<TListN56>(QStringLiteral("SADBis"));
+    auto set = [&](int group, int nr, const QString& text) {
+        int index = 0;
+        ASSERT_NE(bis->FindElem(group, nr, &index), nullptr) << group << " " << nr;
+        bis->GetDokument()->SetStr(index, text, kSetStrClear);
+    };
+    set(2506, 1, QStringLiteral("IM"));
+    set(2517, 1, QStringLiteral("Towar pierwszy"));
+    set(2517, 12, QStringLiteral("Towar drugi"));
+    set(2517, 33, QStringLiteral("Koniec trzeciego"));
+    set(2518, 3, QStringLiteral("72085100"));
+    set(2526, 2, QStringLiteral("24 500"));
+    set(2527, 2, QStringLiteral("20 000"));
+    TWidokSADBis w = Params->Widok<TWidokSADBis>(bdWidokSADBis);
+    w.SetTekst(TWidokSADBis::Odstepy2, QStringLiteral("30"));
+    w.SetTekst(TWidokSADBis::Margines2, QStringLiteral("Zezwolenie 7/2026"));
+    SetEntry(raClean, TBlokArkusze::wOpcje, 1 << 6);  // the margin text asked for
+    Log().clear();
+    bis->Drukuj(rdBiezacy);
+    const QStringList log = Take();
+    EXPECT_TRUE(log.contains(QStringLiteral("LF30"))) << log.join(u' ').toStdString();
+    QStringList text = log.filter(QRegularExpression(QStringLiteral("^'")));
+    for (QString& l : text)
+        l = l.mid(1, l.size() - 2);
+    ASSERT_GE(text.size(), 52) << text.join(u'\n').toStdString();
+    EXPECT_EQ(text[0], QStringLiteral("FORMULARZ UZUPEŁNIAJĄCY SAD-BIS"));
+    EXPECT_EQ(text[2], QStringLiteral("1 Deklaracja:    IM"));
+    EXPECT_EQ(text[5], QStringLiteral("  Towar pierwszy"));
+    EXPECT_EQ(text[21], QStringLiteral("  Towar drugi"));
+    EXPECT_EQ(text[33], QStringLiteral("35 Masa brutto (kg): 24 500"));
+    EXPECT_EQ(text[34], QStringLiteral("38 Masa netto (kg): 20 000"));
+    EXPECT_EQ(text[47], QStringLiteral("  Koniec trzeciego"));
+    EXPECT_EQ(text[48], QStringLiteral("33 Kod towaru: 72085100"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Zezwolenie 7/2026")));
+}
+
+// ---------------------------------------------------------------- appearance dialogs
+
+namespace {
+
+// Runs a dialog over its record and keeps its screen; `Akcja` edits it.
+struct TSadPrzebieg {
+    std::function<void(TWygladDialog&)> Akcja;
+    QString Ekran;
+    uint32_t operator()(TDialog* d, void* rec, size_t size)
+    {
+        EXPECT_EQ(size_t(d->DataSize()), size) << "the controls are the section, byte for byte";
+        d->SetData(rec);
+        DeskTop->Insert(d);
+        DeskTop->Redraw();
+        QStringList rows;
+        for (int y = 0; y < ScreenHeight; ++y) {
+            QString r;
+            for (int x = 0; x < ScreenWidth; ++x)
+                r += QChar(ScreenBuffer[y * ScreenWidth + x].Char);
+            rows << r;
+        }
+        Ekran = rows.join(u'\n');
+        if (qEnvironmentVariableIsSet("CARV_SHOW_SCREEN"))
+            std::fprintf(stderr, "%s\n", Ekran.toUtf8().constData());
+        if (Akcja)
+            Akcja(*static_cast<TWygladDialog*>(d));
+        d->GetData(rec);
+        DeskTop->Delete(d);
+        d->Free();
+        return uint32_t(cmOK);
+    }
+};
+
+// The input of the dialog that holds the text.
+TInputLine* Wpis(TGroup& g, const QString& text)
+{
+    TInputLine* found = nullptr;
+    g.ForEach([&](TView* v) {
+        if (auto* t = dynamic_cast<TInputLine*>(v); t && t->Data == text)
+            found = t;
+    });
+    return found;
+}
+
+}  // namespace
+
+// Each dialog reads and writes exactly its section: whatever it does not
+// change passes through; the page of the sheet in use shows first; what
+// the user types lands at its offset.
+TEST_F(SadTest, TheSadDialogsEditTheirSectionsByteForByte)
+{
+    TWidokSAD s = Params->Widok<TWidokSAD>(bdWidokSAD);
+    s.SetTekst(TWidokSAD::Margines1, QStringLiteral("Zezwolenie BD"));
+    s.SetTekst(TWidokSAD::Odstepy1, QStringLiteral("999"), 0);
+    s.SetTekst(TWidokSAD::Odstepy4, QStringLiteral("77"), 31);
+    s.SetU16(TWidokSAD::Czcionki1, 2, 11);  // a disabled row keeps its value
+    s.SetU16(TWidokSAD::Atrybuty4, 3, 2);
+    s.SetU16(TWidokSAD::Opcje, 1);
+    s.SetTekst(TWidokSAD::Margines2, QStringLiteral("Czysty"));
+    s.SetTekst(TWidokSAD::Margines4, QStringLiteral("Użytkownik"));
+    std::vector<uint8_t> przed(s.Dane().begin(), s.Dane().end());
+    TSadPrzebieg p;
+    ASSERT_TRUE(RvWygladSAD(*Params, 2, std::ref(p)));
+    EXPECT_EQ(s.U16(TWidokSAD::Zakladka), 2) << "the user page shows first";
+    EXPECT_TRUE(std::equal(przed.begin() + 2, przed.end(), s.Dane().begin() + 2)) << "nothing changed passes through";
+    for (const char* t : {"Wygląd SAD", " DezadaRira ", " Czyste ", " Użytkownika ", "Nadawca", "Urz. wyj. D",
+                          "Pozostałe", "Odstępy:", "Tekst na margin.:", "Formularz domyślny do drukowania", "Po~m~oc"})
+        EXPECT_TRUE(p.Ekran.contains(QString::fromUtf8(t).remove(u'~'))) << t;
+    EXPECT_FALSE(p.Ekran.contains(QStringLiteral("Domyślne")));
+
+    // the user types a spacing and a margin text on the DezadaRira page
+    TSadPrzebieg bd;
+    bd.Akcja = [](TWygladDialog& d) {
+        auto* odstep = Wpis(d, QStringLiteral("999"));
+        ASSERT_NE(odstep, nullptr);
+        odstep->Data = QStringLiteral("42");
+        auto* margines = Wpis(d, QStringLiteral("Zezwolenie BD"));
+        ASSERT_NE(margines, nullptr);
+        margines->Data = QStringLiteral("Nowy margines");
+    };
+    ASSERT_TRUE(RvWygladSAD(*Params, 0, std::ref(bd)));
+    EXPECT_EQ(s.U16(TWidokSAD::Zakladka), 0);
+    EXPECT_EQ(s.Tekst(TWidokSAD::Odstepy1, 0), QStringLiteral("42"));
+    EXPECT_EQ(s.Tekst(TWidokSAD::Margines1), QStringLiteral("Nowy margines"));
+    EXPECT_EQ(s.Tekst(TWidokSAD::Odstepy4, 31), QStringLiteral("77"));
+
+    TWidokSADBis b = Params->Widok<TWidokSADBis>(bdWidokSADBis);
+    b.SetU16(TWidokSADBis::Atrybuty1, 1, 2);
+    b.SetTekst(TWidokSADBis::Odstepy1, QStringLiteral("640"), 7);
+    b.SetU16(TWidokSADBis::Czcionki2, 2);
+    b.SetTekst(TWidokSADBis::Odstepy4, QStringLiteral("18"), 3);
+    b.SetU16(TWidokSADBis::Opcje, 1);
+    b.SetTekst(TWidokSADBis::Margines4, QStringLiteral("Bis użytkownika"));
+    przed.assign(b.Dane().begin(), b.Dane().end());
+    TSadPrzebieg pb;
+    ASSERT_TRUE(RvWygladSADBis(*Params, 1, std::ref(pb)));
+    EXPECT_EQ(b.U16(TWidokSADBis::Zakladka), 1) << "the clean page shows first";
+    EXPECT_TRUE(std::equal(przed.begin() + 2, przed.end(), b.Dane().begin() + 2));
+    for (const char* t : {"Wygląd SAD Bis", " Czyste ", "Czcionka:", "Odstęp:", "Tekst na marginesie:"})
+        EXPECT_TRUE(pb.Ekran.contains(QString::fromUtf8(t))) << t;
 }
