@@ -20,6 +20,7 @@
 #include "textui/DialogsExt.h"
 #include "textui/NumInputLine.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QtEndian>
 
@@ -1048,4 +1049,24 @@ TEST_F(SadTest, TheSadDialogsEditTheirSectionsByteForByte)
     EXPECT_TRUE(std::equal(przed.begin() + 2, przed.end(), b.Dane().begin() + 2));
     for (const char* t : {"Wygląd SAD Bis", " Czyste ", "Czcionka:", "Odstęp:", "Tekst na marginesie:"})
         EXPECT_TRUE(pb.Ekran.contains(QString::fromUtf8(t))) << t;
+}
+
+// The texts these forms read ship in the resource file, and the files that
+// texts name ship in the masks folder (box 57's list also for 2016).
+TEST(SadShippedData, TheTextsAndTheFilesTheyNameShip)
+{
+    IPtr<IRvAppTeksty> teksty = LoadRvAppTeksty(QStringLiteral(RV_RESOURCE_FILE));
+    for (int n : {3075, 3091, 3121, 3224, 3225, 3280, 3281, 3282, 3283, 3284, 3285, 3286, 3603, 9019, 9320,
+                  10050, 10051, 10052, 10053, 10070, 10071, 10072, 10073, 10074, 10080, 10081, 10082, 10083,
+                  10170, 10180, 10190})
+        EXPECT_FALSE(teksty->Tekst(n).isEmpty()) << n;
+    for (int n : {9063, 9064, 9082, 9160, 9174, 9163, 9164, 9165, 9166, 9167, 9168, 9169}) {
+        const QString plik = teksty->Tekst(n);
+        ASSERT_FALSE(plik.isEmpty()) << n;
+        EXPECT_TRUE(QFile::exists(QStringLiteral(CARV_SOURCE_DIR "/data/maski/") + plik)) << n << " " << plik.toStdString();
+        if (n == 9169) {
+            const QString rok = QFileInfo(plik).completeBaseName() + QStringLiteral("_2016.txt");
+            EXPECT_TRUE(QFile::exists(QStringLiteral(CARV_SOURCE_DIR "/data/maski/") + rok)) << rok.toStdString();
+        }
+    }
 }
