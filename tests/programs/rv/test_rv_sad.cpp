@@ -5,6 +5,7 @@
 // the SAD into a file, the golden bytes of the DezadaRira sheet. Driven in
 // a tmux pane.
 
+#include "editor/model/uRvAppIntf.h"
 #include "editor/model/uRvWidoki.h"
 #include "textui/TmuxSession.h"
 
@@ -199,5 +200,112 @@ TEST_F(RvSad, TheAppearanceDialogsOfTheseFormsOpenFromTheMenu)
     }
     Quit(t);
 }
+
+// A SAD and a SAD Bis workbook printed from rv with "[Wydruk]" on the
+// sheet kinds they print on: the golden bytes of each.
+struct SheetCase {
+    const char* Name;
+    const char* Sheet;
+    const char* Shown;
+    TRodzajWydruku Arkusz;
+    std::vector<const char*> Printed;
+};
+
+class RvSadSheet : public ::testing::TestWithParam<SheetCase> {};
+
+TEST_P(RvSadSheet, Command156PrintsTheGoldenBytes)
+{
+    if (QStandardPaths::findExecutable("tmux").isEmpty())
+        GTEST_SKIP() << "tmux is not installed";
+    const SheetCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString profile = dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test"));
+    ASSERT_TRUE(QDir().mkpath(profile));
+    QFile ini(dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Main]\nProfil=Test\n");
+    ini.close();
+    QByteArray b = DskNaPlik();
+    const int off = BlokOpis(bdArkusze).Off;
+    auto put16 = [&b](int at, uint16_t v) {
+        b[at] = char(v & 0xFF);
+        b[at + 1] = char(v >> 8);
+    };
+    put16(off + TBlokArkusze::Wpis(int(c.Arkusz), TBlokArkusze::wSterownik), 1);
+    put16(off + TBlokArkusze::Wpis(int(c.Arkusz), 20), 3);
+    b[off + TBlokArkusze::Aktywny.Off] = char(c.Arkusz);
+    auto* d = reinterpret_cast<uint8_t*>(b.data());
+    TWidokSAD sad(std::span<uint8_t>(d + BlokOpis(bdWidokSAD).Off, TWidokSAD::Rozmiar));
+    TWidokSADBis bis(std::span<uint8_t>(d + BlokOpis(bdWidokSADBis).Off, TWidokSADBis::Rozmiar));
+    for (int i = 0; i < 32; ++i)
+        sad.SetTekst(TWidokSAD::Odstepy4, QStringLiteral("30"), i);
+    sad.SetTekst(TWidokSAD::Odstepy2, QStringLiteral("30"));
+    for (int i = 0; i < 8; ++i) {
+        bis.SetTekst(TWidokSADBis::Odstepy1, QStringLiteral("30"), i);
+        bis.SetTekst(TWidokSADBis::Odstepy4, QStringLiteral("30"), i);
+    }
+    bis.SetTekst(TWidokSADBis::Odstepy2, QStringLiteral("30"));
+    QFile dsk(profile + QStringLiteral("/rv.dsk"));
+    ASSERT_TRUE(dsk.open(QIODevice::WriteOnly));
+    dsk.write(b);
+    dsk.close();
+    const QString sht = dir.filePath(QStringLiteral("dok.sht"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/programs/rv/") + QLatin1String(c.Sheet), sht));
+    QFile::setPermissions(sht, QFile::ReadOwner | QFile::WriteOwner);
+    const QString out = dir.filePath(QStringLiteral("wydruk.prn"));
+
+    TTmuxSession t(QStringLiteral("carv-sad-") + QLatin1String(c.Name));
+    const QString cmd = QStringLiteral("cd %1 && HB_COMMON_APPDATA=%2 %3 dok.sht 2>%4; echo EXITED:$?; sleep 60")
+                            .arg(Quote(dir.path()), Quote(dir.filePath(QStringLiteral("common"))),
+                                 Quote(QStringLiteral(RV_EXE)), Quote(dir.filePath(QStringLiteral("err"))));
+    t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", cmd});
+    ASSERT_TRUE(t.WaitFor(QString::fromUtf8(c.Shown))) << t.Screen().toStdString();
+    ASSERT_TRUE(t.WaitFor(QStringLiteral(" 1:1 "))) << t.Screen().toStdString();
+    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3M")});
+    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3m")});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukuj do pliku"))) << t.Screen().toStdString();
+    t.Keys({"-l", out});
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukowanie zakończono"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+
+    QFile made(out);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    const QByteArray bytes = made.readAll();
+    const QString golden = QStringLiteral(CARV_FIXTURES_DIR "/editor/printing/forms/") + QLatin1String(c.Name) +
+                           QStringLiteral(".prn");
+    if (qgetenv("CARV_UPDATE_FIXTURES") == "1") {
+        QFile g(golden);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(bytes);
+    }
+    QFile g(golden);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bytes, g.readAll());
+    for (const char* p : c.Printed)
+        EXPECT_GE(bytes.indexOf(p), 0) << p;
+
+    t.Keys({"M-x"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, RvSadSheet,
+    ::testing::Values(
+        SheetCase{"sad-user", "sad-1.sht", "Krata nadawcy:", raUser, {"Huta Nordhafen S.A.", "3151-2974002-5", "164 030"}},
+        SheetCase{"sad-czysty", "sad-1.sht", "Krata nadawcy:", raClean,
+                  {"2 Nadawca/Eksporter: Huta Nordhafen S.A.", "35 Masa brutto (kg): 164 030"}},
+        SheetCase{"sadbis-bd", "sadbis-1.sht", "Towar 1 - opis:", raBD, {"ty stalowe", "72163100", "81 050"}},
+        SheetCase{"sadbis-czysty", "sadbis-1.sht", "Towar 1 - opis:", raClean,
+                  {"FORMULARZ UZUPE", "38 Masa netto (kg): 58 000", "33 Kod towaru: 72163100"}}),
+    [](const ::testing::TestParamInfo<SheetCase>& i) {
+        std::string n = i.param.Name;
+        for (char& ch : n)
+            if (ch == '-')
+                ch = '_';
+        return n;
+    });
 
 }  // namespace
