@@ -209,6 +209,8 @@ struct SheetCase {
     const char* Shown;
     TRodzajWydruku Arkusz;
     std::vector<const char*> Printed;
+    // typed into "Tekst na margin." of "Wygląd SAD" before the print
+    const char* Margines = nullptr;
 };
 
 class RvSadSheet : public ::testing::TestWithParam<SheetCase> {};
@@ -234,6 +236,8 @@ TEST_P(RvSadSheet, Command156PrintsTheGoldenBytes)
     put16(off + TBlokArkusze::Wpis(int(c.Arkusz), TBlokArkusze::wSterownik), 1);
     put16(off + TBlokArkusze::Wpis(int(c.Arkusz), 20), 3);
     b[off + TBlokArkusze::Aktywny.Off] = char(c.Arkusz);
+    if (c.Margines)
+        put16(off + TBlokArkusze::Wpis(int(c.Arkusz), TBlokArkusze::wOpcje), 1 << 6);
     auto* d = reinterpret_cast<uint8_t*>(b.data());
     TWidokSAD sad(std::span<uint8_t>(d + BlokOpis(bdWidokSAD).Off, TWidokSAD::Rozmiar));
     TWidokSADBis bis(std::span<uint8_t>(d + BlokOpis(bdWidokSADBis).Off, TWidokSADBis::Rozmiar));
@@ -261,6 +265,29 @@ TEST_P(RvSadSheet, Command156PrintsTheGoldenBytes)
     t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", cmd});
     ASSERT_TRUE(t.WaitFor(QString::fromUtf8(c.Shown))) << t.Screen().toStdString();
     ASSERT_TRUE(t.WaitFor(QStringLiteral(" 1:1 "))) << t.Screen().toStdString();
+    if (c.Margines) {
+        t.Keys({"M-c"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Wygląd formularzy"))) << t.Screen().toStdString();
+        t.Keys({"w"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Formularz SAD Bis..."))) << t.Screen().toStdString();
+        t.Keys({"f"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral(" Wygląd SAD "))) << t.Screen().toStdString();
+        // a click into the input after its label
+        const QString etykieta = QStringLiteral("Tekst na margin.:");
+        const QStringList rows = t.Screen().split(u'\n');
+        int y = 0, x = -1;
+        for (; y < rows.size() && x < 0; ++y)
+            x = int(rows[y].indexOf(etykieta));
+        ASSERT_GE(x, 0) << t.Screen().toStdString();
+        const QString at = QStringLiteral("%1;%2").arg(x + etykieta.size() + 3).arg(y);
+        t.Keys({"-l", QStringLiteral("\x1b[<0;") + at + u'M'});
+        t.Keys({"-l", QStringLiteral("\x1b[<0;") + at + u'm'});
+        t.Keys({"-l", QString::fromUtf8(c.Margines)});
+        ASSERT_TRUE(t.WaitFor(QString::fromUtf8(c.Margines))) << t.Screen().toStdString();
+        t.Keys({"M-k"});
+        ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral(" Wygląd SAD ")); }))
+            << t.Screen().toStdString();
+    }
     t.Keys({"-l", QStringLiteral("\x1b[<0;21;3M")});
     t.Keys({"-l", QStringLiteral("\x1b[<0;21;3m")});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukuj do pliku"))) << t.Screen().toStdString();
@@ -288,13 +315,29 @@ TEST_P(RvSadSheet, Command156PrintsTheGoldenBytes)
     t.Keys({"M-x"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
     t.Keys({"Enter"});
+    if (c.Margines) {
+        // the changed appearance is kept in the parameters file
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Zapisać zmienione parametry programu"))) << t.Screen().toStdString();
+        t.Keys({"Enter"});
+    }
     ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+    if (c.Margines) {
+        QFile saved(profile + QStringLiteral("/rv.dsk"));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        QByteArray p = saved.readAll();
+        ASSERT_GE(p.size(), BlokOpis(bdWidokSAD).Off + TWidokSAD::Rozmiar);
+        TWidokSAD zapisany(std::span<uint8_t>(reinterpret_cast<uint8_t*>(p.data()) + BlokOpis(bdWidokSAD).Off,
+                                              TWidokSAD::Rozmiar));
+        EXPECT_EQ(zapisany.Tekst(TWidokSAD::Margines1), QString::fromUtf8(c.Margines));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sheets, RvSadSheet,
     ::testing::Values(
         SheetCase{"sad-user", "sad-1.sht", "Krata nadawcy:", raUser, {"Huta Nordhafen S.A.", "3151-2974002-5", "164 030"}},
+        // the margin text typed into "Wygląd SAD" closes the print
+        SheetCase{"sad-bd-margines", "sad-1.sht", "Krata nadawcy:", raBD, {"Zezwolenie 12/2026"}, "Zezwolenie 12/2026"},
         SheetCase{"sad-czysty", "sad-1.sht", "Krata nadawcy:", raClean,
                   {"2 Nadawca/Eksporter: Huta Nordhafen S.A.", "35 Masa brutto (kg): 164 030"}},
         SheetCase{"sadbis-bd", "sadbis-1.sht", "Towar 1 - opis:", raBD, {"ty stalowe", "72163100", "81 050"}},
