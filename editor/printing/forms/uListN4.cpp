@@ -552,7 +552,7 @@ void TListN4::DrukujKopie(TRvDokDane& d, int numer, int razem, TRodzajDruku spos
         Wiersz1316(d, 6, 3);
     } else {
         for (int n = 1; n <= 4; ++n) {
-            Na(d, 1316, n, bd12 ? 0 : 1, 1, 1, 7);
+            Na(d, 1316, n, 0, 1, 1, 7);
             Odstep(28);
         }
         Wiersz1316(d, 5, 1);
@@ -597,11 +597,10 @@ void TListN4::Wiersz1315(TRvDokDane& d)
 
 void TListN4::Wiersz1316(TRvDokDane& d, int linia1316, int linia1333)
 {
-    const bool bd = RodzajWydruku() == raBD;
     const bool bd12 = BD12();
     const int f11 = CzcionkaGrupy(11);
     if (linia1316 > 0)
-        Na(d, 1316, linia1316, bd12 ? 0 : (bd ? 1 : 0), 1, 1, 7);
+        Na(d, 1316, linia1316, 0, 1, 1, 7);
     switch (f11) {
     case 0: Na(d, 1333, linia1333, 63, 63, 63, 11); break;
     case 1: Na(d, 1333, linia1333, 63, 64, 62, 11); break;

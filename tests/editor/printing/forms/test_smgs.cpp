@@ -276,6 +276,38 @@ TEST_F(SmgsTest, EachCellOfTheStationBoxGetsItsCharacterOfTheStationCode)
     }
 }
 
+// Box 24, the attached documents, starts at the sheet's left edge on the
+// DezadaRira sheet of every edition and one column in on the others.
+TEST_F(SmgsTest, TheAttachedDocumentsStartAtTheLeftEdgeOfTheDezadaRiraSheet)
+{
+    auto s = NoteSection();
+    struct Case {
+        TRodzajWydruku Arkusz;
+        int Wydanie;
+        const char* Kolumna;
+    } cases[] = {{raBD, 0, "G0"}, {raBD, 1, "G0"}, {raBD, 2, "G0"}, {raPKP, 0, "G1"}, {raUser, 0, "G1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.Arkusz) * 10 + c.Wydanie);
+        SetSheet(c.Arkusz);
+        s.SetU16(TWidokSMGS::Inne, uint16_t(c.Wydanie));
+        TListN4* w = Note();
+        Set(1316, 1, QStringLiteral("Faktura 17/2026"));
+        Set(1316, 5, QStringLiteral("Świadectwo jakości"));
+        w->LoadDocument();
+        const QStringList log = PrintForm();
+        for (const char* t : {"'Faktura 17/2026'", "'Świadectwo jakości'"}) {
+            const int at = int(log.indexOf(QString::fromUtf8(t)));
+            ASSERT_GT(at, 0) << t;
+            int k = at - 1;
+            while (k > 0 && !log[k].startsWith(u'G'))
+                --k;
+            EXPECT_EQ(log[k], QLatin1String(c.Kolumna)) << t;
+        }
+        Okno->Free();
+        Okno = nullptr;
+    }
+}
+
 TEST_F(SmgsTest, DrukujOneAndThreeDoublesTheCopiesOnlyOnTheDezadaRiraSheet)
 {
     auto s = NoteSection();
