@@ -51,6 +51,8 @@ struct Case {
     TRodzajWydruku Arkusz;
     const char* Golden;
     int Strony;
+    // the note's form edition (1, 2: the later DezadaRira layouts)
+    uint16_t Wydanie = 0;
 };
 
 class RvSmgsPrint : public ::testing::TestWithParam<Case> {};
@@ -69,7 +71,10 @@ TEST_P(RvSmgsPrint, Command156PrintsTheWorkbookIntoTheChosenFile)
     ini.close();
     QFile dsk(profile + QStringLiteral("/rv.dsk"));
     ASSERT_TRUE(dsk.open(QIODevice::WriteOnly));
-    dsk.write(DskNaPlik(c.Arkusz));
+    QByteArray b = DskNaPlik(c.Arkusz);
+    TWidokSMGS(std::span<uint8_t>(reinterpret_cast<uint8_t*>(b.data()) + BlokOpis(bdWidokSMGS).Off, 996))
+        .SetU16(TWidokSMGS::Inne, c.Wydanie);
+    dsk.write(b);
     dsk.close();
     const QString sht = dir.filePath(QStringLiteral("w.sht"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/programs/rv/") + QLatin1String(c.Fixture), sht));
@@ -125,6 +130,7 @@ TEST_P(RvSmgsPrint, Command156PrintsTheWorkbookIntoTheChosenFile)
 INSTANTIATE_TEST_SUITE_P(
     Sheets, RvSmgsPrint,
     ::testing::Values(Case{"smgs-3-listy.sht", "LIST PRZEWOZOWY SMGS", raBD, "smgs-bd-3docs.prn", 3},
+                      Case{"smgs-3-listy.sht", "LIST PRZEWOZOWY SMGS", raBD, "smgs-bd12-3docs.prn", 3, 2},
                       Case{"smgs-3-listy.sht", "LIST PRZEWOZOWY SMGS", raPKP, "smgs-pkp-3docs.prn", 0},
                       Case{"smgs-3-listy.sht", "LIST PRZEWOZOWY SMGS", raClean, "smgs-czysty-3docs.prn", 0},
                       Case{"smgs-3-listy.sht", "LIST PRZEWOZOWY SMGS", raUser, "smgs-user-3docs.prn", 3},
