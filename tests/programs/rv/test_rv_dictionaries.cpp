@@ -2,11 +2,15 @@
 // of an LP note, Edycja > "Import danych ze słownika" opens the WOT station
 // chooser over the profile's reference database, listing the stations
 // valid today with their activity symbols; the station chosen is written
-// into the field by the configured writer. Driven in a tmux pane.
+// into the field by the configured writer. The CIS station chooser
+// (Edycja > "Import stacji WNP") reads its stations with the LP
+// connection's password, which no log, trace or stored file of the run
+// holds. Driven in a tmux pane.
 
 #include "RailReferenceFixture.h"
 #include "RvProfileTest.h"
 
+#include <QDirIterator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,9 +21,33 @@ protected:
     {
         const QString ref = Dir.filePath(QStringLiteral("wot.sqlite"));
         ASSERT_EQ(BuildRailReferenceDb(ref), QString());
-        PrepareProfile(QStringLiteral("\n[WOT]\nDriverId=SQLite\nDatabase=%1\n[NHM]\nDriverId=SQLite\nDatabase=%1\n").arg(ref),
+        // the LP connection's password is the one the CIS stations are read with
+        PrepareProfile(QStringLiteral("Password=%2\n[WOT]\nDriverId=SQLite\nDatabase=%1\n[NHM]\nDriverId=SQLite\nDatabase=%1\n"
+                                      "[StacjeWNP]\nDriverId=SQLite\nDatabase=%1\n")
+                           .arg(ref, kHaslo),
                        true);
     }
+    // The files of the run holding the text, but the connection parameters.
+    QStringList FilesHolding(const QByteArray& AText)
+    {
+        QStringList out;
+        QDirIterator it(Dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString name = it.next();
+            if (QFileInfo(name).fileName() == QLatin1String("DbParams.ini"))
+                continue;
+            QFile f(name);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = f.readAll();
+            const QString wide = AText;
+            if (bytes.contains(AText)
+                || bytes.contains(QByteArray(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2)))
+                out << name;
+        }
+        return out;
+    }
+    static inline const QString kHaslo = QStringLiteral("Ab3dE7x");
     void ToDestinationStation(TTmuxSession& t)
     {
         for (int i = 0; i < 32; ++i)
@@ -38,8 +66,12 @@ protected:
         t.Keys({"M-x"});
         ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
         t.Keys({"Enter"});
-        ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy zapisać"))) << t.Screen().toStdString();
-        t.Keys({"Right", "Enter"});
+        // a note left unchanged is not offered for saving
+        ASSERT_TRUE(t.WaitUntil([](const QString& s) {
+            return s.contains(QStringLiteral("EXITED:")) || s.contains(QStringLiteral("Czy zapisać"));
+        })) << t.Screen().toStdString();
+        if (t.Screen().contains(QStringLiteral("Czy zapisać")))
+            t.Keys({"Right", "Enter"});
         ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
     }
 };
@@ -112,4 +144,77 @@ TEST_F(RvDictionaries, TheNhmChooserShowsGroupedNumbersInTheChosenLanguageAndWri
         t.Keys({"Enter"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("01011000"))) << t.Screen().toStdString();
     Quit(t);
+}
+
+TEST_F(RvDictionaries, TheCisChooserWritesTheChosenStationAndThePasswordStaysInTheParameters)
+{
+    Notes({QStringLiteral("init"), Db()});
+    TTmuxSession t(QStringLiteral("carv-rvwnp"));
+    StartRv(t);
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString() << Err().toStdString();
+    ToDestinationStation(t);
+    t.Keys({"M-e"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Import stacji WNP..."))) << t.Screen().toStdString();
+    t.Keys({"c"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Wybór stacji"))) << t.Screen().toStdString() << Err().toStdString();
+    const QString list = t.Screen();
+    // by name, with the title of the shipped view
+    EXPECT_TRUE(list.contains(QStringLiteral("Kod     Nazwa stacji"))) << list.toStdString();
+    const int brzesc = list.indexOf(QStringLiteral("130007 │Brześć Centralny"));
+    const int kijow = list.indexOf(QStringLiteral("350001 │Kijów Pasażerski"));
+    const int moskwa = list.indexOf(QStringLiteral("200001 │Moskwa Biełorusskaja"));
+    ASSERT_GE(brzesc, 0) << list.toStdString();
+    EXPECT_LT(brzesc, kijow) << list.toStdString();
+    EXPECT_LT(kijow, moskwa) << list.toStdString();
+    EXPECT_TRUE(list.contains(QStringLiteral("│UZ"))) << list.toStdString();
+    t.Keys({"Down", "Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja przeznaczenia:  Kijów Pasażerski"))) << t.Screen().toStdString() << Err().toStdString();
+    EXPECT_FALSE(t.Screen().contains(QStringLiteral("Wybór stacji")));
+    Quit(t);
+    EXPECT_FALSE(Err().contains(kHaslo)) << Err().toStdString();
+    EXPECT_EQ(FilesHolding(kHaslo.toUtf8()), QStringList());
+}
+
+TEST_F(RvDictionaries, ACisDatabaseWithoutItsViewIsReportedAndLoggedWithoutThePassword)
+{
+    // the definition names a database without the CIS view
+    const QString empty = Dir.filePath(QStringLiteral("pusta.sqlite"));
+    const QString script = Dir.filePath(QStringLiteral("pusta.sql"));
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("create table t_inna (id integer);\n");
+    }
+    ASSERT_EQ(BuildRailReferenceDb(empty, script), QString());
+    QFile params(Profile() + QStringLiteral("/DbParams.ini"));
+    ASSERT_TRUE(params.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(params.readAll());
+    params.close();
+    text.replace(QStringLiteral("[StacjeWNP]\nDriverId=SQLite\nDatabase=") + Dir.filePath(QStringLiteral("wot.sqlite")),
+                 QStringLiteral("[StacjeWNP]\nDriverId=SQLite\nDatabase=") + empty);
+    ASSERT_TRUE(text.contains(empty));
+    ASSERT_TRUE(params.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    params.write(text.toUtf8());
+    params.close();
+    Notes({QStringLiteral("init"), Db()});
+    TTmuxSession t(QStringLiteral("carv-rvwnp2"));
+    StartRv(t);
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString() << Err().toStdString();
+    ToDestinationStation(t);
+    t.Keys({"M-e"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Import stacji WNP..."))) << t.Screen().toStdString();
+    t.Keys({"c"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("v_stacje_wnp"))) << t.Screen().toStdString() << Err().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("v_stacje_wnp")); }))
+        << t.Screen().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("Stacja przeznaczenia:  Szczecin Port Centralny"))) << t.Screen().toStdString();
+    Quit(t);
+    QFile log(Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Log/Rv.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("v_stacje_wnp"));
+    // the scan reads the log
+    EXPECT_TRUE(FilesHolding("v_stacje_wnp").contains(log.fileName())) << FilesHolding("v_stacje_wnp").join(u' ').toStdString();
+    EXPECT_FALSE(Err().contains(kHaslo)) << Err().toStdString();
+    EXPECT_EQ(FilesHolding(kHaslo.toUtf8()), QStringList());
 }
