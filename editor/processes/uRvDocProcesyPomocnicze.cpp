@@ -62,7 +62,8 @@ void TRvDokCustomDataPrepare::AssignTo(TPersistent* ADest) const
 
 void TRvDokCustomDataPrepare::SetCustomData(const IPtr<IInterface>& ACustomData)
 {
-    if (!Supports<IHbInterfaceContainer>(ACustomData))
+    // nil lets a process repository take its data back after the run
+    if (ACustomData && !Supports<IHbInterfaceContainer>(ACustomData))
         RaiseMultiDataNotSupported(IHbInterfaceContainer::IID);
     TRvProces::SetCustomData(ACustomData);
 }

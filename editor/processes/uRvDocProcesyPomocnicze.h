@@ -54,7 +54,7 @@ public:
     void Assign(const TPersistent* ASource) override { TPersistent::Assign(ASource); }
     TPrepareCustomDataColl* PrepareData() const { return FPrepareData; }
     void SetPrepareData(TPrepareCustomDataColl* AValue) { FPrepareData->Assign(AValue); }
-    // Only an interface container (EIntfNotSupported otherwise).
+    // Only an interface container (EIntfNotSupported otherwise), or nil.
     void SetCustomData(const IPtr<IInterface>& ACustomData) override;
     void Execute() override;
 

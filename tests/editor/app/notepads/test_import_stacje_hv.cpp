@@ -7,6 +7,11 @@
 #include "editor/model/uRvAppIntf.h"
 #include "editor/model/uRvDocIntf.h"
 #include "editor/processes/uRvAppDataSetProcesses.h"
+#include "editor/notepads/uRvDocSzablonyWybor.h"
+#include "editor/processes/uRvDocProcesy.h"
+#include "editor/processes/uRvDokImportSlownik.h"
+#include "framework/data/HbDataSetContainer.h"
+#include "framework/data/HbDataSetUtils.h"
 #include "framework/HbClassLists.h"
 #include "framework/HbExcept.h"
 #include "framework/HbProcesses.h"
@@ -80,6 +85,25 @@ void StoreFixtureView(const QString& AFile, const QString& APath)
         p->RemoveReferenceCount();
     THbXMLSerializerCore::ObjectDeserializeFromNode(view.get(), doc.document_element());
     TRvModelEnvironment::Repo()->OptionsSet(APath, view.get(), {osoAllowCreate});
+}
+
+// The shipped object at a repository path ("\\Aplikacja\\..."), read from
+// its source file.
+std::unique_ptr<::TObject> Shipped(const QString& APath)
+{
+    QString file = APath;
+    file.replace(u'\\', u'/');
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_file((QStringLiteral(RV_REPOSITORY_SOURCES) + file + QStringLiteral(".xml")).toUtf8().constData()))
+        << file.toStdString();
+    const QString type = QString::fromUtf8(doc.document_element().attribute("type").value());
+    std::unique_ptr<::TObject> o(TClassRegistry::Instance().CreateObject(type, TPersistent::StaticClass()));
+    if (!o)
+        return o;
+    if (auto* p = dynamic_cast<THbInterfacedPersistent*>(o.get()))
+        p->RemoveReferenceCount();
+    THbXMLSerializerCore::ObjectDeserializeFromNode(o.get(), doc.document_element());
+    return o;
 }
 
 TEvent Command(uint32_t c)
@@ -360,6 +384,73 @@ TEST_F(StationsHV, TheFileButtonsWithoutAChoiceProcessLeaveTheName)
     });
     EXPECT_TRUE(focused);
     EXPECT_EQ(name, Folder + QStringLiteral("StacjeGraniczne.adb"));
+}
+
+TEST_F(StationsHV, TheShippedImportReadsTheFilesAndOffersItsLists)
+{
+    // the form's process: an LP destination station picks the HV stations
+    std::unique_ptr<::TObject> o = Shipped(QStringLiteral("\\Aplikacja\\Dokumenty\\Import stacji HV\\Proces"));
+    auto* proces = dynamic_cast<TRvDokProcesImportSlownik*>(o.get());
+    ASSERT_NE(proces, nullptr);
+    std::unique_ptr<::TObject> w = Shipped(RvSlownikSciezka(proces->AdresProcesWybor(), {QStringLiteral("LP")}));
+    auto* wybor = dynamic_cast<TRvSzablonyWyborId*>(w.get());
+    ASSERT_NE(wybor, nullptr);
+    ASSERT_EQ(wybor->Powiazania()->Count(), 1);
+    EXPECT_EQ(wybor->Powiazania()->GetItems(0)->SzablonId(), QStringLiteral("StacjeHV:Stacje"));
+    std::unique_ptr<::TObject> r = Shipped(proces->AdresProcesRepozytorium());
+    auto* procesy = dynamic_cast<TRvDokProcesyRepozytorium*>(r.get());
+    ASSERT_NE(procesy, nullptr);
+    std::unique_ptr<::TObject> sl = Shipped(RvSlownikSciezka(proces->AdresProcesSlowniki(), {QStringLiteral("StacjeHV")}));
+    auto* slownik = dynamic_cast<TRvSlownikOpcje*>(sl.get());
+    ASSERT_NE(slownik, nullptr);
+    auto* kreator = dynamic_cast<TRvProcesKreatorImportSlownikStacjeHV*>(slownik->Kreator());
+    ASSERT_NE(kreator, nullptr);
+    for (const QString& path : {kreator->AdresWidokPolaImportu(), kreator->AdresWidokStacje(), kreator->AdresWidokStacjeGraniczne()}) {
+        std::unique_ptr<::TObject> view = Shipped(path);
+        ASSERT_TRUE(view) << path.toStdString();
+        TRvModelEnvironment::Repo()->OptionsSet(path, view.get(), {osoAllowCreate});
+    }
+
+    // the run's data as the dictionary import makes it, prepared by the
+    // shipped processes
+    IPtr<IHbInterfaceContainer> c(new THbInterfaceContainer);
+    c->Add(IPtr<IInterface>(static_cast<IInterface*>(static_cast<IHbProcessDataDataSet*>(new THbProcessDataDataSet))));
+    c->Add(IPtr<IInterface>(static_cast<IInterface*>(static_cast<IHbProcessResult*>(new THbProcessResult))));
+    c->Add(IPtr<IInterface>(static_cast<IInterface*>(new THbDataSetContainerInternal)));
+    c->Add(IPtr<IInterface>(static_cast<IInterface*>(static_cast<IProcesyRepozytorium*>(procesy))));
+    const IPtr<IInterface> data(static_cast<IInterface*>(c.get()));
+    procesy->Execute(RvImportSlownikPreparujProces, data, true);
+
+    QString stacje, graniczne, tytul;
+    RvImportSlownikUruchom() = [&](TView* v) {
+        auto* d = dynamic_cast<TImportStacjiHVDialog*>(v);
+        EXPECT_NE(d, nullptr);
+        DeskTop->Insert(d);
+        ZGranicznymi(d);
+        TEvent e = Command(cmStronaNastepna);
+        d->HandleEvent(e);
+        tytul = d->StacjeTytul->Text;
+        d->Stacje->FocusItem(1);
+        stacje = d->Stacje->GetText(1, 60).trimmed();
+        e = Command(cmStronaNastepna);
+        d->HandleEvent(e);
+        d->StacjeGraniczne->FocusItem(0);
+        graniczne = d->StacjeGraniczne->GetText(0, 60).trimmed();
+        DeskTop->Delete(d);
+        return cmOK;
+    };
+    slownik->KreatorExecute(data);
+    EXPECT_TRUE(tytul.contains(QStringLiteral("Nazwa stacji"))) << tytul.toStdString();
+    EXPECT_EQ(stacje, QStringLiteral("2    │130007 │Брест"));
+    EXPECT_EQ(graniczne, QStringLiteral("11   │Terespol"));
+    EXPECT_TRUE(CustomDataSupports<IHbProcessResult>(data.get(), true)->GetResult());
+    EXPECT_EQ(CustomDataSupports<IValuesList>(data.get(), true)->GetValues().Text(), QStringLiteral("StacjeGraniczne\r\n"));
+    IPtr<IHbDataSetContainer> zbiory = CustomDataSupports<IHbDataSetContainer>(data.get(), true);
+    EXPECT_EQ(zbiory->FindByName(RvImportStacjeHVStacje)->FieldByName(QStringLiteral("BREST_NAME"))->AsString(),
+              QStringLiteral("Brześć Centralny"));
+    EXPECT_EQ(zbiory->FindByName(RvImportStacjeHVStacjeGraniczne)->FieldByName(QStringLiteral("NAZWA"))->AsString(),
+              QStringLiteral("Terespol"));
+    TRvModelEnvironment::Repo()->DeleteElement(QStringLiteral("\\Aplikacja\\Widoki\\Import\\StacjeHV"));
 }
 
 TEST_F(StationsHV, TheWizardIsInTheProcessClassList)
