@@ -137,6 +137,8 @@ TImportStacjiHVDialog::TImportStacjiHVDialog()
         s.AddView(dalej, p);
     EnableCommand(cmStronaNastepna);
     EnableCommand(cmStronaPoprzednia);
+    // only the first page's views show
+    s.HideControls();
     s.SetCurrPageIndex(0);
     PlikStacje->Select();
     FKlawiatura = ServiceLocator::TryGetService<IRvAppKeyboardController>();

@@ -5,7 +5,9 @@
 // into the field by the configured writer. The CIS station chooser
 // (Edycja > "Import stacji WNP") reads its stations with the LP
 // connection's password, which no log, trace or stored file of the run
-// holds. Driven in a tmux pane.
+// holds. On an SMGS note, Edycja > "Import stacji HV" reads the customer's
+// stations file through the shipped reading process and writes the chosen
+// station. Driven in a tmux pane.
 
 #include "RailReferenceFixture.h"
 #include "RvProfileTest.h"
@@ -217,4 +219,52 @@ TEST_F(RvDictionaries, ACisDatabaseWithoutItsViewIsReportedAndLoggedWithoutThePa
     EXPECT_TRUE(FilesHolding("v_stacje_wnp").contains(log.fileName())) << FilesHolding("v_stacje_wnp").join(u' ').toStdString();
     EXPECT_FALSE(Err().contains(kHaslo)) << Err().toStdString();
     EXPECT_EQ(FilesHolding(kHaslo.toUtf8()), QStringList());
+}
+
+TEST_F(RvDictionaries, TheHvImportReadsTheCustomersFilesAndWritesTheChosenStation)
+{
+    const QString hv = Dir.filePath(QStringLiteral("hv"));
+    ASSERT_TRUE(QDir().mkpath(hv));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RAIL_HV_FIXTURES "/Stacje.adb"), hv + QStringLiteral("/Stacje.adb")));
+    // an SMGS note, on its destination station
+    Sht = Dir.filePath(QStringLiteral("smgs.sht"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/programs/rv/smgs-3-listy.sht"), Sht));
+    QFile::setPermissions(Sht, QFile::ReadOwner | QFile::WriteOwner);
+    Notes({QStringLiteral("init"), Db()});
+    TTmuxSession t(QStringLiteral("carv-rvhv"));
+    StartRv(t);
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("LIST PRZEWOZOWY SMGS"))) << t.Screen().toStdString() << Err().toStdString();
+    for (int i = 0; i < 36; ++i)
+        t.Keys({"Enter"});
+    t.Keys({"M-e"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Import stacji HV..."))) << t.Screen().toStdString();
+    t.Keys({"h"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Nazwa pliku stacji granicznych:"))) << t.Screen().toStdString() << Err().toStdString();
+    // the stations file typed over the proposed one; the station's field ticked
+    t.Keys({"End"});
+    for (int i = 0; i < 4; ++i)
+        t.Keys({"BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace"});
+    t.Keys({QStringLiteral("-l"), hv + QStringLiteral("/Stacje.adb")});
+    t.Keys({"Tab", "Tab", "Tab", "Tab", "Space", "Up"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("[X] Stacja przeznaczenia"))) << t.Screen().toStdString();
+    t.Keys({"M-d"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Киев"))) << t.Screen().toStdString() << Err().toStdString();
+    const QString list = t.Screen();
+    EXPECT_TRUE(list.contains(QStringLiteral("Nazwa stacji"))) << list.toStdString();
+    EXPECT_TRUE(list.contains(QStringLiteral("│130007 │Брест"))) << list.toStdString();
+    t.Keys({"Down"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral(" Brześć Centralny"))) << t.Screen().toStdString();
+    // no border stations: on to the last page
+    t.Keys({"M-d"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Wpisz wybrane stacje do dokumentu..."))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Import stacji HV")); }))
+        << t.Screen().toStdString() << Err().toStdString();
+    // the name into the first line of the destination station, the code
+    // into the second
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja przeznaczenia:"))) << t.Screen().toStdString() << Err().toStdString();
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("  Брест  "))) << t.Screen().toStdString() << Err().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("  130007  "))) << t.Screen().toStdString();
+    Quit(t);
 }

@@ -195,6 +195,11 @@ TEST_F(StationsHV, WithoutBorderStationsThePagesSkipTheBorderList)
     Run(w, [&](TImportStacjiHVDialog* d) {
         // the default names: the first database folder's files
         EXPECT_EQ(d->PlikStacje->Data, Folder + QStringLiteral("Stacje.adb"));
+        // only the first page shows
+        EXPECT_TRUE(d->PlikStacje->GetState(sfVisible));
+        EXPECT_FALSE(d->Stacje->GetState(sfVisible));
+        EXPECT_FALSE(d->StacjeGraniczne->GetState(sfVisible));
+        EXPECT_FALSE(d->Wykonaj->GetState(sfVisible));
         TEvent e = Command(cmStronaNastepna);
         d->HandleEvent(e);
         pages << Strona(d);
@@ -388,15 +393,17 @@ TEST_F(StationsHV, TheFileButtonsWithoutAChoiceProcessLeaveTheName)
 
 TEST_F(StationsHV, TheShippedImportReadsTheFilesAndOffersItsLists)
 {
-    // the form's process: an LP destination station picks the HV stations
+    // the form's process: the border and destination stations of an SMGS
+    // note pick the HV stations
     std::unique_ptr<::TObject> o = Shipped(QStringLiteral("\\Aplikacja\\Dokumenty\\Import stacji HV\\Proces"));
     auto* proces = dynamic_cast<TRvDokProcesImportSlownik*>(o.get());
     ASSERT_NE(proces, nullptr);
-    std::unique_ptr<::TObject> w = Shipped(RvSlownikSciezka(proces->AdresProcesWybor(), {QStringLiteral("LP")}));
+    std::unique_ptr<::TObject> w = Shipped(RvSlownikSciezka(proces->AdresProcesWybor(), {QStringLiteral("SMGS")}));
     auto* wybor = dynamic_cast<TRvSzablonyWyborId*>(w.get());
     ASSERT_NE(wybor, nullptr);
-    ASSERT_EQ(wybor->Powiazania()->Count(), 1);
-    EXPECT_EQ(wybor->Powiazania()->GetItems(0)->SzablonId(), QStringLiteral("StacjeHV:Stacje"));
+    ASSERT_EQ(wybor->Powiazania()->Count(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(wybor->Powiazania()->GetItems(i)->SzablonId(), QStringLiteral("StacjeHV:Stacje"));
     std::unique_ptr<::TObject> r = Shipped(proces->AdresProcesRepozytorium());
     auto* procesy = dynamic_cast<TRvDokProcesyRepozytorium*>(r.get());
     ASSERT_NE(procesy, nullptr);
