@@ -209,14 +209,21 @@ TEST_F(Choosers, TheActivitiesAreCalculatedFieldsFilledOncePerRecord)
     EXPECT_EQ(st->FieldCount(), fields);
 }
 
-TEST_F(Choosers, ADoubleClickOnAStationIsOk)
+TEST_F(Choosers, ADoubleClickOnAListItemIsOk)
 {
-    auto* d = new TWyborStacjiWOTDialog;
-    DeskTop->Insert(d);
-    TEvent e = Broadcast(cmListItemDoubleClick, d->ListBox);
-    d->HandleEvent(e);
-    EXPECT_EQ(TakePosted().Command, cmOK);
-    d->Free();
+    auto check = [this](TDialog* d, TView* list) {
+        DeskTop->Insert(d);
+        TEvent e = Broadcast(cmListItemDoubleClick, list);
+        d->HandleEvent(e);
+        EXPECT_EQ(TakePosted().Command, cmOK);
+        d->Free();
+    };
+    auto* wot = new TWyborStacjiWOTDialog;
+    check(wot, wot->ListBox);
+    auto* nhm = new TWyborDanychNHMDialog;
+    check(nhm, nhm->ListBox);
+    auto* wnp = new TWyborStacjiWNPDialog;
+    check(wnp, wnp->ListBox);
 }
 
 // ---------------------------------------------------------------- NHM
@@ -245,6 +252,19 @@ TEST_F(Choosers, TheNhmNumberShowsInGroupsAndTheSearchTypesItsBlanks)
         prep.Prepare(s);
         EXPECT_EQ(s, QString::fromUtf8(c.Prepared)) << c.Typed;
     }
+    // a search in another column is left as typed
+    TRect r;
+    r.Assign(0, 0, 40, 5);
+    TListBoxIntf list(r, 1, nullptr);
+    TRvListBoxTowarySearchPreparator first(&list);
+    QString typed = QStringLiteral("01011");
+    list.SearchCol = 1;
+    first.Prepare(typed);
+    EXPECT_EQ(typed, QStringLiteral("0101 1"));
+    typed = QStringLiteral("01011");
+    list.SearchCol = 12;
+    first.Prepare(typed);
+    EXPECT_EQ(typed, QStringLiteral("01011"));
 }
 
 TEST_F(Choosers, ALanguageSwitchKeepsTheNhmNumberAndTheKeyboardFollows)
