@@ -65,13 +65,15 @@ protected:
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return QString::fromUtf8(p.readAllStandardOutput());
     }
-    // rv in a 100x30 pane, opening Sht when there is one.
+    // rv in a 100x30 pane, opening Sht when there is one; the user's
+    // settings (the options repository among them) stay in the run's folder.
     void StartRv(TTmuxSession& t)
     {
         const QString script =
-            QStringLiteral("HB_COMMON_APPDATA=%1 %2 %3 2>%4; echo EXITED:$?; sleep 60")
+            QStringLiteral("HB_COMMON_APPDATA=%1 XDG_CONFIG_HOME=%5 %2 %3 2>%4; echo EXITED:$?; sleep 60")
                 .arg(Quote(Dir.filePath(QStringLiteral("common"))), Quote(QStringLiteral(RV_EXE)),
-                     Sht.isEmpty() ? QString() : Quote(Sht), Quote(Dir.filePath(QStringLiteral("err"))));
+                     Sht.isEmpty() ? QString() : Quote(Sht), Quote(Dir.filePath(QStringLiteral("err"))),
+                     Quote(Dir.filePath(QStringLiteral("config"))));
         t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", script});
     }
     // What rv wrote to its error output.

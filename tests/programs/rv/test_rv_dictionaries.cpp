@@ -245,7 +245,11 @@ TEST_F(RvDictionaries, TheHvImportReadsTheCustomersFilesAndWritesTheChosenStatio
     for (int i = 0; i < 4; ++i)
         t.Keys({"BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace"});
     t.Keys({QStringLiteral("-l"), hv + QStringLiteral("/Stacje.adb")});
-    t.Keys({"Tab", "Tab", "Tab", "Tab", "Space", "Up"});
+    // (the fields ticked in an earlier accepted run come back ticked)
+    t.Keys({"Tab", "Tab", "Tab", "Tab"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("] Stacja przeznaczenia"))) << t.Screen().toStdString();
+    if (t.Screen().contains(QStringLiteral("[ ] Stacja przeznaczenia")))
+        t.Keys({"Space", "Up"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("[X] Stacja przeznaczenia"))) << t.Screen().toStdString();
     t.Keys({"M-d"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Киев"))) << t.Screen().toStdString() << Err().toStdString();
