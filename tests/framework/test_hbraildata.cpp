@@ -7,6 +7,7 @@
 #include "framework/HbRailDataNHM.h"
 #include "framework/HbRailDataStationsCIS.h"
 #include "framework/HbRailDataWOT.h"
+#include "platform/di/Container.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -114,6 +115,11 @@ TEST_F(RailData, CisStationsQueryIsMadeOnce)
     EXPECT_EQ(m->GetStations(), s);
     s->Open();
     EXPECT_EQ(s->RecordCount(), 3);
+    // the program's manager is one for all its users
+    RegisterHbRailDataStationsCISTypes();
+    IPtr<IHbDataManagerStationsCIS> a = ServiceLocator::GetService<IHbDataManagerStationsCIS>();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(ServiceLocator::GetService<IHbDataManagerStationsCIS>().get(), a.get());
 }
 
 TEST_F(RailData, ErrorsOfTheConnectionAndAStatementWithoutOne)
