@@ -66,7 +66,7 @@ protected:
         return QString::fromUtf8(p.readAllStandardOutput());
     }
     // rv in a 100x30 pane, opening Sht when there is one; the user's
-    // settings (the options repository among them) stay in the run's folder.
+    // settings folder is the run's own.
     void StartRv(TTmuxSession& t)
     {
         const QString script =

@@ -1,7 +1,8 @@
 // The HV station import wizard over two station files read by a configured
 // reading process: the page order with and without border stations, the
 // file checks, the lists with their column cursors and keyboard languages,
-// the value text of a station, and the options kept between runs.
+// the value text of a station, the options kept between runs, and the
+// shipped configuration of the import reading the files into its lists.
 #include "editor/app/notepads/uRvAppImportSlownik.h"
 #include "editor/app/notepads/uRvAppImportSlownikStacjeHVKreator.h"
 #include "editor/model/uRvAppIntf.h"
