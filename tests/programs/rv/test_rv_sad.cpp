@@ -42,10 +42,6 @@ QByteArray DskNaPlik()
     put16(off + TBlokArkusze::Wpis(0, TBlokArkusze::wSterownik), 1);
     put16(off + TBlokArkusze::Wpis(0, 20), 3);
     b[off + TBlokArkusze::Aktywny.Off] = 0;
-    // the SAD rows 30/216 inch apart (the shipped section names no spacings)
-    TWidokSAD sad(std::span<uint8_t>(reinterpret_cast<uint8_t*>(b.data()) + BlokOpis(bdWidokSAD).Off, TWidokSAD::Rozmiar));
-    for (int i = 0; i < 32; ++i)
-        sad.SetTekst(TWidokSAD::Odstepy1, QStringLiteral("30"), i);
     return b;
 }
 
@@ -202,7 +198,8 @@ TEST_F(RvSad, TheAppearanceDialogsOfTheseFormsOpenFromTheMenu)
 }
 
 // A SAD and a SAD Bis workbook printed from rv with "[Wydruk]" on the
-// sheet kinds they print on: the golden bytes of each.
+// sheet kinds they print on, by the shipped parameters file's sections (30/216
+// inch a row): the golden bytes of each.
 struct SheetCase {
     const char* Name;
     const char* Sheet;
@@ -238,17 +235,6 @@ TEST_P(RvSadSheet, Command156PrintsTheGoldenBytes)
     b[off + TBlokArkusze::Aktywny.Off] = char(c.Arkusz);
     if (c.Margines)
         put16(off + TBlokArkusze::Wpis(int(c.Arkusz), TBlokArkusze::wOpcje), 1 << 6);
-    auto* d = reinterpret_cast<uint8_t*>(b.data());
-    TWidokSAD sad(std::span<uint8_t>(d + BlokOpis(bdWidokSAD).Off, TWidokSAD::Rozmiar));
-    TWidokSADBis bis(std::span<uint8_t>(d + BlokOpis(bdWidokSADBis).Off, TWidokSADBis::Rozmiar));
-    for (int i = 0; i < 32; ++i)
-        sad.SetTekst(TWidokSAD::Odstepy4, QStringLiteral("30"), i);
-    sad.SetTekst(TWidokSAD::Odstepy2, QStringLiteral("30"));
-    for (int i = 0; i < 8; ++i) {
-        bis.SetTekst(TWidokSADBis::Odstepy1, QStringLiteral("30"), i);
-        bis.SetTekst(TWidokSADBis::Odstepy4, QStringLiteral("30"), i);
-    }
-    bis.SetTekst(TWidokSADBis::Odstepy2, QStringLiteral("30"));
     QFile dsk(profile + QStringLiteral("/rv.dsk"));
     ASSERT_TRUE(dsk.open(QIODevice::WriteOnly));
     dsk.write(b);
