@@ -134,6 +134,8 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorZalacznikUTI), QStringLiteral("LP_ZalUTI")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorR7), QStringLiteral("R7")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorR27), QStringLiteral("R27")));
+    // the CS-27 list is laid out, edited and printed as the R-27 list
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorR27), QStringLiteral("CS27")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorR28), QStringLiteral("R28")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorCIM2006), QStringLiteral("CIM2006")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorWykazCIM2006), QStringLiteral("WCIM_2006")));

@@ -60,7 +60,7 @@ TEST(ShippedStructures, EveryKindLoadsWithItsBufferPositionsAndItsRecognisedFirs
         const char* FirstField;
     } rows[] = {{"LP", ""},          {"LP_ZAL", "STAC_PRZEZN"},   {"LP_ZAL2002", ""},
                 {"LP_ZalUTI", "STAC_PRZEZN"},  {"CIM2006", ""},  {"WCIM_2006", ""},  {"WCIM_2000", ""},
-                {"R27", "NUMER_____"}, {"R28", "NUMER______"},      {"R16", "NUMER_WAGON"},
+                {"R27", "NUMER_____"}, {"CS27", "NUMER_____"}, {"R28", "NUMER______"},      {"R16", "NUMER_WAGON"},
                 {"R7", "NR_POCIAG__"}, {"Dyspozycja", "DYSPOZYCJA_"}, {"DyspozycjaZestaw", "UZYTKOWNIK"},
                 {"SMGS", "NR_PRZEW___"}, {"SMGS_ZAL", "NR_PRZESYL_"}, {"SMGS2015", ""},
                 {"SMGS2015_Zal", ""},  {"SMGS2015_ZalUTI", ""},  {"SAD", "KRAT_NAD___"},
@@ -172,6 +172,8 @@ TEST(ShippedStructures, HoldTheGroupsTheConvertersAndProcessesAddress)
         {"R27", 360, 1}, {"R27", 361, 1}, {"R27", 362, 1}, {"R27", 364, 3}, {"R27", 365, 3}, {"R27", 373, 1},
         {"R27", 378, 1}, {"R27", 383, 1}, {"R27", 425, 1}, {"R27", 426, 1}, {"R27", 368, 31}, {"R27", 372, 31},
         {"R27", 379, 31}, {"R27", 380, 31}, {"R28", 351, 1},
+        // the CS-27 list has the R-27 list's rows
+        {"CS27", 360, 1}, {"CS27", 368, 31}, {"CS27", 372, 31}, {"CS27", 379, 31}, {"CS27", 380, 31},
         // the 2002 annex's goods lines, parts of each row's goods line
         {"LP_ZAL2002", 2447, 70}, {"LP_ZAL2002", 2450, 70}, {"LP_ZAL2002", 2454, 70}, {"LP_ZAL2002", 2455, 1},
         // the R16 label's placements and the dispositions' rows and summaries

@@ -121,7 +121,7 @@ TEST_F(RvNotepadWindow, ANewNoteOfTheKindChosenTakesTheStationAndTheParameterDia
     const QString chooser = t.Screen();
     EXPECT_TRUE(chooser.contains(QStringLiteral("Rodzaj dokumentu:"))) << chooser.toStdString();
     EXPECT_TRUE(chooser.contains(QStringLiteral("[ ] Wybór wzoru przy nowym dokumencie"))) << chooser.toStdString();
-    t.Keys({"Home", "Down", "Down", "Down", "Down", "Down", "Down"});
+    t.Keys({"Home", "Down", "Down", "Down", "Down", "Down", "Down", "Down"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("< Brak >"))) << t.Screen().toStdString();
     t.Keys({"Enter"});
     // a window of its own beside the sample workbook

@@ -180,6 +180,38 @@ TEST_F(RvWizard, TheNextRunOpensWithTheStoredKindAndACancelKeepsIt)
     Quit(t);
 }
 
+// "~C~S-27" generates a CS-27 list: a document of its own kind, laid out
+// as the R-27 list, holding the ticked wagons.
+TEST_F(RvWizard, TheCs27ChoiceMakesACs27ListOfTheTickedWagons)
+{
+    TTmuxSession t(QStringLiteral("carv-rv-wiz"));
+    Start(t);
+    OpenWizard(t);
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("[X]   3|315129740033"))) << t.Screen().toStdString();
+    t.Keys({"Down", "Down", "Space"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("[ ]   3|315129740033"))) << t.Screen().toStdString();
+    t.Keys({"M-d"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Informacje o dokumencie"))) << t.Screen().toStdString();
+    t.Keys({"M-j"});
+    t.Keys({"Down", "Down"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("(∙) CS-27"))) << t.Screen().toStdString();
+    for (const char* strona : {"Parametry generowania", "Generowanie dokumentu"}) {
+        t.Keys({"M-d"});
+        ASSERT_TRUE(t.WaitFor(QString::fromUtf8(strona))) << t.Screen().toStdString();
+    }
+    t.Keys({"M-w"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) {
+        return !s.contains(kTitle) && s.contains(QStringLiteral("Wykaz CS-27 2"));
+    })) << t.Screen().toStdString() << Log();
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return s.contains(QStringLiteral(" 2  31·51·2974·002-5")); }))
+        << t.Screen().toStdString() << Log();
+    const QString s = t.Screen();
+    EXPECT_TRUE(s.contains(QStringLiteral("WYKAZ CS-27"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral(" 1  31·51·2974·001-7"))) << s.toStdString();
+    EXPECT_FALSE(s.contains(QStringLiteral("2974·003-3"))) << s.toStdString();
+    Quit(t);
+}
+
 // The wagons of a CIM wagon list become an R27 list the same way.
 TEST_F(RvWizard, TheWagonsOfACimWagonListBecomeAnR27List)
 {
