@@ -126,6 +126,10 @@ QString TRvEksportDanychVardenka::NazwaPliku(const QString& APattern, qint64 AVa
         }
         out += digits;
     }
+    // a name with a percent sign is a pattern of the document number: it
+    // takes that number exactly once
+    if (conversions != 1 && APattern.contains(u'%'))
+        throw bad();
     return out;
 }
 

@@ -115,7 +115,7 @@ TEST(EksportVardenka, TheFileNamePatternTakesOneIntegerConversionOnly)
         {"P%.5d.txt", "P00123.txt"}, {"%d.txt", "123.txt"},    {"E%08i", "E00000123"}, {"%-6dx", "123   x"},
         {"%+d", "+123"},             {"100%%_%u", "100%_123"}, {"stala.txt", "stala.txt"},
         {"%s.txt", nullptr},         {"%d_%d", nullptr},       {"%.5", nullptr},       {"koniec%", nullptr},
-        {"%n", nullptr},             {"%999999d", nullptr},    {"%ld", nullptr},
+        {"%n", nullptr},             {"%999999d", nullptr},    {"%ld", nullptr},           {"100%%.txt", nullptr},
     };
     for (const auto& c : cases) {
         if (c.name) {
