@@ -7,7 +7,9 @@
 
 #include "editor/model/uRvAppIntf.h"
 #include "editor/model/uRvDbfInfo.h"
+#include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbFileUtils.h"
+#include "framework/HbObjectFactory.h"
 #include "framework/HbClassLists.h"
 #include "framework/HbProcesses.h"
 #include "editor/model/uRvDocIntf.h"
@@ -492,6 +494,9 @@ void TAplik::HandleEvent(TEvent& event)
         case rvcm::TablicaZnakow:
             CreateProcess(QStringLiteral("\\Aplikacja\\Procesy\\Dialog - tablica znaków"))->Execute();
             break;
+        case rvcm::EdytorRepozytorium:
+            EdytorRepozytorium();
+            break;
         default:
             if (const TWyglad* w = Wyglad(event.Command)) {
                 WyswietlWyglad(*w);
@@ -525,6 +530,21 @@ void TAplik::HandleEvent(TEvent& event)
     default:
         break;
     }
+}
+
+void TAplik::EdytorRepozytorium()
+{
+    // the editor is a window: only a program with a display has its factory
+    IPtr<IHbObjRepoEditorForm> okno = FMCreateInterface<IHbObjRepoEditorForm>(nullptr, false);
+    if (!okno) {
+        MessageBox(QStringLiteral("\003%s"), {QStringLiteral("Edytor repozytorium obiektów wymaga środowiska graficznego.")},
+                   mfError | mfOKButton);
+        return;
+    }
+    okno->SetKind(orekStructure);
+    okno->SetRootPath(QStringLiteral("\\"));
+    okno->ShowModal();
+    Redraw();
 }
 
 void TAplik::Idle()

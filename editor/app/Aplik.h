@@ -107,6 +107,9 @@ public:
     // Sends the command to every window on the desktop.
     void KomunikatDoOkien(uint32_t command);
     void ZamknijWszystkie();
+    // Command 3447: the object-repository editor window at the root, modal;
+    // without a display a message says why it cannot open.
+    void EdytorRepozytorium();
 
     // Opening documents (through the registered services).
     tv::TWindow* OtworzDokument(const QString& id, bool insert, bool applyNotepad, bool allowChoice);

@@ -25,7 +25,13 @@
 #include "editor/app/wizards/uRvAppGenerowanieR27.h"
 #include "editor/app/wizards/uRvEksportVardenka.h"
 #include "editor/app/wizards/uRvAppKreatorRaportu.h"
+#include "editor/app/wizards/widgets/uRvAppReportEditor.h"
 #include "editor/app/wizards/widgets/ufPodgladRaportu.h"
+#include "framework/HbObjectFactory.h"
+#include "framework/ui/HbActnList.h"
+#include "framework/ui/objrepo/HbAFObjRepoEditorActions.h"
+#include "framework/ui/objrepo/HbAFObjRepoEditorFactories.h"
+#include "framework/ui/objrepo/HbAFdxStandardEditors.h"
 #include "editor/app/pressdeck/HbPressdeck.h"
 #include "editor/app/pressdeck/uQDDocumentsObjects.h"
 #include "editor/app/uRvAppFabryki.h"
@@ -214,8 +220,18 @@ int main(int argc, char** argv)
         return std::unique_ptr<QCoreApplication>(std::make_unique<QApplication>(c, v));
     });
     RejestrujUslugi(args);
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+    // With a display the reports' preview and the object-repository editor
+    // (command 3447, with its editor of report templates) are windows.
+    const bool okna = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (okna) {
         RegisterRvPodgladRaportuOkno();
+        FMInitialize();
+        InitHbActnList();
+        HbAFObjRepoEditorFactoriesInitialize();
+        HbAFObjRepoEditorFormInitialize();
+        HbAFdxStandardEditorsInitialize();
+        RegisterRvAppReportEditor();
+    }
     TParametryProgramu parametry;
     IPtr<IRvAppParametryPliki> pliki;
     bool ustawieniaWczytane = false;
@@ -262,6 +278,12 @@ int main(int argc, char** argv)
     UnregisterRvAppGenerowanieNalepek();
     UnregisterRvAppGenerowanieR27();
     UnregisterRvFormOptionsTypes();
+    if (okna) {
+        HbAFdxStandardEditorsFinalize();
+        HbAFObjRepoEditorFormFinalize();
+        HbAFObjRepoEditorFactoriesFinalize();
+        FinalizeHbActnList();
+    }
     GlobalContainer().Clear();
     return wynik;
 }

@@ -47,14 +47,14 @@ protected:
     QString Profile() const { return Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test")); }
     QString File() const { return Dir.filePath(QStringLiteral("Lp000123.sht")); }
 
-    void Start(TTmuxSession& t)
+    void Start(TTmuxSession& t, const QString& ASwitches = QString())
     {
         const QString env = QStringLiteral("HB_COMMON_APPDATA=%1 XDG_CONFIG_HOME=%2 TMPDIR=%3")
                                 .arg(Quote(Dir.filePath(QStringLiteral("common"))),
                                      Quote(Dir.filePath(QStringLiteral("config"))), Quote(Dir.filePath(QStringLiteral("tmp"))));
-        const QString script = QStringLiteral("cd %5 && %1 %2 %3 2>%4; echo EXITED:$?; sleep 60")
+        const QString script = QStringLiteral("cd %5 && %1 %2 %6 %3 2>%4; echo EXITED:$?; sleep 60")
                                    .arg(env, Quote(QStringLiteral(RV_EXE)), Quote(File()),
-                                        Quote(Dir.filePath(QStringLiteral("err"))), Quote(Dir.path()));
+                                        Quote(Dir.filePath(QStringLiteral("err"))), Quote(Dir.path()), ASwitches);
         t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", script});
         ASSERT_TRUE(t.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << t.Screen().toStdString();
     }
@@ -145,6 +145,26 @@ TEST_F(RvReport, TheExportWritesTheTickedWagonsIntoTheCustomerFile)
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
     t.Keys({"Enter"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+}
+
+// The object-repository editor, where report templates are edited, is a
+// window: without a display the administrator's menu item says so and the
+// program goes on.
+TEST_F(RvReport, WithoutADisplayTheRepositoryEditorTellsItNeedsOne)
+{
+    TTmuxSession t(QStringLiteral("carv-rv-rap"));
+    Start(t, QStringLiteral("/Mode:Admin"));
+    t.Keys({"M-c"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Repozytorium obiektów..."))) << t.Screen().toStdString();
+    t.Keys({"r"});
+    // the message box wraps the sentence
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) {
+        return s.contains(QStringLiteral("Edytor repozytorium")) && s.contains(QStringLiteral("graficznego."));
+    })) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("graficznego.")); }))
+        << t.Screen().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("LIST PRZEWOZOWY"))) << t.Screen().toStdString();
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "platform/db/MemTable.h"
 #include "platform/report/ReportEngine.h"
 
+#include "framework/ui/UiTestSupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTabWidget>
@@ -17,16 +19,10 @@
 
 namespace {
 
+// one application object for every test of the program
 QApplication& App()
 {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    return *EnsureApp();
 }
 
 const QByteArray kSzablon = R"(<?xml version="1.0" encoding="UTF-8"?>
