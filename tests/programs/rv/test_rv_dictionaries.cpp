@@ -111,6 +111,10 @@ TEST_F(RvDictionaries, TheWotChooserListsTodaysStationsAndOkWritesTheChosenOne)
     t.Keys({"Down", "Down", "Enter"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja przeznaczenia:  Warszawa Zachodnia"))) << t.Screen().toStdString() << Err().toStdString();
     EXPECT_FALSE(t.Screen().contains(QStringLiteral("Wybór stacji")));
+    // the station's number has no box of its own: the siding below stays empty
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Bocznica"))) << t.Screen().toStdString();
+    EXPECT_FALSE(t.Screen().contains(QStringLiteral("10017"))) << t.Screen().toStdString();
     Quit(t);
 }
 
@@ -172,6 +176,9 @@ TEST_F(RvDictionaries, TheCisChooserWritesTheChosenStationAndThePasswordStaysInT
     t.Keys({"Down", "Enter"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja przeznaczenia:  Kijów Pasażerski"))) << t.Screen().toStdString() << Err().toStdString();
     EXPECT_FALSE(t.Screen().contains(QStringLiteral("Wybór stacji")));
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Bocznica"))) << t.Screen().toStdString();
+    EXPECT_FALSE(t.Screen().contains(QStringLiteral("350001"))) << t.Screen().toStdString();
     Quit(t);
     EXPECT_FALSE(Err().contains(kHaslo)) << Err().toStdString();
     EXPECT_EQ(FilesHolding(kHaslo.toUtf8()), QStringList());
