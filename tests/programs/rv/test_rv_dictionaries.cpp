@@ -248,9 +248,8 @@ TEST_F(RvDictionaries, TheHvImportReadsTheCustomersFilesAndWritesTheChosenStatio
     t.Keys({"h"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Nazwa pliku stacji granicznych:"))) << t.Screen().toStdString() << Err().toStdString();
     // the stations file typed over the proposed one; the station's field ticked
-    t.Keys({"End"});
-    for (int i = 0; i < 4; ++i)
-        t.Keys({"BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace"});
+    // (selected whole, whatever an earlier accepted run left in it)
+    t.Keys({"Home", "S-End"});
     t.Keys({QStringLiteral("-l"), hv + QStringLiteral("/Stacje.adb")});
     // (the fields ticked in an earlier accepted run come back ticked)
     t.Keys({"Tab", "Tab", "Tab", "Tab"});
