@@ -200,19 +200,27 @@ QString FormatText(const QString& AValue, const QString& AMask)
         return QString();
     if (AMask.isEmpty())
         return AValue;
-    QString r;
-    int vi = 0;
+    // written into one buffer: reports format a number for every row
+    QString r(AMask.size() + AValue.size(), Qt::Uninitialized);
+    QChar* out = r.data();
+    const QChar* value = AValue.constData();
+    const qsizetype n = AValue.size();
+    qsizetype vi = 0;
     for (QChar m : AMask) {
         if (m == u'#') {
-            if (vi >= AValue.size())
+            if (vi >= n)
                 break;
-            r += AValue[vi++];
+            *out++ = value[vi++];
         } else {
-            r += m;
+            *out++ = m;
         }
     }
-    r += AValue.mid(vi);
-    return TrimRight(r);
+    while (vi < n)
+        *out++ = value[vi++];
+    while (out > r.constData() && *(out - 1) <= u' ')
+        --out;
+    r.truncate(out - r.constData());
+    return r;
 }
 
 // ---------------------------------------------------------------- character sets

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 #include <cmath>
+#include <typeinfo>
 #include <pugixml.hpp>
 
 TfrxDataSet::~TfrxDataSet() = default;
@@ -44,11 +45,40 @@ bool TfrxDBDataset::HasField(const QString& fieldName)
     return DataSet && DataSet->FindField(fieldName);
 }
 
+TField* TfrxDBDataset::FindCachedField(const QString& fieldName)
+{
+    const int count = DataSet->FieldCount();
+    FieldEntry* entry = nullptr;
+    for (FieldEntry& e : FFieldCache)
+        if (e.Name == fieldName) {
+            if (e.Owner == DataSet && e.Count == count && e.Index < count && DataSet->Fields(e.Index) == e.Field &&
+                e.Field->FieldName() == e.FieldName)
+                return e.Field;
+            entry = &e;
+            break;
+        }
+    TField* f = DataSet->FindField(fieldName);
+    if (!f)
+        return nullptr;
+    if (!entry) {
+        if (FFieldCache.size() >= 64)
+            FFieldCache.clear();
+        entry = &FFieldCache.emplace_back();
+        entry->Name = fieldName;
+    }
+    entry->Owner = DataSet;
+    entry->Count = count;
+    entry->Index = int(DataSet->FieldList().indexOf(f));
+    entry->Field = f;
+    entry->FieldName = f->FieldName();
+    return f;
+}
+
 Variant TfrxDBDataset::GetValue(const QString& fieldName)
 {
     if (!DataSet || !DataSet->Active())
         return Variant::Null();
-    TField* f = DataSet->FindField(fieldName);
+    TField* f = FindCachedField(fieldName);
     return f ? f->Value() : Variant::Null();
 }
 
@@ -338,7 +368,9 @@ Variant TfrxScript::CallMethod(const TfrxScriptMethod& m, const VariantArray& ar
         throw EfrxReportError(QStringLiteral("Not enough actual parameters: '%1'").arg(m.Name));
     if (args.size() == m.Params.size())
         return m.Call ? m.Call(m.Name, args) : Variant::Null();
-    VariantArray all = args;
+    VariantArray all;
+    all.reserve(m.Params.size());
+    all.append(args);
     for (qsizetype i = args.size(); i < m.Params.size(); ++i)
         all << m.Params[i].Default;
     return m.Call ? m.Call(m.Name, all) : Variant::Null();
@@ -2286,6 +2318,21 @@ static const void* PictureKey(const TfrxView* view)
     return reinterpret_cast<const char*>(view) + 1;
 }
 
+// Whether a view is a picture, a memo or neither, known per class: a failed
+// cast walks the whole class tree, and every row asks for every view.
+int TfrxReportEngine::ViewKind(const TfrxView& view)
+{
+    const std::type_info* type = &typeid(view);
+    for (const auto& [t, kind] : FViewKinds)
+        if (t == type)
+            return kind;
+    const int kind = dynamic_cast<const TfrxPictureView*>(&view)  ? kPictureView
+                     : dynamic_cast<const TfrxMemoView*>(&view) ? kMemoView
+                                                                 : kOtherView;
+    FViewKinds.emplace_back(type, kind);
+    return kind;
+}
+
 void TfrxReportEngine::ShowBand(TfrxBand* band)
 {
     if (!band)
@@ -2305,23 +2352,27 @@ void TfrxReportEngine::ShowBand(TfrxBand* band)
         RunEvent(proto->OnBeforePrint);
         if (!proto->Visible)
             continue;
+        // a copy has its prototype's class: one look at the class serves both
+        const int kind = ViewKind(*proto);
+        const bool isPicture = kind == kPictureView, isMemo = kind == kMemoView;
         if (layoutOnly) {
-            if (auto* picture = dynamic_cast<TfrxPictureView*>(proto.get());
-                picture && ExpandingHasEffects(picture->FileLink, PictureKey(proto.get())))
+            if (auto* picture = static_cast<TfrxPictureView*>(proto.get());
+                isPicture && ExpandingHasEffects(picture->FileLink, PictureKey(proto.get())))
                 ExpandText(picture->FileLink, PictureKey(proto.get()));
-            if (auto* memo = dynamic_cast<TfrxMemoView*>(proto.get());
-                memo && memo->AllowExpressions && ExpandingHasEffects(memo->Text, proto.get()))
+            if (auto* memo = static_cast<TfrxMemoView*>(proto.get());
+                isMemo && memo->AllowExpressions && ExpandingHasEffects(memo->Text, proto.get()))
                 ExpandText(memo->Text, proto.get());
             continue;
         }
         std::unique_ptr<TfrxView> v = proto->Clone();
         v->OnBeforePrint.clear();
-        if (auto* picture = dynamic_cast<TfrxPictureView*>(v.get())) {
+        if (isPicture) {
+            auto* picture = static_cast<TfrxPictureView*>(v.get());
             if (!picture->FileLink.isEmpty())
                 picture->Picture = LoadPictureFile(ExpandText(picture->FileLink, PictureKey(proto.get())));
             picture->FitPicture();
         }
-        if (auto* memo = dynamic_cast<TfrxMemoView*>(v.get())) {
+        if (auto* memo = isMemo ? static_cast<TfrxMemoView*>(v.get()) : nullptr) {
             if (memo->AllowExpressions)
                 memo->Text = ExpandText(memo->Text, proto.get());
             if (band->Stretched && memo->StretchMode != smDontStretch) {

@@ -25,9 +25,11 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 class TDataSet;
+class TField;
 
 HB_DECLARE_EXCEPTION(EfrxReportError, Exception)
 
@@ -63,6 +65,21 @@ public:
     bool Eof() override;
     bool HasField(const QString& fieldName) override;
     Variant GetValue(const QString& fieldName) override;
+
+private:
+    // The field a name was last found as: a report reads the same few
+    // fields for every row. An entry counts only while the data set still
+    // has that field at that place (the pointers are not owned).
+    struct FieldEntry {
+        QString Name;
+        const TDataSet* Owner = nullptr;
+        int Count = 0;
+        int Index = 0;
+        TField* Field = nullptr;
+        QString FieldName;
+    };
+    TField* FindCachedField(const QString& fieldName);
+    std::vector<FieldEntry> FFieldCache;
 };
 
 // ---------------------------------------------------------------- script
@@ -585,6 +602,9 @@ private:
     void RunDataBand(TfrxBand& band);
     void RunCountedBand(TfrxBand& band);
     void ShowBand(TfrxBand* band);
+    enum { kOtherView, kPictureView, kMemoView };
+    int ViewKind(const TfrxView& view);
+    std::vector<std::pair<const std::type_info*, int>> FViewKinds;   // a class -> its kind
     // Texts of a template's views: view is the key their expansion is kept by.
     QString ExpandText(const QString& text, const void* view);
     bool ExpandingHasEffects(const QString& text, const void* view);

@@ -48,11 +48,13 @@ void TfrxFunctionsGroup::FunctionsRegister()
         return;
     // from the last added to the first: of two functions with one name the
     // script's latest registration (the first added) answers
+    // Each registration runs its own function: the one the script finds
+    // for a name is the first added, the one FindFunction finds too, so no
+    // call looks the name up again.
     for (int i = FFunctions.Count() - 1; i >= 0; --i) {
         const TfrxFunction& f = FFunctions.Items(i);
         FScript->AddMethod(
-            f.FunctionSyntax,
-            [this](const QString& name, const VariantArray& params) { return CallFunction(name, params); },
+            f.FunctionSyntax, [&f](const QString&, const VariantArray& params) { return f.Execute(Variant(params)); },
             f.FunctionGroup, f.FunctionHint);
     }
 }

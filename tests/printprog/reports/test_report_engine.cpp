@@ -383,3 +383,31 @@ TEST(ReportTemplate, SavesAndReadsBack)
 }
 
 } // namespace
+
+// A data source keeps finding its fields by name for every row, also after
+// the data set was closed and made again with other fields in other places.
+TEST(ReportDataSource, ReadsFieldsByNameAfterTheFieldsChange)
+{
+    TMemTable t;
+    t.FieldDefs().Add(QStringLiteral("Nr"), ftInteger);
+    t.FieldDefs().Add(QStringLiteral("Towar"), ftWideString, 20);
+    t.CreateDataSet();
+    AddRow(&t, QStringLiteral("Towar"), QStringLiteral("Węgiel"));
+    TQDfrxDBDataSet ds(&t, QStringLiteral("Dane"));
+    const QString towar = QStringLiteral("Towar");
+    EXPECT_EQ(ds.GetValue(towar).ToString(), QStringLiteral("Węgiel"));
+    EXPECT_EQ(ds.GetValue(QStringLiteral("towar")).ToString(), QStringLiteral("Węgiel"));
+
+    t.Close();
+    t.FieldDefs().Clear();
+    t.FieldDefs().Add(QStringLiteral("Towar"), ftWideString, 20);
+    t.FieldDefs().Add(QStringLiteral("Uwagi"), ftWideString, 20);
+    t.CreateDataSet();
+    AddRow(&t, QStringLiteral("Towar"), QStringLiteral("Koks"));
+    t.Edit();
+    t.FieldByName(QStringLiteral("Uwagi"))->SetValue(Variant(QStringLiteral("mokry")));
+    t.Post();
+    EXPECT_EQ(ds.GetValue(towar).ToString(), QStringLiteral("Koks"));
+    EXPECT_EQ(ds.GetValue(QStringLiteral("Uwagi")).ToString(), QStringLiteral("mokry"));
+    EXPECT_TRUE(ds.GetValue(QStringLiteral("Nr")).IsNull());
+}
