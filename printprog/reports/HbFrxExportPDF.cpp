@@ -1894,8 +1894,8 @@ void THbfrxPDFExport::ExportMemoText(TfrxMemoView& memo)
         else
             rect.Bottom = rect.Top + std::lround(rect.Height() * 100 / s);
     }
+    // the text is the measurer's already
     dt.SetDimensions(rect);
-    dt.SetText(memo.Text);
     const double LH = dt.LineHeight();
 
     if (color != clNone) {

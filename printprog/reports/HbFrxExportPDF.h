@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class TStream;
@@ -55,7 +56,10 @@ public:
     std::string Data;
     template <size_t N>
     TfrxPDFBuffer& operator<<(const char (&s)[N]) { Data.append(s, N - 1); return *this; }
-    TfrxPDFBuffer& operator<<(const char* const& s) { Data.append(s); return *this; }
+    // A text known only at run time. A template, so that a literal takes
+    // the overload above, which knows its length without counting.
+    template <class T, std::enable_if_t<std::is_same_v<T, const char*> || std::is_same_v<T, char*>, int> = 0>
+    TfrxPDFBuffer& operator<<(T s) { Data.append(s); return *this; }
     TfrxPDFBuffer& operator<<(const std::string& s) { Data.append(s); return *this; }
     TfrxPDFBuffer& operator<<(const QByteArray& s) { Data.append(s.constData(), size_t(s.size())); return *this; }
     TfrxPDFBuffer& operator<<(char c) { Data.push_back(c); return *this; }
