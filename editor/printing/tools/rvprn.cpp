@@ -3,6 +3,9 @@
 //                                     (stdin without a file) as the queue
 //                                     stream: 16-bit units, little-endian,
 //                                     on stdout (docs/formats/print-queue.md)
+//   rvprn transcribe [FILE]           a queue stream (stdin without a file)
+//                                     as its transcript on stdout, the
+//                                     inverse of compose
 //   rvprn bytes --driver N [--data F] the queue on stdin through the print
 //                                     manager and driver N of the
 //                                     installation's data (F: druk.xml);
@@ -26,6 +29,7 @@
 #include "editor/printing/uRvAppRawport.h"
 #include "editor/printing/uRvPrintDane.h"
 #include "editor/printing/uRvPrintManager.h"
+#include "editor/printing/uRvPrintTranscript.h"
 #include "framework/HbAppOptions.h"
 #include "framework/uCommonObjRepoParams.h"
 #include "platform/di/Container.h"
@@ -44,6 +48,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: rvprn compose [FILE.ops]\n"
+                 "       rvprn transcribe [FILE]\n"
                  "       rvprn bytes --driver N [--data druk.xml]\n"
                  "       rvprn send --port N FILE\n"
                  "       rvprn render IN.prn OUT.png [--dpi N]\n");
@@ -72,145 +77,6 @@ bool WriteStdout(const QByteArray& AData)
 
 // ---------------------------------------------------------------- transcript
 
-struct TLine {
-    int Number = 0;
-    QStringList Words;  // the operation, then its arguments (texts unquoted)
-};
-
-// Splits one line; throws the reason for a malformed text.
-QStringList SplitLine(const QString& ALine)
-{
-    QStringList words;
-    qsizetype i = 0;
-    const qsizetype n = ALine.size();
-    while (i < n) {
-        while (i < n && ALine[i].isSpace())
-            ++i;
-        if (i >= n || ALine[i] == u'#')
-            break;
-        if (ALine[i] != u'"') {
-            const qsizetype start = i;
-            while (i < n && !ALine[i].isSpace())
-                ++i;
-            words << ALine.mid(start, i - start);
-            continue;
-        }
-        QString text;
-        ++i;
-        bool closed = false;
-        while (i < n) {
-            const QChar c = ALine[i++];
-            if (c == u'"') {
-                closed = true;
-                break;
-            }
-            if (c != u'\\') {
-                text += c;
-                continue;
-            }
-            if (i >= n)
-                break;
-            const QChar e = ALine[i++];
-            switch (e.unicode()) {
-            case 'r': text += u'\r'; break;
-            case 'n': text += u'\n'; break;
-            case 'e': text += QChar(char16_t(27)); break;
-            case '"': text += u'"'; break;
-            case '\\': text += u'\\'; break;
-            case 'u': {
-                bool ok = false;
-                const uint v = ALine.mid(i, 4).toUInt(&ok, 16);
-                if (!ok || i + 4 > n)
-                    throw std::runtime_error("bad \\u escape");
-                text += QChar(char16_t(v));
-                i += 4;
-                break;
-            }
-            default: throw std::runtime_error("unknown escape");
-            }
-        }
-        if (!closed)
-            throw std::runtime_error("text without its closing quote");
-        words << text;
-    }
-    return words;
-}
-
-uint32_t Number(const QString& AText, uint32_t AMax, const std::map<QString, uint32_t>& ANames = {})
-{
-    if (auto it = ANames.find(AText); it != ANames.end())
-        return it->second;
-    bool ok = false;
-    const uint v = AText.toUInt(&ok);
-    if (!ok || v > AMax)
-        throw std::runtime_error(qPrintable(QStringLiteral("\"%1\" is not a number of 0-%2").arg(AText).arg(AMax)));
-    return v;
-}
-
-void Compose(const QString& AText, IRvPrintQueue& AQueue)
-{
-    const std::map<QString, uint32_t> pitches{{QStringLiteral("fpPica"), 0},
-                                              {QStringLiteral("fpElite"), 1},
-                                              {QStringLiteral("fpCondensedPica"), 2},
-                                              {QStringLiteral("fpCondensedElite"), 3}};
-    const std::map<QString, uint32_t> units{{QStringLiteral("ltCale"), 0}, {QStringLiteral("ltWiersze"), 1}};
-    using Op = std::function<void(const QStringList&)>;
-    auto none = [](void (IRvPrintQueue::*f)(), IRvPrintQueue& q) { return std::pair<int, Op>(0, [f, &q](const QStringList&) { (q.*f)(); }); };
-    IRvPrintQueue& q = AQueue;
-    const std::map<QString, std::pair<int, Op>> ops{
-        {QStringLiteral("Clear"), none(&IRvPrintQueue::Clear, q)},
-        {QStringLiteral("Enqueue"), {1, [&q](const QStringList& a) { q.Enqueue(a[0]); }}},
-        {QStringLiteral("InsertBack"), {1, [&q](const QStringList& a) { q.InsertBack(int32_t(Number(a[0], 0x7FFFFFFF))); }}},
-        {QStringLiteral("InsertBackspace"), none(&IRvPrintQueue::InsertBackspace, q)},
-        {QStringLiteral("InsertBiDirectional"), none(&IRvPrintQueue::InsertBiDirectional, q)},
-        {QStringLiteral("InsertClearBuffer"), none(&IRvPrintQueue::InsertClearBuffer, q)},
-        {QStringLiteral("InsertCR"), none(&IRvPrintQueue::InsertCR, q)},
-        {QStringLiteral("InsertCRLF"), none(&IRvPrintQueue::InsertCRLF, q)},
-        {QStringLiteral("InsertElite"), none(&IRvPrintQueue::InsertElite, q)},
-        {QStringLiteral("InsertEliteCondensed"), none(&IRvPrintQueue::InsertEliteCondensed, q)},
-        {QStringLiteral("InsertEnd2Height"), none(&IRvPrintQueue::InsertEnd2Height, q)},
-        {QStringLiteral("InsertEndBold"), none(&IRvPrintQueue::InsertEndBold, q)},
-        {QStringLiteral("InsertEndUnderline"), none(&IRvPrintQueue::InsertEndUnderline, q)},
-        {QStringLiteral("InsertFormFeed"), none(&IRvPrintQueue::InsertFormFeed, q)},
-        {QStringLiteral("InsertGotoPos"), {1, [&q](const QStringList& a) { q.InsertGotoPos(uint16_t(Number(a[0], 65535))); }}},
-        {QStringLiteral("InsertGotoPosFont"),
-         {2, [&](const QStringList& a) { q.InsertGotoPosFont(uint16_t(Number(a[0], 65535)), TFontPitch(Number(a[1], 3, pitches))); }}},
-        {QStringLiteral("InsertGotoPosMetric"),
-         {1, [&q](const QStringList& a) { q.InsertGotoPosMetric(uint16_t(Number(a[0], 65535))); }}},
-        {QStringLiteral("InsertLineFeed"), {1, [&q](const QStringList& a) { q.InsertLineFeed(uint16_t(Number(a[0], 65535))); }}},
-        {QStringLiteral("InsertMarginLeft"), {1, [&q](const QStringList& a) { q.InsertMarginLeft(uint8_t(Number(a[0], 255))); }}},
-        {QStringLiteral("InsertMarginRight"), {1, [&q](const QStringList& a) { q.InsertMarginRight(uint8_t(Number(a[0], 255))); }}},
-        {QStringLiteral("InsertPageCode"), none(&IRvPrintQueue::InsertPageCode, q)},
-        {QStringLiteral("InsertPageLength"),
-         {2, [&](const QStringList& a) { q.InsertPageLength(uint8_t(Number(a[0], 255)), TLengthType(Number(a[1], 1, units))); }}},
-        {QStringLiteral("InsertPica"), none(&IRvPrintQueue::InsertPica, q)},
-        {QStringLiteral("InsertPicaCondensed"), none(&IRvPrintQueue::InsertPicaCondensed, q)},
-        {QStringLiteral("InsertStart2Height"), none(&IRvPrintQueue::InsertStart2Height, q)},
-        {QStringLiteral("InsertStartBold"), none(&IRvPrintQueue::InsertStartBold, q)},
-        {QStringLiteral("InsertStartUnderline"), none(&IRvPrintQueue::InsertStartUnderline, q)},
-    };
-    const QStringList lines = AText.split(u'\n');
-    for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        try {
-            const QStringList words = SplitLine(line);
-            if (words.isEmpty())
-                continue;
-            auto it = ops.find(words[0]);
-            if (it == ops.end())
-                throw std::runtime_error(qPrintable(QStringLiteral("unknown operation \"%1\"").arg(words[0])));
-            if (words.size() - 1 != it->second.first)
-                throw std::runtime_error(qPrintable(
-                    QStringLiteral("%1 takes %2 argument(s)").arg(words[0]).arg(it->second.first)));
-            it->second.second(words.mid(1));
-        } catch (const std::runtime_error& e) {
-            throw std::runtime_error(qPrintable(QStringLiteral("line %1: %2").arg(i + 1).arg(QString::fromUtf8(e.what()))));
-        }
-    }
-}
-
 int ComposeCmd(const QStringList& AArgs)
 {
     if (AArgs.size() > 1)
@@ -224,22 +90,36 @@ int ComposeCmd(const QStringList& AArgs)
             return Fail(QStringLiteral("%1: %2").arg(AArgs[0], f.errorString()));
         text = f.readAll();
     }
-    TPrintQueue queue;
-    TPrintQueueDecorator writer(&queue);
-    writer._AddRef();
+    QString units;
     try {
-        Compose(QString::fromUtf8(text), writer);
-    } catch (const std::runtime_error& e) {
+        units = PrintTranscriptUnits(QString::fromUtf8(text));
+    } catch (const EPrintTranscript& e) {
         return Fail(QString::fromUtf8(e.what()));
     }
-    const QString units = queue.Peek();
-    QByteArray out;
-    out.reserve(units.size() * 2);
-    for (QChar c : units) {
-        out += char(c.unicode() & 0xFF);
-        out += char(c.unicode() >> 8);
-    }
+    const QByteArray out = PrintQueueFileBytes(units);
     return WriteStdout(out) ? 0 : Fail(QStringLiteral("cannot write the output"));
+}
+
+int TranscribeCmd(const QStringList& AArgs)
+{
+    if (AArgs.size() > 1)
+        return Usage();
+    QByteArray in;
+    if (AArgs.isEmpty()) {
+        in = ReadStdin();
+    } else {
+        QFile f(AArgs[0]);
+        if (!f.open(QIODevice::ReadOnly))
+            return Fail(QStringLiteral("%1: %2").arg(AArgs[0], f.errorString()));
+        in = f.readAll();
+    }
+    QString text;
+    try {
+        text = PrintTranscriptOf(PrintQueueFileUnits(in));
+    } catch (const EPrintTranscript& e) {
+        return Fail(QString::fromUtf8(e.what()));
+    }
+    return WriteStdout(text.toUtf8()) ? 0 : Fail(QStringLiteral("cannot write the output"));
 }
 
 // ---------------------------------------------------------------- bytes and send
@@ -369,6 +249,8 @@ int main(int argc, char** argv)
     try {
         if (cmd == u"compose")
             return ComposeCmd(args);
+        if (cmd == u"transcribe")
+            return TranscribeCmd(args);
         if (cmd == u"render") {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -156,6 +156,21 @@ TEST(Rvprn, TranscriptErrorsNameTheirLine)
     EXPECT_EQ(r.Out, QByteArray("\x1b\0\x42\x01\"\0\x1b\0\x0f\0\x70\x11", 12));
 }
 
+TEST(Rvprn, TranscribeWritesTheTranscriptComposeReadsBack)
+{
+    const QByteArray ops = "InsertPageLength 12 ltCale\nInsertGotoPosFont 7 fpElite\nEnqueue \"Łódź \\\"#\\\" \\u0001\\r\\n\"\n";
+    TRun q = Rvprn({QStringLiteral("compose")}, ops);
+    ASSERT_EQ(q.Code, 0) << q.Err.toStdString();
+    TRun t = Rvprn({QStringLiteral("transcribe")}, q.Out);
+    ASSERT_EQ(t.Code, 0) << t.Err.toStdString();
+    EXPECT_EQ(t.Out, ops);
+    // a sequence cut short names its unit
+    TRun bad = Rvprn({QStringLiteral("transcribe")}, QByteArray("A\0\x1b\0\x04\0", 6));
+    EXPECT_EQ(bad.Code, 1);
+    EXPECT_EQ(bad.Err.trimmed(), QStringLiteral("rvprn: unit 1: code 4 cut short"));
+    EXPECT_TRUE(bad.Out.isEmpty());
+}
+
 TEST(Rvprn, AnUnknownDriverIsRefusedWithTheSystemsText)
 {
     TRun r = Rvprn({QStringLiteral("bytes"), QStringLiteral("--driver"), QStringLiteral("9")}, QByteArray("A\0", 2));
