@@ -1,4 +1,5 @@
 #include "editor/printing/uRvPrintManager.h"
+#include "editor/printing/uRvPrintTranscript.h"
 #include "editor/model/uRvAppIntf.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/IniFiles.h"
@@ -99,6 +100,12 @@ void TPrintManager::PrintPrepareBegin()
         throw EWriteError(QStringLiteral("Stream write error"));
     PrintDone();
     FPrinting = true;
+    FQueueFileName = qEnvironmentVariable("CARV_PRINT_QUEUE_FILE");
+    if (!FQueueFileName.isEmpty()) {
+        QFile tap(FQueueFileName);
+        if (!tap.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw EFCreateError(QStringLiteral("Cannot create file \"%s\". %s"), {FQueueFileName, tap.errorString()});
+    }
     FPrintDriver = CreatePrintDriver(FPrintOptions->DriverId, &FPrintBuffer, FPrintDriverIntf);
     FPrintDriver->SetPrintOptions(FPrintOptions->DriverOptions());
     FPrintDriver->PrintBefore();
@@ -128,8 +135,17 @@ void TPrintManager::CopyToSpool()
 
 void TPrintManager::ProcessData()
 {
-    if (FPrintDriver)
+    if (FPrintDriver) {
+        const QString units = FQueueFileName.isEmpty() ? QString() : FPrintQueue.Peek();
         PrintQueueDecode(FPrintQueue, *FPrintDriver);
+        if (!FQueueFileName.isEmpty()) {
+            // what a code 9 left stays for the next decoding
+            const QByteArray bytes = PrintQueueFileBytes(units.left(units.size() - FPrintQueue.Count()));
+            QFile tap(FQueueFileName);
+            if (!tap.open(QIODevice::Append) || tap.write(bytes) != bytes.size())
+                throw EWriteError(QStringLiteral("Stream write error"));
+        }
+    }
     CopyToSpool();
 }
 

@@ -78,6 +78,9 @@ public:
     int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
     int32_t _Release() override { return TInterfacedObject::_Release(); }
 
+    // With CARV_PRINT_QUEUE_FILE set, each job writes the queue units its
+    // driver decodes into that file (the queue file of rvprn), so a print can
+    // be checked against its transcript.
     TPrintManager();
     // Closes and deletes the spool file of the run.
     ~TPrintManager() override;
@@ -107,6 +110,7 @@ private:
     TMemoryStream FPrintBuffer;
     int FSpoolFd = -1;
     QString FSpoolName;
+    QString FQueueFileName;  // where the job's decoded units go; empty: nowhere
     std::unique_ptr<TPrintOptions> FPrintOptions;
     TPrintQueue FPrintQueue;
     IPtr<IRvPrintQueue> FPrintQueueIntf;

@@ -94,6 +94,29 @@ TEST(PrintManager, NothingAfterAStopCodeLeaksIntoTheNextJob)
     EXPECT_EQ(ReadBytes(j.Pm.GetPrintOptions()->PrintFileName), QByteArray("\x1bt\0b", 4));
 }
 
+// CARV_PRINT_QUEUE_FILE: each job writes what its driver decoded, in the
+// queue file's form; what a stop code leaves is not in it, and the next job
+// starts the file anew.
+TEST(PrintManager, TheQueueFileHoldsTheUnitsTheJobDecoded)
+{
+    TJob j;
+    const QString file = j.Dir.filePath(QStringLiteral("job.queue"));
+    qputenv("CARV_PRINT_QUEUE_FILE", QFile::encodeName(file));
+    j.Run([&j](IRvPrintQueue& q) {
+        q.InsertPica();
+        q.Enqueue(QStringLiteral("Ł") + QChar(char16_t(27)) + QChar(char16_t(9)) + QStringLiteral("left"));
+        j.Pm.ProcessData();  // stops at the code
+        q.Clear();
+        q.Enqueue(QStringLiteral("b"));
+    });
+    EXPECT_EQ(ReadBytes(file), QByteArray("\x1b\0\x03\0\x41\x01\x1b\0\x09\0b\0", 12));
+    j.Run([](IRvPrintQueue& q) { q.Enqueue(QStringLiteral("c")); });
+    EXPECT_EQ(ReadBytes(file), QByteArray("c\0", 2));
+    qunsetenv("CARV_PRINT_QUEUE_FILE");
+    j.Run([](IRvPrintQueue& q) { q.Enqueue(QStringLiteral("d")); });
+    EXPECT_EQ(ReadBytes(file), QByteArray("c\0", 2)) << "without the setting no job writes it";
+}
+
 TEST(PrintManager, PortsAreDevicePathsOfTheProfile)
 {
     QTemporaryDir dir;

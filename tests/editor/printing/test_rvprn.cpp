@@ -87,6 +87,23 @@ TEST(Rvprn, TheTestPageTranscriptGivesTheTestPagesBytes)
               ReadBytes(TPrintManagerEnvironment::Fixture(QStringLiteral("testpage.prn"))));
 }
 
+// The transcripts of the printed forms (written from rv's own prints, see
+// tests/programs/rv/test_rv_print_transcripts.cpp) give their golden bytes;
+// the goldens come from rv and are never written here.
+TEST(Rvprn, EachFormsTranscriptGivesItsGoldenBytes)
+{
+    for (const char* name : {"lpzal-bd-26rows", "lpzal-pkp-26rows", "lpzal-user-26rows", "lpzal-czysty-26rows",
+                             "lpzal2002-bd-40rows", "lpzal2002-pkp-40rows", "lpzal2002-user-40rows",
+                             "lpzal2002-czysty-40rows", "lpzaluti-bd-3wagons", "ctl-bd", "ctl-czysty",
+                             "ctlzal-bd-12rows", "ctlzal-czysty-12rows", "r16-clean", "dysp-rows125",
+                             "dyspzest-clean"}) {
+        const QString base = QStringLiteral("forms/") + QLatin1String(name);
+        const QByteArray golden = ReadBytes(TPrintManagerEnvironment::Fixture(base + QStringLiteral(".prn")));
+        ASSERT_FALSE(golden.isEmpty()) << name;
+        EXPECT_TRUE(BytesOf(TPrintManagerEnvironment::Fixture(base + QStringLiteral(".ops")), 1) == golden) << name;
+    }
+}
+
 TEST(Rvprn, TheRenderedDemoShowsItsTextAtItsColumnsAndLines)
 {
     QTemporaryDir dir;

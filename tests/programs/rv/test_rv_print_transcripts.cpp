@@ -1,0 +1,239 @@
+// The transcripts of the annex, CTL, R16 and disposition prints: rv prints
+// each workbook of the printed-form goldens into a file in a tmux pane, as
+// those goldens were made, with CARV_PRINT_QUEUE_FILE set; the file holds
+// the golden bytes, and the queue the driver decoded, written as its
+// transcript, is the stored .ops beside the golden (rewritten with
+// CARV_UPDATE_FIXTURES=1; the golden bytes never are).
+
+#include "editor/model/uRvWidoki.h"
+#include "editor/printing/uRvPrintTranscript.h"
+#include "textui/TmuxSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cctype>
+#include <functional>
+#include <ostream>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Quote(const QString& s)
+{
+    QString q = s;
+    q.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+const QString kForms = QStringLiteral(CARV_FIXTURES_DIR "/editor/printing/forms");
+
+QByteArray ReadAll(const QString& AFile)
+{
+    QFile f(AFile);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << AFile.toStdString();
+    return f.readAll();
+}
+
+void Put16(QByteArray& b, int at, uint16_t v)
+{
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char(v >> 8);
+}
+
+// The default rv.dsk with the sheet entries given printing through the
+// ESC/P driver into a file, `arkusz` in use.
+QByteArray Dsk(int arkusz, std::initializer_list<int> wpisy)
+{
+    QByteArray b = ReadAll(QStringLiteral(RV_DSK_DEFAULT));
+    const int off = BlokOpis(bdArkusze).Off;
+    for (int wpis : wpisy) {
+        Put16(b, off + TBlokArkusze::Wpis(wpis, TBlokArkusze::wSterownik), 1);
+        Put16(b, off + TBlokArkusze::Wpis(wpis, 20), 3);
+    }
+    b[off + TBlokArkusze::Aktywny.Off] = char(arkusz);
+    return b;
+}
+
+// The annexes' settings of their goldens: the tare and net sums on the
+// DezadaRira tab, then the sheet's own options.
+QByteArray DskZal(int arkusz)
+{
+    QByteArray b = Dsk(arkusz, {0, arkusz});
+    Put16(b, BlokOpis(bdWidokZal).Off + 46, (1 << 2) | (1 << 4));
+    return b;
+}
+
+QByteArray DskLpZal(int arkusz, int opcje, uint8_t sumy)
+{
+    QByteArray b = DskZal(arkusz);
+    b[BlokOpis(bdWidokZal).Off + opcje] = char(sumy);
+    return b;
+}
+
+// The 2002 annex: the tare sum, no page choice.
+QByteArray DskZal2002(int arkusz, int status)
+{
+    QByteArray b = DskZal(arkusz);
+    b[BlokOpis(bdWidokZal2002).Off + status] = char(arkusz == 2 ? 1 : 2);
+    b[BlokOpis(bdWidokZal2002).Off + status + 1] = 0;
+    return b;
+}
+
+// The intermodal annex switches to blank paper, which prints into the file
+// too; the clean tab prints only filled lines.
+QByteArray DskZalUti()
+{
+    QByteArray b = DskZal(0);
+    const int off = BlokOpis(bdArkusze).Off;
+    b[off + TBlokArkusze::Wpis(2, TBlokArkusze::wSterownik)] = 1;
+    b[off + TBlokArkusze::Wpis(2, 20)] = 3;
+    b[BlokOpis(bdWidokZalKon).Off + 336] = 1;
+    return b;
+}
+
+// CTL: the list's tare and net sums and the spacings of both tabs, stored
+// as the appearance dialogs store them (slot k of three-digit texts).
+QByteArray DskCtl(int arkusz)
+{
+    QByteArray b = Dsk(arkusz, {arkusz});
+    Put16(b, BlokOpis(bdWidokCTZalLp).Off + 60, (1 << 0) | (1 << 2));
+    auto odstepy = [&b](int off, std::initializer_list<int> wartosci) {
+        for (int v : wartosci) {
+            const QByteArray t = QByteArray::number(v);
+            b[off] = char(t.size());
+            for (int i = 0; i < 3; ++i)
+                b[off + 1 + i] = i < t.size() ? t[i] : '\0';
+            off += 4;
+        }
+    };
+    odstepy(BlokOpis(bdWidokCTLp).Off + 32, {36, 30, 30, 36, 30, 40, 30, 30, 30, 30, 60, 30, 170, 30, 40, 30, 40, 60,
+                                            30, 40, 60, 30, 240, 30});
+    odstepy(BlokOpis(bdWidokCTZalLp).Off + 24, {40, 30, 50, 30, 40, 50, 40, 40, 30});
+    return b;
+}
+
+// The disposition: "[aabb-ccc-cccc-d] ", only filled rows, the price
+// summary, spacing 30.
+QByteArray DskDysp()
+{
+    QByteArray b = Dsk(0, {0, 2});
+    const int sekcja = BlokOpis(bdWidokDyspozycja).Off;
+    b[sekcja + TWidokDyspozycja::Grupowanie.Off] = 1;
+    b[sekcja + TWidokDyspozycja::Podsumowania.Off] = 1;
+    b[sekcja + TWidokDyspozycja::Odstep.Off] = 2;
+    b[sekcja + TWidokDyspozycja::Odstep.Off + 1] = '3';
+    b[sekcja + TWidokDyspozycja::Odstep.Off + 2] = '0';
+    return b;
+}
+
+struct TWydruk {
+    const char* Golden;  // the .prn; the transcript is the .ops of its name
+    const char* Sht;
+    const char* Tytul;   // on screen once the workbook is open
+    std::function<QByteArray()> Ustawienia;
+};
+
+void PrintTo(const TWydruk& AWydruk, std::ostream* AOut)
+{
+    *AOut << AWydruk.Golden;
+}
+
+class RvPrintTranscripts : public ::testing::TestWithParam<TWydruk> {};
+
+TEST_P(RvPrintTranscripts, ThePrintIsTheGoldenAndItsQueueTheTranscript)
+{
+    if (QStandardPaths::findExecutable("tmux").isEmpty())
+        GTEST_SKIP() << "tmux is not installed";
+    const TWydruk& w = GetParam();
+    QTemporaryDir dir;
+    const QString profile = dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test"));
+    ASSERT_TRUE(QDir().mkpath(profile));
+    QFile ini(dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Main]\nProfil=Test\n");
+    ini.close();
+    QFile dsk(profile + QStringLiteral("/rv.dsk"));
+    ASSERT_TRUE(dsk.open(QIODevice::WriteOnly));
+    dsk.write(w.Ustawienia());
+    dsk.close();
+    const QString sht = dir.filePath(QLatin1String(w.Sht));
+    ASSERT_TRUE(QFile::copy(kForms + u'/' + QLatin1String(w.Sht), sht));
+    QFile::setPermissions(sht, QFile::ReadOwner | QFile::WriteOwner);
+    const QString out = dir.filePath(QStringLiteral("form.prn"));
+    const QString queue = dir.filePath(QStringLiteral("form.queue"));
+
+    TTmuxSession t(QStringLiteral("carv-tr-") + QString::fromLatin1(w.Golden).section(u'.', 0, 0));
+    const QString cmd =
+        QStringLiteral("cd %1 && CARV_PRINT_QUEUE_FILE=%2 HB_COMMON_APPDATA=%3 %4 %5 2>%6; echo EXITED:$?; sleep 60")
+            .arg(Quote(dir.path()), Quote(queue), Quote(dir.filePath(QStringLiteral("common"))),
+                 Quote(QStringLiteral(RV_EXE)), Quote(QLatin1String(w.Sht)), Quote(dir.filePath(QStringLiteral("err"))));
+    t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", cmd});
+    ASSERT_TRUE(t.WaitFor(QString::fromUtf8(w.Tytul))) << t.Screen().toStdString();
+    ASSERT_TRUE(t.WaitFor(QStringLiteral(" 1:1 "))) << t.Screen().toStdString();
+    // "[Wydruk]" on the tools bar, clicked; the file chosen
+    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3M")});
+    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3m")});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukuj do pliku"))) << t.Screen().toStdString();
+    t.Keys({"-l", out});
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukowanie zakończono"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+
+    EXPECT_EQ(ReadAll(out), ReadAll(kForms + u'/' + QLatin1String(w.Golden))) << w.Golden;
+    QString transcript;
+    try {
+        transcript = PrintTranscriptOf(PrintQueueFileUnits(ReadAll(queue)));
+    } catch (const EPrintTranscript& e) {
+        FAIL() << e.what();
+    }
+    EXPECT_FALSE(transcript.isEmpty());
+    const QString ops = kForms + u'/' + QString::fromLatin1(w.Golden).section(u'.', 0, 0) + QStringLiteral(".ops");
+    if (qgetenv("CARV_UPDATE_FIXTURES") == "1") {
+        QFile f(ops);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(transcript.toUtf8());
+    }
+    EXPECT_EQ(transcript, QString::fromUtf8(ReadAll(ops))) << ops.toStdString();
+
+    t.Keys({"M-x"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+}
+
+const char* const kZal = "ZAŁĄCZNIK DO LISTU PRZEWOZOWEGO";
+const char* const kCtl = "LIST PRZEWOZOWY CTL";
+const char* const kCtlZal = "ZAŁĄCZNIK DO LISTU PRZEWOZOWEGO CTL";
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, RvPrintTranscripts,
+    ::testing::Values(
+        // LP_ZAL, 26 rows; the options word of each sheet's tab
+        TWydruk{"lpzal-bd-26rows.prn", "lpzal26.sht", kZal, [] { return DskZal(0); }},
+        TWydruk{"lpzal-pkp-26rows.prn", "lpzal26.sht", kZal, [] { return DskLpZal(1, 204, (1 << 2) | (1 << 4)); }},
+        TWydruk{"lpzal-user-26rows.prn", "lpzal26.sht", kZal, [] { return DskLpZal(3, 373, (1 << 2) | (1 << 4)); }},
+        TWydruk{"lpzal-czysty-26rows.prn", "lpzal26.sht", kZal, [] { return DskLpZal(2, 276, (1 << 0) | (1 << 2)); }},
+        // LP_ZAL2002, 40 rows; the status word of each sheet's tab
+        TWydruk{"lpzal2002-bd-40rows.prn", "lpzal2002-40rows.sht", "wzór 2002", [] { return DskZal2002(0, 42); }},
+        TWydruk{"lpzal2002-pkp-40rows.prn", "lpzal2002-40rows.sht", "wzór 2002", [] { return DskZal2002(1, 185); }},
+        TWydruk{"lpzal2002-user-40rows.prn", "lpzal2002-40rows.sht", "wzór 2002", [] { return DskZal2002(3, 339); }},
+        TWydruk{"lpzal2002-czysty-40rows.prn", "lpzal2002-40rows.sht", "wzór 2002", [] { return DskZal2002(2, 246); }},
+        TWydruk{"lpzaluti-bd-3wagons.prn", "lpzaluti3.sht", "ZAŁĄCZNIK UTI DO LISTU PRZEWOZOWEGO", DskZalUti},
+        TWydruk{"ctl-bd.prn", "ctl.sht", kCtl, [] { return DskCtl(0); }},
+        TWydruk{"ctlzal-bd-12rows.prn", "ctlzal12.sht", kCtlZal, [] { return DskCtl(0); }},
+        TWydruk{"ctl-czysty.prn", "ctl.sht", kCtl, [] { return DskCtl(2); }},
+        TWydruk{"ctlzal-czysty-12rows.prn", "ctlzal12.sht", kCtlZal, [] { return DskCtl(2); }},
+        TWydruk{"r16-clean.prn", "r16.sht", "NALEPKA KIERUNKOWA R-16", [] { return Dsk(2, {0, 2}); }},
+        TWydruk{"dysp-rows125.prn", "dysp3.sht", "DYSPOZYCJA", DskDysp},
+        TWydruk{"dyspzest-clean.prn", "dyspzest.sht", "ZESTAWIENIE DYSPOZYCJI", [] { return Dsk(0, {0, 2}); }}),
+    [](const ::testing::TestParamInfo<TWydruk>& i) {
+        std::string name;
+        for (const char* c = i.param.Golden; *c && *c != '.'; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
+        return name;
+    });
+
+}  // namespace
