@@ -100,8 +100,18 @@ using TRecordPtr = std::shared_ptr<TRecordBuffer>;
 // their bytes (realloc) rather than copying each row's pointer.
 Q_DECLARE_TYPEINFO(TRecordPtr, Q_RELOCATABLE_TYPE);
 
+// Lets go of a list of rows; when it was the list's last holder, the rows
+// go last to first: their memory goes back as one run that the next large
+// table takes again in order (building 100,000 rows after a release in
+// allocation order took about twice as long).
+void ReleaseRows(QVector<TRecordPtr>& ARows);
+
 // Rows shared by a data set and its clones.
 struct TRowStore {
+    TRowStore() = default;
+    TRowStore(const TRowStore&) = delete;
+    TRowStore& operator=(const TRowStore&) = delete;
+    ~TRowStore() { ReleaseRows(Rows); }
     QVector<TRecordPtr> Rows;
     quint64 NextId = 1;
     int Version = 0;  // bumped on every change; clones refresh their views

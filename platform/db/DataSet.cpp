@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 TBookmark MakeBookmark(quint64 id)
@@ -238,6 +241,28 @@ void TDataSet::BindFields()
 
 // ---------------------------------------------------------------- open / close
 
+#if defined(__GLIBC__)
+namespace {
+// Data sets hold millions of small values. glibc's fast bins put off merging
+// freed blocks until the next large request, then walk every block held at
+// memory latency (a dropped table of 100,000 rows of eight texts: over
+// 100 ms, more than reading the rows took); without them a freed block merges
+// at once, while it and its neighbours are in cache. The per-thread cache
+// still serves the usual short-lived allocations.
+const bool kNoFastBins = [] { return mallopt(M_MXFAST, 0) == 1; }();
+}  // namespace
+#endif
+
+void ReleaseRows(QVector<TRecordPtr>& ARows)
+{
+    if (ARows.isDetached()) {
+        TRecordPtr* rows = ARows.data();
+        for (qsizetype i = ARows.size(); i-- > 0;)
+            rows[i].reset();
+    }
+    ARows = QVector<TRecordPtr>();
+}
+
 void TDataSet::InternalOpen()
 {
     if (!FStore)
@@ -300,7 +325,7 @@ void TDataSet::SetActive(bool value)
         InternalClose();
         // Dropped, not cleared: clearing a list shared with the row store
         // would allocate a new one of the same capacity.
-        FView = QVector<TRecordPtr>();
+        ReleaseRows(FView);
         FCur = -1;
         FBof = FEof = true;
         FFilterState.reset();
