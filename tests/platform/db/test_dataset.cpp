@@ -468,6 +468,14 @@ TEST(MemTable, ClonesShareRows)
     t->FieldByName("Nr")->SetAsString("n");
     t->Post();
     EXPECT_EQ(clone.RecordCount(), 4);
+    // closing one (its rows released) leaves the shared rows whole to the other
+    clone.SetIndexFieldNames("Nr:D");
+    const QStringList rows = Column(&clone, "Nr");
+    ASSERT_EQ(rows.size(), 4);
+    t->Close();
+    EXPECT_EQ(Column(&clone, "Nr"), rows);
+    clone.SetIndexFieldNames("");
+    clone.Close();
 }
 
 // Another open view over the same rows sees each posted row where opening it
