@@ -3,43 +3,16 @@
 // the printer's bytes, which are the golden ones, and the render tool shows
 // them as a page each.
 
-#include "editor/model/uRvWidoki.h"
-#include "textui/TmuxSession.h"
-
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include "RvPrintTest.h"
 
 namespace {
 
-QString Quote(const QString& s)
-{
-    QString q = s;
-    q.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-    return QLatin1Char('\'') + q + QLatin1Char('\'');
-}
-
-const QString kForms = QStringLiteral(CARV_FIXTURES_DIR "/editor/printing/forms");
-
 // The default rv.dsk with the sheet `arkusz` in use, printed by the ESC/P
 // driver into a file; the CTL list's tab asks for the tare and net sums.
-QByteArray DskNaPlik(int arkusz)
+QByteArray DskCtl(int arkusz)
 {
-    QFile f(QStringLiteral(RV_DSK_DEFAULT));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray b = f.readAll();
-    const int off = BlokOpis(bdArkusze).Off;
-    auto put16 = [&b](int at, uint16_t v) {
-        b[at] = char(v & 0xFF);
-        b[at + 1] = char(v >> 8);
-    };
-    put16(off + TBlokArkusze::Wpis(arkusz, TBlokArkusze::wSterownik), 1);
-    put16(off + TBlokArkusze::Wpis(arkusz, 20), 3);
-    b[off + TBlokArkusze::Aktywny.Off] = char(arkusz);
-    put16(BlokOpis(bdWidokCTZalLp).Off + 60, (1 << 0) | (1 << 2));
+    QByteArray b = DskNaPlik({arkusz}, arkusz);
+    Put16(b, BlokOpis(bdWidokCTZalLp).Off + 60, (1 << 0) | (1 << 2));
     // the spacings of both CTL tabs (1/216 inch), as the appearance dialogs
     // store them: slot k of a table of three-digit texts
     auto odstepy = [&b](int off, std::initializer_list<int> wartosci) {
@@ -66,78 +39,24 @@ struct TPrzypadek {
     int Arkusz = 0;                    // the sheet kind in use
 };
 
-class RvCtlForms : public ::testing::TestWithParam<TPrzypadek> {};
+class RvCtlForms : public RvPrintTest, public ::testing::WithParamInterface<TPrzypadek> {};
 
 TEST_P(RvCtlForms, Command156PrintsTheFormIntoTheChosenFile)
 {
-    if (QStandardPaths::findExecutable("tmux").isEmpty())
-        GTEST_SKIP() << "tmux is not installed";
     const TPrzypadek& c = GetParam();
-    QTemporaryDir dir;
-    const QString profile = dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test"));
-    ASSERT_TRUE(QDir().mkpath(profile));
-    QFile ini(dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Main]\nProfil=Test\n");
-    ini.close();
-    QFile dsk(profile + QStringLiteral("/rv.dsk"));
-    ASSERT_TRUE(dsk.open(QIODevice::WriteOnly));
-    dsk.write(DskNaPlik(c.Arkusz));
-    dsk.close();
-    const QString sht = dir.filePath(QStringLiteral("form.sht"));
-    ASSERT_TRUE(QFile::copy(kForms + u'/' + QLatin1String(c.Sht), sht));
-    QFile::setPermissions(sht, QFile::ReadOwner | QFile::WriteOwner);
-    const QString out = dir.filePath(QStringLiteral("form.prn"));
-
+    ASSERT_NO_FATAL_FAILURE(WriteDsk(DskCtl(c.Arkusz)));
     TTmuxSession t(QStringLiteral("carv-ctl"));
-    const QString cmd = QStringLiteral("cd %1 && HB_COMMON_APPDATA=%2 %3 form.sht 2>%4; echo EXITED:$?; sleep 60")
-                            .arg(Quote(dir.path()), Quote(dir.filePath(QStringLiteral("common"))),
-                                 Quote(QStringLiteral(RV_EXE)), Quote(dir.filePath(QStringLiteral("err"))));
-    t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", cmd});
-    ASSERT_TRUE(t.WaitFor(QString::fromUtf8(c.Naglowek))) << t.Screen().toStdString();
-    ASSERT_TRUE(t.WaitFor(QStringLiteral(" 1:1 "))) << t.Screen().toStdString();
-    // "[Wydruk]" on the tools bar, clicked
-    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3M")});
-    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3m")});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukuj do pliku"))) << t.Screen().toStdString();
-    t.Keys({"-l", out});
-    t.Keys({"Enter"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukowanie zakończono"))) << t.Screen().toStdString();
-    t.Keys({"Enter"});
-
-    QFile made(out);
-    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
-    const QByteArray bytes = made.readAll();
-    const QString golden = kForms + u'/' + QLatin1String(c.Golden);
-    if (qgetenv("CARV_UPDATE_FIXTURES") == "1") {
-        QFile g(golden);
-        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-        g.write(bytes);
-    }
-    QFile g(golden);
-    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
-    EXPECT_EQ(bytes, g.readAll());
+    ASSERT_NO_FATAL_FAILURE(Open(t, QLatin1String(c.Sht), QStringLiteral("form.sht"), QString::fromUtf8(c.Naglowek)));
+    const QByteArray bytes = Print(t, QStringLiteral("form.prn"));
+    ASSERT_NO_FATAL_FAILURE(Golden(bytes, QLatin1String(c.Golden)));
     qsizetype at = -1;
     for (const char* s : c.Kolejno) {
         const qsizetype next = bytes.indexOf(s, at + 1);
         EXPECT_GT(next, at) << s;
         at = std::max(at, next);
     }
-
-    QProcess r;
-    r.start(QStringLiteral(RVPRN_EXE), {QStringLiteral("render"), out, dir.filePath(QStringLiteral("form.png"))});
-    ASSERT_TRUE(r.waitForFinished(60000));
-    EXPECT_EQ(r.exitCode(), 0) << r.readAllStandardError().toStdString();
-    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("form.png"))));
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("form-2.png"))));
-    if (const QByteArray keep = qgetenv("CARV_KEEP_RENDER"); !keep.isEmpty())
-        QFile::copy(dir.filePath(QStringLiteral("form.png")),
-                    QString::fromLocal8Bit(keep) + u'/' + QLatin1String(c.Golden) + QStringLiteral(".png"));
-
-    t.Keys({"M-x"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
-    t.Keys({"Enter"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+    Render(QStringLiteral("form.prn"), QLatin1String(c.Golden) + QStringLiteral(".png"), 1);
+    Quit(t);
 }
 
 INSTANTIATE_TEST_SUITE_P(

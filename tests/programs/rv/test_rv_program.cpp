@@ -1,6 +1,7 @@
 // The editor as a user starts it: in a tmux pane (screens compared as text),
 // and without a terminal. Every wait has a wide margin.
 
+#include "RvProfileTest.h"
 #include "editor/app/pressdeck/FakePressdeck.h"
 #include "editor/model/uRvWidoki.h"
 #include "textui/TmuxSession.h"
@@ -25,11 +26,12 @@ bool HaveTmux()
     return !QStandardPaths::findExecutable("tmux").isEmpty();
 }
 
-QString Quote(const QString& s)
+// The LP sample copied into `dok` as "lp.sht", writable by its owner.
+void KopiujPrzyklad(const QTemporaryDir& dok, QString& file)
 {
-    QString q = s;
-    q.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-    return QLatin1Char('\'') + q + QLatin1Char('\'');
+    file = dok.filePath(QStringLiteral("lp.sht"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht"), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // A profile of its own: "Carvantis.ini" naming the profile "Test" in the
@@ -324,9 +326,8 @@ TEST(RvProgram, AWorkbookNamedOnTheCommandLineOpensInItsFormAndATypedBoxIsSaved)
     if (!HaveTmux())
         GTEST_SKIP() << "tmux is not installed";
     QTemporaryDir dok;
-    const QString file = dok.filePath(QStringLiteral("lp.sht"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht"), file));
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    QString file;
+    ASSERT_NO_FATAL_FAILURE(KopiujPrzyklad(dok, file));
     RvPane p(Quote(file));
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << p.T.Screen().toStdString();
     const QString s = p.T.Screen();
@@ -359,9 +360,8 @@ TEST(RvProgram, TheKeyboardSetsTypeRussianAndPolishLettersIntoABox)
     if (!HaveTmux())
         GTEST_SKIP() << "tmux is not installed";
     QTemporaryDir dok;
-    const QString file = dok.filePath(QStringLiteral("lp.sht"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht"), file));
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    QString file;
+    ASSERT_NO_FATAL_FAILURE(KopiujPrzyklad(dok, file));
     RvPane p(Quote(file));
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << p.T.Screen().toStdString();
     p.T.Keys({"Enter"});
@@ -393,9 +393,8 @@ TEST(RvProgram, TheLinesOfAGroupScrollSidewaysTogether)
     if (!HaveTmux())
         GTEST_SKIP() << "tmux is not installed";
     QTemporaryDir dok;
-    const QString file = dok.filePath(QStringLiteral("lp.sht"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht"), file));
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    QString file;
+    ASSERT_NO_FATAL_FAILURE(KopiujPrzyklad(dok, file));
     RvPane p(Quote(file));
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << p.T.Screen().toStdString();
     // Ctrl+K moves box by box: the first goods name is the sixteenth
@@ -428,9 +427,8 @@ TEST(RvProgram, TheSendersMassesTypedInTheFirstLinesAddUpInTheLast)
     if (!HaveTmux())
         GTEST_SKIP() << "tmux is not installed";
     QTemporaryDir dok;
-    const QString file = dok.filePath(QStringLiteral("lp.sht"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht"), file));
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    QString file;
+    ASSERT_NO_FATAL_FAILURE(KopiujPrzyklad(dok, file));
     RvPane p(Quote(file));
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << p.T.Screen().toStdString();
     // Ctrl+K moves box by box: the sender's masses are the fifteenth
