@@ -204,24 +204,14 @@ void TListN1::DrukujNaFormularzu(TRodzajDruku sposob)
     q->InsertMarginLeft(uint8_t(lewy));
     q->InsertMarginRight(uint8_t((lewy + 192) % 256));
     q->InsertPicaCondensed();
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
     const int ilosc = Documents()->GetCount();
-    for (int i = 0; i < ilosc; ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        const int numer = sposob == rdBiezacy ? 1 : i + 1;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        TRvDokDane& d = *Documents()->GetItems(i);
-        for (int k = 0; k < std::max(kopie, 1); ++k) {
-            DlugoscStrony(8, ltCale);
-            UstawGore(100);
-            DrukujKopie(d, numer, ilosc + 1, sposob);
-            KoniecKopii(false);
-            q->InsertClearBuffer();
-        }
-    }
+    DrukujWybrane(sposob, [&](TRvDokDane& d, int i) {
+        DlugoscStrony(8, ltCale);
+        UstawGore(100);
+        DrukujKopie(d, sposob == rdBiezacy ? 1 : i + 1, ilosc + 1, sposob);
+        KoniecKopii(false);
+        q->InsertClearBuffer();
+    });
     PrintManager()->ProcessData();
 }
 
@@ -543,46 +533,37 @@ void TListN1::DrukujNaCzystym(TRodzajDruku sposob)
     q->InsertBiDirectional();
     q->InsertPicaCondensed();
     q->InsertMarginRight(uint8_t((LewyMargines() + 134) % 256));
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
-    for (int i = 0; i < Documents()->GetCount(); ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        TRvDokDane& d = *Documents()->GetItems(i);
-        for (int k = 0; k < std::max(kopie, 1); ++k) {
-            Odstep(1);
-            WczytajCzysty(wzor);
-            WypelnijCzysty(d);
-            QStringList& linie = *Czysty();
-            if (linie.size() >= 20 && linie[19].size() >= 53) {
-                const bool sprawdz = !Tekst(d, 1053, 1).isEmpty();
-                const bool belka = !Tekst(d, 1054, 1).isEmpty();
-                QString znak = QStringLiteral("       ");
-                if (sprawdz && !belka)
-                    znak = QStringLiteral("sprawdz");
-                else if (!sprawdz)
-                    znak = QStringLiteral("z belki");
-                linie[19].replace(46, 7, znak);
-            }
-            for (const QString& l : linie) {
-                DrukujLancuch(RvTrimRight(l));
-                q->InsertCRLF();
-            }
-            if (DrukujMargines()) {
-                QString t = TekstMarginesu();
-                if (WydrukiTestoweProgramu())
-                    LiniaInformacyjna(t);
-                IdzDoKolumny(2);
-                q->InsertPicaCondensed();
-                DrukujLancuch(t);
-                q->InsertCR();
-            }
-            KoniecKopii(false);
-            q->InsertClearBuffer();
+    DrukujWybrane(sposob, [&](TRvDokDane& d, int) {
+        Odstep(1);
+        WczytajCzysty(wzor);
+        WypelnijCzysty(d);
+        QStringList& linie = *Czysty();
+        if (linie.size() >= 20 && linie[19].size() >= 53) {
+            const bool sprawdz = !Tekst(d, 1053, 1).isEmpty();
+            const bool belka = !Tekst(d, 1054, 1).isEmpty();
+            QString znak = QStringLiteral("       ");
+            if (sprawdz && !belka)
+                znak = QStringLiteral("sprawdz");
+            else if (!sprawdz)
+                znak = QStringLiteral("z belki");
+            linie[19].replace(46, 7, znak);
         }
-    }
+        for (const QString& l : linie) {
+            DrukujLancuch(RvTrimRight(l));
+            q->InsertCRLF();
+        }
+        if (DrukujMargines()) {
+            QString t = TekstMarginesu();
+            if (WydrukiTestoweProgramu())
+                LiniaInformacyjna(t);
+            IdzDoKolumny(2);
+            q->InsertPicaCondensed();
+            DrukujLancuch(t);
+            q->InsertCR();
+        }
+        KoniecKopii(false);
+        q->InsertClearBuffer();
+    });
     ZwolnijCzysty();
     PrintManager()->ProcessData();
 }

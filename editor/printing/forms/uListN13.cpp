@@ -137,14 +137,9 @@ void TListN13::DrukujNaCzystym(TRodzajDruku sposob)
 
 void TListN13::DrukujDyspozycje(TRodzajDruku sposob)
 {
-    const QString nazwa = RvTekst(9067);
-    QFile f(NativePath(THbFileNameMacroResolver::ResolveFileName(QStringLiteral("%APPDIR%\\Maski\\") + nazwa)));
-    if (nazwa.isEmpty() || !f.open(QIODevice::ReadOnly) || !UtworzCzysty()) {
-        ZwolnijCzysty();
-        Powiadomienie(RvTekst(3033), mfError | mfOKButton);
+    QString wzor;
+    if (!WzorCzystego(9067, wzor))
         return;
-    }
-    const QString wzor = QString::fromUtf8(f.readAll());
     StoreDocument();
     IPtr<IRvPrintQueue> q = Kolejka();
     q->InsertClearBuffer();

@@ -50,14 +50,9 @@ TOpcjeWydruku TListN14::OpcjeWydruku()
 
 void TListN14::DrukujNaCzystym(TRodzajDruku sposob)
 {
-    const QString nazwa = RvTekst(9068);
-    QFile f(NativePath(THbFileNameMacroResolver::ResolveFileName(QStringLiteral("%APPDIR%\\Maski\\") + nazwa)));
-    if (nazwa.isEmpty() || !f.open(QIODevice::ReadOnly) || !UtworzCzysty()) {
-        ZwolnijCzysty();
-        Powiadomienie(RvTekst(3033), mfError | mfOKButton);
+    QString wzor;
+    if (!WzorCzystego(9068, wzor))
         return;
-    }
-    const QString wzor = QString::fromUtf8(f.readAll());
     StoreDocument();
     IPtr<IRvPrintQueue> q = Kolejka();
     q->InsertClearBuffer();
@@ -65,34 +60,25 @@ void TListN14::DrukujNaCzystym(TRodzajDruku sposob)
     Odstep(0);
     q->InsertPicaCondensed();
     q->InsertMarginRight(uint8_t(MarginesPrawy(0)));
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
-    for (int i = 0; i < Documents()->GetCount(); ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        TRvDokDane& d = *Documents()->GetItems(i);
-        for (int k = 0; k < std::max(kopie, 1); ++k) {
-            WczytajCzysty(wzor);
-            WypelnijCzysty(d);
-            q->InsertPicaCondensed();
-            for (const QString& l : *Czysty()) {
-                IdzDoKolumny(10);
-                DrukujLancuch(RvTrimRight(l));
-                q->InsertCRLF();
-            }
-            if (WydrukiTestoweProgramu()) {
-                QString t;
-                LiniaInformacyjna(t);
-                q->InsertPicaCondensed();
-                DrukujLancuch(t);
-                q->InsertCRLF();
-            }
-            KoniecKopii(false);
-            q->InsertClearBuffer();
+    DrukujWybrane(sposob, [&](TRvDokDane& d, int) {
+        WczytajCzysty(wzor);
+        WypelnijCzysty(d);
+        q->InsertPicaCondensed();
+        for (const QString& l : *Czysty()) {
+            IdzDoKolumny(10);
+            DrukujLancuch(RvTrimRight(l));
+            q->InsertCRLF();
         }
-    }
+        if (WydrukiTestoweProgramu()) {
+            QString t;
+            LiniaInformacyjna(t);
+            q->InsertPicaCondensed();
+            DrukujLancuch(t);
+            q->InsertCRLF();
+        }
+        KoniecKopii(false);
+        q->InsertClearBuffer();
+    });
     ZwolnijCzysty();
     PrintManager()->ProcessData();
 }

@@ -101,20 +101,11 @@ void TListN16::DrukujNaFormularzu(TRodzajDruku sposob)
     DlugoscStrony(12, ltCale);
     q->InsertMarginLeft(uint8_t(lewy));
     q->InsertMarginRight(uint8_t((lewy + 135) % 256));
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
-    for (int i = 0; i < Documents()->GetCount(); ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        TRvDokDane& d = *Documents()->GetItems(i);
-        for (int k = 0; k < std::max(kopie, 1); ++k) {
-            DrukujKopie(d);
-            KoniecKopii(false);
-            q->InsertClearBuffer();
-        }
-    }
+    DrukujWybrane(sposob, [&](TRvDokDane& d, int) {
+        DrukujKopie(d);
+        KoniecKopii(false);
+        q->InsertClearBuffer();
+    });
     PrintManager()->ProcessData();
 }
 

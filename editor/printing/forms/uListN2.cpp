@@ -469,19 +469,10 @@ void TListN2::NaSep(TRvDokDane& d, int grupa, int nr, int bd, int pkp, int user,
 void TListN2::DrukujNaFormularzu(TRodzajDruku sposob)
 {
     PoczatekWydruku(8);
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
     const int ilosc = Documents()->GetCount();
-    for (int i = 0; i < ilosc; ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        const int numer = sposob == rdBiezacy ? 1 : i + 1;
-        TRvDokDane& d = *Documents()->GetItems(i);
-        for (int k = 0; k < std::max(kopie, 1); ++k)
-            DrukujDokument(d, numer, ilosc + 1, DrukujNumeryEgzemplarzy());
-    }
+    DrukujWybrane(sposob, [&](TRvDokDane& d, int i) {
+        DrukujDokument(d, sposob == rdBiezacy ? 1 : i + 1, ilosc + 1, DrukujNumeryEgzemplarzy());
+    });
     PrintManager()->ProcessData();
 }
 
@@ -695,41 +686,27 @@ void TListN2::DrukujWierszZNumerami(TRvDokDane& d, int i)
 
 void TListN2::DrukujNaCzystym(TRodzajDruku sposob)
 {
-    const QString nazwa = RvTekst(9059);
-    QFile f(NativePath(THbFileNameMacroResolver::ResolveFileName(QStringLiteral("%APPDIR%\\Maski\\") + nazwa)));
-    if (nazwa.isEmpty() || !f.open(QIODevice::ReadOnly) || !UtworzCzysty()) {
-        ZwolnijCzysty();
-        Powiadomienie(RvTekst(3033), mfError | mfOKButton);
+    QString wzor;
+    if (!WzorCzystego(9059, wzor))
         return;
-    }
-    const QString wzor = QString::fromUtf8(f.readAll());
     IPtr<IRvPrintQueue> q = Kolejka();
     q->InsertClearBuffer();
     q->InsertBiDirectional();
     LF(WartoscOdstepu(1));
     q->InsertMarginLeft(uint8_t(LewyMargines()));
     q->InsertMarginRight(uint8_t(MarginesPrawy(0)));
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
-    for (int i = 0; i < Documents()->GetCount(); ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        TRvDokDane& d = *Documents()->GetItems(i);
-        for (int k = 0; k < std::max(kopie, 1); ++k) {
-            q->InsertPicaCondensed();
-            WczytajCzysty(wzor);
-            WypelnijCzysty(d);
-            for (const QString& l : *Czysty()) {
-                DrukujLancuch(RvTrimRight(l));
-                q->InsertCRLF();
-            }
-            DrukujTekstMarginesu(TekstMarginesu(), -1);
-            KoniecKopii(false);
-            q->InsertClearBuffer();
+    DrukujWybrane(sposob, [&](TRvDokDane& d, int) {
+        q->InsertPicaCondensed();
+        WczytajCzysty(wzor);
+        WypelnijCzysty(d);
+        for (const QString& l : *Czysty()) {
+            DrukujLancuch(RvTrimRight(l));
+            q->InsertCRLF();
         }
-    }
+        DrukujTekstMarginesu(TekstMarginesu(), -1);
+        KoniecKopii(false);
+        q->InsertClearBuffer();
+    });
     ZwolnijCzysty();
     PrintManager()->ProcessData();
 }

@@ -141,14 +141,9 @@ void TListN21::DrukujNaFormularzu(TRodzajDruku sposob)
 
 void TListN21::DrukujNaCzystym(TRodzajDruku sposob)
 {
-    const QString nazwa = RvTekst(9060);
-    QFile f(NativePath(THbFileNameMacroResolver::ResolveFileName(QStringLiteral("%APPDIR%\\Maski\\") + nazwa)));
-    if (nazwa.isEmpty() || !f.open(QIODevice::ReadOnly) || !UtworzCzysty()) {
-        ZwolnijCzysty();
-        Powiadomienie(RvTekst(3033), mfError | mfOKButton);
+    QString wzor;
+    if (!WzorCzystego(9060, wzor))
         return;
-    }
-    const QString wzor = QString::fromUtf8(f.readAll());
     StoreDocument();
     IPtr<IRvPrintQueue> q = Kolejka();
     q->InsertClearBuffer();

@@ -365,19 +365,10 @@ void TListN23::DrukujNaFormularzu(TRodzajDruku sposob)
     // the printer's set-up goes whatever pages are chosen
     PoczatekWydruku(8);
     PrintManager()->ProcessData();
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
     const int ilosc = Documents()->GetCount();
-    for (int i = 0; i < ilosc; ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        const int numer = sposob == rdBiezacy ? 1 : i + 1;
-        TRvDokDane& d = *Documents()->GetItems(i);
-        for (int k = 0; k < std::max(kopie, 1); ++k)
-            DrukujDokument(d, numer, ilosc + 1);
-    }
+    DrukujWybrane(sposob, [&](TRvDokDane& d, int i) {
+        DrukujDokument(d, sposob == rdBiezacy ? 1 : i + 1, ilosc + 1);
+    });
     PrintManager()->ProcessData();
 }
 
@@ -619,14 +610,9 @@ void TListN23::DrukujWiersz(TRvDokDane& d, int i)
 
 void TListN23::DrukujNaCzystym(TRodzajDruku sposob)
 {
-    const QString nazwa = RvTekst(9087);
-    QFile f(NativePath(THbFileNameMacroResolver::ResolveFileName(QStringLiteral("%APPDIR%\\Maski\\") + nazwa)));
-    if (nazwa.isEmpty() || !f.open(QIODevice::ReadOnly) || !UtworzCzysty()) {
-        ZwolnijCzysty();
-        Powiadomienie(RvTekst(3033), mfError | mfOKButton);
+    QString wzor;
+    if (!WzorCzystego(9087, wzor))
         return;
-    }
-    const QString wzor = QString::fromUtf8(f.readAll());
     StoreDocument();
     IPtr<IRvPrintQueue> q = Kolejka();
     q->InsertClearBuffer();
@@ -635,30 +621,21 @@ void TListN23::DrukujNaCzystym(TRodzajDruku sposob)
     q->InsertMarginLeft(uint8_t(LewyMargines()));
     q->InsertMarginRight(uint8_t(MarginesPrawy(0)));
     Obrot(1);
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
-    for (int i = 0; i < Documents()->GetCount(); ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        TRvDokDane& d = *Documents()->GetItems(i);
-        for (int k = 0; k < std::max(kopie, 1); ++k) {
-            q->InsertPicaCondensed();
-            WczytajCzysty(wzor);
-            WypelnijCzysty(d);
-            const QStringList& linie = *Czysty();
-            for (int n = 1; n <= int(linie.size()); ++n) {
-                DrukujLancuch(RvTrimRight(linie[n - 1]));
-                q->InsertCRLF();
-                if ((n == 52 || n == 100 || n == 148) && n < int(linie.size()))
-                    KoniecKopii(true);
-            }
-            DrukujTekstMarginesu(TekstMarginesu(), -1);
-            KoniecKopii(false);
-            q->InsertClearBuffer();
+    DrukujWybrane(sposob, [&](TRvDokDane& d, int) {
+        q->InsertPicaCondensed();
+        WczytajCzysty(wzor);
+        WypelnijCzysty(d);
+        const QStringList& linie = *Czysty();
+        for (int n = 1; n <= int(linie.size()); ++n) {
+            DrukujLancuch(RvTrimRight(linie[n - 1]));
+            q->InsertCRLF();
+            if ((n == 52 || n == 100 || n == 148) && n < int(linie.size()))
+                KoniecKopii(true);
         }
-    }
+        DrukujTekstMarginesu(TekstMarginesu(), -1);
+        KoniecKopii(false);
+        q->InsertClearBuffer();
+    });
     ZwolnijCzysty();
     PrintManager()->ProcessData();
 }

@@ -179,17 +179,9 @@ void TListN24::DrukujNaFormularzu(TRodzajDruku sposob)
     q->InsertMarginLeft(uint8_t(LewyMargines() + 1));
     q->InsertMarginRight(uint8_t(MarginesPrawy(0)));
     q->InsertPicaCondensed();
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
-    for (int i = 0; i < Documents()->GetCount(); ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        TRvDokDane& d = *Documents()->GetItems(i);
-        for (int k = 0; k < std::max(kopie, 1); ++k)
-            DrukujDokument(d);
-    }
+    DrukujWybrane(sposob, [&](TRvDokDane& d, int) {
+        DrukujDokument(d);
+    });
     PrintManager()->ProcessData();
 }
 
@@ -197,39 +189,25 @@ void TListN24::DrukujNaFormularzu(TRodzajDruku sposob)
 
 void TListN24::DrukujNaCzystym(TRodzajDruku sposob)
 {
-    const QString nazwa = RvTekst(9148);
-    QFile f(NativePath(THbFileNameMacroResolver::ResolveFileName(QStringLiteral("%APPDIR%\\Maski\\") + nazwa)));
-    if (nazwa.isEmpty() || !f.open(QIODevice::ReadOnly) || !UtworzCzysty()) {
-        ZwolnijCzysty();
-        Powiadomienie(RvTekst(3033), mfError | mfOKButton);
+    QString wzor;
+    if (!WzorCzystego(9148, wzor))
         return;
-    }
-    const QString wzor = QString::fromUtf8(f.readAll());
     IPtr<IRvPrintQueue> q = Kolejka();
     q->InsertClearBuffer();
     q->InsertBiDirectional();
     q->InsertPicaCondensed();
     q->InsertMarginRight(uint8_t(MarginesPrawy(0)));
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
-    for (int i = 0; i < Documents()->GetCount(); ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        TRvDokDane& d = *Documents()->GetItems(i);
-        for (int k = 0; k < std::max(kopie, 1); ++k) {
-            Odstep(1);
-            WczytajCzysty(wzor);
-            WypelnijCzysty(d);
-            for (const QString& l : *Czysty()) {
-                DrukujLancuch(RvTrimRight(l));
-                q->InsertCRLF();
-            }
-            KoniecKopii(false);
-            q->InsertClearBuffer();
+    DrukujWybrane(sposob, [&](TRvDokDane& d, int) {
+        Odstep(1);
+        WczytajCzysty(wzor);
+        WypelnijCzysty(d);
+        for (const QString& l : *Czysty()) {
+            DrukujLancuch(RvTrimRight(l));
+            q->InsertCRLF();
         }
-    }
+        KoniecKopii(false);
+        q->InsertClearBuffer();
+    });
     ZwolnijCzysty();
     PrintManager()->ProcessData();
 }

@@ -767,28 +767,19 @@ void TListN4::DrukujNaCzystym(TRodzajDruku sposob)
     q->InsertMarginRight(uint8_t((lewy + 134) % 256));
     LF(30);
     q->InsertPicaCondensed();
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
-    for (int i = 0; i < Documents()->GetCount(); ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        TRvDokDane& d = *Documents()->GetItems(i);
-        for (int k = 0; k < std::max(kopie, 1); ++k) {
-            // the buffer cleared after a copy forgets the font
-            q->InsertPicaCondensed();
-            WczytajCzysty(wzor);
-            WypelnijCzysty(d);
-            for (const QString& l : *Czysty()) {
-                DrukujLancuch(RvTrimRight(l));
-                q->InsertCRLF();
-            }
-            Margines();
-            KoniecKopii(false);
-            q->InsertClearBuffer();
+    DrukujWybrane(sposob, [&](TRvDokDane& d, int) {
+        // the buffer cleared after a copy forgets the font
+        q->InsertPicaCondensed();
+        WczytajCzysty(wzor);
+        WypelnijCzysty(d);
+        for (const QString& l : *Czysty()) {
+            DrukujLancuch(RvTrimRight(l));
+            q->InsertCRLF();
         }
-    }
+        Margines();
+        KoniecKopii(false);
+        q->InsertClearBuffer();
+    });
     ZwolnijCzysty();
     PrintManager()->ProcessData();
 }
@@ -1000,20 +991,11 @@ void TListN15::DrukujNaFormularzu(TRodzajDruku sposob)
     DlugoscStrony(12, ltCale);
     q->InsertMarginLeft(uint8_t(lewy));
     q->InsertMarginRight(uint8_t((lewy + 135) % 256));
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
-    for (int i = 0; i < Documents()->GetCount(); ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        TRvDokDane& d = *Documents()->GetItems(i);
-        for (int k = 0; k < std::max(kopie, 1); ++k) {
-            DrukujKopie(d);
-            KoniecKopii(false);
-            q->InsertClearBuffer();
-        }
-    }
+    DrukujWybrane(sposob, [&](TRvDokDane& d, int) {
+        DrukujKopie(d);
+        KoniecKopii(false);
+        q->InsertClearBuffer();
+    });
     PrintManager()->ProcessData();
 }
 
@@ -1099,34 +1081,25 @@ void TListN15::DrukujNaCzystym(TRodzajDruku sposob)
     q->InsertMarginRight(uint8_t((lewy + 135) % 256));
     q->InsertPicaCondensed();
     LF(WartoscOdstepu(1));
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
-    for (int i = 0; i < Documents()->GetCount(); ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        TRvDokDane& d = *Documents()->GetItems(i);
-        for (int k = 0; k < std::max(kopie, 1); ++k) {
-            // the buffer cleared after a copy forgets the font
-            q->InsertPicaCondensed();
-            WczytajCzysty(wzor);
-            WypelnijCzysty(d);
-            for (const QString& l : *Czysty()) {
-                DrukujLancuch(RvTrimRight(l));
-                q->InsertCRLF();
-            }
-            if (DrukujMargines()) {
-                QString t = TekstMarginesu();
-                if (WydrukiTestoweProgramu())
-                    LiniaInformacyjna(t);
-                DrukujLancuch(t);
-            }
+    DrukujWybrane(sposob, [&](TRvDokDane& d, int) {
+        // the buffer cleared after a copy forgets the font
+        q->InsertPicaCondensed();
+        WczytajCzysty(wzor);
+        WypelnijCzysty(d);
+        for (const QString& l : *Czysty()) {
+            DrukujLancuch(RvTrimRight(l));
             q->InsertCRLF();
-            KoniecKopii(false);
-            q->InsertClearBuffer();
         }
-    }
+        if (DrukujMargines()) {
+            QString t = TekstMarginesu();
+            if (WydrukiTestoweProgramu())
+                LiniaInformacyjna(t);
+            DrukujLancuch(t);
+        }
+        q->InsertCRLF();
+        KoniecKopii(false);
+        q->InsertClearBuffer();
+    });
     ZwolnijCzysty();
     PrintManager()->ProcessData();
 }

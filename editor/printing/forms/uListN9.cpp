@@ -103,14 +103,9 @@ void TListN9::WybierzKierunek()
 
 void TListN9::DrukujNaCzystym(TRodzajDruku sposob)
 {
-    const QString nazwa = RvTekst(9066);
-    QFile f(NativePath(THbFileNameMacroResolver::ResolveFileName(QStringLiteral("%APPDIR%\\Maski\\") + nazwa)));
-    if (nazwa.isEmpty() || !f.open(QIODevice::ReadOnly) || !UtworzCzysty()) {
-        ZwolnijCzysty();
-        Powiadomienie(RvTekst(3033), mfError | mfOKButton);
+    QString wzor;
+    if (!WzorCzystego(9066, wzor))
         return;
-    }
-    const QString wzor = QString::fromUtf8(f.readAll());
     StoreDocument();
     IPtr<IRvPrintQueue> q = Kolejka();
     q->InsertClearBuffer();
@@ -119,38 +114,29 @@ void TListN9::DrukujNaCzystym(TRodzajDruku sposob)
     q->InsertStartBold();
     LF(37);
     q->InsertMarginRight(uint8_t(MarginesPrawy(0)));
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
-    for (int i = 0; i < Documents()->GetCount(); ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        const TRvDokDane& d = *Documents()->GetItems(i);
-        for (int k = 0; k < std::max(kopie, 1); ++k) {
-            WczytajCzysty(wzor);
-            QStringList& linie = *Czysty();
-            RvWypelnijNalepkeR16(linie, [this, &d](int grupa, int nr) {
-                QString t;
-                PobierzTekst(d, grupa, nr, t);
-                return t.leftJustified(std::max(ElemLen(grupa, nr), 0), u' ');
-            });
-            for (int n = 0; n < int(linie.size()); ++n) {
-                if (n == 11 || n == 16)
-                    q->InsertStart2Height();
-                else if (n == 12 || n == 20)
-                    q->InsertEnd2Height();
-                DrukujLancuch(RvTrimRight(linie[n]));
-                q->InsertCRLF();
-                q->InsertStartBold();
-                q->InsertElite();
-            }
-            q->InsertPicaCondensed();
-            StopkaWersji(0, 1);
-            KoniecKopii(false);
-            q->InsertClearBuffer();
+    DrukujWybrane(sposob, [&](const TRvDokDane& d, int) {
+        WczytajCzysty(wzor);
+        QStringList& linie = *Czysty();
+        RvWypelnijNalepkeR16(linie, [this, &d](int grupa, int nr) {
+            QString t;
+            PobierzTekst(d, grupa, nr, t);
+            return t.leftJustified(std::max(ElemLen(grupa, nr), 0), u' ');
+        });
+        for (int n = 0; n < int(linie.size()); ++n) {
+            if (n == 11 || n == 16)
+                q->InsertStart2Height();
+            else if (n == 12 || n == 20)
+                q->InsertEnd2Height();
+            DrukujLancuch(RvTrimRight(linie[n]));
+            q->InsertCRLF();
+            q->InsertStartBold();
+            q->InsertElite();
         }
-    }
+        q->InsertPicaCondensed();
+        StopkaWersji(0, 1);
+        KoniecKopii(false);
+        q->InsertClearBuffer();
+    });
     ZwolnijCzysty();
     PrintManager()->ProcessData();
 }

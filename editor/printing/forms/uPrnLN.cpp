@@ -16,8 +16,10 @@
 #include "editor/printing/uRvDocPrintStructs.h"
 #include "editor/processes/fields/uRvFieldEditors.h"
 #include "framework/HbExcept.h"
+#include "framework/HbFileUtils.h"
 #include "framework/HbProcessDataFileName.h"
 #include "platform/di/Container.h"
+#include "platform/os/KnownFolders.h"
 #include "platform/rtl/Format.h"
 #include "textui/App.h"
 #include "textui/MsgBox.h"
@@ -988,6 +990,21 @@ bool TPrnLN::PominStrone(int32_t numer, int32_t pierwszy, int32_t ostatni, TRodz
     return !(OpcjeWydruku().Flagi & 16) && sposob == rdWszystkie && (numer < pierwszy || numer > ostatni);
 }
 
+void TPrnLN::DrukujWybrane(TRodzajDruku sposob, const std::function<void(TRvDokDane&, int)>& kopia)
+{
+    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
+    ZakresWydruku(pierwszy, ostatni, kopie);
+    for (int i = 0; i < Documents()->GetCount(); ++i) {
+        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
+            continue;
+        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
+            continue;
+        TRvDokDane& d = *Documents()->GetItems(i);
+        for (int k = 0; k < std::max(kopie, 1); ++k)
+            kopia(d, i);
+    }
+}
+
 bool TPrnLN::DrukujMargines()
 {
     return (OpcjeWydruku().Flagi & 64) || WydrukiTestoweProgramu();
@@ -1062,6 +1079,19 @@ bool TPrnLN::UtworzCzysty()
     if (!FCzysty)
         FCzysty = std::make_unique<QStringList>();
     return bool(FCzysty);
+}
+
+bool TPrnLN::WzorCzystego(int32_t nazwa, QString& wzor)
+{
+    const QString plik = RvTekst(nazwa);
+    QFile f(NativePath(THbFileNameMacroResolver::ResolveFileName(QStringLiteral("%APPDIR%\\Maski\\") + plik)));
+    if (plik.isEmpty() || !f.open(QIODevice::ReadOnly) || !UtworzCzysty()) {
+        ZwolnijCzysty();
+        Powiadomienie(RvTekst(3033), mfError | mfOKButton);
+        return false;
+    }
+    wzor = QString::fromUtf8(f.readAll());
+    return true;
 }
 
 bool TPrnLN::WczytajCzysty(const QString& tekst)

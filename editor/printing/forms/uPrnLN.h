@@ -209,6 +209,10 @@ public:
     int32_t LewyMargines();
     void ZakresWydruku(int32_t& pierwszy, int32_t& ostatni, int32_t& kopie);
     bool PominStrone(int32_t numer, int32_t pierwszy, int32_t ostatni, TRodzajDruku sposob);
+    // The documents `sposob` prints within the range of the print options,
+    // each as many times as the copies asked (at least once): `kopia` prints
+    // one copy of the document of the index.
+    void DrukujWybrane(TRodzajDruku sposob, const std::function<void(TRvDokDane& dokument, int indeks)>& kopia);
     bool DrukujNumeryEgzemplarzy() { return OpcjeWydruku().Flagi & 1; }
     bool WysuwanieArkusza() { return OpcjeWydruku().Flagi & 2; }
     bool DrukujMargines();
@@ -222,6 +226,10 @@ public:
     void LiniaInformacyjna(QString& tekst);
     void StopkaWersji(int32_t wysuw, int32_t kolumna);
     bool UtworzCzysty();
+    // The blank-paper template named by the text `nazwa` read from the masks
+    // folder, the blank page made: false, the user told and the page freed,
+    // when the name is empty or the file cannot be read.
+    bool WzorCzystego(int32_t nazwa, QString& wzor);
     bool WczytajCzysty(const QString& tekst);
     void WypelnijCzysty(TRvDokDane& dokument);
     void ZwolnijCzysty() { FCzysty.reset(); }
