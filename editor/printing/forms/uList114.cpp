@@ -252,13 +252,7 @@ void TList114::DrukujNaCzystym(TRodzajDruku sposob)
     q->InsertPicaCondensed();
     q->InsertMarginRight(uint8_t(MarginesPrawy(0)));
     DrukujWybrane(sposob, [&](TRvDokDane& d, int) {
-        WczytajCzysty(wzor);
-        WypelnijCzysty(d);
-        for (const QString& l : *Czysty()) {
-            IdzDoKolumny(10);
-            DrukujLancuch(RvTrimRight(l));
-            q->InsertCRLF();
-        }
+        DrukujCzysty(wzor, d, 10);
         KoniecKopii(false);
         q->InsertClearBuffer();
     });

@@ -61,14 +61,8 @@ void TListN14::DrukujNaCzystym(TRodzajDruku sposob)
     q->InsertPicaCondensed();
     q->InsertMarginRight(uint8_t(MarginesPrawy(0)));
     DrukujWybrane(sposob, [&](TRvDokDane& d, int) {
-        WczytajCzysty(wzor);
-        WypelnijCzysty(d);
         q->InsertPicaCondensed();
-        for (const QString& l : *Czysty()) {
-            IdzDoKolumny(10);
-            DrukujLancuch(RvTrimRight(l));
-            q->InsertCRLF();
-        }
+        DrukujCzysty(wzor, d, 10);
         if (WydrukiTestoweProgramu()) {
             QString t;
             LiniaInformacyjna(t);

@@ -697,12 +697,7 @@ void TListN2::DrukujNaCzystym(TRodzajDruku sposob)
     q->InsertMarginRight(uint8_t(MarginesPrawy(0)));
     DrukujWybrane(sposob, [&](TRvDokDane& d, int) {
         q->InsertPicaCondensed();
-        WczytajCzysty(wzor);
-        WypelnijCzysty(d);
-        for (const QString& l : *Czysty()) {
-            DrukujLancuch(RvTrimRight(l));
-            q->InsertCRLF();
-        }
+        DrukujCzysty(wzor, d);
         DrukujTekstMarginesu(TekstMarginesu(), -1);
         KoniecKopii(false);
         q->InsertClearBuffer();

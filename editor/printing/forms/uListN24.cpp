@@ -199,12 +199,7 @@ void TListN24::DrukujNaCzystym(TRodzajDruku sposob)
     q->InsertMarginRight(uint8_t(MarginesPrawy(0)));
     DrukujWybrane(sposob, [&](TRvDokDane& d, int) {
         Odstep(1);
-        WczytajCzysty(wzor);
-        WypelnijCzysty(d);
-        for (const QString& l : *Czysty()) {
-            DrukujLancuch(RvTrimRight(l));
-            q->InsertCRLF();
-        }
+        DrukujCzysty(wzor, d);
         KoniecKopii(false);
         q->InsertClearBuffer();
     });

@@ -770,12 +770,7 @@ void TListN4::DrukujNaCzystym(TRodzajDruku sposob)
     DrukujWybrane(sposob, [&](TRvDokDane& d, int) {
         // the buffer cleared after a copy forgets the font
         q->InsertPicaCondensed();
-        WczytajCzysty(wzor);
-        WypelnijCzysty(d);
-        for (const QString& l : *Czysty()) {
-            DrukujLancuch(RvTrimRight(l));
-            q->InsertCRLF();
-        }
+        DrukujCzysty(wzor, d);
         Margines();
         KoniecKopii(false);
         q->InsertClearBuffer();
@@ -1084,12 +1079,7 @@ void TListN15::DrukujNaCzystym(TRodzajDruku sposob)
     DrukujWybrane(sposob, [&](TRvDokDane& d, int) {
         // the buffer cleared after a copy forgets the font
         q->InsertPicaCondensed();
-        WczytajCzysty(wzor);
-        WypelnijCzysty(d);
-        for (const QString& l : *Czysty()) {
-            DrukujLancuch(RvTrimRight(l));
-            q->InsertCRLF();
-        }
+        DrukujCzysty(wzor, d);
         if (DrukujMargines()) {
             QString t = TekstMarginesu();
             if (WydrukiTestoweProgramu())

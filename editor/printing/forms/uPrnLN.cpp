@@ -1094,6 +1094,19 @@ bool TPrnLN::WzorCzystego(int32_t nazwa, QString& wzor)
     return true;
 }
 
+void TPrnLN::DrukujCzysty(const QString& wzor, TRvDokDane& dokument, int32_t kolumna)
+{
+    if (!WczytajCzysty(wzor))
+        return;
+    WypelnijCzysty(dokument);
+    for (const QString& l : *FCzysty) {
+        if (kolumna != 0)
+            IdzDoKolumny(kolumna);
+        DrukujLancuch(RvTrimRight(l));
+        Kolejka()->InsertCRLF();
+    }
+}
+
 bool TPrnLN::WczytajCzysty(const QString& tekst)
 {
     if (!FCzysty) {

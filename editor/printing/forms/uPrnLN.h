@@ -231,6 +231,9 @@ public:
     // when the name is empty or the file cannot be read.
     bool WzorCzystego(int32_t nazwa, QString& wzor);
     bool WczytajCzysty(const QString& tekst);
+    // The blank page of the template filled from the document, printed line
+    // by line, each from the column `kolumna` when it is not 0.
+    void DrukujCzysty(const QString& wzor, TRvDokDane& dokument, int32_t kolumna = 0);
     void WypelnijCzysty(TRvDokDane& dokument);
     void ZwolnijCzysty() { FCzysty.reset(); }
     QStringList* Czysty() const { return FCzysty.get(); }
