@@ -149,17 +149,10 @@ void TListN13::DrukujDyspozycje(TRodzajDruku sposob)
     q->InsertMarginRight(uint8_t(MarginesPrawy(0)));
     const TDyspozycjaWyglad w = Wyglad();
     const bool tylkoWypelnione = w.TylkoWypelnione();
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
     const int razem = Documents()->GetCount() + 1;
     int numer = 0;
-    for (int i = 0; i < Documents()->GetCount(); ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
+    WybraneDokumenty(sposob, [&](TRvDokDane& d, int, int32_t kopie) {
         ++numer;
-        TRvDokDane& d = *Documents()->GetItems(i);
         for (int k = 0; k < std::max(kopie, 1); ++k) {
             WczytajCzysty(wzor);
             WypelnijCzysty(d);
@@ -201,7 +194,7 @@ void TListN13::DrukujDyspozycje(TRodzajDruku sposob)
             KoniecKopii(false);
             q->InsertClearBuffer();
         }
-    }
+    });
     ZwolnijCzysty();
     PrintManager()->ProcessData();
 }

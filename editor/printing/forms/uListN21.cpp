@@ -151,21 +151,14 @@ void TListN21::DrukujNaCzystym(TRodzajDruku sposob)
     q->InsertMarginLeft(uint8_t(LewyMargines()));
     q->InsertMarginRight(uint8_t(MarginesPrawy(0)));
     const bool tylkoWypelnione = Widok().U16(TWidokZalUTI::Opcje3) & 1;
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
-    for (int i = 0; i < Documents()->GetCount(); ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        TRvDokDane& d = *Documents()->GetItems(i);
+    WybraneDokumenty(sposob, [&](TRvDokDane& d, int, int32_t kopie) {
         int ostatniWagon = 0;
         for (int w = 1; w <= WierszyNaDokument(); ++w)
             if (!Pole(d, 1121, w).trimmed().isEmpty())
                 ostatniWagon = w;
         if (tylkoWypelnione && ostatniWagon == 0) {
             Powiadomienie(RvTekst(3123), mfInformation | mfOKButton);
-            continue;
+            return;
         }
         for (int k = 0; k < std::max(kopie, 1); ++k) {
             UstawGore(150);
@@ -194,7 +187,7 @@ void TListN21::DrukujNaCzystym(TRodzajDruku sposob)
             KoniecKopii(false);
             q->InsertClearBuffer();
         }
-    }
+    });
     ZwolnijCzysty();
     PrintManager()->ProcessData();
 }

@@ -298,22 +298,15 @@ void TListN4::DrukujNaFormularzu(TRodzajDruku sposob)
     DlugoscStrony(12, ltCale);
     q->InsertMarginLeft(uint8_t(lewy));
     q->InsertMarginRight(uint8_t((lewy + 134) % 256));
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
-    const int razem = LiczbaKopii(kopie);
-    for (int i = 0; i < Documents()->GetCount(); ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        TRvDokDane& d = *Documents()->GetItems(i);
+    WybraneDokumenty(sposob, [&](TRvDokDane& d, int, int32_t kopie) {
+        const int razem = LiczbaKopii(kopie);
         for (int k = 0; k < razem; ++k) {
             DrukujKopie(d, k + 1, razem, sposob);
             Margines();
             KoniecKopii(false);
             q->InsertClearBuffer();
         }
-    }
+    });
     PrintManager()->ProcessData();
 }
 

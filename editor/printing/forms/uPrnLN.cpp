@@ -990,7 +990,7 @@ bool TPrnLN::PominStrone(int32_t numer, int32_t pierwszy, int32_t ostatni, TRodz
     return !(OpcjeWydruku().Flagi & 16) && sposob == rdWszystkie && (numer < pierwszy || numer > ostatni);
 }
 
-void TPrnLN::DrukujWybrane(TRodzajDruku sposob, const std::function<void(TRvDokDane&, int)>& kopia)
+void TPrnLN::WybraneDokumenty(TRodzajDruku sposob, const std::function<void(TRvDokDane&, int, int32_t)>& druk)
 {
     int32_t pierwszy = 1, ostatni = 999, kopie = 1;
     ZakresWydruku(pierwszy, ostatni, kopie);
@@ -999,10 +999,16 @@ void TPrnLN::DrukujWybrane(TRodzajDruku sposob, const std::function<void(TRvDokD
             continue;
         if (PominStrone(i + 1, pierwszy, ostatni, sposob))
             continue;
-        TRvDokDane& d = *Documents()->GetItems(i);
+        druk(*Documents()->GetItems(i), i, kopie);
+    }
+}
+
+void TPrnLN::DrukujWybrane(TRodzajDruku sposob, const std::function<void(TRvDokDane&, int)>& kopia)
+{
+    WybraneDokumenty(sposob, [&kopia](TRvDokDane& d, int i, int32_t kopie) {
         for (int k = 0; k < std::max(kopie, 1); ++k)
             kopia(d, i);
-    }
+    });
 }
 
 bool TPrnLN::DrukujMargines()

@@ -209,9 +209,13 @@ public:
     int32_t LewyMargines();
     void ZakresWydruku(int32_t& pierwszy, int32_t& ostatni, int32_t& kopie);
     bool PominStrone(int32_t numer, int32_t pierwszy, int32_t ostatni, TRodzajDruku sposob);
-    // The documents `sposob` prints within the range of the print options,
-    // each as many times as the copies asked (at least once): `kopia` prints
-    // one copy of the document of the index.
+    // The documents `sposob` prints within the range of the print options:
+    // `druk` prints the document of the index, given the copies the options
+    // ask (as they stand: 0 or less when not given).
+    void WybraneDokumenty(TRodzajDruku sposob,
+                          const std::function<void(TRvDokDane& dokument, int indeks, int32_t kopie)>& druk);
+    // As WybraneDokumenty, each document as many times as the copies asked
+    // (at least once): `kopia` prints one copy.
     void DrukujWybrane(TRodzajDruku sposob, const std::function<void(TRvDokDane& dokument, int indeks)>& kopia);
     bool DrukujNumeryEgzemplarzy() { return OpcjeWydruku().Flagi & 1; }
     bool WysuwanieArkusza() { return OpcjeWydruku().Flagi & 2; }
