@@ -13,6 +13,7 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cstdio>
 
 // Queue operations as tokens: "P" pica, "E" elite, "C" pica condensed,
 // "EC" elite condensed, "B+"/"B-" bold, "U+"/"U-" underline, "'text'",
@@ -206,6 +207,21 @@ protected:
     void SetEntry(TRodzajWydruku r, int off, uint16_t v)
     {
         Params->Widok<TBlokArkusze>(bdArkusze).SetU16At(TBlokArkusze::Wpis(int(r), off), v);
+    }
+    // The dialog with the record, on the desk top as the user sees it: the
+    // screen's rows (on standard error too with CARV_SHOW_SCREEN set).
+    QString EkranDialogu(TDialog* d, void* rec)
+    {
+        d->SetData(rec);
+        DeskTop->Insert(d);
+        DeskTop->Redraw();
+        QStringList rows;
+        for (int y = 0; y < 25; ++y)
+            rows << ScreenRow(y);
+        const QString screen = rows.join(u'\n');
+        if (qEnvironmentVariableIsSet("CARV_SHOW_SCREEN"))
+            std::fprintf(stderr, "%s\n", screen.toUtf8().constData());
+        return screen;
     }
     QStringList& Log() { return Manager->Queue->Log; }
     QStringList Take()

@@ -340,15 +340,7 @@ TEST_F(CtlTest, TheDialogsShowEveryLabelInFull)
                      "bione ślone", " 3+5 ", " 32 ", " 35 ", "Drukuj podsumowanie masy brutto"}}}) {
         SCOPED_TRACE(c.zal);
         auto uruchom = [this, &c](TDialog* d, void* rec, size_t) -> uint32_t {
-            d->SetData(rec);
-            DeskTop->Insert(d);
-            DeskTop->Redraw();
-            QStringList rows;
-            for (int y = 0; y < 25; ++y)
-                rows << ScreenRow(y);
-            const QString screen = rows.join(u'\n');
-            if (qEnvironmentVariableIsSet("CARV_SHOW_SCREEN"))
-                std::fprintf(stderr, "%s\n", screen.toUtf8().constData());
+            const QString screen = EkranDialogu(d, rec);
             for (const char* t : c.texts)
                 EXPECT_TRUE(screen.contains(QString::fromUtf8(t))) << t;
             // each attribute row shows its two check boxes

@@ -400,15 +400,7 @@ TEST_F(WygladZalTest, TheDialogIsTheSection)
 TEST_F(WygladZalTest, TheDialogAsShown)
 {
     ASSERT_TRUE(RvWygladZal(*Params, 0, [this](TDialog* d, void* rec, size_t) {
-        d->SetData(rec);
-        DeskTop->Insert(d);
-        DeskTop->Redraw();
-        QStringList rows;
-        for (int y = 0; y < 25; ++y)
-            rows << ScreenRow(y);
-        const QString screen = rows.join(u'\n');
-        if (qEnvironmentVariableIsSet("CARV_SHOW_SCREEN"))
-            std::fprintf(stderr, "%s\n", screen.toUtf8().constData());
+        const QString screen = EkranDialogu(d, rec);
         for (const char* t : {"Wygląd załącznika", " DezadaRira ", " Użytkownika ", "Numer wagonu", "Odstępy:",
                               "Ilość linii na stronie 1:", "Tylko jedna strona załącznika", "Tekst na margin.:",
                               "Domyślne"})

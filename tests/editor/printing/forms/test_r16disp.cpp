@@ -396,15 +396,7 @@ TEST_F(R16DispTest, TheDispositionSectionIsTheDialogsRecord)
     // as the user sees it
     ASSERT_TRUE(RvWygladDysp(*Params, [this](TDialog* dlg, void* rec, size_t size) {
         EXPECT_EQ(size, 22u);
-        dlg->SetData(rec);
-        DeskTop->Insert(dlg);
-        DeskTop->Redraw();
-        QStringList rows;
-        for (int y = 0; y < 25; ++y)
-            rows << ScreenRow(y);
-        const QString screen = rows.join(u'\n');
-        if (qEnvironmentVariableIsSet("CARV_SHOW_SCREEN"))
-            std::fprintf(stderr, "%s\n", screen.toUtf8().constData());
+        const QString screen = EkranDialogu(dlg, rec);
         for (const char* t : {"Wygląd dyspozycji", "Numer wagonu", "Załad", "Pozostałe", "Odstęp:",
                               "Drukuj podsumowanie Ceny", "Generuj zestawienie dyspozycji",
                               "Drukuj tylko wiersze wypełnione", "Grupuj nr wagonu wg:", "[aabb-ccc-cccc-d]",

@@ -165,15 +165,7 @@ TEST_F(WygladTest, TheLpDialogIsTheLpSection)
 TEST_F(WygladTest, TheLpDialogAsShown)
 {
     ASSERT_TRUE(RvWygladPl(*Params, 0, [this](TDialog* d, void* rec, size_t size) {
-        d->SetData(rec);
-        DeskTop->Insert(d);
-        DeskTop->Redraw();
-        QStringList rows;
-        for (int y = 0; y < 25; ++y)
-            rows << ScreenRow(y);
-        const QString screen = rows.join(u'\n');
-        if (qEnvironmentVariableIsSet("CARV_SHOW_SCREEN"))
-            std::fprintf(stderr, "%s\n", screen.toUtf8().constData());
+        const QString screen = EkranDialogu(d, rec);
         EXPECT_TRUE(screen.contains(QStringLiteral("Wygląd listu polskiego")));
         for (const char* t : {" DezadaRira ", " Dodatki ", "Stacja prz.", "Odstępy:", "Tekst na margin.:", "Domyślne"})
             EXPECT_TRUE(screen.contains(QString::fromUtf8(t))) << t;

@@ -31,15 +31,7 @@ protected:
     }
     QString Screen(TDialog* d, void* rec)
     {
-        d->SetData(rec);
-        DeskTop->Insert(d);
-        DeskTop->Redraw();
-        QStringList rows;
-        for (int y = 0; y < 25; ++y)
-            rows << ScreenRow(y);
-        const QString screen = rows.join(u'\n');
-        if (qEnvironmentVariableIsSet("CARV_SHOW_SCREEN"))
-            std::fprintf(stderr, "%s\n", screen.toUtf8().constData());
+        const QString screen = EkranDialogu(d, rec);
         d->GetData(rec);
         DeskTop->Delete(d);
         return screen;
