@@ -20,34 +20,10 @@ protected:
     void SetUp() override
     {
         PrnTest::SetUp();
-        auto* catalogue = dynamic_cast<TRvDokumentyInfo*>(TRvModelEnvironment::Repo()->FindObject(RV_DOKUMENTY_LISTA_PATH));
-        ASSERT_NE(catalogue, nullptr);
         const QString app = QString::fromLocal8Bit(qgetenv("HB_APPDIR"));
         for (const char* t : {"CTL.TXT", "CTLZAL.TXT"})
             QFile::copy(QStringLiteral(RV_BUILD_DATA "/Maski/") + QLatin1String(t), app + QStringLiteral("/Maski/") + QLatin1String(t));
-        bool added = false;
-        for (auto [id, kind] : {std::pair{"CTL", "rjCTLp"}, std::pair{"CTL_ZAL", "rjCTZalLp"}}) {
-            const QString d = QString::fromLatin1(id);
-            try {
-                if (catalogue->Dokumenty().ItemByDokumentId(d))
-                    continue;
-            } catch (const Exception&) {
-                // not yet in the catalogue
-            }
-            QFile::copy(QStringLiteral(RV_BUILD_DATA "/struktury/") + d + QStringLiteral(".wsp"),
-                        app + QStringLiteral("/Struktury/") + d + QStringLiteral(".wsp"));
-            QFile::copy(QStringLiteral(RV_BUILD_DATA "/Maski/") + d + QStringLiteral(".msk"),
-                        app + QStringLiteral("/Maski/") + d + QStringLiteral(".msk"));
-            TRvDokumentInfoItem* item = catalogue->Dokumenty().Add();
-            item->SetDokumentId(d);
-            item->Id = QString::fromLatin1(kind);
-            item->Nazwa = QStringLiteral("Dokument ") + d;
-            item->PlikWSP = QStringLiteral("%APPDIR%\\Struktury\\") + d + QStringLiteral(".wsp");
-            item->PlikMaski = QStringLiteral("%APPDIR%\\Maski\\") + d + QStringLiteral(".msk");
-            added = true;
-        }
-        if (added)
-            TRvModelEnvironment::Repo()->OptionsChanged(RV_DOKUMENTY_LISTA_PATH);
+        ASSERT_NO_FATAL_FAILURE(DodajRodzaje({{"CTL", "rjCTLp"}, {"CTL_ZAL", "rjCTZalLp"}}, QStringLiteral("Dokument ")));
         // distinct spacings: slot k holds 100 + k
         TWidokCTL ctl = Params->Widok<TWidokCTL>(bdWidokCTLp);
         for (int k = 0; k < 24; ++k)

@@ -43,33 +43,9 @@ protected:
     void SetUp() override
     {
         PrnTest::SetUp();
-        auto* catalogue = dynamic_cast<TRvDokumentyInfo*>(TRvModelEnvironment::Repo()->FindObject(RV_DOKUMENTY_LISTA_PATH));
-        ASSERT_NE(catalogue, nullptr);
         const QString app = QString::fromLocal8Bit(qgetenv("HB_APPDIR"));
         QFile::copy(QStringLiteral(RV_BUILD_DATA "/Maski/R27IMPOR.TXT"), app + QStringLiteral("/Maski/R27IMPOR.TXT"));
-        bool added = false;
-        for (auto [id, kind] : {std::pair{"R7", "rjR7"}, std::pair{"R27", "rjR274"}, std::pair{"R28", "rjR28"}}) {
-            const QString d = QString::fromLatin1(id);
-            try {
-                if (catalogue->Dokumenty().ItemByDokumentId(d))
-                    continue;
-            } catch (const Exception&) {
-                // not yet in the catalogue
-            }
-            QFile::copy(QStringLiteral(RV_BUILD_DATA "/struktury/") + d + QStringLiteral(".wsp"),
-                        app + QStringLiteral("/Struktury/") + d + QStringLiteral(".wsp"));
-            QFile::copy(QStringLiteral(RV_BUILD_DATA "/Maski/") + d + QStringLiteral(".msk"),
-                        app + QStringLiteral("/Maski/") + d + QStringLiteral(".msk"));
-            TRvDokumentInfoItem* item = catalogue->Dokumenty().Add();
-            item->SetDokumentId(d);
-            item->Id = QString::fromLatin1(kind);
-            item->Nazwa = QStringLiteral("Wykaz ") + d;
-            item->PlikWSP = QStringLiteral("%APPDIR%\\Struktury\\") + d + QStringLiteral(".wsp");
-            item->PlikMaski = QStringLiteral("%APPDIR%\\Maski\\") + d + QStringLiteral(".msk");
-            added = true;
-        }
-        if (added)
-            TRvModelEnvironment::Repo()->OptionsChanged(RV_DOKUMENTY_LISTA_PATH);
+        ASSERT_NO_FATAL_FAILURE(DodajRodzaje({{"R7", "rjR7"}, {"R27", "rjR274"}, {"R28", "rjR28"}}, QStringLiteral("Wykaz ")));
         GlobalContainer().RegisterInstance<IDokR27WagonyMaksIlosc>(IPtr<IDokR27WagonyMaksIlosc>(new TLiczbaWierszy(31)));
     }
     static std::unique_ptr<TRvDokSkoroszyt> Book(const char* id)
