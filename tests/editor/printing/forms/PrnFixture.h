@@ -15,8 +15,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <initializer_list>
-#include <utility>
 
 // Queue operations as tokens: "P" pica, "E" elite, "C" pica condensed,
 // "EC" elite condensed, "B+"/"B-" bold, "U+"/"U-" underline, "'text'",
@@ -226,36 +224,30 @@ protected:
             std::fprintf(stderr, "%s\n", screen.toUtf8().constData());
         return screen;
     }
-    // The document kinds (id, kind) the catalogue lacks added to it with the
-    // build's structure and mask, each named `nazwa` and its id.
-    void DodajRodzaje(std::initializer_list<std::pair<const char*, const char*>> rodzaje, const QString& nazwa)
+    // The document kind `id` (`rodzaj`, named `nazwa`) added to the
+    // catalogue with the build's structure and mask, unless it is there.
+    void DodajRodzaj(const QString& id, const QString& rodzaj, const QString& nazwa)
     {
         auto* catalogue = dynamic_cast<TRvDokumentyInfo*>(TRvModelEnvironment::Repo()->FindObject(RV_DOKUMENTY_LISTA_PATH));
         ASSERT_NE(catalogue, nullptr);
-        const QString app = QString::fromLocal8Bit(qgetenv("HB_APPDIR"));
-        bool added = false;
-        for (auto [id, kind] : rodzaje) {
-            const QString d = QString::fromLatin1(id);
-            try {
-                if (catalogue->Dokumenty().ItemByDokumentId(d))
-                    continue;
-            } catch (const Exception&) {
-                // not yet in the catalogue
-            }
-            QFile::copy(QStringLiteral(RV_BUILD_DATA "/struktury/") + d + QStringLiteral(".wsp"),
-                        app + QStringLiteral("/Struktury/") + d + QStringLiteral(".wsp"));
-            QFile::copy(QStringLiteral(RV_BUILD_DATA "/Maski/") + d + QStringLiteral(".msk"),
-                        app + QStringLiteral("/Maski/") + d + QStringLiteral(".msk"));
-            TRvDokumentInfoItem* item = catalogue->Dokumenty().Add();
-            item->SetDokumentId(d);
-            item->Id = QString::fromLatin1(kind);
-            item->Nazwa = nazwa + d;
-            item->PlikWSP = QStringLiteral("%APPDIR%\\Struktury\\") + d + QStringLiteral(".wsp");
-            item->PlikMaski = QStringLiteral("%APPDIR%\\Maski\\") + d + QStringLiteral(".msk");
-            added = true;
+        try {
+            if (catalogue->Dokumenty().ItemByDokumentId(id))
+                return;
+        } catch (const Exception&) {
+            // not yet in the catalogue
         }
-        if (added)
-            TRvModelEnvironment::Repo()->OptionsChanged(RV_DOKUMENTY_LISTA_PATH);
+        const QString app = QString::fromLocal8Bit(qgetenv("HB_APPDIR"));
+        QFile::copy(QStringLiteral(RV_BUILD_DATA "/struktury/") + id + QStringLiteral(".wsp"),
+                    app + QStringLiteral("/Struktury/") + id + QStringLiteral(".wsp"));
+        QFile::copy(QStringLiteral(RV_BUILD_DATA "/Maski/") + id + QStringLiteral(".msk"),
+                    app + QStringLiteral("/Maski/") + id + QStringLiteral(".msk"));
+        TRvDokumentInfoItem* item = catalogue->Dokumenty().Add();
+        item->SetDokumentId(id);
+        item->Id = rodzaj;
+        item->Nazwa = nazwa;
+        item->PlikWSP = QStringLiteral("%APPDIR%\\Struktury\\") + id + QStringLiteral(".wsp");
+        item->PlikMaski = QStringLiteral("%APPDIR%\\Maski\\") + id + QStringLiteral(".msk");
+        TRvModelEnvironment::Repo()->OptionsChanged(RV_DOKUMENTY_LISTA_PATH);
     }
     QStringList& Log() { return Manager->Queue->Log; }
     QStringList Take()

@@ -23,7 +23,9 @@ protected:
         const QString app = QString::fromLocal8Bit(qgetenv("HB_APPDIR"));
         for (const char* t : {"CTL.TXT", "CTLZAL.TXT"})
             QFile::copy(QStringLiteral(RV_BUILD_DATA "/Maski/") + QLatin1String(t), app + QStringLiteral("/Maski/") + QLatin1String(t));
-        ASSERT_NO_FATAL_FAILURE(DodajRodzaje({{"CTL", "rjCTLp"}, {"CTL_ZAL", "rjCTZalLp"}}, QStringLiteral("Dokument ")));
+        ASSERT_NO_FATAL_FAILURE(DodajRodzaj(QStringLiteral("CTL"), QStringLiteral("rjCTLp"), QStringLiteral("Dokument CTL")));
+        ASSERT_NO_FATAL_FAILURE(
+            DodajRodzaj(QStringLiteral("CTL_ZAL"), QStringLiteral("rjCTZalLp"), QStringLiteral("Dokument CTL_ZAL")));
         // distinct spacings: slot k holds 100 + k
         TWidokCTL ctl = Params->Widok<TWidokCTL>(bdWidokCTLp);
         for (int k = 0; k < 24; ++k)

@@ -45,7 +45,9 @@ protected:
         PrnTest::SetUp();
         const QString app = QString::fromLocal8Bit(qgetenv("HB_APPDIR"));
         QFile::copy(QStringLiteral(RV_BUILD_DATA "/Maski/R27IMPOR.TXT"), app + QStringLiteral("/Maski/R27IMPOR.TXT"));
-        ASSERT_NO_FATAL_FAILURE(DodajRodzaje({{"R7", "rjR7"}, {"R27", "rjR274"}, {"R28", "rjR28"}}, QStringLiteral("Wykaz ")));
+        for (auto [id, rodzaj] : {std::pair{"R7", "rjR7"}, std::pair{"R27", "rjR274"}, std::pair{"R28", "rjR28"}})
+            ASSERT_NO_FATAL_FAILURE(
+                DodajRodzaj(QLatin1String(id), QLatin1String(rodzaj), QStringLiteral("Wykaz ") + QLatin1String(id)));
         GlobalContainer().RegisterInstance<IDokR27WagonyMaksIlosc>(IPtr<IDokR27WagonyMaksIlosc>(new TLiczbaWierszy(31)));
     }
     static std::unique_ptr<TRvDokSkoroszyt> Book(const char* id)

@@ -17,24 +17,7 @@ protected:
     void SetUp() override
     {
         PrnTest::SetUp();
-        auto* catalogue = dynamic_cast<TRvDokumentyInfo*>(TRvModelEnvironment::Repo()->FindObject(RV_DOKUMENTY_LISTA_PATH));
-        ASSERT_NE(catalogue, nullptr);
-        try {
-            if (catalogue->Dokumenty().ItemByDokumentId(QStringLiteral("LP_ZAL")))
-                return;
-        } catch (const Exception&) {
-            // not yet in the catalogue
-        }
-        const QString app = QString::fromLocal8Bit(qgetenv("HB_APPDIR"));
-        QFile::copy(QStringLiteral(RV_BUILD_DATA "/struktury/LP_ZAL.wsp"), app + QStringLiteral("/Struktury/LP_ZAL.wsp"));
-        QFile::copy(QStringLiteral(RV_BUILD_DATA "/Maski/LP_ZAL.msk"), app + QStringLiteral("/Maski/LP_ZAL.msk"));
-        TRvDokumentInfoItem* item = catalogue->Dokumenty().Add();
-        item->SetDokumentId(QStringLiteral("LP_ZAL"));
-        item->Id = QStringLiteral("rjZalacznik");
-        item->Nazwa = QStringLiteral("Załącznik do listu przewozowego");
-        item->PlikWSP = QStringLiteral("%APPDIR%\\Struktury\\LP_ZAL.wsp");
-        item->PlikMaski = QStringLiteral("%APPDIR%\\Maski\\LP_ZAL.msk");
-        TRvModelEnvironment::Repo()->OptionsChanged(RV_DOKUMENTY_LISTA_PATH);
+        DodajRodzaj(QStringLiteral("LP_ZAL"), QStringLiteral("rjZalacznik"), QStringLiteral("Załącznik do listu przewozowego"));
     }
     TListN2* OpenZal()
     {

@@ -43,25 +43,8 @@ protected:
         Paged = IPtr<TPagedManager>(new TPagedManager);
         Paged->Queue = IPtr<TRecordingQueue>(new TDroppingQueue);
         GlobalContainer().RegisterInstance<IRvAppPrintManager>(IPtr<IRvAppPrintManager>(Paged.get()));
-        auto* catalogue = dynamic_cast<TRvDokumentyInfo*>(TRvModelEnvironment::Repo()->FindObject(RV_DOKUMENTY_LISTA_PATH));
-        ASSERT_NE(catalogue, nullptr);
-        try {
-            if (catalogue->Dokumenty().ItemByDokumentId(QStringLiteral("LP_ZAL2002")))
-                return;
-        } catch (const Exception&) {
-            // not yet in the catalogue
-        }
-        const QString app = QString::fromLocal8Bit(qgetenv("HB_APPDIR"));
-        QFile::copy(QStringLiteral(RV_BUILD_DATA "/struktury/LP_ZAL2002.wsp"),
-                    app + QStringLiteral("/Struktury/LP_ZAL2002.wsp"));
-        QFile::copy(QStringLiteral(RV_BUILD_DATA "/Maski/LP_ZAL2002.msk"), app + QStringLiteral("/Maski/LP_ZAL2002.msk"));
-        TRvDokumentInfoItem* item = catalogue->Dokumenty().Add();
-        item->SetDokumentId(QStringLiteral("LP_ZAL2002"));
-        item->Id = QStringLiteral("rjZal2002");
-        item->Nazwa = QStringLiteral("Załącznik do listu przewozowego (wzór 2002)");
-        item->PlikWSP = QStringLiteral("%APPDIR%\\Struktury\\LP_ZAL2002.wsp");
-        item->PlikMaski = QStringLiteral("%APPDIR%\\Maski\\LP_ZAL2002.msk");
-        TRvModelEnvironment::Repo()->OptionsChanged(RV_DOKUMENTY_LISTA_PATH);
+        DodajRodzaj(QStringLiteral("LP_ZAL2002"), QStringLiteral("rjZal2002"),
+                    QStringLiteral("Załącznik do listu przewozowego (wzór 2002)"));
     }
     TListN23* Open()
     {

@@ -19,23 +19,8 @@ protected:
         PrnTest::SetUp();
         const QString app = QString::fromLocal8Bit(qgetenv("HB_APPDIR"));
         QFile::copy(QStringLiteral(RV_BUILD_DATA "/Maski/LPZALUTI.TXT"), app + QStringLiteral("/Maski/LPZALUTI.TXT"));
-        auto* catalogue = dynamic_cast<TRvDokumentyInfo*>(TRvModelEnvironment::Repo()->FindObject(RV_DOKUMENTY_LISTA_PATH));
-        ASSERT_NE(catalogue, nullptr);
-        try {
-            if (catalogue->Dokumenty().ItemByDokumentId(QStringLiteral("LP_ZalUTI")))
-                return;
-        } catch (const Exception&) {
-            // not yet in the catalogue
-        }
-        QFile::copy(QStringLiteral(RV_BUILD_DATA "/struktury/LP_ZalUTI.wsp"), app + QStringLiteral("/Struktury/LP_ZalUTI.wsp"));
-        QFile::copy(QStringLiteral(RV_BUILD_DATA "/Maski/LP_ZalUTI.msk"), app + QStringLiteral("/Maski/LP_ZalUTI.msk"));
-        TRvDokumentInfoItem* item = catalogue->Dokumenty().Add();
-        item->SetDokumentId(QStringLiteral("LP_ZalUTI"));
-        item->Id = QStringLiteral("rjZalaczKon");
-        item->Nazwa = QStringLiteral("Załącznik UTI do listu przewozowego");
-        item->PlikWSP = QStringLiteral("%APPDIR%\\Struktury\\LP_ZalUTI.wsp");
-        item->PlikMaski = QStringLiteral("%APPDIR%\\Maski\\LP_ZalUTI.msk");
-        TRvModelEnvironment::Repo()->OptionsChanged(RV_DOKUMENTY_LISTA_PATH);
+        DodajRodzaj(QStringLiteral("LP_ZalUTI"), QStringLiteral("rjZalaczKon"),
+                    QStringLiteral("Załącznik UTI do listu przewozowego"));
     }
     TListN21* Open()
     {

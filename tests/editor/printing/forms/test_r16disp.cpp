@@ -17,42 +17,18 @@ namespace {
 
 using namespace tv;
 
-// The kinds of this file in the catalogue, with their pictures and templates.
-void Katalog(const char* id, const char* rj)
-{
-    const QString app = QString::fromLocal8Bit(qgetenv("HB_APPDIR"));
-    for (const char* t : {"R16.TXT", "DYSPOZ.TXT", "DYSPZEST.TXT"})
-        QFile::copy(QStringLiteral(RV_BUILD_DATA "/Maski/") + QLatin1String(t), app + QStringLiteral("/Maski/") + QLatin1String(t));
-    auto* catalogue = dynamic_cast<TRvDokumentyInfo*>(TRvModelEnvironment::Repo()->FindObject(RV_DOKUMENTY_LISTA_PATH));
-    ASSERT_NE(catalogue, nullptr);
-    try {
-        if (catalogue->Dokumenty().ItemByDokumentId(QLatin1String(id)))
-            return;
-    } catch (const Exception&) {
-        // not yet in the catalogue
-    }
-    const QString name = QLatin1String(id);
-    QFile::copy(QStringLiteral(RV_BUILD_DATA "/struktury/") + name + QStringLiteral(".wsp"),
-                app + QStringLiteral("/Struktury/") + name + QStringLiteral(".wsp"));
-    QFile::copy(QStringLiteral(RV_BUILD_DATA "/Maski/") + name + QStringLiteral(".msk"),
-                app + QStringLiteral("/Maski/") + name + QStringLiteral(".msk"));
-    TRvDokumentInfoItem* item = catalogue->Dokumenty().Add();
-    item->SetDokumentId(name);
-    item->Id = QLatin1String(rj);
-    item->Nazwa = name;
-    item->PlikWSP = QStringLiteral("%APPDIR%\\Struktury\\") + name + QStringLiteral(".wsp");
-    item->PlikMaski = QStringLiteral("%APPDIR%\\Maski\\") + name + QStringLiteral(".msk");
-    TRvModelEnvironment::Repo()->OptionsChanged(RV_DOKUMENTY_LISTA_PATH);
-}
-
 class R16DispTest : public PrnTest {
 protected:
     void SetUp() override
     {
         PrnTest::SetUp();
-        Katalog("R16", "rjR16");
-        Katalog("Dyspozycja", "rjDyspozycja");
-        Katalog("DyspozycjaZestaw", "rjZestDysp");
+        // the kinds of this file, with their pictures and templates
+        const QString app = QString::fromLocal8Bit(qgetenv("HB_APPDIR"));
+        for (const char* t : {"R16.TXT", "DYSPOZ.TXT", "DYSPZEST.TXT"})
+            QFile::copy(QStringLiteral(RV_BUILD_DATA "/Maski/") + QLatin1String(t), app + QStringLiteral("/Maski/") + QLatin1String(t));
+        for (auto [id, rodzaj] : {std::pair{"R16", "rjR16"}, std::pair{"Dyspozycja", "rjDyspozycja"},
+                                  std::pair{"DyspozycjaZestaw", "rjZestDysp"}})
+            DodajRodzaj(QLatin1String(id), QLatin1String(rodzaj), QLatin1String(id));
     }
     template <class T>
     T* Open(const char* id)
