@@ -53,3 +53,20 @@ void TImpLN::WstawSzablonImportu()
     if (FSzablonImportu > 0)
         InsertTemplate(FSzablonImportu, true);
 }
+
+void TImpLN::DrukujNaArkuszu12(TRodzajDruku sposob, const std::function<void(TRvDokDane&)>& kopia)
+{
+    IPtr<IRvPrintQueue> q = Kolejka();
+    const int lewy = LewyMargines();
+    q->InsertClearBuffer();
+    q->InsertBiDirectional();
+    DlugoscStrony(12, ltCale);
+    q->InsertMarginLeft(uint8_t(lewy));
+    q->InsertMarginRight(uint8_t((lewy + 135) % 256));
+    DrukujWybrane(sposob, [&](TRvDokDane& d, int) {
+        kopia(d);
+        KoniecKopii(false);
+        q->InsertClearBuffer();
+    });
+    PrintManager()->ProcessData();
+}

@@ -67,6 +67,12 @@ public:
     void WstawSzablonImportu();
     int SzablonImportu() const { return FSzablonImportu; }
 
+protected:
+    // The print on a sheet 12 inches long, from the left margin of the print
+    // options to 135 columns on: `kopia` prints each chosen copy, the sheet
+    // fed out after it.
+    void DrukujNaArkuszu12(TRodzajDruku sposob, const std::function<void(TRvDokDane& dokument)>& kopia);
+
 private:
     int FSzablonImportu = 0;
 };

@@ -94,19 +94,7 @@ void TListN16::Na(TRvDokDane& d, int grupa, int nr, int kolumna, int rg)
 
 void TListN16::DrukujNaFormularzu(TRodzajDruku sposob)
 {
-    IPtr<IRvPrintQueue> q = Kolejka();
-    const int lewy = LewyMargines();
-    q->InsertClearBuffer();
-    q->InsertBiDirectional();
-    DlugoscStrony(12, ltCale);
-    q->InsertMarginLeft(uint8_t(lewy));
-    q->InsertMarginRight(uint8_t((lewy + 135) % 256));
-    DrukujWybrane(sposob, [&](TRvDokDane& d, int) {
-        DrukujKopie(d);
-        KoniecKopii(false);
-        q->InsertClearBuffer();
-    });
-    PrintManager()->ProcessData();
+    DrukujNaArkuszu12(sposob, [this](TRvDokDane& d) { DrukujKopie(d); });
 }
 
 void TListN16::DrukujKopie(TRvDokDane& d)
