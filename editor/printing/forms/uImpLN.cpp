@@ -1,6 +1,7 @@
 #include "editor/printing/forms/uImpLN.h"
 
 #include "editor/model/uRvParametry.h"
+#include "editor/model/uRvTekstUtils.h"
 #include "framework/HbExcept.h"
 #include "platform/di/Container.h"
 
@@ -69,4 +70,13 @@ void TImpLN::DrukujNaArkuszu12(TRodzajDruku sposob, const std::function<void(TRv
         q->InsertClearBuffer();
     });
     PrintManager()->ProcessData();
+}
+
+QString TImpLN::TekstPola(TRvDokDane& d, int grupa, int nr) const
+{
+    QString t;
+    if (FindElem(grupa, nr))
+        PobierzTekst(d, grupa, nr, t);
+    t.replace(QChar(0), u' ');
+    return RvTrimRight(t);
 }

@@ -68,6 +68,9 @@ public:
     int SzablonImportu() const { return FSzablonImportu; }
 
 protected:
+    // The text of the document's box, NULs as blanks, without its trailing
+    // blanks; empty when the form has no such box.
+    QString TekstPola(TRvDokDane& d, int grupa, int nr) const;
     // The print on a sheet 12 inches long, from the left margin of the print
     // options to 135 columns on: `kopia` prints each chosen copy, the sheet
     // fed out after it.

@@ -167,15 +167,6 @@ int32_t TListN1::CzcionkaPola(int32_t grupa, int32_t nrWGr, int32_t, TRvDokDane*
 
 // ---------------------------------------------------------------- the print on a pre-printed sheet
 
-QString TListN1::Tekst(TRvDokDane& d, int grupa, int nr) const
-{
-    QString t;
-    if (Pole(grupa, nr))
-        PobierzTekst(d, grupa, nr, t);
-    t.replace(QChar(0), u' ');
-    return RvTrimRight(t);
-}
-
 void TListN1::Na(TRvDokDane& d, int grupa, int nr, int bd, int pkp, int user, int rg)
 {
     // the layout of the kind decides which boxes a note has
@@ -353,7 +344,7 @@ void TListN1::DrukujRegon(TRvDokDane& d)
 {
     if (!Pole(1003, 7))
         return;
-    const QString regon = BezZnakow(Tekst(d, 1003, 7), QStringLiteral(" -./"));
+    const QString regon = BezZnakow(TekstPola(d, 1003, 7), QStringLiteral(" -./"));
     const bool bd = RodzajWydruku() == raBD;
     const bool czternascie = Widok().U16(TWidokLP::Regon) == 1;
     if (!bd && regon.size() <= 9) {
@@ -376,11 +367,11 @@ void TListN1::DrukujRegon(TRvDokDane& d)
 
 void TListN1::DrukujWagon(TRvDokDane& d, int j)
 {
-    const int n = std::clamp(Num(Tekst(d, 1049, 1), 0), 0, 4);
+    const int n = std::clamp(Num(TekstPola(d, 1049, 1), 0), 0, 4);
     const bool wzor3 = Wzor() == 3;
     UstawKolumne(2, 2, 2);
     if (j > 4 - n) {
-        if (Num(Tekst(d, 1048, 1), 0) > 0) {
+        if (Num(TekstPola(d, 1048, 1), 0) > 0) {
             Na(d, 1043, j, 3, 3, 1, 12);
             Na(d, 1044, j, 8, 8, 6, 12);
             Na(d, 1045, j, 19, 19, 17, 12);
@@ -405,7 +396,7 @@ void TListN1::DrukujWagon(TRvDokDane& d, int j)
         Na(d, 1015, j, 40, 40, 40, 4);
     // the load limit character by character, a comma after the second of
     // three digits
-    const QString granica = Tekst(d, 1016, j);
+    const QString granica = TekstPola(d, 1016, j);
     const bool przecinek = granica.size() == 3 && std::all_of(granica.begin(), granica.end(), [](QChar c) { return c.isDigit(); });
     const int kolumny[3] = {51, pica4 ? 53 : 54, 57};
     for (int c = 0; c < 3 && c < granica.size(); ++c) {
@@ -424,7 +415,7 @@ void TListN1::DrukujWagon(TRvDokDane& d, int j)
     else
         Na(d, 1018, j, 65, 65, 65, 12);
     if (Pole(1019, j)) {
-        const QString t = Tekst(d, 1019, j).trimmed();
+        const QString t = TekstPola(d, 1019, j).trimmed();
         if (wzor3)
             UstawKolumne(102, 102, 100);
         else
@@ -435,7 +426,7 @@ void TListN1::DrukujWagon(TRvDokDane& d, int j)
             DrukujTekst(t, 10, 2);
     }
     if (Pole(1020, j)) {
-        const QString t = Tekst(d, 1020, j);
+        const QString t = TekstPola(d, 1020, j);
         QString cyfry;
         for (QChar c : t)
             if (c.isDigit())
@@ -455,7 +446,7 @@ void TListN1::DrukujWagon(TRvDokDane& d, int j)
         }
     }
     if (WalekSzeroki()) {
-        if (Pole(1021, j) && !Tekst(d, 1021, j).isEmpty()) {
+        if (Pole(1021, j) && !TekstPola(d, 1021, j).isEmpty()) {
             if (wzor3)
                 UstawKolumne(136, 137, 137);
             else
@@ -489,7 +480,7 @@ void TListN1::DrukujTabele2(TRvDokDane& d, int k)
         Na(d, 1027, k, 120, 121, 119, 10);
     }
     if (Pole(1028, k)) {
-        const QString t = BezZnakow(Tekst(d, 1028, k), QString(QChar(0))).trimmed();
+        const QString t = BezZnakow(TekstPola(d, 1028, k), QString(QChar(0))).trimmed();
         if (!t.isEmpty()) {
             if (wzor3)
                 UstawKolumne(131, 126, 126);
@@ -499,7 +490,7 @@ void TListN1::DrukujTabele2(TRvDokDane& d, int k)
         }
     }
     if (WalekSzeroki() && Pole(1029, k)) {
-        const QString t = Tekst(d, 1029, k).trimmed();
+        const QString t = TekstPola(d, 1029, k).trimmed();
         if (!t.isEmpty()) {
             if (wzor3)
                 UstawKolumne(136, 132, 132);
@@ -539,8 +530,8 @@ void TListN1::DrukujNaCzystym(TRodzajDruku sposob)
         WypelnijCzysty(d);
         QStringList& linie = *Czysty();
         if (linie.size() >= 20 && linie[19].size() >= 53) {
-            const bool sprawdz = !Tekst(d, 1053, 1).isEmpty();
-            const bool belka = !Tekst(d, 1054, 1).isEmpty();
+            const bool sprawdz = !TekstPola(d, 1053, 1).isEmpty();
+            const bool belka = !TekstPola(d, 1054, 1).isEmpty();
             QString znak = QStringLiteral("       ");
             if (sprawdz && !belka)
                 znak = QStringLiteral("sprawdz");
@@ -662,7 +653,7 @@ void TListN1::NumerujOdBiezacego(int numer)
         TRvDokDane& d = *Documents()->GetItems(i);
         // a note whose number box holds another text (a layout whose group
         // ends with the station name) keeps it
-        if (NumerListu(d) < 0 && !Tekst(d, 1012, pole).trimmed().isEmpty())
+        if (NumerListu(d) < 0 && !TekstPola(d, 1012, pole).trimmed().isEmpty())
             continue;
         WpiszNumer(d, numer++);
     }
@@ -749,14 +740,14 @@ void TListN1::ImportWierszy(const TWynikWazenia& wynik)
         if (wynik.Pola[7] && !w.Wartosc.isEmpty() && Pole(1018, 1)) {
             bool pelny = false;
             for (int i = 1; i <= GroupElemCount(1018); ++i)
-                pelny = pelny || !Tekst(*GetDokument(), 1018, i).isEmpty();
+                pelny = pelny || !TekstPola(*GetDokument(), 1018, i).isEmpty();
             if (!pelny)
                 WpiszTekst(w.Wartosc, 1018, 1);
         }
         if (wynik.Pola[6] && !fragment(w.Tekst, 22, 6).trimmed().isEmpty() && Pole(1047, 1)) {
             bool pelny = false;
             for (int i = 1; i <= GroupElemCount(1047); ++i)
-                pelny = pelny || !Tekst(*GetDokument(), 1047, i).isEmpty();
+                pelny = pelny || !TekstPola(*GetDokument(), 1047, i).isEmpty();
             if (!pelny)
                 WpiszTekst(fragment(w.Tekst, 22, 6), 1047, 1);
         }

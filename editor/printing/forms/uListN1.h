@@ -61,7 +61,6 @@ private:
     bool Pole(int grupa, int nr) const { return FindElem(grupa, nr) != nullptr; }
     void Na(TRvDokDane& d, int grupa, int nr, int bd, int pkp, int user, int rg);
     void NaSep(TRvDokDane& d, int grupa, int nr, int bd, int pkp, int user, int rg, int sepCzcionka, int sepIlosc);
-    QString Tekst(TRvDokDane& d, int grupa, int nr) const;
     int Wzor() const;
 };
 

@@ -255,15 +255,6 @@ int32_t TListN4::CzcionkaPola(int32_t grupa, int32_t n, int32_t, TRvDokDane* dok
 
 // ---------------------------------------------------------------- the print on a pre-printed sheet
 
-QString TListN4::Tekst(TRvDokDane& d, int grupa, int nr) const
-{
-    QString t;
-    if (Pole(grupa, nr))
-        PobierzTekst(d, grupa, nr, t);
-    t.replace(QChar(0), u' ');
-    return RvTrimRight(t);
-}
-
 bool TListN4::Drukowane(TRvDokDane& d, int grupa, int nr)
 {
     if (!Pole(grupa, nr))
@@ -313,7 +304,7 @@ void TListN4::DrukujNaFormularzu(TRodzajDruku sposob)
 void TListN4::PierwszaLiniaAdresu(TRvDokDane& d, int grupa, int rg)
 {
     // a short code in line 1 prints letter-spaced without its blanks
-    const QString bez = Tekst(d, grupa, 1).remove(u' ');
+    const QString bez = TekstPola(d, grupa, 1).remove(u' ');
     UstawKolumne(42, 42, 41);
     if (Pole(grupa, 1) && !bez.isEmpty() && bez.size() <= 11)
         DrukujTekst(bez, 14, 2);
@@ -348,7 +339,7 @@ void TListN4::DrukujKopie(TRvDokDane& d, int numer, int razem, TRodzajDruku spos
     Odstep(3);
     // 5
     if (bd12) {
-        if (Tekst(d, 1362, 1).trimmed().size() < 7) {
+        if (TekstPola(d, 1362, 1).trimmed().size() < 7) {
             NaSep(d, 1363, 1, 71, 71, 71, 12, 2);
             Na(d, 1364, 1, 91, 91, 91, 12);
         } else if (Drukowane(d, 1362, 1)) {
@@ -452,7 +443,7 @@ void TListN4::DrukujKopie(TRvDokDane& d, int numer, int razem, TRodzajDruku spos
     Odstep(bd12 ? 19 : 20);
     // 12
     if (bd) {
-        if (Wydanie() == 1 && !Tekst(d, 1358, 1).trimmed().isEmpty()) {
+        if (Wydanie() == 1 && !TekstPola(d, 1358, 1).trimmed().isEmpty()) {
             IdzDoKolumny(47);
             DrukujTekstCaly(QStringLiteral("|"), 12, false);
             Na(d, 1358, 1, 48, 48, 48, 12, false);
@@ -621,7 +612,7 @@ void TListN4::DrukujWagon(TRvDokDane& d, int n)
         if (Pole(1321, n))
             DrukujPole(&d, 1321, n, 8, false);
     } else {
-        const bool cyfry = DwanascieCyfr(Tekst(d, 1321, n));
+        const bool cyfry = DwanascieCyfr(TekstPola(d, 1321, n));
         for (int g : {1352, 1353, 1354}) {
             if (Pole(g, n))
                 DrukujPole(&d, g, n, 8, false);
@@ -630,7 +621,7 @@ void TListN4::DrukujWagon(TRvDokDane& d, int n)
         }
         if (Pole(1355, n)) {
             if (cyfry && f8 == 0)
-                DrukujTekstCaly(Tekst(d, 1355, n).left(1), 8, false);
+                DrukujTekstCaly(TekstPola(d, 1355, n).left(1), 8, false);
             else
                 DrukujPole(&d, 1355, n, 8, false);
         }
@@ -674,7 +665,7 @@ void TListN4::DrukujStacje(TRvDokDane& d, int n)
     // the station code, a character to each of the eight cells of the box
     static const int komorki[3][8] = {{2, 4, 7, 9, 12, 15, 17, 19}, {2, 4, 8, 10, 13, 15, 18, 20}, {3, 5, 8, 10, 12, 15, 18, 20}};
     const int f1 = std::clamp(CzcionkaGrupy(1), 0, 2);
-    const QString kod = Tekst(d, 1308, 1).trimmed();
+    const QString kod = TekstPola(d, 1308, 1).trimmed();
     for (int i = 0; i < 8 && i < kod.size(); ++i) {
         const int o = komorki[f1][i];
         UstawKolumne(47 + o, (f1 == 1 ? 48 : 46) + o, 49 + o);
@@ -930,18 +921,9 @@ int TListN15::PierwszyWolnyWiersz()
     TRvDokDane* d = GetDokument();
     const int n = std::min(GroupElemCount(2305), 47);
     for (int k = 1; k <= n; ++k)
-        if (d && Tekst(*d, 2305, k).trimmed().isEmpty())
+        if (d && TekstPola(*d, 2305, k).trimmed().isEmpty())
             return k;
     return 48;
-}
-
-QString TListN15::Tekst(TRvDokDane& d, int grupa, int nr) const
-{
-    QString t;
-    if (FindElem(grupa, nr))
-        PobierzTekst(d, grupa, nr, t);
-    t.replace(QChar(0), u' ');
-    return RvTrimRight(t);
 }
 
 void TListN15::Na(TRvDokDane& d, int grupa, int nr, int kolumna, int rg)
@@ -959,7 +941,7 @@ void TListN15::Masa(TRvDokDane& d, int grupa, int nr, int kolumna)
 {
     if (!FindElem(grupa, nr))
         return;
-    const QString t = Tekst(d, grupa, nr).trimmed();
+    const QString t = TekstPola(d, grupa, nr).trimmed();
     bool ok = false;
     const qlonglong v = t.toLongLong(&ok);
     if (!ok || t.isEmpty()) {
@@ -1023,7 +1005,7 @@ void TListN15::DrukujKopie(TRvDokDane& d)
 
 void TListN15::DrukujWiersz(TRvDokDane& d, int n)
 {
-    if (Tekst(d, 2305, n).trimmed().isEmpty())
+    if (TekstPola(d, 2305, n).trimmed().isEmpty())
         return;
     const bool b8 = BD2008();
     const int numer[4] = {b8 ? 7 : 12, b8 ? 13 : 18, b8 ? 18 : 23, b8 ? 32 : 38};

@@ -54,7 +54,6 @@ private:
     void Na(TRvDokDane& d, int grupa, int nr, int bd, int pkp, int user, int rg, bool zCR = true);
     void NaSep(TRvDokDane& d, int grupa, int nr, int bd, int pkp, int user, int rg, int jednostki);
     bool Drukowane(TRvDokDane& d, int grupa, int nr);
-    QString Tekst(TRvDokDane& d, int grupa, int nr) const;
     int Wartosc(TRvDokDane& d, int grupa) const;
     void PierwszaLiniaAdresu(TRvDokDane& d, int grupa, int rg);
     void Wiersz1315(TRvDokDane& d);
@@ -100,7 +99,6 @@ public:
     std::function<uint32_t()> PytanieImportu;
 
 private:
-    QString Tekst(TRvDokDane& d, int grupa, int nr) const;
     void Na(TRvDokDane& d, int grupa, int nr, int kolumna, int rg);
     void Masa(TRvDokDane& d, int grupa, int nr, int kolumna);
 };
