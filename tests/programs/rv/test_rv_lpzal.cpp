@@ -20,6 +20,19 @@ QByteArray DskZal(std::initializer_list<int> wpisy = {0}, int arkusz = 0)
     return b;
 }
 
+// The 26 rows on two pages: page 1 ends with the sum of its 25 rows before
+// the first form feed, page 2 with the sum of the document.
+void SumyStron(const QByteArray& bytes)
+{
+    const qsizetype ff = bytes.indexOf('\f');
+    const qsizetype suma1 = bytes.indexOf("SUMA str.1: 25 Tara: 528 250 Masa: 1 455 000");
+    const qsizetype razem = bytes.indexOf("RAZEM 26 Tara: 549 510 Masa: 1 513 100");
+    EXPECT_GT(suma1, bytes.indexOf("6651025"));
+    EXPECT_LT(suma1, ff);
+    EXPECT_GT(razem, bytes.indexOf("6651026"));
+    EXPECT_GT(razem, ff);
+}
+
 class RvLpZalForm : public RvPrintTest {};
 
 TEST_F(RvLpZalForm, Command156PrintsTheTwoPagesOfTheAnnexIntoTheChosenFile)
@@ -30,16 +43,8 @@ TEST_F(RvLpZalForm, Command156PrintsTheTwoPagesOfTheAnnexIntoTheChosenFile)
         Open(t, QStringLiteral("lpzal26.sht"), QStringLiteral("lpzal26.sht"), QStringLiteral("ZAŁĄCZNIK DO LISTU PRZEWOZOWEGO")));
     const QByteArray bytes = Print(t, QStringLiteral("lpzal.prn"));
     ASSERT_NO_FATAL_FAILURE(Golden(bytes, QStringLiteral("lpzal-bd-26rows.prn")));
-    // two pages: the sum of page 1 before the first form feed, the sum of
-    // the document on page 2
     EXPECT_EQ(bytes.count('\f'), 2);
-    const qsizetype ff = bytes.indexOf('\f');
-    const qsizetype suma1 = bytes.indexOf("SUMA str.1: 25 Tara: 528 250 Masa: 1 455 000");
-    const qsizetype razem = bytes.indexOf("RAZEM 26 Tara: 549 510 Masa: 1 513 100");
-    EXPECT_GT(suma1, bytes.indexOf("6651025"));
-    EXPECT_LT(suma1, ff);
-    EXPECT_GT(razem, bytes.indexOf("6651026"));
-    EXPECT_GT(razem, ff);
+    SumyStron(bytes);
 
     // the render tool shows a page per note; the pictures are the golden
     // ones: "SUMA str.1: 25 ..." under row 25 on page 1, "RAZEM 26 ..." under
@@ -128,13 +133,7 @@ TEST_P(RvLpZalSheets, Command156PrintsTheAnnexOnTheSheetKind)
     ASSERT_NO_FATAL_FAILURE(Golden(bytes, QLatin1String(a.golden)));
     EXPECT_GE(bytes.indexOf("6651026"), 0);
     if (a.arkusz != 2) {
-        const qsizetype ff = bytes.indexOf('\f');
-        const qsizetype suma1 = bytes.indexOf("SUMA str.1: 25 Tara: 528 250 Masa: 1 455 000");
-        const qsizetype razem = bytes.indexOf("RAZEM 26 Tara: 549 510 Masa: 1 513 100");
-        EXPECT_GT(suma1, bytes.indexOf("6651025"));
-        EXPECT_LT(suma1, ff);
-        EXPECT_GT(razem, bytes.indexOf("6651026"));
-        EXPECT_GT(razem, ff);
+        SumyStron(bytes);
     } else {
         EXPECT_EQ(bytes.indexOf("SUMA str.1"), -1) << "blank paper has no page sums";
     }
