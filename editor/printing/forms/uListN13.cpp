@@ -184,13 +184,7 @@ void TListN13::DrukujDyspozycje(TRodzajDruku sposob)
                 }
                 q->InsertCRLF();
             }
-            if (WydrukiTestoweProgramu()) {
-                QString t;
-                LiniaInformacyjna(t);
-                q->InsertPicaCondensed();
-                DrukujLancuch(t);
-                q->InsertCRLF();
-            }
+            DrukujLinieTestowa();
             KoniecKopii(false);
             q->InsertClearBuffer();
         }

@@ -63,13 +63,7 @@ void TListN14::DrukujNaCzystym(TRodzajDruku sposob)
     DrukujWybrane(sposob, [&](TRvDokDane& d, int) {
         q->InsertPicaCondensed();
         DrukujCzysty(wzor, d, 10);
-        if (WydrukiTestoweProgramu()) {
-            QString t;
-            LiniaInformacyjna(t);
-            q->InsertPicaCondensed();
-            DrukujLancuch(t);
-            q->InsertCRLF();
-        }
+        DrukujLinieTestowa();
         KoniecKopii(false);
         q->InsertClearBuffer();
     });

@@ -1080,6 +1080,17 @@ void TPrnLN::StopkaWersji(int32_t wysuw, int32_t kolumna)
     Kolejka()->InsertCR();
 }
 
+void TPrnLN::DrukujLinieTestowa()
+{
+    if (!WydrukiTestoweProgramu())
+        return;
+    QString t;
+    LiniaInformacyjna(t);
+    Kolejka()->InsertPicaCondensed();
+    DrukujLancuch(t);
+    Kolejka()->InsertCRLF();
+}
+
 bool TPrnLN::UtworzCzysty()
 {
     if (!FCzysty)

@@ -228,6 +228,9 @@ public:
     // ---- other
     int32_t DlugoscPola(TBuforElemInfo* element, int indeks, TRvDokDane* dokument);
     void LiniaInformacyjna(QString& tekst);
+    // With the program's test prints on, the information line in pica
+    // condensed on a line of its own.
+    void DrukujLinieTestowa();
     void StopkaWersji(int32_t wysuw, int32_t kolumna);
     bool UtworzCzysty();
     // The blank-paper template named by the text `nazwa` read from the masks
