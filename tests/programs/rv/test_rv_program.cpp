@@ -318,6 +318,16 @@ TEST(RvProgram, RvIniIsReadAtTheStartAndWrittenBackAtTheEnd)
     EXPECT_TRUE(text.endsWith(QLatin1Char('\n'))) << text.toStdString();
 }
 
+// Ctrl+F2 in the pane: the workbook saved, once its file holds `tekst`.
+void Zapisz(RvPane& p, const QString& file, const char* tekst)
+{
+    p.T.Keys({"C-F2"});
+    ASSERT_TRUE(p.T.WaitUntil([&](const QString&) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains(tekst);
+    })) << p.T.Screen().toStdString();
+}
+
 // The domestic note opens in its form window: the form picture with the
 // note's values in their boxes, titled by the file. A text typed into a box
 // and saved with Ctrl+F2 is in the workbook file under the box's name.
@@ -340,11 +350,7 @@ TEST(RvProgram, AWorkbookNamedOnTheCommandLineOpensInItsFormAndATypedBoxIsSaved)
     p.T.Keys({"Enter"});
     p.T.Keys({"-l", "Kutno - Łowicz"});
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Droga przewozu:    Kutno - Łowicz"))) << p.T.Screen().toStdString();
-    p.T.Keys({"C-F2"});
-    ASSERT_TRUE(p.T.WaitUntil([&](const QString&) {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(QStringLiteral("Kutno - Łowicz"));
-    })) << p.T.Screen().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Zapisz(p, file, "Kutno - Łowicz"));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString xml = QString::fromUtf8(f.readAll());
@@ -376,12 +382,7 @@ TEST(RvProgram, TheKeyboardSetsTypeRussianAndPolishLettersIntoABox)
     p.T.Keys({"F10"});
     p.T.Keys({"-l", "x"});
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Droga przewozu:    привет żółwęx"))) << p.T.Screen().toStdString();
-    p.T.Keys({"C-F2"});
-    ASSERT_TRUE(p.T.WaitUntil([&](const QString&) {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly)
-            && QString::fromUtf8(f.readAll()).contains(QStringLiteral("DROGA_PRZEW=\"привет żółwęx\""));
-    })) << p.T.Screen().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Zapisz(p, file, "DROGA_PRZEW=\"привет żółwęx\""));
     p.Quit();
 }
 
@@ -412,11 +413,7 @@ TEST(RvProgram, TheLinesOfAGroupScrollSidewaysTogether)
         return s.contains(QStringLiteral("w workach i kartonach, razem czterdz"))
             && s.contains(QStringLiteral("Nawozy sztuczne w workach po 50 kg,"));
     })) << p.T.Screen().toStdString();
-    p.T.Keys({"C-F2"});
-    ASSERT_TRUE(p.T.WaitUntil([&](const QString&) {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) && f.readAll().contains("czterdziesci sztuk");
-    })) << p.T.Screen().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Zapisz(p, file, "czterdziesci sztuk"));
     p.Quit();
 }
 
@@ -439,11 +436,7 @@ TEST(RvProgram, TheSendersMassesTypedInTheFirstLinesAddUpInTheLast)
     p.T.Keys({"-l", "200"});
     p.T.Keys({"Enter", "Enter"});
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("║  4               300 "))) << p.T.Screen().toStdString();
-    p.T.Keys({"C-F2"});
-    ASSERT_TRUE(p.T.WaitUntil([&](const QString&) {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) && f.readAll().contains("MASA_NADAW4=\"    300\"");
-    })) << p.T.Screen().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Zapisz(p, file, "MASA_NADAW4=\"    300\""));
     p.Quit();
 }
 
@@ -484,11 +477,7 @@ TEST(RvProgram, AWagonNumberWithAWrongCheckDigitShowsInTheErrorColourAndSavingKe
     EXPECT_TRUE(wrong.contains(red + QStringLiteral("4"))) << wrong.toStdString();
     EXPECT_FALSE(right.contains(red)) << right.toStdString();
 
-    p.T.Keys({"C-F2"});
-    ASSERT_TRUE(p.T.WaitUntil([&](const QString&) {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) && f.readAll().contains("218124712173");
-    })) << p.T.Screen().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Zapisz(p, file, "218124712173"));
     QFile bak(dok.filePath(QStringLiteral("x.bak"))), old(sample);
     ASSERT_TRUE(bak.open(QIODevice::ReadOnly));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
