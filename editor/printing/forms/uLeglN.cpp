@@ -43,6 +43,36 @@ void TLeglNZamknij(TListDbfN& okno)
         okno.Save(okno.GetFileName());
 }
 
+void TLeglN::DrukujWzorNaCzystym(TRodzajDruku sposob, int32_t nazwa, const QString& margines)
+{
+    QString wzor;
+    if (!WzorCzystego(nazwa, wzor))
+        return;
+    StoreDocument();
+    IPtr<IRvPrintQueue> q = Kolejka();
+    const int lewy = LewyMargines();
+    q->InsertClearBuffer();
+    q->InsertBiDirectional();
+    q->InsertPicaCondensed();
+    LF(WartoscOdstepu(1));
+    q->InsertMarginLeft(uint8_t(lewy));
+    q->InsertMarginRight(uint8_t(MarginesPrawy(0)));
+    DrukujWybrane(sposob, [&](TRvDokDane& d, int) {
+        DrukujCzysty(wzor, d);
+        if (DrukujMargines()) {
+            QString t = margines;
+            if (WydrukiTestoweProgramu())
+                LiniaInformacyjna(t);
+            DrukujLancuch(t);
+        }
+        q->InsertCRLF();
+        KoniecKopii(false);
+        q->InsertClearBuffer();
+    });
+    ZwolnijCzysty();
+    PrintManager()->ProcessData();
+}
+
 void TLeglN::Done()
 {
     TLeglNZamknij(*this);

@@ -17,6 +17,12 @@ public:
     using TImpLN::TImpLN;
     void Done() override;
     int32_t MarginesPrawy(int32_t) override { return (LewyMargines() + 136) % 256; }
+
+protected:
+    // The blank-paper print of the customs forms: the template named by the
+    // text `nazwa` filled once a copy of each chosen document, the margin
+    // text under it when the print options ask for it.
+    void DrukujWzorNaCzystym(TRodzajDruku sposob, int32_t nazwa, const QString& margines);
 };
 
 // The closing all legacy forms share: a notepad-entry window with changes

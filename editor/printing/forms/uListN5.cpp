@@ -490,53 +490,7 @@ void TListN5::DrukujKopie(TRvDokDane& d)
 
 void TListN5::DrukujNaCzystym(TRodzajDruku sposob)
 {
-    const QString nazwa = RvTekst(9064);
-    const QString plik =
-        NativePath(THbFileNameMacroResolver::ResolveFileName(QStringLiteral("%APPDIR%\\Maski\\") + nazwa));
-    QFile f(FindFileCaseInsensitive(plik));
-    if (nazwa.isEmpty() || !f.open(QIODevice::ReadOnly) || !UtworzCzysty()) {
-        ZwolnijCzysty();
-        Powiadomienie(RvTekst(3033), mfError | mfOKButton);
-        return;
-    }
-    const QString wzor = QString::fromUtf8(f.readAll());
-    StoreDocument();
-    IPtr<IRvPrintQueue> q = Kolejka();
-    const int lewy = LewyMargines();
-    q->InsertClearBuffer();
-    q->InsertBiDirectional();
-    q->InsertPicaCondensed();
-    LF(WartoscOdstepu(1));
-    q->InsertMarginLeft(uint8_t(lewy));
-    q->InsertMarginRight(uint8_t(MarginesPrawy(0)));
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
-    for (int i = 0; i < Documents()->GetCount(); ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        TRvDokDane& d = *Documents()->GetItems(i);
-        for (int k = 0; k < std::max(kopie, 1); ++k) {
-            WczytajCzysty(wzor);
-            WypelnijCzysty(d);
-            for (const QString& l : *Czysty()) {
-                DrukujLancuch(RvTrimRight(l));
-                q->InsertCRLF();
-            }
-            if (DrukujMargines()) {
-                QString t = TekstMarginesu();
-                if (WydrukiTestoweProgramu())
-                    LiniaInformacyjna(t);
-                DrukujLancuch(t);
-            }
-            q->InsertCRLF();
-            KoniecKopii(false);
-            q->InsertClearBuffer();
-        }
-    }
-    ZwolnijCzysty();
-    PrintManager()->ProcessData();
+    DrukujWzorNaCzystym(sposob, 9064, TekstMarginesu());
 }
 
 TPrnLN* TRvAppFormKreatorListSAD::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)

@@ -1101,7 +1101,8 @@ bool TPrnLN::UtworzCzysty()
 bool TPrnLN::WzorCzystego(int32_t nazwa, QString& wzor)
 {
     const QString plik = RvTekst(nazwa);
-    QFile f(NativePath(THbFileNameMacroResolver::ResolveFileName(QStringLiteral("%APPDIR%\\Maski\\") + plik)));
+    QFile f(FindFileCaseInsensitive(
+        NativePath(THbFileNameMacroResolver::ResolveFileName(QStringLiteral("%APPDIR%\\Maski\\") + plik))));
     if (plik.isEmpty() || !f.open(QIODevice::ReadOnly) || !UtworzCzysty()) {
         ZwolnijCzysty();
         Powiadomienie(RvTekst(3033), mfError | mfOKButton);
