@@ -2356,12 +2356,15 @@ void TfrxReportEngine::ShowBand(TfrxBand* band)
         const int kind = ViewKind(*proto);
         const bool isPicture = kind == kPictureView, isMemo = kind == kMemoView;
         if (layoutOnly) {
-            if (auto* picture = static_cast<TfrxPictureView*>(proto.get());
-                isPicture && ExpandingHasEffects(picture->FileLink, PictureKey(proto.get())))
-                ExpandText(picture->FileLink, PictureKey(proto.get()));
-            if (auto* memo = static_cast<TfrxMemoView*>(proto.get());
-                isMemo && memo->AllowExpressions && ExpandingHasEffects(memo->Text, proto.get()))
-                ExpandText(memo->Text, proto.get());
+            if (isPicture) {
+                auto* picture = static_cast<TfrxPictureView*>(proto.get());
+                if (ExpandingHasEffects(picture->FileLink, PictureKey(proto.get())))
+                    ExpandText(picture->FileLink, PictureKey(proto.get()));
+            } else if (isMemo) {
+                auto* memo = static_cast<TfrxMemoView*>(proto.get());
+                if (memo->AllowExpressions && ExpandingHasEffects(memo->Text, proto.get()))
+                    ExpandText(memo->Text, proto.get());
+            }
             continue;
         }
         std::unique_ptr<TfrxView> v = proto->Clone();
