@@ -344,17 +344,15 @@ void TListN::UruchomProcesObiekt(const IPtr<IHbProcess>& process)
     IPtr<IHbInterfaceContainer> container;
     Supports<IHbInterfaceContainer>(process->GetCustomData(), &container);
     if (container) {
+        // the container answers with a counted reference: adopted, not counted again
         IPtr<IDocumentsListProcessData> data;
-        void* found = nullptr;
-        if (container->SupportsData(IDocumentsListProcessData::IID, &found) && found)
-            data = static_cast<IDocumentsListProcessData*>(found);
-        else {
+        if (!ContainerSupports<IDocumentsListProcessData>(container.get(), &data)) {
             data = IPtr<IDocumentsListProcessData>(new TDocumentProcessData);
             container->Add(data);
         }
         data->SetNavigator(Nawigator());
         data->SetDocCurrField(CurrentField());
-        if (void* plik = nullptr; !container->SupportsData(IDocumentFileInfo::IID, &plik) || !plik)
+        if (!ContainerSupports<IDocumentFileInfo>(container.get()))
             container->Add(IPtr<IDocumentFileInfo>(new TPlikOkna(GetFileName())));
     }
     process->Execute();
