@@ -51,8 +51,19 @@ void TWygladDialog::AddDefault(int page, TInputLine* input)
         Domyslne[size_t(page)].push_back(input);
 }
 
+void TWygladDialog::Done()
+{
+    FZamykany = true;
+    Strony = nullptr;
+    for (auto& d : Domyslne)
+        d.clear();
+    TDialog::Done();
+}
+
 void TWygladDialog::HandleEvent(TEvent& event)
 {
+    if (FZamykany)
+        return;
     if (event.What == evCommand && event.Command == cmDomyslne) {
         RestoreDefaults();
         ClearEvent(event);

@@ -24,6 +24,10 @@ class TWygladDialog : public tv::TDialog {
 public:
     TWygladDialog(const tv::TRect& bounds, const QString& title);
     void HandleEvent(tv::TEvent& event) override;
+    // The subviews go one by one, and the broadcasts of their going reach the
+    // dialog: from here on it handles no event and keeps no view of its own.
+    void Done() override;
+    bool Zamykany() const { return FZamykany; }
 
     // Virtual operations, in order.
     virtual int DefaultsTextId(int page) { (void)page; return 0; }
@@ -46,6 +50,9 @@ public:
 
 protected:
     uint32_t Powiadom(const QString& text, uint32_t flags);
+
+private:
+    bool FZamykany = false;
 };
 
 // The record of the send-by-mail dialog.

@@ -129,6 +129,8 @@ TWygladPlDialog::TWygladPlDialog() : TWygladDialog(R(0, 0, 75, 22), QStringLiter
 
 void TWygladPlDialog::HandleEvent(TEvent& event)
 {
+    if (Zamykany())
+        return;
     TWygladDialog::HandleEvent(event);
     Wymus();
     if (CurrentPage() != FStrona) {

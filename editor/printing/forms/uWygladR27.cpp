@@ -259,6 +259,8 @@ TWygladR28Dialog::TWygladR28Dialog() : TWygladDialog(R(0, 0, 75, 22), QStringLit
 
 void TWygladR28Dialog::HandleEvent(TEvent& event)
 {
+    if (Zamykany())
+        return;
     TWygladDialog::HandleEvent(event);
     if (CurrentPage() != FStrona) {
         FStrona = CurrentPage();

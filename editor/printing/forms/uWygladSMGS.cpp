@@ -245,6 +245,8 @@ void TWygladSMGSDialog::ZmianaWydania()
 
 void TWygladSMGSDialog::HandleEvent(TEvent& event)
 {
+    if (Zamykany())
+        return;
     TWygladDialog::HandleEvent(event);
     if (Formularz && Formularz->Value != FWydanie)
         ZmianaWydania();
@@ -348,6 +350,8 @@ int TWygladZalSMGSDialog::DefaultsTextId(int page)
 
 void TWygladZalSMGSDialog::HandleEvent(TEvent& event)
 {
+    if (Zamykany())
+        return;
     TWygladDialog::HandleEvent(event);
     if (CurrentPage() != FStrona) {
         FStrona = CurrentPage();

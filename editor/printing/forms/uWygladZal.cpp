@@ -123,6 +123,8 @@ TWygladZalDialog::TWygladZalDialog() : TWygladDialog(R(0, 0, 77, 22), QStringLit
 
 void TWygladZalDialog::HandleEvent(TEvent& event)
 {
+    if (Zamykany())
+        return;
     TWygladDialog::HandleEvent(event);
     if (CurrentPage() != FStrona) {
         FStrona = CurrentPage();

@@ -110,6 +110,8 @@ TWygladZal2002Dialog::TWygladZal2002Dialog() : TWygladDialog(R(0, 0, 77, 21), QS
 
 void TWygladZal2002Dialog::HandleEvent(TEvent& event)
 {
+    if (Zamykany())
+        return;
     TWygladDialog::HandleEvent(event);
     if (CurrentPage() != FStrona) {
         FStrona = CurrentPage();

@@ -131,6 +131,8 @@ TWygladZalKonDialog::TWygladZalKonDialog()
 
 void TWygladZalKonDialog::HandleEvent(TEvent& event)
 {
+    if (Zamykany())
+        return;
     TWygladDialog::HandleEvent(event);
     if (CurrentPage() != FStrona) {
         FStrona = CurrentPage();
