@@ -74,7 +74,7 @@ protected:
         })) << t.Screen().toStdString();
         if (t.Screen().contains(QStringLiteral("Czy zapisać")))
             t.Keys({"Right", "Enter"});
-        ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString() << Err().toStdString();
     }
 };
 

@@ -88,6 +88,12 @@ protected:
             t.Keys({"Tab", "Enter"});
         ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
     }
+    // What rv wrote to its error output.
+    std::string Err() const
+    {
+        QFile f(Dir.filePath(QStringLiteral("err")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+    }
     std::string Log() const
     {
         QFile f(Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Log/Rv.log")));
@@ -183,7 +189,7 @@ TEST_F(RvSad, TheAppearanceDialogsOfTheseFormsOpenFromTheMenu)
                             Dialog{"b", "Wygląd SAD Bis", {"Elita", "22+3", "Tekst na marginesie:"}}}) {
         SCOPED_TRACE(d.Title);
         t.Keys({"M-c"});
-        ASSERT_TRUE(t.WaitFor(QStringLiteral("Wygląd formularzy"))) << t.Screen().toStdString();
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Wygląd formularzy"))) << t.Screen().toStdString() << Err();
         t.Keys({"w"});
         ASSERT_TRUE(t.WaitFor(QStringLiteral("Formularz SAD Bis..."))) << t.Screen().toStdString();
         t.Keys({d.Key});
