@@ -3,6 +3,7 @@
 #include "editor/app/AplikIntf.h"
 #include "editor/model/uRvAppIntf.h"
 #include "editor/model/uRvParametry.h"
+#include "editor/printing/forms/uWygladPomoc.h"
 #include "platform/di/Container.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
@@ -67,32 +68,6 @@ TPageControl* Zakladki(int szer, const std::vector<tv::TCollection*>& strony)
                             NewGItem(QStringLiteral(" DezadaRira "), strony[0],
                                      NewGItem(QStringLiteral(" Czyste "), strony[1],
                                               NewGItem(QStringLiteral(" Użytkownika "), strony[2]))));
-}
-
-template <class D>
-bool Uruchom(TParametryProgramu& parametry, TBlokDsk blok, int strona, const TUruchomWyglad& uruchom)
-{
-    std::span<uint8_t> b = parametry.Blok(blok);
-    std::vector<uint8_t> rekord(b.begin(), b.end());
-    if (strona >= 0 && strona <= 2) {
-        rekord[0] = uint8_t(strona);
-        rekord[1] = 0;
-    }
-    auto* d = new D;
-    uint32_t wynik = cmCancel;
-    if (uruchom) {
-        d->SetData(rekord.data());
-        wynik = uruchom(d, rekord.data(), rekord.size());
-    } else if (Application) {
-        wynik = Application->ExecuteDialog(d, rekord.data(), rekord.size());
-    } else {
-        d->Free();
-    }
-    if (wynik != cmOK)
-        return false;
-    std::memcpy(b.data(), rekord.data(), rekord.size());
-    parametry.SetZmieniony(true);
-    return true;
 }
 
 class TWygladSADUslugi : public TInterfacedObject, public virtual IRvAppWygladDialog {
@@ -200,12 +175,12 @@ TWygladSADBisDialog::TWygladSADBisDialog() : TWygladDialog(R(0, 0, 54, 18), QStr
 
 bool RvWygladSAD(TParametryProgramu& parametry, int strona, const TUruchomWyglad& uruchom)
 {
-    return Uruchom<TWygladSADDialog>(parametry, bdWidokSAD, strona, uruchom);
+    return wyglad::Uruchom(parametry, bdWidokSAD, strona, 3, new TWygladSADDialog, uruchom);
 }
 
 bool RvWygladSADBis(TParametryProgramu& parametry, int strona, const TUruchomWyglad& uruchom)
 {
-    return Uruchom<TWygladSADBisDialog>(parametry, bdWidokSADBis, strona, uruchom);
+    return wyglad::Uruchom(parametry, bdWidokSADBis, strona, 3, new TWygladSADBisDialog, uruchom);
 }
 
 void RegisterRvWygladSAD()

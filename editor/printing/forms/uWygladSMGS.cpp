@@ -3,6 +3,7 @@
 #include "editor/app/AplikIntf.h"
 #include "editor/model/uRvAppIntf.h"
 #include "editor/model/uRvParametry.h"
+#include "editor/printing/forms/uWygladPomoc.h"
 #include "platform/di/Container.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
@@ -63,32 +64,6 @@ void Przyciski(TDialog* d, int y)
     d->Insert(new TButton(R(17, y, 29, y + 2), QStringLiteral("An~u~luj"), cmCancel, bfNormal));
     d->Insert(new TButton(R(31, y, 43, y + 2), QStringLiteral("Po~m~oc"), 9, bfNormal));
     d->Insert(new TButton(R(45, y, 59, y + 2), QStringLiteral("Domyślne"), cmDomyslne, bfNormal));
-}
-
-template <class D>
-bool Uruchom(TParametryProgramu& parametry, TBlokDsk blok, int strona, const TUruchomWyglad& uruchom)
-{
-    std::span<uint8_t> b = parametry.Blok(blok);
-    std::vector<uint8_t> rekord(b.begin(), b.end());
-    if (strona >= 0 && strona <= 3) {
-        rekord[0] = uint8_t(strona);
-        rekord[1] = 0;
-    }
-    auto* d = new D;
-    uint32_t wynik = cmCancel;
-    if (uruchom) {
-        d->SetData(rekord.data());
-        wynik = uruchom(d, rekord.data(), rekord.size());
-    } else if (Application) {
-        wynik = Application->ExecuteDialog(d, rekord.data(), rekord.size());
-    } else {
-        d->Free();
-    }
-    if (wynik != cmOK)
-        return false;
-    std::memcpy(b.data(), rekord.data(), rekord.size());
-    parametry.SetZmieniony(true);
-    return true;
 }
 
 class TWygladSMGSUslugi : public TInterfacedObject, public virtual IRvAppWygladDialog {
@@ -384,17 +359,17 @@ TWygladCMRDialog::TWygladCMRDialog() : TWygladDialog(R(0, 0, 70, 20), QStringLit
 
 bool RvWygladSMGS(TParametryProgramu& parametry, int strona, const TUruchomWyglad& uruchom)
 {
-    return Uruchom<TWygladSMGSDialog>(parametry, bdWidokSMGS, strona, uruchom);
+    return wyglad::Uruchom(parametry, bdWidokSMGS, strona, 4, new TWygladSMGSDialog, uruchom);
 }
 
 bool RvWygladZalSMGS(TParametryProgramu& parametry, int strona, const TUruchomWyglad& uruchom)
 {
-    return Uruchom<TWygladZalSMGSDialog>(parametry, bdWidokZalSMGS, strona, uruchom);
+    return wyglad::Uruchom(parametry, bdWidokZalSMGS, strona, 4, new TWygladZalSMGSDialog, uruchom);
 }
 
 bool RvWygladCMR(TParametryProgramu& parametry, const TUruchomWyglad& uruchom)
 {
-    return Uruchom<TWygladCMRDialog>(parametry, bdWidokCMR, 0, uruchom);
+    return wyglad::Uruchom(parametry, bdWidokCMR, 0, 1, new TWygladCMRDialog, uruchom);
 }
 
 void RegisterRvWygladSMGS()
