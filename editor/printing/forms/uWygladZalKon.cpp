@@ -2,6 +2,7 @@
 
 #include "editor/app/AplikIntf.h"
 #include "editor/model/uRvParametry.h"
+#include "editor/printing/forms/uWygladPomoc.h"
 #include "platform/di/Container.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
@@ -142,26 +143,7 @@ void TWygladZalKonDialog::HandleEvent(TEvent& event)
 
 bool RvWygladZalKon(TParametryProgramu& parametry, int strona, const TUruchomWyglad& uruchom)
 {
-    std::span<uint8_t> blok = parametry.Blok(bdWidokZalKon);
-    std::vector<uint8_t> rekord(blok.begin(), blok.end());
-    if (strona >= 0 && strona <= 3) {
-        rekord[0] = uint8_t(strona);
-        rekord[1] = 0;
-    }
-    auto* d = new TWygladZalKonDialog;
-    d->SetData(rekord.data());
-    uint32_t wynik = cmCancel;
-    if (uruchom)
-        wynik = uruchom(d, rekord.data(), rekord.size());
-    else if (Application)
-        wynik = Application->ExecuteDialog(d, rekord.data(), rekord.size());
-    else
-        d->Free();
-    if (wynik != cmOK)
-        return false;
-    std::memcpy(blok.data(), rekord.data(), rekord.size());
-    parametry.SetZmieniony(true);
-    return true;
+    return wyglad::Uruchom(parametry, bdWidokZalKon, strona, 4, new TWygladZalKonDialog, uruchom);
 }
 
 void RegisterRvWygladZalKon()
