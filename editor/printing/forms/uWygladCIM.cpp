@@ -132,12 +132,7 @@ TWygladCIM2006Dialog::TWygladCIM2006Dialog() : TWygladDialog(R(0, 0, 78, 20), QS
     // blank paper
     {
         tv::TCollection* s = strony[2];
-        auto* f = new TRadioButtons(R(14, 4, 30, 7), Lista({"Pica", "Elite", "Condensed"}));
-        s->Insert(f);
-        s->Insert(new TPageLabel(R(2, 4, 13, 5), QStringLiteral("Czcionka:"), f));
-        auto* a = new TCheckBoxes(R(14, 8, 32, 10), Lista({"Pogrubiony", "Podkreślony"}));
-        s->Insert(a);
-        s->Insert(new TPageLabel(R(2, 8, 13, 9), QStringLiteral("Atrybut:"), a));
+        CzcionkaIAtrybut(s, 4);
         AddDefault(2, Odstep(s, 2, 11, 255, QStringLiteral("Odstęp:")));
         Tekst(s, 2, 14, 75, 50, QStringLiteral("Tekst zezwolenia:"));
     }
@@ -163,16 +158,7 @@ TWygladCIM2006Dialog::TWygladCIM2006Dialog() : TWygladDialog(R(0, 0, 78, 20), QS
         s->Insert(o);
         s->Insert(new TPageLabel(R(2, 3, 30, 4), QStringLiteral("Dr~u~k danych wagonu:"), o));
     }
-    Strony = new TPageControl(
-        R(1, 1, 77, 2),
-        NewGItem(QStringLiteral(" DezadaRira "), strony[0],
-                 NewGItem(QStringLiteral(" PKP "), strony[1],
-                          NewGItem(QStringLiteral(" Czyste "), strony[2],
-                                   NewGItem(QStringLiteral(" Użytkownika "), strony[3],
-                                            NewGItem(QStringLiteral(" Dodatki "), strony[4]))))));
-    Insert(Strony);
-    Insert(new TPagePanel(R(1, 2, 77, 16)));
-    InsertPageViews(this, strony, 4);
+    Zakladki(this, strony, kArkuszeIDodatki, 77, 16);
     Insert(new TCheckBoxes(R(2, 16, 40, 17), Lista({"Konwertuj ze starego CIM"})));
     Przyciski(this, 17);
     SelectNext(false);
@@ -238,12 +224,7 @@ TWygladWykazCIM2k6Dialog::TWygladWykazCIM2k6Dialog()
     }
     {
         tv::TCollection* s = strony[1];
-        auto* f = new TRadioButtons(R(14, 4, 30, 7), Lista({"Pica", "Elite", "Condensed"}));
-        s->Insert(f);
-        s->Insert(new TPageLabel(R(2, 4, 13, 5), QStringLiteral("Czcionka:"), f));
-        auto* a = new TCheckBoxes(R(14, 8, 32, 10), Lista({"Pogrubiony", "Podkreślony"}));
-        s->Insert(a);
-        s->Insert(new TPageLabel(R(2, 8, 13, 9), QStringLiteral("Atrybut:"), a));
+        CzcionkaIAtrybut(s, 4);
         Odstep(s, 2, 11, 255, QStringLiteral("Odstęp:"));
         auto* g = format();
         s->Insert(g);
@@ -261,13 +242,7 @@ TWygladWykazCIM2k6Dialog::TWygladWykazCIM2k6Dialog()
         s->Insert(o);
         s->Insert(new TPageLabel(R(2, 3, 20, 4), QStringLiteral("Opcje:"), o));
     }
-    Strony = new TPageControl(R(1, 1, 77, 2),
-                              NewGItem(QStringLiteral(" DezadaRira "), strony[0],
-                                       NewGItem(QStringLiteral(" Czyste "), strony[1],
-                                                NewGItem(QStringLiteral(" Dodatki "), strony[2]))));
-    Insert(Strony);
-    Insert(new TPagePanel(R(1, 2, 77, 17)));
-    InsertPageViews(this, strony, 2);
+    Zakladki(this, strony, {" DezadaRira ", " Czyste ", " Dodatki "}, 77, 17);
     Insert(new TCheckBoxes(R(2, 17, 40, 18), Lista({"Konwertuj z CIM ~2~000"})));
     Przyciski(this, 18);
     SelectNext(false);
@@ -294,10 +269,7 @@ TWygladCIM2000AnnexDialog::TWygladCIM2000AnnexDialog()
     s->Insert(new TBajtyUkryte(42));  // spacings and options
     Tekst(s, 1, 15, 74, 100, QStringLiteral("Tekst na margin.:"));
     s->Insert(new TBajtyUkryte(4));  // format and options
-    Strony = new TPageControl(R(1, 1, 75, 2), NewGItem(QStringLiteral(" ČD Cargo "), strony[0]));
-    Insert(Strony);
-    Insert(new TPagePanel(R(1, 2, 75, 17)));
-    InsertPageViews(this, strony, 0);
+    Zakladki(this, strony, {" ČD Cargo "}, 75, 17);
     Przyciski(this, 18);
     SelectNext(false);
 }
@@ -315,10 +287,7 @@ TWygladListCDCargoDialog::TWygladListCDCargoDialog() : TWygladDialog(R(0, 0, 76,
     tv::TCollection* s = strony[0];
     Siatka(s, 1, 3, {"Nr wagonu", "Masa netto", "Rubryki drukowane wyłącznie Pica"}, 5, {3, 4, 5}, {4, 5});
     Przesuniecia(s, 1, 10, nullptr, 0);
-    Strony = new TPageControl(R(1, 1, 75, 2), NewGItem(QStringLiteral(" ČD Cargo "), strony[0]));
-    Insert(Strony);
-    Insert(new TPagePanel(R(1, 2, 75, 17)));
-    InsertPageViews(this, strony, 0);
+    Zakladki(this, strony, {" ČD Cargo "}, 75, 17);
     Przyciski(this, 18);
     SelectNext(false);
 }

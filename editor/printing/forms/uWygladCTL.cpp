@@ -3,6 +3,7 @@
 #include "editor/app/AplikIntf.h"
 #include "editor/model/uRvParametry.h"
 #include "editor/model/uRvWidoki.h"
+#include "editor/printing/forms/uWygladPomoc.h"
 #include "platform/di/Container.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
@@ -51,26 +52,12 @@ void Odstepy(TWygladDialog* d, tv::TCollection* s, const std::vector<const char*
 
 void Czysty(TWygladDialog* d, tv::TCollection* s)
 {
-    auto* f = new TRadioButtons(R(14, 3, 30, 6), Lista({"Pica", "Elite", "Condensed"}));
-    s->Insert(f);
-    s->Insert(new TPageLabel(R(2, 3, 13, 4), QStringLiteral("Czcionka:"), f));
-    auto* a = new TCheckBoxes(R(14, 7, 32, 9), Lista({"Pogrubiony", "Podkreślony"}));
-    s->Insert(a);
-    s->Insert(new TPageLabel(R(2, 7, 13, 8), QStringLiteral("Atrybut:"), a));
-    auto* odstep = new TInputLine(R(14, 10, 19, 11), 3);
-    odstep->SetValidatorChecked(new TRangeValidator(1, 255));
-    s->Insert(odstep);
-    s->Insert(new TPageLabel(R(2, 10, 13, 11), QStringLiteral("Odstęp:"), odstep));
-    d->AddDefault(1, odstep);
+    d->AddDefault(1, wyglad::Czysta(s, 3));
 }
 
 void Koniec(TWygladDialog* d, std::vector<tv::TCollection*>& strony, int szer, int y)
 {
-    d->Strony = new TPageControl(R(1, 1, szer - 1, 2), NewGItem(QStringLiteral(" CTL "), strony[0],
-                                                                 NewGItem(QStringLiteral(" Czyste "), strony[1])));
-    d->Insert(d->Strony);
-    d->Insert(new TPagePanel(R(1, 2, szer - 1, y - 1)));
-    InsertPageViews(d, strony, 1);
+    wyglad::Zakladki(d, strony, {" CTL ", " Czyste "}, szer - 1, y - 1);
     d->Insert(new TButton(R(3, y, 15, y + 2), QStringLiteral("O~K~"), cmOK, bfDefault));
     d->Insert(new TButton(R(17, y, 29, y + 2), QStringLiteral("An~u~luj"), cmCancel, bfNormal));
     d->Insert(new TButton(R(31, y, 43, y + 2), QStringLiteral("Po~m~oc"), 9, bfNormal));

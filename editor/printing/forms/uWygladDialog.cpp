@@ -72,8 +72,10 @@ void TWygladDialog::HandleEvent(TEvent& event)
     const bool zmiana = event.What == evBroadcast && event.Command == cmZmianaStrony && Strony
                         && event.InfoPtr == Strony;
     TDialog::HandleEvent(event);
-    if (zmiana)
+    if (zmiana || (Strony && CurrentPage() != FStrona)) {
+        FStrona = CurrentPage();
         UpdateDefaultsCommand();
+    }
 }
 
 void TWygladDialog::UpdateDefaultsCommand()

@@ -53,6 +53,9 @@ protected:
 
 private:
     bool FZamykany = false;
+    // The page "Domyślne" was last set for: a page changed by any way (the
+    // tabs, the keyboard, a dialog's own code) sets it again.
+    int FStrona = -1;
 };
 
 // The record of the send-by-mail dialog.

@@ -2,6 +2,7 @@
 
 #include "editor/app/AplikIntf.h"
 #include "editor/model/uRvParametry.h"
+#include "editor/printing/forms/uWygladPomoc.h"
 #include "platform/di/Container.h"
 #include "textui/App.h"
 #include "textui/Controls.h"
@@ -110,20 +111,8 @@ TWygladPlDialog::TWygladPlDialog() : TWygladDialog(R(0, 0, 75, 22), QStringLiter
         s->Insert(Formularz);
         s->Insert(new TPageLabel(R(2, 9, 13, 10), QStringLiteral("~F~ormularz:"), Formularz));
     }
-    Strony = new TPageControl(
-        R(1, 1, 74, 2),
-        NewGItem(QStringLiteral(" DezadaRira "), strony[0],
-                 NewGItem(QStringLiteral(" PKP "), strony[1],
-                          NewGItem(QStringLiteral(" Czyste "), strony[2],
-                                   NewGItem(QStringLiteral(" Użytkownika "), strony[3],
-                                            NewGItem(QStringLiteral(" Dodatki "), strony[4]))))));
-    Insert(Strony);
-    Insert(new TPagePanel(R(1, 2, 74, 19)));
-    InsertPageViews(this, strony, 4);
-    Insert(new TButton(R(3, 19, 15, 21), QStringLiteral("O~K~"), cmOK, bfDefault));
-    Insert(new TButton(R(17, 19, 29, 21), QStringLiteral("An~u~luj"), cmCancel, bfNormal));
-    Insert(new TButton(R(31, 19, 43, 21), QStringLiteral("Po~m~oc"), 9, bfNormal));
-    Insert(new TButton(R(45, 19, 59, 21), QStringLiteral("Domyślne"), cmDomyslne, bfNormal));
+    wyglad::Zakladki(this, strony, wyglad::kArkuszeIDodatki, 74, 19);
+    wyglad::Przyciski(this, 19);
     SelectNext(false);
 }
 
@@ -133,10 +122,6 @@ void TWygladPlDialog::HandleEvent(TEvent& event)
         return;
     TWygladDialog::HandleEvent(event);
     Wymus();
-    if (CurrentPage() != FStrona) {
-        FStrona = CurrentPage();
-        UpdateDefaultsCommand();
-    }
 }
 
 void TWygladPlDialog::Wymus()

@@ -25,7 +25,6 @@ public:
 private:
     uint32_t FRegon = 0;
     uint32_t FFormularz = 0;
-    int FStrona = -1;
 };
 
 // Runs the dialog over the LP section of the parameters, opening on the

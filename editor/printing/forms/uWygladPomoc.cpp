@@ -78,6 +78,48 @@ void Przyciski(TDialog* d, int y)
     d->Insert(new TButton(R(45, y, 59, y + 2), QStringLiteral("Domyślne"), cmDomyslne, bfNormal));
 }
 
+void Zakladki(TWygladDialog* d, const std::vector<tv::TCollection*>& strony, std::initializer_list<const char*> nazwy,
+              int prawa, int dolPanelu)
+{
+    const int n = int(nazwy.size());
+    TGItem* lista = nullptr;
+    for (int i = n - 1; i >= 0; --i)
+        lista = NewGItem(QString::fromUtf8(nazwy.begin()[i]), strony[size_t(i)], lista);
+    d->Strony = new TPageControl(R(1, 1, prawa, 2), lista);
+    d->Insert(d->Strony);
+    d->Insert(new TPagePanel(R(1, 2, prawa, dolPanelu)));
+    InsertPageViews(d, strony, n - 1);
+}
+
+TInputLine* Ukryte(tv::TCollection* s, int dlugosc)
+{
+    auto* in = new TInputLine(R(0, 0, 1, 1), dlugosc);
+    in->SetState(sfVisible, false);
+    in->Options &= ~ofSelectable;
+    s->Insert(in);
+    return in;
+}
+
+void CzcionkaIAtrybut(tv::TCollection* s, int y)
+{
+    auto* f = new TRadioButtons(R(14, y, 30, y + 3), Lista({"Pica", "Elite", "Condensed"}));
+    s->Insert(f);
+    s->Insert(new TPageLabel(R(2, y, 13, y + 1), QStringLiteral("Czcionka:"), f));
+    auto* a = new TCheckBoxes(R(14, y + 4, 32, y + 6), Lista({"Pogrubiony", "Podkreślony"}));
+    s->Insert(a);
+    s->Insert(new TPageLabel(R(2, y + 4, 13, y + 5), QStringLiteral("Atrybut:"), a));
+}
+
+TInputLine* Czysta(tv::TCollection* s, int y)
+{
+    CzcionkaIAtrybut(s, y);
+    auto* odstep = new TInputLine(R(14, y + 7, 19, y + 8), 3);
+    odstep->SetValidatorChecked(new TRangeValidator(1, 255));
+    s->Insert(odstep);
+    s->Insert(new TPageLabel(R(2, y + 7, 13, y + 8), QStringLiteral("Odstęp:"), odstep));
+    return odstep;
+}
+
 // Runs a dialog over the section's bytes; the section takes the record on OK.
 bool Uruchom(TParametryProgramu& parametry, TBlokDsk blok, int strona, int stron, TWygladDialog* d,
              const TUruchomWyglad& uruchom, const std::function<void(std::vector<uint8_t>&)>& przed, const std::function<void(std::vector<uint8_t>&)>& po)

@@ -14,6 +14,7 @@
 #include "textui/DialogBuild.h"
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class TParametryProgramu;
@@ -31,6 +32,23 @@ void Przesuniecia(tv::TCollection* s, int x, int y, TWygladDialog* d, int strona
 tv::TInputLine* Tekst(tv::TCollection* s, int x, int y, int szer, int dlugosc, const QString& etykieta);
 tv::TInputLine* Odstep(tv::TCollection* s, int x, int y, int max, const QString& etykieta);
 void Przyciski(tv::TDialog* d, int y);
+// The page control of the named pages over the collections (one a page),
+// as wide as the dialog up to column `prawa`, its panel down to row
+// `dolPanelu`, and the pages' views, into the dialog.
+void Zakladki(TWygladDialog* d, const std::vector<tv::TCollection*>& strony, std::initializer_list<const char*> nazwy,
+              int prawa, int dolPanelu);
+// The page names of the forms printed on the sheet kinds, with or without
+// the page of additions.
+inline constexpr std::initializer_list<const char*> kArkusze = {" DezadaRira ", " PKP ", " Czyste ", " Użytkownika "};
+inline constexpr std::initializer_list<const char*> kArkuszeIDodatki = {" DezadaRira ", " PKP ", " Czyste ",
+                                                                      " Użytkownika ", " Dodatki "};
+// An input that carries `dlugosc` bytes through the record without being
+// shown.
+tv::TInputLine* Ukryte(tv::TCollection* s, int dlugosc);
+// The blank-paper page's "Czcionka:" and "Atrybut:" from row `y`, and with
+// Czysta its "Odstęp:" below them.
+void CzcionkaIAtrybut(tv::TCollection* s, int y);
+tv::TInputLine* Czysta(tv::TCollection* s, int y);
 // Runs the dialog over the section's bytes (opening on `strona` when it is
 // one of its `stron` pages); the section takes the record on OK.
 bool Uruchom(TParametryProgramu& parametry, TBlokDsk blok, int strona, int stron, TWygladDialog* d,

@@ -3,6 +3,7 @@
 #include "editor/app/AplikIntf.h"
 #include "editor/model/uRvParametry.h"
 #include "editor/model/uRvWidoki.h"
+#include "editor/printing/forms/uWygladPomoc.h"
 #include "platform/di/Container.h"
 #include "textui/App.h"
 #include "textui/DialogBuild.h"
@@ -13,15 +14,6 @@
 using namespace tv;
 
 namespace {
-
-// An input that carries its field through the record without being shown.
-TInputLine* Ukryte(int32_t maxLen)
-{
-    auto* in = new TInputLine(R(0, 0, 1, 1), maxLen);
-    in->SetState(sfVisible, false);
-    in->Options &= ~ofSelectable;
-    return in;
-}
 
 // Font and attribute rows of a pre-printed tab: `opisane` labelled rows,
 // the rest fixed.
@@ -64,30 +56,6 @@ TInputLine* Margines(tv::TCollection* s, int y, int dlugosc)
     s->Insert(m);
     s->Insert(new TPageLabel(R(1, y, 19, y + 1), QStringLiteral("Tekst na margin.:"), m));
     return m;
-}
-
-// The blank-paper tab's font, attribute and spacing.
-TInputLine* Czysty(tv::TCollection* s)
-{
-    auto* f = new TRadioButtons(R(14, 3, 30, 6), Lista({"Pica", "Elite", "Condensed"}));
-    s->Insert(f);
-    s->Insert(new TPageLabel(R(2, 3, 13, 4), QStringLiteral("Czcionka:"), f));
-    auto* a = new TCheckBoxes(R(14, 7, 32, 9), Lista({"Pogrubiony", "Podkreślony"}));
-    s->Insert(a);
-    s->Insert(new TPageLabel(R(2, 7, 13, 8), QStringLiteral("Atrybut:"), a));
-    auto* odstep = new TInputLine(R(14, 10, 19, 11), 3);
-    odstep->SetValidatorChecked(new TRangeValidator(1, 255));
-    s->Insert(odstep);
-    s->Insert(new TPageLabel(R(2, 10, 13, 11), QStringLiteral("Odstęp:"), odstep));
-    return odstep;
-}
-
-void Przyciski(TWygladDialog* d, int y)
-{
-    d->Insert(new TButton(R(3, y, 15, y + 2), QStringLiteral("O~K~"), cmOK, bfDefault));
-    d->Insert(new TButton(R(17, y, 29, y + 2), QStringLiteral("An~u~luj"), cmCancel, bfNormal));
-    d->Insert(new TButton(R(31, y, 43, y + 2), QStringLiteral("Po~m~oc"), 9, bfNormal));
-    d->Insert(new TButton(R(45, y, 59, y + 2), QStringLiteral("Domyślne"), cmDomyslne, bfNormal));
 }
 
 template <class F>
@@ -176,15 +144,15 @@ TWygladR274Dialog::TWygladR274Dialog() : TWygladDialog(R(0, 0, 75, 20), QStringL
         Wiersze(s, wiersze, 9, 3);
         Przesuniecia(s, 12);
         for (int i = 0; i < 17; ++i)
-            s->Insert(Ukryte(3));
-        s->Insert(Ukryte(4));
+            wyglad::Ukryte(s, 3);
+        wyglad::Ukryte(s, 4);
         Margines(s, 14, page == 0 ? 100 : 50);
         s->Insert(new TOpcjeWykluczajace(R(48, 3, 73, 6), Lista({"Drukuj ilość wagonów", "próżnych", "ładownych"}), 1, 2));
     }
     {
         tv::TCollection* s = strony[2];
-        Czysty(s);
-        s->Insert(Ukryte(4));
+        wyglad::Czysta(s, 3);
+        wyglad::Ukryte(s, 4);
         s->Insert(new TCheckBoxes(R(36, 3, 73, 5), Lista({"Drukuj ilość wagonów", "Drukuj ilość próżnych"})));
         Margines(s, 13, 50);
     }
@@ -198,17 +166,8 @@ TWygladR274Dialog::TWygladR274Dialog() : TWygladDialog(R(0, 0, 75, 20), QStringL
         s->Insert(f);
         s->Insert(new TPageLabel(R(2, 10, 14, 11), QStringLiteral("~F~ormularz:"), f));
     }
-    Strony = new TPageControl(
-        R(1, 1, 74, 2),
-        NewGItem(QStringLiteral(" DezadaRira "), strony[0],
-                 NewGItem(QStringLiteral(" PKP "), strony[1],
-                          NewGItem(QStringLiteral(" Czyste "), strony[2],
-                                   NewGItem(QStringLiteral(" Użytkownika "), strony[3],
-                                            NewGItem(QStringLiteral(" Dodatki "), strony[4]))))));
-    Insert(Strony);
-    Insert(new TPagePanel(R(1, 2, 74, 16)));
-    InsertPageViews(this, strony, 4);
-    Przyciski(this, 17);
+    wyglad::Zakladki(this, strony, wyglad::kArkuszeIDodatki, 74, 16);
+    wyglad::Przyciski(this, 17);
     SelectNext(false);
 }
 
@@ -227,45 +186,25 @@ TWygladR28Dialog::TWygladR28Dialog() : TWygladDialog(R(0, 0, 75, 22), QStringLit
         Wiersze(s, wiersze, 10, 3);
         Przesuniecia(s, 14);
         for (int i = 0; i < 11; ++i) {
-            TInputLine* in = Ukryte(3);
-            s->Insert(in);
+            TInputLine* in = wyglad::Ukryte(s, 3);
             AddDefault(page, in);
         }
-        s->Insert(Ukryte(4));
+        wyglad::Ukryte(s, 4);
         Margines(s, 16, page == 0 ? 100 : 50);
         s->Insert(new TCheckBoxes(R(48, 3, 73, 8), Lista({"Drukuj ilość wagonów", "próżnych", "ładownych",
                                                           "Obsługi rozszerzone", "Nadruk: Rejestr BDO"})));
     }
     {
         tv::TCollection* s = strony[2];
-        AddDefault(2, Czysty(s));
-        s->Insert(Ukryte(4));
+        AddDefault(2, wyglad::Czysta(s, 3));
+        wyglad::Ukryte(s, 4);
         s->Insert(new TCheckBoxes(R(36, 3, 73, 6), Lista({"Drukuj ilość wagonów", "Drukuj ilość próżnych",
                                                           "Drukuj ilość ładownych"})));
         Margines(s, 13, 50);
     }
-    Strony = new TPageControl(
-        R(1, 1, 74, 2),
-        NewGItem(QStringLiteral(" DezadaRira "), strony[0],
-                 NewGItem(QStringLiteral(" PKP "), strony[1],
-                          NewGItem(QStringLiteral(" Czyste "), strony[2],
-                                   NewGItem(QStringLiteral(" Użytkownika "), strony[3])))));
-    Insert(Strony);
-    Insert(new TPagePanel(R(1, 2, 74, 18)));
-    InsertPageViews(this, strony, 3);
-    Przyciski(this, 19);
+    wyglad::Zakladki(this, strony, wyglad::kArkusze, 74, 18);
+    wyglad::Przyciski(this, 19);
     SelectNext(false);
-}
-
-void TWygladR28Dialog::HandleEvent(TEvent& event)
-{
-    if (Zamykany())
-        return;
-    TWygladDialog::HandleEvent(event);
-    if (CurrentPage() != FStrona) {
-        FStrona = CurrentPage();
-        UpdateDefaultsCommand();
-    }
 }
 
 bool RvWygladR274(TParametryProgramu& parametry, int strona, const TUruchomWyglad& uruchom)

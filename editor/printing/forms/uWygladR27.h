@@ -42,11 +42,8 @@ public:
 class TWygladR28Dialog : public TWygladDialog {
 public:
     TWygladR28Dialog();
-    void HandleEvent(tv::TEvent& event) override;
     int DefaultsTextId(int page) override { return page >= 0 && page <= 3 ? 10100 + page : 0; }
 
-private:
-    int FStrona = -1;
 };
 
 // Run the dialogs over their sections, opening on the page (-1: the one

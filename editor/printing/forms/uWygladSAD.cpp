@@ -42,16 +42,7 @@ void Domyslny(tv::TCollection* s, int y)
 // The clean page: font, attributes, spacing and margin text.
 void Czysta(tv::TCollection* s, int szer, const char* margines)
 {
-    auto* f = new TRadioButtons(R(14, 3, 30, 6), Lista({"Pica", "Elite", "Condensed"}));
-    s->Insert(f);
-    s->Insert(new TPageLabel(R(2, 3, 13, 4), QStringLiteral("Czcionka:"), f));
-    auto* a = new TCheckBoxes(R(14, 7, 32, 9), Lista({"Pogrubiony", "Podkreślony"}));
-    s->Insert(a);
-    s->Insert(new TPageLabel(R(2, 7, 13, 8), QStringLiteral("Atrybut:"), a));
-    auto* odstep = new TInputLine(R(14, 10, 19, 11), 3);
-    odstep->SetValidatorChecked(new TRangeValidator(1, 255));
-    s->Insert(odstep);
-    s->Insert(new TPageLabel(R(2, 10, 13, 11), QStringLiteral("Odstęp:"), odstep));
+    wyglad::Czysta(s, 3);
     Margines(s, 12, szer, margines);
 }
 

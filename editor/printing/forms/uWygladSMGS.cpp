@@ -49,23 +49,6 @@ void Siatka(tv::TCollection* s, const std::vector<const char*>& etykiety, int wi
     }
 }
 
-// A hidden input carrying bytes no control shows.
-void Ukryte(tv::TCollection* s, int dlugosc)
-{
-    auto* in = new TInputLine(R(0, 0, 1, 1), dlugosc);
-    in->SetState(sfVisible, false);
-    in->Options &= ~ofSelectable;
-    s->Insert(in);
-}
-
-void Przyciski(TDialog* d, int y)
-{
-    d->Insert(new TButton(R(3, y, 15, y + 2), QStringLiteral("O~K~"), cmOK, bfDefault));
-    d->Insert(new TButton(R(17, y, 29, y + 2), QStringLiteral("An~u~luj"), cmCancel, bfNormal));
-    d->Insert(new TButton(R(31, y, 43, y + 2), QStringLiteral("Po~m~oc"), 9, bfNormal));
-    d->Insert(new TButton(R(45, y, 59, y + 2), QStringLiteral("Domyślne"), cmDomyslne, bfNormal));
-}
-
 class TWygladSMGSUslugi : public TInterfacedObject, public virtual IRvAppWygladDialog {
     HB_CLASS(TWygladSMGSUslugi, TInterfacedObject)
 public:
@@ -116,7 +99,7 @@ TWygladSMGSDialog::TWygladSMGSDialog() : TWygladDialog(R(0, 0, 78, 22), QStringL
         s->Insert(new TPageLabel(R(1, 17, 27, 18), QStringLiteral("Drukuj wierszem ostatnie"), linie));
         s->Insert(new TPageText(R(32, 17, 57, 18), QStringLiteral("linii rubryk 9, 10 i 11.")));
         // five bytes the print does not read
-        Ukryte(s, 4);
+        wyglad::Ukryte(s, 4);
         auto* margines = new TInputLine(R(20, 18, 76, 19), page == 0 ? 100 : 50);
         s->Insert(margines);
         s->Insert(new TPageLabel(R(1, 18, 20, 19), QStringLiteral("Tekst na margin.:"), margines));
@@ -128,17 +111,7 @@ TWygladSMGSDialog::TWygladSMGSDialog() : TWygladDialog(R(0, 0, 78, 22), QStringL
     }
     {
         tv::TCollection* s = strony[2];
-        auto* f = new TRadioButtons(R(14, 3, 30, 6), Lista({"Pica", "Elite", "Condensed"}));
-        s->Insert(f);
-        s->Insert(new TPageLabel(R(2, 3, 13, 4), QStringLiteral("Czcionka:"), f));
-        auto* a = new TCheckBoxes(R(14, 7, 32, 9), Lista({"Pogrubiony", "Podkreślony"}));
-        s->Insert(a);
-        s->Insert(new TPageLabel(R(2, 7, 13, 8), QStringLiteral("Atrybut:"), a));
-        auto* odstep = new TInputLine(R(14, 10, 19, 11), 3);
-        odstep->SetValidatorChecked(new TRangeValidator(1, 255));
-        s->Insert(odstep);
-        s->Insert(new TPageLabel(R(2, 10, 13, 11), QStringLiteral("Odstęp:"), odstep));
-        AddDefault(2, odstep);
+        AddDefault(2, wyglad::Czysta(s, 3));
         auto* wylaczony = new TRadioButtons(R(40, 3, 56, 5), Lista({"~1~", "1+~3~"}));
         wylaczony->SetState(sfDisabled, true);
         s->Insert(wylaczony);
@@ -160,17 +133,8 @@ TWygladSMGSDialog::TWygladSMGSDialog() : TWygladDialog(R(0, 0, 78, 22), QStringL
         s->Insert(Formularz);
         s->Insert(new TPageLabel(R(2, 9, 15, 10), QStringLiteral("~F~ormularz:"), Formularz));
     }
-    Strony = new TPageControl(
-        R(1, 1, 77, 2),
-        NewGItem(QStringLiteral(" DezadaRira "), strony[0],
-                 NewGItem(QStringLiteral(" PKP "), strony[1],
-                          NewGItem(QStringLiteral(" Czyste "), strony[2],
-                                   NewGItem(QStringLiteral(" Użytkownika "), strony[3],
-                                            NewGItem(QStringLiteral(" Dodatki "), strony[4]))))));
-    Insert(Strony);
-    Insert(new TPagePanel(R(1, 2, 77, 19)));
-    InsertPageViews(this, strony, 4);
-    Przyciski(this, 19);
+    wyglad::Zakladki(this, strony, wyglad::kArkuszeIDodatki, 77, 19);
+    wyglad::Przyciski(this, 19);
     SelectNext(false);
     for (int i = 0; i < 33; ++i)
         Drugie << QString();
@@ -225,10 +189,6 @@ void TWygladSMGSDialog::HandleEvent(TEvent& event)
     TWygladDialog::HandleEvent(event);
     if (Formularz && Formularz->Value != FWydanie)
         ZmianaWydania();
-    if (CurrentPage() != FStrona) {
-        FStrona = CurrentPage();
-        UpdateDefaultsCommand();
-    }
 }
 
 void TWygladSMGSDialog::SetData(const void* rec)
@@ -299,17 +259,8 @@ TWygladZalSMGSDialog::TWygladZalSMGSDialog()
         s->Insert(f);
         s->Insert(new TPageLabel(R(2, 3, 15, 4), QStringLiteral("~F~ormularz:"), f));
     }
-    Strony = new TPageControl(
-        R(1, 1, 61, 2),
-        NewGItem(QStringLiteral(" DezadaRira "), strony[0],
-                 NewGItem(QStringLiteral(" PKP "), strony[1],
-                          NewGItem(QStringLiteral(" Czyste "), strony[2],
-                                   NewGItem(QStringLiteral(" Użytkownika "), strony[3],
-                                            NewGItem(QStringLiteral(" Dodatki "), strony[4]))))));
-    Insert(Strony);
-    Insert(new TPagePanel(R(1, 2, 61, 15)));
-    InsertPageViews(this, strony, 4);
-    Przyciski(this, 15);
+    wyglad::Zakladki(this, strony, wyglad::kArkuszeIDodatki, 61, 15);
+    wyglad::Przyciski(this, 15);
     SelectNext(false);
 }
 
@@ -320,17 +271,6 @@ int TWygladZalSMGSDialog::DefaultsTextId(int page)
     case 1: return 10081;
     case 3: return 10083;
     default: return 0;
-    }
-}
-
-void TWygladZalSMGSDialog::HandleEvent(TEvent& event)
-{
-    if (Zamykany())
-        return;
-    TWygladDialog::HandleEvent(event);
-    if (CurrentPage() != FStrona) {
-        FStrona = CurrentPage();
-        UpdateDefaultsCommand();
     }
 }
 
@@ -347,11 +287,8 @@ TWygladCMRDialog::TWygladCMRDialog() : TWygladDialog(R(0, 0, 70, 20), QStringLit
     s->Insert(new TPageText(R(1, 9, 48, 16), RvTekst(3603)));
     for (int i = 0; i < 22; ++i)
         AddDefault(0, Odstep(s, 50 + (i / 11) * 9, 3 + i % 11, i + 1));
-    Strony = new TPageControl(R(1, 1, 69, 2), NewGItem(QStringLiteral(" DezadaRira "), strony[0]));
-    Insert(Strony);
-    Insert(new TPagePanel(R(1, 2, 69, 17)));
-    InsertPageViews(this, strony, 0);
-    Przyciski(this, 17);
+    wyglad::Zakladki(this, strony, {" DezadaRira "}, 69, 17);
+    wyglad::Przyciski(this, 17);
     SelectNext(false);
 }
 

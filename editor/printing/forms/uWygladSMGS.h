@@ -36,17 +36,12 @@ public:
 private:
     void ZastosujEtykiete();
     uint32_t FWydanie = 0;
-    int FStrona = -1;
 };
 
 class TWygladZalSMGSDialog : public TWygladDialog {
 public:
     TWygladZalSMGSDialog();
-    void HandleEvent(tv::TEvent& event) override;
     int DefaultsTextId(int page) override;
-
-private:
-    int FStrona = -1;
 };
 
 class TWygladCMRDialog : public TWygladDialog {

@@ -69,11 +69,7 @@ TWygladSMGS2015Dialog::TWygladSMGS2015Dialog() : TWygladDialog(R(0, 0, 81, 22), 
         s->Insert(p);
         s->Insert(new TPageLabel(R(2, 8, 23, 9), QStringLiteral("Domyślny przewoźnik:"), p));
     }
-    Strony = new TPageControl(R(1, 1, 80, 2), NewGItem(QStringLiteral(" DezadaRira "), strony[0],
-                                                       NewGItem(QStringLiteral(" Dodatki "), strony[1])));
-    Insert(Strony);
-    Insert(new TPagePanel(R(1, 2, 80, 19)));
-    InsertPageViews(this, strony, 1);
+    Zakladki(this, strony, {" DezadaRira ", " Dodatki "}, 80, 19);
     Insert(new TCheckBoxes(R(42, 18, 79, 19), Lista({"Konwertuj ze starego SMGS"})));
     Przyciski(this, 19);
     SelectNext(false);
@@ -99,11 +95,7 @@ TWygladSMGS2015AnnexDialog::TWygladSMGS2015AnnexDialog()
         s->Insert(o);
         s->Insert(new TPageLabel(R(2, 3, 30, 4), QStringLiteral("Au~t~omatyczna edycja"), o));
     }
-    Strony = new TPageControl(R(1, 1, 61, 2), NewGItem(QStringLiteral(" DezadaRira "), strony[0],
-                                                       NewGItem(QStringLiteral(" Dodatki "), strony[1])));
-    Insert(Strony);
-    Insert(new TPagePanel(R(1, 2, 61, 14)));
-    InsertPageViews(this, strony, 1);
+    Zakladki(this, strony, {" DezadaRira ", " Dodatki "}, 61, 14);
     Przyciski(this, 15);
     SelectNext(false);
 }

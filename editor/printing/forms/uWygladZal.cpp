@@ -68,10 +68,7 @@ TWygladZalDialog::TWygladZalDialog() : TWygladDialog(R(0, 0, 77, 22), QStringLit
                    "Drukuj podsumowanie liczby p~r~z.", "Drukuj podsumowanie masy przy~b~.",
                    "Drukuj podsumowanie ~g~r. obciąż."})));
         // five reserved bytes: no control shows them
-        auto* rezerwa = new TInputLine(R(0, 0, 1, 1), 4);
-        rezerwa->SetState(sfVisible, false);
-        rezerwa->Options &= ~ofSelectable;
-        s->Insert(rezerwa);
+        wyglad::Ukryte(s, 4);
         auto* p1 = new TInputLine(R(27, 13, 31, 14), 2);
         p1->SetValidatorChecked(new TRangeValidator(1, 30));
         s->Insert(p1);
@@ -87,17 +84,7 @@ TWygladZalDialog::TWygladZalDialog() : TWygladDialog(R(0, 0, 77, 22), QStringLit
     // blank paper
     {
         tv::TCollection* s = strony[2];
-        auto* f = new TRadioButtons(R(14, 4, 30, 7), Lista({"Pica", "Elite", "Condensed"}));
-        s->Insert(f);
-        s->Insert(new TPageLabel(R(2, 4, 13, 5), QStringLiteral("Czcionka:"), f));
-        auto* a = new TCheckBoxes(R(14, 8, 32, 10), Lista({"Pogrubiony", "Podkreślony"}));
-        s->Insert(a);
-        s->Insert(new TPageLabel(R(2, 8, 13, 9), QStringLiteral("Atrybut:"), a));
-        auto* odstep = new TInputLine(R(14, 11, 19, 12), 3);
-        odstep->SetValidatorChecked(new TRangeValidator(1, 255));
-        s->Insert(odstep);
-        s->Insert(new TPageLabel(R(2, 11, 13, 12), QStringLiteral("Odstęp:"), odstep));
-        AddDefault(2, odstep);
+        AddDefault(2, wyglad::Czysta(s, 4));
         s->Insert(new TCheckBoxes(R(36, 4, 75, 9),
                                   Lista({"Drukuj podsumowanie ~t~ary", "Drukuj podsumowanie l~i~czby osi",
                                          "Drukuj podsumowanie mas~y~ netto", "Drukuj podsumowanie liczby ~p~rzyborów",
@@ -106,31 +93,9 @@ TWygladZalDialog::TWygladZalDialog() : TWygladDialog(R(0, 0, 77, 22), QStringLit
         s->Insert(margines);
         s->Insert(new TPageLabel(R(2, 14, 20, 15), QStringLiteral("Tekst na margin.:"), margines));
     }
-    Strony = new TPageControl(
-        R(1, 1, 76, 2),
-        NewGItem(QStringLiteral(" DezadaRira "), strony[0],
-                 NewGItem(QStringLiteral(" PKP "), strony[1],
-                          NewGItem(QStringLiteral(" Czyste "), strony[2],
-                                   NewGItem(QStringLiteral(" Użytkownika "), strony[3])))));
-    Insert(Strony);
-    Insert(new TPagePanel(R(1, 2, 76, 19)));
-    InsertPageViews(this, strony, 3);
-    Insert(new TButton(R(3, 19, 15, 21), QStringLiteral("O~K~"), cmOK, bfDefault));
-    Insert(new TButton(R(17, 19, 29, 21), QStringLiteral("An~u~luj"), cmCancel, bfNormal));
-    Insert(new TButton(R(31, 19, 43, 21), QStringLiteral("Po~m~oc"), 9, bfNormal));
-    Insert(new TButton(R(45, 19, 59, 21), QStringLiteral("Domyślne"), cmDomyslne, bfNormal));
+    wyglad::Zakladki(this, strony, wyglad::kArkusze, 76, 19);
+    wyglad::Przyciski(this, 19);
     SelectNext(false);
-}
-
-void TWygladZalDialog::HandleEvent(TEvent& event)
-{
-    if (Zamykany())
-        return;
-    TWygladDialog::HandleEvent(event);
-    if (CurrentPage() != FStrona) {
-        FStrona = CurrentPage();
-        UpdateDefaultsCommand();
-    }
 }
 
 bool RvWygladZal(TParametryProgramu& parametry, int strona, const TUruchomWyglad& uruchom)

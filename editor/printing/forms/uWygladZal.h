@@ -11,11 +11,7 @@
 class TWygladZalDialog : public TWygladDialog {
 public:
     TWygladZalDialog();
-    void HandleEvent(tv::TEvent& event) override;
     int DefaultsTextId(int page) override { return page >= 0 && page <= 3 ? 10020 + page : 0; }
-
-private:
-    int FStrona = -1;
 };
 
 // Runs the dialog over the LP_ZAL section, opening on the page (-1: the one

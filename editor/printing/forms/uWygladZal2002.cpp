@@ -73,17 +73,7 @@ TWygladZal2002Dialog::TWygladZal2002Dialog() : TWygladDialog(R(0, 0, 77, 21), QS
     // blank paper
     {
         tv::TCollection* s = strony[2];
-        auto* f = new TRadioButtons(R(14, 4, 30, 7), Lista({"Pica", "Elite", "Condensed"}));
-        s->Insert(f);
-        s->Insert(new TPageLabel(R(2, 4, 13, 5), QStringLiteral("Czcionka:"), f));
-        auto* a = new TCheckBoxes(R(14, 8, 32, 10), Lista({"Pogrubiony", "Podkreślony"}));
-        s->Insert(a);
-        s->Insert(new TPageLabel(R(2, 8, 13, 9), QStringLiteral("Atrybut:"), a));
-        auto* odstep = new TInputLine(R(14, 11, 19, 12), 3);
-        odstep->SetValidatorChecked(new TRangeValidator(1, 255));
-        s->Insert(odstep);
-        s->Insert(new TPageLabel(R(2, 11, 13, 12), QStringLiteral("Odstęp:"), odstep));
-        AddDefault(2, odstep);
+        AddDefault(2, wyglad::Czysta(s, 4));
         s->Insert(new TCheckBoxes(R(34, 4, 75, 10),
                                   Lista({"Drukuj podsumowanie ~t~ary", "Drukuj podsumowanie l~i~czby osi",
                                          "Drukuj podsumowanie mas~y~ netto", "Drukuj podsumowanie liczby ~p~rzyborów",
@@ -92,32 +82,13 @@ TWygladZal2002Dialog::TWygladZal2002Dialog() : TWygladDialog(R(0, 0, 77, 21), QS
         s->Insert(margines);
         s->Insert(new TPageLabel(R(2, 14, 20, 15), QStringLiteral("Tekst na margin.:"), margines));
     }
-    Strony = new TPageControl(
-        R(1, 1, 76, 2),
-        NewGItem(QStringLiteral(" DezadaRira "), strony[0],
-                 NewGItem(QStringLiteral(" PKP "), strony[1],
-                          NewGItem(QStringLiteral(" Czyste "), strony[2],
-                                   NewGItem(QStringLiteral(" Użytkownika "), strony[3])))));
-    Insert(Strony);
-    Insert(new TPagePanel(R(1, 2, 76, 18)));
-    InsertPageViews(this, strony, 3);
+    wyglad::Zakladki(this, strony, wyglad::kArkusze, 76, 18);
     Insert(new TCheckBoxes(R(47, 18, 75, 19), Lista({"Kon~w~ertuj z załącznika"})));
     Insert(new TButton(R(1, 18, 12, 20), QStringLiteral("O~K~"), cmOK, bfDefault));
     Insert(new TButton(R(12, 18, 23, 20), QStringLiteral("An~u~luj"), cmCancel, bfNormal));
     Insert(new TButton(R(23, 18, 34, 20), QStringLiteral("Po~m~oc"), 9, bfNormal));
     Insert(new TButton(R(34, 18, 46, 20), QStringLiteral("Domyślne"), cmDomyslne, bfNormal));
     SelectNext(false);
-}
-
-void TWygladZal2002Dialog::HandleEvent(TEvent& event)
-{
-    if (Zamykany())
-        return;
-    TWygladDialog::HandleEvent(event);
-    if (CurrentPage() != FStrona) {
-        FStrona = CurrentPage();
-        UpdateDefaultsCommand();
-    }
 }
 
 bool RvWygladZal2002(TParametryProgramu& parametry, int strona, const TUruchomWyglad& uruchom)

@@ -13,11 +13,8 @@
 class TWygladZal2002Dialog : public TWygladDialog {
 public:
     TWygladZal2002Dialog();
-    void HandleEvent(tv::TEvent& event) override;
     int DefaultsTextId(int page) override { return page >= 0 && page <= 3 ? 10030 + page : 0; }
 
-private:
-    int FStrona = -1;
 };
 
 // Runs the dialog over the LP_ZAL2002 section, opening on the page (-1: the

@@ -75,10 +75,7 @@ TWygladZalKonDialog::TWygladZalKonDialog()
                    "Drukuj podsumowanie liczby osi", "Drukuj podsumowanie masy netto", "Drukuj numery pozycji",
                    "Kopiuj do ~w~ybranej linii"})));
         // five reserved bytes: no control shows them
-        auto* rezerwa = new TInputLine(R(0, 0, 1, 1), 4);
-        rezerwa->SetState(sfVisible, false);
-        rezerwa->Options &= ~ofSelectable;
-        s->Insert(rezerwa);
+        wyglad::Ukryte(s, 4);
         auto* p1 = new TInputLine(R(27, 14, 31, 15), 2);
         p1->SetValidatorChecked(new TRangeValidator(1, 30));
         s->Insert(p1);
@@ -94,12 +91,7 @@ TWygladZalKonDialog::TWygladZalKonDialog()
     // blank paper
     {
         tv::TCollection* s = strony[2];
-        auto* f = new TRadioButtons(R(14, 4, 30, 7), Lista({"Pica", "Elite", "Condensed"}));
-        s->Insert(f);
-        s->Insert(new TPageLabel(R(2, 4, 13, 5), QStringLiteral("Czcionka:"), f));
-        auto* a = new TCheckBoxes(R(14, 8, 32, 10), Lista({"Pogrubiony", "Podkreślony"}));
-        s->Insert(a);
-        s->Insert(new TPageLabel(R(2, 8, 13, 9), QStringLiteral("Atrybut:"), a));
+        wyglad::CzcionkaIAtrybut(s, 4);
         static const char* const odstepy[4] = {"Linia wagonu:", "Linia dzieląca:", "Linia konten.:", "Pozostałe:"};
         for (int i = 0; i < 4; ++i) {
             auto* in = new TInputLine(R(52, 4 + i, 57, 5 + i), 3);
@@ -114,31 +106,9 @@ TWygladZalKonDialog::TWygladZalKonDialog()
         s->Insert(margines);
         s->Insert(new TPageLabel(R(2, 14, 20, 15), QStringLiteral("Tekst na margin.:"), margines));
     }
-    Strony = new TPageControl(
-        R(1, 1, 76, 2),
-        NewGItem(QStringLiteral(" DezadaRira "), strony[0],
-                 NewGItem(QStringLiteral(" PKP "), strony[1],
-                          NewGItem(QStringLiteral(" Czyste "), strony[2],
-                                   NewGItem(QStringLiteral(" Użytkownika "), strony[3])))));
-    Insert(Strony);
-    Insert(new TPagePanel(R(1, 2, 76, 19)));
-    InsertPageViews(this, strony, 3);
-    Insert(new TButton(R(3, 19, 15, 21), QStringLiteral("O~K~"), cmOK, bfDefault));
-    Insert(new TButton(R(17, 19, 29, 21), QStringLiteral("An~u~luj"), cmCancel, bfNormal));
-    Insert(new TButton(R(31, 19, 43, 21), QStringLiteral("Po~m~oc"), 9, bfNormal));
-    Insert(new TButton(R(45, 19, 59, 21), QStringLiteral("Domyślne"), cmDomyslne, bfNormal));
+    wyglad::Zakladki(this, strony, wyglad::kArkusze, 76, 19);
+    wyglad::Przyciski(this, 19);
     SelectNext(false);
-}
-
-void TWygladZalKonDialog::HandleEvent(TEvent& event)
-{
-    if (Zamykany())
-        return;
-    TWygladDialog::HandleEvent(event);
-    if (CurrentPage() != FStrona) {
-        FStrona = CurrentPage();
-        UpdateDefaultsCommand();
-    }
 }
 
 bool RvWygladZalKon(TParametryProgramu& parametry, int strona, const TUruchomWyglad& uruchom)

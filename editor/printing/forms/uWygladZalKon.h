@@ -13,11 +13,8 @@
 class TWygladZalKonDialog : public TWygladDialog {
 public:
     TWygladZalKonDialog();
-    void HandleEvent(tv::TEvent& event) override;
     int DefaultsTextId(int page) override { return page >= 0 && page <= 3 ? 10040 + page : 0; }
 
-private:
-    int FStrona = -1;
 };
 
 bool RvWygladZalKon(TParametryProgramu& parametry, int strona, const TUruchomWyglad& uruchom = {});
