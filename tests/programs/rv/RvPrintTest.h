@@ -1,7 +1,7 @@
 #pragma once
 // rv's print tests in a tmux pane: the profile "Test" with the rv.dsk the
-// test gives, a workbook of the forms' fixtures opened from the test's
-// folder, "[Wydruk]" (command 156) on the tools bar answered with a file of
+// test gives, a workbook of the forms' fixtures (or another) opened from the
+// test's folder, "[Wydruk]" (command 156) on the tools bar answered with a file of
 // that folder, the bytes compared with the golden ones and drawn by the
 // render tool. The pane is the test's: each test names its own session, so
 // that tests running side by side do not meet.
@@ -37,39 +37,24 @@ inline QByteArray DskNaPlik(std::initializer_list<int> wpisy = {0}, int arkusz =
     return b;
 }
 
-class RvPrintTest : public ::testing::Test {
+class RvPrintTest : public RvProfileTest {
 protected:
-    // Skips the test without tmux.
-    void SetUp() override
-    {
-        if (QStandardPaths::findExecutable("tmux").isEmpty())
-            GTEST_SKIP() << "tmux is not installed";
-        ASSERT_TRUE(QDir().mkpath(Profile()));
-        QFile ini(Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Main]\nProfil=Test\n");
-    }
-    QString Profile() const { return Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test")); }
-    void WriteDsk(const QByteArray& b)
-    {
-        QFile dsk(Profile() + QStringLiteral("/rv.dsk"));
-        ASSERT_TRUE(dsk.open(QIODevice::WriteOnly));
-        dsk.write(b);
-    }
-    // rv in a 100x30 pane on the fixture workbook, copied into the folder as
-    // `name`, once it shows the title and the document's position.
+    // Skips the test without tmux; the test writes its rv.dsk.
+    void SetUp() override { PrepareIni(); }
+    // rv in a 100x30 pane on the workbook `fixture` (of the forms' fixtures,
+    // or a whole path), copied into the folder as `name`, once it shows the
+    // title and, unless empty, the document's position.
     void Open(TTmuxSession& t, const QString& fixture, const QString& name, const QString& title,
               const QString& pozycja = QStringLiteral(" 1:1 "))
     {
-        const QString sht = Dir.filePath(name);
-        ASSERT_TRUE(QFile::copy(kForms + u'/' + fixture, sht));
-        QFile::setPermissions(sht, QFile::ReadOwner | QFile::WriteOwner);
-        const QString cmd = QStringLiteral("cd %1 && HB_COMMON_APPDATA=%2 %3 %4 2>%5; echo EXITED:$?; sleep 60")
-                                .arg(Quote(Dir.path()), Quote(Dir.filePath(QStringLiteral("common"))),
-                                     Quote(QStringLiteral(RV_EXE)), Quote(name), Quote(Dir.filePath(QStringLiteral("err"))));
-        t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", cmd});
-        ASSERT_TRUE(t.WaitFor(title)) << t.Screen().toStdString();
-        ASSERT_TRUE(t.WaitFor(pozycja)) << t.Screen().toStdString();
+        ASSERT_NO_FATAL_FAILURE(UseSheet(QDir(kForms).filePath(fixture), name));
+        // opened by its name in the folder rv runs in
+        Sht = name;
+        StartRv(t);
+        ASSERT_TRUE(t.WaitFor(title)) << t.Screen().toStdString() << Err().toStdString();
+        if (!pozycja.isEmpty()) {
+            ASSERT_TRUE(t.WaitFor(pozycja)) << t.Screen().toStdString() << Err().toStdString();
+        }
     }
     // "[Wydruk]" on the tools bar (third row, from column 19), clicked.
     static void ClickPrint(TTmuxSession& t)
@@ -83,10 +68,10 @@ protected:
     {
         const QString out = Dir.filePath(name);
         QFile::remove(out);
-        EXPECT_TRUE(t.WaitFor(QStringLiteral("Drukuj do pliku"))) << t.Screen().toStdString();
+        EXPECT_TRUE(t.WaitFor(QStringLiteral("Drukuj do pliku"))) << t.Screen().toStdString() << Log();
         t.Keys({"-l", out});
         t.Keys({"Enter"});
-        EXPECT_TRUE(t.WaitFor(QStringLiteral("Drukowanie zakończono"))) << t.Screen().toStdString();
+        EXPECT_TRUE(t.WaitFor(QStringLiteral("Drukowanie zakończono"))) << t.Screen().toStdString() << Log();
         t.Keys({"Enter"});
         QFile made(out);
         EXPECT_TRUE(made.open(QIODevice::ReadOnly)) << out.toStdString();
@@ -110,9 +95,9 @@ protected:
         ASSERT_TRUE(g.open(QIODevice::ReadOnly)) << name.toStdString();
         EXPECT_EQ(bytes, g.readAll()) << name.toStdString();
     }
-    // The render tool draws the file `prn` of the folder as `pages` pictures,
-    // the first `png`, the next ones with "-2", "-3"... before ".png": the
-    // pictures.
+    // The render tool draws the file `prn` of the folder as `pages` pictures
+    // (with 0 as one or more, not counted), the first `png`, the next ones
+    // with "-2", "-3"... before ".png": the pictures.
     QStringList Render(const QString& prn, const QString& png, int pages)
     {
         QProcess r;
@@ -120,10 +105,15 @@ protected:
         EXPECT_TRUE(r.waitForFinished(60000));
         EXPECT_EQ(r.exitCode(), 0) << r.readAllStandardError().toStdString();
         QStringList made;
-        for (int p = 1; p <= pages + 1; ++p) {
+        for (int p = 1; pages == 0 || p <= pages + 1; ++p) {
             const QString f = Dir.filePath(p == 1 ? png : png.chopped(4) + QStringLiteral("-%1.png").arg(p));
-            EXPECT_EQ(QFile::exists(f), p <= pages) << f.toStdString();
-            if (p <= pages)
+            const bool exists = QFile::exists(f);
+            if (pages == 0 && !exists) {
+                EXPECT_GT(p, 1) << f.toStdString();
+                break;
+            }
+            EXPECT_EQ(exists, p <= pages || pages == 0) << f.toStdString();
+            if (exists)
                 made << f;
         }
         if (const QByteArray keep = qgetenv("CARV_KEEP_RENDER"); !keep.isEmpty())
@@ -131,19 +121,4 @@ protected:
                 QFile::copy(f, QString::fromLocal8Bit(keep) + u'/' + QFileInfo(f).fileName());
         return made;
     }
-    // Alt+X, the quit question answered yes; with `zmienione` the changed
-    // parameters are not kept.
-    static void Quit(TTmuxSession& t, bool zmienione = false)
-    {
-        t.Keys({"M-x"});
-        ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
-        t.Keys({"Enter"});
-        if (zmienione) {
-            ASSERT_TRUE(t.WaitFor(QStringLiteral("Zapisać zmienione parametry programu"))) << t.Screen().toStdString();
-            t.Keys({"Right", "Enter"});
-        }
-        ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
-    }
-
-    QTemporaryDir Dir;
 };

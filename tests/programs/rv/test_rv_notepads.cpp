@@ -25,13 +25,6 @@ protected:
     void SetUp() override { Prepare(QString()); }
     // extra: further lines of the definition
     void Prepare(const QString& extra) { PrepareProfile(extra); }
-    void Quit(TTmuxSession& t)
-    {
-        t.Keys({"M-x"});
-        ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
-        t.Keys({"Enter"});
-        ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
-    }
 };
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(RvR16Disp, TheDispositionLeavesOutEmptyRowsAndSplitsWagonNumbers)
     const QByteArray all = Print(T, QStringLiteral("dysp-all.prn"));
     for (const char* row : {" 3.", "10."})
         EXPECT_GE(all.indexOf(QByteArray("\x0f") + row), 0) << row;
-    Quit(T, true);
+    Quit(T, TPytanie::ParametryOdrzuc);
 }
 
 TEST_F(RvR16Disp, TheDispositionSetPrintsOnBlankPaper)
