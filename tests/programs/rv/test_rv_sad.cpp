@@ -5,102 +5,24 @@
 // the SAD into a file, the golden bytes of the DezadaRira sheet. Driven in
 // a tmux pane.
 
+#include "RvPrintTest.h"
 #include "editor/model/uRvAppIntf.h"
 #include "editor/model/uRvWidoki.h"
-#include "textui/TmuxSession.h"
-
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
-
-QString Quote(const QString& s)
-{
-    QString q = s;
-    q.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-    return QLatin1Char('\'') + q + QLatin1Char('\'');
-}
 
 const QString kTitle = QStringLiteral("Generowanie formularza SAD");
 
 // The default rv.dsk with the DezadaRira sheet in use, printed by the ESC/P
-// driver into a file.
-QByteArray DskNaPlik()
-{
-    QFile f(QStringLiteral(RV_DSK_DEFAULT));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray b = f.readAll();
-    const int off = BlokOpis(bdArkusze).Off;
-    auto put16 = [&b](int at, uint16_t v) {
-        b[at] = char(v & 0xFF);
-        b[at + 1] = char(v >> 8);
-    };
-    put16(off + TBlokArkusze::Wpis(0, TBlokArkusze::wSterownik), 1);
-    put16(off + TBlokArkusze::Wpis(0, 20), 3);
-    b[off + TBlokArkusze::Aktywny.Off] = 0;
-    return b;
-}
-
-class RvSad : public ::testing::Test {
+// driver into a file; the SMGS workbook of three notes.
+class RvSad : public RvPrintTest {
 protected:
-    void SetUp() override
-    {
-        if (QStandardPaths::findExecutable("tmux").isEmpty())
-            GTEST_SKIP() << "tmux is not installed";
-        QDir().mkpath(Profile());
-        QFile ini(Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Main]\nProfil=Test\n");
-        ini.close();
-        QFile dsk(Profile() + QStringLiteral("/rv.dsk"));
-        ASSERT_TRUE(dsk.open(QIODevice::WriteOnly));
-        dsk.write(DskNaPlik());
-        dsk.close();
-        ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/programs/rv/smgs-3-listy.sht"), File()));
-        QFile::setPermissions(File(), QFile::ReadOwner | QFile::WriteOwner);
-    }
-    QString Profile() const { return Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test")); }
-    QString File() const { return Dir.filePath(QStringLiteral("smgs.sht")); }
-
     void Start(TTmuxSession& t)
     {
-        const QString env = QStringLiteral("HB_COMMON_APPDATA=%1 XDG_CONFIG_HOME=%2")
-                                .arg(Quote(Dir.filePath(QStringLiteral("common"))), Quote(Dir.filePath(QStringLiteral("config"))));
-        const QString script = QStringLiteral("%1 %2 %3 2>%4; echo EXITED:$?; sleep 60")
-                                   .arg(env, Quote(QStringLiteral(RV_EXE)), Quote(File()),
-                                        Quote(Dir.filePath(QStringLiteral("err"))));
-        t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", script});
-        ASSERT_TRUE(t.WaitFor(QStringLiteral("LIST PRZEWOZOWY SMGS"))) << t.Screen().toStdString();
+        ASSERT_NO_FATAL_FAILURE(WriteDsk(DskNaPlik()));
+        ASSERT_NO_FATAL_FAILURE(
+            Open(t, kRvSheets + QStringLiteral("/smgs-3-listy.sht"), QStringLiteral("smgs.sht"), QStringLiteral("LIST PRZEWOZOWY SMGS"), QString()));
     }
-    void Quit(TTmuxSession& t)
-    {
-        t.Keys({"M-x"});
-        ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
-        t.Keys({"Enter"});
-        ASSERT_TRUE(t.WaitUntil([](const QString& s) {
-            return s.contains(QStringLiteral("EXITED:")) || s.contains(QStringLiteral("Dokumenty zostały zmienione"));
-        })) << t.Screen().toStdString();
-        if (t.Screen().contains(QStringLiteral("Dokumenty zostały zmienione")))
-            t.Keys({"Tab", "Enter"});
-        ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
-    }
-    // What rv wrote to its error output.
-    std::string Err() const
-    {
-        QFile f(Dir.filePath(QStringLiteral("err")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
-    }
-    std::string Log() const
-    {
-        QFile f(Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Log/Rv.log")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
-    }
-
-    QTemporaryDir Dir;
 };
 
 TEST_F(RvSad, TheThreeWagonsOfTheNotesBecomeOneSadWithTheirSums)
@@ -134,40 +56,15 @@ TEST_F(RvSad, TheThreeWagonsOfTheNotesBecomeOneSadWithTheirSums)
     EXPECT_TRUE(s.contains(QStringLiteral("Masa brutto:  248 060"))) << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral("Masa netto:  179 000"))) << s.toStdString();
 
-    // "[Wydruk]" on the tools bar (third row, from column 19), clicked
-    const QString out = Dir.filePath(QStringLiteral("sad.prn"));
-    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3M")});
-    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3m")});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukuj do pliku"))) << t.Screen().toStdString() << Log();
-    t.Keys({"-l", out});
-    t.Keys({"Enter"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukowanie zakończono"))) << t.Screen().toStdString() << Log();
-    t.Keys({"Enter"});
-    QFile made(out);
-    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
-    const QByteArray bytes = made.readAll();
-    const QString golden = QStringLiteral(CARV_FIXTURES_DIR "/editor/printing/forms/sad-bd-smgs3.prn");
-    if (qgetenv("CARV_UPDATE_FIXTURES") == "1") {
-        QFile g(golden);
-        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-        g.write(bytes);
-    }
-    QFile g(golden);
-    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
-    EXPECT_EQ(bytes, g.readAll());
+    const QByteArray bytes = Print(t, QStringLiteral("sad.prn"));
+    ASSERT_NO_FATAL_FAILURE(Golden(bytes, QStringLiteral("sad-bd-smgs3.prn")));
     // one page: the form feed after the copy
     EXPECT_TRUE(bytes.endsWith("\f\x1b@"));
     EXPECT_TRUE(bytes.contains("248 060"));
     EXPECT_TRUE(bytes.contains("3151-2974001-7 3151-2974002-5 3151-2974003-3"));
     // the render tool shows one page
-    QProcess r;
-    r.start(QStringLiteral(RVPRN_EXE), {QStringLiteral("render"), out, Dir.filePath(QStringLiteral("sad.png"))});
-    ASSERT_TRUE(r.waitForFinished(60000));
-    EXPECT_EQ(r.exitCode(), 0) << r.readAllStandardError().toStdString();
-    EXPECT_TRUE(QFile::exists(Dir.filePath(QStringLiteral("sad.png"))));
-    if (!qEnvironmentVariableIsEmpty("CARV_KEEP_RENDER"))
-        QFile::copy(Dir.filePath(QStringLiteral("sad.png")), QString::fromLocal8Bit(qgetenv("CARV_KEEP_RENDER")));
-    Quit(t);
+    Render(QStringLiteral("sad.prn"), QStringLiteral("sad.png"), 1);
+    Quit(t, TPytanie::DokumentyOdrzuc);
 }
 
 // "Wygląd formularzy" offers the appearance dialogs of the SMGS note, its
@@ -189,7 +86,7 @@ TEST_F(RvSad, TheAppearanceDialogsOfTheseFormsOpenFromTheMenu)
                             Dialog{"b", "Wygląd SAD Bis", {"Elita", "22+3", "Tekst na marginesie:"}}}) {
         SCOPED_TRACE(d.Title);
         t.Keys({"M-c"});
-        ASSERT_TRUE(t.WaitFor(QStringLiteral("Wygląd formularzy"))) << t.Screen().toStdString() << Err();
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Wygląd formularzy"))) << t.Screen().toStdString() << Err().toStdString();
         t.Keys({"w"});
         ASSERT_TRUE(t.WaitFor(QStringLiteral("Formularz SAD Bis..."))) << t.Screen().toStdString();
         t.Keys({d.Key});
@@ -200,7 +97,7 @@ TEST_F(RvSad, TheAppearanceDialogsOfTheseFormsOpenFromTheMenu)
         t.Keys({"Escape"});
         ASSERT_TRUE(t.WaitUntil([&title](const QString& s) { return !s.contains(title); })) << t.Screen().toStdString();
     }
-    Quit(t);
+    Quit(t, TPytanie::DokumentyOdrzuc);
 }
 
 // A SAD and a SAD Bis workbook printed from rv with "[Wydruk]" on the
@@ -216,47 +113,19 @@ struct SheetCase {
     const char* Margines = nullptr;
 };
 
-class RvSadSheet : public ::testing::TestWithParam<SheetCase> {};
+class RvSadSheet : public RvPrintTest, public ::testing::WithParamInterface<SheetCase> {};
 
 TEST_P(RvSadSheet, Command156PrintsTheGoldenBytes)
 {
-    if (QStandardPaths::findExecutable("tmux").isEmpty())
-        GTEST_SKIP() << "tmux is not installed";
     const SheetCase& c = GetParam();
-    QTemporaryDir dir;
-    const QString profile = dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test"));
-    ASSERT_TRUE(QDir().mkpath(profile));
-    QFile ini(dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Main]\nProfil=Test\n");
-    ini.close();
-    QByteArray b = DskNaPlik();
-    const int off = BlokOpis(bdArkusze).Off;
-    auto put16 = [&b](int at, uint16_t v) {
-        b[at] = char(v & 0xFF);
-        b[at + 1] = char(v >> 8);
-    };
-    put16(off + TBlokArkusze::Wpis(int(c.Arkusz), TBlokArkusze::wSterownik), 1);
-    put16(off + TBlokArkusze::Wpis(int(c.Arkusz), 20), 3);
-    b[off + TBlokArkusze::Aktywny.Off] = char(c.Arkusz);
+    QByteArray b = DskNaPlik({0, int(c.Arkusz)}, int(c.Arkusz));
     if (c.Margines)
-        put16(off + TBlokArkusze::Wpis(int(c.Arkusz), TBlokArkusze::wOpcje), 1 << 6);
-    QFile dsk(profile + QStringLiteral("/rv.dsk"));
-    ASSERT_TRUE(dsk.open(QIODevice::WriteOnly));
-    dsk.write(b);
-    dsk.close();
-    const QString sht = dir.filePath(QStringLiteral("dok.sht"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/programs/rv/") + QLatin1String(c.Sheet), sht));
-    QFile::setPermissions(sht, QFile::ReadOwner | QFile::WriteOwner);
-    const QString out = dir.filePath(QStringLiteral("wydruk.prn"));
+        Put16(b, BlokOpis(bdArkusze).Off + TBlokArkusze::Wpis(int(c.Arkusz), TBlokArkusze::wOpcje), 1 << 6);
+    ASSERT_NO_FATAL_FAILURE(WriteDsk(b));
 
     TTmuxSession t(QStringLiteral("carv-sad-") + QLatin1String(c.Name));
-    const QString cmd = QStringLiteral("cd %1 && HB_COMMON_APPDATA=%2 %3 dok.sht 2>%4; echo EXITED:$?; sleep 60")
-                            .arg(Quote(dir.path()), Quote(dir.filePath(QStringLiteral("common"))),
-                                 Quote(QStringLiteral(RV_EXE)), Quote(dir.filePath(QStringLiteral("err"))));
-    t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", cmd});
-    ASSERT_TRUE(t.WaitFor(QString::fromUtf8(c.Shown))) << t.Screen().toStdString();
-    ASSERT_TRUE(t.WaitFor(QStringLiteral(" 1:1 "))) << t.Screen().toStdString();
+    ASSERT_NO_FATAL_FAILURE(
+        Open(t, kRvSheets + u'/' + QLatin1String(c.Sheet), QStringLiteral("dok.sht"), QString::fromUtf8(c.Shown)));
     if (c.Margines) {
         t.Keys({"M-c"});
         ASSERT_TRUE(t.WaitFor(QStringLiteral("Wygląd formularzy"))) << t.Screen().toStdString();
@@ -280,41 +149,15 @@ TEST_P(RvSadSheet, Command156PrintsTheGoldenBytes)
         ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral(" Wygląd SAD ")); }))
             << t.Screen().toStdString();
     }
-    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3M")});
-    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3m")});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukuj do pliku"))) << t.Screen().toStdString();
-    t.Keys({"-l", out});
-    t.Keys({"Enter"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukowanie zakończono"))) << t.Screen().toStdString();
-    t.Keys({"Enter"});
-
-    QFile made(out);
-    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
-    const QByteArray bytes = made.readAll();
-    const QString golden = QStringLiteral(CARV_FIXTURES_DIR "/editor/printing/forms/") + QLatin1String(c.Name) +
-                           QStringLiteral(".prn");
-    if (qgetenv("CARV_UPDATE_FIXTURES") == "1") {
-        QFile g(golden);
-        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-        g.write(bytes);
-    }
-    QFile g(golden);
-    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
-    EXPECT_EQ(bytes, g.readAll());
+    const QByteArray bytes = Print(t, QStringLiteral("wydruk.prn"));
+    ASSERT_NO_FATAL_FAILURE(Golden(bytes, QLatin1String(c.Name) + QStringLiteral(".prn")));
     for (const char* p : c.Printed)
         EXPECT_GE(bytes.indexOf(p), 0) << p;
 
-    t.Keys({"M-x"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
-    t.Keys({"Enter"});
+    // the changed appearance is kept in the parameters file
+    Quit(t, c.Margines ? TPytanie::ParametryZapisz : TPytanie::Brak);
     if (c.Margines) {
-        // the changed appearance is kept in the parameters file
-        ASSERT_TRUE(t.WaitFor(QStringLiteral("Zapisać zmienione parametry programu"))) << t.Screen().toStdString();
-        t.Keys({"Enter"});
-    }
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
-    if (c.Margines) {
-        QFile saved(profile + QStringLiteral("/rv.dsk"));
+        QFile saved(Profile() + QStringLiteral("/rv.dsk"));
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
         QByteArray p = saved.readAll();
         ASSERT_GE(p.size(), BlokOpis(bdWidokSAD).Off + TWidokSAD::Rozmiar);
