@@ -5,29 +5,15 @@
 // transcript, is the stored .ops beside the golden (rewritten with
 // CARV_UPDATE_FIXTURES=1; the golden bytes never are).
 
+#include "RvPrintTest.h"
 #include "editor/model/uRvWidoki.h"
 #include "editor/printing/uRvPrintTranscript.h"
-#include "textui/TmuxSession.h"
 
-#include <QDir>
-#include <QFile>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <cctype>
 #include <functional>
 #include <ostream>
-#include <gtest/gtest.h>
 
 namespace {
-
-QString Quote(const QString& s)
-{
-    QString q = s;
-    q.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-    return QLatin1Char('\'') + q + QLatin1Char('\'');
-}
-
-const QString kForms = QStringLiteral(CARV_FIXTURES_DIR "/editor/printing/forms");
 
 QByteArray ReadAll(const QString& AFile)
 {
@@ -36,31 +22,11 @@ QByteArray ReadAll(const QString& AFile)
     return f.readAll();
 }
 
-void Put16(QByteArray& b, int at, uint16_t v)
-{
-    b[at] = char(v & 0xFF);
-    b[at + 1] = char(v >> 8);
-}
-
-// The default rv.dsk with the sheet entries given printing through the
-// ESC/P driver into a file, `arkusz` in use.
-QByteArray Dsk(int arkusz, std::initializer_list<int> wpisy)
-{
-    QByteArray b = ReadAll(QStringLiteral(RV_DSK_DEFAULT));
-    const int off = BlokOpis(bdArkusze).Off;
-    for (int wpis : wpisy) {
-        Put16(b, off + TBlokArkusze::Wpis(wpis, TBlokArkusze::wSterownik), 1);
-        Put16(b, off + TBlokArkusze::Wpis(wpis, 20), 3);
-    }
-    b[off + TBlokArkusze::Aktywny.Off] = char(arkusz);
-    return b;
-}
-
 // The annexes' settings of their goldens: the tare and net sums on the
 // DezadaRira tab, then the sheet's own options.
 QByteArray DskZal(int arkusz)
 {
-    QByteArray b = Dsk(arkusz, {0, arkusz});
+    QByteArray b = DskNaPlik({0, arkusz}, arkusz);
     Put16(b, BlokOpis(bdWidokZal).Off + 46, (1 << 2) | (1 << 4));
     return b;
 }
@@ -97,7 +63,7 @@ QByteArray DskZalUti()
 // as the appearance dialogs store them (slot k of three-digit texts).
 QByteArray DskCtl(int arkusz)
 {
-    QByteArray b = Dsk(arkusz, {arkusz});
+    QByteArray b = DskNaPlik({arkusz}, arkusz);
     Put16(b, BlokOpis(bdWidokCTZalLp).Off + 60, (1 << 0) | (1 << 2));
     auto odstepy = [&b](int off, std::initializer_list<int> wartosci) {
         for (int v : wartosci) {
@@ -118,7 +84,7 @@ QByteArray DskCtl(int arkusz)
 // summary, spacing 30.
 QByteArray DskDysp()
 {
-    QByteArray b = Dsk(0, {0, 2});
+    QByteArray b = DskNaPlik({0, 2}, 0);
     const int sekcja = BlokOpis(bdWidokDyspozycja).Off;
     b[sekcja + TWidokDyspozycja::Grupowanie.Off] = 1;
     b[sekcja + TWidokDyspozycja::Podsumowania.Off] = 1;
@@ -140,48 +106,20 @@ void PrintTo(const TWydruk& AWydruk, std::ostream* AOut)
     *AOut << AWydruk.Golden;
 }
 
-class RvPrintTranscripts : public ::testing::TestWithParam<TWydruk> {};
+class RvPrintTranscripts : public RvPrintTest, public ::testing::WithParamInterface<TWydruk> {};
 
 TEST_P(RvPrintTranscripts, ThePrintIsTheGoldenAndItsQueueTheTranscript)
 {
-    if (QStandardPaths::findExecutable("tmux").isEmpty())
-        GTEST_SKIP() << "tmux is not installed";
     const TWydruk& w = GetParam();
-    QTemporaryDir dir;
-    const QString profile = dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test"));
-    ASSERT_TRUE(QDir().mkpath(profile));
-    QFile ini(dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Main]\nProfil=Test\n");
-    ini.close();
-    QFile dsk(profile + QStringLiteral("/rv.dsk"));
-    ASSERT_TRUE(dsk.open(QIODevice::WriteOnly));
-    dsk.write(w.Ustawienia());
-    dsk.close();
-    const QString sht = dir.filePath(QLatin1String(w.Sht));
-    ASSERT_TRUE(QFile::copy(kForms + u'/' + QLatin1String(w.Sht), sht));
-    QFile::setPermissions(sht, QFile::ReadOwner | QFile::WriteOwner);
-    const QString out = dir.filePath(QStringLiteral("form.prn"));
-    const QString queue = dir.filePath(QStringLiteral("form.queue"));
+    ASSERT_NO_FATAL_FAILURE(WriteDsk(w.Ustawienia()));
+    const QString queue = Dir.filePath(QStringLiteral("form.queue"));
+    SetEnv(QStringLiteral("CARV_PRINT_QUEUE_FILE"), queue);
 
     TTmuxSession t(QStringLiteral("carv-tr-") + QString::fromLatin1(w.Golden).section(u'.', 0, 0));
-    const QString cmd =
-        QStringLiteral("cd %1 && CARV_PRINT_QUEUE_FILE=%2 HB_COMMON_APPDATA=%3 %4 %5 2>%6; echo EXITED:$?; sleep 60")
-            .arg(Quote(dir.path()), Quote(queue), Quote(dir.filePath(QStringLiteral("common"))),
-                 Quote(QStringLiteral(RV_EXE)), Quote(QLatin1String(w.Sht)), Quote(dir.filePath(QStringLiteral("err"))));
-    t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", cmd});
-    ASSERT_TRUE(t.WaitFor(QString::fromUtf8(w.Tytul))) << t.Screen().toStdString();
-    ASSERT_TRUE(t.WaitFor(QStringLiteral(" 1:1 "))) << t.Screen().toStdString();
-    // "[Wydruk]" on the tools bar, clicked; the file chosen
-    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3M")});
-    t.Keys({"-l", QStringLiteral("\x1b[<0;21;3m")});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukuj do pliku"))) << t.Screen().toStdString();
-    t.Keys({"-l", out});
-    t.Keys({"Enter"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukowanie zakończono"))) << t.Screen().toStdString();
-    t.Keys({"Enter"});
-
-    EXPECT_EQ(ReadAll(out), ReadAll(kForms + u'/' + QLatin1String(w.Golden))) << w.Golden;
+    ASSERT_NO_FATAL_FAILURE(Open(t, QLatin1String(w.Sht), QLatin1String(w.Sht), QString::fromUtf8(w.Tytul)));
+    // the golden bytes are compared, never rewritten
+    const QByteArray bytes = Print(t, QStringLiteral("form.prn"));
+    EXPECT_EQ(bytes, ReadAll(kForms + u'/' + QLatin1String(w.Golden))) << w.Golden;
     QString transcript;
     try {
         transcript = PrintTranscriptOf(PrintQueueFileUnits(ReadAll(queue)));
@@ -197,10 +135,7 @@ TEST_P(RvPrintTranscripts, ThePrintIsTheGoldenAndItsQueueTheTranscript)
     }
     EXPECT_EQ(transcript, QString::fromUtf8(ReadAll(ops))) << ops.toStdString();
 
-    t.Keys({"M-x"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
-    t.Keys({"Enter"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+    Quit(t);
 }
 
 const char* const kZal = "ZAŁĄCZNIK DO LISTU PRZEWOZOWEGO";
@@ -225,9 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
         TWydruk{"ctlzal-bd-12rows.prn", "ctlzal12.sht", kCtlZal, [] { return DskCtl(0); }},
         TWydruk{"ctl-czysty.prn", "ctl.sht", kCtl, [] { return DskCtl(2); }},
         TWydruk{"ctlzal-czysty-12rows.prn", "ctlzal12.sht", kCtlZal, [] { return DskCtl(2); }},
-        TWydruk{"r16-clean.prn", "r16.sht", "NALEPKA KIERUNKOWA R-16", [] { return Dsk(2, {0, 2}); }},
+        TWydruk{"r16-clean.prn", "r16.sht", "NALEPKA KIERUNKOWA R-16", [] { return DskNaPlik({0, 2}, 2); }},
         TWydruk{"dysp-rows125.prn", "dysp3.sht", "DYSPOZYCJA", DskDysp},
-        TWydruk{"dyspzest-clean.prn", "dyspzest.sht", "ZESTAWIENIE DYSPOZYCJI", [] { return Dsk(0, {0, 2}); }}),
+        TWydruk{"dyspzest-clean.prn", "dyspzest.sht", "ZESTAWIENIE DYSPOZYCJI", [] { return DskNaPlik({0, 2}, 0); }}),
     [](const ::testing::TestParamInfo<TWydruk>& i) {
         std::string name;
         for (const char* c = i.param.Golden; *c && *c != '.'; ++c)
