@@ -4,58 +4,30 @@
 // with pdftotext; and to the customer export file of the ticked wagons.
 // Driven in a tmux pane.
 
-#include "textui/TmuxSession.h"
+#include "RvProfileTest.h"
 
-#include <QDir>
 #include <QDirIterator>
-#include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
-QString Quote(const QString& s)
-{
-    QString q = s;
-    q.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-    return QLatin1Char('\'') + q + QLatin1Char('\'');
-}
-
 const QString kTitle = QStringLiteral("Generowanie raportu");
 
-class RvReport : public ::testing::Test {
+class RvReport : public RvProfileTest {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable("tmux").isEmpty() || QStandardPaths::findExecutable("pdftotext").isEmpty())
-            GTEST_SKIP() << "tmux or pdftotext is not installed";
-        QDir().mkpath(Profile());
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            GTEST_SKIP() << "pdftotext is not installed";
+        PrepareProfile();
         QDir().mkpath(Dir.filePath(QStringLiteral("tmp")));
-        QFile ini(Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Main]\nProfil=Test\n");
-        ini.close();
-        const QString dsk = Profile() + QStringLiteral("/rv.dsk");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(RV_DSK_DEFAULT), dsk));
-        QFile::setPermissions(dsk, QFile::ReadOwner | QFile::WriteOwner);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(RV_SAMPLES "/lp-przyklad.sht"), File()));
-        QFile::setPermissions(File(), QFile::ReadOwner | QFile::WriteOwner);
+        UseSheet(QStringLiteral(RV_SAMPLES "/lp-przyklad.sht"), QStringLiteral("Lp000123.sht"));
+        SetEnv(QStringLiteral("TMPDIR"), Dir.filePath(QStringLiteral("tmp")));
     }
-    QString Profile() const { return Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test")); }
-    QString File() const { return Dir.filePath(QStringLiteral("Lp000123.sht")); }
 
     void Start(TTmuxSession& t, const QString& ASwitches = QString())
     {
-        const QString env = QStringLiteral("HB_COMMON_APPDATA=%1 XDG_CONFIG_HOME=%2 TMPDIR=%3")
-                                .arg(Quote(Dir.filePath(QStringLiteral("common"))),
-                                     Quote(Dir.filePath(QStringLiteral("config"))), Quote(Dir.filePath(QStringLiteral("tmp"))));
-        const QString script = QStringLiteral("cd %5 && %1 %2 %6 %3 2>%4; echo EXITED:$?; sleep 60")
-                                   .arg(env, Quote(QStringLiteral(RV_EXE)), Quote(File()),
-                                        Quote(Dir.filePath(QStringLiteral("err"))), Quote(Dir.path()), ASwitches);
-        t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", script});
+        StartRv(t, ASwitches);
         ASSERT_TRUE(t.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << t.Screen().toStdString();
     }
 
@@ -69,8 +41,6 @@ protected:
             r << it.next();
         return r;
     }
-
-    QTemporaryDir Dir;
 };
 
 TEST_F(RvReport, TheTickedWagonsOfTheWorkbookBecomeAPdfReport)
@@ -112,10 +82,7 @@ TEST_F(RvReport, TheTickedWagonsOfTheWorkbookBecomeAPdfReport)
     EXPECT_FALSE(s.contains(QStringLiteral("335569870012"))) << "the unticked wagon";
     t.Keys({"Enter"});
     ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(kTitle); })) << t.Screen().toStdString();
-    t.Keys({"M-x"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
-    t.Keys({"Enter"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+    Quit(t);
 }
 
 // Without a folder of its own and without database folders set, the
@@ -141,10 +108,7 @@ TEST_F(RvReport, TheExportWritesTheTickedWagonsIntoTheCustomerFile)
     QFile f(Dir.filePath(QStringLiteral("P00123.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << QDir(Dir.path()).entryList().join(u' ').toStdString();
     EXPECT_EQ(f.readAll(), QByteArray("000123\r\n335569870012 00000 00000\r\n337845600121 00000 00000\r\n"));
-    t.Keys({"M-x"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
-    t.Keys({"Enter"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+    Quit(t);
 }
 
 // The object-repository editor, where report templates are edited, is a

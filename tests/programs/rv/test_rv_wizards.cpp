@@ -3,67 +3,32 @@
 // disposition window holding the wagons left ticked; the choices made come
 // back on the next run. Driven in a tmux pane.
 
+#include "RvProfileTest.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
-#include "textui/TmuxSession.h"
-
-#include <QDir>
-#include <QFile>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
-
-QString Quote(const QString& s)
-{
-    QString q = s;
-    q.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-    return QLatin1Char('\'') + q + QLatin1Char('\'');
-}
 
 const QString kTitle = QStringLiteral("Generowanie R27/R28/CS-27/R7");
 
 // rv in a 100x30 pane on a copy of the three-wagon annex, with a profile
 // of its own.
-class RvWizard : public ::testing::Test {
+class RvWizard : public RvProfileTest {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable("tmux").isEmpty())
-            GTEST_SKIP() << "tmux is not installed";
-        QDir().mkpath(Profile());
-        QFile ini(Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Carvantis.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Main]\nProfil=Test\n");
-        ini.close();
-        const QString dsk = Profile() + QStringLiteral("/rv.dsk");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(RV_DSK_DEFAULT), dsk));
-        QFile::setPermissions(dsk, QFile::ReadOwner | QFile::WriteOwner);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/programs/rv/lpzal-3-wagony.sht"), File()));
-        QFile::setPermissions(File(), QFile::ReadOwner | QFile::WriteOwner);
+        PrepareProfile();
+        With("lpzal-3-wagony.sht");
     }
-    QString Profile() const { return Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test")); }
-    QString File() const { return Dir.filePath(QStringLiteral("zal.sht")); }
     // Another workbook in place of the annex.
-    void With(const char* AFixture)
-    {
-        QFile::remove(File());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/programs/rv/") + QString::fromLatin1(AFixture), File()));
-        QFile::setPermissions(File(), QFile::ReadOwner | QFile::WriteOwner);
-    }
+    void With(const char* AFixture) { UseSheet(kRvSheets + u'/' + QLatin1String(AFixture), QStringLiteral("zal.sht")); }
     // The annex whose wagons carry net masses and goods codes instead.
     void WithGoods() { With("lpzal-3-wagony-towary.sht"); }
 
+    // The wizard keeps its options in the user's own folder: the run's.
     void Start(TTmuxSession& t, const QString& AHeading = QStringLiteral("ZAŁĄCZNIK DO LISTU PRZEWOZOWEGO"))
     {
-        // the wizard keeps its options in the user's own folder
-        const QString env = QStringLiteral("HB_COMMON_APPDATA=%1 XDG_CONFIG_HOME=%2")
-                                .arg(Quote(Dir.filePath(QStringLiteral("common"))), Quote(Dir.filePath(QStringLiteral("config"))));
-        const QString script = QStringLiteral("%1 %2 %3 2>%4; echo EXITED:$?; sleep 60")
-                                   .arg(env, Quote(QStringLiteral(RV_EXE)), Quote(File()),
-                                        Quote(Dir.filePath(QStringLiteral("err"))));
-        t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", script});
+        StartRv(t);
         ASSERT_TRUE(t.WaitFor(AHeading)) << t.Screen().toStdString();
     }
     // The wizard from the Edycja menu, on its wagons page.
@@ -75,27 +40,7 @@ protected:
         ASSERT_TRUE(t.WaitFor(kTitle)) << t.Screen().toStdString();
     }
     // Quits; a generated list is not kept.
-    void Quit(TTmuxSession& t)
-    {
-        t.Keys({"M-x"});
-        ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy na pewno zakończyć pracę z programem?"))) << t.Screen().toStdString();
-        t.Keys({"Enter"});
-        ASSERT_TRUE(t.WaitUntil([](const QString& s) {
-            return s.contains(QStringLiteral("EXITED:")) || s.contains(QStringLiteral("Dokumenty zostały zmienione"));
-        })) << t.Screen().toStdString();
-        if (t.Screen().contains(QStringLiteral("Dokumenty zostały zmienione")))
-            t.Keys({"Tab", "Enter"});
-        ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
-    }
-
-    // What rv logged, for a failure's message.
-    std::string Log() const
-    {
-        QFile f(Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Log/Rv.log")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
-    }
-
-    QTemporaryDir Dir;
+    static void Quit(TTmuxSession& t) { RvProfileTest::Quit(t, TPytanie::DokumentyOdrzuc); }
 };
 
 TEST_F(RvWizard, TheTickedWagonsOfTheAnnexBecomeANewR27List)
