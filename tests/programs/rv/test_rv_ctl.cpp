@@ -7,30 +7,6 @@
 
 namespace {
 
-// The default rv.dsk with the sheet `arkusz` in use, printed by the ESC/P
-// driver into a file; the CTL list's tab asks for the tare and net sums.
-QByteArray DskCtl(int arkusz)
-{
-    QByteArray b = DskNaPlik({arkusz}, arkusz);
-    Put16(b, BlokOpis(bdWidokCTZalLp).Off + 60, (1 << 0) | (1 << 2));
-    // the spacings of both CTL tabs (1/216 inch), as the appearance dialogs
-    // store them: slot k of a table of three-digit texts
-    auto odstepy = [&b](int off, std::initializer_list<int> wartosci) {
-        for (int v : wartosci) {
-            const QByteArray t = QByteArray::number(v);
-            b[off] = char(t.size());
-            for (int i = 0; i < 3; ++i)
-                b[off + 1 + i] = i < t.size() ? t[i] : '\0';
-            off += 4;
-        }
-    };
-    // the note: feeds 1-10, then the wagon part's start and step spacings
-    odstepy(BlokOpis(bdWidokCTLp).Off + 32, {36, 30, 30, 36, 30, 40, 30, 30, 30, 30, 60, 30, 170, 30, 40, 30, 40, 60,
-                                            30, 40, 60, 30, 240, 30});
-    odstepy(BlokOpis(bdWidokCTZalLp).Off + 24, {40, 30, 50, 30, 40, 50, 40, 40, 30});
-    return b;
-}
-
 struct TPrzypadek {
     const char* Sht;
     const char* Naglowek;

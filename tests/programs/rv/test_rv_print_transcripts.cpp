@@ -59,27 +59,6 @@ QByteArray DskZalUti()
     return b;
 }
 
-// CTL: the list's tare and net sums and the spacings of both tabs, stored
-// as the appearance dialogs store them (slot k of three-digit texts).
-QByteArray DskCtl(int arkusz)
-{
-    QByteArray b = DskNaPlik({arkusz}, arkusz);
-    Put16(b, BlokOpis(bdWidokCTZalLp).Off + 60, (1 << 0) | (1 << 2));
-    auto odstepy = [&b](int off, std::initializer_list<int> wartosci) {
-        for (int v : wartosci) {
-            const QByteArray t = QByteArray::number(v);
-            b[off] = char(t.size());
-            for (int i = 0; i < 3; ++i)
-                b[off + 1 + i] = i < t.size() ? t[i] : '\0';
-            off += 4;
-        }
-    };
-    odstepy(BlokOpis(bdWidokCTLp).Off + 32, {36, 30, 30, 36, 30, 40, 30, 30, 30, 30, 60, 30, 170, 30, 40, 30, 40, 60,
-                                            30, 40, 60, 30, 240, 30});
-    odstepy(BlokOpis(bdWidokCTZalLp).Off + 24, {40, 30, 50, 30, 40, 50, 40, 40, 30});
-    return b;
-}
-
 // The disposition: "[aabb-ccc-cccc-d] ", only filled rows, the price
 // summary, spacing 30.
 QByteArray DskDysp()
