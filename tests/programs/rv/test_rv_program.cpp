@@ -26,14 +26,6 @@ bool HaveTmux()
     return !QStandardPaths::findExecutable("tmux").isEmpty();
 }
 
-// The LP sample copied into `dok` as "lp.sht", writable by its owner.
-void KopiujPrzyklad(const QTemporaryDir& dok, QString& file)
-{
-    file = dok.filePath(QStringLiteral("lp.sht"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht"), file));
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-}
-
 // A profile of its own: "Carvantis.ini" naming the profile "Test" in the
 // common folder, and the default rv.dsk in the profile's folder.
 class TProfil {
@@ -64,6 +56,22 @@ public:
     explicit RvPane(const QString& args = QString(), const QString& env = QString(), const TProfil* profil = nullptr)
         : T(QStringLiteral("carv-rv"))
     {
+        Start(args, env, profil);
+    }
+    // The LP sample copied into the pane's folder as File ("lp.sht",
+    // writable by its owner) and named on the command line.
+    struct TPrzyklad {};
+    explicit RvPane(TPrzyklad) : T(QStringLiteral("carv-rv"))
+    {
+        File = Dir.filePath(QStringLiteral("lp.sht"));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht"), File));
+        QFile::setPermissions(File, QFile::ReadOwner | QFile::WriteOwner);
+        Start(Quote(File), QString(), nullptr);
+    }
+
+private:
+    void Start(const QString& args, const QString& env, const TProfil* profil)
+    {
         const QString d = Dir.path();
         const QString script =
             QStringLiteral("stty -g > %1/before; echo $$ > %1/pid; %2 %3 exec %4 %5; ")
@@ -75,6 +83,8 @@ public:
                 .arg(Quote(script), Quote(d));
         T.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", outer});
     }
+
+public:
     qint64 Pid()
     {
         QFile f(Dir.filePath("pid"));
@@ -105,6 +115,7 @@ public:
     TProfil OwnProfil;
     QTemporaryDir Dir;
     TTmuxSession T;
+    QString File;
 };
 
 
@@ -335,13 +346,10 @@ TEST(RvProgram, AWorkbookNamedOnTheCommandLineOpensInItsFormAndATypedBoxIsSaved)
 {
     if (!HaveTmux())
         GTEST_SKIP() << "tmux is not installed";
-    QTemporaryDir dok;
-    QString file;
-    ASSERT_NO_FATAL_FAILURE(KopiujPrzyklad(dok, file));
-    RvPane p(Quote(file));
+    RvPane p(RvPane::TPrzyklad{});
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << p.T.Screen().toStdString();
     const QString s = p.T.Screen();
-    EXPECT_TRUE(s.contains(file)) << s.toStdString();
+    EXPECT_TRUE(s.contains(p.File)) << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral(" 1:3 "))) << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral("Nadawca:     Zakłady Chemiczne"))) << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral("Odbiorca:    Port Handlowy Świnoujście"))) << s.toStdString();
@@ -350,8 +358,8 @@ TEST(RvProgram, AWorkbookNamedOnTheCommandLineOpensInItsFormAndATypedBoxIsSaved)
     p.T.Keys({"Enter"});
     p.T.Keys({"-l", "Kutno - Łowicz"});
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Droga przewozu:    Kutno - Łowicz"))) << p.T.Screen().toStdString();
-    ASSERT_NO_FATAL_FAILURE(Zapisz(p, file, "Kutno - Łowicz"));
-    QFile f(file);
+    ASSERT_NO_FATAL_FAILURE(Zapisz(p, p.File, "Kutno - Łowicz"));
+    QFile f(p.File);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString xml = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(xml.contains(QStringLiteral("DROGA_PRZEW=\"Kutno - Łowicz\""))) << xml.left(2000).toStdString();
@@ -365,10 +373,7 @@ TEST(RvProgram, TheKeyboardSetsTypeRussianAndPolishLettersIntoABox)
 {
     if (!HaveTmux())
         GTEST_SKIP() << "tmux is not installed";
-    QTemporaryDir dok;
-    QString file;
-    ASSERT_NO_FATAL_FAILURE(KopiujPrzyklad(dok, file));
-    RvPane p(Quote(file));
+    RvPane p(RvPane::TPrzyklad{});
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << p.T.Screen().toStdString();
     p.T.Keys({"Enter"});
     p.T.Keys({"C-F10"});
@@ -382,7 +387,7 @@ TEST(RvProgram, TheKeyboardSetsTypeRussianAndPolishLettersIntoABox)
     p.T.Keys({"F10"});
     p.T.Keys({"-l", "x"});
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Droga przewozu:    привет żółwęx"))) << p.T.Screen().toStdString();
-    ASSERT_NO_FATAL_FAILURE(Zapisz(p, file, "DROGA_PRZEW=\"привет żółwęx\""));
+    ASSERT_NO_FATAL_FAILURE(Zapisz(p, p.File, "DROGA_PRZEW=\"привет żółwęx\""));
     p.Quit();
 }
 
@@ -393,10 +398,7 @@ TEST(RvProgram, TheLinesOfAGroupScrollSidewaysTogether)
 {
     if (!HaveTmux())
         GTEST_SKIP() << "tmux is not installed";
-    QTemporaryDir dok;
-    QString file;
-    ASSERT_NO_FATAL_FAILURE(KopiujPrzyklad(dok, file));
-    RvPane p(Quote(file));
+    RvPane p(RvPane::TPrzyklad{});
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << p.T.Screen().toStdString();
     // Ctrl+K moves box by box: the first goods name is the sixteenth
     for (int i = 0; i < 15; ++i)
@@ -413,7 +415,7 @@ TEST(RvProgram, TheLinesOfAGroupScrollSidewaysTogether)
         return s.contains(QStringLiteral("w workach i kartonach, razem czterdz"))
             && s.contains(QStringLiteral("Nawozy sztuczne w workach po 50 kg,"));
     })) << p.T.Screen().toStdString();
-    ASSERT_NO_FATAL_FAILURE(Zapisz(p, file, "czterdziesci sztuk"));
+    ASSERT_NO_FATAL_FAILURE(Zapisz(p, p.File, "czterdziesci sztuk"));
     p.Quit();
 }
 
@@ -423,10 +425,7 @@ TEST(RvProgram, TheSendersMassesTypedInTheFirstLinesAddUpInTheLast)
 {
     if (!HaveTmux())
         GTEST_SKIP() << "tmux is not installed";
-    QTemporaryDir dok;
-    QString file;
-    ASSERT_NO_FATAL_FAILURE(KopiujPrzyklad(dok, file));
-    RvPane p(Quote(file));
+    RvPane p(RvPane::TPrzyklad{});
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << p.T.Screen().toStdString();
     // Ctrl+K moves box by box: the sender's masses are the fifteenth
     for (int i = 0; i < 14; ++i)
@@ -436,7 +435,7 @@ TEST(RvProgram, TheSendersMassesTypedInTheFirstLinesAddUpInTheLast)
     p.T.Keys({"-l", "200"});
     p.T.Keys({"Enter", "Enter"});
     ASSERT_TRUE(p.T.WaitFor(QStringLiteral("║  4               300 "))) << p.T.Screen().toStdString();
-    ASSERT_NO_FATAL_FAILURE(Zapisz(p, file, "MASA_NADAW4=\"    300\""));
+    ASSERT_NO_FATAL_FAILURE(Zapisz(p, p.File, "MASA_NADAW4=\"    300\""));
     p.Quit();
 }
 
