@@ -50,6 +50,21 @@ protected:
         return out;
     }
     static inline const QString kHaslo = QStringLiteral("Ab3dE7x");
+    // The notepad database made, rv started on the sample: its first screen.
+    void Start(TTmuxSession& t)
+    {
+        Notes({QStringLiteral("init"), Db()});
+        StartRv(t);
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString() << Err().toStdString();
+    }
+    // "Import stacji WNP..." of the Edycja menu, once it shows `shown`.
+    void ImportCis(TTmuxSession& t, const QString& shown)
+    {
+        t.Keys({"M-e"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Import stacji WNP..."))) << t.Screen().toStdString();
+        t.Keys({"c"});
+        ASSERT_TRUE(t.WaitFor(shown)) << t.Screen().toStdString() << Err().toStdString();
+    }
     void ToDestinationStation(TTmuxSession& t)
     {
         for (int i = 0; i < 32; ++i)
@@ -82,10 +97,8 @@ protected:
 
 TEST_F(RvDictionaries, TheWotChooserListsTodaysStationsAndOkWritesTheChosenOne)
 {
-    Notes({QStringLiteral("init"), Db()});
     TTmuxSession t(QStringLiteral("carv-rvslow"));
-    StartRv(t);
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString() << Err().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Start(t));
     ToDestinationStation(t);
     OpenChooser(t);
     const QString list = t.Screen();
@@ -120,10 +133,8 @@ TEST_F(RvDictionaries, TheWotChooserListsTodaysStationsAndOkWritesTheChosenOne)
 
 TEST_F(RvDictionaries, TheNhmChooserShowsGroupedNumbersInTheChosenLanguageAndWritesTheGoods)
 {
-    Notes({QStringLiteral("init"), Db()});
     TTmuxSession t(QStringLiteral("carv-rvnhm"));
-    StartRv(t);
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString() << Err().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Start(t));
     // to the first goods line of the note
     for (int i = 0; i < 43; ++i)
         t.Keys({"Enter"});
@@ -154,15 +165,10 @@ TEST_F(RvDictionaries, TheNhmChooserShowsGroupedNumbersInTheChosenLanguageAndWri
 
 TEST_F(RvDictionaries, TheCisChooserWritesTheChosenStationAndThePasswordStaysInTheParameters)
 {
-    Notes({QStringLiteral("init"), Db()});
     TTmuxSession t(QStringLiteral("carv-rvwnp"));
-    StartRv(t);
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString() << Err().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Start(t));
     ToDestinationStation(t);
-    t.Keys({"M-e"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Import stacji WNP..."))) << t.Screen().toStdString();
-    t.Keys({"c"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Wybór stacji"))) << t.Screen().toStdString() << Err().toStdString();
+    ASSERT_NO_FATAL_FAILURE(ImportCis(t, QStringLiteral("Wybór stacji")));
     const QString list = t.Screen();
     // by name, with the title of the shipped view
     EXPECT_TRUE(list.contains(QStringLiteral("Kod     Nazwa stacji"))) << list.toStdString();
@@ -205,15 +211,10 @@ TEST_F(RvDictionaries, ACisDatabaseWithoutItsViewIsReportedAndLoggedWithoutThePa
     ASSERT_TRUE(params.open(QIODevice::WriteOnly | QIODevice::Truncate));
     params.write(text.toUtf8());
     params.close();
-    Notes({QStringLiteral("init"), Db()});
     TTmuxSession t(QStringLiteral("carv-rvwnp2"));
-    StartRv(t);
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString() << Err().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Start(t));
     ToDestinationStation(t);
-    t.Keys({"M-e"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Import stacji WNP..."))) << t.Screen().toStdString();
-    t.Keys({"c"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("v_stacje_wnp"))) << t.Screen().toStdString() << Err().toStdString();
+    ASSERT_NO_FATAL_FAILURE(ImportCis(t, QStringLiteral("v_stacje_wnp")));
     t.Keys({"Enter"});
     ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("v_stacje_wnp")); }))
         << t.Screen().toStdString();
