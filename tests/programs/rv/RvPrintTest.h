@@ -62,6 +62,33 @@ inline QByteArray DskCtl(int arkusz)
     return b;
 }
 
+// The disposition goldens' rv.dsk: "[aabb-ccc-cccc-d] ", only filled rows,
+// the price summary, spacing 30.
+inline QByteArray DskDysp()
+{
+    QByteArray b = DskNaPlik({0, 2}, 0);
+    const int sekcja = BlokOpis(bdWidokDyspozycja).Off;
+    b[sekcja + TWidokDyspozycja::Grupowanie.Off] = 1;
+    b[sekcja + TWidokDyspozycja::Podsumowania.Off] = 1;
+    b[sekcja + TWidokDyspozycja::Odstep.Off] = 2;
+    b[sekcja + TWidokDyspozycja::Odstep.Off + 1] = '3';
+    b[sekcja + TWidokDyspozycja::Odstep.Off + 2] = '0';
+    return b;
+}
+
+// A case's test name: its `Name` with '_' for '-'.
+struct TNazwaPrzypadku {
+    template <class T>
+    std::string operator()(const ::testing::TestParamInfo<T>& i) const
+    {
+        std::string n = i.param.Name;
+        for (char& ch : n)
+            if (ch == '-')
+                ch = '_';
+        return n;
+    }
+};
+
 class RvPrintTest : public RvProfileTest {
 protected:
     // Skips the test without tmux; the test writes its rv.dsk.
@@ -80,6 +107,23 @@ protected:
         if (!pozycja.isEmpty()) {
             ASSERT_TRUE(t.WaitFor(pozycja)) << t.Screen().toStdString() << Err().toStdString();
         }
+    }
+    // "Wygląd formularzy" (Alt+C, "w"), its item `key`: once the dialog
+    // titled `title` is open.
+    static void OpenAppearance(TTmuxSession& t, const QString& key, const QString& title)
+    {
+        t.Keys({"M-c"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Wygląd formularzy"))) << t.Screen().toStdString();
+        t.Keys({"w"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Dyspozycje..."))) << t.Screen().toStdString();
+        t.Keys({"-l", key});
+        ASSERT_TRUE(t.WaitFor(title + u' ')) << t.Screen().toStdString();
+    }
+    // Escape, once the dialog titled `title` is gone.
+    static void CloseAppearance(TTmuxSession& t, const QString& title)
+    {
+        t.Keys({"Escape"});
+        ASSERT_TRUE(t.WaitUntil([&title](const QString& s) { return !s.contains(title + u' '); })) << t.Screen().toStdString();
     }
     // "[Wydruk]" on the tools bar (third row, from column 19), clicked.
     static void ClickPrint(TTmuxSession& t)

@@ -67,13 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"SMGS 2015/0042", "315166500166", "315166500200", "58020"}, 2},
         Case{"smgs2015uti-bd", "smgs2015uti-2-wagony.sht", "WYKAZ JEDNOSTEK INTERMODALNYCH SMGS", raBD, 0, 0,
              {"MSCU1234561", "315166500022", "21002"}, 1}),
-    [](const ::testing::TestParamInfo<Case>& i) {
-        std::string n = i.param.Name;
-        for (char& ch : n)
-            if (ch == '-')
-                ch = '_';
-        return n;
-    });
+    TNazwaPrzypadku());
 
 }  // namespace
 
@@ -101,21 +95,14 @@ TEST_F(RvIntlAppearance, TheDialogsOpenFromTheMenu)
                             Dialog{"s", "Wygląd listu SMGS 2015", "24. Dokum. załączone"},
                             Dialog{"1", "Wygląd Załącznika do listu SMGS 2015", "Rubryki picą"}}) {
         SCOPED_TRACE(d.Title);
-        t.Keys({"M-c"});
-        ASSERT_TRUE(t.WaitFor(QStringLiteral("Wygląd formularzy"))) << t.Screen().toStdString();
-        t.Keys({"w"});
-        ASSERT_TRUE(t.WaitFor(QStringLiteral("Dyspozycje..."))) << t.Screen().toStdString();
-        t.Keys({d.Key});
-        ASSERT_TRUE(t.WaitFor(QString::fromUtf8(d.Title) + u' ')) << t.Screen().toStdString();
+        ASSERT_NO_FATAL_FAILURE(OpenAppearance(t, QLatin1String(d.Key), QString::fromUtf8(d.Title)));
         ASSERT_TRUE(t.WaitFor(QString::fromUtf8(d.Shown))) << t.Screen().toStdString();
         if (const QByteArray keep = qgetenv("CARV_KEEP_RENDER"); !keep.isEmpty()) {
             QFile s(QString::fromLocal8Bit(keep) + QStringLiteral("/wyglad-") + QLatin1String(d.Key) + QStringLiteral(".txt"));
             if (s.open(QIODevice::WriteOnly))
                 s.write(t.Screen().toUtf8());
         }
-        t.Keys({"Escape"});
-        ASSERT_TRUE(t.WaitUntil([&d](const QString& s) { return !s.contains(QString::fromUtf8(d.Title) + u' '); }))
-            << t.Screen().toStdString();
+        ASSERT_NO_FATAL_FAILURE(CloseAppearance(t, QString::fromUtf8(d.Title)));
     }
     Quit(t);
 }

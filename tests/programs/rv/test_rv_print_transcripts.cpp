@@ -59,20 +59,6 @@ QByteArray DskZalUti()
     return b;
 }
 
-// The disposition: "[aabb-ccc-cccc-d] ", only filled rows, the price
-// summary, spacing 30.
-QByteArray DskDysp()
-{
-    QByteArray b = DskNaPlik({0, 2}, 0);
-    const int sekcja = BlokOpis(bdWidokDyspozycja).Off;
-    b[sekcja + TWidokDyspozycja::Grupowanie.Off] = 1;
-    b[sekcja + TWidokDyspozycja::Podsumowania.Off] = 1;
-    b[sekcja + TWidokDyspozycja::Odstep.Off] = 2;
-    b[sekcja + TWidokDyspozycja::Odstep.Off + 1] = '3';
-    b[sekcja + TWidokDyspozycja::Odstep.Off + 2] = '0';
-    return b;
-}
-
 struct TWydruk {
     const char* Golden;  // the .prn; the transcript is the .ops of its name
     const char* Sht;

@@ -33,15 +33,7 @@ TEST_F(RvR16Disp, TheLabelPrintsOnBlankPaperWithTheLargeDirectionNumber)
 
 TEST_F(RvR16Disp, TheDispositionLeavesOutEmptyRowsAndSplitsWagonNumbers)
 {
-    QByteArray b = DskNaPlik({0, 2}, 0);
-    // "[aabb-ccc-cccc-d] ", only filled rows, the price summary
-    const int sekcja = BlokOpis(bdWidokDyspozycja).Off;
-    b[sekcja + TWidokDyspozycja::Grupowanie.Off] = 1;
-    b[sekcja + TWidokDyspozycja::Podsumowania.Off] = 1;
-    b[sekcja + TWidokDyspozycja::Odstep.Off] = 2;
-    b[sekcja + TWidokDyspozycja::Odstep.Off + 1] = '3';
-    b[sekcja + TWidokDyspozycja::Odstep.Off + 2] = '0';
-    WriteDsk(b);
+    WriteDsk(DskDysp());
     Open(T, QStringLiteral("dysp3.sht"), QStringLiteral("dysp3.sht"), QStringLiteral("DYSPOZYCJA"));
     const QByteArray bytes = Print(T, QStringLiteral("dysp.prn"));
     Golden(bytes, QStringLiteral("dysp-rows125.prn"));
@@ -107,16 +99,9 @@ TEST_F(RvR16Disp, TheFormAppearanceDialogsOpenFromTheMenu)
                           Case{"ą", "Wygląd CTL Załącznik", "Masa nadawcy"},
                           Case{"d", "Wygląd dyspozycji", "Wydruk tylko na czystych kartkach."}}) {
         SCOPED_TRACE(c.title);
-        T.Keys({"M-c"});
-        ASSERT_TRUE(T.WaitFor(QStringLiteral("Wygląd formularzy"))) << T.Screen().toStdString();
-        T.Keys({"w"});
-        ASSERT_TRUE(T.WaitFor(QStringLiteral("Dyspozycje..."))) << T.Screen().toStdString();
-        T.Keys({"-l", QString::fromUtf8(c.key)});
-        ASSERT_TRUE(T.WaitFor(QString::fromUtf8(c.title) + u' ')) << T.Screen().toStdString();
+        ASSERT_NO_FATAL_FAILURE(OpenAppearance(T, QString::fromUtf8(c.key), QString::fromUtf8(c.title)));
         EXPECT_TRUE(T.WaitFor(QString::fromUtf8(c.shown))) << T.Screen().toStdString();
-        T.Keys({"Escape"});
-        ASSERT_TRUE(T.WaitUntil([&c](const QString& s) { return !s.contains(QString::fromUtf8(c.title) + u' '); }))
-            << T.Screen().toStdString();
+        ASSERT_NO_FATAL_FAILURE(CloseAppearance(T, QString::fromUtf8(c.title)));
     }
     Quit(T);
 }

@@ -178,12 +178,6 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"sadbis-bd", "sadbis-1.sht", "Towar 1 - opis:", raBD, {"ty stalowe", "72163100", "81 050"}},
         SheetCase{"sadbis-czysty", "sadbis-1.sht", "Towar 1 - opis:", raClean,
                   {"FORMULARZ UZUPE", "38 Masa netto (kg): 58 000", "33 Kod towaru: 72163100"}}),
-    [](const ::testing::TestParamInfo<SheetCase>& i) {
-        std::string n = i.param.Name;
-        for (char& ch : n)
-            if (ch == '-')
-                ch = '_';
-        return n;
-    });
+    TNazwaPrzypadku());
 
 }  // namespace
