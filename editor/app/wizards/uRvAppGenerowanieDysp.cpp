@@ -24,12 +24,7 @@ using namespace tv;
 void TRvKreatorGenerowaniaDyspOpcje::AssignTo(TPersistent* ADest) const
 {
     if (auto* d = dynamic_cast<TRvKreatorGenerowaniaDyspOpcje*>(ADest)) {
-        d->FDokumentId = FDokumentId;
-        d->FDokumentNazwaPliku = FDokumentNazwaPliku;
-        d->FDokumentPolaImportu.Assign(FDokumentPolaImportu);
-        d->FDokumentTrybWpisywania = FDokumentTrybWpisywania;
-        d->FDokumentWyswietl = FDokumentWyswietl;
-        d->FDokumentZrodlo = FDokumentZrodlo;
+        PrzypiszOpcje(*d);
         d->FDokumentGenerujZestawienie = FDokumentGenerujZestawienie;
         d->FDokumentGrupujWgTowarow = FDokumentGrupujWgTowarow;
         return;
@@ -58,13 +53,7 @@ public:
                      NewSItem(QStringLiteral("Generuj zestawienie"),
                               NewSItem(QStringLiteral("Wyświetl dokument po generowaniu"), nullptr))));
         Na(2, FOpcjeGen);
-        TRvKreatorWybor w;
-        w.Zrodlo = AOpcje.DokumentZrodlo();
-        w.NazwaPliku = AOpcje.DokumentNazwaPliku();
-        for (int i = 0; i < AOpcje.DokumentPolaImportu().Count(); ++i)
-            w.PolaImportu << AOpcje.DokumentPolaImportu()[i];
-        w.Tryb = AOpcje.DokumentTrybWpisywania();
-        PokazWybor(w);
+        PokazWybor(AOpcje.Wybor());
         FOpcjeGen->Value = (AOpcje.DokumentGrupujWgTowarow() ? 1 : 0) | (AOpcje.DokumentGenerujZestawienie() ? 2 : 0)
                            | (AOpcje.DokumentWyswietl() ? 4 : 0);
         Zakoncz();
@@ -79,13 +68,7 @@ protected:
 
     void Zbierz() override
     {
-        const TRvKreatorWybor w = Wybor();
-        FOpcje.SetDokumentZrodlo(w.Zrodlo);
-        FOpcje.SetDokumentNazwaPliku(w.NazwaPliku);
-        FOpcje.DokumentPolaImportu().Clear();
-        for (const QString& p : w.PolaImportu)
-            FOpcje.DokumentPolaImportu().Add(p);
-        FOpcje.SetDokumentTrybWpisywania(uint8_t(w.Tryb));
+        FOpcje.UstawWybor(Wybor());
         FOpcje.SetDokumentGrupujWgTowarow(FOpcjeGen->Value & 1);
         FOpcje.SetDokumentGenerujZestawienie(FOpcjeGen->Value & 2);
         FOpcje.SetDokumentWyswietl(FOpcjeGen->Value & 4);
@@ -116,14 +99,8 @@ void TRvProcesKreatorGenerowanieDysp::SetCustomData(const IPtr<IInterface>& ACus
 
 void TRvProcesKreatorGenerowanieDysp::Generuj(TRvKreatorGenerowaniaDyspOpcje& AOpcje)
 {
-    TRvKreatorWybor w;
-    w.Zrodlo = AOpcje.DokumentZrodlo();
-    w.NazwaPliku = AOpcje.DokumentNazwaPliku();
-    for (int i = 0; i < AOpcje.DokumentPolaImportu().Count(); ++i)
-        w.PolaImportu << AOpcje.DokumentPolaImportu()[i];
-    w.Tryb = AOpcje.DokumentTrybWpisywania();
     const IPtr<IInterface> dane = GetCustomData();
-    RvKreatorGeneruj(dane, AOpcje.DokumentId(), w, AOpcje.DokumentWyswietl(), [&] {
+    RvKreatorGeneruj(dane, AOpcje, [&] {
         if (IPtr<IDyspozycjaGenerowanieOpcje> g; CustomDataSupports<IDyspozycjaGenerowanieOpcje>(dane, &g) && g)
             g->SetGrupujWgTowarow(AOpcje.DokumentGrupujWgTowarow());
     });

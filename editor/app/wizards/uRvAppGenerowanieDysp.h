@@ -8,8 +8,7 @@
 // options copy while the dialog runs and hands it to the repository after a
 // successful generation (freed otherwise).
 
-#include "editor/processes/uRvDocProcesy.h"
-#include "platform/rtl/StringList.h"
+#include "editor/app/wizards/uRvAppKreatorGenerowania.h"
 
 #include <functional>
 
@@ -21,25 +20,10 @@ inline const QString RvDyspWidokPola = QStringLiteral("\\Aplikacja\\Widoki\\Gene
 // The order of a grouped wagon set: by tariff item, then by id.
 inline const QString RvDyspIndeksGrupowania = QStringLiteral("PozycjaTaryfowa;Id");
 
-class TRvKreatorGenerowaniaDyspOpcje : public THbPersistent {
+class TRvKreatorGenerowaniaDyspOpcje : public TRvKreatorGenerowaniaOpcje {
     HB_CLASS(TRvKreatorGenerowaniaDyspOpcje, THbPersistent)
 public:
-    TDataSet* Wagony() const { return FWagony; }
-    void SetWagony(TDataSet* AValue) { FWagony = AValue; }
-    std::function<void()> DokumentGeneruj;
-    QString DokumentId() const { return FDokumentId; }
-    void SetDokumentId(const QString& AValue) { FDokumentId = AValue; }
-    QString DokumentNazwaPliku() const { return FDokumentNazwaPliku; }
-    void SetDokumentNazwaPliku(const QString& AValue) { FDokumentNazwaPliku = AValue; }
-    TStringList& DokumentPolaImportu() { return FDokumentPolaImportu; }
-    QString DokumentPolaImportuText() const { return FDokumentPolaImportu.Text(); }
-    void SetDokumentPolaImportuText(const QString& AValue) { FDokumentPolaImportu.SetText(AValue); }
-    uint8_t DokumentTrybWpisywania() const { return FDokumentTrybWpisywania; }
-    void SetDokumentTrybWpisywania(uint8_t AValue) { FDokumentTrybWpisywania = AValue; }
-    bool DokumentWyswietl() const { return FDokumentWyswietl; }
-    void SetDokumentWyswietl(bool AValue) { FDokumentWyswietl = AValue; }
-    int DokumentZrodlo() const { return FDokumentZrodlo; }
-    void SetDokumentZrodlo(int AValue) { FDokumentZrodlo = AValue; }
+    TRvKreatorGenerowaniaDyspOpcje() : TRvKreatorGenerowaniaOpcje(QStringLiteral("Dyspozycja")) {}
     // Shown, collected and stored; the generation does not read it.
     bool DokumentGenerujZestawienie() const { return FDokumentGenerujZestawienie; }
     void SetDokumentGenerujZestawienie(bool AValue) { FDokumentGenerujZestawienie = AValue; }
@@ -50,13 +34,6 @@ protected:
     void AssignTo(TPersistent* ADest) const override;
 
 private:
-    TDataSet* FWagony = nullptr;
-    QString FDokumentId = QStringLiteral("Dyspozycja");
-    QString FDokumentNazwaPliku;
-    TStringList FDokumentPolaImportu;
-    uint8_t FDokumentTrybWpisywania = 0;
-    bool FDokumentWyswietl = true;
-    int FDokumentZrodlo = 0;
     bool FDokumentGenerujZestawienie = true;
     bool FDokumentGrupujWgTowarow = true;
 };

@@ -27,13 +27,8 @@ using namespace tv;
 void TRvKreatorGenerowaniaR16Opcje::AssignTo(TPersistent* ADest) const
 {
     if (auto* d = dynamic_cast<TRvKreatorGenerowaniaR16Opcje*>(ADest)) {
+        PrzypiszOpcje(*d);
         d->FNumerKierunkowy = FNumerKierunkowy;
-        d->FDokumentId = FDokumentId;
-        d->FDokumentNazwaPliku = FDokumentNazwaPliku;
-        d->FDokumentPolaImportu.Assign(FDokumentPolaImportu);
-        d->FDokumentTrybWpisywania = FDokumentTrybWpisywania;
-        d->FDokumentWyswietl = FDokumentWyswietl;
-        d->FDokumentZrodlo = FDokumentZrodlo;
         d->FDokumentUstawDate = FDokumentUstawDate;
         d->FDokumentUstawDateDni = FDokumentUstawDateDni;
         return;
@@ -61,13 +56,7 @@ public:
         Na(2, new TLabel(R(36, 14, 58, 15), Format(QStringLiteral("%s ~p~lus dni: "), {Variant(dzis)}), FDni));
         FWyswietl = new TCheckBoxes(R(3, 16, 45, 17), NewSItem(QStringLiteral("Wyświetl dokument po generowaniu"), nullptr));
         Na(2, FWyswietl);
-        TRvKreatorWybor w;
-        w.Zrodlo = AOpcje.DokumentZrodlo();
-        w.NazwaPliku = AOpcje.DokumentNazwaPliku();
-        for (int i = 0; i < AOpcje.DokumentPolaImportu().Count(); ++i)
-            w.PolaImportu << AOpcje.DokumentPolaImportu()[i];
-        w.Tryb = AOpcje.DokumentTrybWpisywania();
-        PokazWybor(w);
+        PokazWybor(AOpcje.Wybor());
         // the directional number starts empty whatever was stored
         FUstawDate->Value = AOpcje.DokumentUstawDate() ? 1 : 0;
         FDni->SetValue(AOpcje.DokumentUstawDateDni());
@@ -86,13 +75,7 @@ protected:
 
     void Zbierz() override
     {
-        const TRvKreatorWybor w = Wybor();
-        FOpcje.SetDokumentZrodlo(w.Zrodlo);
-        FOpcje.SetDokumentNazwaPliku(w.NazwaPliku);
-        FOpcje.DokumentPolaImportu().Clear();
-        for (const QString& p : w.PolaImportu)
-            FOpcje.DokumentPolaImportu().Add(p);
-        FOpcje.SetDokumentTrybWpisywania(uint8_t(w.Tryb));
+        FOpcje.UstawWybor(Wybor());
         FOpcje.SetDokumentUstawDate(FUstawDate->Value & 1);
         FOpcje.SetDokumentUstawDateDni(FDni->GetValue());
         FOpcje.SetDokumentWyswietl(FWyswietl->Value & 1);
@@ -156,13 +139,7 @@ void TRvProcesKreatorGenerowanieNalepek::SetCustomData(const IPtr<IInterface>& A
 
 void TRvProcesKreatorGenerowanieNalepek::Generuj(TRvKreatorGenerowaniaR16Opcje& AOpcje)
 {
-    TRvKreatorWybor w;
-    w.Zrodlo = AOpcje.DokumentZrodlo();
-    w.NazwaPliku = AOpcje.DokumentNazwaPliku();
-    for (int i = 0; i < AOpcje.DokumentPolaImportu().Count(); ++i)
-        w.PolaImportu << AOpcje.DokumentPolaImportu()[i];
-    w.Tryb = AOpcje.DokumentTrybWpisywania();
-    RvKreatorGeneruj(GetCustomData(), AOpcje.DokumentId(), w, AOpcje.DokumentWyswietl());
+    RvKreatorGeneruj(GetCustomData(), AOpcje);
 }
 
 void TRvProcesKreatorGenerowanieNalepek::Execute()

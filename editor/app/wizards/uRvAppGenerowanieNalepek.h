@@ -10,8 +10,7 @@
 // options copy while the dialog runs and hands it to the repository after a
 // successful generation (freed otherwise).
 
-#include "editor/processes/uRvDocProcesy.h"
-#include "platform/rtl/StringList.h"
+#include "editor/app/wizards/uRvAppKreatorGenerowania.h"
 
 #include <QMap>
 #include <functional>
@@ -22,27 +21,12 @@ inline const QString RvR16OpcjeSciezka = QStringLiteral("\\Użytkownik\\Dokument
 inline const QString RvR16WidokWagony = QStringLiteral("\\Aplikacja\\Widoki\\Generowanie nalepek\\Wagony");
 inline const QString RvR16WidokPola = QStringLiteral("\\Aplikacja\\Widoki\\Generowanie nalepek\\Pola importu");
 
-class TRvKreatorGenerowaniaR16Opcje : public THbPersistent {
+class TRvKreatorGenerowaniaR16Opcje : public TRvKreatorGenerowaniaOpcje {
     HB_CLASS(TRvKreatorGenerowaniaR16Opcje, THbPersistent)
 public:
+    TRvKreatorGenerowaniaR16Opcje() : TRvKreatorGenerowaniaOpcje(QStringLiteral("R16")) {}
     QString NumerKierunkowy() const { return FNumerKierunkowy; }
     void SetNumerKierunkowy(const QString& AValue) { FNumerKierunkowy = AValue; }
-    TDataSet* Wagony() const { return FWagony; }
-    void SetWagony(TDataSet* AValue) { FWagony = AValue; }
-    std::function<void()> DokumentGeneruj;
-    QString DokumentId() const { return FDokumentId; }
-    void SetDokumentId(const QString& AValue) { FDokumentId = AValue; }
-    QString DokumentNazwaPliku() const { return FDokumentNazwaPliku; }
-    void SetDokumentNazwaPliku(const QString& AValue) { FDokumentNazwaPliku = AValue; }
-    TStringList& DokumentPolaImportu() { return FDokumentPolaImportu; }
-    QString DokumentPolaImportuText() const { return FDokumentPolaImportu.Text(); }
-    void SetDokumentPolaImportuText(const QString& AValue) { FDokumentPolaImportu.SetText(AValue); }
-    uint8_t DokumentTrybWpisywania() const { return FDokumentTrybWpisywania; }
-    void SetDokumentTrybWpisywania(uint8_t AValue) { FDokumentTrybWpisywania = AValue; }
-    bool DokumentWyswietl() const { return FDokumentWyswietl; }
-    void SetDokumentWyswietl(bool AValue) { FDokumentWyswietl = AValue; }
-    int DokumentZrodlo() const { return FDokumentZrodlo; }
-    void SetDokumentZrodlo(int AValue) { FDokumentZrodlo = AValue; }
     bool DokumentUstawDate() const { return FDokumentUstawDate; }
     void SetDokumentUstawDate(bool AValue) { FDokumentUstawDate = AValue; }
     int DokumentUstawDateDni() const { return FDokumentUstawDateDni; }
@@ -53,13 +37,6 @@ protected:
 
 private:
     QString FNumerKierunkowy;
-    TDataSet* FWagony = nullptr;
-    QString FDokumentId = QStringLiteral("R16");
-    QString FDokumentNazwaPliku;
-    TStringList FDokumentPolaImportu;
-    uint8_t FDokumentTrybWpisywania = 0;
-    bool FDokumentWyswietl = true;
-    int FDokumentZrodlo = 0;
     bool FDokumentUstawDate = true;
     int FDokumentUstawDateDni = 1;
 };

@@ -54,12 +54,7 @@ int RvR27RodzajIndeks(const QString& AId)
 void TRvKreatorGenerowaniaR27Opcje::AssignTo(TPersistent* ADest) const
 {
     if (auto* d = dynamic_cast<TRvKreatorGenerowaniaR27Opcje*>(ADest)) {
-        d->FDokumentId = FDokumentId;
-        d->FDokumentNazwaPliku = FDokumentNazwaPliku;
-        d->FDokumentPolaImportu.Assign(FDokumentPolaImportu);
-        d->FDokumentTrybWpisywania = FDokumentTrybWpisywania;
-        d->FDokumentWyswietl = FDokumentWyswietl;
-        d->FDokumentZrodlo = FDokumentZrodlo;
+        PrzypiszOpcje(*d);
         d->FSzablonId = FSzablonId;
         return;
     }
@@ -475,20 +470,10 @@ void TRvProcesKreatorGenerowanieR27::SetCustomData(const IPtr<IInterface>& ACust
 void TRvProcesKreatorGenerowanieR27::Generuj(TRvKreatorGenerowaniaR27Opcje& AOpcje)
 {
     const IPtr<IInterface> dane = GetCustomData();
-    if (IPtr<IDocumentGenerateOptionsData> o; CustomDataSupports<IDocumentGenerateOptionsData>(dane, &o) && o) {
-        o->SetId(AOpcje.DokumentId());
-        o->SetFileName(AOpcje.DokumentZrodlo() < 1 ? QString() : AOpcje.DokumentNazwaPliku());
-        o->SetShowAfterGenerate(AOpcje.DokumentWyswietl());
-    }
-    if (IPtr<IValuesList> v; CustomDataSupports<IValuesList>(dane, &v) && v)
-        v->GetValues().Assign(AOpcje.DokumentPolaImportu());
-    if (IPtr<IDocumentImportProcessData> i; CustomDataSupports<IDocumentImportProcessData>(dane, &i) && i)
-        i->SetImportMode(AOpcje.DokumentTrybWpisywania() >= 1 ? dimAppend : dimUpdate);
-    if (IPtr<ITemplateReadData> t; CustomDataSupports<ITemplateReadData>(dane, &t) && t)
-        t->SetTemplateId(AOpcje.SzablonId());
-    if (IPtr<IDocumentGenerateProcessData> g; CustomDataSupports<IDocumentGenerateProcessData>(dane, &g) && g
-                                              && g->GetProcess())
-        g->GetProcess()->Execute();
+    RvKreatorGeneruj(dane, AOpcje, [&] {
+        if (IPtr<ITemplateReadData> t; CustomDataSupports<ITemplateReadData>(dane, &t) && t)
+            t->SetTemplateId(AOpcje.SzablonId());
+    });
 }
 
 void TRvProcesKreatorGenerowanieR27::Execute()

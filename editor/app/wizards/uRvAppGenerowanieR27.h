@@ -10,8 +10,7 @@
 // TRvGenerowanieWagonowDokumentow builds the wizard's data for one run: the
 // wagon table lives on its stack for the run and the data only points at it.
 
-#include "editor/processes/uRvDocProcesy.h"
-#include "platform/rtl/StringList.h"
+#include "editor/app/wizards/uRvAppKreatorGenerowania.h"
 
 #include <functional>
 
@@ -28,25 +27,10 @@ const QStringList& RvR27Rodzaje();
 // absent.
 int RvR27RodzajIndeks(const QString& AId);
 
-class TRvKreatorGenerowaniaR27Opcje : public THbPersistent {
+class TRvKreatorGenerowaniaR27Opcje : public TRvKreatorGenerowaniaOpcje {
     HB_CLASS(TRvKreatorGenerowaniaR27Opcje, THbPersistent)
 public:
-    TDataSet* Wagony() const { return FWagony; }
-    void SetWagony(TDataSet* AValue) { FWagony = AValue; }
-    std::function<void()> DokumentGeneruj;
-    QString DokumentId() const { return FDokumentId; }
-    void SetDokumentId(const QString& AValue) { FDokumentId = AValue; }
-    QString DokumentNazwaPliku() const { return FDokumentNazwaPliku; }
-    void SetDokumentNazwaPliku(const QString& AValue) { FDokumentNazwaPliku = AValue; }
-    TStringList& DokumentPolaImportu() { return FDokumentPolaImportu; }
-    QString DokumentPolaImportuText() const { return FDokumentPolaImportu.Text(); }
-    void SetDokumentPolaImportuText(const QString& AValue) { FDokumentPolaImportu.SetText(AValue); }
-    uint8_t DokumentTrybWpisywania() const { return FDokumentTrybWpisywania; }
-    void SetDokumentTrybWpisywania(uint8_t AValue) { FDokumentTrybWpisywania = AValue; }
-    bool DokumentWyswietl() const { return FDokumentWyswietl; }
-    void SetDokumentWyswietl(bool AValue) { FDokumentWyswietl = AValue; }
-    int DokumentZrodlo() const { return FDokumentZrodlo; }
-    void SetDokumentZrodlo(int AValue) { FDokumentZrodlo = AValue; }
+    TRvKreatorGenerowaniaR27Opcje() : TRvKreatorGenerowaniaOpcje(QString()) {}
     int SzablonId() const { return FSzablonId; }
     void SetSzablonId(int AValue) { FSzablonId = AValue; }
 
@@ -54,13 +38,6 @@ protected:
     void AssignTo(TPersistent* ADest) const override;
 
 private:
-    TDataSet* FWagony = nullptr;
-    QString FDokumentId;
-    QString FDokumentNazwaPliku;
-    TStringList FDokumentPolaImportu;
-    uint8_t FDokumentTrybWpisywania = 0;
-    bool FDokumentWyswietl = true;
-    int FDokumentZrodlo = 0;
     int FSzablonId = 0;
 };
 

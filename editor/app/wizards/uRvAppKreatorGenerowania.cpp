@@ -115,6 +115,39 @@ void RvKreatorZapiszOpcje(const QString& APath, ::TObject* AOpcje)
     repo->Save();
 }
 
+// ---------------------------------------------------------------- the options
+
+TRvKreatorWybor TRvKreatorGenerowaniaOpcje::Wybor() const
+{
+    TRvKreatorWybor w;
+    w.Zrodlo = FDokumentZrodlo;
+    w.NazwaPliku = FDokumentNazwaPliku;
+    for (int i = 0; i < FDokumentPolaImportu.Count(); ++i)
+        w.PolaImportu << FDokumentPolaImportu[i];
+    w.Tryb = FDokumentTrybWpisywania;
+    return w;
+}
+
+void TRvKreatorGenerowaniaOpcje::UstawWybor(const TRvKreatorWybor& AWybor)
+{
+    FDokumentZrodlo = AWybor.Zrodlo;
+    FDokumentNazwaPliku = AWybor.NazwaPliku;
+    FDokumentPolaImportu.Clear();
+    for (const QString& p : AWybor.PolaImportu)
+        FDokumentPolaImportu.Add(p);
+    FDokumentTrybWpisywania = uint8_t(AWybor.Tryb);
+}
+
+void TRvKreatorGenerowaniaOpcje::PrzypiszOpcje(TRvKreatorGenerowaniaOpcje& ADest) const
+{
+    ADest.FDokumentId = FDokumentId;
+    ADest.FDokumentNazwaPliku = FDokumentNazwaPliku;
+    ADest.FDokumentPolaImportu.Assign(FDokumentPolaImportu);
+    ADest.FDokumentTrybWpisywania = FDokumentTrybWpisywania;
+    ADest.FDokumentWyswietl = FDokumentWyswietl;
+    ADest.FDokumentZrodlo = FDokumentZrodlo;
+}
+
 // ---------------------------------------------------------------- the dialog
 
 TRvKreatorGenerowaniaDialog::TRvKreatorGenerowaniaDialog(int AWysokosc, const QString& ATytul,
@@ -342,21 +375,22 @@ bool RvKreatorUruchomDialog(TRvKreatorGenerowaniaDialog* ADialog, const IPtr<IIn
     return true;
 }
 
-void RvKreatorGeneruj(const IPtr<IInterface>& ADane, const QString& ADokumentId, const TRvKreatorWybor& AWybor,
-                      bool AWyswietl, const std::function<void()>& APrzedUruchomieniem)
+void RvKreatorGeneruj(const IPtr<IInterface>& ADane, const TRvKreatorGenerowaniaOpcje& AOpcje,
+                      const std::function<void()>& APrzedUruchomieniem)
 {
+    const TRvKreatorWybor w = AOpcje.Wybor();
     if (IPtr<IDocumentGenerateOptionsData> o; CustomDataSupports<IDocumentGenerateOptionsData>(ADane, &o) && o) {
-        o->SetId(ADokumentId);
-        o->SetFileName(AWybor.Zrodlo < 1 ? QString() : AWybor.NazwaPliku);
-        o->SetShowAfterGenerate(AWyswietl);
+        o->SetId(AOpcje.DokumentId());
+        o->SetFileName(w.Zrodlo < 1 ? QString() : w.NazwaPliku);
+        o->SetShowAfterGenerate(AOpcje.DokumentWyswietl());
     }
     if (IPtr<IValuesList> v; CustomDataSupports<IValuesList>(ADane, &v) && v) {
         v->GetValues().Clear();
-        for (const QString& p : AWybor.PolaImportu)
+        for (const QString& p : w.PolaImportu)
             v->GetValues().Add(p);
     }
     if (IPtr<IDocumentImportProcessData> i; CustomDataSupports<IDocumentImportProcessData>(ADane, &i) && i)
-        i->SetImportMode(AWybor.Tryb >= 1 ? dimAppend : dimUpdate);
+        i->SetImportMode(w.Tryb >= 1 ? dimAppend : dimUpdate);
     if (APrzedUruchomieniem)
         APrzedUruchomieniem();
     if (IPtr<IDocumentGenerateProcessData> g; CustomDataSupports<IDocumentGenerateProcessData>(ADane, &g) && g

@@ -1,15 +1,18 @@
 #pragma once
-// What the wagon generation wizards (labels, dispositions) share: the
-// four-page dialog over the process data's wagon rows (wagon list; source
-// and file; rubrics and mode; the run with its progress), the source rule,
-// the choice of a file with "...", and the loading and storing of a
-// wizard's options in the options repository.
+// What the wagon generation wizards (wagon lists, labels, dispositions)
+// share: their options' common part, the four-page dialog over the process
+// data's wagon rows (wagon list; source and file; rubrics and mode; the run
+// with its progress), the source rule, the choice of a file with "...",
+// and the loading and storing of a wizard's options in the options
+// repository.
 //
-// Ownership: the dialog owns its views (through the text-mode group) and
-// holds the views it reads from the repository; it points at the wizard's
-// data set and process data, which outlive it.
+// Ownership: the options object owns its rubric list and points at the
+// wagon set, which it does not own. The dialog owns its views (through the
+// text-mode group) and holds the views it reads from the repository; it
+// points at the wizard's data set and process data, which outlive it.
 
 #include "editor/app/TvDialogCreator.h"
+#include "editor/processes/uRvDocProcesy.h"
 #include "framework/HbAppFrameworkIntf.h"
 #include "platform/rtl/StringList.h"
 
@@ -36,6 +39,48 @@ struct TRvKreatorWybor {
     QString NazwaPliku;
     QStringList PolaImportu;
     int Tryb = 0;  // 0 overwrite, 1 add
+};
+
+// The fields every wizard's options hold. Code only: the reflection knows
+// each wizard's options as a persistent object of its own (their parent is
+// THbPersistent there), with the properties it registers, in its order.
+class TRvKreatorGenerowaniaOpcje : public THbPersistent {
+public:
+    TDataSet* Wagony() const { return FWagony; }
+    void SetWagony(TDataSet* AValue) { FWagony = AValue; }
+    std::function<void()> DokumentGeneruj;
+    QString DokumentId() const { return FDokumentId; }
+    void SetDokumentId(const QString& AValue) { FDokumentId = AValue; }
+    QString DokumentNazwaPliku() const { return FDokumentNazwaPliku; }
+    void SetDokumentNazwaPliku(const QString& AValue) { FDokumentNazwaPliku = AValue; }
+    TStringList& DokumentPolaImportu() { return FDokumentPolaImportu; }
+    QString DokumentPolaImportuText() const { return FDokumentPolaImportu.Text(); }
+    void SetDokumentPolaImportuText(const QString& AValue) { FDokumentPolaImportu.SetText(AValue); }
+    uint8_t DokumentTrybWpisywania() const { return FDokumentTrybWpisywania; }
+    void SetDokumentTrybWpisywania(uint8_t AValue) { FDokumentTrybWpisywania = AValue; }
+    bool DokumentWyswietl() const { return FDokumentWyswietl; }
+    void SetDokumentWyswietl(bool AValue) { FDokumentWyswietl = AValue; }
+    int DokumentZrodlo() const { return FDokumentZrodlo; }
+    void SetDokumentZrodlo(int AValue) { FDokumentZrodlo = AValue; }
+
+    // The source, file, rubrics and mode as the dialog shows them, and
+    // taking them back from it.
+    TRvKreatorWybor Wybor() const;
+    void UstawWybor(const TRvKreatorWybor& AWybor);
+
+protected:
+    explicit TRvKreatorGenerowaniaOpcje(const QString& ADokumentId) : FDokumentId(ADokumentId) {}
+    // The stored fields into ADest; the wagon set and the step stay.
+    void PrzypiszOpcje(TRvKreatorGenerowaniaOpcje& ADest) const;
+
+private:
+    TDataSet* FWagony = nullptr;
+    QString FDokumentId;
+    QString FDokumentNazwaPliku;
+    TStringList FDokumentPolaImportu;
+    uint8_t FDokumentTrybWpisywania = 0;
+    bool FDokumentWyswietl = true;
+    int FDokumentZrodlo = 0;
 };
 
 // "Struktura danych dla klasy: %s nie obsługuje interfejsu: %s".
@@ -112,9 +157,9 @@ private:
 // to the front.
 bool RvKreatorUruchomDialog(TRvKreatorGenerowaniaDialog* ADialog, const IPtr<IInterface>& ADane,
                             const std::function<uint32_t(tv::TView*)>& AUruchom);
-// Sets the generation options (kind, file name for a document from file,
-// show flag), the rubric names, the import mode, then runs the generation
-// process of the process data; each step is skipped when the data lacks
-// its interface.
-void RvKreatorGeneruj(const IPtr<IInterface>& ADane, const QString& ADokumentId, const TRvKreatorWybor& AWybor,
-                      bool AWyswietl, const std::function<void()>& APrzedUruchomieniem = {});
+// Sets from AOpcje the generation options (kind, file name for a document
+// from file, show flag), the rubric names, the import mode, runs
+// APrzedUruchomieniem, then runs the generation process of the process
+// data; each step is skipped when the data lacks its interface.
+void RvKreatorGeneruj(const IPtr<IInterface>& ADane, const TRvKreatorGenerowaniaOpcje& AOpcje,
+                      const std::function<void()>& APrzedUruchomieniem = {});
