@@ -1,7 +1,5 @@
 #include "editor/app/wizards/uRvAppGenerowanieDysp.h"
 
-#include "editor/app/wizards/uRvAppGenerowanieR27.h"
-#include "editor/app/wizards/uRvAppKreatorGenerowania.h"
 #include "editor/model/uRvDocOperations.h"
 #include "editor/model/HbAppOptionsRegistry.h"
 #include "editor/processes/uRvAppBase.h"
@@ -13,7 +11,6 @@
 #include "platform/db/MemTable.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/Format.h"
-#include "textui/App.h"
 #include "textui/Controls.h"
 #include "textui/DialogBuild.h"
 
@@ -83,18 +80,8 @@ private:
 
 std::function<uint32_t(TView*)>& TRvProcesKreatorGenerowanieDysp::Uruchom()
 {
-    static std::function<uint32_t(TView*)> f = [](TView* d) { return DeskTop ? DeskTop->ExecView(d) : cmCancel; };
+    static std::function<uint32_t(TView*)> f = RvKreatorWykonajNaPulpicie;
     return f;
-}
-
-void TRvProcesKreatorGenerowanieDysp::SetCustomData(const IPtr<IInterface>& ACustomData)
-{
-    TRvProces::SetCustomData(ACustomData);
-    IPtr<IHbInterfaceContainer> c;
-    if (!Supports<IHbInterfaceContainer>(ACustomData, &c) || !c)
-        return;
-    FPolaImportu = IPtr<IInterface>(static_cast<IValuesList*>(new TValuesListData));
-    c->Add(FPolaImportu);
 }
 
 void TRvProcesKreatorGenerowanieDysp::Generuj(TRvKreatorGenerowaniaDyspOpcje& AOpcje)
@@ -109,14 +96,8 @@ void TRvProcesKreatorGenerowanieDysp::Generuj(TRvKreatorGenerowaniaDyspOpcje& AO
 void TRvProcesKreatorGenerowanieDysp::Execute()
 {
     const IPtr<IInterface> dane = GetCustomData();
-    IPtr<IHbProcessDataDataSet> wagony;
-    if (!CustomDataSupports<IHbProcessDataDataSet>(dane, &wagony) || !wagony)
-        RvKreatorBrakInterfejsu(ClassName(), QStringLiteral("IHbProcessDataDataSet"));
     auto opcje = std::make_unique<TRvKreatorGenerowaniaDyspOpcje>();
-    if (IPtr<IHbObjectRepository> repo = ServiceLocator::TryGetService<IHbObjectRepository>())
-        RvPrzygotujOpcjeUzytkownika(repo.get());
-    RvKreatorWczytajOpcje(RvDyspOpcjeSciezka, opcje.get());
-    opcje->SetWagony(wagony->GetDataSet());
+    PrzygotujOpcje(*opcje, RvDyspOpcjeSciezka);
     opcje->DokumentGeneruj = [this, o = opcje.get()] { Generuj(*o); };
     // the generation's grouping condition reads its options from the data
     if (IPtr<IHbInterfaceContainer> c; Supports<IHbInterfaceContainer>(dane, &c) && c) {
@@ -131,11 +112,7 @@ void TRvProcesKreatorGenerowanieDysp::Execute()
             RvDyspGrupujWagony(o->Wagony());
         o->DokumentGeneruj();
     };
-    if (!RvKreatorUruchomDialog(d, dane, Uruchom()))
-        return;
-    opcje->SetWagony(nullptr);
-    opcje->DokumentGeneruj = nullptr;
-    RvKreatorZapiszOpcje(RvDyspOpcjeSciezka, opcje.get());
+    UruchomKreator(d, *opcje, RvDyspOpcjeSciezka, Uruchom());
 }
 
 void RegisterRvAppGenerowanieDysp()

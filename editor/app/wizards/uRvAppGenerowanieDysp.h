@@ -42,12 +42,10 @@ private:
 // set keeps its order.
 void RvDyspGrupujWagony(TDataSet* AWagony);
 
-class TRvProcesKreatorGenerowanieDysp : public TRvProces {
+class TRvProcesKreatorGenerowanieDysp : public TRvProcesKreatorGenerowania {
     HB_CLASS(TRvProcesKreatorGenerowanieDysp, TRvProces)
 public:
     QString GetDisplayName() const override { return QStringLiteral("Kreator generowania dyspozycji wysyłkowych"); }
-    // Keeps the data and adds a new import-field list to it.
-    void SetCustomData(const IPtr<IInterface>& ACustomData) override;
     // The wizard; returns when its dialog closes.
     void Execute() override;
 
@@ -56,7 +54,6 @@ public:
 
 private:
     void Generuj(TRvKreatorGenerowaniaDyspOpcje& AOpcje);
-    IPtr<IInterface> FPolaImportu;
 };
 
 void RegisterRvAppGenerowanieDysp();

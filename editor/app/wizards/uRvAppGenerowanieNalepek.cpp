@@ -1,7 +1,5 @@
 #include "editor/app/wizards/uRvAppGenerowanieNalepek.h"
 
-#include "editor/app/wizards/uRvAppGenerowanieR27.h"
-#include "editor/app/wizards/uRvAppKreatorGenerowania.h"
 #include "editor/model/uRvDocOperations.h"
 #include "editor/model/uRvDocumentsList.h"
 #include "editor/model/HbAppOptionsRegistry.h"
@@ -12,10 +10,8 @@
 #include "framework/data/HbDBUtils.h"
 #include "framework/data/HbDataSetUtils.h"
 #include "platform/db/DB.h"
-#include "platform/di/Container.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
-#include "textui/App.h"
 #include "textui/Controls.h"
 #include "textui/DialogBuild.h"
 #include "textui/NumInputLine.h"
@@ -123,18 +119,8 @@ void WpiszDoWagonow(TDataSet* AWagony, const TRvKreatorGenerowaniaR16Opcje& AOpc
 
 std::function<uint32_t(TView*)>& TRvProcesKreatorGenerowanieNalepek::Uruchom()
 {
-    static std::function<uint32_t(TView*)> f = [](TView* d) { return DeskTop ? DeskTop->ExecView(d) : cmCancel; };
+    static std::function<uint32_t(TView*)> f = RvKreatorWykonajNaPulpicie;
     return f;
-}
-
-void TRvProcesKreatorGenerowanieNalepek::SetCustomData(const IPtr<IInterface>& ACustomData)
-{
-    TRvProces::SetCustomData(ACustomData);
-    IPtr<IHbInterfaceContainer> c;
-    if (!Supports<IHbInterfaceContainer>(ACustomData, &c) || !c)
-        return;
-    FPolaImportu = IPtr<IInterface>(static_cast<IValuesList*>(new TValuesListData));
-    c->Add(FPolaImportu);
 }
 
 void TRvProcesKreatorGenerowanieNalepek::Generuj(TRvKreatorGenerowaniaR16Opcje& AOpcje)
@@ -145,29 +131,19 @@ void TRvProcesKreatorGenerowanieNalepek::Generuj(TRvKreatorGenerowaniaR16Opcje& 
 void TRvProcesKreatorGenerowanieNalepek::Execute()
 {
     const IPtr<IInterface> dane = GetCustomData();
-    IPtr<IHbProcessDataDataSet> wagony;
-    if (!CustomDataSupports<IHbProcessDataDataSet>(dane, &wagony) || !wagony)
-        RvKreatorBrakInterfejsu(ClassName(), QStringLiteral("IHbProcessDataDataSet"));
     auto opcje = std::make_unique<TRvKreatorGenerowaniaR16Opcje>();
-    if (IPtr<IHbObjectRepository> repo = ServiceLocator::TryGetService<IHbObjectRepository>())
-        RvPrzygotujOpcjeUzytkownika(repo.get());
-    RvKreatorWczytajOpcje(RvR16OpcjeSciezka, opcje.get());
+    PrzygotujOpcje(*opcje, RvR16OpcjeSciezka);
     // the kind chosen for the source document wins over the stored one
     if (IPtr<IDocumentGenerateOptionsData> o; CustomDataSupports<IDocumentGenerateOptionsData>(dane, &o) && o
                                               && !o->GetId().isEmpty())
         opcje->SetDokumentId(o->GetId());
-    opcje->SetWagony(wagony->GetDataSet());
     opcje->DokumentGeneruj = [this, o = opcje.get()] { Generuj(*o); };
     auto* d = new TKreatorR16Dialog(*opcje, dane);
     d->PoWykonaj = [o = opcje.get()] {
         WpiszDoWagonow(o->Wagony(), *o);
         o->DokumentGeneruj();
     };
-    if (!RvKreatorUruchomDialog(d, dane, Uruchom()))
-        return;
-    opcje->SetWagony(nullptr);
-    opcje->DokumentGeneruj = nullptr;
-    RvKreatorZapiszOpcje(RvR16OpcjeSciezka, opcje.get());
+    UruchomKreator(d, *opcje, RvR16OpcjeSciezka, Uruchom());
 }
 
 // ---------------------------------------------------------------- the label kind

@@ -41,12 +41,10 @@ private:
     int FDokumentUstawDateDni = 1;
 };
 
-class TRvProcesKreatorGenerowanieNalepek : public TRvProces {
+class TRvProcesKreatorGenerowanieNalepek : public TRvProcesKreatorGenerowania {
     HB_CLASS(TRvProcesKreatorGenerowanieNalepek, TRvProces)
 public:
     QString GetDisplayName() const override { return QStringLiteral("Kreator generowania R16"); }
-    // Keeps the data and adds a new import-field list to it.
-    void SetCustomData(const IPtr<IInterface>& ACustomData) override;
     // The wizard; returns when its dialog closes.
     void Execute() override;
 
@@ -55,7 +53,6 @@ public:
 
 private:
     void Generuj(TRvKreatorGenerowaniaR16Opcje& AOpcje);
-    IPtr<IInterface> FPolaImportu;
 };
 
 // Sets the label kind of the generation options from the kind of the

@@ -1,13 +1,10 @@
 #include "editor/app/wizards/uRvAppGenerowanieR27.h"
 
-#include "editor/app/TvDialogCreator.h"
 #include "editor/app/forms/Lp2.h"
-#include "editor/app/uRvProgressViews.h"
 #include "editor/model/HbAppOptionsRegistry.h"
 #include "editor/model/uRvAppIntf.h"
 #include "editor/model/uRvDocOperations.h"
 #include "editor/model/uRvDocumentsList.h"
-#include "editor/model/uRvAppOknaIntf.h"
 #include "editor/model/uRvDokDane.h"
 #include "editor/model/uRvDokSkoroszyt.h"
 #include "editor/notepads/uRvDocSzablony.h"
@@ -16,21 +13,16 @@
 #include "editor/processes/uRvAppDataSetProcesses.h"
 #include "editor/processes/uRvAppGenerowanie.h"
 #include "framework/HbAppFrameworkIntf.h"
-#include "framework/HbAppOptions.h"
-#include "framework/HbObjectStore.h"
-#include "framework/uCommonIntf.h"
 #include "framework/HbClassLists.h"
 #include "framework/HbExcept.h"
 #include "framework/data/HbDataSetUtils.h"
 #include "platform/db/MemTable.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/Format.h"
-#include "textui/App.h"
 #include "textui/Controls.h"
 #include "textui/DialogBuild.h"
 #include "textui/DialogsExt.h"
 #include "textui/ListBoxData.h"
-#include "textui/SpeedBar.h"
 
 #include <memory>
 
@@ -62,51 +54,6 @@ void TRvKreatorGenerowaniaR27Opcje::AssignTo(TPersistent* ADest) const
 }
 
 namespace {
-
-TSItem* Pozycje(std::initializer_list<const char*> texts)
-{
-    TSItem* first = nullptr;
-    for (auto it = std::rbegin(texts); it != std::rend(texts); ++it)
-        first = NewSItem(QString::fromUtf8(*it), first);
-    return first;
-}
-
-[[noreturn]] void BrakInterfejsu(const QString& AKlasa, const char* AInterfejs)
-{
-    throw HbException(Format(QStringLiteral("Struktura danych dla klasy: %s nie obsługuje interfejsu: %s"),
-                             {Variant(AKlasa), Variant(QString::fromLatin1(AInterfejs))}));
-}
-
-template <class I>
-IPtr<I> Widok(const QString& APath)
-{
-    IPtr<I> out;
-    IPtr<IHbObjectRepository> repo = ServiceLocator::TryGetService<IHbObjectRepository>();
-    if (!repo)
-        return out;
-    InterfaceTable::Ensure<IListBoxData>();
-    IPtr<IInterface> intf;
-    try {
-        if (repo->FindInterfaceClone(APath, IListBoxData::IID, intf) && intf)
-            Supports<I>(intf, &out);
-    } catch (const Exception&) {
-        // a view that cannot be read is a view that is not there
-    }
-    return out;
-}
-
-// The kind id of a document file, "" when it cannot be told.
-QString RodzajPliku(const QString& AFile)
-{
-    IPtr<IDocumentRecognize> r = ServiceLocator::TryGetService<IDocumentRecognize>();
-    if (!r)
-        return QString();
-    try {
-        return r->FindDocId(AFile);
-    } catch (const Exception&) {
-        return QString();
-    }
-}
 
 // The templates of a kind for the drop-down: an empty entry (id 0, no
 // template) first, then the notepad entries of the kind by name.
@@ -150,194 +97,40 @@ private:
     std::vector<std::pair<qint64, QString>> FPozycje;
 };
 
-class TKreatorR27Dialog : public TCreatorDialog {
+class TKreatorR27Dialog : public TRvKreatorGenerowaniaDialog {
 public:
     TKreatorR27Dialog(TRvKreatorGenerowaniaR27Opcje& AOpcje, const IPtr<IInterface>& ADane)
-        : TCreatorDialog(R(0, 0, 67, 22), QStringLiteral("Generowanie R27/R28/CS-27/R7")), FOpcje(AOpcje)
+        : TRvKreatorGenerowaniaDialog(22, QStringLiteral("Generowanie R27/R28/CS-27/R7"), RvR27WidokWagony,
+                                      RvR27WidokPola, AOpcje.Wagony(), ADane, 12),
+          FOpcje(AOpcje)
     {
-        Options |= ofCentered;
-        TPageControler& s = Strony();
-        for (int i = 0; i < 4; ++i)
-            s.AddPage();
-        // page 1: the wagons
-        FWidok = Widok<IListBoxData>(RvR27WidokWagony);
-        if (IPtr<IHbProcessDataDataSet> w; FWidok && Supports<IHbProcessDataDataSet>(FWidok, &w) && w)
-            w->SetDataSet(AOpcje.Wagony());
-        if (IPtr<IListBoxDataTitle> t; FWidok && Supports<IListBoxDataTitle>(FWidok, &t) && t) {
-            Na(0, new TStaticText(R(2, 1, 64, 2), t->GetTitleLine(0, 62)));
-            Na(0, new TStaticText(R(2, 2, 64, 3), t->GetTitleLine(1, 62)));
-        }
-        auto* pasek = new TScrollBar(R(64, 3, 65, 16));
-        Na(0, pasek);
-        if (IPtr<IListBoxDataCheckedControl> c; FWidok && Supports<IListBoxDataCheckedControl>(FWidok, &c) && c) {
-            FZaznaczone = IPtr<TListBoxCheckedDataSet>(new TListBoxCheckedDataSet(AOpcje.Wagony()));
-            FZaznaczone->BookmarkList()->SelectAll();
-            c->SetCheckedControl(IPtr<IListBoxDataChecked>(FZaznaczone.get()));
-            IPtr<IHbProcessDataDataSetRowsList> rows;
-            if (CustomDataSupports<IHbProcessDataDataSetRowsList>(ADane, &rows) && rows) {
-                rows->SetDataSet(AOpcje.Wagony());
-                rows->SetDataList(FZaznaczone->BookmarkList());
-            }
-            auto* l = new TCheckListBox(R(2, 3, 64, 16), 1, pasek);
-            if (FWidok)
-                l->SetList(FWidok);
-            FLista = l;
-        } else {
-            auto* l = new TListBoxIntf(R(2, 3, 64, 16), 1, pasek);
-            if (FWidok)
-                l->SetList(FWidok);
-            FLista = l;
-        }
-        Na(0, FLista);
-        // page 2: the document
-        Na(1, new TStaticText(R(2, 1, 64, 2), QStringLiteral("Informacje o dokumencie")));
-        FZrodlo = new TRadioButtons(R(3, 3, 30, 5), Pozycje({"~N~owy dokument", "Dokument z ~p~liku"}));
-        Na(1, FZrodlo);
-        FRodzaj = new TRadioButtons(R(3, 7, 20, 11), Pozycje({"R2~7~", "R2~8~", "~C~S-27", "~R~7"}));
-        Na(1, FRodzaj);
-        Na(1, new TLabel(R(2, 6, 24, 7), QStringLiteral("Rodza~j~ dokumentu:"), FRodzaj));
-        FPlik = new TInputLine(R(3, 13, 58, 14), 250);
-        Na(1, FPlik);
-        Na(1, new TLabel(R(2, 12, 20, 13), QStringLiteral("~N~azwa pliku:"), FPlik));
-        Na(1, new TButton(R(59, 12, 65, 14), QStringLiteral("..."), 211, bfNormal));
-        // page 3: how to generate
-        Na(2, new TStaticText(R(2, 1, 64, 2), QStringLiteral("Parametry generowania")));
-        FPolaWidok = Widok<IListBoxData>(RvR27WidokPola);
-        auto* pasekPol = new TScrollBar(R(38, 3, 39, 13));
-        Na(2, pasekPol);
-        FPola = new TCheckListBox(R(3, 3, 38, 13), 1, pasekPol);
-        if (IPtr<IListBoxDataChecked> ch; FPolaWidok && Supports<IListBoxDataChecked>(FPolaWidok, &ch) && ch)
-            FPola->SetList(FPolaWidok);
-        Na(2, FPola);
-        Na(2, new TLabel(R(2, 2, 20, 3), QStringLiteral("~R~ubryki:"), FPola));
-        FTryb = new TRadioButtons(R(42, 3, 62, 5), Pozycje({"Nadpisz", "Dodaj"}));
-        Na(2, FTryb);
-        Na(2, new TLabel(R(41, 2, 62, 3), QStringLiteral("~T~ryb wpisywania:"), FTryb));
+        // the kind between the source and the file, for a new document only
+        FRodzaj = new TRadioButtons(R(3, 7, 20, 11), RvKreatorPozycje({"R2~7~", "R2~8~", "~C~S-27", "~R~7"}));
+        NaPrzed(1, FRodzaj, FPlik);
+        NaPrzed(1, new TLabel(R(2, 6, 24, 7), QStringLiteral("Rodza~j~ dokumentu:"), FRodzaj), FPlik);
+        FDlaNowego = FRodzaj;
+        // the template and the show flag after the mode, before the buttons
         FSzablon = new TComboBox(R(42, 7, 62, 8), 40, 8);
-        Na(2, FSzablon);
-        TComboButton* przycisk = NewComboButton(FSzablon);
-        Na(2, przycisk);
-        Na(2, new TLabel(R(41, 6, 62, 7), QStringLiteral("~S~zablon:"), FSzablon));
-        FWyswietl = new TCheckBoxes(R(3, 14, 45, 15), Pozycje({"Wyświetl dokument po generowaniu"}));
-        Na(2, FWyswietl);
-        // page 4: the run
-        Na(3, new TStaticText(R(2, 1, 64, 2), QStringLiteral("Generowanie dokumentu")));
-        FStatus = new TStaticText(R(3, 3, 64, 4), QString());
-        Na(3, FStatus);
-        FPostep = new TProgressBar(R(3, 5, 64, 6));
-        Na(3, FPostep);
-        // the buttons under a line
-        Insert(new TStaticText(R(1, 17, 66, 18), QString(64, QChar(0x2500))));
-        Insert(new TButton(R(2, 18, 14, 20), QStringLiteral("~A~nuluj"), cmCancel, bfNormal));
-        Insert(new TButton(R(27, 18, 39, 20), QStringLiteral("< ~W~stecz"), cmStronaPoprzednia, bfNormal));
-        FDalej = new TButton(R(40, 18, 52, 20), QStringLiteral("~D~alej >"), cmStronaNastepna, bfDefault);
-        for (int p = 0; p < 3; ++p)
-            s.AddView(FDalej, p);
-        Insert(FDalej);
-        FWykonaj = new TButton(R(53, 18, 65, 20), QStringLiteral("~W~ykonaj"), cmOK, bfDefault);
-        s.AddView(FWykonaj, 3);
-        Insert(FWykonaj);
-        Wypelnij();
-        s.HideControls();
-        s.SetCurrPageIndex(0);
-        FLista->Select();
+        NaPrzed(2, FSzablon, PoczatekGenerowania());
+        NaPrzed(2, NewComboButton(FSzablon), PoczatekGenerowania());
+        NaPrzed(2, new TLabel(R(41, 6, 62, 7), QStringLiteral("~S~zablon:"), FSzablon), PoczatekGenerowania());
+        FWyswietl = new TCheckBoxes(R(3, 14, 45, 15), RvKreatorPozycje({"Wyświetl dokument po generowaniu"}));
+        NaPrzed(2, FWyswietl, PoczatekGenerowania());
+        // stored rubric names match the view's whatever their case
+        PokazWybor(AOpcje.Wybor(), Qt::CaseInsensitive);
+        Ustaw(FRodzaj, uint32_t(std::max(0, RvR27RodzajIndeks(AOpcje.DokumentId()))));
+        Ustaw(FWyswietl, AOpcje.DokumentWyswietl() ? 1 : 0);
+        Zakoncz();
     }
 
-    TStaticText* Status() const { return FStatus; }
-    TProgressBar* Postep() const { return FPostep; }
-
-    std::function<void()> PoWykonaj;
-
-    void HandleEvent(TEvent& event) override
+protected:
+    void SprawdzPlik(const QString& AFile) override
     {
-        if (event.What == evCommand) {
-            switch (event.Command) {
-            case cmStronaNastepna:
-            case cmStronaPoprzednia: {
-                TCreatorDialog::HandleEvent(event);
-                NaStronie(Strony().GetCurrPageIndex());
-                return;
-            }
-            case 211:
-                ClearEvent(event);
-                WybierzPlik();
-                return;
-            case cmOK:
-                if (Strony().GetCurrPageIndex() != 3) {
-                    ClearEvent(event);
-                    return;
-                }
-                Zbierz();
-                if (PoWykonaj)
-                    PoWykonaj();  // a failure leaves the dialog open
-                break;
-            default:
-                break;
-            }
-        }
-        TCreatorDialog::HandleEvent(event);
-        if (event.What == evBroadcast && event.Command == cmClusterChanged && event.InfoPtr == FZrodlo)
-            RegulaZrodla();
+        if (!WybierzRodzajPliku(AFile))
+            NieDoUzycia(AFile);
     }
 
-private:
-    void Na(int page, TView* v)
-    {
-        Insert(v);
-        Strony().AddView(v, page);
-    }
-
-    void Ustaw(TCluster* c, uint32_t value)
-    {
-        c->Value = value;
-        c->DrawView();
-    }
-
-    void Wypelnij()
-    {
-        Ustaw(FZrodlo, FOpcje.DokumentZrodlo() >= 1 ? 1 : 0);
-        Ustaw(FRodzaj, uint32_t(std::max(0, RvR27RodzajIndeks(FOpcje.DokumentId()))));
-        FPlik->Data = FOpcje.DokumentNazwaPliku();
-        if (IPtr<IListBoxDataChecked> ch; FPolaWidok && FOpcje.DokumentPolaImportu().Count() > 0
-                                          && Supports<IListBoxDataChecked>(FPolaWidok, &ch) && ch) {
-            for (int i = 0; i < FPolaWidok->GetCount(); ++i)
-                ch->SetChecked(i, FOpcje.DokumentPolaImportu().IndexOf(FPolaWidok->GetText(i, 255).trimmed()) >= 0);
-        }
-        Ustaw(FTryb, FOpcje.DokumentTrybWpisywania() >= 1 ? 1 : 0);
-        Ustaw(FWyswietl, FOpcje.DokumentWyswietl() ? 1 : 0);
-        RegulaZrodla();
-    }
-
-    bool ZPliku() const { return FZrodlo->Value >= 1; }
-
-    void RegulaZrodla()
-    {
-        FRodzaj->SetState(sfDisabled, ZPliku());
-        FPlik->SetState(sfDisabled, !ZPliku());
-        if (ZPliku())
-            EnableCommand(211);
-        else
-            DisableCommand(211);
-    }
-
-    // The kind of the named file in the kind buttons; false for a kind
-    // outside the table.
-    bool WybierzRodzajPliku(const QString& AFile)
-    {
-        const int i = RvR27RodzajIndeks(RodzajPliku(AFile));
-        if (i < 0)
-            return false;
-        Ustaw(FRodzaj, uint32_t(i));
-        return true;
-    }
-
-    [[noreturn]] void NieDoUzycia(const QString& AFile)
-    {
-        throw HbException(
-            Format(QStringLiteral("Plik: %s nie może zostać użyty do generowania."), {Variant(AFile)}));
-    }
-
-    void NaStronie(int page)
+    void NaStronie(int page) override
     {
         if (page == 1 && ZPliku()) {
             WybierzRodzajPliku(FPlik->Data.trimmed());
@@ -348,6 +141,32 @@ private:
         } else if (page == 3) {
             FWykonaj->Select();
         }
+    }
+
+    void Zbierz() override
+    {
+        FOpcje.SetDokumentId(RvR27Rodzaje().value(int(FRodzaj->Value), RvR27Rodzaje().first()));
+        FOpcje.UstawWybor(Wybor());
+        FOpcje.SetDokumentWyswietl(FWyswietl->Value & 1);
+        FOpcje.SetSzablonId(FSzablony ? int(FSzablony->Id(FSzablon->SelIndex)) : 0);
+    }
+
+private:
+    // The kind of the named file in the kind buttons; false for a kind
+    // outside the table.
+    bool WybierzRodzajPliku(const QString& AFile)
+    {
+        const int i = RvR27RodzajIndeks(RvKreatorRodzajPliku(AFile));
+        if (i < 0)
+            return false;
+        Ustaw(FRodzaj, uint32_t(i));
+        return true;
+    }
+
+    [[noreturn]] void NieDoUzycia(const QString& AFile)
+    {
+        throw HbException(
+            Format(QStringLiteral("Plik: %s nie może zostać użyty do generowania."), {Variant(AFile)}));
     }
 
     // The templates of the chosen kind; the stored one selected, else the
@@ -361,110 +180,21 @@ private:
         FSzablon->SelectItem(std::max(0, FSzablony->IndexOfId(wybrany)));
     }
 
-    void WybierzPlik()
-    {
-        IPtr<IHbObjectRepository> repo = ServiceLocator::TryGetService<IHbObjectRepository>();
-        if (!repo)
-            return;
-        InterfaceTable::Ensure<IHbProcess>();
-        IPtr<IInterface> intf;
-        IPtr<IHbProcess> proces;
-        if (!repo->FindInterfaceClone(RvDialogOtworzPliki, IHbProcess::IID, intf) || !Supports<IHbProcess>(intf, &proces)
-            || !proces)
-            return;
-        proces->Execute();
-        QStringList pliki;
-        if (IPtr<IRvAppPlikiOdczytDane> l; CustomDataSupports<IRvAppPlikiOdczytDane>(proces->GetCustomData(), &l) && l)
-            pliki = l->GetPliki();
-        if (pliki.isEmpty())
-            return;
-        if (!WybierzRodzajPliku(pliki.first()))
-            NieDoUzycia(pliki.first());
-        FPlik->Data = pliki.first();
-        FPlik->DrawView();
-    }
-
-    void Zbierz()
-    {
-        FOpcje.SetDokumentId(RvR27Rodzaje().value(int(FRodzaj->Value), RvR27Rodzaje().first()));
-        FOpcje.SetDokumentZrodlo(ZPliku() ? 1 : 0);
-        FOpcje.SetDokumentNazwaPliku(FPlik->Data.trimmed());
-        FOpcje.DokumentPolaImportu().Clear();
-        if (IPtr<IListBoxDataChecked> ch; FPolaWidok && Supports<IListBoxDataChecked>(FPolaWidok, &ch) && ch)
-            for (int i = 0; i < FPolaWidok->GetCount(); ++i)
-                if (ch->GetChecked(i))
-                    FOpcje.DokumentPolaImportu().Add(FPolaWidok->GetText(i, 255).trimmed());
-        FOpcje.SetDokumentWyswietl(FWyswietl->Value & 1);
-        FOpcje.SetDokumentTrybWpisywania(FTryb->Value >= 1 ? 1 : 0);
-        FOpcje.SetSzablonId(FSzablony ? int(FSzablony->Id(FSzablon->SelIndex)) : 0);
-    }
-
     TRvKreatorGenerowaniaR27Opcje& FOpcje;
     IPtr<TSzablonyLista> FSzablony;
     TComboBox* FSzablon = nullptr;
-    IPtr<IListBoxData> FWidok;
-    IPtr<IListBoxData> FPolaWidok;
-    IPtr<TListBoxCheckedDataSet> FZaznaczone;
-    TListBoxIntf* FLista = nullptr;
-    TRadioButtons* FZrodlo = nullptr;
     TRadioButtons* FRodzaj = nullptr;
-    TInputLine* FPlik = nullptr;
-    TCheckListBox* FPola = nullptr;
-    TRadioButtons* FTryb = nullptr;
     TCheckBoxes* FWyswietl = nullptr;
-    TStaticText* FStatus = nullptr;
-    TProgressBar* FPostep = nullptr;
-    TButton* FDalej = nullptr;
-    TButton* FWykonaj = nullptr;
 };
 
 }  // namespace
-
-void RvPrzygotujOpcjeUzytkownika(IHbObjectRepository* ARepo)
-{
-    // the user's branch lives in the profile's own store, never in the
-    // program's folder
-    const QString galaz = QStringLiteral("\\Użytkownik");
-    THbObjectStoreParamsCollection* magazyny = GlobalOptionsParams()->StoreParams();
-    if (!magazyny->FindParams(THbStoreObjectToFileParams::StaticClass(), QStringLiteral("Profile"))) {
-        IPtr<ICommonParametryPliki> profil = ServiceLocator::TryGetService<ICommonParametryPliki>();
-        QString folder = profil ? profil->GetFolderProfilUzytkownika() : QString();
-        if (folder.trimmed().isEmpty())
-            return;  // no profile: the branch stays where the repository puts it
-        if (!folder.endsWith(u'\\') && !folder.endsWith(u'/'))
-            folder += u'\\';
-        THbStoreObjectParamsItem* m = magazyny->Add();
-        m->SetName(QStringLiteral("Profile"));
-        m->SetParamsClass(THbStoreObjectToFileParams::StaticClass());
-        static_cast<THbStoreObjectToFileParams*>(m->Params())->SetDefaultFolder(folder + QStringLiteral("Parametry"));
-    }
-    ARepo->PreparePath(galaz);
-    auto* g = dynamic_cast<THbOptionsGroup*>(ARepo->GetContainer(galaz));
-    if (!g)
-        return;
-    if (!g->StoreParams() || g->StoreParams()->OwnParamsName() != QLatin1String("Profile")) {
-        g->SetStoreParamsClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
-        if (g->StoreParams())
-            g->StoreParams()->SetParamsName(QStringLiteral("Profile"));
-    }
-}
 
 // ---------------------------------------------------------------- the process
 
 std::function<uint32_t(TView*)>& TRvProcesKreatorGenerowanieR27::Uruchom()
 {
-    static std::function<uint32_t(TView*)> f = [](TView* d) { return DeskTop ? DeskTop->ExecView(d) : cmCancel; };
+    static std::function<uint32_t(TView*)> f = RvKreatorWykonajNaPulpicie;
     return f;
-}
-
-void TRvProcesKreatorGenerowanieR27::SetCustomData(const IPtr<IInterface>& ACustomData)
-{
-    TRvProces::SetCustomData(ACustomData);
-    IPtr<IHbInterfaceContainer> c;
-    if (!Supports<IHbInterfaceContainer>(ACustomData, &c) || !c)
-        return;
-    FPolaImportu = IPtr<IInterface>(static_cast<IValuesList*>(new TValuesListData));
-    c->Add(FPolaImportu);
 }
 
 void TRvProcesKreatorGenerowanieR27::Generuj(TRvKreatorGenerowaniaR27Opcje& AOpcje)
@@ -478,68 +208,13 @@ void TRvProcesKreatorGenerowanieR27::Generuj(TRvKreatorGenerowaniaR27Opcje& AOpc
 
 void TRvProcesKreatorGenerowanieR27::Execute()
 {
-    const IPtr<IInterface> dane = GetCustomData();
-    IPtr<IHbProcessDataDataSet> wagony;
-    if (!CustomDataSupports<IHbProcessDataDataSet>(dane, &wagony) || !wagony)
-        BrakInterfejsu(ClassName(), "IHbProcessDataDataSet");
     // a copy of the stored options; new defaults when there are none
     auto opcje = std::make_unique<TRvKreatorGenerowaniaR27Opcje>();
-    IPtr<IHbObjectRepository> repo = ServiceLocator::TryGetService<IHbObjectRepository>();
-    if (repo) {
-        RvPrzygotujOpcjeUzytkownika(repo.get());
-        std::unique_ptr<TObject> zapisane;
-        try {
-            zapisane.reset(repo->FindObjectClone(RvR27OpcjeSciezka));
-        } catch (const Exception&) {
-        }
-        if (auto* z = dynamic_cast<TRvKreatorGenerowaniaR27Opcje*>(zapisane.get()))
-            opcje->Assign(z);
-    }
-    opcje->SetWagony(wagony->GetDataSet());
+    PrzygotujOpcje(*opcje, RvR27OpcjeSciezka);
     opcje->DokumentGeneruj = [this, o = opcje.get()] { Generuj(*o); };
-    auto* d = new TKreatorR27Dialog(*opcje, dane);
-    IPtr<IInterface> postep(static_cast<IProgress*>(new TRvKreatorPostep(d->Postep(), d->Status())));
-    IPtr<IHbInterfaceContainer> c;
-    if (Supports<IHbInterfaceContainer>(dane, &c) && c)
-        c->Add(postep);
-    bool wykonano = false;
-    d->PoWykonaj = [&] {
-        opcje->DokumentGeneruj();
-        wykonano = true;
-    };
-    uint32_t wynik = cmCancel;
-    try {
-        wynik = Uruchom()(d);
-    } catch (...) {
-        if (c)
-            c->Remove(postep);
-        d->Free();
-        throw;
-    }
-    // the reporter points into the dialog's views
-    if (c)
-        c->Remove(postep);
-    d->Free();
-    if (wynik != cmOK || !wykonano)
-        return;
-    // inserted while the dialog was modal, the new window lost the focus
-    // to the one the dialog came from: inserted afresh it takes it
-    if (IPtr<IDocumentGenerateOptionsData> o; CustomDataSupports<IDocumentGenerateOptionsData>(dane, &o) && o
-                                              && o->GetShowAfterGenerate() && o->GetDocumentWindow()) {
-        TWindow* w = o->GetDocumentWindow();
-        if (TGroup* owner = w->Owner) {
-            owner->Delete(w);
-            owner->Insert(w);
-        }
-    }
-    if (!repo)
-        return;
-    opcje->SetWagony(nullptr);
-    opcje->DokumentGeneruj = nullptr;
-    // written through as the stored form; our copy dies here
-    repo->OptionsSet(RvR27OpcjeSciezka, opcje.get(), {osoAllowCreate});
-    repo->OptionsChanged(RvR27OpcjeSciezka);
-    repo->Save();
+    auto* d = new TKreatorR27Dialog(*opcje, GetCustomData());
+    d->PoWykonaj = [o = opcje.get()] { o->DokumentGeneruj(); };
+    UruchomKreator(d, *opcje, RvR27OpcjeSciezka, Uruchom());
 }
 
 // ---------------------------------------------------------------- the configured front
@@ -612,7 +287,8 @@ public:
         const IPtr<IInterface> dane = GetCustomData();
         IPtr<IDocumentGenerateOptionsData> opcje;
         if (!CustomDataSupports<IDocumentGenerateOptionsData>(dane, &opcje) || !opcje)
-            BrakInterfejsu(QStringLiteral("TRvGenerowanieWagonowDokumentow"), "IDocumentGenerateOptionsData");
+            RvKreatorBrakInterfejsu(QStringLiteral("TRvGenerowanieWagonowDokumentow"),
+                                    QStringLiteral("IDocumentGenerateOptionsData"));
         const QString id = opcje->GetId().toUpper();
         if (!FZapis.contains(id))
             throw HbException(Format(QStringLiteral("Nie określono zapisu wagonów do dokumentu: %s"), {Variant(opcje->GetId())}));
@@ -734,7 +410,7 @@ void TRvGenerowanieWagonowDokumentow::Execute()
 {
     IPtr<IDocumentsListProcessData> lista;
     if (!CustomDataSupports<IDocumentsListProcessData>(GetCustomData(), &lista) || !lista)
-        BrakInterfejsu(ClassName(), "IDocumentsListProcessData");
+        RvKreatorBrakInterfejsu(ClassName(), QStringLiteral("IDocumentsListProcessData"));
     TAbstractDocumentsList* dokumenty = lista->GetDocuments();
     if (!dokumenty || !dokumenty->StructInfo())
         return;

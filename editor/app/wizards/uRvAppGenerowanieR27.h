@@ -19,7 +19,6 @@ class TDataSet;
 inline const QString RvR27OpcjeSciezka = QStringLiteral("\\Użytkownik\\Dokumenty\\Generowanie\\R27\\Opcje");
 inline const QString RvR27WidokWagony = QStringLiteral("\\Aplikacja\\Widoki\\Generowanie R27\\Wagony");
 inline const QString RvR27WidokPola = QStringLiteral("\\Aplikacja\\Widoki\\Generowanie R27\\Pola importu");
-inline const QString RvDialogOtworzPliki = QStringLiteral("\\Aplikacja\\Procesy\\Dialog - otwórz pliki");
 
 // The kinds the wizard makes, in the order of its kind buttons.
 const QStringList& RvR27Rodzaje();
@@ -41,12 +40,10 @@ private:
     int FSzablonId = 0;
 };
 
-class TRvProcesKreatorGenerowanieR27 : public TRvProces {
+class TRvProcesKreatorGenerowanieR27 : public TRvProcesKreatorGenerowania {
     HB_CLASS(TRvProcesKreatorGenerowanieR27, TRvProces)
 public:
     QString GetDisplayName() const override { return QStringLiteral("Kreator generowania R27"); }
-    // Keeps the data and adds a new import-field list to it.
-    void SetCustomData(const IPtr<IInterface>& ACustomData) override;
     // The wizard; returns when its dialog closes.
     void Execute() override;
 
@@ -55,7 +52,6 @@ public:
 
 private:
     void Generuj(TRvKreatorGenerowaniaR27Opcje& AOpcje);
-    IPtr<IInterface> FPolaImportu;
 };
 
 // The configured front of a wagon generation wizard for the documents
@@ -111,11 +107,6 @@ private:
     QString FKreator;
     QString FProcesy;
 };
-
-struct IHbObjectRepository;
-// Makes the branch "\Użytkownik" of the options repository, kept in the
-// store of the user's profile, where the wizards keep their options.
-void RvPrzygotujOpcjeUzytkownika(IHbObjectRepository* ARepo);
 
 void RegisterRvAppGenerowanieR27();
 void UnregisterRvAppGenerowanieR27();

@@ -5,8 +5,10 @@
 #include "editor/model/uRvDocOperations.h"
 #include "editor/model/uRvKreatorPostep.h"
 #include "editor/processes/uRvAppDataSetProcesses.h"
+#include "framework/HbAppOptions.h"
 #include "framework/HbExcept.h"
 #include "framework/HbObjectStore.h"
+#include "framework/uCommonIntf.h"
 #include "framework/data/HbDataSetUtils.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/Format.h"
@@ -19,14 +21,6 @@
 using namespace tv;
 
 namespace {
-
-TSItem* Pozycje(std::initializer_list<const char*> texts)
-{
-    TSItem* first = nullptr;
-    for (auto it = std::rbegin(texts); it != std::rend(texts); ++it)
-        first = NewSItem(QString::fromUtf8(*it), first);
-    return first;
-}
 
 IPtr<IListBoxData> Widok(const QString& APath)
 {
@@ -45,13 +39,15 @@ IPtr<IListBoxData> Widok(const QString& APath)
     return out;
 }
 
-void Ustaw(TCluster* c, uint32_t value)
-{
-    c->Value = value;
-    c->DrawView();
-}
-
 }  // namespace
+
+TSItem* RvKreatorPozycje(std::initializer_list<const char*> ATeksty)
+{
+    TSItem* first = nullptr;
+    for (auto it = std::rbegin(ATeksty); it != std::rend(ATeksty); ++it)
+        first = NewSItem(QString::fromUtf8(*it), first);
+    return first;
+}
 
 void RvKreatorBrakInterfejsu(const QString& AKlasa, const QString& AInterfejs)
 {
@@ -79,7 +75,7 @@ QString RvKreatorWybierzPlik()
     InterfaceTable::Ensure<IHbProcess>();
     IPtr<IInterface> intf;
     IPtr<IHbProcess> proces;
-    if (!repo->FindInterfaceClone(QStringLiteral("\\Aplikacja\\Procesy\\Dialog - otwórz pliki"), IHbProcess::IID, intf)
+    if (!repo->FindInterfaceClone(RvDialogOtworzPliki, IHbProcess::IID, intf)
         || !Supports<IHbProcess>(intf, &proces) || !proces)
         return QString();
     proces->Execute();
@@ -113,6 +109,35 @@ void RvKreatorZapiszOpcje(const QString& APath, ::TObject* AOpcje)
     repo->OptionsSet(APath, AOpcje, {osoAllowCreate});
     repo->OptionsChanged(APath);
     repo->Save();
+}
+
+void RvPrzygotujOpcjeUzytkownika(IHbObjectRepository* ARepo)
+{
+    // the user's branch lives in the profile's own store, never in the
+    // program's folder
+    const QString galaz = QStringLiteral("\\Użytkownik");
+    THbObjectStoreParamsCollection* magazyny = GlobalOptionsParams()->StoreParams();
+    if (!magazyny->FindParams(THbStoreObjectToFileParams::StaticClass(), QStringLiteral("Profile"))) {
+        IPtr<ICommonParametryPliki> profil = ServiceLocator::TryGetService<ICommonParametryPliki>();
+        QString folder = profil ? profil->GetFolderProfilUzytkownika() : QString();
+        if (folder.trimmed().isEmpty())
+            return;  // no profile: the branch stays where the repository puts it
+        if (!folder.endsWith(u'\\') && !folder.endsWith(u'/'))
+            folder += u'\\';
+        THbStoreObjectParamsItem* m = magazyny->Add();
+        m->SetName(QStringLiteral("Profile"));
+        m->SetParamsClass(THbStoreObjectToFileParams::StaticClass());
+        static_cast<THbStoreObjectToFileParams*>(m->Params())->SetDefaultFolder(folder + QStringLiteral("Parametry"));
+    }
+    ARepo->PreparePath(galaz);
+    auto* g = dynamic_cast<THbOptionsGroup*>(ARepo->GetContainer(galaz));
+    if (!g)
+        return;
+    if (!g->StoreParams() || g->StoreParams()->OwnParamsName() != QLatin1String("Profile")) {
+        g->SetStoreParamsClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
+        if (g->StoreParams())
+            g->StoreParams()->SetParamsName(QStringLiteral("Profile"));
+    }
 }
 
 // ---------------------------------------------------------------- the options
@@ -152,7 +177,8 @@ void TRvKreatorGenerowaniaOpcje::PrzypiszOpcje(TRvKreatorGenerowaniaOpcje& ADest
 
 TRvKreatorGenerowaniaDialog::TRvKreatorGenerowaniaDialog(int AWysokosc, const QString& ATytul,
                                                          const QString& AWidokWagony, const QString& AWidokPola,
-                                                         TDataSet* AWagony, const IPtr<IInterface>& ADane)
+                                                         TDataSet* AWagony, const IPtr<IInterface>& ADane,
+                                                         int AWierszPliku)
     : TCreatorDialog(R(0, 0, 67, AWysokosc), ATytul)
 {
     Options |= ofCentered;
@@ -188,12 +214,12 @@ TRvKreatorGenerowaniaDialog::TRvKreatorGenerowaniaDialog(int AWysokosc, const QS
     Na(0, FLista);
     // page 2: the document
     Na(1, new TStaticText(R(2, 1, 64, 2), QStringLiteral("Informacje o dokumencie")));
-    FZrodlo = new TRadioButtons(R(3, 3, 30, 5), Pozycje({"~N~owy dokument", "Dokument z ~p~liku"}));
+    FZrodlo = new TRadioButtons(R(3, 3, 30, 5), RvKreatorPozycje({"~N~owy dokument", "Dokument z ~p~liku"}));
     Na(1, FZrodlo);
-    FPlik = new TInputLine(R(3, 7, 58, 8), 250);
+    FPlik = new TInputLine(R(3, AWierszPliku + 1, 58, AWierszPliku + 2), 250);
     Na(1, FPlik);
-    Na(1, new TLabel(R(2, 6, 20, 7), QStringLiteral("~N~azwa pliku:"), FPlik));
-    Na(1, new TButton(R(59, 6, 65, 8), QStringLiteral("..."), 211, bfNormal));
+    Na(1, new TLabel(R(2, AWierszPliku, 20, AWierszPliku + 1), QStringLiteral("~N~azwa pliku:"), FPlik));
+    Na(1, new TButton(R(59, AWierszPliku, 65, AWierszPliku + 2), QStringLiteral("..."), 211, bfNormal));
     // page 3: how to generate
     Na(2, new TStaticText(R(2, 1, 64, 2), QStringLiteral("Parametry generowania")));
     FPolaWidok = Widok(AWidokPola);
@@ -204,11 +230,12 @@ TRvKreatorGenerowaniaDialog::TRvKreatorGenerowaniaDialog(int AWysokosc, const QS
         FPola->SetList(FPolaWidok);
     Na(2, FPola);
     Na(2, new TLabel(R(2, 2, 20, 3), QStringLiteral("~R~ubryki:"), FPola));
-    FTryb = new TRadioButtons(R(42, 3, 62, 5), Pozycje({"Nadpisz", "Dodaj"}));
+    FTryb = new TRadioButtons(R(42, 3, 62, 5), RvKreatorPozycje({"Nadpisz", "Dodaj"}));
     Na(2, FTryb);
     Na(2, new TLabel(R(41, 2, 62, 3), QStringLiteral("~T~ryb wpisywania:"), FTryb));
     // page 4: the run
-    Na(3, new TStaticText(R(2, 1, 64, 2), QStringLiteral("Generowanie dokumentu")));
+    FPoczatekGenerowania = new TStaticText(R(2, 1, 64, 2), QStringLiteral("Generowanie dokumentu"));
+    Na(3, FPoczatekGenerowania);
     FStatus = new TStaticText(R(3, 3, 64, 4), QString());
     Na(3, FStatus);
     FPostep = new TProgressBar(R(3, 5, 64, 6));
@@ -233,6 +260,20 @@ void TRvKreatorGenerowaniaDialog::Na(int APage, TView* AView)
     Strony().AddView(AView, APage);
 }
 
+void TRvKreatorGenerowaniaDialog::NaPrzed(int APage, TView* AView, TView* APrzed)
+{
+    // the views run from the last inserted: the one inserted just before
+    // APrzed follows it, and only the first inserted has no view after it
+    InsertBefore(AView, APrzed == Last ? nullptr : APrzed->Next);
+    Strony().AddView(AView, APage);
+}
+
+void TRvKreatorGenerowaniaDialog::Ustaw(TCluster* ACluster, uint32_t AValue)
+{
+    ACluster->Value = AValue;
+    ACluster->DrawView();
+}
+
 void TRvKreatorGenerowaniaDialog::Zakoncz()
 {
     RegulaZrodla();
@@ -248,6 +289,8 @@ bool TRvKreatorGenerowaniaDialog::ZPliku() const
 
 void TRvKreatorGenerowaniaDialog::RegulaZrodla()
 {
+    if (FDlaNowego)
+        FDlaNowego->SetState(sfDisabled, ZPliku());
     FPlik->SetState(sfDisabled, !ZPliku());
     if (ZPliku())
         EnableCommand(211);
@@ -268,7 +311,7 @@ TRvKreatorWybor TRvKreatorGenerowaniaDialog::Wybor() const
     return w;
 }
 
-void TRvKreatorGenerowaniaDialog::PokazWybor(const TRvKreatorWybor& AWybor)
+void TRvKreatorGenerowaniaDialog::PokazWybor(const TRvKreatorWybor& AWybor, Qt::CaseSensitivity APola)
 {
     Ustaw(FZrodlo, AWybor.Zrodlo >= 1 ? 1 : 0);
     FPlik->Data = AWybor.NazwaPliku;
@@ -276,7 +319,7 @@ void TRvKreatorGenerowaniaDialog::PokazWybor(const TRvKreatorWybor& AWybor)
     if (IPtr<IListBoxDataChecked> ch;
         FPolaWidok && !AWybor.PolaImportu.isEmpty() && Supports<IListBoxDataChecked>(FPolaWidok, &ch) && ch) {
         for (int i = 0; i < FPolaWidok->GetCount(); ++i)
-            ch->SetChecked(i, AWybor.PolaImportu.contains(FPolaWidok->GetText(i, 255).trimmed()));
+            ch->SetChecked(i, AWybor.PolaImportu.contains(FPolaWidok->GetText(i, 255).trimmed(), APola));
     }
     Ustaw(FTryb, AWybor.Tryb >= 1 ? 1 : 0);
     RegulaZrodla();
@@ -396,4 +439,42 @@ void RvKreatorGeneruj(const IPtr<IInterface>& ADane, const TRvKreatorGenerowania
     if (IPtr<IDocumentGenerateProcessData> g; CustomDataSupports<IDocumentGenerateProcessData>(ADane, &g) && g
                                               && g->GetProcess())
         g->GetProcess()->Execute();
+}
+
+// ---------------------------------------------------------------- the process
+
+uint32_t RvKreatorWykonajNaPulpicie(TView* ADialog)
+{
+    return DeskTop ? DeskTop->ExecView(ADialog) : cmCancel;
+}
+
+void TRvProcesKreatorGenerowania::SetCustomData(const IPtr<IInterface>& ACustomData)
+{
+    TRvProces::SetCustomData(ACustomData);
+    IPtr<IHbInterfaceContainer> c;
+    if (!Supports<IHbInterfaceContainer>(ACustomData, &c) || !c)
+        return;
+    FPolaImportu = IPtr<IInterface>(static_cast<IValuesList*>(new TValuesListData));
+    c->Add(FPolaImportu);
+}
+
+void TRvProcesKreatorGenerowania::PrzygotujOpcje(TRvKreatorGenerowaniaOpcje& AOpcje, const QString& APath)
+{
+    IPtr<IHbProcessDataDataSet> wagony;
+    if (!CustomDataSupports<IHbProcessDataDataSet>(GetCustomData(), &wagony) || !wagony)
+        RvKreatorBrakInterfejsu(ClassName(), QStringLiteral("IHbProcessDataDataSet"));
+    if (IPtr<IHbObjectRepository> repo = ServiceLocator::TryGetService<IHbObjectRepository>())
+        RvPrzygotujOpcjeUzytkownika(repo.get());
+    RvKreatorWczytajOpcje(APath, &AOpcje);
+    AOpcje.SetWagony(wagony->GetDataSet());
+}
+
+void TRvProcesKreatorGenerowania::UruchomKreator(TRvKreatorGenerowaniaDialog* ADialog, TRvKreatorGenerowaniaOpcje& AOpcje,
+                                                 const QString& APath, const std::function<uint32_t(TView*)>& AUruchom)
+{
+    if (!RvKreatorUruchomDialog(ADialog, GetCustomData(), AUruchom))
+        return;
+    AOpcje.SetWagony(nullptr);
+    AOpcje.DokumentGeneruj = nullptr;
+    RvKreatorZapiszOpcje(APath, &AOpcje);
 }

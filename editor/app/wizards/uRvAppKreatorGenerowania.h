@@ -3,8 +3,8 @@
 // share: their options' common part, the four-page dialog over the process
 // data's wagon rows (wagon list; source and file; rubrics and mode; the run
 // with its progress), the source rule, the choice of a file with "...",
-// and the loading and storing of a wizard's options in the options
-// repository.
+// the wizard process's import-field list and its run, and the loading and
+// storing of a wizard's options in the options repository.
 //
 // Ownership: the options object owns its rubric list and points at the
 // wagon set, which it does not own. The dialog owns its views (through the
@@ -17,6 +17,7 @@
 #include "platform/rtl/StringList.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class TDataSet;
@@ -26,10 +27,12 @@ namespace tv {
 class IListBoxData;
 class TButton;
 class TCheckListBox;
+class TCluster;
 class TInputLine;
 class TListBoxIntf;
 class TProgressBar;
 class TRadioButtons;
+class TSItem;
 class TStaticText;
 }  // namespace tv
 
@@ -40,6 +43,8 @@ struct TRvKreatorWybor {
     QStringList PolaImportu;
     int Tryb = 0;  // 0 overwrite, 1 add
 };
+
+inline const QString RvDialogOtworzPliki = QStringLiteral("\\Aplikacja\\Procesy\\Dialog - otwórz pliki");
 
 // The fields every wizard's options hold. Code only: the reflection knows
 // each wizard's options as a persistent object of its own (their parent is
@@ -83,6 +88,8 @@ private:
     int FDokumentZrodlo = 0;
 };
 
+// The items of a cluster, in order.
+tv::TSItem* RvKreatorPozycje(std::initializer_list<const char*> ATeksty);
 // "Struktura danych dla klasy: %s nie obsługuje interfejsu: %s".
 [[noreturn]] void RvKreatorBrakInterfejsu(const QString& AKlasa, const QString& AInterfejs);
 // The kind id of a document file by the document recogniser; "" when it
@@ -102,9 +109,11 @@ class TRvKreatorGenerowaniaDialog : public TCreatorDialog {
 public:
     // A dialog of 67 columns by AWysokosc lines over the wagons: AWidokWagony
     // and AWidokPola are the repository paths of the wagon list and rubric
-    // list views; ADane the process data (it receives the ticked rows).
+    // list views; ADane the process data (it receives the ticked rows);
+    // AWierszPliku the line of the file name's label on page 2.
     TRvKreatorGenerowaniaDialog(int AWysokosc, const QString& ATytul, const QString& AWidokWagony,
-                                const QString& AWidokPola, TDataSet* AWagony, const IPtr<IInterface>& ADane);
+                                const QString& AWidokPola, TDataSet* AWagony, const IPtr<IInterface>& ADane,
+                                int AWierszPliku = 6);
 
     tv::TStaticText* Status() const { return FStatus; }
     tv::TProgressBar* Postep() const { return FPostep; }
@@ -114,13 +123,22 @@ public:
 
     void HandleEvent(tv::TEvent& event) override;
 
-    // The shared choices as shown, and showing them.
+    // The shared choices as shown, and showing them; APola tells how the
+    // rubric names are matched.
     TRvKreatorWybor Wybor() const;
-    void PokazWybor(const TRvKreatorWybor& AWybor);
+    void PokazWybor(const TRvKreatorWybor& AWybor, Qt::CaseSensitivity APola = Qt::CaseSensitive);
 
 protected:
+    static void Ustaw(tv::TCluster* ACluster, uint32_t AValue);
     // Inserts a view on one page.
     void Na(int APage, tv::TView* AView);
+    // Inserts a view on one page just before APrzed in the order Tab takes,
+    // as if it had been inserted before it: views of a page of their own
+    // between the shared ones.
+    void NaPrzed(int APage, tv::TView* AView, tv::TView* APrzed);
+    // The first view of page 4: a page-3 view of a dialog's own goes before
+    // it to come before the buttons.
+    tv::TView* PoczatekGenerowania() const { return FPoczatekGenerowania; }
     // Hides the pages but the first and focuses the wagon list; a derived
     // dialog calls it once its own views are in.
     void Zakoncz();
@@ -130,14 +148,20 @@ protected:
     virtual void SprawdzPlik(const QString& AFile) = 0;
     // The dialog's own choices into its options, before PoWykonaj.
     virtual void Zbierz() = 0;
+    // After a page turn, for the page arrived at: "~D~alej >" off on page 4
+    // and on elsewhere, "~W~ykonaj" focused on page 4.
+    virtual void NaStronie(int APage);
 
     tv::TRadioButtons* FZrodlo = nullptr;
     tv::TInputLine* FPlik = nullptr;
     tv::TCheckListBox* FPola = nullptr;
     tv::TRadioButtons* FTryb = nullptr;
+    tv::TButton* FWykonaj = nullptr;
+    // Serves a new document only: the source rule disables it for a
+    // document from a file.
+    tv::TView* FDlaNowego = nullptr;
 
 private:
-    void NaStronie(int APage);
     void WybierzPlik();
 
     IPtr<tv::IListBoxData> FWidok;
@@ -147,7 +171,7 @@ private:
     tv::TStaticText* FStatus = nullptr;
     tv::TProgressBar* FPostep = nullptr;
     tv::TButton* FDalej = nullptr;
-    tv::TButton* FWykonaj = nullptr;
+    tv::TView* FPoczatekGenerowania = nullptr;
 };
 
 // Runs a wizard dialog for a process: adds a progress reporter bound to the
@@ -163,3 +187,33 @@ bool RvKreatorUruchomDialog(TRvKreatorGenerowaniaDialog* ADialog, const IPtr<IIn
 // data; each step is skipped when the data lacks its interface.
 void RvKreatorGeneruj(const IPtr<IInterface>& ADane, const TRvKreatorGenerowaniaOpcje& AOpcje,
                       const std::function<void()>& APrzedUruchomieniem = {});
+
+struct IHbObjectRepository;
+// Makes the branch "\Użytkownik" of the options repository, kept in the
+// store of the user's profile, where the wizards keep their options.
+void RvPrzygotujOpcjeUzytkownika(IHbObjectRepository* ARepo);
+
+// How a wizard's dialog is run unless a test replaces it: modally on the
+// desktop, cancelled when there is none.
+uint32_t RvKreatorWykonajNaPulpicie(tv::TView* ADialog);
+
+// What every wizard's process shares. Code only, as the options: the
+// reflection knows each wizard's process with TRvProces as its parent.
+class TRvProcesKreatorGenerowania : public TRvProces {
+public:
+    // Keeps the data and adds a new import-field list to it.
+    void SetCustomData(const IPtr<IInterface>& ACustomData) override;
+
+protected:
+    // Raises the missing-interface error unless the data holds the wagon
+    // rows; loads the options stored at APath into AOpcje (the user's
+    // branch made first) and points them at the wagon rows.
+    void PrzygotujOpcje(TRvKreatorGenerowaniaOpcje& AOpcje, const QString& APath);
+    // Runs ADialog by RvKreatorUruchomDialog; after a generation that
+    // succeeded, AOpcje, unbound from the run, go to the repository at APath.
+    void UruchomKreator(TRvKreatorGenerowaniaDialog* ADialog, TRvKreatorGenerowaniaOpcje& AOpcje, const QString& APath,
+                        const std::function<uint32_t(tv::TView*)>& AUruchom);
+
+private:
+    IPtr<IInterface> FPolaImportu;
+};
