@@ -213,60 +213,40 @@ bool KnownReference(const char* AAt, const char* AEnd)
     }
 }
 
-// The walk below changes nothing but references and raises nothing for a
-// text with no raw control character, only references it takes (none in a
-// processing instruction, the declaration's included) and no element nested
-// too deep; then the parser's own decoding of references gives the same
-// tree. Told from the bytes in a pass at a fraction of the walk's cost. Any
-// doubt (a document type, markup it does not follow) leaves it to the walk.
-bool WalkNotNeeded(const char* s, size_t n)
-{
-    const char* const end = s + n;
-    if (HasRawControl(s, end))
-        return false;
-    for (const char* p = s; (p = static_cast<const char*>(std::memchr(p, '&', size_t(end - p)))); ++p)
-        if (!KnownReference(p, end))
-            return false;
-    // the nesting depth: "<", ">" and quotes sixteen bytes a step, each
-    // taken in turn as text, a tag or an attribute value gives it meaning
-    const __m128i lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'), dq = _mm_set1_epi8('"'), sq = _mm_set1_epi8('\'');
-    int depth = 0;
-    bool inTag = false, endTag = false;
-    char quote = 0;
-    const char* p = s;
-    while (p < end) {
-        const char* const base = p;
-        const size_t step = std::min<size_t>(16, size_t(end - p));
-        unsigned mask = 0;
-        if (step == 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, gt)),
-                                                           _mm_or_si128(_mm_cmpeq_epi8(v, dq), _mm_cmpeq_epi8(v, sq)))));
-        } else {
-            for (size_t i = 0; i < step; ++i)
-                if (p[i] == '<' || p[i] == '>' || p[i] == '"' || p[i] == '\'')
-                    mask |= 1u << i;
-        }
-        p = base + step;
-        while (mask) {
-            const char* const c = base + __builtin_ctz(mask);
-            mask &= mask - 1;
+// Where the tag scan of WalkNotNeeded stands between two stretches of bytes.
+struct TTagScan {
+    const char* Begin;
+    const char* End;
+    int Depth = 0;
+    bool InTag = false;
+    bool EndTag = false;
+    char Quote = 0;
+
+    // Takes the "<", ">" and quote events of aMask (bit i: aBase[i]) one by
+    // one. False when the document needs the walk. A comment, CDATA section or
+    // processing instruction is skipped as literal text: then aResume is set
+    // past its terminator and the rest of the mask is left.
+    bool Events(const char* aBase, uint64_t aMask, const char*& aResume)
+    {
+        while (aMask) {
+            const char* const c = aBase + __builtin_ctzll(aMask);
+            aMask &= aMask - 1;
             const char ch = *c;
-            if (quote) {
-                if (ch == quote)
-                    quote = 0;
-            } else if (inTag) {
+            if (Quote) {
+                if (ch == Quote)
+                    Quote = 0;
+            } else if (InTag) {
                 if (ch == '"' || ch == '\'') {
-                    quote = ch;
+                    Quote = ch;
                 } else if (ch == '>') {
-                    if (!endTag && c[-1] == '/')
-                        --depth;
-                    inTag = false;
+                    if (!EndTag && c[-1] == '/')
+                        --Depth;
+                    InTag = false;
                 } else {
                     return false;  // "<" within a tag
                 }
             } else if (ch == '<') {
-                const size_t left = size_t(end - c);
+                const size_t left = size_t(End - c);
                 const char next = left >= 2 ? c[1] : '\0';
                 if (next == '!' || next == '?') {
                     const char* close = nullptr;
@@ -282,23 +262,126 @@ bool WalkNotNeeded(const char* s, size_t n)
                     // literal text to the terminator; a reference in a processing
                     // instruction (the declaration's too) is left to the walk
                     const char* from = c + open;
-                    const char* at = static_cast<const char*>(memmem(from, size_t(end - from), close, closeLength));
+                    const char* at = static_cast<const char*>(memmem(from, size_t(End - from), close, closeLength));
                     if (!at || (closeLength == 2 && std::memchr(from, '&', size_t(at - from))))
                         return false;
-                    p = at + closeLength;
-                    break;  // go on from there
+                    aResume = at + closeLength;
+                    return true;
                 }
-                endTag = next == '/';
-                if (endTag)
-                    --depth;
-                else if (++depth > MaxXMLNestingDepth)
+                EndTag = next == '/';
+                if (EndTag)
+                    --Depth;
+                else if (++Depth > MaxXMLNestingDepth)
                     return false;
-                inTag = true;
+                InTag = true;
             }
             // ">" and quotes in text are text
         }
+        return true;
     }
-    return !inTag && !quote;
+};
+
+// Bit i: whether an odd number of the bits 0..i of x is set.
+inline uint64_t PrefixXor(uint64_t x)
+{
+    x ^= x << 1;
+    x ^= x << 2;
+    x ^= x << 4;
+    x ^= x << 8;
+    x ^= x << 16;
+    x ^= x << 32;
+    return x;
+}
+
+// The bits set in a less those set in b (the machine may lack a count instruction).
+inline int PopCountDifference(uint64_t a, uint64_t b)
+{
+    constexpr uint64_t m1 = 0x5555555555555555ull, m2 = 0x3333333333333333ull, m4 = 0x0F0F0F0F0F0F0F0Full;
+    b = ~b;  // a's count plus 64 less b's
+    a -= (a >> 1) & m1;
+    b -= (b >> 1) & m1;
+    a = (a & m2) + ((a >> 2) & m2);
+    b = (b & m2) + ((b >> 2) & m2);
+    const uint64_t bytes = ((a + (a >> 4)) & m4) + ((b + (b >> 4)) & m4);  // up to 16 a byte
+    return int((bytes * 0x0101010101010101ull) >> 56) - 64;
+}
+
+// The walk below changes nothing but references and raises nothing for a
+// text with no raw control character, only references it takes (none in a
+// processing instruction, the declaration's included) and no element nested
+// too deep; then the parser's own decoding of references gives the same
+// tree. Told from the bytes in a pass at a fraction of the walk's cost. Any
+// doubt (a document type, markup it does not follow) leaves it to the walk.
+bool WalkNotNeeded(const char* s, size_t n)
+{
+    const char* const end = s + n;
+    if (HasRawControl(s, end))
+        return false;
+    for (const char* p = s; (p = static_cast<const char*>(std::memchr(p, '&', size_t(end - p)))); ++p)
+        if (!KnownReference(p, end))
+            return false;
+    // the nesting depth, 64 bytes a step. A stretch with no quote and no "<!"
+    // or "<?" whose "<" and ">" take turns (each "<" opens a tag, each ">"
+    // closes one) is settled from its masks: a "<" before "/" ends an
+    // element, any other starts one, and a ">" after "/" ends the element
+    // its tag started. Any other stretch takes its events one by one.
+    TTagScan scan{s, end};
+    const char* p = s;
+    while (p < end) {
+        const char* resume = nullptr;
+        if (end - p > 64) {
+            uint64_t lt = 0, gt = 0, slash = 0, odd = 0;
+            const __m128i cLt = _mm_set1_epi8('<'), cGt = _mm_set1_epi8('>'), cSlash = _mm_set1_epi8('/'),
+                          cDq = _mm_set1_epi8('"'), cSq = _mm_set1_epi8('\''), cBang = _mm_set1_epi8('!'),
+                          cQuery = _mm_set1_epi8('?');
+            for (int k = 0; k < 4; ++k) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+                lt |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cLt)))) << (16 * k);
+                gt |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cGt)))) << (16 * k);
+                slash |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cSlash)))) << (16 * k);
+                // quotes, "!" and "?": rare in a note, each sends the stretch the slow way
+                const __m128i o = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cDq), _mm_cmpeq_epi8(v, cSq)),
+                                               _mm_or_si128(_mm_cmpeq_epi8(v, cBang), _mm_cmpeq_epi8(v, cQuery)));
+                odd |= uint64_t(unsigned(_mm_movemask_epi8(o))) << (16 * k);
+            }
+            if (!scan.Quote && !odd && p[64] != '!' && p[64] != '?') {
+                const uint64_t slashNext = (slash >> 1) | (uint64_t(p[64] == '/') << 63);
+                const uint64_t slashBefore = (slash << 1) | uint64_t(p > s && p[-1] == '/');
+                const uint64_t events = lt | gt;
+                // bit i: inside a tag after byte i, were every event a turn
+                const uint64_t inside = PrefixXor(events) ^ (scan.InTag ? ~uint64_t(0) : 0);
+                const uint64_t starts = lt & ~slashNext;
+                // no more than 64 elements start here: count them only near the bound
+                if (!(lt & ~inside) && !(gt & inside)
+                    && (scan.Depth <= MaxXMLNestingDepth - 64
+                        || scan.Depth + PopCountDifference(starts, 0) <= MaxXMLNestingDepth)) {
+                    scan.Depth += PopCountDifference(starts, (lt & slashNext) | (gt & slashBefore));
+                    if (events)
+                        scan.InTag = inside >> 63;
+                    if (lt)
+                        scan.EndTag = (slashNext >> (63 - __builtin_clzll(lt))) & 1;
+                    p += 64;
+                    continue;
+                }
+            }
+            uint64_t quotes = 0;
+            for (int k = 0; k < 64; ++k)
+                if (p[k] == '"' || p[k] == '\'')
+                    quotes |= uint64_t(1) << k;
+            if (!scan.Events(p, lt | gt | quotes, resume))
+                return false;
+            p = resume ? resume : p + 64;
+            continue;
+        }
+        uint64_t mask = 0;
+        for (ptrdiff_t i = 0; i < end - p; ++i)
+            if (p[i] == '<' || p[i] == '>' || p[i] == '"' || p[i] == '\'')
+                mask |= uint64_t(1) << i;
+        if (!scan.Events(p, mask, resume))
+            return false;
+        p = resume ? resume : end;
+    }
+    return !scan.InTag && !scan.Quote;
 }
 
 void DecodeTree(pugi::xml_document& doc)

@@ -481,6 +481,47 @@ TEST(CarrierXmlDom, DocumentsReadAsTheCheckingWalkReadsThem)
     }
 }
 
+// The quick load's scan takes the bytes in stretches: markup that falls
+// anywhere across them reads as the walk reads it, and nesting one level too
+// deep is refused whatever hides an end tag or a tag's end.
+TEST(CarrierXmlDom, NestingReadsAsTheWalkReadsItWhereverTheMarkupFalls)
+{
+    struct Level {
+        const char* name;
+        const char* open;   // one level, opened
+        const char* close;  // and closed
+    } levels[] = {
+        {"plain", "<a>", "</a>"},
+        {"an end tag in an attribute value", "<a v=\"</a>\" w='</a>'>", "</a>"},
+        {"empty elements beside", "<e/><e x=\"1\" /><e></e><a>", "</a>"},
+        {"a tag's end in text", "<a>x>y/>z", "</a>"},
+        {"quotes in text", "<a>\"q'", "'\"</a>"},
+        {"an end tag in a comment and in CDATA", "<a><!-- </a> --><![CDATA[</a>]]>", "</a>"},
+        {"a processing instruction", "<a><?pi </a> ?>", "</a>"},
+    };
+    for (const Level& l : levels) {
+        for (int levelsBelowRoot : {MaxXMLNestingDepth - 1, MaxXMLNestingDepth}) {
+            QByteArray body;
+            for (int i = 0; i < levelsBelowRoot; ++i)
+                body += l.open;
+            for (int i = 0; i < levelsBelowRoot; ++i)
+                body += l.close;
+            for (int shift = 0; shift <= 80; ++shift) {
+                SCOPED_TRACE(testing::Message() << l.name << ", " << levelsBelowRoot << " levels, shift " << shift);
+                const QByteArray xml = "<r>" + QByteArray(shift, 'x') + body + "</r>";
+                auto quick = NewXMLDocument(), walk = NewXMLDocument();
+                const QString quickError = ErrorOf<EXMLDOMError>([&] { quick->LoadFromBytes(xml); });
+                const QString walkError = ErrorOf<EXMLDOMError>([&] { walk->LoadFromBytes("<!DOCTYPE r>" + xml); });
+                ASSERT_EQ(quickError, walkError);
+                EXPECT_EQ(walkError == QStringLiteral("<no error>"), levelsBelowRoot < MaxXMLNestingDepth);
+                if (walkError == QStringLiteral("<no error>")) {
+                    ASSERT_EQ(Saved(quick), Saved(walk));
+                }
+            }
+        }
+    }
+}
+
 TEST(CarrierXmlDom, EncodingFromBomOrDeclaration)
 {
     const QString text = QStringLiteral("Zażółć gęślą jaźń");
