@@ -535,11 +535,13 @@ bool TDataBindingNodeList::IsItem(pugi::xml_node aNode)
 {
     // the name first: most nodes are other elements, and a text has none
     const char* name = aNode.name();
-    // most items carry no prefix: settle those with one compare
-    if (ItemPrefixes().isEmpty() && std::strcmp(name, ItemName().c_str()) == 0)
+    const char* item = ItemName().c_str();
+    // most items carry no prefix: settle those with one compare, and most
+    // other names by their first byte
+    if (ItemPrefixes().isEmpty() && name[0] == item[0] && std::strcmp(name, item) == 0)
         return aNode.type() == pugi::node_element;
     const char* colon = std::strchr(name, ':');
-    if (!colon || std::strcmp(colon + 1, ItemName().c_str()) != 0 || aNode.type() != pugi::node_element)
+    if (!colon || colon[1] != item[0] || std::strcmp(colon + 1, item) != 0 || aNode.type() != pugi::node_element)
         return false;
     return ItemPrefixes().isEmpty() || ItemPrefixes().contains(QString::fromUtf8(name, colon - name));
 }
