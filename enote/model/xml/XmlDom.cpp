@@ -293,17 +293,10 @@ inline uint64_t PrefixXor(uint64_t x)
     return x;
 }
 
-// The bits set in a less those set in b (the machine may lack a count instruction).
+// The bits set in a less those set in b.
 inline int PopCountDifference(uint64_t a, uint64_t b)
 {
-    constexpr uint64_t m1 = 0x5555555555555555ull, m2 = 0x3333333333333333ull, m4 = 0x0F0F0F0F0F0F0F0Full;
-    b = ~b;  // a's count plus 64 less b's
-    a -= (a >> 1) & m1;
-    b -= (b >> 1) & m1;
-    a = (a & m2) + ((a >> 2) & m2);
-    b = (b & m2) + ((b >> 2) & m2);
-    const uint64_t bytes = ((a + (a >> 4)) & m4) + ((b + (b >> 4)) & m4);  // up to 16 a byte
-    return int((bytes * 0x0101010101010101ull) >> 56) - 64;
+    return __builtin_popcountll(a) - __builtin_popcountll(b);
 }
 
 // The walk below changes nothing but references and raises nothing for a
@@ -312,54 +305,78 @@ inline int PopCountDifference(uint64_t a, uint64_t b)
 // too deep; then the parser's own decoding of references gives the same
 // tree. Told from the bytes in a pass at a fraction of the walk's cost. Any
 // doubt (a document type, markup it does not follow) leaves it to the walk.
-bool WalkNotNeeded(const char* s, size_t n)
+// No raw control character and only references DecodeReferences takes in [AFrom, ATo).
+bool PlainStretch(const char* AFrom, const char* ATo, const char* AEnd)
+{
+    if (HasRawControl(AFrom, ATo))
+        return false;
+    for (const char* p = AFrom; (p = static_cast<const char*>(std::memchr(p, '&', size_t(ATo - p)))); ++p)
+        if (!KnownReference(p, AEnd))
+            return false;
+    return true;
+}
+
+// With the machine's bit count instruction where it has one.
+__attribute__((target_clones("popcnt", "default"))) bool WalkNotNeeded(const char* s, size_t n)
 {
     const char* const end = s + n;
-    if (HasRawControl(s, end))
-        return false;
-    for (const char* p = s; (p = static_cast<const char*>(std::memchr(p, '&', size_t(end - p)))); ++p)
-        if (!KnownReference(p, end))
-            return false;
-    // the nesting depth, 64 bytes a step. A stretch with no quote and no "<!"
-    // or "<?" whose "<" and ">" take turns (each "<" opens a tag, each ">"
-    // closes one) is settled from its masks: a "<" before "/" ends an
-    // element, any other starts one, and a ">" after "/" ends the element
-    // its tag started. Any other stretch takes its events one by one.
+    // One pass, 64 bytes a step: raw control characters and references, and
+    // the nesting depth. A stretch with no quote and no "<!" or "<?" whose
+    // "<" and ">" take turns (each "<" opens a tag, each ">" closes one) is
+    // settled from its masks: a "<" before "/" ends an element, any other
+    // starts one, and a ">" after "/" ends the element its tag started. Any
+    // other stretch takes its events one by one. The state lives in locals
+    // while stretches are settled from their masks.
     TTagScan scan{s, end};
+    int depth = 0;
+    bool inTag = false, endTag = false;
     const char* p = s;
+    const char* checked = s;  // control characters and references checked up to here
+    const __m128i cLt = _mm_set1_epi8('<'), cGt = _mm_set1_epi8('>'), cSlash = _mm_set1_epi8('/'),
+                  cDq = _mm_set1_epi8('"'), cSq = _mm_set1_epi8('\''), cBang = _mm_set1_epi8('!'),
+                  cQuery = _mm_set1_epi8('?'), cAmp = _mm_set1_epi8('&'), c1f = _mm_set1_epi8(0x1F),
+                  cTab = _mm_set1_epi8('\t'), cLf = _mm_set1_epi8('\n'), cCr = _mm_set1_epi8('\r');
     while (p < end) {
         const char* resume = nullptr;
         if (end - p > 64) {
-            uint64_t lt = 0, gt = 0, slash = 0, odd = 0;
-            const __m128i cLt = _mm_set1_epi8('<'), cGt = _mm_set1_epi8('>'), cSlash = _mm_set1_epi8('/'),
-                          cDq = _mm_set1_epi8('"'), cSq = _mm_set1_epi8('\''), cBang = _mm_set1_epi8('!'),
-                          cQuery = _mm_set1_epi8('?');
+            uint64_t lt = 0, gt = 0, slash = 0, odd = 0, amp = 0;
+            __m128i control = _mm_setzero_si128();
             for (int k = 0; k < 4; ++k) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
                 lt |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cLt)))) << (16 * k);
                 gt |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cGt)))) << (16 * k);
                 slash |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cSlash)))) << (16 * k);
+                amp |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cAmp)))) << (16 * k);
                 // quotes, "!" and "?": rare in a note, each sends the stretch the slow way
                 const __m128i o = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cDq), _mm_cmpeq_epi8(v, cSq)),
                                                _mm_or_si128(_mm_cmpeq_epi8(v, cBang), _mm_cmpeq_epi8(v, cQuery)));
                 odd |= uint64_t(unsigned(_mm_movemask_epi8(o))) << (16 * k);
+                const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, c1f), v);
+                const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cTab), _mm_cmpeq_epi8(v, cLf)),
+                                                     _mm_cmpeq_epi8(v, cCr));
+                control = _mm_or_si128(control, _mm_andnot_si128(allowed, low));
             }
+            if (_mm_movemask_epi8(control))
+                return false;
+            for (; amp; amp &= amp - 1)
+                if (!KnownReference(p + __builtin_ctzll(amp), end))
+                    return false;
+            checked = std::max(checked, p + 64);
             if (!scan.Quote && !odd && p[64] != '!' && p[64] != '?') {
                 const uint64_t slashNext = (slash >> 1) | (uint64_t(p[64] == '/') << 63);
                 const uint64_t slashBefore = (slash << 1) | uint64_t(p > s && p[-1] == '/');
                 const uint64_t events = lt | gt;
                 // bit i: inside a tag after byte i, were every event a turn
-                const uint64_t inside = PrefixXor(events) ^ (scan.InTag ? ~uint64_t(0) : 0);
+                const uint64_t inside = PrefixXor(events) ^ (inTag ? ~uint64_t(0) : 0);
                 const uint64_t starts = lt & ~slashNext;
                 // no more than 64 elements start here: count them only near the bound
                 if (!(lt & ~inside) && !(gt & inside)
-                    && (scan.Depth <= MaxXMLNestingDepth - 64
-                        || scan.Depth + PopCountDifference(starts, 0) <= MaxXMLNestingDepth)) {
-                    scan.Depth += PopCountDifference(starts, (lt & slashNext) | (gt & slashBefore));
+                    && (depth <= MaxXMLNestingDepth - 64 || depth + PopCountDifference(starts, 0) <= MaxXMLNestingDepth)) {
+                    depth += PopCountDifference(starts, (lt & slashNext) | (gt & slashBefore));
                     if (events)
-                        scan.InTag = inside >> 63;
+                        inTag = inside >> 63;
                     if (lt)
-                        scan.EndTag = (slashNext >> (63 - __builtin_clzll(lt))) & 1;
+                        endTag = (slashNext >> (63 - __builtin_clzll(lt))) & 1;
                     p += 64;
                     continue;
                 }
@@ -368,20 +385,33 @@ bool WalkNotNeeded(const char* s, size_t n)
             for (int k = 0; k < 64; ++k)
                 if (p[k] == '"' || p[k] == '\'')
                     quotes |= uint64_t(1) << k;
+            scan.Depth = depth, scan.InTag = inTag, scan.EndTag = endTag;
             if (!scan.Events(p, lt | gt | quotes, resume))
                 return false;
+            depth = scan.Depth, inTag = scan.InTag, endTag = scan.EndTag;
             p = resume ? resume : p + 64;
-            continue;
+        } else {
+            uint64_t mask = 0;
+            for (ptrdiff_t i = 0; i < end - p; ++i)
+                if (p[i] == '<' || p[i] == '>' || p[i] == '"' || p[i] == '\'')
+                    mask |= uint64_t(1) << i;
+            if (!PlainStretch(std::max(checked, p), end, end))
+                return false;
+            checked = end;
+            scan.Depth = depth, scan.InTag = inTag, scan.EndTag = endTag;
+            if (!scan.Events(p, mask, resume))
+                return false;
+            depth = scan.Depth, inTag = scan.InTag, endTag = scan.EndTag;
+            p = resume ? resume : end;
         }
-        uint64_t mask = 0;
-        for (ptrdiff_t i = 0; i < end - p; ++i)
-            if (p[i] == '<' || p[i] == '>' || p[i] == '"' || p[i] == '\'')
-                mask |= uint64_t(1) << i;
-        if (!scan.Events(p, mask, resume))
-            return false;
-        p = resume ? resume : end;
+        // a skipped comment, CDATA section or instruction is checked too
+        if (p > checked) {
+            if (!PlainStretch(checked, p, end))
+                return false;
+            checked = p;
+        }
     }
-    return !scan.InTag && !scan.Quote;
+    return !inTag && !scan.Quote;
 }
 
 void DecodeTree(pugi::xml_document& doc)
