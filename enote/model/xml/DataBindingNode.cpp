@@ -364,24 +364,34 @@ int TCustomDataBindingNodeList::Count()
     return count;
 }
 
-IPtr<IDataBindingNode> TCustomDataBindingNodeList::DoAdd()
+pugi::xml_node TCustomDataBindingNodeList::AddItemElement()
 {
     const std::string name = FItemPrefixes.isEmpty() ? FItemName : U8(FItemPrefixes.first()).toStdString() + ":" + FItemName;
     TreeChanged();
-    return WrapItem(GetXMLNode().append_child(name.c_str()));
+    return GetXMLNode().append_child(name.c_str());
 }
 
-IPtr<IDataBindingNode> TCustomDataBindingNodeList::DoInsert(const IPtr<IDataBindingNode>& aBefore)
+pugi::xml_node TCustomDataBindingNodeList::InsertItemElement(IDataBindingNode* aBefore)
 {
     if (!aBefore)
-        return DoAdd();
+        return AddItemElement();
     pugi::xml_node before = aBefore->GetXMLNode();
     if (before.parent() != GetXMLNode())
         throw EDataBindingError(QStringLiteral("Node \"%1\" is not a child of \"%2\"")
                                     .arg(NodePath(before), NodePath(GetXMLNode())));
     const std::string name = FItemPrefixes.isEmpty() ? FItemName : U8(FItemPrefixes.first()).toStdString() + ":" + FItemName;
     TreeChanged();
-    return WrapItem(GetXMLNode().insert_child_before(name.c_str(), before));
+    return GetXMLNode().insert_child_before(name.c_str(), before);
+}
+
+IPtr<IDataBindingNode> TCustomDataBindingNodeList::DoAdd()
+{
+    return WrapItem(AddItemElement());
+}
+
+IPtr<IDataBindingNode> TCustomDataBindingNodeList::DoInsert(const IPtr<IDataBindingNode>& aBefore)
+{
+    return WrapItem(InsertItemElement(aBefore.get()));
 }
 
 IPtr<IDataBindingNode> TCustomDataBindingNodeList::DoGetChild(int aIndex)

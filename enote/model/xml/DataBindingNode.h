@@ -264,6 +264,10 @@ protected:
     // and the item element after or before aItem's (the first or the last
     // for null; empty when there is none or aItem is not this list's).
     pugi::xml_node ItemElement(int aIndex);
+    // A new item element appended, or inserted before aBefore's (appended
+    // for null; raises when aBefore is not this list's child).
+    pugi::xml_node AddItemElement();
+    pugi::xml_node InsertItemElement(IDataBindingNode* aBefore);
     pugi::xml_node NextItemElement(IDataBindingNode* aItem);
     pugi::xml_node PreviousItemElement(IDataBindingNode* aItem);
 

@@ -377,9 +377,9 @@ def gen_source(unit, header_include):
     for k in lists(unit):
         it = unit.classes[k.item_class]
         i = it.intf
-        w(f"IPtr<{i}> {k.name}::Add() {{ return XmlDom::NodeAs<{i}>(DoAdd()); }}")
-        w(f"IPtr<{i}> {k.name}::Insert(const IPtr<{i}>& aBefore) {{ return XmlDom::NodeAs<{i}>(DoInsert(aBefore)); }}")
         # items made as their class directly: no class look-up, no cast
+        w(f"IPtr<{i}> {k.name}::Add() {{ return TDataBindingNode::TryCreate<{it.name}, {i}>(AddItemElement(), this); }}")
+        w(f"IPtr<{i}> {k.name}::Insert(const IPtr<{i}>& aBefore) {{ return TDataBindingNode::TryCreate<{it.name}, {i}>(InsertItemElement(aBefore.get()), this); }}")
         w(f"IPtr<{i}> {k.name}::GetChild(int aIndex) {{ return TDataBindingNode::TryCreate<{it.name}, {i}>(ItemElement(aIndex), this); }}")
         for op, find in (("GetNextChild", "NextItemElement"), ("GetPreviousChild", "PreviousItemElement")):
             w(f"bool {k.name}::{op}(IPtr<{i}>& ioChildEnum)")
