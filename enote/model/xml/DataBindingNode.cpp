@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace XmlDom {
 
@@ -52,9 +53,92 @@ QString TrimControl(const QString& s)
     return s.mid(b, e - b);
 }
 
+// Freed binding objects kept for the next of their size, per thread: sizes
+// in steps of 16 bytes up to 512, at most 64 blocks of each; the rest goes
+// back to the heap. The blocks come from and go back to the global heap, so a
+// block freed on another thread than it was made on is kept there. The pool
+// has no destructor, so it serves to the thread's very end; a drain object
+// hands its blocks back when the thread ends, and the heap serves after that.
+class TBlockPool {
+public:
+    static constexpr std::size_t Grain = 16;
+    static constexpr std::size_t Sizes = 32;
+    static constexpr int Depth = 64;
+
+    void* Take(std::size_t aSize)
+    {
+        const std::size_t k = (aSize + Grain - 1) / Grain;
+        if (k >= Sizes)
+            return ::operator new(aSize);
+        if (TFree* b = FHead[k]) {
+            FHead[k] = b->Next;
+            --FCount[k];
+            return b;
+        }
+        return ::operator new(k * Grain);
+    }
+    void Give(void* aBlock, std::size_t aSize) noexcept;
+    void Drain() noexcept
+    {
+        FDrained = true;
+        for (TFree*& head : FHead)
+            while (TFree* b = head) {
+                head = b->Next;
+                ::operator delete(b);
+            }
+    }
+
+private:
+    struct TFree {
+        TFree* Next;
+    };
+    TFree* FHead[Sizes] = {};
+    int FCount[Sizes] = {};
+    bool FDrainSet = false;
+    bool FDrained = false;
+};
+
+// The program's own thread storage (this code is linked into programs, never
+// loaded as a library), reached without a call.
+#define HB_PROGRAM_TLS __attribute__((tls_model("initial-exec")))
+
+HB_PROGRAM_TLS thread_local TBlockPool BlockPool;
+
+struct TBlockPoolDrain {
+    ~TBlockPoolDrain() { BlockPool.Drain(); }
+    void Set() {}
+};
+
+HB_PROGRAM_TLS thread_local TBlockPoolDrain BlockPoolDrain;
+
+void TBlockPool::Give(void* aBlock, std::size_t aSize) noexcept
+{
+    const std::size_t k = (aSize + Grain - 1) / Grain;
+    if (k >= Sizes || FCount[k] >= Depth || FDrained) {
+        ::operator delete(aBlock);
+        return;
+    }
+    if (!FDrainSet) {
+        FDrainSet = true;
+        BlockPoolDrain.Set();  // its first use on this thread: drained when the thread ends
+    }
+    FHead[k] = new (aBlock) TFree{FHead[k]};
+    ++FCount[k];
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- TDataBindingNode
+
+void* TDataBindingNode::operator new(std::size_t aSize)
+{
+    return BlockPool.Take(aSize);
+}
+
+void TDataBindingNode::operator delete(void* aBlock, std::size_t aSize) noexcept
+{
+    BlockPool.Give(aBlock, aSize);
+}
 
 void TDataBindingNode::RegisterNameSpaces(pugi::xml_node) {}
 

@@ -18,6 +18,7 @@
 #include "platform/rtti/Interfaces.h"
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <functional>
 #include <pugixml.hpp>
 #include <string>
@@ -110,6 +111,12 @@ struct IDataBindingNodeList : virtual IDataBindingNode {
 class TDataBindingNode : public TInterfacedObject, public virtual IDataBindingNode {
     HB_CLASS(TDataBindingNode, TInterfacedObject)
 public:
+    // Binding objects are small and made and freed by the thousand while a
+    // note is read: each thread keeps a few freed blocks of each size for the
+    // next (see DataBindingNode.cpp).
+    static void* operator new(std::size_t aSize);
+    static void operator delete(void* aBlock, std::size_t aSize) noexcept;
+
     pugi::xml_node GetXMLNode() override { return FXMLNode; }
     IPtr<IXMLDocument> GetXMLDoc() override { return FXMLDoc; }
     TDataBindingOptions GetOptions() override { return FOptions; }

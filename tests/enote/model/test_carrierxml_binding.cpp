@@ -5,6 +5,8 @@
 #include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/IniFiles.h"
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 // Readable failure output (internal linkage: other test files may print QString too).
 [[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -292,6 +294,34 @@ TEST(CarrierXmlBinding, ListWalkInsertAndDelete)
 
 // A list keeps its last position for reading in order; a change made through
 // another view of the same element, or a new load, must not mislead it.
+// Freed binding objects are kept per thread for the next: objects made on
+// one thread and freed on another, and threads ending with blocks kept, leave
+// every object whole.
+TEST(CarrierXmlBinding, ObjectsMadeAndFreedOnDifferentThreads)
+{
+    auto doc = NewXMLDocument();
+    auto wagons = C::GetCountryShipment(doc, TDataBindingOptions{dboAutoCreateNodes})->GetWagons();
+    for (int i = 0; i < 200; ++i)
+        wagons->Add()->SetMass(i);
+    std::vector<IPtr<C::IXMLWagonType>> made;
+    std::thread([&] {
+        for (int i = 0; i < 200; ++i)
+            made.push_back(wagons->Items(i));
+        // kept here, freed on this thread before it ends
+        for (int i = 0; i < 100; ++i)
+            (void)wagons->Items(i)->GetCargo();
+    }).join();
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 200; ++i)
+            ASSERT_EQ(made[size_t(i)]->GetMass(), i);
+        std::thread([&] { made.clear(); }).join();  // freed on a thread that then ends
+        for (int i = 0; i < 200; ++i)
+            made.push_back(wagons->Items(i));
+    }
+    made.clear();
+    EXPECT_EQ(wagons->Count(), 200);
+}
+
 TEST(CarrierXmlBinding, ItemsByIndexFollowChangesMadeElsewhere)
 {
     QString inner;
