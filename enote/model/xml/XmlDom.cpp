@@ -334,13 +334,12 @@ __attribute__((target_clones("popcnt", "default"))) bool WalkNotNeeded(const cha
     const char* checked = s;  // control characters and references checked up to here
     const __m128i cLt = _mm_set1_epi8('<'), cGt = _mm_set1_epi8('>'), cSlash = _mm_set1_epi8('/'),
                   cDq = _mm_set1_epi8('"'), cSq = _mm_set1_epi8('\''), cBang = _mm_set1_epi8('!'),
-                  cQuery = _mm_set1_epi8('?'), cAmp = _mm_set1_epi8('&'), c1f = _mm_set1_epi8(0x1F),
-                  cTab = _mm_set1_epi8('\t'), cLf = _mm_set1_epi8('\n'), cCr = _mm_set1_epi8('\r');
+                  cQuery = _mm_set1_epi8('?'), cAmp = _mm_set1_epi8('&'), c1f = _mm_set1_epi8(0x1F);
     while (p < end) {
         const char* resume = nullptr;
         if (end - p > 64) {
             uint64_t lt = 0, gt = 0, slash = 0, odd = 0, amp = 0;
-            __m128i control = _mm_setzero_si128();
+            __m128i least = _mm_set1_epi8(char(0xFF));  // the block's least byte
             for (int k = 0; k < 4; ++k) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
                 lt |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cLt)))) << (16 * k);
@@ -351,12 +350,10 @@ __attribute__((target_clones("popcnt", "default"))) bool WalkNotNeeded(const cha
                 const __m128i o = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cDq), _mm_cmpeq_epi8(v, cSq)),
                                                _mm_or_si128(_mm_cmpeq_epi8(v, cBang), _mm_cmpeq_epi8(v, cQuery)));
                 odd |= uint64_t(unsigned(_mm_movemask_epi8(o))) << (16 * k);
-                const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, c1f), v);
-                const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cTab), _mm_cmpeq_epi8(v, cLf)),
-                                                     _mm_cmpeq_epi8(v, cCr));
-                control = _mm_or_si128(control, _mm_andnot_si128(allowed, low));
+                least = _mm_min_epu8(least, v);
             }
-            if (_mm_movemask_epi8(control))
+            // a byte below U+0020 at all (white space mostly): look at each
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(least, c1f), least)) && HasRawControl(p, p + 64))
                 return false;
             for (; amp; amp &= amp - 1)
                 if (!KnownReference(p + __builtin_ctzll(amp), end))

@@ -528,6 +528,7 @@ TEST(CarrierXmlDom, NestingReadsAsTheWalkReadsItWhereverTheMarkupFalls)
         {"quotes in text", "<a>\"q'", "'\"</a>"},
         {"an end tag in a comment and in CDATA", "<a><!-- </a> --><![CDATA[</a>]]>", "</a>"},
         {"a processing instruction", "<a><?pi </a> ?>", "</a>"},
+        {"white space", "<a>\n\t", "\r\n</a>"},
     };
     for (const Level& l : levels) {
         for (int levelsBelowRoot : {MaxXMLNestingDepth - 1, MaxXMLNestingDepth}) {
@@ -538,6 +539,13 @@ TEST(CarrierXmlDom, NestingReadsAsTheWalkReadsItWhereverTheMarkupFalls)
                 body += l.close;
             for (int shift = 0; shift <= 80; ++shift) {
                 SCOPED_TRACE(testing::Message() << l.name << ", " << levelsBelowRoot << " levels, shift " << shift);
+                // a control character or an unknown entity wherever it falls is the walk's error
+                for (const QByteArray bad : {QByteArray("\x01"), QByteArray("&nbsp;")}) {
+                    const QByteArray xml = "<r>" + QByteArray(shift, 'x') + bad + body + "</r>";
+                    auto quick = NewXMLDocument(), walk = NewXMLDocument();
+                    EXPECT_EQ(ErrorOf<EXMLDOMError>([&] { quick->LoadFromBytes(xml); }),
+                              ErrorOf<EXMLDOMError>([&] { walk->LoadFromBytes("<!DOCTYPE r>" + xml); }));
+                }
                 const QByteArray xml = "<r>" + QByteArray(shift, 'x') + body + "</r>";
                 auto quick = NewXMLDocument(), walk = NewXMLDocument();
                 const QString quickError = ErrorOf<EXMLDOMError>([&] { quick->LoadFromBytes(xml); });
