@@ -153,7 +153,8 @@ void TDataBindingNode::Bind(pugi::xml_node aXMLNode, TDataBindingNode* aClonePro
         FDefaultIntegerValue = c->FDefaultIntegerValue;
         FDefaultFloatValue = c->FDefaultFloatValue;
         FDefaultBooleanValue = c->FDefaultBooleanValue;
-        FDefaultStringValue = c->FDefaultStringValue;
+        if (!(c->FDefaultStringValue.isNull() && FDefaultStringValue.isNull()))  // mostly both unset
+            FDefaultStringValue = c->FDefaultStringValue;
         FDefaultGDayValue = c->FDefaultGDayValue;
         FDefaultGMonthValue = c->FDefaultGMonthValue;
         FDefaultGYearValue = c->FDefaultGYearValue;
