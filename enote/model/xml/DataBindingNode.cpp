@@ -420,7 +420,7 @@ pugi::xml_node TCustomDataBindingNodeList::ItemElement(int aIndex)
         const bool cached = FPositionGeneration == TreeGeneration() && FPositionIndex >= 0 && FPositionIndex <= aIndex;
         int i = cached ? FPositionIndex : 0;
         for (pugi::xml_node n = cached ? FPositionNode : GetXMLNode().first_child(); n; n = n.next_sibling())
-            if (IsItem(n) && i++ == aIndex) {
+            if (Item(n) && i++ == aIndex) {
                 FPositionGeneration = TreeGeneration();
                 FPositionIndex = aIndex;
                 FPositionNode = n;
@@ -442,7 +442,7 @@ int TCustomDataBindingNodeList::Count()
         return FCount;
     int count = 0;
     for (pugi::xml_node n = GetXMLNode().first_child(); n; n = n.next_sibling())
-        if (IsItem(n))
+        if (Item(n))
             ++count;
     FCountGeneration = TreeGeneration();
     FCount = count;
@@ -495,7 +495,7 @@ pugi::xml_node TCustomDataBindingNodeList::NextItemElement(IDataBindingNode* aIt
             n = at.next_sibling();
     }
     for (; n; n = n.next_sibling())
-        if (IsItem(n))
+        if (Item(n))
             return n;
     return {};
 }
@@ -511,7 +511,7 @@ pugi::xml_node TCustomDataBindingNodeList::PreviousItemElement(IDataBindingNode*
             n = at.previous_sibling();
     }
     for (; n; n = n.previous_sibling())
-        if (IsItem(n))
+        if (Item(n))
             return n;
     return {};
 }
@@ -546,7 +546,7 @@ void TCustomDataBindingNodeList::LoopOverAllChildren(const TDataBindingItemProc&
     pugi::xml_node n = GetXMLNode().first_child();
     while (n) {
         pugi::xml_node next = n.next_sibling();
-        if (IsItem(n))
+        if (Item(n))
             aItemProc(WrapItem(n));
         n = next;
     }
@@ -556,7 +556,7 @@ TDataBindingNodeArray TCustomDataBindingNodeList::ToArray()
 {
     TDataBindingNodeArray items;
     for (pugi::xml_node n = GetXMLNode().first_child(); n; n = n.next_sibling())
-        if (IsItem(n))
+        if (Item(n))
             items.push_back(WrapItem(n));
     return items;
 }
@@ -581,7 +581,7 @@ void TCustomDataBindingNodeList::Delete(const IPtr<IDataBindingNode>& aItem)
     if (!aItem)
         return;
     pugi::xml_node n = aItem->GetXMLNode();
-    if (n.parent() == GetXMLNode() && IsItem(n))
+    if (n.parent() == GetXMLNode() && Item(n))
         TakeOut(n);
 }
 
@@ -605,7 +605,7 @@ void TCustomDataBindingNodeList::DeleteAll()
     pugi::xml_node n = GetXMLNode().first_child();
     while (n) {
         pugi::xml_node next = n.next_sibling();
-        if (IsItem(n))
+        if (Item(n))
             TakeOut(n);
         n = next;
     }
@@ -624,21 +624,6 @@ void TDataBindingNodeList::BindList(pugi::xml_node aXMLNode, TDataBindingNode* a
     Bind(aXMLNode, aClonePropertiesFromNode);
     AfterConstruction();
     SetItemName(aItemName, aItemNameSpace);
-}
-
-bool TDataBindingNodeList::IsItem(pugi::xml_node aNode)
-{
-    // the name first: most nodes are other elements, and a text has none
-    const char* name = aNode.name();
-    const char* item = ItemName().c_str();
-    // most items carry no prefix: settle those with one compare, and most
-    // other names by their first byte
-    if (ItemPrefixes().isEmpty() && name[0] == item[0] && std::strcmp(name, item) == 0)
-        return aNode.type() == pugi::node_element;
-    const char* colon = std::strchr(name, ':');
-    if (!colon || colon[1] != item[0] || std::strcmp(colon + 1, item) != 0 || aNode.type() != pugi::node_element)
-        return false;
-    return ItemPrefixes().isEmpty() || ItemPrefixes().contains(QString::fromUtf8(name, colon - name));
 }
 
 IPtr<IDataBindingNode> TDataBindingNodeList::WrapItem(pugi::xml_node aNode)

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <pugixml.hpp>
 #include <string>
@@ -280,6 +281,13 @@ protected:
 
     // The item test: is aNode an item of this list.
     virtual bool IsItem(pugi::xml_node aNode) = 0;
+    // The test by the item name and prefixes alone: an element named
+    // ItemName(), or "<prefix>:" and it, the prefix any when the list has no
+    // item prefixes and one of them when it has.
+    bool IsItemByName(pugi::xml_node aNode);
+    // Set by a list whose IsItem is IsItemByName: the walks over the children
+    // then test each in place, without a virtual call.
+    bool FItemsByName = false;
     // A new object of the item class over an item element.
     virtual IPtr<IDataBindingNode> WrapItem(pugi::xml_node aNode) = 0;
 
@@ -289,6 +297,7 @@ protected:
 
 private:
     void TakeOut(pugi::xml_node aElement);
+    bool Item(pugi::xml_node aNode) { return FItemsByName ? IsItemByName(aNode) : IsItem(aNode); }
 
     std::string FItemName;
     QString FItemNameSpace;
@@ -322,13 +331,30 @@ public:
     void BindList(pugi::xml_node aXMLNode, TDataBindingNode* aClonePropertiesFromNode, const char* aItemName,
                   const QString& aItemNameSpace);
 
+    TDataBindingNodeList() { FItemsByName = true; }
+
 protected:
-    bool IsItem(pugi::xml_node aNode) override;
+    bool IsItem(pugi::xml_node aNode) final { return IsItemByName(aNode); }
     IPtr<IDataBindingNode> WrapItem(pugi::xml_node aNode) override;
     // The class of the items (a TDataBindingNode descendant).
     virtual TClass ItemClass() = 0;
 
 };
+
+inline bool TCustomDataBindingNodeList::IsItemByName(pugi::xml_node aNode)
+{
+    // the name first: most nodes are other elements, and a text has none
+    const char* name = aNode.name();
+    const char* item = FItemName.c_str();
+    // most items carry no prefix: settle those with one compare, and most
+    // other names by their first byte
+    if (FItemPrefixes.isEmpty() && name[0] == item[0] && std::strcmp(name, item) == 0)
+        return aNode.type() == pugi::node_element;
+    const char* colon = std::strchr(name, ':');
+    if (!colon || colon[1] != item[0] || std::strcmp(colon + 1, item) != 0 || aNode.type() != pugi::node_element)
+        return false;
+    return FItemPrefixes.isEmpty() || FItemPrefixes.contains(QString::fromUtf8(name, colon - name));
+}
 
 template <class T, class I>
 IPtr<I> TDataBindingNode::ViewList(const char* aItemName)

@@ -540,7 +540,7 @@ TEST(CarrierXmlDom, NestingReadsAsTheWalkReadsItWhereverTheMarkupFalls)
             for (int shift = 0; shift <= 80; ++shift) {
                 SCOPED_TRACE(testing::Message() << l.name << ", " << levelsBelowRoot << " levels, shift " << shift);
                 // a control character or an unknown entity wherever it falls is the walk's error
-                for (const QByteArray bad : {QByteArray("\x01"), QByteArray("&nbsp;")}) {
+                for (const QByteArray& bad : {QByteArray("\x01"), QByteArray("&nbsp;")}) {
                     const QByteArray xml = "<r>" + QByteArray(shift, 'x') + bad + body + "</r>";
                     auto quick = NewXMLDocument(), walk = NewXMLDocument();
                     EXPECT_EQ(ErrorOf<EXMLDOMError>([&] { quick->LoadFromBytes(xml); }),
