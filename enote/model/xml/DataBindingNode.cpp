@@ -395,8 +395,11 @@ bool TDataBindingNodeListEnumerator::MoveNext()
 void TCustomDataBindingNodeList::SetItemName(const char* aItemName, const QString& aItemNameSpace)
 {
     FItemName = aItemName;
-    FItemNameSpace = aItemNameSpace;
-    FItemPrefixes.clear();
+    // a list is made for every read of a list child: most have no namespace
+    if (!(aItemNameSpace.isNull() && FItemNameSpace.isNull()))
+        FItemNameSpace = aItemNameSpace;
+    if (!FItemPrefixes.isEmpty())
+        FItemPrefixes.clear();
     if (aItemNameSpace.isEmpty())
         return;
     pugi::xml_node root = GetXMLNode().root().first_child();

@@ -147,7 +147,7 @@ public:
                                 TDataBindingOptions aOptions)
     {
         T* obj = new T();
-        IPtr<I> result(obj);
+        IPtr<I> result = FirstReference<I>(obj);
         static_cast<TDataBindingNode*>(obj)->BindRoot(aXMLDoc, aRootElementNameSpacePrefix, aRootElementNameSpace,
                                                       aRootElementName, aOptions);
         return result;
@@ -161,7 +161,7 @@ public:
         if (!aXMLNode)
             return nullptr;
         T* obj = new T();
-        IPtr<I> result(obj);
+        IPtr<I> result = FirstReference<I>(obj);
         TDataBindingNode* base = obj;
         base->Bind(aXMLNode, aClonePropertiesFromNode);
         base->AfterConstruction();
@@ -175,6 +175,16 @@ public:
     static QString XMLCharsOnly(const QString& aValue);
 
 protected:
+    // The first reference to a new object, counted before any other code can
+    // see it: no atomic step (several objects are made for each list item read).
+    template <class I, class T>
+    static IPtr<I> FirstReference(T* aNew)
+    {
+        aNew->FRefCount.store(1, std::memory_order_relaxed);
+        InterfaceTable::Ensure<I>();
+        return IPtr<I>::Adopt(aNew);
+    }
+
     // Declares the namespaces of a new root element; nothing in the base.
     virtual void RegisterNameSpaces(pugi::xml_node aDocumentElement);
     virtual void AfterConstruction();
@@ -322,7 +332,7 @@ public:
         if (!aXMLNode)
             return nullptr;
         T* obj = new T();
-        IPtr<I> result(obj);
+        IPtr<I> result = FirstReference<I>(obj);
         obj->BindList(aXMLNode, aClonePropertiesFromNode, aItemName, aItemNameSpace);
         return result;
     }
