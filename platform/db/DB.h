@@ -527,6 +527,9 @@ protected:
     TRecordPtr CurrentRecord() const;
     // A field's value in any record of the store.
     Variant RecordValue(const TRecordBuffer& record, const TField* field) const;
+    // The same value read in place (no copy), valid while the record is
+    // unchanged; nullptr when the field keeps no value there (lookup fields).
+    const Variant* RecordValueInPlace(const TRecordBuffer& record, const TField* field) const;
     int ViewIndexOfId(quint64 id) const;
     // The id of visible row `row` (0-based); 0 out of range.
     quint64 ViewRowId(int row) const;

@@ -1191,6 +1191,17 @@ Variant TDataSet::RecordValue(const TRecordBuffer& record, const TField* field) 
     return field->Value();
 }
 
+const Variant* TDataSet::RecordValueInPlace(const TRecordBuffer& record, const TField* field) const
+{
+    if (field->Lookup())
+        return nullptr;
+    auto* self = const_cast<TDataSet*>(this);
+    Restore<TRecordBuffer*> keep(self->FTempBuffer);
+    self->FTempBuffer = const_cast<TRecordBuffer*>(&record);
+    const Variant* v = field->PeekValue();
+    return v ? v : &NullVariant;
+}
+
 QString TDataSet::RowDisplayText(int row, const TField* field) const
 {
     if (row < 0 || row >= FView.size())

@@ -3,6 +3,8 @@
 #include "platform/db/DB.h"
 #include "platform/rtl/TextOrder.h"
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <optional>
@@ -65,31 +67,75 @@ int TDataSet::CompareViewOrder(const TRecordBuffer& a, const TRecordBuffer& b) c
 }
 
 namespace {
-// One index field's values over the rows being sorted, read once and kept in
-// the narrowest form that orders exactly as CompareFieldValues does: texts,
-// integers, Booleans or floats when the whole column is of that kind, the
-// values themselves when it mixes kinds.
+// Rows, their values and their texts each lie in blocks of their own: the
+// loops over a million of them ask for the memory a few rows ahead, so that
+// the reads overlap instead of waiting one by one.
+constexpr size_t PrefetchAhead = 8;
+inline void Prefetch(const void* p) { __builtin_prefetch(p); }
+
+// A row's key in one index field: numbers that order its value against the
+// other rows' values without reading them again, which is all most
+// comparisons need.
+struct SortKey {
+    uint64_t hi = 0, lo = 0;
+    // the tag (KeyHasValue, KeyDecides, the text's length below them) above
+    // the row's place in the view being sorted
+    uint64_t tail = 0;
+    uint32_t Row() const { return uint32_t(tail); }
+    uint32_t Tag() const { return uint32_t(tail >> 32); }
+};
+// Null and Empty have no value: they order before every value.
+constexpr uint32_t KeyHasValue = 1u << 31;
+// Two keys that both decide and are equal in hi, lo and length are equal
+// values; otherwise equal numbers leave the order to the values.
+constexpr uint32_t KeyDecides = 1u << 30;
+constexpr uint32_t KeyLengthMask = KeyDecides - 1;
+constexpr int KeyUndecided = 2;
+
+// -1, 0 or 1, or KeyUndecided.
+inline int CompareKeys(const SortKey& a, const SortKey& b)
+{
+    const uint32_t ta = a.Tag(), tb = b.Tag();
+    if ((ta ^ tb) & KeyHasValue)
+        return (ta & KeyHasValue) ? 1 : -1;
+    if (!(ta & KeyHasValue))
+        return 0;
+    if (a.hi != b.hi)
+        return a.hi < b.hi ? -1 : 1;
+    if (a.lo != b.lo)
+        return a.lo < b.lo ? -1 : 1;
+    if (ta & tb & KeyDecides) {
+        const uint32_t la = ta & KeyLengthMask, lb = tb & KeyLengthMask;
+        return la < lb ? -1 : la > lb ? 1 : 0;
+    }
+    return KeyUndecided;
+}
+
+// One index field over the rows being sorted: each row's value read once in
+// place (the rows stay unchanged while they are sorted) and its key, in the
+// form that orders exactly as CompareFieldValues does: texts, integers,
+// Booleans or floats when the whole column is of that kind, the values
+// themselves when it mixes kinds.
 struct SortColumn {
     enum Kind { Text, Integer, Boolean, Float, Mixed } kind = Text;
+    // how texts order: by code point (case-insensitively when noCase), by
+    // plain byte keys, or by collation keys
+    enum TextForm { CodePoint, Plain, Collated } form = CodePoint;
     bool noCase = false;
     bool descending = false;
-    std::vector<uint8_t> clear;  // Null or Empty: before every value
-    std::vector<QString> texts;
-    // texts that do not order by code point: their collation keys, made once per row
+    bool hasNaN = false;
+    size_t clearCount = 0;  // rows with no value
+    std::vector<const Variant*> values;  // each row's value (Mixed keeps them)
+    std::vector<Variant> owned;          // values read by copy (lookups): values point here
+    std::vector<const QString*> texts;   // each row's text, nullptr for no value
+    std::vector<QString> converted;      // texts of values of other string forms: texts point here
     std::vector<QCollatorSortKey> collated;
-    // texts of digits, spaces and letters A-Z of both cases: plain byte keys,
-    // key i at plain[plainAt[i], plainAt[i + 1])
-    std::string plain;
-    std::vector<size_t> plainAt;
-    // case-sensitive texts in code-point order: 8 UTF-16 units after the prefix all texts share,
-    // big-endian, short texts padded with zeros: keys that differ order
-    // their texts; equal keys leave it to the whole texts
-    std::vector<uint64_t> keyHi, keyLo;
-    std::vector<uint32_t> lengths;
-    qsizetype keyEnd = 0;  // texts no longer than this are wholly in their keys
-    std::vector<int64_t> integers;
     std::vector<double> floats;
-    std::vector<Variant> values;
+    // the prefix all texts (their plain keys) share: keys are taken after it
+    qsizetype shared = 0;
+    // keys by row, for index fields after the first (the first field's keys
+    // are the elements being sorted)
+    std::vector<SortKey> keys;
 
     static Kind KindOf(const Variant& v)
     {
@@ -104,197 +150,296 @@ struct SortColumn {
         return Mixed;
     }
 
-    void Fill(std::vector<Variant>&& column)
+    bool HasValue(size_t i) const { return !values[i]->IsClear(); }
+
+    void Fill()
     {
+        const size_t n = values.size();
         bool first = true;
-        for (const Variant& v : column) {
-            if (v.IsClear())
+        for (const Variant* v : values) {
+            if (v->IsClear()) {
+                ++clearCount;
                 continue;
-            const Kind k = KindOf(v);
+            }
+            const Kind k = KindOf(*v);
             if (first)
                 kind = k;
             else if (k != kind)
                 kind = Mixed;
             first = false;
         }
-        clear.resize(column.size());
-        for (size_t i = 0; i < column.size(); ++i)
-            clear[i] = column[i].IsClear();
         switch (kind) {
         case Text: {
-            texts.resize(column.size());
+            texts.assign(n, nullptr);
             unsigned classes = 0;  // in the same pass: the text is in the cache now
-            for (size_t i = 0; i < column.size(); ++i)
-                if (!clear[i]) {
-                    texts[i] = VarToStr(column[i]);
-                    classes |= TextOrderClasses(texts[i]);
+            std::vector<uint32_t> convertedRows;
+            for (size_t i = 0; i < n; ++i) {
+                if (i + 2 * PrefetchAhead < n)
+                    Prefetch(values[i + 2 * PrefetchAhead]);
+                if (i + PrefetchAhead < n)
+                    if (const QString* t = values[i + PrefetchAhead]->UnicodeText())
+                        Prefetch(t->constData());
+                if (!HasValue(i))
+                    continue;
+                if (const QString* t = values[i]->UnicodeText()) {
+                    texts[i] = t;
+                    classes |= TextOrderClasses(*t);
+                } else {
+                    converted.push_back(VarToStr(*values[i]));
+                    convertedRows.push_back(uint32_t(i));
+                    classes |= TextOrderClasses(converted.back());
                 }
-            if (!TextOrderByCodePoint(classes, noCase) && TextOrderByPlainKey(classes, noCase)) {
-                plainAt.reserve(texts.size() + 1);
-                for (const QString& t : texts) {
-                    plainAt.push_back(plain.size());
-                    AppendTextOrderPlainKey(t, plain);
+            }
+            // pointers into the converted texts once that list is complete
+            for (size_t k = 0; k < convertedRows.size(); ++k)
+                texts[convertedRows[k]] = &converted[k];
+            if (TextOrderByCodePoint(classes, noCase)) {
+                form = CodePoint;
+                shared = SharedPrefix([](const QString& t) { return t.size(); },
+                                      [](const QString& t, qsizetype k) { return unsigned(t.constData()[k].unicode()); });
+            } else if (TextOrderByPlainKey(classes, noCase)) {
+                form = Plain;
+                shared = SharedPrefix([](const QString& t) { return 2 * t.size() + 1; },
+                                      [](const QString& t, qsizetype k) { return unsigned(TextOrderPlainKeyByte(t, k)); });
+            } else {
+                form = Collated;
+                collated.reserve(n);
+                for (const QString* t : texts)
+                    collated.push_back(TextOrderKey(t ? *t : QString(), noCase));
+            }
+            break;
+        }
+        case Float:
+            floats.assign(n, 0);
+            for (size_t i = 0; i < n; ++i)
+                if (HasValue(i)) {
+                    floats[i] = values[i]->ToDouble();
+                    hasNaN |= std::isnan(floats[i]);
                 }
-                plainAt.push_back(plain.size());
-                MakePlainPrefixKeys();
-            } else if (!TextOrderByCodePoint(classes, noCase)) {
-                collated.reserve(texts.size());
-                for (const QString& t : texts)
-                    collated.push_back(TextOrderKey(t, noCase));
-            } else if (!noCase) {
-                MakeKeys();
+            break;
+        case Integer:
+        case Boolean:
+        case Mixed:
+            break;
+        }
+    }
+
+    // The length of the prefix every text's units (size, unit) share.
+    template <class Size, class Unit>
+    qsizetype SharedPrefix(Size size, Unit unit) const
+    {
+        qsizetype length = -1;
+        const QString* first = nullptr;
+        for (const QString* t : texts) {
+            if (!t)
+                continue;
+            if (!first) {
+                first = t;
+                length = size(*t);
+                continue;
+            }
+            const qsizetype m = std::min(length, size(*t));
+            qsizetype k = 0;
+            while (k < m && unit(*t, k) == unit(*first, k))
+                ++k;
+            length = k;
+        }
+        return std::max<qsizetype>(length, 0);
+    }
+
+    SortKey Key(size_t i) const
+    {
+        SortKey key;
+        uint32_t tag = 0;
+        const auto done = [&] {
+            key.tail = (uint64_t(tag) << 32) | uint32_t(i);
+            return key;
+        };
+        if (!HasValue(i))
+            return done();
+        tag = KeyHasValue;
+        switch (kind) {
+        case Text: {
+            const QString& t = *texts[i];
+            if (form == CodePoint) {
+                // 8 UTF-16 units after the shared prefix, big-endian, short
+                // texts padded with zeros: texts that end within them differ
+                // from each other only in length when the units are equal
+                const QChar* u = t.constData();
+                const qsizetype len = t.size();
+                const auto unit = [&](qsizetype k) {
+                    unsigned c = shared + k < len ? u[shared + k].unicode() : 0u;
+                    // only ASCII letters here: Qt folds them so without regard to case
+                    if (noCase && (c - 'A') < 26u)
+                        c += 'a' - 'A';
+                    return uint64_t(c);
+                };
+                for (qsizetype k = 0; k < 4; ++k)
+                    key.hi = (key.hi << 16) | unit(k);
+                for (qsizetype k = 4; k < 8; ++k)
+                    key.lo = (key.lo << 16) | unit(k);
+                if (len <= shared + 8 && len <= qsizetype(KeyLengthMask))
+                    tag |= KeyDecides | uint32_t(len);
+            } else if (form == Plain) {
+                // the key's 16 bytes after the shared prefix: a shorter key
+                // differs from a longer one at its 0 byte, so keys within them
+                // are equal when the numbers are
+                for (qsizetype k = 0; k < 8; ++k)
+                    key.hi = (key.hi << 8) | TextOrderPlainKeyByte(t, shared + k);
+                for (qsizetype k = 8; k < 16; ++k)
+                    key.lo = (key.lo << 8) | TextOrderPlainKeyByte(t, shared + k);
+                const qsizetype len = 2 * t.size() + 1;
+                if (len <= shared + 16 && len <= qsizetype(KeyLengthMask))
+                    tag |= KeyDecides | uint32_t(len);
             }
             break;
         }
         case Integer:
-        case Boolean:
-            integers.resize(column.size());
-            for (size_t i = 0; i < column.size(); ++i)
-                if (!clear[i])
-                    integers[i] = kind == Boolean ? int64_t(column[i].ToBool()) : column[i].ToInt64();
+        case Boolean: {
+            const int64_t v = kind == Boolean ? int64_t(values[i]->ToBool()) : values[i]->ToInt64();
+            key.hi = uint64_t(v) ^ (uint64_t(1) << 63);
+            tag |= KeyDecides;
             break;
+        }
         case Float:
-            floats.resize(column.size());
-            for (size_t i = 0; i < column.size(); ++i)
-                if (!clear[i])
-                    floats[i] = column[i].ToDouble();
+            if (!hasNaN) {
+                // the bits of a double turned into a number that orders as the doubles do
+                uint64_t bits = 0;
+                const double d = floats[i] == 0 ? 0.0 : floats[i];  // -0 equals 0
+                std::memcpy(&bits, &d, sizeof bits);
+                key.hi = (bits >> 63) ? ~bits : bits | (uint64_t(1) << 63);
+                tag |= KeyDecides;
+            }
             break;
         case Mixed:
-            values = std::move(column);
             break;
         }
+        return done();
     }
 
-    // The plain keys' 16 bytes after the prefix they all share, as two
-    // big-endian numbers (short keys padded with zeros), as MakeKeys does for texts.
-    void MakePlainPrefixKeys()
+    // Two rows that both have values; -1, 0 or 1.
+    int CompareValues(uint32_t a, uint32_t b) const
     {
-        const size_t n = plainAt.size() - 1;
-        qsizetype shared = -1;
-        std::string_view first;
-        for (size_t i = 0; i < n; ++i) {
-            if (clear[i])
-                continue;
-            const std::string_view k = PlainKey(i);
-            if (shared < 0) {
-                first = k;
-                shared = qsizetype(k.size());
-                continue;
-            }
-            const qsizetype m = std::min(shared, qsizetype(k.size()));
-            qsizetype j = 0;
-            while (j < m && k[size_t(j)] == first[size_t(j)])
-                ++j;
-            shared = j;
-        }
-        keyEnd = shared + 16;
-        keyHi.assign(n, 0);
-        keyLo.assign(n, 0);
-        lengths.assign(n, 0);
-        for (size_t i = 0; i < n; ++i) {
-            if (clear[i])
-                continue;
-            const uchar* b = reinterpret_cast<const uchar*>(plain.data() + plainAt[i]);
-            const qsizetype len = qsizetype(plainAt[i + 1] - plainAt[i]);
-            uint64_t hi = 0, lo = 0;
-            for (qsizetype k = 0; k < 8; ++k)
-                hi = (hi << 8) | (shared + k < len ? b[shared + k] : 0u);
-            for (qsizetype k = 8; k < 16; ++k)
-                lo = (lo << 8) | (shared + k < len ? b[shared + k] : 0u);
-            keyHi[i] = hi;
-            keyLo[i] = lo;
-            lengths[i] = uint32_t(std::min<qsizetype>(len, UINT32_MAX));
-        }
-    }
-
-    std::string_view PlainKey(size_t i) const
-    {
-        return std::string_view(plain.data() + plainAt[i], plainAt[i + 1] - plainAt[i]);
-    }
-
-    void MakeKeys()
-    {
-        qsizetype shared = -1;
-        const QString* first = nullptr;
-        for (size_t i = 0; i < texts.size(); ++i) {
-            if (clear[i])
-                continue;
-            if (!first) {
-                first = &texts[i];
-                shared = first->size();
-                continue;
-            }
-            const QString& t = texts[i];
-            qsizetype k = 0;
-            const qsizetype m = std::min(shared, t.size());
-            while (k < m && t[k] == (*first)[k])
-                ++k;
-            shared = k;
-        }
-        keyEnd = shared + 8;
-        keyHi.assign(texts.size(), 0);
-        keyLo.assign(texts.size(), 0);
-        lengths.assign(texts.size(), 0);
-        for (size_t i = 0; i < texts.size(); ++i) {
-            if (clear[i])
-                continue;
-            const QChar* u = texts[i].constData();
-            const qsizetype len = texts[i].size();
-            uint64_t hi = 0, lo = 0;
-            for (qsizetype k = 0; k < 4; ++k)
-                hi = (hi << 16) | (shared + k < len ? u[shared + k].unicode() : 0u);
-            for (qsizetype k = 4; k < 8; ++k)
-                lo = (lo << 16) | (shared + k < len ? u[shared + k].unicode() : 0u);
-            keyHi[i] = hi;
-            keyLo[i] = lo;
-            lengths[i] = uint32_t(std::min<qsizetype>(len, UINT32_MAX));
-        }
-    }
-
-    int Compare(uint32_t a, uint32_t b) const
-    {
-        if (clear[a] || clear[b])
-            return clear[a] == clear[b] ? 0 : (clear[a] ? -1 : 1);
         switch (kind) {
         case Text: {
-            if (!plainAt.empty()) {
-                if (keyHi[a] != keyHi[b])
-                    return keyHi[a] < keyHi[b] ? -1 : 1;
-                if (keyLo[a] != keyLo[b])
-                    return keyLo[a] < keyLo[b] ? -1 : 1;
-                // both keys within the numbers: equal numbers mean equal keys
-                // (a shorter key differs from a longer one at its 0 byte)
-                if (lengths[a] <= keyEnd && lengths[b] <= keyEnd)
-                    return 0;
-                const int r = PlainKey(a).compare(PlainKey(b));
-                return r < 0 ? -1 : r > 0 ? 1 : 0;
-            }
-            if (!collated.empty()) {
-                const int r = collated[a].compare(collated[b]);
-                return r < 0 ? -1 : r > 0 ? 1 : 0;
-            }
-            if (!keyHi.empty()) {
-                if (keyHi[a] != keyHi[b])
-                    return keyHi[a] < keyHi[b] ? -1 : 1;
-                if (keyLo[a] != keyLo[b])
-                    return keyLo[a] < keyLo[b] ? -1 : 1;
-                // equal keys: two texts that end within them differ only in length
-                if (lengths[a] <= keyEnd && lengths[b] <= keyEnd)
-                    return lengths[a] < lengths[b] ? -1 : lengths[a] > lengths[b] ? 1 : 0;
-            }
-            const int r = QString::compare(texts[a], texts[b], noCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            int r = 0;
+            if (form == Plain)
+                return CompareTextOrderPlainKeys(*texts[a], *texts[b]);
+            if (form == Collated)
+                r = collated[a].compare(collated[b]);
+            else
+                r = QString::compare(*texts[a], *texts[b], noCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
             return r < 0 ? -1 : r > 0 ? 1 : 0;
         }
         case Integer:
         case Boolean:
-            return integers[a] < integers[b] ? -1 : integers[a] > integers[b] ? 1 : 0;
+            break;
         case Float:
             return floats[a] < floats[b] ? -1 : floats[a] > floats[b] ? 1 : 0;
         case Mixed:
-            break;
+            return CompareFieldValues(*values[a], *values[b], noCase);
         }
-        return CompareFieldValues(values[a], values[b], noCase);
+        return CompareFieldValues(*values[a], *values[b], noCase);
     }
+
+    int Compare(const SortKey& a, const SortKey& b) const
+    {
+        const int r = CompareKeys(a, b);
+        return r != KeyUndecided ? r : CompareValues(a.Row(), b.Row());
+    }
+};
+// Byte k of a key's numbers, the most significant first: hi, then lo.
+constexpr int KeyBytes = 16;
+inline unsigned KeyByte(const SortKey& key, int k)
+{
+    return unsigned((k < 8 ? key.hi : key.lo) >> (56 - 8 * (k & 7))) & 0xFF;
+}
+
+inline bool KeyNumbersBefore(const SortKey& a, const SortKey& b)
+{
+    if (a.hi != b.hi)
+        return a.hi < b.hi;
+    if (a.lo != b.lo)
+        return a.lo < b.lo;
+    return a.Row() < b.Row();
+}
+
+// Sorts keys given in row order by their numbers (hi, lo), keeping keys of
+// equal numbers in row order: a stable radix sort on their bytes from the
+// most significant down, skipping the bytes all keys share, until a part is
+// small enough for a comparison sort. A pass reads each key twice however
+// alike the keys are, where a comparison sort over a million keys compares
+// each about twenty times, mostly out of cache.
+class TKeyRadixSort {
+public:
+    TKeyRadixSort(SortKey* keys, size_t count) : FKeys(keys), FCount(count)
+    {
+        // which bytes vary at all
+        uint64_t orHi = 0, andHi = ~uint64_t(0), orLo = 0, andLo = ~uint64_t(0);
+        for (size_t i = 0; i < FCount; ++i) {
+            orHi |= FKeys[i].hi;
+            andHi &= FKeys[i].hi;
+            orLo |= FKeys[i].lo;
+            andLo &= FKeys[i].lo;
+        }
+        SortKey differ;
+        differ.hi = orHi ^ andHi;
+        differ.lo = orLo ^ andLo;
+        for (int k = 0; k < KeyBytes; ++k)
+            if (KeyByte(differ, k))
+                FVarying.push_back(k);
+    }
+
+    void Run()
+    {
+        if (FCount < 2 || FVarying.empty())
+            return;
+        FScratch.resize(FCount);
+        Sort(FKeys, FScratch.data(), FCount, 0);
+    }
+
+private:
+    static constexpr size_t SmallPart = 64;
+
+    void Sort(SortKey* keys, SortKey* scratch, size_t n, size_t level)
+    {
+        while (level < FVarying.size()) {
+            if (n <= SmallPart) {
+                std::sort(keys, keys + n, KeyNumbersBefore);
+                return;
+            }
+            const int k = FVarying[level];
+            size_t count[256] = {};
+            for (size_t i = 0; i < n; ++i)
+                ++count[KeyByte(keys[i], k)];
+            if (count[KeyByte(keys[0], k)] == n) {
+                ++level;  // the same byte in every key of this part
+                continue;
+            }
+            size_t at[256];
+            size_t sum = 0;
+            for (int b = 0; b < 256; ++b) {
+                at[b] = sum;
+                sum += count[b];
+            }
+            for (size_t i = 0; i < n; ++i)
+                scratch[at[KeyByte(keys[i], k)]++] = keys[i];
+            std::copy(scratch, scratch + n, keys);
+            size_t start = 0;
+            for (int b = 0; b < 256; ++b) {
+                if (count[b] > 1)
+                    Sort(keys + start, scratch + start, count[b], level + 1);
+                start += count[b];
+            }
+            return;
+        }
+        // keys of equal numbers: they stay in row order
+    }
+
+    SortKey* FKeys;
+    size_t FCount;
+    std::vector<SortKey> FScratch;
+    std::vector<int> FVarying;
 };
 } // namespace
 
@@ -304,32 +449,128 @@ void TDataSet::SortView(QVector<TRecordPtr>& view) const
         return;
     const QVector<IndexPart>& parts = ParseIndex();
     const size_t n = size_t(view.size());
-    // read each row's keys once, then sort row numbers by them (stable)
+    if (n < 2 || parts.isEmpty())
+        return;
+    const QVector<TRecordPtr>& rows = std::as_const(view);
+    // read each row's values once, in place, then sort the first field's keys
+    // (which carry the row numbers) by them
     std::vector<SortColumn> columns(size_t(parts.size()));
     for (size_t p = 0; p < columns.size(); ++p) {
-        std::vector<Variant> column;
-        column.reserve(n);
-        for (const TRecordPtr& r : view)
-            column.push_back(RecordValue(*r, parts[qsizetype(p)].field));
-        columns[p].noCase = parts[qsizetype(p)].noCase;
-        columns[p].descending = parts[qsizetype(p)].descending;
-        columns[p].Fill(std::move(column));
-    }
-    std::vector<uint32_t> order(n);
-    for (size_t i = 0; i < n; ++i)
-        order[i] = uint32_t(i);
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        for (const SortColumn& c : columns) {
-            const int r = c.Compare(a, b);
-            if (r != 0)
-                return c.descending ? r > 0 : r < 0;
+        SortColumn& c = columns[p];
+        const TField* field = parts[qsizetype(p)].field;
+        c.noCase = parts[qsizetype(p)].noCase;
+        c.descending = parts[qsizetype(p)].descending;
+        c.values.resize(n);
+        if (field->Lookup()) {
+            c.owned.resize(n);
+            for (size_t i = 0; i < n; ++i)
+                c.owned[i] = RecordValue(*rows[qsizetype(i)], field);
+            for (size_t i = 0; i < n; ++i)
+                c.values[i] = &c.owned[i];
+        } else {
+            for (size_t i = 0; i < n; ++i) {
+                if (i + 2 * PrefetchAhead < n)
+                    Prefetch(rows[qsizetype(i + 2 * PrefetchAhead)].get());
+                if (i + PrefetchAhead < n)
+                    Prefetch(rows[qsizetype(i + PrefetchAhead)]->Values.constData());
+                c.values[i] = RecordValueInPlace(*rows[qsizetype(i)], field);
+            }
         }
-        return false;
-    });
-    QVector<TRecordPtr> sorted;
-    sorted.reserve(view.size());
-    for (uint32_t i : order)
-        sorted.append(std::move(view[qsizetype(i)]));
+        c.Fill();
+        if (p > 0) {
+            c.keys.resize(n);
+            for (size_t i = 0; i < n; ++i)
+                c.keys[i] = c.Key(i);
+        }
+    }
+    // the first field's keys in view order, the rows with no value in it
+    // first (last when descending), in their order, as they order against the rest
+    const SortColumn& first = columns[0];
+    std::vector<SortKey> order(n);
+    const size_t valueBegin = first.descending ? 0 : first.clearCount;
+    const size_t valueEnd = valueBegin + (n - first.clearCount);
+    for (size_t i = 0, clear = first.descending ? valueEnd : 0, value = valueBegin; i < n; ++i) {
+        if (first.kind == SortColumn::Text && i + PrefetchAhead < n)
+            if (const QString* t = first.texts[i + PrefetchAhead])
+                Prefetch(t->constData());
+        const SortKey key = first.Key(i);
+        if (key.Tag() & KeyHasValue) {
+            order[value++] = key;
+        } else {
+            order[clear++] = key;
+        }
+    }
+    // by the keys' numbers (turned over when descending: equal numbers stay in row order)
+    if (first.descending)
+        for (size_t i = valueBegin; i < valueEnd; ++i) {
+            order[i].hi = ~order[i].hi;
+            order[i].lo = ~order[i].lo;
+        }
+    TKeyRadixSort(order.data() + valueBegin, valueEnd - valueBegin).Run();
+    // then the rows of equal numbers whose order the numbers do not decide:
+    // by the lengths, the values and the other fields
+    // -1, 0 or 1: two rows with values in the first field by every index field
+    const auto compare = [&columns](const SortKey& a, const SortKey& b) {
+        int r = columns[0].Compare(a, b);
+        if (r != 0)
+            return columns[0].descending ? -r : r;
+        for (size_t p = 1; p < columns.size(); ++p) {
+            const SortColumn& c = columns[p];
+            r = c.Compare(c.keys[a.Row()], c.keys[b.Row()]);
+            if (r != 0)
+                return c.descending ? -r : r;
+        }
+        return 0;
+    };
+    for (size_t i = valueBegin; i < valueEnd;) {
+        size_t j = i + 1;
+        bool decided = columns.size() == 1 && (order[i].Tag() & KeyDecides);
+        while (j < valueEnd && order[j].hi == order[i].hi && order[j].lo == order[i].lo) {
+            decided = decided && (order[j].Tag() & KeyDecides) && order[j].Tag() == order[i].Tag();
+            ++j;
+        }
+        if (j - i > 1 && !decided) {
+            // a merge sort: the fewest comparisons of values, which may be
+            // costly (collation keys), and rows of equal values in row order
+            std::stable_sort(order.begin() + qsizetype(i), order.begin() + qsizetype(j),
+                             [&compare](const SortKey& a, const SortKey& b) { return compare(a, b) < 0; });
+        }
+        i = j;
+    }
+    // the rows with no value in the first field by the other fields
+    if (columns.size() > 1) {
+        const auto byRest = [&columns](const SortKey& a, const SortKey& b) {
+            for (size_t p = 1; p < columns.size(); ++p) {
+                const SortColumn& c = columns[p];
+                const int r = c.Compare(c.keys[a.Row()], c.keys[b.Row()]);
+                if (r != 0)
+                    return c.descending ? r > 0 : r < 0;
+            }
+            return false;
+        };
+        const auto clearBegin = order.begin() + qsizetype(first.descending ? valueEnd : 0);
+        std::stable_sort(clearBegin, clearBegin + qsizetype(first.clearCount), byRest);
+    }
+    // each row to its place, in view order: the rows' shared counts change in
+    // the order the rows lie in memory rather than at random
+    std::vector<uint32_t> place(n);
+    for (size_t k = 0; k < n; ++k)
+        place[order[k].Row()] = uint32_t(k);
+    std::vector<SortKey>().swap(order);
+    QVector<TRecordPtr> sorted(view.size());
+    TRecordPtr* to = sorted.data();
+    if (view.isDetached()) {
+        TRecordPtr* from = view.data();
+        for (size_t r = 0; r < n; ++r)
+            to[place[r]] = std::move(from[r]);
+    } else {
+        // the rows' list is shared (the store's own): copy, leaving it as it is
+        for (size_t r = 0; r < n; ++r) {
+            if (r + PrefetchAhead < n)
+                __builtin_prefetch(rows[qsizetype(r + PrefetchAhead)].get(), 1);
+            to[place[r]] = rows[qsizetype(r)];
+        }
+    }
     view = std::move(sorted);
 }
 

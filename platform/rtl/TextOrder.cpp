@@ -1,6 +1,7 @@
 #include "platform/rtl/TextOrder.h"
 #include <QCollator>
 #include <QLocale>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -76,6 +77,18 @@ void AppendTextOrderPlainKey(const QString& text, std::string& out)
         cases[i] = upper ? 1 : 0;
     }
     folded[n] = 0;
+}
+
+int CompareTextOrderPlainKeys(const QString& a, const QString& b)
+{
+    const qsizetype na = 2 * a.size() + 1, nb = 2 * b.size() + 1;
+    const qsizetype n = std::min(na, nb);
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char x = TextOrderPlainKeyByte(a, i), y = TextOrderPlainKeyByte(b, i);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return na < nb ? -1 : na > nb ? 1 : 0;
 }
 
 QCollatorSortKey TextOrderKey(const QString& text, bool noCase) { return Collator(noCase).sortKey(text); }

@@ -30,6 +30,21 @@ bool TextOrderByCodePoint(unsigned classes, bool noCase);
 bool TextOrderByPlainKey(unsigned classes, bool noCase);
 // Appends the text's key (2 × its length + 1 bytes) to out.
 void AppendTextOrderPlainKey(const QString& text, std::string& out);
+// Byte `at` of that key, read from the text (0 past the key's end): a sort
+// takes a few bytes of each key without making the keys.
+inline unsigned char TextOrderPlainKeyByte(const QString& text, qsizetype at)
+{
+    const qsizetype n = text.size();
+    if (at < n) {
+        const unsigned c = text.constData()[at].unicode();
+        return (c - 'A') < 26u ? (unsigned char)(c + ('a' - 'A')) : (unsigned char)c;
+    }
+    if (at == n || at > 2 * n)
+        return 0;
+    return (unsigned(text.constData()[at - n - 1].unicode()) - 'A') < 26u ? 1 : 0;
+}
+// -1, 0 or 1 as the two texts' keys compare as bytes.
+int CompareTextOrderPlainKeys(const QString& a, const QString& b);
 
 // The collation key of a text: keys compare as CompareTextOrder compares texts.
 // Keys are for use in the calling thread.

@@ -379,6 +379,7 @@ static void CheckIndexesOrderAsTheValueComparison(const QList<Variant>& texts)
     t.FieldDefs().Add("F", ftFloat);
     t.FieldDefs().Add("B", ftBoolean);
     t.FieldDefs().Add("V", ftVariant);
+    t.FieldDefs().Add("T", ftVariant);  // the texts, every other one as an 8-bit string
     t.CreateDataSet();
     uint32_t seed = 12345;
     auto next = [&seed](uint32_t n) {
@@ -387,14 +388,17 @@ static void CheckIndexesOrderAsTheValueComparison(const QList<Variant>& texts)
     };
     for (int i = 0; i < 300; ++i) {
         const uint32_t r = next(10);
-        t.AppendRecord({i, texts[qsizetype(next(uint32_t(texts.size())))],
+        const Variant& text = texts[qsizetype(next(uint32_t(texts.size())))];
+        t.AppendRecord({i, text,
                         r == 0 ? Variant::Null() : Variant(int(next(7)) - 3),
                         r == 1 ? Variant::Null() : Variant(double(next(5)) / 4 - 0.5),
                         r == 2 ? Variant::Null() : Variant(next(2) == 1),
-                        r == 3 ? Variant::Null() : next(2) ? Variant(int(next(4))) : Variant(double(next(8)) / 2)});
+                        r == 3 ? Variant::Null() : next(2) ? Variant(int(next(4))) : Variant(double(next(8)) / 2),
+                        i % 2 && !text.IsClear() ? Variant::FromAnsiString(text.ToAnsiString()) : text});
     }
     const char* const indexes[] = {"S",     "S:D",     "S:N",   "S:N;I:D", "I;S", "F:D;S", "B;I;F",
-                                   "V;Id:D", "V:D;S:N", "S;V;B", "Id:D"};
+                                   "V;Id:D", "V:D;S:N", "S;V;B", "Id:D", "T", "T:D;S", "I;T:N",
+                                   "I",     "I:D",     "F",     "F:D",     "B:D"};
     for (const char* index : indexes) {
         SCOPED_TRACE(index);
         t.SetIndexFieldNames(index);
@@ -443,6 +447,16 @@ TEST(MemTable, IndexOrdersAsTheValueComparisonAndIsStable)
     CheckIndexesOrderAsTheValueComparison({"Wagon 1", "wagon 1", "WAGON 1", "Wagon 1 ", "Wagon 10", "Wagon 9", "",
                                            Variant::Null(), "Wagon 100000000000000001", "wagon 100000000000000001",
                                            "Wagon 100000000000000002", "Wagon 10000000000000000", "W", "w"});
+    // digits, spaces and one letter case: texts ordered by code point, with
+    // a long shared prefix, ending within and beyond eight characters after it
+    CheckIndexesOrderAsTheValueComparison({"WAGON 0001", "WAGON 0001 ", "WAGON 00010000", "WAGON 000100000",
+                                           "WAGON 0001000000001", "WAGON 0001000000002", "WAGON 000", "WAGON 0",
+                                           "WAGON ", Variant::Null(), "WAGON 1", "WAGON 0001000000001"});
+    // short texts of both kinds, each wholly within its key
+    CheckIndexesOrderAsTheValueComparison({"Wagon 1", "Wagon 10", "wagon 2", "W", "w", "", Variant::Null(), "Wagon 1",
+                                           "WAGON 2", "Wagon 9", "Wagon  9"});
+    CheckIndexesOrderAsTheValueComparison({"WAGON 1", "WAGON 10", "WAGON 2", "W", "", Variant::Null(), "WAGON 1",
+                                           "WAGON 9", "WAGON  9", "1", "10"});
 }
 
 TEST(MemTable, RangesOverTheIndex)

@@ -33,7 +33,17 @@ TEST(TextOrder, PlainKeysOrderMixedCaseTextsAsTheCollator)
             AppendTextOrderPlainKey(b, kb);
             const int byKey = Sign(ka.compare(kb));
             ASSERT_EQ(byKey, CompareTextOrder(a, b, false)) << '"' << a.toStdString() << "\" \"" << b.toStdString() << '"';
+            // the same order without making the keys
+            ASSERT_EQ(CompareTextOrderPlainKeys(a, b), byKey) << '"' << a.toStdString() << "\" \"" << b.toStdString() << '"';
         }
+    // the key's bytes read one by one, 0 past its end
+    for (const QString& t : texts) {
+        std::string key;
+        AppendTextOrderPlainKey(t, key);
+        for (qsizetype i = 0; i < qsizetype(key.size()) + 3; ++i)
+            ASSERT_EQ(TextOrderPlainKeyByte(t, i), i < qsizetype(key.size()) ? (unsigned char)key[size_t(i)] : 0)
+                << '"' << t.toStdString() << "\" byte " << i;
+    }
     // the key is for texts of these kinds only, and only with regard to case
     EXPECT_FALSE(TextOrderByPlainKey(TextOrderClasses(QStringLiteral("Łódź")), false));
     EXPECT_FALSE(TextOrderByPlainKey(TextOrderClasses(QStringLiteral("a-b")), false));
