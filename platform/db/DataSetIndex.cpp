@@ -171,7 +171,33 @@ struct SortColumn {
         switch (kind) {
         case Text: {
             texts.assign(n, nullptr);
-            unsigned classes = 0;  // in the same pass: the text is in the cache now
+            // in the same pass, while each text is in the cache: the kinds of
+            // characters, and the prefix all texts and all their plain keys share
+            unsigned classes = 0;
+            QString firstText;
+            bool haveFirst = false;
+            qsizetype sharedUnits = 0, sharedKey = 0;
+            const auto add = [&](const QString& t) {
+                classes |= TextOrderClasses(t);
+                if (!haveFirst) {
+                    firstText = t;
+                    haveFirst = true;
+                    sharedUnits = t.size();
+                    sharedKey = 2 * t.size() + 1;
+                    return;
+                }
+                const QChar* u = t.constData();
+                const QChar* f = firstText.constData();
+                qsizetype k = 0;
+                for (const qsizetype m = std::min(sharedUnits, t.size()); k < m && u[k] == f[k];)
+                    ++k;
+                sharedUnits = k;
+                k = 0;
+                for (const qsizetype m = std::min(sharedKey, 2 * t.size() + 1);
+                     k < m && TextOrderPlainKeyByte(t, k) == TextOrderPlainKeyByte(firstText, k);)
+                    ++k;
+                sharedKey = k;
+            };
             std::vector<uint32_t> convertedRows;
             for (size_t i = 0; i < n; ++i) {
                 if (i + 2 * PrefetchAhead < n)
@@ -183,11 +209,11 @@ struct SortColumn {
                     continue;
                 if (const QString* t = values[i]->UnicodeText()) {
                     texts[i] = t;
-                    classes |= TextOrderClasses(*t);
+                    add(*t);
                 } else {
                     converted.push_back(VarToStr(*values[i]));
                     convertedRows.push_back(uint32_t(i));
-                    classes |= TextOrderClasses(converted.back());
+                    add(converted.back());
                 }
             }
             // pointers into the converted texts once that list is complete
@@ -195,12 +221,10 @@ struct SortColumn {
                 texts[convertedRows[k]] = &converted[k];
             if (TextOrderByCodePoint(classes, noCase)) {
                 form = CodePoint;
-                shared = SharedPrefix([](const QString& t) { return t.size(); },
-                                      [](const QString& t, qsizetype k) { return unsigned(t.constData()[k].unicode()); });
+                shared = sharedUnits;
             } else if (TextOrderByPlainKey(classes, noCase)) {
                 form = Plain;
-                shared = SharedPrefix([](const QString& t) { return 2 * t.size() + 1; },
-                                      [](const QString& t, qsizetype k) { return unsigned(TextOrderPlainKeyByte(t, k)); });
+                shared = sharedKey;
             } else {
                 form = Collated;
                 collated.reserve(n);
@@ -222,29 +246,6 @@ struct SortColumn {
         case Mixed:
             break;
         }
-    }
-
-    // The length of the prefix every text's units (size, unit) share.
-    template <class Size, class Unit>
-    qsizetype SharedPrefix(Size size, Unit unit) const
-    {
-        qsizetype length = -1;
-        const QString* first = nullptr;
-        for (const QString* t : texts) {
-            if (!t)
-                continue;
-            if (!first) {
-                first = t;
-                length = size(*t);
-                continue;
-            }
-            const qsizetype m = std::min(length, size(*t));
-            qsizetype k = 0;
-            while (k < m && unit(*t, k) == unit(*first, k))
-                ++k;
-            length = k;
-        }
-        return std::max<qsizetype>(length, 0);
     }
 
     SortKey Key(size_t i) const
