@@ -125,6 +125,7 @@ struct SortColumn {
     bool descending = false;
     bool hasNaN = false;
     size_t clearCount = 0;  // rows with no value
+    bool noted = false;     // a value was noted: kind is its kind
     std::vector<const Variant*> values;  // each row's value (Mixed keeps them)
     std::vector<Variant> owned;          // values read by copy (lookups): values point here
     std::vector<const QString*> texts;   // each row's text, nullptr for no value
@@ -152,22 +153,26 @@ struct SortColumn {
 
     bool HasValue(size_t i) const { return !values[i]->IsClear(); }
 
+    // Takes row i's value into the column's kind (as the values are read).
+    void Note(size_t i)
+    {
+        const Variant& v = *values[i];
+        if (v.IsClear()) {
+            ++clearCount;
+            return;
+        }
+        const Kind k = KindOf(v);
+        if (!noted)
+            kind = k;
+        else if (k != kind)
+            kind = Mixed;
+        noted = true;
+    }
+
+    // Reads the texts, numbers and keys of the values, once all are noted.
     void Fill()
     {
         const size_t n = values.size();
-        bool first = true;
-        for (const Variant* v : values) {
-            if (v->IsClear()) {
-                ++clearCount;
-                continue;
-            }
-            const Kind k = KindOf(*v);
-            if (first)
-                kind = k;
-            else if (k != kind)
-                kind = Mixed;
-            first = false;
-        }
         switch (kind) {
         case Text: {
             texts.assign(n, nullptr);
@@ -466,15 +471,22 @@ void TDataSet::SortView(QVector<TRecordPtr>& view) const
             c.owned.resize(n);
             for (size_t i = 0; i < n; ++i)
                 c.owned[i] = RecordValue(*rows[qsizetype(i)], field);
-            for (size_t i = 0; i < n; ++i)
-                c.values[i] = &c.owned[i];
-        } else {
             for (size_t i = 0; i < n; ++i) {
-                if (i + 2 * PrefetchAhead < n)
-                    Prefetch(rows[qsizetype(i + 2 * PrefetchAhead)].get());
+                c.values[i] = &c.owned[i];
+                c.Note(i);
+            }
+        } else {
+            // the row's record asked for two steps ahead, its value one step
+            // ahead, the value noted when it has come
+            for (size_t i = 0; i < n + PrefetchAhead; ++i) {
                 if (i + PrefetchAhead < n)
-                    Prefetch(rows[qsizetype(i + PrefetchAhead)]->Values.constData());
-                c.values[i] = RecordValueInPlace(*rows[qsizetype(i)], field);
+                    Prefetch(rows[qsizetype(i + PrefetchAhead)].get());
+                if (i < n) {
+                    c.values[i] = RecordValueInPlace(*rows[qsizetype(i)], field);
+                    Prefetch(c.values[i]);
+                }
+                if (i >= PrefetchAhead)
+                    c.Note(i - PrefetchAhead);
             }
         }
         c.Fill();
