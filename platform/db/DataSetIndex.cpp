@@ -4,10 +4,9 @@
 #include "platform/rtl/TextOrder.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <string>
-#include <string_view>
-#include <optional>
+#include <vector>
 
 int CompareFieldValues(const Variant& a, const Variant& b, bool noCase)
 {
@@ -337,13 +336,12 @@ struct SortColumn {
                 r = QString::compare(*texts[a], *texts[b], noCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
             return r < 0 ? -1 : r > 0 ? 1 : 0;
         }
-        case Integer:
-        case Boolean:
-            break;
         case Float:
             return floats[a] < floats[b] ? -1 : floats[a] > floats[b] ? 1 : 0;
+        case Integer:  // their keys always decide
+        case Boolean:
         case Mixed:
-            return CompareFieldValues(*values[a], *values[b], noCase);
+            break;
         }
         return CompareFieldValues(*values[a], *values[b], noCase);
     }
@@ -354,6 +352,7 @@ struct SortColumn {
         return r != KeyUndecided ? r : CompareValues(a.Row(), b.Row());
     }
 };
+
 // Byte k of a key's numbers, the most significant first: hi, then lo.
 constexpr int KeyBytes = 16;
 inline unsigned KeyByte(const SortKey& key, int k)
