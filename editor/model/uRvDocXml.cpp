@@ -53,6 +53,22 @@ std::vector<int> RunOf(const TBufElemList& L, int AFirst, int& ANext)
     return run;
 }
 
+// Older files name a field "Poz_1" where it is now "Poz01": the '_' stands
+// where the name's first '0' before a digit does (-1: no older name).
+qsizetype AltPosition(const QString& AName)
+{
+    for (qsizetype p = 0; p + 1 < AName.size(); ++p)
+        if (AName[p] == u'0' && AName[p + 1].isDigit())
+            return p;
+    return -1;
+}
+
+QString AltName(QString AName, qsizetype AAt)
+{
+    AName[AAt] = u'_';
+    return AName;
+}
+
 QString AttrName(const char* AName)
 {
     return QString::fromUtf8(AName);
@@ -98,7 +114,8 @@ public:
     // A named field: where its value is looked for and how it is stored.
     struct TSlot {
         int Index = 0;
-        QString Name, Alt;         // Alt: "Poz_1" for "Poz01" (older files), empty when none
+        QString Name;
+        qsizetype AltAt = -1;      // where older files put a '_' ("Poz_1" for "Poz01"), -1 when none
         std::vector<int> Run;      // a multi-field value's fields (empty for a plain field)
         int Next = 0;              // the field after the run
         bool Memo = false;
@@ -112,8 +129,8 @@ public:
         const int count = L ? L->Count() : 0;
         FSlotOf.assign(size_t(count) + 1, -1);
         FSlots.reserve(size_t(count));
-        FTargets.reserve(size_t(count) * 2);
-        FFirstTarget.reserve(count * 2);
+        FTargets.reserve(size_t(count));
+        FFirstTarget.reserve(count);
         for (int i = 1; i <= count; ++i) {
             const TBuforElemInfo* e = L->GetEl(i);
             TSlot s;
@@ -121,12 +138,7 @@ public:
             if (s.Name.isEmpty())
                 continue;
             s.Index = i;
-            for (qsizetype p = 0; p + 1 < s.Name.size(); ++p)
-                if (s.Name[p] == u'0' && s.Name[p + 1].isDigit()) {
-                    s.Alt = s.Name;
-                    s.Alt[p] = u'_';
-                    break;
-                }
+            s.AltAt = AltPosition(s.Name);
             if (e->Len < e->Size)
                 s.Run = RunOf(*L, i, s.Next);
             s.Memo = e->Rodzaj == kRodzajMemo;
@@ -140,9 +152,8 @@ public:
                 }
             }
             FSlotOf[size_t(i)] = int(FSlots.size());
-            AddTarget(s.Name, int(FSlots.size()), false);
-            if (!s.Alt.isEmpty())
-                AddTarget(s.Alt, int(FSlots.size()), true);
+            // an older name is found from the name a file holds (ForCellsOf): only the name is filed
+            AddTarget(s.Name, int(FSlots.size()));
             FSlots.push_back(std::move(s));
         }
     }
@@ -154,7 +165,7 @@ public:
             FUtf8.reserve(FSlots.size() * 2);
             for (const TSlot& s : FSlots) {
                 FUtf8.push_back(s.Name.toUtf8());
-                FUtf8.push_back(s.Alt.toUtf8());
+                FUtf8.push_back(s.AltAt < 0 ? QByteArray() : AltName(s.Name, s.AltAt).toUtf8());
             }
         }
         return FUtf8[size_t(ASlot) * 2 + (AAlt ? 1 : 0)];
@@ -178,16 +189,18 @@ public:
                 TIdTargets t{names, {}};
                 t.First.resize(size_t(names->Count()), -1);
                 for (int id = 0; id < names->Count(); ++id)
-                    t.First[size_t(id)] = FirstTarget(names->Name(uint32_t(id)));
+                    t.First[size_t(id)] = CellsOf(names->Name(uint32_t(id)));
                 it = FByNameTable.emplace(names.get(), std::move(t)).first;
             }
             byId = &it->second.First;
         }
         ASheet.ForEachIndexed([&](uint32_t AId, const QString& AName, uint32_t AEntry) {
-            const int first = AId != TShtSheetData::kOwnName && byId && AId < byId->size() ? (*byId)[AId]
-                                                                                          : FirstTarget(AName);
-            for (int t = first; t >= 0; t = FTargets[size_t(t)].Next)
-                FFound[size_t(FTargets[size_t(t)].Slot) * 2 + (FTargets[size_t(t)].Alt ? 1 : 0)] = AEntry;
+            if (AId == TShtSheetData::kOwnName || !byId || AId >= byId->size()) {
+                ForCellsOf(AName, [&](int ACell) { FFound[size_t(ACell)] = AEntry; });
+                return;
+            }
+            for (int c = (*byId)[AId]; c >= 0; c = FCells[size_t(c)].Next)
+                FFound[size_t(FCells[size_t(c)].Cell)] = AEntry;
         });
     }
     // After Match: the value of slot ASlot (its name, else its older name).
@@ -203,21 +216,26 @@ public:
     }
 
 private:
-    // The slots a name fills: a chain through FTargets.
+    // The slots of one name: a chain through FTargets.
     struct TTarget {
         int Slot;
-        bool Alt;
+        int Next;  // -1 ends the chain
+    };
+    // The cells of FFound a name of a file fills (slot * 2, + 1 for an older
+    // name): a chain through FCells, made once per name table.
+    struct TCell {
+        int Cell;
         int Next;  // -1 ends the chain
     };
     struct TIdTargets {
         std::shared_ptr<const TShtFieldNames> Names;  // kept so its address is never another table's
-        std::vector<int> First;                       // by name id: the chain's first target, -1 for none
+        std::vector<int> First;                       // by name id: the chain's first cell, -1 for none
     };
 
-    void AddTarget(const QString& AName, int ASlot, bool AAlt)
+    void AddTarget(const QString& AName, int ASlot)
     {
         const int t = int(FTargets.size());
-        FTargets.push_back(TTarget{ASlot, AAlt, -1});
+        FTargets.push_back(TTarget{ASlot, -1});
         const auto it = FFirstTarget.constFind(AName);
         if (it == FFirstTarget.cend()) {
             FFirstTarget.insert(AName, t);
@@ -228,7 +246,38 @@ private:
             FTargets[size_t(last)].Next = t;
         }
     }
-    int FirstTarget(const QString& AName) const { return FFirstTarget.value(AName, -1); }
+    // Calls AVisit(cell) for the cells a name a file holds fills: the slots
+    // of that name, then those whose older name it is ("Poz_1" for "Poz01":
+    // each '_' before a digit taken back to '0').
+    template <class F>
+    void ForCellsOf(const QString& AName, F&& AVisit) const
+    {
+        for (int t = FFirstTarget.value(AName, -1); t >= 0; t = FTargets[size_t(t)].Next)
+            AVisit(FTargets[size_t(t)].Slot * 2);
+        for (qsizetype p = 0; p + 1 < AName.size(); ++p) {
+            if (AName[p] != u'_' || !AName[p + 1].isDigit())
+                continue;
+            QString name = AName;
+            name[p] = u'0';
+            // an older name has its '_' where the name's first "0<digit>" stands
+            if (AltPosition(name) != p)
+                continue;
+            for (int t = FFirstTarget.value(name, -1); t >= 0; t = FTargets[size_t(t)].Next)
+                AVisit(FTargets[size_t(t)].Slot * 2 + 1);
+        }
+    }
+    // The same cells as a chain through FCells: its first, -1 for none.
+    int CellsOf(const QString& AName)
+    {
+        int first = -1, last = -1;
+        ForCellsOf(AName, [&](int ACell) {
+            const int c = int(FCells.size());
+            FCells.push_back(TCell{ACell, -1});
+            (last < 0 ? first : FCells[size_t(last)].Next) = c;
+            last = c;
+        });
+        return first;
+    }
     static constexpr uint32_t kAbsent = UINT32_MAX;
 
     const TBufElemList* FLayout;
@@ -236,6 +285,7 @@ private:
     std::vector<int> FSlotOf;
     QHash<QString, int> FFirstTarget;
     std::vector<TTarget> FTargets;
+    std::vector<TCell> FCells;
     mutable std::vector<QByteArray> FUtf8;
     std::unordered_map<const TShtFieldNames*, TIdTargets> FByNameTable;
     std::vector<uint32_t> FFound;
@@ -312,6 +362,9 @@ QString RvFieldAttributeName(const QString& APole)
         ++b;
     while (e > b && strip(APole[e - 1]))
         --e;
+    // most names need no change: the same text, shared
+    if (b == 0 && e == APole.size() && !APole.contains(u' '))
+        return APole;
     return APole.mid(b, e - b).replace(u' ', u'_');
 }
 
@@ -383,7 +436,7 @@ void LoadFromXML(TRvDokDane& ADocument, pugi::xml_node AElement, bool AWithIdent
     LoadFields(ADocument, APlan, [&](int ASlot, QString& AText) {
         const TRvXmlFieldPlan::TSlot& s = APlan.Slots()[size_t(ASlot)];
         return index.Find(APlan.Utf8(ASlot, false), AText)
-               || (!s.Alt.isEmpty() && index.Find(APlan.Utf8(ASlot, true), AText));
+               || (s.AltAt >= 0 && index.Find(APlan.Utf8(ASlot, true), AText));
     });
     if (AWithIdentity) {
         if (pugi::xml_attribute a = AElement.attribute("Id"))

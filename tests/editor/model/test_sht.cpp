@@ -260,7 +260,8 @@ TEST(ShtReader, StreamingAndTreeReadsGiveTheSameDocuments)
                             {3, 12, 1, "N", 0, 0, 14},
                             {3, 4, 1, ""},
                             {4, 20, kRodzajMemo, "Memo"},
-                            {5, 6, 1, "Nr wagonu"}});
+                            {5, 6, 1, "Nr wagonu"},
+                            {6, 4, 1, "P001"}});
     };
     const char* const files[] = {
         // the system's form: entities, an older name, runs, Base64, the identity
@@ -268,6 +269,8 @@ TEST(ShtReader, StreamingAndTreeReadsGiveTheSameDocuments)
         "Size=\"1\"><Dokumenty><Dokument A=\"a&amp;b&#10;c\" Poz_1=\"p\" M=\"abcdefghijkl\" N=\"x\" Memo=\"aGVs\nbG8=\" "
         "Nr_wagonu=\"31\" Id=\"000102030405060708090a0b0c0d0e0f\"/><Dokument Poz01=\"q\" Poz_1=\"r\" M=\"12\" A=\"\" "
         "A=\"second\"/><Dokument Nr_wagonu=\"\xC5\xBC\xC3\xB3\xC5\x82w\" N=\"123456789012345678\"/></Dokumenty></Skoroszyt>",
+        // older names: only the first '0' before a digit became '_' ("P_01", never "P0_1")
+        "<Skoroszyt Id=\"T\"><Dokumenty><Dokument P0_1=\"no\" Poz_01=\"no\"/><Dokument P_01=\"yes\"/></Dokumenty></Skoroszyt>",
         // indented, attribute order of another writer
         "<Skoroszyt Id=\"t\">\n  <Dokumenty>\n    <Dokument Id=\"0f0e0d0c0b0a09080706050403020100\" M='ab' A='z'/>\n"
         "  </Dokumenty>\n</Skoroszyt>\n",
@@ -335,6 +338,14 @@ TEST(ShtReader, StreamingAndTreeReadsGiveTheSameDocuments)
     EXPECT_EQ(first.GetStr(8), QStringLiteral("hello"));
     EXPECT_EQ(l->GetItems(1)->GetStr(2), QStringLiteral("q"));
     EXPECT_EQ(l->GetItems(2)->GetStr(9), QStringLiteral("żółw"));
+    auto older = std::make_unique<TDocumentsList>();
+    older->SetStructInfo(layout().release());
+    older->SetDocumentId(QStringLiteral("T"));
+    loader.SetDocumentData(older.get());
+    loader.LoadFromBytes(QByteArray(files[1]));
+    ASSERT_EQ(older->GetCount(), 2);
+    EXPECT_EQ(older->GetItems(0)->GetStr(10), QString());
+    EXPECT_EQ(older->GetItems(1)->GetStr(10), QStringLiteral("yes"));
 
     // a corrector registered for the kind still repairs every sheet
     TCorrectorForT corrector("corrected");
