@@ -130,7 +130,11 @@ public:
         FSlotOf.assign(size_t(count) + 1, -1);
         FSlots.reserve(size_t(count));
         FTargets.reserve(size_t(count));
-        FFirstTarget.reserve(count);
+        // at most half of the heads taken
+        size_t heads = 16;
+        while (heads < size_t(count) * 2)
+            heads *= 2;
+        FHeads.assign(heads, 0);
         for (int i = 1; i <= count; ++i) {
             const TBuforElemInfo* e = L->GetEl(i);
             TSlot s;
@@ -152,9 +156,9 @@ public:
                 }
             }
             FSlotOf[size_t(i)] = int(FSlots.size());
-            // an older name is found from the name a file holds (ForCellsOf): only the name is filed
-            AddTarget(s.Name, int(FSlots.size()));
             FSlots.push_back(std::move(s));
+            // an older name is found from the name a file holds (ForCellsOf): only the name is filed
+            AddTarget(int(FSlots.size()) - 1);
         }
     }
 
@@ -206,9 +210,7 @@ public:
     // After Match: the value of slot ASlot (its name, else its older name).
     bool Found(const TShtSheetData& ASheet, int ASlot, QString& AText) const
     {
-        uint32_t e = FFound[size_t(ASlot) * 2];
-        if (e == kAbsent)
-            e = FFound[size_t(ASlot) * 2 + 1];
+        const uint32_t e = FoundEntry(ASlot);
         if (e == kAbsent)
             return false;
         ASheet.ValueAt(e, AText);
@@ -216,10 +218,16 @@ public:
     }
 
 private:
+    uint32_t FoundEntry(int ASlot) const
+    {
+        const uint32_t e = FFound[size_t(ASlot) * 2];
+        return e != kAbsent ? e : FFound[size_t(ASlot) * 2 + 1];
+    }
     // The slots of one name: a chain through FTargets.
     struct TTarget {
         int Slot;
         int Next;  // -1 ends the chain
+        uint32_t Hash;  // NameKey of the slot's name
     };
     // The cells of FFound a name of a file fills (slot * 2, + 1 for an older
     // name): a chain through FCells, made once per name table.
@@ -232,19 +240,57 @@ private:
         std::vector<int> First;                       // by name id: the chain's first cell, -1 for none
     };
 
-    void AddTarget(const QString& AName, int ASlot)
+    // FNV-1a over the UTF-16 units, the unit at AZeroAt taken for '0'
+    // (names are short: a library hash costs more than the look-up).
+    static uint32_t NameKey(QStringView AName, qsizetype AZeroAt = -1)
     {
+        uint32_t h = 2166136261u;
+        for (qsizetype k = 0; k < AName.size(); ++k)
+            h = (h ^ (k == AZeroAt ? uint32_t(u'0') : uint32_t(AName[k].unicode()))) * 16777619u;
+        return h;
+    }
+    static bool SameName(const QString& AName, QStringView AKey, qsizetype AZeroAt)
+    {
+        if (AName.size() != AKey.size())
+            return false;
+        for (qsizetype k = 0; k < AKey.size(); ++k)
+            if (AName[k] != (k == AZeroAt ? QChar(u'0') : AKey[k]))
+                return false;
+        return true;
+    }
+    // Files FSlots[ASlot] under its name: a new head, or the end of the chain of that name.
+    void AddTarget(int ASlot)
+    {
+        const QString& name = FSlots[size_t(ASlot)].Name;
+        const uint32_t hash = NameKey(name);
         const int t = int(FTargets.size());
-        FTargets.push_back(TTarget{ASlot, -1});
-        const auto it = FFirstTarget.constFind(AName);
-        if (it == FFirstTarget.cend()) {
-            FFirstTarget.insert(AName, t);
-        } else {
-            int last = *it;
+        FTargets.push_back(TTarget{ASlot, -1, hash});
+        const size_t mask = FHeads.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            if (FHeads[i] == 0) {
+                FHeads[i] = t + 1;
+                return;
+            }
+            int last = FHeads[i] - 1;
+            if (FTargets[size_t(last)].Hash != hash || FSlots[size_t(FTargets[size_t(last)].Slot)].Name != name)
+                continue;
             while (FTargets[size_t(last)].Next >= 0)
                 last = FTargets[size_t(last)].Next;
             FTargets[size_t(last)].Next = t;
+            return;
         }
+    }
+    // The first target of the name AKey (the unit at AZeroAt taken for '0'), -1 for none.
+    int FirstTarget(QStringView AKey, qsizetype AZeroAt = -1) const
+    {
+        const uint32_t hash = NameKey(AKey, AZeroAt);
+        const size_t mask = FHeads.size() - 1;
+        for (size_t i = hash & mask; FHeads[i] != 0; i = (i + 1) & mask) {
+            const TTarget& t = FTargets[size_t(FHeads[i] - 1)];
+            if (t.Hash == hash && SameName(FSlots[size_t(t.Slot)].Name, AKey, AZeroAt))
+                return FHeads[i] - 1;
+        }
+        return -1;
     }
     // Calls AVisit(cell) for the cells a name a file holds fills: the slots
     // of that name, then those whose older name it is ("Poz_1" for "Poz01":
@@ -252,17 +298,18 @@ private:
     template <class F>
     void ForCellsOf(const QString& AName, F&& AVisit) const
     {
-        for (int t = FFirstTarget.value(AName, -1); t >= 0; t = FTargets[size_t(t)].Next)
+        for (int t = FirstTarget(AName); t >= 0; t = FTargets[size_t(t)].Next)
             AVisit(FTargets[size_t(t)].Slot * 2);
         for (qsizetype p = 0; p + 1 < AName.size(); ++p) {
             if (AName[p] != u'_' || !AName[p + 1].isDigit())
                 continue;
-            QString name = AName;
-            name[p] = u'0';
             // an older name has its '_' where the name's first "0<digit>" stands
-            if (AltPosition(name) != p)
+            bool first = true;
+            for (qsizetype q = 0; q < p && first; ++q)
+                first = !(AName[q] == u'0' && (q + 1 == p || AName[q + 1].isDigit()));
+            if (!first)
                 continue;
-            for (int t = FFirstTarget.value(name, -1); t >= 0; t = FTargets[size_t(t)].Next)
+            for (int t = FirstTarget(AName, p); t >= 0; t = FTargets[size_t(t)].Next)
                 AVisit(FTargets[size_t(t)].Slot * 2 + 1);
         }
     }
@@ -283,7 +330,8 @@ private:
     const TBufElemList* FLayout;
     std::vector<TSlot> FSlots;
     std::vector<int> FSlotOf;
-    QHash<QString, int> FFirstTarget;
+    // open addressing by NameKey: the first target of a name + 1, 0 free
+    std::vector<int> FHeads;
     std::vector<TTarget> FTargets;
     std::vector<TCell> FCells;
     mutable std::vector<QByteArray> FUtf8;
