@@ -135,7 +135,10 @@ void AppendUtf8(std::string& AOut, uint32_t ACode)
 
 class TStreamReader {
 public:
-    TStreamReader(const char* AData, size_t ASize) : p(AData), FEnd(AData + ASize) {}
+    TStreamReader(const char* AData, size_t ASize, const TShtSheetSink* ASink)
+        : p(AData), FEnd(AData + ASize), FSink(ASink)
+    {
+    }
     void Read(bool AUtf8Forced, TShtWorkbook& AOut);
 
 private:
@@ -194,6 +197,7 @@ private:
 
     const char* p;
     const char* const FEnd;
+    const TShtSheetSink* FSink;  // nil: the sheets are kept in FOut
     TOpen FOpen[kShtStreamMaxDepth];
     int FDepth = 0;
     bool FRootFound = false, FSheetsFound = false;
@@ -716,7 +720,10 @@ void TStreamReader::Close(TRole ARole)
                 sheet.Data->AddOrSetValue(f.first, ShtUtf8Text(f.second.data(), qsizetype(f.second.size())));
         sheet.Attachments = std::move(FAttachments);
         FAttachments = {};
-        FOut.Sheets.append(std::move(sheet));
+        if (FSink)
+            (*FSink)(FOut, sheet);
+        else
+            FOut.Sheets.append(std::move(sheet));
         break;
     }
     case TRole::Attachment:
@@ -735,11 +742,16 @@ void TStreamReader::Close(TRole ARole)
 
 bool ShtReadWorkbookStream(const QByteArray& ABytes, bool AUtf8Forced, TShtWorkbook& AOut)
 {
+    return ShtReadWorkbookStream(ABytes, AUtf8Forced, AOut, nullptr);
+}
+
+bool ShtReadWorkbookStream(const QByteArray& ABytes, bool AUtf8Forced, TShtWorkbook& AOut, const TShtSheetSink& ASink)
+{
     // offsets in a sheet's text are 32 bits
     if (ABytes.size() >= qsizetype(UINT32_MAX / 2))
         return false;
     try {
-        TStreamReader reader(ABytes.constData(), size_t(ABytes.size()));
+        TStreamReader reader(ABytes.constData(), size_t(ABytes.size()), ASink ? &ASink : nullptr);
         reader.Read(AUtf8Forced, AOut);
         return true;
     } catch (const TLeaveToTree&) {

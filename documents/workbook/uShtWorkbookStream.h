@@ -17,6 +17,7 @@
 // size at once for one value or field.
 
 #include "documents/workbook/uShtWorkbookXml.h"
+#include <functional>
 
 // Deepest element nesting read (the root is level 1); a workbook needs six.
 inline constexpr int kShtStreamMaxDepth = 256;
@@ -30,3 +31,11 @@ inline constexpr char kShtNotAWorkbook[] = "Not a workbook: no \"Skoroszyt\" ele
 // tree reader. Raises EShtXmlError kShtNotAWorkbook when the document is
 // well-formed but holds no "Skoroszyt".
 bool ShtReadWorkbookStream(const QByteArray& ABytes, bool AUtf8Forced, TShtWorkbook& AOut);
+
+// The same, each sheet handed to ASink as soon as it is read, in file order,
+// instead of kept in AOut.Sheets: a reader that takes the sheets over one by
+// one has each in memory only while it works on it. ASink also gets the
+// root's values read so far; Plain and the answer are known only at the end,
+// so it must be ready to drop what it made of the sheets.
+using TShtSheetSink = std::function<void(const TShtWorkbook& AHead, TShtWorkbookSheet& ASheet)>;
+bool ShtReadWorkbookStream(const QByteArray& ABytes, bool AUtf8Forced, TShtWorkbook& AOut, const TShtSheetSink& ASink);

@@ -7,6 +7,7 @@
 #include "platform/di/Container.h"
 #include "platform/rtl/Variant.h"
 #include "platform/rtti/Rtti.h"
+#include <exception>
 
 namespace {
 
@@ -80,9 +81,39 @@ void TRvDocumentShtDataLoader::LoadFromBytes(const QByteArray& AData)
 
 bool TRvDocumentShtDataLoader::LoadPlain(const QByteArray& ABytes, bool AForceUtf8)
 {
+    TAbstractDocumentsList* list = DocumentData();
+    const QString templatePath = list ? list->DocumentTemplatePath() : QString();
+    const int bufferSize = list ? list->GetBufferSize() : 0;
+    // Each sheet becomes a document as soon as it is read, while its text is
+    // still at hand; the documents join the list only once the whole file
+    // has proved to be in the system's form (else the tree's path reads it).
+    std::vector<std::unique_ptr<TRvDokDane>> made;
+    std::exception_ptr failed;  // the first document that did not convert: the ones before it are kept
+    int sheets = 0;
+    std::shared_ptr<TRvXmlFieldPlan> plan;
+    // the template is read once: every document is made like this one
+    std::unique_ptr<TRvDokDane> model;
+    auto sink = [&](const TShtWorkbook& AHead, TShtWorkbookSheet& ASheet) {
+        ++sheets;
+        std::shared_ptr<TShtSheetData> data = std::move(ASheet.Data);  // its text goes with it
+        if (!list || failed || AHead.Id.startsWith(QChar(0xFEFF))
+            || AHead.Id.compare(list->DocumentId(), Qt::CaseInsensitive) != 0)
+            return;
+        try {
+            if (!model)
+                model = list->DocumentCreateFrom(templatePath, false, 0);
+            std::unique_ptr<TRvDokDane> d = list->DocumentCreateLike(*model, templatePath, true, bufferSize);
+            if (!plan)
+                plan = RvXmlFieldPlan(d->GetStructInfo());
+            LoadFromSheet(*d, *data, true, *plan);
+            made.push_back(std::move(d));
+        } catch (const Exception&) {
+            failed = std::current_exception();
+        }
+    };
     TShtWorkbook wb;
     try {
-        if (!ShtReadWorkbookStream(ABytes, AForceUtf8, wb) || !wb.Plain)
+        if (!ShtReadWorkbookStream(ABytes, AForceUtf8, wb, sink) || !wb.Plain)
             return false;
     } catch (const EShtXmlError&) {
         // no workbook: the tree reader's path names what is missing
@@ -91,31 +122,18 @@ bool TRvDocumentShtDataLoader::LoadPlain(const QByteArray& ABytes, bool AForceUt
     // the tree's path reads the identifier with a leading U+FEFF dropped
     if (wb.Id.startsWith(QChar(0xFEFF)))
         return false;
-    TAbstractDocumentsList* list = DocumentData();
     if (list && wb.Id.compare(list->DocumentId(), Qt::CaseInsensitive) != 0)
         throw EFileRecognizerError(QStringLiteral("Niewłaściwy identyfikator pliku: %s"), {wb.Id});
-    Progress()->SetMax(int(wb.Sheets.size()));
-    int read = 0;
-    std::shared_ptr<TRvXmlFieldPlan> plan;
-    const QString templatePath = list ? list->DocumentTemplatePath() : QString();
-    const int bufferSize = list ? list->GetBufferSize() : 0;
-    // the template is read once: every document is made like this one
-    std::unique_ptr<TRvDokDane> model;
-    for (TShtWorkbookSheet& sheet : wb.Sheets) {
+    Progress()->SetMax(sheets);
+    for (std::unique_ptr<TRvDokDane>& d : made) {
         Progress()->NextStep();
-        if (!list)
-            continue;
-        if (!model)
-            model = list->DocumentCreateFrom(templatePath, false, 0);
-        std::unique_ptr<TRvDokDane> d = list->DocumentCreateLike(*model, templatePath, true, bufferSize);
-        if (!plan)
-            plan = RvXmlFieldPlan(d->GetStructInfo());
-        LoadFromSheet(*d, *sheet.Data, true, *plan);
         list->Add(std::move(d));
-        sheet.Data.reset();  // its text is no longer needed
-        ++read;
     }
-    if (read == 0)
+    if (failed) {
+        Progress()->NextStep();
+        std::rethrow_exception(failed);
+    }
+    if (made.empty())
         throw ERvDocumentError(QStringLiteral("Nie znaleziono dokumentów do odczytu."));
     return true;
 }

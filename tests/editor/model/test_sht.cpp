@@ -284,6 +284,14 @@ TEST(ShtReader, StreamingAndTreeReadsGiveTheSameDocuments)
         "<Skoroszyt Id=\"T\"><dokumenty><Dokument A=\"4\"/></dokumenty></Skoroszyt>",
         "<Skoroszyt Id=\"U\"><Dokumenty><Dokument A=\"4\"/></Dokumenty></Skoroszyt>",
         "<Skoroszyt Id=\"T\"><Dokumenty><Dokument A=\"4\" Id=\"xyz\"/></Dokumenty></Skoroszyt>",
+        // the documents before one that does not convert stay; what follows is not read
+        "<Skoroszyt Id=\"T\"><Dokumenty><Dokument A=\"1\"/><Dokument A=\"2\" Id=\"xyz\"/><Dokument A=\"3\"/>"
+        "</Dokumenty></Skoroszyt>",
+        // a file found to be of another form, or broken, after good sheets: nothing read so far counts
+        "<Skoroszyt Id=\"T\"><Dokumenty><Dokument A=\"1\"/><Dokument A=\"2\"><A>c</A></Dokument></Dokumenty></Skoroszyt>",
+        "<Skoroszyt Id=\"T\"><Dokumenty><Dokument A=\"1\" Id=\"xyz\"/><Dokument><A>c</A></Dokument></Dokumenty></Skoroszyt>",
+        "<Skoroszyt Id=\"T\"><Dokumenty><Dokument A=\"1\"/><Dokument A=\"2\"",
+        "<Skoroszyt Id=\"U\"><Dokumenty><Dokument A=\"1\"/><Dokument A=\"2\"><A>c</A></Dokument></Dokumenty></Skoroszyt>",
     };
     for (const char* file : files) {
         // 0: no corrector; 1: the program's, with none for "T"; 2: one for "T" that changes nothing
