@@ -199,11 +199,18 @@ void CopyBytes(char* d, const char* s, size_t n)
 
 TShtSheetReader::TShtSheetReader() : FNames(std::make_shared<TShtFieldNames>()) {}
 
+void TShtSheetReader::ShareInput(const QByteArray& AInput)
+{
+    FInput = AInput;
+    FShared = true;
+}
+
 void TShtSheetReader::Begin()
 {
     ++FSheetNo;
     FOrder.clear();
     FEntries.clear();
+    FOwnValues.clear();
     FTextUsed = 0;
 }
 
@@ -273,6 +280,20 @@ void TShtSheetReader::AddById(uint32_t AId, const char* AValue, size_t AValueLen
         return;
     FSeen[id] = FSheetNo;
     const size_t n = AValueLength;
+    if (FShared) {
+        // offsets are 32 bits: the input is smaller (its reader's limit)
+        const uintptr_t input = uintptr_t(FInput.constData()), at = uintptr_t(AValue);
+        const size_t size = size_t(FInput.size());
+        if (at >= input && at - input <= size && n <= size - (at - input)) {
+            FOrder.push_back(id);
+            FEntries.push_back(TShtSheetData::Entry{FNames->Hash(id), id, uint32_t(at - input), uint32_t(n)});
+        } else {
+            FOrder.push_back(id);
+            FEntries.push_back(TShtSheetData::Entry{FNames->Hash(id), id, uint32_t(FOwnValues.size()), TShtSheetData::kOwn});
+            FOwnValues.push_back(ShtUtf8Text(AValue, qsizetype(n)));
+        }
+        return;
+    }
     if (FTextUsed + n > FTextSize) {
         const size_t size = std::max(FTextUsed + n, FTextSize * 2 + 4096);
         FText.resize(qsizetype(size));
@@ -291,7 +312,11 @@ TShtSheetDataPtr TShtSheetReader::Finish()
     TShtSheetData& d = *sheet;
     d.FNames = FNames;
     d.FSharedCount = uint32_t(FNames->Count());
-    if (FTextUsed) {
+    if (FShared) {
+        d.FText = FInput;
+        d.FOwnValues = std::move(FOwnValues);
+        FOwnValues.clear();
+    } else if (FTextUsed) {
         // the buffer goes to the sheet, its unused end back to the heap without a copy
         FText.resize(qsizetype(FTextUsed));
         FText.squeeze();

@@ -185,6 +185,11 @@ using TShtSheetDataPtr = std::shared_ptr<TShtSheetData>;
 class TShtSheetReader {
 public:
     TShtSheetReader();
+    // The values that lie in AInput are kept where they stand: every sheet
+    // shares AInput (held, never copied) and copies only the values that
+    // come from elsewhere (unescaped text), each as text of its own. For a
+    // reader that hands the sheets on one by one while it reads AInput.
+    void ShareInput(const QByteArray& AInput);
     // Starts a sheet.
     void Begin();
     // Adds a field unless the sheet already has one of that name (the first wins).
@@ -233,4 +238,8 @@ private:
     size_t FTextUsed = 0, FTextSize = 0;
     // the index of the previous sheet: a sheet with the same names in the same order gets a copy
     std::vector<uint32_t> FLastSlots;
+    // ShareInput: the input the values point into, and the sheet's values from elsewhere
+    QByteArray FInput;
+    bool FShared = false;
+    std::vector<QString> FOwnValues;
 };

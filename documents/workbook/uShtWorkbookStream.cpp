@@ -140,6 +140,7 @@ public:
     {
     }
     void Read(bool AUtf8Forced, TShtWorkbook& AOut);
+    void ShareInput(const QByteArray& AInput) { FReader.ShareInput(AInput); }
 
 private:
     struct TOpen {
@@ -752,6 +753,9 @@ bool ShtReadWorkbookStream(const QByteArray& ABytes, bool AUtf8Forced, TShtWorkb
         return false;
     try {
         TStreamReader reader(ABytes.constData(), size_t(ABytes.size()), ASink ? &ASink : nullptr);
+        // a sink takes each sheet while ABytes is at hand: its values stay where they stand
+        if (ASink)
+            reader.ShareInput(ABytes);
         reader.Read(AUtf8Forced, AOut);
         return true;
     } catch (const TLeaveToTree&) {

@@ -36,6 +36,7 @@ bool ShtReadWorkbookStream(const QByteArray& ABytes, bool AUtf8Forced, TShtWorkb
 // instead of kept in AOut.Sheets: a reader that takes the sheets over one by
 // one has each in memory only while it works on it. ASink also gets the
 // root's values read so far; Plain and the answer are known only at the end,
-// so it must be ready to drop what it made of the sheets.
+// so it must be ready to drop what it made of the sheets. The sheets' values
+// share ABytes (held by each sheet, not copied).
 using TShtSheetSink = std::function<void(const TShtWorkbook& AHead, TShtWorkbookSheet& ASheet)>;
 bool ShtReadWorkbookStream(const QByteArray& ABytes, bool AUtf8Forced, TShtWorkbook& AOut, const TShtSheetSink& ASink);
