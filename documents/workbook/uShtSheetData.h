@@ -108,6 +108,17 @@ public:
         }
     }
     QString ValueAt(uint32_t AEntry) const { return ValueOf(FEntries[AEntry]); }
+    // The value's UTF-8 as the sheet keeps it (not NUL-terminated); false for
+    // a value set later or unescaped, which is only text.
+    bool BytesAt(uint32_t AEntry, const char*& AData, size_t& ALength) const
+    {
+        const Entry& e = FEntries[AEntry];
+        if (e.Length == kOwn)
+            return false;
+        AData = FText.constData() + e.Value;
+        ALength = e.Length;
+        return true;
+    }
     // The same into AOut, whose room is reused for a value in plain ASCII.
     void ValueAt(uint32_t AEntry, QString& AOut) const
     {

@@ -111,6 +111,8 @@ private:
 
 class TRvXmlFieldPlan {
 public:
+    // What a reader made of a plain value it was asked to store as it stands.
+    enum class TStored { Absent, Stored, AsText };
     // A named field: where its value is looked for and how it is stored.
     struct TSlot {
         int Index = 0;
@@ -215,6 +217,27 @@ public:
             return false;
         ASheet.ValueAt(e, AText);
         return true;
+    }
+    // After Match: a plain value of slot ASlot stored in ADocument straight
+    // from the sheet's bytes when they are ASCII as far as the field reaches
+    // (then they are its characters).
+    TStored StoreFound(const TShtSheetData& ASheet, int ASlot, TRvDokDane& ADocument) const
+    {
+        const uint32_t e = FoundEntry(ASlot);
+        if (e == kAbsent)
+            return TStored::Absent;
+        const char* data;
+        size_t length;
+        if (!ASheet.BytesAt(e, data, length))
+            return TStored::AsText;
+        const TSlot& s = FSlots[size_t(ASlot)];
+        const size_t reach = std::min(length, size_t(std::max(s.Place.Len, 0)));
+        for (size_t k = 0; k < reach; ++k)
+            if (uint8_t(data[k]) >= 0x80)
+                return TStored::AsText;
+        if (length > 0)
+            ADocument.SetLatin1At(s.Place, data, length);
+        return TStored::Stored;
     }
 
 private:
@@ -341,10 +364,13 @@ private:
 
 namespace {
 
+using TStored = TRvXmlFieldPlan::TStored;
+
 // Stores the values AFind gives for the plan's slots: AFind(slot, text)
-// tells whether the document holds the field.
-template <class F>
-void LoadFields(TRvDokDane& ADocument, const TRvXmlFieldPlan& APlan, F&& AFind)
+// tells whether the document holds the field. AStore(slot) may store a plain
+// value of a placed slot itself, else it answers TStored::AsText.
+template <class F, class S>
+void LoadFields(TRvDokDane& ADocument, const TRvXmlFieldPlan& APlan, F&& AFind, S&& AStore)
 {
     const TBufElemList* L = APlan.Layout();
     const int count = L ? L->Count() : 0;
@@ -355,6 +381,15 @@ void LoadFields(TRvDokDane& ADocument, const TRvXmlFieldPlan& APlan, F&& AFind)
     QString text;
     for (int i = 1; i <= count;) {
         const int slot = APlan.SlotOf(i);
+        if (slot >= 0 && placed && APlan.Slots()[size_t(slot)].Placed) {
+            const TStored r = AStore(slot);
+            if (r != TStored::AsText) {
+                if (r == TStored::Stored)
+                    prevGroup = APlan.Slots()[size_t(slot)].Numer;
+                ++i;
+                continue;
+            }
+        }
         if (slot < 0 || !AFind(slot, text)) {
             ++i;
             continue;
@@ -485,7 +520,7 @@ void LoadFromXML(TRvDokDane& ADocument, pugi::xml_node AElement, bool AWithIdent
         const TRvXmlFieldPlan::TSlot& s = APlan.Slots()[size_t(ASlot)];
         return index.Find(APlan.Utf8(ASlot, false), AText)
                || (s.AltAt >= 0 && index.Find(APlan.Utf8(ASlot, true), AText));
-    });
+    }, [](int) { return TStored::AsText; });
     if (AWithIdentity) {
         if (pugi::xml_attribute a = AElement.attribute("Id"))
             ADocument.SetID(RvHexToGuid(XMLNodeText(a)));
@@ -497,7 +532,9 @@ void LoadFromXML(TRvDokDane& ADocument, pugi::xml_node AElement, bool AWithIdent
 void LoadFromSheet(TRvDokDane& ADocument, const TShtSheetData& ASheet, bool AWithIdentity, TRvXmlFieldPlan& APlan)
 {
     APlan.Match(ASheet);
-    LoadFields(ADocument, APlan, [&](int ASlot, QString& AText) { return APlan.Found(ASheet, ASlot, AText); });
+    LoadFields(
+        ADocument, APlan, [&](int ASlot, QString& AText) { return APlan.Found(ASheet, ASlot, AText); },
+        [&](int ASlot) { return APlan.StoreFound(ASheet, ASlot, ADocument); });
     QString id;
     if (AWithIdentity && ASheet.TryGetValue(QStringLiteral("Id"), id))
         ADocument.SetID(RvHexToGuid(id));

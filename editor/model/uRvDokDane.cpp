@@ -279,7 +279,24 @@ void TRvDokDane::SetStrAt(const TFieldPlace& APlace, const QChar* AText, qsizety
     if (written > 0)
         std::memcpy(dst, AText, size_t(written) * 2);
     std::fill(dst + written, dst + len, u'\0');
+    SetUsedAt(APlace, written);
+}
 
+void TRvDokDane::SetLatin1At(const TFieldPlace& APlace, const char* AText, size_t ASize)
+{
+    const int len = APlace.Len;
+    CheckRange(APlace.BufPos, len);
+    const int written = int(std::min(ASize, size_t(len)));
+    char16_t* dst = FField.data() + APlace.BufPos;
+    for (int k = 0; k < written; ++k)
+        dst[k] = char16_t(uint8_t(AText[k]));
+    std::fill(dst + written, dst + len, u'\0');
+    SetUsedAt(APlace, written);
+}
+
+void TRvDokDane::SetUsedAt(const TFieldPlace& APlace, int AWritten)
+{
+    const int written = AWritten;
     const int offset = APlace.Offset;
     const uint16_t top = APlace.Top;
     const int32_t used = ReadUsedLength(top);

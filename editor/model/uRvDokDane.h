@@ -107,6 +107,8 @@ public:
     // Raises as SetStr does for a field without a place.
     static TFieldPlace PlaceOf(const TBufElemList& ALayout, int AIndex);
     void SetStrAt(const TFieldPlace& APlace, const QChar* AText, qsizetype ASize);
+    // The same for a text of ASize Latin-1 characters, one byte each.
+    void SetLatin1At(const TFieldPlace& APlace, const char* AText, size_t ASize);
     void ClearField(int AGrupa, int ANrWGr);
     void FillField(int AIndex, QChar APattern, int ALength = 0);
     void FillField(uint8_t APattern);
@@ -134,6 +136,8 @@ protected:
 
 private:
     void CheckIndex(int AIndex) const;
+    // After AWritten characters went to a field's place: its owner's used length.
+    void SetUsedAt(const TFieldPlace& APlace, int AWritten);
     void WriteUsedLength(uint16_t ABufPos, int32_t ALength);
     int32_t ReadUsedLength(uint16_t ABufPos) const;
     // units [APos, APos + ALen) must lie in the buffer

@@ -271,6 +271,9 @@ TEST(ShtReader, StreamingAndTreeReadsGiveTheSameDocuments)
         "A=\"second\"/><Dokument Nr_wagonu=\"\xC5\xBC\xC3\xB3\xC5\x82w\" N=\"123456789012345678\"/></Dokumenty></Skoroszyt>",
         // older names: only the first '0' before a digit became '_' ("P_01", never "P0_1")
         "<Skoroszyt Id=\"T\"><Dokumenty><Dokument P0_1=\"no\" Poz_01=\"no\"/><Dokument P_01=\"yes\"/></Dokumenty></Skoroszyt>",
+        // values longer than their fields, ASCII as far as the field reaches or not
+        "<Skoroszyt Id=\"T\"><Dokumenty><Dokument Nr_wagonu=\"123456\xC5\xBC\" A=\"abcdefghijklmno\"/>"
+        "<Dokument Nr_wagonu=\"12345\xC5\xBC\" P001=\"\"/></Dokumenty></Skoroszyt>",
         // indented, attribute order of another writer
         "<Skoroszyt Id=\"t\">\n  <Dokumenty>\n    <Dokument Id=\"0f0e0d0c0b0a09080706050403020100\" M='ab' A='z'/>\n"
         "  </Dokumenty>\n</Skoroszyt>\n",
