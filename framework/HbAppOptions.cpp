@@ -819,21 +819,22 @@ bool HbOptionsWalkPath(const QString& path, THbOptionsItem*& item, QString& mess
     return true;
 }
 
-THbOptionsItem* HbOptionsLookup(const QString& id, int maxLevelIndex, bool* isRoot)
+namespace {
+
+// HbOptionsLookup without the raise for a path that is not there (false,
+// with the message it would raise): a question whether a path exists is
+// asked often, and an exception costs more than the walk.
+bool HbOptionsTryLookup(const QString& id, int maxLevelIndex, bool* isRoot, THbOptionsItem*& item, QString& message)
 {
-    THbOptionsItem* item = nullptr;
-    QString message;
+    item = nullptr;
     auto walk = [&](const QString& p) {
         bool ok = HbOptionsWalkPath(p, item, message);
         if (ok && isRoot)
             *isRoot = item == nullptr;
         return ok;
     };
-    if (!id.contains(HbConfigLevelMacro, Qt::CaseInsensitive)) {
-        if (!walk(id))
-            throw EAppOptionsNotFound(message);
-        return item;
-    }
+    if (!id.contains(HbConfigLevelMacro, Qt::CaseInsensitive))
+        return walk(id);
     TStringList& levels = GlobalOptionsParams()->ConfigHierarchy();
     if (levels.Count() == 0)
         throw EObjRepoHierachyNotDefined(QStringLiteral("Brak hierarchii gałęzi repozytorium obiektów."));
@@ -841,9 +842,20 @@ THbOptionsItem* HbOptionsLookup(const QString& id, int maxLevelIndex, bool* isRo
     for (int i = start; i >= 0; --i) {
         QString p = StringReplace(id, HbConfigLevelMacro, levels[i], rfReplaceAll | rfIgnoreCase);
         if (walk(p))
-            return item;
+            return true;
     }
-    throw EAppOptionsNotFound(message);
+    return false;
+}
+
+}  // namespace
+
+THbOptionsItem* HbOptionsLookup(const QString& id, int maxLevelIndex, bool* isRoot)
+{
+    THbOptionsItem* item = nullptr;
+    QString message;
+    if (!HbOptionsTryLookup(id, maxLevelIndex, isRoot, item, message))
+        throw EAppOptionsNotFound(message);
+    return item;
 }
 
 QString HbOptionsLevelPath(const QString& id, int level)
@@ -1176,13 +1188,10 @@ void THbObjectRepositoryManager::GetOptionsValues(const QString& id, TObject*& o
 
 bool THbObjectRepositoryManager::HasOptions(const QString& id)
 {
-    try {
-        bool isRoot = false;
-        HbOptionsLookup(id, -1, &isRoot);
-        return !isRoot;
-    } catch (const EAppOptionsNotFound&) {
-        return false;
-    }
+    bool isRoot = false;
+    THbOptionsItem* item = nullptr;
+    QString message;
+    return HbOptionsTryLookup(id, -1, &isRoot, item, message) && !isRoot;
 }
 
 void THbObjectRepositoryManager::ObjectTreeLoadFromFile(const QString& fileName, const QString& path,
