@@ -458,14 +458,25 @@ QString RvGuidToHex(const QUuid& AId)
 
 QUuid RvHexToGuid(const QString& AText)
 {
+    // every document of a workbook has one: read digit by digit, with no text made
+    uint8_t b[16] = {};
     bool ok = AText.size() == 32;
-    for (QChar c : AText)
-        ok = ok && ((c >= u'0' && c <= u'9') || (c.toLower() >= u'a' && c.toLower() <= u'f'));
+    for (qsizetype k = 0; ok && k < 32; ++k) {
+        const char16_t c = AText[k].unicode();
+        int v = -1;
+        if (c >= u'0' && c <= u'9')
+            v = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            v = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F')
+            v = c - u'A' + 10;
+        ok = v >= 0;
+        b[k / 2] = uint8_t(b[k / 2] << 4 | (v & 0xF));
+    }
     if (!ok)
         throw EConvertError(QStringLiteral("'%s' is not a valid GUID value"), {AText});
-    return QUuid::fromString(QStringLiteral("{%1-%2-%3-%4-%5}")
-                                 .arg(AText.mid(0, 8), AText.mid(8, 4), AText.mid(12, 4), AText.mid(16, 4),
-                                      AText.mid(20, 12)));
+    return QUuid(uint(b[0]) << 24 | uint(b[1]) << 16 | uint(b[2]) << 8 | b[3], ushort(b[4] << 8 | b[5]),
+                 ushort(b[6] << 8 | b[7]), b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
 }
 
 QList<QPair<QString, QString>> RvDocumentAttributes(const TRvDokDane& ADocument)

@@ -92,6 +92,20 @@ TEST_F(DocXmlTest, ChildElementsAreReadLikeAttributes)
     EXPECT_EQ(RvGuidToHex(D.ID()), QStringLiteral("0123456789abcdef0123456789abcdef"));
 }
 
+TEST(DocXmlGuid, HexDigitsReadInTheOrderTheyAreWritten)
+{
+    const QUuid id = QUuid::fromString(QStringLiteral("{00112233-4455-6677-8899-aabbccddeeff}"));
+    EXPECT_EQ(RvHexToGuid(QStringLiteral("00112233445566778899aabbccddeeff")), id);
+    EXPECT_EQ(RvHexToGuid(QStringLiteral("00112233445566778899AABBCCDDEEFF")), id);
+    EXPECT_EQ(RvHexToGuid(RvGuidToHex(id)), id);
+    const char* const bad[] = {"", "00112233445566778899aabbccddeef", "00112233445566778899aabbccddeeff0",
+                               "00112233445566778899aabbccddeefg", "{0112233445566778899aabbccddeeff}",
+                               "0011223344556677 899aabbccddeeff"};
+    for (const char* b : bad)
+        EXPECT_THROW(RvHexToGuid(QString::fromLatin1(b)), EConvertError) << b;
+    EXPECT_THROW(RvHexToGuid(QStringLiteral("00112233445566778899aabbccddeef\uFF21")), EConvertError);
+}
+
 TEST_F(DocXmlTest, BadIdentityFailsWithAConversionError)
 {
     pugi::xml_node e = X.append_child("Dokument");
