@@ -33,12 +33,14 @@ void EnsureLink(const QString& target, const QString& link)
     QFileInfo fi(link);
     if (fi.isSymLink() && fi.symLinkTarget() == target)
         return;
-    QFile::remove(link);
-    if (!QFile::link(target, link)) {
-        // another program of the user made it at the same moment
-        const QFileInfo again(link);
-        if (!again.isSymLink() || again.symLinkTarget() != target)
-            throw EDatabaseError(QStringLiteral("Cannot prepare the embedded database engine: %s"), {link});
+    // made under a name of its own and renamed over the old one: a program
+    // of the user starting at the same moment never finds the link missing
+    const QByteArray tmp = QFile::encodeName(link + QStringLiteral(".tmp%1").arg(::getpid()));
+    ::unlink(tmp.constData());
+    if (::symlink(QFile::encodeName(target).constData(), tmp.constData()) != 0
+        || ::rename(tmp.constData(), QFile::encodeName(link).constData()) != 0) {
+        ::unlink(tmp.constData());
+        throw EDatabaseError(QStringLiteral("Cannot prepare the embedded database engine: %s"), {link});
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -74,4 +76,30 @@ TEST(RvNotes, InitConvertStoreListAndWatch)
               QStringLiteral("Cudzysłów\n"));
     EXPECT_EQ(RvNotes({QStringLiteral("list"), QStringLiteral("--kind"), QStringLiteral("LP"), db}),
               QStringLiteral("%1\tKowalski\n").arg(id));
+}
+
+// Programs started together on a fresh temporary folder prepare the embedded
+// engine's folder side by side: none of them may find it half made.
+TEST(RvNotes, ProgramsStartedTogetherAllPrepareTheEngine)
+{
+    for (int round = 0; round < 3; ++round) {
+        QTemporaryDir dir;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), dir.path());
+        env.remove(QStringLiteral("HB_FIREBIRD_ROOT"));
+        env.remove(QStringLiteral("FIREBIRD"));
+        env.remove(QStringLiteral("FIREBIRD_LOCK"));
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < 12; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessEnvironment(env);
+            p->start(QStringLiteral(RVNOTES_EXE),
+                     {QStringLiteral("init"), QStringLiteral("--v1"), dir.filePath(QStringLiteral("n%1.fdb").arg(i))});
+            runs.push_back(std::move(p));
+        }
+        for (auto& p : runs) {
+            ASSERT_TRUE(p->waitForFinished(120000));
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        }
+    }
 }
