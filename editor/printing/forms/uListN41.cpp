@@ -239,28 +239,21 @@ void TListN17::DrukujNaFormularzu(TRodzajDruku sposob)
     q->InsertMarginLeft(uint8_t(LewyMargines()));
     q->InsertMarginRight(uint8_t((LewyMargines() + 256 - 72) % 256));
     IPtr<IRvSheetPrintFactory> fabryka = StrukturyWydruku() ? StrukturyWydruku()->GetSheetPrintEngineFactory() : nullptr;
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
-    for (int i = 0; i < Documents()->GetCount(); ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        TRvDokDane* d = Documents()->GetItems(i);
+    WybraneDokumenty(sposob, [&](TRvDokDane& d, int, int32_t kopie) {
         for (int k = 0; k < std::max(kopie, 1); ++k) {
             // the first page always; the next while they hold rows
             for (int strona = 0; strona < Strony; ++strona) {
-                if (strona > 0 && !StronaWypelniona(*d, strona))
+                if (strona > 0 && !StronaWypelniona(d, strona))
                     break;
                 UstawGore(195);
                 Odstep(1);
                 if (fabryka)
-                    fabryka->CreateEngine(d, q, strona)->Run();
+                    fabryka->CreateEngine(&d, q, strona)->Run();
                 KoniecKopii(false);
             }
         }
         q->InsertClearBuffer();
-    }
+    });
     PrintManager()->ProcessData();
 }
 

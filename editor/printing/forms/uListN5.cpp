@@ -432,14 +432,7 @@ void TListN5::DrukujNaFormularzu(TRodzajDruku sposob)
     DlugoscStrony(12, ltCale);
     q->InsertMarginLeft(uint8_t(lewy));
     q->InsertMarginRight(uint8_t(MarginesPrawy(0)));
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
-    for (int i = 0; i < Documents()->GetCount(); ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        TRvDokDane& d = *Documents()->GetItems(i);
+    WybraneDokumenty(sposob, [&](TRvDokDane& d, int, int32_t kopie) {
         for (int k = 0; k < std::max(kopie, 1); ++k) {
             UstawGore(100);
             Odstep(1);
@@ -447,7 +440,7 @@ void TListN5::DrukujNaFormularzu(TRodzajDruku sposob)
             KoniecKopii(false);
             q->InsertClearBuffer();
         }
-    }
+    });
     PrintManager()->ProcessData();
 }
 

@@ -130,14 +130,7 @@ void TListN56::DrukujNaFormularzu(TRodzajDruku sposob)
     q->InsertPageLength(12, ltCale);
     q->InsertMarginLeft(uint8_t(lewy));
     q->InsertMarginRight(uint8_t(MarginesPrawy(0)));
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
-    for (int i = 0; i < Documents()->GetCount(); ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        TRvDokDane& d = *Documents()->GetItems(i);
+    WybraneDokumenty(sposob, [&](TRvDokDane& d, int, int32_t kopie) {
         for (int k = 0; k < std::max(kopie, 1); ++k) {
             UstawGore(100);
             Odstep(1);
@@ -145,7 +138,7 @@ void TListN56::DrukujNaFormularzu(TRodzajDruku sposob)
             KoniecKopii(false);
             q->InsertClearBuffer();
         }
-    }
+    });
     PrintManager()->ProcessData();
 }
 

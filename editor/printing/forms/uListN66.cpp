@@ -185,24 +185,17 @@ void TListN66::DrukujNaFormularzu(TRodzajDruku sposob)
     q->InsertMarginLeft(uint8_t(LewyMargines()));
     MarginesPrawyWalka(LewyMargines());
     IPtr<IRvSheetPrintFactory> fabryka = StrukturyWydruku() ? StrukturyWydruku()->GetSheetPrintEngineFactory() : nullptr;
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
-    for (int i = 0; i < Documents()->GetCount(); ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        TRvDokDane* d = Documents()->GetItems(i);
+    WybraneDokumenty(sposob, [&](TRvDokDane& d, int, int32_t kopie) {
         for (int k = 0; k < Kopie(std::max(kopie, 1)); ++k) {
             UstawGore(300);
             Odstep(1);
             if (fabryka)
-                fabryka->CreateEngine(d, q, 0)->Run();
+                fabryka->CreateEngine(&d, q, 0)->Run();
             DrukujMarginesCIM();
             KoniecKopii(false);
             q->InsertClearBuffer();
         }
-    }
+    });
     PrintManager()->ProcessData();
 }
 
@@ -225,14 +218,7 @@ void TListN66::DrukujNaCzystym(TRodzajDruku sposob)
     q->InsertPicaCondensed();
     q->InsertMarginLeft(uint8_t(LewyMargines()));
     q->InsertMarginRight(uint8_t((LewyMargines() + 137) % 256));
-    int32_t pierwszy = 1, ostatni = 999, kopie = 1;
-    ZakresWydruku(pierwszy, ostatni, kopie);
-    for (int i = 0; i < Documents()->GetCount(); ++i) {
-        if (sposob == rdBiezacy && i != Nawigator()->GetIndeks())
-            continue;
-        if (PominStrone(i + 1, pierwszy, ostatni, sposob))
-            continue;
-        TRvDokDane& d = *Documents()->GetItems(i);
+    WybraneDokumenty(sposob, [&](TRvDokDane& d, int, int32_t kopie) {
         for (int k = 0; k < std::max(kopie, 1); ++k) {
             WczytajCzysty(wzor);
             WypelnijCzysty(d);
@@ -245,7 +231,7 @@ void TListN66::DrukujNaCzystym(TRodzajDruku sposob)
             KoniecKopii(false);
             q->InsertClearBuffer();
         }
-    }
+    });
     ZwolnijCzysty();
     PrintManager()->ProcessData();
 }
