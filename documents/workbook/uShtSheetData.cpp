@@ -170,33 +170,6 @@ void TShtSheetData::Compact()
 
 // ---------------------------------------------------------------- TShtSheetReader
 
-namespace {
-
-
-void CopyBytes(char* d, const char* s, size_t n)
-{
-    if (n > 16) {
-        std::memcpy(d, s, n);
-    } else if (n >= 8) {
-        uint64_t x, y;
-        std::memcpy(&x, s, 8);
-        std::memcpy(&y, s + n - 8, 8);
-        std::memcpy(d, &x, 8);
-        std::memcpy(d + n - 8, &y, 8);
-    } else if (n >= 4) {
-        uint32_t x, y;
-        std::memcpy(&x, s, 4);
-        std::memcpy(&y, s + n - 4, 4);
-        std::memcpy(d, &x, 4);
-        std::memcpy(d + n - 4, &y, 4);
-    } else {
-        for (size_t i = 0; i < n; ++i)
-            d[i] = s[i];
-    }
-}
-
-} // namespace
-
 TShtSheetReader::TShtSheetReader() : FNames(std::make_shared<TShtFieldNames>()) {}
 
 void TShtSheetReader::ShareInput(const QByteArray& AInput)
@@ -300,7 +273,7 @@ void TShtSheetReader::AddById(uint32_t AId, const char* AValue, size_t AValueLen
         FTextData = FText.data();
         FTextSize = size;
     }
-    CopyBytes(FTextData + FTextUsed, AValue, n);
+    ShtCopyBytes(FTextData + FTextUsed, AValue, n);
     FOrder.push_back(id);
     FEntries.push_back(TShtSheetData::Entry{FNames->Hash(id), id, uint32_t(FTextUsed), uint32_t(n)});
     FTextUsed += n;

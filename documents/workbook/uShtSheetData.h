@@ -17,6 +17,9 @@
 #include <memory>
 #include <utility>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 class TShtSheetReader;
 
@@ -38,8 +41,40 @@ inline QString ShtUtf8Text(const char* AData)
     return ShtUtf8Text(AData, qsizetype(std::strlen(AData)));
 }
 
-// Field names and values are short: compared inline, eight bytes at a time,
-// not through a library call.
+// Field names and values are short: copied and compared inline, not through
+// a library call. (The C library's copy may use AVX-512 registers; on some
+// processors each switch between that code and ours, which is plain SSE2,
+// costs more than a short copy.)
+inline void ShtCopyBytes(char* d, const char* s, size_t n)
+{
+    if (n >= 16) {
+#ifdef __SSE2__
+        for (size_t i = 0; i + 16 <= n; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+        // the last 16 bytes, overlapping what is copied already
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16)));
+#else
+        std::memcpy(d, s, n);
+#endif
+    } else if (n >= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, s, 8);
+        std::memcpy(&y, s + n - 8, 8);
+        std::memcpy(d, &x, 8);
+        std::memcpy(d + n - 8, &y, 8);
+    } else if (n >= 4) {
+        uint32_t x, y;
+        std::memcpy(&x, s, 4);
+        std::memcpy(&y, s + n - 4, 4);
+        std::memcpy(d, &x, 4);
+        std::memcpy(d + n - 4, &y, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            d[i] = s[i];
+    }
+}
+
+// Compared eight bytes at a time.
 inline bool ShtSameBytes(const char* a, const char* b, size_t n)
 {
     for (; n >= 8; a += 8, b += 8, n -= 8) {

@@ -1,5 +1,6 @@
 #include "documents/workbook/uShtWorkbookStream.h"
 #include "platform/rtl/Misc.h"
+#include <algorithm>
 #include <array>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -114,7 +115,42 @@ bool SameName(const char* AName, size_t ALength, const char* AAscii)
 }
 
 
-void AppendUtf8(std::string& AOut, uint32_t ACode)
+// The text of a value being unescaped. Appends copy inline (ShtCopyBytes):
+// a short value takes a few of them.
+class TBytes {
+public:
+    const char* data() const { return FData.data(); }
+    size_t size() const { return FSize; }
+    void clear() { FSize = 0; }
+    void resize(size_t ASize) { FSize = ASize; }  // never longer
+    void assign(const char* AData, size_t ALength)
+    {
+        FSize = 0;
+        append(AData, ALength);
+    }
+    void append(const char* AData, size_t ALength)
+    {
+        if (FData.size() - FSize < ALength)
+            Grow(ALength);
+        ShtCopyBytes(FData.data() + FSize, AData, ALength);
+        FSize += ALength;
+    }
+    TBytes& operator+=(char c)
+    {
+        if (FData.size() == FSize)
+            Grow(1);
+        FData[FSize++] = c;
+        return *this;
+    }
+
+private:
+    void Grow(size_t AMore) { FData.resize(std::max(FSize + AMore, FData.size() * 2 + 64)); }
+
+    std::vector<char> FData;
+    size_t FSize = 0;
+};
+
+void AppendUtf8(TBytes& AOut, uint32_t ACode)
 {
     if (ACode < 0x80) {
         AOut += char(ACode);
@@ -183,8 +219,8 @@ private:
     void SkipProcessingInstruction();
     void SkipComment();
     void Cdata(bool AKeep);
-    void Reference(std::string& AOut);
-    void AttributeValue(char AQuote, std::string& AOut);
+    void Reference(TBytes& AOut);
+    void AttributeValue(char AQuote, TBytes& AOut);
     void SkipAttributeValue(char AQuote);
     void FieldText();
     void SkipText();
@@ -210,9 +246,9 @@ private:
     QList<TShtWorkbookAttachment> FAttachments;
     TShtWorkbookAttachment FAttachment;
     bool FHaveFileName = false, FHaveName = false;
-    std::vector<std::pair<QString, std::string>> FFields;
-    std::string FFieldText;
-    std::string FScratch;
+    std::vector<std::pair<QString, TBytes>> FFields;
+    TBytes FFieldText;
+    TBytes FScratch;
 };
 
 void TStreamReader::SkipPast(const char* ATerminator, size_t ALength)
@@ -274,7 +310,7 @@ void TStreamReader::Cdata(bool AKeep)
 }
 
 // p at '&': one of the five entities or a character reference, else the tree reader decides
-void TStreamReader::Reference(std::string& AOut)
+void TStreamReader::Reference(TBytes& AOut)
 {
     const size_t left = size_t(FEnd - p);
     auto is = [&](const char* AText, size_t ALength) { return left >= ALength && std::memcmp(p, AText, ALength) == 0; };
@@ -346,7 +382,7 @@ void TStreamReader::Reference(std::string& AOut)
 
 // p after the opening quote; ends after the closing one. Whitespace becomes a
 // space (a line end "\r\n" one space), references are resolved.
-void TStreamReader::AttributeValue(char AQuote, std::string& AOut)
+void TStreamReader::AttributeValue(char AQuote, TBytes& AOut)
 {
     for (;;) {
         const char* run = p;
@@ -596,7 +632,7 @@ void TStreamReader::StartTag(TRole AParent)
         FHaveFileName = FHaveName = false;
         break;
     case TRole::Field:
-        FFields.emplace_back(QString::fromUtf8(name, qsizetype(length)), std::string());
+        FFields.emplace_back(QString::fromUtf8(name, qsizetype(length)), TBytes());
         FFieldText.clear();
         break;
     default:

@@ -351,6 +351,46 @@ TEST(ShtWorkbookStream, ConstructsValueForValue)
     }
 }
 
+// Values are copied in pieces of 16, 8 and 4 bytes: every length around
+// those sizes comes out whole, plain, with a reference at either end or in
+// the middle, and long enough to grow the reader's buffers several times.
+TEST(ShtWorkbookStream, ValuesOfEveryLengthComeOutWhole)
+{
+    QByteArray xml = "<Skoroszyt><Dokumenty>";
+    Items expected[2];
+    for (int s = 0; s < 2; ++s) {
+        xml += "<Dokument";
+        int f = 0;
+        for (int n = 0; n <= 300; n += n < 70 ? 1 : 37) {
+            QByteArray plain;
+            for (int i = 0; i < n; ++i)
+                plain += char('a' + (i * 7 + s) % 26);
+            const QString text = QString::fromLatin1(plain);
+            const struct {
+                QByteArray written;
+                QString read;
+            } values[] = {
+                {plain, text},
+                {"&amp;" + plain, "&" + text},
+                {plain + "&lt;", text + "<"},
+                {plain.left(n / 2) + "&#322;" + plain.mid(n / 2), text.left(n / 2) + QChar(0x142) + text.mid(n / 2)},
+            };
+            for (const auto& v : values) {
+                const QByteArray name = "F" + QByteArray::number(f++);
+                xml += " " + name + "=\"" + v.written + "\"";
+                expected[s].emplace_back(QString::fromLatin1(name), v.read);
+            }
+        }
+        xml += "/>";
+    }
+    xml += "</Dokumenty></Skoroszyt>";
+    ExpectSameAsTree(xml, true);
+    const TShtWorkbook wb = ShtReadWorkbook(xml);
+    ASSERT_EQ(wb.Sheets.size(), 2);
+    for (int s = 0; s < 2; ++s)
+        EXPECT_EQ(wb.Sheets[s].Data->Items(), expected[s]) << s;
+}
+
 // What the streaming reader leaves to the tree reader gives what it gave before.
 TEST(ShtWorkbookStream, LeavesOtherDocumentsToTheTreeReader)
 {
