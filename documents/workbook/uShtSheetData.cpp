@@ -181,7 +181,7 @@ void TShtSheetReader::ShareInput(const QByteArray& AInput)
 void TShtSheetReader::Begin()
 {
     ++FSheetNo;
-    FOrder.clear();
+    FInOrder = true;
     FEntries.clear();
     FOwnValues.clear();
     FTextUsed = 0;
@@ -190,10 +190,10 @@ void TShtSheetReader::Begin()
 uint32_t TShtSheetReader::NameId(const char* AName, size_t ALength, size_t APosition)
 {
     // the sheets of a file mostly list the same fields in the same order
-    if (APosition < FLastOrder.size()) {
-        const uint32_t id = FLastOrder[APosition];
-        if (FUtf8Length[id] == ALength && ShtSameBytes(FUtf8.data() + FUtf8Start[id], AName, ALength))
-            return id;
+    if (APosition < FExpected.size()) {
+        const TExpected& e = FExpected[APosition];
+        if (e.Length == ALength && ShtSameName(AName, ALength, FUtf8.data() + e.Start, ALength))
+            return e.Id;
     }
     // FNV-1a over the bytes
     uint32_t hash = 2166136261u;
@@ -209,10 +209,14 @@ uint32_t TShtSheetReader::NameId(const char* AName, size_t ALength, size_t APosi
         }
     }
     const uint32_t id = uint32_t(FUtf8Start.size());
-    FUtf8Start.push_back(uint32_t(FUtf8.size()));
+    FUtf8Start.push_back(uint32_t(FUtf8Used));
     FUtf8Length.push_back(uint32_t(ALength));
     FUtf8Hash.push_back(hash);
-    FUtf8.insert(FUtf8.end(), AName, AName + ALength);
+    // 16 bytes stay readable behind the last name (ExpectedName)
+    if (FUtf8.size() - FUtf8Used < ALength + 16)
+        FUtf8.resize(std::max(FUtf8Used + ALength + 16, FUtf8.size() * 2 + 1024));
+    ShtCopyBytes(FUtf8.data() + FUtf8Used, AName, ALength);
+    FUtf8Used += ALength;
     FNames->FNames.push_back(QString::fromUtf8(AName, qsizetype(ALength)));
     FNames->FHashes.push_back(TShtSheetData::NameHash(FNames->FNames.back()));
     FSeen.push_back(0);
@@ -242,26 +246,24 @@ void TShtSheetReader::Add(const char* AName, const char* AValue)
 
 void TShtSheetReader::Add(const char* AName, size_t ANameLength, const char* AValue, size_t AValueLength)
 {
-    AddById(NameId(AName, ANameLength, FOrder.size()), AValue, AValueLength);
+    const size_t at = FEntries.size();
+    const uint32_t id = NameId(AName, ANameLength, at);
+    if (at >= FExpected.size() || FExpected[at].Id != id)
+        FInOrder = false;
+    AddById(id, AValue, AValueLength);
 }
 
-void TShtSheetReader::AddById(uint32_t AId, const char* AValue, size_t AValueLength)
+void TShtSheetReader::AddSlow(uint32_t AId, const char* AValue, size_t AValueLength)
 {
     const uint32_t id = AId;
-    // the first of two fields with one name wins
-    if (FSeen[id] == FSheetNo)
-        return;
-    FSeen[id] = FSheetNo;
     const size_t n = AValueLength;
     if (FShared) {
         // offsets are 32 bits: the input is smaller (its reader's limit)
         const uintptr_t input = uintptr_t(FInput.constData()), at = uintptr_t(AValue);
         const size_t size = size_t(FInput.size());
         if (at >= input && at - input <= size && n <= size - (at - input)) {
-            FOrder.push_back(id);
             FEntries.push_back(TShtSheetData::Entry{FNames->Hash(id), id, uint32_t(at - input), uint32_t(n)});
         } else {
-            FOrder.push_back(id);
             FEntries.push_back(TShtSheetData::Entry{FNames->Hash(id), id, uint32_t(FOwnValues.size()), TShtSheetData::kOwn});
             FOwnValues.push_back(ShtUtf8Text(AValue, qsizetype(n)));
         }
@@ -274,7 +276,6 @@ void TShtSheetReader::AddById(uint32_t AId, const char* AValue, size_t AValueLen
         FTextSize = size;
     }
     ShtCopyBytes(FTextData + FTextUsed, AValue, n);
-    FOrder.push_back(id);
     FEntries.push_back(TShtSheetData::Entry{FNames->Hash(id), id, uint32_t(FTextUsed), uint32_t(n)});
     FTextUsed += n;
 }
@@ -301,6 +302,15 @@ TShtSheetDataPtr TShtSheetReader::Finish()
         FTextData = FText.data();
     }
     const size_t count = FEntries.size();
+    // the same names in the same order as the sheet before file into the same slots
+    const bool sameOrder = FInOrder && FExpected.size() == count;
+    if (!sameOrder) {
+        FExpected.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t id = FEntries[i].Name;
+            FExpected[i] = TExpected{id, FUtf8Start[id], FUtf8Length[id]};
+        }
+    }
     if (FEntries.capacity() - count <= count / 4) {
         d.FEntries = std::move(FEntries);
         FEntries = std::vector<TShtSheetData::Entry>();
@@ -309,14 +319,12 @@ TShtSheetDataPtr TShtSheetReader::Finish()
         d.FEntries = FEntries;
     }
     d.FCount = uint32_t(count);
-    // the same names in the same order file into the same slots
-    if (FOrder == FLastOrder && !FLastSlots.empty()) {
+    if (sameOrder && !FLastSlots.empty()) {
         d.FSlots = FLastSlots;
         d.FUsed = d.FCount;
     } else {
         d.Rehash(count * 4 / 3 + 1);
         FLastSlots = d.FSlots;
     }
-    FLastOrder.swap(FOrder);
     return sheet;
 }

@@ -90,6 +90,22 @@ inline bool ShtSameBytes(const char* a, const char* b, size_t n)
     return true;
 }
 
+// A name at AText, with AAvailable bytes readable there, against AName of
+// ALength bytes that has at least 16 readable bytes from its start: a name
+// of up to 16 bytes takes one compare.
+inline bool ShtSameName(const char* AText, size_t AAvailable, const char* AName, size_t ALength)
+{
+#ifdef __SSE2__
+    if (ALength <= 16 && AAvailable >= 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AName));
+        const unsigned equal = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+        return ((equal | (0xFFFFu << ALength)) & 0xFFFFu) == 0xFFFFu;
+    }
+#endif
+    return AAvailable >= ALength && ShtSameBytes(AText, AName, ALength);
+}
+
 // Field names of the sheets read from one file, each kept once.
 class TShtFieldNames {
 public:
@@ -247,37 +263,60 @@ public:
 
     // For a reader that matches names where they stand in its input: the name
     // (UTF-8) the sheet being read most likely has next, the one at this
-    // position in the sheet before; false when there is none. Valid until the
-    // next call that adds.
+    // position in the sheet before; false when there is none. At least 16
+    // bytes are readable from AName (for ShtSameName). Valid until the next
+    // call that adds.
     bool ExpectedName(const char*& AName, size_t& ALength, uint32_t& AId) const
     {
-        if (FOrder.size() >= FLastOrder.size())
+        const size_t at = FEntries.size();
+        if (at >= FExpected.size())
             return false;
-        AId = FLastOrder[FOrder.size()];
-        AName = FUtf8.data() + FUtf8Start[AId];
-        ALength = FUtf8Length[AId];
+        const TExpected& e = FExpected[at];
+        AId = e.Id;
+        AName = FUtf8.data() + e.Start;
+        ALength = e.Length;
         return true;
     }
     // Adds a field named by an id ExpectedName gave.
-    void AddById(uint32_t AId, const char* AValue, size_t AValueLength);
+    void AddById(uint32_t AId, const char* AValue, size_t AValueLength)
+    {
+        // the first of two fields with one name wins
+        if (FSeen[AId] == FSheetNo)
+            return;
+        FSeen[AId] = FSheetNo;
+        if (FShared || FTextUsed + AValueLength > FTextSize || FEntries.size() == FEntries.capacity()) {
+            AddSlow(AId, AValue, AValueLength);
+            return;
+        }
+        ShtCopyBytes(FTextData + FTextUsed, AValue, AValueLength);
+        FEntries.push_back(TShtSheetData::Entry{FNames->Hash(AId), AId, uint32_t(FTextUsed), uint32_t(AValueLength)});
+        FTextUsed += AValueLength;
+    }
 
 private:
+    void AddSlow(uint32_t AId, const char* AValue, size_t AValueLength);
     uint32_t NameId(const char* AName, size_t ALength, size_t APosition);
     void PlaceId(uint32_t AId);
 
     std::shared_ptr<TShtFieldNames> FNames;
-    // the names as read (UTF-8), by id: start and length in FUtf8
+    // the names as read (UTF-8), by id: start and length in FUtf8, whose
+    // first FUtf8Used bytes are taken and which has 16 more behind them
     std::vector<char> FUtf8;
+    size_t FUtf8Used = 0;
     std::vector<uint32_t> FUtf8Start, FUtf8Length, FUtf8Hash;
     // name as read -> id: open addressing, id + 1, 0 free
     std::vector<uint32_t> FIdSlots;
-    std::vector<uint32_t> FLastOrder;         // ids of the previous sheet by position: sheets repeat it
+    // the previous sheet's names by position (sheets repeat them): id, start and length in FUtf8
+    struct TExpected {
+        uint32_t Id, Start, Length;
+    };
+    std::vector<TExpected> FExpected;
+    bool FInOrder = true;  // every field of the sheet being read so far at its place in FExpected
     std::vector<uint32_t> FSeen;              // by id: FSheetNo when the sheet being read has the name
     uint32_t FSheetNo = 0;
     // the sheet being read; at Finish its entries and text go to the sheet
     // (moved when they fill their room, the text trimmed in place) and the
     // reader starts new ones sized like them
-    std::vector<uint32_t> FOrder;
     std::vector<TShtSheetData::Entry> FEntries;
     QByteArray FText;
     char* FTextData = nullptr;

@@ -48,7 +48,7 @@ inline uint8_t Class(char c) { return kClass[uint8_t(c)]; }
 
 // The first byte from p on that may not stand for itself in an attribute
 // value: '&', a quote or a control character (the callers look at it again).
-const char* SkipAttributePlain(const char* p, const char* end)
+[[gnu::always_inline]] inline const char* SkipAttributePlain(const char* p, const char* end)
 {
 #ifdef __SSE2__
     const __m128i amp = _mm_set1_epi8('&'), dquote = _mm_set1_epi8('"'), squote = _mm_set1_epi8('\''),
@@ -668,20 +668,28 @@ void TStreamReader::Attribute(TRole ARole)
     // match the expected one where it stands rather than look it up
     uint32_t id = UINT32_MAX;
     const char* expected;
-    if (ARole == TRole::Sheet && FReader.ExpectedName(expected, length, id) && size_t(FEnd - p) > length
-        && ShtSameBytes(p, expected, length) && !(Class(p[length]) & kNameChar))
-        p += length;
-    else {
-        id = UINT32_MAX;
-        length = Name();
+    char quote;
+    if (ARole == TRole::Sheet && FReader.ExpectedName(expected, length, id) && size_t(FEnd - p) > length + 1
+        && p[length] == '=' && p[length + 1] == '"' && ShtSameName(p, size_t(FEnd - p), expected, length)) {
+        // as the system writes it: the name, '=' and '"' (neither goes on a name)
+        p += length + 2;
+        quote = '"';
+    } else {
+        if (ARole == TRole::Sheet && id != UINT32_MAX && size_t(FEnd - p) > length && ShtSameBytes(p, expected, length)
+            && !(Class(p[length]) & kNameChar))
+            p += length;
+        else {
+            id = UINT32_MAX;
+            length = Name();
+        }
+        SkipSpace();
+        Expect('=');
+        SkipSpace();
+        quote = char(Peek());
+        if (quote != '"' && quote != '\'')
+            Leave();
+        ++p;
     }
-    SkipSpace();
-    Expect('=');
-    SkipSpace();
-    const char quote = char(Peek());
-    if (quote != '"' && quote != '\'')
-        Leave();
-    ++p;
     switch (ARole) {
     case TRole::Sheet: {
         // most values are plain text: read them where they stand

@@ -314,6 +314,44 @@ TEST(ShtWorkbookStream, SheetsOfOneLayoutFindTheirOwnValues)
     EXPECT_EQ(wb.Sheets[1].Data->Value(QStringLiteral("F39")), QStringLiteral("139"));
 }
 
+// Each sheet is matched against the names of the sheet before, in their
+// order, and copies its index when it has them all in that order: sheets that
+// change their layout in every way between neighbours read as the tree reader
+// reads them, and every field is found by its name.
+TEST(ShtWorkbookStream, SheetsThatChangeTheirLayoutFindTheirOwnValues)
+{
+    const QByteArray n16 = "ABCDEFGHIJKLMNOP", n17 = n16 + "Q", n31 = n16 + "QRSTUVWXYZ01234";
+    const QByteArray sheets[] = {
+        "<Dokument A='1' B='2' C='3' " + n16 + "='4' " + n17 + "='5' " + n31 + "='6'/>",
+        // the same
+        "<Dokument A='1' B='2' C='3' " + n16 + "='4' " + n17 + "='5' " + n31 + "='6'/>",
+        // two swapped, names that the expected one begins, or that begin it, or differ in the last byte
+        "<Dokument B='1' A='2' C1='3' " + n16.left(15) + "X='4' " + n17.left(16) + "P='5' " + n31 + "X='6'/>",
+        // one fewer, then one more, a name twice (the first wins)
+        "<Dokument B='1' A='2' C1='3'/>",
+        "<Dokument B='1' A='2' C1='3' D='4'/>",
+        "<Dokument B='1' B='2' A='3' C1='4' D='5'/>",
+        // written otherwise: spaces around '=', the other quote
+        "<Dokument B = '1' A=\"2\" C1 ='3' D= \"4\"/>",
+        "<Dokument/>",
+        "<Dokument A='1'/>",
+    };
+    QByteArray xml = "<Skoroszyt><Dokumenty>";
+    for (QByteArray sheet : sheets)
+        xml += sheet.contains("= ") ? sheet : sheet.replace('\'', '"');  // written as the system writes
+    ExpectSameAsTree(xml + "</Dokumenty></Skoroszyt>", true);
+    // the file ends in or after the expected name (fewer than 16 bytes left to compare)
+    for (const QByteArray& name : {QByteArray("B"), n16, n31}) {
+        const QByteArray before = xml + "<Dokument A='1' " + name + "='2'/><Dokument A='1' ";
+        const QByteArray rest = name + "='2'/></Dokumenty></Skoroszyt>";
+        for (int cut = 0; cut < rest.size(); ++cut) {
+            const QByteArray part = before + rest.left(cut);
+            EXPECT_EQ(ByStream(part), ByTree(part)) << part.toStdString();
+        }
+        ExpectSameAsTree(before + rest, true);
+    }
+}
+
 TEST(ShtWorkbookStream, ConstructsValueForValue)
 {
     const QByteArray head = "<Skoroszyt Id='X'><Dokumenty>";
