@@ -150,7 +150,7 @@ private:
     size_t FSize = 0;
 };
 
-void AppendUtf8(TBytes& AOut, uint32_t ACode)
+[[gnu::always_inline]] inline void AppendUtf8(TBytes& AOut, uint32_t ACode)
 {
     if (ACode < 0x80) {
         AOut += char(ACode);
@@ -310,7 +310,7 @@ void TStreamReader::Cdata(bool AKeep)
 }
 
 // p at '&': one of the five entities or a character reference, else the tree reader decides
-void TStreamReader::Reference(TBytes& AOut)
+[[gnu::always_inline]] inline void TStreamReader::Reference(TBytes& AOut)
 {
     const size_t left = size_t(FEnd - p);
     auto is = [&](const char* AText, size_t ALength) { return left >= ALength && std::memcmp(p, AText, ALength) == 0; };
