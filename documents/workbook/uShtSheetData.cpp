@@ -1,5 +1,4 @@
 #include "documents/workbook/uShtSheetData.h"
-#include <QHashFunctions>
 #include <algorithm>
 #include <cstring>
 
@@ -7,8 +6,10 @@
 
 uint32_t TShtSheetData::NameHash(const QString& AName)
 {
-    const size_t h = qHash(QStringView(AName), size_t(0));
-    return uint32_t(h ^ (h >> 32));
+    uint32_t h = kFnvBasis;
+    for (const QChar c : AName)
+        h = (h ^ c.unicode()) * kFnvPrime;
+    return HashOfFnv(h);
 }
 
 uint32_t TShtSheetData::FindSlot(const QString& AName, uint32_t AHash) const
@@ -196,9 +197,12 @@ uint32_t TShtSheetReader::NameId(const char* AName, size_t ALength, size_t APosi
             return e.Id;
     }
     // FNV-1a over the bytes
-    uint32_t hash = 2166136261u;
-    for (size_t i = 0; i < ALength; ++i)
-        hash = (hash ^ uint8_t(AName[i])) * 16777619u;
+    uint32_t hash = TShtSheetData::kFnvBasis;
+    uint8_t high = 0;
+    for (size_t i = 0; i < ALength; ++i) {
+        high |= uint8_t(AName[i]);
+        hash = (hash ^ uint8_t(AName[i])) * TShtSheetData::kFnvPrime;
+    }
     if (!FIdSlots.empty()) {
         const size_t mask = FIdSlots.size() - 1;
         for (size_t i = hash & mask; FIdSlots[i] != 0; i = (i + 1) & mask) {
@@ -217,8 +221,14 @@ uint32_t TShtSheetReader::NameId(const char* AName, size_t ALength, size_t APosi
         FUtf8.resize(std::max(FUtf8Used + ALength + 16, FUtf8.size() * 2 + 1024));
     ShtCopyBytes(FUtf8.data() + FUtf8Used, AName, ALength);
     FUtf8Used += ALength;
-    FNames->FNames.push_back(QString::fromUtf8(AName, qsizetype(ALength)));
-    FNames->FHashes.push_back(TShtSheetData::NameHash(FNames->FNames.back()));
+    if (high < 0x80) {
+        // an ASCII name: its bytes are its UTF-16 units, so the sheet's hash follows from the one above
+        FNames->FNames.push_back(QString::fromLatin1(AName, qsizetype(ALength)));
+        FNames->FHashes.push_back(TShtSheetData::HashOfFnv(hash));
+    } else {
+        FNames->FNames.push_back(QString::fromUtf8(AName, qsizetype(ALength)));
+        FNames->FHashes.push_back(TShtSheetData::NameHash(FNames->FNames.back()));
+    }
     FSeen.push_back(0);
     // at most half of the slots taken
     if ((size_t(id) + 1) * 2 > FIdSlots.size()) {

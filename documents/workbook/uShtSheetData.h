@@ -192,8 +192,20 @@ public:
 
     bool operator==(const TShtSheetData& o) const { return Items() == o.Items(); }
 
-    // The hash the sheet files names under.
+    // The hash the sheet files names under: FNV-1a over the UTF-16 units,
+    // mixed. For an ASCII name, whose units are its bytes, HashOfFnv gives
+    // it from FNV-1a over the bytes.
     static uint32_t NameHash(const QString& AName);
+    static constexpr uint32_t kFnvBasis = 2166136261u, kFnvPrime = 16777619u;
+    static uint32_t HashOfFnv(uint32_t AFnv)
+    {
+        // FNV's low bits, which pick the slot, depend only on the units' low bits: mix the high ones in
+        uint32_t h = AFnv;
+        h ^= h >> 16;
+        h *= 0x45D9F3Bu;
+        h ^= h >> 16;
+        return h;
+    }
 
 private:
     friend class TShtSheetReader;
