@@ -1704,6 +1704,22 @@ enum SysVar { svPage, svPageAll, svTotalPages, svTotalPagesAll, svLine, svLineAl
 const char* const kSysVarNames[] = {"Page", "Page#", "TotalPages", "TotalPages#", "Line", "Line#", "Date", "Time", "Copy", "Copies"};
 } // namespace
 
+// A text with [expressions] taken apart once: plain runs, names read
+// straight from their source (fields and system variables, what most texts
+// hold) and the rest left to the evaluator.
+struct TfrxTextPart {
+    QString text;      // plain text, or the expression
+    int var = -1;      // a name read through GetVarData
+    bool expr = false; // an expression for the evaluator
+    // the expression prepared on first use, for the source's generation then
+    mutable IPtr<IADStanExpressionEvaluator> eval;
+    mutable int evalGeneration = -1;
+};
+struct TfrxTextPlan {
+    std::vector<TfrxTextPart> parts;
+    bool readsOnly = true;   // no part but plain text and names: expanding it has no effect
+};
+
 // What expressions of a template see: system variables, fields of the data
 // sets ("DataSet.Field"), report and template variables, script constants,
 // names left to OnGetValue, and the script's methods as functions.
@@ -1730,21 +1746,11 @@ public:
         FCache.clear();
         FTemplateValues.clear();
         FPlans.clear();
-        FViewPlans.clear();
+        ++FGeneration;
     }
 
-    // A text with [expressions] taken apart once: plain runs, names read
-    // straight from their source (fields and system variables, what most
-    // texts hold) and the rest left to the evaluator.
-    struct TextPart {
-        QString text;      // plain text, or the expression
-        int var = -1;      // a name read through GetVarData
-        bool expr = false; // an expression for the evaluator
-    };
-    struct TextPlan {
-        std::vector<TextPart> parts;
-        bool readsOnly = true;   // no part but plain text and names: expanding it has no effect
-    };
+    using TextPart = TfrxTextPart;
+    using TextPlan = TfrxTextPlan;
     // Shared: an expression may expand another text, and the plans may be
     // dropped while one is in use.
     std::shared_ptr<const TextPlan> PlanOf(const QString& text)
@@ -1785,28 +1791,33 @@ public:
             if (expr.trimmed().isEmpty())
                 continue;
             if (!run.isEmpty())
-                plan->parts.push_back({std::exchange(run, QString()), -1, false});
+                plan->parts.emplace_back().text = std::exchange(run, QString());
             const int var = PlainNameVar(expr.trimmed());
             if (var < 0)
                 plan->readsOnly = false;
-            plan->parts.push_back({var < 0 ? expr : QString(), var, var < 0});
+            TfrxTextPart& part = plan->parts.emplace_back();
+            part.text = var < 0 ? expr : QString();
+            part.var = var;
+            part.expr = var < 0;
         }
         if (!run.isEmpty())
-            plan->parts.push_back({run, -1, false});
+            plan->parts.emplace_back().text = run;
         FPlans.insert(text, plan);
         return plan;
     }
 
-    // The same for the text of a template's view: found by the view, without
-    // hashing the text again for every row.
-    std::shared_ptr<const TextPlan> PlanOf(const QString& text, const void* view)
+    // Plans, variable indexes and prepared expressions count for one
+    // generation: a reset or a new preparation begins the next.
+    int Generation() const { return FGeneration; }
+
+    // The value of an expression part, prepared once for its plan.
+    Variant EvaluatePart(const TextPart& part)
     {
-        auto it = FViewPlans.find(view);
-        if (it != FViewPlans.end() && it->first == text)
-            return it->second;
-        std::shared_ptr<const TextPlan> plan = PlanOf(text);
-        FViewPlans.insert(view, {text, plan});
-        return plan;
+        if (!part.eval || part.evalGeneration != FGeneration) {
+            part.eval = EvaluatorOf(part.text);
+            part.evalGeneration = FGeneration;
+        }
+        return part.eval->Evaluate();
     }
 
     // What the evaluator gives for a name alone.
@@ -1963,7 +1974,9 @@ public:
         return FEngine->FScript->CallMethod(*f.method, args);
     }
 
-    Variant Evaluate(const QString& expression)
+    Variant Evaluate(const QString& expression) { return EvaluatorOf(expression)->Evaluate(); }
+
+    IPtr<IADStanExpressionEvaluator> EvaluatorOf(const QString& expression)
     {
         auto it = FCache.constFind(expression);
         if (it == FCache.constEnd()) {
@@ -1971,7 +1984,7 @@ public:
                 IPtr<IADStanExpressionDataSource>(this), RewriteIndexing(expression), {}, {poDefaultExpr}, QString());
             it = FCache.insert(expression, e);
         }
-        return it.value()->Evaluate();
+        return it.value();
     }
 
     // Drops the prepared expressions (they hold references to this source).
@@ -1979,7 +1992,7 @@ public:
     {
         FCache.clear();
         FPlans.clear();
-        FViewPlans.clear();
+        ++FGeneration;
     }
     void ClearFunctions() { FFuncs.clear(); }
 
@@ -2107,8 +2120,7 @@ private:
     std::vector<Func> FFuncs;
     QStringList FInTemplateVariable;
     QHash<QString, std::shared_ptr<const TextPlan>> FPlans;
-    // a view (its address, which a later view may reuse) -> its text and that text's plan
-    QHash<const void*, std::pair<QString, std::shared_ptr<const TextPlan>>> FViewPlans;
+    int FGeneration = 0;
 };
 
 // ---------------------------------------------------------------- engine
@@ -2125,12 +2137,14 @@ TfrxReportEngine::TfrxReportEngine() : FScript(std::make_unique<TfrxScript>())
 TfrxReportEngine::~TfrxReportEngine()
 {
     // prepared expressions hold the source; drop them so it can go
+    FBandPlans.clear();
     FSource->ClearCache();
 }
 
 void TfrxReportEngine::LoadFromString(const QByteArray& xml)
 {
     FTemplate.LoadFromString(xml);
+    FBandPlans.clear();
     FSource->Reset();
 }
 
@@ -2221,34 +2235,32 @@ Variant TfrxReportEngine::Calc(const QString& expression)
 
 QString TfrxReportEngine::ExpandText(const QString& text)
 {
-    return ExpandText(text, nullptr);
-}
-
-QString TfrxReportEngine::ExpandText(const QString& text, const void* view)
-{
     if (!text.contains(u'['))
         return text;
-    const std::shared_ptr<const TfrxExpressionSource::TextPlan> plan = view ? FSource->PlanOf(text, view)
-                                                                            : FSource->PlanOf(text);
+    return ExpandPlan(text, *FSource->PlanOf(text));
+}
+
+QString TfrxReportEngine::ExpandPlan(const QString& text, const TfrxTextPlan& plan)
+{
+    // a text that is one name or one expression is that value's text
+    if (plan.parts.size() == 1) {
+        const TfrxTextPart& part = plan.parts.front();
+        if (part.var >= 0)
+            return VarToStr(FSource->VarValue(part.var));
+        if (part.expr)
+            return VarToStr(FSource->EvaluatePart(part));
+    }
     QString out;
     out.reserve(text.size());
-    for (const TfrxExpressionSource::TextPart& part : plan->parts) {
+    for (const TfrxTextPart& part : plan.parts) {
         if (part.var >= 0)
             out += VarToStr(FSource->VarValue(part.var));
         else if (part.expr)
-            out += VarToStr(Calc(part.text));
+            out += VarToStr(FSource->EvaluatePart(part));
         else
             out += part.text;
     }
     return out;
-}
-
-// Whether expanding the text could do more than read values (call a
-// function or a script), so that even a pass that throws the text away must
-// expand it.
-bool TfrxReportEngine::ExpandingHasEffects(const QString& text, const void* view)
-{
-    return text.contains(u'[') && !FSource->PlanOf(text, view)->readsOnly;
 }
 
 // ---------------------------------------------------------------- band engine
@@ -2312,14 +2324,8 @@ void TfrxReportEngine::EndPage()
     }
 }
 
-// The key a view's file link is expanded by, apart from its text's.
-static const void* PictureKey(const TfrxView* view)
-{
-    return reinterpret_cast<const char*>(view) + 1;
-}
-
 // Whether a view is a picture, a memo or neither, known per class: a failed
-// cast walks the whole class tree, and every row asks for every view.
+// cast walks the whole class tree.
 int TfrxReportEngine::ViewKind(const TfrxView& view)
 {
     const std::type_info* type = &typeid(view);
@@ -2333,6 +2339,65 @@ int TfrxReportEngine::ViewKind(const TfrxView& view)
     return kind;
 }
 
+// One text of a view (a memo's text, a picture's file link) with its plan.
+struct TfrxReportEngine::TextSlot {
+    QString text;
+    bool known = false;
+    std::shared_ptr<const TfrxTextPlan> plan;   // null: the text holds no expression
+};
+
+struct TfrxReportEngine::ViewPlan {
+    const TfrxView* proto = nullptr;
+    const std::type_info* type = nullptr;
+    int kind = kOtherView;
+    int generation = -1;
+    TextSlot text;
+};
+
+struct TfrxReportEngine::BandPlan {
+    const TfrxBand* band = nullptr;
+    std::vector<ViewPlan> views;   // by the view's place in the band
+};
+
+TfrxReportEngine::BandPlan& TfrxReportEngine::PlanOfBand(const TfrxBand& band)
+{
+    for (const auto& p : FBandPlans)
+        if (p->band == &band)
+            return *p;
+    auto& p = FBandPlans.emplace_back(std::make_unique<BandPlan>());
+    p->band = &band;
+    return *p;
+}
+
+// The plan of a view at a place of its band, made again when the view, its
+// class or the expressions' generation changed.
+TfrxReportEngine::ViewPlan& TfrxReportEngine::PlanOfView(BandPlan& plan, size_t index, const TfrxView& view)
+{
+    if (index >= plan.views.size())
+        plan.views.resize(index + 1);
+    ViewPlan& v = plan.views[index];
+    const std::type_info* type = &typeid(view);
+    if (v.proto != &view || v.type != type || v.generation != FSource->Generation()) {
+        v = ViewPlan();
+        v.proto = &view;
+        v.type = type;
+        v.kind = ViewKind(view);
+        v.generation = FSource->Generation();
+    }
+    return v;
+}
+
+// The plan of a text kept in its slot while the text stays the same.
+std::shared_ptr<const TfrxTextPlan> TfrxReportEngine::PlanOfText(TextSlot& slot, const QString& text)
+{
+    if (!slot.known || slot.text != text) {
+        slot.text = text;
+        slot.known = true;
+        slot.plan = text.contains(u'[') ? FSource->PlanOf(text) : nullptr;
+    }
+    return slot.plan;
+}
+
 void TfrxReportEngine::ShowBand(TfrxBand* band)
 {
     if (!band)
@@ -2341,29 +2406,40 @@ void TfrxReportEngine::ShowBand(TfrxBand* band)
     if (!band->Visible)
         return;
     const double left = MmToPx(FCurTemplatePage->LeftMargin);
-    std::vector<std::unique_ptr<TfrxView>> views;
     double height = band->Height;
     // The first of two passes only counts pages: a band of fixed height
     // needs no views, only the expressions that act when they run.
     const bool layoutOnly = FLayoutPass && !band->Stretched;
-    if (!layoutOnly)
-        views.reserve(band->Objects.size());
-    for (const auto& proto : band->Objects) {
-        RunEvent(proto->OnBeforePrint);
+    // this band's views wait in the list of its nesting level
+    const size_t level = size_t(FBandDepth);
+    if (FBandViews.size() <= level)
+        FBandViews.resize(level + 1);
+    FBandViews[level].clear();
+    struct Depth {
+        int& d;
+        ~Depth() { --d; }
+    } depth{++FBandDepth};
+    BandPlan& plan = PlanOfBand(*band);
+    for (size_t i = 0; i < band->Objects.size(); ++i) {
+        RunEvent(band->Objects[i]->OnBeforePrint);
+        if (i >= band->Objects.size())
+            break;
+        TfrxView* proto = band->Objects[i].get();
         if (!proto->Visible)
             continue;
         // a copy has its prototype's class: one look at the class serves both
-        const int kind = ViewKind(*proto);
-        const bool isPicture = kind == kPictureView, isMemo = kind == kMemoView;
+        ViewPlan& vp = PlanOfView(plan, i, *proto);
+        const bool isPicture = vp.kind == kPictureView, isMemo = vp.kind == kMemoView;
         if (layoutOnly) {
             if (isPicture) {
-                auto* picture = static_cast<TfrxPictureView*>(proto.get());
-                if (ExpandingHasEffects(picture->FileLink, PictureKey(proto.get())))
-                    ExpandText(picture->FileLink, PictureKey(proto.get()));
+                auto* picture = static_cast<TfrxPictureView*>(proto);
+                if (auto p = PlanOfText(vp.text, picture->FileLink); p && !p->readsOnly)
+                    ExpandPlan(picture->FileLink, *p);
             } else if (isMemo) {
-                auto* memo = static_cast<TfrxMemoView*>(proto.get());
-                if (memo->AllowExpressions && ExpandingHasEffects(memo->Text, proto.get()))
-                    ExpandText(memo->Text, proto.get());
+                auto* memo = static_cast<TfrxMemoView*>(proto);
+                if (memo->AllowExpressions)
+                    if (auto p = PlanOfText(vp.text, memo->Text); p && !p->readsOnly)
+                        ExpandPlan(memo->Text, *p);
             }
             continue;
         }
@@ -2371,13 +2447,16 @@ void TfrxReportEngine::ShowBand(TfrxBand* band)
         v->OnBeforePrint.clear();
         if (isPicture) {
             auto* picture = static_cast<TfrxPictureView*>(v.get());
-            if (!picture->FileLink.isEmpty())
-                picture->Picture = LoadPictureFile(ExpandText(picture->FileLink, PictureKey(proto.get())));
+            if (!picture->FileLink.isEmpty()) {
+                auto p = PlanOfText(vp.text, picture->FileLink);
+                picture->Picture = LoadPictureFile(p ? ExpandPlan(picture->FileLink, *p) : picture->FileLink);
+            }
             picture->FitPicture();
         }
         if (auto* memo = isMemo ? static_cast<TfrxMemoView*>(v.get()) : nullptr) {
             if (memo->AllowExpressions)
-                memo->Text = ExpandText(memo->Text, proto.get());
+                if (auto p = PlanOfText(vp.text, memo->Text))
+                    memo->Text = ExpandPlan(memo->Text, *p);
             if (band->Stretched && memo->StretchMode != smDontStretch) {
                 const double h = memo->CalcHeight();
                 if (memo->StretchMode == smActualHeight || h > memo->Height)
@@ -2385,10 +2464,10 @@ void TfrxReportEngine::ShowBand(TfrxBand* band)
                 height = std::max(height, memo->AbsTop + memo->Height);
             }
         }
-        views.push_back(std::move(v));
+        FBandViews[level].push_back(std::move(v));
     }
     if (band->Stretched)
-        for (auto& v : views)
+        for (auto& v : FBandViews[level])
             if (auto* memo = dynamic_cast<TfrxMemoView*>(v.get()); memo && memo->StretchMode == smMaxHeight)
                 memo->Height = height - memo->AbsTop;
     // a band that does not fit goes to the next page (unless the page is
@@ -2399,11 +2478,13 @@ void TfrxReportEngine::ShowBand(TfrxBand* band)
         EndPage();
         StartPage();
     }
+    std::vector<std::unique_ptr<TfrxView>>& views = FBandViews[level];
     for (auto& v : views) {
         v->AbsLeft += left;
         v->AbsTop += FCurY;
         FCurPage->Objects.push_back(std::move(v));
     }
+    views.clear();
     FCurY += height;
 }
 
@@ -2513,6 +2594,7 @@ void TfrxReportEngine::PrepareReport(bool clearLastReport)
     FOutline.SetRoot(&FPrepared.Outline);
     FPrepared.Name = FTemplate.Name;
     FPrepared.FileName = FFileName;
+    FBandPlans.clear();
     FSource->ClearCache();
     if (OnBeginDoc)
         OnBeginDoc();

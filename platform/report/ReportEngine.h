@@ -489,6 +489,7 @@ bool frxStringToBool(const QString& s);
 // ---------------------------------------------------------------- engine
 
 class TfrxExpressionSource;
+struct TfrxTextPlan;
 
 class TfrxReportEngine {
 public:
@@ -605,9 +606,24 @@ private:
     enum { kOtherView, kPictureView, kMemoView };
     int ViewKind(const TfrxView& view);
     std::vector<std::pair<const std::type_info*, int>> FViewKinds;   // a class -> its kind
-    // Texts of a template's views: view is the key their expansion is kept by.
-    QString ExpandText(const QString& text, const void* view);
-    bool ExpandingHasEffects(const QString& text, const void* view);
+    // What a band's views need for every row, worked out once per
+    // preparation: each view's kind and its texts taken apart. An entry
+    // counts only while the band still holds that view of that class with
+    // that text (scripts may change them); the pointers are not owned.
+    struct TextSlot;
+    struct ViewPlan;
+    struct BandPlan;
+    BandPlan& PlanOfBand(const TfrxBand& band);
+    ViewPlan& PlanOfView(BandPlan& plan, size_t index, const TfrxView& view);
+    std::shared_ptr<const TfrxTextPlan> PlanOfText(TextSlot& slot, const QString& text);
+    std::vector<std::unique_ptr<BandPlan>> FBandPlans;
+    // Texts of a template's views, with their plans (held by the band's plan).
+    QString ExpandPlan(const QString& text, const TfrxTextPlan& plan);
+    // The views of the bands being shown, one list per nesting level (a
+    // page break inside a band shows the footer and the header): kept for
+    // their room, so that rows make no lists of their own.
+    std::vector<std::vector<std::unique_ptr<TfrxView>>> FBandViews;
+    int FBandDepth = 0;
     void RunEvent(const QString& code);
     void StartPage();
     void EndPage();

@@ -109,6 +109,25 @@ TEST(ReportScript, StatementsChangeWhatPrints)
         {"properties read in expressions",
          {Template({}, "LeftMargin=\"12\"", {}, Memo("A", "[Page1.LeftMargin] [Wiersz.Visible] [A.Width]"))},
          {"12 True 200"}},
+        {"a text changed by a statement expands as changed from that row on",
+         {Template({}, {}, {},
+                   Memo("A", "[Dane.Nazwa]",
+                        "OnBeforePrint=\"if Dane.Nazwa = 'b' then A.Text := '&lt;[Dane.Nazwa]&gt; [Line]' end\"")),
+          {"a", "b", "c"}},
+         {"a", "<b> 2", "<c> 3"}},
+        {"a text made plain, then one expression alone",
+         {Template({}, {}, {},
+                   Memo("A", "[Dane.Nazwa]",
+                        "OnBeforePrint=\"if Dane.Nazwa = 'b' then A.Text := 'stały' end; "
+                        "if Dane.Nazwa = 'c' then A.Text := '[UPPER(Dane.Nazwa)]' end\"")),
+          {"a", "b", "c", "d"}},
+         {"a", "stały", "C", "D"}},
+        {"a view hidden for a row keeps its place for the next",
+         {Template({}, {}, {},
+                   Memo("A", "[Dane.Nazwa]", "OnBeforePrint=\"A.Visible := Dane.Nazwa &lt;&gt; 'b'\"") +
+                       Memo("B", "[Line]")),
+          {"a", "b", "c"}},
+         {"a", "1", "2", "c", "3"}},
     };
     for (const Case& c : cases) {
         TfrxReportEngine e;
