@@ -1711,9 +1711,12 @@ struct TfrxTextPart {
     QString text;      // plain text, or the expression
     int var = -1;      // a name read through GetVarData
     bool expr = false; // an expression for the evaluator
-    // the expression prepared on first use, for the source's generation then
+    // the expression prepared on first use, for the source's generation
+    // then, and whether evaluating it may act (call a function that has
+    // effects, a script member or a call-back)
     mutable IPtr<IADStanExpressionEvaluator> eval;
     mutable int evalGeneration = -1;
+    mutable bool acts = true;
 };
 struct TfrxTextPlan {
     std::vector<TfrxTextPart> parts;
@@ -1813,11 +1816,24 @@ public:
     // The value of an expression part, prepared once for its plan.
     Variant EvaluatePart(const TextPart& part)
     {
-        if (!part.eval || part.evalGeneration != FGeneration) {
-            part.eval = EvaluatorOf(part.text);
-            part.evalGeneration = FGeneration;
-        }
+        PreparePart(part);
         return part.eval->Evaluate();
+    }
+
+    // Whether expanding a text could do more than read values, so that even
+    // a pass that throws the text away must expand it (its expressions are
+    // prepared to tell).
+    bool Acts(const TextPlan& plan)
+    {
+        if (plan.readsOnly)
+            return false;
+        for (const TextPart& part : plan.parts)
+            if (part.expr) {
+                PreparePart(part);
+                if (part.acts)
+                    return true;
+            }
+        return false;
     }
 
     // What the evaluator gives for a name alone.
@@ -1831,8 +1847,10 @@ public:
     {
         const QString key = name.toUpper();
         auto it = FIndex.constFind(key);
-        if (it != FIndex.constEnd())
+        if (it != FIndex.constEnd()) {
+            NoteActs(FVars[size_t(it.value())].kind);
             return it.value();
+        }
         Var v;
         bool found = false;
         for (int i = 0; i < svCount && !found; ++i)
@@ -1901,6 +1919,7 @@ public:
             v.kind = kCallback;
             v.name = name;
         }
+        NoteActs(v.kind);
         FVars.push_back(v);
         FIndex.insert(key, int(FVars.size()) - 1);
         return int(FVars.size()) - 1;
@@ -1945,6 +1964,9 @@ public:
     int GetFuncIndex(const QString& name, int& minArgs, int& maxArgs) override
     {
         const TfrxScriptMethod* m = FEngine->FScript->FindMethod(name);
+        // members, the evaluator's own and the program's functions may act
+        if (!m || m->HasEffects)
+            FActs = true;
         if (!m) {
             // a member call: its arguments are checked when it runs, against
             // the class of the object the path stands for then
@@ -1974,17 +1996,35 @@ public:
         return FEngine->FScript->CallMethod(*f.method, args);
     }
 
-    Variant Evaluate(const QString& expression) { return EvaluatorOf(expression)->Evaluate(); }
+    Variant Evaluate(const QString& expression) { return PreparedOf(expression).eval->Evaluate(); }
 
-    IPtr<IADStanExpressionEvaluator> EvaluatorOf(const QString& expression)
+    struct Prepared {
+        IPtr<IADStanExpressionEvaluator> eval;
+        bool acts = true;
+    };
+    Prepared PreparedOf(const QString& expression)
     {
         auto it = FCache.constFind(expression);
         if (it == FCache.constEnd()) {
-            IPtr<IADStanExpressionEvaluator> e = CreateExpressionParser()->Prepare(
-                IPtr<IADStanExpressionDataSource>(this), RewriteIndexing(expression), {}, {poDefaultExpr}, QString());
-            it = FCache.insert(expression, e);
+            // the names and functions the expression reaches tell whether it acts
+            FActs = false;
+            Prepared p;
+            p.eval = CreateExpressionParser()->Prepare(IPtr<IADStanExpressionDataSource>(this),
+                                                       RewriteIndexing(expression), {}, {poDefaultExpr}, QString());
+            p.acts = FActs;
+            it = FCache.insert(expression, p);
         }
         return it.value();
+    }
+
+    void PreparePart(const TextPart& part)
+    {
+        if (!part.eval || part.evalGeneration != FGeneration) {
+            Prepared p = PreparedOf(part.text);
+            part.eval = p.eval;
+            part.acts = p.acts;
+            part.evalGeneration = FGeneration;
+        }
     }
 
     // Drops the prepared expressions (they hold references to this source).
@@ -1997,6 +2037,14 @@ public:
     void ClearFunctions() { FFuncs.clear(); }
 
 private:
+    // Reading a script member, a template variable (another expression) or
+    // a name left to the call-back may act.
+    void NoteActs(Kind kind)
+    {
+        if (kind == kMember || kind == kTemplateVariable || kind == kCallback)
+            FActs = true;
+    }
+
     // The variable a field ("DataSet.Field") or system variable stands for
     // when the expression is that name alone; -1 for any other expression.
     int PlainNameVar(const QString& name)
@@ -2115,7 +2163,8 @@ private:
     TfrxReportEngine* FEngine;
     std::vector<Var> FVars;
     QHash<QString, int> FIndex;
-    QHash<QString, IPtr<IADStanExpressionEvaluator>> FCache;
+    QHash<QString, Prepared> FCache;
+    bool FActs = false;   // while preparing: a name or function reached may act
     QHash<QString, Variant> FTemplateValues;
     std::vector<Func> FFuncs;
     QStringList FInTemplateVariable;
@@ -2433,12 +2482,12 @@ void TfrxReportEngine::ShowBand(TfrxBand* band)
         if (layoutOnly) {
             if (isPicture) {
                 auto* picture = static_cast<TfrxPictureView*>(proto);
-                if (auto p = PlanOfText(vp.text, picture->FileLink); p && !p->readsOnly)
+                if (auto p = PlanOfText(vp.text, picture->FileLink); p && FSource->Acts(*p))
                     ExpandPlan(picture->FileLink, *p);
             } else if (isMemo) {
                 auto* memo = static_cast<TfrxMemoView*>(proto);
                 if (memo->AllowExpressions)
-                    if (auto p = PlanOfText(vp.text, memo->Text); p && !p->readsOnly)
+                    if (auto p = PlanOfText(vp.text, memo->Text); p && FSource->Acts(*p))
                         ExpandPlan(memo->Text, *p);
             }
             continue;

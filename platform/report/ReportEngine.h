@@ -103,6 +103,10 @@ struct TfrxScriptMethod {
     QString Description;
     QList<TfrxMethodParam> Params;
     TfrxCallMethod Call;
+    // False for a function that only computes its result (from its
+    // arguments and settings it reads): the first of two passes, which
+    // throws texts away, need not call it.
+    bool HasEffects = true;
     int MinArgs() const;
 };
 

@@ -53,9 +53,11 @@ void TfrxFunctionsGroup::FunctionsRegister()
     // call looks the name up again.
     for (int i = FFunctions.Count() - 1; i >= 0; --i) {
         const TfrxFunction& f = FFunctions.Items(i);
-        FScript->AddMethod(
-            f.FunctionSyntax, [&f](const QString&, const VariantArray& params) { return f.Execute(Variant(params)); },
-            f.FunctionGroup, f.FunctionHint);
+        FScript
+            ->AddMethod(
+                f.FunctionSyntax, [&f](const QString&, const VariantArray& params) { return f.Execute(Variant(params)); },
+                f.FunctionGroup, f.FunctionHint)
+            .HasEffects = f.HasEffects;
     }
 }
 

@@ -22,6 +22,8 @@ public:
     QString FunctionHint;
     QString FunctionGroup;
     TfrxFunctionExecute OnExecute;
+    // False for a routine that only computes its result (see TfrxScriptMethod).
+    bool HasEffects = true;
 
     // Runs the routine with a copy of the arguments; Null without a routine.
     Variant Execute(const Variant& params) const;

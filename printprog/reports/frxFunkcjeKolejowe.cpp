@@ -67,8 +67,9 @@ void THbFunkcjeKolejowe::FunctionsCreate()
     if (FScript)
         FScript->AddEnum(QStringLiteral("TTruckNumKind"), QStringLiteral("nkPKP, nkCIM1, nkCIM2, nkUser"));
     const QString cat = QStringLiteral("Kolejowe");
+    // each of these only formats or tests its arguments by the settings
     auto add = [&](const char* name, const char* syntax, const QString& hint, TfrxFunctionExecute f) {
-        FFunctions.AddFunction(QLatin1String(name), QString::fromUtf8(syntax), hint, cat, std::move(f));
+        FFunctions.AddFunction(QLatin1String(name), QString::fromUtf8(syntax), hint, cat, std::move(f)).HasEffects = false;
     };
     add("KolTimeToStr",
         "function KolTimeToStr(const ACzas: TDateTime; const APodstawienie: Boolean = True; const AFormat: String = ''): String;",

@@ -269,3 +269,38 @@ TEST(ReportScript, StatementsAndTagsSurviveSavingTheTemplate)
 }
 
 } // namespace
+
+// A report of two passes counts its pages first: a function that only
+// computes its result is left out of that pass, one that may act is called
+// in both, as is a text where such a function is reached at all.
+TEST(ReportScript, TheCountingPassCallsOnlyFunctionsThatAct)
+{
+    struct Case {
+        const char* text;
+        int pureCalls, actingCalls;   // for three rows
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"[Licz(Dane.Nazwa)]", 3, 0, {"a", "b", "c"}},
+        {"[Dziala(Dane.Nazwa)]", 0, 6, {"a", "b", "c"}},
+        {"<[Licz(Dane.Nazwa)]> [Page]/[TotalPages]", 3, 0, {"<a> 1/1", "<b> 1/1", "<c> 1/1"}},
+        {"[Licz(Dziala(Dane.Nazwa))]", 6, 6, {"a", "b", "c"}},
+        {"[Dziala(Licz(Dane.Nazwa))]", 6, 6, {"a", "b", "c"}},
+        {"[Licz(Dane.Nazwa)][Dziala('')]", 6, 6, {"a", "b", "c"}},
+    };
+    for (const Case& c : cases) {
+        TfrxReportEngine e;
+        int pure = 0, acting = 0;
+        e.Script()
+            .AddMethod(QStringLiteral("function Licz(const S: String): String;"),
+                       [&](const QString&, const VariantArray& a) { ++pure; return a.value(0); })
+            .HasEffects = false;
+        e.Script().AddMethod(QStringLiteral("function Dziala(const S: String): String;"),
+                             [&](const QString&, const VariantArray& a) { ++acting; return a.value(0); });
+        EXPECT_EQ(Build(e, {Template("DoublePass=\"True\"", {}, {}, Memo("A", QString::fromUtf8(c.text))), {"a", "b", "c"}}),
+                  c.expected)
+            << c.text;
+        EXPECT_EQ(pure, c.pureCalls) << c.text;
+        EXPECT_EQ(acting, c.actingCalls) << c.text;
+    }
+}
