@@ -1708,7 +1708,7 @@ const char* const kSysVarNames[] = {"Page", "Page#", "TotalPages", "TotalPages#"
 // straight from their source (fields and system variables, what most texts
 // hold) and the rest left to the evaluator.
 struct TfrxTextPart {
-    QString text;      // plain text, or the expression
+    QString text;      // plain text, the expression, or the name
     int var = -1;      // a name read through GetVarData
     bool expr = false; // an expression for the evaluator
     // the expression prepared on first use, for the source's generation
@@ -1720,6 +1720,7 @@ struct TfrxTextPart {
 };
 struct TfrxTextPlan {
     std::vector<TfrxTextPart> parts;
+    int generation = 0;      // of the names' indexes
     bool readsOnly = true;   // no part but plain text and names: expanding it has no effect
 };
 
@@ -1762,6 +1763,7 @@ public:
         if (it != FPlans.constEnd())
             return it.value();
         auto plan = std::make_shared<TextPlan>();
+        plan->generation = FGeneration;
         QString run;
         const qsizetype n = text.size();
         qsizetype i = 0;
@@ -1799,7 +1801,7 @@ public:
             if (var < 0)
                 plan->readsOnly = false;
             TfrxTextPart& part = plan->parts.emplace_back();
-            part.text = var < 0 ? expr : QString();
+            part.text = var < 0 ? expr : expr.trimmed();
             part.var = var;
             part.expr = var < 0;
         }
@@ -1841,6 +1843,16 @@ public:
     {
         Variant v = GetVarData(index);
         return v.IsEmpty() ? Variant::Null() : v;
+    }
+
+    // The same for a name of a plan, found again when the source was reset
+    // since the plan was made (a function of the text set a new variable).
+    Variant VarValue(const TextPlan& plan, const TextPart& part)
+    {
+        if (plan.generation == FGeneration)
+            return VarValue(part.var);
+        const int index = GetVarIndex(part.text);
+        return index < 0 ? Variant::Null() : VarValue(index);
     }
 
     int GetVarIndex(const QString& name) override
@@ -2295,7 +2307,7 @@ QString TfrxReportEngine::ExpandPlan(const QString& text, const TfrxTextPlan& pl
     if (plan.parts.size() == 1) {
         const TfrxTextPart& part = plan.parts.front();
         if (part.var >= 0)
-            return VarToStr(FSource->VarValue(part.var));
+            return VarToStr(FSource->VarValue(plan, part));
         if (part.expr)
             return VarToStr(FSource->EvaluatePart(part));
     }
@@ -2303,7 +2315,7 @@ QString TfrxReportEngine::ExpandPlan(const QString& text, const TfrxTextPlan& pl
     out.reserve(text.size());
     for (const TfrxTextPart& part : plan.parts) {
         if (part.var >= 0)
-            out += VarToStr(FSource->VarValue(part.var));
+            out += VarToStr(FSource->VarValue(plan, part));
         else if (part.expr)
             out += VarToStr(FSource->EvaluatePart(part));
         else

@@ -304,3 +304,19 @@ TEST(ReportScript, TheCountingPassCallsOnlyFunctionsThatAct)
         EXPECT_EQ(acting, c.actingCalls) << c.text;
     }
 }
+
+// A function of a text that sets a new report variable makes the engine
+// look its names up anew: the rest of that text still reads its fields.
+TEST(ReportScript, ANewVariableSetWhileATextExpandsLeavesItsFieldsReadable)
+{
+    TfrxReportEngine e;
+    int calls = 0;
+    e.Script().AddMethod(QStringLiteral("function Nowa(const S: String): String;"),
+                         [&](const QString&, const VariantArray& a) {
+                             ++calls;
+                             e.SetVariable(QStringLiteral("Nowa%1").arg(calls), Variant(calls));
+                             return a.value(0);
+                         });
+    EXPECT_EQ(Build(e, {Template({}, {}, {}, Memo("A", "[Nowa(Dane.Nazwa)]-[Dane.Nazwa] [Line]")), {"a", "b"}}),
+              (QStringList{"a-a 1", "b-b 2"}));
+}
