@@ -1717,6 +1717,7 @@ struct TfrxTextPart {
     mutable IPtr<IADStanExpressionEvaluator> eval;
     mutable int evalGeneration = -1;
     mutable bool acts = true;
+    mutable bool readsTotals = true;   // it reads TotalPages or TotalPages#
 };
 struct TfrxTextPlan {
     std::vector<TfrxTextPart> parts;
@@ -1822,6 +1823,28 @@ public:
         return part.eval->Evaluate();
     }
 
+    // Whether a part is the name TotalPages or TotalPages# alone.
+    static bool IsTotalsName(const TextPart& part)
+    {
+        return part.var >= 0 && (part.text.compare(QLatin1String(kSysVarNames[svTotalPages]), Qt::CaseInsensitive) == 0 ||
+                                 part.text.compare(QLatin1String(kSysVarNames[svTotalPagesAll]), Qt::CaseInsensitive) == 0);
+    }
+    static bool HasTotalsNames(const TextPlan& plan)
+    {
+        return std::any_of(plan.parts.begin(), plan.parts.end(), IsTotalsName);
+    }
+    // Whether an expression of the plan (not a name alone) reads the totals.
+    bool ExpressionsReadTotals(const TextPlan& plan)
+    {
+        for (const TextPart& part : plan.parts)
+            if (part.expr) {
+                PreparePart(part);
+                if (part.readsTotals)
+                    return true;
+            }
+        return false;
+    }
+
     // Whether expanding a text could do more than read values, so that even
     // a pass that throws the text away must expand it (its expressions are
     // prepared to tell).
@@ -1860,7 +1883,7 @@ public:
         const QString key = name.toUpper();
         auto it = FIndex.constFind(key);
         if (it != FIndex.constEnd()) {
-            NoteActs(FVars[size_t(it.value())].kind);
+            NoteActs(FVars[size_t(it.value())]);
             return it.value();
         }
         Var v;
@@ -1931,7 +1954,7 @@ public:
             v.kind = kCallback;
             v.name = name;
         }
-        NoteActs(v.kind);
+        NoteActs(v);
         FVars.push_back(v);
         FIndex.insert(key, int(FVars.size()) - 1);
         return int(FVars.size()) - 1;
@@ -2013,6 +2036,7 @@ public:
     struct Prepared {
         IPtr<IADStanExpressionEvaluator> eval;
         bool acts = true;
+        bool readsTotals = true;
     };
     Prepared PreparedOf(const QString& expression)
     {
@@ -2020,10 +2044,12 @@ public:
         if (it == FCache.constEnd()) {
             // the names and functions the expression reaches tell whether it acts
             FActs = false;
+            FReadsTotals = false;
             Prepared p;
             p.eval = CreateExpressionParser()->Prepare(IPtr<IADStanExpressionDataSource>(this),
                                                        RewriteIndexing(expression), {}, {poDefaultExpr}, QString());
             p.acts = FActs;
+            p.readsTotals = FReadsTotals;
             it = FCache.insert(expression, p);
         }
         return it.value();
@@ -2035,6 +2061,7 @@ public:
             Prepared p = PreparedOf(part.text);
             part.eval = p.eval;
             part.acts = p.acts;
+            part.readsTotals = p.readsTotals;
             part.evalGeneration = FGeneration;
         }
     }
@@ -2051,10 +2078,12 @@ public:
 private:
     // Reading a script member, a template variable (another expression) or
     // a name left to the call-back may act.
-    void NoteActs(Kind kind)
+    void NoteActs(const Var& v)
     {
-        if (kind == kMember || kind == kTemplateVariable || kind == kCallback)
+        if (v.kind == kMember || v.kind == kTemplateVariable || v.kind == kCallback)
             FActs = true;
+        if (v.kind == kSystem && (v.sys == svTotalPages || v.sys == svTotalPagesAll))
+            FReadsTotals = true;
     }
 
     // The variable a field ("DataSet.Field") or system variable stands for
@@ -2177,6 +2206,7 @@ private:
     QHash<QString, int> FIndex;
     QHash<QString, Prepared> FCache;
     bool FActs = false;   // while preparing: a name or function reached may act
+    bool FReadsTotals = false;   // while preparing: TotalPages or TotalPages# is read
     QHash<QString, Variant> FTemplateValues;
     std::vector<Func> FFuncs;
     QStringList FInTemplateVariable;
@@ -2459,6 +2489,90 @@ std::shared_ptr<const TfrxTextPlan> TfrxReportEngine::PlanOfText(TextSlot& slot,
     return slot.plan;
 }
 
+// A memo of the page being built whose text waits for the page totals: the
+// values of its other parts, read while its row was current.
+struct TfrxReportEngine::PendingText {
+    TfrxMemoView* memo = nullptr;
+    std::shared_ptr<const TfrxTextPlan> plan;
+    std::vector<QString> values;   // by part; empty for the totals
+};
+
+void TfrxReportEngine::KeepPendingText(TfrxMemoView& memo, std::shared_ptr<const TfrxTextPlan> plan)
+{
+    PendingText pending;
+    pending.memo = &memo;
+    pending.values.resize(plan->parts.size());
+    for (size_t i = 0; i < plan->parts.size(); ++i) {
+        const TfrxTextPart& part = plan->parts[i];
+        if (TfrxExpressionSource::IsTotalsName(part))
+            continue;
+        if (part.var >= 0)
+            pending.values[i] = VarToStr(FSource->VarValue(*plan, part));
+        else if (part.expr)
+            pending.values[i] = VarToStr(FSource->EvaluatePart(part));
+        else
+            pending.values[i] = part.text;
+    }
+    pending.plan = std::move(plan);
+    FPendingTexts.push_back(std::move(pending));
+}
+
+void TfrxReportEngine::FinishPendingTexts()
+{
+    for (PendingText& pending : FPendingTexts) {
+        QString text;
+        for (size_t i = 0; i < pending.plan->parts.size(); ++i) {
+            const TfrxTextPart& part = pending.plan->parts[i];
+            text += TfrxExpressionSource::IsTotalsName(part) ? VarToStr(FSource->VarValue(*pending.plan, part))
+                                                             : pending.values[i];
+        }
+        pending.memo->Text = text;
+    }
+    FPendingTexts.clear();
+}
+
+bool TfrxReportEngine::CanFinishTotalsLater()
+{
+    for (const auto& page : FTemplate.Pages)
+        if (!page->OnBeforePrint.isEmpty())
+            return false;
+    bool can = true;
+    try {
+        ForEachBand(FTemplate, [&](TfrxBand* band) {
+            if (!can || !band->OnBeforePrint.isEmpty()) {
+                can = false;
+                return;
+            }
+            for (const auto& view : band->Objects) {
+                if (!view->OnBeforePrint.isEmpty()) {
+                    can = false;
+                    return;
+                }
+                const int kind = ViewKind(*view);
+                QString text;
+                if (kind == kMemoView && static_cast<const TfrxMemoView&>(*view).AllowExpressions)
+                    text = static_cast<const TfrxMemoView&>(*view).Text;
+                else if (kind == kPictureView)
+                    text = static_cast<const TfrxPictureView&>(*view).FileLink;
+                if (!text.contains(u'['))
+                    continue;
+                const std::shared_ptr<const TfrxTextPlan> plan = FSource->PlanOf(text);
+                // a picture is read as its row prints; a stretching band
+                // measures its texts with the totals in them
+                if (FSource->Acts(*plan) || FSource->ExpressionsReadTotals(*plan) ||
+                    ((kind == kPictureView || band->Stretched) && TfrxExpressionSource::HasTotalsNames(*plan))) {
+                    can = false;
+                    return;
+                }
+            }
+        });
+    } catch (const Exception&) {
+        // an expression that cannot be read fails where two passes meet it
+        return false;
+    }
+    return can;
+}
+
 void TfrxReportEngine::ShowBand(TfrxBand* band)
 {
     if (!band)
@@ -2516,8 +2630,12 @@ void TfrxReportEngine::ShowBand(TfrxBand* band)
         }
         if (auto* memo = isMemo ? static_cast<TfrxMemoView*>(v.get()) : nullptr) {
             if (memo->AllowExpressions)
-                if (auto p = PlanOfText(vp.text, memo->Text))
-                    memo->Text = ExpandPlan(memo->Text, *p);
+                if (auto p = PlanOfText(vp.text, memo->Text)) {
+                    if (FTotalsLater && TfrxExpressionSource::HasTotalsNames(*p))
+                        KeepPendingText(*memo, std::move(p));
+                    else
+                        memo->Text = ExpandPlan(memo->Text, *p);
+                }
             if (band->Stretched && memo->StretchMode != smDontStretch) {
                 const double h = memo->CalcHeight();
                 if (memo->StretchMode == smActualHeight || h > memo->Height)
@@ -2663,14 +2781,28 @@ void TfrxReportEngine::PrepareReport(bool clearLastReport)
     const int first = FPrepared.PageCount();
     FTotalPages = 0;
     FTotalAll = 0;
-    if (DoublePass()) {
+    if (DoublePass() && CanFinishTotalsLater()) {
+        struct Later {
+            TfrxReportEngine* e;
+            ~Later()
+            {
+                e->FTotalsLater = false;
+                e->FPendingTexts.clear();
+            }
+        } later{this};
+        FTotalsLater = true;
+        RunPass(FPrepared, true, first);
+        FTotalPages = FPrepared.PageCount() - first;
+        FTotalAll = first + FTotalPages;
+        FinishPendingTexts();
+    } else if (DoublePass()) {
         TfrxReport scratch;
         RunPass(scratch, false, first);
         FTotalPages = scratch.PageCount();
         FTotalAll = first + FTotalPages;
-    }
-    RunPass(FPrepared, true, first);
-    if (!DoublePass()) {
+        RunPass(FPrepared, true, first);
+    } else {
+        RunPass(FPrepared, true, first);
         FTotalPages = FPrepared.PageCount() - first;
         FTotalAll = FPrepared.PageCount();
     }

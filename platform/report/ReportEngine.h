@@ -628,6 +628,16 @@ private:
     // their room, so that rows make no lists of their own.
     std::vector<std::vector<std::unique_ptr<TfrxView>>> FBandViews;
     int FBandDepth = 0;
+    // A report of two passes whose first pass could only count pages (no
+    // statements, no text that acts, page totals only as names of their
+    // own outside stretching bands) is built in one pass: texts with the
+    // totals are finished once the pages are counted.
+    bool CanFinishTotalsLater();
+    struct PendingText;
+    bool FTotalsLater = false;
+    std::vector<PendingText> FPendingTexts;   // the memos are the prepared pages' (not owned)
+    void KeepPendingText(TfrxMemoView& memo, std::shared_ptr<const TfrxTextPlan> plan);
+    void FinishPendingTexts();
     void RunEvent(const QString& code);
     void StartPage();
     void EndPage();

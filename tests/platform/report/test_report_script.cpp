@@ -320,3 +320,96 @@ TEST(ReportScript, ANewVariableSetWhileATextExpandsLeavesItsFieldsReadable)
     EXPECT_EQ(Build(e, {Template({}, {}, {}, Memo("A", "[Nowa(Dane.Nazwa)]-[Dane.Nazwa] [Line]")), {"a", "b"}}),
               (QStringList{"a-a 1", "b-b 2"}));
 }
+
+// Rows of "Nazwa" that count how often the report walks them.
+class TCountedRows : public TRows {
+public:
+    using TRows::TRows;
+    void First() override
+    {
+        ++Walks;
+        TRows::First();
+    }
+    int Walks = 0;
+};
+
+struct Printed {
+    int pages = 0;
+    QStringList views;   // text and place of every view, page by page
+    bool operator==(const Printed&) const = default;
+};
+
+Printed Prepare(TfrxReportEngine& e, const QString& xml, TCountedRows& rows, bool twice)
+{
+    e.LoadFromString(xml.toUtf8());
+    e.AddDataSet(&rows);
+    e.PrepareReport();
+    if (twice)
+        e.PrepareReport(false);
+    e.RemoveDataSet(&rows);
+    Printed out;
+    out.pages = e.PreparedPages().PageCount();
+    for (const auto& p : e.PreparedPages().Pages)
+        for (const auto& v : p->Objects)
+            if (auto* m = dynamic_cast<TfrxMemoView*>(v.get()))
+                out.views << QStringLiteral("%1 @%2,%3 h%4").arg(m->Text).arg(m->AbsLeft).arg(m->AbsTop).arg(m->Height);
+    return out;
+}
+
+// A report of two passes whose first pass could only count its pages is made
+// in one: what prints is what two passes print (a page statement that does
+// nothing forces them), totals included.
+TEST(ReportScript, OnePassWhereTheFirstCouldOnlyCountPages)
+{
+    const QString layout = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1" DoublePass="True">
+  <page Name="Page1" PaperHeight="60" %1>
+    <band type="PageHeader" Height="20">%2</band>
+    <band type="Data" Name="Wiersz" DataSet="Dane" Height="20" %3>%4</band>
+    <band type="PageFooter" Height="20">%5</band>
+  </page>
+</report>)");
+    const QString header = Memo("N", "Strona [Page] z [TotalPages]");
+    const QString footer = Memo("S", "[Page#]/[TotalPages#] [Page#]");
+    struct Case {
+        const char* name;
+        QString band, views;
+        bool twice;
+        int walks;   // of the rows by one preparation
+    };
+    const Case cases[] = {
+        {"totals as names", {}, Memo("A", "[Dane.Nazwa] [Line] [TotalPages]") + Memo("B", "[TotalPages]"), false, 1},
+        {"appended to pages made before", {}, Memo("A", "[Dane.Nazwa] [Page#] z [TotalPages#]"), true, 1},
+        {"no totals at all", {}, Memo("A", "[Dane.Nazwa]"), false, 1},
+        {"totals in an expression", {}, Memo("A", "[IIF(Page = TotalPages, 'ostatnia', Dane.Nazwa)]"), false, 2},
+        {"totals in a stretching band", "Stretched=\"True\"",
+         Memo("A", "[Dane.Nazwa] z [TotalPages]", "StretchMode=\"smActualHeight\""), false, 2},
+        {"a view's statement", {}, Memo("A", "[Dane.Nazwa]", "OnBeforePrint=\"A.Tag := 1\""), false, 2},
+        {"a function that acts", {}, Memo("A", "[Dziala(Dane.Nazwa)]"), false, 2},
+    };
+    QStringList names;
+    for (int i = 0; i < 20; ++i)
+        names << QStringLiteral("w%1").arg(i);
+    for (const Case& c : cases) {
+        TfrxReportEngine one, two;
+        for (TfrxReportEngine* e : {&one, &two})
+            e->Script().AddMethod(QStringLiteral("function Dziala(const S: String): String;"),
+                                  [](const QString&, const VariantArray& a) { return a.value(0); });
+        TCountedRows rowsOne(names), rowsTwo(names);
+        const Printed once = Prepare(one, layout.arg(QString(), header, c.band, c.views, footer), rowsOne, c.twice);
+        const Printed forced = Prepare(two, layout.arg("OnBeforePrint=\"Page1.Tag := 0\"", header, c.band, c.views, footer),
+                                       rowsTwo, c.twice);
+        EXPECT_GT(once.pages, c.twice ? 4 : 2) << c.name;
+        EXPECT_EQ(once, forced) << c.name << "\n" << once.views.join(u'\n').toStdString();
+        EXPECT_EQ(rowsOne.Walks, c.walks * (c.twice ? 2 : 1)) << c.name;
+        EXPECT_EQ(rowsTwo.Walks, 2 * (c.twice ? 2 : 1)) << c.name;
+    }
+    // a text that cannot be read fails as it does in two passes
+    for (const char* page : {"", "OnBeforePrint=\"Page1.Tag := 0\""}) {
+        TfrxReportEngine e;
+        TCountedRows rows(names);
+        EXPECT_THROW(Prepare(e, layout.arg(QString::fromLatin1(page), header, QString(), Memo("A", "[1 +]"), footer), rows, false),
+                     Exception)
+            << page;
+    }
+}
