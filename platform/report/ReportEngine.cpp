@@ -1711,6 +1711,7 @@ struct TfrxTextPart {
     QString text;      // plain text, the expression, or the name
     int var = -1;      // a name read through GetVarData
     bool expr = false; // an expression for the evaluator
+    bool totals = false;   // the name TotalPages or TotalPages#
     // the expression prepared on first use, for the source's generation
     // then, and whether evaluating it may act (call a function that has
     // effects, a script member or a call-back)
@@ -1722,6 +1723,7 @@ struct TfrxTextPart {
 struct TfrxTextPlan {
     std::vector<TfrxTextPart> parts;
     int generation = 0;      // of the names' indexes
+    bool totals = false;     // a part is the name TotalPages or TotalPages#
     bool readsOnly = true;   // no part but plain text and names: expanding it has no effect
 };
 
@@ -1805,6 +1807,11 @@ public:
             part.text = var < 0 ? expr : expr.trimmed();
             part.var = var;
             part.expr = var < 0;
+            if (var >= 0 && FVars[size_t(var)].kind == kSystem &&
+                (FVars[size_t(var)].sys == svTotalPages || FVars[size_t(var)].sys == svTotalPagesAll)) {
+                part.totals = true;
+                plan->totals = true;
+            }
         }
         if (!run.isEmpty())
             plan->parts.emplace_back().text = run;
@@ -1823,16 +1830,6 @@ public:
         return part.eval->Evaluate();
     }
 
-    // Whether a part is the name TotalPages or TotalPages# alone.
-    static bool IsTotalsName(const TextPart& part)
-    {
-        return part.var >= 0 && (part.text.compare(QLatin1String(kSysVarNames[svTotalPages]), Qt::CaseInsensitive) == 0 ||
-                                 part.text.compare(QLatin1String(kSysVarNames[svTotalPagesAll]), Qt::CaseInsensitive) == 0);
-    }
-    static bool HasTotalsNames(const TextPlan& plan)
-    {
-        return std::any_of(plan.parts.begin(), plan.parts.end(), IsTotalsName);
-    }
     // Whether an expression of the plan (not a name alone) reads the totals.
     bool ExpressionsReadTotals(const TextPlan& plan)
     {
@@ -2504,7 +2501,7 @@ void TfrxReportEngine::KeepPendingText(TfrxMemoView& memo, std::shared_ptr<const
     pending.values.resize(plan->parts.size());
     for (size_t i = 0; i < plan->parts.size(); ++i) {
         const TfrxTextPart& part = plan->parts[i];
-        if (TfrxExpressionSource::IsTotalsName(part))
+        if (part.totals)
             continue;
         if (part.var >= 0)
             pending.values[i] = VarToStr(FSource->VarValue(*plan, part));
@@ -2523,7 +2520,7 @@ void TfrxReportEngine::FinishPendingTexts()
         QString text;
         for (size_t i = 0; i < pending.plan->parts.size(); ++i) {
             const TfrxTextPart& part = pending.plan->parts[i];
-            text += TfrxExpressionSource::IsTotalsName(part) ? VarToStr(FSource->VarValue(*pending.plan, part))
+            text += part.totals ? VarToStr(FSource->VarValue(*pending.plan, part))
                                                              : pending.values[i];
         }
         pending.memo->Text = text;
@@ -2560,7 +2557,7 @@ bool TfrxReportEngine::CanFinishTotalsLater()
                 // a picture is read as its row prints; a stretching band
                 // measures its texts with the totals in them
                 if (FSource->Acts(*plan) || FSource->ExpressionsReadTotals(*plan) ||
-                    ((kind == kPictureView || band->Stretched) && TfrxExpressionSource::HasTotalsNames(*plan))) {
+                    ((kind == kPictureView || band->Stretched) && plan->totals)) {
                     can = false;
                     return;
                 }
@@ -2631,7 +2628,7 @@ void TfrxReportEngine::ShowBand(TfrxBand* band)
         if (auto* memo = isMemo ? static_cast<TfrxMemoView*>(v.get()) : nullptr) {
             if (memo->AllowExpressions)
                 if (auto p = PlanOfText(vp.text, memo->Text)) {
-                    if (FTotalsLater && TfrxExpressionSource::HasTotalsNames(*p))
+                    if (FTotalsLater && p->totals)
                         KeepPendingText(*memo, std::move(p));
                     else
                         memo->Text = ExpandPlan(memo->Text, *p);
