@@ -45,14 +45,21 @@ bool TfrxDBDataset::HasField(const QString& fieldName)
     return DataSet && DataSet->FindField(fieldName);
 }
 
+// Texts compared once per row are mostly the very same string: equal data
+// answers without comparing the characters.
+static bool SameText(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
 TField* TfrxDBDataset::FindCachedField(const QString& fieldName)
 {
     const int count = DataSet->FieldCount();
     FieldEntry* entry = nullptr;
     for (FieldEntry& e : FFieldCache)
-        if (e.Name == fieldName) {
+        if (SameText(e.Name, fieldName)) {
             if (e.Owner == DataSet && e.Count == count && e.Index < count && DataSet->Fields(e.Index) == e.Field &&
-                e.Field->FieldName() == e.FieldName)
+                SameText(e.Field->FieldName(), e.FieldName))
                 return e.Field;
             entry = &e;
             break;
@@ -2478,7 +2485,7 @@ TfrxReportEngine::ViewPlan& TfrxReportEngine::PlanOfView(BandPlan& plan, size_t 
 // The plan of a text kept in its slot while the text stays the same.
 std::shared_ptr<const TfrxTextPlan> TfrxReportEngine::PlanOfText(TextSlot& slot, const QString& text)
 {
-    if (!slot.known || slot.text != text) {
+    if (!slot.known || !SameText(slot.text, text)) {
         slot.text = text;
         slot.known = true;
         slot.plan = text.contains(u'[') ? FSource->PlanOf(text) : nullptr;
