@@ -2220,6 +2220,34 @@ private:
 
 // ---------------------------------------------------------------- engine
 
+// One text of a view (a memo's text, a picture's file link) with its plan.
+struct TfrxReportEngine::TextSlot {
+    QString text;
+    bool known = false;
+    std::shared_ptr<const TfrxTextPlan> plan;   // null: the text holds no expression
+};
+
+struct TfrxReportEngine::ViewPlan {
+    const TfrxView* proto = nullptr;
+    const std::type_info* type = nullptr;
+    int kind = kOtherView;
+    int generation = -1;
+    TextSlot text;
+};
+
+struct TfrxReportEngine::BandPlan {
+    const TfrxBand* band = nullptr;
+    std::vector<ViewPlan> views;   // by the view's place in the band
+};
+
+// A memo of the page being built whose text waits for the page totals: the
+// values of its other parts, read while its row was current.
+struct TfrxReportEngine::PendingText {
+    TfrxMemoView* memo = nullptr;
+    std::shared_ptr<const TfrxTextPlan> plan;
+    std::vector<QString> values;   // by part; empty for the totals
+};
+
 TfrxReportEngine::TfrxReportEngine() : FScript(std::make_unique<TfrxScript>())
 {
     frxRegisterStandardViews();
@@ -2434,26 +2462,6 @@ int TfrxReportEngine::ViewKind(const TfrxView& view)
     return kind;
 }
 
-// One text of a view (a memo's text, a picture's file link) with its plan.
-struct TfrxReportEngine::TextSlot {
-    QString text;
-    bool known = false;
-    std::shared_ptr<const TfrxTextPlan> plan;   // null: the text holds no expression
-};
-
-struct TfrxReportEngine::ViewPlan {
-    const TfrxView* proto = nullptr;
-    const std::type_info* type = nullptr;
-    int kind = kOtherView;
-    int generation = -1;
-    TextSlot text;
-};
-
-struct TfrxReportEngine::BandPlan {
-    const TfrxBand* band = nullptr;
-    std::vector<ViewPlan> views;   // by the view's place in the band
-};
-
 TfrxReportEngine::BandPlan& TfrxReportEngine::PlanOfBand(const TfrxBand& band)
 {
     for (const auto& p : FBandPlans)
@@ -2492,14 +2500,6 @@ std::shared_ptr<const TfrxTextPlan> TfrxReportEngine::PlanOfText(TextSlot& slot,
     }
     return slot.plan;
 }
-
-// A memo of the page being built whose text waits for the page totals: the
-// values of its other parts, read while its row was current.
-struct TfrxReportEngine::PendingText {
-    TfrxMemoView* memo = nullptr;
-    std::shared_ptr<const TfrxTextPlan> plan;
-    std::vector<QString> values;   // by part; empty for the totals
-};
 
 void TfrxReportEngine::KeepPendingText(TfrxMemoView& memo, std::shared_ptr<const TfrxTextPlan> plan)
 {
