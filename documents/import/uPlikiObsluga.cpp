@@ -301,7 +301,7 @@ void TReadProcessor::AssignFieldValue(TStep& AStep)
         if (AStep.append || AStep.numer > 1)
             field->SetAsString(field->AsString() + value);
         else
-            field->SetAsString(value);
+            field->SetAsString(std::move(value));
     }
     mark = FRecordMark;
 }

@@ -182,7 +182,7 @@ void TField::CheckCanModify() const
         FDataSet->DatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
 }
 
-Variant TField::Coerce(const Variant& value) const
+Variant TField::Coerce(Variant value) const
 {
     if (value.IsClear())
         return Variant::Null();
@@ -291,7 +291,17 @@ Variant TField::Coerce(const Variant& value) const
 void TField::SetValue(const Variant& value)
 {
     CheckCanModify();
-    Variant v = Coerce(value);
+    StoreValue(Coerce(value));
+}
+
+void TField::SetValue(Variant&& value)
+{
+    CheckCanModify();
+    StoreValue(Coerce(std::move(value)));
+}
+
+void TField::StoreValue(Variant&& v)
+{
     TRecordBuffer* buf = FDataSet->ActiveBuffer();
     if (!buf || FSlot < 0)
         return;
@@ -339,6 +349,14 @@ void TField::SetAsString(const QString& v)
 {
     if (IsStringFieldType(FDataType))
         SetValue(Variant(v));
+    else
+        SetTextDefault(v);
+}
+
+void TField::SetAsString(QString&& v)
+{
+    if (IsStringFieldType(FDataType))
+        SetValue(Variant(std::move(v)));
     else
         SetTextDefault(v);
 }

@@ -190,12 +190,15 @@ public:
     // for a field with no stored value there (lookup fields, no record).
     const Variant* PeekValue() const;
     void SetValue(const Variant& value);
+    // The value is taken over: a text set this way is stored without a copy.
+    void SetValue(Variant&& value);
     Variant AsVariant() const { return Value(); }
     void SetAsVariant(const Variant& v) { SetValue(v); }
     bool IsNull() const { return Value().IsClear(); }
     void Clear() { SetValue(Variant::Null()); }
     QString AsString() const;
     void SetAsString(const QString& v);
+    void SetAsString(QString&& v);
     int AsInteger() const;
     void SetAsInteger(int v) { SetValue(Variant(v)); }
     int64_t AsLargeInt() const;
@@ -238,10 +241,13 @@ protected:
     virtual QString GetTextDefault(bool displayText) const;
     virtual void SetTextDefault(const QString& text);
     // Converts a value to the field's type, raising the field's error texts.
-    virtual Variant Coerce(const Variant& value) const;
+    // Taken by value: a value already of the field's type is moved through.
+    virtual Variant Coerce(Variant value) const;
 
 private:
     friend class TDataSet;
+    // Stores a value already converted to the field's type.
+    void StoreValue(Variant&& value);
     TDataSet* FDataSet = nullptr;
     QString FFieldName, FDisplayLabel, FDisplayFormat, FEditFormat, FEditMask;
     QString FDisplayValues = QStringLiteral("True;False");

@@ -62,6 +62,8 @@ public:
     Variant(Currency v) : FData(v), FType(varCurrency) {}
     Variant(TDateTime v) : FData(v.Value), FType(varDate) {}
     Variant(const QString& v) : FData(v), FType(varUString) {}
+    // takes the text over: no reference count touched
+    Variant(QString&& v) : FData(std::move(v)), FType(varUString) {}
     Variant(const char* v) : FData(QString::fromUtf8(v)), FType(varUString) {}
     Variant(const char16_t* v) : FData(QString::fromUtf16(v)), FType(varUString) {}
     Variant(QChar v) : FData(QString(v)), FType(varUString) {}
