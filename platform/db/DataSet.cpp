@@ -253,12 +253,52 @@ const bool kNoFastBins = [] { return mallopt(M_MXFAST, 0) == 1; }();
 }  // namespace
 #endif
 
+namespace {
+// Asks for a row's blocks ahead of their release: the rows of a large table
+// lie far apart, and each release waits on memory for the record, its values
+// and every text's header (the reference count) one after another.
+inline void PrefetchRecord(const TRecordPtr& ARow) { __builtin_prefetch(ARow.get(), 1); }
+
+inline void PrefetchValues(const TRecordPtr& ARow)
+{
+    if (!ARow)
+        return;
+    const QVector<Variant>& values = ARow->Values;
+    const char* data = reinterpret_cast<const char*>(values.constData());
+    const char* end = reinterpret_cast<const char*>(values.constData() + values.size());
+    if (values.isEmpty())
+        return;
+    // the list's header (its reference count) lies just before its values
+    __builtin_prefetch(data - 16, 1);
+    for (; data < end; data += 64)
+        __builtin_prefetch(data, 0);
+}
+
+inline void PrefetchTexts(const TRecordPtr& ARow)
+{
+    if (!ARow)
+        return;
+    for (const Variant& v : ARow->Values)
+        if (const QString* text = v.UnicodeText())
+            // data_ptr() of a text neither copies nor detaches it: its header is only asked for
+            if (const auto* header = const_cast<QString*>(text)->data_ptr().d_ptr())
+                __builtin_prefetch(header, 1);
+}
+}  // namespace
+
 void ReleaseRows(QVector<TRecordPtr>& ARows)
 {
     if (ARows.isDetached()) {
         TRecordPtr* rows = ARows.data();
-        for (qsizetype i = ARows.size(); i-- > 0;)
+        for (qsizetype i = ARows.size(); i-- > 0;) {
+            if (i >= 8)
+                PrefetchRecord(rows[i - 8]);
+            if (i >= 4)
+                PrefetchValues(rows[i - 4]);
+            if (i >= 2)
+                PrefetchTexts(rows[i - 2]);
             rows[i].reset();
+        }
     }
     ARows = QVector<TRecordPtr>();
 }
