@@ -4,6 +4,8 @@
 #include "platform/di/Container.h"
 #include "documents/contract/uQDOpcjeKodowanie.h"
 
+#include <mutex>
+
 // ================================================================ values reader
 
 TDbfFieldValueReader::TDbfFieldValueReader() : TDbfFieldValueReader(QDOpcjeKodowanie())
@@ -46,26 +48,28 @@ void TDbfFieldValueReader::PrepareRecord()
 const TDbfFieldValueReader::TLetters& TDbfFieldValueReader::LettersFor(TStandardyZnakow AFrom, TLanguages ALang1,
                                                                        TLanguages ALang2)
 {
+    // asked for once per reader and code page: a lock is cheap beside the
+    // 256 conversions each import would otherwise make again
+    static std::mutex lock;
+    static std::map<std::tuple<int, int, int>, std::unique_ptr<TLetters>> tables;
     const std::tuple<int, int, int> key{int(AFrom), int(ALang1), int(ALang2)};
-    if (FLastLetters && key == FLastKey)
-        return *FLastLetters;
-    std::unique_ptr<TLetters>& letters = FLetters[key];
+    const std::lock_guard<std::mutex> guard(lock);
+    std::unique_ptr<TLetters>& letters = tables[key];
     if (!letters) {
         // both conversions go byte by byte: their composition is one table
-        letters = std::make_unique<TLetters>();
+        auto made = std::make_unique<TLetters>();
         for (int b = 0; b < 256; ++b) {
-            letters->letter[b] = 0;
-            letters->refused[b] = false;
+            made->letter[b] = 0;
+            made->refused[b] = false;
             try {
                 const QString one = StringToUniString(Convert(QByteArray(1, char(b)), AFrom, szMazovia), ALang1, ALang2);
-                letters->letter[b] = one.at(0).unicode();
+                made->letter[b] = one.at(0).unicode();
             } catch (const Exception&) {
-                letters->refused[b] = true;
+                made->refused[b] = true;
             }
         }
+        letters = std::move(made);
     }
-    FLastKey = key;
-    FLastLetters = letters.get();
     return *letters;
 }
 
@@ -78,7 +82,12 @@ QString TDbfFieldValueReader::ConvertText(QByteArrayView ARaw)
     auto longWay = [&] { return StringToUniString(Convert(ARaw.toByteArray(), from, szMazovia), lang1, lang2); };
     if (lang2 == lgCirilic)
         return longWay();  // the converter's own refusal
-    const TLetters& letters = LettersFor(from, lang1, lang2);
+    const std::tuple<int, int, int> key{int(from), int(lang1), int(lang2)};
+    if (!FLastLetters || key != FLastKey) {
+        FLastLetters = &LettersFor(from, lang1, lang2);
+        FLastKey = key;
+    }
+    const TLetters& letters = *FLastLetters;
     QString text(ARaw.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     const auto* in = reinterpret_cast<const uint8_t*>(ARaw.data());

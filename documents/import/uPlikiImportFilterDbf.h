@@ -59,12 +59,13 @@ private:
     uint32_t FSourceStamp = 0;
     // Every byte's letter for a code page and two languages, made from the two
     // conversions; a byte they refuse is converted the long way, which raises.
+    // Made once a process for each code page and pair of languages: a
+    // process-wide table owns them for the process's life.
     struct TLetters {
         char16_t letter[256];
         bool refused[256];
     };
-    const TLetters& LettersFor(TStandardyZnakow AFrom, TLanguages ALang1, TLanguages ALang2);
-    std::map<std::tuple<int, int, int>, std::unique_ptr<TLetters>> FLetters;
+    static const TLetters& LettersFor(TStandardyZnakow AFrom, TLanguages ALang1, TLanguages ALang2);
     const TLetters* FLastLetters = nullptr;
     std::tuple<int, int, int> FLastKey{-1, -1, -1};
 };

@@ -93,6 +93,59 @@ TEST_P(DbfLetters, ExpressionsAndJoinedPatternsKeepTheLettersOfThePlainMapping)
     EXPECT_EQ(dane->FieldByName(QStringLiteral("Uwagi"))->AsString(), Phrase);
 }
 
+// Texts of plain ASCII and texts with one letter of the code page (or a
+// control byte the code page reads as a letter) at the start, inside or at
+// the end of an eight-byte step arrive alike.
+TEST_P(DbfLetters, PlainTextsAndTextsWithOneLetterAnywhereArriveAsWritten)
+{
+    const CodePageCase& cp = GetParam();
+    const QString texts[] = {
+        QStringLiteral("PL"),          QStringLiteral("ż"),           QStringLiteral("12345678"),
+        QStringLiteral("1234567ż"),    QStringLiteral("Ł2345678"),    QStringLiteral("Wagon towarowy 12"),
+        QStringLiteral("Wagon tłwarowy 12"), QStringLiteral("Wagon towarowy 1Ó"), QStringLiteral("~!@#$%^&*()_+{}|:<>?"),
+        QStringLiteral("Wagon towarowy nr 123456 Ż"),
+    };
+    DbfSpec s;
+    s.codePage = PlStandardToCodePage(cp.standard);
+    s.fields = {{"NAZWA", 'C', 30}};
+    for (const QString& t : texts)
+        s.records.push_back({Encode(t, cp)});
+    // byte 21 is read as the DOS code pages' section sign
+    s.records.push_back({QByteArray("Art. \x15 15")});
+    s.records.push_back({QByteArray("Wagon towarowy nr 123456 \x15")});
+    // a field padded with zero bytes, as some writers leave it
+    s.records.push_back({QByteArray("PL\0\0\0\0\0\0\0\0\0\0x", 13)});
+
+    RegisterImportTypes();
+    IPtr<IDocumentImportFilter> f =
+        ServiceLocator::GetService<IDocumentImportFilter>(QStringLiteral("TImportFilterDbfToDataSet"));
+    dynamic_cast<TImportFilterForFile*>(f.get())
+        ->SetMetaDataPreparator(IPtr<IDocumentImportFilterMetaDataPreparator>(
+            new TTestPreparator({Map(QStringLiteral("Plain"), QStringLiteral("NAZWA"), false)})));
+    auto* c = new TQDDocumentDataSetContainer;
+    IPtr<IHbDataSetContainer> data(c);
+    TMemTable* dane = AddTable(c->GetDataSetOwner(), {QStringLiteral("Plain")});
+    c->Add(QStringLiteral("Dane"), dane);
+    TMemoryStream stream(BuildDbf(s));
+    f->SetData(&stream);
+    f->SetDocumentData(data);
+    f->Execute();
+
+    ASSERT_EQ(dane->RecordCount(), int(std::size(texts)) + 3);
+    dane->First();
+    for (const QString& t : texts) {
+        // a character field keeps its blanks
+        EXPECT_EQ(dane->FieldByName(QStringLiteral("Plain"))->AsString(), t.leftJustified(30));
+        dane->Next();
+    }
+    EXPECT_EQ(dane->FieldByName(QStringLiteral("Plain"))->AsString(), QStringLiteral("Art. § 15").leftJustified(30));
+    dane->Next();
+    EXPECT_EQ(dane->FieldByName(QStringLiteral("Plain"))->AsString(),
+              QStringLiteral("Wagon towarowy nr 123456 §").leftJustified(30));
+    dane->Next();
+    EXPECT_EQ(dane->FieldByName(QStringLiteral("Plain"))->AsString(), QStringLiteral("PL          x").leftJustified(30));
+}
+
 // The print program's options, as the DBF import sees them.
 class TKodowanie : public TInterfacedObject, public virtual IQDOpcjeKodowanie {
 public:
