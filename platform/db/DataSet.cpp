@@ -611,6 +611,9 @@ void TDataSet::DataEvent(TDataEvent event, intptr_t info)
 
 void TDataSet::NotifyDataSources(TDataEvent event, intptr_t info)
 {
+    // a table filled with no view on it sends an event for every field set
+    if (FDataSources.isEmpty())
+        return;
     const QList<TDataSource*> sources = FDataSources;  // handlers may change the list
     for (TDataSource* ds : sources)
         ds->DataEvent(event, info);
