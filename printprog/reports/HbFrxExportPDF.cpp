@@ -104,7 +104,7 @@ std::string EscapeLiteral(const char* data, size_t size)
     return out;
 }
 
-const char kHex[] = "0123456789ABCDEF";
+constexpr char kHex[] = "0123456789ABCDEF";
 
 void AppendHex4(std::string& out, unsigned v)
 {
@@ -376,6 +376,31 @@ TfrxPDFFont::TfrxPDFFont(const TFont& font)
     FUsed.assign(size_t(std::max(Face->NumGlyphs, 1)) + 1, 0);
 }
 
+namespace {
+
+// Two hex digits of every byte value, upper case: a glyph index is two pairs.
+struct THexPairs {
+    char Pair[256][2];
+    constexpr THexPairs() : Pair()
+    {
+        for (int b = 0; b < 256; ++b) {
+            Pair[b][0] = kHex[b >> 4];
+            Pair[b][1] = kHex[b & 0xF];
+        }
+    }
+};
+constexpr THexPairs kHexPairs;
+
+} // namespace
+
+void TfrxPDFFont::NoteGlyph(uint16_t glyph, uint32_t lookup, char32_t cp)
+{
+    FUsed[glyph] = 1;
+    UsedAlphabet.push_back(glyph);
+    Widths.push_back(int(lookup & 0xFFFF));
+    UsedAlphabetUnicode.push_back(cp);
+}
+
 void TfrxPDFFont::RemapString(const QString& text, bool rightToLeft, std::string& hexOut)
 {
     const QChar* s = text.constData();
@@ -383,24 +408,28 @@ void TfrxPDFFont::RemapString(const QString& text, bool rightToLeft, std::string
     const size_t start = hexOut.size();
     hexOut.resize(start + 4 * size_t(n));
     char* out = hexOut.data() + start;
+    // FUsed never changes its size: its bytes stay where they are.
+    const uint8_t* used = FUsed.data();
+    const size_t usedCount = FUsed.size();
     auto one = [&](char32_t cp) {
         const uint32_t v = Face->Lookup(cp);
         const uint16_t g = uint16_t(v >> 16);
-        if (g < FUsed.size() && !FUsed[g]) {
-            FUsed[g] = 1;
-            UsedAlphabet.push_back(g);
-            Widths.push_back(int(v & 0xFFFF));
-            UsedAlphabetUnicode.push_back(cp);
-        }
-        out[0] = kHex[g >> 12];
-        out[1] = kHex[(g >> 8) & 0xF];
-        out[2] = kHex[(g >> 4) & 0xF];
-        out[3] = kHex[g & 0xF];
+        if (g < usedCount && !used[g])
+            NoteGlyph(g, v, cp);
+        std::memcpy(out, kHexPairs.Pair[g >> 8], 2);
+        std::memcpy(out + 2, kHexPairs.Pair[g & 0xFF], 2);
         out += 4;
     };
     if (!rightToLeft) {
-        for (qsizetype i = 0; i < n;)
-            one(frxNextCodePoint(s, n, i));
+        for (qsizetype i = 0; i < n;) {
+            const char16_t c = s[i].unicode();
+            if (!QChar::isSurrogate(c)) {
+                ++i;
+                one(c);
+            } else {
+                one(frxNextCodePoint(s, n, i));
+            }
+        }
     } else {
         std::vector<char32_t> cps;
         for (qsizetype i = 0; i < n;)

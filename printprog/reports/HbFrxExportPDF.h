@@ -46,7 +46,8 @@ public:
     void RemapString(const QString& text, bool rightToLeft, std::string& hexOut);
 
 private:
-    std::vector<uint8_t> FUsed;
+    void NoteGlyph(uint16_t glyph, uint32_t lookup, char32_t cp);
+    std::vector<uint8_t> FUsed;   // one byte a glyph, sized once by the constructor
 };
 
 // The writer's output buffer: text pieces, integers and numbers with two

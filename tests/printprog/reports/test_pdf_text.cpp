@@ -321,3 +321,47 @@ TEST(PdfText, DropShadowAndRuledLines)
     const qsizetype text = c.indexOf("BT\r\n");
     EXPECT_EQ(c.left(text).count(" l\r\nS\r\n"), 4 + 3);
 }
+
+// Every kind of UTF-16 unit gives its code point's glyph: a pair is one
+// character, a surrogate without its partner stands for itself; right to left
+// reverses the characters, not the units; a glyph is recorded once, at first use.
+TEST(PdfText, GlyphCodesOfPairsAndLoneSurrogates)
+{
+    TFont font;
+    font.Name = QStringLiteral("DejaVu Sans");
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::vector<char32_t> codePoints;
+    };
+    const Case cases[] = {
+        {"ascii and Polish", u"Aą Ł", {U'A', U'ą', U' ', U'Ł'}},
+        {"pair", u"a\U0001D400b", {U'a', 0x1D400, U'b'}},
+        {"high at the end", u"ab\xD835", {U'a', U'b', 0xD835}},
+        {"low alone", u"\xDC00z", {0xDC00, U'z'}},
+        {"high before a letter", u"\xD835zz", {0xD835, U'z', U'z'}},
+    };
+    for (const Case& k : cases) {
+        for (const bool rtl : {false, true}) {
+            TfrxPDFFont pdfFont(font);
+            std::vector<char32_t> order = k.codePoints;
+            if (rtl)
+                std::reverse(order.begin(), order.end());
+            std::string expected = "<";
+            std::vector<uint16_t> alphabet;
+            for (char32_t cp : order) {
+                const uint16_t g = pdfFont.Face->GlyphIndex(cp);
+                char hex[8];
+                snprintf(hex, sizeof hex, "%04X", g);
+                expected += hex;
+                if (std::find(alphabet.begin(), alphabet.end(), g) == alphabet.end())
+                    alphabet.push_back(g);
+            }
+            std::string out = "<";
+            pdfFont.RemapString(QString::fromStdU16String(k.text), rtl, out);
+            EXPECT_EQ(out, expected) << k.name << (rtl ? " rtl" : "");
+            EXPECT_EQ(pdfFont.UsedAlphabet, alphabet) << k.name << (rtl ? " rtl" : "");
+            EXPECT_EQ(pdfFont.UsedAlphabet.size(), pdfFont.Widths.size());
+        }
+    }
+}
