@@ -1724,28 +1724,40 @@ void THbfrxPDFExport::KeepState(std::string TPageState::*AField, size_t AFrom)
 
 void THbfrxPDFExport::StrokeColor(TColor c)
 {
+    if (FState.StrokeKeyed && FState.StrokeKey == c)
+        return;
     const size_t at = OutStream.Data.size();
     ColorText(c);
     OutStream << " RG";
     OutStream.Ln();
     KeepState(&TPageState::Stroke, at);
+    FState.StrokeKeyed = true;
+    FState.StrokeKey = c;
 }
 
 void THbfrxPDFExport::FillColor(TColor c)
 {
+    if (FState.FillKeyed && FState.FillKey == c)
+        return;
     const size_t at = OutStream.Data.size();
     ColorText(c);
     OutStream << " rg";
     OutStream.Ln();
     KeepState(&TPageState::Fill, at);
+    FState.FillKeyed = true;
+    FState.FillKey = c;
 }
 
 void THbfrxPDFExport::LineWidth(double v)
 {
+    if (FState.WidthKeyed && FState.WidthKey == v)
+        return;
     const size_t at = OutStream.Data.size();
     OutStream.Num(v) << " w";
     OutStream.Ln();
     KeepState(&TPageState::Width, at);
+    FState.WidthKeyed = true;
+    FState.WidthKey = v;
 }
 
 void THbfrxPDFExport::SaveState()
@@ -1769,6 +1781,8 @@ void THbfrxPDFExport::RestoreState()
 
 void THbfrxPDFExport::GetPDFDash(int style, double width)
 {
+    if (FState.DashKeyed && FState.DashStyleKey == style && FState.DashWidthKey == width)
+        return;
     const size_t at = OutStream.Data.size();
     const double d = 6 * width, t = 2 * width;
     switch (style) {
@@ -1793,6 +1807,9 @@ void THbfrxPDFExport::GetPDFDash(int style, double width)
     }
     OutStream.Ln();
     KeepState(&TPageState::Dash, at);
+    FState.DashKeyed = true;
+    FState.DashStyleKey = style;
+    FState.DashWidthKey = width;
 }
 
 void THbfrxPDFExport::MakeUpFrames(const TfrxView& obj, double left, double top, double right, double bottom)
@@ -1966,11 +1983,16 @@ void THbfrxPDFExport::ExportMemoText(TfrxMemoView& memo)
         const bool simBold = simulated && (font.Style & fsBold);
         const bool simItalic = simulated && (font.Style & fsItalic);
         const int size = font.Size;
-        const size_t at = OutStream.Data.size();
-        OutStream << pdfFont->NameBytes << ' ';
-        OutStream.Int(size) << " Tf";
-        OutStream.Ln();
-        KeepState(&TPageState::Font, at);
+        if (!FState.FontKeyed || FState.FontKey != pdfFont || FState.FontSizeKey != size) {
+            const size_t at = OutStream.Data.size();
+            OutStream << pdfFont->NameBytes << ' ';
+            OutStream.Int(size) << " Tf";
+            OutStream.Ln();
+            KeepState(&TPageState::Font, at);
+            FState.FontKeyed = true;
+            FState.FontKey = pdfFont;
+            FState.FontSizeKey = size;
+        }
         const TColor fontColor = font.Color == clNone ? clBlack : font.Color;
         FillColor(fontColor);
         const double c = memo.CharSpacing * 0.75;
@@ -2057,6 +2079,8 @@ void THbfrxPDFExport::ExportMemoText(TfrxMemoView& memo)
                 OutStream.Ln();
                 FState.Width.clear();
                 FState.Stroke.clear();
+                FState.WidthKeyed = false;
+                FState.StrokeKeyed = false;
             }
             OutStream << '<';
             pdfFont->RemapString(line, memo.RTLReading, OutStream.Data);

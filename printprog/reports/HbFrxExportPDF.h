@@ -272,6 +272,15 @@ private:
     // already set is not written.
     struct TPageState {
         std::string Dash, Stroke, Fill, Width, Font;
+        // What the texts above were made from, when they were made by the
+        // setters below: asked for the same again, a setter writes nothing
+        // without making the text first. Anything else that changes a text
+        // forgets its key.
+        bool StrokeKeyed = false, FillKeyed = false, WidthKeyed = false, DashKeyed = false, FontKeyed = false;
+        TColor StrokeKey = 0, FillKey = 0;
+        double WidthKey = 0, DashWidthKey = 0;
+        int DashStyleKey = 0, FontSizeKey = 0;
+        const void* FontKey = nullptr;
     };
     TPageState FState;
     std::vector<TPageState> FSavedStates;

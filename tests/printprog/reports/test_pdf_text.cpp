@@ -264,6 +264,20 @@ TEST(PdfText, SimulatedAndRealFaces)
     EXPECT_EQ(QpdfCheck(pdf), QString());
 }
 
+// Simulated bold strokes each line with a width and colour of its own: the
+// underline after it sets its width and colour again on every line.
+TEST(PdfText, UnderlineAfterSimulatedBoldSetsItsStrokeOnEveryLine)
+{
+    const QByteArray c = FirstContent(OneMemo([](TfrxMemoView& m) {
+        m.Font.Name = QStringLiteral("MS UI Gothic");
+        m.Font.Style = fsBold | fsUnderline;
+        m.Height = 60;
+        m.Text = QStringLiteral("jeden\r\ndwa");
+    }));
+    EXPECT_EQ(c.count("2 Tr 0.29 w 0 0 0 RG\r\n"), 2) << c.toStdString();
+    EXPECT_EQ(c.count("0 Tr\r\n0 0 0 RG\r\n0.80 w\r\n"), 2) << c.toStdString();
+}
+
 TEST(PdfText, RightAlignedTextMovesRightByTheSpacing)
 {
     TfrxDrawText& dt = frxDrawText();
