@@ -106,7 +106,8 @@ std::string EscapeLiteral(const char* data, size_t size)
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-void AppendHex4(std::string& out, unsigned v)
+template <class Out>
+void AppendHex4(Out& out, unsigned v)
 {
     char b[4] = {kHex[(v >> 12) & 0xF], kHex[(v >> 8) & 0xF], kHex[(v >> 4) & 0xF], kHex[v & 0xF]};
     out.append(b, 4);
@@ -295,7 +296,7 @@ std::string frxFloat2(double v)
 {
     TfrxPDFBuffer b;
     b.Num(v);
-    return b.Data;
+    return b.Data.Take();
 }
 
 TfrxPDFBuffer& TfrxPDFBuffer::Int(long long v)
@@ -403,11 +404,24 @@ void TfrxPDFFont::NoteGlyph(uint16_t glyph, uint32_t lookup, char32_t cp)
 
 void TfrxPDFFont::RemapString(const QString& text, bool rightToLeft, std::string& hexOut)
 {
+    const size_t start = hexOut.size();
+    hexOut.resize(start + 4 * size_t(text.size()));
+    char* end = RemapInto(text, rightToLeft, hexOut.data() + start);
+    hexOut.resize(size_t(end - hexOut.data()));
+}
+
+void TfrxPDFFont::RemapString(const QString& text, bool rightToLeft, TfrxPDFBytes& hexOut)
+{
+    const size_t start = hexOut.size();
+    char* begin = hexOut.Extend(4 * size_t(text.size()));
+    char* end = RemapInto(text, rightToLeft, begin);
+    hexOut.Truncate(start + size_t(end - begin));
+}
+
+char* TfrxPDFFont::RemapInto(const QString& text, bool rightToLeft, char* out)
+{
     const QChar* s = text.constData();
     const qsizetype n = text.size();
-    const size_t start = hexOut.size();
-    hexOut.resize(start + 4 * size_t(n));
-    char* out = hexOut.data() + start;
     // FUsed never changes its size: its bytes stay where they are.
     const uint8_t* used = FUsed.data();
     const size_t usedCount = FUsed.size();
@@ -437,7 +451,7 @@ void TfrxPDFFont::RemapString(const QString& text, bool rightToLeft, std::string
         for (auto it = cps.rbegin(); it != cps.rend(); ++it)
             one(*it);
     }
-    hexOut.resize(size_t(out - hexOut.data()));
+    return out;
 }
 
 bool frxPDFDocEncode(const QString& text, QByteArray& out, QChar* missing)
@@ -707,7 +721,7 @@ void THbfrxPDFExport::CloseBlock()
 {
     auto b = std::make_unique<PendingBlock>();
     b->Seq = FBlockSeq++;
-    b->Data.swap(FOut.Data);
+    b->Data = FOut.Data.Take();
     FOut.Data.reserve(4096);
     FPending.push_back(std::move(b));
 }
@@ -869,7 +883,7 @@ void THbfrxPDFExport::FinishPage(TfrxReportPage&, int)
         b->Result = b->Job->get_future();
         auto job = b->Job;
         auto raw = std::make_shared<std::string>();
-        raw->swap(OutStream.Data);
+        *raw = OutStream.Data.Take();
         OutStream.Data.reserve(raw->size() + raw->size() / 4);   // one allocation for the next page
         FBatch.push_back([job, raw, content, key] { job->set_value(ContentObject(content, *raw, true, key)); });
         FPending.push_back(std::move(b));
@@ -877,7 +891,7 @@ void THbfrxPDFExport::FinishPage(TfrxReportPage&, int)
             SubmitBatch();
         WritePending(64);
     } else {
-        FOut << ContentObject(content, OutStream.Data, Compressed, key);
+        FOut << ContentObject(content, OutStream.Data.Str(), Compressed, key);
     }
 
     for (TfrxPDFFont* f : FPageFonts)
@@ -1360,11 +1374,11 @@ void THbfrxPDFExport::WriteLink(const TfrxView& obj, double left, double bottom,
     r.NumB(left).NumB(bottom).NumB(right).Num(top);
     if (url.startsWith(QLatin1Char('#'))) {
         if (const TfrxAnchor* anchor = Report ? Report->FindAnchor(url.mid(1)) : nullptr)
-            WritePageAnchor(anchor->Page, anchor->Top, r.Data);
+            WritePageAnchor(anchor->Page, anchor->Top, r.Data.Str());
     } else if (url.startsWith(QLatin1Char('@')) && url.size() > 1 && url.mid(1).toInt() > 0) {
-        WritePageAnchor(url.mid(1).toInt() - 1, 0, r.Data);
+        WritePageAnchor(url.mid(1).toInt() - 1, 0, r.Data.Str());
     } else {
-        WriteExternalLink(url, r.Data);
+        WriteExternalLink(url, r.Data.Str());
     }
 }
 
@@ -1642,12 +1656,12 @@ void THbfrxPDFExport::WriteFont(TfrxPDFFont& font)
         ObjHeader(toUnicode);
         std::string data;
         if (Compressed) {
-            data = Deflate(m.Data);
+            data = Deflate(m.Data.Str());
             FOut << "<< /Length ";
             FOut.Int((long long)data.size()) << "  /Filter /FlateDecode /Length1 ";
             FOut.Int((long long)m.Data.size()) << " >>";
         } else {
-            data = m.Data;
+            data = m.Data.Str();
             FOut << "<< /Length ";
             FOut.Int((long long)data.size()) << " /Length1 ";
             FOut.Int((long long)data.size()) << " >>";
@@ -1706,7 +1720,7 @@ void THbfrxPDFExport::ColorText(TColor c)
         else {
             TfrxPDFBuffer b;
             b.NumB(ColorR(c) / 255.0).NumB(ColorG(c) / 255.0).Num(ColorB(c) / 255.0);
-            FLastColorResult = b.Data;
+            FLastColorResult = b.Data.Take();
         }
     }
     OutStream << FLastColorResult;
@@ -1716,10 +1730,10 @@ void THbfrxPDFExport::KeepState(std::string TPageState::*AField, size_t AFrom)
 {
     std::string& known = FState.*AField;
     const size_t n = OutStream.Data.size() - AFrom;
-    if (known.size() == n && OutStream.Data.compare(AFrom, n, known) == 0)
-        OutStream.Data.resize(AFrom);
+    if (OutStream.Data.Equals(AFrom, known))
+        OutStream.Data.Truncate(AFrom);
     else
-        known.assign(OutStream.Data, AFrom, n);
+        known.assign(OutStream.Data.data() + AFrom, n);
 }
 
 void THbfrxPDFExport::StrokeColor(TColor c)

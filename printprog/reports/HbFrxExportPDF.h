@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +26,8 @@ enum TfrxPDFEncBit { ePrint, eModify, eCopy, eAnnot };
 // A set of TfrxPDFEncBit: bit n is (1 << n).
 using TfrxPDFEncBits = int;
 constexpr TfrxPDFEncBits frxAllPDFEncBits = 0xF;
+
+class TfrxPDFBytes;
 
 // One document font: the glyphs used so far with their widths and characters.
 class TfrxPDFFont {
@@ -44,19 +48,84 @@ public:
     // Appends the text's glyph indices as four upper-case hex digits each and
     // records glyphs not used before.
     void RemapString(const QString& text, bool rightToLeft, std::string& hexOut);
+    void RemapString(const QString& text, bool rightToLeft, TfrxPDFBytes& hexOut);
 
 private:
+    // Writes four hex digits a character from out on; returns the end.
+    char* RemapInto(const QString& text, bool rightToLeft, char* out);
     void NoteGlyph(uint16_t glyph, uint32_t lookup, char32_t cp);
     std::vector<uint8_t> FUsed;   // one byte a glyph, sized once by the constructor
+};
+
+// The writer's growing bytes. The string behind keeps spare bytes past the
+// written ones, so that adding a few bytes is a copy and an addition; size()
+// is what was written. A string handed out (Str, Take) holds exactly the
+// written bytes.
+class TfrxPDFBytes {
+public:
+    size_t size() const { return FLen; }
+    bool empty() const { return FLen == 0; }
+    const char* data() const { return FStr.data(); }
+    void clear() { FLen = 0; }
+    void reserve(size_t n)
+    {
+        if (FStr.size() < n)
+            FStr.resize(n);
+    }
+    // Room for n more bytes at the end, counted as written; the caller fills
+    // them. Valid until the next change.
+    char* Extend(size_t n)
+    {
+        if (FStr.size() - FLen < n)
+            Grow(n);
+        char* p = FStr.data() + FLen;
+        FLen += n;
+        return p;
+    }
+    void append(const char* s, size_t n) { std::memcpy(Extend(n), s, n); }
+    void append(const char* s) { append(s, std::strlen(s)); }
+    void append(const std::string& s) { append(s.data(), s.size()); }
+    void push_back(char c) { *Extend(1) = c; }
+    void pop_back() { --FLen; }
+    // Forgets the bytes from n on (n is at most size()).
+    void Truncate(size_t n) { FLen = n; }
+    bool Equals(size_t pos, const std::string& s) const
+    {
+        return FLen - pos == s.size() && std::memcmp(FStr.data() + pos, s.data(), s.size()) == 0;
+    }
+    // The written bytes as a string, valid until the next change.
+    const std::string& Str()
+    {
+        FStr.resize(FLen);
+        return FStr;
+    }
+    // The written bytes as a string of their own; the buffer is empty afterwards.
+    std::string Take()
+    {
+        FStr.resize(FLen);
+        std::string out = std::move(FStr);
+        FStr = std::string();
+        FLen = 0;
+        return out;
+    }
+
+private:
+    [[gnu::noinline]] void Grow(size_t n) { FStr.resize(std::max(FStr.size() * 2, FLen + n + 256)); }
+    std::string FStr;
+    size_t FLen = 0;
 };
 
 // The writer's output buffer: text pieces, integers and numbers with two
 // decimals.
 class TfrxPDFBuffer {
 public:
-    std::string Data;
+    TfrxPDFBytes Data;
     template <size_t N>
-    TfrxPDFBuffer& operator<<(const char (&s)[N]) { Data.append(s, N - 1); return *this; }
+    TfrxPDFBuffer& operator<<(const char (&s)[N])
+    {
+        std::memcpy(Data.Extend(N - 1), s, N - 1);   // a copy of a known size: no call
+        return *this;
+    }
     // A text known only at run time. A template, so that a literal takes
     // the overload above, which knows its length without counting.
     template <class T, std::enable_if_t<std::is_same_v<T, const char*> || std::is_same_v<T, char*>, int> = 0>
@@ -66,7 +135,7 @@ public:
     TfrxPDFBuffer& operator<<(char c) { Data.push_back(c); return *this; }
     TfrxPDFBuffer& Int(long long v);
     TfrxPDFBuffer& Num(double v);
-    TfrxPDFBuffer& Ln() { Data.append("\r\n", 2); return *this; }
+    TfrxPDFBuffer& Ln() { return *this << "\r\n"; }
     // A number with two decimals followed by a blank.
     TfrxPDFBuffer& NumB(double v) { Num(v); Data.push_back(' '); return *this; }
 };

@@ -173,6 +173,30 @@ TEST(PdfDocument, NumbersHaveTwoDecimals)
         EXPECT_EQ(frxFloat2(c.first), c.second) << c.first;
 }
 
+// The writer's buffer keeps spare bytes past the written ones: what it hands
+// out holds exactly what was written, through growth, truncation and reuse.
+TEST(PdfDocument, BufferHandsOutExactlyTheWrittenBytes)
+{
+    TfrxPDFBuffer b;
+    std::string expected;
+    for (int i = 0; i < 3000; ++i) {   // grows several times from empty
+        b.Int(i) << " x";
+        b.Ln();
+        expected += std::to_string(i) + " x\r\n";
+    }
+    EXPECT_EQ(b.Data.size(), expected.size());
+    EXPECT_EQ(b.Data.Str(), expected);
+    b.Data.Truncate(5);
+    b.NumB(-2.5) << 'q';
+    EXPECT_EQ(b.Data.Str(), expected.substr(0, 5) + "-2.50 q");
+    EXPECT_TRUE(b.Data.Equals(5, "-2.50 q"));
+    EXPECT_FALSE(b.Data.Equals(5, "-2.50 "));
+    EXPECT_EQ(b.Data.Take(), expected.substr(0, 5) + "-2.50 q");
+    EXPECT_TRUE(b.Data.empty());
+    b << "BT";
+    EXPECT_EQ(b.Data.Str(), "BT");
+}
+
 TEST(PdfDocument, InformationDatesHaveFourteenDigitsAndNoZone)
 {
     TfrxReport report;
