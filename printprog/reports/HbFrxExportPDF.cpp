@@ -814,17 +814,17 @@ void THbfrxPDFExport::StartPage(TfrxReportPage& page, int)
         size_t at = OutStream.Data.size();
         OutStream << "0.00 w";
         OutStream.Ln();
-        KeepState(&TPageState::Width, at);
+        KeepState(FState.Width, at);
         at = OutStream.Data.size();
         PdfColor(page.Color);
         OutStream << " RG";
         OutStream.Ln();
-        KeepState(&TPageState::Stroke, at);
+        KeepState(FState.Stroke, at);
         at = OutStream.Data.size();
         PdfColor(page.Color);
         OutStream << " rg";
         OutStream.Ln();
-        KeepState(&TPageState::Fill, at);
+        KeepState(FState.Fill, at);
         OutStream.NumB(l).Num(b) << " m";
         OutStream.Ln();
         OutStream.NumB(l).Num(t) << " l";
@@ -1726,16 +1726,6 @@ void THbfrxPDFExport::ColorText(TColor c)
     OutStream << FLastColorResult;
 }
 
-void THbfrxPDFExport::KeepState(std::string TPageState::*AField, size_t AFrom)
-{
-    std::string& known = FState.*AField;
-    const size_t n = OutStream.Data.size() - AFrom;
-    if (OutStream.Data.Equals(AFrom, known))
-        OutStream.Data.Truncate(AFrom);
-    else
-        known.assign(OutStream.Data.data() + AFrom, n);
-}
-
 void THbfrxPDFExport::StrokeColor(TColor c)
 {
     if (FState.StrokeKeyed && FState.StrokeKey == c)
@@ -1744,7 +1734,7 @@ void THbfrxPDFExport::StrokeColor(TColor c)
     ColorText(c);
     OutStream << " RG";
     OutStream.Ln();
-    KeepState(&TPageState::Stroke, at);
+    KeepState(FState.Stroke, at);
     FState.StrokeKeyed = true;
     FState.StrokeKey = c;
 }
@@ -1757,7 +1747,7 @@ void THbfrxPDFExport::FillColor(TColor c)
     ColorText(c);
     OutStream << " rg";
     OutStream.Ln();
-    KeepState(&TPageState::Fill, at);
+    KeepState(FState.Fill, at);
     FState.FillKeyed = true;
     FState.FillKey = c;
 }
@@ -1769,7 +1759,7 @@ void THbfrxPDFExport::LineWidth(double v)
     const size_t at = OutStream.Data.size();
     OutStream.Num(v) << " w";
     OutStream.Ln();
-    KeepState(&TPageState::Width, at);
+    KeepState(FState.Width, at);
     FState.WidthKeyed = true;
     FState.WidthKey = v;
 }
@@ -1820,7 +1810,7 @@ void THbfrxPDFExport::GetPDFDash(int style, double width)
         OutStream << "[] 0 d";
     }
     OutStream.Ln();
-    KeepState(&TPageState::Dash, at);
+    KeepState(FState.Dash, at);
     FState.DashKeyed = true;
     FState.DashStyleKey = style;
     FState.DashWidthKey = width;
@@ -2002,7 +1992,7 @@ void THbfrxPDFExport::ExportMemoText(TfrxMemoView& memo)
             OutStream << pdfFont->NameBytes << ' ';
             OutStream.Int(size) << " Tf";
             OutStream.Ln();
-            KeepState(&TPageState::Font, at);
+            KeepState(FState.Font, at);
             FState.FontKeyed = true;
             FState.FontKey = pdfFont;
             FState.FontSizeKey = size;

@@ -339,8 +339,28 @@ private:
     // of the operator that set it (empty: not known); q and Q save and
     // restore it as the viewer does. An operator that would set what is
     // already set is not written.
+    // An operator's text of at most N bytes, copied with the state it belongs
+    // to (q copies the whole state). N holds the longest text its operator
+    // can have; a longer one would count as not known.
+    template <size_t N>
+    struct TStateText {
+        uint8_t Len = 0;   // 0: not known
+        char Text[N];
+        bool Equals(const char* p, size_t n) const { return n == Len && std::memcmp(Text, p, n) == 0; }
+        void Set(const char* p, size_t n)
+        {
+            Len = n <= N ? uint8_t(n) : 0;
+            std::memcpy(Text, p, Len);
+        }
+        void clear() { Len = 0; }
+    };
+    static_assert(136 < 256);
     struct TPageState {
-        std::string Dash, Stroke, Fill, Width, Font;
+        // Numbers have at most 20 characters: a dash has up to six, a colour three.
+        TStateText<136> Dash;
+        TStateText<72> Stroke, Fill;
+        TStateText<32> Width;
+        TStateText<48> Font;
         // What the texts above were made from, when they were made by the
         // setters below: asked for the same again, a setter writes nothing
         // without making the text first. Anything else that changes a text
@@ -353,9 +373,18 @@ private:
     };
     TPageState FState;
     std::vector<TPageState> FSavedStates;
-    // Drops what OutStream got since AFrom when it sets AField to what it
+    // Drops what OutStream got since AFrom when it sets AKnown to what it
     // holds already; else records it.
-    void KeepState(std::string TPageState::*AField, size_t AFrom);
+    template <size_t N>
+    void KeepState(TStateText<N>& AKnown, size_t AFrom)
+    {
+        const size_t n = OutStream.Data.size() - AFrom;
+        const char* text = OutStream.Data.data() + AFrom;
+        if (AKnown.Equals(text, n))
+            OutStream.Data.Truncate(AFrom);
+        else
+            AKnown.Set(text, n);
+    }
     void StrokeColor(TColor c);
     void FillColor(TColor c);
     void LineWidth(double v);

@@ -352,3 +352,31 @@ TEST(PdfGraphics, StateIsWrittenWhenItChangesAndRestoredAfterAMemo)
     ASSERT_GE(restored, 0);
     EXPECT_TRUE(c.mid(restored).startsWith("Q\r\n1.00 0.00 0.00 RG\r\n")) << c.mid(restored).toStdString();
 }
+
+// The longest operator texts are remembered whole: a dash of six numbers of
+// the widest kind is set once for two lines that share it and again for a
+// line whose last digit differs.
+TEST(PdfGraphics, LongestDashIsKeptWhole)
+{
+    TfrxReport report;
+    TfrxReportPage* page = report.AddPage(TfrxReportPage::A4(0));
+    auto line = [&](int top, double width) {
+        auto* l = page->Add<TfrxLineView>();
+        l->AbsLeft = 100;
+        l->AbsTop = top;
+        l->Width = 200;
+        l->Height = 0;
+        l->Frame.SetStyle(fsDashDotDot);
+        l->Frame.SetWidth(width);
+    };
+    const double wide = -1.4e15;   // -8400000000000000.00 and -2800000000000000.00
+    line(100, wide);
+    line(120, wide);
+    line(140, wide + 1);
+    const QByteArray c = FirstContent(Export(report, [](THbfrxPDFExport& f) { f.Compressed = false; }));
+    EXPECT_EQ(c.count("[-8400000000000000.00 -8400000000000000.00 -2800000000000000.00 -8400000000000000.00 "
+                      "-2800000000000000.00 -8400000000000000.00 ] 0 d\r\n"),
+              1)
+        << c.toStdString();
+    EXPECT_EQ(c.count("] 0 d\r\n"), 2);
+}
