@@ -31,6 +31,7 @@
 #include <jpeglib.h>
 #include <libdeflate.h>
 #include <new>
+#include <typeinfo>
 #include <zlib.h>
 
 namespace {
@@ -124,6 +125,16 @@ bool IsSimulatedFace(const QString& name)
         if (n == name)
             return true;
     return false;
+}
+
+// The view as T: most views are of the class itself, which a compare of the
+// type tells without walking the class hierarchy.
+template <class T, class V>
+T* ViewAs(V& obj)
+{
+    if (typeid(obj) == typeid(T))
+        return static_cast<T*>(&obj);
+    return dynamic_cast<T*>(&obj);
 }
 
 // Halves to even, as the report engine rounds pixels.
@@ -1852,7 +1863,7 @@ void THbfrxPDFExport::ExportView(TfrxView& obj)
     const double right = GetLeft(obj.AbsLeft + obj.Width), bottom = GetTop(obj.AbsTop + obj.Height);
     WriteLink(obj, left, bottom, right, top);
 
-    if (auto* memo = dynamic_cast<TfrxMemoView*>(&obj)) {
+    if (auto* memo = ViewAs<TfrxMemoView>(obj)) {
         const bool html = memo->AllowHTMLTags && HTMLTags && memo->Text.contains(QLatin1Char('<'));
         if ((memo->BrushStyle == bsSolid || memo->BrushStyle == bsClear) && !html) {
             ExportMemoText(*memo);
@@ -1867,7 +1878,8 @@ void THbfrxPDFExport::ExportView(TfrxView& obj)
 
 void THbfrxPDFExport::ExportMemoText(TfrxMemoView& memo)
 {
-    auto* hb = dynamic_cast<THbFrxMemoView*>(&memo);
+    // a memo of the base class itself is none of the system's
+    auto* hb = typeid(memo) == typeid(TfrxMemoView) ? nullptr : ViewAs<THbFrxMemoView>(memo);
     const double fw = memo.Frame.Width;
     const double AbsLeft = memo.AbsLeft, AbsTop = memo.AbsTop, Width = memo.Width, Height = memo.Height;
     double left = GetLeft(AbsLeft), top = GetTop(AbsTop);
@@ -2218,7 +2230,7 @@ bool THbfrxPDFExport::ExportVector(TfrxView& obj)
         OutStream.Ln();
     };
 
-    if (auto* line = dynamic_cast<TfrxLineView*>(&obj)) {
+    if (auto* line = ViewAs<TfrxLineView>(obj)) {
         CommonStart(obj, false);
         OutStream.NumB(left).Num(top) << " m";
         OutStream.Ln();
@@ -2232,7 +2244,7 @@ bool THbfrxPDFExport::ExportVector(TfrxView& obj)
             DrawArrow(obj, right, bottom, left, top);
         return true;
     }
-    if (auto* shape = dynamic_cast<TfrxShapeView*>(&obj)) {
+    if (auto* shape = ViewAs<TfrxShapeView>(obj)) {
         auto* hbShape = dynamic_cast<THbfrxShapeView*>(&obj);
         switch (shape->Shape) {
         case skRectangle:
