@@ -335,43 +335,37 @@ TfrxPDFBuffer& TfrxPDFBuffer::Num(double v)
     double a = (v < 0 ? -v : v) * 100.0;
     if (!(a < 9e17))
         a = 0;
-    unsigned long long n = (unsigned long long)(a + 0.5 + 1e-7);
+    // below 2^63: the signed conversion is one instruction
+    const uint64_t n = uint64_t((long long)(a + 0.5 + 1e-7));
     const bool neg = v < 0 && n != 0;
-    char buf[32];
-    int p = 32;
-    if (n < 4000000000ull) {
-        uint32_t m = uint32_t(n);
-        const uint32_t frac = m % 100;
-        m /= 100;
-        buf[--p] = digits2[2 * frac + 1];
-        buf[--p] = digits2[2 * frac];
-        buf[--p] = '.';
-        while (m >= 100) {
-            const uint32_t d = m % 100;
-            m /= 100;
-            buf[--p] = digits2[2 * d + 1];
-            buf[--p] = digits2[2 * d];
-        }
-        if (m >= 10) {
-            buf[--p] = digits2[2 * m + 1];
-            buf[--p] = digits2[2 * m];
-        } else {
-            buf[--p] = char('0' + m);
-        }
-    } else {
-        const unsigned frac = unsigned(n % 100);
-        n /= 100;
-        buf[--p] = digits2[2 * frac + 1];
-        buf[--p] = digits2[2 * frac];
-        buf[--p] = '.';
-        do {
-            buf[--p] = char('0' + n % 10);
-            n /= 10;
-        } while (n);
+    uint64_t whole = n / 100;
+    const unsigned frac = unsigned(n - whole * 100);
+    // The whole part's length first (most numbers of a page have one to
+    // four digits), then the text in place from its end.
+    size_t len = whole < 10 ? 1 : whole < 100 ? 2 : whole < 1000 ? 3 : 4;
+    for (uint64_t t = whole / 10000; t != 0; t /= 10)
+        ++len;
+    const size_t total = len + 3 + (neg ? 1 : 0);
+    char* const out = Data.Extend(total);
+    out[0] = '-';   // overwritten by a digit when not negative
+    char* q = out + total - 3;
+    q[0] = '.';
+    q[1] = digits2[2 * frac];
+    q[2] = digits2[2 * frac + 1];
+    while (whole >= 100) {
+        const unsigned d = unsigned(whole % 100);
+        whole /= 100;
+        q -= 2;
+        q[0] = digits2[2 * d];
+        q[1] = digits2[2 * d + 1];
     }
-    if (neg)
-        buf[--p] = '-';
-    Data.append(buf + p, size_t(32 - p));
+    if (whole >= 10) {
+        q -= 2;
+        q[0] = digits2[2 * whole];
+        q[1] = digits2[2 * whole + 1];
+    } else {
+        q[-1] = char('0' + whole);
+    }
     return *this;
 }
 

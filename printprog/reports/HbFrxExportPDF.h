@@ -350,7 +350,14 @@ private:
         void Set(const char* p, size_t n)
         {
             Len = n <= N ? uint8_t(n) : 0;
-            std::memcpy(Text, p, Len);
+            // Most texts have 8 to 16 bytes: two overlapping word copies,
+            // where a copy of unknown length starts slowly.
+            if (Len >= 8 && Len <= 16) {
+                std::memcpy(Text, p, 8);
+                std::memcpy(Text + Len - 8, p + Len - 8, 8);
+            } else {
+                std::memcpy(Text, p, Len);
+            }
         }
         void clear() { Len = 0; }
     };
