@@ -811,8 +811,8 @@ void THbfrxPDFExport::StartPage(TfrxReportPage& page, int)
     FMarginLeft = page.LeftMargin * 0.05;
     FMarginTop = page.TopMargin * 0.05;
     OutStream.Data.clear();
-    FState = TPageState();
-    FSavedStates.clear();
+    FState.Reset();
+    FSavedDepth = 0;
     if (page.Color != clNone) {
         const double l = page.LeftMargin * kMmToPt, r = FWidth - page.RightMargin * kMmToPt;
         const double b = page.BottomMargin * kMmToPt, t = FHeight - page.TopMargin * kMmToPt;
@@ -1773,19 +1773,19 @@ void THbfrxPDFExport::SaveState()
 {
     OutStream << "q";
     OutStream.Ln();
-    FSavedStates.push_back(FState);
+    if (FSavedDepth == FSavedStates.size())
+        FSavedStates.push_back(std::make_unique<TPageState>());
+    FSavedStates[FSavedDepth++]->CopyFrom(FState);
 }
 
 void THbfrxPDFExport::RestoreState()
 {
     OutStream << "Q";
     OutStream.Ln();
-    if (!FSavedStates.empty()) {
-        FState = std::move(FSavedStates.back());
-        FSavedStates.pop_back();
-    } else {
-        FState = TPageState();
-    }
+    if (FSavedDepth > 0)
+        FState.CopyFrom(*FSavedStates[--FSavedDepth]);
+    else
+        FState.Reset();
 }
 
 void THbfrxPDFExport::GetPDFDash(int style, double width)
@@ -1911,12 +1911,10 @@ void THbfrxPDFExport::ExportMemoText(TfrxMemoView& memo)
     TfrxDrawText& dt = frxDrawText();
     std::lock_guard<TfrxDrawText> lock(dt);
 
-    TFont font = memo.Font;
-    TColor color = memo.Color;
-    if (memo.Highlight.Active && memo.Highlight.HasFont) {
-        font = memo.Highlight.Font;
-        color = memo.Highlight.Color;
-    }
+    // read in place: a copy would count the name's reference up and down
+    const bool highlighted = memo.Highlight.Active && memo.Highlight.HasFont;
+    const TFont& font = highlighted ? memo.Highlight.Font : memo.Font;
+    const TColor color = highlighted ? memo.Highlight.Color : memo.Color;
     dt.SetFont(font);
     dt.SetOptions(memo.WordWrap, memo.AllowHTMLTags, memo.Rotation, memo.WYSIWYG, memo.Clipped, memo.WordBreak,
                   memo.RTLReading);

@@ -347,9 +347,26 @@ private:
         uint8_t Len = 0;   // 0: not known
         char Text[N];
         bool Equals(const char* p, size_t n) const { return n == Len && std::memcmp(Text, p, n) == 0; }
+        TStateText() = default;
+        TStateText(const TStateText&) = delete;
+        TStateText& operator=(const TStateText&) = delete;
         void Set(const char* p, size_t n)
         {
             Len = n <= N ? uint8_t(n) : 0;
+            Copy(p);
+        }
+        // Only the bytes in use: a whole copy of every text would be most
+        // of the time of q and Q.
+        void CopyFrom(const TStateText& o)
+        {
+            Len = o.Len;
+            Copy(o.Text);
+        }
+        void clear() { Len = 0; }
+
+    private:
+        void Copy(const char* p)
+        {
             // Most texts have 8 to 16 bytes: two overlapping word copies,
             // where a copy of unknown length starts slowly.
             if (Len >= 8 && Len <= 16) {
@@ -359,7 +376,6 @@ private:
                 std::memcpy(Text, p, Len);
             }
         }
-        void clear() { Len = 0; }
     };
     static_assert(136 < 256);
     struct TPageState {
@@ -377,9 +393,43 @@ private:
         double WidthKey = 0, DashWidthKey = 0;
         int DashStyleKey = 0, FontSizeKey = 0;
         const void* FontKey = nullptr;
+
+        void CopyFrom(const TPageState& o)
+        {
+            Dash.CopyFrom(o.Dash);
+            Stroke.CopyFrom(o.Stroke);
+            Fill.CopyFrom(o.Fill);
+            Width.CopyFrom(o.Width);
+            Font.CopyFrom(o.Font);
+            StrokeKeyed = o.StrokeKeyed;
+            FillKeyed = o.FillKeyed;
+            WidthKeyed = o.WidthKeyed;
+            DashKeyed = o.DashKeyed;
+            FontKeyed = o.FontKeyed;
+            StrokeKey = o.StrokeKey;
+            FillKey = o.FillKey;
+            WidthKey = o.WidthKey;
+            DashWidthKey = o.DashWidthKey;
+            DashStyleKey = o.DashStyleKey;
+            FontSizeKey = o.FontSizeKey;
+            FontKey = o.FontKey;
+        }
+        // Forgets everything, as at the start of a page.
+        void Reset()
+        {
+            Dash.clear();
+            Stroke.clear();
+            Fill.clear();
+            Width.clear();
+            Font.clear();
+            StrokeKeyed = FillKeyed = WidthKeyed = DashKeyed = FontKeyed = false;
+        }
     };
     TPageState FState;
-    std::vector<TPageState> FSavedStates;
+    // The states q saved, FSavedDepth of them in use; the entries stay
+    // for the next q (a state is copied only as far as its texts reach).
+    std::vector<std::unique_ptr<TPageState>> FSavedStates;
+    size_t FSavedDepth = 0;
     // Drops what OutStream got since AFrom when it sets AKnown to what it
     // holds already; else records it.
     template <size_t N>
