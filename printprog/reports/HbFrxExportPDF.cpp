@@ -31,6 +31,7 @@
 #include <jpeglib.h>
 #include <libdeflate.h>
 #include <new>
+#include <string_view>
 #include <typeinfo>
 #include <zlib.h>
 
@@ -246,14 +247,19 @@ struct ContentCompressor {
     ContentCompressor& operator=(const ContentCompressor&) = delete;
 };
 
-void DeflateContent(const std::string& data, std::string& out)
+// The deflated bytes stay in a buffer the thread keeps, valid until its next
+// call: a page's worth of room is made (and zero-filled) once, not per page.
+std::string_view DeflateContent(const std::string& data)
 {
     thread_local ContentCompressor z;
+    thread_local std::string out;
     if (!z.c)
         throw std::bad_alloc();
-    out.resize(libdeflate_zlib_compress_bound(z.c, data.size()));
+    const size_t bound = libdeflate_zlib_compress_bound(z.c, data.size());
+    if (out.size() < bound)
+        out.resize(bound);
     const size_t n = libdeflate_zlib_compress(z.c, data.data(), data.size(), out.data(), out.size());
-    out.resize(n);
+    return std::string_view(out.data(), n);
 }
 
 int ContentWorkers()
@@ -278,21 +284,19 @@ QThreadPool& ContentPool()
 std::string ContentObject(int number, const std::string& raw, bool compressed, const QByteArray& key)
 {
     std::string out;
-    std::string data;
+    const std::string_view data = compressed ? DeflateContent(raw) : std::string_view(raw);
     char head[96];
-    if (compressed) {
-        DeflateContent(raw, data);
+    if (compressed)
         snprintf(head, sizeof head, "%d 0 obj\r\n<< /Filter /FlateDecode /Length %zu /Length1 %zu >>\r\nstream\r\n",
                  number, data.size(), raw.size());
-    } else {
-        data = raw;
+    else
         snprintf(head, sizeof head, "%d 0 obj\r\n<< /Length %zu >>\r\nstream\r\n", number, data.size());
-    }
-    if (!key.isEmpty() && !data.empty())
-        Rc4(key, data.data(), data.size());
     out.reserve(data.size() + 128);
     out += head;
+    const size_t at = out.size();
     out += data;
+    if (!key.isEmpty() && !data.empty())
+        Rc4(key, out.data() + at, data.size());
     if (compressed)
         out += "\r\n";
     out += "endstream\r\nendobj\r\n";
