@@ -344,6 +344,7 @@ private:
     // can have; a longer one would count as not known.
     template <size_t N>
     struct TStateText {
+        static_assert(N < 256, "the length is kept in a byte");
         uint8_t Len = 0;   // 0: not known
         char Text[N];
         bool Equals(const char* p, size_t n) const { return n == Len && std::memcmp(Text, p, n) == 0; }
@@ -377,7 +378,6 @@ private:
             }
         }
     };
-    static_assert(136 < 256);
     struct TPageState {
         // Numbers have at most 20 characters: a dash has up to six, a colour three.
         TStateText<136> Dash;
