@@ -4,6 +4,8 @@
 #include "platform/rtl/Variant.h"
 #include <QHash>
 #include <QSet>
+#include <bit>
+#include <climits>
 #include <string_view>
 #include <unordered_map>
 
@@ -186,7 +188,17 @@ public:
     // sheet's fields; names are looked up once per file's name table.
     void Match(const TShtSheetData& ASheet)
     {
-        FFound.assign(FSlots.size() * 2, kAbsent);
+        // only the cells the sheet before filled are cleared
+        if (FFound.size() != FSlots.size() * 2) {
+            FFound.assign(FSlots.size() * 2, kAbsent);
+            FFoundSlots.assign((FSlots.size() + 63) / 64, 0);
+        }
+        ForFoundSlots([&](int ASlot) { FFound[size_t(ASlot) * 2] = FFound[size_t(ASlot) * 2 + 1] = kAbsent; });
+        std::fill(FFoundSlots.begin(), FFoundSlots.end(), 0);
+        auto fill = [&](int ACell, uint32_t AEntry) {
+            FFound[size_t(ACell)] = AEntry;
+            FFoundSlots[size_t(ACell) / 128] |= uint64_t(1) << (size_t(ACell) / 2 % 64);
+        };
         const auto& names = ASheet.SharedNames();
         const std::vector<int>* byId = nullptr;
         if (names) {
@@ -202,12 +214,20 @@ public:
         }
         ASheet.ForEachIndexed([&](uint32_t AId, const QString& AName, uint32_t AEntry) {
             if (AId == TShtSheetData::kOwnName || !byId || AId >= byId->size()) {
-                ForCellsOf(AName, [&](int ACell) { FFound[size_t(ACell)] = AEntry; });
+                ForCellsOf(AName, [&](int ACell) { fill(ACell, AEntry); });
                 return;
             }
             for (int c = (*byId)[AId]; c >= 0; c = FCells[size_t(c)].Next)
-                FFound[size_t(FCells[size_t(c)].Cell)] = AEntry;
+                fill(FCells[size_t(c)].Cell, AEntry);
         });
+    }
+    // After Match: AVisit(slot) for each slot the sheet has a value of, in field order.
+    template <class F>
+    void ForFoundSlots(F&& AVisit) const
+    {
+        for (size_t w = 0; w < FFoundSlots.size(); ++w)
+            for (uint64_t bits = FFoundSlots[w]; bits; bits &= bits - 1)
+                AVisit(int(w * 64 + size_t(std::countr_zero(bits))));
     }
     // After Match: the value of slot ASlot (its name, else its older name).
     bool Found(const TShtSheetData& ASheet, int ASlot, QString& AText) const
@@ -219,8 +239,8 @@ public:
         return true;
     }
     // After Match: a plain value of slot ASlot stored in ADocument straight
-    // from the sheet's bytes when they are ASCII as far as the field reaches
-    // (then they are its characters).
+    // from the sheet's bytes when they are well-formed UTF-8 as far as the
+    // field reaches (then they decode as the sheet's text would).
     TStored StoreFound(const TShtSheetData& ASheet, int ASlot, TRvDokDane& ADocument) const
     {
         const uint32_t e = FoundEntry(ASlot);
@@ -230,13 +250,8 @@ public:
         size_t length;
         if (!ASheet.BytesAt(e, data, length))
             return TStored::AsText;
-        const TSlot& s = FSlots[size_t(ASlot)];
-        const size_t reach = std::min(length, size_t(std::max(s.Place.Len, 0)));
-        for (size_t k = 0; k < reach; ++k)
-            if (uint8_t(data[k]) >= 0x80)
-                return TStored::AsText;
-        if (length > 0)
-            ADocument.SetLatin1At(s.Place, data, length);
+        if (length > 0 && !ADocument.SetUtf8At(FSlots[size_t(ASlot)].Place, data, length))
+            return TStored::AsText;
         return TStored::Stored;
     }
 
@@ -360,41 +375,44 @@ private:
     mutable std::vector<QByteArray> FUtf8;
     std::unordered_map<const TShtFieldNames*, TIdTargets> FByNameTable;
     std::vector<uint32_t> FFound;
+    std::vector<uint64_t> FFoundSlots;  // a bit per slot with a cell in FFound filled
 };
 
 namespace {
 
 using TStored = TRvXmlFieldPlan::TStored;
 
-// Stores the values AFind gives for the plan's slots: AFind(slot, text)
+// Stores the values AFind gives for the plan's slots: AForSlots(visit)
+// calls visit(slot) in field order for every slot the document may hold (a
+// slot before the field a run ended at is passed over); AFind(slot, text)
 // tells whether the document holds the field. AStore(slot) may store a plain
 // value of a placed slot itself, else it answers TStored::AsText.
-template <class F, class S>
-void LoadFields(TRvDokDane& ADocument, const TRvXmlFieldPlan& APlan, F&& AFind, S&& AStore)
+template <class V, class F, class S>
+void LoadFields(TRvDokDane& ADocument, const TRvXmlFieldPlan& APlan, V&& AForSlots, F&& AFind, S&& AStore)
 {
     const TBufElemList* L = APlan.Layout();
-    const int count = L ? L->Count() : 0;
     // the places are the plan's layout's: another layout's document is written field by field
     const bool placed = L && ADocument.GetStructInfo() == L;
     QString carried;
     int prevGroup = INT_MIN;
     QString text;
-    for (int i = 1; i <= count;) {
-        const int slot = APlan.SlotOf(i);
-        if (slot >= 0 && placed && APlan.Slots()[size_t(slot)].Placed) {
+    int next = 1;  // the fields before it are done
+    AForSlots([&](int slot) {
+        const TRvXmlFieldPlan::TSlot& s = APlan.Slots()[size_t(slot)];
+        const int i = s.Index;
+        if (i < next)
+            return;
+        next = i + 1;
+        if (placed && s.Placed) {
             const TStored r = AStore(slot);
             if (r != TStored::AsText) {
                 if (r == TStored::Stored)
-                    prevGroup = APlan.Slots()[size_t(slot)].Numer;
-                ++i;
-                continue;
+                    prevGroup = s.Numer;
+                return;
             }
         }
-        if (slot < 0 || !AFind(slot, text)) {
-            ++i;
-            continue;
-        }
-        const TRvXmlFieldPlan::TSlot& s = APlan.Slots()[size_t(slot)];
+        if (!AFind(slot, text))
+            return;
         if (!s.Run.empty()) {
             if (s.Numer != prevGroup)
                 carried.clear();
@@ -409,8 +427,8 @@ void LoadFields(TRvDokDane& ADocument, const TRvXmlFieldPlan& APlan, F&& AFind, 
             }
             carried.remove(0, consumed);
             prevGroup = s.Numer;
-            i = s.Next;
-            continue;
+            next = s.Next;
+            return;
         }
         if (s.Memo) {
             QByteArray raw = text.toLatin1();
@@ -426,8 +444,7 @@ void LoadFields(TRvDokDane& ADocument, const TRvXmlFieldPlan& APlan, F&& AFind, 
             ADocument.SetStr(i, text);
         }
         prevGroup = s.Numer;
-        ++i;
-    }
+    });
 }
 
 }  // namespace
@@ -527,7 +544,11 @@ void LoadFromXML(TRvDokDane& ADocument, pugi::xml_node AElement, bool AWithIdent
 void LoadFromXML(TRvDokDane& ADocument, pugi::xml_node AElement, bool AWithIdentity, const TRvXmlFieldPlan& APlan)
 {
     const TNodeIndex index(AElement);
-    LoadFields(ADocument, APlan, [&](int ASlot, QString& AText) {
+    auto allSlots = [&](auto&& AVisit) {
+        for (int slot = 0; slot < int(APlan.Slots().size()); ++slot)
+            AVisit(slot);
+    };
+    LoadFields(ADocument, APlan, allSlots, [&](int ASlot, QString& AText) {
         const TRvXmlFieldPlan::TSlot& s = APlan.Slots()[size_t(ASlot)];
         return index.Find(APlan.Utf8(ASlot, false), AText)
                || (s.AltAt >= 0 && index.Find(APlan.Utf8(ASlot, true), AText));
@@ -544,7 +565,8 @@ void LoadFromSheet(TRvDokDane& ADocument, const TShtSheetData& ASheet, bool AWit
 {
     APlan.Match(ASheet);
     LoadFields(
-        ADocument, APlan, [&](int ASlot, QString& AText) { return APlan.Found(ASheet, ASlot, AText); },
+        ADocument, APlan, [&](auto&& AVisit) { APlan.ForFoundSlots(AVisit); },
+        [&](int ASlot, QString& AText) { return APlan.Found(ASheet, ASlot, AText); },
         [&](int ASlot) { return APlan.StoreFound(ASheet, ASlot, ADocument); });
     QString id;
     if (AWithIdentity && ASheet.TryGetValue(QStringLiteral("Id"), id))

@@ -5,6 +5,9 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Variant.h"
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <utility>
 #include <zlib.h>
 
@@ -119,11 +122,10 @@ void TRvDokDane::CheckIndex(int AIndex) const
         throw EFieldNotFound(Format(QStringLiteral("Nie znaleziono pola o indeksie: %d"), {Variant(AIndex)}));
 }
 
-void TRvDokDane::CheckRange(int APos, int ALen) const
+void TRvDokDane::RaiseRange(int APos)
 {
     // a layout that does not fit the buffer must not reach past it
-    if (APos < 0 || ALen < 0 || size_t(APos) + size_t(ALen) > FField.size())
-        throw EFieldNotFound(Format(QStringLiteral("Nie znaleziono pola o indeksie: %d"), {Variant(APos)}));
+    throw EFieldNotFound(Format(QStringLiteral("Nie znaleziono pola o indeksie: %d"), {Variant(APos)}));
 }
 
 int32_t TRvDokDane::ReadUsedLength(uint16_t ABufPos) const
@@ -282,16 +284,86 @@ void TRvDokDane::SetStrAt(const TFieldPlace& APlace, const QChar* AText, qsizety
     SetUsedAt(APlace, written);
 }
 
-void TRvDokDane::SetLatin1At(const TFieldPlace& APlace, const char* AText, size_t ASize)
+namespace {
+
+// Writes the UTF-16 units Qt's decoder makes of well-formed UTF-8, up to
+// AMax units, to AOut; a four-byte character that finds one unit of room
+// leaves its first. The units written, or -1 at bytes that are not
+// well-formed (Qt's decoder would put replacement characters there).
+int DecodeUtf8(const char* AText, size_t ASize, char16_t* AOut, int AMax)
+{
+    const auto* s = reinterpret_cast<const uint8_t*>(AText);
+    size_t k = 0;
+    int n = 0;
+    auto cont = [&](size_t at) { return at < ASize && (s[at] & 0xC0) == 0x80; };
+    while (k < ASize && n < AMax) {
+        // plain ASCII, the most of a workbook, eight bytes at a time
+        if (ASize - k >= 8 && AMax - n >= 8) {
+            uint64_t w;
+            std::memcpy(&w, s + k, 8);
+            if ((w & 0x8080808080808080ull) == 0) {
+#ifdef __SSE2__
+                const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + k));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + n), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+#else
+                for (int j = 0; j < 8; ++j)
+                    AOut[n + j] = s[k + size_t(j)];
+#endif
+                n += 8;
+                k += 8;
+                continue;
+            }
+        }
+        const uint8_t b = s[k];
+        if (b < 0x80) {
+            AOut[n++] = b;
+            ++k;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            if (!cont(k + 1))
+                return -1;
+            AOut[n++] = char16_t((b & 0x1F) << 6 | (s[k + 1] & 0x3F));
+            k += 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            if (!cont(k + 1) || !cont(k + 2))
+                return -1;
+            const uint8_t b1 = s[k + 1];
+            // overlong forms and UTF-16 surrogates are not characters
+            if ((b == 0xE0 && b1 < 0xA0) || (b == 0xED && b1 > 0x9F))
+                return -1;
+            AOut[n++] = char16_t((b & 0x0F) << 12 | (b1 & 0x3F) << 6 | (s[k + 2] & 0x3F));
+            k += 3;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            if (!cont(k + 1) || !cont(k + 2) || !cont(k + 3))
+                return -1;
+            const uint8_t b1 = s[k + 1];
+            if ((b == 0xF0 && b1 < 0x90) || (b == 0xF4 && b1 > 0x8F))
+                return -1;
+            const uint32_t c = uint32_t(b & 0x07) << 18 | uint32_t(b1 & 0x3F) << 12 | uint32_t(s[k + 2] & 0x3F) << 6
+                               | uint32_t(s[k + 3] & 0x3F);
+            AOut[n++] = char16_t(0xD800 + ((c - 0x10000) >> 10));
+            if (n < AMax)
+                AOut[n++] = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+            k += 4;
+        } else {
+            return -1;
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+bool TRvDokDane::SetUtf8At(const TFieldPlace& APlace, const char* AText, size_t ASize)
 {
     const int len = APlace.Len;
     CheckRange(APlace.BufPos, len);
-    const int written = int(std::min(ASize, size_t(len)));
     char16_t* dst = FField.data() + APlace.BufPos;
-    for (int k = 0; k < written; ++k)
-        dst[k] = char16_t(uint8_t(AText[k]));
+    const int written = DecodeUtf8(AText, ASize, dst, len);
+    if (written < 0)
+        return false;
     std::fill(dst + written, dst + len, u'\0');
     SetUsedAt(APlace, written);
+    return true;
 }
 
 void TRvDokDane::SetUsedAt(const TFieldPlace& APlace, int AWritten)

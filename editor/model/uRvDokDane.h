@@ -107,8 +107,12 @@ public:
     // Raises as SetStr does for a field without a place.
     static TFieldPlace PlaceOf(const TBufElemList& ALayout, int AIndex);
     void SetStrAt(const TFieldPlace& APlace, const QChar* AText, qsizetype ASize);
-    // The same for a text of ASize Latin-1 characters, one byte each.
-    void SetLatin1At(const TFieldPlace& APlace, const char* AText, size_t ASize);
+    // The same for ASize bytes of UTF-8, decoded straight into the field as
+    // far as it reaches. False when the bytes that would be stored are not
+    // well-formed UTF-8: the used length is left, the characters may be part
+    // written, and the caller writes the field whole (with the text its own
+    // decoder makes of the bytes).
+    bool SetUtf8At(const TFieldPlace& APlace, const char* AText, size_t ASize);
     void ClearField(int AGrupa, int ANrWGr);
     void FillField(int AIndex, QChar APattern, int ALength = 0);
     void FillField(uint8_t APattern);
@@ -141,7 +145,12 @@ private:
     void WriteUsedLength(uint16_t ABufPos, int32_t ALength);
     int32_t ReadUsedLength(uint16_t ABufPos) const;
     // units [APos, APos + ALen) must lie in the buffer
-    void CheckRange(int APos, int ALen) const;
+    void CheckRange(int APos, int ALen) const
+    {
+        if (APos < 0 || ALen < 0 || size_t(APos) + size_t(ALen) > FField.size())
+            RaiseRange(APos);
+    }
+    [[noreturn]] static void RaiseRange(int APos);
 
     QString FDataCRC;
     std::vector<char16_t> FField;

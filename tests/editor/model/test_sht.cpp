@@ -274,6 +274,14 @@ TEST(ShtReader, StreamingAndTreeReadsGiveTheSameDocuments)
         // values longer than their fields, ASCII as far as the field reaches or not
         "<Skoroszyt Id=\"T\"><Dokumenty><Dokument Nr_wagonu=\"123456\xC5\xBC\" A=\"abcdefghijklmno\"/>"
         "<Dokument Nr_wagonu=\"12345\xC5\xBC\" P001=\"\"/></Dokumenty></Skoroszyt>",
+        // UTF-8 decoded into the field: a four-byte character at the field's end keeps its first unit,
+        // eight ASCII bytes then others, a kept byte-order mark, bytes that are not well-formed
+        // within the field's reach and beyond it
+        "<Skoroszyt Id=\"T\"><Dokumenty><Dokument Nr_wagonu=\"12345\xF0\x9F\x98\x80\" A=\"abcdefgh\xC5\xBCij\"/>"
+        "<Dokument Nr_wagonu=\"\xEF\xBB\xBF\xE2\x82\xAC\xF0\x9F\x98\x80\" A=\"\xC5\"/>"
+        "<Dokument Nr_wagonu=\"a\x80" "b\" A=\"\xC0\xAFx\" P001=\"\xED\xA0\x80\"/>"
+        "<Dokument Nr_wagonu=\"\xF4\x90\x80\x80\" A=\"\xE2\x82\" P001=\"1234\xFF\"/>"
+        "<Dokument Nr_wagonu=\"123456\xFF\" A=\"abcdefghi\xF0\x9F\x98\x80\"/></Dokumenty></Skoroszyt>",
         // indented, attribute order of another writer
         "<Skoroszyt Id=\"t\">\n  <Dokumenty>\n    <Dokument Id=\"0f0e0d0c0b0a09080706050403020100\" M='ab' A='z'/>\n"
         "  </Dokumenty>\n</Skoroszyt>\n",
@@ -349,6 +357,12 @@ TEST(ShtReader, StreamingAndTreeReadsGiveTheSameDocuments)
     EXPECT_EQ(first.GetStr(8), QStringLiteral("hello"));
     EXPECT_EQ(l->GetItems(1)->GetStr(2), QStringLiteral("q"));
     EXPECT_EQ(l->GetItems(2)->GetStr(9), QStringLiteral("żółw"));
+    loader.LoadFromBytes(QByteArray(files[3]));
+    ASSERT_EQ(l->GetCount(), 8);
+    EXPECT_EQ(l->GetItems(3)->GetStr(9), QStringLiteral("12345") + QChar(0xD83D));
+    EXPECT_EQ(l->GetItems(3)->GetStr(1), QStringLiteral("abcdefghżi"));
+    EXPECT_EQ(l->GetItems(4)->GetStr(9), QStringLiteral("\uFEFF€😀"));
+    EXPECT_EQ(l->GetItems(5)->GetStr(9), QStringLiteral("a\uFFFDb"));
     auto older = std::make_unique<TDocumentsList>();
     older->SetStructInfo(layout().release());
     older->SetDocumentId(QStringLiteral("T"));
