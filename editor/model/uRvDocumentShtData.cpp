@@ -72,7 +72,7 @@ void TRvDocumentShtDataLoader::LoadFromBytes(const QByteArray& AData)
         if (!plan)
             plan = RvXmlFieldPlan(d->GetStructInfo());
         LoadFromXML(*d, c, true, *plan);
-        list->Add(std::move(d));
+        list->AddSized(std::move(d), bufferSize);
         ++read;
     }
     if (read == 0)
@@ -127,7 +127,7 @@ bool TRvDocumentShtDataLoader::LoadPlain(const QByteArray& ABytes, bool AForceUt
     Progress()->SetMax(sheets);
     for (std::unique_ptr<TRvDokDane>& d : made) {
         Progress()->NextStep();
-        list->Add(std::move(d));
+        list->AddSized(std::move(d), bufferSize);
     }
     if (failed) {
         Progress()->NextStep();

@@ -326,7 +326,17 @@ std::unique_ptr<TRvDokDane> TAbstractDocumentsList::DocumentCreateLike(const TRv
 void TAbstractDocumentsList::Adopt(TRvDokDane& ADocument) const
 {
     ADocument.SetStructInfo(FStructInfo);
-    ADocument.SetFieldSize(GetBufferSize());
+    ADocument.SetFieldSize(FKnownBufferSize >= 0 ? FKnownBufferSize : GetBufferSize());
+}
+
+int TAbstractDocumentsList::AddSized(std::unique_ptr<TRvDokDane> ADocument, int ABufferSize)
+{
+    struct TKnown {
+        int& Size;
+        ~TKnown() { Size = -1; }
+    } known{FKnownBufferSize};
+    FKnownBufferSize = ABufferSize;
+    return Add(std::move(ADocument));
 }
 
 void TAbstractDocumentsList::DocumentCloneAll(TAbstractDocumentsList& ADest) const

@@ -157,6 +157,10 @@ public:
     virtual void SetItems(int AIndex, std::unique_ptr<TRvDokDane> AItem) = 0;
     // Takes the document; returns its index.
     virtual int Add(std::unique_ptr<TRvDokDane> ADocument) = 0;
+    // Add for a reader of many documents that asked GetBufferSize() once:
+    // ABufferSize is that answer, so the size is not worked out again (a
+    // walk over every field) for every document.
+    int AddSized(std::unique_ptr<TRvDokDane> ADocument, int ABufferSize);
     TRvDokDane* AddNew(int* AIndex = nullptr) override = 0;
     bool Changed() const override = 0;
     void ChangedClear() override = 0;
@@ -213,6 +217,7 @@ protected:
     void Adopt(TRvDokDane& ADocument) const;
 
 private:
+    int FKnownBufferSize = -1;  // GetBufferSize() while AddSized runs, else -1
     mutable IPtr<IDocumentDataInfoFactory> FDocDataInfoFactory;
     mutable bool FDocDataInfoFactoryAsked = false;
     TBufElemList* FStructInfo = nullptr;
