@@ -4,6 +4,7 @@
 #include "platform/rtl/Variant.h"
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -140,12 +141,27 @@ void TBuforElemInfo::SetData(const TBuforElem& AElem)
 
 // ---------------------------------------------------------------- layout
 
+void TBufElemList::ReserveInfos(size_t ACount)
+{
+    if (!FChunks.empty() && FChunks.back().Size - FChunks.back().Used >= ACount)
+        return;
+    // a block as large as all so far: few blocks for a layout added field by field
+    const size_t size = std::max({ACount, FItems.size(), size_t(16)});
+    FChunks.push_back(TChunk{std::make_unique<TBuforElemInfo[]>(size), size, 0});
+}
+
+TBuforElemInfo* TBufElemList::NewInfo()
+{
+    ReserveInfos(1);
+    TChunk& c = FChunks.back();
+    return &c.Items[c.Used++];
+}
+
 TBuforElemInfo* TBufElemList::Add(const TBuforElem& AElem)
 {
-    auto info = std::make_unique<TBuforElemInfo>();
-    info->SetData(AElem);
-    FItems.push_back(std::move(info));
-    TBuforElemInfo* p = FItems.back().get();
+    TBuforElemInfo* p = NewInfo();
+    p->SetData(AElem);
+    FItems.push_back(p);
     std::vector<int>& group = FGroups[p->Numer];
     group.push_back(Count());
     p->NrWGr = int(group.size());
@@ -154,7 +170,7 @@ TBuforElemInfo* TBufElemList::Add(const TBuforElem& AElem)
 
 TBuforElemInfo* TBufElemList::GetEl(int AInd) const
 {
-    return AInd >= 1 && AInd <= Count() ? FItems[size_t(AInd - 1)].get() : nullptr;
+    return AInd >= 1 && AInd <= Count() ? FItems[size_t(AInd - 1)] : nullptr;
 }
 
 TBuforElemInfo* TBufElemList::GetElem(int AIndex) const
@@ -321,6 +337,7 @@ void TBufElemList::LoadFromBytes(const QByteArray& AData)
                              .arg(bufferSize)
                              .arg(kMaxDataBufferSize));
     FItems.reserve(FItems.size() + recs.size());
+    ReserveInfos(recs.size());
     for (const TBuforElem& rec : recs)
         Add(rec);
 }
@@ -373,14 +390,14 @@ void TBufElemList::FindVirtualBinds()
             continue;
         TBuforElemInfo* owner = GetEl(e->Ind);
         // a sub-field can only lie in another field
-        if (!owner || owner == e.get())
+        if (!owner || owner == e)
             throw EFieldNotFound(Format(QStringLiteral("Nie znaleziono pola o indeksie: %d"), {Variant(int(e->Ind))}));
-        owner->FVirtualFields.push_back(e.get());
+        owner->FVirtualFields.push_back(e);
         e->Owner = owner;
     }
     // a loop of owners would make every look-up run for ever
     for (auto& e : FItems) {
-        const TBuforElemInfo* p = e.get();
+        const TBuforElemInfo* p = e;
         for (int n = 0; p->Owner; ++n) {
             if (n > Count())
                 throw EFieldNotFound(Format(QStringLiteral("Nie znaleziono pola o indeksie: %d"), {Variant(int(e->Ind))}));
@@ -392,7 +409,7 @@ void TBufElemList::FindVirtualBinds()
 int TBufElemList::IndexOf(const TBuforElemInfo* AInfo) const
 {
     for (size_t i = 0; i < FItems.size(); ++i)
-        if (FItems[i].get() == AInfo)
+        if (FItems[i] == AInfo)
             return int(i) + 1;
     return 0;
 }

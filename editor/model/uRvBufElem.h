@@ -149,7 +149,22 @@ public:
     int IndexOf(const TBuforElemInfo* AInfo) const;
 
 private:
-    std::vector<std::unique_ptr<TBuforElemInfo>> FItems;
+    // A new descriptor in FChunks.
+    TBuforElemInfo* NewInfo();
+
+    // The descriptors, made a block at a time (a layout has thousands, read
+    // per open); a block is never moved or resized, so a descriptor keeps
+    // its address for the list's life.
+    struct TChunk {
+        std::unique_ptr<TBuforElemInfo[]> Items;
+        size_t Size = 0;
+        size_t Used = 0;
+    };
+    std::vector<TChunk> FChunks;
+    // Room for at least ACount more descriptors in the last block.
+    void ReserveInfos(size_t ACount);
+    // The descriptors in field order (owned by FChunks).
+    std::vector<TBuforElemInfo*> FItems;
     // The field indexes of each group in field order, kept by Add: the
     // processes resolve (group, number) after every keystroke.
     QHash<int, std::vector<int>> FGroups;

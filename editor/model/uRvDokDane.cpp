@@ -371,7 +371,11 @@ void TRvDokDane::SetUsedAt(const TFieldPlace& APlace, int AWritten)
     const int written = AWritten;
     const int offset = APlace.Offset;
     const uint16_t top = APlace.Top;
-    const int32_t used = ReadUsedLength(top);
+    // the used length is read and written in one place: checked once
+    CheckRange(int(top) - 2, 2);
+    char16_t* const at = FField.data() + top - 2;
+    int32_t used;
+    std::memcpy(&used, at, 4);
     const int32_t now = written + offset;
     if (now > used) {
         if (offset > 0) {
@@ -381,7 +385,7 @@ void TRvDokDane::SetUsedAt(const TFieldPlace& APlace, int AWritten)
                 if (t[k] == u'\0')
                     t[k] = u' ';
         }
-        WriteUsedLength(top, now);
+        std::memcpy(at, &now, 4);
     }
 }
 
