@@ -385,6 +385,45 @@ TEST(ShtReader, StreamingAndTreeReadsGiveTheSameDocuments)
         EXPECT_EQ(c->GetItems(d)->GetStr(1), QStringLiteral("corrected"));
 }
 
+// A wagon list saved by the program reads back field for field: values
+// ASCII and not, shorter than their fields and cut at their ends.
+TEST(ShtReader, WagonListReadsBackEveryField)
+{
+    auto list = ListOf(QStringLiteral("LP_ZAL2002"), "LP_ZAL2002.wsp");
+    const TBufElemList& s = *list->StructInfo();
+    for (int n = 0; n < 3; ++n) {
+        TRvDokDane* d = list->AddNew();
+        d->SetStr(s.IndexOfFieldName(QStringLiteral("ODBIORCA___")), QStringLiteral("Kraftwerk Nord <Hamburg> & Co."));
+        d->SetStr(s.IndexOfFieldName(QStringLiteral("STAC_PRZEZN")), QStringLiteral("Poznań Franowo"));
+        for (int row = 1 + n; row <= 70; row += 3) {
+            const QString r = QStringLiteral("%1").arg(row, 2, 10, QLatin1Char('0'));
+            auto set = [&](const char* AName, const QString& AValue) {
+                const int i = s.IndexOfFieldName(QString::fromLatin1(AName) + r);
+                ASSERT_GT(i, 0) << AName;
+                d->SetStr(i, AValue);
+            };
+            set("NUM_WAGON", QStringLiteral("3151297%1").arg(row, 5, 10, QLatin1Char('0')));
+            set("MASA_NAD_", QStringLiteral("56") + r);
+            set("PRZ_NUMER", QStringLiteral("plomby PKP żółć ") + r + QStringLiteral(" 𝄞"));
+            set("UWAGI_KOL", QString(200, QChar(u'ą')));
+        }
+    }
+    TDocumentsToXmlWriter writer;
+    writer.SetDocumentData(list.get());
+    const QByteArray file = writer.SaveToBytes();
+    auto back = ListOf(QStringLiteral("LP_ZAL2002"), "LP_ZAL2002.wsp");
+    TRvDocumentShtDataLoader loader;
+    loader.SetDocumentData(back.get());
+    loader.LoadFromBytes(file);
+    ASSERT_EQ(back->GetCount(), list->GetCount());
+    for (int d = 0; d < list->GetCount(); ++d) {
+        EXPECT_EQ(back->GetItems(d)->ID(), list->GetItems(d)->ID());
+        for (int f = 1; f <= s.Count(); ++f)
+            ASSERT_EQ(back->GetItems(d)->GetStr(f), list->GetItems(d)->GetStr(f)) << "document " << d << " field " << f;
+        EXPECT_EQ(back->GetItems(d)->DataCRC32(), list->GetItems(d)->DataCRC32()) << d;
+    }
+}
+
 TEST(ShtReader, SingleDocumentWriterWritesALoneElement)
 {
     auto list = SmallList();
