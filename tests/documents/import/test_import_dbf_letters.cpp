@@ -56,6 +56,32 @@ MapRow Map(const QString& pole, const QString& plik, bool expression, int ilosc 
 
 void PrintTo(const CodePageCase& c, std::ostream* os) { *os << c.name; }
 
+// A DBF file imported into the table "Dane" of a fresh document container,
+// which owns the table and lives as long as this.
+struct Imported {
+    IPtr<IHbDataSetContainer> data;
+    TMemTable* dane = nullptr;
+};
+
+Imported ImportDbf(const DbfSpec& s, const QList<MapRow>& rows, const QStringList& fields)
+{
+    RegisterImportTypes();
+    IPtr<IDocumentImportFilter> f =
+        ServiceLocator::GetService<IDocumentImportFilter>(QStringLiteral("TImportFilterDbfToDataSet"));
+    dynamic_cast<TImportFilterForFile*>(f.get())
+        ->SetMetaDataPreparator(IPtr<IDocumentImportFilterMetaDataPreparator>(new TTestPreparator(rows)));
+    auto* c = new TQDDocumentDataSetContainer;
+    Imported r;
+    r.data = IPtr<IHbDataSetContainer>(c);
+    r.dane = AddTable(c->GetDataSetOwner(), fields);
+    c->Add(QStringLiteral("Dane"), r.dane);
+    TMemoryStream stream(BuildDbf(s));
+    f->SetData(&stream);
+    f->SetDocumentData(r.data);
+    f->Execute();
+    return r;
+}
+
 class DbfLetters : public ::testing::TestWithParam<CodePageCase> {};
 
 TEST_P(DbfLetters, ExpressionsAndJoinedPatternsKeepTheLettersOfThePlainMapping)
@@ -68,23 +94,12 @@ TEST_P(DbfLetters, ExpressionsAndJoinedPatternsKeepTheLettersOfThePlainMapping)
     s.fields = {{"NAZWA", 'C', 27}, {"UW1", 'C', 10}, {"UW2", 'C', 10}, {"UW3", 'C', 7}};
     s.records = {{raw + raw}};
 
-    RegisterImportTypes();
-    IPtr<IDocumentImportFilter> f =
-        ServiceLocator::GetService<IDocumentImportFilter>(QStringLiteral("TImportFilterDbfToDataSet"));
-    dynamic_cast<TImportFilterForFile*>(f.get())
-        ->SetMetaDataPreparator(IPtr<IDocumentImportFilterMetaDataPreparator>(new TTestPreparator(
-            {Map(QStringLiteral("Plain"), QStringLiteral("NAZWA"), false),
-             Map(QStringLiteral("Expr"), QStringLiteral("NAZWA + ''"), true),
-             Map(QStringLiteral("Uwagi"), QStringLiteral("UW%d"), false, 3)})));
-    auto* c = new TQDDocumentDataSetContainer;
-    IPtr<IHbDataSetContainer> data(c);
-    TMemTable* dane =
-        AddTable(c->GetDataSetOwner(), {QStringLiteral("Plain"), QStringLiteral("Expr"), QStringLiteral("Uwagi")});
-    c->Add(QStringLiteral("Dane"), dane);
-    TMemoryStream stream(BuildDbf(s));
-    f->SetData(&stream);
-    f->SetDocumentData(data);
-    f->Execute();
+    const Imported imp = ImportDbf(s,
+                                   {Map(QStringLiteral("Plain"), QStringLiteral("NAZWA"), false),
+                                    Map(QStringLiteral("Expr"), QStringLiteral("NAZWA + ''"), true),
+                                    Map(QStringLiteral("Uwagi"), QStringLiteral("UW%d"), false, 3)},
+                                   {QStringLiteral("Plain"), QStringLiteral("Expr"), QStringLiteral("Uwagi")});
+    TMemTable* dane = imp.dane;
 
     ASSERT_EQ(dane->RecordCount(), 1);
     dane->First();
@@ -116,20 +131,9 @@ TEST_P(DbfLetters, PlainTextsAndTextsWithOneLetterAnywhereArriveAsWritten)
     // a field padded with zero bytes, as some writers leave it
     s.records.push_back({QByteArray("PL\0\0\0\0\0\0\0\0\0\0x", 13)});
 
-    RegisterImportTypes();
-    IPtr<IDocumentImportFilter> f =
-        ServiceLocator::GetService<IDocumentImportFilter>(QStringLiteral("TImportFilterDbfToDataSet"));
-    dynamic_cast<TImportFilterForFile*>(f.get())
-        ->SetMetaDataPreparator(IPtr<IDocumentImportFilterMetaDataPreparator>(
-            new TTestPreparator({Map(QStringLiteral("Plain"), QStringLiteral("NAZWA"), false)})));
-    auto* c = new TQDDocumentDataSetContainer;
-    IPtr<IHbDataSetContainer> data(c);
-    TMemTable* dane = AddTable(c->GetDataSetOwner(), {QStringLiteral("Plain")});
-    c->Add(QStringLiteral("Dane"), dane);
-    TMemoryStream stream(BuildDbf(s));
-    f->SetData(&stream);
-    f->SetDocumentData(data);
-    f->Execute();
+    const Imported imp =
+        ImportDbf(s, {Map(QStringLiteral("Plain"), QStringLiteral("NAZWA"), false)}, {QStringLiteral("Plain")});
+    TMemTable* dane = imp.dane;
 
     ASSERT_EQ(dane->RecordCount(), int(std::size(texts)) + 3);
     dane->First();
@@ -173,20 +177,9 @@ TEST_P(DbfLetters, FileWithoutCodePageByteIsReadInTheOptionsCodePage)
         GlobalContainer().RegisterFactory<IQDOpcjeKodowanie>(
             [&] { return IPtr<IQDOpcjeKodowanie>(new TKodowanie(cp.standard)); });
 
-    RegisterImportTypes();
-    IPtr<IDocumentImportFilter> f =
-        ServiceLocator::GetService<IDocumentImportFilter>(QStringLiteral("TImportFilterDbfToDataSet"));
-    dynamic_cast<TImportFilterForFile*>(f.get())
-        ->SetMetaDataPreparator(IPtr<IDocumentImportFilterMetaDataPreparator>(
-            new TTestPreparator({Map(QStringLiteral("Plain"), QStringLiteral("NAZWA"), false)})));
-    auto* c = new TQDDocumentDataSetContainer;
-    IPtr<IHbDataSetContainer> data(c);
-    TMemTable* dane = AddTable(c->GetDataSetOwner(), {QStringLiteral("Plain")});
-    c->Add(QStringLiteral("Dane"), dane);
-    TMemoryStream stream(BuildDbf(s));
-    f->SetData(&stream);
-    f->SetDocumentData(data);
-    f->Execute();
+    const Imported imp =
+        ImportDbf(s, {Map(QStringLiteral("Plain"), QStringLiteral("NAZWA"), false)}, {QStringLiteral("Plain")});
+    TMemTable* dane = imp.dane;
     GlobalContainer().Clear();
 
     ASSERT_EQ(dane->RecordCount(), 1);

@@ -315,18 +315,24 @@ TEST(PdfGraphics, QualityLowersTheImagesJpegQuality)
     }
 }
 
+namespace {
+// A rule 200 wide at the given top; the page owns it.
+TfrxLineView* AddRule(TfrxReportPage* page, int top)
+{
+    auto* l = page->Add<TfrxLineView>();
+    l->AbsLeft = 100;
+    l->AbsTop = top;
+    l->Width = 200;
+    l->Height = 0;
+    return l;
+}
+} // namespace
+
 TEST(PdfGraphics, StateIsWrittenWhenItChangesAndRestoredAfterAMemo)
 {
     TfrxReport report;
     TfrxReportPage* page = report.AddPage(TfrxReportPage::A4(0));
-    auto line = [&](int top, TColor color) {
-        auto* l = page->Add<TfrxLineView>();
-        l->AbsLeft = 100;
-        l->AbsTop = top;
-        l->Width = 200;
-        l->Height = 0;
-        l->Frame.SetColor(color);
-    };
+    auto line = [&](int top, TColor color) { AddRule(page, top)->Frame.SetColor(color); };
     auto memo = [&](int top) {
         auto* m = page->Add<TfrxMemoView>();
         m->AbsLeft = 100;
@@ -361,11 +367,7 @@ TEST(PdfGraphics, LongestDashIsKeptWhole)
     TfrxReport report;
     TfrxReportPage* page = report.AddPage(TfrxReportPage::A4(0));
     auto line = [&](int top, double width) {
-        auto* l = page->Add<TfrxLineView>();
-        l->AbsLeft = 100;
-        l->AbsTop = top;
-        l->Width = 200;
-        l->Height = 0;
+        TfrxLineView* l = AddRule(page, top);
         l->Frame.SetStyle(fsDashDotDot);
         l->Frame.SetWidth(width);
     };
