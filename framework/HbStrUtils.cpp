@@ -200,6 +200,15 @@ QString FormatText(const QString& AValue, const QString& AMask)
         return QString();
     if (AMask.isEmpty())
         return AValue;
+    return FormatText(QStringView(AValue), AMask);
+}
+
+QString FormatText(QStringView AValue, const QString& AMask)
+{
+    if (AValue.isEmpty())
+        return QString();
+    if (AMask.isEmpty())
+        return AValue.toString();
     // written into one buffer: reports format a number for every row
     QString r(AMask.size() + AValue.size(), Qt::Uninitialized);
     QChar* out = r.data();

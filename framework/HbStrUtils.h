@@ -53,6 +53,7 @@ QByteArray CodeStrToRawString(const QString& AText);
 // copied; the walk stops at a "#" with no value character left; the rest of
 // the value is appended; trailing white space is removed.
 QString FormatText(const QString& AValue, const QString& AMask);
+QString FormatText(QStringView AValue, const QString& AMask);
 
 // ---------------------------------------------------------------- character sets
 

@@ -9,6 +9,8 @@
 #include "platform/rtl/Misc.h"
 #include "platform/rtl/Variant.h"
 
+#include <QVarLengthArray>
+
 // ---------------------------------------------------------------- check digits
 
 namespace {
@@ -111,10 +113,15 @@ QString TruckNumKindFormat(TTruckNumKind AKind)
 
 QString FormatTruckNumber(const QString& AText, const QString& AMask, bool AOnlyDigits)
 {
-    const QString value = AOnlyDigits ? Trim(StrKeepChars(AText, StrRange09())) : AText;
-    if (value.isEmpty())
-        return QString();
-    return FormatText(value, AMask);
+    if (!AOnlyDigits)
+        return FormatText(AText, AMask);
+    // the digits laid out straight from a buffer of their own: reports
+    // format a wagon's number on every row (digits need no trimming)
+    QVarLengthArray<QChar, 32> digits;
+    for (QChar c : AText)
+        if (c >= u'0' && c <= u'9')
+            digits.append(c);
+    return FormatText(QStringView(digits.constData(), digits.size()), AMask);
 }
 
 QString FormatTruckNum(const QString& AText, TTruckNumKind AKind, const QString& AUserMask, bool AOnlyDigits)

@@ -4,12 +4,14 @@
 #include "platform/rtl/Format.h"
 
 namespace {
-Variant Arg(const Variant& p, int i)
+// The argument in place (the list outlives the call); Unassigned when missing.
+const Variant& Arg(const Variant& p, int i)
 {
+    static const Variant missing;
     if (!p.IsArray())
-        return Variant();
+        return missing;
     const VariantArray& a = p.ToArray();
-    return i < a.size() ? a[i] : Variant();
+    return i < a.size() ? a[i] : missing;
 }
 
 QString Text(const Variant& v)
@@ -102,13 +104,13 @@ void THbFunkcjeKolejowe::FunctionsCreate()
         "function KolFormatNrWagonu(const ATruckNum: String; const AKind: TTruckNumKind = nkPKP; const AUserFormat: String = ''; "
         "const AClearText: Boolean = True): String",
         QStringLiteral("Funkcja zwraca sformatowany numer wagonu wg parametrów funkcje"), [](const Variant& p) {
-            const Variant k = Arg(p, 1);
+            const Variant& k = Arg(p, 1);
             int kind = 0;
-            QString kindName;
             bool named = false;
             if (k.IsString()) {
-                for (int i = 0; i < 4; ++i)
-                    if (k.ToString().trimmed().compare(QLatin1String(kKindNames[i]), Qt::CaseInsensitive) == 0) {
+                const QString name = k.ToString().trimmed();
+                for (int i = 0; i < 4 && !named; ++i)
+                    if (name.compare(QLatin1String(kKindNames[i]), Qt::CaseInsensitive) == 0) {
                         kind = i;
                         named = true;
                     }
@@ -118,7 +120,7 @@ void THbFunkcjeKolejowe::FunctionsCreate()
             if (kind < 0 || kind > 3)
                 throw EfrxReportError(QStringLiteral("Funkcja nie obsługuje formatu wagonu oznaczonego symbolem: %1")
                                           .arg(k.IsString() ? k.ToString() : QString::number(kind)));
-            const Variant clear = Arg(p, 3);
+            const Variant& clear = Arg(p, 3);
             return Variant(FormatTruckNum(Text(Arg(p, 0)), TTruckNumKind(kind), Text(Arg(p, 2)),
                                           clear.IsClear() || clear.ToBool()));
         });

@@ -58,6 +58,24 @@ TEST(HbTrainUtils, Layouts)
     EXPECT_EQ(FormatTruckNum("1234", nkPKP), "12-34-");
     EXPECT_EQ(FormatTruckNum("abc", nkPKP), "");
     EXPECT_EQ(FormatTruckNum("ab12", nkPKP, QString(), false), "ab-12-");
+    // only the ASCII digits count; the rest of a long number follows the
+    // layout; a layout's trailing spaces go; no layout keeps the digits
+    const struct {
+        const char* text;
+        TTruckNumKind kind;
+        const char* mask;
+        const char* expected;
+    } digitCases[] = {
+        {"3151533001234567", nkPKP, "", "31-51-5330012-34567"},
+        {"\xef\xbc\x93\xef\xbc\x91" "5\xd9\xa3", nkUser, "#-#", "5-"},
+        {"1234", nkUser, "## ## ", "12 34"},
+        {"a1b2", nkUser, "", "12"},
+        {"  ", nkPKP, "", ""},
+        {"", nkUser, "#", ""},
+    };
+    for (const auto& c : digitCases)
+        EXPECT_EQ(FormatTruckNum(QString::fromUtf8(c.text), c.kind, QString::fromUtf8(c.mask)), QString::fromUtf8(c.expected))
+            << c.text << " / " << c.mask;
     try {
         FormatTruckNum("1", TTruckNumKind(7));
         FAIL();
