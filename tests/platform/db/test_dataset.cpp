@@ -469,6 +469,78 @@ TEST(MemTable, RangesOverTheIndex)
     EXPECT_EQ(t->RecordCount(), 4);
 }
 
+// Ranges set one after another over unchanged rows are found by search in
+// the sorted rows: each shows the rows, in the order, a fresh view (which
+// tests every row) shows for the same range, whatever the index and the
+// order the ranges come in; rows posted or edited in between count too.
+TEST(MemTable, RangesOneAfterAnotherShowWhatAFreshViewShows)
+{
+    struct Range {
+        QList<Variant> start, end;
+    };
+    struct Case {
+        const char* index;
+        QList<Range> ranges;
+    };
+    auto eq = [](const Variant& v) { return Range{{v}, {v}}; };
+    QList<Range> byMasa;
+    // forwards, equal keys at both ends of each range, then backwards and
+    // repeated, then empty ones, wider than all and reversed
+    for (int m = 37000; m <= 46000; m += 1000)
+        byMasa << eq(m);
+    for (int m = 46000; m >= 37000; m -= 500)
+        byMasa << eq(m) << eq(m);
+    byMasa << Range{{40500}, {40600}} << Range{{0}, {99999}} << Range{{44000}, {39000}} << Range{{39000}, {44000}}
+           << eq(Variant::Null()) << Range{{Variant::Null()}, {38000}};
+    QList<Range> byKraj;
+    for (const char* k : {"DE", "PL", "pl", "pL", "CZ", "ZZ", "", "DE", "PL"})
+        byKraj << eq(QString::fromLatin1(k));
+    for (int i = 0; i < 3; ++i)
+        byKraj << Range{{"PL", 40000}, {"PL", 43000}} << Range{{"PL"}, {"PL", 41000}} << Range{{"DE", 0}, {"PL", 39000}};
+    const Case cases[] = {
+        {"Masa", byMasa},
+        {"Masa:D", byMasa},
+        {"Masa;Nr", byMasa},
+        {"Kraj;Masa", byKraj},      // a prefix of the fields and both
+        {"Kraj:N;Masa", byKraj},    // texts ignoring case
+        {"Kraj:DN;Masa:D", byKraj},
+    };
+    auto rows = [](TMemTable& t, const char* index, const Range& r) {
+        t.SetIndexFieldNames(index);
+        t.SetRange(r.start, r.end);
+        return Column(&t, "Nr");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        auto t = Wagons();
+        // equal keys in several places, with a Null among them
+        const int masy[] = {42000, 40000, 40000, 44000, 38000, 42000, 41000, 40000, 46000, 42000};
+        for (int i = 0; i < 30; ++i)
+            t->AppendRecord({QStringLiteral("W%1").arg(i, 2, 10, QChar(u'0')), masy[i % 10],
+                             i % 3 ? "PL" : i % 2 ? "pl" : "DE", Variant::Null()});
+        t->AppendRecord({"W99", Variant::Null(), Variant::Null(), Variant::Null()});
+        t->SetIndexFieldNames(c.index);
+        for (int pass = 0; pass < 3; ++pass) {
+            for (qsizetype i = 0; i < c.ranges.size(); ++i) {
+                TMemTable fresh;
+                fresh.CloneCursor(t.get());
+                EXPECT_EQ(rows(*t, c.index, c.ranges[i]), rows(fresh, c.index, c.ranges[i])) << "pass " << pass << ", range " << i;
+            }
+            // rows change between the passes: one posted, one edited
+            t->CancelRange();
+            if (pass == 0) {
+                t->AppendRecord({"X1", 42000, "PL", Variant::Null()});
+            } else {
+                t->First();
+                t->Edit();
+                t->FieldByName("Masa")->SetAsInteger(40000);
+                t->FieldByName("Kraj")->SetAsString("pl");
+                t->Post();
+            }
+        }
+    }
+}
+
 TEST(MemTable, ClonesShareRows)
 {
     auto t = Wagons();
