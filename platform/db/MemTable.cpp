@@ -153,14 +153,35 @@ bool TMemTable::RangeView(QVector<TRecordPtr>& view)
         FSortedStore = store.get();
         FSortedVersion = version;
         FSortedIndex = IndexFieldNames();
+        FRangeHint = -1;
     }
-    auto lo = std::lower_bound(FSortedAll.cbegin(), FSortedAll.cend(), 0, [&](const TRecordPtr& r, int) {
-        return CompareIndexKeys(*r, FRangeStart) < 0;
-    });
-    auto hi = std::upper_bound(lo, FSortedAll.cend(), 0, [&](int, const TRecordPtr& r) {
-        return CompareIndexKeys(*r, FRangeEnd) > 0;
-    });
-    view = QVector<TRecordPtr>(lo, hi);
+    const qsizetype n = FSortedAll.size();
+    auto before = [&](qsizetype i) { return CompareIndexKeys(*FSortedAll[i], FRangeStart) < 0; };
+    auto after = [&](qsizetype i) { return CompareIndexKeys(*FSortedAll[i], FRangeEnd) > 0; };
+    // The first row not before the start: where the last range ended when
+    // the rows around it say so (two compares), else by binary search.
+    qsizetype lo;
+    const qsizetype h = FRangeHint;
+    if (h >= 0 && h <= n && (h == 0 || before(h - 1)) && (h == n || !before(h))) {
+        lo = h;
+    } else {
+        lo = std::lower_bound(FSortedAll.cbegin(), FSortedAll.cend(), 0,
+                              [&](const TRecordPtr& r, int) { return CompareIndexKeys(*r, FRangeStart) < 0; }) -
+             FSortedAll.cbegin();
+    }
+    // The first row after the end, searched in steps doubling from lo (a
+    // range holds few rows): every row below a is not after the end.
+    qsizetype a = lo, step = 1;
+    while (a + step <= n && !after(a + step - 1)) {
+        a += step;
+        step *= 2;
+    }
+    const qsizetype last = std::min(a + step - 1, n);
+    const qsizetype hi = std::upper_bound(FSortedAll.cbegin() + a, FSortedAll.cbegin() + last, 0,
+                                          [&](int, const TRecordPtr& r) { return CompareIndexKeys(*r, FRangeEnd) > 0; }) -
+                         FSortedAll.cbegin();
+    FRangeHint = hi;
+    view = QVector<TRecordPtr>(FSortedAll.cbegin() + lo, FSortedAll.cbegin() + hi);
     return true;
 }
 

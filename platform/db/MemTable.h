@@ -72,4 +72,7 @@ private:
     int FRangeVersion = -1;
     int FRangeScans = 0;   // ranges tested row by row over FRangeVersion
     QString FSortedIndex;
+    // Where the last range found in FSortedAll ended: a report walking its
+    // master rows in order asks next for the rows from there on.
+    qsizetype FRangeHint = -1;
 };
