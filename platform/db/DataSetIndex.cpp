@@ -377,7 +377,8 @@ inline bool KeyNumbersBefore(const SortKey& a, const SortKey& b)
 // each about twenty times, mostly out of cache.
 class TKeyRadixSort {
 public:
-    TKeyRadixSort(SortKey* keys, size_t count) : FKeys(keys), FCount(count)
+    // scratch: room for count keys, the caller's
+    TKeyRadixSort(SortKey* keys, SortKey* scratch, size_t count) : FKeys(keys), FScratch(scratch), FCount(count)
     {
         // which bytes vary at all
         uint64_t orHi = 0, andHi = ~uint64_t(0), orLo = 0, andLo = ~uint64_t(0);
@@ -399,8 +400,7 @@ public:
     {
         if (FCount < 2 || FVarying.empty())
             return;
-        FScratch.resize(FCount);
-        Sort(FKeys, FScratch.data(), FCount, 0);
+        Sort(FKeys, FScratch, FCount, 0);
     }
 
 private:
@@ -442,9 +442,116 @@ private:
     }
 
     SortKey* FKeys;
+    SortKey* FScratch;
     size_t FCount;
-    std::vector<SortKey> FScratch;
     std::vector<int> FVarying;
+};
+
+// Sorts the keys of the rows by every index field in turn: by a field's key
+// numbers, then the rows whose values are equal in it by the next field the
+// same way; only rows of equal numbers that the numbers do not tell apart are
+// compared by their values. Ties stay in row order.
+class TIndexSort {
+public:
+    // order: the first field's keys, in row order
+    TIndexSort(const std::vector<SortColumn>& columns, std::vector<SortKey>& order)
+        : FColumns(columns), FOrder(order), FScratch(order.size())
+    {
+    }
+
+    void Run() { SortFrom(0, FOrder.size(), 0, FColumns[0].clearCount); }
+
+private:
+    // -1, 0 or 1: two rows of equal key numbers in field p, by field p and
+    // the fields after it
+    int CompareFrom(const SortKey& a, const SortKey& b, size_t p) const
+    {
+        int r = FColumns[p].Compare(a, b);
+        if (r != 0)
+            return FColumns[p].descending ? -r : r;
+        for (size_t q = p + 1; q < FColumns.size(); ++q) {
+            const SortColumn& c = FColumns[q];
+            r = c.Compare(c.keys[a.Row()], c.keys[b.Row()]);
+            if (r != 0)
+                return c.descending ? -r : r;
+        }
+        return 0;
+    }
+
+    // order[begin, end): rows equal in the fields before p, in row order, with
+    // field p's keys, clear of them with no value
+    void SortFrom(size_t begin, size_t end, size_t p, size_t clear)
+    {
+        if (end - begin < 2)
+            return;
+        const SortColumn& c = FColumns[p];
+        SortKey* keys = FOrder.data();
+        // the rows with no value first (last when descending), in their order,
+        // as they order against the rest
+        const size_t valueBegin = c.descending ? begin : begin + clear;
+        const size_t valueEnd = valueBegin + (end - begin - clear);
+        const size_t clearBegin = c.descending ? valueEnd : begin;
+        if (clear != 0 && clear != end - begin) {
+            SortKey* to = FScratch.data();
+            for (size_t i = begin, atClear = clearBegin, atValue = valueBegin; i < end; ++i)
+                to[(keys[i].Tag() & KeyHasValue) ? atValue++ : atClear++] = keys[i];
+            std::copy(to + begin, to + end, keys + begin);
+        }
+        // by the keys' numbers (turned over when descending: equal numbers stay in row order)
+        if (c.descending)
+            for (size_t i = valueBegin; i < valueEnd; ++i) {
+                keys[i].hi = ~keys[i].hi;
+                keys[i].lo = ~keys[i].lo;
+            }
+        if (valueEnd - valueBegin <= SmallRange)
+            std::sort(keys + valueBegin, keys + valueEnd, KeyNumbersBefore);
+        else
+            TKeyRadixSort(keys + valueBegin, FScratch.data() + valueBegin, valueEnd - valueBegin).Run();
+        const bool last = p + 1 == FColumns.size();
+        for (size_t i = valueBegin; i < valueEnd;) {
+            size_t j = i + 1;
+            bool decided = (keys[i].Tag() & KeyDecides) != 0;
+            while (j < valueEnd && keys[j].hi == keys[i].hi && keys[j].lo == keys[i].lo) {
+                decided = decided && keys[j].Tag() == keys[i].Tag();
+                ++j;
+            }
+            if (j - i > 1) {
+                if (decided) {
+                    // equal values: by the next field
+                    if (!last)
+                        Next(i, j, p);
+                } else {
+                    // a merge sort: the fewest comparisons of values, which may be
+                    // costly (collation keys), and rows of equal values in row order
+                    std::stable_sort(keys + i, keys + j, [this, p](const SortKey& a, const SortKey& b) {
+                        return CompareFrom(a, b, p) < 0;
+                    });
+                }
+            }
+            i = j;
+        }
+        if (!last)
+            Next(clearBegin, clearBegin + clear, p);
+    }
+
+    // order[begin, end) by the fields after p
+    void Next(size_t begin, size_t end, size_t p)
+    {
+        if (end - begin < 2)
+            return;
+        const SortColumn& c = FColumns[p + 1];
+        size_t clear = 0;
+        for (size_t i = begin; i < end; ++i) {
+            FOrder[i] = c.keys[FOrder[i].Row()];
+            clear += !(FOrder[i].Tag() & KeyHasValue);
+        }
+        SortFrom(begin, end, p + 1, clear);
+    }
+
+    static constexpr size_t SmallRange = 64;
+    const std::vector<SortColumn>& FColumns;
+    std::vector<SortKey>& FOrder;
+    std::vector<SortKey> FScratch;
 };
 } // namespace
 
@@ -495,74 +602,16 @@ void TDataSet::SortView(QVector<TRecordPtr>& view) const
                 c.keys[i] = c.Key(i);
         }
     }
-    // the first field's keys in view order, the rows with no value in it
-    // first (last when descending), in their order, as they order against the rest
+    // the first field's keys in view order, sorted with the other fields'
     const SortColumn& first = columns[0];
     std::vector<SortKey> order(n);
-    const size_t valueBegin = first.descending ? 0 : first.clearCount;
-    const size_t valueEnd = valueBegin + (n - first.clearCount);
-    for (size_t i = 0, clear = first.descending ? valueEnd : 0, value = valueBegin; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i) {
         if (first.kind == SortColumn::Text && i + PrefetchAhead < n)
             if (const QString* t = first.texts[i + PrefetchAhead])
                 Prefetch(t->constData());
-        const SortKey key = first.Key(i);
-        if (key.Tag() & KeyHasValue) {
-            order[value++] = key;
-        } else {
-            order[clear++] = key;
-        }
+        order[i] = first.Key(i);
     }
-    // by the keys' numbers (turned over when descending: equal numbers stay in row order)
-    if (first.descending)
-        for (size_t i = valueBegin; i < valueEnd; ++i) {
-            order[i].hi = ~order[i].hi;
-            order[i].lo = ~order[i].lo;
-        }
-    TKeyRadixSort(order.data() + valueBegin, valueEnd - valueBegin).Run();
-    // then the rows of equal numbers whose order the numbers do not decide:
-    // by the lengths, the values and the other fields
-    // -1, 0 or 1: two rows with values in the first field by every index field
-    const auto compare = [&columns](const SortKey& a, const SortKey& b) {
-        int r = columns[0].Compare(a, b);
-        if (r != 0)
-            return columns[0].descending ? -r : r;
-        for (size_t p = 1; p < columns.size(); ++p) {
-            const SortColumn& c = columns[p];
-            r = c.Compare(c.keys[a.Row()], c.keys[b.Row()]);
-            if (r != 0)
-                return c.descending ? -r : r;
-        }
-        return 0;
-    };
-    for (size_t i = valueBegin; i < valueEnd;) {
-        size_t j = i + 1;
-        bool decided = columns.size() == 1 && (order[i].Tag() & KeyDecides);
-        while (j < valueEnd && order[j].hi == order[i].hi && order[j].lo == order[i].lo) {
-            decided = decided && (order[j].Tag() & KeyDecides) && order[j].Tag() == order[i].Tag();
-            ++j;
-        }
-        if (j - i > 1 && !decided) {
-            // a merge sort: the fewest comparisons of values, which may be
-            // costly (collation keys), and rows of equal values in row order
-            std::stable_sort(order.begin() + qsizetype(i), order.begin() + qsizetype(j),
-                             [&compare](const SortKey& a, const SortKey& b) { return compare(a, b) < 0; });
-        }
-        i = j;
-    }
-    // the rows with no value in the first field by the other fields
-    if (columns.size() > 1) {
-        const auto byRest = [&columns](const SortKey& a, const SortKey& b) {
-            for (size_t p = 1; p < columns.size(); ++p) {
-                const SortColumn& c = columns[p];
-                const int r = c.Compare(c.keys[a.Row()], c.keys[b.Row()]);
-                if (r != 0)
-                    return c.descending ? r > 0 : r < 0;
-            }
-            return false;
-        };
-        const auto clearBegin = order.begin() + qsizetype(first.descending ? valueEnd : 0);
-        std::stable_sort(clearBegin, clearBegin + qsizetype(first.clearCount), byRest);
-    }
+    TIndexSort(columns, order).Run();
     // each row to its place, in view order: the rows' shared counts change in
     // the order the rows lie in memory rather than at random
     std::vector<uint32_t> place(n);

@@ -370,7 +370,7 @@ TEST(MemTable, TextsOrderInPolishAlphabeticalOrder)
 
 // Every index orders rows as CompareFieldValues orders their values, field by
 // field, and keeps rows with equal keys in the order they were added.
-static void CheckIndexesOrderAsTheValueComparison(const QList<Variant>& texts)
+static void CheckIndexesOrderAsTheValueComparison(const QList<Variant>& texts, int count = 300)
 {
     TMemTable t;
     t.FieldDefs().Add("Id", ftInteger);
@@ -386,7 +386,7 @@ static void CheckIndexesOrderAsTheValueComparison(const QList<Variant>& texts)
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) % n;
     };
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < count; ++i) {
         const uint32_t r = next(10);
         const Variant& text = texts[qsizetype(next(uint32_t(texts.size())))];
         t.AppendRecord({i, text,
@@ -398,7 +398,7 @@ static void CheckIndexesOrderAsTheValueComparison(const QList<Variant>& texts)
     }
     const char* const indexes[] = {"S",     "S:D",     "S:N",   "S:N;I:D", "I;S", "F:D;S", "B;I;F",
                                    "V;Id:D", "V:D;S:N", "S;V;B", "Id:D", "T", "T:D;S", "I;T:N",
-                                   "I",     "I:D",     "F",     "F:D",     "B:D"};
+                                   "I",     "I:D",     "F",     "F:D",     "B:D", "B:D;I:D;F", "I;B;S:N;Id:D"};
     for (const char* index : indexes) {
         SCOPED_TRACE(index);
         t.SetIndexFieldNames(index);
@@ -419,7 +419,7 @@ static void CheckIndexesOrderAsTheValueComparison(const QList<Variant>& texts)
             row << t.FieldByName("Id")->Value();
             rows << row;
         }
-        ASSERT_EQ(rows.size(), 300);
+        ASSERT_EQ(rows.size(), count);
         for (qsizetype r = 1; r < rows.size(); ++r) {
             int c = 0;
             for (qsizetype p = 0; p < parts.size() && c == 0; ++p) {
@@ -457,6 +457,12 @@ TEST(MemTable, IndexOrdersAsTheValueComparisonAndIsStable)
                                            "WAGON 2", "Wagon 9", "Wagon  9"});
     CheckIndexesOrderAsTheValueComparison({"WAGON 1", "WAGON 10", "WAGON 2", "W", "", Variant::Null(), "WAGON 1",
                                            "WAGON 9", "WAGON  9", "1", "10"});
+    // enough rows that the rows of one value in a field are many, and are
+    // sorted by the next field's keys rather than compared one by one
+    CheckIndexesOrderAsTheValueComparison({"315153551231", "3151535512", "315153ąb", "315153Ąb", "315153AB", "",
+                                           Variant::Null(), "3151535512310001"},
+                                          4000);
+    CheckIndexesOrderAsTheValueComparison({"Wagon 1", "wagon 1", "WAGON 1", "Wagon 10", "", Variant::Null()}, 4000);
 }
 
 TEST(MemTable, RangesOverTheIndex)
