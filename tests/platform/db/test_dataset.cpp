@@ -435,6 +435,26 @@ static void CheckIndexesOrderAsTheValueComparison(const QList<Variant>& texts, i
     }
 }
 
+// A field no row has a value in leaves the order to the next field.
+TEST(MemTable, IndexOverAFieldWithNoValues)
+{
+    TMemTable t;
+    t.FieldDefs().Add("S", ftWideString, 20);
+    t.FieldDefs().Add("F", ftFloat);
+    t.FieldDefs().Add("I", ftInteger);
+    t.CreateDataSet();
+    for (int i = 0; i < 200; ++i)
+        t.AppendRecord({Variant::Null(), Variant::Null(), (i * 37) % 200});
+    for (const char* index : {"S;I:D", "S:D;F;I:D", "F:D;S;I:D"}) {
+        SCOPED_TRACE(index);
+        t.SetIndexFieldNames(index);
+        int expected = 199;
+        for (t.First(); !t.Eof(); t.Next())
+            ASSERT_EQ(t.FieldByName("I")->AsInteger(), expected--);
+        EXPECT_EQ(expected, -1);
+    }
+}
+
 TEST(MemTable, IndexOrdersAsTheValueComparisonAndIsStable)
 {
     // texts sharing long prefixes, ending inside and beyond the first eight
