@@ -1,4 +1,5 @@
 #include "editor/model/uRvDokDane.h"
+#include "documents/workbook/uShtSheetData.h"
 #include "framework/HbPackageManager.h"
 #include "framework/HbStrUtils.h"
 #include "platform/rtti/Rtti.h"
@@ -26,6 +27,39 @@ QString StripEnds(const QString& AText, const QString& AChars)
     while (e > b && AChars.contains(AText[e - 1]))
         --e;
     return AText.mid(b, e - b);
+}
+
+// Fields are short: filled and copied inline, since the C library's
+// routines on this machine use AVX-512 registers and switching between them
+// and the SSE2 code around costs more than the few units themselves.
+void ZeroUnits(char16_t* AAt, size_t ACount)
+{
+    // whole stores, the last overlapping; a long run is the library's,
+    // whose string stores write memory faster than a loop
+    if (ACount > 2048) {
+        std::memset(AAt, 0, ACount * 2);
+    } else if (ACount >= 8) {
+#ifdef __SSE2__
+        // the compiler must not see the zero, or it makes the loop a memset call
+        __m128i z = _mm_setzero_si128();
+        __asm__("" : "+x"(z));
+        for (size_t k = 0; k + 8 <= ACount; k += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(AAt + k), z);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(AAt + ACount - 8), z);
+#else
+        std::memset(AAt, 0, ACount * 2);
+#endif
+    } else if (ACount >= 4) {
+        const uint64_t z = 0;
+        std::memcpy(AAt, &z, 8);
+        std::memcpy(AAt + ACount - 4, &z, 8);
+    } else if (ACount >= 2) {
+        const uint32_t z = 0;
+        std::memcpy(AAt, &z, 4);
+        std::memcpy(AAt + ACount - 2, &z, 4);
+    } else if (ACount == 1) {
+        AAt[0] = u'\0';
+    }
 }
 
 }  // namespace
@@ -279,8 +313,8 @@ void TRvDokDane::SetStrAt(const TFieldPlace& APlace, const QChar* AText, qsizety
     CheckRange(APlace.BufPos, len);
     char16_t* dst = FField.data() + APlace.BufPos;
     if (written > 0)
-        std::memcpy(dst, AText, size_t(written) * 2);
-    std::fill(dst + written, dst + len, u'\0');
+        ShtCopyBytes(reinterpret_cast<char*>(dst), reinterpret_cast<const char*>(AText), size_t(written) * 2);
+    ZeroUnits(dst + written, size_t(len - written));
     SetUsedAt(APlace, written);
 }
 
@@ -361,7 +395,7 @@ bool TRvDokDane::SetUtf8At(const TFieldPlace& APlace, const char* AText, size_t 
     const int written = DecodeUtf8(AText, ASize, dst, len);
     if (written < 0)
         return false;
-    std::fill(dst + written, dst + len, u'\0');
+    ZeroUnits(dst + written, size_t(len - written));
     SetUsedAt(APlace, written);
     return true;
 }

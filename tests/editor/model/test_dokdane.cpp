@@ -197,3 +197,41 @@ TEST_F(DokDaneTest, CopyAndCloneTakeTheOtherDocumentsValues)
     e.Clear();
     EXPECT_TRUE(e.IsEmpty(4));
 }
+
+// A field is copied and its rest blanked in whole stores, the last one
+// overlapping: each length the stores divide differently, a text of every
+// length up to the field's, written over a longer one, must leave NULs after
+// it and the fields on either side as they were.
+TEST(DokDaneFieldWrites, TextAndItsBlankRestStayInTheField)
+{
+    for (const int len : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 2048, 2049, 3000}) {
+        SCOPED_TRACE(len);
+        auto L = BuildLayout({{1, 3, 1, "P"}, {2, len, 1, "F"}, {3, 3, 1, "Q"}});
+        TRvDokDane D;
+        D.SetStructInfo(L.get());
+        D.SetFieldSize(L->DataBufferSize(false));
+        D.SetStr(1, QStringLiteral("ppp"));
+        D.SetStr(3, QStringLiteral("qqq"));
+        const TRvDokDane::TFieldPlace place = TRvDokDane::PlaceOf(*L, 2);
+        const QString full(len, u'x');
+        std::vector<int> sizes;
+        for (int n = 0; n <= len; n += len > 40 ? 97 : 1)
+            sizes.push_back(n);
+        sizes.push_back(len - 1);
+        for (const int n : sizes) {
+            SCOPED_TRACE(n);
+            QString text(n, u'a');
+            for (int k = 0; k < n; ++k)
+                text[k] = QChar(u'a' + k % 26);
+            const auto field = [&] { return QString(reinterpret_cast<const QChar*>(D.Field() + L->GetEl(2)->BufPos), len); };
+            D.SetStrAt(place, full.constData(), full.size());
+            D.SetStrAt(place, text.constData(), text.size());
+            EXPECT_EQ(field(), text + Nuls(len - n));
+            D.SetStrAt(place, full.constData(), full.size());
+            ASSERT_TRUE(D.SetUtf8At(place, text.toLatin1().constData(), size_t(n)));
+            EXPECT_EQ(field(), text + Nuls(len - n));
+            EXPECT_EQ(D.GetStr(1), QStringLiteral("ppp"));
+            EXPECT_EQ(D.GetStr(3), QStringLiteral("qqq"));
+        }
+    }
+}
