@@ -331,7 +331,35 @@ int DecodeUtf8(const char* AText, size_t ASize, char16_t* AOut, int AMax)
     int n = 0;
     auto cont = [&](size_t at) { return at < ASize && (s[at] & 0xC0) == 0x80; };
     while (k < ASize && n < AMax) {
-        // plain ASCII, the most of a workbook, eight bytes at a time
+        // plain ASCII, the most of a workbook, sixteen, eight or four bytes at a time
+#ifdef __SSE2__
+        if (ASize - k >= 16 && AMax - n >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+            if (_mm_movemask_epi8(v) == 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + n), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + n + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
+                n += 16;
+                k += 16;
+                continue;
+            }
+        }
+#endif
+        if (ASize - k < 8 && ASize - k >= 4 && AMax - n >= 4) {
+            uint32_t w;
+            std::memcpy(&w, s + k, 4);
+            if ((w & 0x80808080u) == 0) {
+#ifdef __SSE2__
+                const __m128i v = _mm_cvtsi32_si128(int(w));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(AOut + n), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+#else
+                for (int j = 0; j < 4; ++j)
+                    AOut[n + j] = s[k + size_t(j)];
+#endif
+                n += 4;
+                k += 4;
+                continue;
+            }
+        }
         if (ASize - k >= 8 && AMax - n >= 8) {
             uint64_t w;
             std::memcpy(&w, s + k, 8);

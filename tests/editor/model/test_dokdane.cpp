@@ -235,3 +235,39 @@ TEST(DokDaneFieldWrites, TextAndItsBlankRestStayInTheField)
         }
     }
 }
+
+// UTF-8 decoded straight into a field reads as the text Qt's decoder makes
+// of it, wherever a Polish letter or a character beyond the BMP falls among
+// the ASCII the decoder takes in blocks, and wherever the field ends.
+TEST(DokDaneFieldWrites, Utf8ReadsAsItsText)
+{
+    const std::vector<QByteArray> inserts{QByteArray(), QByteArray("\xC4\x99"), QByteArray("\xE2\x82\xAC"),
+                                          QByteArray("\xF0\x9F\x9A\x82")};
+    for (const int len : {3, 4, 5, 8, 15, 16, 17, 33}) {
+        auto L = BuildLayout({{1, 2, 1, "P"}, {2, len, 1, "F"}, {3, 2, 1, "Q"}});
+        const TRvDokDane::TFieldPlace place = TRvDokDane::PlaceOf(*L, 2);
+        for (const QByteArray& insert : inserts) {
+            for (int ascii = 0; ascii <= 40; ++ascii) {
+                for (int at = 0; at <= ascii; at += insert.isEmpty() ? ascii + 1 : 1) {
+                    QByteArray bytes;
+                    for (int k = 0; k < ascii; ++k)
+                        bytes += char('A' + k % 26);
+                    bytes.insert(at, insert);
+                    SCOPED_TRACE(QString::fromLatin1("len %1 bytes %2").arg(len).arg(QString::fromLatin1(bytes.toHex())).toStdString());
+                    TRvDokDane byText, byBytes;
+                    for (TRvDokDane* d : {&byText, &byBytes}) {
+                        d->SetStructInfo(L.get());
+                        d->SetFieldSize(L->DataBufferSize(false));
+                        d->SetStr(1, QStringLiteral("pp"));
+                        d->SetStr(3, QStringLiteral("qq"));
+                    }
+                    const QString text = QString::fromUtf8(bytes);
+                    byText.SetStrAt(place, text.constData(), text.size());
+                    ASSERT_TRUE(byBytes.SetUtf8At(place, bytes.constData(), size_t(bytes.size())));
+                    const size_t units = size_t(L->DataBufferSize(false)) / 2;
+                    EXPECT_TRUE(std::equal(byText.Field(), byText.Field() + units, byBytes.Field()));
+                }
+            }
+        }
+    }
+}
