@@ -296,6 +296,16 @@ public:
         if (FSeen[AId] == FSheetNo)
             return;
         FSeen[AId] = FSheetNo;
+        if (FShared && FEntries.size() != FEntries.capacity()) {
+            // a value where it stands in the shared input, as AddSlow files it
+            const uintptr_t input = uintptr_t(FInput.constData()), at = uintptr_t(AValue);
+            const size_t size = size_t(FInput.size());
+            if (at >= input && at - input <= size && AValueLength <= size - (at - input)) {
+                FEntries.push_back(
+                    TShtSheetData::Entry{FNames->Hash(AId), AId, uint32_t(at - input), uint32_t(AValueLength)});
+                return;
+            }
+        }
         if (FShared || FTextUsed + AValueLength > FTextSize || FEntries.size() == FEntries.capacity()) {
             AddSlow(AId, AValue, AValueLength);
             return;
