@@ -197,9 +197,10 @@ TEST_F(RvWizard, TheTickedWagonsGetLabelsDatedAsChosen)
     t.Keys({"M-d"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Parametry generowania"))) << t.Screen().toStdString();
     const QString dzis = FormatDateTime(QStringLiteral("ddddd"), Date());
+    // the page's title is drawn before its controls: wait for the date line
+    EXPECT_TRUE(t.WaitFor(QStringLiteral("[X] Ustaw datę nadania nalepki:  ") + dzis + QStringLiteral(" plus dni:  1 ")))
+        << t.Screen().toStdString();
     QString s = t.Screen();
-    EXPECT_TRUE(s.contains(QStringLiteral("[X] Ustaw datę nadania nalepki:  ") + dzis + QStringLiteral(" plus dni:  1 ")))
-        << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral("[X] Data"))) << s.toStdString();
     // a directional number for every label
     t.Keys({"M-n"});
