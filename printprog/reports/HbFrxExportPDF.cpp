@@ -1,5 +1,6 @@
 #include "printprog/reports/HbFrxExportPDF.h"
 
+#include "platform/pdf/PdfDeflate.h"
 #include "platform/report/DrawText.h"
 #include "platform/report/TrueTypeSubset.h"
 #include "platform/rtl/Streams.h"
@@ -29,7 +30,6 @@
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
-#include <libdeflate.h>
 #include <new>
 #include <string_view>
 #include <typeinfo>
@@ -237,29 +237,12 @@ void DeflateLevel1(z_stream* z, const std::string& data, std::string& out)
     out.resize(out.size() - z->avail_out);
 }
 
-// Page content goes through libdeflate: its fastest level compresses a page
-// in about half zlib's time and writes the same zlib format.
-struct ContentCompressor {
-    libdeflate_compressor* c = libdeflate_alloc_compressor(1);
-    ~ContentCompressor() { libdeflate_free_compressor(c); }
-    ContentCompressor() = default;
-    ContentCompressor(const ContentCompressor&) = delete;
-    ContentCompressor& operator=(const ContentCompressor&) = delete;
-};
-
-// The deflated bytes stay in a buffer the thread keeps, valid until its next
-// call: a page's worth of room is made (and zero-filled) once, not per page.
+// The deflated bytes stay in the deflater each thread keeps, valid until its
+// next call: its tables and a page's worth of room are made once.
 std::string_view DeflateContent(const std::string& data)
 {
-    thread_local ContentCompressor z;
-    thread_local std::string out;
-    if (!z.c)
-        throw std::bad_alloc();
-    const size_t bound = libdeflate_zlib_compress_bound(z.c, data.size());
-    if (out.size() < bound)
-        out.resize(bound);
-    const size_t n = libdeflate_zlib_compress(z.c, data.data(), data.size(), out.data(), out.size());
-    return std::string_view(out.data(), n);
+    thread_local TPdfDeflater z;
+    return z.Compress(data.data(), data.size());
 }
 
 int ContentWorkers()

@@ -149,6 +149,60 @@ TEST(PdfDocument, CompressedManyPagesKeepOffsetsInOrder)
     EXPECT_EQ(texts[0], texts[1]);
 }
 
+TEST(PdfDocument, CompressedContentOfEverySizeReadsAsThePlainOne)
+{
+    // Pages whose content is a few bytes, under 2 KB, a form page of about
+    // 12 KB and over 64 KB (several blocks): each stream inflates in qpdf to
+    // the bytes of the uncompressed file, and poppler reads the same text.
+    TfrxReport report;
+    report.AddPage(TfrxReportPage::A4());
+    AddMemo(*report.AddPage(TfrxReportPage::A4()), 40, 40, 300, 25, QStringLiteral("Jedna linia"));
+    const int counts[] = {60, 700};
+    for (int count : counts) {
+        TfrxReportPage* page = report.AddPage(TfrxReportPage::A4());
+        for (int i = 0; i < count; ++i) {
+            TfrxMemoView* m = AddMemo(*page, 40 + (i % 2) * 360, 40 + (i / 2) % 35 * 30, 350, 25,
+                                      QStringLiteral("Wagon %1 Zażółć gęślą jaźń").arg(i));
+            if (i % 6 == 0)
+                m->Frame.Set(ftLeft | ftTop | ftRight | ftBottom);
+        }
+    }
+    QTemporaryDir dir;
+    QString paths[2];
+    QStringList texts;
+    for (bool compressed : {true, false}) {
+        const QByteArray pdf = Export(report, [&](THbfrxPDFExport& f) { f.Compressed = compressed; });
+        EXPECT_EQ(QpdfCheck(pdf), QString());
+        paths[compressed ? 0 : 1] = Save(dir, pdf, compressed ? QStringLiteral("z.pdf") : QStringLiteral("p.pdf"));
+        const ToolResult text = RunTool(QStringLiteral("pdftotext"), {paths[compressed ? 0 : 1], QStringLiteral("-")});
+        ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+        texts << text.out;
+    }
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("Wagon 699")));
+    EXPECT_EQ(texts[0], texts[1]);
+    QFile plainFile(paths[1]);
+    ASSERT_TRUE(plainFile.open(QIODevice::ReadOnly));
+    const QByteArray plain = plainFile.readAll();
+    QList<int> sizes;
+    for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("/Contents (\\d+) 0 R")).globalMatch(QString::fromLatin1(plain))) {
+        QByteArray content[2];
+        for (int k = 0; k < 2; ++k) {
+            const ToolResult r = RunTool(QStringLiteral("qpdf"), {paths[k], QStringLiteral("--show-object=") + m.captured(1),
+                                                                 QStringLiteral("--filtered-stream-data")});
+            ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+            content[k] = r.out.toUtf8();
+        }
+        EXPECT_EQ(content[0], content[1]) << "content object " << m.captured(1).toStdString();
+        sizes << int(content[1].size());
+    }
+    ASSERT_EQ(sizes.size(), 4);
+    EXPECT_LT(sizes[0], 100);
+    EXPECT_LT(sizes[1], 2048);
+    EXPECT_GT(sizes[2], 2048);
+    EXPECT_LT(sizes[2], 32768);
+    EXPECT_GT(sizes[3], 65536);
+}
+
 TEST(PdfDocument, PageGeometryAndBackground)
 {
     TfrxReport report;
