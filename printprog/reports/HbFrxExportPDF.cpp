@@ -711,6 +711,19 @@ struct THbfrxPDFExport::PendingBlock {
 
 void THbfrxPDFExport::CloseBlock()
 {
+    if (FPendingHead == FPending.size()) {
+        // Nothing waits to go out before these bytes: they are written now
+        // and the buffer is kept for the next ones.
+        const int seq = FBlockSeq++;
+        if (FBlockStart.size() <= size_t(seq))
+            FBlockStart.resize(size_t(seq) + 1, 0);
+        FBlockStart[size_t(seq)] = FWritten;
+        if (!FOut.Data.empty())
+            FStream->WriteBuffer(FOut.Data.data(), int64_t(FOut.Data.size()));
+        FWritten += (long long)FOut.Data.size();
+        FOut.Data.clear();
+        return;
+    }
     auto b = std::make_unique<PendingBlock>();
     b->Seq = FBlockSeq++;
     b->Data = FOut.Data.Take();
