@@ -368,8 +368,8 @@ const TBlockCode& PageCode()
 }
 
 // Greedy LZ77: at each position the last position of the same four bytes,
-// if within the window, and the longest run from it; the match's bytes are
-// not looked up again.
+// if within the window, and the longest run from it; of a match's bytes only
+// one is entered in the table.
 template <class Sink>
 size_t Parse(const uint8_t* in, size_t begin, size_t chunkEnd, size_t size, uint32_t* table, uint32_t base, Sink& sink)
 {
@@ -387,6 +387,11 @@ size_t Parse(const uint8_t* in, size_t begin, size_t chunkEnd, size_t size, uint
                 const size_t max = std::min(kMaxMatch, size - i);
                 const size_t len = kMinMatch + MatchLength(in + c + kMinMatch, in + i + kMinMatch, max - kMinMatch);
                 sink.Match(unsigned(len), here - cand - 1);
+                // One position near the match's end is entered too: the bytes
+                // there often start a later match.
+                const size_t j = i + len - 2;
+                if (j < hashEnd)
+                    table[(Load32(in + j) * 0x9E3779B1u) >> (32 - kHashBits)] = base + uint32_t(j);
                 i += len;
                 continue;
             }
