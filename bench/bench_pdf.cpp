@@ -3,6 +3,7 @@
 // and beside libharu drawing the same pages (x_libharu: ours / libharu). The
 // whole run is on one processor.
 
+#include "platform/pdf/PdfDeflate.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/rtl/Streams.h"
 #include "printprog/reports/HbFrxClass.h"
@@ -12,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 #include <hpdf.h>
+#include <libdeflate.h>
 #include <sched.h>
 #include <string>
 #include <vector>
@@ -211,6 +213,55 @@ void BM_PdfExportVsLibharu(benchmark::State& state)
     state.counters["libharu_bytes/page"] = double(theirs) / pages;
 }
 
+// The page content compressor alone beside libdeflate's fastest level, over
+// the content streams of the same form pages (x_libdeflate: ours / theirs).
+void BM_PageDeflateVsLibdeflate(benchmark::State& state)
+{
+    auto report = MakeReport(int(state.range(0)));
+    THbfrxPDFExport f;
+    f.Compressed = false;
+    TMemoryStream ms;
+    f.Stream = &ms;
+    frxExport(*report, f);
+    const QByteArray pdf = ms.Data();
+    std::vector<std::string> pages;
+    for (qsizetype at = pdf.indexOf("stream\r\n"); at >= 0; at = pdf.indexOf("stream\r\n", at)) {
+        at += 8;
+        const qsizetype end = pdf.indexOf("endstream", at);
+        if (end < 0)
+            break;
+        // page content only: font files and character maps tell a /Length1
+        const qsizetype dict = pdf.lastIndexOf("obj\r\n", at);
+        if (!pdf.mid(dict, at - dict).contains("/Length1"))
+            pages.emplace_back(pdf.constData() + at, size_t(end - at));
+        at = end + 9;
+    }
+    TPdfDeflater ours;
+    libdeflate_compressor* theirs = libdeflate_alloc_compressor(1);
+    std::vector<char> out(1 << 20);
+    TRefPair pair(state);
+    size_t ourBytes = 0, theirBytes = 0, raw = 0;
+    for (auto _ : state) {
+        ourBytes = theirBytes = raw = 0;
+        pair.Ours([&] {
+            for (const std::string& p : pages)
+                ourBytes += ours.Compress(p.data(), p.size()).size();
+        });
+        pair.Reference([&] {
+            for (const std::string& p : pages)
+                theirBytes += libdeflate_zlib_compress(theirs, p.data(), p.size(), out.data(), out.size());
+        });
+        for (const std::string& p : pages)
+            raw += p.size();
+    }
+    libdeflate_free_compressor(theirs);
+    pair.Report("libdeflate");
+    state.counters["pages"] = double(pages.size());
+    state.counters["raw_bytes"] = double(raw);
+    state.counters["bytes"] = double(ourBytes);
+    state.counters["libdeflate_bytes"] = double(theirBytes);
+}
+
 // Before any thread starts: every thread the run makes inherits one processor.
 [[maybe_unused]] const bool kOneCpu = [] {
     cpu_set_t set;
@@ -224,3 +275,4 @@ void BM_PdfExportVsLibharu(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PdfExportVsLibharu)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageDeflateVsLibdeflate)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
