@@ -255,7 +255,9 @@ struct TBlockCode {
     uint8_t LitLens[288] = {};
     uint8_t DistLens[32] = {};
     unsigned Type = 1;              // 1 fixed, 2 told in the header
-    uint8_t Header[320] = {};       // HLIT.. and the code lengths, from the low bit
+    // HLIT.. and the code lengths, from the low bit: at most 14 bits, 19
+    // lengths of 3 bits and 316 lengths of 14 bits with their repeat counts
+    uint8_t Header[576] = {};
     unsigned HeaderBits = 0;
 
     TBlockCode(const uint8_t* litLens, unsigned nLit, const uint8_t* distLens, unsigned nDist, bool told);

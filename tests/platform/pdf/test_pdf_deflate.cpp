@@ -105,6 +105,21 @@ TEST(PdfDeflate, EveryKindAndSizeInflatesToItsInput)
         }
 }
 
+// A page's bytes do not hang on what the deflater compressed before (pages
+// go to whichever worker thread is free).
+TEST(PdfDeflate, SameInputSameBytesWhateverCameBefore)
+{
+    std::mt19937 rng(11);
+    const std::string page = PageLike(12700, rng);
+    const std::string other = PageLike(40000, rng);
+    TPdfDeflater fresh, used;
+    used.Compress(other.data(), other.size());
+    used.Compress(page.data(), page.size());
+    const std::string first(fresh.Compress(page.data(), page.size()));
+    EXPECT_EQ(std::string(used.Compress(page.data(), page.size())), first);
+    EXPECT_EQ(Inflates(first, page), "");
+}
+
 // Page-like content shrinks about as much as zlib's fastest level makes it.
 TEST(PdfDeflate, PageContentShrinksLikeZlib)
 {
