@@ -1,7 +1,7 @@
 // The program's other workbook loads beside pugixml's parse of the same bytes
 // (x_pugixml: ours / pugixml): the ".sht" import of 50 sheets of 240 fields
 // into a flat table through a mapping of every field, and the shipment ids
-// of an electronic note with 1,000 shipments.
+// of an electronic note with one shipment and with 1,000.
 
 #include "documents/import/HbShtFile.h"
 #include "documents/import/uImportRegister.h"
@@ -125,4 +125,4 @@ void BM_ShtNoteShipmentIds(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ShtImportFlat)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShtNoteShipmentIds)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShtNoteShipmentIds)->Arg(1)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
