@@ -124,5 +124,5 @@ void BM_ShtNoteShipmentIds(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ShtImportFlat)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShtImportFlat)->Arg(1)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShtNoteShipmentIds)->Arg(1)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);

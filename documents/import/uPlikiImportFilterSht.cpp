@@ -15,15 +15,6 @@ QStringList LanguageWords()
             QStringLiteral("True")};
 }
 
-// A value as the tree gives it: QString::fromUtf8 takes a leading byte-order
-// mark for an encoding mark, the sheet keeps it.
-QString AsFromUtf8(QString AText)
-{
-    if (AText.startsWith(QChar(0xFEFF)))
-        AText.remove(0, 1);
-    return AText;
-}
-
 // A name the sheet may not find as the tree does: the tree compares its UTF-8
 // bytes as they stand (up to a zero), the sheet its text.
 bool UnusualName(const QString& AName)
@@ -122,7 +113,7 @@ public:
         const TInfo& info = Info(AIndex);
         if (info.Inner >= 0)
             return FTree->GetVarData(info.Inner);
-        return Variant(AsFromUtf8(FSheet->Value(info.Attribute)));
+        return Variant(ShtAsFromUtf8(FSheet->Value(info.Attribute)));
     }
     void SetVarData(int AIndex, const Variant& AValue) override
     {
@@ -213,7 +204,7 @@ bool TShtFieldValueReader::GetValueFromField(const QString& AFieldName, QString&
     if (FSheet) {
         if (!UnusualName(AFieldName)) {
             if (FSheet->TryGetValue(AFieldName, AValue)) {
-                AValue = AsFromUtf8(std::move(AValue));
+                AValue = ShtAsFromUtf8(std::move(AValue));
                 return true;
             }
             // a sheet in the system's form has no child element but its attachments
@@ -310,7 +301,7 @@ bool TImportFilterShtProcessor::ReadFast(const QByteArray& ABytes, bool AForceUt
         || !ShtSheetsHoldOneAttachmentListEach(ABytes, AForceUtf8))
         return false;
     // a corrector repairs the tree's node of a sheet
-    if (FFormatCorector && FFormatCorector->HasCorrector(AsFromUtf8(wb->Id)))
+    if (FFormatCorector && FFormatCorector->HasCorrector(ShtAsFromUtf8(wb->Id)))
         return false;
     FWorkbook = std::move(wb);
     return true;
@@ -371,7 +362,7 @@ void TImportFilterShtProcessor::ExecuteFast()
         IPtr<IDocumentDataAttachments> attachments = FDocument ? FDocument->GetDocumentAttachments() : nullptr;
         if (attachments)
             for (const TShtWorkbookAttachment& a : sheets[index].Attachments)
-                attachments->Add(AsFromUtf8(a.Name), AsFromUtf8(a.FileName), index);
+                attachments->Add(ShtAsFromUtf8(a.Name), ShtAsFromUtf8(a.FileName), index);
     }
 }
 

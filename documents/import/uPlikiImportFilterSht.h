@@ -35,6 +35,8 @@ public:
     // come out as the node's would. ATreeNode gives the sheet's node of the
     // whole document for the few names only the tree answers (a dotted path,
     // a section element); it is called only then. A nil sheet ends the mode.
+    // The reader shares the sheet; ATreeNode may reach into the processor
+    // that set it, which ends the mode before its run ends.
     void SetSheet(TShtSheetDataPtr ASheet, std::function<pugi::xml_node()> ATreeNode);
     bool GetValueFromExpression(const QString& AExpression, QString& AValue) override;
     bool GetValueFromField(const QString& AFieldName, QString& AValue) override;

@@ -8,6 +8,16 @@
 // (leave it to the tree) on anything it does not expect.
 
 #include <QByteArray>
+#include <QString>
+
+// A value as the tree readers give it: QString::fromUtf8 takes a leading
+// byte-order mark for an encoding mark, the streaming reader keeps it.
+inline QString ShtAsFromUtf8(QString AText)
+{
+    if (AText.startsWith(QChar(0xFEFF)))
+        AText.remove(0, 1);
+    return AText;
+}
 
 // The name of the document element, as its bytes; false when not found.
 bool ShtDocumentElementName(const QByteArray& ABytes, bool AUtf8Forced, QByteArray& AName);
