@@ -110,6 +110,51 @@ inline int CompareKeys(const SortKey& a, const SortKey& b)
     return KeyUndecided;
 }
 
+// Byte k of a text's plain key for k below the text's length (see
+// TextOrderPlainKeyByte): the unit, an ASCII capital folded.
+inline unsigned char PlainKeyUnit(QChar AUnit)
+{
+    const unsigned c = AUnit.unicode();
+    return (c - 'A') < 26u ? (unsigned char)(c + ('a' - 'A')) : (unsigned char)c;
+}
+
+// The kinds of characters of a column's texts, and the prefix all of them
+// and all their plain keys share: what tells how the texts are keyed.
+struct TTextSurvey {
+    unsigned Classes = 0;
+    QString First;
+    bool HaveFirst = false;
+    qsizetype SharedUnits = 0, SharedKey = 0;
+
+    void Add(const QString& t)
+    {
+        Classes |= TextOrderClasses(t);
+        if (!HaveFirst) {
+            First = t;
+            HaveFirst = true;
+            SharedUnits = t.size();
+            SharedKey = 2 * t.size() + 1;
+            return;
+        }
+        const QChar* u = t.constData();
+        const QChar* f = First.constData();
+        qsizetype k = 0;
+        for (const qsizetype m = std::min(SharedUnits, t.size()); k < m && u[k] == f[k];)
+            ++k;
+        SharedUnits = k;
+        // the keys' bytes below both lengths are the folded units
+        const qsizetype m = std::min(SharedKey, 2 * t.size() + 1);
+        const qsizetype units = std::min({m, t.size(), First.size()});
+        k = 0;
+        while (k < units && PlainKeyUnit(u[k]) == PlainKeyUnit(f[k]))
+            ++k;
+        if (k == units)
+            while (k < m && TextOrderPlainKeyByte(t, k) == TextOrderPlainKeyByte(First, k))
+                ++k;
+        SharedKey = k;
+    }
+};
+
 // One index field over the rows being sorted: each row's value read once in
 // place (the rows stay unchanged while they are sorted) and its key, in the
 // form that orders exactly as CompareFieldValues does: texts, integers,
@@ -133,9 +178,22 @@ struct SortColumn {
     std::vector<double> floats;
     // the prefix all texts (their plain keys) share: keys are taken after it
     qsizetype shared = 0;
-    // keys by row, for index fields after the first (the first field's keys
-    // are the elements being sorted)
+    // keys by row (the first field's are taken to be the elements sorted)
     std::vector<SortKey> keys;
+    bool keysMade = false;  // by Fill, in its pass
+    // rows whose texts tell the form and shared prefix Fill makes keys in
+    static constexpr size_t SampleRows = 64;
+
+    static TextForm FormOf(const TTextSurvey& aSurvey, bool aNoCase)
+    {
+        if (TextOrderByCodePoint(aSurvey.Classes, aNoCase))
+            return CodePoint;
+        return TextOrderByPlainKey(aSurvey.Classes, aNoCase) ? Plain : Collated;
+    }
+    static qsizetype SharedOf(const TTextSurvey& aSurvey, TextForm aForm)
+    {
+        return aForm == CodePoint ? aSurvey.SharedUnits : aForm == Plain ? aSurvey.SharedKey : 0;
+    }
 
     static Kind KindOf(const Variant& v)
     {
@@ -175,33 +233,21 @@ struct SortColumn {
         switch (kind) {
         case Text: {
             texts.assign(n, nullptr);
-            // in the same pass, while each text is in the cache: the kinds of
-            // characters, and the prefix all texts and all their plain keys share
-            unsigned classes = 0;
-            QString firstText;
-            bool haveFirst = false;
-            qsizetype sharedUnits = 0, sharedKey = 0;
-            const auto add = [&](const QString& t) {
-                classes |= TextOrderClasses(t);
-                if (!haveFirst) {
-                    firstText = t;
-                    haveFirst = true;
-                    sharedUnits = t.size();
-                    sharedKey = 2 * t.size() + 1;
-                    return;
+            // Each row's key is made in the pass that reads its text, while
+            // the text is in the cache, in the form and after the shared
+            // prefix that the first rows show. The whole column shares no
+            // longer a prefix than some of its rows: when the column agrees
+            // with them the keys stand, else they are made again in a pass.
+            TTextSurvey sample;
+            for (size_t i = 0, seen = 0; i < n && seen < SampleRows; ++i)
+                if (const QString* t = HasValue(i) ? values[i]->UnicodeText() : nullptr) {
+                    sample.Add(*t);
+                    ++seen;
                 }
-                const QChar* u = t.constData();
-                const QChar* f = firstText.constData();
-                qsizetype k = 0;
-                for (const qsizetype m = std::min(sharedUnits, t.size()); k < m && u[k] == f[k];)
-                    ++k;
-                sharedUnits = k;
-                k = 0;
-                for (const qsizetype m = std::min(sharedKey, 2 * t.size() + 1);
-                     k < m && TextOrderPlainKeyByte(t, k) == TextOrderPlainKeyByte(firstText, k);)
-                    ++k;
-                sharedKey = k;
-            };
+            const TextForm guess = FormOf(sample, noCase);
+            const qsizetype guessShared = SharedOf(sample, guess);
+            keys.resize(n);
+            TTextSurvey survey;
             std::vector<uint32_t> convertedRows;
             for (size_t i = 0; i < n; ++i) {
                 if (i + 2 * PrefetchAhead < n)
@@ -209,28 +255,33 @@ struct SortColumn {
                 if (i + PrefetchAhead < n)
                     if (const QString* t = values[i + PrefetchAhead]->UnicodeText())
                         Prefetch(t->constData());
-                if (!HasValue(i))
+                if (!HasValue(i)) {
+                    keys[i].tail = uint32_t(i);
                     continue;
-                if (const QString* t = values[i]->UnicodeText()) {
+                }
+                const QString* t = values[i]->UnicodeText();
+                if (t) {
                     texts[i] = t;
-                    add(*t);
                 } else {
                     converted.push_back(VarToStr(*values[i]));
                     convertedRows.push_back(uint32_t(i));
-                    add(converted.back());
+                    t = &converted.back();  // used only within this step
+                }
+                survey.Add(*t);
+                if (guess != Collated) {
+                    SortKey& key = keys[i];
+                    uint32_t tag = KeyHasValue;
+                    TextKey(*t, guess, guessShared, key, tag);
+                    key.tail = (uint64_t(tag) << 32) | uint32_t(i);
                 }
             }
             // pointers into the converted texts once that list is complete
             for (size_t k = 0; k < convertedRows.size(); ++k)
                 texts[convertedRows[k]] = &converted[k];
-            if (TextOrderByCodePoint(classes, noCase)) {
-                form = CodePoint;
-                shared = sharedUnits;
-            } else if (TextOrderByPlainKey(classes, noCase)) {
-                form = Plain;
-                shared = sharedKey;
-            } else {
-                form = Collated;
+            form = FormOf(survey, noCase);
+            shared = SharedOf(survey, form);
+            keysMade = guess != Collated && form == guess && shared == guessShared;
+            if (form == Collated) {
                 collated.reserve(n);
                 for (const QString* t : texts)
                     collated.push_back(TextOrderKey(t ? *t : QString(), noCase));
@@ -252,6 +303,57 @@ struct SortColumn {
         }
     }
 
+    // The key numbers and tag bits of a text, its keys taken aShared units
+    // (CodePoint) or key bytes (Plain) in; none for Collated.
+    void TextKey(const QString& t, TextForm aForm, qsizetype aShared, SortKey& key, uint32_t& tag) const
+    {
+        if (aForm == CodePoint) {
+            // 8 UTF-16 units after the shared prefix, big-endian, short
+            // texts padded with zeros: texts that end within them differ
+            // from each other only in length when the units are equal
+            const QChar* u = t.constData();
+            const qsizetype len = t.size();
+            const auto unit = [&](qsizetype k) {
+                unsigned c = aShared + k < len ? u[aShared + k].unicode() : 0u;
+                // only ASCII letters here: Qt folds them so without regard to case
+                if (noCase && (c - 'A') < 26u)
+                    c += 'a' - 'A';
+                return uint64_t(c);
+            };
+            for (qsizetype k = 0; k < 4; ++k)
+                key.hi = (key.hi << 16) | unit(k);
+            for (qsizetype k = 4; k < 8; ++k)
+                key.lo = (key.lo << 16) | unit(k);
+            if (len <= aShared + 8 && len <= qsizetype(KeyLengthMask))
+                tag |= KeyDecides | uint32_t(len);
+        } else if (aForm == Plain) {
+            // the key's 16 bytes after the shared prefix: a shorter key
+            // differs from a longer one at its 0 byte, so keys within them
+            // are equal when the numbers are. The bytes TextOrderPlainKeyByte
+            // gives, by its three stretches: folded units, the 0 byte, cases.
+            const QChar* u = t.constData();
+            const qsizetype len = 2 * t.size() + 1, units = t.size();
+            unsigned char b[16];
+            qsizetype at = aShared;
+            int k = 0;
+            for (; k < 16 && at < units; ++k, ++at)
+                b[k] = PlainKeyUnit(u[at]);
+            if (k < 16 && at == units)
+                b[k++] = 0, ++at;
+            for (; k < 16 && at < len; ++k, ++at)
+                b[k] = (unsigned(u[at - units - 1].unicode()) - 'A') < 26u ? 1 : 0;
+            for (; k < 16; ++k)
+                b[k] = 0;
+            uint64_t hi, lo;
+            std::memcpy(&hi, b, 8);
+            std::memcpy(&lo, b + 8, 8);
+            key.hi = __builtin_bswap64(hi);
+            key.lo = __builtin_bswap64(lo);
+            if (len <= aShared + 16 && len <= qsizetype(KeyLengthMask))
+                tag |= KeyDecides | uint32_t(len);
+        }
+    }
+
     SortKey Key(size_t i) const
     {
         SortKey key;
@@ -264,41 +366,9 @@ struct SortColumn {
             return done();
         tag = KeyHasValue;
         switch (kind) {
-        case Text: {
-            const QString& t = *texts[i];
-            if (form == CodePoint) {
-                // 8 UTF-16 units after the shared prefix, big-endian, short
-                // texts padded with zeros: texts that end within them differ
-                // from each other only in length when the units are equal
-                const QChar* u = t.constData();
-                const qsizetype len = t.size();
-                const auto unit = [&](qsizetype k) {
-                    unsigned c = shared + k < len ? u[shared + k].unicode() : 0u;
-                    // only ASCII letters here: Qt folds them so without regard to case
-                    if (noCase && (c - 'A') < 26u)
-                        c += 'a' - 'A';
-                    return uint64_t(c);
-                };
-                for (qsizetype k = 0; k < 4; ++k)
-                    key.hi = (key.hi << 16) | unit(k);
-                for (qsizetype k = 4; k < 8; ++k)
-                    key.lo = (key.lo << 16) | unit(k);
-                if (len <= shared + 8 && len <= qsizetype(KeyLengthMask))
-                    tag |= KeyDecides | uint32_t(len);
-            } else if (form == Plain) {
-                // the key's 16 bytes after the shared prefix: a shorter key
-                // differs from a longer one at its 0 byte, so keys within them
-                // are equal when the numbers are
-                for (qsizetype k = 0; k < 8; ++k)
-                    key.hi = (key.hi << 8) | TextOrderPlainKeyByte(t, shared + k);
-                for (qsizetype k = 8; k < 16; ++k)
-                    key.lo = (key.lo << 8) | TextOrderPlainKeyByte(t, shared + k);
-                const qsizetype len = 2 * t.size() + 1;
-                if (len <= shared + 16 && len <= qsizetype(KeyLengthMask))
-                    tag |= KeyDecides | uint32_t(len);
-            }
+        case Text:
+            TextKey(*texts[i], form, shared, key, tag);
             break;
-        }
         case Integer:
         case Boolean: {
             const int64_t v = kind == Boolean ? int64_t(values[i]->ToBool()) : values[i]->ToInt64();
@@ -320,6 +390,26 @@ struct SortColumn {
             break;
         }
         return done();
+    }
+
+    // Every row's key, unless Fill made them.
+    void MakeKeys()
+    {
+        if (keysMade)
+            return;
+        const size_t n = values.size();
+        keys.resize(n);
+        // a row's value (a text's header lies in it) asked for two steps
+        // ahead, the text's characters one step ahead
+        for (size_t i = 0; i < n; ++i) {
+            if (i + 2 * PrefetchAhead < n)
+                Prefetch(values[i + 2 * PrefetchAhead]);
+            if (kind == Text && i + PrefetchAhead < n)
+                if (const QString* t = texts[i + PrefetchAhead])
+                    Prefetch(t->constData());
+            keys[i] = Key(i);
+        }
+        keysMade = true;
     }
 
     // Two rows that both have values; -1, 0 or 1.
@@ -400,18 +490,22 @@ public:
     {
         if (FCount < 2 || FVarying.empty())
             return;
-        Sort(FKeys, FScratch, FCount, 0);
+        Sort(FKeys, FScratch, FCount, 0, true);
     }
 
 private:
     static constexpr size_t SmallPart = 64;
 
-    void Sort(SortKey* keys, SortKey* scratch, size_t n, size_t level)
+    // keys: the part, in the caller's list when home, else in the scratch
+    // list (other: the same place in the other list). A pass moves the part
+    // into the other list and sorts each run of one byte there, so no pass
+    // copies back: a part comes home once, when it is sorted.
+    void Sort(SortKey* keys, SortKey* other, size_t n, size_t level, bool home)
     {
         while (level < FVarying.size()) {
             if (n <= SmallPart) {
                 std::sort(keys, keys + n, KeyNumbersBefore);
-                return;
+                break;
             }
             const int k = FVarying[level];
             size_t count[256] = {};
@@ -428,17 +522,20 @@ private:
                 sum += count[b];
             }
             for (size_t i = 0; i < n; ++i)
-                scratch[at[KeyByte(keys[i], k)]++] = keys[i];
-            std::copy(scratch, scratch + n, keys);
+                other[at[KeyByte(keys[i], k)]++] = keys[i];
             size_t start = 0;
             for (int b = 0; b < 256; ++b) {
                 if (count[b] > 1)
-                    Sort(keys + start, scratch + start, count[b], level + 1);
+                    Sort(other + start, keys + start, count[b], level + 1, !home);
+                else if (count[b] == 1 && home)
+                    keys[start] = other[start];
                 start += count[b];
             }
             return;
         }
-        // keys of equal numbers: they stay in row order
+        // sorted (keys of equal numbers stay in row order)
+        if (!home)
+            std::copy(keys, keys + n, other);
     }
 
     SortKey* FKeys;
@@ -596,21 +693,10 @@ void TDataSet::SortView(QVector<TRecordPtr>& view) const
             }
         }
         c.Fill();
-        if (p > 0) {
-            c.keys.resize(n);
-            for (size_t i = 0; i < n; ++i)
-                c.keys[i] = c.Key(i);
-        }
+        c.MakeKeys();
     }
     // the first field's keys in view order, sorted with the other fields'
-    const SortColumn& first = columns[0];
-    std::vector<SortKey> order(n);
-    for (size_t i = 0; i < n; ++i) {
-        if (first.kind == SortColumn::Text && i + PrefetchAhead < n)
-            if (const QString* t = first.texts[i + PrefetchAhead])
-                Prefetch(t->constData());
-        order[i] = first.Key(i);
-    }
+    std::vector<SortKey> order = std::move(columns[0].keys);
     TIndexSort(columns, order).Run();
     // each row to its place, in view order: the rows' shared counts change in
     // the order the rows lie in memory rather than at random
@@ -622,13 +708,19 @@ void TDataSet::SortView(QVector<TRecordPtr>& view) const
     TRecordPtr* to = sorted.data();
     if (view.isDetached()) {
         TRecordPtr* from = view.data();
-        for (size_t r = 0; r < n; ++r)
+        for (size_t r = 0; r < n; ++r) {
+            if (r + PrefetchAhead < n)
+                __builtin_prefetch(&to[place[r + PrefetchAhead]], 1);
             to[place[r]] = std::move(from[r]);
+        }
     } else {
         // the rows' list is shared (the store's own): copy, leaving it as it is
         for (size_t r = 0; r < n; ++r) {
-            if (r + PrefetchAhead < n)
+            // the row's count and its place in the new list, both written
+            if (r + PrefetchAhead < n) {
                 __builtin_prefetch(rows[qsizetype(r + PrefetchAhead)].get(), 1);
+                __builtin_prefetch(&to[place[r + PrefetchAhead]], 1);
+            }
             to[place[r]] = rows[qsizetype(r)];
         }
     }

@@ -2,6 +2,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
+#include <emmintrin.h>
 #include <memory>
 
 namespace {
@@ -26,11 +27,33 @@ int Sign(int r) { return r < 0 ? -1 : r > 0 ? 1 : 0; }
 
 unsigned TextOrderClasses(const QString& text)
 {
-    // branch-free over the characters (sorts classify every text of a column)
+    // eight characters a step, branch-free (sorts classify every text of a
+    // column); the units biased by 0x8000 so that signed compares tell ranges
     const QChar* p = text.constData();
     const qsizetype n = text.size();
-    unsigned lower = 0, upper = 0, other = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype i = 0;
+    __m128i lowerAny = _mm_setzero_si128(), upperAny = lowerAny, otherAny = lowerAny;
+    if (n >= 8) {
+        const __m128i bias = _mm_set1_epi16(short(0x8000));
+        const auto below = [&](__m128i v, unsigned from, unsigned count) {
+            // (v - from) < count, unsigned
+            const __m128i d = _mm_xor_si128(_mm_sub_epi16(v, _mm_set1_epi16(short(from))), bias);
+            return _mm_cmplt_epi16(d, _mm_set1_epi16(short(0x8000u + count)));
+        };
+        const __m128i space = _mm_set1_epi16(' ');
+        for (; n - i >= 8; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i lower = below(v, 'a', 26), upper = below(v, 'A', 26);
+            const __m128i plain = _mm_or_si128(_mm_or_si128(lower, upper),
+                                               _mm_or_si128(below(v, '0', 10), _mm_cmpeq_epi16(v, space)));
+            lowerAny = _mm_or_si128(lowerAny, lower);
+            upperAny = _mm_or_si128(upperAny, upper);
+            otherAny = _mm_or_si128(otherAny, _mm_andnot_si128(plain, _mm_set1_epi16(-1)));
+        }
+    }
+    unsigned lower = _mm_movemask_epi8(lowerAny) != 0, upper = _mm_movemask_epi8(upperAny) != 0,
+             other = _mm_movemask_epi8(otherAny) != 0;
+    for (; i < n; ++i) {
         const unsigned u = p[i].unicode();
         const unsigned isLower = (u - 'a') < 26u;
         const unsigned isUpper = (u - 'A') < 26u;

@@ -435,6 +435,62 @@ static void CheckIndexesOrderAsTheValueComparison(const QList<Variant>& texts, i
     }
 }
 
+// The first rows of a column tell how its texts are keyed; later rows that
+// share a shorter prefix, mix letter cases or hold other letters key the
+// whole column otherwise, and it still orders as its values compare.
+TEST(MemTable, TextsAfterTheFirstRowsChangeHowTheColumnIsKeyed)
+{
+    const auto numbered = [](const char* form, int from, int count) {
+        QStringList texts;
+        for (int i = 0; i < count; ++i)
+            texts << QString::fromUtf8(form).arg((from + i * 7919) % 100003);
+        return texts;
+    };
+    struct Case {
+        const char* name;
+        QStringList texts;
+    } cases[] = {
+        {"a shorter shared prefix", numbered("WAGON 31%1", 0, 100) + numbered("WAGON %1", 5, 100)},
+        {"mixed case after one case", numbered("WAGON 31%1", 0, 100) + numbered("Wagon 31%1", 5, 100)},
+        {"mixed case, then a shorter prefix", numbered("Wagon 31%1", 0, 100) + numbered("wagon %1", 5, 100)},
+        {"Polish letters after plain ones", numbered("Wagon 31%1", 0, 100) + numbered("Węgiel %1", 5, 100)},
+        {"one case, then other characters", numbered("WAGON %1", 0, 100) + numbered("WAGON-%1", 5, 100)},
+        {"a blank among them", numbered("Wagon 31%1", 0, 100) + QStringList{QString()} + numbered("Wagon 31%1", 3, 10)},
+        {"a prefix of the first", numbered("WAGON 31%1", 0, 100) + QStringList{"WAGON 3", "WAGON", "W"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemTable t;
+        t.FieldDefs().Add("Id", ftInteger);
+        t.FieldDefs().Add("S", ftWideString, 30);
+        t.CreateDataSet();
+        for (int i = 0; i < c.texts.size(); ++i)
+            t.AppendRecord({i, c.texts[i].isNull() ? Variant::Null() : Variant(c.texts[i])});
+        for (const char* index : {"S", "S:D", "S:N", "S:N:D"}) {
+            SCOPED_TRACE(index);
+            t.SetIndexFieldNames(index);
+            const bool descending = QByteArray(index).contains(":D"), noCase = QByteArray(index).contains(":N");
+            Variant last;
+            int lastId = -1;
+            for (t.First(); !t.Eof(); t.Next()) {
+                const Variant v = t.FieldByName("S")->Value();
+                const int id = t.FieldByName("Id")->AsInteger();
+                if (lastId >= 0) {
+                    int r = CompareFieldValues(last, v, noCase);
+                    if (descending)
+                        r = -r;
+                    ASSERT_LE(r, 0) << last.ToString().toStdString() << " before " << v.ToString().toStdString();
+                    if (r == 0)
+                        ASSERT_LT(lastId, id);
+                }
+                last = v;
+                lastId = id;
+            }
+            EXPECT_EQ(t.RecordCount(), c.texts.size());
+        }
+    }
+}
+
 // A field no row has a value in leaves the order to the next field.
 TEST(MemTable, IndexOverAFieldWithNoValues)
 {
@@ -483,6 +539,15 @@ TEST(MemTable, IndexOrdersAsTheValueComparisonAndIsStable)
                                            Variant::Null(), "3151535512310001"},
                                           4000);
     CheckIndexesOrderAsTheValueComparison({"Wagon 1", "wagon 1", "WAGON 1", "Wagon 10", "", Variant::Null()}, 4000);
+    // many different texts: the radix sort goes through many bytes, its
+    // parts of one and of many keys at every depth, for each form of key
+    for (const char* form : {"Wagon %1", "wAGON %1 x", "WAGON %1", "Łódź %1"}) {
+        SCOPED_TRACE(form);
+        QList<Variant> many = {"", Variant::Null()};
+        for (int i = 0; i < 3000; ++i)
+            many << QString::fromUtf8(form).arg((i * 7919) % 100003 * (i % 3 ? 1 : 1000));
+        CheckIndexesOrderAsTheValueComparison(many, 5000);
+    }
 }
 
 TEST(MemTable, RangesOverTheIndex)

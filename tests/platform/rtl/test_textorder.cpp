@@ -50,4 +50,30 @@ TEST(TextOrder, PlainKeysOrderMixedCaseTextsAsTheCollator)
     EXPECT_FALSE(TextOrderByPlainKey(TextOrderClasses(QStringLiteral("aB")), true));
 }
 
+// The kinds of a text are told eight characters a step: a letter of either
+// case or another character at any place of a text of 1 to 19 characters is
+// seen, the range ends ('@', 'A', 'Z', '[', '`', 'a', 'z', '{', '/', '0',
+// '9', ':') and characters beyond Latin-1 included.
+TEST(TextOrder, ClassesSeeEveryCharacterOfTheText)
+{
+    struct Case {
+        char16_t c;
+        unsigned classes;
+    };
+    const Case cases[] = {{u'a', tocLower}, {u'z', tocLower}, {u'A', tocUpper}, {u'Z', tocUpper}, {u'0', 0},
+                          {u'9', 0},         {u' ', 0},         {u'@', tocOther}, {u'[', tocOther}, {u'`', tocOther},
+                          {u'{', tocOther},  {u'/', tocOther},  {u':', tocOther}, {u'\0', tocOther},
+                          {u'\u0141', tocOther}, {u'\u8061', tocOther}, {u'\uFFFF', tocOther}, {u'\u8041', tocOther}};
+    for (int length = 1; length < 20; ++length)
+        for (int at = 0; at < length; ++at)
+            for (const Case& c : cases) {
+                QString t(length, u'5');
+                t[at] = QChar(c.c);
+                ASSERT_EQ(TextOrderClasses(t), c.classes) << "length " << length << " at " << at << " char " << unsigned(c.c);
+            }
+    EXPECT_EQ(TextOrderClasses(QStringLiteral("Wagon 1000000")), unsigned(tocLower | tocUpper));
+    EXPECT_EQ(TextOrderClasses(QStringLiteral("wagon 1000000 B-2")), unsigned(tocLower | tocUpper | tocOther));
+    EXPECT_EQ(TextOrderClasses(QString()), 0u);
+}
+
 } // namespace
