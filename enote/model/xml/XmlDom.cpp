@@ -316,6 +316,8 @@ bool PlainStretch(const char* AFrom, const char* ATo, const char* AEnd)
     return true;
 }
 
+constexpr ptrdiff_t ScanPrefetchAhead = 1024;
+
 // With the machine's bit count instruction where it has one.
 __attribute__((target_clones("popcnt", "default"))) bool WalkNotNeeded(const char* s, size_t n)
 {
@@ -340,6 +342,12 @@ __attribute__((target_clones("popcnt", "default"))) bool WalkNotNeeded(const cha
         if (end - p > 64) {
             uint64_t lt = 0, gt = 0, slash = 0, odd = 0, amp = 0;
             __m128i least = _mm_set1_epi8(char(0xFF));  // the block's least byte
+            // the bytes asked for some blocks ahead: the scan outruns the memory
+            if (end - p > ScanPrefetchAhead)
+                __builtin_prefetch(p + ScanPrefetchAhead);
+            // unrolled: each register's masks shifted into place by constants,
+            // not by a count in a register (three steps each)
+#pragma GCC unroll 4
             for (int k = 0; k < 4; ++k) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
                 lt |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cLt)))) << (16 * k);
