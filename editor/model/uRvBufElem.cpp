@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -15,6 +16,26 @@ const char* const kCodePage = "CP1250";
 {
     throw EFieldNotFound(Format(QStringLiteral("Nie znaleziono pola o indeksie: %d"), {Variant(AIndex)}));
 }
+
+}  // namespace
+
+// A structure file's descriptors as they were read last, by file name: every
+// open of a document kind reads its layout, and the files hardly ever change,
+// so when the file holds the same bytes again a copy of the descriptors made
+// then stands for decoding them again. The descriptors' texts are shared
+// with the copies (implicitly, never changed in place).
+struct TBufElemList::TImage {
+    QByteArray Bytes;
+    std::vector<TBuforElemInfo> Infos;  // as Add made them: no owners, views or sub-fields
+    QHash<int, std::vector<int>> Groups;
+};
+
+namespace {
+
+std::mutex gImagesLock;
+// by file name as given; a few dozen document kinds at most, dropped whole past the bound
+QHash<QString, std::shared_ptr<const TBufElemList::TImage>> gImages;
+constexpr qsizetype kMaxImages = 32;
 
 }  // namespace
 
@@ -354,7 +375,44 @@ void TBufElemList::LoadFromFile(const QString& AFileName)
     QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw EReadError(f.errorString());
+    // only a list with no fields yet is the file's copy
+    const bool whole = FItems.empty();
+    if (whole) {
+        std::shared_ptr<const TImage> image;
+        {
+            std::lock_guard<std::mutex> lock(gImagesLock);
+            image = gImages.value(AFileName);
+        }
+        if (image && image->Bytes == data) {
+            LoadFromImage(*image);
+            return;
+        }
+    }
     LoadFromBytes(data);
+    if (!whole)
+        return;
+    auto image = std::make_shared<TImage>();
+    image->Bytes = std::move(data);
+    image->Infos.reserve(FItems.size());
+    for (const TBuforElemInfo* e : FItems)
+        image->Infos.push_back(*e);
+    image->Groups = FGroups;
+    std::lock_guard<std::mutex> lock(gImagesLock);
+    if (gImages.size() >= kMaxImages && !gImages.contains(AFileName))
+        gImages.clear();
+    gImages.insert(AFileName, std::move(image));
+}
+
+void TBufElemList::LoadFromImage(const TImage& AImage)
+{
+    FItems.reserve(AImage.Infos.size());
+    ReserveInfos(AImage.Infos.size());
+    for (const TBuforElemInfo& e : AImage.Infos) {
+        TBuforElemInfo* p = NewInfo();
+        *p = e;
+        FItems.push_back(p);
+    }
+    FGroups = AImage.Groups;
 }
 
 QByteArray TBufElemList::SaveToBytes() const

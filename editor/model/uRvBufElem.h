@@ -134,7 +134,9 @@ public:
     tv::TView* FieldView(int AIndex) const;
     bool IsCurrentField(int ACurrentId, int AFieldId, int AFieldPos, int AFieldIndex) const;
 
-    // Raises EFOpenError / EReadError with the file system's message.
+    // Raises EFOpenError / EReadError with the file system's message. Into
+    // an empty list, a file that holds the bytes it held when last read so
+    // gives a copy of the descriptors then made instead of decoding again.
     void LoadFromFile(const QString& AFileName);
     // Reads whole records from bytes; a trailing partial record, or fields
     // that need more than kMaxDataBufferSize, is an error (nothing is added).
@@ -148,7 +150,10 @@ public:
     // Index of a descriptor of this list, 0 when it is not one.
     int IndexOf(const TBuforElemInfo* AInfo) const;
 
+    struct TImage;
+
 private:
+    void LoadFromImage(const TImage& AImage);
     // A new descriptor in FChunks.
     TBuforElemInfo* NewInfo();
 

@@ -72,6 +72,56 @@ TEST(BufElem, FileRoundTripKeepsEveryFieldByteForByte)
     EXPECT_EQ(back.SaveToBytes(), bytes);
 }
 
+// A layout read again is a copy of the file's descriptors, whatever was done
+// to a list read before, and a file rewritten in place (same size, maybe the
+// same time stamp) gives its new fields; a list that has fields appends.
+TEST(BufElem, AFileReadAgainGivesItsOwnFieldsEachTime)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("x.wsp"));
+    auto save = [&](const TBufElemList& AList) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(AList.SaveToBytes());
+    };
+    const auto layout = BuildLayout({{1, 10, 1, "A"}, {2, 20, 1, "B"}, {3, 5, 0, "C", 2, 5}, {1, 8, 1, "E"}});
+    save(*layout);
+    TBufElemList first;
+    first.LoadFromFile(name);
+    first.FindVirtualBinds();
+    first.GetEl(1)->Pole = QStringLiteral("Z");
+    first.GetEl(2)->Len = 3;
+
+    TBufElemList again;
+    again.LoadFromFile(name);
+    again.FindVirtualBinds();
+    EXPECT_EQ(again.SaveToBytes(), layout->SaveToBytes());
+    EXPECT_EQ(again.GetEl(3)->Owner, again.GetEl(2));
+    ASSERT_EQ(again.GetEl(2)->FVirtualFields.size(), 1u);
+    EXPECT_EQ(again.GetEl(2)->FVirtualFields[0], again.GetEl(3));
+    EXPECT_EQ(again.IndexOfElem(1, 2), 4);
+    EXPECT_EQ(first.GetEl(3)->Owner, first.GetEl(2));
+    EXPECT_EQ(first.IndexOfFieldName(QStringLiteral("A")), -1);
+
+    const auto changed = BuildLayout({{1, 10, 1, "A"}, {2, 20, 1, "Q"}, {3, 5, 0, "C", 2, 5}, {4, 8, 1, "E"}});
+    ASSERT_EQ(changed->SaveToBytes().size(), layout->SaveToBytes().size());
+    save(*changed);
+    TBufElemList after;
+    after.LoadFromFile(name);
+    EXPECT_EQ(after.SaveToBytes(), changed->SaveToBytes());
+    EXPECT_EQ(after.IndexOfElem(4, 1), 4);
+    EXPECT_EQ(after.IndexOfElem(1, 2), 0);
+
+    TBufElemList more;
+    TBuforElem rec;
+    layout->GetEl(1)->GetData(rec);
+    more.Add(rec);
+    more.LoadFromFile(name);
+    ASSERT_EQ(more.Count(), 5);
+    EXPECT_EQ(more.IndexOfElem(1, 2), 2);
+    EXPECT_EQ(more.GetEl(5)->Pole, QStringLiteral("E"));
+}
+
 TEST(BufElem, NamesAreCutToTheirShortStrings)
 {
     TBuforElemInfo e;
