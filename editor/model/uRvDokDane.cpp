@@ -5,6 +5,7 @@
 #include "platform/rtti/Rtti.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Variant.h"
+#include <QRandomGenerator>
 #include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -62,6 +63,23 @@ void ZeroUnits(char16_t* AAt, size_t ACount)
     }
 }
 
+// A random (version 4) identity, as QUuid::createUuid makes one, from the
+// securely seeded generator: createUuid asks the system's source each time,
+// which on this machine's processor instruction costs more than making the
+// rest of a document read from a workbook, whose identity then replaces it.
+QUuid NewDocumentId()
+{
+    quint32 r[4];
+    QRandomGenerator::global()->fillRange(r);
+    QUuid id;
+    id.data1 = r[0];
+    id.data2 = ushort(r[1]);
+    id.data3 = ushort(((r[1] >> 16) & 0x0FFF) | 0x4000);
+    std::memcpy(id.data4, &r[2], 8);
+    id.data4[0] = uchar((id.data4[0] & 0x3F) | 0x80);
+    return id;
+}
+
 }  // namespace
 
 QString RvTrimRight(const QString& AText)
@@ -72,7 +90,7 @@ QString RvTrimRight(const QString& AText)
     return AText.left(e);
 }
 
-TRvDokDane::TRvDokDane() : FID(QUuid::createUuid()), FExtraThousandSeparators(QStringLiteral(" ")) {}
+TRvDokDane::TRvDokDane() : FID(NewDocumentId()), FExtraThousandSeparators(QStringLiteral(" ")) {}
 
 TRvDokDane::~TRvDokDane()
 {

@@ -1,5 +1,6 @@
 #include "LayoutBuilder.h"
 #include "editor/model/uRvDokDane.h"
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -270,4 +271,16 @@ TEST(DokDaneFieldWrites, Utf8ReadsAsItsText)
             }
         }
     }
+}
+
+TEST(DokDane, NewDocumentsHaveDistinctRandomIdentities)
+{
+    QSet<QUuid> seen;
+    for (int i = 0; i < 1000; ++i) {
+        const TRvDokDane d;
+        EXPECT_EQ(d.ID().version(), QUuid::Random);
+        EXPECT_EQ(d.ID().variant(), QUuid::DCE);
+        seen.insert(d.ID());
+    }
+    EXPECT_EQ(seen.size(), 1000);
 }
