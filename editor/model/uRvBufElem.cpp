@@ -180,6 +180,7 @@ TBuforElemInfo* TBufElemList::NewInfo()
 
 TBuforElemInfo* TBufElemList::Add(const TBuforElem& AElem)
 {
+    FImage.reset();
     TBuforElemInfo* p = NewInfo();
     p->SetData(AElem);
     FItems.push_back(p);
@@ -384,7 +385,7 @@ void TBufElemList::LoadFromFile(const QString& AFileName)
             image = gImages.value(AFileName);
         }
         if (image && image->Bytes == data) {
-            LoadFromImage(*image);
+            LoadFromImage(image);
             return;
         }
     }
@@ -397,22 +398,38 @@ void TBufElemList::LoadFromFile(const QString& AFileName)
     for (const TBuforElemInfo* e : FItems)
         image->Infos.push_back(*e);
     image->Groups = FGroups;
+    FImage = image;
     std::lock_guard<std::mutex> lock(gImagesLock);
     if (gImages.size() >= kMaxImages && !gImages.contains(AFileName))
         gImages.clear();
     gImages.insert(AFileName, std::move(image));
 }
 
-void TBufElemList::LoadFromImage(const TImage& AImage)
+void TBufElemList::LoadFromImage(const std::shared_ptr<const TImage>& AImage)
 {
-    FItems.reserve(AImage.Infos.size());
-    ReserveInfos(AImage.Infos.size());
-    for (const TBuforElemInfo& e : AImage.Infos) {
+    FItems.reserve(AImage->Infos.size());
+    ReserveInfos(AImage->Infos.size());
+    for (const TBuforElemInfo& e : AImage->Infos) {
         TBuforElemInfo* p = NewInfo();
         *p = e;
         FItems.push_back(p);
     }
-    FGroups = AImage.Groups;
+    FGroups = AImage->Groups;
+    FImage = AImage;
+}
+
+std::shared_ptr<const void> TBufElemList::UnchangedImage() const
+{
+    if (!FImage || FImage->Infos.size() != FItems.size())
+        return nullptr;
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        const TBuforElemInfo& a = *FItems[i];
+        const TBuforElemInfo& b = FImage->Infos[i];
+        if (a.Len != b.Len || a.Rodzaj != b.Rodzaj || a.Numer != b.Numer || a.Size != b.Size || a.Ind != b.Ind
+            || a.BufPos != b.BufPos || a.Grupa != b.Grupa || !(a.Pole.isSharedWith(b.Pole) || a.Pole == b.Pole))
+            return nullptr;
+    }
+    return FImage;
 }
 
 QByteArray TBufElemList::SaveToBytes() const

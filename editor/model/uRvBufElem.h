@@ -151,9 +151,16 @@ public:
     int IndexOf(const TBuforElemInfo* AInfo) const;
 
     struct TImage;
+    // The structure file's image the list is a copy of, when it still holds
+    // what the file gave (count, names, lengths, kinds, groups, sizes,
+    // owners and positions): a reader that works something out of a layout
+    // may keep it for every list of that image. Nil otherwise.
+    std::shared_ptr<const void> UnchangedImage() const;
 
 private:
-    void LoadFromImage(const TImage& AImage);
+    void LoadFromImage(const std::shared_ptr<const TImage>& AImage);
+    // the image the fields were copied from or made into by LoadFromFile; Add drops it
+    std::shared_ptr<const TImage> FImage;
     // A new descriptor in FChunks.
     TBuforElemInfo* NewInfo();
 

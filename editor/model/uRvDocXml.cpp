@@ -6,6 +6,7 @@
 #include <QSet>
 #include <bit>
 #include <climits>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 
@@ -128,42 +129,26 @@ public:
         TRvDokDane::TFieldPlace Place;
     };
 
-    explicit TRvXmlFieldPlan(const TBufElemList* L) : FLayout(L)
+    // The slots of one name: a chain through Targets.
+    struct TTarget {
+        int Slot;
+        int Next;  // -1 ends the chain
+        uint32_t Hash;  // NameKey of the slot's name
+    };
+    // What a plan takes from its layout alone, never changed once made:
+    // shared by the plans of every copy of one structure file.
+    struct TCore {
+        std::vector<TSlot> Slots;
+        std::vector<int> SlotOf;
+        // open addressing by NameKey: the first target of a name + 1, 0 free
+        std::vector<int> Heads;
+        std::vector<TTarget> Targets;
+    };
+
+    explicit TRvXmlFieldPlan(const TBufElemList* L)
+        : FLayout(L), FCore(SharedCore(L)), FSlots(FCore->Slots), FSlotOf(FCore->SlotOf), FHeads(FCore->Heads),
+          FTargets(FCore->Targets)
     {
-        const int count = L ? L->Count() : 0;
-        FSlotOf.assign(size_t(count) + 1, -1);
-        FSlots.reserve(size_t(count));
-        FTargets.reserve(size_t(count));
-        // at most half of the heads taken
-        size_t heads = 16;
-        while (heads < size_t(count) * 2)
-            heads *= 2;
-        FHeads.assign(heads, 0);
-        for (int i = 1; i <= count; ++i) {
-            const TBuforElemInfo* e = L->GetEl(i);
-            TSlot s;
-            s.Name = RvFieldAttributeName(e->Pole);
-            if (s.Name.isEmpty())
-                continue;
-            s.Index = i;
-            s.AltAt = AltPosition(s.Name);
-            if (e->Len < e->Size)
-                s.Run = RunOf(*L, i, s.Next);
-            s.Memo = e->Rodzaj == kRodzajMemo;
-            s.Numer = e->Numer;
-            if (s.Run.empty() && !s.Memo) {
-                // a field whose place cannot be worked out raises when written, as before
-                try {
-                    s.Place = TRvDokDane::PlaceOf(*L, i);
-                    s.Placed = true;
-                } catch (const Exception&) {
-                }
-            }
-            FSlotOf[size_t(i)] = int(FSlots.size());
-            FSlots.push_back(std::move(s));
-            // an older name is found from the name a file holds (ForCellsOf): only the name is filed
-            AddTarget(int(FSlots.size()) - 1);
-        }
     }
 
     // The names as UTF-8, for a reader of pugixml's tree: made on first use.
@@ -261,12 +246,6 @@ private:
         const uint32_t e = FFound[size_t(ASlot) * 2];
         return e != kAbsent ? e : FFound[size_t(ASlot) * 2 + 1];
     }
-    // The slots of one name: a chain through FTargets.
-    struct TTarget {
-        int Slot;
-        int Next;  // -1 ends the chain
-        uint32_t Hash;  // NameKey of the slot's name
-    };
     // The cells of FFound a name of a file fills (slot * 2, + 1 for an older
     // name): a chain through FCells, made once per name table.
     struct TCell {
@@ -278,6 +257,69 @@ private:
         std::vector<int> First;                       // by name id: the chain's first cell, -1 for none
     };
 
+    static std::shared_ptr<const TCore> MakeCore(const TBufElemList* L)
+    {
+        auto core = std::make_shared<TCore>();
+        TCore& c = *core;
+        const int count = L ? L->Count() : 0;
+        c.SlotOf.assign(size_t(count) + 1, -1);
+        c.Slots.reserve(size_t(count));
+        c.Targets.reserve(size_t(count));
+        // at most half of the heads taken
+        size_t heads = 16;
+        while (heads < size_t(count) * 2)
+            heads *= 2;
+        c.Heads.assign(heads, 0);
+        for (int i = 1; i <= count; ++i) {
+            const TBuforElemInfo* e = L->GetEl(i);
+            TSlot s;
+            s.Name = RvFieldAttributeName(e->Pole);
+            if (s.Name.isEmpty())
+                continue;
+            s.Index = i;
+            s.AltAt = AltPosition(s.Name);
+            if (e->Len < e->Size)
+                s.Run = RunOf(*L, i, s.Next);
+            s.Memo = e->Rodzaj == kRodzajMemo;
+            s.Numer = e->Numer;
+            if (s.Run.empty() && !s.Memo) {
+                // a field whose place cannot be worked out raises when written, as before
+                try {
+                    s.Place = TRvDokDane::PlaceOf(*L, i);
+                    s.Placed = true;
+                } catch (const Exception&) {
+                }
+            }
+            c.SlotOf[size_t(i)] = int(c.Slots.size());
+            c.Slots.push_back(std::move(s));
+            // an older name is found from the name a file holds (ForCellsOf): only the name is filed
+            AddTarget(c, int(c.Slots.size()) - 1);
+        }
+        return core;
+    }
+    // The core of L's structure file's image when L is still its copy: a
+    // workbook is read into a new copy of the layout per open.
+    static std::shared_ptr<const TCore> SharedCore(const TBufElemList* L)
+    {
+        std::shared_ptr<const void> image = L ? L->UnchangedImage() : nullptr;
+        if (!image)
+            return MakeCore(L);
+        static std::mutex lock;
+        // a few document kinds are opened in a session: the oldest is dropped past the bound
+        static std::vector<std::pair<std::shared_ptr<const void>, std::shared_ptr<const TCore>>> cores;
+        {
+            std::lock_guard<std::mutex> g(lock);
+            for (const auto& [i, c] : cores)
+                if (i == image)
+                    return c;
+        }
+        std::shared_ptr<const TCore> core = MakeCore(L);
+        std::lock_guard<std::mutex> g(lock);
+        if (cores.size() >= 16)
+            cores.erase(cores.begin());
+        cores.emplace_back(std::move(image), core);
+        return core;
+    }
     // FNV-1a over the UTF-16 units, the unit at AZeroAt taken for '0'
     // (names are short: a library hash costs more than the look-up).
     static uint32_t NameKey(QStringView AName, qsizetype AZeroAt = -1)
@@ -296,25 +338,25 @@ private:
                 return false;
         return true;
     }
-    // Files FSlots[ASlot] under its name: a new head, or the end of the chain of that name.
-    void AddTarget(int ASlot)
+    // Files Slots[ASlot] under its name: a new head, or the end of the chain of that name.
+    static void AddTarget(TCore& c, int ASlot)
     {
-        const QString& name = FSlots[size_t(ASlot)].Name;
+        const QString& name = c.Slots[size_t(ASlot)].Name;
         const uint32_t hash = NameKey(name);
-        const int t = int(FTargets.size());
-        FTargets.push_back(TTarget{ASlot, -1, hash});
-        const size_t mask = FHeads.size() - 1;
+        const int t = int(c.Targets.size());
+        c.Targets.push_back(TTarget{ASlot, -1, hash});
+        const size_t mask = c.Heads.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            if (FHeads[i] == 0) {
-                FHeads[i] = t + 1;
+            if (c.Heads[i] == 0) {
+                c.Heads[i] = t + 1;
                 return;
             }
-            int last = FHeads[i] - 1;
-            if (FTargets[size_t(last)].Hash != hash || FSlots[size_t(FTargets[size_t(last)].Slot)].Name != name)
+            int last = c.Heads[i] - 1;
+            if (c.Targets[size_t(last)].Hash != hash || c.Slots[size_t(c.Targets[size_t(last)].Slot)].Name != name)
                 continue;
-            while (FTargets[size_t(last)].Next >= 0)
-                last = FTargets[size_t(last)].Next;
-            FTargets[size_t(last)].Next = t;
+            while (c.Targets[size_t(last)].Next >= 0)
+                last = c.Targets[size_t(last)].Next;
+            c.Targets[size_t(last)].Next = t;
             return;
         }
     }
@@ -366,11 +408,12 @@ private:
     static constexpr uint32_t kAbsent = UINT32_MAX;
 
     const TBufElemList* FLayout;
-    std::vector<TSlot> FSlots;
-    std::vector<int> FSlotOf;
-    // open addressing by NameKey: the first target of a name + 1, 0 free
-    std::vector<int> FHeads;
-    std::vector<TTarget> FTargets;
+    const std::shared_ptr<const TCore> FCore;
+    // the core's parts (held by FCore, never changed)
+    const std::vector<TSlot>& FSlots;
+    const std::vector<int>& FSlotOf;
+    const std::vector<int>& FHeads;
+    const std::vector<TTarget>& FTargets;
     std::vector<TCell> FCells;
     mutable std::vector<QByteArray> FUtf8;
     std::unordered_map<const TShtFieldNames*, TIdTargets> FByNameTable;

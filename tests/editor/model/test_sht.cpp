@@ -156,6 +156,41 @@ TEST(ShtWriter, Cim2006FieldsOfSeveralLinesKeepEveryLine)
             << l.Group << "/" << l.Nr;
 }
 
+// Every open reads a copy of the kind's layout from its file; a copy whose
+// fields were changed after it was read is read by its own names and
+// lengths, not by what the file held.
+TEST(ShtReader, ALayoutChangedAfterItWasReadIsReadAsItIsNow)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("T.wsp"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(BuildLayout({{1, 10, 1, "A"}, {1, 20, 1, "B"}})->SaveToBytes());
+    }
+    auto open = [&](auto&& AChange) {
+        auto l = std::make_unique<TDocumentsList>();
+        auto layout = std::make_unique<TBufElemList>();
+        layout->LoadFromFile(file);
+        layout->FindVirtualBinds();
+        AChange(*layout);
+        l->SetStructInfo(layout.release());
+        l->SetDocumentId(QStringLiteral("T"));
+        TRvDocumentShtDataLoader loader;
+        loader.SetDocumentData(l.get());
+        loader.LoadFromBytes("<Skoroszyt Id=\"T\"><Dokumenty><Dokument A=\"one\" B=\"two and more\" C=\"three\"/>"
+                             "</Dokumenty></Skoroszyt>");
+        EXPECT_EQ(l->GetCount(), 1);
+        return std::pair(l->GetItems(0)->GetStr(1), l->GetItems(0)->GetStr(2));
+    };
+    const auto same = [](TBufElemList&) {};
+    EXPECT_EQ(open(same), std::pair(QStringLiteral("one"), QStringLiteral("two and more")));
+    EXPECT_EQ(open([](TBufElemList& L) { L.GetEl(1)->Pole = QStringLiteral("C"); }),
+              std::pair(QStringLiteral("three"), QStringLiteral("two and more")));
+    EXPECT_EQ(open([](TBufElemList& L) { L.GetEl(2)->Len = 3; }), std::pair(QStringLiteral("one"), QStringLiteral("two")));
+    EXPECT_EQ(open(same), std::pair(QStringLiteral("one"), QStringLiteral("two and more")));
+}
+
 TEST(ShtWriter, EmptyListAndSizeOfFieldsWithStorage)
 {
     auto list = SmallList();
