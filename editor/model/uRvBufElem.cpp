@@ -164,18 +164,19 @@ void TBuforElemInfo::SetData(const TBuforElem& AElem)
 
 void TBufElemList::ReserveInfos(size_t ACount)
 {
-    if (!FChunks.empty() && FChunks.back().Size - FChunks.back().Used >= ACount)
+    if (!FChunks.empty() && FChunks.back().Items.capacity() - FChunks.back().Items.size() >= ACount)
         return;
     // a block as large as all so far: few blocks for a layout added field by field
     const size_t size = std::max({ACount, FItems.size(), size_t(16)});
-    FChunks.push_back(TChunk{std::make_unique<TBuforElemInfo[]>(size), size, 0});
+    FChunks.emplace_back();
+    FChunks.back().Items.reserve(size);
 }
 
 TBuforElemInfo* TBufElemList::NewInfo()
 {
     ReserveInfos(1);
-    TChunk& c = FChunks.back();
-    return &c.Items[c.Used++];
+    // within the room reserved: the block does not move
+    return &FChunks.back().Items.emplace_back();
 }
 
 TBuforElemInfo* TBufElemList::Add(const TBuforElem& AElem)
@@ -407,13 +408,11 @@ void TBufElemList::LoadFromFile(const QString& AFileName)
 
 void TBufElemList::LoadFromImage(const std::shared_ptr<const TImage>& AImage)
 {
-    FItems.reserve(AImage->Infos.size());
-    ReserveInfos(AImage->Infos.size());
-    for (const TBuforElemInfo& e : AImage->Infos) {
-        TBuforElemInfo* p = NewInfo();
-        *p = e;
-        FItems.push_back(p);
-    }
+    // a block of its own, made as a copy (its room is its size)
+    FChunks.push_back(TChunk{AImage->Infos});
+    FItems.reserve(FItems.size() + AImage->Infos.size());
+    for (TBuforElemInfo& e : FChunks.back().Items)
+        FItems.push_back(&e);
     FGroups = AImage->Groups;
     FImage = AImage;
 }

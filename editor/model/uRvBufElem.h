@@ -165,12 +165,10 @@ private:
     TBuforElemInfo* NewInfo();
 
     // The descriptors, made a block at a time (a layout has thousands, read
-    // per open); a block is never moved or resized, so a descriptor keeps
-    // its address for the list's life.
+    // per open); a block never grows past the room it was made with, so it
+    // is never moved and a descriptor keeps its address for the list's life.
     struct TChunk {
-        std::unique_ptr<TBuforElemInfo[]> Items;
-        size_t Size = 0;
-        size_t Used = 0;
+        std::vector<TBuforElemInfo> Items;
     };
     std::vector<TChunk> FChunks;
     // Room for at least ACount more descriptors in the last block.
