@@ -33,7 +33,7 @@ QString StripEnds(const QString& AText, const QString& AChars)
 // Fields are short: filled and copied inline, since the C library's
 // routines on this machine use AVX-512 registers and switching between them
 // and the SSE2 code around costs more than the few units themselves.
-void ZeroUnits(char16_t* AAt, size_t ACount)
+[[gnu::always_inline]] inline void ZeroUnits(char16_t* AAt, size_t ACount)
 {
     // whole stores, the last overlapping; a long run is the library's,
     // whose string stores write memory faster than a loop
@@ -324,6 +324,30 @@ TRvDokDane::TFieldPlace TRvDokDane::PlaceOf(const TBufElemList& ALayout, int AIn
     return p;
 }
 
+// inline in the writers of a field: it runs once per value a workbook holds
+[[gnu::always_inline]] inline void TRvDokDane::SetUsedAt(const TFieldPlace& APlace, int AWritten)
+{
+    const int written = AWritten;
+    const int offset = APlace.Offset;
+    const uint16_t top = APlace.Top;
+    // the used length is read and written in one place: checked once
+    CheckRange(int(top) - 2, 2);
+    char16_t* const at = FField.data() + top - 2;
+    int32_t used;
+    std::memcpy(&used, at, 4);
+    const int32_t now = written + offset;
+    if (now > used) {
+        if (offset > 0) {
+            // what lies before the sub-field becomes part of the value
+            char16_t* t = FField.data() + top;
+            for (int k = std::max(used, 0); k < offset; ++k)
+                if (t[k] == u'\0')
+                    t[k] = u' ';
+        }
+        std::memcpy(at, &now, 4);
+    }
+}
+
 void TRvDokDane::SetStrAt(const TFieldPlace& APlace, const QChar* AText, qsizetype ASize)
 {
     const int len = APlace.Len;
@@ -446,28 +470,6 @@ bool TRvDokDane::SetUtf8At(const TFieldPlace& APlace, const char* AText, size_t 
     return true;
 }
 
-void TRvDokDane::SetUsedAt(const TFieldPlace& APlace, int AWritten)
-{
-    const int written = AWritten;
-    const int offset = APlace.Offset;
-    const uint16_t top = APlace.Top;
-    // the used length is read and written in one place: checked once
-    CheckRange(int(top) - 2, 2);
-    char16_t* const at = FField.data() + top - 2;
-    int32_t used;
-    std::memcpy(&used, at, 4);
-    const int32_t now = written + offset;
-    if (now > used) {
-        if (offset > 0) {
-            // what lies before the sub-field becomes part of the value
-            char16_t* t = FField.data() + top;
-            for (int k = std::max(used, 0); k < offset; ++k)
-                if (t[k] == u'\0')
-                    t[k] = u' ';
-        }
-        std::memcpy(at, &now, 4);
-    }
-}
 
 void TRvDokDane::SetStr(int AGrupa, int ANrWGr, int AOptions, const QString& AText)
 {
