@@ -22,8 +22,8 @@ const char* const kCodePage = "CP1250";
 // A structure file's descriptors as they were read last, by file name: every
 // open of a document kind reads its layout, and the files hardly ever change,
 // so when the file holds the same bytes again a copy of the descriptors made
-// then stands for decoding them again. The descriptors' texts are shared
-// with the copies (implicitly, never changed in place).
+// then stands for decoding them again. The descriptors' names are the
+// interned ones (InternedName), which the copies share with no counting.
 struct TBufElemList::TImage {
     QByteArray Bytes;
     std::vector<TBuforElemInfo> Infos;  // as Add made them: no owners, views or sub-fields
@@ -33,6 +33,25 @@ struct TBufElemList::TImage {
 namespace {
 
 std::mutex gImagesLock;
+
+// The names of the structure files read, each kept once for the process's
+// life (they are a few thousand at most): a layout read again takes them
+// without reference counting, whose atomic steps for two names a field, on
+// copying the descriptors and on freeing them, cost more than the copy.
+// Under gImagesLock.
+QString InternedName(const QString& AName)
+{
+    if (AName.isEmpty())
+        return AName;
+    static auto* names = new QHash<QString, QString>();  // never freed: copies point into it
+    if (auto it = names->constFind(AName); it != names->constEnd())
+        return *it;
+    auto* chars = new char16_t[size_t(AName.size())];
+    std::memcpy(chars, AName.constData(), size_t(AName.size()) * 2);
+    const QString raw = QString::fromRawData(reinterpret_cast<const QChar*>(chars), AName.size());
+    names->insert(AName, raw);
+    return raw;
+}
 // by file name as given; a few dozen document kinds at most, dropped whole past the bound
 QHash<QString, std::shared_ptr<const TBufElemList::TImage>> gImages;
 constexpr qsizetype kMaxImages = 32;
@@ -401,6 +420,10 @@ void TBufElemList::LoadFromFile(const QString& AFileName)
     image->Groups = FGroups;
     FImage = image;
     std::lock_guard<std::mutex> lock(gImagesLock);
+    for (TBuforElemInfo& e : image->Infos) {
+        e.Pole = InternedName(e.Pole);
+        e.Nazwa = InternedName(e.Nazwa);
+    }
     if (gImages.size() >= kMaxImages && !gImages.contains(AFileName))
         gImages.clear();
     gImages.insert(AFileName, std::move(image));

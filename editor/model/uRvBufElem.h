@@ -6,6 +6,9 @@
 // Field indexes are 1-based. Ownership: TBufElemList owns its descriptors;
 // a descriptor's Owner, View and virtual sub-field list only point at
 // descriptors (or a view) that the same list or the form window keeps alive.
+// A list read again from a structure file (LoadFromFile) takes the names of
+// its descriptors from a table of names kept for the process's life: a copy
+// of such a name stays valid wherever it goes.
 
 #include "documents/workbook/HbDbf.h"
 #include "platform/rtl/Exceptions.h"

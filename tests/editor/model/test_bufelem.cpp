@@ -122,6 +122,46 @@ TEST(BufElem, AFileReadAgainGivesItsOwnFieldsEachTime)
     EXPECT_EQ(more.GetEl(5)->Pole, QStringLiteral("E"));
 }
 
+// The names of a layout read again are shared by every copy: one changed in
+// place changes only itself, and a name kept stays whole after its list and
+// the file's remembered descriptors are gone.
+TEST(BufElem, NamesOfALayoutReadAgainOutliveItAndChangeAlone)
+{
+    QTemporaryDir dir;
+    auto write = [&](const QString& AName, const QString& APole) {
+        QFile f(dir.filePath(AName));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(BuildLayout({{1, 10, 1, APole}, {2, 20, 1, QStringLiteral("Beta")}})->SaveToBytes());
+    };
+    write(QStringLiteral("x.wsp"), QStringLiteral("Alfa"));
+    QString kept;
+    {
+        TBufElemList first, again;
+        first.LoadFromFile(dir.filePath(QStringLiteral("x.wsp")));
+        again.LoadFromFile(dir.filePath(QStringLiteral("x.wsp")));
+        kept = again.GetEl(1)->Pole;
+        again.GetEl(2)->Pole[0] = u'Z';
+        again.GetEl(2)->Pole.append(u'!');
+        EXPECT_EQ(again.GetEl(2)->Pole, QStringLiteral("Zeta!"));
+    }
+    // more files than are remembered push the first one out
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QStringLiteral("f%1.wsp").arg(i);
+        write(name, QStringLiteral("P%1").arg(i));
+        TBufElemList l;
+        l.LoadFromFile(dir.filePath(name));
+        l.LoadFromFile(dir.filePath(name));
+        ASSERT_EQ(l.GetEl(3)->Pole, QStringLiteral("P%1").arg(i));
+    }
+    EXPECT_EQ(kept, QStringLiteral("Alfa"));
+    for (int n = 0; n < 2; ++n) {
+        TBufElemList back;
+        back.LoadFromFile(dir.filePath(QStringLiteral("x.wsp")));
+        EXPECT_EQ(back.GetEl(1)->Pole, QStringLiteral("Alfa"));
+        EXPECT_EQ(back.GetEl(2)->Pole, QStringLiteral("Beta"));
+    }
+}
+
 TEST(BufElem, NamesAreCutToTheirShortStrings)
 {
     TBuforElemInfo e;
