@@ -6,7 +6,11 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cstring>
+#include <cerrno>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,6 +19,45 @@ const char* const kCodePage = "CP1250";
 [[noreturn]] void RaiseIndex(int AIndex)
 {
     throw EFieldNotFound(Format(QStringLiteral("Nie znaleziono pola o indeksie: %d"), {Variant(AIndex)}));
+}
+
+}  // namespace
+
+namespace {
+
+// The bytes of a regular file of at most AMaxSize bytes, read with the
+// system's own calls: the layout is read per document open, and Qt's file
+// engine costs more than the read. False for anything else (no such file,
+// not regular, too long, a read error, a size that changed while read): the
+// caller reads it through QFile, whose errors it reports.
+bool ReadWholeFile(const QString& AFileName, qint64 AMaxSize, QByteArray& AOut)
+{
+    const int fd = ::open(QFile::encodeName(AFileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 && st.st_size <= AMaxSize;
+    if (ok) {
+        AOut.resize(qsizetype(st.st_size));
+        qsizetype done = 0;
+        while (ok && done < AOut.size()) {
+            const ssize_t n = ::read(fd, AOut.data() + done, size_t(AOut.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0;
+            if (ok)
+                done += qsizetype(n);
+        }
+        // nothing past the size it had
+        ssize_t n;
+        char extra;
+        do
+            n = ok ? ::read(fd, &extra, 1) : 0;
+        while (n < 0 && errno == EINTR);
+        ok = ok && n == 0;
+    }
+    ::close(fd);
+    return ok;
 }
 
 }  // namespace
@@ -386,16 +429,19 @@ void TBufElemList::LoadFromBytes(const QByteArray& AData)
 
 void TBufElemList::LoadFromFile(const QString& AFileName)
 {
-    QFile f(AFileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, f.errorString()));
     // a structure file holds a few thousand fields at most
     constexpr qint64 kMaxSize = qint64(kBuforElemSize) * 65535;
-    if (f.size() > kMaxSize)
-        throw EReadError(QStringLiteral("Niewłaściwa długość pliku struktury: %1").arg(f.size()));
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw EReadError(f.errorString());
+    QByteArray data;
+    if (!ReadWholeFile(AFileName, kMaxSize, data)) {
+        QFile f(AFileName);
+        if (!f.open(QIODevice::ReadOnly))
+            throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, f.errorString()));
+        if (f.size() > kMaxSize)
+            throw EReadError(QStringLiteral("Niewłaściwa długość pliku struktury: %1").arg(f.size()));
+        data = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            throw EReadError(f.errorString());
+    }
     // only a list with no fields yet is the file's copy
     const bool whole = FItems.empty();
     if (whole) {

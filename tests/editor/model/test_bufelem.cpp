@@ -44,6 +44,41 @@ TEST(BufElem, MissingOrTruncatedFileFails)
     TBufElemList l;
     EXPECT_THROW(l.LoadFromFile(dir.filePath(QStringLiteral("none.wsp"))), EFOpenError);
     EXPECT_THROW(l.LoadFromBytes(QByteArray(70, '\0')), EReadError);
+
+    // files that do not read as a layout: each fails with its own message, nothing added
+    auto sized = [&](const char* AName, qint64 ASize) {
+        QFile f(dir.filePath(QString::fromLatin1(AName)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(ASize));
+        return f.fileName();
+    };
+    QDir(dir.path()).mkdir(QStringLiteral("sub.wsp"));
+    const struct {
+        QString File;
+        QString Message;  // empty: the file system's
+        bool Open;        // EFOpenError, else EReadError
+    } rows[] = {
+        {dir.filePath(QStringLiteral("none.wsp")), QString(), true},
+        {sized("partial.wsp", 70), QStringLiteral("Niewłaściwa długość pliku struktury: 70"), false},
+        {sized("long.wsp", qint64(kBuforElemSize) * 65535 + 69),
+         QStringLiteral("Niewłaściwa długość pliku struktury: %1").arg(qint64(kBuforElemSize) * 65535 + 69), false},
+        {dir.filePath(QStringLiteral("sub.wsp")), QString(), true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.File.toStdString());
+        TBufElemList t;
+        try {
+            t.LoadFromFile(r.File);
+            ADD_FAILURE() << "no error";
+        } catch (const EFOpenError& e) {
+            EXPECT_TRUE(r.Open) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(r.File)));
+        } catch (const EReadError& e) {
+            EXPECT_FALSE(r.Open) << e.Message().toStdString();
+            if (!r.Message.isEmpty())
+                EXPECT_EQ(e.Message(), r.Message);
+        }
+        EXPECT_EQ(t.Count(), 0);
+    }
 }
 
 TEST(BufElem, FileRoundTripKeepsEveryFieldByteForByte)
