@@ -524,8 +524,15 @@ void TBufElemList::SaveToFile(const QString& AFileName) const
 
 void TBufElemList::FindVirtualBinds()
 {
-    for (auto& e : FItems) {
+    // each owner's room made once: a layout has hundreds of sub-fields, several to an owner
+    std::vector<int> counts(FItems.size() + 1, 0);
+    for (const auto& e : FItems)
+        if (e->IsVirtual() && e->Ind >= 1 && e->Ind <= Count())
+            ++counts[size_t(e->Ind)];
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        TBuforElemInfo* e = FItems[i];
         e->FVirtualFields.clear();
+        e->FVirtualFields.reserve(size_t(counts[i + 1]));
         e->Owner = nullptr;
     }
     for (auto& e : FItems) {
