@@ -373,14 +373,31 @@ Variant TfrxScript::CallMethod(const TfrxScriptMethod& m, const VariantArray& ar
 {
     if (args.size() < m.MinArgs() || args.size() > m.Params.size())
         throw EfrxReportError(QStringLiteral("Not enough actual parameters: '%1'").arg(m.Name));
-    if (args.size() == m.Params.size())
-        return m.Call ? m.Call(m.Name, args) : Variant::Null();
-    VariantArray all;
-    all.reserve(m.Params.size());
-    all.append(args);
-    for (qsizetype i = args.size(); i < m.Params.size(); ++i)
-        all << m.Params[i].Default;
-    return m.Call ? m.Call(m.Name, all) : Variant::Null();
+    if (!m.Call)
+        return Variant::Null();
+    const qsizetype n = m.Params.size();
+    if (args.size() == n)
+        return m.Call(m.Name, args);
+    if (m.FullArgsInUse) {
+        VariantArray all;
+        all.reserve(n);
+        all.append(args);
+        for (qsizetype i = args.size(); i < n; ++i)
+            all << m.Params[i].Default;
+        return m.Call(m.Name, all);
+    }
+    m.FullArgsInUse = true;
+    struct InUse {
+        bool& b;
+        ~InUse() { b = false; }
+    } inUse{m.FullArgsInUse};
+    // A callee that kept the list holds its own copy: writing detaches it.
+    VariantArray& all = m.FullArgs;
+    if (all.size() != n)
+        all.resize(n);
+    for (qsizetype i = 0; i < n; ++i)
+        all[i] = i < args.size() ? args[i] : m.Params[i].Default;
+    return m.Call(m.Name, std::as_const(all));
 }
 
 // ---------------------------------------------------------------- script classes

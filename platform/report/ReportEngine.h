@@ -108,6 +108,12 @@ struct TfrxScriptMethod {
     // throws texts away, need not call it.
     bool HasEffects = true;
     int MinArgs() const;
+
+    // The arguments of the latest call that left some out, with the
+    // defaults in the rest: the next such call fills the same list instead
+    // of making one (a call made while the list is in use makes its own).
+    mutable VariantArray FullArgs;
+    mutable bool FullArgsInUse = false;
 };
 
 class TfrxScript;

@@ -8,6 +8,13 @@ Variant TfrxFunction::Execute(const Variant& params) const
     return OnExecute(copy);
 }
 
+Variant TfrxFunction::ExecuteArgs(const VariantArray& params) const
+{
+    if (OnExecuteArgs)
+        return OnExecuteArgs(params);
+    return Execute(Variant(params));
+}
+
 TfrxFunction& TfrxFunctions::AddFunction(const QString& name, const QString& syntax, const QString& hint,
                                          const QString& group, TfrxFunctionExecute execute)
 {
@@ -55,7 +62,7 @@ void TfrxFunctionsGroup::FunctionsRegister()
         const TfrxFunction& f = FFunctions.Items(i);
         FScript
             ->AddMethod(
-                f.FunctionSyntax, [&f](const QString&, const VariantArray& params) { return f.Execute(Variant(params)); },
+                f.FunctionSyntax, [&f](const QString&, const VariantArray& params) { return f.ExecuteArgs(params); },
                 f.FunctionGroup, f.FunctionHint)
             .HasEffects = f.HasEffects;
     }

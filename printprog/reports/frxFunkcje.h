@@ -14,6 +14,8 @@
 
 // A function's routine: the call's arguments as one array, index 0 first.
 using TfrxFunctionExecute = std::function<Variant(const Variant& params)>;
+// The same routine reading the call's arguments where they lie.
+using TfrxFunctionArgsExecute = std::function<Variant(const VariantArray& params)>;
 
 class TfrxFunction {
 public:
@@ -25,8 +27,14 @@ public:
     // False for a routine that only computes its result (see TfrxScriptMethod).
     bool HasEffects = true;
 
+    // Set beside OnExecute by a function that reads its arguments in place:
+    // a script's call runs it without making an array value of them.
+    TfrxFunctionArgsExecute OnExecuteArgs;
+
     // Runs the routine with a copy of the arguments; Null without a routine.
     Variant Execute(const Variant& params) const;
+    // Runs the routine on a script call's arguments.
+    Variant ExecuteArgs(const VariantArray& params) const;
 };
 
 class TfrxFunctions {

@@ -5,12 +5,9 @@
 
 namespace {
 // The argument in place (the list outlives the call); Unassigned when missing.
-const Variant& Arg(const Variant& p, int i)
+const Variant& Arg(const VariantArray& a, int i)
 {
     static const Variant missing;
-    if (!p.IsArray())
-        return missing;
-    const VariantArray& a = p.ToArray();
     return i < a.size() ? a[i] : missing;
 }
 
@@ -27,7 +24,7 @@ THbTrainTimeKind Counting(const Variant& placement)
     return placement.IsClear() || placement.ToBool() ? s.CzasPodstawienia : s.CzasZdania;
 }
 
-Variant TrainTime(const Variant& p)
+Variant TrainTime(const VariantArray& p)
 {
     const THbTrainTimeKind kind = Counting(Arg(p, 1));
     QString format = Text(Arg(p, 2));
@@ -70,8 +67,15 @@ void THbFunkcjeKolejowe::FunctionsCreate()
         FScript->AddEnum(QStringLiteral("TTruckNumKind"), QStringLiteral("nkPKP, nkCIM1, nkCIM2, nkUser"));
     const QString cat = QStringLiteral("Kolejowe");
     // each of these only formats or tests its arguments by the settings
-    auto add = [&](const char* name, const char* syntax, const QString& hint, TfrxFunctionExecute f) {
-        FFunctions.AddFunction(QLatin1String(name), QString::fromUtf8(syntax), hint, cat, std::move(f)).HasEffects = false;
+    // (they read their arguments in place; a call with one array value reads its items)
+    auto add = [&](const char* name, const char* syntax, const QString& hint, TfrxFunctionArgsExecute f) {
+        TfrxFunction& added = FFunctions.AddFunction(
+            QLatin1String(name), QString::fromUtf8(syntax), hint, cat, [f](const Variant& p) {
+                static const VariantArray none;
+                return f(p.IsArray() ? p.ToArray() : none);
+            });
+        added.OnExecuteArgs = std::move(f);
+        added.HasEffects = false;
     };
     add("KolTimeToStr",
         "function KolTimeToStr(const ACzas: TDateTime; const APodstawienie: Boolean = True; const AFormat: String = ''): String;",
@@ -83,7 +87,7 @@ void THbFunkcjeKolejowe::FunctionsCreate()
         TrainTime);
     add("KolHourOf", "function KolHourOf(const ACzas: TDateTime; const APodstawienie: Boolean = True): Word;",
         QStringLiteral("Funkcja zwraca wartość godziny zgodnie z ustawieniami systemu dla podstawienia lub zdania"),
-        [](const Variant& p) {
+        [](const VariantArray& p) {
             const Variant v = Arg(p, 0);
             const TDateTime t = v.IsClear() ? TDateTime() : v.ToDateTime();
             int y, m, d, hh, nn, ss, ms;
@@ -92,7 +96,7 @@ void THbFunkcjeKolejowe::FunctionsCreate()
         });
     add("KolNumberFormat",
         "function KolNumberFormat(const ANumber: String; const AMinLenght: Integer = 6; const ASepatator: String = '-'): String;",
-        QStringLiteral("Funkcja zwraca sformatowany numer z oddzieloną cyfrą samokontroli"), [](const Variant& p) {
+        QStringLiteral("Funkcja zwraca sformatowany numer z oddzieloną cyfrą samokontroli"), [](const VariantArray& p) {
             QString s = Text(Arg(p, 0));
             const Variant min = Arg(p, 1);
             const int minLen = min.IsClear() ? 6 : min.ToInt();
@@ -103,7 +107,7 @@ void THbFunkcjeKolejowe::FunctionsCreate()
     add("KolFormatNrWagonu",
         "function KolFormatNrWagonu(const ATruckNum: String; const AKind: TTruckNumKind = nkPKP; const AUserFormat: String = ''; "
         "const AClearText: Boolean = True): String",
-        QStringLiteral("Funkcja zwraca sformatowany numer wagonu wg parametrów funkcje"), [](const Variant& p) {
+        QStringLiteral("Funkcja zwraca sformatowany numer wagonu wg parametrów funkcje"), [](const VariantArray& p) {
             const Variant& k = Arg(p, 1);
             int kind = 0;
             bool named = false;
@@ -127,5 +131,5 @@ void THbFunkcjeKolejowe::FunctionsCreate()
     add("NrWagonuIstnieje", "function NrWagonuIstnieje(const ANrWagonu: String): Boolean",
         QStringLiteral("Funkcja zwraca wartość True, gdy w łańcuchu przekazanym jako parametr znajduje się numer wagonu.\n"
                        "Sprawdzenie polega na określeniu czy w polu C numeru UIC znajduje się 7 cyfr."),
-        [](const Variant& p) { return Variant(TruckExist(Text(Arg(p, 0)))); });
+        [](const VariantArray& p) { return Variant(TruckExist(Text(Arg(p, 0)))); });
 }

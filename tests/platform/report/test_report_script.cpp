@@ -321,6 +321,40 @@ TEST(ReportScript, ANewVariableSetWhileATextExpandsLeavesItsFieldsReadable)
               (QStringList{"a-a 1", "b-b 2"}));
 }
 
+// Calls that leave arguments out get the declared defaults every time,
+// whatever the call before passed; a routine that keeps its argument list
+// keeps the values of its own call, and a call made from inside a routine
+// gets its own arguments.
+TEST(ReportScript, OmittedArgumentsGetTheirDefaultsOnEveryCall)
+{
+    TfrxReportEngine e;
+    std::vector<VariantArray> kept;
+    e.Script().AddMethod(QStringLiteral("function Dopisz(const S: String; const Sep: String = '-'; const N: Integer = 2): String;"),
+                         [&](const QString&, const VariantArray& a) {
+                             kept.push_back(a);
+                             QString s = a.value(0).ToString();
+                             if (s.startsWith(u'w'))   // the inner call's result goes in its place
+                                 s = e.Script().CallMethod(QStringLiteral("Dopisz"), {Variant(s.mid(1))}).ToString();
+                             return Variant(s + a.value(1).ToString() + QString::number(a.value(2).ToInt()));
+                         });
+    EXPECT_EQ(Build(e, {Template({}, {}, {},
+                                 Memo("A", "[Dopisz(Dane.Nazwa, '+', 3)] [Dopisz(Dane.Nazwa)] [Dopisz(Dane.Nazwa, '/')] "
+                                           "[Dopisz(Dane.Nazwa)]")),
+                        {"a", "wb"}}),
+              (QStringList{"a+3 a-2 a/2 a-2", "b-2+3 b-2-2 b-2/2 b-2-2"}));
+    const auto args = [](const VariantArray& a) {
+        QStringList l;
+        for (const Variant& v : a)
+            l << v.ToString();
+        return l.join(u',');
+    };
+    QStringList calls;
+    for (const VariantArray& a : kept)
+        calls << args(a);
+    EXPECT_EQ(calls, (QStringList{"a,+,3", "a,-,2", "a,/,2", "a,-,2",
+                                  "wb,+,3", "b,-,2", "wb,-,2", "b,-,2", "wb,/,2", "b,-,2", "wb,-,2", "b,-,2"}));
+}
+
 // Rows of "Nazwa" that count how often the report walks them.
 class TCountedRows : public TRows {
 public:
