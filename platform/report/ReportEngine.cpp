@@ -2380,15 +2380,39 @@ QString TfrxReportEngine::ExpandText(const QString& text)
     return ExpandPlan(text, *FSource->PlanOf(text));
 }
 
+// A value's text as VarToStr gives it: integers, with texts the commonest
+// values of a report, are written straight into their text. (A text of
+// several parts still appends each value's own text: writing the digits into
+// it measured slower, export included, for long reports.)
+static QString ValueText(const Variant& v)
+{
+    if (const QString* s = v.UnicodeText())
+        return *s;
+    const TVarType type = v.VarType();
+    if (!v.IsOrdinal() || type == varBoolean || type == varUInt64)
+        return VarToStr(v);
+    const int64_t i = v.ToInt64();
+    uint64_t u = i < 0 ? 0 - uint64_t(i) : uint64_t(i);
+    char16_t digits[24];
+    qsizetype p = std::size(digits);
+    do {
+        digits[--p] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (i < 0)
+        digits[--p] = u'-';
+    return QString(reinterpret_cast<const QChar*>(digits + p), qsizetype(std::size(digits)) - p);
+}
+
 QString TfrxReportEngine::ExpandPlan(const QString& text, const TfrxTextPlan& plan)
 {
     // a text that is one name or one expression is that value's text
     if (plan.parts.size() == 1) {
         const TfrxTextPart& part = plan.parts.front();
         if (part.var >= 0)
-            return VarToStr(FSource->VarValue(plan, part));
+            return ValueText(FSource->VarValue(plan, part));
         if (part.expr)
-            return VarToStr(FSource->EvaluatePart(part));
+            return ValueText(FSource->EvaluatePart(part));
     }
     QString out;
     out.reserve(text.size());
@@ -2528,9 +2552,9 @@ void TfrxReportEngine::KeepPendingText(TfrxMemoView& memo, std::shared_ptr<const
         if (part.totals)
             continue;
         if (part.var >= 0)
-            pending.values[i] = VarToStr(FSource->VarValue(*plan, part));
+            pending.values[i] = ValueText(FSource->VarValue(*plan, part));
         else if (part.expr)
-            pending.values[i] = VarToStr(FSource->EvaluatePart(part));
+            pending.values[i] = ValueText(FSource->EvaluatePart(part));
         else
             pending.values[i] = part.text;
     }
@@ -2544,7 +2568,7 @@ void TfrxReportEngine::FinishPendingTexts()
         QString text;
         for (size_t i = 0; i < pending.plan->parts.size(); ++i) {
             const TfrxTextPart& part = pending.plan->parts[i];
-            text += part.totals ? VarToStr(FSource->VarValue(*pending.plan, part))
+            text += part.totals ? ValueText(FSource->VarValue(*pending.plan, part))
                                                              : pending.values[i];
         }
         pending.memo->Text = text;

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -353,6 +354,47 @@ TEST(ReportScript, OmittedArgumentsGetTheirDefaultsOnEveryCall)
         calls << args(a);
     EXPECT_EQ(calls, (QStringList{"a,+,3", "a,-,2", "a,/,2", "a,-,2",
                                   "wb,+,3", "b,-,2", "wb,-,2", "b,-,2", "wb,/,2", "b,-,2", "wb,-,2", "b,-,2"}));
+}
+
+// Rows of one field "V" of any type.
+class TValues : public TfrxDataSet {
+public:
+    explicit TValues(std::vector<Variant> rows) : TfrxDataSet(QStringLiteral("Dane")), FRows(std::move(rows)) {}
+    void First() override { FPos = 0; }
+    void Next() override { ++FPos; }
+    bool Eof() override { return FPos >= FRows.size(); }
+    bool HasField(const QString& f) override { return f == QLatin1String("V"); }
+    Variant GetValue(const QString&) override { return FRows.at(FPos); }
+
+private:
+    std::vector<Variant> FRows;
+    size_t FPos = 0;
+};
+
+// A value prints as its text would be made anywhere else, alone, between
+// other texts and through a function, whatever its type.
+TEST(ReportScript, ValuesPrintAsTheirTextsWhateverTheirType)
+{
+    const std::vector<Variant> values = {
+        Variant(0), Variant(-1), Variant(58240), Variant(std::numeric_limits<int64_t>::min()),
+        Variant(std::numeric_limits<int64_t>::max()), Variant::FromInteger(200, varByte),
+        Variant::FromInteger(-32768, varSmallint), Variant(std::numeric_limits<uint64_t>::max()),
+        Variant(true), Variant(2.5), Variant(QStringLiteral("Węgiel")), Variant::FromAnsiString("abc"),
+        Variant::Null(), Variant()};
+    TfrxReportEngine e;
+    e.Script().AddMethod(QStringLiteral("function Ten(const V: Variant): Variant;"),
+                         [](const QString&, const VariantArray& a) { return a.value(0); });
+    TValues rows(values);
+    e.LoadFromString(Template({}, {}, {}, Memo("A", "[Dane.V]") + Memo("B", "<[Dane.V]>[Dane.V]") + Memo("C", "[Ten(Dane.V)]"))
+                         .toUtf8());
+    e.AddDataSet(&rows);
+    e.PrepareReport();
+    QStringList expected;
+    for (const Variant& v : values) {
+        const QString t = VarToStr(v.IsEmpty() ? Variant::Null() : v);
+        expected << t << u'<' + t + u'>' + t << t;
+    }
+    EXPECT_EQ(Texts(e.PreparedPages()), expected);
 }
 
 // Rows of "Nazwa" that count how often the report walks them.
