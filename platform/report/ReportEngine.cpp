@@ -2663,7 +2663,7 @@ void TfrxReportEngine::ShowBand(TfrxBand* band)
             }
             continue;
         }
-        std::unique_ptr<TfrxView> v = proto->Clone();
+        std::unique_ptr<TfrxView> v = CopyOfView(*proto);
         v->OnBeforePrint.clear();
         if (isPicture) {
             auto* picture = static_cast<TfrxPictureView*>(v.get());
@@ -2808,9 +2808,51 @@ void TfrxReportEngine::RunPass(TfrxReport& target, bool finalPass, int firstPage
         RunPage(*p);
 }
 
+void TfrxReportEngine::KeepSpareViews(TfrxReport& report)
+{
+    FSpareViews.clear();
+    for (const auto& page : report.Pages)
+        for (auto& v : page->Objects) {
+            if (!v)
+                continue;
+            const std::type_info* type = &typeid(*v);
+            SpareViews* spares = nullptr;
+            for (SpareViews& s : FSpareViews)
+                if (s.type == type) {
+                    spares = &s;
+                    break;
+                }
+            if (!spares) {
+                if (FSpareViews.size() >= 16)
+                    continue;   // freed with its page
+                spares = &FSpareViews.emplace_back();
+                spares->type = type;
+            }
+            spares->views.push_back(std::move(v));
+        }
+}
+
+std::unique_ptr<TfrxView> TfrxReportEngine::CopyOfView(const TfrxView& proto)
+{
+    const std::type_info* type = &typeid(proto);
+    for (SpareViews& s : FSpareViews)
+        if (s.type == type) {
+            if (s.next < s.views.size() && proto.CopyTo(*s.views[s.next]))
+                return std::move(s.views[s.next++]);
+            break;
+        }
+    return proto.Clone();
+}
+
 void TfrxReportEngine::PrepareReport(bool clearLastReport)
 {
+    // views of the pages replaced are taken again as this preparation's copies
+    struct Spares {
+        std::vector<SpareViews>& s;
+        ~Spares() { s.clear(); }
+    } spares{FSpareViews};
     if (clearLastReport) {
+        KeepSpareViews(FPrepared);
         FPrepared.Pages.clear();
         FPrepared.Outline.Children.clear();
         FPrepared.Anchors.clear();

@@ -634,6 +634,18 @@ private:
     // their room, so that rows make no lists of their own.
     std::vector<std::vector<std::unique_ptr<TfrxView>>> FBandViews;
     int FBandDepth = 0;
+    // The views of the pages a new preparation replaced, by class, taken
+    // again in their order as copies of a template's views of that class
+    // (a copy made in place needs no memory of its own); the engine owns
+    // them until they are taken, and frees those left when it is done.
+    struct SpareViews {
+        const std::type_info* type = nullptr;
+        std::vector<std::unique_ptr<TfrxView>> views;
+        size_t next = 0;
+    };
+    std::vector<SpareViews> FSpareViews;
+    void KeepSpareViews(TfrxReport& report);
+    std::unique_ptr<TfrxView> CopyOfView(const TfrxView& proto);
     // A report of two passes whose first pass could only count pages (no
     // statements, no text that acts, page totals only as names of their
     // own outside stretching bands) is built in one pass: texts with the

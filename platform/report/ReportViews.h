@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 
 class QColor;
 class QPainter;
@@ -71,15 +72,32 @@ struct TRectD {
 };
 
 // Views are copied when a band is printed: each class answers Clone with a
-// copy of its own class (FRX_VIEW_CLONE).
-#define FRX_VIEW_CLONE(CLASS) \
-    std::unique_ptr<TfrxView> Clone() const override { return std::make_unique<CLASS>(*this); }
+// copy of its own class, and CopyTo makes a view of its very class such a
+// copy in place (FRX_VIEW_CLONE).
+#define FRX_VIEW_CLONE(CLASS)                                                                   \
+    std::unique_ptr<TfrxView> Clone() const override { return std::make_unique<CLASS>(*this); } \
+    bool CopyTo(TfrxView& to) const override                                                    \
+    {                                                                                           \
+        if (typeid(to) != typeid(CLASS) || typeid(*this) != typeid(CLASS))                      \
+            return false;                                                                       \
+        static_cast<CLASS&>(to) = *this;                                                        \
+        return true;                                                                            \
+    }
 
 class TfrxView {
 public:
     virtual ~TfrxView();
     virtual const char* ClassName() const { return "TfrxView"; }
     virtual std::unique_ptr<TfrxView> Clone() const { return std::make_unique<TfrxView>(*this); }
+    // Makes `to` what Clone would give when it is a view of this very class
+    // (a class without FRX_VIEW_CLONE answers false: only Clone copies it).
+    virtual bool CopyTo(TfrxView& to) const
+    {
+        if (typeid(to) != typeid(TfrxView) || typeid(*this) != typeid(TfrxView))
+            return false;
+        to = *this;
+        return true;
+    }
 
     QString Name;
     double AbsLeft = 0, AbsTop = 0, Width = 0, Height = 0;

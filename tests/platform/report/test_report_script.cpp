@@ -397,6 +397,66 @@ TEST(ReportScript, ValuesPrintAsTheirTextsWhateverTheirType)
     EXPECT_EQ(Texts(e.PreparedPages()), expected);
 }
 
+// Every property a template can give a view of the page, by class.
+QStringList Dump(const TfrxReport& r)
+{
+    QStringList out;
+    for (const auto& p : r.Pages)
+        for (const auto& v : p->Objects) {
+            QStringList line{QLatin1String(v->ClassName())};
+            const TfrxViewClass* cls = frxFindViewClass(QLatin1String(v->ClassName()));
+            for (int depth = 0; cls && depth < 8; ++depth) {
+                for (const TfrxViewProperty& prop : cls->Properties)
+                    line << prop.Name + u'=' + prop.Get(*v);
+                cls = cls->ParentName.isEmpty() ? nullptr : frxFindViewClass(cls->ParentName);
+            }
+            out << line.join(u';');
+        }
+    return out;
+}
+
+// An engine that prepares again reuses the views of the pages it replaces:
+// each preparation's pages are what a new engine makes of the same template
+// and rows, after one of more or fewer views, of other classes and settings.
+TEST(ReportScript, PreparingAgainGivesThePagesOfANewEngine)
+{
+    const QString first = Template(
+        {}, {}, {},
+        Memo("A", "[Dane.Nazwa]", R"(Font.Style="[fsBold]" Frame.Typ="[ftBottom]" HAlign="haRight")") +
+            R"(<view class="TfrxShapeView" Name="K" Left="210" Width="20" Height="10" Color="#FF0000"/>)" +
+            Memo("B", "<[Line]> [Dane.Nazwa]", R"(Left="240" Color="#00FF00")"));
+    const QString second = Template(
+        {}, {}, R"(Stretched="True")",
+        Memo("C", "[Dane.Nazwa] [Dane.Nazwa] [Dane.Nazwa]", R"(Width="30" StretchMode="smMaxHeight")") +
+            R"(<view class="TfrxLineView" Name="L" Left="40" Width="100" Height="0"/>)" +
+            Memo("D", "stały", R"(Left="150" Font.Size="14" WordWrap="False")"));
+    const ::Run runs[] = {
+        {first, {"a", "b", "c"}},
+        {second, {"xx", "yyyyyyyy yyyyyyyy"}},
+        {first, {"1", "2", "3", "4", "5", "6", "7"}},
+        {first, {"p"}},
+        {second, {"q", "r", "s", "t"}},
+    };
+    TfrxReportEngine e;
+    for (const ::Run& r : runs) {
+        TfrxReportEngine fresh;
+        Build(fresh, r);
+        const QStringList expected = Dump(fresh.PreparedPages());
+        Build(e, r);
+        EXPECT_EQ(Dump(e.PreparedPages()), expected) << r.rows.join(u',').toStdString();
+    }
+    // pages kept from before stay as they were
+    const QStringList before = Dump(e.PreparedPages());
+    TRows rows({QStringLiteral("z")});
+    e.AddDataSet(&rows);
+    e.PrepareReport(false);
+    e.RemoveDataSet(&rows);
+    QStringList now = Dump(e.PreparedPages());
+    ASSERT_GT(now.size(), before.size());
+    now.erase(now.begin() + before.size(), now.end());
+    EXPECT_EQ(now, before);
+}
+
 // Rows of "Nazwa" that count how often the report walks them.
 class TCountedRows : public TRows {
 public:
