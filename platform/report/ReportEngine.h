@@ -6,8 +6,9 @@
 // function groups (modules) registered for every report.
 //
 // Ownership: the engine owns its template, its script and its prepared
-// pages; it does not own the data sets added to it (their owner keeps them
-// alive while the engine prepares). A band owns its views and its child
+// pages (and, while it prepares again, the views of the pages replaced,
+// until it reuses or frees them); it does not own the data sets added to
+// it (their owner keeps them alive while the engine prepares). A band owns its views and its child
 // bands; the template owns its non-visual components; the script owns its
 // modules, its classes and the objects its constructors make.
 //
