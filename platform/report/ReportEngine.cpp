@@ -2810,7 +2810,6 @@ void TfrxReportEngine::RunPass(TfrxReport& target, bool finalPass, int firstPage
 
 void TfrxReportEngine::KeepSpareViews(TfrxReport& report)
 {
-    FSpareViews.clear();
     for (const auto& page : report.Pages)
         for (auto& v : page->Objects) {
             if (!v)
@@ -2887,6 +2886,7 @@ void TfrxReportEngine::PrepareReport(bool clearLastReport)
         RunPass(scratch, false, first);
         FTotalPages = scratch.PageCount();
         FTotalAll = first + FTotalPages;
+        KeepSpareViews(scratch);   // the counting pass's views (of stretching bands)
         RunPass(FPrepared, true, first);
     } else {
         RunPass(FPrepared, true, first);

@@ -635,10 +635,11 @@ private:
     // their room, so that rows make no lists of their own.
     std::vector<std::vector<std::unique_ptr<TfrxView>>> FBandViews;
     int FBandDepth = 0;
-    // The views of the pages a new preparation replaced, by class, taken
-    // again in their order as copies of a template's views of that class
-    // (a copy made in place needs no memory of its own); the engine owns
-    // them until they are taken, and frees those left when it is done.
+    // The views of the pages a new preparation replaced (and of its
+    // counting pass), by class, taken again in their order as copies of a
+    // template's views of that class (a copy made in place needs no memory
+    // of its own); the engine owns them until they are taken, and frees
+    // those left when the preparation is done.
     struct SpareViews {
         const std::type_info* type = nullptr;
         std::vector<std::unique_ptr<TfrxView>> views;

@@ -430,11 +430,18 @@ TEST(ReportScript, PreparingAgainGivesThePagesOfANewEngine)
         Memo("C", "[Dane.Nazwa] [Dane.Nazwa] [Dane.Nazwa]", R"(Width="30" StretchMode="smMaxHeight")") +
             R"(<view class="TfrxLineView" Name="L" Left="40" Width="100" Height="0"/>)" +
             Memo("D", "stały", R"(Left="150" Font.Size="14" WordWrap="False")"));
+    // two passes that both make views: the totals stretch their band
+    const QString counted = Template(
+        R"(DoublePass="True")", {}, R"(Stretched="True")",
+        Memo("E", "[Dane.Nazwa] [Page]/[TotalPages]", R"(StretchMode="smActualHeight" Font.Style="[fsItalic]")") +
+            Memo("F", "[Line]", R"(Left="210")"));
     const ::Run runs[] = {
         {first, {"a", "b", "c"}},
         {second, {"xx", "yyyyyyyy yyyyyyyy"}},
         {first, {"1", "2", "3", "4", "5", "6", "7"}},
+        {counted, {"u", "v", "w"}},
         {first, {"p"}},
+        {counted, {"k", "l", "m", "n", "o", "p", "r", "s"}},
         {second, {"q", "r", "s", "t"}},
     };
     TfrxReportEngine e;
@@ -444,6 +451,10 @@ TEST(ReportScript, PreparingAgainGivesThePagesOfANewEngine)
         const QStringList expected = Dump(fresh.PreparedPages());
         Build(e, r);
         EXPECT_EQ(Dump(e.PreparedPages()), expected) << r.rows.join(u',').toStdString();
+    }
+    {
+        TfrxReportEngine fresh;
+        EXPECT_EQ(Build(fresh, {counted, {"u", "v"}}), (QStringList{"u 1/1", "1", "v 1/1", "2"}));
     }
     // pages kept from before stay as they were
     const QStringList before = Dump(e.PreparedPages());
