@@ -5,6 +5,9 @@
 #include "documents/contract/uQDOpcjeKodowanie.h"
 
 #include <mutex>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // ================================================================ values reader
 
@@ -68,6 +71,10 @@ const TDbfFieldValueReader::TLetters& TDbfFieldValueReader::LettersFor(TStandard
                 made->refused[b] = true;
             }
         }
+        made->printableSame = true;
+        for (int b = 0x20; b < 0x80; ++b)
+            if (made->refused[b] || made->letter[b] != b)
+                made->printableSame = false;
         letters = std::move(made);
     }
     return *letters;
@@ -88,15 +95,36 @@ QString TDbfFieldValueReader::ConvertText(QByteArrayView ARaw)
         FLastKey = key;
     }
     const TLetters& letters = *FLastLetters;
-    QString text(ARaw.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const qsizetype size = ARaw.size();
+    char16_t* out = FTexts.Reserve(size);
     const auto* in = reinterpret_cast<const uint8_t*>(ARaw.data());
-    for (qsizetype i = 0; i < ARaw.size(); ++i) {
+    qsizetype i = 0;
+#ifdef __SSE2__
+    if (letters.printableSame) {
+        // eight printable ASCII bytes at a time are widened as they are; a
+        // step with any other byte goes through the table
+        const __m128i zero = _mm_setzero_si128(), space = _mm_set1_epi8(0x20);
+        for (; i + 8 <= size; i += 8) {
+            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i));
+            // bytes from 0x80 on are negative as signed, below the space too
+            if ((_mm_movemask_epi8(_mm_cmplt_epi8(bytes, space)) & 0xFF) != 0) {
+                for (qsizetype k = i; k < i + 8; ++k) {
+                    if (letters.refused[in[k]])
+                        return longWay();
+                    out[k] = letters.letter[in[k]];
+                }
+                continue;
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+        }
+    }
+#endif
+    for (; i < size; ++i) {
         if (letters.refused[in[i]])
             return longWay();
         out[i] = letters.letter[in[i]];
     }
-    return text;
+    return FTexts.Take(size);
 }
 
 bool TDbfFieldValueReader::GetValueFromField(const QString& AFieldName, QString& AValue)

@@ -7,6 +7,7 @@
 #include "documents/contract/uQDOpcjeKodowanie.h"
 #include "documents/import/HbDbfParserSource.h"
 #include "documents/import/uPlikiObsluga.h"
+#include "platform/db/TextChunks.h"
 
 #include <map>
 #include <memory>
@@ -64,10 +65,14 @@ private:
     struct TLetters {
         char16_t letter[256];
         bool refused[256];
+        bool printableSame;  // bytes 0x20 to 0x7F are their own letters, none refused
     };
     static const TLetters& LettersFor(TStandardyZnakow AFrom, TLanguages ALang1, TLanguages ALang2);
     const TLetters* FLastLetters = nullptr;
     std::tuple<int, int, int> FLastKey{-1, -1, -1};
+    // The texts read lie side by side in shared blocks (an import keeps them
+    // all in its table), not in an allocation each.
+    TTextChunks FTexts;
 };
 
 // The stream is not owned; the DBF opened over it is, until another stream is set.

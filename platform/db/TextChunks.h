@@ -1,0 +1,37 @@
+#pragma once
+// Texts of a table made side by side in shared blocks instead of one
+// allocation each.
+//
+// Ownership: every text made here is an ordinary QString that holds one
+// reference to its block (Qt's implicit sharing); the maker holds one more
+// while it fills the block. A block goes when the last of them lets go, so
+// a text outlives its maker and its table safely. A text changed while
+// another text or the maker still refers to its block is copied first, as
+// any shared QString is. One maker serves one thread.
+
+#include <QString>
+
+class TTextChunks {
+public:
+    TTextChunks() = default;
+    ~TTextChunks();
+    TTextChunks(const TTextChunks&) = delete;
+    TTextChunks& operator=(const TTextChunks&) = delete;
+
+    // Room for `units` UTF-16 code units, to be filled and then handed out by
+    // Take before the next call; never null.
+    char16_t* Reserve(qsizetype units);
+    // The first `used` units of the room Reserve gave (used <= units) as a text.
+    QString Take(qsizetype used);
+
+private:
+    void Release();
+    // A block holds this many units; a text of more than a quarter of it
+    // gets a block of its own, so little of a block is left unused.
+    static constexpr qsizetype BlockUnits = 2048;
+    QArrayData* FBlock = nullptr;  // the block being filled (one reference ours)
+    char16_t* FNext = nullptr;     // its first free unit
+    char16_t* FEnd = nullptr;
+    QString FOwn;                  // room for a long text, made alone
+    bool FInOwn = false;
+};
