@@ -89,16 +89,65 @@ private:
 
 // ---------------------------------------------------------------- rows
 
+struct TRecordBuffer;
+using TRecordPtr = std::shared_ptr<TRecordBuffer>;
+
+// The values of one record by slot. Ownership: the values are the record's
+// own. A record made by NewRecord keeps them in the room after it in its own
+// block; other records, and values that outgrow that room, keep them in an
+// array of their own. Copies are deep (no sharing between records).
+class TRecordValues {
+public:
+    TRecordValues() = default;
+    TRecordValues(const TRecordValues& other);
+    TRecordValues(TRecordValues&& other);
+    TRecordValues& operator=(const TRecordValues& other);
+    TRecordValues& operator=(TRecordValues&& other);
+    ~TRecordValues();
+
+    qsizetype size() const { return FSize; }
+    qsizetype count() const { return FSize; }
+    bool isEmpty() const { return FSize == 0; }
+    Variant& operator[](qsizetype i) { return FData[i]; }
+    const Variant& operator[](qsizetype i) const { return FData[i]; }
+    const Variant& at(qsizetype i) const { return FData[i]; }
+    Variant* data() { return FData; }
+    const Variant* data() const { return FData; }
+    const Variant* constData() const { return FData; }
+    Variant* begin() { return FData; }
+    Variant* end() { return FData + FSize; }
+    const Variant* begin() const { return FData; }
+    const Variant* end() const { return FData + FSize; }
+    // New values are Empty.
+    void resize(qsizetype size);
+    void reserve(qsizetype capacity);
+    void clear() { resize(0); }
+
+private:
+    friend TRecordPtr NewRecord(qsizetype slotCount);
+    // Takes `capacity` values' room (not constructed) that outlives these values.
+    void UseRoom(Variant* room, qsizetype capacity);
+    void Grow(qsizetype capacity);
+    bool OwnsArray() const { return FData && FData != FRoom; }
+
+    Variant* FData = nullptr;
+    Variant* FRoom = nullptr;  // the room in the record's block, if any
+    qsizetype FSize = 0;
+    qsizetype FCapacity = 0;
+};
+
 // One record of the store: field values by slot, plus a stable id that
 // bookmarks refer to.
 struct TRecordBuffer {
     quint64 Id = 0;
-    QVector<Variant> Values;
+    TRecordValues Values;
 };
-using TRecordPtr = std::shared_ptr<TRecordBuffer>;
 // Two pointers and nothing pointing back at them: row lists grow by moving
 // their bytes (realloc) rather than copying each row's pointer.
 Q_DECLARE_TYPEINFO(TRecordPtr, Q_RELOCATABLE_TYPE);
+
+// A record with `slotCount` Empty values, made with its values in one block.
+TRecordPtr NewRecord(qsizetype slotCount);
 
 // Lets go of a list of rows; when it was the list's last holder, the rows
 // go last to first: their memory goes back as one run that the next large

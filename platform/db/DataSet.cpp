@@ -263,13 +263,9 @@ inline void PrefetchValues(const TRecordPtr& ARow)
 {
     if (!ARow)
         return;
-    const QVector<Variant>& values = ARow->Values;
+    const TRecordValues& values = ARow->Values;
     const char* data = reinterpret_cast<const char*>(values.constData());
     const char* end = reinterpret_cast<const char*>(values.constData() + values.size());
-    if (values.isEmpty())
-        return;
-    // the list's header (its reference count) lies just before its values
-    __builtin_prefetch(data - 16, 1);
     for (; data < end; data += 64)
         __builtin_prefetch(data, 0);
 }
@@ -928,10 +924,7 @@ void TDataSet::Insert()
         DatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
     if (BeforeInsert) BeforeInsert(this);
     DoBeforeScroll();
-    FEditBuffer = std::make_shared<TRecordBuffer>();
-    // reserved first: resize alone would leave room to grow in every row
-    FEditBuffer->Values.reserve(FSlotCount);
-    FEditBuffer->Values.resize(FSlotCount);
+    FEditBuffer = NewRecord(FSlotCount);
     FInsertAt = FCur < 0 ? 0 : FCur;
     SetState(dsInsert);
     try {

@@ -376,9 +376,8 @@ void TMemTable::ParseStored(const QByteArray& data, TFieldDefs& defs, std::share
     }
     store = std::make_shared<TRowStore>();
     for (auto row : root.child("Rows").children("Row")) {
-        auto rec = std::make_shared<TRecordBuffer>();
+        TRecordPtr rec = NewRecord(defs.Count());
         rec->Id = store->NextId++;
-        rec->Values.resize(defs.Count());
         int i = 0;
         for (auto v : row.children("V")) {
             if (i >= defs.Count())

@@ -369,9 +369,8 @@ void TSqlQuery::Fetch(bool defineFields)
     QString head = parsed.Sql.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toUpper();
     const bool singleton = head != QLatin1String("SELECT") && head != QLatin1String("WITH");
     while ((!singleton || store->Rows.isEmpty()) && q.next()) {
-        auto r = std::make_shared<TRecordBuffer>();
+        TRecordPtr r = NewRecord(n);
         r->Id = store->NextId++;
-        r->Values.resize(n);
         for (int i = 0; i < n; ++i)
             r->Values[i] = QVariantToVariant(q.value(i));
         store->Rows.append(r);
