@@ -291,7 +291,13 @@ Variant TField::Coerce(Variant value) const
 void TField::SetValue(const Variant& value)
 {
     CheckCanModify();
-    StoreValue(Coerce(value));
+    Variant v = Coerce(value);
+    // a new row's short text is copied beside the store's other texts
+    // rather than shared with the caller's
+    if (FDataSet->FState == dsInsert && FDataSet->FStore && v.VarType() == varUString)
+        if (const QString* text = v.UnicodeText(); !text->isEmpty() && text->size() <= TTextChunks::ShortText)
+            v = Variant(FDataSet->FStore->Texts.Copy(*text));
+    StoreValue(std::move(v));
 }
 
 void TField::SetValue(Variant&& value)

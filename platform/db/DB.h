@@ -7,6 +7,7 @@
 
 #include "platform/rtti/Classes.h"
 #include "platform/rtti/Interfaces.h"
+#include "platform/db/TextChunks.h"
 #include "platform/rtl/Variant.h"
 #include <QByteArray>
 #include <QList>
@@ -165,6 +166,10 @@ struct TRowStore {
     quint64 NextId = 1;
     int Version = 0;  // bumped on every change; clones refresh their views
     QList<TDataSet*> Users;
+    // Short texts given to new rows by copy are copied here side by side, so
+    // a table filled row by row keeps its texts together and lets them go a
+    // block at a time (the texts own their blocks: see TextChunks.h).
+    TTextChunks Texts;
 };
 
 // ---------------------------------------------------------------- TField

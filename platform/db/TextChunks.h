@@ -3,8 +3,9 @@
 // allocation each.
 //
 // Ownership: every text made here is an ordinary QString that holds one
-// reference to its block (Qt's implicit sharing); the maker holds one more
-// while it fills the block. A block goes when the last of them lets go, so
+// reference to its block (Qt's implicit sharing); the maker holds the
+// references of the texts it has not made yet, and one of its own, while it
+// fills the block. A block goes when the last of them lets go, so
 // a text outlives its maker and its table safely. A text changed while
 // another text or the maker still refers to its block is copied first, as
 // any shared QString is. One maker serves one thread.
@@ -23,13 +24,20 @@ public:
     char16_t* Reserve(qsizetype units);
     // The first `used` units of the room Reserve gave (used <= units) as a text.
     QString Take(qsizetype used);
+    // A copy of a text (a null text for an empty one).
+    QString Copy(QStringView text);
+    // Texts of up to this many units share blocks; longer ones get their own.
+    static constexpr qsizetype ShortText = 512;
 
 private:
     void Release();
-    // A block holds this many units; a text of more than a quarter of it
-    // gets a block of its own, so little of a block is left unused.
-    static constexpr qsizetype BlockUnits = 2048;
+    // The largest block holds this many units: a short text leaves at most a
+    // quarter of it unused. The first block is small.
+    static constexpr qsizetype BlockUnits = 4 * ShortText;
+    qsizetype FGrowth = 64;        // the next block's size
     QArrayData* FBlock = nullptr;  // the block being filled (one reference ours)
+    int FReserved = 0;             // references kept for its texts
+    int FHanded = 0;               // texts made in it, each with one of those
     char16_t* FNext = nullptr;     // its first free unit
     char16_t* FEnd = nullptr;
     QString FOwn;                  // room for a long text, made alone
