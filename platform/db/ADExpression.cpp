@@ -422,8 +422,10 @@ struct CompareNode : Node {
         const Qt::CaseSensitivity cs = c.noCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
         if (c.partial && p.endsWith(u'*'))
             return s.startsWith(QStringView(p).chopped(1), cs);
+        // a text that starts with a pattern of one letter or more matches it
+        // (equal texts included); an empty pattern only an empty text
         if (c.partial)
-            return s.startsWith(p, cs) && !p.isEmpty() ? true : s.compare(p, cs) == 0;
+            return p.isEmpty() ? s.isEmpty() : s.startsWith(p, cs);
         return s.compare(p, cs) == 0;
     }
     TADDataType Type() const override { return dtBoolean; }

@@ -114,6 +114,32 @@ TEST(Expression, OptionsForCaseAndPartialCompare)
     EXPECT_EQ(Eval("Nazwa = 'Łódź*'", {ekPartial}), "T");
 }
 
+// Without a closing '*' a partial compare takes a text that starts with the
+// pattern; an empty pattern takes only an empty text.
+TEST(Expression, PartialCompareOfTextsByTheirStart)
+{
+    const struct {
+        const char* expr;
+        TADExpressionOptions opts;
+        const char* expected;
+    } cases[] = {
+        {"Nazwa = 'Łódź'", {ekPartial}, "T"},
+        {"Nazwa = 'Łódź Kaliska'", {ekPartial}, "T"},
+        {"Nazwa = 'Łódź Kaliska II'", {ekPartial}, "F"},
+        {"Nazwa = 'Kaliska'", {ekPartial}, "F"},
+        {"Nazwa <> 'Łódź'", {ekPartial}, "F"},
+        {"Nazwa = 'łÓdź'", {ekPartial, ekNoCase}, "T"},
+        {"Nazwa = 'łÓdź'", {ekPartial}, "F"},
+        {"Nazwa = ''", {ekPartial}, "F"},
+        {"'' = ''", {ekPartial}, "T"},
+        {"'' = 'a'", {ekPartial}, "F"},
+        {"Kraj = 'PL'", {ekPartial}, "T"},
+        {"Kraj = 'DE'", {ekPartial}, "F"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Eval(c.expr, c.opts), c.expected) << c.expr;
+}
+
 TEST(Expression, ErrorsAreDistinct)
 {
     EXPECT_THROW(Eval("Masa >"), EADExprSyntaxError);
