@@ -207,15 +207,24 @@ double ToNumber(const Variant& v)
     return v.ToDouble();
 }
 
+// The fixed form a text date is read in first (then the program's own form).
+const TFormatSettings& IsoDateFormat()
+{
+    static const TFormatSettings fs = [] {
+        TFormatSettings f = TFormatSettings::Invariant();
+        f.ShortDateFormat = QStringLiteral("yyyy-mm-dd");
+        f.DateSeparator = u'-';
+        return f;
+    }();
+    return fs;
+}
+
 TDateTime ToDate(const Variant& v)
 {
     if (IsStr(v)) {
-        TFormatSettings fs = TFormatSettings::Invariant();
-        fs.ShortDateFormat = QStringLiteral("yyyy-mm-dd");
-        fs.DateSeparator = u'-';
         TDateTime dt;
         QString s = v.ToString().trimmed();
-        if (TryStrToDateTime(s, dt, fs) || TryStrToDateTime(s, dt))
+        if (TryStrToDateTime(s, dt, IsoDateFormat()) || TryStrToDateTime(s, dt))
             return dt;
         EvalError(QStringLiteral("Cannot convert '%1' to a date").arg(s));
     }
@@ -371,8 +380,48 @@ struct LogicNode : Node {
     TADDataType Type() const override { return dtBoolean; }
 };
 
+enum CompareCode { Eq, Ne, Lt, Le, Gt, Ge };
+
+// What a comparison answers from the result of Compare.
+inline int CompareDecides(CompareCode code, int r)
+{
+    switch (code) {
+    case Eq: return r == 0;
+    case Ne: return r != 0;
+    case Lt: return r < 0;
+    case Le: return r <= 0;
+    case Gt: return r > 0;
+    case Ge: break;
+    }
+    return r >= 0;
+}
+
+// "=" between texts: ekPartial lets a text match a pattern it starts with.
+bool TextEqual(const QString& s, const QString& p, const Ctx& c)
+{
+    const Qt::CaseSensitivity cs = c.noCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (c.partial && p.endsWith(u'*'))
+        return s.startsWith(QStringView(p).chopped(1), cs);
+    // a text that starts with a pattern of one letter or more matches it
+    // (equal texts included); an empty pattern only an empty text
+    if (c.partial)
+        return p.isEmpty() ? s.isEmpty() : s.startsWith(p, cs);
+    return s.compare(p, cs) == 0;
+}
+
+// A comparison of two values (Null or Empty give unknown).
+int CompareTruth(CompareCode code, const Variant& x, const Variant& y, const Ctx& c)
+{
+    if (x.IsClear() || y.IsClear()) return -1;
+    if ((code == Eq || code == Ne) && x.UnicodeText() && y.UnicodeText())
+        return TextEqual(*x.UnicodeText(), *y.UnicodeText(), c) == (code == Eq);
+    if ((code == Eq || code == Ne) && IsStr(x) && IsStr(y))
+        return TextEqual(x.ToString(), y.ToString(), c) == (code == Eq);
+    return CompareDecides(code, Compare(x, y, c));
+}
+
 struct CompareNode : Node {
-    enum Code { Eq, Ne, Lt, Le, Gt, Ge };
+    using Code = CompareCode;
     QString op;
     Code code = Ge;
     NodePtr a, b;
@@ -399,34 +448,7 @@ struct CompareNode : Node {
             left = &evaluatedLeft.emplace(a->Eval(c));
         if (!right)
             right = &evaluatedRight.emplace(b->Eval(c));
-        const Variant& x = *left;
-        const Variant& y = *right;
-        if (x.IsClear() || y.IsClear()) return -1;
-        if ((code == Eq || code == Ne) && x.UnicodeText() && y.UnicodeText())
-            return TextEqual(*x.UnicodeText(), *y.UnicodeText(), c) == (code == Eq);
-        if ((code == Eq || code == Ne) && IsStr(x) && IsStr(y))
-            return TextEqual(x.ToString(), y.ToString(), c) == (code == Eq);
-        const int r = Compare(x, y, c);
-        switch (code) {
-        case Eq: return r == 0;
-        case Ne: return r != 0;
-        case Lt: return r < 0;
-        case Le: return r <= 0;
-        case Gt: return r > 0;
-        case Ge: break;
-        }
-        return r >= 0;
-    }
-    static bool TextEqual(const QString& s, const QString& p, const Ctx& c)
-    {
-        const Qt::CaseSensitivity cs = c.noCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
-        if (c.partial && p.endsWith(u'*'))
-            return s.startsWith(QStringView(p).chopped(1), cs);
-        // a text that starts with a pattern of one letter or more matches it
-        // (equal texts included); an empty pattern only an empty text
-        if (c.partial)
-            return p.isEmpty() ? s.isEmpty() : s.startsWith(p, cs);
-        return s.compare(p, cs) == 0;
+        return CompareTruth(code, *left, *right, c);
     }
     TADDataType Type() const override { return dtBoolean; }
 };
@@ -500,6 +522,14 @@ struct IsNullNode : Node {
     TADDataType Type() const override { return dtBoolean; }
 };
 
+// Whether an item of IN matches the value (neither Null): no partial compare.
+bool InEqual(const Variant& x, const Variant& y, const Ctx& c)
+{
+    return IsStr(x) && IsStr(y)
+               ? QString::compare(x.ToString(), y.ToString(), c.noCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0
+               : Compare(x, y, c) == 0;
+}
+
 struct InNode : Node {
     NodePtr a;
     std::vector<NodePtr> list;
@@ -512,16 +542,29 @@ struct InNode : Node {
         for (const auto& n : list) {
             Variant y = n->Eval(c);
             if (y.IsClear()) { sawNull = true; continue; }
-            bool eq = IsStr(x) && IsStr(y)
-                          ? QString::compare(x.ToString(), y.ToString(), c.noCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0
-                          : Compare(x, y, c) == 0;
-            if (eq) return Variant(!negate);
+            if (InEqual(x, y, c)) return Variant(!negate);
         }
         if (sawNull) return Variant::Null();
         return Variant(negate);
     }
     TADDataType Type() const override { return dtBoolean; }
 };
+
+int BetweenTruth(const Variant& x, const Variant& l, const Variant& h, bool negate, const Ctx& c)
+{
+    if (x.IsClear()) return -1;
+    bool unknown = false;
+    for (const Variant* bound : {&l, &h}) {
+        if (bound->IsClear()) {
+            unknown = true;
+            continue;
+        }
+        int cmp = Compare(x, *bound, c);
+        if (bound == &l ? cmp < 0 : cmp > 0) return negate;
+    }
+    if (unknown) return -1;
+    return !negate;
+}
 
 struct BetweenNode : Node {
     NodePtr a, lo, hi;
@@ -531,18 +574,7 @@ struct BetweenNode : Node {
         // X >= Y AND X <= Z in three-valued logic: one bound already false
         // decides, whatever the other (5 BETWEEN 7 AND NULL is false)
         Variant x = a->Eval(c), l = lo->Eval(c), h = hi->Eval(c);
-        if (x.IsClear()) return Variant::Null();
-        bool unknown = false;
-        for (const Variant* bound : {&l, &h}) {
-            if (bound->IsClear()) {
-                unknown = true;
-                continue;
-            }
-            int cmp = Compare(x, *bound, c);
-            if (bound == &l ? cmp < 0 : cmp > 0) return Variant(negate);
-        }
-        if (unknown) return Variant::Null();
-        return Variant(!negate);
+        return FromTruth(BetweenTruth(x, l, h, negate, c));
     }
     TADDataType Type() const override { return dtBoolean; }
 };
@@ -1116,6 +1148,8 @@ public:
     }
     IPtr<IADStanExpressionDataSource> DataSource() override { return FSrc; }
     TADDataType DataType() override { return FRoot->Type(); }
+    const Node& Root() const { return *FRoot; }
+    const Ctx& Context() const { return FCtx; }
 
 private:
     IPtr<IADStanExpressionDataSource> FSrc;
@@ -1138,7 +1172,405 @@ public:
     }
 };
 
+
+// ---------------------------------------------------------------- conditions over a row's values
+
+// A value a compiled condition reads: a slot of the row, or a constant.
+struct RowOperand {
+    int slot = -1;  // -1: the constant
+    Variant constant;
+    const Variant& Read(const Variant* values, qsizetype count) const
+    {
+        if (slot < 0)
+            return constant;
+        return slot < count ? values[slot] : NullVariant;
+    }
+};
+
+enum class NumberKind { Integral, Float, Date, Other };
+inline NumberKind KindOf(TVarType t)
+{
+    switch (t) {
+    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
+    case varLongWord: case varInt64: case varUInt64:
+        return NumberKind::Integral;
+    case varSingle: case varDouble:
+        return NumberKind::Float;
+    case varDate:
+        return NumberKind::Date;
+    default:
+        return NumberKind::Other;
+    }
+}
+
+template <class T>
+inline int Order(T x, T y) { return x < y ? -1 : x > y ? 1 : 0; }
+
+// Whether s is p (exact) or starts with its first `length` characters,
+// compared by UTF-16 unit as Qt compares case-sensitively.
+inline bool TextMatches(const QString& s, const QString& p, bool exact, qsizetype length)
+{
+    if (exact ? s.size() != length : s.size() < length)
+        return false;
+    const QChar* a = s.constData();
+    const QChar* b = p.constData();
+    for (qsizetype i = 0; i < length; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+struct RowNode {
+    enum Kind : uint8_t { And, Or, Not, Truth, Comparison, IsNull, Like, In, Between };
+    Kind kind = Truth;
+    CompareCode code = Eq;
+    bool negate = false;
+    int first = -1, second = -1;  // And, Or, Not: the nodes of the operands
+    RowOperand a, b, c;           // compared values; Like's pattern in b; Between's bounds in b and c
+    std::vector<RowOperand> items;  // In
+    QChar escape;                 // Like
+    // A constant right side read ahead, in the forms Compare would make of
+    // it every row: its integer, its number, its date (each when it has one)
+    bool hasInt = false, hasNumber = false, hasDate = false, isDate = false;
+    int64_t intValue = 0;
+    double number = 0, date = 0;
+    // "=" or "<>" (Comparison) or LIKE of a text matched here case-sensitively:
+    // the whole text or a prefix of textLength characters of `text`
+    bool textFast = false, textExact = false;
+    qsizetype textLength = 0;
+    QString text;
+};
+
 } // namespace
+
+struct TADRowCondition::Impl {
+    std::vector<RowNode> nodes;  // operands before the nodes that use them; the root last
+    Ctx ctx{};
+
+    int Eval(int index, const Variant* values, qsizetype count) const
+    {
+        const RowNode& n = nodes[size_t(index)];
+        switch (n.kind) {
+        case RowNode::And:
+        case RowNode::Or: {
+            const bool isAnd = n.kind == RowNode::And;
+            const int x = Eval(n.first, values, count);
+            if (x >= 0 && (x == 1) != isAnd)
+                return isAnd ? 0 : 1;
+            const int y = Eval(n.second, values, count);
+            if (y >= 0 && (y == 1) != isAnd)
+                return isAnd ? 0 : 1;
+            if (x < 0 || y < 0)
+                return -1;
+            return isAnd ? 1 : 0;
+        }
+        case RowNode::Not: {
+            const int x = Eval(n.first, values, count);
+            return x < 0 ? -1 : 1 - x;
+        }
+        case RowNode::Truth: {
+            const Variant& v = n.a.Read(values, count);
+            return v.IsClear() ? -1 : v.ToBool() ? 1 : 0;
+        }
+        case RowNode::Comparison:
+            return EvalComparison(n, values, count);
+        case RowNode::IsNull:
+            return n.a.Read(values, count).IsClear() != n.negate;
+        case RowNode::Like: {
+            const Variant& x = n.a.Read(values, count);
+            const Variant& p = n.b.Read(values, count);
+            if (x.IsClear() || p.IsClear())
+                return -1;
+            if (n.textFast)
+                if (const QString* s = x.UnicodeText())
+                    return TextMatches(*s, n.text, n.textExact, n.textLength) != n.negate;
+            return LikeMatch(x.ToString(), p.ToString(), n.escape, ctx.noCase) != n.negate;
+        }
+        case RowNode::In: {
+            const Variant& x = n.a.Read(values, count);
+            if (x.IsClear())
+                return -1;
+            bool sawNull = false;
+            for (const RowOperand& item : n.items) {
+                const Variant& y = item.Read(values, count);
+                if (y.IsClear()) {
+                    sawNull = true;
+                    continue;
+                }
+                bool eq;
+                const QString* xs = x.UnicodeText();
+                const QString* ys = y.UnicodeText();
+                if (xs && ys && !ctx.noCase)
+                    eq = *xs == *ys;
+                else if (KindOf(x.VarType()) == NumberKind::Integral && KindOf(y.VarType()) == NumberKind::Integral)
+                    eq = x.ToInt64() == y.ToInt64();
+                else
+                    eq = InEqual(x, y, ctx);
+                if (eq)
+                    return !n.negate;
+            }
+            return sawNull ? -1 : n.negate;
+        }
+        case RowNode::Between:
+            return BetweenTruth(n.a.Read(values, count), n.b.Read(values, count), n.c.Read(values, count), n.negate,
+                                ctx);
+        }
+        return -1;
+    }
+
+    int EvalComparison(const RowNode& n, const Variant* values, qsizetype count) const
+    {
+        const Variant& x = n.a.Read(values, count);
+        const Variant& y = n.b.Read(values, count);
+        if (x.IsClear() || y.IsClear())
+            return -1;
+        // the paths Compare takes for these types, with the constant's form
+        // read ahead; any other pair goes through Compare itself
+        if (n.textFast)
+            if (const QString* s = x.UnicodeText())
+                return TextMatches(*s, n.text, n.textExact, n.textLength) == (n.code == Eq);
+        switch (KindOf(x.VarType())) {
+        case NumberKind::Integral:
+            if (n.hasInt)
+                return CompareDecides(n.code, Order(x.ToInt64(), n.intValue));
+            [[fallthrough]];
+        case NumberKind::Float:
+            if (n.isDate)
+                return CompareDecides(n.code, Order(x.ToDouble(), n.date));
+            if (n.hasNumber)
+                return CompareDecides(n.code, Order(x.ToDouble(), n.number));
+            break;
+        case NumberKind::Date:
+            if (n.hasDate)
+                return CompareDecides(n.code, Order(x.ToDouble(), n.date));
+            break;
+        case NumberKind::Other:
+            break;
+        }
+        return CompareTruth(n.code, x, y, ctx);
+    }
+};
+
+namespace {
+
+// Turns the tree of a prepared condition into row nodes, or tells that it
+// has a form they do not take.
+class RowConditionCompiler {
+public:
+    RowConditionCompiler(std::vector<RowNode>& nodes, const std::function<int(int)>& slotOf, const Ctx& ctx)
+        : FNodes(nodes), FSlotOf(slotOf), FCtx(ctx)
+    {
+    }
+
+    // The index of the node made for n, -1 when it cannot be made.
+    int Condition(const Node* n, int depth)
+    {
+        // the evaluator itself answers conditions nested deeper
+        if (depth > kMaxDepth)
+            return -1;
+        RowNode r;
+        if (auto* logic = dynamic_cast<const LogicNode*>(n)) {
+            r.kind = logic->isAnd ? RowNode::And : RowNode::Or;
+            r.first = Condition(logic->a.get(), depth + 1);
+            r.second = r.first < 0 ? -1 : Condition(logic->b.get(), depth + 1);
+            if (r.second < 0)
+                return -1;
+        } else if (auto* unary = dynamic_cast<const UnaryNode*>(n); unary && unary->op == QLatin1String("NOT")) {
+            r.kind = RowNode::Not;
+            r.first = Condition(unary->x.get(), depth + 1);
+            if (r.first < 0)
+                return -1;
+        } else if (auto* cmp = dynamic_cast<const CompareNode*>(n)) {
+            r.kind = RowNode::Comparison;
+            r.code = cmp->code;
+            if (!Operand(cmp->a.get(), r.a) || !Operand(cmp->b.get(), r.b))
+                return -1;
+            if (r.b.slot < 0)
+                ReadAhead(r);
+        } else if (auto* isNull = dynamic_cast<const IsNullNode*>(n)) {
+            r.kind = RowNode::IsNull;
+            r.negate = isNull->negate;
+            if (!Operand(isNull->a.get(), r.a))
+                return -1;
+        } else if (auto* like = dynamic_cast<const LikeNode*>(n)) {
+            r.kind = RowNode::Like;
+            r.negate = like->negate;
+            if (!Operand(like->a.get(), r.a) || !Operand(like->pattern.get(), r.b) || r.b.slot >= 0)
+                return -1;
+            if (like->escape) {
+                // read once, as the evaluator reads it for every row
+                RowOperand e;
+                if (!Operand(like->escape.get(), e) || e.slot >= 0 || !e.constant.UnicodeText())
+                    return -1;
+                const QString esc = VarToStr(e.constant);
+                if (!esc.isEmpty())
+                    r.escape = esc[0];
+            }
+            PrepareLike(r);
+        } else if (auto* in = dynamic_cast<const InNode*>(n)) {
+            r.kind = RowNode::In;
+            r.negate = in->negate;
+            if (!Operand(in->a.get(), r.a))
+                return -1;
+            for (const NodePtr& item : in->list) {
+                RowOperand k;
+                if (!Operand(item.get(), k))
+                    return -1;
+                r.items.push_back(std::move(k));
+            }
+        } else if (auto* between = dynamic_cast<const BetweenNode*>(n)) {
+            r.kind = RowNode::Between;
+            r.negate = between->negate;
+            if (!Operand(between->a.get(), r.a) || !Operand(between->lo.get(), r.b) ||
+                !Operand(between->hi.get(), r.c))
+                return -1;
+        } else {
+            r.kind = RowNode::Truth;
+            if (!Operand(n, r.a))
+                return -1;
+        }
+        FNodes.push_back(std::move(r));
+        return int(FNodes.size()) - 1;
+    }
+
+private:
+    static constexpr int kMaxDepth = 256;
+
+    // A field read from its slot, a constant, or a sign before a constant
+    // (worked out once: it gives the same value every row).
+    bool Operand(const Node* n, RowOperand& out)
+    {
+        if (const Variant* k = n->Constant()) {
+            out.slot = -1;
+            out.constant = *k;
+            return true;
+        }
+        if (auto* var = dynamic_cast<const VarNode*>(n)) {
+            out.slot = FSlotOf(var->index);
+            return out.slot >= 0;
+        }
+        if (auto* unary = dynamic_cast<const UnaryNode*>(n); unary && unary->op != QLatin1String("NOT")) {
+            RowOperand inner;
+            if (!Operand(unary->x.get(), inner) || inner.slot >= 0)
+                return false;
+            try {
+                out.constant = unary->Eval(FCtx);
+            } catch (...) {
+                return false;  // the evaluator raises it row by row
+            }
+            out.slot = -1;
+            return true;
+        }
+        return false;
+    }
+
+    // The forms Compare makes of a constant right side, as it makes them.
+    void ReadAhead(RowNode& r) const
+    {
+        const Variant& k = r.b.constant;
+        try {
+            switch (KindOf(k.VarType())) {
+            case NumberKind::Integral:
+                r.intValue = k.ToInt64();
+                r.hasInt = true;
+                [[fallthrough]];
+            case NumberKind::Float:
+                r.number = r.date = k.ToDouble();
+                r.hasNumber = r.hasDate = true;
+                break;
+            case NumberKind::Date:
+                r.date = k.ToDouble();
+                r.isDate = r.hasDate = true;
+                break;
+            case NumberKind::Other:
+                break;
+            }
+        } catch (const EVariantError&) {
+            // a value out of range: Compare meets it row by row
+        }
+        if (const QString* t = k.UnicodeText()) {
+            // a text read in the fixed forms only: what the program's own
+            // forms would read is left to Compare, row by row
+            const QString trimmed = t->trimmed();
+            double d;
+            if (TryStrToFloat(trimmed, d, TFormatSettings::Invariant())) {
+                r.hasNumber = true;
+                r.number = d;
+            }
+            TDateTime dt;
+            if (TryStrToDateTime(trimmed, dt, IsoDateFormat())) {
+                r.hasDate = true;
+                r.date = dt;
+            }
+            if ((r.code == Eq || r.code == Ne) && !FCtx.noCase) {
+                r.textFast = true;
+                r.text = *t;
+                if (FCtx.partial && t->endsWith(u'*')) {
+                    r.textLength = t->size() - 1;
+                } else {
+                    r.textLength = t->size();
+                    r.textExact = !FCtx.partial || t->isEmpty();
+                }
+            }
+        }
+    }
+
+    // A case-sensitive pattern of a literal text, or of one followed by "%",
+    // is matched here; any other pattern by LikeMatch.
+    void PrepareLike(RowNode& r) const
+    {
+        const QString* p = r.b.constant.UnicodeText();
+        if (!p || FCtx.noCase)
+            return;
+        qsizetype literal = p->size();
+        while (literal > 0 && (*p)[literal - 1] == u'%')
+            --literal;
+        for (qsizetype i = 0; i < p->size(); ++i) {
+            const QChar ch = (*p)[i];
+            if ((i < literal && (ch == u'%' || ch == u'_')) || (!r.escape.isNull() && ch == r.escape))
+                return;
+        }
+        r.textFast = true;
+        r.text = p->left(literal);
+        r.textLength = literal;
+        r.textExact = literal == p->size();
+    }
+
+    std::vector<RowNode>& FNodes;
+    const std::function<int(int)>& FSlotOf;
+    const Ctx& FCtx;
+};
+
+} // namespace
+
+TADRowCondition::TADRowCondition(std::unique_ptr<Impl> impl) : FImpl(std::move(impl)) {}
+TADRowCondition::~TADRowCondition() = default;
+
+int TADRowCondition::Test(const Variant* values, qsizetype count) const
+{
+    try {
+        return FImpl->Eval(int(FImpl->nodes.size()) - 1, values, count);
+    } catch (const EADExpressionError&) {
+        throw;
+    } catch (const EVariantError& e) {
+        throw EADExprEvalError(e.Message());
+    }
+}
+
+std::unique_ptr<TADRowCondition> CompileRowCondition(const IPtr<IADStanExpressionEvaluator>& evaluator,
+                                                     const std::function<int(int)>& slotOf)
+{
+    auto* own = dynamic_cast<TADExpressionEvaluator*>(evaluator.get());
+    if (!own)
+        return nullptr;
+    auto impl = std::make_unique<TADRowCondition::Impl>();
+    impl->ctx = own->Context();
+    impl->ctx.src = nullptr;  // row nodes read the row, never the data source
+    RowConditionCompiler compiler(impl->nodes, slotOf, impl->ctx);
+    if (compiler.Condition(&own->Root(), 0) < 0)
+        return nullptr;
+    return std::make_unique<TADRowCondition>(std::move(impl));
+}
 
 class TADNamedValuesDataSource : public TInterfacedObject, public IADStanExpressionDataSource {
     HB_CLASS(TADNamedValuesDataSource, TInterfacedObject)

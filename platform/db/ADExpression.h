@@ -8,6 +8,8 @@
 #include "platform/rtti/Interfaces.h"
 #include "platform/rtl/Variant.h"
 #include <QString>
+#include <functional>
+#include <memory>
 
 enum TADDataType {
     dtUnknown, dtBoolean,
@@ -70,6 +72,33 @@ struct IADStanExpressionEvaluator : virtual IInterface {
     // Type of the result as far as preparing could tell (dtUnknown when it varies).
     virtual TADDataType DataType() = 0;
 };
+
+// A prepared condition compiled to read a row's values in place, by slot,
+// for filters that ask it of every row: it answers what the evaluator would
+// for the same values (its EADExprEvalError included). It keeps nothing of
+// the evaluator or its data source; its owner holds it by unique_ptr.
+class TADRowCondition {
+public:
+    struct Impl;
+    explicit TADRowCondition(std::unique_ptr<Impl> impl);
+    ~TADRowCondition();
+    TADRowCondition(const TADRowCondition&) = delete;
+    TADRowCondition& operator=(const TADRowCondition&) = delete;
+    // 1 true, 0 false, -1 unknown (Null), as EvaluateCondition, for the row
+    // whose values by slot are values[0, count); a slot past count is Null.
+    int Test(const Variant* values, qsizetype count) const;
+
+private:
+    std::unique_ptr<Impl> FImpl;
+};
+
+// Compiles the condition an evaluator of this engine prepared: slotOf gives
+// the slot of a variable's value in a row, or -1 when the variable is not
+// read from the row. nullptr when the condition has a form a compiled
+// condition does not take (functions, arithmetic, a variable without a
+// slot): the evaluator answers it then.
+std::unique_ptr<TADRowCondition> CompileRowCondition(const IPtr<IADStanExpressionEvaluator>& evaluator,
+                                                     const std::function<int(int)>& slotOf);
 
 struct IADStanExpressionParser : virtual IInterface {
     HB_INTERFACE(IADStanExpressionParser, "{3E9B315B-F456-4175-A864-B2573C4A2009}")

@@ -85,6 +85,9 @@ private:
 
 struct TDataSet::FilterState {
     IPtr<IADStanExpressionEvaluator> evaluator;
+    // The same condition reading a row's values by slot, when it can: rows
+    // are then tested without making each the data set's current one.
+    std::unique_ptr<TADRowCondition> condition;
 };
 
 // ---------------------------------------------------------------- life
@@ -418,12 +421,22 @@ void TDataSet::PrepareFilter()
         if (!FFilterOptions.Contains(foNoPartialCompare)) opts.Include(ekPartial);
         IPtr<IADStanExpressionDataSource> src(new TFieldsDataSource(this));
         FFilterState->evaluator = CreateExpressionParser()->Prepare(src, FFilter, opts, {}, QString());
+        // slots are bound at open, and the filter is prepared again after
+        FFilterState->condition = CompileRowCondition(FFilterState->evaluator, [this](int index) {
+            const TField* f = index >= 0 && index < FFields.size() ? FFields[index] : nullptr;
+            return f && !f->Lookup() ? f->FSlot : -1;
+        });
     }
 }
 
 bool TDataSet::PassesFilter(TRecordBuffer& record) const
 {
     auto* self = const_cast<TDataSet*>(this);
+    if (!FOnFilterRecord) {
+        self->PrepareFilter();
+        if (FFilterState->condition)
+            return FFilterState->condition->Test(record.Values.constData(), record.Values.size()) == 1;
+    }
     Restore<TRecordBuffer*> keepBuf(self->FTempBuffer);
     Restore<TDataSetState> keepState(self->FState);
     self->FTempBuffer = &record;
@@ -460,9 +473,26 @@ void TDataSet::RebuildView(bool keepPosition)
             SortView(view);
         } else {
             view.reserve(FStore->Rows.size());
-            for (const TRecordPtr& r : std::as_const(FStore->Rows))
-                if (RecordInRange(*r) && (!filtering || PassesFilter(*r)))
-                    view.append(r);
+            // a condition that reads rows by slot is looked up once, at the
+            // first row in range (a table with none never prepares it)
+            const TADRowCondition* condition = nullptr;
+            bool prepared = !filtering || FOnFilterRecord;
+            // rows are read by index: an OnFilterRecord handler may add some
+            const QVector<TRecordPtr>& rows = std::as_const(FStore->Rows);
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                TRecordBuffer& r = *rows[i];
+                if (!RecordInRange(r))
+                    continue;
+                if (!prepared) {
+                    PrepareFilter();
+                    condition = FFilterState->condition.get();
+                    prepared = true;
+                }
+                if (condition ? condition->Test(r.Values.constData(), r.Values.size()) != 1
+                              : filtering && !PassesFilter(r))
+                    continue;
+                view.append(rows[i]);
+            }
             SortView(view);
         }
         FStoreVersion = FStore->Version;

@@ -1,3 +1,4 @@
+#include "platform/db/ADExpression.h"
 #include "platform/db/MemTable.h"
 #include "platform/rtl/TextOrder.h"
 #include "platform/rtl/Format.h"
@@ -157,6 +158,66 @@ TEST(DataSet, FilterConditionsOverUnsetAndNullValues)
         t->SetFilter(c.filter);
         EXPECT_EQ(Column(t.get(), "Nr"), c.rows) << c.filter;
     }
+}
+
+// A filter reads calculated fields as stored in their rows and lookup fields
+// through their tables; a condition that fails on a row fails the filter,
+// and a table without rows never evaluates it.
+TEST(DataSet, FilterOverCalculatedAndLookupFieldsAndItsErrors)
+{
+    TMemTable kraje;
+    kraje.FieldDefs().Add("Kod", ftString, 2);
+    kraje.FieldDefs().Add("Nazwa", ftString, 20);
+    kraje.CreateDataSet();
+    kraje.AppendRecord({"PL", "Polska"});
+    kraje.AppendRecord({"DE", "Niemcy"});
+    TMemTable t;
+    for (const char* name : {"Nr", "Masa", "Kraj"}) {
+        TField* f = QByteArray(name) == "Masa" ? static_cast<TField*>(new TIntegerField(&t)) : new TStringField(&t);
+        f->SetFieldName(name);
+        f->SetDataSet(&t);
+    }
+    auto* tony = new TIntegerField(&t);
+    tony->SetFieldName("Tony");
+    tony->SetFieldKind(fkCalculated);
+    tony->SetDataSet(&t);
+    auto* nazwa = new TStringField(&t);
+    nazwa->SetFieldName("KrajNazwa");
+    nazwa->SetFieldKind(fkLookup);
+    nazwa->SetLookupDataSet(&kraje);
+    nazwa->KeyFields = "Kraj";
+    nazwa->LookupKeyFields = "Kod";
+    nazwa->LookupResultField = "Nazwa";
+    nazwa->SetDataSet(&t);
+    t.OnCalcFields = [](TDataSet* ds) { ds->FieldByName("Tony")->SetAsInteger(ds->FieldByName("Masa")->AsInteger() / 1000); };
+    t.FieldDefs().Add("Nr", ftString, 12);
+    t.FieldDefs().Add("Masa", ftInteger);
+    t.FieldDefs().Add("Kraj", ftString, 2);
+    t.CreateDataSet();
+    t.SetFilter("Kraj > 5");
+    t.SetFiltered(true);  // no row: the condition is never evaluated
+    EXPECT_EQ(t.RecordCount(), 0);
+    t.SetFiltered(false);
+    t.AppendRecord({"A", 42000, "PL"});
+    t.AppendRecord({"B", 38000, "DE"});
+    t.AppendRecord({"C", 45000, "DE"});
+    const struct {
+        const char* filter;
+        QStringList rows;
+    } cases[] = {
+        {"Tony >= 42", {"A", "C"}},
+        {"Tony < 40 or Kraj = 'PL'", {"A", "B"}},
+        {"KrajNazwa = 'Niemcy' and Tony > 40", {"C"}},
+        {"KrajNazwa is null", {}},
+    };
+    t.SetFilter("");
+    t.SetFiltered(true);
+    for (const auto& c : cases) {
+        t.SetFilter(c.filter);
+        EXPECT_EQ(Column(&t, "Nr"), c.rows) << c.filter;
+    }
+    EXPECT_THROW(t.SetFilter("Kraj > 5"), EADExprEvalError);
+    EXPECT_EQ(t.State(), dsBrowse);
 }
 
 TEST(DataSet, BookmarksLocateAndDelete)

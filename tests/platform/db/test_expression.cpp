@@ -231,3 +231,101 @@ TEST(Expression, CastToIntegerOutsideTheRangeIsAnError)
         EXPECT_THROW(Eval(QString::fromLatin1(expr)), EInvalidOp) << expr;
     EXPECT_EQ(Eval("cast(-2.9 as integer)"), "-2");
 }
+
+namespace {
+// Rows whose slots hold values of many types, the same slot differing from
+// row to row, for conditions compiled over rows against the evaluator.
+const QStringList kRowNames = {"X", "T", "I", "D", "F", "B"};
+
+QList<QList<Variant>> MixedRows()
+{
+    const Variant empty;
+    const Variant null = Variant::Null();
+    const TDateTime day = EncodeDate(2024, 1, 15);
+    return {
+        {42000, "PL", 40000, day, 1.5, true},
+        {"PL", "pl", 39999, EncodeDate(2023, 12, 31), -0.5, false},
+        {null, "", null, null, null, null},
+        {empty, empty, empty, empty, empty, empty},
+        {"40000", "PLX", Variant::FromInteger(5000000000LL, varInt64), TDateTime(double(day) + 0.5), 40000.0, true},
+        {Variant(day), "P", -5, "2024-01-15", Variant::FromInteger(2, varSmallint), "T"},
+        {Currency::FromRaw(400000000), QString::fromUtf8("Łódź"), 0, 45306, std::nan(""), false},
+        {true, "ab*", Variant::FromInteger(40000, varLongWord), Variant::FromInteger(45306, varInt64), 2, 1},
+        {"abc", " PL", Variant::FromInteger(7, varByte), "15.01.2024", "1.5", "abc"},
+        {Variant::FromAnsiString("PL"), Variant::FromAnsiString("pl"), "40000", day, "x", Variant::FromAnsiString("T")},
+        {"pl", "%PL_"},  // a short row: the slots past its values are Null
+        {},
+    };
+}
+
+QString Outcome(const std::function<int()>& test)
+{
+    try {
+        return QString::number(test());
+    } catch (const EADExprEvalError&) {
+        return QStringLiteral("eval error");
+    } catch (const EADExpressionError&) {
+        return QStringLiteral("expression error");
+    }
+}
+} // namespace
+
+// A condition compiled to read rows by slot answers what the evaluator
+// answers for the same values, row by row and for every option of case and
+// partial compare: unknowns, errors and the types the two sides compare as.
+TEST(Expression, RowConditionAnswersAsTheEvaluator)
+{
+    const char* const compiled[] = {
+        "I >= 40000", "I > 39999 and T = 'PL'", "I < -1", "I = 40000.0", "I <> 7", "I >= '40000'", "I > 1e3",
+        "I = '4e4'", "I < 'x'", "I >= {d 2024-01-15}",
+        "F >= 1.5", "F < 40000", "F = 2", "F >= -1", "F <> F", "F > '1.25'",
+        "T = 'PL'", "T = 'pl'", "T <> 'PL'", "T = ''", "T <> ''", "T = 'P*'", "T = '*'", "T <> 'PL*'", "T = 'ab*'",
+        "T < 'PM'", "T >= 'pl'", "T = 'Łódź'", "T = 'ŁÓDŹ'", "T = 'Ł*'", "T = 1", "T > 0",
+        "X = 'PL'", "X = 42000", "X > 40000", "X = '40000'", "X is null", "X is not null", "X = {d 2024-01-15}",
+        "X >= '2024-01-01'", "X = true", "X <> 1.5", "X in (42000, 'PL', null)", "X in ('pl', 7)",
+        "X not in (1, 2)", "X in ('abc', 42000)", "X in (null)",
+        "D >= {d 2024-01-01}", "D < '2024-01-01'", "D = '2024-01-15'", "D > 45000", "D >= 45306.25",
+        "D = '2024-01-15 12:00:00'", "D > 'tomorrow'", "D between {d 2023-12-31} and '2024-02-01'",
+        "D not between 1 and 2", "D between null and {d 2030-01-01}",
+        "B", "not B", "B = true", "B and I > 0", "B or X is null", "not (B or T = 'PL')", "not not B",
+        "T like 'P%'", "T like 'p%'", "T like 'PL'", "T not like '%L'", "T like 'P_'", "T like 'ab!*' escape '!'",
+        "T like '%!%%' escape '!'", "T like '%'", "T like ''", "T like 'P%%'", "T like 'Ł%'", "X like '4%'",
+        "X like null", "T like 'P' escape ''",
+        "I in (40000, 39999)", "I in (40000.0, '39999')", "I not in (null, 1)", "T in ('PL', 'pl')", "T in ('')",
+        "I between 39999 and 40000", "I between null and 40000", "I not between -10 and '0'",
+        "(I >= 40000 or T = 'pl') and not (X is null)", "I >= -(-40000)", "I > -5 and (F < 2 or not B) or T = ''",
+        "X = T", "T = X", "40000 <= I", "'PL' = T", "1 = 1", "null = 1", "'a' = 'A'", "null", "1", "'x'",
+        "I is null or not (D < {d 2024-01-01} and F >= 0) or X in (T, 'PL')",
+    };
+    const char* const general[] = {"I + 1 > 40000", "upper(T) = 'PL'", "T like X", "T like 'a' escape X",
+                                   "I > 2 and length(T) = 2"};
+    const QList<QList<Variant>> rows = MixedRows();
+    const TADExpressionOptions optionSets[] = {{}, {ekNoCase}, {ekPartial}, {ekNoCase, ekPartial}};
+    auto slotOf = [](int index) { return index; };
+    for (const TADExpressionOptions& opts : optionSets) {
+        for (const char* expr : compiled) {
+            const auto src = CreateNamedValuesDataSource(kRowNames, QList<Variant>(kRowNames.size()));
+            const auto ev = CreateExpressionParser()->Prepare(src, QString::fromUtf8(expr), opts, {}, QString());
+            const auto cond = CompileRowCondition(ev, slotOf);
+            ASSERT_TRUE(cond) << expr;
+            for (qsizetype r = 0; r < rows.size(); ++r) {
+                const QList<Variant>& row = rows[r];
+                for (int i = 0; i < kRowNames.size(); ++i)
+                    src->SetVarData(i, i < row.size() ? row[i] : Variant::Null());
+                EXPECT_EQ(Outcome([&] { return cond->Test(row.constData(), row.size()); }),
+                          Outcome([&] { return ev->EvaluateCondition(); }))
+                    << expr << " row " << r << " noCase " << opts.Contains(ekNoCase) << " partial "
+                    << opts.Contains(ekPartial);
+            }
+        }
+    }
+    for (const char* expr : general) {
+        const auto src = CreateNamedValuesDataSource(kRowNames, QList<Variant>(kRowNames.size()));
+        EXPECT_FALSE(CompileRowCondition(CreateExpressionParser()->Prepare(src, expr, {}, {}, QString()), slotOf))
+            << expr;
+    }
+    // a variable without a slot keeps the evaluator
+    const auto src = CreateNamedValuesDataSource(kRowNames, QList<Variant>(kRowNames.size()));
+    EXPECT_FALSE(CompileRowCondition(CreateExpressionParser()->Prepare(src, "I > 1 and T = 'PL'", {}, {}, QString()),
+                                     [](int index) { return index == 1 ? -1 : index; }));
+}
