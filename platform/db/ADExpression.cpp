@@ -1224,6 +1224,7 @@ struct RowNode {
     enum Kind : uint8_t { And, Or, Not, Truth, Comparison, IsNull, Like, In, Between };
     Kind kind = Truth;
     CompareCode code = Eq;
+    uint8_t decides = 0;  // Comparison: bit r + 1 set when the code takes Compare's r (-1, 0, 1)
     bool negate = false;
     int first = -1, second = -1;  // And, Or, Not: the nodes of the operands
     RowOperand a, b, c;           // compared values; Like's pattern in b; Between's bounds in b and c
@@ -1247,23 +1248,41 @@ struct TADRowCondition::Impl {
     std::vector<RowNode> nodes;  // operands before the nodes that use them; the root last
     Ctx ctx{};
 
+    // And, Or and comparisons here, where a filter spends its rows; the
+    // other nodes in EvalOther
     int Eval(int index, const Variant* values, qsizetype count) const
     {
         const RowNode& n = nodes[size_t(index)];
+        if (n.kind == RowNode::Comparison)
+            return EvalComparison(n, values, count);
+        if (n.kind != RowNode::And && n.kind != RowNode::Or)
+            return EvalOther(n, values, count);
+        const bool isAnd = n.kind == RowNode::And;
+        const int x = Operand(n.first, values, count);
+        if (x >= 0 && (x == 1) != isAnd)
+            return isAnd ? 0 : 1;
+        const int y = Operand(n.second, values, count);
+        if (y >= 0 && (y == 1) != isAnd)
+            return isAnd ? 0 : 1;
+        if (x < 0 || y < 0)
+            return -1;
+        return isAnd ? 1 : 0;
+    }
+
+    // An operand of And or Or: a comparison answers without a second dispatch.
+    int Operand(int index, const Variant* values, qsizetype count) const
+    {
+        const RowNode& n = nodes[size_t(index)];
+        return n.kind == RowNode::Comparison ? EvalComparison(n, values, count) : Eval(index, values, count);
+    }
+
+    [[gnu::noinline]] int EvalOther(const RowNode& n, const Variant* values, qsizetype count) const
+    {
         switch (n.kind) {
         case RowNode::And:
-        case RowNode::Or: {
-            const bool isAnd = n.kind == RowNode::And;
-            const int x = Eval(n.first, values, count);
-            if (x >= 0 && (x == 1) != isAnd)
-                return isAnd ? 0 : 1;
-            const int y = Eval(n.second, values, count);
-            if (y >= 0 && (y == 1) != isAnd)
-                return isAnd ? 0 : 1;
-            if (x < 0 || y < 0)
-                return -1;
-            return isAnd ? 1 : 0;
-        }
+        case RowNode::Or:
+        case RowNode::Comparison:
+            break;  // Eval answers them
         case RowNode::Not: {
             const int x = Eval(n.first, values, count);
             return x < 0 ? -1 : 1 - x;
@@ -1272,8 +1291,6 @@ struct TADRowCondition::Impl {
             const Variant& v = n.a.Read(values, count);
             return v.IsClear() ? -1 : v.ToBool() ? 1 : 0;
         }
-        case RowNode::Comparison:
-            return EvalComparison(n, values, count);
         case RowNode::IsNull:
             return n.a.Read(values, count).IsClear() != n.negate;
         case RowNode::Like: {
@@ -1318,7 +1335,7 @@ struct TADRowCondition::Impl {
         return -1;
     }
 
-    int EvalComparison(const RowNode& n, const Variant* values, qsizetype count) const
+    [[gnu::noinline]] int EvalComparison(const RowNode& n, const Variant* values, qsizetype count) const
     {
         const Variant& x = n.a.Read(values, count);
         const Variant& y = n.b.Read(values, count);
@@ -1332,17 +1349,17 @@ struct TADRowCondition::Impl {
         switch (KindOf(x.VarType())) {
         case NumberKind::Integral:
             if (n.hasInt)
-                return CompareDecides(n.code, Order(x.ToInt64(), n.intValue));
+                return (n.decides >> (Order(x.ToInt64(), n.intValue) + 1)) & 1;
             [[fallthrough]];
         case NumberKind::Float:
             if (n.isDate)
-                return CompareDecides(n.code, Order(x.ToDouble(), n.date));
+                return (n.decides >> (Order(x.ToDouble(), n.date) + 1)) & 1;
             if (n.hasNumber)
-                return CompareDecides(n.code, Order(x.ToDouble(), n.number));
+                return (n.decides >> (Order(x.ToDouble(), n.number) + 1)) & 1;
             break;
         case NumberKind::Date:
             if (n.hasDate)
-                return CompareDecides(n.code, Order(x.ToDouble(), n.date));
+                return (n.decides >> (Order(x.ToDouble(), n.date) + 1)) & 1;
             break;
         case NumberKind::Other:
             break;
@@ -1383,6 +1400,9 @@ public:
         } else if (auto* cmp = dynamic_cast<const CompareNode*>(n)) {
             r.kind = RowNode::Comparison;
             r.code = cmp->code;
+            for (int order = -1; order <= 1; ++order)
+                if (CompareDecides(r.code, order))
+                    r.decides |= uint8_t(1u << (order + 1));
             if (!Operand(cmp->a.get(), r.a) || !Operand(cmp->b.get(), r.b))
                 return -1;
             if (r.b.slot < 0)
