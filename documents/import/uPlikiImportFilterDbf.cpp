@@ -30,6 +30,7 @@ void TDbfFieldValueReader::SetDbfFile(TDbfStream* AValue)
     ++FSourceStamp;
     FLanguageInfo.reset();
     FParserDataSource = nullptr;
+    FLettersChosen = false;
     if (!AValue)
         return;
     if (AValue->HasLang1())
@@ -46,6 +47,8 @@ void TDbfFieldValueReader::PrepareRecord()
         FLang1 = TLanguages(l1);
     if (const int l2 = FLanguageInfo->GetLang2(); l2 != 0)
         FLang2 = TLanguages(l2);
+    if (FLang1 != FCurLang1 || FLang2 != FCurLang2)
+        FLettersChosen = false;
 }
 
 const TDbfFieldValueReader::TLetters& TDbfFieldValueReader::LettersFor(TStandardyZnakow AFrom, TLanguages ALang1,
@@ -71,6 +74,7 @@ const TDbfFieldValueReader::TLetters& TDbfFieldValueReader::LettersFor(TStandard
                 made->refused[b] = true;
             }
         }
+        made->zeroIsSpace = !made->refused[0] && made->letter[0] == u' ';
         made->printableSame = true;
         for (int b = 0x20; b < 0x80; ++b)
             if (made->refused[b] || made->letter[b] != b)
@@ -80,42 +84,73 @@ const TDbfFieldValueReader::TLetters& TDbfFieldValueReader::LettersFor(TStandard
     return *letters;
 }
 
+void TDbfFieldValueReader::ChooseLetters()
+{
+    FCodePage = FDbfFile->CodePageByte();
+    FFrom = FDbfFile->HasPlStandard() ? FDbfFile->PlStandard() : FZnakiPl;
+    FCurLang1 = GetLang1();
+    FCurLang2 = GetLang2();
+    // the converter refuses Cyrillic itself: those texts go the long way
+    FLetters = FCurLang2 == lgCirilic ? nullptr : &LettersFor(FFrom, FCurLang1, FCurLang2);
+    FLettersChosen = true;
+}
+
 QString TDbfFieldValueReader::ConvertText(QByteArrayView ARaw)
 {
     if (ARaw.isEmpty())
         return QString();
-    const TStandardyZnakow from = FDbfFile->HasPlStandard() ? FDbfFile->PlStandard() : FZnakiPl;
-    const TLanguages lang1 = GetLang1(), lang2 = GetLang2();
-    auto longWay = [&] { return StringToUniString(Convert(ARaw.toByteArray(), from, szMazovia), lang1, lang2); };
-    if (lang2 == lgCirilic)
-        return longWay();  // the converter's own refusal
-    const std::tuple<int, int, int> key{int(from), int(lang1), int(lang2)};
-    if (!FLastLetters || key != FLastKey) {
-        FLastLetters = &LettersFor(from, lang1, lang2);
-        FLastKey = key;
-    }
-    const TLetters& letters = *FLastLetters;
+    // the table is chosen again only when the languages or the code page change
+    if (!FLettersChosen || FCodePage != FDbfFile->CodePageByte())
+        ChooseLetters();
+    auto longWay = [&] { return StringToUniString(Convert(ARaw.toByteArray(), FFrom, szMazovia), FCurLang1, FCurLang2); };
+    if (!FLetters)
+        return longWay();
+    const TLetters& letters = *FLetters;
     const qsizetype size = ARaw.size();
     char16_t* out = FTexts.Reserve(size);
     const auto* in = reinterpret_cast<const uint8_t*>(ARaw.data());
     qsizetype i = 0;
 #ifdef __SSE2__
     if (letters.printableSame) {
-        // eight printable ASCII bytes at a time are widened as they are; a
-        // step with any other byte goes through the table
+        // printable ASCII bytes are widened as they are, sixteen or eight at a
+        // time; only the other bytes of a step go through the table
         const __m128i zero = _mm_setzero_si128(), space = _mm_set1_epi8(0x20);
-        for (; i + 8 <= size; i += 8) {
-            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i));
-            // bytes from 0x80 on are negative as signed, below the space too
-            if ((_mm_movemask_epi8(_mm_cmplt_epi8(bytes, space)) & 0xFF) != 0) {
-                for (qsizetype k = i; k < i + 8; ++k) {
-                    if (letters.refused[in[k]])
-                        return longWay();
-                    out[k] = letters.letter[in[k]];
-                }
-                continue;
+        // zero bytes, the padding of many writers, are blanks made at once
+        const __m128i zeroTo = letters.zeroIsSpace ? space : zero;
+        auto padded = [&](__m128i bytes) { return _mm_or_si128(bytes, _mm_and_si128(_mm_cmpeq_epi8(bytes, zero), zeroTo)); };
+        // bytes from 0x80 on are negative as signed, below the space too
+        auto others = [&](qsizetype at, unsigned mask) {
+            for (; mask != 0; mask &= mask - 1) {
+                const qsizetype k = at + __builtin_ctz(mask);
+                if (letters.refused[in[k]])
+                    return false;
+                out[k] = letters.letter[in[k]];
             }
+            return true;
+        };
+        auto eight = [&](qsizetype at) {
+            const __m128i bytes = padded(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + at)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(bytes, zero));
+            return others(at, unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, space))) & 0xFFu);
+        };
+        for (; i + 16 <= size; i += 16) {
+            const __m128i bytes = padded(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+            if (!others(i, unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, space)))))
+                return longWay();
+        }
+        if (i + 8 <= size) {
+            if (!eight(i))
+                return longWay();
+            i += 8;
+        }
+        // the last bytes of a text of eight or more: its last eight again,
+        // which writes the letters already made once more
+        if (i < size && size >= 8) {
+            if (!eight(size - 8))
+                return longWay();
+            i = size;
         }
     }
 #endif

@@ -66,10 +66,18 @@ private:
         char16_t letter[256];
         bool refused[256];
         bool printableSame;  // bytes 0x20 to 0x7F are their own letters, none refused
+        bool zeroIsSpace;    // byte 0 (a writer's padding) reads as a blank
     };
     static const TLetters& LettersFor(TStandardyZnakow AFrom, TLanguages ALang1, TLanguages ALang2);
-    const TLetters* FLastLetters = nullptr;
-    std::tuple<int, int, int> FLastKey{-1, -1, -1};
+    // The table of the code page and languages the texts are read with now
+    // (nullptr: the long way), chosen again when the file, its code page or
+    // the record's languages change.
+    void ChooseLetters();
+    const TLetters* FLetters = nullptr;
+    bool FLettersChosen = false;
+    uint16_t FCodePage = 0;
+    TStandardyZnakow FFrom = szBrak;
+    TLanguages FCurLang1 = TLanguages(0), FCurLang2 = TLanguages(0);
     // The texts read lie side by side in shared blocks (an import keeps them
     // all in its table), not in an allocation each.
     TTextChunks FTexts;

@@ -6,6 +6,8 @@
 #include "platform/rtl/Format.h"
 #include "documents/contract/udmSlowniki.h"
 
+#include <typeinfo>
+
 QString FormatFieldName(const QString& AName, int ANumber)
 {
     if (!AName.contains(u'%'))
@@ -156,6 +158,15 @@ void TReadProcessorNotifier::SetFieldValueBefore(QString&, bool&) {}
 
 // ================================================================ read processors
 
+void TReadProcessor::SetProcessNotify(const IPtr<IReadProcessorNotify>& AValue)
+{
+    FProcessNotify = AValue;
+    // the program's own notifier leaves every row and value as it is: it is
+    // not asked for each of them
+    IReadProcessorNotify* notify = AValue.get();
+    FNotifyAsks = notify && typeid(*notify) != typeid(TReadProcessorNotifier);
+}
+
 void TReadProcessor::SetMetaData(TDataSet* AValue)
 {
     if (AValue == FMetaData)
@@ -195,7 +206,7 @@ bool TReadProcessor::BoolOf(int AField) const
 bool TReadProcessor::LeaveRow()
 {
     bool leave = false;
-    if (FProcessNotify)
+    if (FNotifyAsks)
         FProcessNotify->ProcessFieldValueBefore(leave);
     return leave;
 }
@@ -282,7 +293,9 @@ void TReadProcessor::AssignFieldValue(TStep& AStep)
     TField* field = nullptr;
     if (AStep.fieldIndex >= 0 && AStep.fieldIndex < FDataSet->FieldCount()) {
         field = FDataSet->Fields(AStep.fieldIndex);
-        if (field->FieldName() != AStep.fieldName)
+        // the name kept is the field's own text while nobody renamed it
+        const QString& name = field->FieldName();
+        if (name.constData() != AStep.fieldName.constData() && name != AStep.fieldName)
             field = nullptr;
     }
     if (!field) {
@@ -295,7 +308,7 @@ void TReadProcessor::AssignFieldValue(TStep& AStep)
     if (AStep.width > 0)
         value = TextDivide(value, AStep.width);
     bool set = true;
-    if (FProcessNotify)
+    if (FNotifyAsks)
         FProcessNotify->SetFieldValueBefore(value, set);
     if (set) {
         if (AStep.append || AStep.numer > 1)

@@ -169,7 +169,7 @@ public:
     void SetFieldValuesReader(const IPtr<IFieldValuesReader>& AValue) override;
     // The same data set is ignored; a new one has its seven columns looked up.
     void SetMetaData(TDataSet* AValue) override;
-    void SetProcessNotify(const IPtr<IReadProcessorNotify>& AValue) override { FProcessNotify = AValue; }
+    void SetProcessNotify(const IPtr<IReadProcessorNotify>& AValue) override;
     void Execute() override {}
 
 protected:
@@ -223,6 +223,7 @@ protected:
     IPtr<IFieldValuesReader> FFieldValuesReader;
     IPtr<IFieldValuesPositionReader> FPositionReader;
     IPtr<IReadProcessorNotify> FProcessNotify;
+    bool FNotifyAsks = false;  // a notifier that may change what is read
     TDataSet* FMetaData = nullptr;
 
 private:

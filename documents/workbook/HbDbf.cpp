@@ -170,12 +170,6 @@ THbField::THbField(TDbfStream* ADbf, int APozycja) : Dbf(ADbf), Pozycja(APozycja
 
 THbField::~THbField() = default;
 
-int THbField::Span() const
-{
-    const int avail = int(Dbf->PBuf.size()) - Pozycja;
-    return Pozycja < 0 ? 0 : std::clamp(int(FDlugosc), 0, std::max(avail, 0));
-}
-
 const char* THbField::Data() const { return Dbf->PBuf.constData() + Pozycja; }
 
 char* THbField::MutableData() { return Dbf->PBuf.data() + Pozycja; }
@@ -191,12 +185,6 @@ QByteArray THbField::AsString() const
 {
     const int n = Span();
     return n > 0 ? QByteArray(Data(), n) : QByteArray();
-}
-
-QByteArrayView THbField::View() const
-{
-    const int n = Span();
-    return n > 0 ? QByteArrayView(Data(), n) : QByteArrayView();
 }
 
 void THbField::SetAsString(const QByteArray& value)
@@ -328,11 +316,9 @@ THbField* TListField::Add(const QByteArray& ANazwa, char ATyp, uint8_t ADlugosc,
     return FItems.back().get();
 }
 
-THbField* TListField::At(int Index) const
+void TListField::RaiseIndex(int AIndex)
 {
-    if (Index < 0 || Index >= Count())
-        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
-    return FItems[size_t(Index)].get();
+    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
 }
 
 int TListField::IndexOf(const THbField* AField) const
@@ -547,8 +533,16 @@ void TDbfStream::InitStream(TStream& AStream, bool ACheckFileLength, const QStri
         if (auto* file = dynamic_cast<TFileStream*>(&AStream))
             FFileName = file->FileName();
     FFields = std::make_unique<TListField>(this);
-    auto copy = std::make_unique<TMemoryStream>();
-    copy->CopyFrom(AStream, 0);
+    // the whole stream in one piece: a memory stream's bytes are shared (a
+    // later change to either copies them), any other is read in one request
+    std::unique_ptr<TMemoryStream> copy;
+    if (auto* memory = dynamic_cast<TMemoryStream*>(&AStream)) {
+        copy = std::make_unique<TMemoryStream>(memory->Data());
+        memory->SetPosition(memory->Size());
+    } else {
+        copy = std::make_unique<TMemoryStream>();
+        copy->LoadFromStream(AStream);
+    }
     copy->SetPosition(0);
     FMemory = copy.get();
     FStream = std::move(copy);

@@ -24,6 +24,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <unordered_map>
@@ -68,7 +69,7 @@ public:
     virtual QByteArray AsString() const;
     // The same bytes where they stand in the stream's record buffer, with no
     // copy: valid until the stream reads or changes a record.
-    QByteArrayView View() const;
+    inline QByteArrayView View() const;
     // Clears the field, then copies the first bytes of the text that fit.
     void SetAsString(const QByteArray& value);
 
@@ -104,7 +105,7 @@ public:
 private:
     friend class TListField;
     // The part of the record buffer this field covers (never beyond it).
-    int Span() const;
+    inline int Span() const;
     const char* Data() const;
     char* MutableData();
     void StoreText(const QByteArray& text);
@@ -124,7 +125,12 @@ public:
     // A new field at Pozycja, which then grows by the length.
     THbField* Add(const QByteArray& ANazwa, char ATyp, uint8_t ADlugosc, uint8_t APrecyzja);
     // EListError for an index out of range.
-    THbField* At(int Index) const;
+    THbField* At(int Index) const
+    {
+        if (Index < 0 || Index >= Count())
+            RaiseIndex(Index);
+        return FItems[size_t(Index)].get();
+    }
     THbField* Items(int Index) const { return At(Index); }
     int Count() const { return int(FItems.size()); }
     int IndexOf(const THbField* AField) const;
@@ -156,6 +162,7 @@ private:
     };
     static NameKey KeyOf(const QByteArray& AStored);
     static NameKey KeyOf(const QString& ASought);
+    [[noreturn]] static void RaiseIndex(int AIndex);
 
     std::vector<std::unique_ptr<THbField>> FItems;
     // The first field of each name; kept beside FItems by Add and Clear.
@@ -255,6 +262,8 @@ public:
     bool HasLang2() const { return IsValidLanguage(FUserLangs[1]); }
     bool HasPlStandard() const { return IsKnownCodePage(uint8_t(FCodePage)); }
     TStandardyZnakow PlStandard() const { return CodePageToPlStandard(uint8_t(FCodePage)); }
+    // The header's code-page byte as read or set (see HasPlStandard).
+    uint16_t CodePageByte() const { return FCodePage; }
     void SetPlStandard(TStandardyZnakow Value);
     uint16_t RecSize() const { return FRecSize; }
     TStream& Stream() { return *FStream; }
@@ -319,6 +328,19 @@ private:
     QByteArray FCache;
     int64_t FCacheStart = 0;
 };
+
+// read for every field of every record: inline
+int THbField::Span() const
+{
+    const int avail = int(Dbf->PBuf.size()) - Pozycja;
+    return Pozycja < 0 ? 0 : std::clamp(int(FDlugosc), 0, std::max(avail, 0));
+}
+
+QByteArrayView THbField::View() const
+{
+    const int n = Span();
+    return n > 0 ? QByteArrayView(Dbf->PBuf.constData() + Pozycja, n) : QByteArrayView();
+}
 
 // The languages of a document: from the language field of the current
 // record when it holds a code below 19, else from the header, else lgPolish.

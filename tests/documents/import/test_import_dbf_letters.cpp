@@ -150,6 +150,65 @@ TEST_P(DbfLetters, PlainTextsAndTextsWithOneLetterAnywhereArriveAsWritten)
     EXPECT_EQ(dane->FieldByName(QStringLiteral("Plain"))->AsString(), QStringLiteral("PL          x").leftJustified(30));
 }
 
+// Values of every length up to 33 bytes with a letter of the code page, a
+// control byte it reads as a letter, or a zero byte of a writer's padding, at
+// each of their places: the steps of
+// sixteen and eight bytes and the last bytes read again arrive alike.
+TEST_P(DbfLetters, ALetterAtEveryPlaceOfValuesOfEveryLengthArrivesAsWritten)
+{
+    const CodePageCase& cp = GetParam();
+    constexpr int Longest = 33;
+    static const QByteArray names[Longest] = {
+        "L1",  "L2",  "L3",  "L4",  "L5",  "L6",  "L7",  "L8",  "L9",  "L10", "L11",
+        "L12", "L13", "L14", "L15", "L16", "L17", "L18", "L19", "L20", "L21", "L22",
+        "L23", "L24", "L25", "L26", "L27", "L28", "L29", "L30", "L31", "L32", "L33"};
+    const QString base = QStringLiteral("Wagon towarowy nr 12345 do Terespola");
+    DbfSpec s;
+    s.codePage = PlStandardToCodePage(cp.standard);
+    QList<MapRow> map;
+    QStringList fields;
+    for (int length = 1; length <= Longest; ++length) {
+        s.fields.push_back({names[length - 1].constData(), 'C', uint8_t(length)});
+        map << Map(QString::fromLatin1(names[length - 1]), QString::fromLatin1(names[length - 1]), false);
+        fields << QString::fromLatin1(names[length - 1]);
+    }
+    // at each place "ż", byte 21 (read as "§") and a zero byte (a blank)
+    const struct { QChar letter; char byte; } kinds[] = {{u'ż', 0}, {u'§', '\x15'}, {u' ', '\0'}};
+    QList<QStringList> expected;
+    for (int place = 0; place < Longest; ++place) {
+        for (const auto& kind : kinds) {
+            QByteArray record;
+            QStringList values;
+            for (int length = 1; length <= Longest; ++length) {
+                QString text = base.left(length);
+                QByteArray raw = Encode(text, cp);
+                if (place < length) {
+                    text[place] = kind.letter;
+                    raw = Encode(text, cp);
+                    if (kind.byte != 0 || kind.letter == u' ')
+                        raw[place] = kind.byte;
+                }
+                record += raw;
+                values << text;
+            }
+            s.records.push_back({record});
+            expected << values;
+        }
+    }
+
+    const Imported imp = ImportDbf(s, map, fields);
+    TMemTable* dane = imp.dane;
+
+    ASSERT_EQ(dane->RecordCount(), expected.size());
+    dane->First();
+    for (const QStringList& values : expected) {
+        for (int f = 0; f < Longest; ++f)
+            EXPECT_EQ(dane->FieldByName(fields[f])->AsString(), values[f])
+                << "record " << dane->RecNo() << " field " << f + 1;
+        dane->Next();
+    }
+}
+
 // The print program's options, as the DBF import sees them.
 class TKodowanie : public TInterfacedObject, public virtual IQDOpcjeKodowanie {
 public:

@@ -164,22 +164,29 @@ TEST(DbfFilter, AByteWithoutALetterInTheLanguagesIsRefused)
     }
     if (refused < 0)
         GTEST_SKIP() << "every byte has a letter in these languages";
-    DbfSpec s;
-    s.codePage = PlStandardToCodePage(szMazovia);
-    s.fields = {{"LANGS______", 'C', 2}, {"NAZWA", 'C', 3}};
-    s.records = {{QByteArray("\x03\x04", 2) + "ab" + char(refused)}};
-    auto* c = new TQDDocumentDataSetContainer;
-    IPtr<IHbDataSetContainer> data(c);
-    TMemTable* dane = AddTable(c->GetDataSetOwner(), {QStringLiteral("NAZWA")});
-    c->Add(QStringLiteral("Dane"), dane);
-    try {
-        RunImport(NewFilter(QStringLiteral("TImportFilterDbfToDataSet"),
-                            {Row(QStringLiteral("Dane"), QStringLiteral("NAZWA"), QStringLiteral("NAZWA"))}),
-                  BuildDbf(s), data);
-        ADD_FAILURE() << "no error";
-    } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Nieprawidłowa pozycja w tablicy znaków Unicode")))
-            << e.Message().toStdString();
+    // a short value, the first, last and a middle byte of whole steps of
+    // eight and sixteen, and the last bytes read again with the step before
+    const struct { int length, place; } places[] = {{3, 2}, {8, 0}, {8, 7}, {16, 15}, {17, 9}, {17, 16}, {30, 25}};
+    for (const auto& at : places) {
+        QByteArray value(at.length, 'a');
+        value[at.place] = char(refused);
+        DbfSpec s;
+        s.codePage = PlStandardToCodePage(szMazovia);
+        s.fields = {{"LANGS______", 'C', 2}, {"NAZWA", 'C', uint8_t(at.length)}};
+        s.records = {{QByteArray("\x03\x04", 2) + value}};
+        auto* c = new TQDDocumentDataSetContainer;
+        IPtr<IHbDataSetContainer> data(c);
+        TMemTable* dane = AddTable(c->GetDataSetOwner(), {QStringLiteral("NAZWA")});
+        c->Add(QStringLiteral("Dane"), dane);
+        try {
+            RunImport(NewFilter(QStringLiteral("TImportFilterDbfToDataSet"),
+                                {Row(QStringLiteral("Dane"), QStringLiteral("NAZWA"), QStringLiteral("NAZWA"))}),
+                      BuildDbf(s), data);
+            ADD_FAILURE() << "no error for byte " << at.place << " of " << at.length;
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Nieprawidłowa pozycja w tablicy znaków Unicode")))
+                << e.Message().toStdString();
+        }
     }
 }
 

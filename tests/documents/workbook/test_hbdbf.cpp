@@ -163,6 +163,12 @@ TEST(HbDbfOpen, MemoryCopyStartsAtTheBeginningOfTheStream)
     TMemoryStream m(BuildDbf(TwoFieldSpec()));
     m.SetPosition(40);
     TDbfStream dbf(m, true);
+    // the source is read to its end, and what is written into it later is
+    // not seen by the copy
+    EXPECT_EQ(m.Position(), m.Size());
+    const QByteArray blanks(int(m.Size()), ' ');
+    m.SetPosition(0);
+    m.WriteBuffer(blanks.constData(), blanks.size());
     dbf.ReadR(2);
     EXPECT_EQ(dbf.FieldByName("NAZWA")->AsString(), QByteArray("OLA  "));
 }
