@@ -484,6 +484,12 @@ std::string_view TPdfDeflater::Compress(const char* data, size_t size)
         FOut.resize(bound);
     if (size < kSmallInput && FItems.size() < size + 1)
         FItems.resize(size + 1);
+    // The caller's work between two streams pushes the table out of the
+    // first-level cache; for a page, fetching it at once costs less than a
+    // wait at each of its lines the parse comes upon.
+    if (size >= kSmallInput)
+        for (size_t k = 0; k < FTable.size(); k += 64 / sizeof(uint32_t))
+            __builtin_prefetch(FTable.data() + k, 1);
     FPut = FOut.data();
     *FPut++ = 0x78;   // deflate, 32 KB window
     *FPut++ = 0x01;   // fastest level; header check

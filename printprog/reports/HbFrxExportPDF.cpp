@@ -138,6 +138,11 @@ T* ViewAs(V& obj)
     return dynamic_cast<T*>(&obj);
 }
 
+// How far ahead of the view being written its page's views are fetched, and
+// how much of each.
+constexpr size_t kPrefetchAhead = 3;
+constexpr size_t kPrefetchBytes = 512;
+
 // Halves to even, as the report engine rounds pixels.
 double RoundEven(double v)
 {
@@ -669,6 +674,7 @@ bool THbfrxPDFExport::Start()
     FOut.Data.reserve(1 << 16);
     FWritten = 0;
     FBlockSeq = 0;
+    FPageObjects = nullptr;   // the page of an export that failed may be gone
     FBlockStart.clear();
     FPending.clear();
     FPendingHead = 0;
@@ -804,6 +810,10 @@ const std::string& THbfrxPDFExport::Deflate(const std::string& data)
 
 void THbfrxPDFExport::StartPage(TfrxReportPage& page, int)
 {
+    FPageObjects = &page.Objects;
+    FObjectsSeen = 0;
+    for (size_t k = 0; k < kPrefetchAhead; ++k)
+        PrefetchView(k);
     FUsedXObjects.clear();
     FPageHeights.push_back(page.Height * 0.75);
     FWidth = page.Width * 0.75;
@@ -875,6 +885,7 @@ void THbfrxPDFExport::EncryptLiteral(std::string& data, int number) const
 
 void THbfrxPDFExport::FinishPage(TfrxReportPage&, int)
 {
+    FPageObjects = nullptr;
     // Content stream: compressed by a worker while the next pages are
     // written; its bytes take their place in the output in order.
     const int content = NewObject();
@@ -1708,8 +1719,22 @@ void THbfrxPDFExport::WriteFont(TfrxPDFFont& font)
 
 // ---------------------------------------------------------------- views
 
+void THbfrxPDFExport::PrefetchView(size_t k) const
+{
+    const auto& objects = *FPageObjects;
+    if (k < objects.size()) {
+        const char* p = reinterpret_cast<const char*>(objects[k].get());
+        for (size_t line = 0; line < kPrefetchBytes; line += 64)
+            __builtin_prefetch(p + line);
+    }
+}
+
 void THbfrxPDFExport::ExportObject(TfrxView& obj)
 {
+    // a prepared report's views lie far apart in memory: fetching each only
+    // when it is written would wait for memory once a view
+    if (FPageObjects)
+        PrefetchView(FObjectsSeen++ + kPrefetchAhead);
     if (obj.Printable || ExportNotPrintable)
         ExportView(obj);
 }

@@ -452,4 +452,11 @@ private:
 
     void* FZ = nullptr;                 // zlib stream, reused
     std::string FZOut;
+
+    // The views of the page being written, from StartPage to FinishPage
+    // (the page outlives both), and how many of them ExportObject has had:
+    // the views a few places ahead are fetched into the cache meanwhile.
+    const std::vector<std::unique_ptr<TfrxView>>* FPageObjects = nullptr;
+    size_t FObjectsSeen = 0;
+    void PrefetchView(size_t k) const;
 };
