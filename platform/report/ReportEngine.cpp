@@ -2111,6 +2111,7 @@ public:
             part.readsTotals = p.readsTotals;
             part.callFunc = p.callFunc;
             part.callArgs = p.callArgs;
+            part.callValues.clear();
             part.evalGeneration = FGeneration;
         }
     }
@@ -2126,10 +2127,24 @@ public:
         } inUse{part.callInUse};
         try {
             VariantArray& values = part.callValues;
-            const qsizetype n = qsizetype(part.callArgs.size());
-            if (values.size() != n)
-                values.resize(n);
-            for (qsizetype i = 0; i < n; ++i)
+            const qsizetype k = qsizetype(part.callArgs.size());
+            const TfrxScriptMethod* m = FFuncs[size_t(part.callFunc)].method;
+            if (m && m->Call) {
+                // a script function gets every argument, the defaults of
+                // those left out (the same on every call) kept in the list
+                const qsizetype n = m->Params.size();
+                if (values.size() != n) {
+                    values.resize(n);
+                    for (qsizetype i = k; i < n; ++i)
+                        values[i] = m->Params[i].Default;
+                }
+                for (qsizetype i = 0; i < k; ++i)
+                    values[i] = VarValue(part.callArgs[size_t(i)]);
+                return m->Call(m->Name, std::as_const(values));
+            }
+            if (values.size() != k)
+                values.resize(k);
+            for (qsizetype i = 0; i < k; ++i)
                 values[i] = VarValue(part.callArgs[size_t(i)]);
             return CallFunc(part.callFunc, std::as_const(values));
         } catch (const EADExpressionError&) {
