@@ -184,4 +184,40 @@ void BM_EngineVsByHand(benchmark::State& state)
 }
 BENCHMARK(BM_EngineVsByHand)->Arg(50)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A fresh engine's first preparation, as a user's first print or preview
+// makes it: each iteration sets up a new engine outside the timed pair.
+void BM_FreshEngineVsByHand(benchmark::State& state)
+{
+    RegisterPrintprogReportsTypes();
+    Document doc(int(state.range(0)));
+    TfrxReport pages;
+    {
+        TfrxReportEngine e;
+        Setup(e, doc);
+        e.PrepareReport();
+        CopyPages(e.PreparedPages(), pages);
+    }
+    TRefPair pair(state);
+    size_t ours = 0, byHand = 0;
+    for (auto _ : state) {
+        auto e = std::make_unique<TfrxReportEngine>();
+        Setup(*e, doc);
+        pair.Ours([&] {
+            e->PrepareReport();
+            ours = ExportPdf(e->PreparedPages());
+        });
+        pair.Reference([&] {
+            TfrxReport r;
+            CopyPages(pages, r);
+            byHand = ExportPdf(r);
+        });
+        e.reset();
+    }
+    if (ours != byHand)
+        state.SkipWithError("the two PDF files differ in size");
+    pair.Report("by_hand");
+    state.counters["pages"] = pages.PageCount();
+}
+BENCHMARK(BM_FreshEngineVsByHand)->Arg(50)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace

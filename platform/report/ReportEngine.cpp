@@ -55,15 +55,27 @@ static bool SameText(const QString& a, const QString& b)
 TField* TfrxDBDataset::FindCachedField(const QString& fieldName)
 {
     const int count = DataSet->FieldCount();
+    auto holds = [&](const FieldEntry& e) {
+        return e.Owner == DataSet && e.Count == count && e.Index < count && DataSet->Fields(e.Index) == e.Field &&
+               SameText(e.Field->FieldName(), e.FieldName);
+    };
+    // the very string an entry was made from first: names of one length
+    // ("Wagon", "Towar") are then not compared character by character
     FieldEntry* entry = nullptr;
     for (FieldEntry& e : FFieldCache)
-        if (SameText(e.Name, fieldName)) {
-            if (e.Owner == DataSet && e.Count == count && e.Index < count && DataSet->Fields(e.Index) == e.Field &&
-                SameText(e.Field->FieldName(), e.FieldName))
-                return e.Field;
+        if (e.Name.constData() == fieldName.constData() && e.Name.size() == fieldName.size()) {
             entry = &e;
             break;
         }
+    if (!entry)
+        for (FieldEntry& e : FFieldCache)
+            if (SameText(e.Name, fieldName)) {
+                e.Name = fieldName;   // the next read of this string finds it at once
+                entry = &e;
+                break;
+            }
+    if (entry && holds(*entry))
+        return entry->Field;
     TField* f = DataSet->FindField(fieldName);
     if (!f)
         return nullptr;
@@ -1743,6 +1755,14 @@ struct TfrxTextPart {
     mutable int evalGeneration = -1;
     mutable bool acts = true;
     mutable bool readsTotals = true;   // it reads TotalPages or TotalPages#
+    // An expression that is one call of a script function on names alone
+    // ("F(DataSet.Field, Page)") is called as the evaluator would call it,
+    // with the arguments in a list kept for the part (a call made while the
+    // list is in use goes through the evaluator).
+    mutable int callFunc = -1;
+    mutable std::vector<int> callArgs;
+    mutable VariantArray callValues;
+    mutable bool callInUse = false;
 };
 struct TfrxTextPlan {
     std::vector<TfrxTextPart> parts;
@@ -1851,6 +1871,8 @@ public:
     Variant EvaluatePart(const TextPart& part)
     {
         PreparePart(part);
+        if (part.callFunc >= 0 && !part.callInUse)
+            return CallPart(part);
         return part.eval->Evaluate();
     }
 
@@ -2058,6 +2080,8 @@ public:
         IPtr<IADStanExpressionEvaluator> eval;
         bool acts = true;
         bool readsTotals = true;
+        int callFunc = -1;           // see TfrxTextPart
+        std::vector<int> callArgs;
     };
     Prepared PreparedOf(const QString& expression)
     {
@@ -2069,8 +2093,10 @@ public:
             Prepared p;
             p.eval = CreateExpressionParser()->Prepare(IPtr<IADStanExpressionDataSource>(this),
                                                        RewriteIndexing(expression), {}, {poDefaultExpr}, QString());
-            p.acts = FActs;
-            p.readsTotals = FReadsTotals;
+            const bool acts = FActs, readsTotals = FReadsTotals;
+            PlainCall(expression, p.callFunc, p.callArgs);
+            p.acts = acts;
+            p.readsTotals = readsTotals;
             it = FCache.insert(expression, p);
         }
         return it.value();
@@ -2083,7 +2109,48 @@ public:
             part.eval = p.eval;
             part.acts = p.acts;
             part.readsTotals = p.readsTotals;
+            part.callFunc = p.callFunc;
+            part.callArgs = p.callArgs;
+            part.callValues.clear();
             part.evalGeneration = FGeneration;
+        }
+    }
+
+    // A prepared call of a part (see TfrxTextPart): its arguments read in
+    // order, then the function, with the evaluator's errors.
+    Variant CallPart(const TextPart& part)
+    {
+        part.callInUse = true;
+        struct InUse {
+            bool& b;
+            ~InUse() { b = false; }
+        } inUse{part.callInUse};
+        try {
+            VariantArray& values = part.callValues;
+            const qsizetype k = qsizetype(part.callArgs.size());
+            const TfrxScriptMethod* m = FFuncs[size_t(part.callFunc)].method;
+            if (m && m->Call) {
+                // a script function gets every argument, the defaults of
+                // those left out (the same on every call) kept in the list
+                const qsizetype n = m->Params.size();
+                if (values.size() != n) {
+                    values.resize(n);
+                    for (qsizetype i = k; i < n; ++i)
+                        values[i] = m->Params[i].Default;
+                }
+                for (qsizetype i = 0; i < k; ++i)
+                    values[i] = VarValue(part.callArgs[size_t(i)]);
+                return m->Call(m->Name, std::as_const(values));
+            }
+            if (values.size() != k)
+                values.resize(k);
+            for (qsizetype i = 0; i < k; ++i)
+                values[i] = VarValue(part.callArgs[size_t(i)]);
+            return CallFunc(part.callFunc, std::as_const(values));
+        } catch (const EADExpressionError&) {
+            throw;
+        } catch (const EVariantError& e) {
+            throw EADExprEvalError(e.Message());
         }
     }
 
@@ -2105,6 +2172,85 @@ private:
             FActs = true;
         if (v.kind == kSystem && (v.sys == svTotalPages || v.sys == svTotalPagesAll))
             FReadsTotals = true;
+    }
+
+    // Whether a prepared expression is one call of a function of this
+    // source on names alone, each read as a variable: the function's index
+    // and the names' indexes as the evaluator found them. Only a text the
+    // evaluator's reader takes the same way is such a call (names start with
+    // a letter or '_' and go on with letters, digits, '_', '$', '#' and
+    // dots before a name; spaces between them).
+    void PlainCall(const QString& e, int& func, std::vector<int>& args)
+    {
+        func = -1;
+        args.clear();
+        const qsizetype n = e.size();
+        qsizetype i = 0;
+        auto skipSpaces = [&] {
+            while (i < n && e[i].isSpace())
+                ++i;
+        };
+        auto isStart = [](QChar c) { return c.isLetter() || c == u'_'; };
+        auto name = [&]() -> QString {
+            skipSpaces();
+            if (i >= n || !isStart(e[i]))
+                return QString();
+            const qsizetype from = i++;
+            while (i < n && (e[i].isLetterOrNumber() || e[i] == u'_' || e[i] == u'$' || e[i] == u'#' ||
+                             (e[i] == u'.' && i + 1 < n && isStart(e[i + 1]))))
+                ++i;
+            // '@' and '$' may also start the next name, '.' go on the name: not ours
+            if (i < n && (e[i] == u'.' || e[i] == u'@' || e[i] == u'$'))
+                return QString();
+            return e.mid(from, i - from);
+        };
+        auto keyword = [](const QString& w) {
+            return w.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 ||
+                   w.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ||
+                   w.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0;
+        };
+        const QString fn = name();
+        if (fn.isEmpty() || keyword(fn) || fn.compare(QLatin1String("CAST"), Qt::CaseInsensitive) == 0 ||
+            fn.compare(QLatin1String("CONVERT"), Qt::CaseInsensitive) == 0)
+            return;
+        skipSpaces();
+        if (i >= n || e[i] != u'(')
+            return;
+        ++i;
+        std::vector<int> found;
+        skipSpaces();
+        if (i < n && e[i] == u')') {
+            ++i;
+        } else {
+            for (;;) {
+                const QString arg = name();
+                if (arg.isEmpty() || keyword(arg))
+                    return;
+                const int index = GetVarIndex(arg);
+                if (index < 0)
+                    return;
+                found.push_back(index);
+                skipSpaces();
+                if (i < n && e[i] == u',') {
+                    ++i;
+                    continue;
+                }
+                if (i < n && e[i] == u')') {
+                    ++i;
+                    break;
+                }
+                return;
+            }
+        }
+        skipSpaces();
+        if (i != n)
+            return;
+        int minArgs = 0, maxArgs = 0;
+        const int index = GetFuncIndex(fn, minArgs, maxArgs);
+        if (index < 0 || int(found.size()) < minArgs || int(found.size()) > maxArgs)
+            return;
+        func = index;
+        args = std::move(found);
     }
 
     // The variable a field ("DataSet.Field") or system variable stands for
@@ -2418,9 +2564,9 @@ QString TfrxReportEngine::ExpandPlan(const QString& text, const TfrxTextPlan& pl
     out.reserve(text.size());
     for (const TfrxTextPart& part : plan.parts) {
         if (part.var >= 0)
-            out += VarToStr(FSource->VarValue(plan, part));
+            out += ValueText(FSource->VarValue(plan, part));
         else if (part.expr)
-            out += VarToStr(FSource->EvaluatePart(part));
+            out += ValueText(FSource->EvaluatePart(part));
         else
             out += part.text;
     }

@@ -397,6 +397,66 @@ TEST(ReportScript, ValuesPrintAsTheirTextsWhateverTheirType)
     EXPECT_EQ(Texts(e.PreparedPages()), expected);
 }
 
+// A text that is one call of a script function on names is called directly,
+// as the evaluator would: the same texts and the same errors as the call in
+// brackets, which the evaluator reads.
+TEST(ReportScript, ACallOnNamesGivesWhatTheEvaluatorGives)
+{
+    const std::vector<Variant> values = {Variant(QStringLiteral("12")), Variant(7), Variant::Null(), Variant(),
+                                         Variant(QStringLiteral("abc"))};
+    const char* const calls[] = {
+        "Ten(Dane.V)", " Ten ( Dane.V ) ", "Dwa(Dane.V)", "Dwa(Dane.V, Dane.V)", "Dwa(Dane.V,Page)", "Zero()",
+        "Num(Dane.V)", "Again(Dane.V)", "Ten(Dane.V, Dane.V)", "Ten(Nieznane.V)", "Ten(Dane.V)+Ten(Dane.V)",
+    };
+    auto run = [&](const QString& text) {
+        TfrxReportEngine e;
+        e.Script().AddMethod(QStringLiteral("function Ten(const V: Variant): Variant;"),
+                             [](const QString&, const VariantArray& a) { return a.value(0); });
+        e.Script().AddMethod(QStringLiteral("function Dwa(const A: Variant; const B: Variant = 'x'): String;"),
+                             [](const QString&, const VariantArray& a) {
+                                 return Variant(VarToStr(a.value(0)) + u'|' + VarToStr(a.value(1)) + u'|' +
+                                                QString::number(a.size()));
+                             });
+        e.Script().AddMethod(QStringLiteral("function Zero: Integer;"),
+                             [](const QString&, const VariantArray&) { return Variant(0); });
+        // a value that is no number raises the conversion error
+        e.Script().AddMethod(QStringLiteral("function Num(const V: Variant): Integer;"),
+                             [](const QString&, const VariantArray& a) { return Variant(a.value(0).ToInt() + 1); });
+        // the same text expanded again while its call runs
+        e.Script().AddMethod(QStringLiteral("function Again(const V: Variant): String;"),
+                             [&e, text](const QString&, const VariantArray& a) {
+                                 static int depth = 0;
+                                 if (depth > 0)
+                                     return Variant(QStringLiteral("in:") + VarToStr(a.value(0)));
+                                 ++depth;
+                                 const QString inner = e.ExpandText(text);
+                                 --depth;
+                                 return Variant(inner + u'/' + VarToStr(a.value(0)));
+                             });
+        TValues rows(values);
+        QStringList out;
+        try {
+            e.LoadFromString(Template({}, {}, {}, Memo("A", text)).toUtf8());
+            e.AddDataSet(&rows);
+            e.PrepareReport();
+            out = Texts(e.PreparedPages());
+        } catch (const Exception& x) {
+            // the message quotes the expression: its brackets left out
+            QString m = QStringLiteral("error ") + QLatin1String(typeid(x).name()) + u' ' + x.Message();
+            out << m.remove(u'(').remove(u')');
+        }
+        return out;
+    };
+    for (const char* call : calls) {
+        SCOPED_TRACE(call);
+        const QString c = QString::fromUtf8(call);
+        const QStringList direct = run(u'[' + c + u']');
+        const QStringList evaluated = run(QStringLiteral("[(") + c + QStringLiteral(")]"));
+        EXPECT_FALSE(direct.isEmpty());
+        EXPECT_EQ(direct.join(u'\n').toStdString(), evaluated.join(u'\n').toStdString());
+    }
+}
+
 // Every property a template can give a view of the page, by class.
 QStringList Dump(const TfrxReport& r)
 {
