@@ -139,6 +139,11 @@ public:
     // shared by the plans of every copy of one structure file.
     struct TCore {
         std::vector<TSlot> Slots;
+        // by slot: a plain value of it may be stored as soon as it is read,
+        // in any order: no other slot writes its field or its used length
+        // and the layout has no multi-field values, whose carried text
+        // depends on the fields read before them
+        std::vector<uint8_t> Alone;
         std::vector<int> SlotOf;
         // open addressing by NameKey: the first target of a name + 1, 0 free
         std::vector<int> Heads;
@@ -147,7 +152,7 @@ public:
 
     explicit TRvXmlFieldPlan(const TBufElemList* L)
         : FLayout(L), FCore(SharedCore(L)), FSlots(FCore->Slots), FSlotOf(FCore->SlotOf), FHeads(FCore->Heads),
-          FTargets(FCore->Targets)
+          FTargets(FCore->Targets), FAlone(FCore->Alone)
     {
     }
 
@@ -170,9 +175,12 @@ public:
     int SlotOf(int AIndex) const { return FSlotOf[size_t(AIndex)]; }
 
     // The value of every slot in ASheet, found with one walk over the
-    // sheet's fields; names are looked up once per file's name table.
-    void Match(const TShtSheetData& ASheet)
+    // sheet's fields; names are looked up once per file's name table. With
+    // ADirect, the values of slots standing alone (TCore::Alone) that only
+    // one name of the file fills go to DirectFound() instead.
+    void Match(const TShtSheetData& ASheet, bool ADirect)
     {
+        FDirectFound.clear();
         // only the cells the sheet before filled are cleared
         if (FFound.size() != FSlots.size() * 2) {
             FFound.assign(FSlots.size() * 2, kAbsent);
@@ -186,26 +194,52 @@ public:
         };
         const auto& names = ASheet.SharedNames();
         const std::vector<int>* byId = nullptr;
+        const TIdTargets* direct = nullptr;
         if (names) {
             auto it = FByNameTable.find(names.get());
             if (it == FByNameTable.end()) {
-                TIdTargets t{names, {}};
+                TIdTargets t{names, {}, {}, {}};
                 t.First.resize(size_t(names->Count()), -1);
                 for (int id = 0; id < names->Count(); ++id)
                     t.First[size_t(id)] = CellsOf(names->Name(uint32_t(id)));
+                Direct(t);
                 it = FByNameTable.emplace(names.get(), std::move(t)).first;
             }
             byId = &it->second.First;
+            if (ADirect)
+                direct = &it->second;
         }
+        // a name the table does not know may fill a slot taken as direct: then all go through the cells
+        bool mixed = false;
         ASheet.ForEachIndexed([&](uint32_t AId, const QString& AName, uint32_t AEntry) {
             if (AId == TShtSheetData::kOwnName || !byId || AId >= byId->size()) {
-                ForCellsOf(AName, [&](int ACell) { fill(ACell, AEntry); });
+                ForCellsOf(AName, [&](int ACell) {
+                    fill(ACell, AEntry);
+                    mixed = mixed || (direct && direct->SlotDirect[size_t(ACell) / 2]);
+                });
                 return;
+            }
+            if (direct) {
+                if (const int slot = direct->Direct[AId]; slot >= 0) {
+                    FDirectFound.push_back(TDirectFound{slot, AEntry});
+                    return;
+                }
             }
             for (int c = (*byId)[AId]; c >= 0; c = FCells[size_t(c)].Next)
                 fill(FCells[size_t(c)].Cell, AEntry);
         });
+        if (mixed) {
+            for (const TDirectFound& f : FDirectFound)
+                fill(f.Slot * 2, f.Entry);
+            FDirectFound.clear();
+        }
     }
+    // After Match: the values of direct slots, in the sheet's order.
+    struct TDirectFound {
+        int Slot;
+        uint32_t Entry;
+    };
+    const std::vector<TDirectFound>& DirectFound() const { return FDirectFound; }
     // After Match: AVisit(slot) for each slot the sheet has a value of, in field order.
     template <class F>
     void ForFoundSlots(F&& AVisit) const
@@ -255,7 +289,30 @@ private:
     struct TIdTargets {
         std::shared_ptr<const TShtFieldNames> Names;  // kept so its address is never another table's
         std::vector<int> First;                       // by name id: the chain's first cell, -1 for none
+        std::vector<int> Direct;                      // by name id: the slot it alone fills, standing alone; -1
+        std::vector<uint8_t> SlotDirect;              // by slot: some id's Direct
     };
+    // The ids of ATargets that fill one cell, a slot's own name's, of a slot
+    // standing alone that no other id fills.
+    void Direct(TIdTargets& ATargets) const
+    {
+        std::vector<int> cells(FSlots.size(), 0);
+        for (int first : ATargets.First)
+            for (int c = first; c >= 0; c = FCells[size_t(c)].Next)
+                ++cells[size_t(FCells[size_t(c)].Cell / 2)];
+        ATargets.Direct.assign(ATargets.First.size(), -1);
+        ATargets.SlotDirect.assign(FSlots.size(), 0);
+        for (size_t id = 0; id < ATargets.First.size(); ++id) {
+            const int c = ATargets.First[id];
+            if (c < 0 || FCells[size_t(c)].Next >= 0 || FCells[size_t(c)].Cell % 2 != 0)
+                continue;
+            const size_t slot = size_t(FCells[size_t(c)].Cell / 2);
+            if (FAlone[slot] && cells[slot] == 1) {
+                ATargets.Direct[id] = int(slot);
+                ATargets.SlotDirect[slot] = 1;
+            }
+        }
+    }
 
     static std::shared_ptr<const TCore> MakeCore(const TBufElemList* L)
     {
@@ -295,7 +352,27 @@ private:
             // an older name is found from the name a file holds (ForCellsOf): only the name is filed
             AddTarget(c, int(c.Slots.size()) - 1);
         }
+        MarkAlone(c, L);
         return core;
+    }
+    static void MarkAlone(TCore& c, const TBufElemList* L)
+    {
+        c.Alone.assign(c.Slots.size(), 0);
+        std::unordered_map<int, int> byTop;  // slots writing each used length
+        for (const TSlot& s : c.Slots) {
+            if (!s.Run.empty())
+                return;
+            int offset = 0;
+            try {
+                ++byTop[L->FieldPos(s.Index, offset)];
+            } catch (const Exception&) {
+                return;
+            }
+        }
+        for (size_t k = 0; k < c.Slots.size(); ++k) {
+            const TSlot& s = c.Slots[k];
+            c.Alone[k] = s.Placed && !s.Memo && s.Place.Offset == 0 && byTop[s.Place.Top] == 1;
+        }
     }
     // The core of L's structure file's image when L is still its copy: a
     // workbook is read into a new copy of the layout per open.
@@ -414,7 +491,9 @@ private:
     const std::vector<int>& FSlotOf;
     const std::vector<int>& FHeads;
     const std::vector<TTarget>& FTargets;
+    const std::vector<uint8_t>& FAlone;
     std::vector<TCell> FCells;
+    std::vector<TDirectFound> FDirectFound;
     mutable std::vector<QByteArray> FUtf8;
     std::unordered_map<const TShtFieldNames*, TIdTargets> FByNameTable;
     std::vector<uint32_t> FFound;
@@ -606,7 +685,21 @@ void LoadFromXML(TRvDokDane& ADocument, pugi::xml_node AElement, bool AWithIdent
 
 void LoadFromSheet(TRvDokDane& ADocument, const TShtSheetData& ASheet, bool AWithIdentity, TRvXmlFieldPlan& APlan)
 {
-    APlan.Match(ASheet);
+    // the places are the plan's layout's: another layout's document is written field by field
+    const bool placed = APlan.Layout() && ADocument.GetStructInfo() == APlan.Layout();
+    APlan.Match(ASheet, placed);
+    QString text;
+    for (const TRvXmlFieldPlan::TDirectFound& f : APlan.DirectFound()) {
+        // as LoadFields stores a plain value of a placed slot
+        const TRvDokDane::TFieldPlace& place = APlan.Slots()[size_t(f.Slot)].Place;
+        const char* data;
+        size_t length;
+        if (ASheet.BytesAt(f.Entry, data, length) && (length == 0 || ADocument.SetUtf8At(place, data, length)))
+            continue;
+        ASheet.ValueAt(f.Entry, text);
+        if (!text.isEmpty())
+            ADocument.SetStrAt(place, text.constData(), text.size());
+    }
     LoadFields(
         ADocument, APlan, [&](auto&& AVisit) { APlan.ForFoundSlots(AVisit); },
         [&](int ASlot, QString& AText) { return APlan.Found(ASheet, ASlot, AText); },

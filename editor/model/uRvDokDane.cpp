@@ -455,6 +455,58 @@ int DecodeUtf8(const char* AText, size_t ASize, char16_t* AOut, int AMax)
     return n;
 }
 
+#ifdef __SSE2__
+// Writes a short ASCII value that fits its field (1 to 32 bytes, at most
+// AMax) as two overlapping stores of its first and last bytes widened to
+// units, without a loop; false, with nothing written, for any other value.
+[[gnu::always_inline]] inline bool StoreShortAscii(const char* AText, size_t ASize, char16_t* AOut, int AMax)
+{
+    if (ASize == 0 || ASize > 32 || ASize > size_t(AMax))
+        return false;
+    if (ASize < 4) {
+        const auto* s = reinterpret_cast<const uint8_t*>(AText);
+        const uint8_t last = s[ASize - 1], middle = s[ASize / 2];
+        if (((s[0] | middle | last) & 0x80) != 0)
+            return false;
+        AOut[0] = s[0];
+        AOut[ASize / 2] = middle;
+        AOut[ASize - 1] = last;
+        return true;
+    }
+    const __m128i zero = _mm_setzero_si128();
+    if (ASize > 16) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText));
+        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText + ASize - 16));
+        if (_mm_movemask_epi8(_mm_or_si128(first, last)) != 0)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut), _mm_unpacklo_epi8(first, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + 8), _mm_unpackhi_epi8(first, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + ASize - 16), _mm_unpacklo_epi8(last, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + ASize - 8), _mm_unpackhi_epi8(last, zero));
+        return true;
+    }
+    if (ASize >= 8) {
+        uint64_t first, last;
+        std::memcpy(&first, AText, 8);
+        std::memcpy(&last, AText + ASize - 8, 8);
+        if (((first | last) & 0x8080808080808080ull) != 0)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut), _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(first)), zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + ASize - 8),
+                         _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(last)), zero));
+        return true;
+    }
+    uint32_t first, last;
+    std::memcpy(&first, AText, 4);
+    std::memcpy(&last, AText + ASize - 4, 4);
+    if (((first | last) & 0x80808080u) != 0)
+        return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(AOut), _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(first)), zero));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(AOut + ASize - 4), _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(last)), zero));
+    return true;
+}
+#endif
+
 }  // namespace
 
 bool TRvDokDane::SetUtf8At(const TFieldPlace& APlace, const char* AText, size_t ASize)
@@ -462,6 +514,14 @@ bool TRvDokDane::SetUtf8At(const TFieldPlace& APlace, const char* AText, size_t 
     const int len = APlace.Len;
     CheckRange(APlace.BufPos, len);
     char16_t* dst = FField.data() + APlace.BufPos;
+#ifdef __SSE2__
+    // most values of a workbook: a few ASCII bytes
+    if (StoreShortAscii(AText, ASize, dst, len)) {
+        ZeroUnits(dst + ASize, size_t(len) - ASize);
+        SetUsedAt(APlace, int(ASize));
+        return true;
+    }
+#endif
     const int written = DecodeUtf8(AText, ASize, dst, len);
     if (written < 0)
         return false;

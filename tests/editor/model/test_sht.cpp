@@ -420,6 +420,75 @@ TEST(ShtReader, StreamingAndTreeReadsGiveTheSameDocuments)
         EXPECT_EQ(c->GetItems(d)->GetStr(1), QStringLiteral("corrected"));
 }
 
+// A layout with no multi-field values has its plain fields stored as each is
+// read; a field another name of the file also fills (an older name met in a
+// later sheet, a sub-field's owner) still comes out as the tree reader gives it.
+TEST(ShtReader, FieldsStoredAsTheyAreReadMatchTheTree)
+{
+    auto layout = [] {
+        return BuildLayout({{1, 10, 1, "A"},
+                            {1, 5, 1, "Poz01"},
+                            {2, 8, 1, "B"},
+                            {2, 3, 0, "B2", 3, 4},
+                            {2, 2, 0, "B1", 3, 0},
+                            {3, 20, kRodzajMemo, "Memo"},
+                            {4, 6, 1, "Nr wagonu"},
+                            {5, 4, 1, "P001"},
+                            {6, 4, 1, ""},
+                            {6, 2, 0, "C", 9, 1}});
+    };
+    const char* const files[] = {
+        "<Skoroszyt Id=\"T\"><Dokumenty><Dokument A=\"a&amp;b\" Poz01=\"p\" B=\"abcdefgh\" Memo=\"aGVsbG8=\" "
+        "Nr_wagonu=\"\xC5\xBC\xC3\xB3\xC5\x82w\" P001=\"\" C=\"xy\" Id=\"000102030405060708090a0b0c0d0e0f\"/>"
+        "<Dokument A=\"1\" A=\"2\" Nr_wagonu=\"a\x80" "b\" P001=\"123456\"/></Dokumenty></Skoroszyt>",
+        // an older name first met in a later sheet, before or after the name itself
+        "<Skoroszyt Id=\"T\"><Dokumenty><Dokument P001=\"a\" A=\"x\"/><Dokument P001=\"b\" P_01=\"c\"/>"
+        "<Dokument P_01=\"d\" P001=\"e\" Poz_1=\"f\"/><Dokument P_01=\"g\"/><Dokument Poz01=\"h\" Poz_1=\"i\"/>"
+        "</Dokumenty></Skoroszyt>",
+        // a sub-field and its owner in either order
+        "<Skoroszyt Id=\"T\"><Dokumenty><Dokument B=\"abcdefgh\" B2=\"xyz\"/><Dokument B2=\"xyz\" B=\"ab\"/>"
+        "<Dokument B2=\"q\"/></Dokumenty></Skoroszyt>",
+        // a sub-field at its owner's start before the owner
+        "<Skoroszyt Id=\"T\"><Dokumenty><Dokument B1=\"xy\" B=\"abcdefgh\"/><Dokument B1=\"x\" B=\"\"/>"
+        "</Dokumenty></Skoroszyt>",
+    };
+    for (const char* file : files) {
+        // 0: the streaming reader; 1: pugixml's tree, with a corrector for "T" that changes nothing
+        auto load = [&](int AWay) {
+            auto l = std::make_unique<TDocumentsList>();
+            l->SetStructInfo(layout().release());
+            l->SetDocumentId(QStringLiteral("T"));
+            std::optional<TCorrectorForT> registered;
+            if (AWay == 1)
+                registered.emplace(nullptr);
+            TRvDocumentShtDataLoader loader(AWay ? IPtr<IGlobalXMLSheetCorrector>(new TGlobalXMLSheetCorrector) : nullptr);
+            loader.SetDocumentData(l.get());
+            loader.LoadFromBytes(QByteArray(file));
+            return l;
+        };
+        const auto fast = load(0);
+        const auto tree = load(1);
+        ASSERT_EQ(fast->GetCount(), tree->GetCount()) << file;
+        for (int d = 0; d < fast->GetCount(); ++d)
+            for (int f = 1; f <= fast->StructInfo()->Count(); ++f) {
+                EXPECT_EQ(fast->GetItems(d)->GetStr(f), tree->GetItems(d)->GetStr(f)) << file << " sheet " << d << " field " << f;
+                EXPECT_EQ(fast->GetItems(d)->UsedLength(f), tree->GetItems(d)->UsedLength(f)) << file << " field " << f;
+            }
+    }
+    auto l = std::make_unique<TDocumentsList>();
+    l->SetStructInfo(layout().release());
+    l->SetDocumentId(QStringLiteral("T"));
+    TRvDocumentShtDataLoader loader;
+    loader.SetDocumentData(l.get());
+    loader.LoadFromBytes(QByteArray(files[1]));
+    ASSERT_EQ(l->GetCount(), 5);
+    const QString p001[] = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("e"), QStringLiteral("g"), QString()};
+    for (int d = 0; d < 5; ++d)
+        EXPECT_EQ(l->GetItems(d)->GetStr(8), p001[d]) << d;
+    EXPECT_EQ(l->GetItems(2)->GetStr(2), QStringLiteral("f"));
+    EXPECT_EQ(l->GetItems(4)->GetStr(2), QStringLiteral("h"));
+}
+
 // A wagon list saved by the program reads back field for field: values
 // ASCII and not, shorter than their fields and cut at their ends.
 TEST(ShtReader, WagonListReadsBackEveryField)
