@@ -415,6 +415,20 @@ void TCustomDataBindingNodeList::SetItemName(const char* aItemName, const QStrin
     FItemPrefixes.sort();
 }
 
+bool TCustomDataBindingNodeList::PlainItems()
+{
+    IXMLDocument* doc = XMLDoc();
+    return FItemsByName && FItemPrefixes.isEmpty() && doc && doc->ElementNamesUnprefixed();
+}
+
+pugi::xml_node TCustomDataBindingNodeList::PlainItemFrom(pugi::xml_node aNode)
+{
+    // a processing instruction may have an item's name
+    while (aNode && aNode.type() != pugi::node_element)
+        aNode = aNode.next_sibling(FItemName.c_str());
+    return aNode;
+}
+
 pugi::xml_node TCustomDataBindingNodeList::ItemElement(int aIndex)
 {
     if (aIndex >= 0) {
@@ -422,6 +436,16 @@ pugi::xml_node TCustomDataBindingNodeList::ItemElement(int aIndex)
         // order costs one step an item), else from the first child
         const bool cached = FPositionGeneration == TreeGeneration() && FPositionIndex >= 0 && FPositionIndex <= aIndex;
         int i = cached ? FPositionIndex : 0;
+        if (PlainItems()) {
+            for (pugi::xml_node n = cached ? FPositionNode : FirstPlainItem(); n; n = NextPlainItem(n))
+                if (i++ == aIndex) {
+                    FPositionGeneration = TreeGeneration();
+                    FPositionIndex = aIndex;
+                    FPositionNode = n;
+                    return n;
+                }
+            throw EListError(QString::fromLatin1(SListIndexError));
+        }
         for (pugi::xml_node n = cached ? FPositionNode : GetXMLNode().first_child(); n; n = n.next_sibling())
             if (Item(n) && i++ == aIndex) {
                 FPositionGeneration = TreeGeneration();
@@ -444,9 +468,14 @@ int TCustomDataBindingNodeList::Count()
     if (FCountGeneration == TreeGeneration() && FCount >= 0)
         return FCount;
     int count = 0;
-    for (pugi::xml_node n = GetXMLNode().first_child(); n; n = n.next_sibling())
-        if (Item(n))
+    if (PlainItems()) {
+        for (pugi::xml_node n = FirstPlainItem(); n; n = NextPlainItem(n))
             ++count;
+    } else {
+        for (pugi::xml_node n = GetXMLNode().first_child(); n; n = n.next_sibling())
+            if (Item(n))
+                ++count;
+    }
     FCountGeneration = TreeGeneration();
     FCount = count;
     return count;
@@ -490,6 +519,12 @@ IPtr<IDataBindingNode> TCustomDataBindingNodeList::DoGetChild(int aIndex)
 pugi::xml_node TCustomDataBindingNodeList::NextItemElement(IDataBindingNode* aItem)
 {
     pugi::xml_node n;
+    if (PlainItems()) {
+        if (!aItem)
+            return FirstPlainItem();
+        const pugi::xml_node at = aItem->GetXMLNode();
+        return at.parent() == GetXMLNode() ? NextPlainItem(at) : pugi::xml_node();
+    }
     if (!aItem) {
         n = GetXMLNode().first_child();
     } else {

@@ -232,6 +232,8 @@ protected:
 
 protected:
     void Bind(pugi::xml_node aXMLNode, TDataBindingNode* aClonePropertiesFromNode);
+    // The document, not counted again: valid while this object lives.
+    IXMLDocument* XMLDoc() const { return FXMLDoc.get(); }
 
 private:
     void BindRoot(const IPtr<IXMLDocument>& aXMLDoc, const char* aPrefix, const QString& aNameSpace,
@@ -308,6 +310,14 @@ protected:
 private:
     void TakeOut(pugi::xml_node aElement);
     bool Item(pugi::xml_node aNode) { return FItemsByName ? IsItemByName(aNode) : IsItem(aNode); }
+    // Whether the items are just the elements named ItemName(): told by name,
+    // with no item prefixes, in a document with no prefixed element names.
+    // Then the library finds them by name, in its own walk over the children.
+    bool PlainItems();
+    // The first plain item from aNode on (aNode included), and the next after aNode.
+    pugi::xml_node PlainItemFrom(pugi::xml_node aNode);
+    pugi::xml_node NextPlainItem(pugi::xml_node aNode) { return PlainItemFrom(aNode.next_sibling(FItemName.c_str())); }
+    pugi::xml_node FirstPlainItem() { return PlainItemFrom(GetXMLNode().child(FItemName.c_str())); }
 
     std::string FItemName;
     QString FItemNameSpace;
