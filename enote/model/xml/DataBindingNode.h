@@ -118,6 +118,18 @@ public:
     static void* operator new(std::size_t aSize);
     static void operator delete(void* aBlock, std::size_t aSize) noexcept;
 
+    // Most binding objects are read once and dropped, their one reference the
+    // last: a holder of the only reference is the only one that can count it,
+    // so that one is dropped without an atomic step.
+    int32_t _Release() override
+    {
+        if (FRefCount.load(std::memory_order_acquire) == 1) {
+            delete this;
+            return 0;
+        }
+        return TInterfacedObject::_Release();
+    }
+
     pugi::xml_node GetXMLNode() override { return FXMLNode; }
     IPtr<IXMLDocument> GetXMLDoc() override { return FXMLDoc; }
     TDataBindingOptions GetOptions() override { return FOptions; }

@@ -5,6 +5,7 @@
 #include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/IniFiles.h"
 #include <gtest/gtest.h>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -320,6 +321,32 @@ TEST(CarrierXmlBinding, ObjectsMadeAndFreedOnDifferentThreads)
     }
     made.clear();
     EXPECT_EQ(wagons->Count(), 200);
+}
+
+// References to one binding object dropped on several threads at once: the
+// object is freed once, by whichever drops the last.
+TEST(CarrierXmlBinding, SharedReferencesDroppedOnThreadsAtOnce)
+{
+    auto doc = NewXMLDocument();
+    auto wagons = C::GetCountryShipment(doc, TDataBindingOptions{dboAutoCreateNodes})->GetWagons();
+    wagons->Add()->SetMass(7);
+    constexpr int Threads = 4;
+    for (int round = 0; round < 500; ++round) {
+        std::vector<IPtr<C::IXMLWagonType>> copies(Threads, wagons->Items(0));
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < Threads; ++t)
+            threads.emplace_back([&, t] {
+                ++ready;
+                while (ready.load() < Threads) {
+                }
+                ASSERT_EQ(copies[size_t(t)]->GetMass(), 7);
+                copies[size_t(t)].reset();
+            });
+        for (auto& t : threads)
+            t.join();
+    }
+    EXPECT_EQ(wagons->Count(), 1);
 }
 
 TEST(CarrierXmlBinding, ItemsByIndexFollowChangesMadeElsewhere)
