@@ -170,7 +170,7 @@ public:
     template <class T, class I>
     static IPtr<I> TryCreate(pugi::xml_node aXMLNode, TDataBindingNode* aClonePropertiesFromNode)
     {
-        if (!aXMLNode)
+        if (IsNull(aXMLNode))
             return nullptr;
         T* obj = new T();
         IPtr<I> result = FirstReference<I>(obj);
@@ -351,7 +351,7 @@ public:
     static IPtr<I> TryCreate(pugi::xml_node aXMLNode, const char* aItemName, const QString& aItemNameSpace,
                              TDataBindingNode* aClonePropertiesFromNode)
     {
-        if (!aXMLNode)
+        if (IsNull(aXMLNode))
             return nullptr;
         T* obj = new T();
         IPtr<I> result = FirstReference<I>(obj);

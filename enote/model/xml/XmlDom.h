@@ -22,8 +22,10 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtti/Interfaces.h"
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <pugixml.hpp>
+#include <type_traits>
 
 namespace XmlDom {
 
@@ -36,6 +38,17 @@ inline std::atomic<uint64_t> TreeGenerationCounter{0};
 inline uint64_t TreeGeneration() { return TreeGenerationCounter.load(std::memory_order_relaxed); }
 // The new generation.
 inline uint64_t TreeChanged() { return TreeGenerationCounter.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+// Whether a handle is empty, and whether two handles are one node, told
+// without a call into the library (its operators are calls into the shared
+// library, and the bindings test handles at every step): a handle is one
+// node pointer, null when empty.
+static_assert(sizeof(pugi::xml_node) == sizeof(void*) && std::is_trivially_copyable_v<pugi::xml_node>);
+inline bool IsNull(pugi::xml_node n) { return std::bit_cast<const void*>(n) == nullptr; }
+inline bool SameNode(pugi::xml_node a, pugi::xml_node b)
+{
+    return std::bit_cast<const void*>(a) == std::bit_cast<const void*>(b);
+}
 
 // Errors of the DOM: bad XML, an unknown entity, a node of another document.
 HB_DECLARE_EXCEPTION(EXMLDOMError, Exception)
