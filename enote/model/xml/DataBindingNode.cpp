@@ -153,14 +153,10 @@ void TDataBindingNode::Bind(pugi::xml_node aXMLNode, TDataBindingNode* aClonePro
     if (TDataBindingNode* c = aClonePropertiesFromNode) {
         FXMLDoc = c->FXMLDoc;
         FOptions = c->FOptions;
-        FDefaultIntegerValue = c->FDefaultIntegerValue;
-        FDefaultFloatValue = c->FDefaultFloatValue;
-        FDefaultBooleanValue = c->FDefaultBooleanValue;
-        if (!(c->FDefaultStringValue.isNull() && FDefaultStringValue.isNull()))  // mostly both unset
-            FDefaultStringValue = c->FDefaultStringValue;
-        FDefaultGDayValue = c->FDefaultGDayValue;
-        FDefaultGMonthValue = c->FDefaultGMonthValue;
-        FDefaultGYearValue = c->FDefaultGYearValue;
+        if (c->FDefaults)
+            FDefaults = std::make_unique<TDefaults>(*c->FDefaults);
+        else if (FDefaults)
+            FDefaults.reset();
     }
 }
 
@@ -311,7 +307,7 @@ void TDataBindingNode::SetElementText(pugi::xml_node aElement, const QString& aV
 QString TDataBindingNode::ReadString(const char* aName)
 {
     pugi::xml_node c = FindChild(aName);
-    return IsNull(c) ? FDefaultStringValue : ElementText(c);
+    return IsNull(c) ? TDataBindingNode::GetDefaultStringValue() : ElementText(c);
 }
 
 QString TDataBindingNode::ReadString(const char* aName, const QString& aLiteralDefault)
@@ -329,7 +325,7 @@ int64_t TDataBindingNode::ReadInteger(const char* aName, const QString* aLiteral
         return fast;
     const QString text = TrimControl(!IsNull(c) ? ElementText(c)
                                        : aLiteralDefault ? *aLiteralDefault
-                                                         : QString::number(FDefaultIntegerValue));
+                                                         : QString::number(TDataBindingNode::GetDefaultIntegerValue()));
     int64_t v = 0;
     bool ok = TryStrToInt64(text, v);
     if (ok && aBits == 32)

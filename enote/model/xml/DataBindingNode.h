@@ -8,7 +8,9 @@
 // Ownership: binding objects are reference counted (IPtr). Each refers to its
 // element without owning it and holds a counted reference to the document, so
 // the document lives while any binding object over it does. An object whose
-// element was deleted from the document must not be used again.
+// element was deleted from the document must not be used again. Its default
+// values are its own (copied from the object it was made from), kept apart
+// only once one of them is set.
 //
 // Virtual hooks (RegisterNameSpaces, AfterConstruction) are only called by the
 // static factories below, after the object is fully constructed.
@@ -21,6 +23,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -134,20 +137,20 @@ public:
     IPtr<IXMLDocument> GetXMLDoc() override { return FXMLDoc; }
     TDataBindingOptions GetOptions() override { return FOptions; }
     void SetOptions(TDataBindingOptions aValue) override { FOptions = aValue; }
-    int64_t GetDefaultIntegerValue() override { return FDefaultIntegerValue; }
-    void SetDefaultIntegerValue(int64_t aValue) override { FDefaultIntegerValue = aValue; }
-    long double GetDefaultFloatValue() override { return FDefaultFloatValue; }
-    void SetDefaultFloatValue(long double aValue) override { FDefaultFloatValue = aValue; }
-    bool GetDefaultBooleanValue() override { return FDefaultBooleanValue; }
-    void SetDefaultBooleanValue(bool aValue) override { FDefaultBooleanValue = aValue; }
-    QString GetDefaultStringValue() override { return FDefaultStringValue; }
-    void SetDefaultStringValue(const QString& aValue) override { FDefaultStringValue = aValue; }
-    TXSDGDay GetDefaultGDayValue() override { return FDefaultGDayValue; }
-    void SetDefaultGDayValue(const TXSDGDay& aValue) override { FDefaultGDayValue = aValue; }
-    TXSDGMonth GetDefaultGMonthValue() override { return FDefaultGMonthValue; }
-    void SetDefaultGMonthValue(const TXSDGMonth& aValue) override { FDefaultGMonthValue = aValue; }
-    TXSDGYear GetDefaultGYearValue() override { return FDefaultGYearValue; }
-    void SetDefaultGYearValue(const TXSDGYear& aValue) override { FDefaultGYearValue = aValue; }
+    int64_t GetDefaultIntegerValue() override { return FDefaults ? FDefaults->IntegerValue : 0; }
+    void SetDefaultIntegerValue(int64_t aValue) override { Defaults().IntegerValue = aValue; }
+    long double GetDefaultFloatValue() override { return FDefaults ? FDefaults->FloatValue : 0; }
+    void SetDefaultFloatValue(long double aValue) override { Defaults().FloatValue = aValue; }
+    bool GetDefaultBooleanValue() override { return FDefaults && FDefaults->BooleanValue; }
+    void SetDefaultBooleanValue(bool aValue) override { Defaults().BooleanValue = aValue; }
+    QString GetDefaultStringValue() override { return FDefaults ? FDefaults->StringValue : QString(); }
+    void SetDefaultStringValue(const QString& aValue) override { Defaults().StringValue = aValue; }
+    TXSDGDay GetDefaultGDayValue() override { return FDefaults ? FDefaults->GDayValue : TXSDGDay(); }
+    void SetDefaultGDayValue(const TXSDGDay& aValue) override { Defaults().GDayValue = aValue; }
+    TXSDGMonth GetDefaultGMonthValue() override { return FDefaults ? FDefaults->GMonthValue : TXSDGMonth(); }
+    void SetDefaultGMonthValue(const TXSDGMonth& aValue) override { Defaults().GMonthValue = aValue; }
+    TXSDGYear GetDefaultGYearValue() override { return FDefaults ? FDefaults->GYearValue : TXSDGYear(); }
+    void SetDefaultGYearValue(const TXSDGYear& aValue) override { Defaults().GYearValue = aValue; }
 
     // Binds T over the document element. An empty document raises "Root
     // element %s not found." unless aOptions hold dboAutoCreateNodes; then the
@@ -252,16 +255,28 @@ private:
                   const char* aName, TDataBindingOptions aOptions);
     int64_t ReadInteger(const char* aName, const QString* aLiteralDefault, int aBits);
 
+    // The default values, set apart once one is set: most objects are made,
+    // read and dropped with none, and then neither made nor copied.
+    struct TDefaults {
+        int64_t IntegerValue = 0;
+        long double FloatValue = 0;
+        bool BooleanValue = false;
+        QString StringValue;
+        TXSDGDay GDayValue;
+        TXSDGMonth GMonthValue;
+        TXSDGYear GYearValue;
+    };
+    TDefaults& Defaults()
+    {
+        if (!FDefaults)
+            FDefaults = std::make_unique<TDefaults>();
+        return *FDefaults;
+    }
+
     pugi::xml_node FXMLNode;
     IPtr<IXMLDocument> FXMLDoc;
     TDataBindingOptions FOptions;
-    int64_t FDefaultIntegerValue = 0;
-    long double FDefaultFloatValue = 0;
-    bool FDefaultBooleanValue = false;
-    QString FDefaultStringValue;
-    TXSDGDay FDefaultGDayValue;
-    TXSDGMonth FDefaultGMonthValue;
-    TXSDGYear FDefaultGYearValue;
+    std::unique_ptr<TDefaults> FDefaults;
 };
 
 class TCustomDataBindingNodeList : public TDataBindingNode, public virtual IDataBindingNodeList {

@@ -84,6 +84,35 @@ TEST(CarrierXmlBinding, StringChildDefaultsAndLiteralDefault)
     EXPECT_EQ(second->GetProtective(), "N");
 }
 
+// Each object's defaults are its own: copied from the object it was made
+// from when made, then set apart from it.
+TEST(CarrierXmlBinding, DefaultsAreCopiedWhenAnObjectIsMade)
+{
+    auto doc = Doc("<wagons><wagon/></wagons>");
+    auto root = C::GetCountryShipment(doc);
+    auto before = root->GetWagons();  // made while the root had no default
+    root->SetDefaultStringValue("r");
+    root->SetDefaultIntegerValue(-3);
+    root->SetDefaultGDayValue({5, true, 60});
+    auto wagons = root->GetWagons();
+    auto w = wagons->Items(0);
+    EXPECT_EQ(w->GetNumber(), "r");
+    EXPECT_EQ(w->GetMass(), -3);
+    EXPECT_EQ(w->GetDefaultGDayValue().TimeZoneOffset, 60);
+    EXPECT_EQ(before->Items(0)->GetNumber(), "");
+    EXPECT_EQ(before->Items(0)->GetMass(), 0);
+
+    w->SetDefaultStringValue("w");
+    wagons->SetDefaultIntegerValue(9);
+    EXPECT_EQ(w->GetNumber(), "w");
+    EXPECT_EQ(w->GetMass(), -3);
+    EXPECT_EQ(wagons->Items(0)->GetMass(), 9);
+    EXPECT_EQ(root->GetDefaultStringValue(), "r");
+    EXPECT_EQ(root->GetDefaultIntegerValue(), -3);
+    root->SetDefaultStringValue(QString());
+    EXPECT_TRUE(root->GetWagons()->GetDefaultStringValue().isNull());
+}
+
 TEST(CarrierXmlBinding, IntegerChildConversion)
 {
     struct Case {
