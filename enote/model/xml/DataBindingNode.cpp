@@ -22,7 +22,10 @@ QByteArray U8(const QString& s) { return s.toUtf8(); }
 bool PlainDecimal(pugi::xml_node aElement, int64_t& aValue)
 {
     pugi::xml_node t = aElement.first_child();
-    if (!t || t.next_sibling() || (t.type() != pugi::node_pcdata && t.type() != pugi::node_cdata))
+    if (IsNull(t) || !IsNull(t.next_sibling()))
+        return false;
+    const pugi::xml_node_type type = t.type();
+    if (type != pugi::node_pcdata && type != pugi::node_cdata)
         return false;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(t.value());
     while (*p && *p <= 0x20)
@@ -150,14 +153,10 @@ void TDataBindingNode::Bind(pugi::xml_node aXMLNode, TDataBindingNode* aClonePro
     if (TDataBindingNode* c = aClonePropertiesFromNode) {
         FXMLDoc = c->FXMLDoc;
         FOptions = c->FOptions;
-        FDefaultIntegerValue = c->FDefaultIntegerValue;
-        FDefaultFloatValue = c->FDefaultFloatValue;
-        FDefaultBooleanValue = c->FDefaultBooleanValue;
-        if (!(c->FDefaultStringValue.isNull() && FDefaultStringValue.isNull()))  // mostly both unset
-            FDefaultStringValue = c->FDefaultStringValue;
-        FDefaultGDayValue = c->FDefaultGDayValue;
-        FDefaultGMonthValue = c->FDefaultGMonthValue;
-        FDefaultGYearValue = c->FDefaultGYearValue;
+        if (c->FDefaults)
+            FDefaults = std::make_unique<TDefaults>(*c->FDefaults);
+        else if (FDefaults)
+            FDefaults.reset();
     }
 }
 
@@ -224,7 +223,7 @@ pugi::xml_node TDataBindingNode::FindChild(const char* aName)
 pugi::xml_node TDataBindingNode::FindOrCreateChild(const char* aName)
 {
     pugi::xml_node c = FXMLNode.child(aName);
-    if (!c && FOptions.Contains(dboAutoCreateNodes)) {
+    if (IsNull(c) && FOptions.Contains(dboAutoCreateNodes)) {
         c = FXMLNode.append_child(aName);
         TreeChanged();
     }
@@ -233,30 +232,33 @@ pugi::xml_node TDataBindingNode::FindOrCreateChild(const char* aName)
 
 bool TDataBindingNode::ChildExists(const char* aName)
 {
-    return bool(FXMLNode.child(aName));
+    return !IsNull(FXMLNode.child(aName));
 }
 
 QString TDataBindingNode::ElementText(pugi::xml_node aElement)
 {
     // the common shapes: no child, or one text child
     pugi::xml_node first = aElement.first_child();
-    if (!first)
+    if (IsNull(first))
         return QString();
-    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
-        return QString::fromUtf8(first.value());
+    if (IsNull(first.next_sibling())) {
+        const pugi::xml_node_type type = first.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata)
+            return QString::fromUtf8(first.value());
+    }
     QByteArray text;
     // every text and CDATA node below the element, in document order
     pugi::xml_node n = aElement.first_child();
-    while (n) {
+    while (!IsNull(n)) {
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
             text += n.value();
-        if (n.type() == pugi::node_element && n.first_child()) {
+        if (n.type() == pugi::node_element && !IsNull(n.first_child())) {
             n = n.first_child();
             continue;
         }
-        while (n && n != aElement && !n.next_sibling())
+        while (!IsNull(n) && !SameNode(n, aElement) && IsNull(n.next_sibling()))
             n = n.parent();
-        if (!n || n == aElement)
+        if (IsNull(n) || SameNode(n, aElement))
             break;
         n = n.next_sibling();
     }
@@ -292,7 +294,7 @@ QString TDataBindingNode::XMLCharsOnly(const QString& aValue)
 
 void TDataBindingNode::SetElementText(pugi::xml_node aElement, const QString& aValue)
 {
-    while (pugi::xml_node c = aElement.first_child()) {
+    for (pugi::xml_node c = aElement.first_child(); !IsNull(c); c = aElement.first_child()) {
         if (c.type() == pugi::node_element)
             TreeChanged();
         aElement.remove_child(c);
@@ -305,25 +307,25 @@ void TDataBindingNode::SetElementText(pugi::xml_node aElement, const QString& aV
 QString TDataBindingNode::ReadString(const char* aName)
 {
     pugi::xml_node c = FindChild(aName);
-    return c ? ElementText(c) : FDefaultStringValue;
+    return IsNull(c) ? TDataBindingNode::GetDefaultStringValue() : ElementText(c);
 }
 
 QString TDataBindingNode::ReadString(const char* aName, const QString& aLiteralDefault)
 {
     pugi::xml_node c = FindChild(aName);
-    return c ? ElementText(c) : aLiteralDefault;
+    return IsNull(c) ? aLiteralDefault : ElementText(c);
 }
 
 int64_t TDataBindingNode::ReadInteger(const char* aName, const QString* aLiteralDefault, int aBits)
 {
     pugi::xml_node c = FindChild(aName);
     int64_t fast = 0;
-    if (c && PlainDecimal(c, fast) && (aBits != 32 || (fast >= std::numeric_limits<int32_t>::min()
+    if (!IsNull(c) && PlainDecimal(c, fast) && (aBits != 32 || (fast >= std::numeric_limits<int32_t>::min()
                                                        && fast <= std::numeric_limits<int32_t>::max())))
         return fast;
-    const QString text = TrimControl(c ? ElementText(c)
+    const QString text = TrimControl(!IsNull(c) ? ElementText(c)
                                        : aLiteralDefault ? *aLiteralDefault
-                                                         : QString::number(FDefaultIntegerValue));
+                                                         : QString::number(TDataBindingNode::GetDefaultIntegerValue()));
     int64_t v = 0;
     bool ok = TryStrToInt64(text, v);
     if (ok && aBits == 32)
@@ -350,7 +352,7 @@ int64_t TDataBindingNode::ReadInt64(const char* aName, const QString& aLiteralDe
 void TDataBindingNode::WriteString(const char* aName, const QString& aValue)
 {
     pugi::xml_node c = FindChild(aName);
-    if (!c) {
+    if (IsNull(c)) {
         if (!FOptions.Contains(dboAutoCreateNodes))
             throw EDataBindingError(QStringLiteral("Node \"%1/%2\" in namespace \"%3\" does not exists")
                                         .arg(NodePath(FXMLNode), QString::fromUtf8(aName), QString()));
@@ -415,6 +417,20 @@ void TCustomDataBindingNodeList::SetItemName(const char* aItemName, const QStrin
     FItemPrefixes.sort();
 }
 
+bool TCustomDataBindingNodeList::PlainItems()
+{
+    IXMLDocument* doc = XMLDoc();
+    return FItemsByName && FItemPrefixes.isEmpty() && doc && doc->ElementNamesUnprefixed();
+}
+
+pugi::xml_node TCustomDataBindingNodeList::PlainItemFrom(pugi::xml_node aNode)
+{
+    // a processing instruction may have an item's name
+    while (!IsNull(aNode) && aNode.type() != pugi::node_element)
+        aNode = aNode.next_sibling(FItemName.c_str());
+    return aNode;
+}
+
 pugi::xml_node TCustomDataBindingNodeList::ItemElement(int aIndex)
 {
     if (aIndex >= 0) {
@@ -422,7 +438,17 @@ pugi::xml_node TCustomDataBindingNodeList::ItemElement(int aIndex)
         // order costs one step an item), else from the first child
         const bool cached = FPositionGeneration == TreeGeneration() && FPositionIndex >= 0 && FPositionIndex <= aIndex;
         int i = cached ? FPositionIndex : 0;
-        for (pugi::xml_node n = cached ? FPositionNode : GetXMLNode().first_child(); n; n = n.next_sibling())
+        if (PlainItems()) {
+            for (pugi::xml_node n = cached ? FPositionNode : FirstPlainItem(); !IsNull(n); n = NextPlainItem(n))
+                if (i++ == aIndex) {
+                    FPositionGeneration = TreeGeneration();
+                    FPositionIndex = aIndex;
+                    FPositionNode = n;
+                    return n;
+                }
+            throw EListError(QString::fromLatin1(SListIndexError));
+        }
+        for (pugi::xml_node n = cached ? FPositionNode : GetXMLNode().first_child(); !IsNull(n); n = n.next_sibling())
             if (Item(n) && i++ == aIndex) {
                 FPositionGeneration = TreeGeneration();
                 FPositionIndex = aIndex;
@@ -444,9 +470,14 @@ int TCustomDataBindingNodeList::Count()
     if (FCountGeneration == TreeGeneration() && FCount >= 0)
         return FCount;
     int count = 0;
-    for (pugi::xml_node n = GetXMLNode().first_child(); n; n = n.next_sibling())
-        if (Item(n))
+    if (PlainItems()) {
+        for (pugi::xml_node n = FirstPlainItem(); !IsNull(n); n = NextPlainItem(n))
             ++count;
+    } else {
+        for (pugi::xml_node n = GetXMLNode().first_child(); !IsNull(n); n = n.next_sibling())
+            if (Item(n))
+                ++count;
+    }
     FCountGeneration = TreeGeneration();
     FCount = count;
     return count;
@@ -490,14 +521,20 @@ IPtr<IDataBindingNode> TCustomDataBindingNodeList::DoGetChild(int aIndex)
 pugi::xml_node TCustomDataBindingNodeList::NextItemElement(IDataBindingNode* aItem)
 {
     pugi::xml_node n;
+    if (PlainItems()) {
+        if (!aItem)
+            return FirstPlainItem();
+        const pugi::xml_node at = aItem->GetXMLNode();
+        return SameNode(at.parent(), GetXMLNode()) ? NextPlainItem(at) : pugi::xml_node();
+    }
     if (!aItem) {
         n = GetXMLNode().first_child();
     } else {
         const pugi::xml_node at = aItem->GetXMLNode();
-        if (at.parent() == GetXMLNode())
+        if (SameNode(at.parent(), GetXMLNode()))
             n = at.next_sibling();
     }
-    for (; n; n = n.next_sibling())
+    for (; !IsNull(n); n = n.next_sibling())
         if (Item(n))
             return n;
     return {};
@@ -510,10 +547,10 @@ pugi::xml_node TCustomDataBindingNodeList::PreviousItemElement(IDataBindingNode*
         n = GetXMLNode().last_child();
     } else {
         const pugi::xml_node at = aItem->GetXMLNode();
-        if (at.parent() == GetXMLNode())
+        if (SameNode(at.parent(), GetXMLNode()))
             n = at.previous_sibling();
     }
-    for (; n; n = n.previous_sibling())
+    for (; !IsNull(n); n = n.previous_sibling())
         if (Item(n))
             return n;
     return {};
@@ -558,7 +595,7 @@ void TCustomDataBindingNodeList::LoopOverAllChildren(const TDataBindingItemProc&
 TDataBindingNodeArray TCustomDataBindingNodeList::ToArray()
 {
     TDataBindingNodeArray items;
-    for (pugi::xml_node n = GetXMLNode().first_child(); n; n = n.next_sibling())
+    for (pugi::xml_node n = GetXMLNode().first_child(); !IsNull(n); n = n.next_sibling())
         if (Item(n))
             items.push_back(WrapItem(n));
     return items;

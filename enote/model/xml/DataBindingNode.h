@@ -8,7 +8,9 @@
 // Ownership: binding objects are reference counted (IPtr). Each refers to its
 // element without owning it and holds a counted reference to the document, so
 // the document lives while any binding object over it does. An object whose
-// element was deleted from the document must not be used again.
+// element was deleted from the document must not be used again. Its default
+// values are its own (copied from the object it was made from), kept apart
+// only once one of them is set.
 //
 // Virtual hooks (RegisterNameSpaces, AfterConstruction) are only called by the
 // static factories below, after the object is fully constructed.
@@ -21,6 +23,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -118,24 +121,36 @@ public:
     static void* operator new(std::size_t aSize);
     static void operator delete(void* aBlock, std::size_t aSize) noexcept;
 
+    // Most binding objects are read once and dropped, their one reference the
+    // last: a holder of the only reference is the only one that can count it,
+    // so that one is dropped without an atomic step.
+    int32_t _Release() override
+    {
+        if (FRefCount.load(std::memory_order_acquire) == 1) {
+            delete this;
+            return 0;
+        }
+        return TInterfacedObject::_Release();
+    }
+
     pugi::xml_node GetXMLNode() override { return FXMLNode; }
     IPtr<IXMLDocument> GetXMLDoc() override { return FXMLDoc; }
     TDataBindingOptions GetOptions() override { return FOptions; }
     void SetOptions(TDataBindingOptions aValue) override { FOptions = aValue; }
-    int64_t GetDefaultIntegerValue() override { return FDefaultIntegerValue; }
-    void SetDefaultIntegerValue(int64_t aValue) override { FDefaultIntegerValue = aValue; }
-    long double GetDefaultFloatValue() override { return FDefaultFloatValue; }
-    void SetDefaultFloatValue(long double aValue) override { FDefaultFloatValue = aValue; }
-    bool GetDefaultBooleanValue() override { return FDefaultBooleanValue; }
-    void SetDefaultBooleanValue(bool aValue) override { FDefaultBooleanValue = aValue; }
-    QString GetDefaultStringValue() override { return FDefaultStringValue; }
-    void SetDefaultStringValue(const QString& aValue) override { FDefaultStringValue = aValue; }
-    TXSDGDay GetDefaultGDayValue() override { return FDefaultGDayValue; }
-    void SetDefaultGDayValue(const TXSDGDay& aValue) override { FDefaultGDayValue = aValue; }
-    TXSDGMonth GetDefaultGMonthValue() override { return FDefaultGMonthValue; }
-    void SetDefaultGMonthValue(const TXSDGMonth& aValue) override { FDefaultGMonthValue = aValue; }
-    TXSDGYear GetDefaultGYearValue() override { return FDefaultGYearValue; }
-    void SetDefaultGYearValue(const TXSDGYear& aValue) override { FDefaultGYearValue = aValue; }
+    int64_t GetDefaultIntegerValue() override { return FDefaults ? FDefaults->IntegerValue : 0; }
+    void SetDefaultIntegerValue(int64_t aValue) override { Defaults().IntegerValue = aValue; }
+    long double GetDefaultFloatValue() override { return FDefaults ? FDefaults->FloatValue : 0; }
+    void SetDefaultFloatValue(long double aValue) override { Defaults().FloatValue = aValue; }
+    bool GetDefaultBooleanValue() override { return FDefaults && FDefaults->BooleanValue; }
+    void SetDefaultBooleanValue(bool aValue) override { Defaults().BooleanValue = aValue; }
+    QString GetDefaultStringValue() override { return FDefaults ? FDefaults->StringValue : QString(); }
+    void SetDefaultStringValue(const QString& aValue) override { Defaults().StringValue = aValue; }
+    TXSDGDay GetDefaultGDayValue() override { return FDefaults ? FDefaults->GDayValue : TXSDGDay(); }
+    void SetDefaultGDayValue(const TXSDGDay& aValue) override { Defaults().GDayValue = aValue; }
+    TXSDGMonth GetDefaultGMonthValue() override { return FDefaults ? FDefaults->GMonthValue : TXSDGMonth(); }
+    void SetDefaultGMonthValue(const TXSDGMonth& aValue) override { Defaults().GMonthValue = aValue; }
+    TXSDGYear GetDefaultGYearValue() override { return FDefaults ? FDefaults->GYearValue : TXSDGYear(); }
+    void SetDefaultGYearValue(const TXSDGYear& aValue) override { Defaults().GYearValue = aValue; }
 
     // Binds T over the document element. An empty document raises "Root
     // element %s not found." unless aOptions hold dboAutoCreateNodes; then the
@@ -158,7 +173,7 @@ public:
     template <class T, class I>
     static IPtr<I> TryCreate(pugi::xml_node aXMLNode, TDataBindingNode* aClonePropertiesFromNode)
     {
-        if (!aXMLNode)
+        if (IsNull(aXMLNode))
             return nullptr;
         T* obj = new T();
         IPtr<I> result = FirstReference<I>(obj);
@@ -232,22 +247,36 @@ protected:
 
 protected:
     void Bind(pugi::xml_node aXMLNode, TDataBindingNode* aClonePropertiesFromNode);
+    // The document, not counted again: valid while this object lives.
+    IXMLDocument* XMLDoc() const { return FXMLDoc.get(); }
 
 private:
     void BindRoot(const IPtr<IXMLDocument>& aXMLDoc, const char* aPrefix, const QString& aNameSpace,
                   const char* aName, TDataBindingOptions aOptions);
     int64_t ReadInteger(const char* aName, const QString* aLiteralDefault, int aBits);
 
+    // The default values, set apart once one is set: most objects are made,
+    // read and dropped with none, and then neither made nor copied.
+    struct TDefaults {
+        int64_t IntegerValue = 0;
+        long double FloatValue = 0;
+        bool BooleanValue = false;
+        QString StringValue;
+        TXSDGDay GDayValue;
+        TXSDGMonth GMonthValue;
+        TXSDGYear GYearValue;
+    };
+    TDefaults& Defaults()
+    {
+        if (!FDefaults)
+            FDefaults = std::make_unique<TDefaults>();
+        return *FDefaults;
+    }
+
     pugi::xml_node FXMLNode;
     IPtr<IXMLDocument> FXMLDoc;
     TDataBindingOptions FOptions;
-    int64_t FDefaultIntegerValue = 0;
-    long double FDefaultFloatValue = 0;
-    bool FDefaultBooleanValue = false;
-    QString FDefaultStringValue;
-    TXSDGDay FDefaultGDayValue;
-    TXSDGMonth FDefaultGMonthValue;
-    TXSDGYear FDefaultGYearValue;
+    std::unique_ptr<TDefaults> FDefaults;
 };
 
 class TCustomDataBindingNodeList : public TDataBindingNode, public virtual IDataBindingNodeList {
@@ -308,6 +337,14 @@ protected:
 private:
     void TakeOut(pugi::xml_node aElement);
     bool Item(pugi::xml_node aNode) { return FItemsByName ? IsItemByName(aNode) : IsItem(aNode); }
+    // Whether the items are just the elements named ItemName(): told by name,
+    // with no item prefixes, in a document with no prefixed element names.
+    // Then the library finds them by name, in its own walk over the children.
+    bool PlainItems();
+    // The first plain item from aNode on (aNode included), and the next after aNode.
+    pugi::xml_node PlainItemFrom(pugi::xml_node aNode);
+    pugi::xml_node NextPlainItem(pugi::xml_node aNode) { return PlainItemFrom(aNode.next_sibling(FItemName.c_str())); }
+    pugi::xml_node FirstPlainItem() { return PlainItemFrom(GetXMLNode().child(FItemName.c_str())); }
 
     std::string FItemName;
     QString FItemNameSpace;
@@ -329,7 +366,7 @@ public:
     static IPtr<I> TryCreate(pugi::xml_node aXMLNode, const char* aItemName, const QString& aItemNameSpace,
                              TDataBindingNode* aClonePropertiesFromNode)
     {
-        if (!aXMLNode)
+        if (IsNull(aXMLNode))
             return nullptr;
         T* obj = new T();
         IPtr<I> result = FirstReference<I>(obj);

@@ -221,9 +221,37 @@ struct TTagScan {
     bool InTag = false;
     bool EndTag = false;
     char Quote = 0;
+    // Element names: the first start tag (the document element's), the last
+    // tag's "<", the last tag whose name was looked at, and whether a start
+    // tag other than the first has a ":" in its name.
+    const char* RootStart = nullptr;
+    const char* TagStart = nullptr;
+    const char* NameChecked = nullptr;
+    bool Prefixed = false;
 
-    // Takes the "<", ">" and quote events of aMask (bit i: aBase[i]) one by
-    // one. False when the document needs the walk. A comment, CDATA section or
+    // A ":" at aColon in the tag whose "<" is at aTag: in its name when no
+    // white space comes between. Only a tag's first ":" is looked at, so the
+    // bytes of a tag are read once however many it holds.
+    void Colon(const char* aTag, const char* aColon)
+    {
+        if (Prefixed || (aTag && aTag == NameChecked))
+            return;
+        if (!aTag) {
+            Prefixed = true;  // not known: taken as prefixed
+            return;
+        }
+        NameChecked = aTag;
+        if (aTag[1] == '/')
+            return;  // an end tag has its start tag's name
+        for (const char* q = aTag + 1; q < aColon; ++q)
+            if (*q == ' ' || *q == '\t' || *q == '\n' || *q == '\r')
+                return;  // an attribute's
+        if (aTag != RootStart)
+            Prefixed = true;
+    }
+
+    // Takes the "<", ">", ":" and quote events of aMask (bit i: aBase[i])
+    // one by one. False when the document needs the walk. A comment, CDATA section or
     // processing instruction is skipped as literal text: then aResume is set
     // past its terminator and the rest of the mask is left.
     bool Events(const char* aBase, uint64_t aMask, const char*& aResume)
@@ -242,6 +270,8 @@ struct TTagScan {
                     if (!EndTag && c[-1] == '/')
                         --Depth;
                     InTag = false;
+                } else if (ch == ':') {
+                    Colon(TagStart, c);
                 } else {
                     return false;  // "<" within a tag
                 }
@@ -269,13 +299,16 @@ struct TTagScan {
                     return true;
                 }
                 EndTag = next == '/';
+                TagStart = c;
+                if (!EndTag && !RootStart)
+                    RootStart = c;
                 if (EndTag)
                     --Depth;
                 else if (++Depth > MaxXMLNestingDepth)
                     return false;
                 InTag = true;
             }
-            // ">" and quotes in text are text
+            // ">", ":" and quotes in text are text
         }
         return true;
     }
@@ -319,8 +352,10 @@ bool PlainStretch(const char* AFrom, const char* ATo, const char* AEnd)
 constexpr ptrdiff_t ScanPrefetchAhead = 1024;
 
 // With the machine's bit count instruction where it has one.
-__attribute__((target_clones("popcnt", "default"))) bool WalkNotNeeded(const char* s, size_t n)
+// aUnprefixed: set when no element but the first has a ":" in its name.
+__attribute__((target_clones("popcnt", "default"))) bool WalkNotNeeded(const char* s, size_t n, bool& aUnprefixed)
 {
+    aUnprefixed = false;
     const char* const end = s + n;
     // One pass, 64 bytes a step: raw control characters and references, and
     // the nesting depth. A stretch with no quote and no "<!" or "<?" whose
@@ -336,11 +371,12 @@ __attribute__((target_clones("popcnt", "default"))) bool WalkNotNeeded(const cha
     const char* checked = s;  // control characters and references checked up to here
     const __m128i cLt = _mm_set1_epi8('<'), cGt = _mm_set1_epi8('>'), cSlash = _mm_set1_epi8('/'),
                   cDq = _mm_set1_epi8('"'), cSq = _mm_set1_epi8('\''), cBang = _mm_set1_epi8('!'),
-                  cQuery = _mm_set1_epi8('?'), cAmp = _mm_set1_epi8('&'), c1f = _mm_set1_epi8(0x1F);
+                  cQuery = _mm_set1_epi8('?'), cAmp = _mm_set1_epi8('&'), cColon = _mm_set1_epi8(':'),
+                  c1f = _mm_set1_epi8(0x1F);
     while (p < end) {
         const char* resume = nullptr;
         if (end - p > 64) {
-            uint64_t lt = 0, gt = 0, slash = 0, odd = 0, amp = 0;
+            uint64_t lt = 0, gt = 0, slash = 0, odd = 0, amp = 0, colon = 0;
             __m128i least = _mm_set1_epi8(char(0xFF));  // the block's least byte
             // the bytes asked for some blocks ahead: the scan outruns the memory
             if (end - p > ScanPrefetchAhead)
@@ -354,6 +390,7 @@ __attribute__((target_clones("popcnt", "default"))) bool WalkNotNeeded(const cha
                 gt |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cGt)))) << (16 * k);
                 slash |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cSlash)))) << (16 * k);
                 amp |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cAmp)))) << (16 * k);
+                colon |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cColon)))) << (16 * k);
                 // quotes, "!" and "?": rare in a note, each sends the stretch the slow way
                 const __m128i o = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cDq), _mm_cmpeq_epi8(v, cSq)),
                                                _mm_or_si128(_mm_cmpeq_epi8(v, cBang), _mm_cmpeq_epi8(v, cQuery)));
@@ -378,10 +415,22 @@ __attribute__((target_clones("popcnt", "default"))) bool WalkNotNeeded(const cha
                 if (!(lt & ~inside) && !(gt & inside)
                     && (depth <= MaxXMLNestingDepth - 64 || depth + PopCountDifference(starts, 0) <= MaxXMLNestingDepth)) {
                     depth += PopCountDifference(starts, (lt & slashNext) | (gt & slashBefore));
+                    if (starts && !scan.RootStart)
+                        scan.RootStart = p + __builtin_ctzll(starts);
+                    // a ":" in a tag (rare but in prefixed names): its tag's "<" is
+                    // the last before it here, or the one before this stretch
+                    for (uint64_t inTagColon = scan.Prefixed ? 0 : colon & inside; inTagColon;
+                         inTagColon &= inTagColon - 1) {
+                        const int at = __builtin_ctzll(inTagColon);
+                        const uint64_t before = lt & ((uint64_t(1) << at) - 1);
+                        scan.Colon(before ? p + (63 - __builtin_clzll(before)) : scan.TagStart, p + at);
+                    }
                     if (events)
                         inTag = inside >> 63;
-                    if (lt)
+                    if (lt) {
                         endTag = (slashNext >> (63 - __builtin_clzll(lt))) & 1;
+                        scan.TagStart = p + (63 - __builtin_clzll(lt));
+                    }
                     p += 64;
                     continue;
                 }
@@ -391,14 +440,14 @@ __attribute__((target_clones("popcnt", "default"))) bool WalkNotNeeded(const cha
                 if (p[k] == '"' || p[k] == '\'')
                     quotes |= uint64_t(1) << k;
             scan.Depth = depth, scan.InTag = inTag, scan.EndTag = endTag;
-            if (!scan.Events(p, lt | gt | quotes, resume))
+            if (!scan.Events(p, lt | gt | quotes | colon, resume))
                 return false;
             depth = scan.Depth, inTag = scan.InTag, endTag = scan.EndTag;
             p = resume ? resume : p + 64;
         } else {
             uint64_t mask = 0;
             for (ptrdiff_t i = 0; i < end - p; ++i)
-                if (p[i] == '<' || p[i] == '>' || p[i] == '"' || p[i] == '\'')
+                if (p[i] == '<' || p[i] == '>' || p[i] == '"' || p[i] == '\'' || p[i] == ':')
                     mask |= uint64_t(1) << i;
             if (!PlainStretch(std::max(checked, p), end, end))
                 return false;
@@ -416,7 +465,9 @@ __attribute__((target_clones("popcnt", "default"))) bool WalkNotNeeded(const cha
             checked = p;
         }
     }
-    return !inTag && !scan.Quote;
+    const bool plain = !inTag && !scan.Quote;
+    aUnprefixed = plain && !scan.Prefixed;
+    return plain;
 }
 
 void DecodeTree(pugi::xml_document& doc)
@@ -449,7 +500,8 @@ void TXMLDocument::LoadFromBytes(const QByteArray& bytes)
     }
     const QByteArray& text = converted ? utf8 : bytes;
     const pugi::xml_encoding encoding = converted ? pugi::encoding_utf8 : pugi::encoding_auto;
-    const bool walk = !WalkNotNeeded(text.constData(), size_t(text.size()));
+    bool unprefixed = false;
+    const bool walk = !WalkNotNeeded(text.constData(), size_t(text.size()), unprefixed);
     if (!walk) {
         r = tmp.load_buffer(text.constData(), size_t(text.size()), LoadOptions | pugi::parse_escapes, encoding);
         if (!r)
@@ -472,7 +524,8 @@ void TXMLDocument::LoadFromBytes(const QByteArray& bytes)
             enc.set_value("utf-8");
     }
     FDoc = std::move(tmp);
-    TreeChanged();
+    const uint64_t generation = TreeChanged();
+    FUnprefixedGeneration = !walk && unprefixed ? generation : 0;
 }
 
 void TXMLDocument::LoadFromStream(TStream& stream)

@@ -22,19 +22,33 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtti/Interfaces.h"
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <pugixml.hpp>
+#include <type_traits>
 
 namespace XmlDom {
 
 // A count that grows whenever the element structure of some document may have
 // changed: a load, the tree handed out through DOM(), an element added, moved
 // or removed through the bindings. Binding lists keep their last position
-// while it stays the same; code that adds, moves or removes elements through
-// pugixml handles of a bound document directly must call TreeChanged().
+// while it stays the same; code that adds, moves, removes or renames elements
+// through pugixml handles of a bound document directly must call TreeChanged().
 inline std::atomic<uint64_t> TreeGenerationCounter{0};
 inline uint64_t TreeGeneration() { return TreeGenerationCounter.load(std::memory_order_relaxed); }
-inline void TreeChanged() { TreeGenerationCounter.fetch_add(1, std::memory_order_relaxed); }
+// The new generation.
+inline uint64_t TreeChanged() { return TreeGenerationCounter.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+// Whether a handle is empty, and whether two handles are one node, told
+// without a call into the library (its operators are calls into the shared
+// library, and the bindings test handles at every step): a handle is one
+// node pointer, null when empty.
+static_assert(sizeof(pugi::xml_node) == sizeof(void*) && std::is_trivially_copyable_v<pugi::xml_node>);
+inline bool IsNull(pugi::xml_node n) { return std::bit_cast<const void*>(n) == nullptr; }
+inline bool SameNode(pugi::xml_node a, pugi::xml_node b)
+{
+    return std::bit_cast<const void*>(a) == std::bit_cast<const void*>(b);
+}
 
 // Errors of the DOM: bad XML, an unknown entity, a node of another document.
 HB_DECLARE_EXCEPTION(EXMLDOMError, Exception)
@@ -56,6 +70,11 @@ struct IXMLDocument : virtual IInterface {
     virtual void LoadFromStream(TStream& stream) = 0;
     virtual void LoadFromFile(const QString& fileName) = 0;
 
+    // True when the last load found no element but the document element with
+    // a ":" in its name and TreeGeneration() is still what that load made it;
+    // false when that is not known.
+    virtual bool ElementNamesUnprefixed() = 0;
+
     virtual QByteArray SaveToBytes() = 0;
     // At the stream's current position.
     virtual void SaveToStream(TStream& stream) = 0;
@@ -75,12 +94,19 @@ public:
     void LoadFromBytes(const QByteArray& bytes) override;
     void LoadFromStream(TStream& stream) override;
     void LoadFromFile(const QString& fileName) override;
+    bool ElementNamesUnprefixed() override
+    {
+        return FUnprefixedGeneration != 0 && FUnprefixedGeneration == TreeGeneration();
+    }
     QByteArray SaveToBytes() override;
     void SaveToStream(TStream& stream) override;
     void SaveToFile(const QString& fileName) override;
 
 private:
     pugi::xml_document FDoc;
+    // the generation of the last load when it found no prefixed element below
+    // the document element; 0 otherwise
+    uint64_t FUnprefixedGeneration = 0;
 };
 
 // A new empty document: no declaration, no root element.

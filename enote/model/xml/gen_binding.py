@@ -386,7 +386,7 @@ def gen_source(unit, header_include):
             w("{")
             w(f"    const pugi::xml_node n = {find}(ioChildEnum.get());")
             w(f"    ioChildEnum = TDataBindingNode::TryCreate<{it.name}, {i}>(n, this);")
-            w("    return bool(n);")
+            w("    return !XmlDom::IsNull(n);")
             w("}")
         w(f"TClass {k.name}::ItemClass() {{ return {it.name}::StaticClass(); }}")
         if k.form == "container":

@@ -5,6 +5,7 @@
 #include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/IniFiles.h"
 #include <gtest/gtest.h>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -81,6 +82,35 @@ TEST(CarrierXmlBinding, StringChildDefaultsAndLiteralDefault)
     second->SetDefaultStringValue("?");
     EXPECT_EQ(second->GetNumber(), "?");
     EXPECT_EQ(second->GetProtective(), "N");
+}
+
+// Each object's defaults are its own: copied from the object it was made
+// from when made, then set apart from it.
+TEST(CarrierXmlBinding, DefaultsAreCopiedWhenAnObjectIsMade)
+{
+    auto doc = Doc("<wagons><wagon/></wagons>");
+    auto root = C::GetCountryShipment(doc);
+    auto before = root->GetWagons();  // made while the root had no default
+    root->SetDefaultStringValue("r");
+    root->SetDefaultIntegerValue(-3);
+    root->SetDefaultGDayValue({5, true, 60});
+    auto wagons = root->GetWagons();
+    auto w = wagons->Items(0);
+    EXPECT_EQ(w->GetNumber(), "r");
+    EXPECT_EQ(w->GetMass(), -3);
+    EXPECT_EQ(w->GetDefaultGDayValue().TimeZoneOffset, 60);
+    EXPECT_EQ(before->Items(0)->GetNumber(), "");
+    EXPECT_EQ(before->Items(0)->GetMass(), 0);
+
+    w->SetDefaultStringValue("w");
+    wagons->SetDefaultIntegerValue(9);
+    EXPECT_EQ(w->GetNumber(), "w");
+    EXPECT_EQ(w->GetMass(), -3);
+    EXPECT_EQ(wagons->Items(0)->GetMass(), 9);
+    EXPECT_EQ(root->GetDefaultStringValue(), "r");
+    EXPECT_EQ(root->GetDefaultIntegerValue(), -3);
+    root->SetDefaultStringValue(QString());
+    EXPECT_TRUE(root->GetWagons()->GetDefaultStringValue().isNull());
 }
 
 TEST(CarrierXmlBinding, IntegerChildConversion)
@@ -322,6 +352,32 @@ TEST(CarrierXmlBinding, ObjectsMadeAndFreedOnDifferentThreads)
     EXPECT_EQ(wagons->Count(), 200);
 }
 
+// References to one binding object dropped on several threads at once: the
+// object is freed once, by whichever drops the last.
+TEST(CarrierXmlBinding, SharedReferencesDroppedOnThreadsAtOnce)
+{
+    auto doc = NewXMLDocument();
+    auto wagons = C::GetCountryShipment(doc, TDataBindingOptions{dboAutoCreateNodes})->GetWagons();
+    wagons->Add()->SetMass(7);
+    constexpr int Threads = 4;
+    for (int round = 0; round < 500; ++round) {
+        std::vector<IPtr<C::IXMLWagonType>> copies(Threads, wagons->Items(0));
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < Threads; ++t)
+            threads.emplace_back([&, t] {
+                ++ready;
+                while (ready.load() < Threads) {
+                }
+                ASSERT_EQ(copies[size_t(t)]->GetMass(), 7);
+                copies[size_t(t)].reset();
+            });
+        for (auto& t : threads)
+            t.join();
+    }
+    EXPECT_EQ(wagons->Count(), 1);
+}
+
 TEST(CarrierXmlBinding, ItemsByIndexFollowChangesMadeElsewhere)
 {
     QString inner;
@@ -558,6 +614,76 @@ TEST(CarrierXmlDom, NestingReadsAsTheWalkReadsItWhereverTheMarkupFalls)
             }
         }
     }
+}
+
+// Lists over a quickly loaded document whose elements below the root carry
+// no prefix find their items by name alone: every list reads as it does over
+// the same document loaded by the walk, wherever the markup falls in the
+// scan's stretches, and the scan tells prefixed names from colons elsewhere.
+TEST(CarrierXmlBinding, ListsReadAlikeWhateverTheElementNames)
+{
+    struct Case {
+        const char* name;
+        const char* wagons;  // the inside of <wagons>
+        const char* after;   // after </wagons>
+        bool unprefixed;
+    } cases[] = {
+        {"plain items among others", "<wagon><number>1</number><seal/><x/><seal/></wagon><other/><wagon/>", "", true},
+        {"a prefixed item", "<wagon/><x:wagon><number>2</number></x:wagon><wagon/>", "", false},
+        {"a prefixed empty item", "<wagon/><p:wagon/>", "", false},
+        {"a prefixed element elsewhere", "<wagon/>", "<a:b/>", false},
+        {"a prefixed child of an item", "<wagon><q:seal/><seal/></wagon>", "", false},
+        {"an instruction with the item's name", "<wagon/><?wagon x?><wagon/>", "", true},
+        {"colons in text, attribute names and values", "<wagon a:b=\"c:d\" e='f:g'>1:2</wagon><wagon> t: </wagon>", "", true},
+        {"an attribute's colon after a line end", "<wagon\n x:y=\"1\"/><wagon\t/>", "", true},
+        {"a prefixed tag in a comment and in CDATA", "<!-- <x:wagon/> --><wagon/><![CDATA[<y:wagon>]]>", "", true},
+        {"a colon in an end tag only", "<wagon></wagon ><wagon/>", "", true},
+    };
+    const auto describe = [](const IPtr<IXMLDocument>& doc) {
+        auto wagons = C::GetCountryShipment(doc)->GetWagons();
+        QStringList out{QString::number(wagons->Count())};
+        for (int i = 0; i < wagons->Count(); ++i) {
+            auto w = wagons->Items(i);
+            out << QString::fromUtf8(w->GetXMLNode().name()) + QLatin1Char('=') + w->GetNumber()
+                       + QLatin1Char('/') + QString::number(w->GetSeal()->Count());
+        }
+        IPtr<C::IXMLWagonType> w;
+        while (wagons->GetNextChild(w))
+            out << QString::fromUtf8(w->GetXMLNode().name());
+        return out.join(QLatin1Char(' '));
+    };
+    for (const Case& c : cases) {
+        for (int shift = 0; shift <= 70; ++shift) {
+            SCOPED_TRACE(testing::Message() << c.name << ", shift " << shift);
+            const QByteArray inner = "<pad>" + QByteArray(shift, 'x') + "</pad><wagons>" + c.wagons + "</wagons>" + c.after;
+            const QByteArray xml = "<tns:shipment xmlns:tns=\"" + NS().toUtf8() + "\">" + inner + "</tns:shipment>";
+            // the walked one first: any load ends what the other's scan told
+            auto quick = NewXMLDocument(), walk = NewXMLDocument();
+            walk->LoadFromBytes("<!DOCTYPE s>" + xml);
+            ASSERT_FALSE(walk->ElementNamesUnprefixed());
+            const QString walked = describe(walk);
+            quick->LoadFromBytes(xml);
+            ASSERT_EQ(quick->ElementNamesUnprefixed(), c.unprefixed);
+            ASSERT_EQ(describe(quick), walked);
+            ASSERT_EQ(quick->ElementNamesUnprefixed(), c.unprefixed);  // reading changed nothing
+        }
+    }
+
+    // a prefixed item made after the load is an item at once
+    auto doc = NewXMLDocument();
+    doc->LoadFromBytes("<s><wagons><wagon/><other/></wagons></s>");
+    auto wagons = C::GetCountryShipment(doc)->GetWagons();
+    ASSERT_TRUE(doc->ElementNamesUnprefixed());
+    EXPECT_EQ(wagons->Count(), 1);
+    wagons->GetXMLNode().child("other").set_name("x:wagon");
+    TreeChanged();  // renamed through pugixml directly
+    EXPECT_FALSE(doc->ElementNamesUnprefixed());
+    EXPECT_EQ(wagons->Count(), 2);
+    EXPECT_EQ(QString::fromUtf8(wagons->Items(1)->GetXMLNode().name()), "x:wagon");
+    doc->LoadFromBytes("<s><wagons><wagon/></wagons></s>");
+    EXPECT_TRUE(doc->ElementNamesUnprefixed());
+    doc->DOM();
+    EXPECT_FALSE(doc->ElementNamesUnprefixed());
 }
 
 TEST(CarrierXmlDom, EncodingFromBomOrDeclaration)
