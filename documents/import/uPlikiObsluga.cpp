@@ -313,7 +313,7 @@ void TReadProcessor::AssignFieldValue(TStep& AStep)
     if (set) {
         if (AStep.append || AStep.numer > 1)
             field->SetAsString(field->AsString() + value);
-        else
+        else if (!field->StoreNewRowText(std::move(value)))
             field->SetAsString(std::move(value));
     }
     mark = FRecordMark;

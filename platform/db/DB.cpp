@@ -367,6 +367,23 @@ void TField::SetAsString(QString&& v)
         SetTextDefault(v);
 }
 
+bool TField::StoreNewRowText(QString&& v)
+{
+    // what SetAsString would check and call, of which nothing applies here
+    if (!FDataSet || FDataSet->FState != dsInsert || FDataSet->FTempBuffer || !FDataSet->FEditBuffer ||
+        FFieldKind != fkData || FReadOnly || FSlot < 0 || OnValidate || OnChange || FDataSet->OnCalcFields ||
+        !IsStringFieldType(FDataType))
+        return false;
+    const bool truncates = (FDataType == ftString || FDataType == ftWideString || FDataType == ftFixedChar ||
+                            FDataType == ftFixedWideChar) && FSize > 0;
+    if (truncates && v.size() > FSize)
+        return false;
+    FDataSet->FEditBuffer->Values[FSlot] = Variant(std::move(v));
+    FDataSet->FModified = true;
+    FDataSet->DataEvent(deFieldChange, reinterpret_cast<intptr_t>(this));
+    return true;
+}
+
 int TField::AsInteger() const
 {
     Variant v = Value();
