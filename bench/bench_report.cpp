@@ -185,7 +185,10 @@ void BM_EngineVsByHand(benchmark::State& state)
 BENCHMARK(BM_EngineVsByHand)->Arg(50)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A fresh engine's first preparation, as a user's first print or preview
-// makes it: each iteration sets up a new engine outside the timed pair.
+// makes it: each iteration sets up a new engine outside the timed pair. The
+// pair's two sides take turns at going first: the first after the set-up
+// (and the engine freed before it) starts with cold caches and runs a fifth
+// slower on the same pages, which in a fixed order would fall on one side.
 void BM_FreshEngineVsByHand(benchmark::State& state)
 {
     RegisterPrintprogReportsTypes();
@@ -199,18 +202,31 @@ void BM_FreshEngineVsByHand(benchmark::State& state)
     }
     TRefPair pair(state);
     size_t ours = 0, byHand = 0;
+    bool oursFirst = true;
     for (auto _ : state) {
         auto e = std::make_unique<TfrxReportEngine>();
         Setup(*e, doc);
-        pair.Ours([&] {
-            e->PrepareReport();
-            ours = ExportPdf(e->PreparedPages());
-        });
-        pair.Reference([&] {
-            TfrxReport r;
-            CopyPages(pages, r);
-            byHand = ExportPdf(r);
-        });
+        auto engine = [&] {
+            pair.Ours([&] {
+                e->PrepareReport();
+                ours = ExportPdf(e->PreparedPages());
+            });
+        };
+        auto reference = [&] {
+            pair.Reference([&] {
+                TfrxReport r;
+                CopyPages(pages, r);
+                byHand = ExportPdf(r);
+            });
+        };
+        if (oursFirst) {
+            engine();
+            reference();
+        } else {
+            reference();
+            engine();
+        }
+        oursFirst = !oursFirst;
         e.reset();
     }
     if (ours != byHand)

@@ -2527,27 +2527,51 @@ QString TfrxReportEngine::ExpandText(const QString& text)
 }
 
 // A value's text as VarToStr gives it: integers, with texts the commonest
-// values of a report, are written straight into their text. (A text of
-// several parts still appends each value's own text: writing the digits into
-// it measured slower, export included, for long reports.)
-static QString ValueText(const Variant& v)
+// values of a report, are written from their digits, straight into a text
+// of their own or at the end of a text of several parts.
+static constexpr qsizetype kDigitsRoom = 24;
+// An integer's digits at the end of the buffer: where they start, or -1 for
+// a value that is no integer of that kind.
+static qsizetype IntegerDigits(const Variant& v, char16_t (&digits)[kDigitsRoom])
 {
-    if (const QString* s = v.UnicodeText())
-        return *s;
     const TVarType type = v.VarType();
     if (!v.IsOrdinal() || type == varBoolean || type == varUInt64)
-        return VarToStr(v);
+        return -1;
     const int64_t i = v.ToInt64();
     uint64_t u = i < 0 ? 0 - uint64_t(i) : uint64_t(i);
-    char16_t digits[24];
-    qsizetype p = std::size(digits);
+    qsizetype p = kDigitsRoom;
     do {
         digits[--p] = char16_t(u'0' + u % 10);
         u /= 10;
     } while (u);
     if (i < 0)
         digits[--p] = u'-';
-    return QString(reinterpret_cast<const QChar*>(digits + p), qsizetype(std::size(digits)) - p);
+    return p;
+}
+
+static QString ValueText(const Variant& v)
+{
+    if (const QString* s = v.UnicodeText())
+        return *s;
+    char16_t digits[kDigitsRoom];
+    const qsizetype p = IntegerDigits(v, digits);
+    if (p < 0)
+        return VarToStr(v);
+    return QString(reinterpret_cast<const QChar*>(digits + p), kDigitsRoom - p);
+}
+
+static void AppendValueText(QString& out, const Variant& v)
+{
+    if (const QString* s = v.UnicodeText()) {
+        out += *s;
+        return;
+    }
+    char16_t digits[kDigitsRoom];
+    const qsizetype p = IntegerDigits(v, digits);
+    if (p < 0)
+        out += VarToStr(v);
+    else
+        out.append(reinterpret_cast<const QChar*>(digits + p), kDigitsRoom - p);
 }
 
 QString TfrxReportEngine::ExpandPlan(const QString& text, const TfrxTextPlan& plan)
@@ -2564,9 +2588,9 @@ QString TfrxReportEngine::ExpandPlan(const QString& text, const TfrxTextPlan& pl
     out.reserve(text.size());
     for (const TfrxTextPart& part : plan.parts) {
         if (part.var >= 0)
-            out += ValueText(FSource->VarValue(plan, part));
+            AppendValueText(out, FSource->VarValue(plan, part));
         else if (part.expr)
-            out += ValueText(FSource->EvaluatePart(part));
+            AppendValueText(out, FSource->EvaluatePart(part));
         else
             out += part.text;
     }
