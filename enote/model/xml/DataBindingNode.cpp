@@ -151,7 +151,8 @@ void TDataBindingNode::Bind(pugi::xml_node aXMLNode, TDataBindingNode* aClonePro
 {
     FXMLNode = aXMLNode;
     if (TDataBindingNode* c = aClonePropertiesFromNode) {
-        FXMLDoc = c->FXMLDoc;
+        if (FXMLDoc.get() != c->FXMLDoc.get())  // bound anew over the same document: no count
+            FXMLDoc = c->FXMLDoc;
         FOptions = c->FOptions;
         if (c->FDefaults)
             FDefaults = std::make_unique<TDefaults>(*c->FDefaults);

@@ -26,6 +26,7 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace XmlDom {
@@ -52,8 +53,12 @@ struct TXSDGYear {
 // "Root element %s not found." and the node-path error of a setter.
 HB_DECLARE_EXCEPTION(EDataBindingError, Exception)
 
+class TDataBindingNode;
+
 struct IDataBindingNode : virtual IInterface {
     HB_INTERFACE_NAMED(IDataBindingNode)
+    // The object behind the interface.
+    virtual TDataBindingNode* BindingNode() = 0;
     virtual pugi::xml_node GetXMLNode() = 0;
     virtual IPtr<IXMLDocument> GetXMLDoc() = 0;
     virtual TDataBindingOptions GetOptions() = 0;
@@ -133,6 +138,7 @@ public:
         return TInterfacedObject::_Release();
     }
 
+    TDataBindingNode* BindingNode() override { return this; }
     pugi::xml_node GetXMLNode() override { return FXMLNode; }
     IPtr<IXMLDocument> GetXMLDoc() override { return FXMLDoc; }
     TDataBindingOptions GetOptions() override { return FOptions; }
@@ -181,6 +187,27 @@ public:
         base->Bind(aXMLNode, aClonePropertiesFromNode);
         base->AfterConstruction();
         return result;
+    }
+
+    // A walk's step: ioItem becomes a T over aXMLNode (null for a null
+    // element), as TryCreate makes it. A T that ioItem alone holds is bound
+    // over the element in place of a new one, so a walk over a list does not
+    // make and free an object for each item.
+    template <class T, class I>
+    static void StepTo(IPtr<I>& ioItem, pugi::xml_node aXMLNode, TDataBindingNode* aClonePropertiesFromNode)
+    {
+        // a list keeps more than its element: only plain nodes are bound anew
+        if constexpr (!std::is_base_of_v<TCustomDataBindingNodeList, T>) {
+            if (ioItem && !IsNull(aXMLNode)) {
+                TDataBindingNode* held = ioItem->BindingNode();
+                if (held->RefCount() == 1 && held->ClassType() == T::StaticClass()) {
+                    held->Bind(aXMLNode, aClonePropertiesFromNode);
+                    held->AfterConstruction();
+                    return;
+                }
+            }
+        }
+        ioItem = TryCreate<T, I>(aXMLNode, aClonePropertiesFromNode);
     }
 
     // "/" and the qualified name of each element from the document element down.

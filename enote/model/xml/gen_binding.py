@@ -385,7 +385,7 @@ def gen_source(unit, header_include):
             w(f"bool {k.name}::{op}(IPtr<{i}>& ioChildEnum)")
             w("{")
             w(f"    const pugi::xml_node n = {find}(ioChildEnum.get());")
-            w(f"    ioChildEnum = TDataBindingNode::TryCreate<{it.name}, {i}>(n, this);")
+            w(f"    TDataBindingNode::StepTo<{it.name}, {i}>(ioChildEnum, n, this);")
             w("    return !XmlDom::IsNull(n);")
             w("}")
         w(f"TClass {k.name}::ItemClass() {{ return {it.name}::StaticClass(); }}")

@@ -378,6 +378,32 @@ TEST(CarrierXmlBinding, SharedReferencesDroppedOnThreadsAtOnce)
     EXPECT_EQ(wagons->Count(), 1);
 }
 
+// A walk's item steps on as a new item would: another holder of it keeps the
+// item it had, and each step starts from the list's defaults.
+TEST(CarrierXmlBinding, WalkStepsLikeNewItems)
+{
+    auto doc = Doc("<wagons><wagon><number>0</number></wagon><wagon/><wagon><number>2</number></wagon></wagons>");
+    auto wagons = C::GetCountryShipment(doc)->GetWagons();
+    wagons->SetDefaultStringValue("d");
+    IPtr<C::IXMLWagonType> w;
+    ASSERT_TRUE(wagons->GetNextChild(w));
+    const IPtr<C::IXMLWagonType> first = w;  // held elsewhere too
+    w->SetDefaultStringValue("own");
+    ASSERT_TRUE(wagons->GetNextChild(w));
+    EXPECT_EQ(first->GetNumber(), "0");
+    EXPECT_EQ(first->GetDefaultStringValue(), "own");
+    EXPECT_NE(first.get(), w.get());
+    EXPECT_EQ(w->GetNumber(), "d");  // absent: the list's default
+    w->SetDefaultStringValue("own");
+    ASSERT_TRUE(wagons->GetNextChild(w));
+    EXPECT_EQ(w->GetNumber(), "2");
+    EXPECT_EQ(w->GetDefaultStringValue(), "d");
+    ASSERT_TRUE(wagons->GetPreviousChild(w));
+    EXPECT_EQ(w->GetNumber(), "d");
+    EXPECT_FALSE(wagons->GetNextChild(w) && wagons->GetNextChild(w));
+    EXPECT_FALSE(w);
+}
+
 TEST(CarrierXmlBinding, ItemsByIndexFollowChangesMadeElsewhere)
 {
     QString inner;
