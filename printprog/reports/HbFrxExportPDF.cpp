@@ -128,14 +128,35 @@ bool IsSimulatedFace(const QString& name)
     return false;
 }
 
+// Whether obj is of the class T itself, told by the one type_info object the
+// program has for T: typeid's own compare also compares the names whenever
+// the classes differ. False may still be T (a class known in two shared
+// objects), so whoever gets false asks dynamic_cast.
+template <class T, class V>
+bool IsExactly(const V& obj)
+{
+    return &typeid(obj) == &typeid(T);
+}
+
 // The view as T: most views are of the class itself, which a compare of the
 // type tells without walking the class hierarchy.
 template <class T, class V>
 T* ViewAs(V& obj)
 {
-    if (typeid(obj) == typeid(T))
+    if (IsExactly<T>(obj))
         return static_cast<T*>(&obj);
     return dynamic_cast<T*>(&obj);
+}
+
+// The view as a memo; a line or a shape, the other views of a form, is none
+// and needs no walk of the class hierarchy to say so.
+TfrxMemoView* AsMemo(TfrxView& obj)
+{
+    if (IsExactly<TfrxMemoView>(obj) || IsExactly<THbFrxMemoView>(obj))
+        return static_cast<TfrxMemoView*>(&obj);
+    if (IsExactly<TfrxLineView>(obj) || IsExactly<TfrxShapeView>(obj))
+        return nullptr;
+    return dynamic_cast<TfrxMemoView*>(&obj);
 }
 
 // How far ahead of the view being written its page's views are fetched, and
@@ -1882,7 +1903,7 @@ void THbfrxPDFExport::ExportView(TfrxView& obj)
     const double right = GetLeft(obj.AbsLeft + obj.Width), bottom = GetTop(obj.AbsTop + obj.Height);
     WriteLink(obj, left, bottom, right, top);
 
-    if (auto* memo = ViewAs<TfrxMemoView>(obj)) {
+    if (auto* memo = AsMemo(obj)) {
         const bool html = memo->AllowHTMLTags && HTMLTags && memo->Text.contains(QLatin1Char('<'));
         if ((memo->BrushStyle == bsSolid || memo->BrushStyle == bsClear) && !html) {
             ExportMemoText(*memo);
@@ -1898,7 +1919,7 @@ void THbfrxPDFExport::ExportView(TfrxView& obj)
 void THbfrxPDFExport::ExportMemoText(TfrxMemoView& memo)
 {
     // a memo of the base class itself is none of the system's
-    auto* hb = typeid(memo) == typeid(TfrxMemoView) ? nullptr : ViewAs<THbFrxMemoView>(memo);
+    auto* hb = IsExactly<TfrxMemoView>(memo) ? nullptr : ViewAs<THbFrxMemoView>(memo);
     const double fw = memo.Frame.Width;
     const double AbsLeft = memo.AbsLeft, AbsTop = memo.AbsTop, Width = memo.Width, Height = memo.Height;
     double left = GetLeft(AbsLeft), top = GetTop(AbsTop);
