@@ -288,28 +288,46 @@ QThreadPool& ContentPool()
     return *pool;
 }
 
-// A page content stream object, deflated when asked, encrypted with the
-// object's key when one is given.
+// A page content stream object of raw content or of its deflated data,
+// encrypted with the object's key when one is given, written at the end of out.
+void PutContentObject(TfrxPDFBuffer& out, int number, std::string_view data, size_t rawSize, bool compressed,
+                      const QByteArray& key)
+{
+    out.Int(number) << " 0 obj\r\n";
+    if (compressed) {
+        out << "<< /Filter /FlateDecode /Length ";
+        out.Int((long long)data.size()) << " /Length1 ";
+        out.Int((long long)rawSize) << " >>\r\nstream\r\n";
+    } else {
+        out << "<< /Length ";
+        out.Int((long long)data.size()) << " >>\r\nstream\r\n";
+    }
+    if (!data.empty()) {
+        char* const at = out.Data.Extend(data.size());
+        std::memcpy(at, data.data(), data.size());
+        if (!key.isEmpty())
+            Rc4(key, at, data.size());
+    }
+    if (compressed)
+        out << "\r\n";
+    out << "endstream\r\nendobj\r\n";
+}
+
+// A page content stream object, deflated when asked, at the end of out.
+void PutContentObject(TfrxPDFBuffer& out, int number, const std::string& raw, bool compressed, const QByteArray& key)
+{
+    const std::string_view data = compressed ? DeflateContent(raw) : std::string_view(raw);
+    PutContentObject(out, number, data, raw.size(), compressed, key);
+}
+
+// The same as a string of its own, for a worker.
 std::string ContentObject(int number, const std::string& raw, bool compressed, const QByteArray& key)
 {
-    std::string out;
     const std::string_view data = compressed ? DeflateContent(raw) : std::string_view(raw);
-    char head[96];
-    if (compressed)
-        snprintf(head, sizeof head, "%d 0 obj\r\n<< /Filter /FlateDecode /Length %zu /Length1 %zu >>\r\nstream\r\n",
-                 number, data.size(), raw.size());
-    else
-        snprintf(head, sizeof head, "%d 0 obj\r\n<< /Length %zu >>\r\nstream\r\n", number, data.size());
-    out.reserve(data.size() + 128);
-    out += head;
-    const size_t at = out.size();
-    out += data;
-    if (!key.isEmpty() && !data.empty())
-        Rc4(key, out.data() + at, data.size());
-    if (compressed)
-        out += "\r\n";
-    out += "endstream\r\nendobj\r\n";
-    return out;
+    TfrxPDFBuffer out;
+    out.Data.reserve(data.size() + 128);
+    PutContentObject(out, number, data, raw.size(), compressed, key);
+    return out.Data.Take();
 }
 
 } // namespace
@@ -928,7 +946,7 @@ void THbfrxPDFExport::FinishPage(TfrxReportPage&, int)
             SubmitBatch();
         WritePending(64);
     } else {
-        FOut << ContentObject(content, OutStream.Data.Str(), Compressed, key);
+        PutContentObject(FOut, content, OutStream.Data.Str(), Compressed, key);
     }
 
     for (TfrxPDFFont* f : FPageFonts)
