@@ -128,14 +128,35 @@ bool IsSimulatedFace(const QString& name)
     return false;
 }
 
+// Whether obj is of the class T itself, told by the one type_info object the
+// program has for T: typeid's own compare also compares the names whenever
+// the classes differ. False may still be T (a class known in two shared
+// objects), so whoever gets false asks dynamic_cast.
+template <class T, class V>
+bool IsExactly(const V& obj)
+{
+    return &typeid(obj) == &typeid(T);
+}
+
 // The view as T: most views are of the class itself, which a compare of the
 // type tells without walking the class hierarchy.
 template <class T, class V>
 T* ViewAs(V& obj)
 {
-    if (typeid(obj) == typeid(T))
+    if (IsExactly<T>(obj))
         return static_cast<T*>(&obj);
     return dynamic_cast<T*>(&obj);
+}
+
+// The view as a memo; a line or a shape, the other views of a form, is none
+// and needs no walk of the class hierarchy to say so.
+TfrxMemoView* AsMemo(TfrxView& obj)
+{
+    if (IsExactly<TfrxMemoView>(obj) || IsExactly<THbFrxMemoView>(obj))
+        return static_cast<TfrxMemoView*>(&obj);
+    if (IsExactly<TfrxLineView>(obj) || IsExactly<TfrxShapeView>(obj))
+        return nullptr;
+    return dynamic_cast<TfrxMemoView*>(&obj);
 }
 
 // How far ahead of the view being written its page's views are fetched, and
@@ -267,28 +288,46 @@ QThreadPool& ContentPool()
     return *pool;
 }
 
-// A page content stream object, deflated when asked, encrypted with the
-// object's key when one is given.
+// A page content stream object of raw content or of its deflated data,
+// encrypted with the object's key when one is given, written at the end of out.
+void PutContentObject(TfrxPDFBuffer& out, int number, std::string_view data, size_t rawSize, bool compressed,
+                      const QByteArray& key)
+{
+    out.Int(number) << " 0 obj\r\n";
+    if (compressed) {
+        out << "<< /Filter /FlateDecode /Length ";
+        out.Int((long long)data.size()) << " /Length1 ";
+        out.Int((long long)rawSize) << " >>\r\nstream\r\n";
+    } else {
+        out << "<< /Length ";
+        out.Int((long long)data.size()) << " >>\r\nstream\r\n";
+    }
+    if (!data.empty()) {
+        char* const at = out.Data.Extend(data.size());
+        std::memcpy(at, data.data(), data.size());
+        if (!key.isEmpty())
+            Rc4(key, at, data.size());
+    }
+    if (compressed)
+        out << "\r\n";
+    out << "endstream\r\nendobj\r\n";
+}
+
+// A page content stream object, deflated when asked, at the end of out.
+void PutContentObject(TfrxPDFBuffer& out, int number, const std::string& raw, bool compressed, const QByteArray& key)
+{
+    const std::string_view data = compressed ? DeflateContent(raw) : std::string_view(raw);
+    PutContentObject(out, number, data, raw.size(), compressed, key);
+}
+
+// The same as a string of its own, for a worker.
 std::string ContentObject(int number, const std::string& raw, bool compressed, const QByteArray& key)
 {
-    std::string out;
     const std::string_view data = compressed ? DeflateContent(raw) : std::string_view(raw);
-    char head[96];
-    if (compressed)
-        snprintf(head, sizeof head, "%d 0 obj\r\n<< /Filter /FlateDecode /Length %zu /Length1 %zu >>\r\nstream\r\n",
-                 number, data.size(), raw.size());
-    else
-        snprintf(head, sizeof head, "%d 0 obj\r\n<< /Length %zu >>\r\nstream\r\n", number, data.size());
-    out.reserve(data.size() + 128);
-    out += head;
-    const size_t at = out.size();
-    out += data;
-    if (!key.isEmpty() && !data.empty())
-        Rc4(key, out.data() + at, data.size());
-    if (compressed)
-        out += "\r\n";
-    out += "endstream\r\nendobj\r\n";
-    return out;
+    TfrxPDFBuffer out;
+    out.Data.reserve(data.size() + 128);
+    PutContentObject(out, number, data, raw.size(), compressed, key);
+    return out.Data.Take();
 }
 
 } // namespace
@@ -907,7 +946,7 @@ void THbfrxPDFExport::FinishPage(TfrxReportPage&, int)
             SubmitBatch();
         WritePending(64);
     } else {
-        FOut << ContentObject(content, OutStream.Data.Str(), Compressed, key);
+        PutContentObject(FOut, content, OutStream.Data.Str(), Compressed, key);
     }
 
     for (TfrxPDFFont* f : FPageFonts)
@@ -1882,7 +1921,7 @@ void THbfrxPDFExport::ExportView(TfrxView& obj)
     const double right = GetLeft(obj.AbsLeft + obj.Width), bottom = GetTop(obj.AbsTop + obj.Height);
     WriteLink(obj, left, bottom, right, top);
 
-    if (auto* memo = ViewAs<TfrxMemoView>(obj)) {
+    if (auto* memo = AsMemo(obj)) {
         const bool html = memo->AllowHTMLTags && HTMLTags && memo->Text.contains(QLatin1Char('<'));
         if ((memo->BrushStyle == bsSolid || memo->BrushStyle == bsClear) && !html) {
             ExportMemoText(*memo);
@@ -1898,7 +1937,7 @@ void THbfrxPDFExport::ExportView(TfrxView& obj)
 void THbfrxPDFExport::ExportMemoText(TfrxMemoView& memo)
 {
     // a memo of the base class itself is none of the system's
-    auto* hb = typeid(memo) == typeid(TfrxMemoView) ? nullptr : ViewAs<THbFrxMemoView>(memo);
+    auto* hb = IsExactly<TfrxMemoView>(memo) ? nullptr : ViewAs<THbFrxMemoView>(memo);
     const double fw = memo.Frame.Width;
     const double AbsLeft = memo.AbsLeft, AbsTop = memo.AbsTop, Width = memo.Width, Height = memo.Height;
     double left = GetLeft(AbsLeft), top = GetTop(AbsTop);

@@ -17,7 +17,9 @@
 #include <QRegularExpression>
 #include <QImageReader>
 #include <QRadioButton>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <sched.h>
 
 namespace {
 
@@ -426,4 +428,38 @@ TEST(RptExport, ExportsATemplateOverJsonThroughTheDispatch)
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.output.contains(QStringLiteral("Hasło dokumentu PDF zawiera znak")));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out/z.pdf"))));
+}
+
+// On one processor the writer deflates and encrypts each page's content
+// itself instead of handing it to workers: the file passes the same checks
+// and holds the same text.
+TEST(RptExport, OneProcessorWritesTheSameTextAsMany)
+{
+    QTemporaryDir dir;
+    const QString tool = QStringLiteral(CARV_BINARY_DIR "/rptexport");
+    const QString tpl = QStringLiteral(CARV_FIXTURES_DIR "/printprog/reports/wykaz.xml");
+    const QString data = QStringLiteral(CARV_FIXTURES_DIR "/printprog/reports/wykaz.json");
+    const QString cpu = QString::number(std::max(sched_getcpu(), 0));
+    auto text = [&](const QString& file, const QString& password) {
+        const pdftest::ToolResult r = pdftest::RunTool(
+            QStringLiteral("pdftotext"), {QStringLiteral("-upw"), password, dir.filePath(file), QStringLiteral("-")});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return r.out;
+    };
+    for (const QString& password : {QString(), QStringLiteral("tajne")}) {
+        QStringList args{tpl, data, QStringLiteral("many.pdf")};
+        if (!password.isEmpty())
+            args << QStringLiteral("--user-password") << password;
+        TToolResult many = RunTool(tool, args, {}, dir.path());
+        ASSERT_EQ(many.exitCode, 0) << many.output.toStdString();
+        args[2] = QStringLiteral("one.pdf");
+        TToolResult one = RunTool(QStringLiteral("taskset"), QStringList{QStringLiteral("-c"), cpu, tool} + args, {}, dir.path());
+        ASSERT_EQ(one.exitCode, 0) << one.output.toStdString();
+        const pdftest::ToolResult check = pdftest::RunTool(
+            QStringLiteral("qpdf"), {QStringLiteral("--password=") + password, QStringLiteral("--check"), dir.filePath(QStringLiteral("one.pdf"))});
+        EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
+        const QString oneText = text(QStringLiteral("one.pdf"), password);
+        EXPECT_TRUE(oneText.contains(QStringLiteral("Ładunek: żwir; frakcja 8-16"))) << oneText.toStdString();
+        EXPECT_EQ(oneText, text(QStringLiteral("many.pdf"), password)) << password.toStdString();
+    }
 }
