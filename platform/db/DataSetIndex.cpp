@@ -652,15 +652,14 @@ private:
 };
 } // namespace
 
-void TDataSet::SortView(QVector<TRecordPtr>& view) const
+bool TDataSet::IndexOrder(const QVector<TRecordPtr>& rows, std::vector<uint32_t>& place) const
 {
     if (FIndexFieldNames.trimmed().isEmpty())
-        return;
+        return false;
     const QVector<IndexPart>& parts = ParseIndex();
-    const size_t n = size_t(view.size());
+    const size_t n = size_t(rows.size());
     if (n < 2 || parts.isEmpty())
-        return;
-    const QVector<TRecordPtr>& rows = std::as_const(view);
+        return false;
     // read each row's values once, in place, then sort the first field's keys
     // (which carry the row numbers) by them
     std::vector<SortColumn> columns(size_t(parts.size()));
@@ -695,15 +694,24 @@ void TDataSet::SortView(QVector<TRecordPtr>& view) const
         c.Fill();
         c.MakeKeys();
     }
-    // the first field's keys in view order, sorted with the other fields'
+    // the first field's keys in row order, sorted with the other fields'
     std::vector<SortKey> order = std::move(columns[0].keys);
     TIndexSort(columns, order).Run();
-    // each row to its place, in view order: the rows' shared counts change in
-    // the order the rows lie in memory rather than at random
-    std::vector<uint32_t> place(n);
+    place.resize(n);
     for (size_t k = 0; k < n; ++k)
         place[order[k].Row()] = uint32_t(k);
-    std::vector<SortKey>().swap(order);
+    return true;
+}
+
+void TDataSet::SortView(QVector<TRecordPtr>& view) const
+{
+    std::vector<uint32_t> place;
+    if (!IndexOrder(view, place))
+        return;
+    // each row to its place, in view order: the rows' shared counts change in
+    // the order the rows lie in memory rather than at random
+    const size_t n = place.size();
+    const QVector<TRecordPtr>& rows = std::as_const(view);
     QVector<TRecordPtr> sorted(view.size());
     TRecordPtr* to = sorted.data();
     if (view.isDetached()) {
@@ -727,6 +735,70 @@ void TDataSet::SortView(QVector<TRecordPtr>& view) const
     view = std::move(sorted);
 }
 
+bool TDataSet::MoveViewRows(const QVector<TRecordPtr>& rows, const std::vector<uint32_t>& place, TRecordPtr* to)
+{
+    // FViewStoreRows is trusted only as far as both lists confirm it: every
+    // row of the view is the store row it names, and each new place is
+    // filled once; else the references moved so far go back.
+    const size_t n = place.size();
+    if (FViewStoreRows.size() != n || size_t(FView.size()) != n || size_t(rows.size()) != n)
+        return false;
+    TRecordPtr* from = FView.data();
+    const uint32_t* storeRow = FViewStoreRows.data();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + PrefetchAhead < n && storeRow[k + PrefetchAhead] < n) {
+            __builtin_prefetch(&rows[qsizetype(storeRow[k + PrefetchAhead])]);
+            __builtin_prefetch(&to[place[storeRow[k + PrefetchAhead]]], 1);
+        }
+        const uint32_t s = storeRow[k];
+        TRecordPtr* at = s < n ? &to[place[s]] : nullptr;
+        if (!at || *at || !from[k] || from[k].get() != rows[qsizetype(s)].get()) {
+            while (k-- > 0)
+                from[k] = std::move(to[place[storeRow[k]]]);
+            return false;
+        }
+        *at = std::move(from[k]);
+    }
+    return true;
+}
+
+int TDataSet::SortStoreRows(QVector<TRecordPtr>& view)
+{
+    const QVector<TRecordPtr>& rows = FStore->Rows;
+    std::vector<uint32_t> place;
+    if (!IndexOrder(rows, place)) {
+        view = rows;  // share the store's list until one of its rows changes
+        std::vector<uint32_t>().swap(FViewStoreRows);
+        return -1;
+    }
+    const size_t n = place.size();
+    // The view being replaced holds a reference to every row when it is the
+    // store's list or its rows in an earlier order: those references move to
+    // the rows' new places, so no row's shared count changes (an atomic step
+    // and a read of the row each, in the old order: at random in memory).
+    const bool shared = FView.constData() == rows.constData() && size_t(FView.size()) == n;
+    QVector<TRecordPtr> sorted(rows.size());
+    TRecordPtr* to = sorted.data();
+    const bool held = !shared && FView.isDetached() && MoveViewRows(rows, place, to);
+    if (!held) {
+        // copied from the store's list in its order, the order the rows lie in memory
+        for (size_t r = 0; r < n; ++r) {
+            if (r + PrefetchAhead < n) {
+                __builtin_prefetch(rows[qsizetype(r + PrefetchAhead)].get(), 1);
+                __builtin_prefetch(&to[place[r + PrefetchAhead]], 1);
+            }
+            to[place[r]] = rows[qsizetype(r)];
+        }
+    }
+    int current = -1;
+    if (FCur >= 0 && size_t(FCur) < n && (shared || held))
+        current = int(place[shared ? size_t(FCur) : FViewStoreRows[size_t(FCur)]]);
+    FViewStoreRows.resize(n);
+    for (size_t r = 0; r < n; ++r)
+        FViewStoreRows[place[r]] = uint32_t(r);
+    view = std::move(sorted);
+    return current;
+}
 
 int TDataSet::CompareIndexKeys(const TRecordBuffer& record, const QList<Variant>& keys) const
 {

@@ -632,6 +632,98 @@ TEST(MemTable, RangesOneAfterAnotherShowWhatAFreshViewShows)
     }
 }
 
+// Sorting again moves the rows of the view being replaced to their new
+// places: after every kind of change to the rows or the view in between, the
+// view shows what a fresh view over the same rows shows, and the current row
+// stays current.
+TEST(MemTable, SortingAgainShowsWhatAFreshViewShowsAndKeepsTheCurrentRow)
+{
+    TMemTable t;
+    t.FieldDefs().Add("Nr", ftString, 12);
+    t.FieldDefs().Add("Masa", ftInteger);
+    t.FieldDefs().Add("Kraj", ftString, 2);
+    t.CreateDataSet();
+    const char* const kraje[] = {"PL", "DE", "pl", "CZ"};
+    for (int i = 0; i < 120; ++i)
+        t.AppendRecord({QString::number(315153000000LL + (i * 37) % 120), i % 5 == 4 ? Variant::Null() : Variant(30000 + (i * 7) % 11 * 1000),
+                        kraje[i % 4]});
+    TMemTable other;  // a second view over the same rows, sorted on its own
+    other.CloneCursor(&t);
+    other.SetIndexFieldNames("Kraj;Masa:D");
+    enum Step { Index, EditCurrent, EditOther, Append, Delete, Filter, Unfilter };
+    struct Case {
+        Step step;
+        const char* index;  // the index after the step
+        int at;             // the row made current before the step
+    };
+    const Case cases[] = {
+        {Index, "Masa", 7},           {Index, "Kraj;Masa:D", 0},   {Index, "Kraj;Masa:D", 119},
+        {Index, "Nr:D", 119},         {EditCurrent, "Nr:D", 40},   {Index, "Masa", 40},
+        {EditOther, "Masa", 3},       {Index, "Kraj:N;Nr", 3},     {Append, "Kraj:N;Nr", 10},
+        {Index, "Masa:D;Nr", 10},     {Delete, "Masa:D;Nr", 55},   {Index, "Nr", 20},
+        {Index, "", 30},              {Index, "Masa", 30},         {Filter, "Masa", 5},
+        {Index, "Kraj", 2},           {Unfilter, "Kraj", 2},       {Index, "Masa;Kraj:D", 60},
+    };
+    int step = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << step++ << ", index " << c.index);
+        t.First();
+        t.MoveBy(c.at);
+        QString current = t.FieldByName("Nr")->AsString();
+        bool keepsCurrent = true;
+        switch (c.step) {
+        case Index:
+            t.SetIndexFieldNames(c.index);
+            break;
+        case EditCurrent:  // the row moves in the view (not rebuilt)
+            t.Edit();
+            t.FieldByName("Nr")->SetAsString("0");
+            t.FieldByName("Masa")->SetAsInteger(1);
+            t.Post();
+            current = "0";
+            break;
+        case EditOther:  // the row moves in the other view
+            other.First();
+            other.Edit();
+            other.FieldByName("Masa")->SetAsInteger(99999);
+            other.Post();
+            break;
+        case Append:
+            t.AppendRecord({"1", 35000, "DE"});
+            keepsCurrent = false;
+            break;
+        case Delete:
+            t.Delete();
+            keepsCurrent = false;
+            break;
+        case Filter:
+            t.SetFilter("Kraj = 'PL'");
+            t.SetFiltered(true);
+            keepsCurrent = false;
+            break;
+        case Unfilter:
+            t.SetFiltered(false);
+            keepsCurrent = false;  // a filter's change starts at the first row
+            break;
+        }
+        if (keepsCurrent)
+            EXPECT_EQ(t.FieldByName("Nr")->AsString(), current);
+        TMemTable fresh;
+        fresh.CloneCursor(&t);
+        fresh.SetIndexFieldNames(c.index);
+        if (t.Filtered()) {
+            fresh.SetFilter(t.Filter());
+            fresh.SetFiltered(true);
+        }
+        ASSERT_EQ(Column(&t, "Nr"), Column(&fresh, "Nr"));
+        other.SetIndexFieldNames(QString(c.index) == "Masa" ? "Kraj;Masa:D" : "Masa");
+        TMemTable freshOther;
+        freshOther.CloneCursor(&other);
+        freshOther.SetIndexFieldNames(other.IndexFieldNames());
+        ASSERT_EQ(Column(&other, "Nr"), Column(&freshOther, "Nr"));
+    }
+}
+
 TEST(MemTable, ClonesShareRows)
 {
     auto t = Wagons();
