@@ -226,53 +226,75 @@ struct SortColumn {
         noted = true;
     }
 
+    // The texts' work, each row's in the pass that reads its text while the
+    // text is in the cache: the key in the form and after the shared prefix
+    // that the first rows show. The whole column shares no longer a prefix
+    // than some of its rows: when the column agrees with them the keys stand,
+    // else they are made again in a pass.
+    TTextSurvey survey;
+    std::vector<uint32_t> convertedRows;
+    TextForm guess = CodePoint;
+    qsizetype guessShared = 0;
+    bool textsRead = false;  // TextRow has seen every row
+
+    // sample: the first rows' values (SampleRows of them with texts, or all)
+    template <class ValueOf>
+    void BeginTexts(size_t n, ValueOf valueOf)
+    {
+        texts.assign(n, nullptr);
+        keys.resize(n);
+        TTextSurvey sample;
+        for (size_t i = 0, seen = 0; i < n && seen < SampleRows; ++i) {
+            const Variant& v = valueOf(i);
+            if (const QString* t = !v.IsClear() ? v.UnicodeText() : nullptr) {
+                sample.Add(*t);
+                ++seen;
+            }
+        }
+        guess = FormOf(sample, noCase);
+        guessShared = SharedOf(sample, guess);
+    }
+
+    // Row i, whose value is a text or none.
+    void TextRow(size_t i)
+    {
+        const Variant& v = *values[i];
+        if (v.IsClear()) {
+            keys[i].tail = uint32_t(i);
+            return;
+        }
+        const QString* t = v.UnicodeText();
+        if (t) {
+            texts[i] = t;
+        } else {
+            converted.push_back(VarToStr(v));
+            convertedRows.push_back(uint32_t(i));
+            t = &converted.back();  // used only within this step
+        }
+        survey.Add(*t);
+        if (guess != Collated) {
+            SortKey& key = keys[i];
+            uint32_t tag = KeyHasValue;
+            TextKey(*t, guess, guessShared, key, tag);
+            key.tail = (uint64_t(tag) << 32) | uint32_t(i);
+        }
+    }
+
     // Reads the texts, numbers and keys of the values, once all are noted.
     void Fill()
     {
         const size_t n = values.size();
         switch (kind) {
         case Text: {
-            texts.assign(n, nullptr);
-            // Each row's key is made in the pass that reads its text, while
-            // the text is in the cache, in the form and after the shared
-            // prefix that the first rows show. The whole column shares no
-            // longer a prefix than some of its rows: when the column agrees
-            // with them the keys stand, else they are made again in a pass.
-            TTextSurvey sample;
-            for (size_t i = 0, seen = 0; i < n && seen < SampleRows; ++i)
-                if (const QString* t = HasValue(i) ? values[i]->UnicodeText() : nullptr) {
-                    sample.Add(*t);
-                    ++seen;
-                }
-            const TextForm guess = FormOf(sample, noCase);
-            const qsizetype guessShared = SharedOf(sample, guess);
-            keys.resize(n);
-            TTextSurvey survey;
-            std::vector<uint32_t> convertedRows;
-            for (size_t i = 0; i < n; ++i) {
-                if (i + 2 * PrefetchAhead < n)
-                    Prefetch(values[i + 2 * PrefetchAhead]);
-                if (i + PrefetchAhead < n)
-                    if (const QString* t = values[i + PrefetchAhead]->UnicodeText())
-                        Prefetch(t->constData());
-                if (!HasValue(i)) {
-                    keys[i].tail = uint32_t(i);
-                    continue;
-                }
-                const QString* t = values[i]->UnicodeText();
-                if (t) {
-                    texts[i] = t;
-                } else {
-                    converted.push_back(VarToStr(*values[i]));
-                    convertedRows.push_back(uint32_t(i));
-                    t = &converted.back();  // used only within this step
-                }
-                survey.Add(*t);
-                if (guess != Collated) {
-                    SortKey& key = keys[i];
-                    uint32_t tag = KeyHasValue;
-                    TextKey(*t, guess, guessShared, key, tag);
-                    key.tail = (uint64_t(tag) << 32) | uint32_t(i);
+            if (!textsRead) {
+                BeginTexts(n, [this](size_t i) -> const Variant& { return *values[i]; });
+                for (size_t i = 0; i < n; ++i) {
+                    if (i + 2 * PrefetchAhead < n)
+                        Prefetch(values[i + 2 * PrefetchAhead]);
+                    if (i + PrefetchAhead < n)
+                        if (const QString* t = values[i + PrefetchAhead]->UnicodeText())
+                            Prefetch(t->constData());
+                    TextRow(i);
                 }
             }
             // pointers into the converted texts once that list is complete
@@ -678,18 +700,39 @@ bool TDataSet::IndexOrder(const QVector<TRecordPtr>& rows, std::vector<uint32_t>
                 c.Note(i);
             }
         } else {
-            // the row's record asked for two steps ahead, its value one step
-            // ahead, the value noted when it has come
-            for (size_t i = 0; i < n + PrefetchAhead; ++i) {
-                if (i + PrefetchAhead < n)
-                    Prefetch(rows[qsizetype(i + PrefetchAhead)].get());
+            const auto valueOf = [&](size_t i) -> const Variant& { return *RecordValueInPlace(*rows[qsizetype(i)], field); };
+            // a column whose first value is a text: each text's work is done
+            // in the pass that reads the values (undone by a value of
+            // another kind, which makes the column mixed)
+            size_t first = 0;
+            while (first < n && valueOf(first).IsClear())
+                ++first;
+            const bool inPass = first < n && SortColumn::KindOf(valueOf(first)) == SortColumn::Text;
+            if (inPass)
+                c.BeginTexts(n, valueOf);
+            // a row's record asked for a step ahead of reading its value, the
+            // value a step ahead of asking for its text's characters, those
+            // a step ahead of the row's value being noted (and its text's
+            // work done)
+            constexpr size_t Step = PrefetchAhead;
+            for (size_t i = 0; i < n + 2 * Step; ++i) {
+                if (i + Step < n)
+                    Prefetch(rows[qsizetype(i + Step)].get());
                 if (i < n) {
                     c.values[i] = RecordValueInPlace(*rows[qsizetype(i)], field);
                     Prefetch(c.values[i]);
                 }
-                if (i >= PrefetchAhead)
-                    c.Note(i - PrefetchAhead);
+                if (inPass && i >= Step && i - Step < n)
+                    if (const QString* t = c.values[i - Step]->UnicodeText())
+                        Prefetch(t->constData());
+                if (i >= 2 * Step) {
+                    const size_t r = i - 2 * Step;
+                    c.Note(r);
+                    if (inPass && c.kind == SortColumn::Text)
+                        c.TextRow(r);
+                }
             }
+            c.textsRead = inPass && c.kind == SortColumn::Text;
         }
         c.Fill();
         c.MakeKeys();

@@ -3,6 +3,7 @@
 #include "platform/rtl/Format.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace {
 
@@ -492,6 +493,50 @@ TEST(MemTable, TextsAfterTheFirstRowsChangeHowTheColumnIsKeyed)
 }
 
 // A field no row has a value in leaves the order to the next field.
+// A column whose first values are texts keys them as it reads them; a value
+// of another kind after them makes the column mixed, ordered as its values
+// compare (a number before every text).
+TEST(MemTable, AValueOfAnotherKindAfterTextsOrdersAsTheValuesCompare)
+{
+    struct Case {
+        const char* name;
+        QList<Variant> tail;  // after 100 texts
+    } cases[] = {
+        {"an integer", {42, "Wagon 5"}},
+        {"a float and a Boolean", {Variant::Null(), 2.5, true, "wagon"}},
+        {"an 8-bit text, then an integer", {Variant::FromAnsiString("Wagon 7"), -1}},
+        {"only 8-bit texts and Nulls", {Variant::FromAnsiString("WAGON 7"), Variant::Null(), Variant::FromAnsiString("a")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemTable t;
+        t.FieldDefs().Add("Id", ftInteger);
+        t.FieldDefs().Add("V", ftVariant);
+        t.CreateDataSet();
+        QList<Variant> values = {Variant::Null()};
+        for (int i = 0; i < 100; ++i)
+            values << QString::fromLatin1("Wagon %1").arg((i * 7919) % 101);
+        values << c.tail;
+        for (int i = 0; i < values.size(); ++i)
+            t.AppendRecord({i, values[i]});
+        for (const char* index : {"V", "V:D", "V:N"}) {
+            SCOPED_TRACE(index);
+            t.SetIndexFieldNames(index);
+            QList<int> ids;
+            for (t.First(); !t.Eof(); t.Next())
+                ids << t.FieldByName("Id")->AsInteger();
+            QList<int> expected(values.size());
+            std::iota(expected.begin(), expected.end(), 0);
+            const bool descending = QByteArray(index).contains(":D"), noCase = QByteArray(index).contains(":N");
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                const int r = CompareFieldValues(values[a], values[b], noCase);
+                return descending ? r > 0 : r < 0;
+            });
+            EXPECT_EQ(ids, expected);
+        }
+    }
+}
+
 TEST(MemTable, IndexOverAFieldWithNoValues)
 {
     TMemTable t;
@@ -706,8 +751,9 @@ TEST(MemTable, SortingAgainShowsWhatAFreshViewShowsAndKeepsTheCurrentRow)
             keepsCurrent = false;  // a filter's change starts at the first row
             break;
         }
-        if (keepsCurrent)
+        if (keepsCurrent) {
             EXPECT_EQ(t.FieldByName("Nr")->AsString(), current);
+        }
         TMemTable fresh;
         fresh.CloneCursor(&t);
         fresh.SetIndexFieldNames(c.index);
