@@ -180,7 +180,7 @@ struct SortColumn {
     qsizetype shared = 0;
     // keys by row (the first field's are taken to be the elements sorted)
     std::vector<SortKey> keys;
-    bool keysMade = false;  // by Fill, in its pass
+    bool keysMade = false;  // in the pass that reads the values, or by Fill in its pass
     // rows whose texts tell the form and shared prefix Fill makes keys in
     static constexpr size_t SampleRows = 64;
 
@@ -707,9 +707,14 @@ bool TDataSet::IndexOrder(const QVector<TRecordPtr>& rows, std::vector<uint32_t>
             size_t first = 0;
             while (first < n && valueOf(first).IsClear())
                 ++first;
-            const bool inPass = first < n && SortColumn::KindOf(valueOf(first)) == SortColumn::Text;
+            const SortColumn::Kind firstKind = first < n ? SortColumn::KindOf(valueOf(first)) : SortColumn::Mixed;
+            const bool inPass = firstKind == SortColumn::Text;
             if (inPass)
                 c.BeginTexts(n, valueOf);
+            // so are the keys of integers and Booleans, which need nothing else
+            const bool keysInPass = firstKind == SortColumn::Integer || firstKind == SortColumn::Boolean;
+            if (keysInPass)
+                c.keys.resize(n);
             // a row's record asked for a step ahead of reading its value, the
             // value a step ahead of asking for its text's characters, those
             // a step ahead of the row's value being noted (and its text's
@@ -730,9 +735,12 @@ bool TDataSet::IndexOrder(const QVector<TRecordPtr>& rows, std::vector<uint32_t>
                     c.Note(r);
                     if (inPass && c.kind == SortColumn::Text)
                         c.TextRow(r);
+                    else if (keysInPass && c.kind == firstKind)
+                        c.keys[r] = c.Key(r);
                 }
             }
             c.textsRead = inPass && c.kind == SortColumn::Text;
+            c.keysMade = keysInPass && c.kind == firstKind;
         }
         c.Fill();
         c.MakeKeys();
