@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <vector>
 #include <memory>
 
 class TDataSet;
@@ -542,8 +543,9 @@ protected:
     // The visible rows of a range in view order, when the data set can find
     // them faster than by testing every row; false: test every row.
     virtual bool RangeView(QVector<TRecordPtr>&) { return false; }
-    // Orders the visible rows (by the local index); stable.
-    virtual void SortView(QVector<TRecordPtr>& view) const;
+    // Orders the visible rows (by the local index); stable. Not virtual:
+    // RebuildView orders all the store's rows without it (SortStoreRows).
+    void SortView(QVector<TRecordPtr>& view) const;
     // Whether visible rows have an order of their own, and that order.
     virtual bool HasViewOrder() const { return !FIndexFieldNames.trimmed().isEmpty(); }
     virtual int CompareViewOrder(const TRecordBuffer& a, const TRecordBuffer& b) const;
@@ -597,6 +599,17 @@ protected:
     // unchanged; nullptr when the field keeps no value there (lookup fields).
     const Variant* RecordValueInPlace(const TRecordBuffer& record, const TField* field) const;
     int ViewIndexOfId(quint64 id) const;
+    // place[r]: where row r goes in the local index's order; false when the
+    // index orders nothing (no index, fewer than two rows).
+    bool IndexOrder(const QVector<TRecordPtr>& rows, std::vector<uint32_t>& place) const;
+    // view: every row of the store in the index's order, made from the
+    // references of the view being replaced when it holds them all. The
+    // current row's place in it, -1 when not known that way.
+    int SortStoreRows(QVector<TRecordPtr>& view);
+    // Moves FView's references to their places in index order (to[place[r]]
+    // for store row r) when FViewStoreRows tells the store row of each; false
+    // (FView as it was) when it does not.
+    bool MoveViewRows(const QVector<TRecordPtr>& rows, const std::vector<uint32_t>& place, TRecordPtr* to);
     // The id of visible row `row` (0-based); 0 out of range.
     quint64 ViewRowId(int row) const;
     void MoveToView(int index);
@@ -637,6 +650,9 @@ private:
     QList<TDataSource*> FDataSources;
     std::shared_ptr<TRowStore> FStore;
     QVector<TRecordPtr> FView;
+    // The store row of each row of FView as SortStoreRows left it; checked
+    // against both lists before use (the view may have changed since).
+    std::vector<uint32_t> FViewStoreRows;
     int FCur = -1;
     int FStoreVersion = 0;
     TRecordPtr FEditBuffer;        // dsEdit / dsInsert

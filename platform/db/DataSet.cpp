@@ -365,6 +365,7 @@ void TDataSet::SetActive(bool value)
         // Dropped, not cleared: clearing a list shared with the row store
         // would allocate a new one of the same capacity.
         ReleaseRows(FView);
+        std::vector<uint32_t>().swap(FViewStoreRows);
         FCur = -1;
         FBof = FEof = true;
         FFilterState.reset();
@@ -463,14 +464,16 @@ void TDataSet::RebuildView(bool keepPosition)
         if (r) curId = r->Id;
     }
     QVector<TRecordPtr> view;
+    int sortedCur = -1;  // the current row's place, when the sort of every row knows it
+    bool allRows = false;
     if (FStore) {
         const bool filtering = Filtering();
         if (!filtering && RangeView(view)) {
             // the data set found its range's rows itself, in view order
         } else if (!filtering && std::all_of(FStore->Rows.cbegin(), FStore->Rows.cend(),
                                              [this](const TRecordPtr& r) { return RecordInRange(*r); })) {
-            view = FStore->Rows;  // every row: share the store's list until one of them changes
-            SortView(view);
+            sortedCur = SortStoreRows(view);
+            allRows = true;
         } else {
             view.reserve(FStore->Rows.size());
             // a condition that reads rows by slot is looked up once, at the
@@ -497,8 +500,10 @@ void TDataSet::RebuildView(bool keepPosition)
         }
         FStoreVersion = FStore->Version;
     }
+    if (!allRows)
+        std::vector<uint32_t>().swap(FViewStoreRows);
     FView = std::move(view);
-    int idx = curId ? ViewIndexOfId(curId) : -1;
+    int idx = !curId ? -1 : sortedCur >= 0 ? sortedCur : ViewIndexOfId(curId);
     if (idx < 0 && !FView.isEmpty())
         idx = std::clamp(oldCur, 0, int(FView.size()) - 1);
     FCur = FView.isEmpty() ? -1 : idx;

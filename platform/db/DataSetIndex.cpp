@@ -180,7 +180,7 @@ struct SortColumn {
     qsizetype shared = 0;
     // keys by row (the first field's are taken to be the elements sorted)
     std::vector<SortKey> keys;
-    bool keysMade = false;  // by Fill, in its pass
+    bool keysMade = false;  // in the pass that reads the values, or by Fill in its pass
     // rows whose texts tell the form and shared prefix Fill makes keys in
     static constexpr size_t SampleRows = 64;
 
@@ -226,53 +226,75 @@ struct SortColumn {
         noted = true;
     }
 
+    // The texts' work, each row's in the pass that reads its text while the
+    // text is in the cache: the key in the form and after the shared prefix
+    // that the first rows show. The whole column shares no longer a prefix
+    // than some of its rows: when the column agrees with them the keys stand,
+    // else they are made again in a pass.
+    TTextSurvey survey;
+    std::vector<uint32_t> convertedRows;
+    TextForm guess = CodePoint;
+    qsizetype guessShared = 0;
+    bool textsRead = false;  // TextRow has seen every row
+
+    // sample: the first rows' values (SampleRows of them with texts, or all)
+    template <class ValueOf>
+    void BeginTexts(size_t n, ValueOf valueOf)
+    {
+        texts.assign(n, nullptr);
+        keys.resize(n);
+        TTextSurvey sample;
+        for (size_t i = 0, seen = 0; i < n && seen < SampleRows; ++i) {
+            const Variant& v = valueOf(i);
+            if (const QString* t = !v.IsClear() ? v.UnicodeText() : nullptr) {
+                sample.Add(*t);
+                ++seen;
+            }
+        }
+        guess = FormOf(sample, noCase);
+        guessShared = SharedOf(sample, guess);
+    }
+
+    // Row i, whose value is a text or none.
+    void TextRow(size_t i)
+    {
+        const Variant& v = *values[i];
+        if (v.IsClear()) {
+            keys[i].tail = uint32_t(i);
+            return;
+        }
+        const QString* t = v.UnicodeText();
+        if (t) {
+            texts[i] = t;
+        } else {
+            converted.push_back(VarToStr(v));
+            convertedRows.push_back(uint32_t(i));
+            t = &converted.back();  // used only within this step
+        }
+        survey.Add(*t);
+        if (guess != Collated) {
+            SortKey& key = keys[i];
+            uint32_t tag = KeyHasValue;
+            TextKey(*t, guess, guessShared, key, tag);
+            key.tail = (uint64_t(tag) << 32) | uint32_t(i);
+        }
+    }
+
     // Reads the texts, numbers and keys of the values, once all are noted.
     void Fill()
     {
         const size_t n = values.size();
         switch (kind) {
         case Text: {
-            texts.assign(n, nullptr);
-            // Each row's key is made in the pass that reads its text, while
-            // the text is in the cache, in the form and after the shared
-            // prefix that the first rows show. The whole column shares no
-            // longer a prefix than some of its rows: when the column agrees
-            // with them the keys stand, else they are made again in a pass.
-            TTextSurvey sample;
-            for (size_t i = 0, seen = 0; i < n && seen < SampleRows; ++i)
-                if (const QString* t = HasValue(i) ? values[i]->UnicodeText() : nullptr) {
-                    sample.Add(*t);
-                    ++seen;
-                }
-            const TextForm guess = FormOf(sample, noCase);
-            const qsizetype guessShared = SharedOf(sample, guess);
-            keys.resize(n);
-            TTextSurvey survey;
-            std::vector<uint32_t> convertedRows;
-            for (size_t i = 0; i < n; ++i) {
-                if (i + 2 * PrefetchAhead < n)
-                    Prefetch(values[i + 2 * PrefetchAhead]);
-                if (i + PrefetchAhead < n)
-                    if (const QString* t = values[i + PrefetchAhead]->UnicodeText())
-                        Prefetch(t->constData());
-                if (!HasValue(i)) {
-                    keys[i].tail = uint32_t(i);
-                    continue;
-                }
-                const QString* t = values[i]->UnicodeText();
-                if (t) {
-                    texts[i] = t;
-                } else {
-                    converted.push_back(VarToStr(*values[i]));
-                    convertedRows.push_back(uint32_t(i));
-                    t = &converted.back();  // used only within this step
-                }
-                survey.Add(*t);
-                if (guess != Collated) {
-                    SortKey& key = keys[i];
-                    uint32_t tag = KeyHasValue;
-                    TextKey(*t, guess, guessShared, key, tag);
-                    key.tail = (uint64_t(tag) << 32) | uint32_t(i);
+            if (!textsRead) {
+                BeginTexts(n, [this](size_t i) -> const Variant& { return *values[i]; });
+                for (size_t i = 0; i < n; ++i) {
+                    if (i + 2 * PrefetchAhead < n)
+                        Prefetch(values[i + 2 * PrefetchAhead]);
+                    if (i + PrefetchAhead < n)
+                        if (const QString* t = values[i + PrefetchAhead]->UnicodeText())
+                            Prefetch(t->constData());
+                    TextRow(i);
                 }
             }
             // pointers into the converted texts once that list is complete
@@ -652,15 +674,14 @@ private:
 };
 } // namespace
 
-void TDataSet::SortView(QVector<TRecordPtr>& view) const
+bool TDataSet::IndexOrder(const QVector<TRecordPtr>& rows, std::vector<uint32_t>& place) const
 {
     if (FIndexFieldNames.trimmed().isEmpty())
-        return;
+        return false;
     const QVector<IndexPart>& parts = ParseIndex();
-    const size_t n = size_t(view.size());
+    const size_t n = size_t(rows.size());
     if (n < 2 || parts.isEmpty())
-        return;
-    const QVector<TRecordPtr>& rows = std::as_const(view);
+        return false;
     // read each row's values once, in place, then sort the first field's keys
     // (which carry the row numbers) by them
     std::vector<SortColumn> columns(size_t(parts.size()));
@@ -679,31 +700,69 @@ void TDataSet::SortView(QVector<TRecordPtr>& view) const
                 c.Note(i);
             }
         } else {
-            // the row's record asked for two steps ahead, its value one step
-            // ahead, the value noted when it has come
-            for (size_t i = 0; i < n + PrefetchAhead; ++i) {
-                if (i + PrefetchAhead < n)
-                    Prefetch(rows[qsizetype(i + PrefetchAhead)].get());
+            const auto valueOf = [&](size_t i) -> const Variant& { return *RecordValueInPlace(*rows[qsizetype(i)], field); };
+            // a column whose first value is a text: each text's work is done
+            // in the pass that reads the values (undone by a value of
+            // another kind, which makes the column mixed)
+            size_t first = 0;
+            while (first < n && valueOf(first).IsClear())
+                ++first;
+            const SortColumn::Kind firstKind = first < n ? SortColumn::KindOf(valueOf(first)) : SortColumn::Mixed;
+            const bool inPass = firstKind == SortColumn::Text;
+            if (inPass)
+                c.BeginTexts(n, valueOf);
+            // so are the keys of integers and Booleans, which need nothing else
+            const bool keysInPass = firstKind == SortColumn::Integer || firstKind == SortColumn::Boolean;
+            if (keysInPass)
+                c.keys.resize(n);
+            // a row's record asked for a step ahead of reading its value, the
+            // value a step ahead of asking for its text's characters, those
+            // a step ahead of the row's value being noted (and its text's
+            // work done)
+            constexpr size_t Step = PrefetchAhead;
+            for (size_t i = 0; i < n + 2 * Step; ++i) {
+                if (i + Step < n)
+                    Prefetch(rows[qsizetype(i + Step)].get());
                 if (i < n) {
                     c.values[i] = RecordValueInPlace(*rows[qsizetype(i)], field);
                     Prefetch(c.values[i]);
                 }
-                if (i >= PrefetchAhead)
-                    c.Note(i - PrefetchAhead);
+                if (inPass && i >= Step && i - Step < n)
+                    if (const QString* t = c.values[i - Step]->UnicodeText())
+                        Prefetch(t->constData());
+                if (i >= 2 * Step) {
+                    const size_t r = i - 2 * Step;
+                    c.Note(r);
+                    if (inPass && c.kind == SortColumn::Text)
+                        c.TextRow(r);
+                    else if (keysInPass && c.kind == firstKind)
+                        c.keys[r] = c.Key(r);
+                }
             }
+            c.textsRead = inPass && c.kind == SortColumn::Text;
+            c.keysMade = keysInPass && c.kind == firstKind;
         }
         c.Fill();
         c.MakeKeys();
     }
-    // the first field's keys in view order, sorted with the other fields'
+    // the first field's keys in row order, sorted with the other fields'
     std::vector<SortKey> order = std::move(columns[0].keys);
     TIndexSort(columns, order).Run();
-    // each row to its place, in view order: the rows' shared counts change in
-    // the order the rows lie in memory rather than at random
-    std::vector<uint32_t> place(n);
+    place.resize(n);
     for (size_t k = 0; k < n; ++k)
         place[order[k].Row()] = uint32_t(k);
-    std::vector<SortKey>().swap(order);
+    return true;
+}
+
+void TDataSet::SortView(QVector<TRecordPtr>& view) const
+{
+    std::vector<uint32_t> place;
+    if (!IndexOrder(view, place))
+        return;
+    // each row to its place, in view order: the rows' shared counts change in
+    // the order the rows lie in memory rather than at random
+    const size_t n = place.size();
+    const QVector<TRecordPtr>& rows = std::as_const(view);
     QVector<TRecordPtr> sorted(view.size());
     TRecordPtr* to = sorted.data();
     if (view.isDetached()) {
@@ -727,6 +786,70 @@ void TDataSet::SortView(QVector<TRecordPtr>& view) const
     view = std::move(sorted);
 }
 
+bool TDataSet::MoveViewRows(const QVector<TRecordPtr>& rows, const std::vector<uint32_t>& place, TRecordPtr* to)
+{
+    // FViewStoreRows is trusted only as far as both lists confirm it: every
+    // row of the view is the store row it names, and each new place is
+    // filled once; else the references moved so far go back.
+    const size_t n = place.size();
+    if (FViewStoreRows.size() != n || size_t(FView.size()) != n || size_t(rows.size()) != n)
+        return false;
+    TRecordPtr* from = FView.data();
+    const uint32_t* storeRow = FViewStoreRows.data();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + PrefetchAhead < n && storeRow[k + PrefetchAhead] < n) {
+            __builtin_prefetch(&rows[qsizetype(storeRow[k + PrefetchAhead])]);
+            __builtin_prefetch(&to[place[storeRow[k + PrefetchAhead]]], 1);
+        }
+        const uint32_t s = storeRow[k];
+        TRecordPtr* at = s < n ? &to[place[s]] : nullptr;
+        if (!at || *at || !from[k] || from[k].get() != rows[qsizetype(s)].get()) {
+            while (k-- > 0)
+                from[k] = std::move(to[place[storeRow[k]]]);
+            return false;
+        }
+        *at = std::move(from[k]);
+    }
+    return true;
+}
+
+int TDataSet::SortStoreRows(QVector<TRecordPtr>& view)
+{
+    const QVector<TRecordPtr>& rows = FStore->Rows;
+    std::vector<uint32_t> place;
+    if (!IndexOrder(rows, place)) {
+        view = rows;  // share the store's list until one of its rows changes
+        std::vector<uint32_t>().swap(FViewStoreRows);
+        return -1;
+    }
+    const size_t n = place.size();
+    // The view being replaced holds a reference to every row when it is the
+    // store's list or its rows in an earlier order: those references move to
+    // the rows' new places, so no row's shared count changes (an atomic step
+    // and a read of the row each, in the old order: at random in memory).
+    const bool shared = FView.constData() == rows.constData() && size_t(FView.size()) == n;
+    QVector<TRecordPtr> sorted(rows.size());
+    TRecordPtr* to = sorted.data();
+    const bool held = !shared && FView.isDetached() && MoveViewRows(rows, place, to);
+    if (!held) {
+        // copied from the store's list in its order, the order the rows lie in memory
+        for (size_t r = 0; r < n; ++r) {
+            if (r + PrefetchAhead < n) {
+                __builtin_prefetch(rows[qsizetype(r + PrefetchAhead)].get(), 1);
+                __builtin_prefetch(&to[place[r + PrefetchAhead]], 1);
+            }
+            to[place[r]] = rows[qsizetype(r)];
+        }
+    }
+    int current = -1;
+    if (FCur >= 0 && size_t(FCur) < n && (shared || held))
+        current = int(place[shared ? size_t(FCur) : FViewStoreRows[size_t(FCur)]]);
+    FViewStoreRows.resize(n);
+    for (size_t r = 0; r < n; ++r)
+        FViewStoreRows[place[r]] = uint32_t(r);
+    view = std::move(sorted);
+    return current;
+}
 
 int TDataSet::CompareIndexKeys(const TRecordBuffer& record, const QList<Variant>& keys) const
 {

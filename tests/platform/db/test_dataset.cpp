@@ -4,6 +4,7 @@
 #include "platform/rtl/Format.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace {
 
@@ -553,6 +554,50 @@ TEST(MemTable, TextsAfterTheFirstRowsChangeHowTheColumnIsKeyed)
 }
 
 // A field no row has a value in leaves the order to the next field.
+// A column whose first values are texts keys them as it reads them; a value
+// of another kind after them makes the column mixed, ordered as its values
+// compare (a number before every text).
+TEST(MemTable, AValueOfAnotherKindAfterTextsOrdersAsTheValuesCompare)
+{
+    struct Case {
+        const char* name;
+        QList<Variant> tail;  // after 100 texts
+    } cases[] = {
+        {"an integer", {42, "Wagon 5"}},
+        {"a float and a Boolean", {Variant::Null(), 2.5, true, "wagon"}},
+        {"an 8-bit text, then an integer", {Variant::FromAnsiString("Wagon 7"), -1}},
+        {"only 8-bit texts and Nulls", {Variant::FromAnsiString("WAGON 7"), Variant::Null(), Variant::FromAnsiString("a")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemTable t;
+        t.FieldDefs().Add("Id", ftInteger);
+        t.FieldDefs().Add("V", ftVariant);
+        t.CreateDataSet();
+        QList<Variant> values = {Variant::Null()};
+        for (int i = 0; i < 100; ++i)
+            values << QString::fromLatin1("Wagon %1").arg((i * 7919) % 101);
+        values << c.tail;
+        for (int i = 0; i < values.size(); ++i)
+            t.AppendRecord({i, values[i]});
+        for (const char* index : {"V", "V:D", "V:N"}) {
+            SCOPED_TRACE(index);
+            t.SetIndexFieldNames(index);
+            QList<int> ids;
+            for (t.First(); !t.Eof(); t.Next())
+                ids << t.FieldByName("Id")->AsInteger();
+            QList<int> expected(values.size());
+            std::iota(expected.begin(), expected.end(), 0);
+            const bool descending = QByteArray(index).contains(":D"), noCase = QByteArray(index).contains(":N");
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                const int r = CompareFieldValues(values[a], values[b], noCase);
+                return descending ? r > 0 : r < 0;
+            });
+            EXPECT_EQ(ids, expected);
+        }
+    }
+}
+
 TEST(MemTable, IndexOverAFieldWithNoValues)
 {
     TMemTable t;
@@ -690,6 +735,99 @@ TEST(MemTable, RangesOneAfterAnotherShowWhatAFreshViewShows)
                 t->Post();
             }
         }
+    }
+}
+
+// Sorting again moves the rows of the view being replaced to their new
+// places: after every kind of change to the rows or the view in between, the
+// view shows what a fresh view over the same rows shows, and the current row
+// stays current.
+TEST(MemTable, SortingAgainShowsWhatAFreshViewShowsAndKeepsTheCurrentRow)
+{
+    TMemTable t;
+    t.FieldDefs().Add("Nr", ftString, 12);
+    t.FieldDefs().Add("Masa", ftInteger);
+    t.FieldDefs().Add("Kraj", ftString, 2);
+    t.CreateDataSet();
+    const char* const kraje[] = {"PL", "DE", "pl", "CZ"};
+    for (int i = 0; i < 120; ++i)
+        t.AppendRecord({QString::number(315153000000LL + (i * 37) % 120), i % 5 == 4 ? Variant::Null() : Variant(30000 + (i * 7) % 11 * 1000),
+                        kraje[i % 4]});
+    TMemTable other;  // a second view over the same rows, sorted on its own
+    other.CloneCursor(&t);
+    other.SetIndexFieldNames("Kraj;Masa:D");
+    enum Step { Index, EditCurrent, EditOther, Append, Delete, Filter, Unfilter };
+    struct Case {
+        Step step;
+        const char* index;  // the index after the step
+        int at;             // the row made current before the step
+    };
+    const Case cases[] = {
+        {Index, "Masa", 7},           {Index, "Kraj;Masa:D", 0},   {Index, "Kraj;Masa:D", 119},
+        {Index, "Nr:D", 119},         {EditCurrent, "Nr:D", 40},   {Index, "Masa", 40},
+        {EditOther, "Masa", 3},       {Index, "Kraj:N;Nr", 3},     {Append, "Kraj:N;Nr", 10},
+        {Index, "Masa:D;Nr", 10},     {Delete, "Masa:D;Nr", 55},   {Index, "Nr", 20},
+        {Index, "", 30},              {Index, "Masa", 30},         {Filter, "Masa", 5},
+        {Index, "Kraj", 2},           {Unfilter, "Kraj", 2},       {Index, "Masa;Kraj:D", 60},
+    };
+    int step = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << step++ << ", index " << c.index);
+        t.First();
+        t.MoveBy(c.at);
+        QString current = t.FieldByName("Nr")->AsString();
+        bool keepsCurrent = true;
+        switch (c.step) {
+        case Index:
+            t.SetIndexFieldNames(c.index);
+            break;
+        case EditCurrent:  // the row moves in the view (not rebuilt)
+            t.Edit();
+            t.FieldByName("Nr")->SetAsString("0");
+            t.FieldByName("Masa")->SetAsInteger(1);
+            t.Post();
+            current = "0";
+            break;
+        case EditOther:  // the row moves in the other view
+            other.First();
+            other.Edit();
+            other.FieldByName("Masa")->SetAsInteger(99999);
+            other.Post();
+            break;
+        case Append:
+            t.AppendRecord({"1", 35000, "DE"});
+            keepsCurrent = false;
+            break;
+        case Delete:
+            t.Delete();
+            keepsCurrent = false;
+            break;
+        case Filter:
+            t.SetFilter("Kraj = 'PL'");
+            t.SetFiltered(true);
+            keepsCurrent = false;
+            break;
+        case Unfilter:
+            t.SetFiltered(false);
+            keepsCurrent = false;  // a filter's change starts at the first row
+            break;
+        }
+        if (keepsCurrent) {
+            EXPECT_EQ(t.FieldByName("Nr")->AsString(), current);
+        }
+        TMemTable fresh;
+        fresh.CloneCursor(&t);
+        fresh.SetIndexFieldNames(c.index);
+        if (t.Filtered()) {
+            fresh.SetFilter(t.Filter());
+            fresh.SetFiltered(true);
+        }
+        ASSERT_EQ(Column(&t, "Nr"), Column(&fresh, "Nr"));
+        other.SetIndexFieldNames(QString(c.index) == "Masa" ? "Kraj;Masa:D" : "Masa");
+        TMemTable freshOther;
+        freshOther.CloneCursor(&other);
+        freshOther.SetIndexFieldNames(other.IndexFieldNames());
+        ASSERT_EQ(Column(&other, "Nr"), Column(&freshOther, "Nr"));
     }
 }
 
