@@ -454,6 +454,10 @@ bool TDataSet::PassesFilter(TRecordBuffer& record) const
     return true;
 }
 
+// How many rows ahead a filter's pass over the rows asks for their memory
+// (about a memory latency's worth of rows tested).
+constexpr qsizetype kRowsAhead = 12;
+
 void TDataSet::RebuildView(bool keepPosition)
 {
     quint64 curId = 0;
@@ -480,6 +484,14 @@ void TDataSet::RebuildView(bool keepPosition)
             // rows are read by index: an OnFilterRecord handler may add some
             const QVector<TRecordPtr>& rows = std::as_const(FStore->Rows);
             for (qsizetype i = 0; i < rows.size(); ++i) {
+                // rows lie apart in memory: a later row's block is asked for
+                // while this one is tested (its values follow it in the block)
+                if (i + kRowsAhead < rows.size()) {
+                    const char* ahead = reinterpret_cast<const char*>(rows[i + kRowsAhead].get());
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(ahead + 64);
+                    __builtin_prefetch(ahead + 128);
+                }
                 TRecordBuffer& r = *rows[i];
                 if (!RecordInRange(r))
                     continue;
