@@ -458,6 +458,27 @@ bool TDataSet::PassesFilter(TRecordBuffer& record) const
 // (about a memory latency's worth of rows tested).
 constexpr qsizetype kRowsAhead = 12;
 
+namespace {
+// Lets go of the rows of a view that is its list's last holder. A filtered
+// view's rows lie apart in memory and letting go of one touches its block's
+// count: the blocks are asked for some rows ahead. A view sharing its list
+// (with the store) touches none.
+void LetGoOfView(QVector<TRecordPtr>& view)
+{
+    if (view.isDetached()) {
+        TRecordPtr* rows = view.data();
+        const qsizetype count = view.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i + kRowsAhead < count)
+                // the count lies just before a record made with its block
+                __builtin_prefetch(reinterpret_cast<const char*>(rows[i + kRowsAhead].get()) - 8, 1);
+            rows[i].reset();
+        }
+    }
+    view = QVector<TRecordPtr>();
+}
+} // namespace
+
 void TDataSet::RebuildView(bool keepPosition)
 {
     quint64 curId = 0;
@@ -509,6 +530,7 @@ void TDataSet::RebuildView(bool keepPosition)
         }
         FStoreVersion = FStore->Version;
     }
+    LetGoOfView(FView);
     FView = std::move(view);
     int idx = curId ? ViewIndexOfId(curId) : -1;
     if (idx < 0 && !FView.isEmpty())
