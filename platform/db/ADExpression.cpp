@@ -1240,6 +1240,10 @@ struct RowNode {
     bool textFast = false, textExact = false;
     qsizetype textLength = 0;
     QString text;
+    // A field compared with an integer, or by "=" or "<>" with a text matched
+    // here: the forms filters mostly have, answered before any other test
+    enum Shape : uint8_t { AnyShape, FieldWithInt, FieldWithText };
+    Shape shape = AnyShape;
 };
 
 } // namespace
@@ -1254,7 +1258,7 @@ struct TADRowCondition::Impl {
     {
         const RowNode& n = nodes[size_t(index)];
         if (n.kind == RowNode::Comparison)
-            return EvalComparison(n, values, count);
+            return Leaf(n, values, count);
         if (n.kind != RowNode::And && n.kind != RowNode::Or)
             return EvalOther(n, values, count);
         const bool isAnd = n.kind == RowNode::And;
@@ -1273,7 +1277,23 @@ struct TADRowCondition::Impl {
     int Operand(int index, const Variant* values, qsizetype count) const
     {
         const RowNode& n = nodes[size_t(index)];
-        return n.kind == RowNode::Comparison ? EvalComparison(n, values, count) : Eval(index, values, count);
+        return n.kind == RowNode::Comparison ? Leaf(n, values, count) : Eval(index, values, count);
+    }
+
+    // A comparison, its common shapes answered inline for the values they
+    // take (neither Null): any other value goes through EvalComparison.
+    int Leaf(const RowNode& n, const Variant* values, qsizetype count) const
+    {
+        if (n.shape == RowNode::FieldWithInt) {
+            const Variant& x = n.a.slot < count ? values[n.a.slot] : NullVariant;
+            if (KindOf(x.VarType()) == NumberKind::Integral)
+                return (n.decides >> (Order(x.ToInt64(), n.intValue) + 1)) & 1;
+        } else if (n.shape == RowNode::FieldWithText) {
+            const Variant& x = n.a.slot < count ? values[n.a.slot] : NullVariant;
+            if (const QString* s = x.UnicodeText())
+                return TextMatches(*s, n.text, n.textExact, n.textLength) == (n.code == Eq);
+        }
+        return EvalComparison(n, values, count);
     }
 
     [[gnu::noinline]] int EvalOther(const RowNode& n, const Variant* values, qsizetype count) const
@@ -1405,8 +1425,13 @@ public:
                     r.decides |= uint8_t(1u << (order + 1));
             if (!Operand(cmp->a.get(), r.a) || !Operand(cmp->b.get(), r.b))
                 return -1;
-            if (r.b.slot < 0)
+            if (r.b.slot < 0) {
                 ReadAhead(r);
+                if (r.a.slot >= 0 && r.hasInt)
+                    r.shape = RowNode::FieldWithInt;
+                else if (r.a.slot >= 0 && r.textFast)
+                    r.shape = RowNode::FieldWithText;
+            }
         } else if (auto* isNull = dynamic_cast<const IsNullNode*>(n)) {
             r.kind = RowNode::IsNull;
             r.negate = isNull->negate;
