@@ -1226,7 +1226,8 @@ struct RowNode {
     CompareCode code = Eq;
     uint8_t decides = 0;  // Comparison: bit r + 1 set when the code takes Compare's r (-1, 0, 1)
     bool negate = false;
-    int first = -1, second = -1;  // And, Or, Not: the nodes of the operands
+    int first = -1;               // Not: the node of the operand
+    std::vector<int> operands;    // And, Or: the nodes of the operands, nested And (Or) lists made one
     RowOperand a, b, c;           // compared values; Like's pattern in b; Between's bounds in b and c
     std::vector<RowOperand> items;  // In
     QChar escape;                 // Like
@@ -1261,16 +1262,18 @@ struct TADRowCondition::Impl {
             return Leaf(n, values, count);
         if (n.kind != RowNode::And && n.kind != RowNode::Or)
             return EvalOther(n, values, count);
+        // left to right, the first false (true) deciding an And (Or), as
+        // the evaluator's nested pairs decide
         const bool isAnd = n.kind == RowNode::And;
-        const int x = Operand(n.first, values, count);
-        if (x >= 0 && (x == 1) != isAnd)
-            return isAnd ? 0 : 1;
-        const int y = Operand(n.second, values, count);
-        if (y >= 0 && (y == 1) != isAnd)
-            return isAnd ? 0 : 1;
-        if (x < 0 || y < 0)
-            return -1;
-        return isAnd ? 1 : 0;
+        bool unknown = false;
+        for (const int operand : n.operands) {
+            const int x = Operand(operand, values, count);
+            if (x < 0)
+                unknown = true;
+            else if ((x == 1) != isAnd)
+                return isAnd ? 0 : 1;
+        }
+        return unknown ? -1 : isAnd ? 1 : 0;
     }
 
     // An operand of And or Or: a comparison answers without a second dispatch.
@@ -1408,9 +1411,7 @@ public:
         RowNode r;
         if (auto* logic = dynamic_cast<const LogicNode*>(n)) {
             r.kind = logic->isAnd ? RowNode::And : RowNode::Or;
-            r.first = Condition(logic->a.get(), depth + 1);
-            r.second = r.first < 0 ? -1 : Condition(logic->b.get(), depth + 1);
-            if (r.second < 0)
+            if (!Operands(logic, logic->isAnd, r.operands, depth + 1))
                 return -1;
         } else if (auto* unary = dynamic_cast<const UnaryNode*>(n); unary && unary->op == QLatin1String("NOT")) {
             r.kind = RowNode::Not;
@@ -1480,6 +1481,26 @@ public:
 
 private:
     static constexpr int kMaxDepth = 256;
+
+    // The operands of an And (Or) and of the Ands (Ors) nested in it, in order.
+    bool Operands(const LogicNode* logic, bool isAnd, std::vector<int>& out, int depth)
+    {
+        if (depth > kMaxDepth)
+            return false;
+        for (const Node* operand : {logic->a.get(), logic->b.get()}) {
+            auto* inner = dynamic_cast<const LogicNode*>(operand);
+            if (inner && inner->isAnd == isAnd) {
+                if (!Operands(inner, isAnd, out, depth + 1))
+                    return false;
+                continue;
+            }
+            const int index = Condition(operand, depth + 1);
+            if (index < 0)
+                return false;
+            out.push_back(index);
+        }
+        return true;
+    }
 
     // A field read from its slot, a constant, or a sign before a constant
     // (worked out once: it gives the same value every row).
