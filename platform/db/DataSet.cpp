@@ -2,6 +2,7 @@
 #include "platform/db/DB.h"
 #include "platform/rtl/Format.h"
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #if defined(__GLIBC__)
@@ -471,7 +472,10 @@ void LetGoOfView(QVector<TRecordPtr>& view)
         for (qsizetype i = 0; i < count; ++i) {
             if (i + kRowsAhead < count)
                 // the count lies just before a record made with its block
-                __builtin_prefetch(reinterpret_cast<const char*>(rows[i + kRowsAhead].get()) - 8, 1);
+                // (an address, not a pointer into the record: never read)
+                __builtin_prefetch(reinterpret_cast<const void*>(
+                                       reinterpret_cast<std::uintptr_t>(rows[i + kRowsAhead].get()) - 8),
+                                   1);
             rows[i].reset();
         }
     }
