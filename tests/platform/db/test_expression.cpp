@@ -326,6 +326,26 @@ TEST(Expression, RowConditionAnswersAsTheEvaluator)
         EXPECT_FALSE(CompileRowCondition(CreateExpressionParser()->Prepare(src, expr, {}, {}, QString()), slotOf))
             << expr;
     }
+    // a long chain is compiled as far as it nests shallowly enough, and
+    // answers as the evaluator either way
+    for (const int terms : {100, 400}) {
+        QString expr;
+        for (int i = 0; i < terms; ++i)
+            expr += QStringLiteral("I > %1 and ").arg(-i);
+        expr += QStringLiteral("T = 'PL'");
+        const auto src = CreateNamedValuesDataSource(kRowNames, QList<Variant>(kRowNames.size()));
+        const auto ev = CreateExpressionParser()->Prepare(src, expr, {ekPartial}, {}, QString());
+        const auto cond = CompileRowCondition(ev, slotOf);
+        EXPECT_EQ(bool(cond), terms == 100) << terms;
+        for (const QList<Variant>& row : rows) {
+            if (!cond)
+                break;
+            for (int i = 0; i < kRowNames.size(); ++i)
+                src->SetVarData(i, i < row.size() ? row[i] : Variant::Null());
+            EXPECT_EQ(Outcome([&] { return cond->Test(row.constData(), row.size()); }),
+                      Outcome([&] { return ev->EvaluateCondition(); }));
+        }
+    }
     // a variable without a slot keeps the evaluator
     const auto src = CreateNamedValuesDataSource(kRowNames, QList<Variant>(kRowNames.size()));
     EXPECT_FALSE(CompileRowCondition(CreateExpressionParser()->Prepare(src, "I > 1 and T = 'PL'", {}, {}, QString()),
