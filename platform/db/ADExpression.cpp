@@ -1232,7 +1232,8 @@ struct RowNode {
     std::vector<RowOperand> items;  // In
     QChar escape;                 // Like
     // A constant right side read ahead, in the forms Compare would make of
-    // it every row: its integer, its number, its date (each when it has one)
+    // it every row: its integer, its number, its date (each when it has
+    // one); isDate when it is a date, which makes Compare read any value as one
     bool hasInt = false, hasNumber = false, hasDate = false, isDate = false;
     int64_t intValue = 0;
     double number = 0, date = 0;
