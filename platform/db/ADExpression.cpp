@@ -1226,12 +1226,14 @@ struct RowNode {
     CompareCode code = Eq;
     uint8_t decides = 0;  // Comparison: bit r + 1 set when the code takes Compare's r (-1, 0, 1)
     bool negate = false;
-    int first = -1, second = -1;  // And, Or, Not: the nodes of the operands
+    int first = -1;               // Not: the node of the operand
+    std::vector<int> operands;    // And, Or: the nodes of the operands, nested And (Or) lists made one
     RowOperand a, b, c;           // compared values; Like's pattern in b; Between's bounds in b and c
     std::vector<RowOperand> items;  // In
     QChar escape;                 // Like
     // A constant right side read ahead, in the forms Compare would make of
-    // it every row: its integer, its number, its date (each when it has one)
+    // it every row: its integer, its number, its date (each when it has
+    // one); isDate when it is a date, which makes Compare read any value as one
     bool hasInt = false, hasNumber = false, hasDate = false, isDate = false;
     int64_t intValue = 0;
     double number = 0, date = 0;
@@ -1240,6 +1242,10 @@ struct RowNode {
     bool textFast = false, textExact = false;
     qsizetype textLength = 0;
     QString text;
+    // A field compared with an integer, or by "=" or "<>" with a text matched
+    // here: the forms filters mostly have, answered before any other test
+    enum Shape : uint8_t { AnyShape, FieldWithInt, FieldWithText };
+    Shape shape = AnyShape;
 };
 
 } // namespace
@@ -1254,26 +1260,44 @@ struct TADRowCondition::Impl {
     {
         const RowNode& n = nodes[size_t(index)];
         if (n.kind == RowNode::Comparison)
-            return EvalComparison(n, values, count);
+            return Leaf(n, values, count);
         if (n.kind != RowNode::And && n.kind != RowNode::Or)
             return EvalOther(n, values, count);
+        // left to right, the first false (true) deciding an And (Or), as
+        // the evaluator's nested pairs decide
         const bool isAnd = n.kind == RowNode::And;
-        const int x = Operand(n.first, values, count);
-        if (x >= 0 && (x == 1) != isAnd)
-            return isAnd ? 0 : 1;
-        const int y = Operand(n.second, values, count);
-        if (y >= 0 && (y == 1) != isAnd)
-            return isAnd ? 0 : 1;
-        if (x < 0 || y < 0)
-            return -1;
-        return isAnd ? 1 : 0;
+        bool unknown = false;
+        for (const int operand : n.operands) {
+            const int x = Operand(operand, values, count);
+            if (x < 0)
+                unknown = true;
+            else if ((x == 1) != isAnd)
+                return isAnd ? 0 : 1;
+        }
+        return unknown ? -1 : isAnd ? 1 : 0;
     }
 
     // An operand of And or Or: a comparison answers without a second dispatch.
     int Operand(int index, const Variant* values, qsizetype count) const
     {
         const RowNode& n = nodes[size_t(index)];
-        return n.kind == RowNode::Comparison ? EvalComparison(n, values, count) : Eval(index, values, count);
+        return n.kind == RowNode::Comparison ? Leaf(n, values, count) : Eval(index, values, count);
+    }
+
+    // A comparison, its common shapes answered inline for the values they
+    // take (neither Null): any other value goes through EvalComparison.
+    int Leaf(const RowNode& n, const Variant* values, qsizetype count) const
+    {
+        if (n.shape == RowNode::FieldWithInt) {
+            const Variant& x = n.a.slot < count ? values[n.a.slot] : NullVariant;
+            if (KindOf(x.VarType()) == NumberKind::Integral)
+                return (n.decides >> (Order(x.ToInt64(), n.intValue) + 1)) & 1;
+        } else if (n.shape == RowNode::FieldWithText) {
+            const Variant& x = n.a.slot < count ? values[n.a.slot] : NullVariant;
+            if (const QString* s = x.UnicodeText())
+                return TextMatches(*s, n.text, n.textExact, n.textLength) == (n.code == Eq);
+        }
+        return EvalComparison(n, values, count);
     }
 
     [[gnu::noinline]] int EvalOther(const RowNode& n, const Variant* values, qsizetype count) const
@@ -1388,9 +1412,7 @@ public:
         RowNode r;
         if (auto* logic = dynamic_cast<const LogicNode*>(n)) {
             r.kind = logic->isAnd ? RowNode::And : RowNode::Or;
-            r.first = Condition(logic->a.get(), depth + 1);
-            r.second = r.first < 0 ? -1 : Condition(logic->b.get(), depth + 1);
-            if (r.second < 0)
+            if (!Operands(logic, logic->isAnd, r.operands, depth + 1))
                 return -1;
         } else if (auto* unary = dynamic_cast<const UnaryNode*>(n); unary && unary->op == QLatin1String("NOT")) {
             r.kind = RowNode::Not;
@@ -1405,8 +1427,13 @@ public:
                     r.decides |= uint8_t(1u << (order + 1));
             if (!Operand(cmp->a.get(), r.a) || !Operand(cmp->b.get(), r.b))
                 return -1;
-            if (r.b.slot < 0)
+            if (r.b.slot < 0) {
                 ReadAhead(r);
+                if (r.a.slot >= 0 && r.hasInt)
+                    r.shape = RowNode::FieldWithInt;
+                else if (r.a.slot >= 0 && r.textFast)
+                    r.shape = RowNode::FieldWithText;
+            }
         } else if (auto* isNull = dynamic_cast<const IsNullNode*>(n)) {
             r.kind = RowNode::IsNull;
             r.negate = isNull->negate;
@@ -1455,6 +1482,26 @@ public:
 
 private:
     static constexpr int kMaxDepth = 256;
+
+    // The operands of an And (Or) and of the Ands (Ors) nested in it, in order.
+    bool Operands(const LogicNode* logic, bool isAnd, std::vector<int>& out, int depth)
+    {
+        if (depth > kMaxDepth)
+            return false;
+        for (const Node* operand : {logic->a.get(), logic->b.get()}) {
+            auto* inner = dynamic_cast<const LogicNode*>(operand);
+            if (inner && inner->isAnd == isAnd) {
+                if (!Operands(inner, isAnd, out, depth + 1))
+                    return false;
+                continue;
+            }
+            const int index = Condition(operand, depth + 1);
+            if (index < 0)
+                return false;
+            out.push_back(index);
+        }
+        return true;
+    }
 
     // A field read from its slot, a constant, or a sign before a constant
     // (worked out once: it gives the same value every row).

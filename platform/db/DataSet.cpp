@@ -2,6 +2,7 @@
 #include "platform/db/DB.h"
 #include "platform/rtl/Format.h"
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #if defined(__GLIBC__)
@@ -455,6 +456,34 @@ bool TDataSet::PassesFilter(TRecordBuffer& record) const
     return true;
 }
 
+// How many rows ahead a filter's pass over the rows asks for their memory
+// (about a memory latency's worth of rows tested).
+constexpr qsizetype kRowsAhead = 12;
+
+namespace {
+// Lets go of the rows of a view that is its list's last holder. A filtered
+// view's rows lie apart in memory and letting go of one touches its block's
+// count: the blocks are asked for some rows ahead. A view sharing its list
+// (with the store) touches none.
+void LetGoOfView(QVector<TRecordPtr>& view)
+{
+    if (view.isDetached()) {
+        TRecordPtr* rows = view.data();
+        const qsizetype count = view.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i + kRowsAhead < count)
+                // the count lies just before a record made with its block
+                // (an address, not a pointer into the record: never read)
+                __builtin_prefetch(reinterpret_cast<const void*>(
+                                       reinterpret_cast<std::uintptr_t>(rows[i + kRowsAhead].get()) - 8),
+                                   1);
+            rows[i].reset();
+        }
+    }
+    view = QVector<TRecordPtr>();
+}
+} // namespace
+
 void TDataSet::RebuildView(bool keepPosition)
 {
     quint64 curId = 0;
@@ -483,6 +512,14 @@ void TDataSet::RebuildView(bool keepPosition)
             // rows are read by index: an OnFilterRecord handler may add some
             const QVector<TRecordPtr>& rows = std::as_const(FStore->Rows);
             for (qsizetype i = 0; i < rows.size(); ++i) {
+                // rows lie apart in memory: a later row's block is asked for
+                // while this one is tested (its values follow it in the block)
+                if (i + kRowsAhead < rows.size()) {
+                    const char* ahead = reinterpret_cast<const char*>(rows[i + kRowsAhead].get());
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(ahead + 64);
+                    __builtin_prefetch(ahead + 128);
+                }
                 TRecordBuffer& r = *rows[i];
                 if (!RecordInRange(r))
                     continue;
@@ -502,6 +539,7 @@ void TDataSet::RebuildView(bool keepPosition)
     }
     if (!allRows)
         std::vector<uint32_t>().swap(FViewStoreRows);
+    LetGoOfView(FView);
     FView = std::move(view);
     int idx = !curId ? -1 : sortedCur >= 0 ? sortedCur : ViewIndexOfId(curId);
     if (idx < 0 && !FView.isEmpty())

@@ -296,6 +296,8 @@ TEST(Expression, RowConditionAnswersAsTheEvaluator)
         "(I >= 40000 or T = 'pl') and not (X is null)", "I >= -(-40000)", "I > -5 and (F < 2 or not B) or T = ''",
         "X = T", "T = X", "40000 <= I", "'PL' = T", "1 = 1", "null = 1", "'a' = 'A'", "null", "1", "'x'",
         "I is null or not (D < {d 2024-01-01} and F >= 0) or X in (T, 'PL')",
+        "I > 0 and (B and T = 'PL') and F < 2 and X is not null", "X is null or (T = 'pl' or I < 0) or not B and F > 1",
+        "(X > 40000 or B) and (T = 'PL' or I > 40000 and X = 1)",
     };
     const char* const general[] = {"I + 1 > 40000", "upper(T) = 'PL'", "T like X", "T like 'a' escape X",
                                    "I > 2 and length(T) = 2"};
@@ -323,6 +325,26 @@ TEST(Expression, RowConditionAnswersAsTheEvaluator)
         const auto src = CreateNamedValuesDataSource(kRowNames, QList<Variant>(kRowNames.size()));
         EXPECT_FALSE(CompileRowCondition(CreateExpressionParser()->Prepare(src, expr, {}, {}, QString()), slotOf))
             << expr;
+    }
+    // a long chain is compiled as far as it nests shallowly enough, and
+    // answers as the evaluator either way
+    for (const int terms : {100, 400}) {
+        QString expr;
+        for (int i = 0; i < terms; ++i)
+            expr += QStringLiteral("I > %1 and ").arg(-i);
+        expr += QStringLiteral("T = 'PL'");
+        const auto src = CreateNamedValuesDataSource(kRowNames, QList<Variant>(kRowNames.size()));
+        const auto ev = CreateExpressionParser()->Prepare(src, expr, {ekPartial}, {}, QString());
+        const auto cond = CompileRowCondition(ev, slotOf);
+        EXPECT_EQ(bool(cond), terms == 100) << terms;
+        for (const QList<Variant>& row : rows) {
+            if (!cond)
+                break;
+            for (int i = 0; i < kRowNames.size(); ++i)
+                src->SetVarData(i, i < row.size() ? row[i] : Variant::Null());
+            EXPECT_EQ(Outcome([&] { return cond->Test(row.constData(), row.size()); }),
+                      Outcome([&] { return ev->EvaluateCondition(); }));
+        }
     }
     // a variable without a slot keeps the evaluator
     const auto src = CreateNamedValuesDataSource(kRowNames, QList<Variant>(kRowNames.size()));
