@@ -181,6 +181,7 @@ public:
     void Match(const TShtSheetData& ASheet, bool ADirect)
     {
         FDirectFound.clear();
+        FDirectFound.reserve(FSlots.size());
         // only the cells the sheet before filled are cleared
         if (FFound.size() != FSlots.size() * 2) {
             FFound.assign(FSlots.size() * 2, kAbsent);
