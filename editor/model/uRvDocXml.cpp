@@ -135,7 +135,23 @@ public:
         int Next;  // -1 ends the chain
         uint32_t Hash;  // NameKey of the slot's name
     };
-    // What a plan takes from its layout alone, never changed once made:
+    // The cells of FFound a name of a file fills (slot * 2, + 1 for an older
+    // name): a chain through FCells, made once per name table.
+    struct TCell {
+        int Cell;
+        int Next;  // -1 ends the chain
+    };
+    // A plan's first name table as worked out, for the next plan of the
+    // core whose file names the same fields in the same order.
+    struct TTableMemo {
+        std::vector<QString> Names;
+        std::vector<int> First;
+        std::vector<TCell> Cells;
+        std::vector<int> Direct;
+        std::vector<uint8_t> SlotDirect;
+    };
+    // What a plan takes from its layout alone, never changed once made
+    // (but for the memo, which only ever stands for what it was made of):
     // shared by the plans of every copy of one structure file.
     struct TCore {
         std::vector<TSlot> Slots;
@@ -148,6 +164,9 @@ public:
         // open addressing by NameKey: the first target of a name + 1, 0 free
         std::vector<int> Heads;
         std::vector<TTarget> Targets;
+        // files of one kind mostly name their fields alike: the last one's table
+        mutable std::mutex MemoLock;
+        mutable std::shared_ptr<const TTableMemo> Memo;
     };
 
     explicit TRvXmlFieldPlan(const TBufElemList* L)
@@ -181,6 +200,7 @@ public:
     void Match(const TShtSheetData& ASheet, bool ADirect)
     {
         FDirectFound.clear();
+        FDirectFound.reserve(FSlots.size());
         // only the cells the sheet before filled are cleared
         if (FFound.size() != FSlots.size() * 2) {
             FFound.assign(FSlots.size() * 2, kAbsent);
@@ -199,10 +219,16 @@ public:
             auto it = FByNameTable.find(names.get());
             if (it == FByNameTable.end()) {
                 TIdTargets t{names, {}, {}, {}};
-                t.First.resize(size_t(names->Count()), -1);
-                for (int id = 0; id < names->Count(); ++id)
-                    t.First[size_t(id)] = CellsOf(names->Name(uint32_t(id)));
-                Direct(t);
+                // a memo's chains are cells from the first: for this plan's first table only
+                const bool first = FCells.empty();
+                if (!first || !FromMemo(*names, t)) {
+                    t.First.resize(size_t(names->Count()), -1);
+                    for (int id = 0; id < names->Count(); ++id)
+                        t.First[size_t(id)] = CellsOf(names->Name(uint32_t(id)));
+                    Direct(t);
+                    if (first)
+                        ToMemo(*names, t);
+                }
                 it = FByNameTable.emplace(names.get(), std::move(t)).first;
             }
             byId = &it->second.First;
@@ -280,18 +306,43 @@ private:
         const uint32_t e = FFound[size_t(ASlot) * 2];
         return e != kAbsent ? e : FFound[size_t(ASlot) * 2 + 1];
     }
-    // The cells of FFound a name of a file fills (slot * 2, + 1 for an older
-    // name): a chain through FCells, made once per name table.
-    struct TCell {
-        int Cell;
-        int Next;  // -1 ends the chain
-    };
     struct TIdTargets {
         std::shared_ptr<const TShtFieldNames> Names;  // kept so its address is never another table's
         std::vector<int> First;                       // by name id: the chain's first cell, -1 for none
         std::vector<int> Direct;                      // by name id: the slot it alone fills, standing alone; -1
         std::vector<uint8_t> SlotDirect;              // by slot: some id's Direct
     };
+    bool FromMemo(const TShtFieldNames& ANames, TIdTargets& ATargets)
+    {
+        std::shared_ptr<const TTableMemo> memo;
+        {
+            std::lock_guard<std::mutex> g(FCore->MemoLock);
+            memo = FCore->Memo;
+        }
+        if (!memo || memo->Names.size() != size_t(ANames.Count()))
+            return false;
+        for (size_t id = 0; id < memo->Names.size(); ++id)
+            if (memo->Names[id] != ANames.Name(uint32_t(id)))
+                return false;
+        ATargets.First = memo->First;
+        FCells = memo->Cells;
+        ATargets.Direct = memo->Direct;
+        ATargets.SlotDirect = memo->SlotDirect;
+        return true;
+    }
+    void ToMemo(const TShtFieldNames& ANames, const TIdTargets& ATargets) const
+    {
+        auto memo = std::make_shared<TTableMemo>();
+        memo->Names.reserve(size_t(ANames.Count()));
+        for (int id = 0; id < ANames.Count(); ++id)
+            memo->Names.push_back(ANames.Name(uint32_t(id)));
+        memo->First = ATargets.First;
+        memo->Cells = FCells;
+        memo->Direct = ATargets.Direct;
+        memo->SlotDirect = ATargets.SlotDirect;
+        std::lock_guard<std::mutex> g(FCore->MemoLock);
+        FCore->Memo = std::move(memo);
+    }
     // The ids of ATargets that fill one cell, a slot's own name's, of a slot
     // standing alone that no other id fills.
     void Direct(TIdTargets& ATargets) const

@@ -522,6 +522,14 @@ bool TRvDokDane::SetUtf8At(const TFieldPlace& APlace, const char* AText, size_t 
         return true;
     }
 #endif
+    return SetUtf8Decoded(APlace, AText, ASize);
+}
+
+// apart from SetUtf8At, whose short path then needs few registers saved
+[[gnu::noinline]] bool TRvDokDane::SetUtf8Decoded(const TFieldPlace& APlace, const char* AText, size_t ASize)
+{
+    const int len = APlace.Len;
+    char16_t* dst = FField.data() + APlace.BufPos;
     const int written = DecodeUtf8(AText, ASize, dst, len);
     if (written < 0)
         return false;

@@ -142,6 +142,8 @@ private:
     void CheckIndex(int AIndex) const;
     // After AWritten characters went to a field's place: its owner's used length.
     void SetUsedAt(const TFieldPlace& APlace, int AWritten);
+    // SetUtf8At's decoding loop; the field's range is checked
+    bool SetUtf8Decoded(const TFieldPlace& APlace, const char* AText, size_t ASize);
     void WriteUsedLength(uint16_t ABufPos, int32_t ALength);
     int32_t ReadUsedLength(uint16_t ABufPos) const;
     // units [APos, APos + ALen) must lie in the buffer

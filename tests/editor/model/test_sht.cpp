@@ -487,6 +487,37 @@ TEST(ShtReader, FieldsStoredAsTheyAreReadMatchTheTree)
         EXPECT_EQ(l->GetItems(d)->GetStr(8), p001[d]) << d;
     EXPECT_EQ(l->GetItems(2)->GetStr(2), QStringLiteral("f"));
     EXPECT_EQ(l->GetItems(4)->GetStr(2), QStringLiteral("h"));
+
+    // layouts read from one structure file share what was made of the last
+    // file's names: files naming the same fields, in another order, others
+    QTemporaryDir dir;
+    const QString wsp = dir.filePath(QStringLiteral("t.wsp"));
+    layout()->SaveToFile(wsp);
+    const char* const again[] = {
+        "<Skoroszyt Id=\"T\"><Dokumenty><Dokument A=\"1\" P001=\"2\" B=\"3\"/></Dokumenty></Skoroszyt>",
+        "<Skoroszyt Id=\"T\"><Dokumenty><Dokument A=\"4\" P001=\"5\" B=\"6\"/></Dokumenty></Skoroszyt>",
+        "<Skoroszyt Id=\"T\"><Dokumenty><Dokument P001=\"7\" A=\"8\" B=\"9\"/></Dokumenty></Skoroszyt>",
+        "<Skoroszyt Id=\"T\"><Dokumenty><Dokument A=\"a\" P_01=\"b\" B=\"c\"/></Dokumenty></Skoroszyt>",
+        "<Skoroszyt Id=\"T\"><Dokumenty><Dokument A=\"d\" P001=\"e\" B1=\"f\"/></Dokumenty></Skoroszyt>",
+        "<Skoroszyt Id=\"T\"><Dokumenty><Dokument A=\"g\" P001=\"h\" B=\"i\"/></Dokumenty></Skoroszyt>",
+    };
+    const char* const expected[][3] = {{"1", "2", "3"}, {"4", "5", "6"}, {"8", "7", "9"},
+                                       {"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}};
+    for (size_t k = 0; k < std::size(again); ++k) {
+        auto file = std::make_unique<TDocumentsList>();
+        auto read = std::make_unique<TBufElemList>();
+        read->LoadFromFile(wsp);
+        read->FindVirtualBinds();
+        file->SetStructInfo(read.release());
+        file->SetDocumentId(QStringLiteral("T"));
+        TRvDocumentShtDataLoader fileLoader;
+        fileLoader.SetDocumentData(file.get());
+        fileLoader.LoadFromBytes(QByteArray(again[k]));
+        ASSERT_EQ(file->GetCount(), 1) << again[k];
+        EXPECT_EQ(file->GetItems(0)->GetStr(1), QString::fromLatin1(expected[k][0])) << again[k];
+        EXPECT_EQ(file->GetItems(0)->GetStr(8), QString::fromLatin1(expected[k][1])) << again[k];
+        EXPECT_EQ(file->GetItems(0)->GetStr(3).left(1), QString::fromLatin1(expected[k][2])) << again[k];
+    }
 }
 
 // A wagon list saved by the program reads back field for field: values
