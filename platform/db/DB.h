@@ -129,13 +129,17 @@ private:
     // Takes `capacity` values' room (not constructed) that outlives these values.
     void UseRoom(Variant* room, qsizetype capacity);
     void Grow(qsizetype capacity);
-    bool OwnsArray() const { return FData && FData != FRoom; }
+    bool OwnsArray() const { return FOwnsArray; }
+    static constexpr qsizetype MaxCount = 0x7fffffff;
 
-    Variant* FData = nullptr;
-    Variant* FRoom = nullptr;  // the room in the record's block, if any
-    qsizetype FSize = 0;
-    qsizetype FCapacity = 0;
+    // Sixteen bytes: a table holds one of these a row. Counts are those of a
+    // record's fields.
+    Variant* FData = nullptr;    // the record's room, an array of our own, or nothing
+    int FSize = 0;
+    unsigned FCapacity : 31 = 0;
+    unsigned FOwnsArray : 1 = 0;  // FData is an array of our own
 };
+static_assert(sizeof(TRecordValues) == 16);
 
 // One record of the store: field values by slot, plus a stable id that
 // bookmarks refer to.
