@@ -37,17 +37,24 @@ TFieldType FieldTypeFromName(const QString& name)
     return ftUnknown;
 }
 
-bool IsStringFieldType(TFieldType t)
+namespace {
+// inline for the paths that store a value
+inline bool IsTextType(TFieldType t)
 {
     return t == ftString || t == ftFixedChar || t == ftWideString || t == ftFixedWideChar || t == ftMemo ||
            t == ftWideMemo || t == ftFmtMemo || t == ftGuid;
 }
 
-bool IsIntegerFieldType(TFieldType t)
+inline bool IsIntegralType(TFieldType t)
 {
     return t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc || t == ftLargeint ||
            t == ftLongWord || t == ftShortint || t == ftByte;
 }
+}  // namespace
+
+bool IsStringFieldType(TFieldType t) { return IsTextType(t); }
+
+bool IsIntegerFieldType(TFieldType t) { return IsIntegralType(t); }
 
 bool IsFloatFieldType(TFieldType t)
 {
@@ -182,6 +189,29 @@ void TField::CheckCanModify() const
         FDataSet->DatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
 }
 
+Variant TField::CoerceInteger(int64_t v) const
+{
+    int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    TVarType vt = varInteger;
+    switch (FDataType) {
+    case ftSmallint: lo = -32768; hi = 32767; vt = varSmallint; break;
+    case ftWord: lo = 0; hi = 65535; vt = varWord; break;
+    case ftShortint: lo = -128; hi = 127; vt = varShortInt; break;
+    case ftByte: lo = 0; hi = 255; vt = varByte; break;
+    case ftLongWord: lo = 0; hi = std::numeric_limits<uint32_t>::max(); vt = varLongWord; break;
+    case ftLargeint: lo = std::numeric_limits<int64_t>::min(); hi = std::numeric_limits<int64_t>::max(); vt = varInt64; break;
+    default: break;
+    }
+    if (!FMinValue.IsClear() || !FMaxValue.IsClear()) {
+        if (!FMinValue.IsClear()) lo = std::max(lo, FMinValue.ToInt64());
+        if (!FMaxValue.IsClear()) hi = std::min(hi, FMaxValue.ToInt64());
+    }
+    if (v < lo || v > hi)
+        throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+                                 .arg(v).arg(DisplayName()).arg(lo).arg(hi));
+    return Variant::FromInteger(v, vt);
+}
+
 Variant TField::Coerce(Variant value) const
 {
     if (value.IsClear())
@@ -209,25 +239,7 @@ Variant TField::Coerce(Variant value) const
             } else {
                 v = value.ToInt64();
             }
-            int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
-            TVarType vt = varInteger;
-            switch (FDataType) {
-            case ftSmallint: lo = -32768; hi = 32767; vt = varSmallint; break;
-            case ftWord: lo = 0; hi = 65535; vt = varWord; break;
-            case ftShortint: lo = -128; hi = 127; vt = varShortInt; break;
-            case ftByte: lo = 0; hi = 255; vt = varByte; break;
-            case ftLongWord: lo = 0; hi = std::numeric_limits<uint32_t>::max(); vt = varLongWord; break;
-            case ftLargeint: lo = std::numeric_limits<int64_t>::min(); hi = std::numeric_limits<int64_t>::max(); vt = varInt64; break;
-            default: break;
-            }
-            if (!FMinValue.IsClear() || !FMaxValue.IsClear()) {
-                if (!FMinValue.IsClear()) lo = std::max(lo, FMinValue.ToInt64());
-                if (!FMaxValue.IsClear()) hi = std::min(hi, FMaxValue.ToInt64());
-            }
-            if (v < lo || v > hi)
-                throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                                         .arg(v).arg(DisplayName()).arg(lo).arg(hi));
-            return Variant::FromInteger(v, vt);
+            return CoerceInteger(v);
         }
         switch (FDataType) {
         case ftFloat: case ftFMTBcd: case ftSingle: case ftExtended: {
@@ -288,12 +300,72 @@ Variant TField::Coerce(Variant value) const
     return value;
 }
 
+inline TRecordBuffer* TField::DirectBuffer() const
+{
+    // what CheckCanModify and StoreValue would find, asked in their order's
+    // cheapest form: a data field of the row being edited or inserted, read
+    // through no other buffer, with no validation to undo
+    const TDataSet* ds = FDataSet;
+    if (!ds || FFieldKind != fkData || FReadOnly || FSlot < 0 || OnValidate)
+        return nullptr;
+    if ((ds->FState != dsInsert && ds->FState != dsEdit) || ds->FTempBuffer || !ds->FEditBuffer)
+        return nullptr;
+    return ds->FEditBuffer.get();
+}
+
+inline bool TField::TextFits(const Variant& value) const
+{
+    if (value.VarType() != varUString || !IsTextType(FDataType))
+        return false;
+    const bool truncates = (FDataType == ftString || FDataType == ftWideString || FDataType == ftFixedChar ||
+                            FDataType == ftFixedWideChar) && FSize > 0;
+    return !truncates || value.UnicodeText()->size() <= FSize;
+}
+
+inline bool TField::PlainInteger(const Variant& value) const
+{
+    // the range check of Coerce needs no conversion of a bound
+    return value.IsOrdinal() && value.VarType() != varBoolean && IsIntegralType(FDataType) &&
+           FMinValue.IsClear() && FMaxValue.IsClear();
+}
+
+inline void TField::StoreInteger(Variant& slot, const Variant& value) const
+{
+    // an Integer for an Integer field within its range is the value Coerce
+    // would make again
+    const int64_t v = value.ToInt64();
+    if (FDataType == ftInteger && value.VarType() == varInteger && v >= std::numeric_limits<int32_t>::min() &&
+        v <= std::numeric_limits<int32_t>::max())
+        slot = value;
+    else
+        slot = CoerceInteger(v);
+}
+
 void TField::SetValue(const Variant& value)
 {
+    // the usual cases of filling a row go straight into its slot, converted
+    // as Coerce would convert them
+    if (TRecordBuffer* buf = DirectBuffer()) {
+        if (TextFits(value)) {
+            // a new row's short text is copied beside the store's other texts
+            // rather than shared with the caller's
+            const QString& text = *value.UnicodeText();
+            TDataSet* ds = FDataSet;
+            if (ds->FState == dsInsert && ds->FStore && !text.isEmpty() && text.size() <= TTextChunks::ShortText)
+                buf->Values[FSlot] = Variant(ds->FStore->Texts.Copy(text));
+            else
+                buf->Values[FSlot] = value;
+            ds->FieldChanged(this);
+            return;
+        }
+        if (PlainInteger(value)) {
+            StoreInteger(buf->Values[FSlot], value);
+            FDataSet->FieldChanged(this);
+            return;
+        }
+    }
     CheckCanModify();
     Variant v = Coerce(value);
-    // a new row's short text is copied beside the store's other texts
-    // rather than shared with the caller's
     if (FDataSet->FState == dsInsert && FDataSet->FStore && v.VarType() == varUString)
         if (const QString* text = v.UnicodeText(); !text->isEmpty() && text->size() <= TTextChunks::ShortText)
             v = Variant(FDataSet->FStore->Texts.Copy(*text));
@@ -302,6 +374,18 @@ void TField::SetValue(const Variant& value)
 
 void TField::SetValue(Variant&& value)
 {
+    if (TRecordBuffer* buf = DirectBuffer()) {
+        if (TextFits(value)) {
+            buf->Values[FSlot] = std::move(value);
+            FDataSet->FieldChanged(this);
+            return;
+        }
+        if (PlainInteger(value)) {
+            StoreInteger(buf->Values[FSlot], value);
+            FDataSet->FieldChanged(this);
+            return;
+        }
+    }
     CheckCanModify();
     StoreValue(Coerce(std::move(value)));
 }

@@ -130,13 +130,17 @@ private:
     // Takes `capacity` values' room (not constructed) that outlives these values.
     void UseRoom(Variant* room, qsizetype capacity);
     void Grow(qsizetype capacity);
-    bool OwnsArray() const { return FData && FData != FRoom; }
+    bool OwnsArray() const { return FOwnsArray; }
+    static constexpr qsizetype MaxCount = 0x7fffffff;
 
-    Variant* FData = nullptr;
-    Variant* FRoom = nullptr;  // the room in the record's block, if any
-    qsizetype FSize = 0;
-    qsizetype FCapacity = 0;
+    // Sixteen bytes: a table holds one of these a row. Counts are those of a
+    // record's fields.
+    Variant* FData = nullptr;    // the record's room, an array of our own, or nothing
+    int FSize = 0;
+    unsigned FCapacity : 31 = 0;
+    unsigned FOwnsArray : 1 = 0;  // FData is an array of our own
 };
+static_assert(sizeof(TRecordValues) == 16);
 
 // One record of the store: field values by slot, plus a stable id that
 // bookmarks refer to.
@@ -303,10 +307,24 @@ protected:
     virtual void SetTextDefault(const QString& text);
     // Converts a value to the field's type, raising the field's error texts.
     // Taken by value: a value already of the field's type is moved through.
-    virtual Variant Coerce(Variant value) const;
+    // Not virtual: setting a value converts the usual cases the same way
+    // without calling it.
+    Variant Coerce(Variant value) const;
 
 private:
     friend class TDataSet;
+    // An integer in the field's integer type, within its range.
+    Variant CoerceInteger(int64_t v) const;
+    // The record a value set now is stored into without the general checks
+    // (see SetValue); nullptr when they must run.
+    TRecordBuffer* DirectBuffer() const;
+    // Whether Coerce keeps the value as it is (a Unicode text that fits a
+    // text field), or makes it an integer of the field's type with no bound
+    // of its own to convert.
+    bool TextFits(const Variant& value) const;
+    bool PlainInteger(const Variant& value) const;
+    // Stores a value PlainInteger accepts as Coerce converts it.
+    void StoreInteger(Variant& slot, const Variant& value) const;
     // Stores a value already converted to the field's type.
     void StoreValue(Variant&& value);
     TDataSet* FDataSet = nullptr;

@@ -593,6 +593,9 @@ void TDataSet::StoreChanged()
 
 void TDataSet::NotifyOtherStoreUsers(const TRecordPtr& inserted)
 {
+    // a table with no clone, the usual case, has nobody to tell
+    if (FStore->Users.size() == 1 && FStore->Users.constFirst() == this)
+        return;
     const QList<TDataSet*> users = FStore->Users;  // handlers may change the list
     for (TDataSet* other : users)
         if (other != this && other->Active()) {
@@ -1056,7 +1059,8 @@ void TDataSet::Post()
         // InternalPost may have given the row its id already
         if (rec->Id == 0)
             rec->Id = FStore->NextId++;
-        added = rec;
+        if (FStore->Users.size() > 1)
+            added = rec;
         QVector<TRecordPtr>& rows = FStore->Rows;
         // A view of every row in store order shares the store's list (see
         // RebuildView); the new row goes at the same place in both, so the

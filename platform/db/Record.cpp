@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 // ---------------------------------------------------------------- values
@@ -30,25 +31,29 @@ TRecordValues::~TRecordValues()
 void TRecordValues::UseRoom(Variant* room, qsizetype capacity)
 {
     // only on a record just made: nothing held yet
-    FData = FRoom = room;
-    FCapacity = capacity;
+    FData = room;
+    FCapacity = unsigned(capacity);
+    FOwnsArray = false;
     FSize = 0;
 }
 
 void TRecordValues::Grow(qsizetype capacity)
 {
+    if (capacity > MaxCount)
+        throw std::length_error("TRecordValues: too many values");
     auto* data = static_cast<Variant*>(::operator new(size_t(capacity) * sizeof(Variant)));
     std::uninitialized_move_n(FData, FSize, data);
     std::destroy_n(FData, FSize);
     if (OwnsArray())
         ::operator delete(FData);
     FData = data;
-    FCapacity = capacity;
+    FCapacity = unsigned(capacity);
+    FOwnsArray = true;
 }
 
 void TRecordValues::reserve(qsizetype capacity)
 {
-    if (capacity > FCapacity)
+    if (capacity > qsizetype(FCapacity))
         Grow(capacity);
 }
 
@@ -56,20 +61,20 @@ void TRecordValues::resize(qsizetype size)
 {
     if (size < 0)
         size = 0;
-    if (size > FCapacity)
+    if (size > qsizetype(FCapacity))
         Grow(size);
     if (size > FSize)
         std::uninitialized_value_construct_n(FData + FSize, size - FSize);
     else
         std::destroy_n(FData + size, FSize - size);
-    FSize = size;
+    FSize = int(size);
 }
 
 TRecordValues& TRecordValues::operator=(const TRecordValues& other)
 {
     if (this == &other)
         return *this;
-    if (other.FSize > FCapacity) {
+    if (other.FSize > int(FCapacity)) {
         // no value kept: the old ones go before the new array is filled
         resize(0);
         Grow(other.FSize);
@@ -95,12 +100,14 @@ TRecordValues& TRecordValues::operator=(TRecordValues&& other)
             ::operator delete(FData);
         FData = std::exchange(other.FData, nullptr);
         FSize = std::exchange(other.FSize, 0);
-        FCapacity = std::exchange(other.FCapacity, 0);
-        other.FRoom = nullptr;
+        FCapacity = other.FCapacity;
+        FOwnsArray = true;
+        other.FCapacity = 0;
+        other.FOwnsArray = false;
         return *this;
     }
     // values in the other's room move one by one
-    if (other.FSize > FCapacity) {
+    if (other.FSize > int(FCapacity)) {
         resize(0);
         Grow(other.FSize);
     }
@@ -118,17 +125,24 @@ TRecordValues& TRecordValues::operator=(TRecordValues&& other)
 // ---------------------------------------------------------------- records
 
 namespace {
-// Gives the shared pointer's block room for the record's values after it,
-// and tells where that room begins.
+// What the next record allocation is for: the number of values to make room
+// for, and where that room began. Set by NewRecord around the one
+// allocation, so the allocator has no state of its own and the shared
+// pointer's block keeps no copy of it (sixteen bytes less a row).
+struct TRecordRequest {
+    qsizetype slotCount = 0;
+    Variant* room = nullptr;
+};
+thread_local TRecordRequest tRecordRequest;
+
+// Gives the shared pointer's block room for the record's values after it.
 template <class T>
 struct TRecordAllocator {
     using value_type = T;
-    qsizetype slotCount = 0;
-    Variant** room = nullptr;
 
-    TRecordAllocator(qsizetype s, Variant** r) : slotCount(s), room(r) {}
+    TRecordAllocator() = default;
     template <class U>
-    TRecordAllocator(const TRecordAllocator<U>& o) : slotCount(o.slotCount), room(o.room) {}
+    TRecordAllocator(const TRecordAllocator<U>&) {}
 
     static constexpr size_t HeadSize(size_t n)
     {
@@ -137,13 +151,14 @@ struct TRecordAllocator {
     T* allocate(size_t n)
     {
         static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-        char* block = static_cast<char*>(::operator new(HeadSize(n) + size_t(slotCount) * sizeof(Variant)));
-        *room = reinterpret_cast<Variant*>(block + HeadSize(n));
+        TRecordRequest& request = tRecordRequest;
+        char* block = static_cast<char*>(::operator new(HeadSize(n) + size_t(request.slotCount) * sizeof(Variant)));
+        request.room = reinterpret_cast<Variant*>(block + HeadSize(n));
         return reinterpret_cast<T*>(block);
     }
     void deallocate(T* p, size_t) noexcept { ::operator delete(p); }
     template <class U>
-    bool operator==(const TRecordAllocator<U>& o) const { return slotCount == o.slotCount; }
+    bool operator==(const TRecordAllocator<U>&) const { return true; }
 };
 }  // namespace
 
@@ -151,9 +166,12 @@ TRecordPtr NewRecord(qsizetype slotCount)
 {
     if (slotCount < 0)
         slotCount = 0;
-    Variant* room = nullptr;
-    TRecordPtr record = std::allocate_shared<TRecordBuffer>(TRecordAllocator<TRecordBuffer>(slotCount, &room));
-    record->Values.UseRoom(room, slotCount);
+    if (slotCount > TRecordValues::MaxCount)
+        throw std::length_error("NewRecord: too many values");
+    TRecordRequest& request = tRecordRequest;
+    request.slotCount = slotCount;
+    TRecordPtr record = std::allocate_shared<TRecordBuffer>(TRecordAllocator<TRecordBuffer>());
+    record->Values.UseRoom(request.room, slotCount);
     record->Values.resize(slotCount);
     return record;
 }

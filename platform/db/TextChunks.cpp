@@ -71,7 +71,7 @@ QString TTextChunks::Take(qsizetype used)
     return QString(QString::DataPointer(static_cast<TBlock*>(FBlock), text, used));
 }
 
-QString TTextChunks::Copy(QStringView text)
+QString TTextChunks::CopyElsewhere(QStringView text)
 {
     char16_t* room = Reserve(text.size());
     std::copy_n(text.utf16(), text.size(), room);

@@ -11,6 +11,7 @@
 // any shared QString is. One maker serves one thread.
 
 #include <QString>
+#include <algorithm>
 
 class TTextChunks {
 public:
@@ -24,12 +25,27 @@ public:
     char16_t* Reserve(qsizetype units);
     // The first `used` units of the room Reserve gave (used <= units) as a text.
     QString Take(qsizetype used);
-    // A copy of a text (a null text for an empty one).
-    QString Copy(QStringView text);
+    // A copy of a text (a null text for an empty one). Inline: a table
+    // filled row by row copies most of its texts into the block at hand.
+    QString Copy(QStringView text)
+    {
+        const qsizetype n = text.size();
+        if (n > 0 && n <= ShortText && FEnd - FNext > n) {
+            char16_t* room = FNext;
+            std::copy_n(text.utf16(), n, room);
+            room[n] = 0;
+            FNext += n + 1;
+            ++FHanded;  // one of the references taken with the block
+            return QString(QString::DataPointer(static_cast<QTypedArrayData<char16_t>*>(FBlock), room, n));
+        }
+        return CopyElsewhere(text);
+    }
     // Texts of up to this many units share blocks; longer ones get their own.
     static constexpr qsizetype ShortText = 512;
 
 private:
+    // Copy of a text that is empty or does not fit the block at hand.
+    QString CopyElsewhere(QStringView text);
     void Release();
     // The largest block holds this many units: a short text leaves at most a
     // quarter of it unused. The first block is small.

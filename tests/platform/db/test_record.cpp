@@ -1,6 +1,7 @@
 #include "platform/db/DB.h"
 #include "platform/db/MemTable.h"
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -102,6 +103,119 @@ TEST(RecordValues, RowsKeepTheirValuesThroughEditsCancelsAndPosts)
         ASSERT_EQ(t.FieldByName("Nr")->AsString(), i == 10 ? QStringLiteral("drugi") : QStringLiteral("W%1").arg(i));
         ASSERT_EQ(t.FieldByName("Masa")->AsInteger(), i == 10 ? 7 : 1000 + i);
     }
+}
+
+// A value set into a row being inserted or edited is stored as the field's
+// conversion makes it, whichever way it is given (a copy or taken over) and
+// whatever short way the store takes: the type and value kept, the text cut
+// at the field's size, an integer out of the field's range refused with the
+// row's value left as it was.
+TEST(RecordValues, ValuesSetWhileInsertingOrEditingAreStoredAsConverted)
+{
+    struct Case {
+        const char* name;
+        TFieldType type;
+        int size;
+        Variant minValue, maxValue;
+        Variant value;
+        TVarType storedType;  // varEmpty: refused
+        Variant stored;
+    };
+    const QString longText(600, u'x');
+    const Case cases[] = {
+        {"text that fits", ftString, 4, {}, {}, QStringLiteral("abcd"), varUString, QStringLiteral("abcd")},
+        {"text cut", ftString, 4, {}, {}, QStringLiteral("abcde"), varUString, QStringLiteral("abcd")},
+        {"empty text", ftWideString, 4, {}, {}, QString(), varUString, QString()},
+        {"long text in a memo", ftWideMemo, 0, {}, {}, longText, varUString, longText},
+        {"long text of no size", ftString, 0, {}, {}, longText, varUString, longText},
+        {"number into text", ftString, 3, {}, {}, 12345, varUString, QStringLiteral("123")},
+        {"ANSI text into text", ftString, 8, {}, {}, Variant::FromAnsiString("abc"), varUString, QStringLiteral("abc")},
+        {"integer", ftInteger, 0, {}, {}, 42, varInteger, 42},
+        {"Int64 into integer", ftInteger, 0, {}, {}, Variant(int64_t(-7)), varInteger, -7},
+        {"wide Integer refused", ftInteger, 0, {}, {}, Variant::FromInteger(int64_t(1) << 33, varInteger), varEmpty, {}},
+        {"integer into smallint", ftSmallint, 0, {}, {}, 7, varSmallint, 7},
+        {"smallint out of range", ftSmallint, 0, {}, {}, 40000, varEmpty, {}},
+        {"word below zero", ftWord, 0, {}, {}, -1, varEmpty, {}},
+        {"large integer", ftLargeint, 0, {}, {}, Variant(int64_t(1) << 40), varInt64, Variant(int64_t(1) << 40)},
+        {"LongWord into integer", ftInteger, 0, {}, {}, Variant(5u), varInteger, 5},
+        {"Boolean into integer", ftInteger, 0, {}, {}, true, varInteger, -1},
+        {"text into integer", ftInteger, 0, {}, {}, QStringLiteral("17"), varInteger, 17},
+        {"above the field's maximum", ftInteger, 0, {}, 10, 11, varEmpty, {}},
+        {"within the field's bounds", ftInteger, 0, 5, 10, 10, varInteger, 10},
+        {"Null into integer", ftInteger, 0, {}, {}, Variant::Null(), varNull, Variant::Null()},
+    };
+    const Variant before = QStringLiteral("before");
+    for (const Case& c : cases)
+        for (const bool editing : {false, true})
+            for (const bool taken : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (editing ? ", editing" : ", inserting") +
+                             (taken ? ", taken over" : ", copied"));
+                TMemTable t;
+                t.FieldDefs().Add("Pole", c.type, c.size);
+                t.FieldDefs().Add("Stare", ftString, 10);
+                t.CreateDataSet();
+                TField* f = t.FieldByName("Pole");
+                f->SetMinValue(c.minValue);
+                f->SetMaxValue(c.maxValue);
+                t.AppendRecord({Variant(), before});
+                if (editing)
+                    t.Edit();
+                else
+                    t.Append();
+                Variant value = c.value;
+                auto set = [&] {
+                    if (taken)
+                        f->SetValue(std::move(value));
+                    else
+                        f->SetValue(std::as_const(value));
+                };
+                if (c.storedType == varEmpty) {
+                    EXPECT_THROW(set(), EDatabaseError);
+                    EXPECT_TRUE(f->IsNull());
+                    continue;
+                }
+                set();
+                EXPECT_EQ(t.Modified(), true);
+                t.Post();
+                const Variant* stored = f->PeekValue();
+                ASSERT_NE(stored, nullptr);
+                EXPECT_EQ(stored->VarType(), c.storedType);
+                EXPECT_TRUE(*stored == c.stored) << stored->ToString().toStdString();
+                EXPECT_EQ(t.RecordCount(), editing ? 1 : 2);
+                t.First();
+                EXPECT_EQ(t.FieldByName("Stare")->AsString(), before.ToString());
+            }
+}
+
+// A field that may not be changed refuses a value however the row is being
+// filled, and a validation that raises leaves the value before it.
+TEST(RecordValues, FieldsThatRefuseAValueKeepTheirOwn)
+{
+    TMemTable t;
+    t.FieldDefs().Add("Nr", ftString, 12);
+    t.FieldDefs().Add("Masa", ftInteger);
+    t.CreateDataSet();
+    t.AppendRecord({QStringLiteral("W1"), 10});
+    TField* nr = t.FieldByName("Nr");
+    TField* masa = t.FieldByName("Masa");
+    nr->SetReadOnly(true);
+    t.Edit();
+    EXPECT_THROW(nr->SetValue(Variant(QStringLiteral("W2"))), EDatabaseError);
+    EXPECT_THROW(nr->SetAsString(QStringLiteral("W2")), EDatabaseError);
+    masa->OnValidate = [](TField* f) {
+        if (f->AsInteger() < 0)
+            throw EDatabaseError(QStringLiteral("ujemna"));
+    };
+    EXPECT_THROW(masa->SetValue(Variant(-1)), EDatabaseError);
+    EXPECT_EQ(masa->AsInteger(), 10);
+    masa->SetValue(Variant(20));
+    t.Post();
+    EXPECT_EQ(nr->AsString(), QStringLiteral("W1"));
+    EXPECT_EQ(masa->AsInteger(), 20);
+    t.Append();
+    EXPECT_THROW(nr->SetAsString(QStringLiteral("W3")), EDatabaseError);
+    t.Cancel();
+    EXPECT_EQ(t.RecordCount(), 1);
 }
 
 } // namespace

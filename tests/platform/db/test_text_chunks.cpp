@@ -64,4 +64,30 @@ TEST(TextChunks, RoomNotTakenIsReused)
     EXPECT_EQ(b.constData(), a.constData() + 4);
 }
 
+// Copies of every length around a block's end and the short-text limit keep
+// their characters and zero, mixed with texts made through Reserve, and all
+// outlive their maker (each holds its own reference to its block).
+TEST(TextChunks, CopiesAroundBlockEndsAndTheShortLimit)
+{
+    const qsizetype lengths[] = {0, 1, 2, 30, 31, 32, 63, 64, 65, TTextChunks::ShortText - 1, TTextChunks::ShortText,
+                                 TTextChunks::ShortText + 1, 3, 1000, 5};
+    QStringList texts, expected;
+    auto chunks = std::make_unique<TTextChunks>();
+    for (int round = 0; round < 40; ++round)
+        for (qsizetype n : lengths) {
+            QString text(n, QChar(char16_t(u'a' + (round + n) % 26)));
+            expected << text;
+            texts << (round % 3 == 2 ? Make(*chunks, text) : chunks->Copy(text));
+        }
+    chunks.reset();
+    ASSERT_EQ(texts.size(), expected.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        ASSERT_EQ(texts[i], expected[i]) << i;
+        ASSERT_EQ(texts[i].isNull(), expected[i].isEmpty()) << i;
+        if (!texts[i].isEmpty())
+            ASSERT_EQ(texts[i].utf16()[texts[i].size()], 0) << i;
+    }
+    texts.clear();  // every block goes with its last text
+}
+
 } // namespace
