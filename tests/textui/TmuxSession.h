@@ -39,12 +39,24 @@ public:
         return QString::fromUtf8(p.readAllStandardOutput());
     }
     QString Screen() { return Run({"capture-pane", "-p", "-t", "t"}); }
-    // Polls the screen until the condition holds (up to 20 s).
+    // Polls the screen until the condition holds (up to 20 s). Once it holds,
+    // waits for the screen to stop changing (up to 1 s more): a window's
+    // title can reach tmux before the rest of the same redraw, and callers
+    // read the screen right after the wait.
     bool WaitUntil(const std::function<bool(const QString&)>& ok)
     {
         for (int i = 0; i < 400; ++i) {
-            if (ok(Screen()))
+            QString s = Screen();
+            if (ok(s)) {
+                for (int j = 0; j < 20; ++j) {
+                    QThread::msleep(25);
+                    QString again = Screen();
+                    if (again == s)
+                        break;
+                    s = std::move(again);
+                }
                 return true;
+            }
             QThread::msleep(50);
         }
         return false;

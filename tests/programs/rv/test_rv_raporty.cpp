@@ -51,7 +51,7 @@ TEST_F(RvReport, TheTickedWagonsOfTheWorkbookBecomeAPdfReport)
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Generowanie raportu..."))) << t.Screen().toStdString();
     t.Keys({"t"});
     ASSERT_TRUE(t.WaitFor(kTitle)) << t.Screen().toStdString();
-    EXPECT_TRUE(t.Screen().contains(QStringLiteral("Dostępne raporty")));
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Dostępne raporty"))) << t.Screen().toStdString();
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Wykaz wagonów"))) << t.Screen().toStdString();
     t.Keys({"M-d"});
     // one row per wagon of the three documents, all ticked
