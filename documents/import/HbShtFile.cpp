@@ -1,7 +1,49 @@
 #include "documents/import/HbShtFile.h"
 
+#include "documents/workbook/uShtWorkbookStream.h"
 #include "documents/workbook/uShtWorkbookXml.h"
+#include <iterator>
 #include <pugixml.hpp>
+
+namespace {
+
+// The root's "Id" of each kind of electronic note and the element of its data.
+const struct {
+    const char* id;
+    const char* cls;
+} kNoteClasses[] = {{"ELPDocCountry", "TELPCountryData"}, {"ELPDocCIM", "TELPCIMData"}, {"ELPDocSMGS", "TELPSMGSData"}};
+
+// Index into kNoteClasses of the note a workbook's id names; -1 for none.
+int NoteClassOf(const QString& AId)
+{
+    int found = -1;
+    for (int i = 0; i < int(std::size(kNoteClasses)); ++i)
+        if (AId.compare(QLatin1String(kNoteClasses[i].id), Qt::CaseInsensitive) == 0)
+            found = i;
+    return found;
+}
+
+// Through pugixml's tree: the documents the streaming reader leaves to it.
+bool ReadTree(const QByteArray& ABytes, bool AForceUtf8, QStringList& AIdArray)
+{
+    pugi::xml_document doc;
+    const pugi::xml_parse_result ok = doc.load_buffer(ABytes.constData(), size_t(ABytes.size()), pugi::parse_default,
+                                                      AForceUtf8 ? pugi::encoding_utf8 : pugi::encoding_auto);
+    if (!ok)
+        throw EShtXmlError(QString::fromUtf8(ok.description()));
+    const pugi::xpath_node root = doc.select_node("/Skoroszyt");
+    if (!root)
+        return false;
+    const int cls = NoteClassOf(QString::fromUtf8(root.node().attribute("Id").value()));
+    if (cls < 0)
+        return false;
+    const QByteArray path = QByteArray("/Skoroszyt/DocumentsData/Documents/") + kNoteClasses[cls].cls + "/ShipmentInfo";
+    for (const pugi::xpath_node& n : doc.select_nodes(path.constData()))
+        AIdArray << QString::fromUtf8(n.node().child("ShipmentId").text().get());
+    return true;
+}
+
+} // namespace
 
 bool THbSHTDocumentELPId::Read(TStream& AStream, QStringList& AIdArray)
 {
@@ -9,26 +51,25 @@ bool THbSHTDocumentELPId::Read(TStream& AStream, QStringList& AIdArray)
     AStream.SetPosition(0);
     bool forceUtf8 = false;
     const QByteArray bytes = ShtXmlToParsableBytes(AStream.ToBytes(), forceUtf8);
-    pugi::xml_document doc;
-    const pugi::xml_parse_result ok = doc.load_buffer(bytes.constData(), size_t(bytes.size()),
-                                                      pugi::parse_default, forceUtf8 ? pugi::encoding_utf8 : pugi::encoding_auto);
-    if (!ok)
-        throw EShtXmlError(QString::fromUtf8(ok.description()));
-    const pugi::xpath_node root = doc.select_node("/Skoroszyt");
-    if (!root)
+    static const TShtNoteTextsRequest request = [] {
+        TShtNoteTextsRequest r;
+        for (const auto& c : kNoteClasses)
+            r.Classes << QByteArray(c.cls);
+        r.Item = "ShipmentInfo";
+        r.Field = "ShipmentId";
+        return r;
+    }();
+    TShtNoteTexts note;
+    if (!ShtReadNoteTextsStream(bytes, forceUtf8, request, note))
+        return ReadTree(bytes, forceUtf8, AIdArray);
+    if (!note.RootIsWorkbook)
         return false;
-    const QString id = QString::fromUtf8(root.node().attribute("Id").value());
-    static const struct { const char* id; const char* cls; } map[] = {
-        {"ELPDocCountry", "TELPCountryData"}, {"ELPDocCIM", "TELPCIMData"}, {"ELPDocSMGS", "TELPSMGSData"}};
-    QByteArray cls;
-    for (const auto& m : map)
-        if (id.compare(QLatin1String(m.id), Qt::CaseInsensitive) == 0)
-            cls = m.cls;
-    if (cls.isEmpty())
+    const int cls = NoteClassOf(QString::fromUtf8(note.RootId));
+    if (cls < 0)
         return false;
-    const QByteArray path = "/Skoroszyt/DocumentsData/Documents/" + cls + "/ShipmentInfo";
-    for (const pugi::xpath_node& n : doc.select_nodes(path.constData()))
-        AIdArray << QString::fromUtf8(n.node().child("ShipmentId").text().get());
+    for (const TShtNoteTexts::TText& t : note.Texts)
+        if (t.Class == cls)
+            AIdArray << QString::fromUtf8(t.Text);
     return true;
 }
 

@@ -84,6 +84,12 @@ enum class TRole : uint8_t {
     Field,       // any other child of a sheet: a field of an old file
     FieldInner,  // inside such a field: its text counts
     Ignore,
+    // the path of a note's texts (see TShtNoteTextsRequest)
+    NoteData,       // "DocumentsData" in the root
+    NoteDocuments,  // "Documents" in it
+    NoteClass,      // one of the classes asked for, in it
+    NoteItem,       // the item asked for, in it
+    NoteField,      // its first field asked for: its first text counts
 };
 
 bool IsAsciiName(const char* AName, size_t ALength, const char* AAscii)
@@ -171,8 +177,9 @@ private:
 
 class TStreamReader {
 public:
-    TStreamReader(const char* AData, size_t ASize, const TShtSheetSink* ASink)
-        : p(AData), FEnd(AData + ASize), FSink(ASink)
+    TStreamReader(const char* AData, size_t ASize, const TShtSheetSink* ASink,
+                  const TShtNoteTextsRequest* ANoteRequest = nullptr, TShtNoteTexts* ANote = nullptr)
+        : p(AData), FEnd(AData + ASize), FSink(ASink), FNoteRequest(ANoteRequest), FNote(ANote)
     {
     }
     void Read(bool AUtf8Forced, TShtWorkbook& AOut);
@@ -218,11 +225,13 @@ private:
     void SkipPast(const char* ATerminator, size_t ALength);
     void SkipProcessingInstruction();
     void SkipComment();
-    void Cdata(bool AKeep);
+    void Cdata(TBytes* AOut);
     void Reference(TBytes& AOut);
     void AttributeValue(char AQuote, TBytes& AOut);
     void SkipAttributeValue(char AQuote);
-    void FieldText();
+    bool Text(TBytes& AOut);
+    void FieldText() { Text(FFieldText); }
+    void NoteText(bool ACdata);
     void SkipText();
     void CheckDeclaredEncoding();
     void Tree();
@@ -230,6 +239,7 @@ private:
     void Attribute(TRole ARole);
     void EndTag();
     TRole Decide(TRole AParent, const char* AName, size_t ALength);
+    TRole DecideNote(TRole AParent, const char* AName, size_t ALength);
     void Close(TRole ARole);
 
     const char* p;
@@ -249,6 +259,12 @@ private:
     std::vector<std::pair<QString, TBytes>> FFields;
     TBytes FFieldText;
     TBytes FScratch;
+    // a note's texts instead of the sheets: both set or both nil
+    const TShtNoteTextsRequest* const FNoteRequest;
+    TShtNoteTexts* const FNote;
+    int FNoteClass = 0;
+    bool FNoteFieldSeen = false, FNoteTaken = false, FRootIdTaken = false;
+    TBytes FNoteText;
 };
 
 void TStreamReader::SkipPast(const char* ATerminator, size_t ALength)
@@ -283,8 +299,8 @@ void TStreamReader::SkipComment()
     SkipPast("-->", 3);
 }
 
-// p at '!' after '<', known to start "![CDATA["
-void TStreamReader::Cdata(bool AKeep)
+// p at '!' after '<', known to start "![CDATA["; its text goes to AOut unless nil
+void TStreamReader::Cdata(TBytes* AOut)
 {
     p += 8;
     for (;;) {
@@ -296,15 +312,15 @@ void TStreamReader::Cdata(bool AKeep)
             return;
         }
         ++p;
-        if (!AKeep)
+        if (!AOut)
             continue;
         if (c == '\r') {
             // line ends as "\n", as in all content
             if (p < FEnd && *p == '\n')
                 ++p;
-            FFieldText += '\n';
+            *AOut += '\n';
         } else {
-            FFieldText += c;
+            *AOut += c;
         }
     }
 }
@@ -430,11 +446,12 @@ void TStreamReader::SkipAttributeValue(char AQuote)
     Expect(AQuote);
 }
 
-// Content of a field up to the next markup. A run of whitespace alone is no
-// text; line ends become "\n"; references are resolved.
-void TStreamReader::FieldText()
+// Content up to the next markup, appended to AOut; false (and nothing
+// appended) for a run of whitespace alone, which is no text node. Line ends
+// become "\n"; references are resolved.
+bool TStreamReader::Text(TBytes& AOut)
 {
-    const size_t mark = FFieldText.size();
+    const size_t mark = AOut.size();
     bool text = false;
     for (;;) {
         const char* run = p;
@@ -443,27 +460,44 @@ void TStreamReader::FieldText()
                 text = true;
             ++p;
         }
-        FFieldText.append(run, size_t(p - run));
+        AOut.append(run, size_t(p - run));
         if (p >= FEnd)
             Leave();
         const char c = *p;
         if (c == '<')
             break;
         if (c == '&') {
-            Reference(FFieldText);
+            Reference(AOut);
             text = true;
         } else if (c == '\r') {
             ++p;
             if (p < FEnd && *p == '\n')
                 ++p;
-            FFieldText += '\n';
+            AOut += '\n';
         } else {  // a zero byte
             Leave();
         }
     }
     if (!text)
-        FFieldText.resize(mark);
+        AOut.resize(mark);
+    return text;
 }
+
+// In a note's field: its first text node (character data, or a CDATA section
+// even when empty) is the item's text; the rest is passed over.
+void TStreamReader::NoteText(bool ACdata)
+{
+    FNoteText.clear();
+    if (ACdata)
+        Cdata(&FNoteText);
+    else if (!Text(FNoteText))
+        return;
+    FNoteTaken = true;
+    // items never nest: the last one is the one being read
+    FNote->Texts.back().Text = QByteArray(FNoteText.data(), qsizetype(FNoteText.size()));
+}
+
+
 
 void TStreamReader::SkipText()
 {
@@ -530,7 +564,7 @@ void TStreamReader::Read(bool AUtf8Forced, TShtWorkbook& AOut)
     }
     if (!element)
         Leave();
-    if (!FRootFound)
+    if (!FRootFound && !FNote)
         throw EShtXmlError(QString::fromLatin1(kShtNotAWorkbook));
     FOut.Plain = FPlain && FSheetsFound;
     AOut = std::move(FOut);
@@ -544,6 +578,8 @@ void TStreamReader::Tree()
         const TRole role = FOpen[FDepth - 1].Role;
         if (role == TRole::Field || role == TRole::FieldInner) {
             FieldText();
+        } else if (role == TRole::NoteField && !FNoteTaken) {
+            NoteText(false);
         } else {
             const char* text = p;
             SkipText();
@@ -562,7 +598,10 @@ void TStreamReader::Tree()
         } else if (c == '!') {
             if (StartsWith("![CDATA[", 8)) {
                 FPlain = FPlain && role != TRole::Sheets;
-                Cdata(role == TRole::Field || role == TRole::FieldInner);
+                if (role == TRole::NoteField && !FNoteTaken)
+                    NoteText(true);
+                else
+                    Cdata(role == TRole::Field || role == TRole::FieldInner ? &FFieldText : nullptr);
             }
             else
                 SkipComment();
@@ -574,6 +613,8 @@ void TStreamReader::Tree()
 
 TRole TStreamReader::Decide(TRole AParent, const char* AName, size_t ALength)
 {
+    if (FNote)
+        return DecideNote(AParent, AName, ALength);
     switch (AParent) {
     case TRole::Document:
         if (SameName(AName, ALength, "Skoroszyt")) {
@@ -608,6 +649,44 @@ TRole TStreamReader::Decide(TRole AParent, const char* AName, size_t ALength)
     case TRole::Field:
     case TRole::FieldInner:
         return TRole::FieldInner;
+    default:
+        return TRole::Ignore;
+    }
+}
+
+// The note's path only: every other element is passed over, the sheets too.
+TRole TStreamReader::DecideNote(TRole AParent, const char* AName, size_t ALength)
+{
+    const TShtNoteTextsRequest& r = *FNoteRequest;
+    switch (AParent) {
+    case TRole::Document:
+        FRootFound = true;
+        FNote->RootIsWorkbook = IsAsciiName(AName, ALength, "Skoroszyt");
+        return FNote->RootIsWorkbook ? TRole::Root : TRole::Ignore;
+    case TRole::Root:
+        return IsAsciiName(AName, ALength, "DocumentsData") ? TRole::NoteData : TRole::Ignore;
+    case TRole::NoteData:
+        return IsAsciiName(AName, ALength, "Documents") ? TRole::NoteDocuments : TRole::Ignore;
+    case TRole::NoteDocuments:
+        for (qsizetype i = 0; i < r.Classes.size(); ++i)
+            if (size_t(r.Classes[i].size()) == ALength && std::memcmp(AName, r.Classes[i].constData(), ALength) == 0) {
+                FNoteClass = int(i);
+                return TRole::NoteClass;
+            }
+        return TRole::Ignore;
+    case TRole::NoteClass:
+        if (size_t(r.Item.size()) == ALength && std::memcmp(AName, r.Item.constData(), ALength) == 0) {
+            FNote->Texts.append(TShtNoteTexts::TText{FNoteClass, QByteArray()});
+            FNoteFieldSeen = FNoteTaken = false;
+            return TRole::NoteItem;
+        }
+        return TRole::Ignore;
+    case TRole::NoteItem:
+        if (!FNoteFieldSeen && size_t(r.Field.size()) == ALength && std::memcmp(AName, r.Field.constData(), ALength) == 0) {
+            FNoteFieldSeen = true;
+            return TRole::NoteField;
+        }
+        return TRole::Ignore;
     default:
         return TRole::Ignore;
     }
@@ -724,6 +803,10 @@ void TStreamReader::Attribute(TRole ARole)
             }
         };
         if (ARole == TRole::Root) {
+            if (FNote && !FRootIdTaken && IsAsciiName(name, length, "Id")) {
+                FRootIdTaken = true;
+                FNote->RootId = QByteArray(FScratch.data(), qsizetype(FScratch.size()));
+            }
             set("Id", FHaveId, FOut.Id);
             set("Ilosc", FHaveCount, FOut.Count);
             set("Size", FHaveSize, FOut.Size);
@@ -801,6 +884,23 @@ bool ShtReadWorkbookStream(const QByteArray& ABytes, bool AUtf8Forced, TShtWorkb
         if (ASink)
             reader.ShareInput(ABytes);
         reader.Read(AUtf8Forced, AOut);
+        return true;
+    } catch (const TLeaveToTree&) {
+        return false;
+    }
+}
+
+bool ShtReadNoteTextsStream(const QByteArray& ABytes, bool AUtf8Forced, const TShtNoteTextsRequest& ARequest,
+                            TShtNoteTexts& AOut)
+{
+    if (ABytes.size() >= qsizetype(UINT32_MAX / 2))
+        return false;
+    try {
+        TShtNoteTexts note;
+        TShtWorkbook unused;
+        TStreamReader reader(ABytes.constData(), size_t(ABytes.size()), nullptr, &ARequest, &note);
+        reader.Read(AUtf8Forced, unused);
+        AOut = std::move(note);
         return true;
     } catch (const TLeaveToTree&) {
         return false;
