@@ -67,6 +67,26 @@ inline uint8_t Class(char c) { return kClass[uint8_t(c)]; }
     return p;
 }
 
+// The first byte from p on that is AStop or zero, or end: content the reader
+// passes over is mostly short, but a long run goes 16 bytes a step.
+[[gnu::always_inline]] inline const char* FindOrZero(const char* p, const char* end, char AStop)
+{
+#ifdef __SSE2__
+    if (p < end && *p == AStop)
+        return p;
+    const __m128i stop = _mm_set1_epi8(AStop), zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, stop), _mm_cmpeq_epi8(x, zero))))
+            return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && *p != AStop && *p != 0)
+        ++p;
+    return p;
+}
+
 // Thrown inside the reader: the document goes to the tree reader.
 struct TLeaveToTree {};
 
@@ -240,7 +260,13 @@ private:
     void EndTag();
     TRole Decide(TRole AParent, const char* AName, size_t ALength);
     TRole DecideNote(TRole AParent, const char* AName, size_t ALength);
-    void Close(TRole ARole);
+    // most elements are passed over and close with nothing to do
+    void Close(TRole ARole)
+    {
+        if (ARole == TRole::Sheet || ARole == TRole::Attachment || ARole == TRole::Field)
+            CloseOwn(ARole);
+    }
+    void CloseOwn(TRole ARole);
 
     const char* p;
     const char* const FEnd;
@@ -438,11 +464,7 @@ void TStreamReader::AttributeValue(char AQuote, TBytes& AOut)
 
 void TStreamReader::SkipAttributeValue(char AQuote)
 {
-    while (p < FEnd && *p != AQuote) {
-        if (*p == 0)
-            Leave();
-        ++p;
-    }
+    p = FindOrZero(p, FEnd, AQuote);
     Expect(AQuote);
 }
 
@@ -501,12 +523,8 @@ void TStreamReader::NoteText(bool ACdata)
 
 void TStreamReader::SkipText()
 {
-    while (p < FEnd && *p != '<') {
-        if (*p == 0)
-            Leave();
-        ++p;
-    }
-    if (p >= FEnd)
+    p = FindOrZero(p, FEnd, '<');
+    if (p >= FEnd || *p == 0)
         Leave();
 }
 
@@ -825,7 +843,8 @@ void TStreamReader::Attribute(TRole ARole)
 void TStreamReader::EndTag()
 {
     const TOpen& open = FOpen[FDepth - 1];
-    if (!StartsWith(open.Name, open.Length))
+    // the start tag's name stands before p, so 16 bytes are readable from it when they are from p
+    if (!ShtSameName(p, size_t(FEnd - p), open.Name, open.Length))
         Leave();
     p += open.Length;
     if (p < FEnd && (Class(*p) & kNameChar))
@@ -836,7 +855,7 @@ void TStreamReader::EndTag()
     Close(open.Role);
 }
 
-void TStreamReader::Close(TRole ARole)
+void TStreamReader::CloseOwn(TRole ARole)
 {
     switch (ARole) {
     case TRole::Sheet: {
