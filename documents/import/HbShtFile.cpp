@@ -49,8 +49,16 @@ bool THbSHTDocumentELPId::Read(TStream& AStream, QStringList& AIdArray)
 {
     AIdArray.clear();
     AStream.SetPosition(0);
+    // a memory stream's bytes are shared rather than copied; the stream ends read as after a copy
+    QByteArray data;
+    if (const auto* memory = dynamic_cast<const TMemoryStream*>(&AStream)) {
+        data = memory->Data();
+        AStream.SetPosition(AStream.Size());
+    } else {
+        data = AStream.ToBytes();
+    }
     bool forceUtf8 = false;
-    const QByteArray bytes = ShtXmlToParsableBytes(AStream.ToBytes(), forceUtf8);
+    const QByteArray bytes = ShtXmlToParsableBytes(data, forceUtf8);
     static const TShtNoteTextsRequest request = [] {
         TShtNoteTextsRequest r;
         for (const auto& c : kNoteClasses)
@@ -69,7 +77,7 @@ bool THbSHTDocumentELPId::Read(TStream& AStream, QStringList& AIdArray)
         return false;
     for (const TShtNoteTexts::TText& t : note.Texts)
         if (t.Class == cls)
-            AIdArray << QString::fromUtf8(t.Text);
+            AIdArray << QString::fromUtf8(note.Bytes.constData() + t.Start, t.Length);
     return true;
 }
 

@@ -516,7 +516,10 @@ void TStreamReader::NoteText(bool ACdata)
         return;
     FNoteTaken = true;
     // items never nest: the last one is the one being read
-    FNote->Texts.back().Text = QByteArray(FNoteText.data(), qsizetype(FNoteText.size()));
+    TShtNoteTexts::TText& t = FNote->Texts.back();
+    t.Start = FNote->Bytes.size();
+    t.Length = qsizetype(FNoteText.size());
+    FNote->Bytes.append(FNoteText.data(), t.Length);
 }
 
 
@@ -694,7 +697,7 @@ TRole TStreamReader::DecideNote(TRole AParent, const char* AName, size_t ALength
         return TRole::Ignore;
     case TRole::NoteClass:
         if (size_t(r.Item.size()) == ALength && std::memcmp(AName, r.Item.constData(), ALength) == 0) {
-            FNote->Texts.append(TShtNoteTexts::TText{FNoteClass, QByteArray()});
+            FNote->Texts.append(TShtNoteTexts::TText{FNoteClass, 0, 0});
             FNoteFieldSeen = FNoteTaken = false;
             return TRole::NoteItem;
         }

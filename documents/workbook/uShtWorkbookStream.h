@@ -56,11 +56,14 @@ struct TShtNoteTextsRequest {
 struct TShtNoteTexts {
     bool RootIsWorkbook = false;  // the document element is "Skoroszyt" itself
     QByteArray RootId;            // the UTF-8 of its first "Id", as the tree gives it
+    // the UTF-8 of the first character data or CDATA child, as the tree's
+    // text() gives it; empty when none
     struct TText {
-        int Class;        // index into the request's Classes
-        QByteArray Text;  // UTF-8 of the first character data or CDATA child, as the tree's text(); empty when none
+        int Class;  // index into the request's Classes
+        qsizetype Start, Length;  // in Bytes
     };
     QList<TText> Texts;  // one per Item, in document order
+    QByteArray Bytes;    // all the texts, one after another
 };
 
 // One pass over ABytes (taken as above) for ARequest alone: the sheets are

@@ -234,6 +234,25 @@ TEST(ShtNoteIds, ReadsTheFixturesAsTheTreeDoes)
     EXPECT_EQ(ByStream(named), ByTree(named));
 }
 
+// A memory stream's bytes are read where they are, a file's through a copy:
+// the same ids, and either stream is left at its end as after the copy.
+TEST(ShtNoteIds, FileAndMemoryStreamsAlike)
+{
+    QByteArray note = Fixture(QStringLiteral("enote/model/intake/edoc-country.sht"));
+    note.replace("TObject", "TELPCountryData");
+    const QString path = QStringLiteral(CARV_BINARY_DIR "/sht-note-ids.sht");
+    SaveFileAtomic(path, note);
+    TFileStream file(path, fmOpenRead);
+    TMemoryStream memory(note);
+    for (TStream* stream : {static_cast<TStream*>(&file), static_cast<TStream*>(&memory)}) {
+        stream->SetPosition(7);
+        QStringList ids;
+        EXPECT_TRUE(THbSHTDocumentELPId().Read(*stream, ids));
+        EXPECT_EQ(ids, (QStringList{QStringLiteral("1234567820260100"), QStringLiteral("1234567820260101")}));
+        EXPECT_EQ(stream->Position(), note.size());
+    }
+}
+
 TEST(ShtNoteIds, EveryTruncationAsTheTree)
 {
     QByteArray note = Fixture(QStringLiteral("enote/model/intake/edoc-country.sht"));
