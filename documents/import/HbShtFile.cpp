@@ -23,6 +23,20 @@ int NoteClassOf(const QString& AId)
     return found;
 }
 
+// The same of an id's UTF-8: ASCII compares as ASCII without regard to case,
+// other text (which may fold to ASCII, as the Kelvin sign does) as text.
+int NoteClassOfUtf8(const QByteArray& AId)
+{
+    for (const char c : AId)
+        if (uint8_t(c) >= 0x80)
+            return NoteClassOf(QString::fromUtf8(AId));
+    int found = -1;
+    for (int i = 0; i < int(std::size(kNoteClasses)); ++i)
+        if (AId.compare(QByteArrayView(kNoteClasses[i].id), Qt::CaseInsensitive) == 0)
+            found = i;
+    return found;
+}
+
 // Through pugixml's tree: the documents the streaming reader leaves to it.
 bool ReadTree(const QByteArray& ABytes, bool AForceUtf8, QStringList& AIdArray)
 {
@@ -72,7 +86,7 @@ bool THbSHTDocumentELPId::Read(TStream& AStream, QStringList& AIdArray)
         return ReadTree(bytes, forceUtf8, AIdArray);
     if (!note.RootIsWorkbook)
         return false;
-    const int cls = NoteClassOf(QString::fromUtf8(note.RootId));
+    const int cls = NoteClassOfUtf8(note.RootId);
     if (cls < 0)
         return false;
     for (const TShtNoteTexts::TText& t : note.Texts)

@@ -150,6 +150,12 @@ TEST(ShtNoteIds, ReadsAsTheTreeDoes)
         {"<Skoroszyt Id=\"LP\" Id=\"ELPDocCIM\"/>", "false", true},
         {"<Skoroszyt Ilosc=\"1\" Id=\"&#xFEFF;ELPDoc&#67;IM\"/>", "true", true},
         {"<Skoroszyt Id=\" ELPDocCIM\"/>", "false", true},
+        {"<Skoroszyt Id=\"ELPDocCIMX\"/>", "false", true},
+        // text that folds to the id's letters, as the long s and the Kelvin sign do
+        {"<Skoroszyt Id=\"elpdoc&#x17F;mg&#x17F;\"><DocumentsData><Documents><TELPSMGSData><ShipmentInfo><ShipmentId>M1"
+         "</ShipmentId></ShipmentInfo></TELPSMGSData></Documents></DocumentsData></Skoroszyt>",
+         "true [M1]", true},
+        {"<Skoroszyt Id=\"ELPDocCIM\xC3\xA9\"/>", "false", true},
         // the text of the first "ShipmentId" of each, empty when none
         {Cim("<TELPCIMData><ShipmentInfo/><ShipmentInfo><Other>x</Other></ShipmentInfo>"
              "<ShipmentInfo><ShipmentId/></ShipmentInfo><ShipmentInfo><ShipmentId></ShipmentId></ShipmentInfo>"
