@@ -67,6 +67,25 @@ inline uint8_t Class(char c) { return kClass[uint8_t(c)]; }
     return p;
 }
 
+// The first byte from p on that may not go on in a name (kNameChar); names
+// are short, so four bytes a bounds check rather than a vector.
+[[gnu::always_inline]] inline const char* SkipNameChars(const char* p, const char* end)
+{
+    for (; end - p >= 4; p += 4) {
+        if (!(Class(p[0]) & kNameChar))
+            return p;
+        if (!(Class(p[1]) & kNameChar))
+            return p + 1;
+        if (!(Class(p[2]) & kNameChar))
+            return p + 2;
+        if (!(Class(p[3]) & kNameChar))
+            return p + 3;
+    }
+    while (p < end && (Class(*p) & kNameChar))
+        ++p;
+    return p;
+}
+
 // The first byte from p on that is AStop or zero, or end: content the reader
 // passes over is mostly short, but a long run goes 16 bytes a step.
 [[gnu::always_inline]] inline const char* FindOrZero(const char* p, const char* end, char AStop)
@@ -236,9 +255,7 @@ private:
         const char* start = p;
         if (!(Class(char(Peek())) & kNameStart))
             Leave();
-        ++p;
-        while (p < FEnd && (Class(*p) & kNameChar))
-            ++p;
+        p = SkipNameChars(p + 1, FEnd);
         return size_t(p - start);
     }
     // Moves past the first ATerminator; no zero byte before it.
