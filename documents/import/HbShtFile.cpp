@@ -2,6 +2,7 @@
 
 #include "documents/workbook/uShtWorkbookStream.h"
 #include "documents/workbook/uShtWorkbookXml.h"
+#include <cstring>
 #include <iterator>
 #include <pugixml.hpp>
 
@@ -30,10 +31,18 @@ int NoteClassOfUtf8(const QByteArray& AId)
     for (const char c : AId)
         if (uint8_t(c) >= 0x80)
             return NoteClassOf(QString::fromUtf8(AId));
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
     int found = -1;
-    for (int i = 0; i < int(std::size(kNoteClasses)); ++i)
-        if (AId.compare(QByteArrayView(kNoteClasses[i].id), Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < int(std::size(kNoteClasses)); ++i) {
+        const char* id = kNoteClasses[i].id;
+        if (std::strlen(id) != size_t(AId.size()))
+            continue;
+        qsizetype k = 0;
+        while (k < AId.size() && lower(AId[k]) == lower(id[k]))
+            ++k;
+        if (k == AId.size())
             found = i;
+    }
     return found;
 }
 

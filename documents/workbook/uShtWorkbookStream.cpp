@@ -274,6 +274,7 @@ private:
     void Tree();
     void StartTag(TRole AParent);
     void Attribute(TRole ARole);
+    [[gnu::noinline]] void KeptAttribute(TRole ARole, const char* AName, size_t ALength, char AQuote);
     void EndTag();
     TRole Decide(TRole AParent, const char* AName, size_t ALength);
     TRole DecideNote(TRole AParent, const char* AName, size_t ALength);
@@ -307,17 +308,15 @@ private:
     TShtNoteTexts* const FNote;
     int FNoteClass = 0;
     bool FNoteFieldSeen = false, FNoteTaken = false, FRootIdTaken = false;
-    TBytes FNoteText;
 };
 
 void TStreamReader::SkipPast(const char* ATerminator, size_t ALength)
 {
     for (;;) {
-        if (size_t(FEnd - p) < ALength)
+        p = FindOrZero(p, FEnd, ATerminator[0]);
+        if (size_t(FEnd - p) < ALength || *p == 0)
             Leave();
-        if (*p == 0)
-            Leave();
-        if (*p == ATerminator[0] && std::memcmp(p, ATerminator, ALength) == 0) {
+        if (std::memcmp(p, ATerminator, ALength) == 0) {
             p += ALength;
             return;
         }
@@ -526,17 +525,19 @@ bool TStreamReader::Text(TBytes& AOut)
 // even when empty) is the item's text; the rest is passed over.
 void TStreamReader::NoteText(bool ACdata)
 {
-    FNoteText.clear();
+    // no attribute value is being read: its buffer is free
+    TBytes& text = FScratch;
+    text.clear();
     if (ACdata)
-        Cdata(&FNoteText);
-    else if (!Text(FNoteText))
+        Cdata(&text);
+    else if (!Text(text))
         return;
     FNoteTaken = true;
     // items never nest: the last one is the one being read
     TShtNoteTexts::TText& t = FNote->Texts.back();
     t.Start = FNote->Bytes.size();
-    t.Length = qsizetype(FNoteText.size());
-    FNote->Bytes.append(FNoteText.data(), t.Length);
+    t.Length = qsizetype(text.size());
+    FNote->Bytes.append(text.data(), t.Length);
 }
 
 
@@ -829,33 +830,43 @@ void TStreamReader::Attribute(TRole ARole)
         return;
     }
     case TRole::Root:
-    case TRole::Attachment: {
-        FScratch.clear();
-        AttributeValue(quote, FScratch);
-        const QString v = ShtUtf8Text(FScratch.data(), qsizetype(FScratch.size()));
-        // the first attribute of a name counts
-        auto set = [&](const char* AName, bool& AHave, QString& ATarget) {
-            if (!AHave && IsAsciiName(name, length, AName)) {
-                AHave = true;
-                ATarget = v;
-            }
-        };
-        if (ARole == TRole::Root) {
-            if (FNote && !FRootIdTaken && IsAsciiName(name, length, "Id")) {
-                FRootIdTaken = true;
-                FNote->RootId = QByteArray(FScratch.data(), qsizetype(FScratch.size()));
-            }
-            set("Id", FHaveId, FOut.Id);
-            set("Ilosc", FHaveCount, FOut.Count);
-            set("Size", FHaveSize, FOut.Size);
-        } else {
-            set("NazwaPliku", FHaveFileName, FAttachment.FileName);
-            set("Nazwa", FHaveName, FAttachment.Name);
+    case TRole::Attachment:
+        KeptAttribute(ARole, name, length, quote);
+        return;
+    default:
+        SkipAttributeValue(quote);
+    }
+}
+
+// A value of the root or of an attachment, p after its opening quote; rare,
+// so kept out of the common path.
+void TStreamReader::KeptAttribute(TRole ARole, const char* AName, size_t ALength, char AQuote)
+{
+    FScratch.clear();
+    AttributeValue(AQuote, FScratch);
+    if (FNote) {
+        // a note's reader wants the root's "Id" alone, as UTF-8
+        if (!FRootIdTaken && IsAsciiName(AName, ALength, "Id")) {
+            FRootIdTaken = true;
+            FNote->RootId = QByteArray(FScratch.data(), qsizetype(FScratch.size()));
         }
         return;
     }
-    default:
-        SkipAttributeValue(quote);
+    const QString v = ShtUtf8Text(FScratch.data(), qsizetype(FScratch.size()));
+    // the first attribute of a name counts
+    auto set = [&](const char* AKnown, bool& AHave, QString& ATarget) {
+        if (!AHave && IsAsciiName(AName, ALength, AKnown)) {
+            AHave = true;
+            ATarget = v;
+        }
+    };
+    if (ARole == TRole::Root) {
+        set("Id", FHaveId, FOut.Id);
+        set("Ilosc", FHaveCount, FOut.Count);
+        set("Size", FHaveSize, FOut.Size);
+    } else {
+        set("NazwaPliku", FHaveFileName, FAttachment.FileName);
+        set("Nazwa", FHaveName, FAttachment.Name);
     }
 }
 
