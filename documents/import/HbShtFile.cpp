@@ -1,34 +1,106 @@
 #include "documents/import/HbShtFile.h"
 
+#include "documents/workbook/uShtWorkbookStream.h"
 #include "documents/workbook/uShtWorkbookXml.h"
+#include <cstring>
+#include <iterator>
 #include <pugixml.hpp>
 
-bool THbSHTDocumentELPId::Read(TStream& AStream, QStringList& AIdArray)
+namespace {
+
+// The root's "Id" of each kind of electronic note and the element of its data.
+const struct {
+    const char* id;
+    const char* cls;
+} kNoteClasses[] = {{"ELPDocCountry", "TELPCountryData"}, {"ELPDocCIM", "TELPCIMData"}, {"ELPDocSMGS", "TELPSMGSData"}};
+
+// Index into kNoteClasses of the note a workbook's id names; -1 for none.
+int NoteClassOf(const QString& AId)
 {
-    AIdArray.clear();
-    AStream.SetPosition(0);
-    bool forceUtf8 = false;
-    const QByteArray bytes = ShtXmlToParsableBytes(AStream.ToBytes(), forceUtf8);
+    int found = -1;
+    for (int i = 0; i < int(std::size(kNoteClasses)); ++i)
+        if (AId.compare(QLatin1String(kNoteClasses[i].id), Qt::CaseInsensitive) == 0)
+            found = i;
+    return found;
+}
+
+// The same of an id's UTF-8: ASCII compares as ASCII without regard to case,
+// other text (which may fold to ASCII, as the Kelvin sign does) as text.
+int NoteClassOfUtf8(const QByteArray& AId)
+{
+    for (const char c : AId)
+        if (uint8_t(c) >= 0x80)
+            return NoteClassOf(QString::fromUtf8(AId));
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    int found = -1;
+    for (int i = 0; i < int(std::size(kNoteClasses)); ++i) {
+        const char* id = kNoteClasses[i].id;
+        if (std::strlen(id) != size_t(AId.size()))
+            continue;
+        qsizetype k = 0;
+        while (k < AId.size() && lower(AId[k]) == lower(id[k]))
+            ++k;
+        if (k == AId.size())
+            found = i;
+    }
+    return found;
+}
+
+// Through pugixml's tree: the documents the streaming reader leaves to it.
+bool ReadTree(const QByteArray& ABytes, bool AForceUtf8, QStringList& AIdArray)
+{
     pugi::xml_document doc;
-    const pugi::xml_parse_result ok = doc.load_buffer(bytes.constData(), size_t(bytes.size()),
-                                                      pugi::parse_default, forceUtf8 ? pugi::encoding_utf8 : pugi::encoding_auto);
+    const pugi::xml_parse_result ok = doc.load_buffer(ABytes.constData(), size_t(ABytes.size()), pugi::parse_default,
+                                                      AForceUtf8 ? pugi::encoding_utf8 : pugi::encoding_auto);
     if (!ok)
         throw EShtXmlError(QString::fromUtf8(ok.description()));
     const pugi::xpath_node root = doc.select_node("/Skoroszyt");
     if (!root)
         return false;
-    const QString id = QString::fromUtf8(root.node().attribute("Id").value());
-    static const struct { const char* id; const char* cls; } map[] = {
-        {"ELPDocCountry", "TELPCountryData"}, {"ELPDocCIM", "TELPCIMData"}, {"ELPDocSMGS", "TELPSMGSData"}};
-    QByteArray cls;
-    for (const auto& m : map)
-        if (id.compare(QLatin1String(m.id), Qt::CaseInsensitive) == 0)
-            cls = m.cls;
-    if (cls.isEmpty())
+    const int cls = NoteClassOf(QString::fromUtf8(root.node().attribute("Id").value()));
+    if (cls < 0)
         return false;
-    const QByteArray path = "/Skoroszyt/DocumentsData/Documents/" + cls + "/ShipmentInfo";
+    const QByteArray path = QByteArray("/Skoroszyt/DocumentsData/Documents/") + kNoteClasses[cls].cls + "/ShipmentInfo";
     for (const pugi::xpath_node& n : doc.select_nodes(path.constData()))
         AIdArray << QString::fromUtf8(n.node().child("ShipmentId").text().get());
+    return true;
+}
+
+} // namespace
+
+bool THbSHTDocumentELPId::Read(TStream& AStream, QStringList& AIdArray)
+{
+    AIdArray.clear();
+    AStream.SetPosition(0);
+    // a memory stream's bytes are shared rather than copied; the stream ends read as after a copy
+    QByteArray data;
+    if (const auto* memory = dynamic_cast<const TMemoryStream*>(&AStream)) {
+        data = memory->Data();
+        AStream.SetPosition(AStream.Size());
+    } else {
+        data = AStream.ToBytes();
+    }
+    bool forceUtf8 = false;
+    const QByteArray bytes = ShtXmlToParsableBytes(data, forceUtf8);
+    static const TShtNoteTextsRequest request = [] {
+        TShtNoteTextsRequest r;
+        for (const auto& c : kNoteClasses)
+            r.Classes << QByteArray(c.cls);
+        r.Item = "ShipmentInfo";
+        r.Field = "ShipmentId";
+        return r;
+    }();
+    TShtNoteTexts note;
+    if (!ShtReadNoteTextsStream(bytes, forceUtf8, request, note))
+        return ReadTree(bytes, forceUtf8, AIdArray);
+    if (!note.RootIsWorkbook)
+        return false;
+    const int cls = NoteClassOfUtf8(note.RootId);
+    if (cls < 0)
+        return false;
+    for (const TShtNoteTexts::TText& t : note.Texts)
+        if (t.Class == cls)
+            AIdArray << QString::fromUtf8(note.Bytes.constData() + t.Start, t.Length);
     return true;
 }
 

@@ -67,6 +67,45 @@ inline uint8_t Class(char c) { return kClass[uint8_t(c)]; }
     return p;
 }
 
+// The first byte from p on that may not go on in a name (kNameChar); names
+// are short, so four bytes a bounds check rather than a vector.
+[[gnu::always_inline]] inline const char* SkipNameChars(const char* p, const char* end)
+{
+    for (; end - p >= 4; p += 4) {
+        if (!(Class(p[0]) & kNameChar))
+            return p;
+        if (!(Class(p[1]) & kNameChar))
+            return p + 1;
+        if (!(Class(p[2]) & kNameChar))
+            return p + 2;
+        if (!(Class(p[3]) & kNameChar))
+            return p + 3;
+    }
+    while (p < end && (Class(*p) & kNameChar))
+        ++p;
+    return p;
+}
+
+// The first byte from p on that is AStop or zero, or end: content the reader
+// passes over is mostly short, but a long run goes 16 bytes a step.
+[[gnu::always_inline]] inline const char* FindOrZero(const char* p, const char* end, char AStop)
+{
+#ifdef __SSE2__
+    if (p < end && *p == AStop)
+        return p;
+    const __m128i stop = _mm_set1_epi8(AStop), zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, stop), _mm_cmpeq_epi8(x, zero))))
+            return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && *p != AStop && *p != 0)
+        ++p;
+    return p;
+}
+
 // Thrown inside the reader: the document goes to the tree reader.
 struct TLeaveToTree {};
 
@@ -84,6 +123,12 @@ enum class TRole : uint8_t {
     Field,       // any other child of a sheet: a field of an old file
     FieldInner,  // inside such a field: its text counts
     Ignore,
+    // the path of a note's texts (see TShtNoteTextsRequest)
+    NoteData,       // "DocumentsData" in the root
+    NoteDocuments,  // "Documents" in it
+    NoteClass,      // one of the classes asked for, in it
+    NoteItem,       // the item asked for, in it
+    NoteField,      // its first field asked for: its first text counts
 };
 
 bool IsAsciiName(const char* AName, size_t ALength, const char* AAscii)
@@ -171,8 +216,9 @@ private:
 
 class TStreamReader {
 public:
-    TStreamReader(const char* AData, size_t ASize, const TShtSheetSink* ASink)
-        : p(AData), FEnd(AData + ASize), FSink(ASink)
+    TStreamReader(const char* AData, size_t ASize, const TShtSheetSink* ASink,
+                  const TShtNoteTextsRequest* ANoteRequest = nullptr, TShtNoteTexts* ANote = nullptr)
+        : p(AData), FEnd(AData + ASize), FSink(ASink), FNoteRequest(ANoteRequest), FNote(ANote)
     {
     }
     void Read(bool AUtf8Forced, TShtWorkbook& AOut);
@@ -209,28 +255,36 @@ private:
         const char* start = p;
         if (!(Class(char(Peek())) & kNameStart))
             Leave();
-        ++p;
-        while (p < FEnd && (Class(*p) & kNameChar))
-            ++p;
+        p = SkipNameChars(p + 1, FEnd);
         return size_t(p - start);
     }
     // Moves past the first ATerminator; no zero byte before it.
     void SkipPast(const char* ATerminator, size_t ALength);
     void SkipProcessingInstruction();
     void SkipComment();
-    void Cdata(bool AKeep);
+    void Cdata(TBytes* AOut);
     void Reference(TBytes& AOut);
     void AttributeValue(char AQuote, TBytes& AOut);
     void SkipAttributeValue(char AQuote);
-    void FieldText();
+    bool Text(TBytes& AOut);
+    void FieldText() { Text(FFieldText); }
+    void NoteText(bool ACdata);
     void SkipText();
     void CheckDeclaredEncoding();
     void Tree();
     void StartTag(TRole AParent);
     void Attribute(TRole ARole);
+    [[gnu::noinline]] void KeptAttribute(TRole ARole, const char* AName, size_t ALength, char AQuote);
     void EndTag();
     TRole Decide(TRole AParent, const char* AName, size_t ALength);
-    void Close(TRole ARole);
+    TRole DecideNote(TRole AParent, const char* AName, size_t ALength);
+    // most elements are passed over and close with nothing to do
+    void Close(TRole ARole)
+    {
+        if (ARole == TRole::Sheet || ARole == TRole::Attachment || ARole == TRole::Field)
+            CloseOwn(ARole);
+    }
+    void CloseOwn(TRole ARole);
 
     const char* p;
     const char* const FEnd;
@@ -249,16 +303,20 @@ private:
     std::vector<std::pair<QString, TBytes>> FFields;
     TBytes FFieldText;
     TBytes FScratch;
+    // a note's texts instead of the sheets: both set or both nil
+    const TShtNoteTextsRequest* const FNoteRequest;
+    TShtNoteTexts* const FNote;
+    int FNoteClass = 0;
+    bool FNoteFieldSeen = false, FNoteTaken = false, FRootIdTaken = false;
 };
 
 void TStreamReader::SkipPast(const char* ATerminator, size_t ALength)
 {
     for (;;) {
-        if (size_t(FEnd - p) < ALength)
+        p = FindOrZero(p, FEnd, ATerminator[0]);
+        if (size_t(FEnd - p) < ALength || *p == 0)
             Leave();
-        if (*p == 0)
-            Leave();
-        if (*p == ATerminator[0] && std::memcmp(p, ATerminator, ALength) == 0) {
+        if (std::memcmp(p, ATerminator, ALength) == 0) {
             p += ALength;
             return;
         }
@@ -283,8 +341,8 @@ void TStreamReader::SkipComment()
     SkipPast("-->", 3);
 }
 
-// p at '!' after '<', known to start "![CDATA["
-void TStreamReader::Cdata(bool AKeep)
+// p at '!' after '<', known to start "![CDATA["; its text goes to AOut unless nil
+void TStreamReader::Cdata(TBytes* AOut)
 {
     p += 8;
     for (;;) {
@@ -296,15 +354,15 @@ void TStreamReader::Cdata(bool AKeep)
             return;
         }
         ++p;
-        if (!AKeep)
+        if (!AOut)
             continue;
         if (c == '\r') {
             // line ends as "\n", as in all content
             if (p < FEnd && *p == '\n')
                 ++p;
-            FFieldText += '\n';
+            *AOut += '\n';
         } else {
-            FFieldText += c;
+            *AOut += c;
         }
     }
 }
@@ -422,19 +480,16 @@ void TStreamReader::AttributeValue(char AQuote, TBytes& AOut)
 
 void TStreamReader::SkipAttributeValue(char AQuote)
 {
-    while (p < FEnd && *p != AQuote) {
-        if (*p == 0)
-            Leave();
-        ++p;
-    }
+    p = FindOrZero(p, FEnd, AQuote);
     Expect(AQuote);
 }
 
-// Content of a field up to the next markup. A run of whitespace alone is no
-// text; line ends become "\n"; references are resolved.
-void TStreamReader::FieldText()
+// Content up to the next markup, appended to AOut; false (and nothing
+// appended) for a run of whitespace alone, which is no text node. Line ends
+// become "\n"; references are resolved.
+bool TStreamReader::Text(TBytes& AOut)
 {
-    const size_t mark = FFieldText.size();
+    const size_t mark = AOut.size();
     bool text = false;
     for (;;) {
         const char* run = p;
@@ -443,36 +498,54 @@ void TStreamReader::FieldText()
                 text = true;
             ++p;
         }
-        FFieldText.append(run, size_t(p - run));
+        AOut.append(run, size_t(p - run));
         if (p >= FEnd)
             Leave();
         const char c = *p;
         if (c == '<')
             break;
         if (c == '&') {
-            Reference(FFieldText);
+            Reference(AOut);
             text = true;
         } else if (c == '\r') {
             ++p;
             if (p < FEnd && *p == '\n')
                 ++p;
-            FFieldText += '\n';
+            AOut += '\n';
         } else {  // a zero byte
             Leave();
         }
     }
     if (!text)
-        FFieldText.resize(mark);
+        AOut.resize(mark);
+    return text;
 }
+
+// In a note's field: its first text node (character data, or a CDATA section
+// even when empty) is the item's text; the rest is passed over.
+void TStreamReader::NoteText(bool ACdata)
+{
+    // no attribute value is being read: its buffer is free
+    TBytes& text = FScratch;
+    text.clear();
+    if (ACdata)
+        Cdata(&text);
+    else if (!Text(text))
+        return;
+    FNoteTaken = true;
+    // items never nest: the last one is the one being read
+    TShtNoteTexts::TText& t = FNote->Texts.back();
+    t.Start = FNote->Bytes.size();
+    t.Length = qsizetype(text.size());
+    FNote->Bytes.append(text.data(), t.Length);
+}
+
+
 
 void TStreamReader::SkipText()
 {
-    while (p < FEnd && *p != '<') {
-        if (*p == 0)
-            Leave();
-        ++p;
-    }
-    if (p >= FEnd)
+    p = FindOrZero(p, FEnd, '<');
+    if (p >= FEnd || *p == 0)
         Leave();
 }
 
@@ -530,7 +603,7 @@ void TStreamReader::Read(bool AUtf8Forced, TShtWorkbook& AOut)
     }
     if (!element)
         Leave();
-    if (!FRootFound)
+    if (!FRootFound && !FNote)
         throw EShtXmlError(QString::fromLatin1(kShtNotAWorkbook));
     FOut.Plain = FPlain && FSheetsFound;
     AOut = std::move(FOut);
@@ -544,6 +617,8 @@ void TStreamReader::Tree()
         const TRole role = FOpen[FDepth - 1].Role;
         if (role == TRole::Field || role == TRole::FieldInner) {
             FieldText();
+        } else if (role == TRole::NoteField && !FNoteTaken) {
+            NoteText(false);
         } else {
             const char* text = p;
             SkipText();
@@ -562,7 +637,10 @@ void TStreamReader::Tree()
         } else if (c == '!') {
             if (StartsWith("![CDATA[", 8)) {
                 FPlain = FPlain && role != TRole::Sheets;
-                Cdata(role == TRole::Field || role == TRole::FieldInner);
+                if (role == TRole::NoteField && !FNoteTaken)
+                    NoteText(true);
+                else
+                    Cdata(role == TRole::Field || role == TRole::FieldInner ? &FFieldText : nullptr);
             }
             else
                 SkipComment();
@@ -574,6 +652,8 @@ void TStreamReader::Tree()
 
 TRole TStreamReader::Decide(TRole AParent, const char* AName, size_t ALength)
 {
+    if (FNote)
+        return DecideNote(AParent, AName, ALength);
     switch (AParent) {
     case TRole::Document:
         if (SameName(AName, ALength, "Skoroszyt")) {
@@ -608,6 +688,44 @@ TRole TStreamReader::Decide(TRole AParent, const char* AName, size_t ALength)
     case TRole::Field:
     case TRole::FieldInner:
         return TRole::FieldInner;
+    default:
+        return TRole::Ignore;
+    }
+}
+
+// The note's path only: every other element is passed over, the sheets too.
+TRole TStreamReader::DecideNote(TRole AParent, const char* AName, size_t ALength)
+{
+    const TShtNoteTextsRequest& r = *FNoteRequest;
+    switch (AParent) {
+    case TRole::Document:
+        FRootFound = true;
+        FNote->RootIsWorkbook = IsAsciiName(AName, ALength, "Skoroszyt");
+        return FNote->RootIsWorkbook ? TRole::Root : TRole::Ignore;
+    case TRole::Root:
+        return IsAsciiName(AName, ALength, "DocumentsData") ? TRole::NoteData : TRole::Ignore;
+    case TRole::NoteData:
+        return IsAsciiName(AName, ALength, "Documents") ? TRole::NoteDocuments : TRole::Ignore;
+    case TRole::NoteDocuments:
+        for (qsizetype i = 0; i < r.Classes.size(); ++i)
+            if (size_t(r.Classes[i].size()) == ALength && std::memcmp(AName, r.Classes[i].constData(), ALength) == 0) {
+                FNoteClass = int(i);
+                return TRole::NoteClass;
+            }
+        return TRole::Ignore;
+    case TRole::NoteClass:
+        if (size_t(r.Item.size()) == ALength && std::memcmp(AName, r.Item.constData(), ALength) == 0) {
+            FNote->Texts.append(TShtNoteTexts::TText{FNoteClass, 0, 0});
+            FNoteFieldSeen = FNoteTaken = false;
+            return TRole::NoteItem;
+        }
+        return TRole::Ignore;
+    case TRole::NoteItem:
+        if (!FNoteFieldSeen && size_t(r.Field.size()) == ALength && std::memcmp(AName, r.Field.constData(), ALength) == 0) {
+            FNoteFieldSeen = true;
+            return TRole::NoteField;
+        }
+        return TRole::Ignore;
     default:
         return TRole::Ignore;
     }
@@ -712,29 +830,43 @@ void TStreamReader::Attribute(TRole ARole)
         return;
     }
     case TRole::Root:
-    case TRole::Attachment: {
-        FScratch.clear();
-        AttributeValue(quote, FScratch);
-        const QString v = ShtUtf8Text(FScratch.data(), qsizetype(FScratch.size()));
-        // the first attribute of a name counts
-        auto set = [&](const char* AName, bool& AHave, QString& ATarget) {
-            if (!AHave && IsAsciiName(name, length, AName)) {
-                AHave = true;
-                ATarget = v;
-            }
-        };
-        if (ARole == TRole::Root) {
-            set("Id", FHaveId, FOut.Id);
-            set("Ilosc", FHaveCount, FOut.Count);
-            set("Size", FHaveSize, FOut.Size);
-        } else {
-            set("NazwaPliku", FHaveFileName, FAttachment.FileName);
-            set("Nazwa", FHaveName, FAttachment.Name);
+    case TRole::Attachment:
+        KeptAttribute(ARole, name, length, quote);
+        return;
+    default:
+        SkipAttributeValue(quote);
+    }
+}
+
+// A value of the root or of an attachment, p after its opening quote; rare,
+// so kept out of the common path.
+void TStreamReader::KeptAttribute(TRole ARole, const char* AName, size_t ALength, char AQuote)
+{
+    FScratch.clear();
+    AttributeValue(AQuote, FScratch);
+    if (FNote) {
+        // a note's reader wants the root's "Id" alone, as UTF-8
+        if (!FRootIdTaken && IsAsciiName(AName, ALength, "Id")) {
+            FRootIdTaken = true;
+            FNote->RootId = QByteArray(FScratch.data(), qsizetype(FScratch.size()));
         }
         return;
     }
-    default:
-        SkipAttributeValue(quote);
+    const QString v = ShtUtf8Text(FScratch.data(), qsizetype(FScratch.size()));
+    // the first attribute of a name counts
+    auto set = [&](const char* AKnown, bool& AHave, QString& ATarget) {
+        if (!AHave && IsAsciiName(AName, ALength, AKnown)) {
+            AHave = true;
+            ATarget = v;
+        }
+    };
+    if (ARole == TRole::Root) {
+        set("Id", FHaveId, FOut.Id);
+        set("Ilosc", FHaveCount, FOut.Count);
+        set("Size", FHaveSize, FOut.Size);
+    } else {
+        set("NazwaPliku", FHaveFileName, FAttachment.FileName);
+        set("Nazwa", FHaveName, FAttachment.Name);
     }
 }
 
@@ -742,7 +874,8 @@ void TStreamReader::Attribute(TRole ARole)
 void TStreamReader::EndTag()
 {
     const TOpen& open = FOpen[FDepth - 1];
-    if (!StartsWith(open.Name, open.Length))
+    // the start tag's name stands before p, so 16 bytes are readable from it when they are from p
+    if (!ShtSameName(p, size_t(FEnd - p), open.Name, open.Length))
         Leave();
     p += open.Length;
     if (p < FEnd && (Class(*p) & kNameChar))
@@ -753,7 +886,7 @@ void TStreamReader::EndTag()
     Close(open.Role);
 }
 
-void TStreamReader::Close(TRole ARole)
+void TStreamReader::CloseOwn(TRole ARole)
 {
     switch (ARole) {
     case TRole::Sheet: {
@@ -801,6 +934,23 @@ bool ShtReadWorkbookStream(const QByteArray& ABytes, bool AUtf8Forced, TShtWorkb
         if (ASink)
             reader.ShareInput(ABytes);
         reader.Read(AUtf8Forced, AOut);
+        return true;
+    } catch (const TLeaveToTree&) {
+        return false;
+    }
+}
+
+bool ShtReadNoteTextsStream(const QByteArray& ABytes, bool AUtf8Forced, const TShtNoteTextsRequest& ARequest,
+                            TShtNoteTexts& AOut)
+{
+    if (ABytes.size() >= qsizetype(UINT32_MAX / 2))
+        return false;
+    try {
+        TShtNoteTexts note;
+        TShtWorkbook unused;
+        TStreamReader reader(ABytes.constData(), size_t(ABytes.size()), nullptr, &ARequest, &note);
+        reader.Read(AUtf8Forced, unused);
+        AOut = std::move(note);
         return true;
     } catch (const TLeaveToTree&) {
         return false;

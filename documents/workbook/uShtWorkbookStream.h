@@ -17,6 +17,8 @@
 // size at once for one value or field.
 
 #include "documents/workbook/uShtWorkbookXml.h"
+#include <QByteArray>
+#include <QList>
 #include <functional>
 
 // Deepest element nesting read (the root is level 1); a workbook needs six.
@@ -40,3 +42,33 @@ bool ShtReadWorkbookStream(const QByteArray& ABytes, bool AUtf8Forced, TShtWorkb
 // share ABytes (held by each sheet, not copied).
 using TShtSheetSink = std::function<void(const TShtWorkbook& AHead, TShtWorkbookSheet& ASheet)>;
 bool ShtReadWorkbookStream(const QByteArray& ABytes, bool AUtf8Forced, TShtWorkbook& AOut, const TShtSheetSink& ASink);
+
+// What a reader of an electronic note asks of the document data a workbook
+// keeps beside its sheets: for every element
+// /Skoroszyt/DocumentsData/Documents/<one of Classes>/<Item>, names exactly as
+// they stand, the first text directly in its first child named Field.
+struct TShtNoteTextsRequest {
+    QList<QByteArray> Classes;
+    QByteArray Item;
+    QByteArray Field;
+};
+
+struct TShtNoteTexts {
+    bool RootIsWorkbook = false;  // the document element is "Skoroszyt" itself
+    QByteArray RootId;            // the UTF-8 of its first "Id", as the tree gives it
+    // the UTF-8 of the first character data or CDATA child, as the tree's
+    // text() gives it; empty when none
+    struct TText {
+        int Class;  // index into the request's Classes
+        qsizetype Start, Length;  // in Bytes
+    };
+    QList<TText> Texts;  // one per Item, in document order
+    QByteArray Bytes;    // all the texts, one after another
+};
+
+// One pass over ABytes (taken as above) for ARequest alone: the sheets are
+// passed over. False, with AOut untouched, when the document is left to the
+// tree reader; a well-formed document with no workbook gives true and
+// RootIsWorkbook false.
+bool ShtReadNoteTextsStream(const QByteArray& ABytes, bool AUtf8Forced, const TShtNoteTextsRequest& ARequest,
+                            TShtNoteTexts& AOut);
