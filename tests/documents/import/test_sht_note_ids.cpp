@@ -5,6 +5,7 @@
 #include "documents/import/HbShtFile.h"
 #include "documents/workbook/uShtWorkbookStream.h"
 #include "documents/workbook/uShtWorkbookXml.h"
+#include "documents/workbook/XmlDamage.h"
 #include "platform/rtl/Streams.h"
 #include <gtest/gtest.h>
 #include <QDirIterator>
@@ -283,21 +284,10 @@ TEST(ShtNoteIds, DamagedNotesAsTheTree)
         "<ShipmentInfo/></TELPCountryData></Documents></DocumentsData></Skoroszyt>",
     };
     std::mt19937 random(45);
-    static const char alphabet[] = "<>&;#x\"'/!?-[]=\r\n\t AzŻ0\0";
     int taken = 0, total = 0;
     for (const QByteArray& original : originals) {
         for (int k = 0; k < 3000; ++k) {
-            QByteArray x = original;
-            const int edits = std::uniform_int_distribution<int>(1, 2)(random);
-            for (int e = 0; e < edits && !x.isEmpty(); ++e) {
-                const qsizetype at = std::uniform_int_distribution<qsizetype>(0, x.size() - 1)(random);
-                const char c = alphabet[std::uniform_int_distribution<size_t>(0, sizeof(alphabet) - 2)(random)];
-                switch (std::uniform_int_distribution<int>(0, 2)(random)) {
-                case 0: x[at] = c; break;
-                case 1: x.insert(at, c); break;
-                default: x.remove(at, 1); break;
-                }
-            }
+            const QByteArray x = DamagedXml(original, random, 2);
             ASSERT_EQ(ByStream(x), ByTree(x)) << x.toStdString();
             taken += StreamTakes(x);
             ++total;

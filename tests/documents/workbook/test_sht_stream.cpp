@@ -4,6 +4,7 @@
 
 #include "documents/workbook/uShtWorkbookStream.h"
 #include "documents/workbook/uShtWorkbookXml.h"
+#include "documents/workbook/XmlDamage.h"
 #include "platform/rtl/Streams.h"
 #include <gtest/gtest.h>
 #include <random>
@@ -509,22 +510,11 @@ TEST(ShtWorkbookStream, DamagedFilesAsTheTreeReaderReadsThem)
 {
     TWorkbookGenerator gen(7);
     std::mt19937 random(42);
-    static const char alphabet[] = "<>&;#x\"'/!?-[]=\r\n\t AzŻ0\0";
     int taken = 0, total = 0;
     for (int doc = 0; doc < 60; ++doc) {
         const QByteArray original = gen.Workbook();
         for (int k = 0; k < 150; ++k) {
-            QByteArray x = original;
-            const int edits = std::uniform_int_distribution<int>(1, 3)(random);
-            for (int e = 0; e < edits && !x.isEmpty(); ++e) {
-                const qsizetype at = std::uniform_int_distribution<qsizetype>(0, x.size() - 1)(random);
-                const char c = alphabet[std::uniform_int_distribution<size_t>(0, sizeof(alphabet) - 2)(random)];
-                switch (std::uniform_int_distribution<int>(0, 2)(random)) {
-                case 0: x[at] = c; break;
-                case 1: x.insert(at, c); break;
-                default: x.remove(at, 1); break;
-                }
-            }
+            const QByteArray x = DamagedXml(original, random, 3);
             const QString stream = ByStream(x);
             ASSERT_EQ(stream.toStdString(), ByTree(x).toStdString()) << x.toStdString();
             ASSERT_FALSE(stream.contains(QStringLiteral("not found by name"))) << x.toStdString();
