@@ -313,7 +313,7 @@ void TReadProcessor::AssignFieldValue(TStep& AStep)
     if (set) {
         if (AStep.append || AStep.numer > 1)
             field->SetAsString(field->AsString() + value);
-        else if (!field->StoreNewRowText(std::move(value)))
+        else
             field->SetAsString(std::move(value));
     }
     mark = FRecordMark;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
 
 // ---------------------------------------------------------------- field types
@@ -49,6 +50,36 @@ inline bool IsIntegralType(TFieldType t)
 {
     return t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc || t == ftLargeint ||
            t == ftLongWord || t == ftShortint || t == ftByte;
+}
+
+// Whether a text field keeps a text of `length` units as it is (Coerce cuts
+// a longer one to the size of a field of fixed length).
+inline bool TextFitsField(TFieldType type, int size, qsizetype length)
+{
+    const bool truncates = (type == ftString || type == ftWideString || type == ftFixedChar ||
+                            type == ftFixedWideChar) && size > 0;
+    return !truncates || length <= size;
+}
+
+// A slot that holds nothing (Empty, as every slot of a new row starts) has
+// nothing to let go: the value is made in its place rather than assigned,
+// which would first ask what the slot held. The Empty value's life ends
+// where the new one's begins; nothing of it needs undoing.
+template <class T>
+inline void PutValue(Variant& slot, T&& value)
+{
+    if (slot.IsEmpty())
+        ::new (static_cast<void*>(&slot)) Variant(std::forward<T>(value));
+    else
+        slot = std::forward<T>(value);
+}
+
+inline void PutValue(Variant& slot, const Variant& value)
+{
+    if (slot.IsEmpty())
+        ::new (static_cast<void*>(&slot)) Variant(value);
+    else
+        slot = value;
 }
 }  // namespace
 
@@ -317,9 +348,7 @@ inline bool TField::TextFits(const Variant& value) const
 {
     if (value.VarType() != varUString || !IsTextType(FDataType))
         return false;
-    const bool truncates = (FDataType == ftString || FDataType == ftWideString || FDataType == ftFixedChar ||
-                            FDataType == ftFixedWideChar) && FSize > 0;
-    return !truncates || value.UnicodeText()->size() <= FSize;
+    return TextFitsField(FDataType, FSize, value.UnicodeText()->size());
 }
 
 inline bool TField::PlainInteger(const Variant& value) const
@@ -336,9 +365,9 @@ inline void TField::StoreInteger(Variant& slot, const Variant& value) const
     const int64_t v = value.ToInt64();
     if (FDataType == ftInteger && value.VarType() == varInteger && v >= std::numeric_limits<int32_t>::min() &&
         v <= std::numeric_limits<int32_t>::max())
-        slot = value;
+        PutValue(slot, int(v));  // the same Integer, made in place
     else
-        slot = CoerceInteger(v);
+        PutValue(slot, CoerceInteger(v));
 }
 
 void TField::SetValue(const Variant& value)
@@ -352,9 +381,9 @@ void TField::SetValue(const Variant& value)
             const QString& text = *value.UnicodeText();
             TDataSet* ds = FDataSet;
             if (ds->FState == dsInsert && ds->FStore && !text.isEmpty() && text.size() <= TTextChunks::ShortText)
-                buf->Values[FSlot] = Variant(ds->FStore->Texts.Copy(text));
+                PutValue(buf->Values[FSlot], ds->FStore->Texts.Copy(text));
             else
-                buf->Values[FSlot] = value;
+                PutValue(buf->Values[FSlot], value);
             ds->FieldChanged(this);
             return;
         }
@@ -376,7 +405,7 @@ void TField::SetValue(Variant&& value)
 {
     if (TRecordBuffer* buf = DirectBuffer()) {
         if (TextFits(value)) {
-            buf->Values[FSlot] = std::move(value);
+            PutValue(buf->Values[FSlot], std::move(value));
             FDataSet->FieldChanged(this);
             return;
         }
@@ -445,27 +474,18 @@ void TField::SetAsString(const QString& v)
 
 void TField::SetAsString(QString&& v)
 {
-    if (IsStringFieldType(FDataType))
-        SetValue(Variant(std::move(v)));
-    else
+    if (!IsTextType(FDataType)) {
         SetTextDefault(v);
-}
-
-bool TField::StoreNewRowText(QString&& v)
-{
-    // what SetAsString would check and call, of which nothing applies here
-    if (!FDataSet || FDataSet->FState != dsInsert || FDataSet->FTempBuffer || !FDataSet->FEditBuffer ||
-        FFieldKind != fkData || FReadOnly || FSlot < 0 || OnValidate || OnChange || FDataSet->OnCalcFields ||
-        !IsStringFieldType(FDataType))
-        return false;
-    const bool truncates = (FDataType == ftString || FDataType == ftWideString || FDataType == ftFixedChar ||
-                            FDataType == ftFixedWideChar) && FSize > 0;
-    if (truncates && v.size() > FSize)
-        return false;
-    FDataSet->FEditBuffer->Values[FSlot] = Variant(std::move(v));
-    FDataSet->FModified = true;
-    FDataSet->DataEvent(deFieldChange, reinterpret_cast<intptr_t>(this));
-    return true;
+        return;
+    }
+    // a text that fits goes into the row's slot as SetValue would put it,
+    // without a value made to carry it there
+    if (TRecordBuffer* buf = DirectBuffer(); buf && TextFitsField(FDataType, FSize, v.size())) {
+        PutValue(buf->Values[FSlot], std::move(v));
+        FDataSet->FieldChanged(this);
+        return;
+    }
+    SetValue(Variant(std::move(v)));
 }
 
 int TField::AsInteger() const

@@ -258,12 +258,6 @@ public:
     QString AsString() const;
     void SetAsString(const QString& v);
     void SetAsString(QString&& v);
-    // For a reader filling a new row: stores a text into a text field in one
-    // step when nothing but the row takes it (a data field of an inserted
-    // row, no validation, change or calculation handlers, a text that fits),
-    // with the change event SetAsString sends; false, with v untouched and
-    // nothing stored, when it takes more, and the caller sets it the ordinary way.
-    bool StoreNewRowText(QString&& v);
     int AsInteger() const;
     void SetAsInteger(int v) { SetValue(Variant(v)); }
     int64_t AsLargeInt() const;

@@ -1209,7 +1209,7 @@ void TDataSet::FieldChanged(TField* field)
 {
     if (field->FieldKind() == fkData || field->FieldKind() == fkInternalCalc)
         FModified = true;
-    if (FEditBuffer && (FState == dsEdit || FState == dsInsert))
+    if (OnCalcFields && FEditBuffer && (FState == dsEdit || FState == dsInsert))
         CalculateFields(*FEditBuffer);
     if (field->OnChange)
         field->OnChange(field);
