@@ -558,8 +558,9 @@ protected:
     // Orders the visible rows (by the local index); stable. Not virtual:
     // RebuildView orders all the store's rows without it (SortStoreRows).
     void SortView(QVector<TRecordPtr>& view) const;
-    // Whether visible rows have an order of their own, and that order.
-    virtual bool HasViewOrder() const { return !FIndexFieldNames.trimmed().isEmpty(); }
+    // Whether visible rows have an order of their own, and that order (an
+    // empty name list, the usual case, is told without a trimmed copy).
+    virtual bool HasViewOrder() const { return !FIndexFieldNames.isEmpty() && !FIndexFieldNames.trimmed().isEmpty(); }
     virtual int CompareViewOrder(const TRecordBuffer& a, const TRecordBuffer& b) const;
     // The parts of the local index (fields looked up on first use while open).
     struct IndexPart {
