@@ -281,6 +281,34 @@ struct TCorrectorForT {
     ~TCorrectorForT() { TGlobalXMLSheetCorrector().CorrectorUnRegister(QStringLiteral("T")); }
 };
 
+// What a load of documents "T" gave: the list, and the error text if any.
+struct TLoadedT {
+    std::unique_ptr<TDocumentsList> List;
+    QString Error;
+};
+
+// Loads AFile as documents "T" of ALayout. Without ACorrectors the loader has
+// no sheet corrector, so a file in the system's own form takes the streaming
+// reader; with AUnchangingForT a corrector for "T" that changes nothing is
+// registered, which sends every file through pugixml's tree.
+static TLoadedT LoadT(std::unique_ptr<TBufElemList> ALayout, const char* AFile, bool ACorrectors, bool AUnchangingForT)
+{
+    TLoadedT r{std::make_unique<TDocumentsList>(), QString()};
+    r.List->SetStructInfo(ALayout.release());
+    r.List->SetDocumentId(QStringLiteral("T"));
+    std::optional<TCorrectorForT> registered;
+    if (AUnchangingForT)
+        registered.emplace(nullptr);
+    TRvDocumentShtDataLoader loader(ACorrectors ? IPtr<IGlobalXMLSheetCorrector>(new TGlobalXMLSheetCorrector) : nullptr);
+    loader.SetDocumentData(r.List.get());
+    try {
+        loader.LoadFromBytes(QByteArray(AFile));
+    } catch (const Exception& e) {
+        r.Error = e.Message();
+    }
+    return r;
+}
+
 // A file in the system's own form is read by the streaming reader, any
 // other, and any a corrector is registered for, through pugixml's tree: both
 // give the same documents, field for field.
@@ -340,27 +368,10 @@ TEST(ShtReader, StreamingAndTreeReadsGiveTheSameDocuments)
         "<Skoroszyt Id=\"U\"><Dokumenty><Dokument A=\"1\"/><Dokument A=\"2\"><A>c</A></Dokument></Dokumenty></Skoroszyt>",
     };
     for (const char* file : files) {
-        // 0: no corrector; 1: the program's, with none for "T"; 2: one for "T" that changes nothing
-        auto load = [&](int AWay) {
-            auto l = std::make_unique<TDocumentsList>();
-            l->SetStructInfo(layout().release());
-            l->SetDocumentId(QStringLiteral("T"));
-            std::optional<TCorrectorForT> registered;
-            if (AWay == 2)
-                registered.emplace(nullptr);
-            TRvDocumentShtDataLoader loader(AWay ? IPtr<IGlobalXMLSheetCorrector>(new TGlobalXMLSheetCorrector) : nullptr);
-            loader.SetDocumentData(l.get());
-            QString error;
-            try {
-                loader.LoadFromBytes(QByteArray(file));
-            } catch (const Exception& e) {
-                error = e.Message();
-            }
-            return std::make_pair(std::move(l), error);
-        };
-        const auto [fast, fastError] = load(0);
-        const auto [program, programError] = load(1);
-        const auto [tree, treeError] = load(2);
+        // no corrector; the program's, with none for "T"; one for "T" that changes nothing
+        const auto [fast, fastError] = LoadT(layout(), file, false, false);
+        const auto [program, programError] = LoadT(layout(), file, true, false);
+        const auto [tree, treeError] = LoadT(layout(), file, true, true);
         EXPECT_EQ(fastError, treeError) << file;
         EXPECT_EQ(programError, treeError) << file;
         ASSERT_EQ(program->GetCount(), tree->GetCount()) << file;
@@ -453,21 +464,11 @@ TEST(ShtReader, FieldsStoredAsTheyAreReadMatchTheTree)
         "</Dokumenty></Skoroszyt>",
     };
     for (const char* file : files) {
-        // 0: the streaming reader; 1: pugixml's tree, with a corrector for "T" that changes nothing
-        auto load = [&](int AWay) {
-            auto l = std::make_unique<TDocumentsList>();
-            l->SetStructInfo(layout().release());
-            l->SetDocumentId(QStringLiteral("T"));
-            std::optional<TCorrectorForT> registered;
-            if (AWay == 1)
-                registered.emplace(nullptr);
-            TRvDocumentShtDataLoader loader(AWay ? IPtr<IGlobalXMLSheetCorrector>(new TGlobalXMLSheetCorrector) : nullptr);
-            loader.SetDocumentData(l.get());
-            loader.LoadFromBytes(QByteArray(file));
-            return l;
-        };
-        const auto fast = load(0);
-        const auto tree = load(1);
+        // the streaming reader; pugixml's tree, with a corrector for "T" that changes nothing
+        const auto [fast, fastError] = LoadT(layout(), file, false, false);
+        const auto [tree, treeError] = LoadT(layout(), file, true, true);
+        ASSERT_TRUE(fastError.isEmpty()) << fastError.toStdString();
+        ASSERT_TRUE(treeError.isEmpty()) << treeError.toStdString();
         ASSERT_EQ(fast->GetCount(), tree->GetCount()) << file;
         for (int d = 0; d < fast->GetCount(); ++d)
             for (int f = 1; f <= fast->StructInfo()->Count(); ++f) {
