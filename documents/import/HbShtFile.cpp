@@ -2,7 +2,6 @@
 
 #include "documents/workbook/uShtWorkbookStream.h"
 #include "documents/workbook/uShtWorkbookXml.h"
-#include <cstring>
 #include <iterator>
 #include <pugixml.hpp>
 
@@ -31,18 +30,10 @@ int NoteClassOfUtf8(const QByteArray& AId)
     for (const char c : AId)
         if (uint8_t(c) >= 0x80)
             return NoteClassOf(QString::fromUtf8(AId));
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
     int found = -1;
-    for (int i = 0; i < int(std::size(kNoteClasses)); ++i) {
-        const char* id = kNoteClasses[i].id;
-        if (std::strlen(id) != size_t(AId.size()))
-            continue;
-        qsizetype k = 0;
-        while (k < AId.size() && lower(AId[k]) == lower(id[k]))
-            ++k;
-        if (k == AId.size())
+    for (int i = 0; i < int(std::size(kNoteClasses)); ++i)
+        if (AId.compare(kNoteClasses[i].id, Qt::CaseInsensitive) == 0)
             found = i;
-    }
     return found;
 }
 
@@ -72,14 +63,7 @@ bool THbSHTDocumentELPId::Read(TStream& AStream, QStringList& AIdArray)
 {
     AIdArray.clear();
     AStream.SetPosition(0);
-    // a memory stream's bytes are shared rather than copied; the stream ends read as after a copy
-    QByteArray data;
-    if (const auto* memory = dynamic_cast<const TMemoryStream*>(&AStream)) {
-        data = memory->Data();
-        AStream.SetPosition(AStream.Size());
-    } else {
-        data = AStream.ToBytes();
-    }
+    const QByteArray data = AStream.ToBytes();
     bool forceUtf8 = false;
     const QByteArray bytes = ShtXmlToParsableBytes(data, forceUtf8);
     static const TShtNoteTextsRequest request = [] {

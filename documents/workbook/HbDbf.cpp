@@ -533,17 +533,8 @@ void TDbfStream::InitStream(TStream& AStream, bool ACheckFileLength, const QStri
         if (auto* file = dynamic_cast<TFileStream*>(&AStream))
             FFileName = file->FileName();
     FFields = std::make_unique<TListField>(this);
-    // the whole stream in one piece: a memory stream's bytes are shared (a
-    // later change to either copies them), any other is read in one request
-    std::unique_ptr<TMemoryStream> copy;
-    if (auto* memory = dynamic_cast<TMemoryStream*>(&AStream)) {
-        copy = std::make_unique<TMemoryStream>(memory->Data());
-        memory->SetPosition(memory->Size());
-    } else {
-        copy = std::make_unique<TMemoryStream>();
-        copy->LoadFromStream(AStream);
-    }
-    copy->SetPosition(0);
+    // the whole stream in one piece (a memory stream's bytes are shared)
+    auto copy = std::make_unique<TMemoryStream>(AStream.ToBytes());
     FMemory = copy.get();
     FStream = std::move(copy);
     Open(ACheckFileLength);

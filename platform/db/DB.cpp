@@ -73,14 +73,6 @@ inline void PutValue(Variant& slot, T&& value)
     else
         slot = std::forward<T>(value);
 }
-
-inline void PutValue(Variant& slot, const Variant& value)
-{
-    if (slot.IsEmpty())
-        ::new (static_cast<void*>(&slot)) Variant(value);
-    else
-        slot = value;
-}
 }  // namespace
 
 bool IsStringFieldType(TFieldType t) { return IsTextType(t); }

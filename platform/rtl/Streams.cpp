@@ -64,6 +64,12 @@ QByteArray TStream::ToBytes()
     return ReadBytes(Size());
 }
 
+QByteArray TMemoryStream::ToBytes()
+{
+    FPos = FData.size();
+    return FData;
+}
+
 int64_t TMemoryStream::Read(void* buffer, int64_t count)
 {
     if (count <= 0 || FPos >= FData.size())
@@ -120,8 +126,7 @@ void TMemoryStream::SaveToFile(const QString& fileName) { SaveFileAtomic(fileNam
 
 void TMemoryStream::LoadFromStream(TStream& stream)
 {
-    stream.SetPosition(0);
-    FData = stream.ReadBytes(stream.Size());
+    FData = stream.ToBytes();
     FPos = 0;
 }
 

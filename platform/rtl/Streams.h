@@ -31,8 +31,8 @@ public:
     QByteArray ReadBytes(int64_t count);
     // Copies `count` bytes from source (0: the whole source from its start).
     int64_t CopyFrom(TStream& source, int64_t count);
-    // Everything from the start.
-    QByteArray ToBytes();
+    // Everything from the start; the stream is left at its end.
+    virtual QByteArray ToBytes();
 };
 
 class TMemoryStream : public TStream {
@@ -46,6 +46,8 @@ public:
     void SetSize(int64_t size) override;
     void Clear() { FData.clear(); FPos = 0; }
     const QByteArray& Data() const { return FData; }
+    // The bytes shared, not copied (a later change to either copies them).
+    QByteArray ToBytes() override;
     void LoadFromFile(const QString& fileName);
     void SaveToFile(const QString& fileName);
     void LoadFromStream(TStream& stream);

@@ -39,7 +39,11 @@ TEST(MemoryStream, ReadsWritesAndSeeks)
     EXPECT_EQ(m.Data().right(2), QByteArray("\0\0", 2));
     m.SetSize(2);
     EXPECT_EQ(m.Position(), 2);
-    EXPECT_EQ(m.ToBytes(), "he");
+    m.SetPosition(1);
+    const QByteArray all = m.ToBytes();
+    EXPECT_EQ(all, "he");
+    EXPECT_EQ(m.Position(), 2);   // read to the end, as any stream's
+    EXPECT_EQ(all.constData(), m.Data().constData());   // shared, not copied
     TMemoryStream copy;
     EXPECT_EQ(copy.CopyFrom(m, 0), 2);
     EXPECT_EQ(copy.Data(), "he");
@@ -59,6 +63,12 @@ TEST(FileStream, CreateOpenAndErrors)
         f.Seek(2, soBeginning);
         EXPECT_EQ(f.ReadBytes(3), "cde");
         EXPECT_THROW(f.ReadBytes(5), EReadError);
+        EXPECT_EQ(f.ToBytes(), "abcdef");   // from the start whatever the position
+        EXPECT_EQ(f.Position(), 6);
+        TMemoryStream m;
+        m.LoadFromStream(f);
+        EXPECT_EQ(m.Data(), "abcdef");
+        EXPECT_EQ(m.Position(), 0);
     }
     {
         TFileStream f(path, fmOpenReadWrite);
