@@ -400,8 +400,8 @@ TRecordBuffer* TDataSet::ActiveBuffer() const
         return FTempBuffer;
     if ((FState == dsEdit || FState == dsInsert) && FEditBuffer)
         return FEditBuffer.get();
-    TRecordPtr r = CurrentRecord();
-    return r ? r.get() : nullptr;
+    // the row itself, without a counted reference to it (every field read comes here)
+    return FCur >= 0 && FCur < FView.size() ? FView[FCur].get() : nullptr;
 }
 
 int TDataSet::ViewIndexOfId(quint64 id) const
