@@ -2549,10 +2549,11 @@ static qsizetype IntegerDigits(const Variant& v, char16_t (&digits)[kDigitsRoom]
     return p;
 }
 
-static QString ValueText(const Variant& v)
+static QString ValueText(Variant&& v)
 {
+    // the value is this call's own: its text is taken, not shared and let go
     if (const QString* s = v.UnicodeText())
-        return *s;
+        return std::move(*const_cast<QString*>(s));
     char16_t digits[kDigitsRoom];
     const qsizetype p = IntegerDigits(v, digits);
     if (p < 0)
@@ -2980,49 +2981,51 @@ void TfrxReportEngine::RunPass(TfrxReport& target, bool finalPass, int firstPage
 
 void TfrxReportEngine::KeepSpareViews(TfrxReport& report)
 {
-    for (const auto& page : report.Pages)
-        for (auto& v : page->Objects) {
-            if (!v)
-                continue;
-            const std::type_info* type = &typeid(*v);
-            SpareViews* spares = nullptr;
-            for (SpareViews& s : FSpareViews)
-                if (s.type == type) {
-                    spares = &s;
-                    break;
-                }
-            if (!spares) {
-                if (FSpareViews.size() >= 16)
-                    continue;   // freed with its page
-                spares = &FSpareViews.emplace_back();
-                spares->type = type;
-            }
-            spares->views.push_back(std::move(v));
-        }
+    for (auto& page : report.Pages)
+        if (page)
+            FSpares.pages.push_back(std::move(page));
+    report.Pages.clear();
 }
 
 std::unique_ptr<TfrxView> TfrxReportEngine::CopyOfView(const TfrxView& proto)
 {
-    const std::type_info* type = &typeid(proto);
-    for (SpareViews& s : FSpareViews)
-        if (s.type == type) {
-            if (s.next < s.views.size() && proto.CopyTo(*s.views[s.next]))
-                return std::move(s.views[s.next++]);
-            break;
+    // The next spare view of the class, among the next few: a view of
+    // another class there was shown by a band this preparation leaves out
+    // and is passed over (the order of the rest still holds).
+    constexpr int kLookAhead = 8;
+    const std::type_info& type = typeid(proto);
+    SparePages& s = FSpares;
+    size_t page = s.page, index = s.index;
+    for (int looked = 0; looked < kLookAhead && page < s.pages.size();) {
+        auto& objects = s.pages[page]->Objects;
+        if (index >= objects.size()) {
+            ++page;
+            index = 0;
+            continue;
         }
+        std::unique_ptr<TfrxView>& v = objects[index++];
+        if (!v)
+            continue;
+        ++looked;
+        if (typeid(*v) == type && proto.CopyTo(*v)) {
+            s.page = page;
+            s.index = index;
+            return std::move(v);
+        }
+    }
     return proto.Clone();
 }
 
 void TfrxReportEngine::PrepareReport(bool clearLastReport)
 {
+    const TfrxViewBlocks blocks;
     // views of the pages replaced are taken again as this preparation's copies
     struct Spares {
-        std::vector<SpareViews>& s;
-        ~Spares() { s.clear(); }
-    } spares{FSpareViews};
+        SparePages& s;
+        ~Spares() { s = SparePages(); }
+    } spares{FSpares};
     if (clearLastReport) {
         KeepSpareViews(FPrepared);
-        FPrepared.Pages.clear();
         FPrepared.Outline.Children.clear();
         FPrepared.Anchors.clear();
     }

@@ -635,17 +635,17 @@ private:
     // their room, so that rows make no lists of their own.
     std::vector<std::vector<std::unique_ptr<TfrxView>>> FBandViews;
     int FBandDepth = 0;
-    // The views of the pages a new preparation replaced (and of its
-    // counting pass), by class, taken again in their order as copies of a
-    // template's views of that class (a copy made in place needs no memory
-    // of its own); the engine owns them until they are taken, and frees
-    // those left when the preparation is done.
-    struct SpareViews {
-        const std::type_info* type = nullptr;
-        std::vector<std::unique_ptr<TfrxView>> views;
-        size_t next = 0;
+    // The pages a new preparation replaced (and those of its counting pass),
+    // whose views are taken again in their order as copies of a template's
+    // views of their class: a copy made in place needs no memory of its
+    // own, and one preparation over the same template and rows makes its
+    // copies in the order of the last. The engine owns them until their
+    // views are taken, and frees what is left when the preparation is done.
+    struct SparePages {
+        std::vector<std::unique_ptr<TfrxReportPage>> pages;
+        size_t page = 0, index = 0;   // the next view to look at
     };
-    std::vector<SpareViews> FSpareViews;
+    SparePages FSpares;
     void KeepSpareViews(TfrxReport& report);
     std::unique_ptr<TfrxView> CopyOfView(const TfrxView& proto);
     // A report of two passes whose first pass could only count pages (no

@@ -12,6 +12,8 @@
 #include <QRawFont>
 #include <QThread>
 #include <QRegularExpression>
+#include <atomic>
+#include <sanitizer/asan_interface.h>
 #include <cmath>
 
 int TFont::Height() const
@@ -56,6 +58,96 @@ TfrxPainterState::~TfrxPainterState()
 }
 
 TfrxView::~TfrxView() = default;
+
+namespace {
+
+// Each view is preceded by its block, or null for one of the heap; 16 bytes
+// keep the view aligned as the heap would.
+struct alignas(16) ViewHeader {
+    struct ViewBlock* block;
+};
+
+struct ViewBlock {
+    std::atomic<int> live;   // views in it, and one while it takes new ones
+    size_t used;
+};
+
+constexpr size_t kBlockSize = 64 * 1024;
+constexpr size_t kBlockStart = (sizeof(ViewBlock) + 15) & ~size_t(15);
+// a larger view takes its own allocation rather than leave a block's end unused
+constexpr size_t kLargestInBlock = (kBlockSize - kBlockStart) / 8;
+
+std::atomic<int> gLiveBlocks{0};
+
+struct ThreadBlocks {
+    ViewBlock* block = nullptr;
+    int scopes = 0;
+};
+thread_local ThreadBlocks tBlocks;
+
+void ReleaseBlock(ViewBlock* b) noexcept
+{
+    if (b->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        gLiveBlocks.fetch_sub(1, std::memory_order_relaxed);
+        ASAN_UNPOISON_MEMORY_REGION(b, kBlockSize);
+        b->~ViewBlock();
+        ::operator delete(static_cast<void*>(b));
+    }
+}
+
+} // namespace
+
+TfrxViewBlocks::TfrxViewBlocks() { ++tBlocks.scopes; }
+
+TfrxViewBlocks::~TfrxViewBlocks()
+{
+    if (--tBlocks.scopes == 0 && tBlocks.block) {
+        ReleaseBlock(tBlocks.block);
+        tBlocks.block = nullptr;
+    }
+}
+
+int TfrxViewBlocks::LiveBlocks() { return gLiveBlocks.load(std::memory_order_relaxed); }
+
+void* TfrxView::operator new(std::size_t size)
+{
+    const size_t need = sizeof(ViewHeader) + ((size + 15) & ~size_t(15));
+    ThreadBlocks& t = tBlocks;
+    if (t.scopes > 0 && need <= kLargestInBlock) {
+        ViewBlock* b = t.block;
+        if (!b || b->used + need > kBlockSize) {
+            b = new (::operator new(kBlockSize)) ViewBlock{{1}, kBlockStart};
+            gLiveBlocks.fetch_add(1, std::memory_order_relaxed);
+            // the sanitizer's build sees a view's room as open only while it lives
+            ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(b) + kBlockStart, kBlockSize - kBlockStart);
+            if (t.block)
+                ReleaseBlock(t.block);
+            t.block = b;
+        }
+        auto* h = reinterpret_cast<ViewHeader*>(reinterpret_cast<char*>(b) + b->used);
+        ASAN_UNPOISON_MEMORY_REGION(h, need);
+        b->used += need;
+        b->live.fetch_add(1, std::memory_order_relaxed);
+        h->block = b;
+        return h + 1;
+    }
+    auto* h = static_cast<ViewHeader*>(::operator new(need));
+    h->block = nullptr;
+    return h + 1;
+}
+
+void TfrxView::operator delete(void* p, std::size_t size) noexcept
+{
+    if (!p)
+        return;
+    ViewHeader* h = static_cast<ViewHeader*>(p) - 1;
+    if (ViewBlock* b = h->block) {
+        ASAN_POISON_MEMORY_REGION(h, sizeof(ViewHeader) + ((size + 15) & ~size_t(15)));
+        ReleaseBlock(b);
+    } else {
+        ::operator delete(static_cast<void*>(h));
+    }
+}
 
 TRectD TfrxView::GetRealBounds() const
 {

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
@@ -20,11 +21,34 @@ inline int ColorR(TColor c) { return c & 0xFF; }
 inline int ColorG(TColor c) { return (c >> 8) & 0xFF; }
 inline int ColorB(TColor c) { return (c >> 16) & 0xFF; }
 
+// A text of a view that copies of the view share: a copy over a text that
+// already shares the source's keeps it as it is, where a plain string would
+// count the same text up and down (views are copied over spare ones for every
+// band a report prints).
+class TfrxViewText : public QString {
+public:
+    using QString::QString;
+    using QString::operator=;
+    TfrxViewText() = default;
+    TfrxViewText(const QString& s) : QString(s) {}
+    TfrxViewText(QString&& s) noexcept : QString(std::move(s)) {}
+    TfrxViewText(const TfrxViewText&) = default;
+    TfrxViewText(TfrxViewText&&) noexcept = default;
+    ~TfrxViewText() = default;
+    TfrxViewText& operator=(const TfrxViewText& other)
+    {
+        if (!isSharedWith(other))
+            QString::operator=(other);
+        return *this;
+    }
+    TfrxViewText& operator=(TfrxViewText&&) noexcept = default;
+};
+
 enum TFontStyle : int { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = int;
 
 struct TFont {
-    QString Name = QStringLiteral("Arial");
+    TfrxViewText Name = QStringLiteral("Arial");
     int Size = 10;            // points
     TFontStyles Style = 0;
     TColor Color = clBlack;   // clNone: no colour of its own (drawn black)
@@ -84,8 +108,25 @@ struct TRectD {
         return true;                                                                            \
     }
 
+// Views made while a TfrxViewBlocks scope is open on the thread (a
+// preparation's copies, thousands a report) are laid side by side in shared
+// blocks instead of one heap allocation each; the rest come from the heap.
+// Either way a view is owned and deleted as any heap object: a block goes
+// when the last view in it is deleted, on whatever thread.
+class TfrxViewBlocks {
+public:
+    TfrxViewBlocks();
+    ~TfrxViewBlocks();
+    TfrxViewBlocks(const TfrxViewBlocks&) = delete;
+    TfrxViewBlocks& operator=(const TfrxViewBlocks&) = delete;
+    // Blocks in use in the process (a block lives while any view in it does).
+    static int LiveBlocks();
+};
+
 class TfrxView {
 public:
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
     virtual ~TfrxView();
     virtual const char* ClassName() const { return "TfrxView"; }
     virtual std::unique_ptr<TfrxView> Clone() const { return std::make_unique<TfrxView>(*this); }
@@ -99,16 +140,16 @@ public:
         return true;
     }
 
-    QString Name;
+    TfrxViewText Name;
     double AbsLeft = 0, AbsTop = 0, Width = 0, Height = 0;
     TColor Color = clNone;        // fill colour
     TBrushStyle BrushStyle = bsSolid;
     TfrxFrame Frame;
-    QString URL;
+    TfrxViewText URL;
     bool Printable = true;
     bool Visible = true;          // a hidden view is left out of the prepared page
     int Tag = 0;                  // free for templates' scripts
-    QString OnBeforePrint;        // statements run before the view prints (ReportEngine.h)
+    TfrxViewText OnBeforePrint;   // statements run before the view prints (ReportEngine.h)
 
     // The area the view really paints (can exceed its box, as bar codes do).
     virtual TRectD GetRealBounds() const;
