@@ -69,7 +69,9 @@ struct Fixture {
 
 void Export(benchmark::State& state, TClass writer, const char* ext)
 {
-    static std::map<int, std::unique_ptr<Fixture>> fixtures;
+    // kept to the end of the process: grids are widgets, which may not be
+    // destroyed once main has returned and the application is gone
+    static auto& fixtures = *new std::map<int, std::unique_ptr<Fixture>>;
     auto& f = fixtures[int(state.range(0))];
     if (!f)
         f = std::make_unique<Fixture>(int(state.range(0)));
