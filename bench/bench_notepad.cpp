@@ -36,7 +36,9 @@ QApplication* App()
 TSqlConnection& Stations(int rows)
 {
     static QTemporaryDir dir;
-    static std::map<int, std::unique_ptr<TSqlConnection>> made;
+    // kept to the end of the process: the SQL driver may not be used once
+    // main has returned and its registry is gone
+    static auto& made = *new std::map<int, std::unique_ptr<TSqlConnection>>;
     auto& c = made[rows];
     if (!c) {
         c = std::make_unique<TSqlConnection>();
