@@ -3,6 +3,7 @@
 // pictures whose file comes from an expression.
 
 #include "platform/report/ReportEngine.h"
+#include "NameRows.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -11,20 +12,7 @@
 
 namespace {
 
-// Rows of one text field "Nazwa".
-class TRows : public TfrxDataSet {
-public:
-    explicit TRows(QStringList rows) : TfrxDataSet(QStringLiteral("Dane")), FRows(std::move(rows)) {}
-    void First() override { FPos = 0; }
-    void Next() override { ++FPos; }
-    bool Eof() override { return FPos >= FRows.size(); }
-    bool HasField(const QString& f) override { return f.compare(QLatin1String("Nazwa"), Qt::CaseInsensitive) == 0; }
-    Variant GetValue(const QString&) override { return Variant(FRows.value(FPos)); }
-
-private:
-    QStringList FRows;
-    qsizetype FPos = 0;
-};
+using TRows = TNameRows;
 
 QString Template(const QString& reportAttrs, const QString& pageAttrs, const QString& bandAttrs, const QString& views)
 {

@@ -5,6 +5,7 @@
 // pages a new engine gives.
 
 #include "platform/report/ReportEngine.h"
+#include "NameRows.h"
 
 #include <algorithm>
 #include <random>
@@ -135,21 +136,6 @@ TEST(ViewBlocks, PreparedPagesFreeTheirBlocksWithTheEngine)
     EXPECT_EQ(static_cast<TfrxMemoView&>(*kept).Text, QStringLiteral("2000"));
 }
 
-// Rows of one text field "Nazwa".
-class TNames : public TfrxDataSet {
-public:
-    explicit TNames(QStringList rows) : TfrxDataSet(QStringLiteral("Dane")), FRows(std::move(rows)) {}
-    void First() override { FPos = 0; }
-    void Next() override { ++FPos; }
-    bool Eof() override { return FPos >= FRows.size(); }
-    bool HasField(const QString& f) override { return f.compare(QLatin1String("Nazwa"), Qt::CaseInsensitive) == 0; }
-    Variant GetValue(const QString&) override { return Variant(FRows.value(FPos)); }
-
-private:
-    QStringList FRows;
-    qsizetype FPos = 0;
-};
-
 // Every view of the pages, a line each: class, box and texts.
 std::string Describe(TfrxReport& r)
 {
@@ -192,7 +178,7 @@ TEST(ViewReuse, PreparingAgainGivesTheNewEnginesPages)
     TfrxReportEngine again;
     again.LoadFromString(xml);
     for (const QStringList& rows : runs) {
-        TNames names(rows);
+        TNameRows names(rows);
         again.AddDataSet(&names);
         again.PrepareReport();
         again.RemoveDataSet(&names);
