@@ -62,8 +62,7 @@ bool ReadTree(const QByteArray& ABytes, bool AForceUtf8, QStringList& AIdArray)
 bool THbSHTDocumentELPId::Read(TStream& AStream, QStringList& AIdArray)
 {
     AIdArray.clear();
-    AStream.SetPosition(0);
-    const QByteArray data = AStream.ToBytes();
+    const QByteArray data = AStream.ToBytes();   // from the start, whatever the position
     bool forceUtf8 = false;
     const QByteArray bytes = ShtXmlToParsableBytes(data, forceUtf8);
     static const TShtNoteTextsRequest request = [] {
