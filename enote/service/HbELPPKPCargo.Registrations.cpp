@@ -1,0 +1,90 @@
+#include "enote/service/HbELPPKPCargo.Registrations.h"
+
+#include "enote/service/HbELPPKPCargo.Db.Dictionaries.Update.h"
+#include "enote/service/HbELPPKPCargo.Factories.h"
+#include "enote/service/uDocument.Dictionaries.h"
+#include "enote/service/uELP.Dictionaries.h"
+#include "enote/service/uELPCommonVM.Finders.h"
+#include "enote/service/uELPDictionaries.Update.h"
+#include "framework/HbADConnManagerIniFile.h"
+#include "framework/HbRailDataNHM.h"
+#include "framework/HbRailDataWOT.h"
+#include "platform/di/Container.h"
+
+namespace {
+
+template <class I>
+IPtr<I> Service(const QString& name = QString())
+{
+    return GlobalContainer().Resolve<I>(name);
+}
+
+IPtr<IELPDictionariesData> Data()
+{
+    return Service<IELPDictionariesData>();
+}
+
+// A general-item finder over one dictionary, silent, as the editors use it.
+template <class I>
+void RegisterGeneralFinder(TContainer& c, const QString& name, TELPDictionaryGeneral kind)
+{
+    c.RegisterFactory<I>([kind] { return IPtr<I>(new THbELPDictionaryGeneralItemNameByCode(Data(), true, kind)); },
+                         name);
+}
+
+} // namespace
+
+void RegisterHbELPPKPCargoTypes()
+{
+    TContainer& c = GlobalContainer();
+    c.RegisterType<IELPDictionariesIDs, TELPDictionariesIDs>();
+    // one store class for both sides, over the profile's folder
+    auto store = [] {
+        return new TQDELPDictionariesData(Service<ICommonParametryPliki>(), Service<IELPDictionariesIDs>());
+    };
+    c.RegisterFactory<IELPDictionariesData>([store] { return IPtr<IELPDictionariesData>(store()); });
+    c.RegisterFactory<IELPDictionariesDataUpdate>([store] { return IPtr<IELPDictionariesDataUpdate>(store()); });
+    c.RegisterFactory<IELPDictionariesDataRefreshProcess>([] {
+         return IPtr<IELPDictionariesDataRefreshProcess>(new THbELPDictionariesDataRefreshProcessGroup);
+     }).AsSingleton();
+    c.RegisterFactory<IELPDictionaryUpdateProcesses>([] {
+        return IPtr<IELPDictionaryUpdateProcesses>(
+            new TELPDictionaryUpdateProcesses(Service<IELPDictionariesDataUpdate>()));
+    });
+    RegisterELPDictionariesUpdateTypes();
+
+    // finders and utilities
+    RegisterGeneralFinder<IHbELPFinderNameByCode>(c, QStringLiteral("IID_ELP_FINDER_COUNTRY_NAME"), dgCountries);
+    RegisterGeneralFinder<IHbELPFinderGeneralItemByCode>(c, QStringLiteral("IID_ELP_FINDER_TECHNICAL_PROTECTION_DATA"),
+                                                         dgTechnicalProtections);
+    RegisterGeneralFinder<IHbELPFinderGeneralItemByCode>(c, QStringLiteral("IID_ELP_FINDER_PACKAGES_DATA"), dgPackages);
+    RegisterGeneralFinder<IHbELPFinderGeneralItemByCode>(c, QStringLiteral("IID_ELP_FINDER_UTI_KIND"), dgUTIKinds);
+    c.RegisterFactory<IHbELPFinderUTICodeLengthItemByCode>(
+        [] { return IPtr<IHbELPFinderUTICodeLengthItemByCode>(new THbELPDictionaryFinderUTILengthCode(Data())); });
+    c.RegisterFactory<IHbELPCountryCodeTextPreparator>(
+        [] { return IPtr<IHbELPCountryCodeTextPreparator>(new THbELPCountryCodeTextPreparator(Data(), true)); });
+    c.RegisterFactory<IHbELPUTICodesUtils>([] {
+         return IPtr<IHbELPUTICodesUtils>(new THbELPUTICodesUtils(Data(), true));
+     }).AsSingleton();
+    c.RegisterFactory<ISidingDataFinder>([] {
+         return IPtr<ISidingDataFinder>(new TSidingDataFinder(Data()));
+     }).AsSingleton();
+    c.RegisterFactory<IRIDDataFinder>([] { return IPtr<IRIDDataFinder>(new TRIDDataFinder(Data(), true)); });
+    c.RegisterFactory<IFrighterDataFinder>([] { return IPtr<IFrighterDataFinder>(new TFrighterDataFinder(Data())); });
+
+    TELPPKPCargoFactoriesPreparator::PrepareCorrectors();
+
+    // rail reference data: the definitions "WOT" and "NHM" from the
+    // profile's connection parameters, the managers, the name finders
+    if (!c.HasServiceId(HbDbConnectionManagerPrepareWot))
+        RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareWot, QStringLiteral("WOT"), QString(),
+                                                  QString());
+    if (!c.HasServiceId(HbDbConnectionManagerPrepareNhm))
+        RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareNhm, QStringLiteral("NHM"), QString(),
+                                                  QString());
+    if (!c.HasService<IHbDataManagerWOT>())
+        RegisterHbRailDataWOTTypes();
+    if (!c.HasService<IHbDataManagerNHM>())
+        RegisterHbRailDataNHMTypes();
+    RegisterDocumentDictionariesTypes();
+}
