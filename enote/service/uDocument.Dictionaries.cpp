@@ -45,9 +45,10 @@ bool TWOTStationNameFinder::FindNameByNumber(const QString& ANumber, QString& AN
         IPtr<IHbDataManagerWOT> manager = FManager();
         manager->SetConnectionName(QStringLiteral("WOT"));
         manager->SetGlobalDateTime(DateOf(FClock ? FClock() : Date()));
+        // read anew: the query may still hold the rows of an earlier load
         TDataSet* ds = manager->Stations()->DataSet();
-        if (!ds->Active())
-            ds->Open();
+        ds->Close();
+        ds->Open();
         for (ds->First(); !ds->Eof(); ds->Next())
             names.insert(ds->FieldByName(QStringLiteral("st_numer"))->AsString().rightJustified(6, u'0'),
                          ds->FieldByName(QStringLiteral("st_nazwa"))->AsString());
