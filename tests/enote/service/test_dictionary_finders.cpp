@@ -3,11 +3,16 @@
 // (a failed load tried again), the refresh group making them reload, the
 // program's registrations, look-ups from several threads, and the
 // consignor-statement placeholders.
+#include "ProfileFolders.h"
 #include "enote/service/HbELPPKPCargo.Db.Dictionaries.h"
 #include "enote/service/HbELPPKPCargo.Registrations.h"
 #include "enote/service/HbELPPKPCargo.Utils.h"
+#include "enote/service/uELP.Dictionaries.h"
 #include "enote/service/uELPCommonVM.Finders.h"
+#include <QDir>
 #include "framework/uCommonIntf.h"
+#include "framework/data/HbDBUtils.h"
+#include "platform/db/MemTable.h"
 #include "platform/di/Container.h"
 #include <QTemporaryDir>
 #include <atomic>
@@ -30,23 +35,6 @@ TELPDictionaryGeneralItem General(const char* code, const char* name, const char
 
 const TDateTime Today = EncodeDate(2024, 3, 7);
 
-// The profile folder of the program's store: the test's folder.
-class TFolders : public TInterfacedObject, public virtual ICommonParametryPliki {
-public:
-    explicit TFolders(const QString& folder) : FFolder(folder) {}
-    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
-    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
-    int32_t _Release() override { return TInterfacedObject::_Release(); }
-    QString GetFolderDane() override { return FFolder; }
-    QString GetFolderProfilAplikacji() override { return FFolder; }
-    QString GetFolderProfilUzytkownika() override { return FFolder; }
-    QString GetPlikNazwaDbParamsIni() override { return FFolder + QStringLiteral("/dbparams.ini"); }
-    QString GetProfilOpis() override { return QString(); }
-    QString Rozwin(const QString& value) override { return value; }
-
-private:
-    QString FFolder;
-};
 
 class DictionaryFinders : public ::testing::Test {
 protected:
@@ -60,7 +48,7 @@ protected:
     // The program's registrations over the test's folder.
     void RegisterProgram()
     {
-        GlobalContainer().RegisterInstance<ICommonParametryPliki>(IPtr<ICommonParametryPliki>(new TFolders(dir.path())));
+        GlobalContainer().RegisterInstance<ICommonParametryPliki>(IPtr<ICommonParametryPliki>(new TProfileFolders(dir.path())));
         RegisterHbELPPKPCargoTypes();
     }
     QTemporaryDir dir;
@@ -336,4 +324,33 @@ TEST(StatementPlaceholders, PrepareRenumbersUnPrepareMakesATemplate)
     for (const auto& u : unprepare)
         EXPECT_EQ(TStatementData::UnPrepare(QString::fromUtf8(u.text), u.values, u.kind), QString::fromUtf8(u.result))
             << u.text;
+}
+
+TEST(DictionaryUtilities, OneStandardControlerPerDataSet)
+{
+    TMemTable t;
+    t.FieldDefs().Add(QStringLiteral("Kod"), ftString, 4);
+    t.CreateDataSet();
+    THbStandardDataSetControler* first = DataSetStandardControler(&t);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->DataSet(), &t);
+    EXPECT_EQ(DataSetStandardControler(&t), first) << "the one attached is reused";
+    EXPECT_TRUE(ArrayContainsStr({"PL", "DE"}, QStringLiteral("DE")));
+    EXPECT_FALSE(ArrayContainsStr({"PL", "DE"}, QStringLiteral("de")));
+}
+
+// The print program's store lies in the profile's folder: a fresh profile
+// gets its "ELP" subfolder at the first read, which finds no dictionary.
+TEST_F(DictionaryFinders, TheProgramsStoreReadsTheProfilesFolder)
+{
+    QTemporaryDir fresh;
+    GlobalContainer().RegisterInstance<ICommonParametryPliki>(IPtr<ICommonParametryPliki>(new TProfileFolders(fresh.path())));
+    RegisterHbELPPKPCargoTypes();
+    IPtr<IELPDictionariesData> programs = GlobalContainer().Resolve<IELPDictionariesData>();
+    EXPECT_NE(dynamic_cast<TQDELPDictionariesData*>(programs.get()), nullptr);
+    EXPECT_THROW(programs->GeneralData(dgCountries), EELPDictionaryNotFound);
+    EXPECT_TRUE(QDir(fresh.path() + QStringLiteral("/ELP")).exists());
+    GlobalContainer().Resolve<IELPDictionariesDataUpdate>()->GeneralUpdate(dgCountries, {General("PL", "Polska")}, Today);
+    EXPECT_TRUE(QFile::exists(fresh.path() + QStringLiteral("/ELP/82.json")));
+    EXPECT_EQ(programs->GeneralData(dgCountries).size(), 1);
 }

@@ -3,10 +3,14 @@
 // leaving the local copy, one with warnings replacing it, the driver's
 // statuses, and the developers' client writing the files.
 #include "FakeCarrier.h"
+#include "ProfileFolders.h"
 #include "enote/service/HbELPPKPCargo.Api.h"
 #include "enote/service/HbELPPKPCargo.Db.Dictionaries.Update.h"
 #include "enote/service/HbELPPKPCargo.Db.Dictionaries.h"
+#include "enote/service/HbELPPKPCargo.Registrations.h"
 #include "enote/service/uELPDictionaries.Update.h"
+#include "framework/uCommonIntf.h"
+#include "platform/di/Container.h"
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -212,4 +216,73 @@ TEST_F(DictionaryUpdate, TheClientWritesTheDictionariesDatedToday)
     ASSERT_TRUE(bad.waitForFinished(60000));
     EXPECT_EQ(bad.exitCode(), 2);
     EXPECT_EQ(QString::fromUtf8(bad.readAllStandardOutput()), QStringLiteral("999: no such dictionary\n"));
+}
+
+namespace {
+
+// The environment the command meets in the print program: the profile's
+// folder and the connection settings of the options.
+
+class TOptionsFactory : public TInterfacedObject, public virtual IELPSystemConnectionOptionsFactory {
+public:
+    explicit TOptionsFactory(const QString& server, const QString& password) : FServer(server), FPassword(password) {}
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    IPtr<IELPSystemConnectionOptions> Produce() override
+    {
+        IPtr<TELPSystemConnectionOptionsData> o(new TELPSystemConnectionOptionsData);
+        o->SetServerAddress(FServer);
+        o->SetUserName(QStringLiteral("nadawca"));
+        o->SetUserPassword(FPassword);
+        o->SetUserDomain(edCLT);
+        o->SetTimeOut(20000);
+        return IPtr<IELPSystemConnectionOptions>(o.get());
+    }
+
+private:
+    QString FServer, FPassword;
+};
+
+} // namespace
+
+// The print program's command: the update through the program's
+// registrations into the profile's folder, then the caches refreshed.
+TEST_F(DictionaryUpdate, TheProgramsCommandUpdatesTheProfilesDictionaries)
+{
+    GlobalContainer().Clear();
+    GlobalContainer().RegisterInstance<ICommonParametryPliki>(IPtr<ICommonParametryPliki>(new TProfileFolders(dir.path())));
+    GlobalContainer().RegisterInstance<IELPSystemConnectionOptionsFactory>(
+        IPtr<IELPSystemConnectionOptionsFactory>(new TOptionsFactory(fake.Url(), QStringLiteral("haslo"))));
+    RegisterHbELPPKPCargoTypes();
+    struct TClear {
+        ~TClear() { GlobalContainer().Clear(); }
+    } clear;
+    int refreshed = 0;
+    GlobalContainer().Resolve<IELPDictionariesDataRefreshProcess>()->AddProc([&] { ++refreshed; });
+
+    fake.Answer(QStringLiteral("GET"), QStringLiteral("api/b2b/dictionary"), 200,
+                R"j({"correlationId":"E","errors":[],"warnings":[],"codes":["82","104","999"]})j");
+    IPtr<IHbProcess> command = GlobalContainer().Resolve<IHbProcess>(SELPDictionariesUpdateProcessId);
+    ASSERT_TRUE(command->Available());
+    command->Execute();
+    auto* action = dynamic_cast<TELPDictionariesUpdateActionProcess*>(command.get());
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->LastReport(),
+              (QStringList{"Kraje: Ok.", "Taryfy: Ok.", "999: Nie znaleziono procesu odczytu danych słownika."}));
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(ReadJson(File(QStringLiteral("104"))).value(QStringLiteral("Values")).toArray(),
+              FixtureItems(QStringLiteral("104")));
+
+    // a refused login ends the command with the system's words
+    GlobalContainer().RegisterInstance<IELPSystemConnectionOptionsFactory>(
+        IPtr<IELPSystemConnectionOptionsFactory>(new TOptionsFactory(fake.Url(), QStringLiteral("złe"))));
+    IPtr<IHbProcess> again = GlobalContainer().Resolve<IHbProcess>(SELPDictionariesUpdateProcessId);
+    try {
+        again->Execute();
+        FAIL() << "a refused login is an error";
+    } catch (const HbException& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Podczas łączenia z systemem ELP wystąpił błąd: \r\n")))
+            << e.Message().toStdString();
+    }
 }

@@ -3,6 +3,7 @@
 // the profile's connection parameters by the preparation processes; NHM
 // goods by their first 8 characters per language and day, WOT stations by
 // their six-digit number, valid today.
+#include "ProfileFolders.h"
 #include "RailReferenceFixture.h"
 #include "enote/service/HbELPPKPCargo.Registrations.h"
 #include "enote/service/uDocument.Dictionaries.h"
@@ -16,22 +17,6 @@
 
 namespace {
 
-class TProfile : public TInterfacedObject, public virtual ICommonParametryPliki {
-public:
-    explicit TProfile(const QString& folder) : FFolder(folder) {}
-    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
-    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
-    int32_t _Release() override { return TInterfacedObject::_Release(); }
-    QString GetFolderDane() override { return FFolder; }
-    QString GetFolderProfilAplikacji() override { return FFolder; }
-    QString GetFolderProfilUzytkownika() override { return FFolder; }
-    QString GetPlikNazwaDbParamsIni() override { return FFolder + QStringLiteral("/dbparams.ini"); }
-    QString GetProfilOpis() override { return QString(); }
-    QString Rozwin(const QString& value) override { return value; }
-
-private:
-    QString FFolder;
-};
 
 class RailNames : public ::testing::Test {
 protected:
@@ -48,7 +33,7 @@ protected:
         for (const char* n : {"WOT", "NHM"})
             THbConnectionDefs::Instance().Remove(QString::fromLatin1(n));
         // what the print program registers before these services
-        GlobalContainer().RegisterInstance<ICommonParametryPliki>(IPtr<ICommonParametryPliki>(new TProfile(dir.path())));
+        GlobalContainer().RegisterInstance<ICommonParametryPliki>(IPtr<ICommonParametryPliki>(new TProfileFolders(dir.path())));
         RegisterHbADConnManagerIniFile();
         RegisterHbELPPKPCargoTypes();
     }
