@@ -133,22 +133,23 @@ void TELPDictionariesUpdateProcess::Execute(const TELPDictionariesUpdateOptions&
 // ---------------------------------------------------------------- TELPDictionariesUpdateActionProcess
 
 TELPDictionariesUpdateActionProcess::TELPDictionariesUpdateActionProcess(
-    const IPtr<IELPDictionariesUpdateProcess>& AUpdate, const IPtr<IELPDictionariesDataRefreshProcess>& ARefresh)
-    : FUpdate(AUpdate), FRefresh(ARefresh)
+    std::function<IPtr<IELPDictionariesUpdateProcess>()> AUpdate, const IPtr<IELPDictionariesDataRefreshProcess>& ARefresh)
+    : FUpdate(std::move(AUpdate)), FRefresh(ARefresh)
 {
 }
 
 void TELPDictionariesUpdateActionProcess::Execute()
 {
+    IPtr<IELPDictionariesUpdateProcess> update = FUpdate();
     IPtr<TCollectedStatus> status(new TCollectedStatus);
-    FUpdate->SetStatus(IPtr<IELPDictionaryUpdateStatus>(status.get()));
+    update->SetStatus(IPtr<IELPDictionaryUpdateStatus>(status.get()));
     try {
-        FUpdate->Execute(TELPDictionariesUpdateOptions{});
+        update->Execute(TELPDictionariesUpdateOptions{});
     } catch (...) {
-        FUpdate->SetStatus(nullptr);
+        update->SetStatus(nullptr);
         throw;
     }
-    FUpdate->SetStatus(nullptr);
+    update->SetStatus(nullptr);
     if (FRefresh)
         FRefresh->Execute();
     FReport = status->Rows;
@@ -184,7 +185,7 @@ void RegisterELPDictionariesUpdateTypes()
     c.RegisterFactory<IHbProcess>(
         [] {
             return IPtr<IHbProcess>(new TELPDictionariesUpdateActionProcess(
-                GlobalContainer().Resolve<IELPDictionariesUpdateProcess>(),
+                [] { return GlobalContainer().Resolve<IELPDictionariesUpdateProcess>(); },
                 GlobalContainer().TryResolve<IELPDictionariesDataRefreshProcess>()));
         },
         SELPDictionariesUpdateProcessId);

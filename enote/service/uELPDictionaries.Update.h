@@ -65,7 +65,9 @@ private:
 class TELPDictionariesUpdateActionProcess : public TInterfacedObject, public virtual IHbProcess {
     HB_CLASS(TELPDictionariesUpdateActionProcess, TInterfacedObject)
 public:
-    TELPDictionariesUpdateActionProcess(const IPtr<IELPDictionariesUpdateProcess>& AUpdate,
+    // The update is made when the command runs: offering the command reads
+    // neither the profile nor the settings.
+    TELPDictionariesUpdateActionProcess(std::function<IPtr<IELPDictionariesUpdateProcess>()> AUpdate,
                                         const IPtr<IELPDictionariesDataRefreshProcess>& ARefresh);
     HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
     int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
@@ -78,7 +80,7 @@ public:
     const QStringList& LastReport() const { return FReport; }
 
 private:
-    IPtr<IELPDictionariesUpdateProcess> FUpdate;
+    std::function<IPtr<IELPDictionariesUpdateProcess>()> FUpdate;
     IPtr<IELPDictionariesDataRefreshProcess> FRefresh;
     QStringList FReport;
 };
