@@ -9,6 +9,7 @@
 #include "framework/HbADConnManagerIniFile.h"
 #include "framework/HbRailDataNHM.h"
 #include "framework/HbRailDataWOT.h"
+#include "enote/service/HbELPPKPCargo.Api.h"
 #include "platform/di/Container.h"
 
 namespace {
@@ -32,6 +33,53 @@ void RegisterGeneralFinder(TContainer& c, const QString& name, TELPDictionaryGen
                          name);
 }
 
+// The driver (from the program's connection settings) and the command.
+void ELPDictionariesUpdatePrepare()
+{
+    TContainer& c = GlobalContainer();
+    c.RegisterFactory<IELPDictionariesUpdateProcess>([] {
+        auto connect = [] {
+            IPtr<IELPSystemConnectionOptions> o =
+                GlobalContainer().Resolve<IELPSystemConnectionOptionsFactory>()->Produce();
+            TELPB2BConnectionFactory factory(o->ExtraCAFile());
+            IPtr<IELPB2BConnection> conn =
+                factory.Produce(o->ServerAddress(), o->UserName(), o->UserPassword(), o->UserDomain(), o->TimeOut(),
+                                o->ProxyHost(), o->ProxyPort(), o->ProxyUserName(), o->ProxyPassword());
+            if (conn->CurrentToken().isEmpty())
+                throw HbException(SELPDictionariesLoginError, {Variant(conn->LastCallResult().ErrorMessage())});
+            conn->SetBehalfOf(o->BehalfOfCountryCode(), o->BehalfOfRegon(), o->BehalfOfOrganizationalUnit());
+            return conn;
+        };
+        return IPtr<IELPDictionariesUpdateProcess>(new TELPDictionariesUpdateProcess(
+            connect, GlobalContainer().Resolve<IELPDictionariesDataUpdate>(),
+            GlobalContainer().Resolve<IELPDictionaryUpdateProcesses>()));
+    });
+    c.RegisterFactory<IHbProcess>(
+        [] {
+            return IPtr<IHbProcess>(new TELPDictionariesUpdateActionProcess(
+                [] { return GlobalContainer().Resolve<IELPDictionariesUpdateProcess>(); },
+                GlobalContainer().TryResolve<IELPDictionariesDataRefreshProcess>()));
+        },
+        SELPDictionariesUpdateProcessId);
+}
+
+// The NHM and WOT name finders, each with its database's preparation
+// process and the program's data manager.
+void DocumentDictionariesPrepare()
+{
+    TContainer& c = GlobalContainer();
+    c.RegisterFactory<INHMNameFinder>([] {
+        return IPtr<INHMNameFinder>(new TNHMNameFinder(
+            [] { return GlobalContainer().TryResolve<IHbAsceticProcess>(HbDbConnectionManagerPrepareNhm); },
+            [] { return GlobalContainer().Resolve<IHbDataManagerNHM>(); }));
+    });
+    c.RegisterFactory<IWOTStationNameFinder>([] {
+        return IPtr<IWOTStationNameFinder>(new TWOTStationNameFinder(
+            [] { return GlobalContainer().TryResolve<IHbAsceticProcess>(HbDbConnectionManagerPrepareWot); },
+            [] { return GlobalContainer().Resolve<IHbDataManagerWOT>(); }));
+    });
+}
+
 } // namespace
 
 void RegisterHbELPPKPCargoTypes()
@@ -51,7 +99,7 @@ void RegisterHbELPPKPCargoTypes()
         return IPtr<IELPDictionaryUpdateProcesses>(
             new TELPDictionaryUpdateProcesses(Service<IELPDictionariesDataUpdate>()));
     });
-    RegisterELPDictionariesUpdateTypes();
+    ELPDictionariesUpdatePrepare();
 
     // finders and utilities
     RegisterGeneralFinder<IHbELPFinderNameByCode>(c, QStringLiteral("IID_ELP_FINDER_COUNTRY_NAME"), dgCountries);
@@ -86,5 +134,5 @@ void RegisterHbELPPKPCargoTypes()
         RegisterHbRailDataWOTTypes();
     if (!c.HasService<IHbDataManagerNHM>())
         RegisterHbRailDataNHMTypes();
-    RegisterDocumentDictionariesTypes();
+    DocumentDictionariesPrepare();
 }

@@ -3,7 +3,6 @@
 #include "framework/HbRailDataNHM.h"
 #include "framework/HbRailDataWOT.h"
 #include "platform/db/DB.h"
-#include "platform/di/Container.h"
 
 bool TNHMNameFinder::FindNameByNumber(const QString& ANumber, QString& AName, int32_t ALanguageId)
 {
@@ -59,19 +58,4 @@ bool TWOTStationNameFinder::FindNameByNumber(const QString& ANumber, QString& AN
         return false;
     AName = *it;
     return true;
-}
-
-void RegisterDocumentDictionariesTypes()
-{
-    TContainer& c = GlobalContainer();
-    c.RegisterFactory<INHMNameFinder>([] {
-        return IPtr<INHMNameFinder>(new TNHMNameFinder(
-            [] { return GlobalContainer().TryResolve<IHbAsceticProcess>(HbDbConnectionManagerPrepareNhm); },
-            [] { return GlobalContainer().Resolve<IHbDataManagerNHM>(); }));
-    });
-    c.RegisterFactory<IWOTStationNameFinder>([] {
-        return IPtr<IWOTStationNameFinder>(new TWOTStationNameFinder(
-            [] { return GlobalContainer().TryResolve<IHbAsceticProcess>(HbDbConnectionManagerPrepareWot); },
-            [] { return GlobalContainer().Resolve<IHbDataManagerWOT>(); }));
-    });
 }

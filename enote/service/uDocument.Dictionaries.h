@@ -69,7 +69,3 @@ private:
     std::optional<QHash<QString, QString>> FDictionary;
     std::function<TDateTime()> FClock;
 };
-
-// INHMNameFinder and IWOTStationNameFinder in the container, each made with
-// the preparation process of its database and the program's data manager.
-void RegisterDocumentDictionariesTypes();

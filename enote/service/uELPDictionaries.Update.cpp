@@ -15,8 +15,6 @@ const QString SNothingToUpdate = QStringLiteral("Nie znaleziono słowników do a
 const QString SUpdating = QStringLiteral("Aktualizacja danych słowników...");
 const QString SUpdated = QStringLiteral("Zakończono aktualizację danych słowników.");
 const QString SNoProcess = QStringLiteral("Nie znaleziono procesu odczytu danych słownika.");
-const QString SLoginError = QStringLiteral(
-    "Podczas łączenia z systemem ELP wystąpił błąd: \r\n%s\r\n\r\nSprawdź czy dane logowania do ELP w ustawieniach programu są poprawne.");
 
 QString JoinMessages(const TELPInfoRecs& recs)
 {
@@ -158,35 +156,4 @@ void TELPDictionariesUpdateActionProcess::Execute()
         if (IPtr<IHbAsceticProcess> show = messages->ProduceFmt(QStringLiteral("%s"), {Variant(text)}, mtInformation))
             show->Execute();
     }
-}
-
-// ---------------------------------------------------------------- registration
-
-void RegisterELPDictionariesUpdateTypes()
-{
-    TContainer& c = GlobalContainer();
-    c.RegisterFactory<IELPDictionariesUpdateProcess>([] {
-        auto connect = [] {
-            IPtr<IELPSystemConnectionOptions> o =
-                GlobalContainer().Resolve<IELPSystemConnectionOptionsFactory>()->Produce();
-            TELPB2BConnectionFactory factory(o->ExtraCAFile());
-            IPtr<IELPB2BConnection> conn =
-                factory.Produce(o->ServerAddress(), o->UserName(), o->UserPassword(), o->UserDomain(), o->TimeOut(),
-                                o->ProxyHost(), o->ProxyPort(), o->ProxyUserName(), o->ProxyPassword());
-            if (conn->CurrentToken().isEmpty())
-                throw HbException(SLoginError, {Variant(conn->LastCallResult().ErrorMessage())});
-            conn->SetBehalfOf(o->BehalfOfCountryCode(), o->BehalfOfRegon(), o->BehalfOfOrganizationalUnit());
-            return conn;
-        };
-        return IPtr<IELPDictionariesUpdateProcess>(new TELPDictionariesUpdateProcess(
-            connect, GlobalContainer().Resolve<IELPDictionariesDataUpdate>(),
-            GlobalContainer().Resolve<IELPDictionaryUpdateProcesses>()));
-    });
-    c.RegisterFactory<IHbProcess>(
-        [] {
-            return IPtr<IHbProcess>(new TELPDictionariesUpdateActionProcess(
-                [] { return GlobalContainer().Resolve<IELPDictionariesUpdateProcess>(); },
-                GlobalContainer().TryResolve<IELPDictionariesDataRefreshProcess>()));
-        },
-        SELPDictionariesUpdateProcessId);
 }

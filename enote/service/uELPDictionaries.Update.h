@@ -14,6 +14,8 @@
 #include <functional>
 
 inline const QString SELPDictionariesUpdateProcessId = QStringLiteral("ELP_DICTIONARIES_UPDATE_PROCESS");
+inline const QString SELPDictionariesLoginError = QStringLiteral(
+    "Podczas łączenia z systemem ELP wystąpił błąd: \r\n%s\r\n\r\nSprawdź czy dane logowania do ELP w ustawieniach programu są poprawne.");
 
 struct TELPDictionariesUpdateOptions {
     bool RefreshAll = false;
@@ -84,7 +86,3 @@ private:
     IPtr<IELPDictionariesDataRefreshProcess> FRefresh;
     QStringList FReport;
 };
-
-// The driver (from the program's connection settings) and the command
-// under SELPDictionariesUpdateProcessId.
-void RegisterELPDictionariesUpdateTypes();
