@@ -47,7 +47,15 @@ void THbTemporalData::SetConnection(TSqlConnection* AValue)
 
 void THbTemporalData::SetParams(TSqlQuery* AQuery)
 {
-    if (!FDateTimeParamName.isEmpty())
+    if (FDateTimeParamName.isEmpty())
+        return;
+    // SQLite keeps dates as "yyyy-mm-dd" texts and compares texts: a whole
+    // day is bound in that form, so a row valid until today is still valid.
+    TSqlConnection* c = AQuery->Connection();
+    if (c && c->QtDriver() == QLatin1String("QSQLITE") && TimeOf(FDateTime).Value == 0)
+        AQuery->ParamByName(FDateTimeParamName).Value =
+            Variant(DateTimeToQDateTime(FDateTime).date().toString(Qt::ISODate));
+    else
         AQuery->ParamByName(FDateTimeParamName).SetAsDateTime(FDateTime);
 }
 

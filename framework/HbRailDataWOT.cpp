@@ -40,7 +40,13 @@ IPtr<IHbDataTemporalTemplate> THbDataManagerWOT::StationsActivities()
 
 IPtr<IHbDataTemporalTemplate> THbDataManagerWOT::StationsDistances()
 {
-    return Dated(FStationsDistances, QStringLiteral("select * from sp_stacje_wezlowe(:data)"));
+    // SQLite has no selectable procedure: there the junction stations are a
+    // view with their own validity.
+    const bool sqlite = ConnectionPrepare()->QtDriver() == QLatin1String("QSQLITE");
+    return Dated(FStationsDistances,
+                 sqlite ? QStringLiteral("select * from v_stacje_wezlowe sw where :data between sw.sw_data_od and "
+                                         "sw.sw_data_do")
+                        : QStringLiteral("select * from sp_stacje_wezlowe(:data)"));
 }
 
 void THbDataManagerWOT::SetGlobalDateTime(TDateTime ADate)

@@ -17,6 +17,14 @@ struct ICommonParametryPliki : virtual IInterface {
     virtual QString Rozwin(const QString& value) = 0;
 };
 
+// Station names of the WOT station database, by station number (padded
+// with "0" to six digits); Clear drops what was loaded.
+struct IWOTStationNameFinder : virtual IInterface {
+    HB_INTERFACE_NAMED(IWOTStationNameFinder)
+    virtual bool FindNameByNumber(const QString& ANumber, QString& AName) = 0;
+    virtual void Clear() = 0;
+};
+
 // A file of a known format that cannot be mapped to a document kind. A
 // message made by ForFile takes the file's name: its first "%s" marks the
 // place, and the caller that knows the name puts it there as it stands

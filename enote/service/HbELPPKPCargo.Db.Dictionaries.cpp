@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <array>
 
 const char* const SELPDictionaryNames[26][2] = {
     {"02", "Adnotacje o towarze"},
@@ -371,4 +372,120 @@ TDateTime THbELPDictionariesFolderData::LastUpdateDate()
     if (result == start.Value)
         return EncodeDate(1, 1, 1);
     return TDateTime(result);
+}
+
+// ---------------------------------------------------------------- THbELPDictionariesDataRefreshProcessGroup
+
+void THbELPDictionariesDataRefreshProcessGroup::Add(const IPtr<IHbAsceticProcess>& process)
+{
+    QMutexLocker l(&FLock);
+    FList.append(process);
+}
+
+void THbELPDictionariesDataRefreshProcessGroup::AddProc(TProc proc)
+{
+    Add(IPtr<IHbAsceticProcess>(new THbProcedureExecuteAsceticProcess(std::move(proc))));
+}
+
+void THbELPDictionariesDataRefreshProcessGroup::Clear()
+{
+    QMutexLocker l(&FLock);
+    FList.clear();
+}
+
+void THbELPDictionariesDataRefreshProcessGroup::Execute()
+{
+    QList<IPtr<IHbAsceticProcess>> list;
+    {
+        QMutexLocker l(&FLock);
+        list = FList;
+    }
+    for (const auto& p : list)
+        p->Execute();
+}
+
+void THbELPDictionariesDataRefreshProcessGroup::Remove(const IPtr<IHbAsceticProcess>& process)
+{
+    QMutexLocker l(&FLock);
+    for (qsizetype i = 0; i < FList.size(); ++i)
+        if (FList[i].get() == process.get()) {
+            FList.removeAt(i);
+            return;
+        }
+}
+
+int THbELPDictionariesDataRefreshProcessGroup::Count()
+{
+    QMutexLocker l(&FLock);
+    return int(FList.size());
+}
+
+// ---------------------------------------------------------------- TStatementData
+
+const TStatementDataValueArray& TStatementData::Placeholders(TStatementDataKind kind)
+{
+    static const std::array<TStatementDataValueArray, 3> table = [] {
+        std::array<TStatementDataValueArray, 3> t;
+        const char* const formats[3] = {"[Dane%1]", "[Daten%1]", "[Данные%1]"};
+        for (int k = 0; k < 3; ++k)
+            for (int d = 1; d <= StatementDataValueCount; ++d)
+                t[k].append(QString::fromUtf8(formats[k]).arg(d).toUtf8());
+        return t;
+    }();
+    return table[kind];
+}
+
+RawUTF8 TStatementData::Prepare(const RawUTF8& text, TStatementDataKind kind)
+{
+    return Prepare(text, Placeholders(kind));
+}
+
+RawUTF8 TStatementData::Prepare(const RawUTF8& text, const TStatementDataValueArray& dataValues)
+{
+    QList<RawUTF8> present;
+    for (const RawUTF8& p : dataValues)
+        if (text.contains(p))
+            present.append(p);
+    RawUTF8 result = text;
+    // each is replaced by one numbered no higher: no later one collides
+    for (qsizetype j = 0; j < present.size(); ++j)
+        if (present[j] != dataValues.value(j))
+            result.replace(present[j], dataValues.value(j));
+    return result;
+}
+
+QString TStatementData::UnPrepare(const QString& text, const QStringList& data, TStatementDataKind kind)
+{
+    if (data.isEmpty())
+        return text;
+    const TStatementDataValueArray& placeholders = Placeholders(kind);
+    // pieces of the text; inserted placeholders are never searched
+    struct TPiece {
+        QString Text;
+        bool Placeholder;
+    };
+    QList<TPiece> pieces{{text, false}};
+    const qsizetype count = qMin<qsizetype>(data.size(), StatementDataValueCount);
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString& value = data[i];
+        if (value.isEmpty())
+            continue;
+        for (qsizetype p = 0; p < pieces.size(); ++p) {
+            if (pieces[p].Placeholder)
+                continue;
+            const qsizetype at = pieces[p].Text.indexOf(value, 0, Qt::CaseInsensitive);
+            if (at < 0)
+                continue;
+            const QString before = pieces[p].Text.left(at);
+            const QString after = pieces[p].Text.mid(at + value.size());
+            pieces[p].Text = before;
+            pieces.insert(p + 1, TPiece{QString::fromUtf8(placeholders[i]), true});
+            pieces.insert(p + 2, TPiece{after, false});
+            break;
+        }
+    }
+    QString result;
+    for (const TPiece& piece : pieces)
+        result += piece.Text;
+    return result;
 }

@@ -9,6 +9,7 @@
 
 #include "enote/service/HbELPPKPCargo.Api.Intf.h"
 #include <QHash>
+#include <QMutex>
 #include <memory>
 
 // A dictionary file that is not there (Last update date skips exactly these).
@@ -126,6 +127,52 @@ protected:
 
     // Owned; created in the constructor, freed in the destructor.
     TELPDictionaryFilesStore* FStore;
+};
+
+// The program's group of refresh processes (one, in the container): every
+// cached reader of a dictionary adds a process that drops its cache, and
+// removes it when it dies. Members run in the order they were added; the
+// list may change from several threads.
+class THbELPDictionariesDataRefreshProcessGroup : public TInterfacedObject,
+                                                  public virtual IELPDictionariesDataRefreshProcess {
+    HB_CLASS(THbELPDictionariesDataRefreshProcessGroup, TInterfacedObject)
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    void Add(const IPtr<IHbAsceticProcess>& process) override;
+    void AddProc(TProc proc) override;
+    void Clear() override;
+    // Runs the members on a copy of the list: a member may leave meanwhile.
+    void Execute() override;
+    // The first member that is the same reference.
+    void Remove(const IPtr<IHbAsceticProcess>& process) override;
+    int Count();
+
+private:
+    QMutex FLock;
+    QList<IPtr<IHbAsceticProcess>> FList;
+};
+
+// Consignor statements: numbered placeholders "[Dane%d]", "[Daten%d]" and
+// "[Данные%d]" (Polish, German, Russian; 1 to 9) in the dictionary's texts.
+enum TStatementDataKind { sdkCountry, sdkCIM, sdkSMGS };
+constexpr int StatementDataValueCount = 9;
+// Placeholders 1..9 at indexes 0..8.
+using TStatementDataValueArray = QList<RawUTF8>;
+
+class TStatementData {
+public:
+    // The nine placeholders of a kind.
+    static const TStatementDataValueArray& Placeholders(TStatementDataKind kind);
+    // Renumbers the placeholders present (case-sensitive) so that they run
+    // from 1 upward; a text without any is returned unchanged.
+    static RawUTF8 Prepare(const RawUTF8& text, TStatementDataKind kind);
+    static RawUTF8 Prepare(const RawUTF8& text, const TStatementDataValueArray& dataValues);
+    // A filled text back to its template: the first occurrence (ignoring
+    // case) of value i becomes placeholder i. At most nine values; empty
+    // values are skipped; an inserted placeholder is never searched again.
+    static QString UnPrepare(const QString& text, const QStringList& data, TStatementDataKind kind);
 };
 
 // ---------------------------------------------------------------- templates

@@ -6,7 +6,9 @@
 #include "documents/weighbridge/uQDWeightDataImport.ScalexWK.h"
 #include "enote/model/intake/forms/uDocumentUI.Forms.h"
 #include "enote/model/uELPDocument.Processes.h"
+#include "enote/service/HbELPPKPCargo.Registrations.h"
 #include "framework/HbObjectFactory.h"
+#include "framework/data/HbRailDbDelegates.h"
 #include "framework/ui/HbActnList.h"
 #include "framework/ui/objrepo/HbAFObjRepoEditorActions.h"
 #include "framework/ui/objrepo/HbAFObjRepoEditorFactories.h"
@@ -35,6 +37,9 @@ void RegisterServices()
     RegisterDocumentUIForms();
     // the carrier-XML export of the active note
     RegisterELPDocumentProcessTypes();
+    // the carrier's dictionaries, their update, finders and note correctors
+    RegisterHbELPPKPCargoTypes();
+    RegisterHbRailDbDelegatesTypes();
     // the document editors' commands, dialogs, registries and print data
     RegisterDocumentEditServices(GlobalContainer());
     // the weighbridge readers, in the systems registry the shell made

@@ -6,6 +6,7 @@
 #include "editor/app/notepads/uRvAppImportSlownik.h"
 #include "framework/HbRailDataLanguages.h"
 #include "framework/HbRailDataNHM.h"
+#include "framework/data/HbRailDbDelegates.h"
 #include "framework/HbRailDataWOT.h"
 #include "editor/printing/forms/uLeglN.h"
 #include "editor/printing/forms/uListN5.h"
@@ -160,6 +161,7 @@ void RejestrujUslugi(const QStringList& args)
     RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareWot, QStringLiteral("WOT"), QString(), QString());
     RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareNhm, QStringLiteral("NHM"), QString(), QString());
     RegisterHbRailDataLanguagesTypes();
+    RegisterHbRailDbDelegatesTypes();
     RegisterRvAppImportSlownikTypes();
     RegisterDaneIntf();
     RegisterDataRefreshProcessTypes();

@@ -2,6 +2,12 @@
 // developers. Talks to any server address (the test fake included). The
 // passwords are read from standard input, never from the command line.
 #include "enote/service/HbELPPKPCargo.Api.h"
+#include "enote/service/HbELPPKPCargo.Db.Dictionaries.Update.h"
+#include "enote/service/HbELPPKPCargo.Db.Dictionaries.h"
+#include "enote/service/HbELPPKPCargo.Factories.h"
+#include "platform/di/Container.h"
+#include <pugixml.hpp>
+#include <sstream>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
@@ -41,6 +47,10 @@ Commands:
   delete ID                            delete the note at the carrier
   dictionary CODE [FILE] [--from DATE] a dictionary's items as JSON
   changed [--from DATE]                codes of the dictionaries changed since DATE
+  update CODE... --profile DIR         fetch the dictionaries whole into DIR/ELP/CODE.json,
+                                       dated today (a refused one stays as it was)
+  correct country|cim|smgs FILE        print the note's XML with its characters corrected
+                                       for the carrier (needs no --server)
 
 Exit status: 0 done (also with warnings), 1 refused by the carrier,
 2 wrong command line, 3 connection or other failure.
@@ -50,7 +60,7 @@ struct TOptions {
     QString Server, User, Domain = QStringLiteral("CLT"), BehalfOf, Proxy, ProxyUser, CAFile;
     uint32_t TimeOut = 60000;
     QStringList Words;  // the command and its arguments
-    QString Id, Print = QStringLiteral("O"), From;
+    QString Id, Print = QStringLiteral("O"), From, Profile;
 };
 
 void Out(const QString& text) { std::cout << text.toStdString() << std::endl; }
@@ -113,6 +123,8 @@ bool ParseArgs(const QStringList& args, TOptions& o, QString& error)
             if (!value(o.Print)) return false;
         } else if (a == QLatin1String("--from")) {
             if (!value(o.From)) return false;
+        } else if (a == QLatin1String("--profile")) {
+            if (!value(o.Profile)) return false;
         } else if (a == QLatin1String("--timeout")) {
             QString t;
             if (!value(t)) return false;
@@ -328,8 +340,87 @@ int Run(const TOptions& o, QString& password, QString& proxyPassword)
             Out(QStringLiteral("codes: %1").arg(codes.join(u' ')));
         return Report(conn, s);
     }
+    if (command == QLatin1String("update") && !args.isEmpty()) {
+        if (o.Profile.isEmpty()) {
+            Err(QStringLiteral("update wants --profile DIR"));
+            return 2;
+        }
+        IPtr<IELPDictionariesDataUpdate> store(
+            new THbELPDictionariesFolderData(o.Profile, IPtr<IELPDictionariesIDs>(new TELPDictionariesIDs)));
+        TELPDictionaryUpdateProcesses processes(store);
+        IPtr<IELPB2BDictionaries> d = conn->Dictionaries();
+        int result = 0;
+        for (const QString& code : args) {
+            IPtr<IELPDictionaryUpdateProcess> process;
+            if (!processes.TryGetProcess(code.toUtf8(), process)) {
+                Out(QStringLiteral("%1: no such dictionary").arg(code));
+                result = qMax(result, 2);
+                continue;
+            }
+            const TELPCallResultStatus s = process->Execute(d, ELPDictionaryBaseDate(), Date());
+            static const char* const names[] = {"ok", "ok with warnings", "refused"};
+            Out(QStringLiteral("%1: %2").arg(code, QString::fromLatin1(names[s])));
+            const TELPCallResult r = d->LastCallResult();
+            for (const TELPInfoRec& w : r.warnings)
+                Out(QStringLiteral("  warning: %1").arg(QString::fromUtf8(w.message)));
+            for (const TELPInfoRec& e : r.errors)
+                Out(QStringLiteral("  error: %1").arg(QString::fromUtf8(e.message)));
+            if (s == crsError)
+                result = qMax(result, 1);
+        }
+        return result;
+    }
     Err(QStringLiteral("unknown command or wrong arguments: %1 (see --help)").arg(o.Words.join(u' ')));
     return 2;
+}
+
+// The note's XML with its text corrected by the program's corrector of the kind.
+int Correct(const QStringList& args)
+{
+    static const struct {
+        const char* kind;
+        const QString& service;
+    } kinds[] = {{"country", SELPDocumentCorrectorCountry},
+                 {"cim", SELPDocumentCorrectorCIM},
+                 {"smgs", SELPDocumentCorrectorSMGS}};
+    const QString* service = nullptr;
+    for (const auto& k : kinds)
+        if (args.value(0) == QLatin1String(k.kind))
+            service = &k.service;
+    if (!service || args.size() != 2) {
+        Err(QStringLiteral("correct wants country, cim or smgs and a file (see --help)"));
+        return 2;
+    }
+    QFile file(args[1]);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Err(QStringLiteral("cannot read %1").arg(args[1]));
+        return 3;
+    }
+    const QByteArray bytes = file.readAll();
+    pugi::xml_document doc;
+    const unsigned flags = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi |
+                           pugi::parse_ws_pcdata;
+    const pugi::xml_parse_result parsed = doc.load_buffer(bytes.constData(), size_t(bytes.size()), flags,
+                                                          pugi::encoding_utf8);
+    if (!parsed) {
+        Err(QStringLiteral("%1: not XML (%2 at byte %3)")
+                .arg(args[1], QString::fromUtf8(parsed.description()))
+                .arg(qlonglong(parsed.offset)));
+        return 3;
+    }
+    const QString encoding =
+        QString::fromUtf8(doc.child("xml").attribute("encoding").value()).trimmed();
+    if (doc.first_child().type() == pugi::node_declaration && !encoding.isEmpty() &&
+        encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0) {
+        Err(QStringLiteral("%1: only UTF-8 notes are corrected (this one is %2)").arg(args[1], encoding));
+        return 3;
+    }
+    TELPPKPCargoFactoriesPreparator::PrepareCorrectors();
+    GlobalContainer().Resolve<IHbXMLDocumentProcess>(*service)->Execute(doc);
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    std::cout << out.str() << std::flush;
+    return 0;
 }
 
 } // namespace
@@ -345,6 +436,14 @@ int main(int argc, char** argv)
     }
     TOptions o;
     QString error;
+    if (!args.isEmpty() && args[0] == QLatin1String("correct")) {
+        try {
+            return Correct(args.mid(1));
+        } catch (const Exception& e) {
+            Err(QStringLiteral("elpclient: %1").arg(e.Message()));
+            return 3;
+        }
+    }
     if (!ParseArgs(args, o, error)) {
         Err(QStringLiteral("elpclient: %1 (see --help)").arg(error));
         return 2;

@@ -5,6 +5,7 @@
 #include "PressdeckTestSupport.h"
 #include "documents/edit/widgets/uDocumentEdit.Registrations.h"
 #include "documents/edit/widgets/uDocumentUI.SelectDocType.h"
+#include "enote/service/HbELPPKPCargo.Registrations.h"
 #include <QListWidget>
 #include "platform/di/Container.h"
 #include "platform/os/CommandChannel.h"
@@ -548,6 +549,20 @@ TEST_F(MainForm, ToolbarsKeepTheirLayoutInTheProfilesBarLayoutFile)
     form->show();
     EXPECT_FALSE(form->findChild<QToolBar*>(QStringLiteral("tbOkna"))->isVisible()) << "hidden again at the next start";
     EXPECT_TRUE(form->findChild<QToolBar*>(QStringLiteral("tbPliki"))->isVisible());
+}
+
+// With the carrier dictionaries' services the program registers, the
+// update of the dictionaries is offered.
+TEST_F(MainForm, TheDictionariesUpdateIsOfferedWithTheCarrierServices)
+{
+    RegisterHbELPPKPCargoTypes();
+    Start({});
+    ASSERT_NE(form, nullptr);
+    form->UpdateActions();
+    QAction* update = form->Action(QStringLiteral("aELPDictionariesUpdate"));
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(update->text(), QStringLiteral("Aktualizacja słowników ELP"));
+    EXPECT_TRUE(update->isEnabled());
 }
 
 } // namespace
