@@ -62,7 +62,6 @@ TEST(ExportTextForms, AreWrittenByHandWithACommaAndHalvesAwayFromZero)
         {-1.25, "-1,25", "-01,25", "-1,3"},
         {123456.7, "123456,7", "123456,70", "123456,7"},
     };
-    setlocale(LC_ALL, "C.UTF-8");
     for (const auto& c : cases) {
         EXPECT_EQ(ELPFormatGeneral(c.value), QString::fromUtf8(c.general)) << c.value;
         EXPECT_EQ(ELPFormatLength(c.value), QString::fromUtf8(c.length)) << c.value;
