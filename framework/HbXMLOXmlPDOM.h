@@ -4,6 +4,7 @@
 // comments ("#name:value").
 
 #include "framework/HbXMLSerializerCore.h"
+#include "platform/rtti/Interfaces.h"
 #include "platform/rtl/Streams.h"
 #include <pugixml.hpp>
 #include <QByteArray>
@@ -37,3 +38,10 @@ pugi::xml_node XMLNodeFindNamedComment(pugi::xml_node node, const QString& name)
 bool XMLNodeNamedCommentExists(pugi::xml_node node, const QString& name);
 QString XMLNodeReadNamedComment(pugi::xml_node node, const QString& name);
 void XMLNodeWriteNamedComment(pugi::xml_node node, const QString& name, const QString& value);
+
+// A process that changes a whole XML document in place (a corrector of the
+// texts of a finished document); its errors pass to the caller.
+struct IHbXMLDocumentProcess : virtual IInterface {
+    HB_INTERFACE_NAMED(IHbXMLDocumentProcess)
+    virtual void Execute(pugi::xml_document& ADocument) = 0;
+};

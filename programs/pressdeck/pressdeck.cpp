@@ -14,6 +14,7 @@
 #include "framework/ui/objrepo/HbAFObjRepoEditorFactories.h"
 #include "framework/ui/objrepo/HbAFdxStandardEditors.h"
 #include "enote/model/intake/uELPIntakeRegistry.h"
+#include "enote/model/transfer/uELPCountry.Transfer.h"
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
 #include "platform/rtl/IniFiles.h"
@@ -32,6 +33,7 @@ void RegisterServices()
     // program's libraries and joins after them.
     PrepareQdFactoriesTypes();
     RegisterELPIntakeServices();
+    RegisterELPCountryTransferServices();
     // the section confirmation, the save warning, the save and open
     // processes and the lookup of open document views
     RegisterDocumentUIForms();

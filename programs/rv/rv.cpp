@@ -35,6 +35,7 @@
 #include "framework/ui/objrepo/HbAFdxStandardEditors.h"
 #include "editor/app/pressdeck/HbPressdeck.h"
 #include "editor/app/pressdeck/uQDDocumentsObjects.h"
+#include "enote/model/transfer/uELPCountry.Transfer.h"
 #include "editor/app/uRvAppFabryki.h"
 #include "editor/app/uRvProgram.h"
 #include "editor/app/uRvStart.h"
@@ -146,6 +147,7 @@ void RejestrujUslugi(const QStringList& args)
     THbRvUtilsPreparator::Prepare();
     RegisterHbRvDataSections(GlobalContainer());
     RegisterQDDocumentsObjects();
+    RegisterELPCountryTransferServices();
     RegisterPrintDriverBaseTypes();
     RegisterPrintDriverCharsTypes();
     RegisterPrintDriverGenericTypes();

@@ -14,6 +14,7 @@
 #include "documents/contract/HbCheckSum.h"
 #include "enote/model/intake/uDocument.Storage.h"
 #include "enote/model/intake/uELPIntakeRegistry.h"
+#include "enote/model/transfer/uELPCountry.Transfer.h"
 #include "framework/uCommonIntf.h"
 #include "platform/di/Container.h"
 
@@ -100,6 +101,9 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     try {
         RegisterELPIntakeServices();
+        // carrier notes are read through the domestic import, with the options' defaults
+        RegisterELPCountryTransferServices();
+        GlobalContainer().RegisterInstance<IQDELPTransferOptions>(ELPTransferOptionsDefaults());
         if (args.size() == 1 && !args[0].startsWith(QLatin1String("--")))
             return Recognize(args[0]);
         if (args.size() == 2 && args[0] == QLatin1String("--load"))

@@ -77,11 +77,14 @@ TEST(ElpOpen, WritesTheGoldenWorkbookAndLoadsTheNotesCheckSums)
     EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
     EXPECT_EQ(r.Out, QStringLiteral("1 TELPCountryData %1\n2 TELPCountryData %2\n").arg(CheckSumOf(first)).arg(CheckSumOf(second)));
 
-    // a carrier note has no reader of its own yet; a file of another kind none at all
-    r = ElpOpen({QStringLiteral("--to-workbook"), Fixture("country-note.xml"), out});
+    // a domestic carrier note is read through the import; a CIM note has no reader yet
+    r = ElpOpen({QStringLiteral("--to-workbook"), Fixture("cimcuv-note.xml"), out});
     EXPECT_EQ(r.Code, 1);
     EXPECT_EQ(r.Err, QStringLiteral("Nie znaleziono interfejsu obsługującego odczyt danych.\n"));
     EXPECT_EQ(ReadFile(out), ReadFile(Fixture("edoc-country.sht")));  // left as it was
+    r = ElpOpen({QStringLiteral("--to-workbook"), Fixture("country-note.xml"), out});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, QStringLiteral("notes: 1\n"));
     EXPECT_EQ(ElpOpen({QStringLiteral("--load")}).Code, 64);
 }
 
