@@ -3,6 +3,7 @@
 // saved in and read from, Base64 payloads in a node's text, and named
 // comments ("#name:value").
 
+#include "framework/HbTextProcessIntf.h"
 #include "framework/HbXMLSerializerCore.h"
 #include "platform/rtti/Interfaces.h"
 #include "platform/rtl/Streams.h"
@@ -39,9 +40,3 @@ bool XMLNodeNamedCommentExists(pugi::xml_node node, const QString& name);
 QString XMLNodeReadNamedComment(pugi::xml_node node, const QString& name);
 void XMLNodeWriteNamedComment(pugi::xml_node node, const QString& name, const QString& value);
 
-// A process that changes a whole XML document in place (a corrector of the
-// texts of a finished document); its errors pass to the caller.
-struct IHbXMLDocumentProcess : virtual IInterface {
-    HB_INTERFACE_NAMED(IHbXMLDocumentProcess)
-    virtual void Execute(pugi::xml_document& ADocument) = 0;
-};

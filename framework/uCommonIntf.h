@@ -69,10 +69,3 @@ struct IGlobalMacros : virtual IInterface {
     virtual QString Evaluate(const QString& text) = 0;
 };
 
-// A station's name from the station database by its number; Clear forgets
-// what was loaded. False and an empty name for an unknown number.
-struct IWOTStationNameFinder : virtual IInterface {
-    HB_INTERFACE_NAMED(IWOTStationNameFinder)
-    virtual bool FindNameByNumber(const QString& ANumber, QString& AName) = 0;
-    virtual void Clear() = 0;
-};

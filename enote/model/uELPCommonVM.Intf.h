@@ -5,6 +5,7 @@
 
 #include "documents/contract/uDocumentIntf.h"
 #include "enote/model/uELPCommon.Model.Intf.h"
+#include "enote/service/uELPCommonVM.Finders.h"
 #include "platform/rtti/Interfaces.h"
 #include <QList>
 #include <QString>
@@ -86,16 +87,3 @@ struct IDocumentELPCurrentWorkbook : virtual IInterface {
     virtual bool DocumentELPViewModel(IPtr<IDocumentELPWorkbookVM>& AViewModel) = 0;
 };
 
-// Look-ups of the carrier dictionaries: false and an empty text when the
-// dictionary does not hold the key.
-struct IRIDDataFinder : virtual IInterface {
-    HB_INTERFACE_NAMED(IRIDDataFinder)
-    // The RID code of the RID dictionary entry with that id.
-    virtual bool FindCodeById(const QString& ARID_Id, QString& ACode) = 0;
-};
-
-struct ISidingDataFinder : virtual IInterface {
-    HB_INTERFACE_NAMED(ISidingDataFinder)
-    // The siding's name by its technical code.
-    virtual bool FindNameByCode(const QString& ACode, QString& AName) = 0;
-};
