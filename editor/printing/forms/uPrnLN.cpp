@@ -1233,7 +1233,13 @@ void TPrnLN::WypelnijCzysty(TRvDokDane& dokument)
         } else if (e->Rodzaj == 8) {
             wpis = t.trimmed().toInt() > 0 ? QStringLiteral("X") : QStringLiteral(" ");
         } else {
-            wpis = t.leftJustified(e->Len, u' ', true);
+            // a multi-line field's further lines go where the group's next
+            // fields stand in the template
+            wpis = LiniaRubryki(&dokument, e->Numer, e->NrWGr, t);
+            for (QChar& c : wpis)
+                if (c.unicode() < 32)
+                    c = u' ';
+            wpis = wpis.leftJustified(e->Len, u' ', true);
         }
         // the line is never lengthened and keeps its last character
         const int miejsce = int(linia.size()) - 1 - kol;

@@ -97,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         TSkrzynka{"lp", "lp3.sht", "bd",
                   {{"Zakłady Chemiczne \"Włókniarz\" S.A.", 40}, {"ul. Źródłowa 12, 90-001 Łódź", 40}}, 83},
         TSkrzynka{"lp-consignee", "lp3.sht", "bd", {{"Port Handlowy Świnoujście Sp. z o.o.", 83}}, 200},
+        // on blank paper the template's lines of the box
+        TSkrzynka{"lp-czyste", "lp3.sht", "czyste",
+                  {{"Zakłady Chemiczne \"Włókniarz\" S.A.", 11}, {"ul. Źródłowa 12, 90-001 Łódź", 11}}, 200},
         // the CMR consignor of two lines in its first field, the next
         // field's text below them
         TSkrzynka{"cmr", "cmr-wiersze.sht", "bd",
