@@ -256,13 +256,18 @@ int Print(const QStringList& AArgs)
             break;
         }
     const QString zakonczono = QStringLiteral("Drukowanie zakończono");
-    s = t.WaitUntil([](const QString& x) { return x.contains(QStringLiteral("Drukuj do pliku")) || x.contains(QStringLiteral("EXITED:")); });
+    // a message box of rv stops the print: its text is the answer
+    auto stoi = [](const QString& x) {
+        return x.contains(QStringLiteral("EXITED:")) || x.contains(QStringLiteral("═ Błąd ═")) ||
+               x.contains(QStringLiteral("═ Ostrzeżenie ═"));
+    };
+    s = t.WaitUntil([&](const QString& x) { return x.contains(QStringLiteral("Drukuj do pliku")) || stoi(x); });
     if (!s.contains(QStringLiteral("Drukuj do pliku")))
         return Fail(QStringLiteral("rv did not ask for the file:\n%1%2").arg(t.Screen(), rvErr()));
     t.Keys({out}, true);
     t.Keys({QStringLiteral("Enter")});
     // the end of the print, or the message that stopped it
-    s = t.WaitUntil([&](const QString& x) { return x.contains(zakonczono) || x.contains(QStringLiteral("EXITED:")); }, 60000);
+    s = t.WaitUntil([&](const QString& x) { return x.contains(zakonczono) || stoi(x); }, 60000);
     if (!s.contains(zakonczono))
         return Fail(QStringLiteral("rv did not print:\n%1%2").arg(t.Screen(), rvErr()));
     if (!QFileInfo(out).isFile())

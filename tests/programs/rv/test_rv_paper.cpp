@@ -233,4 +233,26 @@ TEST_F(RvPaper, Druk1OnTheSampleOfAFreshProfilePrintsTheWagon)
     Quit(t);
 }
 
+// rvprint tells why a print did not happen: rv's own message, or its own.
+TEST_F(RvPaper, RvprintFailsWithTheReasonAndWritesNothing)
+{
+    const QString lp = kForms + QStringLiteral("/lp3.sht");
+    const QString out = Dir.filePath(QStringLiteral("nic.prn"));
+    struct {
+        QStringList Args;
+        const char* Powod;
+    } const przypadki[] = {
+        {{lp, QStringLiteral("--driver"), QStringLiteral("0"), QStringLiteral("--out"), out},
+         "Nie znaleziono sterownika drukarki o"},
+        {{Dir.filePath(QStringLiteral("brak.sht")), QStringLiteral("--out"), out}, "no such file"},
+        {{lp, QStringLiteral("--sheet"), QStringLiteral("graficzny"), QStringLiteral("--out"), out}, "--sheet takes"},
+    };
+    for (const auto& c : przypadki) {
+        QString err;
+        EXPECT_EQ(RvPrint(c.Args, &err), 1) << c.Powod;
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.Powod))) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << c.Powod;
+    }
+}
+
 }  // namespace
