@@ -274,6 +274,47 @@ class TBlokDodatki : public TBlokWidok {
     static constexpr TPoleWidoku FPola[] = {Wartosc1, Wartosc2, Tekst, Bajt};
 };
 
+// The CTL appearance section (144 bytes): the tab shown last, the CTL tab
+// (9 fonts, 6 attributes, 24 spacings), the blank-paper tab, then 8 bytes
+// no control edits.
+class TWidokCTL : public TBlokWidok {
+public:
+    explicit TWidokCTL(std::span<uint8_t> d) : TBlokWidok(d) {}
+    static std::span<const TPoleWidoku> Pola() { return std::span<const TPoleWidoku>(FPola); }
+    static constexpr TPoleWidoku Zakladka = pole::U16("Zakladka", 0);
+    static constexpr TPoleWidoku Czcionki1 = pole::U16Tab("Czcionki1", 2, 9);
+    static constexpr TPoleWidoku Atrybuty1 = pole::U16Tab("Atrybuty1", 20, 6);
+    static constexpr TPoleWidoku Odstepy1 = pole::Odstepy("Odstepy1", 32, 24);
+    static constexpr TPoleWidoku Czcionka3 = pole::U16("Czcionka3", 128);
+    static constexpr TPoleWidoku Atrybut3 = pole::U16("Atrybut3", 130);
+    static constexpr TPoleWidoku Odstep3 = pole::Odstepy("Odstep3", 132, 1);
+    static constexpr TPoleWidoku Rezerwa = pole::Bajty("Rezerwa", 136, 8);
+    static constexpr TPoleWidoku FPola[] = {Zakladka, Czcionki1, Atrybuty1, Odstepy1,
+                                            Czcionka3, Atrybut3,  Odstep3,   Rezerwa};
+    static constexpr int Rozmiar = 144;
+    // What the dialog edits.
+    static constexpr int RozmiarDialogu = 136;
+};
+
+// The CTL_ZAL appearance section (70 bytes): the tab shown last, the CTL
+// tab (7 fonts, 4 attributes, 9 spacings, options), the blank-paper tab.
+class TWidokCTLZal : public TBlokWidok {
+public:
+    explicit TWidokCTLZal(std::span<uint8_t> d) : TBlokWidok(d) {}
+    static std::span<const TPoleWidoku> Pola() { return std::span<const TPoleWidoku>(FPola); }
+    static constexpr TPoleWidoku Zakladka = pole::U16("Zakladka", 0);
+    static constexpr TPoleWidoku Czcionki1 = pole::U16Tab("Czcionki1", 2, 7);
+    static constexpr TPoleWidoku Atrybuty1 = pole::U16Tab("Atrybuty1", 16, 4);
+    static constexpr TPoleWidoku Odstepy1 = pole::Odstepy("Odstepy1", 24, 9);
+    static constexpr TPoleWidoku Opcje1 = pole::U16("Opcje1", 60);
+    static constexpr TPoleWidoku Czcionka3 = pole::U16("Czcionka3", 62);
+    static constexpr TPoleWidoku Atrybut3 = pole::U16("Atrybut3", 64);
+    static constexpr TPoleWidoku Odstep3 = pole::Odstepy("Odstep3", 66, 1);
+    static constexpr TPoleWidoku FPola[] = {Zakladka, Czcionki1, Atrybuty1, Odstepy1,
+                                            Opcje1,   Czcionka3, Atrybut3,  Odstep3};
+    static constexpr int Rozmiar = 70;
+};
+
 // The domestic consignment note (no record type of its own in the dialogs).
 class TWidokLP : public TBlokWidok {
     RV_WIDOK(TWidokLP)

@@ -497,7 +497,9 @@ void TPrintDriverGeneric::Print(char16_t AChar)
             return;
         }
     }
-    const char b = AChar >= 256 ? '#' : char(AChar);
+    // a character no table of the printer holds prints as "#": its code
+    // point as a byte would be another table's glyph (0xDF under ESC t 0)
+    const char b = AChar >= 128 ? '#' : char(AChar);
     if (Buffer())
         Buffer()->WriteBuffer(&b, 1);
 }

@@ -11,28 +11,6 @@
 #include "editor/model/uRvWidoki.h"
 #include "editor/printing/forms/uLeglN.h"
 
-// The CTL appearance section (144 bytes): the tab shown last, the CTL tab
-// (9 fonts, 6 attributes, 24 spacings), the blank-paper tab, then 8 bytes
-// no control edits.
-class TWidokCTL : public TBlokWidok {
-public:
-    explicit TWidokCTL(std::span<uint8_t> d) : TBlokWidok(d) {}
-    static std::span<const TPoleWidoku> Pola() { return std::span<const TPoleWidoku>(FPola); }
-    static constexpr TPoleWidoku Zakladka = pole::U16("Zakladka", 0);
-    static constexpr TPoleWidoku Czcionki1 = pole::U16Tab("Czcionki1", 2, 9);
-    static constexpr TPoleWidoku Atrybuty1 = pole::U16Tab("Atrybuty1", 20, 6);
-    static constexpr TPoleWidoku Odstepy1 = pole::Odstepy("Odstepy1", 32, 24);
-    static constexpr TPoleWidoku Czcionka3 = pole::U16("Czcionka3", 128);
-    static constexpr TPoleWidoku Atrybut3 = pole::U16("Atrybut3", 130);
-    static constexpr TPoleWidoku Odstep3 = pole::Odstepy("Odstep3", 132, 1);
-    static constexpr TPoleWidoku Rezerwa = pole::Bajty("Rezerwa", 136, 8);
-    static constexpr TPoleWidoku FPola[] = {Zakladka, Czcionki1, Atrybuty1, Odstepy1,
-                                            Czcionka3, Atrybut3,  Odstep3,   Rezerwa};
-    static constexpr int Rozmiar = 144;
-    // What the dialog edits.
-    static constexpr int RozmiarDialogu = 136;
-};
-
 // The spacing k (from 1) of a spacing table; 200 when it is no number or
 // there is no such entry.
 int32_t RvOdstepTabeli(const TBlokWidok& w, const TPoleWidoku& tabela, int32_t k);

@@ -143,7 +143,15 @@ int32_t TListN1::CzcionkaPola(int32_t grupa, int32_t nrWGr, int32_t, TRvDokDane*
     switch (grupa) {
     case 1000: return klasa(nrWGr <= 3 ? 1 : 4);
     case 1006: return klasa(4);
-    case 1003: return klasa(2);
+    case 1003: {
+        // the consignor's lines end before the consignee's box (column 83):
+        // its columns (pica condensed) in characters of the group's font
+        const TRodzajWydruku r = RodzajWydruku();
+        const int kolumny = 83 - (r == raPKP ? 39 : r == raUser ? 41 : 40);
+        const int k = klasa(2);
+        length = k == 1 ? kolumny * 7 / 12 : k == 2 ? kolumny * 7 / 10 : k == 4 ? kolumny * 7 / 6 : kolumny;
+        return k;
+    }
     case 1004: return klasa(3);
     case 1007: return klasa(5);
     case 1008: return klasa(6);
@@ -169,9 +177,15 @@ int32_t TListN1::CzcionkaPola(int32_t grupa, int32_t nrWGr, int32_t, TRvDokDane*
 
 void TListN1::Na(TRvDokDane& d, int grupa, int nr, int bd, int pkp, int user, int rg)
 {
-    // the layout of the kind decides which boxes a note has
-    if (!Pole(grupa, nr))
+    // the layout of the kind decides which boxes a note has; a box line
+    // without a field of its own may still carry a line of a multi-line one
+    if (!Pole(grupa, nr)) {
+        if (MaDalszaLinie(&d, grupa, nr)) {
+            UstawKolumne(bd, pkp, user);
+            DrukujDalszaLinie(&d, grupa, nr, rg);
+        }
         return;
+    }
     UstawKolumne(bd, pkp, user);
     DrukujPole(&d, grupa, nr, rg);
 }

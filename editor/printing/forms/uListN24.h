@@ -11,25 +11,6 @@
 #include "editor/model/uRvWidoki.h"
 #include "editor/printing/forms/uListN2.h"
 
-// The CTL_ZAL appearance section (70 bytes): the tab shown last, the CTL
-// tab (7 fonts, 4 attributes, 9 spacings, options), the blank-paper tab.
-class TWidokCTLZal : public TBlokWidok {
-public:
-    explicit TWidokCTLZal(std::span<uint8_t> d) : TBlokWidok(d) {}
-    static std::span<const TPoleWidoku> Pola() { return std::span<const TPoleWidoku>(FPola); }
-    static constexpr TPoleWidoku Zakladka = pole::U16("Zakladka", 0);
-    static constexpr TPoleWidoku Czcionki1 = pole::U16Tab("Czcionki1", 2, 7);
-    static constexpr TPoleWidoku Atrybuty1 = pole::U16Tab("Atrybuty1", 16, 4);
-    static constexpr TPoleWidoku Odstepy1 = pole::Odstepy("Odstepy1", 24, 9);
-    static constexpr TPoleWidoku Opcje1 = pole::U16("Opcje1", 60);
-    static constexpr TPoleWidoku Czcionka3 = pole::U16("Czcionka3", 62);
-    static constexpr TPoleWidoku Atrybut3 = pole::U16("Atrybut3", 64);
-    static constexpr TPoleWidoku Odstep3 = pole::Odstepy("Odstep3", 66, 1);
-    static constexpr TPoleWidoku FPola[] = {Zakladka, Czcionki1, Atrybuty1, Odstepy1,
-                                            Opcje1,   Czcionka3, Atrybut3,  Odstep3};
-    static constexpr int Rozmiar = 70;
-};
-
 // Options of the CTL tab: the summary boxes printed.
 enum : uint16_t {
     czoSumaTary = 1 << 0,

@@ -32,6 +32,9 @@ public:
     using TLeglN::TLeglN;
     void GetCommands(tv::TCommandSet& commands) override;
     void GenerujSAD(TSADDial& dial) override;
+    // The first line of the consignor (consignee) continues in the box of
+    // its further lines.
+    int32_t GrupaDalszychLinii(int32_t grupa) override { return grupa == 2100 ? 2218 : grupa == 2102 ? 2219 : grupa; }
 
     // ---- print
     uint16_t AtrybutyGrupy(int32_t grupa) override;

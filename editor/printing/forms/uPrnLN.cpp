@@ -26,6 +26,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 
 using namespace tv;
@@ -723,11 +724,12 @@ void TPrnLN::DrukujRubryke(TRvDokDane* dokument, const QString& tekst, int32_t g
         TBuforElemInfo* e = FindElem(grupa, nrWGr, &indeks);
         if (!e)
             throw EFieldNotFound(Format(QStringLiteral("Nie znaleziono pola grupa: %d, nr w grupie: %d"), {grupa, nrWGr}));
-        PobierzTekst(*dokument, grupa, nrWGr, t);
+        if (FDalszaLinia == 0)
+            PobierzTekst(*dokument, grupa, nrWGr, t);
         // the buffer pads a field with NULs: the printed text ends at its
         // last character (each field has its own column)
         t.replace(QChar(0), u' ');
-        t = RvTrimRight(t);
+        t = RvTrimRight(LiniaRubryki(dokument, grupa, FDalszaLinia != 0 ? FDalszaLinia : nrWGr, t));
         if (t.isEmpty()) {
             if (zCR)
                 q->InsertCR();
@@ -758,8 +760,8 @@ void TPrnLN::DrukujRubryke(TRvDokDane* dokument, const QString& tekst, int32_t g
             t = m->Evaluate(t);
         szerokosc = t.size();
     }
-    // ESC, and the line breaks of a multi-line field, would move the head
-    // off the field's column: they print as blanks
+    // ESC, or a control character inside a line, would move the head off
+    // the field's column: they print as blanks
     for (QChar& c : t)
         if (c.unicode() < 32)
             c = u' ';
@@ -782,6 +784,58 @@ void TPrnLN::DrukujRubryke(TRvDokDane* dokument, const QString& tekst, int32_t g
     KoniecGrupy(ustawienia);
     if (zCR)
         q->InsertCR();
+}
+
+QString TPrnLN::LiniaRubryki(const TRvDokDane* dokument, int32_t grupa, int32_t nrWGr, const QString& tekst)
+{
+    static const QRegularExpression koniecLinii(QStringLiteral("\r\n|\n|\r"));
+    QStringList linie = tekst.split(koniecLinii);
+    while (linie.size() > 1 && RvTrimRight(linie.back()).isEmpty())
+        linie.removeLast();
+    auto it = FDalszeLinie.find(grupa);
+    // another document, or the group's boxes again (the next copy)
+    if (it != FDalszeLinie.end() && (it->second.Dokument != dokument || nrWGr <= it->second.Nr)) {
+        FDalszeLinie.erase(it);
+        it = FDalszeLinie.end();
+    }
+    if (it == FDalszeLinie.end()) {
+        if (linie.size() > 1) {
+            // in a box of another group the lines wait for its first field
+            const int32_t dalej = GrupaDalszychLinii(grupa);
+            FDalszeLinie[dalej] = dalej == grupa ? TDalszeLinie{dokument, nrWGr, nrWGr, linie.mid(1)}
+                                                 : TDalszeLinie{dokument, 0, 0, linie.mid(1)};
+        }
+        return linie.value(0);
+    }
+    TDalszeLinie& w = it->second;
+    w.Nr = nrWGr;
+    const QString linia = w.Linie.takeFirst();
+    if (!RvTrimRight(tekst).isEmpty())
+        w.Linie += linie;
+    if (w.Linie.isEmpty())
+        FDalszeLinie.erase(it);
+    return linia;
+}
+
+bool TPrnLN::MaDalszaLinie(const TRvDokDane* dokument, int32_t grupa, int32_t nrWGr) const
+{
+    auto it = FDalszeLinie.find(grupa);
+    return it != FDalszeLinie.end() && it->second.Dokument == dokument && nrWGr > it->second.Nr;
+}
+
+void TPrnLN::DrukujDalszaLinie(TRvDokDane* dokument, int32_t grupa, int32_t nrWGr, int32_t ustawienia)
+{
+    if (!MaDalszaLinie(dokument, grupa, nrWGr) || FDalszeLinie[grupa].Pole <= 0)
+        return;
+    // the font and width of the field the lines came from
+    FDalszaLinia = nrWGr;
+    try {
+        DrukujPole(dokument, grupa, FDalszeLinie[grupa].Pole, ustawienia);
+    } catch (...) {
+        FDalszaLinia = 0;
+        throw;
+    }
+    FDalszaLinia = 0;
 }
 
 void TPrnLN::DrukujPole(TRvDokDane* dokument, int32_t grupa, int32_t nrWGr, int32_t ustawienia, bool zCR, bool doPrawej)
@@ -1179,7 +1233,13 @@ void TPrnLN::WypelnijCzysty(TRvDokDane& dokument)
         } else if (e->Rodzaj == 8) {
             wpis = t.trimmed().toInt() > 0 ? QStringLiteral("X") : QStringLiteral(" ");
         } else {
-            wpis = t.leftJustified(e->Len, u' ', true);
+            // a multi-line field's further lines go where the group's next
+            // fields stand in the template
+            wpis = LiniaRubryki(&dokument, e->Numer, e->NrWGr, t);
+            for (QChar& c : wpis)
+                if (c.unicode() < 32)
+                    c = u' ';
+            wpis = wpis.leftJustified(e->Len, u' ', true);
         }
         // the line is never lengthened and keeps its last character
         const int miejsce = int(linia.size()) - 1 - kol;

@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -182,6 +183,18 @@ public:
     void DrukujTekstSep(const QString& tekst, int32_t ustawienia, int32_t sepCzcionka, const TZbiorPozycji& pozycje,
                         QChar sepZnak);
     void DrukujLiczbe(TRvDokDane* dokument, int32_t grupa, int32_t nrWGr, int32_t szerokosc, int32_t ustawienia);
+    // A field of several lines (CR LF in its text) is a box of several
+    // lines: its first line prints where the field does, each further line
+    // where the form prints the group's next field, whose own lines follow.
+    // A box line the layout has no field for prints the next waiting line
+    // through DrukujDalszaLinie (nrWGr the line's number in the group); true
+    // when the group has a waiting line for that line.
+    bool MaDalszaLinie(const TRvDokDane* dokument, int32_t grupa, int32_t nrWGr) const;
+    void DrukujDalszaLinie(TRvDokDane* dokument, int32_t grupa, int32_t nrWGr, int32_t ustawienia);
+    // The group whose fields carry the further lines of a field of the
+    // group: the group itself, unless a form's box continues in another
+    // group (the SAD's first consignor line and its further lines).
+    virtual int32_t GrupaDalszychLinii(int32_t grupa) { return grupa; }
     void DrukujLancuch(const QString& tekst);
     void DrukujFragment(const QString& tekst, int32_t od, int32_t ilosc);
     static QString TekstNumeruEgzemplarza(int32_t a, int32_t b);
@@ -267,6 +280,22 @@ private:
     void DrukujMatrycowo(TRodzajDruku sposob, TRodzajWydruku rodzaj);
     void ZOffLine(const std::function<void()>& dzialanie);
     IPtr<IGlobalMacros> Makra();
+
+    // The line of box line nrWGr of the group: a waiting line of an earlier
+    // field, else the first line of the field's own text.
+    QString LiniaRubryki(const TRvDokDane* dokument, int32_t grupa, int32_t nrWGr, const QString& tekst);
+    // The lines of a multi-line field not printed yet, per group: the
+    // document (compared only, never used), the last box line printed and
+    // the field whose element sets their font and width.
+    struct TDalszeLinie {
+        const TRvDokDane* Dokument = nullptr;
+        int32_t Nr = 0;
+        int32_t Pole = 0;
+        QStringList Linie;
+    };
+    std::map<int32_t, TDalszeLinie> FDalszeLinie;
+    // While DrukujDalszaLinie prints: the box line it fills.
+    int32_t FDalszaLinia = 0;
 
     std::unique_ptr<QStringList> FCzysty;
     IPtr<IRvAppPrintManager> FPrintManager;

@@ -3,6 +3,7 @@
 #include "editor/model/uRvTekstUtils.h"
 #include "editor/printing/uRvDocPrinter.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <map>
 
@@ -22,6 +23,36 @@ QString Tekst(TPrnLN& okno, TRvDokDane& d, int grupa, int nr)
     t.replace(QChar(0), u' ');
     return t.trimmed();
 }
+
+// The lines of a field's text (a multi-line field has several).
+int LiniiPola(TPrnLN& okno, TRvDokDane& d, int grupa, int nr)
+{
+    static const QRegularExpression koniecLinii(QStringLiteral("\\r\\n|\\n|\\r"));
+    QString t;
+    okno.PobierzTekst(d, grupa, nr, t);
+    t.replace(QChar(0), u' ');
+    QStringList linie = t.split(koniecLinii);
+    while (linie.size() > 1 && linie.back().trimmed().isEmpty())
+        linie.removeLast();
+    return int(linie.size());
+}
+
+// A further line of a multi-line field, on a picture line of its own.
+class TDalszaLinia : public TInterfacedObject, public virtual IRvSheetItemPrinter {
+    HB_CLASS(TDalszaLinia, TInterfacedObject)
+public:
+    RV_PRINT_OBJECT_METHODS
+    TDalszaLinia(TPrnLN* AForm, TRvDokDane* ADane, int AGrupa, int ALinia)
+        : FForm(AForm), FDane(ADane), FGrupa(AGrupa), FLinia(ALinia)
+    {
+    }
+    void Print() override { FForm->DrukujDalszaLinie(FDane, FGrupa, FLinia, -1); }
+
+private:
+    TPrnLN* FForm;       // not held
+    TRvDokDane* FDane;  // not held
+    int FGrupa, FLinia;
+};
 
 // Asks the factory whether a page after the first holds rows.
 class TStronyTymczasowe : public TRvSheetPrintPageInfoBase {
@@ -85,11 +116,20 @@ IPtr<IRvSheetPrintEngine> TRvInterimSheetFactory::CreateEngine(TRvDokDane* ADane
     int linia = 0;
     for (const auto& [top, pola] : linie) {
         (void)top;
-        for (const TPole& p : pola)
+        // the further lines of a multi-line field take the picture lines
+        // under it: the ones after move down
+        int dalsze = 0;
+        for (const TPole& p : pola) {
             engine->PrintInfoList().Add(KolumnaX(p.Kolumna), LiniaY(linia),
                                         IPtr<IRvSheetItemPrinter>(new TRvDocSectionLinePrintItem(
                                             printer, ADane, uint16_t(p.Grupa), uint16_t(p.Nr), -1, {})));
-        ++linia;
+            const int n = LiniiPola(okno, *ADane, p.Grupa, p.Nr);
+            for (int k = 1; k < n; ++k)
+                engine->PrintInfoList().Add(KolumnaX(p.Kolumna), LiniaY(linia + k),
+                                            IPtr<IRvSheetItemPrinter>(new TDalszaLinia(FForm, ADane, p.Grupa, p.Nr + k)));
+            dalsze = std::max(dalsze, n - 1);
+        }
+        linia += 1 + dalsze;
     }
     // rows of the page, each on a line of its own under the header
     if (!FUklad.Wiersze.empty()) {

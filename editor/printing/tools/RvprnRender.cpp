@@ -1,9 +1,12 @@
 #include "editor/printing/tools/RvprnRender.h"
 #include "platform/rtl/AnsiCodePage.h"
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -49,7 +52,23 @@ public:
                 case 'w': if (next(n)) FDoubleHeight = n == 1 || n == '1'; break;
                 case 'W': if (next(n)) FDoubleWidth = n == 1 || n == '1'; break;
                 case 'U': next(n); break;
-                case 't': if (next(n)) FTable = n; break;
+                case 't': if (next(n)) FTable = n >= '0' ? n - '0' : n; break;
+                case '(': {
+                    // ESC ( c nL nH and nL + 256 nH bytes; ESC ( t assigns a
+                    // code page to a table
+                    uint8_t lo = 0, hi = 0;
+                    if (!next(n) || !next(lo) || !next(hi))
+                        break;
+                    QByteArray data;
+                    for (int k = 0, len = lo + 256 * hi; k < len && next(m); ++k)
+                        data += char(m);
+                    if (n == 't' && data.size() == 3) {
+                        const int d1 = uint8_t(data[0]) >= '0' ? uint8_t(data[0]) - '0' : uint8_t(data[0]);
+                        if (d1 >= 0 && d1 < 4)
+                            FCodePages[size_t(d1)] = uint8_t(data[1]) == 10 ? "CP852" : uint8_t(data[1]) == 3 ? "CP850" : "CP437";
+                    }
+                    break;
+                }
                 case '3': if (next(n)) FSpacing = n; break;
                 case 'J': if (next(n)) FY += n; break;
                 case 'j': if (next(n)) FY = std::max(0.0, FY - n); break;
@@ -97,6 +116,7 @@ private:
     {
         FElite = FCondensed = FBold = FUnderline = FDoubleHeight = FDoubleWidth = false;
         FTable = 0;
+        FCodePages = {"CP437", "CP852", "CP437", "CP437"};
         FSpacing = 36;
         FLeftMargin = 0;
         FRightMargin = 0;
@@ -119,7 +139,7 @@ private:
         if (b < 128)
             text = QString(QChar(char16_t(b)));
         else
-            text = ConvertFromCodePage(QByteArray(1, char(b)), FTable == 1 ? "CP852" : "CP437");
+            text = ConvertFromCodePage(QByteArray(1, char(b)), FTable >= 0 && FTable < 4 ? FCodePages[size_t(FTable)] : "CP437");
         const double dpi = FSetup.Dpi;
         const double w = CellWidth() * dpi;
         // a cell is one line of 1/6 inch from the head's position, twice that in double height
@@ -172,6 +192,9 @@ private:
     bool FElite = false, FCondensed = false, FBold = false, FUnderline = false, FDoubleHeight = false,
          FDoubleWidth = false, FInk = false;
     int FTable = 0;
+    // The code page of each table: table 1 is 852 unless the stream assigns
+    // another (the 9-pin printers are set so on their panel).
+    std::array<const char*, 4> FCodePages{"CP437", "CP852", "CP437", "CP437"};
     double FSpacing = 36;
     int FPageLength = 11 * 216;
     double FLeftMargin = 0, FRightMargin = 0;
@@ -185,4 +208,37 @@ std::vector<QImage> RvprnRender(const QByteArray& AStream, const TRvprnPageSetup
     TRenderer r(ASetup);
     r.Run(AStream);
     return r.Pages();
+}
+
+int RvprnRenderCommand(QStringList AArgs, const char* ATool)
+{
+    auto fail = [ATool](const QString& text) {
+        std::fprintf(stderr, "%s: %s\n", ATool, qPrintable(text));
+        return 1;
+    };
+    TRvprnPageSetup setup;
+    for (int i = 0; i + 1 < AArgs.size(); ++i)
+        if (AArgs[i] == u"--dpi") {
+            bool ok = false;
+            setup.Dpi = AArgs[i + 1].toInt(&ok);
+            if (!ok || setup.Dpi < 36 || setup.Dpi > 600)
+                return fail(QStringLiteral("--dpi takes 36-600"));
+            AArgs.remove(i, 2);
+            break;
+        }
+    if (AArgs.size() != 2)
+        return 2;
+    QFile in(AArgs[0]);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("%1: %2").arg(AArgs[0], in.errorString()));
+    const std::vector<QImage> pages = RvprnRender(in.readAll(), setup);
+    QString base = AArgs[1];
+    if (base.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        base.chop(4);
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const QString name = p == 0 ? base + QStringLiteral(".png") : QStringLiteral("%1-%2.png").arg(base).arg(p + 1);
+        if (!pages[p].save(name, "PNG"))
+            return fail(QStringLiteral("%1: cannot write").arg(name));
+    }
+    return 0;
 }

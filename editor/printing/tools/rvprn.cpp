@@ -207,33 +207,10 @@ int SendCmd(const QStringList& AArgs, const QString& AFolder)
     return 0;
 }
 
-int RenderCmd(QStringList AArgs)
+int RenderCmd(const QStringList& AArgs)
 {
-    TRvprnPageSetup setup;
-    for (int i = 0; i + 1 < AArgs.size(); ++i)
-        if (AArgs[i] == u"--dpi") {
-            bool ok = false;
-            setup.Dpi = AArgs[i + 1].toInt(&ok);
-            if (!ok || setup.Dpi < 36 || setup.Dpi > 600)
-                return Fail(QStringLiteral("--dpi takes 36-600"));
-            AArgs.remove(i, 2);
-            break;
-        }
-    if (AArgs.size() != 2)
-        return Usage();
-    QFile in(AArgs[0]);
-    if (!in.open(QIODevice::ReadOnly))
-        return Fail(QStringLiteral("%1: %2").arg(AArgs[0], in.errorString()));
-    const std::vector<QImage> pages = RvprnRender(in.readAll(), setup);
-    QString base = AArgs[1];
-    if (base.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-        base.chop(4);
-    for (size_t p = 0; p < pages.size(); ++p) {
-        const QString name = p == 0 ? base + QStringLiteral(".png") : QStringLiteral("%1-%2.png").arg(base).arg(p + 1);
-        if (!pages[p].save(name, "PNG"))
-            return Fail(QStringLiteral("%1: cannot write").arg(name));
-    }
-    return 0;
+    const int rc = RvprnRenderCommand(AArgs, "rvprn");
+    return rc == 2 ? Usage() : rc;
 }
 
 }  // namespace

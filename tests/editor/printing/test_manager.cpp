@@ -48,7 +48,8 @@ struct TJob {
     QStringList Messages;
 };
 
-const QByteArray kReset("\x1b@", 2);
+// ESC @, then ESC ( t: code page 852 as the printer's table 1.
+const QByteArray kReset("\x1b@\x1b(t\x03\x00\x01\x0a\x00", 10);
 
 }  // namespace
 
@@ -223,10 +224,21 @@ TEST(PrintManager, PrintoutNumbersWrapAfter9999)
 TEST(PrintDriverInfo, TheInstallationBringsTheEscpAndPlainDrivers)
 {
     const QString data = QStringLiteral(CARV_SOURCE_DIR "/data/druk/druk.xml");
-    ASSERT_EQ(RvPrintDaneZainstaluj(data, true), 4);
+    ASSERT_EQ(RvPrintDaneZainstaluj(data, true), 5);
     IPtr<IRvPrintDriverInfo> info = ServiceLocator::GetService<IRvPrintDriverInfo>();
-    EXPECT_EQ(info->DriverNameById(1), QStringLiteral("Epson ESC/P (9 i 24 igły)"));
+    EXPECT_EQ(info->DriverNameById(1), QStringLiteral("Epson ESC/P 2 (24 igły)"));
+    EXPECT_EQ(info->DriverNameById(3), QStringLiteral("Epson ESC/P (9 igieł)"));
     EXPECT_EQ(info->DriverObjectNameById(2), QStringLiteral("Tekst"));
+    // the reset of the ESC/P 2 driver assigns code page 852 to table 1; the
+    // 9-pin driver's is the bare reset (its printers are set on the panel)
+    for (auto [id, reset] : {std::pair{1u, QByteArray("\x1b@\x1b(t\x03\x00\x01\x0a\x00", 10)}, std::pair{3u, QByteArray("\x1b@")}}) {
+        TMemoryStream bytes;
+        IPtr<IInterface> own;
+        TPrintDriverBase* driver = CreatePrintDriver(id, &bytes, own);
+        driver->PrintBefore();
+        driver->PrintCodeClearBuffer();
+        EXPECT_EQ(bytes.Data(), reset) << id;
+    }
     TMemoryStream out;
     IPtr<IInterface> ref;
     TPrintDriverBase* d = CreatePrintDriver(1, &out, ref);

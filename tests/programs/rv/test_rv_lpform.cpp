@@ -1,8 +1,10 @@
 // The LP note printed from rv in a tmux pane: a workbook of three notes on
 // the DezadaRira sheet with the port "~P~lik", the tools bar's "[Wydruk]"
 // (command 156) asks for the file and writes the printer's bytes, which are
-// the golden ones and render as three pages.
+// the golden ones, read back as paper by the tests' own ESC/P reader, and
+// render as three pages.
 
+#include "EscpPage.h"
 #include "RvPrintTest.h"
 
 namespace {
@@ -19,6 +21,19 @@ TEST_F(RvLpForm, Command156PrintsTheThreeNotesIntoTheChosenFile)
     ASSERT_NO_FATAL_FAILURE(Golden(bytes, QStringLiteral("lp-bd-3docs.prn")));
     // three form feeds: one page per note
     EXPECT_EQ(bytes.count('\f'), 3);
+    // the golden read as paper: the consignor of two lines in its box (from
+    // column 40, before the consignee's 83), the wagon number in its parts
+    const TEscpPage p = CzytajEscp(bytes);
+    ASSERT_TRUE(p.Bledy.isEmpty()) << p.Bledy.join(u'\n').toStdString();
+    const auto n1 = p.Znajdz(QStringLiteral("Zakłady Chemiczne \"Włókniarz\" S.A."));
+    const auto n2 = p.Znajdz(QStringLiteral("ul. Źródłowa 12, 90-001 Łódź"));
+    EXPECT_EQ(n1.Kolumna, 40) << p.Tekst(0).toStdString();
+    EXPECT_EQ(n2.Kolumna, 40) << p.Tekst(0).toStdString();
+    EXPECT_GT(n2.Y, n1.Y);
+    EXPECT_EQ(p.Znajdz(QStringLiteral("Port Handlowy Świnoujście Sp. z o.o.")).Y, n2.Y);
+    const auto w = p.Znajdz(QStringLiteral("7812003"));
+    EXPECT_EQ(w.Kolumna, 17) << p.Tekst(0).toStdString();
+    EXPECT_EQ(p.TekstOd(0, w.Y, 2, 2), QStringLiteral("31"));
     // the render tool shows a page per note
     Render(QStringLiteral("lp.prn"), QStringLiteral("lp.png"), 3);
     Quit(t);

@@ -887,14 +887,15 @@ TEST(RvProgram, PrintSetupShowsTheSheetPagesAndStoresTheChosenDriver)
     // the driver's drop-down list of the PKP page: the names sorted
     p.T.Keys({"Tab"});
     p.T.Keys({"Down"});
-    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Epson ESC/P (9 i 24 igły"))) << p.T.Screen().toStdString();
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Epson ESC/P 2 (24 igły"))) << p.T.Screen().toStdString();
     s = p.T.Screen();
-    const qsizetype epson = s.indexOf(QStringLiteral("Epson ESC/P (9 i 24 igły"));
+    const qsizetype epson9 = s.indexOf(QStringLiteral("Epson ESC/P (9 igieł"));
+    const qsizetype epson = s.indexOf(QStringLiteral("Epson ESC/P 2 (24 igły"), epson9);
     const qsizetype tekst = s.indexOf(QStringLiteral("Tekst bez kodów"), epson);
-    EXPECT_TRUE(epson >= 0 && tekst > epson) << s.toStdString();
+    EXPECT_TRUE(epson9 >= 0 && epson > epson9 && tekst > epson) << s.toStdString();
     p.T.Keys({"Up"});
     p.T.Keys({"Enter"});
-    ASSERT_TRUE(p.T.WaitUntil([](const QString& x) { return x.contains(QStringLiteral("Epson ESC/P (9 i 24 ig")) && !x.contains(QStringLiteral("Tekst bez kodów")); }))
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& x) { return x.contains(QStringLiteral("Epson ESC/P 2 (24 ig")) && !x.contains(QStringLiteral("Tekst bez kodów")); }))
         << p.T.Screen().toStdString();
     p.T.Keys({"M-k"});
     ASSERT_TRUE(p.T.WaitUntil([](const QString& x) { return !x.contains(QStringLiteral("Parametry wydruku")); }))
@@ -909,8 +910,9 @@ TEST(RvProgram, PrintSetupShowsTheSheetPagesAndStoresTheChosenDriver)
     EXPECT_EQ(driver(2), QStringLiteral("1"));
     EXPECT_EQ(driver(1), QStringLiteral("1"));
     EXPECT_EQ(driver(3), QStringLiteral("1"));
-    // the unknown id showed as the first name and OK stored that driver's id
-    EXPECT_EQ(driver(4), QStringLiteral("1"));
+    // the unknown id showed as the first name (the 9-pin driver) and OK
+    // stored that driver's id
+    EXPECT_EQ(driver(4), QStringLiteral("3"));
     p.T.Keys({"M-x"});
     ASSERT_TRUE(p.T.WaitFor(kQuitQuestion)) << p.T.Screen().toStdString();
     p.T.Keys({"Enter"});

@@ -58,8 +58,9 @@ TEST_F(RvSad, TheThreeWagonsOfTheNotesBecomeOneSadWithTheirSums)
 
     const QByteArray bytes = Print(t, QStringLiteral("sad.prn"));
     ASSERT_NO_FATAL_FAILURE(Golden(bytes, QStringLiteral("sad-bd-smgs3.prn")));
-    // one page: the form feed after the copy
-    EXPECT_TRUE(bytes.endsWith("\f\x1b@"));
+    // one page: the form feed after the copy, then the reset (with its
+    // table assignment) that ends every copy
+    EXPECT_TRUE(bytes.endsWith(QByteArray("\f\x1b@\x1b(t\x03\x00\x01\x0a\x00", 11)));
     EXPECT_TRUE(bytes.contains("248 060"));
     EXPECT_TRUE(bytes.contains("3151-2974001-7 3151-2974002-5 3151-2974003-3"));
     // the render tool shows one page

@@ -186,7 +186,10 @@ TEST(PrintDriverGeneric, NationalCharactersSwitchTheCharacterSetOnlyWhenItChange
     ASSERT_NE(item->MappingTable(), nullptr);
     t.Driver->Print(QStringLiteral("aąąb"));
     t.Driver->Print(char16_t(0x20AC));  // no byte of its own
-    EXPECT_EQ(t.Take(), Bytes({27, 116, 0, 'a', 27, 116, 1, 0xA5, 0xA5, 27, 116, 0, 'b', '#'}));
+    // below 256 but in no table: its code point would be a glyph of the
+    // default table (0xDF an italic "_"), so it prints as "#" too
+    t.Driver->Print(QStringLiteral("ßé"));
+    EXPECT_EQ(t.Take(), Bytes({27, 116, 0, 'a', 27, 116, 1, 0xA5, 0xA5, 27, 116, 0, 'b', '#', '#', '#'}));
 }
 
 TEST(PrintDriverGeneric, ADefinedCharacterTravelsWithItsMatrix)

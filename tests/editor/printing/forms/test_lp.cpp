@@ -306,6 +306,25 @@ TEST_F(LpTest, TheShippedLayoutPrintsTheBoxesItHas)
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
 }
 
+// The shipped consignor box (one field of 200 characters) ends where the
+// consignee's begins: 43 pica condensed columns from column 40, in
+// characters of the row group's font.
+TEST_F(LpTest, TheShippedConsignorIsCutBeforeTheConsigneesColumn)
+{
+    const QString dlugi(80, u'x');
+    for (auto [font, znaki] : {std::pair{2, 43}, std::pair{1, 30}, std::pair{0, 25}}) {
+        SetSheet(raBD);
+        SetEntry(raBD, 20, 1);
+        Section().SetU16(TWidokLP::Czcionki1, uint16_t(font), 1);
+        TListN1* w = OpenLp(QStringLiteral("LP"));
+        Set(1003, 1, dlugi);
+        w->Drukuj(rdWszystkie);
+        EXPECT_EQ(After(Take(), QStringLiteral("G40")), dlugi.left(znaki)) << "font " << font;
+        Okno->Free();
+        Okno = nullptr;
+    }
+}
+
 TEST_F(LpTest, TheShippedLayoutFillsTheBlankPaperTemplate)
 {
     SetSheet(raClean);
