@@ -4,7 +4,9 @@
 // of its own, no XDG variable but the runtime folder, no HB_ override.
 // The editor opens the sample note in a terminal, the print program exports
 // it, the launcher opens it in the editor, and nothing is written under the
-// prefix meanwhile.
+// prefix meanwhile. Run as root, the test starts the programs as the
+// unprivileged "nobody": the installation is then read-only to them, as it
+// is to every user, and the shared profile folder is not theirs to write.
 
 #include "ToolRun.h"
 #include "textui/TmuxSession.h"
@@ -14,12 +16,31 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr uid_t NobodyId = 65534;
+
+// As root: the programs run as nobody through setpriv, when it is there.
+bool AsNobody()
+{
+    static const bool yes = ::geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty();
+    return yes;
+}
+
+// A folder and everything below it given to nobody.
+void GiveToNobody(const QString& root)
+{
+    ::chown(QFile::encodeName(root).constData(), NobodyId, NobodyId);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ::lchown(QFile::encodeName(it.next()).constData(), NobodyId, NobodyId);
+}
 
 QString Quote(const QString& s)
 {
@@ -51,7 +72,10 @@ class InstalledSuite : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        prefix = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/carvantis-XXXXXX"));
+        // in /tmp itself, so that nobody can reach it (the test's own
+        // temporary folder is root's alone)
+        prefix = new QTemporaryDir(QStringLiteral("/tmp/carvantis-install-XXXXXX"));
+        ::chmod(QFile::encodeName(prefix->path()).constData(), 0755);
         installed = RunTool(QStringLiteral(CMAKE_COMMAND_PATH), {"--install", CARV_BINARY_DIR, "--strip", "--prefix", prefix->path()});
         before = Snapshot(prefix->path());
     }
@@ -69,6 +93,10 @@ protected:
         ::chmod(QFile::encodeName(account.filePath("run")).constData(), 0700);
         ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht"), Note()));
         QFile::setPermissions(Note(), QFile::ReadOwner | QFile::WriteOwner);
+        if (AsNobody()) {
+            ::chmod(QFile::encodeName(account.path()).constData(), 0755);
+            GiveToNobody(account.path());
+        }
     }
     void TearDown() override
     {
@@ -89,15 +117,31 @@ protected:
     QString Home() const { return account.filePath("home"); }
     QString Note() const { return account.filePath("home/Dokumenty/lp.sht"); }
 
-    // A fresh account's environment. As root the common folder would be
-    // /var/lib itself: the test keeps it in the account's folder then.
+    // A fresh account's environment. Root (without setpriv) could write
+    // /var/lib itself: the test keeps the common folder in the account's
+    // folder then.
     QStringList Environment() const
     {
         QStringList env{"HOME=" + Home(), "LANG=C.UTF-8", "TERM=xterm-256color",
                         "PATH=" + At("bin") + ":/usr/bin:/bin", "XDG_RUNTIME_DIR=" + account.filePath("run")};
-        if (::geteuid() == 0)
+        if (::geteuid() == 0 && !AsNobody())
             env << "HB_COMMON_APPDATA=" + account.filePath("common");
         return env;
+    }
+    // The command line that starts a program of the installation as the account.
+    QStringList AsAccount(const QStringList& AProgramAndArgs) const
+    {
+        QStringList cmd;
+        if (AsNobody())
+            cmd << "setpriv" << QStringLiteral("--reuid=%1").arg(NobodyId) << QStringLiteral("--regid=%1").arg(NobodyId)
+                << "--clear-groups";
+        return cmd + QStringList{"env", "-i"} + Environment() + AProgramAndArgs;
+    }
+    TToolResult RunAsAccount(const QStringList& AProgramAndArgs) const
+    {
+        const QStringList cmd = AsAccount(AProgramAndArgs);
+        return RunTool(QStandardPaths::findExecutable(cmd.front()), cmd.mid(1), QProcessEnvironment::systemEnvironment(),
+                       account.filePath("home/Dokumenty"));
     }
     QProcessEnvironment ProcessEnvironment() const
     {
@@ -110,18 +154,17 @@ protected:
     // may write there, else its own.
     QString ProfileFolder() const
     {
-        const QString common = ::geteuid() == 0 ? account.filePath("common") : Home() + "/.local/share";
+        const QString common = ::geteuid() == 0 && !AsNobody() ? account.filePath("common") : Home() + "/.local/share";
         return common + "/Velmora/Carvantis/Domyslny";
     }
     // A 100x30 terminal running the command with the account's environment.
-    void StartInTerminal(TTmuxSession& t, const QString& command) const
+    void StartInTerminal(TTmuxSession& t, const QStringList& AProgramAndArgs) const
     {
-        QString env;
-        for (const QString& v : Environment())
-            env += Quote(v) + u' ';
-        const QString script = QStringLiteral("cd %1 && env -i %2 %3 2>%4; echo EXITED:$?; sleep 30")
-                                   .arg(Quote(account.filePath("home/Dokumenty")), env, command,
-                                        Quote(account.filePath("err")));
+        QString command;
+        for (const QString& w : AsAccount(AProgramAndArgs))
+            command += Quote(w) + u' ';
+        const QString script = QStringLiteral("cd %1 && %2 2>%3; echo EXITED:$?; sleep 30")
+                                   .arg(Quote(account.filePath("home/Dokumenty")), command, Quote(account.filePath("err")));
         t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", script});
     }
     QString Errors() const
@@ -133,7 +176,8 @@ protected:
     static inline QTemporaryDir* prefix = nullptr;
     static inline TToolResult installed;
     static inline QMap<QString, QString> before;
-    QTemporaryDir account;
+    // in /tmp itself too, for nobody to reach
+    QTemporaryDir account{QStringLiteral("/tmp/carvantis-account-XXXXXX")};
 };
 
 TEST_F(InstalledSuite, ProgramsLieInOneFolderWithTheirDataAndBinHoldsOnlyLinks)
@@ -153,7 +197,7 @@ TEST_F(InstalledSuite, ProgramsLieInOneFolderWithTheirDataAndBinHoldsOnlyLinks)
                              "MetaDane", "Raporty/Lp.xml"})
         EXPECT_TRUE(QFileInfo::exists(At(QStringLiteral("lib/carvantis/") + data))) << data;
     for (const char* program : {"pressdeck", "rvstart"}) {
-        const TToolResult v = RunTool(At(QStringLiteral("bin/") + program), {"--version"}, ProcessEnvironment());
+        const TToolResult v = RunAsAccount({At(QStringLiteral("bin/") + program), "--version"});
         EXPECT_EQ(v.exitCode, 0) << program;
         EXPECT_EQ(v.output, QString::fromLatin1(program) + QStringLiteral(" " CARVANTIS_VERSION_TEXT "\n")) << program;
     }
@@ -162,7 +206,7 @@ TEST_F(InstalledSuite, ProgramsLieInOneFolderWithTheirDataAndBinHoldsOnlyLinks)
 TEST_F(InstalledSuite, TheEditorOpensTheNoteOnTheFirstStartOfANewAccount)
 {
     TTmuxSession t(QStringLiteral("install-rv"));
-    StartInTerminal(t, Quote(At("bin/rv")) + " lp.sht");
+    StartInTerminal(t, {At("bin/rv"), "lp.sht"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Nadawca:     Zakłady Chemiczne")))
         << t.Screen().toStdString() << Errors().toStdString();
     EXPECT_TRUE(t.Screen().contains(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString();
@@ -176,9 +220,7 @@ TEST_F(InstalledSuite, ThePrintProgramExportsTheNoteOnTheFirstStartOfANewAccount
 {
     const QString pdf = account.filePath("home/Dokumenty/lp.pdf");
     const QString result = account.filePath("r.txt");
-    QProcessEnvironment env = ProcessEnvironment();
-    const TToolResult run = RunTool(At("bin/pressdeck"), {"-e2PDF:" + pdf, Note(), "-result:" + result}, env,
-                                    account.filePath("home/Dokumenty"));
+    const TToolResult run = RunAsAccount({At("bin/pressdeck"), "-e2PDF:" + pdf, Note(), "-result:" + result});
     QFile r(result);
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString() << (r.open(QIODevice::ReadOnly) ? r.readAll() : "").constData();
     // the installation's profile is the new account's: no complaint about it
@@ -192,7 +234,7 @@ TEST_F(InstalledSuite, ThePrintProgramExportsTheNoteOnTheFirstStartOfANewAccount
 TEST_F(InstalledSuite, TheLauncherOpensTheNoteInTheEditorOnATerminal)
 {
     TTmuxSession t(QStringLiteral("install-rvstart"));
-    StartInTerminal(t, Quote(At("bin/rvstart")) + " lp.sht");
+    StartInTerminal(t, {At("bin/rvstart"), "lp.sht"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Nadawca:     Zakłady Chemiczne")))
         << t.Screen().toStdString() << Errors().toStdString();
     EXPECT_FALSE(t.Screen().contains(QStringLiteral("EXITED:"))) << "the launcher waits for the editor";
