@@ -2,7 +2,10 @@
 # runs the suite again under the sanitizers (CI does both).
 BUILD_DIR ?= build
 SAN_DIR ?= build-san
-JOBS ?= $(shell nproc)
+# Parallel jobs: the smaller of the CPUs and the memory in GiB / 1.5 (a
+# compiler of this tree takes up to 1 GiB; more jobs than memory get
+# compilers ended by the kernel). At least 1.
+JOBS ?= $(shell awk -v cpus="$$(nproc)" '/^MemTotal:/ { j = int($$2 / 1048576 / 1.5); if (j > cpus) j = cpus; if (j < 1) j = 1; print j }' /proc/meminfo)
 export LANG := C.UTF-8
 export LC_ALL := C.UTF-8
 export QT_QPA_PLATFORM := offscreen

@@ -23,3 +23,21 @@ function(carv_test target)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 600)
 endfunction()
+
+# carv_install_program(<target>)
+# The suite's installed layout: every program with its read-only data in
+# one folder (CARV_INSTALL_FOLDER, where %APPDIR% finds it: the programs
+# take their folder from their own file, links resolved) and a relative link
+# to it in bin/, so the prefix can move.
+set(CARV_INSTALL_FOLDER lib/carvantis)
+function(carv_install_program target)
+  include(GNUInstallDirs)
+  install(TARGETS ${target} RUNTIME DESTINATION ${CARV_INSTALL_FOLDER})
+  install(CODE "
+    set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    file(MAKE_DIRECTORY \"\${bin}\")
+    file(RELATIVE_PATH target \"\${bin}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CARV_INSTALL_FOLDER}/${target}\")
+    message(STATUS \"Installing: \${bin}/${target} -> \${target}\")
+    file(CREATE_LINK \"\${target}\" \"\${bin}/${target}\" SYMBOLIC)
+  ")
+endfunction()

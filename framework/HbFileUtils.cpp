@@ -30,10 +30,10 @@ QByteArray LogEntry(const QString& text, bool sameLine, bool timeStamp)
 {
     QString s;
     if (timeStamp)
-        s = TimeStampText(Now()) + (sameLine ? QStringLiteral(" ") : QStringLiteral("\r\n"));
+        s = TimeStampText(Now()) + (sameLine ? QStringLiteral(" ") : QStringLiteral("\n"));
     s += text;
-    s += QStringLiteral("\r\n");
-    return StringToAnsi(s);
+    s += u'\n';
+    return s.toUtf8();
 }
 
 [[noreturn]] void RaiseOS(const QString& what, const QString& fileName)
@@ -90,12 +90,37 @@ QString AppFileName()
     return AppDir() + u'/' + base;
 }
 
+QString AppLogFolder()
+{
+    return SpecialFolderPath(THbSpecialFolder::State) + u'/' + HbVendorFolder + QStringLiteral("/Carvantis");
+}
+
 QString AppLogFileName(const QString& folder)
 {
     QString name = AppFileName() + QStringLiteral(".log");
-    if (Trim(folder).isEmpty())
-        return name;
-    return IncludeTrailingPathDelimiter(folder) + ExtractFileName(name);
+    return IncludeTrailingPathDelimiter(Trim(folder).isEmpty() ? AppLogFolder() : folder) + ExtractFileName(name);
+}
+
+bool CopyShippedDefault(const QString& AFileName)
+{
+    const QString target = FindFileCaseInsensitive(NativePath(AFileName));
+    if (QFileInfo::exists(target))
+        return true;
+    const QString shipped = FindFileCaseInsensitive(AppDir() + u'/' + QFileInfo(target).fileName());
+    if (!QFileInfo(shipped).isFile() || !QDir().mkpath(QFileInfo(target).absolutePath()))
+        return false;
+    // through a temporary name, so a second program starting meanwhile never
+    // reads half a file
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(shipped, part))
+        return false;
+    QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    if (!QFile::rename(part, target)) {
+        QFile::remove(part);
+        return QFileInfo::exists(target);
+    }
+    return true;
 }
 
 void AddToAppLog(const QString& text, const QString& folder, bool sameLine, bool timeStamp)

@@ -42,11 +42,23 @@ private:
 QString AppDir();
 // The program's folder and file name without the extension.
 QString AppFileName();
-// AppFileName + ".log", placed in `folder` when that is not blank.
+// AppFileName + ".log", placed in `folder` when that is not blank, else in
+// the suite's log folder (AppLogFolder).
 QString AppLogFileName(const QString& folder = QString());
+// The suite's log folder: "Velmora/Carvantis" of the state folder
+// ($XDG_STATE_HOME, ~/.local/state); never the program's, which an
+// installation keeps read-only.
+QString AppLogFolder();
 
-// Appends one entry: [time stamp "yyyy-mm-dd hh:nn:ss:zzz" + (space | CR LF)]
-// text CR LF, in the ANSI code page (Windows-1250), in one write to a file
+// A first start: when AFileName (macros expanded, a file of the user's or
+// the profile's) is missing, the installation's default of the same name
+// ("%APPDIR%\<name>", any case) is copied there, the folder made, the copy
+// the user's to write. True when AFileName exists afterwards; a missing
+// default or a failed copy leaves the caller to report the missing file.
+bool CopyShippedDefault(const QString& AFileName);
+
+// Appends one entry: [time stamp "yyyy-mm-dd hh:nn:ss:zzz" + (space | LF)]
+// text LF, in UTF-8 as the system's other logs, in one write to a file
 // opened for appending and shared with other writers. The log's folder is
 // made when missing; an empty text writes nothing (the file is still made).
 void AddToAppLog(const QString& text, const QString& folder = QString(), bool sameLine = true, bool timeStamp = true);

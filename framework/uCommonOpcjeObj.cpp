@@ -115,7 +115,10 @@ QString TCommonParametryPliki::GetFolderProfilUzytkownika()
 QString TCommonParametryPliki::GetPlikNazwaDbParamsIni()
 {
     PrepareAll();
-    return ExpandFile(QStringLiteral("%APP_PROFILE%\\dbparams.ini"));
+    // a new profile gets the installation's connection parameters
+    const QString name = ExpandFile(QStringLiteral("%APP_PROFILE%\\dbparams.ini"));
+    CopyShippedDefault(name);
+    return FindFileCaseInsensitive(name);
 }
 
 QString TCommonParametryPliki::GetProfilOpis()

@@ -1,7 +1,6 @@
 #include "launcher/uRvStart.App.h"
 
 #include "framework/HbSysUtils.h"
-#include "launcher/uRvStart.ConsoleSettings.h"
 #include "launcher/uRvStart.Process.h"
 #include "platform/os/KnownFolders.h"
 #include "platform/rtl/IniFiles.h"
@@ -162,6 +161,25 @@ QStringList FindTerminalCommand(const QString& AIniTerminal, const QString& ATer
     return {};
 }
 
+QString RvStartUsage()
+{
+    return QStringLiteral(
+        "Użycie: rvstart [-nowait] [plik...] [przełączniki programu...]\n"
+        "Otwiera pliki w programie, do którego należą: elektroniczne listy przewozowe\n"
+        "przewoźnika i ich skoroszyty w programie pressdeck, wszystko inne w edytorze rv\n"
+        "(w tym terminalu albo, uruchomiony z pulpitu, w emulatorze terminala).\n"
+        "Plik .txt jest listą plików. Pozostałe argumenty przechodzą do programu bez zmian.\n"
+        "\n"
+        "  -nowait, /nowait     nie czekać na zakończenie uruchomionego programu\n"
+        "  --help, --version    ten opis, wersja programu\n"
+        "\n"
+        "RvStart.ini w bieżącym katalogu: [Main] Mode=Console uruchamia edytor zawsze\n"
+        "w emulatorze terminala; Terminal=polecenie wskazuje ten emulator.\n"
+        "\n"
+        "Kod wyjścia: kod uruchomionego programu, gdy launcher na niego czekał; 0 z -nowait;\n"
+        "1 gdy nie dało się uruchomić programu.\n");
+}
+
 TRvStartApp::TRvStartApp(TRvStartEnvironment AEnvironment) : FEnv(std::move(AEnvironment)) {}
 
 int TRvStartApp::Report(const QString& AMessage)
@@ -180,11 +198,6 @@ int TRvStartApp::Report(const QString& AMessage)
 int TRvStartApp::Run(const QList<TRvStartArgument>& AArguments)
 {
     const QString rv = FEnv.ProgramFolder + QStringLiteral("/rv");
-    try {
-        PrepareFontSettings(*FEnv.Registry, rv);
-    } catch (const Exception& e) {
-        return Report(RvStartCannotWriteSettings.arg(e.Message()));
-    }
 
     const TRvStartCommandLine cmd = CollectArguments(AArguments);
     TRvStartProcess process;
@@ -220,7 +233,5 @@ int TRvStartApp::Run(const QList<TRvStartArgument>& AArguments)
     QString error;
     if (!StartRvStartProcess(process, pid, error))
         return Report(RvStartCannotStart.arg(QFile::decodeName(process.Program), error));
-    if (!cmd.NoWait)
-        WaitForRvStartProcess(pid, !process.Detached);
-    return 0;
+    return cmd.NoWait ? 0 : WaitForRvStartProcess(pid, !process.Detached);
 }

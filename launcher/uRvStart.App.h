@@ -1,7 +1,8 @@
 #pragma once
 // The launcher's run, from the arguments to the started program: the
-// editor's console settings, the arguments passed on, the choice of program,
-// the terminal the editor needs, the start and the wait.
+// arguments passed on, the choice of program, the terminal the editor
+// needs, the start and the wait. The original's console settings of the
+// editor's window are not written: a terminal has its own.
 //
 // rv and pressdeck lie in the launcher's program folder and start there.
 // The editor needs a terminal: started from one (mode 0), it runs in it; from
@@ -9,13 +10,13 @@
 // a terminal emulator. Failures the original passed over in silence (a
 // program that cannot be started, a candidate file that cannot be read, a
 // registry that cannot be written) are reported on standard error and in the
-// application log, and the launcher ends with exit code 1.
+// application log, and the launcher ends with exit code 1; otherwise it
+// ends with the exit code of the program it waited for (0 without waiting).
 //
 // Ownership: TRvStartApp holds a reference to its file support and points at
 // the registry its creator owns, which must outlive the run.
 
 #include "launcher/uRvStart.FileSupport.h"
-#include "platform/os/Registry.h"
 #include "platform/rtl/Exceptions.h"
 #include <QByteArray>
 #include <QList>
@@ -30,7 +31,6 @@ inline const QString RvStartIniName = QStringLiteral("RvStart.ini");
 // The launcher's own messages.
 inline const QString RvStartCannotStart = QStringLiteral("Nie można uruchomić programu %1: %2");
 inline const QString RvStartCannotReadFile = QStringLiteral("Nie można odczytać pliku %1: %2");
-inline const QString RvStartCannotWriteSettings = QStringLiteral("Nie można zapisać ustawień konsoli: %1");
 inline const QString RvStartNoTerminal = QStringLiteral(
     "Nie znaleziono emulatora terminala dla programu %1. Wskaż go w pliku RvStart.ini (sekcja [Main], klucz "
     "Terminal) albo w zmiennej środowiska TERMINAL.");
@@ -78,7 +78,6 @@ struct TRvStartEnvironment {
     bool OnTerminal = false;     // standard input and output are a terminal
     QString TerminalEnv;         // $TERMINAL
     QStringList SearchPath;      // $PATH
-    THbRegistry* Registry = nullptr;
     IPtr<IRvStartFileSupport> FileSupport;
     // Where reports go besides standard error (the application log).
     std::function<void(const QString&)> Log;
@@ -87,10 +86,14 @@ struct TRvStartEnvironment {
 class TRvStartApp {
 public:
     explicit TRvStartApp(TRvStartEnvironment AEnvironment);
-    // The whole run; the process's exit code (0 once the program started).
+    // The whole run; the process's exit code: the waited program's, 0
+    // when not waiting, 1 when nothing could be started.
     int Run(const QList<TRvStartArgument>& AArguments);
 
 private:
     int Report(const QString& AMessage);
     TRvStartEnvironment FEnv;
 };
+
+// The launcher's answer to --help.
+QString RvStartUsage();

@@ -91,7 +91,7 @@ bool StartRvStartProcess(const TRvStartProcess& AProcess, pid_t& APid, QString& 
     return true;
 }
 
-void WaitForRvStartProcess(pid_t APid, bool ASharesTerminal)
+int WaitForRvStartProcess(pid_t APid, bool ASharesTerminal)
 {
     struct sigaction ignore {}, oldInt {}, oldQuit {};
     ignore.sa_handler = SIG_IGN;
@@ -99,12 +99,18 @@ void WaitForRvStartProcess(pid_t APid, bool ASharesTerminal)
         ::sigaction(SIGINT, &ignore, &oldInt);
         ::sigaction(SIGQUIT, &ignore, &oldQuit);
     }
-    int status;
-    while (::waitpid(APid, &status, 0) < 0 && errno == EINTR) {}
+    int status = 0;
+    pid_t ended;
+    while ((ended = ::waitpid(APid, &status, 0)) < 0 && errno == EINTR) {}
     if (ASharesTerminal) {
         ::sigaction(SIGINT, &oldInt, nullptr);
         ::sigaction(SIGQUIT, &oldQuit, nullptr);
     }
+    if (ended != APid)
+        return 1;
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
 }
 
 QString ExecRvStartProcess(const TRvStartProcess& AProcess)

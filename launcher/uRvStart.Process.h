@@ -25,10 +25,11 @@ struct TRvStartProcess {
 // Starts the program; false with the system's reason when it cannot be
 // started (a missing file, no rights), known before this returns.
 bool StartRvStartProcess(const TRvStartProcess& AProcess, pid_t& APid, QString& AError);
-// Waits until the program ends. While a program shares the launcher's
-// terminal, the terminal's interrupt and quit keys are the program's alone:
-// the launcher ignores them meanwhile.
-void WaitForRvStartProcess(pid_t APid, bool ASharesTerminal);
+// Waits until the program ends and returns its exit code (128 + the signal
+// for a program a signal ended, as a shell tells it). While a program shares
+// the launcher's terminal, the terminal's interrupt and quit keys are the
+// program's alone: the launcher ignores them meanwhile.
+int WaitForRvStartProcess(pid_t APid, bool ASharesTerminal);
 // Replaces the running launcher by the program; returns only when that
 // failed, with the reason.
 QString ExecRvStartProcess(const TRvStartProcess& AProcess);

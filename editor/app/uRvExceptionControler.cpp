@@ -43,6 +43,16 @@ QString TRvExceptionControl::ScreenText()
     return s;
 }
 
+QString TRvExceptionControl::DomyslnyLog()
+{
+    return AppLogFolder() + QStringLiteral("/Rv.log");
+}
+
+QString TRvExceptionControl::DomyslneZrzuty()
+{
+    return AppLogFolder() + QStringLiteral("/Rv");
+}
+
 void TRvExceptionControl::ShowException(const std::exception& e)
 {
     const auto* ex = dynamic_cast<const Exception*>(&e);
@@ -72,7 +82,7 @@ TRvExceptionControler::~TRvExceptionControler() = default;
 void TRvExceptionControler::Prepare()
 {
     if (!FControl)
-        FControl = std::make_unique<TRvExceptionControl>(TRvExceptionControl::DomyslnyLog, TRvExceptionControl::DomyslneZrzuty);
+        FControl = std::make_unique<TRvExceptionControl>(TRvExceptionControl::DomyslnyLog(), TRvExceptionControl::DomyslneZrzuty());
 }
 
 void TRvExceptionControler::HandleException(const std::exception& e)

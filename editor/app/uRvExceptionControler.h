@@ -16,9 +16,10 @@
 // The log file and screen pictures of exceptions.
 class TRvExceptionControl {
 public:
-    // The defaults when no settings are stored.
-    static inline const QString DomyslnyLog = QStringLiteral("%COMMON_APPDATA%\\Velmora\\Carvantis\\Log\\Rv.log");
-    static inline const QString DomyslneZrzuty = QStringLiteral("%COMMON_APPDATA%\\Velmora\\Carvantis\\Log");
+    // The defaults when no settings are stored: the suite's log folder
+    // (AppLogFolder), the screen pictures in its "Rv" folder.
+    static QString DomyslnyLog();
+    static QString DomyslneZrzuty();
 
     // Paths with their macros resolved; the folders are made when missing.
     TRvExceptionControl(const QString& logFileName, const QString& screenShotsPath);

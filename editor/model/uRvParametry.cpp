@@ -165,7 +165,10 @@ uint32_t TParametryProgramu::QuerySaveAsDefault()
 
 bool TParametryProgramu::Load(bool strict)
 {
-    return LoadFromFile(ServiceLocator::GetService<IRvAppParametryPliki>()->GetPlikNazwaDSK(), strict);
+    // a new profile starts from the installation's rv.dsk
+    const QString plik = ServiceLocator::GetService<IRvAppParametryPliki>()->GetPlikNazwaDSK();
+    CopyShippedDefault(plik);
+    return LoadFromFile(plik, strict);
 }
 
 bool TParametryProgramu::LoadFromFile(const QString& fileName, bool strict)

@@ -567,12 +567,12 @@ void THbExceptionControl::SaveReportToLog(const QStringList& lines)
     QString header = Format(T(SLogHeader), {DateToStr(now), TimeToStr(now)});
     if (!FUserName.isEmpty())
         header += Format(T(SLogUser), {FUserName});
-    QString text = header + QStringLiteral("\r\n");
+    // UTF-8 and LF, as the system's other logs (nothing reads the record
+    // back, so the original's UTF-16 has no reader to serve)
+    QString text = header + u'\n';
     if (!lines.isEmpty())
-        text += lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + QStringLiteral("\r\n");
-    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        qToLittleEndian<quint16>(text[i].unicode(), bytes.data() + 2 * i);
+        text += lines.join(u'\n') + QStringLiteral("\n\n");
+    const QByteArray bytes = text.toUtf8();
     // appended by whoever writes; a record that cannot be written is lost
     QFile f(FLogFileName);
     if (f.open(QIODevice::WriteOnly | QIODevice::Append))

@@ -5,10 +5,16 @@
 //   program folder      $HB_APPDIR, else the folder of the running program
 //   roaming app data    $XDG_CONFIG_HOME, else ~/.config
 //   local app data      $XDG_DATA_HOME, else ~/.local/share
-//   common app data     $HB_COMMON_APPDATA, else /var/lib
+//   common app data     $HB_COMMON_APPDATA, else /var/lib when the user
+//                       may write there (its "Velmora" folder, or /var/lib
+//                       itself while that folder is missing), else the
+//                       local app data folder
 //   common documents    $HB_COMMON_DOCUMENTS, else /srv
-//   desktop             $XDG_DESKTOP_DIR, else ~/Desktop
-//   personal documents  $XDG_DOCUMENTS_DIR, else ~/Documents
+//   desktop             $XDG_DESKTOP_DIR, else the user's user-dirs.dirs,
+//                       else ~/Desktop
+//   personal documents  $XDG_DOCUMENTS_DIR, else the user's user-dirs.dirs
+//                       (a Polish desktop has ~/Dokumenty), else ~/Documents
+//   state (logs)        $XDG_STATE_HOME, else ~/.local/state
 //   temporary folder    $TMPDIR, else /tmp
 //   system folder       $HB_SYSTEMROOT, else /
 //
@@ -27,9 +33,24 @@ enum class THbSpecialFolder {
     Personal,
     Temp,
     SystemRoot,
+    State,
 };
 
 QString SpecialFolderPath(THbSpecialFolder folder);
+
+// The vendor folder the suite keeps its settings, profiles and logs in,
+// below the app data, common app data and state folders.
+inline const QString HbVendorFolder = QStringLiteral("Velmora");
+
+// The common app data folder without $HB_COMMON_APPDATA: ASystem when the
+// user may write its vendor folder (or ASystem while that folder is
+// missing), else AUserFallback.
+QString CommonAppDataFolder(const QString& ASystem, const QString& AUserFallback);
+
+// The value of AKey ("XDG_DOCUMENTS_DIR") in the user-dirs.dirs text
+// AText, "$HOME" expanded to AHome; empty when the key is missing or names
+// the home folder itself (xdg-user-dirs' way of saying "none").
+QString UserDirsValue(const QByteArray& AText, const QString& AKey, const QString& AHome);
 
 // The running program's file (absolute), or "" when it cannot be told.
 QString ProgramFilePath();

@@ -19,6 +19,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -145,10 +146,12 @@ void TDMMain::PrepareIniStorage()
 
 void TDMMain::PrepareExceptionLog()
 {
-    FLogFileName = FFolderUzytkownika + QDLogFileName;
-    FScreenShotsFolder = FFolderUzytkownika + QDLogFolderName;
+    // the suite's log folder, with or without a profile: never beside the
+    // installed program
+    FLogFileName = WithDelimiter(AppLogFolder()) + QDLogFileName;
+    FScreenShotsFolder = WithDelimiter(AppLogFolder()) + QDLogFolderName;
     if (!QDir().mkpath(FScreenShotsFolder))
-        FScreenShotsFolder = QDLogFolderName;
+        FScreenShotsFolder = QString();
     FUserName = LoginName();
     if (!FExceptionControl)
         FExceptionControl = std::make_unique<THbExceptionControl>(nullptr);
@@ -183,12 +186,12 @@ void TDMMain::Log(const QString& ALine) const
 {
     if (FLogFileName.isEmpty())
         return;
-    try {
-        AddToLog(FLogFileName, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + ALine +
-                                   QStringLiteral("\r\n"));
-    } catch (const Exception&) {
-        // a log that cannot be written loses the line, nothing else
-    }
+    // UTF-8 and LF as the exception reports beside it; a log that cannot be
+    // written loses the line, nothing else
+    QDir().mkpath(QFileInfo(FLogFileName).absolutePath());
+    QFile log(FLogFileName);
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append))
+        log.write((QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + ALine + u'\n').toUtf8());
 }
 
 // ---------------------------------------------------------------- adapters

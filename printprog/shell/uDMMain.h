@@ -2,7 +2,7 @@
 // The print program's main data module: the one options object with its two
 // files ("qdconfig.xml", the profile and the user copy), the per-user ini
 // storage "QDParams.ini" the windows keep their placement in, the settings of
-// the exception log ("Pressdeck.log", screenshots in "Log"), the image lists
+// the exception log ("Pressdeck.log", screenshots in "Pressdeck", both in the suite's log folder), the image lists
 // of the main window, and the adapters through which the rest of the program
 // reads the options.
 //
@@ -26,7 +26,7 @@ class TQDOpcje;
 class TdmDokumentyKreator;
 
 inline const QString QDLogFileName = QStringLiteral("Pressdeck.log");
-inline const QString QDLogFolderName = QStringLiteral("Log");
+inline const QString QDLogFolderName = QStringLiteral("Pressdeck");
 
 // An image list: the icons of one group of the program's actions, by index.
 class TQDImageList : public TComponent {

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -143,6 +144,7 @@ void TQDCommandLineParams::Prepare()
             TakeFiles(FArgs, i);
         } else {
             FRefused << QString::fromUtf8(SUnknownParam).arg(arg);
+            FUnknown << arg;
         }
     }
     FParamsPrepareMessage = FRefused.join(QStringLiteral("\r\n"));
@@ -359,8 +361,14 @@ void TQDAppResult::SaveResult(int AExitCode, const QString& AMessage)
 {
     SetQDProcessExitCode(AExitCode);
     const QString name = FParams ? FParams->GetResultFileName() : QString();
-    if (name.isEmpty())
+    if (name.isEmpty()) {
+        // nobody reads a result file: the reason is told where a shell sees it
+        if (AExitCode != 0 && !AMessage.isEmpty()) {
+            std::fprintf(stderr, "pressdeck: %s\n", AMessage.toUtf8().constData());
+            std::fflush(stderr);
+        }
         return;
+    }
     QSaveFile f(name);
     if (!f.open(QIODevice::WriteOnly))
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(name, f.errorString()));

@@ -136,6 +136,8 @@ public:
 
     // Lines about arguments that were not recognised, joined by CR LF.
     QString ParamsPrepareMessage() const { return FParamsPrepareMessage; }
+    // The switches the program does not know: a usage error.
+    const QStringList& UnknownSwitches() const { return FUnknown; }
     // Takes the credentials over: plain bytes are wiped before returning.
     void SetELPCredentials(const QString& userName, QByteArray& password);
 
@@ -161,6 +163,7 @@ private:
     bool FParamsPrepared = false;
     QString FParamsPrepareMessage;
     QStringList FRefused;
+    QStringList FUnknown;
     QString FResultFileName;
     bool FSaveAfterPrint = false;
 };
@@ -174,7 +177,8 @@ public:
     int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
     int32_t _Release() override { return TInterfacedObject::_Release(); }
     // Sets the process exit code; with a result file, writes exactly the
-    // message and CR LF in the ANSI code page, replacing the file atomically.
+    // message and CR LF in the ANSI code page, replacing the file atomically;
+    // without one, a failure's message goes to standard error.
     void SaveResult(int AExitCode, const QString& AMessage) override;
 
 private:
@@ -183,6 +187,9 @@ private:
 
 // The exit code of a run that named a file which does not exist.
 constexpr int QDExitFileNotFound = 2;
+// The exit code of a command line with a switch the program does not know
+// (nothing is done), as sysexits' EX_USAGE.
+constexpr int QDExitUsage = 64;
 
 // The first file named to open, print or send that does not exist, as the
 // message "Nie znaleziono pliku: %s" (empty when every file exists). In batch

@@ -159,8 +159,9 @@ QString QDUsage()
         "Gdy działa już Pressdeck o tym samym HostId, pliki do otwarcia i nowy dokument\n"
         "są mu przekazywane. Bez ekranu program działa tylko w trybie wsadowym.\n"
         "\n"
-        "Kod wyjścia: 0 gdy wszystko się udało, 1 przy błędzie (z plikiem -result:\n"
-        "komunikat błędu jest w nim zapisany w jednym wierszu, w kodowaniu Windows-1250).\n");
+        "Kod wyjścia: 0 gdy wszystko się udało, 1 przy błędzie, 2 gdy brak pliku, 64 przy\n"
+        "nieznanym przełączniku. Komunikat błędu trafia do pliku -result: (jeden wiersz,\n"
+        "w kodowaniu Windows-1250), a bez niego na standardowe wyjście błędów.\n");
 }
 
 bool QDHandOver(IQDCommandLineParams& AParams)
@@ -235,6 +236,10 @@ int QDProgram(int argc, char** argv, const TQDProgramSteps& ASteps)
     if (!paramsObject->ParamsPrepareMessage().isEmpty())
         for (const QString& line : paramsObject->ParamsPrepareMessage().split(QStringLiteral("\r\n")))
             PrintErr(line);
+    if (!paramsObject->UnknownSwitches().isEmpty()) {
+        PrintErr(QStringLiteral("Opis przełączników: pressdeck --help"));
+        return QDExitUsage;
+    }
 
     if (QDHandOver(*params))
         return 0;

@@ -65,6 +65,7 @@
 #include "editor/printing/uRvDocPrintStructs.h"
 #include "editor/printing/uRvParametryDruku.h"
 #include "editor/printing/uRvPrintDane.h"
+#include "framework/FileVersionReader.h"
 #include "framework/HbFileUtils.h"
 #include "framework/HbAppOptions.h"
 #include "framework/uCommonObjRepoParams.h"
@@ -115,6 +116,9 @@ void RejestrujUslugi(const QStringList& args)
     RegisterHbProcessFactoryTypes();
     RegisterRvProcessTypesInOrder();
     PrepareObjRepoFileOptions(QStringLiteral("%APPDIR%\\Parametry"), QStringLiteral("rv_root_config"));
+    // the users' own level last: what a user changes is kept in the
+    // profile's store, never beside the installed program
+    PrepareObjRepoAppOptions();
     RegisterRvAppPliki();
     RegisterRvAppPlikiOstatnie();
     RegisterTvFactories();
@@ -209,7 +213,7 @@ int main(int argc, char** argv)
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("rv %s\n", RvWersja);
+            std::printf("rv %s\n", HbProgramVersion().toUtf8().constData());
             return 0;
         }
         args << QString::fromLocal8Bit(argv[i]);

@@ -17,6 +17,7 @@ public:
         Set("HB_APPDIR", "app");
         Set("XDG_CONFIG_HOME", "appdata");
         Set("XDG_DATA_HOME", "localappdata");
+        Set("XDG_STATE_HOME", "state");
         Set("HB_COMMON_APPDATA", "common");
         Set("HB_COMMON_DOCUMENTS", "commondocs");
         Set("XDG_DESKTOP_DIR", "desktop");

@@ -25,7 +25,8 @@ TEST(AppLog, NamesFollowTheProgramAndTheFolder)
     THbTestFolders folders;
     const QString base = QFileInfo(ProgramFilePath()).completeBaseName();
     EXPECT_EQ(AppDir(), folders.Path("app"));
-    EXPECT_EQ(AppLogFileName(), folders.Path("app") + u'/' + base + QStringLiteral(".log"));
+    // never beside the program, which an installation keeps read-only
+    EXPECT_EQ(AppLogFileName(), folders.Path("state") + QStringLiteral("/Velmora/Carvantis/") + base + QStringLiteral(".log"));
     EXPECT_EQ(AppLogFileName(QStringLiteral("  ")), AppLogFileName());
     EXPECT_EQ(AppLogFileName(folders.Path("logs")), folders.Path("logs") + u'/' + base + QStringLiteral(".log"));
 }
@@ -39,14 +40,14 @@ TEST(AppLog, EntriesOnOneLineOrWithTheTimeStampAlone)
     AddToAppLog(QStringLiteral("żółw"), dir, true, false);
     AddToAppLog(QString(), dir, true, true);  // writes nothing
     const QByteArray bytes = ReadAll(AppLogFileName(dir));
-    const QString text = AnsiToString(bytes);
+    const QString text = QString::fromUtf8(bytes);
     static const QRegularExpression re(QStringLiteral(
-        "^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3} jeden\\r\\n"
-        "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3}\\r\\ndwa\\r\\n"
-        "żółw\\r\\n$"));
+        "^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3} jeden\\n"
+        "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3}\\ndwa\\n"
+        "żółw\\n$"));
     EXPECT_TRUE(re.match(text).hasMatch()) << text.toStdString();
-    // ANSI (Windows-1250), no byte-order mark: "ż" is one byte 0xBF
-    EXPECT_TRUE(bytes.contains(QByteArray("\xBF\xF3\xB3w\r\n")));
+    // UTF-8 and LF as the system's other logs, no byte-order mark
+    EXPECT_TRUE(bytes.endsWith(QByteArray("\xC5\xBC\xC3\xB3\xC5\x82w\n")));
 }
 
 TEST(AppLog, VerboseLevelGatesEntries)
@@ -59,7 +60,7 @@ TEST(AppLog, VerboseLevelGatesEntries)
     EXPECT_TRUE(VerboseModeSet({QStringLiteral("plik.txt"), QStringLiteral("/v2")}));
     EXPECT_EQ(VerboseLevel(), 2);
     AddToAppLog(QStringLiteral("shown"), 2, dir, true, false);
-    EXPECT_EQ(ReadAll(AppLogFileName(dir)), QByteArray("shown\r\n"));
+    EXPECT_EQ(ReadAll(AppLogFileName(dir)), QByteArray("shown\n"));
     SetVerboseLevel(0);
 }
 
@@ -225,4 +226,35 @@ TEST(HbFileNameGetter, ReadsItsTextAndIgnoresWrites)
     EXPECT_EQ(g->GetFileName(), "/srv/a.sht");
     text->FText = "/srv/c.sht";
     EXPECT_EQ(g->GetFileName(), "/srv/c.sht");
+}
+
+// A first start copies the installation's default into the user's place,
+// once: what the user has is never replaced, and the copy is the user's
+// to write even when the installed file is read-only.
+TEST(ShippedDefaults, AMissingFileStartsFromTheInstallationsCopy)
+{
+    THbTestFolders folders;
+    folders.WriteFile("app/rv.dsk", "shipped");
+    QFile::setPermissions(folders.Path("app/rv.dsk"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    folders.WriteFile("app/DbParams.ini", "[LP]\n");
+    folders.WriteFile("common/mine/rv.dsk", "the user's");
+    const struct {
+        const char* Target;
+        bool Exists;
+        const char* Content;
+    } cases[] = {
+        {"common/new/profile/rv.dsk", true, "shipped"},       // folders made
+        {"common/mine/rv.dsk", true, "the user's"},           // kept as it is
+        {"common/new/dbparams.ini", true, "[LP]\n"},          // the default in another case
+        {"common/new/rv.ini", false, ""},                     // nothing shipped
+    };
+    for (const auto& c : cases) {
+        const QString target = folders.Path(QString::fromLatin1(c.Target));
+        EXPECT_EQ(CopyShippedDefault(target), c.Exists) << c.Target;
+        EXPECT_EQ(ReadAll(target), QByteArray(c.Content)) << c.Target;
+    }
+    const QFileInfo copy(folders.Path("common/new/profile/rv.dsk"));
+    EXPECT_TRUE(copy.permissions() & QFileDevice::WriteOwner);
+    EXPECT_FALSE(copy.permissions() & QFileDevice::ReadOther);
+    EXPECT_FALSE(QFileInfo::exists(copy.filePath() + ".part"));
 }

@@ -2,10 +2,10 @@
 // scripts logging their arguments, folder and terminal), once without a
 // terminal and once with a pseudo-terminal as its terminal.
 #include "LauncherTestSupport.h"
-#include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/Streams.h"
 #include <QProcess>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <poll.h>
 #include <pty.h>
@@ -28,6 +28,7 @@ log="$STUB_LOG_DIR/${0##*/}.log"
 } >> "$log"
 if [ -n "$STUB_SLEEP" ]; then /bin/sleep "$STUB_SLEEP"; fi
 echo "end" >> "$log"
+exit "${STUB_EXIT:-0}"
 )SH";
 
 struct TRun {
@@ -51,6 +52,7 @@ protected:
         env.insert("STUB_LOG_DIR", Path("logs"));
         env.insert("XDG_CONFIG_HOME", Path("config"));
         env.insert("XDG_DATA_HOME", Path("data"));
+        env.insert("XDG_STATE_HOME", Path("state"));
         env.insert("LANG", "C.UTF-8");
         env.insert("HOME", root.path());
     }
@@ -234,7 +236,8 @@ TEST_F(RvStart, TheTerminalsInterruptKeyIsTheEditorsAlone)
         ASSERT_TRUE(WaitForLine("rv", "start"));
         [[maybe_unused]] ssize_t n = ::write(master, "\x03", 1);  // Ctrl+C
     });
-    EXPECT_EQ(run.exitCode, 0);  // the launcher outlived the key and waited for the editor
+    // the launcher outlived the key, waited for the editor and ends as it did
+    EXPECT_EQ(run.exitCode, 128 + SIGINT);
     EXPECT_FALSE(Log("rv").contains("end"));  // the editor did not
 }
 
@@ -283,24 +286,47 @@ TEST_F(RvStart, NoWaitEndsRightAfterTheStartOtherwiseAfterTheProgram)
     EXPECT_TRUE(Log("pressdeck").contains("end"));
 }
 
-TEST_F(RvStart, WritesTheConsoleSettingsToTheUsersRegistry)
+// The console settings of the original's console window mean nothing to a
+// terminal: nothing is written for them.
+TEST_F(RvStart, WritesNoConsoleSettings)
 {
-    WriteFile(Path("config/Velmora/registry.ini"),
-              "[Console\\Carvantis]\r\nFaceName=\"Consolas\"\r\nFontSize=dword:00100000\r\n");
     env.insert("TERMINAL", "myterm");
     ASSERT_EQ(RunWithoutTerminal({LPWorkbook}).exitCode, 0);
-    const QString reg = QString::fromUtf8(LoadFileBytes(Path("config/Velmora/registry.ini")));
-    QString own = Path("apps/rv");
-    own.replace(u'/', u'_');
-    EXPECT_TRUE(reg.contains("[Console\\" + own + "]\r\nFaceName=\"Lucida Console\"\r\nFontFamily=dword:00000036\r\n"
-                             "FontSize=dword:00120000\r\nFontWeight=dword:00000190\r\nWindowPosition=dword:00000000\r\n"
-                             "QuickEdit=dword:00000000"))
-        << reg.toStdString();
-    EXPECT_TRUE(reg.contains("[Console\\Carvantis]\r\nFaceName=\"Consolas\"\r\nFontSize=dword:00100000\r\n"
-                             "QuickEdit=dword:00000000"))
-        << reg.toStdString();
-    for (const char* key : {"[Console\\Velmora.Carvantis]", "[Console\\Rv.exe]"})
-        EXPECT_TRUE(reg.contains(QString::fromLatin1(key)));
+    EXPECT_FALSE(QFileInfo::exists(Path("config/Velmora/registry.ini")));
+}
+
+// The launcher ends as the program it waited for did, so a script or the
+// desktop sees the editor's failure; without waiting it cannot know.
+TEST_F(RvStart, EndsWithTheExitCodeOfTheProgramItWaitedFor)
+{
+    env.insert("STUB_EXIT", "3");
+    WriteFile(Path("work/note.xml"), CarrierNote("country"));
+    const struct {
+        QStringList Args;
+        bool OnTerminal;
+        int Expected;
+    } cases[] = {
+        {{LPWorkbook}, true, 3},              // the editor in the launcher's terminal
+        {{"note.xml"}, false, 3},             // the print program
+        {{"note.xml", "-nowait"}, false, 0},  // not waited for
+    };
+    for (const auto& c : cases) {
+        const TRun run = c.OnTerminal ? RunOnTerminal(c.Args) : RunWithoutTerminal(c.Args);
+        EXPECT_EQ(run.exitCode, c.Expected) << c.Args.join(u' ').toStdString() << run.errors.toStdString();
+    }
+}
+
+TEST_F(RvStart, AnswersHelpAndVersionItself)
+{
+    const TRun help = RunWithoutTerminal({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    const QString out = QString::fromUtf8(LoadFileBytes(Path("stdout.txt")));
+    EXPECT_TRUE(out.startsWith(QStringLiteral("Użycie: rvstart"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("-nowait"))) << out.toStdString();
+    const TRun version = RunWithoutTerminal({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(LoadFileBytes(Path("stdout.txt")), QByteArray("rvstart " CARVANTIS_VERSION_TEXT "\n"));
+    EXPECT_TRUE(Log("rv").isEmpty() && Log("pressdeck").isEmpty()) << "neither is started";
 }
 
 // ---------------------------------------------------------------- failures
@@ -313,7 +339,8 @@ TEST_F(RvStart, AProgramThatCannotStartIsReportedAndTheExitCodeSaysSo)
     EXPECT_EQ(run.exitCode, 1);
     const QString message = "Nie można uruchomić programu " + Path("apps/pressdeck") + ": ";
     EXPECT_TRUE(run.errors.contains(message)) << run.errors.toStdString();
-    const QString log = AnsiToString(LoadFileBytes(Path("data/Velmora/Carvantis/rvstart.log")));
+    // the log in the state folder, UTF-8
+    const QString log = QString::fromUtf8(LoadFileBytes(Path("state/Velmora/Carvantis/rvstart.log")));
     EXPECT_TRUE(log.contains(message)) << log.toStdString();
 }
 
@@ -325,16 +352,6 @@ TEST_F(RvStart, NoTerminalEmulatorMeansAMessageAndNoStart)
     EXPECT_TRUE(run.errors.contains("Nie znaleziono emulatora terminala dla programu " + Path("apps/rv")))
         << run.errors.toStdString();
     EXPECT_TRUE(Log("rv").isEmpty());
-}
-
-TEST_F(RvStart, ARegistryThatCannotBeWrittenStartsNothing)
-{
-    env.insert("XDG_CONFIG_HOME", Path("apps/rv"));  // a file where the folder should be
-    env.insert("TERMINAL", "myterm");
-    const TRun run = RunWithoutTerminal({LPWorkbook});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.errors.contains("Nie można zapisać ustawień konsoli: ")) << run.errors.toStdString();
-    EXPECT_TRUE(Log("myterm").isEmpty());
 }
 
 TEST_F(RvStart, AnUnreadableCandidateIsReportedAndStartsNothing)

@@ -111,15 +111,16 @@ void RvKreatorZapiszOpcje(const QString& APath, ::TObject* AOpcje)
     repo->Save();
 }
 
-void RvPrzygotujOpcjeUzytkownika(IHbObjectRepository* ARepo)
+void RvPrzygotujOpcjeUzytkownika(IHbObjectRepository* ARepo, const QString& AFolder)
 {
     // the user's branch lives in the profile's own store, never in the
     // program's folder
     const QString galaz = QStringLiteral("\\Użytkownik");
     THbObjectStoreParamsCollection* magazyny = GlobalOptionsParams()->StoreParams();
     if (!magazyny->FindParams(THbStoreObjectToFileParams::StaticClass(), QStringLiteral("Profile"))) {
-        IPtr<ICommonParametryPliki> profil = ServiceLocator::TryGetService<ICommonParametryPliki>();
-        QString folder = profil ? profil->GetFolderProfilUzytkownika() : QString();
+        IPtr<ICommonParametryPliki> profil =
+            AFolder.isEmpty() ? ServiceLocator::TryGetService<ICommonParametryPliki>() : IPtr<ICommonParametryPliki>();
+        QString folder = !AFolder.isEmpty() ? AFolder : profil ? profil->GetFolderProfilUzytkownika() : QString();
         if (folder.trimmed().isEmpty())
             return;  // no profile: the branch stays where the repository puts it
         if (!folder.endsWith(u'\\') && !folder.endsWith(u'/'))

@@ -191,7 +191,10 @@ void RvKreatorGeneruj(const IPtr<IInterface>& ADane, const TRvKreatorGenerowania
 struct IHbObjectRepository;
 // Makes the branch "\Użytkownik" of the options repository, kept in the
 // store of the user's profile, where the wizards keep their options.
-void RvPrzygotujOpcjeUzytkownika(IHbObjectRepository* ARepo);
+// AFolder names the profile folder in place of the profile's own (the build
+// ships the branch in the installation's store with a throw-away one, so a
+// start finds it there and changes nothing beside the program).
+void RvPrzygotujOpcjeUzytkownika(IHbObjectRepository* ARepo, const QString& AFolder = QString());
 
 // How a wizard's dialog is run unless a test replaces it: modally on the
 // desktop, cancelled when there is none.

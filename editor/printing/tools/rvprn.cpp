@@ -13,6 +13,12 @@
 //   rvprn send --port N FILE          the bytes of FILE to port N: 1-3 the
 //                                     profile's parallel ports, 5 the raw
 //                                     printing service (CUPS)
+//   rvprn install --repository DIR [--root ID] DATA
+//                                     puts the objects of DATA (druk.xml)
+//                                     the store DIR does not hold yet into
+//                                     it (root ID, default rv_root_config):
+//                                     the build ships them in the editor's
+//                                     store, so a start writes nothing there
 //   rvprn render IN.prn OUT.png [--dpi N]
 //                                     the ESC/P stream of the installation's
 //                                     generic driver as page pictures: OUT.png,
@@ -30,6 +36,7 @@
 #include "editor/printing/uRvPrintDane.h"
 #include "editor/printing/uRvPrintManager.h"
 #include "editor/printing/uRvPrintTranscript.h"
+#include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbAppOptions.h"
 #include "framework/uCommonObjRepoParams.h"
 #include "platform/di/Container.h"
@@ -51,6 +58,7 @@ int Usage()
                  "       rvprn transcribe [FILE]\n"
                  "       rvprn bytes --driver N [--data druk.xml]\n"
                  "       rvprn send --port N FILE\n"
+                 "       rvprn install --repository DIR [--root ID] DATA\n"
                  "       rvprn render IN.prn OUT.png [--dpi N]\n");
     return 2;
 }
@@ -124,7 +132,7 @@ int TranscribeCmd(const QStringList& AArgs)
 
 // ---------------------------------------------------------------- bytes and send
 
-void PrepareRepository(const QString& AFolder, const QString& AData)
+void PrepareRepository(const QString& AFolder, const QString& AData, const QString& ARoot = QStringLiteral("rvprn_root"))
 {
     HbAppOptionsInitialize();
     RegisterPrintDriverBaseTypes();
@@ -132,8 +140,29 @@ void PrepareRepository(const QString& AFolder, const QString& AData)
     RegisterPrintDriverGenericTypes();
     RegisterRvPrintManagerTypes();
     RegisterRvAppRawportTypes();
-    PrepareObjRepoFileOptions(AFolder, QStringLiteral("rvprn_root"));
+    PrepareObjRepoFileOptions(AFolder, ARoot);
     RvPrintDaneZainstaluj(AData);
+}
+
+int InstallCmd(const QStringList& AArgs)
+{
+    QString folder, data, root = QStringLiteral("rv_root_config");
+    for (int i = 0; i < AArgs.size(); ++i) {
+        if (AArgs[i] == u"--repository" && i + 1 < AArgs.size())
+            folder = AArgs[++i];
+        else if (AArgs[i] == u"--root" && i + 1 < AArgs.size())
+            root = AArgs[++i];
+        else if (data.isEmpty())
+            data = AArgs[i];
+        else
+            return Usage();
+    }
+    if (folder.isEmpty() || data.isEmpty())
+        return Usage();
+    PrepareRepository(folder, data, root);
+    HbObjectRepositoryIntf()->Save();
+    HbAppOptionsFinalize();
+    return 0;
 }
 
 int BytesCmd(const QStringList& AArgs, const QString& AFolder)
@@ -234,6 +263,8 @@ int main(int argc, char** argv)
             QGuiApplication app(argc, argv);
             return RenderCmd(args);
         }
+        if (cmd == u"install")
+            return InstallCmd(args);
         if (cmd != u"bytes" && cmd != u"send")
             return Usage();
         QTemporaryDir folder;

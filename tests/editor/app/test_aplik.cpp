@@ -197,18 +197,18 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Dir.isValid());
-        FOld = qgetenv("HB_COMMON_APPDATA");
-        qputenv("HB_COMMON_APPDATA", Dir.path().toUtf8());
+        FOld = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", Dir.path().toUtf8());
         AplikTest::SetUp();
     }
     void TearDown() override
     {
         AplikTest::TearDown();
-        qputenv("HB_COMMON_APPDATA", FOld);
+        qputenv("XDG_STATE_HOME", FOld);
     }
     QString Log() const
     {
-        QFile f(Dir.filePath(QStringLiteral("Velmora/Carvantis/Log/Rv.log")));
+        QFile f(Dir.filePath(QStringLiteral("Velmora/Carvantis/Rv.log")));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     QTemporaryDir Dir;
@@ -241,10 +241,10 @@ TEST_F(AplikExceptions, Command2405ShowsAndLogsTheTestException)
     EXPECT_TRUE(Seen.contains(QStringLiteral("Test obsługi wyjątku."))) << Seen.toStdString();
     EXPECT_TRUE(Log().contains(QStringLiteral("Test obsługi wyjątku."))) << Log().toStdString();
     // The screen picture beside the log.
-    const QStringList zrzuty = QDir(Dir.filePath(QStringLiteral("Velmora/Carvantis/Log")))
+    const QStringList zrzuty = QDir(Dir.filePath(QStringLiteral("Velmora/Carvantis/Rv")))
                                    .entryList({QStringLiteral("Rv_*.txt")}, QDir::Files);
     ASSERT_EQ(zrzuty.size(), 1);
-    QFile z(Dir.filePath(QStringLiteral("Velmora/Carvantis/Log/") + zrzuty.first()));
+    QFile z(Dir.filePath(QStringLiteral("Velmora/Carvantis/Rv/") + zrzuty.first()));
     ASSERT_TRUE(z.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(z.readAll()).contains(QStringLiteral("Plik  Okno")));
 }

@@ -91,8 +91,7 @@ protected:
         QFile f(FDir.filePath(QStringLiteral("errors.log")));
         if (!f.open(QIODevice::ReadOnly))
             return QString();
-        const QByteArray b = f.readAll();
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(b.constData()), b.size() / 2);
+        return QString::fromUtf8(f.readAll());
     }
 
     QTemporaryDir FDir;
@@ -236,7 +235,7 @@ TEST_F(ErrorForm, AnyOtherExceptionShowsTheReportDialog)
 
     // the log record and one picture, JPEG, named after the user and the time
     const QString log = LogText();
-    EXPECT_TRUE(log.contains(QStringLiteral("EConvertError\r\n--\r\n'1x' nie jest liczbą\r\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("EConvertError\n--\n'1x' nie jest liczbą\n")));
     const QStringList shots = Shots();
     ASSERT_EQ(shots.size(), 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^jan-\\d{8}-\\d{6}\\.jpg$")).match(shots[0]).hasMatch()) << shots[0].toStdString();
@@ -375,29 +374,28 @@ TEST_F(ErrorForm, TheLogRecordIsAppendedInUtf16WithoutByteOrderMark)
     QProcess py;
     py.start(QStringLiteral("/usr/bin/python3"),
              {QStringLiteral("-c"),
-              QStringLiteral("import sys; b=open(sys.argv[1],'rb').read(); assert not b.startswith(b'\\xff\\xfe'); "
-                             "sys.stdout.buffer.write(b.decode('utf-16-le').encode('utf-8'))"),
+              QStringLiteral("import sys; b=open(sys.argv[1],'rb').read(); assert not b.startswith(b'\\xef\\xbb\\xbf'); "
+                             "assert b'\\r' not in b; sys.stdout.buffer.write(b.decode('utf-8').encode('utf-8'))"),
               FDir.filePath(QStringLiteral("errors.log"))});
     ASSERT_TRUE(py.waitForFinished(20000));
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     const QString text = QString::fromUtf8(py.readAllStandardOutput());
-    // two records, the first with the user, each line ending in CR LF, one
-    // more CR LF after each
+    // two records, the first with the user, each line ending in LF, one
+    // more LF after each
     const QStringList records = text.split(QStringLiteral("Błąd. Data: "), Qt::SkipEmptyParts);
     ASSERT_EQ(records.size(), 2) << text.toStdString();
-    const QRegularExpression head(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d Czas: \\d\\d:\\d\\d:\\d\\d (Użytkownik: jan )?\r\n"));
+    const QRegularExpression head(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d Czas: \\d\\d:\\d\\d:\\d\\d (Użytkownik: jan )?\n"));
     for (const QString& r : records) {
         EXPECT_TRUE(head.match(r).hasMatch()) << r.toStdString();
-        EXPECT_TRUE(r.endsWith(QStringLiteral("\r\n\r\n")));
-        EXPECT_FALSE(QString(r).remove(QStringLiteral("\r\n")).contains(u'\n'));
-        EXPECT_TRUE(r.contains(QStringLiteral("\r\nEConvertError\r\n--\r\nzażółć\r\nCzas uruchomienia aplikacji: ")));
-        EXPECT_TRUE(r.contains(QStringLiteral("\r\n--\r\n\r\nException EConvertError in ")));
-        EXPECT_TRUE(r.contains(QStringLiteral("\r\n\r\nLista wywołań:\r\n[")));
+        EXPECT_TRUE(r.endsWith(QStringLiteral("\n\n")));
+        EXPECT_TRUE(r.contains(QStringLiteral("\nEConvertError\n--\nzażółć\nCzas uruchomienia aplikacji: ")));
+        EXPECT_TRUE(r.contains(QStringLiteral("\n--\n\nException EConvertError in ")));
+        EXPECT_TRUE(r.contains(QStringLiteral("\n\nLista wywołań:\n[")));
     }
-    EXPECT_TRUE(records[0].contains(QStringLiteral(" Użytkownik: jan \r\n")));
-    EXPECT_TRUE(records[0].contains(QStringLiteral("\r\npierwszy\r\n--\r\n")));
+    EXPECT_TRUE(records[0].contains(QStringLiteral(" Użytkownik: jan \n")));
+    EXPECT_TRUE(records[0].contains(QStringLiteral("\npierwszy\n--\n")));
     EXPECT_FALSE(records[1].contains(QStringLiteral("Użytkownik")));
-    EXPECT_TRUE(records[1].contains(QStringLiteral("\r\ndrugi\r\n--\r\n")));
+    EXPECT_TRUE(records[1].contains(QStringLiteral("\ndrugi\n--\n")));
 
     // a log that cannot be written loses the record silently
     FControl->SetLogFileName(FDir.path());

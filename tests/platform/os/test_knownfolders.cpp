@@ -46,6 +46,7 @@ TEST(SpecialFolders, EachFolderFollowsItsVariable)
         {"XDG_DESKTOP_DIR", THbSpecialFolder::Desktop},
         {"XDG_DOCUMENTS_DIR", THbSpecialFolder::Personal},
         {"TMPDIR", THbSpecialFolder::Temp},
+        {"XDG_STATE_HOME", THbSpecialFolder::State},
     };
     QTemporaryDir tmp;
     for (const EnvCase& c : cases) {
@@ -59,7 +60,82 @@ TEST(SpecialFolders, EachFolderFollowsItsVariable)
 TEST(SpecialFolders, CommonAppDataDefaultsToVarLib)
 {
     ScopedEnv env("HB_COMMON_APPDATA", QByteArray());
-    EXPECT_EQ(SpecialFolderPath(THbSpecialFolder::CommonAppData), QStringLiteral("/var/lib"));
+    EXPECT_EQ(SpecialFolderPath(THbSpecialFolder::CommonAppData),
+              CommonAppDataFolder(QStringLiteral("/var/lib"), SpecialFolderPath(THbSpecialFolder::LocalAppData)));
+}
+
+// Without $HB_COMMON_APPDATA the shared folder is used only where the user
+// may write; a new account on a machine nobody set up gets its own folder.
+TEST(SpecialFolders, CommonAppDataFallsBackToTheUsersFolderWhenTheSharedOneIsNotWritable)
+{
+    QTemporaryDir tmp;
+    const QString t = tmp.path();
+    QDir().mkpath(t + "/shared/Velmora");
+    QDir().mkpath(t + "/fresh");
+    QFile plain(t + "/plain");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    QDir().mkpath(t + "/locked");
+    QFile locked(t + "/locked/Velmora");  // a file where the vendor folder should be
+    ASSERT_TRUE(locked.open(QIODevice::WriteOnly));
+    locked.close();
+    const struct {
+        const char* System;
+        const char* Expected;
+    } cases[] = {
+        {"/shared", "/shared"},       // the vendor folder is there and writable
+        {"/fresh", "/fresh"},         // no vendor folder yet, the folder is writable
+        {"/missing", "/user"},        // no such folder
+        {"/plain/sub", "/user"},      // cannot ever be made
+        {"/locked", "/user"},         // the vendor name is taken by a file
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CommonAppDataFolder(t + QString::fromLatin1(c.System), t + "/user"), t + QString::fromLatin1(c.Expected))
+            << c.System;
+}
+
+TEST(SpecialFolders, UserDirsFileNamesTheDesktopFolders)
+{
+    const QByteArray text = "# written by xdg-user-dirs-update\n"
+                            "XDG_DESKTOP_DIR=\"$HOME/Pulpit\"\n"
+                            "XDG_DOCUMENTS_DIR=\"$HOME/Dokumenty\"\n"
+                            "XDG_MUSIC_DIR=\"$HOME/\"\n"
+                            "XDG_VIDEOS_DIR=\"/srv/Filmy\"\n"
+                            "XDG_PICTURES_DIR=\"relative\"\n";
+    const struct {
+        const char* Key;
+        const char* Expected;
+    } cases[] = {
+        {"XDG_DESKTOP_DIR", "/home/ala/Pulpit"},
+        {"XDG_DOCUMENTS_DIR", "/home/ala/Dokumenty"},
+        {"XDG_MUSIC_DIR", ""},            // the home folder itself: none
+        {"XDG_VIDEOS_DIR", "/srv/Filmy"}, // absolute as it stands
+        {"XDG_PICTURES_DIR", ""},         // neither absolute nor under $HOME
+        {"XDG_DOWNLOAD_DIR", ""},         // missing
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UserDirsValue(text, QString::fromLatin1(c.Key), "/home/ala"), QString::fromUtf8(c.Expected)) << c.Key;
+}
+
+TEST(SpecialFolders, DocumentsAndDesktopComeFromUserDirsWhenNotExported)
+{
+    QTemporaryDir tmp;
+    const QString home = tmp.path() + "/home";
+    QDir().mkpath(home + "/.config");
+    QFile dirs(home + "/.config/user-dirs.dirs");
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DESKTOP_DIR=\"$HOME/Pulpit\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumenty\"\n");
+    dirs.close();
+    ScopedEnv h("HOME", home.toUtf8());
+    ScopedEnv c("XDG_CONFIG_HOME", QByteArray());
+    ScopedEnv d("XDG_DOCUMENTS_DIR", QByteArray());
+    ScopedEnv k("XDG_DESKTOP_DIR", QByteArray());
+    ScopedEnv s("XDG_STATE_HOME", QByteArray());
+    EXPECT_EQ(SpecialFolderPath(THbSpecialFolder::Personal), home + "/Dokumenty");
+    EXPECT_EQ(SpecialFolderPath(THbSpecialFolder::Desktop), home + "/Pulpit");
+    ASSERT_TRUE(dirs.remove());
+    EXPECT_EQ(SpecialFolderPath(THbSpecialFolder::Personal), home + "/Documents");
+    EXPECT_EQ(SpecialFolderPath(THbSpecialFolder::State), home + "/.local/state");
 }
 
 TEST(SpecialFolders, AppDirWithoutOverrideIsTheProgramsFolder)

@@ -75,7 +75,9 @@ protected:
         }();
         (void)registered;
         FOldSystemRoot = qgetenv("HB_SYSTEMROOT");
+        FOldState = qgetenv("XDG_STATE_HOME");
         qputenv("HB_SYSTEMROOT", QFile::encodeName(Path(QStringLiteral("windows"))));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(Path(QStringLiteral("state"))));
         GlobalContainer().RegisterType<IQDPasswordCoder, TQDPasswordCoder>().AsSingleton();
         RegisterDMMainTypes();
         Folders(Path(QStringLiteral("user")), Path(QStringLiteral("profil")));
@@ -85,6 +87,7 @@ protected:
     {
         GlobalContainer().Clear();
         qputenv("HB_SYSTEMROOT", FOldSystemRoot);
+        qputenv("XDG_STATE_HOME", FOldState);
     }
     void Folders(const QString& AUser, const QString& AProfile)
     {
@@ -99,6 +102,7 @@ protected:
 
     QTemporaryDir FDir;
     QByteArray FOldSystemRoot;
+    QByteArray FOldState;
 };
 
 } // namespace
@@ -120,9 +124,10 @@ TEST_F(DMMainTest, FilesLiveInTheUserAndProfileFolders)
     EXPECT_EQ(dm.Pliki().Uzytkownik, Path(QStringLiteral("user/qdconfig.xml")));
     EXPECT_EQ(dm.Pliki().StaryIni, Path(QStringLiteral("user/Pressdeck.ini")));
     EXPECT_EQ(dm.AppIniFileStorage()->FileName(), Path(QStringLiteral("user/QDParams.ini")));
-    EXPECT_EQ(dm.LogFileName(), Path(QStringLiteral("user/Pressdeck.log")));
-    EXPECT_EQ(dm.ScreenShotsFolder(), Path(QStringLiteral("user/Log")));
-    EXPECT_TRUE(QDir(Path(QStringLiteral("user/Log"))).exists());
+    // the log in the suite's log folder, never beside the program
+    EXPECT_EQ(dm.LogFileName(), Path(QStringLiteral("state/Velmora/Carvantis/Pressdeck.log")));
+    EXPECT_EQ(dm.ScreenShotsFolder(), Path(QStringLiteral("state/Velmora/Carvantis/Pressdeck")));
+    EXPECT_TRUE(QDir(Path(QStringLiteral("state/Velmora/Carvantis/Pressdeck"))).exists());
     EXPECT_EQ(dm.Opcje()->EksportBMPJakoscJPG, 70);
 
     dm.Opcje()->EksportBMPJakoscJPG = 45;
@@ -149,9 +154,7 @@ TEST_F(DMMainTest, UserFolderThatCannotBeMadeFallsBackToTheSystemFolder)
     TDMMain dm;
     EXPECT_EQ(dm.FolderUzytkownika(), QString());
     EXPECT_EQ(dm.Pliki().Uzytkownik, QStringLiteral("qdconfig.xml"));
-    EXPECT_EQ(dm.LogFileName(), QStringLiteral("Pressdeck.log"));
-    EXPECT_EQ(dm.ScreenShotsFolder(), QStringLiteral("Log"));
-    QDir(QStringLiteral("Log")).removeRecursively();
+    EXPECT_EQ(dm.LogFileName(), Path(QStringLiteral("state/Velmora/Carvantis/Pressdeck.log")));
 }
 
 TEST_F(DMMainTest, ProfileSettingsAreSavedOnlyInAdministratorMode)
@@ -261,8 +264,8 @@ TEST_F(DMMainTest, TheExceptionControlLogsInTheUserFolderAndTellsConversionError
     TDMMain dm;
     THbExceptionControl* control = dm.ExceptionControl();
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->LogFileName(), Path(QStringLiteral("user/Pressdeck.log")));
-    EXPECT_EQ(control->ScreenShotsOptions()->SavePath(), Path(QStringLiteral("user/Log")));
+    EXPECT_EQ(control->LogFileName(), Path(QStringLiteral("state/Velmora/Carvantis/Pressdeck.log")));
+    EXPECT_EQ(control->ScreenShotsOptions()->SavePath(), Path(QStringLiteral("state/Velmora/Carvantis/Pressdeck")));
     EXPECT_FALSE(control->ShowDouble());
     EXPECT_FALSE(control->AutoEnable()) << "no report window where nobody sees it";
     EXPECT_EQ(control->ExceptionShowKind(EConvertError(QStringLiteral("x"))), eaStandard);

@@ -3,7 +3,10 @@
 // installed program runs a batch export without any display.
 
 #include "PressdeckTestSupport.h"
+#include "SetupTestSupport.h"
 #include "platform/rtl/AnsiCodePage.h"
+#include <QButtonGroup>
+#include <QSpinBox>
 #include "ToolRun.h"
 #include <QProcess>
 #include <QRegularExpression>
@@ -19,7 +22,7 @@ protected:
     static void SetUpTestSuite()
     {
         prefix = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/pd-install-XXXXXX"));
-        installed = RunTool(QStringLiteral(CMAKE_COMMAND_PATH), {"--install", CARV_BINARY_DIR, "--prefix", prefix->path()});
+        installed = RunTool(QStringLiteral(CMAKE_COMMAND_PATH), {"--install", CARV_BINARY_DIR, "--strip", "--prefix", prefix->path()});
     }
     static void TearDownTestSuite()
     {
@@ -66,7 +69,7 @@ TEST_F(PressdeckInstall, ProgramLivesWithItsDictionariesAndBinLinksThere)
     EXPECT_EQ(target[0], '.') << "relative, so the prefix can move: " << target;
     const TResult version = RunTool(At("bin/pressdeck"), {"--version"}, Headless());
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.output, "pressdeck 1.0.0.0\n");
+    EXPECT_EQ(version.output, "pressdeck " CARVANTIS_VERSION_TEXT "\n");
 }
 
 TEST_F(PressdeckInstall, DesktopFileAndIconAreValid)
@@ -76,13 +79,15 @@ TEST_F(PressdeckInstall, DesktopFileAndIconAreValid)
     EXPECT_EQ(valid.exitCode, 0) << valid.output.toStdString();
     EXPECT_TRUE(valid.output.trimmed().isEmpty()) << valid.output.toStdString();
     const QString text = QString::fromUtf8(LoadFileBytes(desktop));
-    for (const char* line : {"\nName=Pressdeck\n", "\nComment=Drukowanie listów przewozowych\n", "\nExec=pressdeck %F\n",
-                             "\nMimeType=application/x-carvantis-workbook;\n", "\nIcon=carvantis-pressdeck\n"})
+    for (const char* line : {"\nName=Pressdeck\n", "\nComment[pl]=Drukuje, eksportuje do PDF i wysyła pocztą listy przewozowe\n", "\nExec=pressdeck %F\n",
+                             "\nIcon=carvantis-pressdeck\n"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
+    // a double-clicked workbook goes to the launcher, which picks the program
+    EXPECT_FALSE(text.contains(QStringLiteral("MimeType="))) << text.toStdString();
     pugi::xml_document icon;
     EXPECT_TRUE(icon.load_file(At("share/icons/hicolor/scalable/apps/carvantis-pressdeck.svg").toUtf8().constData()));
     EXPECT_STREQ(icon.document_element().name(), "svg");
-    // the workbook type the desktop file names is installed with its glob
+    // the workbook type the launcher's desktop file names is installed with its glob
     pugi::xml_document mime;
     ASSERT_TRUE(mime.load_file(At("share/mime/packages/carvantis.xml").toUtf8().constData()));
     EXPECT_TRUE(mime.select_node("//*[local-name()='mime-type'][@type='application/x-carvantis-workbook']"
@@ -135,6 +140,114 @@ TEST_F(PressdeckInstall, UndeletableTargetIsTheBatchResult)
     EXPECT_EQ(run.exitCode, 1);
     SKIP_WITHOUT_DOCUMENT_SERVICES(message);
     EXPECT_EQ(message, StringToAnsi("Nie można usunąć pliku: " + out) + "\r\n");
+}
+
+// A new account's settings: saved in the dialog of a pressdeck that runs
+// from the installation (the installation's default profile, nothing set
+// up), then in force in the next batch run of the installed program. The
+// mail goes to the SMTP server set in the dialog, not to the desktop.
+TEST_F(PressdeckInstall, SettingsSavedInTheDialogOfANewAccountRuleItsNextBatchRun)
+{
+    QProcess sink;
+    QDir().mkpath(folders.Path("sink/messages"));
+    sink.start(QStringLiteral("/usr/bin/python3"),
+               {CARV_SOURCE_DIR "/tests/printprog/reports/mail/smtp_sink.py", "--record", folders.Path("sink/record.txt"),
+                "--messages", folders.Path("sink/messages"), "--max-seconds", "60"});
+    ASSERT_TRUE(sink.waitForStarted(10000));
+    while (!sink.canReadLine() && sink.waitForReadyRead(10000)) {
+    }
+    const QByteArray portLine = sink.readLine().trimmed();
+    ASSERT_TRUE(portLine.startsWith("PORT ")) << portLine.constData();
+    const int port = portLine.mid(5).toInt();
+
+    // the program folder is the installation's; every other folder the account's
+    const struct {
+        const char* Name;
+        QString Value;
+    } vars[] = {{"HB_APPDIR", At("lib/carvantis")},      {"XDG_CONFIG_HOME", folders.Path("cfg")},
+                {"XDG_DATA_HOME", folders.Path("data")}, {"XDG_STATE_HOME", folders.Path("state")},
+                {"HB_COMMON_APPDATA", folders.Path("common")}, {"XDG_RUNTIME_DIR", folders.Path("run")}};
+    QList<std::pair<const char*, QByteArray>> saved;
+    for (const auto& v : vars) {
+        saved.append({v.Name, qgetenv(v.Name)});
+        qputenv(v.Name, QFile::encodeName(v.Value));
+    }
+    EnsureWidgetTestApp();
+    GlobalContainer().Clear();
+    PrepareQdFactoriesTypes();
+    GlobalContainer().RegisterInstance<IQDCommandLineParams>(
+        IPtr<IQDCommandLineParams>(new TQDCommandLineParams(QStringList{"pressdeck"})));
+    {
+        TDMMain module;
+        EXPECT_EQ(module.CreateError(), QString()) << "the installation's profile is the account's";
+        auto* form = new TFMainForm(folders.Storage());
+        form->show();
+        bool accepted = false;
+        form->DialogExec = [&](QDialog& d) {
+            auto* setup = dynamic_cast<TFSetup*>(&d);
+            if (!setup)
+                return false;
+            setup->show();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(setup->SelectNode(QStringLiteral("Wysyłka e-mail")));
+            QWidget* page = setup->PLStrony();
+            // a control writes its field while it has the focus, as a user's does
+            auto focus = [](QWidget* w) {
+                w->window()->activateWindow();
+                w->setFocus(Qt::MouseFocusReason);
+                QCoreApplication::processEvents();
+            };
+            auto* kind = page->findChild<QButtonGroup*>(QStringLiteral("Mail.Rodzaj"));
+            auto* host = page->findChild<QLineEdit*>(QStringLiteral("Mail.OpcjeSMTP.Host"));
+            auto* portBox = page->findChild<QSpinBox*>(QStringLiteral("Mail.OpcjeSMTP.Port"));
+            auto* from = page->findChild<QLineEdit*>(QStringLiteral("Mail.OpcjeSMTP.HdrFrom"));
+            EXPECT_TRUE(kind && host && portBox && from);
+            if (!kind || !host || !portBox || !from)
+                return false;
+            kind->button(1)->click();
+            focus(host);
+            host->setText(QStringLiteral("127.0.0.1"));
+            focus(portBox);
+            portBox->setValue(port);
+            focus(from);
+            from->setText(QStringLiteral("nadawca@example.com"));
+            setup->OkButton()->click();
+            accepted = setup->result() == QDialog::Accepted;
+            setup->close();
+            return accepted;
+        };
+        QAction* a = form->Action(QStringLiteral("ASetup"));
+        ASSERT_NE(a, nullptr);
+        form->UpdateActions();
+        a->trigger();
+        EXPECT_TRUE(accepted);
+        delete form;
+    }
+    GlobalContainer().Clear();
+    for (const auto& [name, value] : saved)
+        value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    EXPECT_TRUE(QFileInfo::exists(folders.Path("cfg/Velmora/Rv/qdconfig.xml")));
+
+    // the next start reads them: the note goes to that server
+    QProcessEnvironment env = Headless();
+    env.insert("XDG_STATE_HOME", folders.Path("state"));
+    env.insert("HB_COMMON_APPDATA", folders.Path("common"));
+    const QString note = folders.Path("work/lp.sht");
+    ASSERT_TRUE(QFile::copy(CARV_FIXTURES_DIR "/documents/workbook/lp.sht", note));
+    const QString result = folders.Path("work/r.txt");
+    const TResult run = RunTool(At("bin/pressdeck"),
+                                {"-m" + note, "native", "to:odbiorca@example.com", "title:List LP", "-result:" + result},
+                                env, folders.Path("work"));
+    // the mail went to the server the dialog named, on the port it named:
+    // the settings were read. (The server offers no STARTTLS, and mail
+    // without TLS is refused unless the user chose so: it is not delivered.)
+    const QByteArray heard = LoadFileBytes(folders.Path("sink/record.txt"));
+    EXPECT_TRUE(heard.contains("C: EHLO")) << run.output.toStdString() << "\nthe server heard:\n" << heard.constData()
+                                           << "\nthe settings:\n"
+                                           << LoadFileBytes(folders.Path("cfg/Velmora/Rv/qdconfig.xml")).constData();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("xdg-email"))) << "not handed to the desktop";
+    sink.kill();
+    sink.waitForFinished(5000);
 }
 
 } // namespace

@@ -29,6 +29,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_RUNTIME_DIR", folders.Path("run"));
         env.insert("XDG_CONFIG_HOME", folders.Path("cfg"));
+        env.insert("XDG_STATE_HOME", folders.Path("state"));
         env.insert("XDG_DATA_HOME", folders.Path("data"));
         env.insert("TMPDIR", folders.Path("tmp"));
         env.insert("LANG", "C.UTF-8");
@@ -86,15 +87,29 @@ TEST_F(Program, HelpAndVersionExitWithZero)
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(part))) << part;
     const TRun version = Run({"--version"});
     EXPECT_EQ(version.code, 0);
-    EXPECT_EQ(version.out, "pressdeck 1.0.0.0\n");
+    EXPECT_EQ(version.out, "pressdeck " CARVANTIS_VERSION_TEXT "\n");
 }
 
-TEST_F(Program, UnrecognisedSwitchesAreReportedAndTheRunGoesOn)
+// An unknown switch is a usage error: every one named, the way to the
+// usage, its own exit code, and nothing done.
+TEST_F(Program, UnrecognisedSwitchesAreAUsageErrorAndNothingRuns)
 {
     const TRun r = Run({"-x", "-e2PDF:" + Path("out.pdf"), "/zz", "missing.sht", "-result:" + Path("r.txt")});
     EXPECT_TRUE(r.err.contains("pressdeck: Nie rozpoznano parametru: -x\n")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("pressdeck: Nie rozpoznano parametru: /zz\n")) << r.err.toStdString();
-    EXPECT_EQ(r.code, 1) << "the export itself still runs and fails";
+    EXPECT_TRUE(r.err.contains("pressdeck --help")) << r.err.toStdString();
+    EXPECT_EQ(r.code, 64);
+    EXPECT_FALSE(QFileInfo::exists(Path("r.txt")));
+    EXPECT_FALSE(QFileInfo::exists(Path("out.pdf")));
+}
+
+// Without a result file the batch run's reason reaches the shell.
+TEST_F(Program, ABatchFailureWithoutAResultFileIsToldOnStandardError)
+{
+    const TRun r = Run({"-e2PDF:" + Path("out.pdf"), "MISSING.sht"}, false);
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.err.contains("pressdeck: Nie znaleziono pliku: MISSING.sht")) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path("out.pdf")));
 }
 
 TEST_F(Program, WithoutDisplayOnlyHiddenRunsStart)
@@ -250,7 +265,7 @@ TEST_F(Program, OptionsAreReadAtStartFromTheProfilesUserFolder)
     EXPECT_EQ(broken.code, 1) << "the export still runs and fails on its missing file";
     EXPECT_TRUE(broken.err.contains("pressdeck: ")) << broken.err.toStdString();
     EXPECT_TRUE(Read(Path("r.txt")).contains("missing.sht"));
-    const QByteArray log = Read(folders.Path("cfg/Velmora/Rv/Pressdeck.log"));
+    const QByteArray log = Read(folders.Path("state/Velmora/Carvantis/Pressdeck.log"));
     EXPECT_FALSE(log.isEmpty()) << "the options error is in the program's log";
     EXPECT_TRUE(QString::fromUtf8(log).contains(broken.err.section("pressdeck: ", 1, 1).section('\n', 0, 0)))
         << log.constData() << "\n" << broken.err.toStdString();

@@ -100,7 +100,7 @@ TEST_F(OnXvfb, WindowShowsWithItsCaptionAndTakesLaterFiles)
     program.setProcessEnvironment(Env());
     program.start(QStringLiteral(PRESSDECK_PATH), {});
     ASSERT_TRUE(program.waitForStarted());
-    ASSERT_TRUE(WaitForWindow("Pressdeck 1.0.0.0")) << Tool("xwininfo", {"-root", "-tree"}).toStdString();
+    ASSERT_TRUE(WaitForWindow("Pressdeck " CARVANTIS_VERSION_TEXT)) << Tool("xwininfo", {"-root", "-tree"}).toStdString();
     QThread::msleep(300); // let it paint
 
     const QString png = QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-window.png");
@@ -240,7 +240,7 @@ TEST(OnXvfbKeys, CtrlGPastTheLastPageShowsTheRange)
     QString go;
     for (int attempt = 0; attempt < 20 && go.isEmpty(); ++attempt) {
         QThread::msleep(250);
-        const QString window = display.WaitForWindow(QStringLiteral("Pressdeck 1.0.0.0"));
+        const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
         if (window.isEmpty() || !display.Keys(window, {"ctrl+g"}))
             continue;
         for (int poll = 0; poll < 10 && go.isEmpty(); ++poll) {
@@ -290,7 +290,7 @@ TEST(OnXvfbKeys, TheWindowMenuTilesTwoNotesSideBySide)
     // the progress window shares the caption: keys go once both notes are open
     while (clock.elapsed() < 40000) {
         QThread::msleep(300);
-        const QString window = display.WaitForWindow(QStringLiteral("Pressdeck 1.0.0.0"));
+        const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
         if (window.isEmpty() || !display.Keys(window, {"alt+o", "p"}))
             continue;
         QThread::msleep(400);
@@ -305,7 +305,7 @@ TEST(OnXvfbKeys, TheWindowMenuTilesTwoNotesSideBySide)
     EXPECT_GT(WhiteShare(shot, right), 0.4) << "and one in the right half";
     EXPECT_LT(WhiteShare(shot, QRect(490, 200, 20, 400)), 0.5) << "the two windows' frames between them";
 
-    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck 1.0.0.0"));
+    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
     ASSERT_FALSE(window.isEmpty());
     // "Parametry..." has no mnemonic: it is just above "Zakończ", the last
     // item of "Plik", which Up from the top wraps to

@@ -100,10 +100,11 @@ protected:
     void StartRv(TTmuxSession& t, const QString& ASwitches = QString())
     {
         const QString script =
-            QStringLiteral("cd %1 && HB_COMMON_APPDATA=%2 XDG_CONFIG_HOME=%3%4 %5 %6 %7 2>%8; echo EXITED:$?; sleep 60")
+            QStringLiteral("cd %1 && HB_COMMON_APPDATA=%2 XDG_STATE_HOME=%9 XDG_CONFIG_HOME=%3%4 %5 %6 %7 2>%8; echo EXITED:$?; sleep 60")
                 .arg(Quote(Dir.path()), Quote(Dir.filePath(QStringLiteral("common"))),
                      Quote(Dir.filePath(QStringLiteral("config"))), Env, Quote(QStringLiteral(RV_EXE)), ASwitches,
-                     Sht.isEmpty() ? QString() : Quote(Sht), Quote(Dir.filePath(QStringLiteral("err"))));
+                     Sht.isEmpty() ? QString() : Quote(Sht), Quote(Dir.filePath(QStringLiteral("err"))),
+                     Quote(Dir.filePath(QStringLiteral("state"))));
         t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", script});
     }
     // What else the quit asks: nothing; the changed parameters, not kept or
@@ -144,7 +145,7 @@ protected:
     // What rv logged, for a failure's message.
     std::string Log() const
     {
-        QFile f(Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Log/Rv.log")));
+        QFile f(Dir.filePath(QStringLiteral("state/Velmora/Carvantis/Rv.log")));
         return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
     }
     QTemporaryDir Dir;

@@ -220,7 +220,7 @@ TEST_F(RvDictionaries, ACisDatabaseWithoutItsViewIsReportedAndLoggedWithoutThePa
         << t.Screen().toStdString();
     EXPECT_TRUE(t.Screen().contains(QStringLiteral("Stacja przeznaczenia:  Szczecin Port Centralny"))) << t.Screen().toStdString();
     Quit(t);
-    QFile log(Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Log/Rv.log")));
+    QFile log(Dir.filePath(QStringLiteral("state/Velmora/Carvantis/Rv.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("v_stacje_wnp"));
     // the scan reads the log

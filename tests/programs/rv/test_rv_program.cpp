@@ -707,7 +707,7 @@ TEST(RvProgram, HelpAndVersionPrintAndEndBeforeAnythingStarts)
 
     const TRunResult version = RunDetached({QStringLiteral("--version")});
     EXPECT_EQ(version.Status, 0);
-    EXPECT_EQ(version.Out, QStringLiteral("rv 7.0.1\n"));
+    EXPECT_EQ(version.Out, QStringLiteral("rv " CARVANTIS_VERSION_TEXT "\n")) << "the suite's one version";
 }
 
 TEST(RvProgram, WithoutTerminalOneLineOnStandardErrorAndStatus1)

@@ -8,8 +8,10 @@
 // serialises it, a ".fr3" file a report template (the report engine's XML)
 // stored as a data stream after the engine has read it. An element no
 // property of an object reads, or a template the engine refuses, fails,
-// naming the file; nothing is stored then.
+// naming the file; nothing is stored then. The branch "\Użytkownik" of the
+// users' own options is made too.
 
+#include "editor/app/wizards/uRvAppKreatorGenerowania.h"
 #include "editor/app/wizards/uRvAppKreatorRaportu.h"
 #include "editor/app/wizards/uRvEksportVardenka.h"
 #include "editor/model/HbProcessFactory.h"
@@ -28,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 #include <pugixml.hpp>
 #include <cstdio>
 #include <memory>
@@ -141,6 +144,10 @@ int main(int argc, char** argv)
                 StoreObject(*repo, file, path);
             }
         }
+        // the user's branch, kept in each user's profile store: shipped here,
+        // the installed editor's start finds it and writes nothing beside itself
+        QTemporaryDir profile;
+        RvPrzygotujOpcjeUzytkownika(repo.get(), profile.path());
         repo->Save();
     } catch (const Exception& e) {
         Fail(folder, e.Message());

@@ -29,7 +29,13 @@ public:
                 "for n in 3 4 5 6 7 8 9; do [ -e /proc/$$/fd/$n ] && printf '%s ' \"$n\"; done > \"$c/fds\"\n"
                 "if [ -e /proc/$$/fd/3 ]; then cat <&3 > \"$c/fd3\"; fi\n"
                 "mv \"$c\" \"$d/call$i\"\n"
-                "[ -e \"$d/sleep\" ] && sleep $(cat \"$d/sleep\") && touch \"$d/woke$i\"\n"
+                // the sleep shares nothing with the test's output, and a
+                // quit request (SIGTERM) ends it together with the program
+                "if [ -e \"$d/sleep\" ]; then\n"
+                "  sleep $(cat \"$d/sleep\") </dev/null >/dev/null 2>&1 & s=$!\n"
+                "  trap 'kill $s; trap - TERM; kill -TERM $$' TERM\n"
+                "  wait $s && touch \"$d/woke$i\"\n"
+                "fi\n"
                 "[ -e \"$d/exit\" ] && exit $(cat \"$d/exit\")\n"
                 "exit 0\n");
         f.close();
