@@ -2,8 +2,14 @@
 // is registered by the composition root (uQdFactories), in a fixed order,
 // before the program body runs.
 
+#include "programs/pressdeck/PressdeckRoot.h"
+
 #include "documents/edit/widgets/uDocumentEdit.Registrations.h"
 #include "documents/weighbridge/uQDWeightDataImport.ScalexWK.h"
+#include "documents/workbook/uGlobalXmlDocCorrector.h"
+#include "documents/workbook/uRvDocSMGS2015XmlCorrector.h"
+#include "documents/workbook/uXmlDocCorrectorCIM2006.h"
+#include "documents/workbook/uXmlDocCorrectorCTL.h"
 #include "enote/model/intake/forms/uDocumentUI.Forms.h"
 #include "enote/model/uELPDocument.Processes.h"
 #include "framework/HbObjectFactory.h"
@@ -20,8 +26,6 @@
 #include "printprog/shell/uQDProgram.h"
 #include "printprog/shell/uQdFactories.h"
 
-namespace {
-
 void RegisterServices()
 {
     // Every registration, in its order, is in the composition root's list
@@ -29,6 +33,11 @@ void RegisterServices()
     // workbooks, their loaders and window repositories) lies beside the print
     // program's libraries and joins after them.
     PrepareQdFactoriesTypes();
+    // sheets of older workbooks are corrected before they are read
+    RegisterGlobalXmlSheetCorrector();
+    RegisterXmlCim2006Corrector();
+    RegisterXmlCTLCorrector();
+    RegisterSMGS2015XMLCorrector();
     RegisterELPIntakeServices();
     // the section confirmation, the save warning, the save and open
     // processes and the lookup of open document views
@@ -54,6 +63,9 @@ void FinalizeServices()
     HbAFObjRepoEditorFactoriesFinalize();
     FinalizeHbActnList();
 }
+
+#ifndef PRESSDECK_ROOT_ONLY
+namespace {
 
 // The main window keeps its placement and recent files in the main data
 // module's "QDParams.ini" (the user folder of the profile); without a
@@ -83,3 +95,4 @@ int main(int argc, char** argv)
     GlobalContainer().Clear();
     return code;
 }
+#endif
