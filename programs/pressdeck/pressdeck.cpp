@@ -4,6 +4,17 @@
 
 #include "programs/pressdeck/PressdeckRoot.h"
 
+#include "documents/contract/uDocumentIntf.h"
+#include "documents/workbook/uXmlDocBindingRegister.h"
+#include "framework/HbFrameworkTypes.h"
+#include "framework/data/HbFrameworkDataTypes.h"
+#include "framework/ui/HbFrameworkUiTypes.h"
+#include "framework/ui/grid/HbGridTypes.h"
+#include "framework/ui/lockclient/uCDBManager.h"
+#include "framework/ui/notepad/HbNotepadFolderTypes.h"
+#include "framework/ui/stores/HbStoresTypes.h"
+#include "platform/db/DB.h"
+
 #include "documents/edit/widgets/uDocumentEdit.Registrations.h"
 #include "documents/weighbridge/uQDWeightDataImport.ScalexWK.h"
 #include "documents/workbook/uGlobalXmlDocCorrector.h"
@@ -28,6 +39,18 @@
 
 void RegisterServices()
 {
+    // The lower libraries' classes and services first: the print program's
+    // own registrations below replace any of theirs.
+    RegisterFrameworkTypes();
+    RegisterFrameworkDataTypes();
+    RegisterFrameworkUiTypes();
+    RegisterFrameworkUiGridTypes();
+    RegisterFrameworkUiStoresTypes();
+    RegisterFrameworkUiNotepadTypes();
+    lockclient::RegisterLockClientTypes();
+    RegisterDBTypes();
+    RegisterDocumentIntfTypes();
+    RegisterShtBindingDocumentServices();
     // Every registration, in its order, is in the composition root's list
     // (QdRegistrations); the e-note intake (recognition chain, e-document
     // workbooks, their loaders and window repositories) lies beside the print

@@ -273,8 +273,9 @@ const char* s = "class TInString {};";
 // defined outside their class, as "X::Y"), each with the names its body
 // refers to; from the programs' own files every definition such a name
 // reaches is followed. A library's registration function (a `void
-// Register…(` declared in one of its headers) that none reaches is one no
-// program calls: what it registers is missing from every program.
+// Register…()` or `void Register…(TContainer&…)` declared in one of its
+// headers) that none reaches is one no program calls: what it registers is
+// missing from every program.
 
 using TReferences = QHash<QString, QSet<QString>>;
 
@@ -374,46 +375,10 @@ QString ReadText(const QString& path)
 // a program now reaches.
 const QMap<QString, QString>& NotYetCalled()
 {
-    static const QMap<QString, QString> list = [] {
-        QMap<QString, QString> m;
-        const std::initializer_list<std::pair<const char*, QStringList>> groups = {
-            {"the desktop UI framework's class registrations: no program calls them yet",
-             {"RegisterBindControlProperty", "RegisterDBGridEhImpExpTypes", "RegisterDatasetFeaturesEh",
-              "RegisterHbBindOutputs", "RegisterHbDBGridEHImpExpTypes", "RegisterHbDBGridEHTypes",
-              "RegisterHbDbGridEhDecoratorsTypes", "RegisterHbEhLibADTypes", "RegisterHbEhLibProcessTypes",
-              "RegisterHbErrorFormTypes", "RegisterHbFormStoreDbGridEhTypes", "RegisterHbFormStoreTypes",
-              "RegisterHbGraphicTypes", "RegisterHbNotepadConverterTypes", "RegisterHbNotepadDataTypes",
-              "RegisterHbNotepadFilterTypes", "RegisterHbNotepadTypes", "RegisterHbPanelTypes",
-              "RegisterLockClientTypes", "RegisterSODDatasetFeaturesEh", "RegisterVclFontTypes",
-              "RegisterZmFormTypes"}},
-            {"the text-mode controls' stream registrations: no program calls them yet (the controls are made in code)",
-             {"RegisterControlsTypes", "RegisterDialogsTypes", "RegisterNumInputLineTypes",
-              "RegisterValidateTypes"}},
-            {"the data-set layer's class registrations: no program calls them yet",
-             {"RegisterDBTypes"}},
-            {"the document contract's classes and the workbook binding services: no program calls them yet",
-             {"RegisterDocumentIntfTypes", "RegisterShtBindingDocumentServices"}},
-            {"the data-set framework's class and service registrations: no program calls them yet",
-             {"RegisterEnumerationItemProperties", "RegisterHbADMemTableTypes", "RegisterHbDBUtilsServices",
-              "RegisterHbDaneKrytTypes", "RegisterHbDataSetDaneKrytTypes", "RegisterHbDataSetDelegatesTypes",
-              "RegisterHbDataSetPersistentTypes", "RegisterHbDataSetRefreshServices",
-              "RegisterHbDataSetRefreshTypes", "RegisterHbDbProcessesTypes", "RegisterVisualDataLinkClass"}},
-            {"the core framework's class and service registrations: no program calls them yet",
-             {"RegisterExceptionClass", "RegisterHbBoundObjectTypes", "RegisterHbClassListsTypes",
-              "RegisterHbClassesTypes", "RegisterHbDateUtilsTypes", "RegisterHbFileProcessesTypes",
-              "RegisterHbFileUtilsTypes", "RegisterHbFreeNotificationTypes", "RegisterHbMacrosUtilsTypes",
-              "RegisterHbObjectFactoryTypes", "RegisterHbObserverTypes", "RegisterHbPackageManagerTypes",
-              "RegisterHbProcessesTypes", "RegisterHbPropertiesTypes", "RegisterHbTrainUtilsTypes",
-              "RegisterHbmORMotIntfTypes", "RegisterHbmORMotModelTypes", "RegisterHbmORMotUtilsTypes"}},
-            {"the editor model's data-set and program-run registrations: no program calls them yet",
-             {"RegisterHbCSVParserTypes", "RegisterHbDataSetDictionariesTypes", "RegisterHbDataSetsFactoryTypes",
-              "RegisterHbDbGridEhProcessesTypes", "RegisterHbProgramRunTypes"}},
-        };
-        for (const auto& g : groups)
-            for (const QString& n : g.second)
-                m.insert(n, QString::fromUtf8(g.first));
-        return m;
-    }();
+    static const QMap<QString, QString> list = {
+        {QStringLiteral("RegisterHbDbGridEhProcessesTypes"),
+         QStringLiteral("the editor model's grid processes (editor/model/widgets): no program links the folder yet")},
+    };
     return list;
 }
 
@@ -429,8 +394,11 @@ struct TStartUp {
         static const TStartUp s = [] {
             TStartUp r;
             const QString root = QStringLiteral(CARV_SOURCE_DIR);
-            static const QRegularExpression declaration(QStringLiteral(R"(^void\s+(Register\w*)\s*\()"),
-                                                        QRegularExpression::MultilineOption);
+            // a registration takes nothing or the container; helpers that
+            // register what they are given, and templates, are not
+            static const QRegularExpression declaration(
+                QStringLiteral(R"((^template[^\n]*\n)?^void\s+(Register\w*)\s*\(\s*(?:\)|TContainer\s*&))"),
+                QRegularExpression::MultilineOption);
             for (const QString& folder :
                  QString::fromUtf8(CARV_LIBRARY_DIRS).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
                 QDir dir(root + QLatin1Char('/') + folder);
@@ -440,7 +408,8 @@ struct TStartUp {
                     AddDefinitions(Tokens(text), r.Definitions);
                     if (file.endsWith(QLatin1String(".h")))
                         for (auto m = declaration.globalMatch(text); m.hasNext();)
-                            r.Registrations.insert(m.next().captured(1), folder + QLatin1Char('/') + file);
+                            if (const QRegularExpressionMatch d = m.next(); d.captured(1).isEmpty())
+                                r.Registrations.insert(d.captured(2), folder + QLatin1Char('/') + file);
                 }
             }
             for (const char* program : {"programs/rv", "programs/pressdeck", "programs/rvstart"}) {
@@ -471,12 +440,16 @@ TEST(WholeProgram, EveryRegistrationFunctionIsCalledOnSomeProgramsStartUp)
     ASSERT_GT(s.Registrations.size(), 100);
     ASSERT_EQ(s.Roots.size(), 3);
     const QSet<QString> reached = s.Reach(s.Roots);
+    // a function of a namespace may be defined by its qualified name
+    QSet<QString> names;
+    for (const QString& r : reached)
+        names.insert(r.mid(r.lastIndexOf(QLatin1Char(':')) + 1));
     QStringList missing, nowCalled;
     for (auto it = s.Registrations.cbegin(); it != s.Registrations.cend(); ++it) {
         const bool listed = NotYetCalled().contains(it.key());
-        if (!reached.contains(it.key()) && !listed)
+        if (!names.contains(it.key()) && !listed)
             missing << it.key() + QLatin1String(" (") + it.value() + QLatin1Char(')');
-        else if (reached.contains(it.key()) && listed)
+        else if (names.contains(it.key()) && listed)
             nowCalled << it.key();
     }
     EXPECT_TRUE(missing.isEmpty()) << "called on no program's start-up:\n"

@@ -30,11 +30,11 @@ const QMap<QString, QString>& Optional()
         {"the print program's R27 generation, not built yet", {"IDocumentGenerateR27VM", "IDocumentGenerateR27MainProcess"}},
         {"asked for with TryGetService only, and registered by no program yet",
          {"IDocumentCurrentWorkbookVM", "IHbMessageViewFactory", "IHbInterfaceContainer", "IHbProcessResult",
-          "IHbSynDbLastExceptionInfo", "IHbFreeNotifyManager", "IHbCurrentDateTime", "IHbProcessDataCollection",
+          "IHbSynDbLastExceptionInfo", "IHbFreeNotifyManager", "IHbProcessDataCollection",
           "IHbFocusControlExecutor", "IHbStoreHostRepository", "IQVFrxWagonCechyRID", "IQVFrxWagonyCechyHamulce",
           "IQVFrxKPH", "IQVFrxUzytkownicyBocznicyId", "IHbGotoLink", "IHbTeamFinder", "IHbMacroResolver"}},
         {"a gap: asked for with GetService and registered by no program yet",
-         {"IHbDataSetLocalSortAdaptersRegistry", "IHbDataSetFactory", "IHbNotepadEditPreparator", "IHbNotepads"}},
+         {"IHbDataSetFactory", "IHbNotepadEditPreparator", "IHbNotepads"}},
     });
     return list;
 }

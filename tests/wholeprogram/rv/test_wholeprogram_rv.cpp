@@ -14,6 +14,7 @@
 #include "editor/model/uRvParametry.h"
 #include "editor/notepads/uRvSzablony.h"
 #include "framework/HbAppFrameworkIntf.h"
+#include "framework/HbAppOptions.h"
 #include "editor/notepads/uRvDbConvertIntf.h"
 #include "editor/processes/uRvDocProcesyPomocnicze.h"
 #include "framework/HbTestFolders.h"
@@ -50,14 +51,14 @@ const QMap<QString, QString>& Optional()
         {"asked for with TryGetService only, and registered by no program yet",
          {"IRvAppParametryDrukuOdczyt", "IHbInterfaceContainer", "IPressdeckOptions", "IDocumentDataInfoFactory",
           "IRvAppKlawiaturaZmieniona", "IRvWazeniaDialog", "IRvImportWazen", "IHbProcessResult",
-          "IHbSynDbLastExceptionInfo", "IHbFreeNotifyManager", "IHbCurrentDateTime", "IHbProcessDataCollection",
+          "IHbSynDbLastExceptionInfo", "IHbFreeNotifyManager", "IHbProcessDataCollection",
           "IHbFocusControlExecutor", "IHbStoreHostRepository"}},
         {"the wagon-series manager and the wagon-lengths table come with the legacy dBase work; until then "
          "SeriaWagonu raises the series-file error",
          {"IHbTruckSeriesResolver", "IRvAppWagonyDlugosci"}},
         {"a gap: asked for with GetService and registered by no program yet",
          {"IRvDocSMGSToSMGS2015Converter", "IRvDocumentPrintStructuresFactory", "IRvDocPrintTemplates", "IHbProgress",
-          "IHbDataSetLocalSortAdaptersRegistry", "IHbDataSetFactory", "IHbNotepadEditPreparator", "IHbNotepads"}},
+          "IHbDataSetFactory", "IHbNotepadEditPreparator", "IHbNotepads"}},
     });
     return list;
 }
@@ -94,6 +95,13 @@ TEST_F(RvRoot, TheServicesOfTheApplicationAreTheEditorsOwn)
     IPtr<IRvOpcjeSciezki> sciezki = ServiceLocator::GetService<IRvOpcjeSciezki>();
     EXPECT_EQ(sciezki->FolderDokumenty(), QString());
     EXPECT_TRUE(GlobalContainer().HasService<ITemplateDataCreatorData>());
+    // the form options are offered in the repository editor under their kind
+    const int kind = OptionsKinds().IndexOfKind(QStringLiteral("Aplikacja - widoki"));
+    ASSERT_GE(kind, 0);
+    TStringList& klasy = OptionsKinds().Items(kind)->ClassNames;
+    ASSERT_GE(klasy.IndexOfName(QStringLiteral("TRvFormOptions")), 0);
+    EXPECT_EQ(klasy.ValueFromIndex(klasy.IndexOfName(QStringLiteral("TRvFormOptions"))),
+              QStringLiteral("Parametry formularza"));
     EXPECT_TRUE(ServiceLocator::GetService<IGlobalXMLSheetCorrector>()->HasCorrector(QStringLiteral("CIM2006")));
     for (const char* id : {"WCIM_2006", "CTL", "SMGS2015"})
         EXPECT_TRUE(ServiceLocator::GetService<IGlobalXMLSheetCorrector>()->HasCorrector(QString::fromLatin1(id))) << id;
