@@ -3,17 +3,8 @@
 // before the program body runs.
 
 #include "programs/pressdeck/PressdeckRoot.h"
+#include "programs/CommonRegistrations.h"
 
-#include "documents/contract/uDocumentIntf.h"
-#include "documents/workbook/uXmlDocBindingRegister.h"
-#include "framework/HbFrameworkTypes.h"
-#include "framework/data/HbFrameworkDataTypes.h"
-#include "framework/ui/HbFrameworkUiTypes.h"
-#include "framework/ui/grid/HbGridTypes.h"
-#include "framework/ui/lockclient/uCDBManager.h"
-#include "framework/ui/notepad/HbNotepadFolderTypes.h"
-#include "framework/ui/stores/HbStoresTypes.h"
-#include "platform/db/DB.h"
 
 #include "documents/edit/widgets/uDocumentEdit.Registrations.h"
 #include "documents/weighbridge/uQDWeightDataImport.ScalexWK.h"
@@ -41,16 +32,7 @@ void RegisterServices()
 {
     // The lower libraries' classes and services first: the print program's
     // own registrations below replace any of theirs.
-    RegisterFrameworkTypes();
-    RegisterFrameworkDataTypes();
-    RegisterFrameworkUiTypes();
-    RegisterFrameworkUiGridTypes();
-    RegisterFrameworkUiStoresTypes();
-    RegisterFrameworkUiNotepadTypes();
-    lockclient::RegisterLockClientTypes();
-    RegisterDBTypes();
-    RegisterDocumentIntfTypes();
-    RegisterShtBindingDocumentServices();
+    RegisterCommonLibraries();
     // Every registration, in its order, is in the composition root's list
     // (QdRegistrations); the e-note intake (recognition chain, e-document
     // workbooks, their loaders and window repositories) lies beside the print

@@ -4,18 +4,9 @@
 // program parameters of the run live here.
 
 #include "programs/rv/RvRoot.h"
+#include "programs/CommonRegistrations.h"
 
-#include "documents/contract/uDocumentIntf.h"
-#include "documents/workbook/uXmlDocBindingRegister.h"
 #include "editor/model/RvModelTypes.h"
-#include "framework/HbFrameworkTypes.h"
-#include "framework/data/HbFrameworkDataTypes.h"
-#include "framework/ui/HbFrameworkUiTypes.h"
-#include "framework/ui/grid/HbGridTypes.h"
-#include "framework/ui/lockclient/uCDBManager.h"
-#include "framework/ui/notepad/HbNotepadFolderTypes.h"
-#include "framework/ui/stores/HbStoresTypes.h"
-#include "platform/db/DB.h"
 #include "textui/TvTypes.h"
 
 #include "editor/app/notepads/uRvAppImportSlownik.h"
@@ -123,16 +114,7 @@ void RejestrujUslugi(const QStringList& args)
 {
     // The lower libraries' classes and services first: the editor's own
     // registrations below replace any of theirs.
-    RegisterFrameworkTypes();
-    RegisterFrameworkDataTypes();
-    RegisterFrameworkUiTypes();
-    RegisterFrameworkUiGridTypes();
-    RegisterFrameworkUiStoresTypes();
-    RegisterFrameworkUiNotepadTypes();
-    lockclient::RegisterLockClientTypes();
-    RegisterDBTypes();
-    RegisterDocumentIntfTypes();
-    RegisterShtBindingDocumentServices();
+    RegisterCommonLibraries();
     RegisterTextuiTypes();
     RegisterEditorModelTypes();
     // The options repository: its default folder beside the program.

@@ -417,6 +417,12 @@ struct TStartUp {
                 for (const QString& file : dir.entryList({QStringLiteral("*.cpp")}, QDir::Files))
                     r.Roots.insert(QLatin1String(program) + QLatin1Char('/') + file, ReadText(dir.filePath(file)));
             }
+            // what the programs' own headers define, the roots' shared part
+            for (const char* folder : {"programs", "programs/rv", "programs/pressdeck", "programs/rvstart"}) {
+                QDir dir(root + QLatin1Char('/') + QLatin1String(folder));
+                for (const QString& file : dir.entryList({QStringLiteral("*.h")}, QDir::Files))
+                    AddDefinitions(Tokens(ReadText(dir.filePath(file))), r.Definitions);
+            }
             return r;
         }();
         return s;
