@@ -1,13 +1,14 @@
 #pragma once
 // The editor's help and its list of program changes: plain UTF-8 text files
-// in the masks folder (texts 9072 and 9073), shown read-only in a window on
-// the desktop.
+// in the masks folder (texts 9072 and 9073), each shown read-only in a
+// window run modally (help is asked for from dialogs too) that Esc or its
+// button closes.
 //
-// The help file holds one page per help context: a line "[n]" starts the
-// page of context n, its first line is the page's title and the lines up to
-// the next "[n]" line are its text. Lines before the first page and lines
-// beginning with "#" are comments. A context without a page of its own
-// shows the contents page (context 556).
+// The help file (docs/formats/rv-help.md) holds one page per help context:
+// a line "[n]" starts the page of context n, its first line is the page's
+// title and the lines up to the next "[n]" line are its text. Lines before
+// the first page and lines beginning with "#" are comments. A context
+// without a page of its own shows the contents page (context 556).
 //
 // Ownership: the window is its runner's, freed after it ends; it owns its
 // lines.
