@@ -36,6 +36,25 @@ protected:
         }
         SetEnv(QStringLiteral("HB_APPDIR"), app);
     }
+    // A new document's "Zapisz jako" lists the documents folder (its file
+    // wagony-marzec.sht); the dialog and the window are closed again.
+    static void SaveAsListsTheDocumentsFolder(TTmuxSession& t)
+    {
+        t.Keys({"F2"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << t.Screen().toStdString();
+        t.Keys({"M-p"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Zapisz jako..."))) << t.Screen().toStdString();
+        t.Keys({"j"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Zapisz plik"))) << t.Screen().toStdString();
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("wagony-marzec.sht"))) << t.Screen().toStdString();
+        t.Keys({"Escape"});
+        ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Zapisz plik")); }))
+            << t.Screen().toStdString();
+        // the window closed: its first box takes Alt+X as a letter
+        t.Keys({"M-F3"});
+        ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("LIST PRZEWOZOWY")); }))
+            << t.Screen().toStdString();
+    }
     void Start(TTmuxSession& t)
     {
         StartRv(t);
@@ -46,8 +65,8 @@ protected:
 }  // namespace
 
 // Opcje - Foldery...: the documents folder typed there is kept by the
-// options repository; in the next run "Zapisz jako" of a new document lists
-// that folder.
+// options repository; "Zapisz jako" of a new document lists that folder, in
+// the same run and in the next.
 TEST_F(RvOpcje, TheDocumentsFolderOfTheFoldersDialogIsWhereSaveAsStartsNextTime)
 {
     const QString dokumenty = Dir.filePath(QStringLiteral("dokumenty"));
@@ -68,6 +87,8 @@ TEST_F(RvOpcje, TheDocumentsFolderOfTheFoldersDialogIsWhereSaveAsStartsNextTime)
         t.Keys({"Enter"});
         ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Ścieżki dostępu")); }))
             << t.Screen().toStdString();
+        // in this run already
+        ASSERT_NO_FATAL_FAILURE(SaveAsListsTheDocumentsFolder(t));
         ASSERT_NO_FATAL_FAILURE(Quit(t));
     }
     TTmuxSession t(QStringLiteral("carv-rvfoldery2"));
@@ -79,20 +100,7 @@ TEST_F(RvOpcje, TheDocumentsFolderOfTheFoldersDialogIsWhereSaveAsStartsNextTime)
     t.Keys({"Escape"});
     ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Ścieżki dostępu")); }))
         << t.Screen().toStdString();
-    t.Keys({"F2"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << t.Screen().toStdString() << Err().toStdString();
-    t.Keys({"M-p"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Zapisz jako..."))) << t.Screen().toStdString();
-    t.Keys({"j"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Zapisz plik"))) << t.Screen().toStdString() << Err().toStdString();
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("wagony-marzec.sht"))) << t.Screen().toStdString();
-    t.Keys({"Escape"});
-    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Zapisz plik")); }))
-        << t.Screen().toStdString();
-    // the new document's window closed first: its first box takes Alt+X as a letter
-    t.Keys({"M-F3"});
-    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("LIST PRZEWOZOWY")); }))
-        << t.Screen().toStdString();
+    ASSERT_NO_FATAL_FAILURE(SaveAsListsTheDocumentsFolder(t));
     ASSERT_NO_FATAL_FAILURE(Quit(t));
 }
 
