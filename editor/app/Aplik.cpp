@@ -4,6 +4,10 @@
 #include "editor/app/RodzajDok.h"
 
 #include "editor/app/Kalkulator.h"
+#include "editor/app/uRvAppPomoc.h"
+#include "editor/app/uRvLangDialog.h"
+#include "editor/processes/uRvAppBase.h"
+#include "editor/processes/uRvSciezkiDialog.h"
 
 #include "editor/model/uRvAppIntf.h"
 #include "editor/model/uRvDbfInfo.h"
@@ -24,6 +28,7 @@
 #include "textui/MsgBox.h"
 #include "textui/TvSys.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 using namespace tv;
@@ -94,6 +99,71 @@ TSpeedItem* Przyciski(const std::vector<TAplik::TPrzycisk>& lista)
     for (auto it = lista.rbegin(); it != lista.rend(); ++it)
         items = NewButton(QString::fromUtf8(it->Tekst), it->Komenda, items);
     return items;
+}
+
+// The native keyboard while a dialog runs, the chosen set again after it.
+struct TKlawiaturaNatywna {
+    TParametryProgramu* P;
+    explicit TKlawiaturaNatywna(TParametryProgramu* p) : P(p)
+    {
+        if (P)
+            P->KeyboardSetSuspend();
+    }
+    ~TKlawiaturaNatywna()
+    {
+        if (P)
+            P->KeyboardSetRestore();
+    }
+    TKlawiaturaNatywna(const TKlawiaturaNatywna&) = delete;
+    TKlawiaturaNatywna& operator=(const TKlawiaturaNatywna&) = delete;
+};
+
+// The stored options object at the path copied into `opcje`; false when the
+// repository holds none there.
+template <class T>
+bool WczytajOpcje(IHbObjectRepository& repo, const QString& sciezka, T& opcje)
+{
+    if (!repo.HasOptions(sciezka))
+        return false;
+    auto* stored = dynamic_cast<T*>(repo.FindObject(sciezka));
+    if (stored)
+        opcje.Assign(stored);
+    return stored != nullptr;
+}
+
+// The dialog run modally over the application and freed; the command it
+// ended with.
+uint32_t WykonajModalnie(TView* d)
+{
+    uint32_t wynik = cmCancel;
+    try {
+        wynik = Application->ExecView(d);
+    } catch (...) {
+        d->Free();
+        throw;
+    }
+    d->Free();
+    return wynik;
+}
+
+// A text window over the desktop, centred, at most 76 by 22.
+void PokazTekst(const QString& tytul, const QStringList& linie)
+{
+    const TRect r = DeskTop ? DeskTop->GetExtent() : Application->GetExtent();
+    const int w = std::min(r.B.X - r.A.X, 76);
+    const int h = std::min(r.B.Y - r.A.Y, 22);
+    const TPoint o{(r.B.X - r.A.X - w) / 2, (r.B.Y - r.A.Y - h) / 2};
+    auto* okno = new TRvTekstOkno(TRect{o, {o.X + w, o.Y + h}}, tytul, linie);
+    okno->Options |= ofCentered;
+    WykonajModalnie(okno);
+}
+
+QString CzytajTekst(const QString& plik)
+{
+    QFile f(plik);
+    if (plik.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
 }
 
 TWindow* PierwszeOkno(TGroup* desktop)
@@ -387,6 +457,11 @@ void TAplik::GetEvent(TEvent& event)
                 event.CharCode = ch;
         }
     } else if (event.What == evCommand) {
+        if (event.Command == rvcm::Pomoc) {
+            ClearEvent(event);
+            PokazPomoc(Current ? Current->GetHelpCtx() : GetHelpCtx());
+            return;
+        }
         if (KomendaDrukowania(event.Command) && DrukTrwa()) {
             MessageBox(QStringLiteral("\003%s"), {QStringLiteral("Proszę czekać na zakończenie wydruku i ponowić komendę.")},
                        mfError | mfOKButton);
@@ -497,6 +572,27 @@ void TAplik::HandleEvent(TEvent& event)
         case rvcm::EdytorRepozytorium:
             EdytorRepozytorium();
             break;
+        case rvcm::Foldery:
+            Foldery();
+            break;
+        case rvcm::JezykiKlawiatury:
+            JezykiKlawiatury();
+            break;
+        case rvcm::DrukujWszystkie:
+            DrukujWszystkie();
+            break;
+        case rvcm::PomocSpisTresci:
+        case rvcm::PomocSpisTresci + 1:
+        case rvcm::PomocSpisTresci + 2:
+        case rvcm::PomocSpisTresci + 3:
+        case rvcm::PomocSpisTresci + 4: {
+            static const uint32_t konteksty[] = {556, 557, 558, 1000, 586};
+            PokazPomoc(konteksty[event.Command - rvcm::PomocSpisTresci]);
+            break;
+        }
+        case rvcm::ListaZmian:
+            PokazZmiany();
+            break;
         default:
             if (const TWyglad* w = Wyglad(event.Command)) {
                 WyswietlWyglad(*w);
@@ -545,6 +641,76 @@ void TAplik::EdytorRepozytorium()
     okno->SetRootPath(QStringLiteral("\\"));
     okno->ShowModal();
     Redraw();
+}
+
+void TAplik::Foldery()
+{
+    TKlawiaturaNatywna klawiatura(Parametry);
+    IPtr<IHbObjectRepository> repo = ServiceLocator::GetService<IHbObjectRepository>();
+    TRvOpcjeSciezki opcje;
+    WczytajOpcje(*repo, RV_OPCJE_SCIEZKI_PATH, opcje);
+    auto* d = new TSciezkiDialog;
+    d->SetOpcjeSciezki(&opcje);
+    if (WykonajModalnie(d) != cmOK)
+        return;
+    repo->OptionsSet(RV_OPCJE_SCIEZKI_PATH, &opcje, {osoAllowCreate});
+    repo->Save();
+}
+
+void TAplik::JezykiKlawiatury()
+{
+    IPtr<IHbObjectRepository> repo = ServiceLocator::GetService<IHbObjectRepository>();
+    IPtr<TRvOpcjeJezyki> opcje(new TRvOpcjeJezyki);
+    WczytajOpcje(*repo, RV_OPCJE_JEZYKI_PATH, *opcje);
+    auto* d = new TLangDialog;
+    d->SetOpcjeJezyki(opcje.get());
+    if (WykonajModalnie(d) != cmOK)
+        return;
+    repo->OptionsSet(RV_OPCJE_JEZYKI_PATH, opcje.get(), {osoAllowCreate});
+    repo->Save();
+    AktualizujJezyk();
+}
+
+void TAplik::DrukujWszystkie()
+{
+    if (!DeskTop)
+        return;
+    std::vector<IRvAppOknoWydrukuPartii*> okna;
+    DeskTop->ForEach([&](TView* v) {
+        if (v->IsKindOf(1001))
+            if (auto* o = dynamic_cast<IRvAppOknoWydrukuPartii*>(v))
+                okna.push_back(o);
+    });
+    int licznik = 1;
+    for (IRvAppOknoWydrukuPartii* o : okna)
+        o->DrukujWPartii(licznik == 1, licznik > 1), ++licznik;
+}
+
+void TAplik::PokazPomoc(uint32_t kontekst)
+{
+    const QString plik = PlikPomocy(0);
+    TRvPomocStrona strona;
+    if (!RvPomocStrona(CzytajTekst(plik), kontekst, strona)) {
+        MessageBox(QStringLiteral("\003Brak pliku pomocy:\n\003%s"), {plik}, mfError | mfOKButton);
+        return;
+    }
+    PokazTekst(strona.Tytul, strona.Linie);
+}
+
+void TAplik::PokazZmiany()
+{
+    const QString plik = PlikPomocy(1);
+    const QString tekst = CzytajTekst(plik);
+    if (tekst.isEmpty()) {
+        MessageBox(QStringLiteral("\003Brak pliku:\n\003%s"), {plik}, mfError | mfOKButton);
+        return;
+    }
+    QStringList linie = tekst.split(u'\n');
+    for (QString& l : linie)
+        if (l.endsWith(u'\r'))
+            l.chop(1);
+    const QString tytul = linie.isEmpty() ? QString() : linie.takeFirst().trimmed();
+    PokazTekst(tytul, linie);
 }
 
 void TAplik::Idle()
@@ -738,19 +904,7 @@ void TAplik::OtworzPliki()
 
 void TAplik::InformacjeDbf()
 {
-    struct TKlawiatura {
-        TParametryProgramu* P;
-        explicit TKlawiatura(TParametryProgramu* p) : P(p)
-        {
-            if (P)
-                P->KeyboardSetSuspend();
-        }
-        ~TKlawiatura()
-        {
-            if (P)
-                P->KeyboardSetRestore();
-        }
-    } klawiatura(Parametry);
+    TKlawiaturaNatywna klawiatura(Parametry);
     IPtr<IHbProcess> proces = CreateProcess(QStringLiteral("\\Aplikacja\\Procesy\\Dialog - wybór pliku .dbf"));
     IPtr<IRvAppPlikiFolder> folder;
     IPtr<IRvOpcjeSciezki> sciezki = ServiceLocator::TryGetService<IRvOpcjeSciezki>();

@@ -110,6 +110,20 @@ public:
     // Command 3447: the object-repository editor window at the root, modal;
     // without a display a message says why it cannot open.
     void EdytorRepozytorium();
+    // Command 1122, with the native keyboard: the folders dialog over the
+    // stored folder options; OK stores them and commits the repository.
+    void Foldery();
+    // Command 3432: the keyboard languages dialog over the stored data-entry
+    // options; OK stores them.
+    void JezykiKlawiatury();
+    // Command 190: every legacy printable form on the desktop prints in
+    // turn, the fields checked before the first only.
+    void DrukujWszystkie();
+    // The help file's page of a help context in a window (the contents page
+    // when the context has none of its own).
+    void PokazPomoc(uint32_t kontekst);
+    // The list of program changes in a window.
+    void PokazZmiany();
 
     // Opening documents (through the registered services).
     tv::TWindow* OtworzDokument(const QString& id, bool insert, bool applyNotepad, bool allowChoice);

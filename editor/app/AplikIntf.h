@@ -32,6 +32,7 @@ inline constexpr uint32_t ZapiszWszystkie = 34;
 inline constexpr uint32_t ZamknijWszystkie = 37;
 inline constexpr uint32_t Zapisz = 153;
 inline constexpr uint32_t DrukujWszystkie = 190;
+inline constexpr uint32_t Pomoc = 9;
 inline constexpr uint32_t OtworzPliki = 1101;
 inline constexpr uint32_t NowyDokument = 1102;
 inline constexpr uint32_t ParametryWydruku = 1105;
@@ -40,6 +41,10 @@ inline constexpr uint32_t KoniecMenu = 1108;
 inline constexpr uint32_t ZapiszParametry = 1123;
 inline constexpr uint32_t NowyZWyboremRodzaju = 1110;
 inline constexpr uint32_t Kolory = 1120;
+inline constexpr uint32_t Foldery = 1122;
+inline constexpr uint32_t PomocSpisTresci = 1130;  // 1130-1134: the help pages
+inline constexpr uint32_t ListaZmian = 1135;
+inline constexpr uint32_t JezykiKlawiatury = 3432;
 inline constexpr uint32_t ParametryProgramu = 1124;
 inline constexpr uint32_t ParametryEdytora = 1125;
 inline constexpr uint32_t OtworzParametry = 1126;
@@ -88,6 +93,17 @@ public:
 
 protected:
     ~IRvAppJezykWprowadzania() = default;
+};
+
+// A legacy printable form window (type test 1001) as "print all" drives it:
+// one print of the batch with the field check and the continued-batch flag
+// given, both set back (check on, batch off) afterwards.
+class IRvAppOknoWydrukuPartii {
+public:
+    virtual void DrukujWPartii(bool kontrolaPol, bool kolejny) = 0;
+
+protected:
+    ~IRvAppOknoWydrukuPartii() = default;
 };
 
 // The form window's own interface: a window that is also an IInterface

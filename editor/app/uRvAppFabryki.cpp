@@ -7,11 +7,14 @@
 #include "editor/app/uRvDocumentFileLoad.h"
 #include "editor/app/uRvExceptionControler.h"
 #include "editor/app/uRvKeyboardController.h"
+#include "editor/app/uRvLangDialog.h"
 #include "editor/app/uRvProgressViews.h"
 #include "editor/model/HbDataSetsFactory.h"
 #include "editor/model/HbRESTServerFactory.h"
 #include "editor/model/uRvDocumentsList.h"
+#include "editor/processes/uRvDocDyspozycja.h"
 #include "editor/processes/uRvOpcjeObj.h"
+#include "framework/data/HbADDataSetCreators.h"
 #include "platform/di/Container.h"
 
 void RegisterRvAppFabryki(const QStringList& args)
@@ -45,6 +48,12 @@ void RegisterRvAppFabryki(const QStringList& args)
          [args] { return IPtr<IRvAppCommandLineParams>(new TRvAppCommandLineParams(args)); })
         .AsSingleton();
     c.RegisterType<IRvAppUILanguage, TRvAppUILanguage>().AsSingleton();
+    // the folder options the user sets in the folders dialog
+    RegisterRvOpcjeSciezki();
+    // the keyboard languages of the repository, a copy per request
+    c.RegisterFactory<IRvAppLanguagesInfo>([] { return RvJezykiKlawiatury(); });
+    c.RegisterType<IDyspozycjaGenerowanieOpcje, TRvDokDyspozycjaGenerowanieOpcje>();
+    THbFDDefaultMemoryDataSetCreator::Register(c);
     c.RegisterType<IDocumentFileLoadProcess, TRvDocumentFileLoadProcess>();
     c.RegisterType<tv::ITvExceptionControler, TRvExceptionControler>(QStringLiteral("RV_EXCEPTION_CONTROLER"))
         .AsSingleton();

@@ -1,5 +1,6 @@
 #include "editor/app/uRvAppObjectRepository.h"
 
+#include "framework/HbAppOptions.h"
 #include "platform/di/Container.h"
 
 template <class F>
@@ -134,4 +135,14 @@ void TRvAppObjectRepository::OptionsSet(const QString& id, const QString& levelN
 void TRvAppObjectRepository::Save()
 {
     ZTekstem([&] { FRepository->Save(); });
+}
+
+void RegisterRvAppObjectRepository()
+{
+    GlobalContainer()
+        .RegisterFactory<IHbObjectRepository>([] {
+            return IPtr<IHbObjectRepository>(
+                new TRvAppObjectRepository(IPtr<IHbObjectRepository>(new THbObjectRepositoryManager)));
+        })
+        .AsSingleton();
 }

@@ -72,3 +72,8 @@ private:
     IPtr<IHbObjectRepository> FRepository;
     IPtr<ITvStatusInfoDisplay> FStatus;
 };
+
+// The editor's IHbObjectRepository: the facade over the framework's
+// repository manager, one for the run. After HbAppOptionsInitialize, which
+// registers the plain manager.
+void RegisterRvAppObjectRepository();

@@ -145,4 +145,5 @@ void RegisterRvSzablonyTypes()
     RegisterClass(TRvSzablonOpcje::StaticClass());
     RegisterKindClass(RV_KIND_RAILVANTIS, TRvSzablonOpcje::StaticClass(), QString());
     GlobalContainer().RegisterType<ITemplateDataCreator, TRvSzablonyDaneKreator>().AsTransient();
+    GlobalContainer().RegisterType<ITemplateDataCreatorData, TRvSzablonyDaneKreatorDane>().AsTransient();
 }

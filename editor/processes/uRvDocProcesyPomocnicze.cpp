@@ -1,5 +1,8 @@
 #include "editor/processes/uRvDocProcesyPomocnicze.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "editor/model/uRvDocumentsList.h"
 #include "editor/model/uRvDokSkoroszyt.h"
 #include "editor/model/uRvLiczbaSlownie.h"
@@ -239,7 +242,12 @@ void SeriaWagonu(const QList<Variant>& AArgs, int, Variant& AResult)
         AResult = Variant::Null();
         return;
     }
-    AResult = Variant(ServiceLocator::GetService<IHbTruckSeriesResolver>()->Resolve(AArgs[0].ToString()));
+    IPtr<IHbTruckSeriesResolver> resolver = ServiceLocator::TryGetService<IHbTruckSeriesResolver>();
+    // Without the series manager no series file is named: the error of a
+    // series file not set, as the manager gives it.
+    if (!resolver)
+        throw EFOpenError(QStringLiteral("Cannot open file \"\". %1").arg(QString::fromLocal8Bit(strerror(ENOENT))));
+    AResult = Variant(resolver->Resolve(AArgs[0].ToString()));
 }
 
 }  // namespace

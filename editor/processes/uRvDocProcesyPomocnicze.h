@@ -164,7 +164,8 @@ struct IHbTruckSeriesResolver : virtual IInterface {
 };
 
 // "SeriaWagonu"(s) in the expression engine: null for null, else the
-// resolver's answer (EResolveException without a resolver).
+// resolver's answer; without a resolver the file error of a series file not
+// set (EFOpenError).
 void RegisterSeriaWagonuFunction();
 
 // ---------------------------------------------------------------- field display

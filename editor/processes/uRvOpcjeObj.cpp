@@ -192,3 +192,21 @@ void RegisterRvAppParametryJezyki()
         return r;
     });
 }
+
+void RegisterRvOpcjeSciezki()
+{
+    GlobalContainer().RegisterFactory<IRvOpcjeSciezki>([] {
+        if (IPtr<IHbObjectRepository> repo = ServiceLocator::TryGetService<IHbObjectRepository>()) {
+            try {
+                if (repo->HasOptions(RV_OPCJE_SCIEZKI_PATH))
+                    if (auto* stored = dynamic_cast<TRvOpcjeSciezki*>(repo->FindObject(RV_OPCJE_SCIEZKI_PATH)))
+                        return IPtr<IRvOpcjeSciezki>(stored);
+            } catch (const Exception&) {
+                // unreadable options: no folders set
+            }
+        }
+        auto* empty = new TRvOpcjeSciezki;
+        empty->SetRefCountOn(true);
+        return IPtr<IRvOpcjeSciezki>(empty);
+    });
+}

@@ -143,3 +143,10 @@ void RegisterRvOpcjeObjTypes();
 // request (defaults, no set chosen, when none is stored or it cannot be read).
 inline const QString RV_OPCJE_JEZYKI_PATH = QStringLiteral("%Konfiguracja%\\Opcje\\Wpisywanie danych");
 void RegisterRvAppParametryJezyki();
+
+// The folder options stored at "%Konfiguracja%\Opcje\Ścieżki" as the
+// program's IRvOpcjeSciezki: the repository's object itself (it belongs to
+// the repository), or empty options of the request's own when none is
+// stored or it cannot be read.
+inline const QString RV_OPCJE_SCIEZKI_PATH = QStringLiteral("%Konfiguracja%\\Opcje\\Ścieżki");
+void RegisterRvOpcjeSciezki();

@@ -1,3 +1,4 @@
+#include "platform/rtti/InterfaceNames.h"
 #include "platform/rtti/Interfaces.h"
 #include <QHash>
 #include <QReadWriteLock>
@@ -91,6 +92,16 @@ Caster Find(const TGUID& iid)
 {
     QReadLocker r(&Lock());
     return Table().value(iid).caster;
+}
+
+QList<TGUID> IdsOf(const QString& interfaceName)
+{
+    QReadLocker r(&Lock());
+    QList<TGUID> ids;
+    for (auto it = Table().cbegin(); it != Table().cend(); ++it)
+        if (it->name && QLatin1String(it->name) == interfaceName)
+            ids << it.key();
+    return ids;
 }
 } // namespace InterfaceTable
 

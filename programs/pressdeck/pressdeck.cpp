@@ -2,13 +2,20 @@
 // is registered by the composition root (uQdFactories), in a fixed order,
 // before the program body runs.
 
+#include "programs/pressdeck/PressdeckRoot.h"
+#include "programs/CommonRegistrations.h"
+
+
 #include "documents/edit/widgets/uDocumentEdit.Registrations.h"
 #include "documents/weighbridge/uQDWeightDataImport.ScalexWK.h"
+#include "documents/workbook/uGlobalXmlDocCorrector.h"
+#include "documents/workbook/uRvDocSMGS2015XmlCorrector.h"
+#include "documents/workbook/uXmlDocCorrectorCIM2006.h"
+#include "documents/workbook/uXmlDocCorrectorCTL.h"
 #include "enote/model/intake/forms/uDocumentUI.Forms.h"
 #include "enote/model/uELPDocument.Processes.h"
 #include "enote/service/HbELPPKPCargo.Registrations.h"
 #include "framework/HbObjectFactory.h"
-#include "framework/data/HbRailDbDelegates.h"
 #include "framework/ui/HbActnList.h"
 #include "framework/ui/objrepo/HbAFObjRepoEditorActions.h"
 #include "framework/ui/objrepo/HbAFObjRepoEditorFactories.h"
@@ -23,15 +30,21 @@
 #include "printprog/shell/uQDProgram.h"
 #include "printprog/shell/uQdFactories.h"
 
-namespace {
-
 void RegisterServices()
 {
+    // The lower libraries' classes and services first: the print program's
+    // own registrations below replace any of theirs.
+    RegisterCommonLibraries();
     // Every registration, in its order, is in the composition root's list
     // (QdRegistrations); the e-note intake (recognition chain, e-document
     // workbooks, their loaders and window repositories) lies beside the print
     // program's libraries and joins after them.
     PrepareQdFactoriesTypes();
+    // sheets of older workbooks are corrected before they are read
+    RegisterGlobalXmlSheetCorrector();
+    RegisterXmlCim2006Corrector();
+    RegisterXmlCTLCorrector();
+    RegisterSMGS2015XMLCorrector();
     RegisterELPIntakeServices();
     RegisterELPCountryTransferServices();
     // the section confirmation, the save warning, the save and open
@@ -41,7 +54,6 @@ void RegisterServices()
     RegisterELPDocumentProcessTypes();
     // the carrier's dictionaries, their update, finders and note correctors
     RegisterHbELPPKPCargoTypes();
-    RegisterHbRailDbDelegatesTypes();
     // the document editors' commands, dialogs, registries and print data
     RegisterDocumentEditServices(GlobalContainer());
     // the weighbridge readers, in the systems registry the shell made
@@ -61,6 +73,9 @@ void FinalizeServices()
     HbAFObjRepoEditorFactoriesFinalize();
     FinalizeHbActnList();
 }
+
+#ifndef PRESSDECK_ROOT_ONLY
+namespace {
 
 // The main window keeps its placement and recent files in the main data
 // module's "QDParams.ini" (the user folder of the profile); without a
@@ -90,3 +105,4 @@ int main(int argc, char** argv)
     GlobalContainer().Clear();
     return code;
 }
+#endif

@@ -3,10 +3,15 @@
 // registered here, in a fixed order, before the program body runs, and the
 // program parameters of the run live here.
 
+#include "programs/rv/RvRoot.h"
+#include "programs/CommonRegistrations.h"
+
+#include "editor/model/RvModelTypes.h"
+#include "textui/TvTypes.h"
+
 #include "editor/app/notepads/uRvAppImportSlownik.h"
 #include "framework/HbRailDataLanguages.h"
 #include "framework/HbRailDataNHM.h"
-#include "framework/data/HbRailDbDelegates.h"
 #include "framework/HbRailDataWOT.h"
 #include "editor/printing/forms/uLeglN.h"
 #include "editor/printing/forms/uListN5.h"
@@ -55,6 +60,9 @@
 #include "editor/notepads/uRvDocSzablony.h"
 #include "editor/notepads/udmDane.h"
 #include "editor/notepads/ufDbConvertWizardTv.h"
+#include "editor/notepads/ui/ufDbConvertWizard.h"
+#include "editor/printing/fonteditor/uPrintFontEditor.h"
+#include "editor/processes/propertyeditors/cxRvDocDesignEditors.h"
 #include "editor/notepads/uRvDocSMGS2015TemplatesConverter.h"
 #include "editor/notepads/uRvAppSzablonyKonwersjaKreator.h"
 #include "editor/notepads/uRvAppSzablonyKonwersjaProcesy.h"
@@ -75,6 +83,11 @@
 #include "printprog/reports/HbFrxExportPDF.h"
 #include "platform/report/frxExportFactory.h"
 #include "documents/edit/HbRvClipboard.h"
+#include "documents/workbook/uGlobalXmlDocCorrector.h"
+#include "documents/workbook/uRvDocSMGS2015XmlCorrector.h"
+#include "documents/workbook/uXmlDocCorrectorCIM2006.h"
+#include "documents/workbook/uXmlDocCorrectorCTL.h"
+#include "editor/app/uRvAppObjectRepository.h"
 #include "printprog/shell/services/uCommonMacros.h"
 #include "textui/RvResources.h"
 #include "textui/TvClipboard.h"
@@ -97,16 +110,30 @@ public:
     uint16_t VersionVal() override { return ::VersionVal(); }
 };
 
+}  // namespace
+
 void RejestrujUslugi(const QStringList& args)
 {
+    // The lower libraries' classes and services first: the editor's own
+    // registrations below replace any of theirs.
+    RegisterCommonLibraries();
+    RegisterTextuiTypes();
+    RegisterEditorModelTypes();
     // The options repository: its default folder beside the program.
     HbAppOptionsInitialize();
+    // read through the editor's facade, which shows the status text
+    RegisterRvAppObjectRepository();
     // The documents, their lists and structures, the form windows' options.
     RegisterRvDokDaneTypes();
     RegisterRvDocumentsListTypes();
     RegisterRvDocumentStructFactoryTypes();
     RegisterRvDokSkoroszytTypes();
     RegisterRvDocumentShtDataTypes();
+    // Sheets of older workbooks are corrected before they are read.
+    RegisterGlobalXmlSheetCorrector();
+    RegisterXmlCim2006Corrector();
+    RegisterXmlCTLCorrector();
+    RegisterSMGS2015XMLCorrector();
     RegisterRvDocEditAttributesTypes();
     RegisterViewsMediatorTypes();
     // The document processes: the kinds' automatic edit and control trees
@@ -167,7 +194,6 @@ void RejestrujUslugi(const QStringList& args)
     RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareWot, QStringLiteral("WOT"), QString(), QString());
     RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareNhm, QStringLiteral("NHM"), QString(), QString());
     RegisterHbRailDataLanguagesTypes();
-    RegisterHbRailDbDelegatesTypes();
     RegisterRvAppImportSlownikTypes();
     RegisterDaneIntf();
     RegisterDataRefreshProcessTypes();
@@ -188,6 +214,39 @@ void RejestrujUslugi(const QStringList& args)
     }
     GlobalContainer().RegisterInstance<IRvAppVersion>(IPtr<IRvAppVersion>(new TRvVersion));
 }
+
+void RejestrujOkna()
+{
+    RegisterRvPodgladRaportuOkno();
+    FMInitialize();
+    InitHbActnList();
+    HbAFObjRepoEditorFactoriesInitialize();
+    HbAFObjRepoEditorFormInitialize();
+    HbAFdxStandardEditorsInitialize();
+    RegisterRvAppReportEditor();
+    // the repository editor's property editors of the editor's objects and
+    // of the printers' downloadable characters
+    RegisterRvDocDesignEditors();
+    RegisterPrintFontEditors();
+    // the notepad database's conversion wizard is a desktop window
+    RegisterRvDbConvertWidgetTypes();
+}
+
+void RejestrujPoZasobach(TParametryProgramu& parametry)
+{
+    RegisterRvRangeValidKind(&parametry);
+    // the services over the parameters: the SMGS options, the DBF
+    // document reader and its recognition
+    TRvDocSMGS2015FactoriesPreparator::PrepareTypes(&parametry);
+    RegisterRvDocDaneSMGSTypes();
+    RegisterRvDocSMGSProcesyTypes();
+    RegisterRvDocumentDbfDataTypes(&parametry);
+    RegisterRvAppParametryJezyki();
+    SetRvPrintParametryProgramu(&parametry);
+}
+
+#ifndef RV_ROOT_ONLY
+namespace {
 
 // What the application reads of the program parameters.
 TAplikParametry ParametryAplikacji(TParametryProgramu& p)
@@ -231,15 +290,8 @@ int main(int argc, char** argv)
     // With a display the reports' preview and the object-repository editor
     // (command 3447, with its editor of report templates) are windows.
     const bool okna = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (okna) {
-        RegisterRvPodgladRaportuOkno();
-        FMInitialize();
-        InitHbActnList();
-        HbAFObjRepoEditorFactoriesInitialize();
-        HbAFObjRepoEditorFormInitialize();
-        HbAFdxStandardEditorsInitialize();
-        RegisterRvAppReportEditor();
-    }
+    if (okna)
+        RejestrujOkna();
     TParametryProgramu parametry;
     IPtr<IRvAppParametryPliki> pliki;
     bool ustawieniaWczytane = false;
@@ -252,15 +304,7 @@ int main(int argc, char** argv)
         // ends the start.
         pliki = ServiceLocator::GetService<IRvAppParametryPliki>();
         parametry.Load(true);
-        RegisterRvRangeValidKind(&parametry);
-        // the services over the parameters: the SMGS options, the DBF
-        // document reader and its recognition
-        TRvDocSMGS2015FactoriesPreparator::PrepareTypes(&parametry);
-        RegisterRvDocDaneSMGSTypes();
-        RegisterRvDocSMGSProcesyTypes();
-        RegisterRvDocumentDbfDataTypes(&parametry);
-        RegisterRvAppParametryJezyki();
-        SetRvPrintParametryProgramu(&parametry);
+        RejestrujPoZasobach(parametry);
         // the user's branch lives in the profile's own store: known before
         // anything reads it, not only once a wizard has stored options there
         if (IPtr<IHbObjectRepository> repo = ServiceLocator::TryGetService<IHbObjectRepository>())
@@ -295,3 +339,4 @@ int main(int argc, char** argv)
     GlobalContainer().Clear();
     return wynik;
 }
+#endif

@@ -267,4 +267,248 @@ const char* s = "class TInString {};";
               "TGlobal TTemplate TKind TPlain TInC EGlobalError");
 }
 
+// --- every registration function on some program's start-up path ---
+//
+// The function definitions of the sources (free functions and members
+// defined outside their class, as "X::Y"), each with the names its body
+// refers to; from the programs' own files every definition such a name
+// reaches is followed. A library's registration function (a `void
+// Register…()` or `void Register…(TContainer&…)` declared in one of its
+// headers) that none reaches is one no program calls: what it registers is
+// missing from every program.
+
+using TReferences = QHash<QString, QSet<QString>>;
+
+// The names a stretch of tokens refers to: identifiers, and "X::Y" for a
+// qualified one.
+void AddReferences(const QStringList& t, qsizetype from, qsizetype to, QSet<QString>& out)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        if (!IsIdentifier(t[i]))
+            continue;
+        out.insert(t[i]);
+        if (i >= 3 && t[i - 1] == QLatin1String(":") && t[i - 2] == QLatin1String(":") && IsIdentifier(t[i - 3]))
+            out.insert(t[i - 3] + QLatin1String("::") + t[i]);
+    }
+}
+
+// The functions a file defines at namespace scope, with what their bodies
+// refer to.
+void AddDefinitions(const QStringList& t, TReferences& defs)
+{
+    std::vector<bool> scopes;  // per open brace: a namespace (true) or not
+    auto atNamespace = [&] { return std::all_of(scopes.begin(), scopes.end(), [](bool ns) { return ns; }); };
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QString& tok = t[i];
+        if (tok == QLatin1String("{")) {
+            const bool ns = (i >= 1 && t[i - 1] == QLatin1String("namespace"))
+                            || (i >= 2 && t[i - 2] == QLatin1String("namespace"))
+                            || (i >= 2 && t[i - 2] == QLatin1String("extern"));
+            scopes.push_back(ns);
+            continue;
+        }
+        if (tok == QLatin1String("}")) {
+            if (!scopes.empty())
+                scopes.pop_back();
+            continue;
+        }
+        if (!atNamespace() || !IsIdentifier(tok) || i + 1 >= t.size() || t[i + 1] != QLatin1String("("))
+            continue;
+        QString name = tok;
+        if (i >= 3 && t[i - 1] == QLatin1String(":") && t[i - 2] == QLatin1String(":") && IsIdentifier(t[i - 3]))
+            name = t[i - 3] + QLatin1String("::") + tok;
+        // the parameter list, then qualifiers or a constructor's initialisers
+        qsizetype k = i + 1;
+        for (int depth = 0; k < t.size(); ++k) {
+            if (t[k] == QLatin1String("("))
+                ++depth;
+            else if (t[k] == QLatin1String(")") && --depth == 0)
+                break;
+        }
+        ++k;
+        while (k < t.size() && (t[k] == QLatin1String("const") || t[k] == QLatin1String("override")
+                                || t[k] == QLatin1String("noexcept") || t[k] == QLatin1String("final")))
+            ++k;
+        if (k < t.size() && t[k] == QLatin1String(":") && !(k + 1 < t.size() && t[k + 1] == QLatin1String(":")))
+            while (k < t.size() && t[k] != QLatin1String("{") && t[k] != QLatin1String(";"))
+                ++k;
+        if (k >= t.size() || t[k] != QLatin1String("{"))
+            continue;
+        const qsizetype body = k;
+        for (int depth = 0; k < t.size(); ++k) {
+            if (t[k] == QLatin1String("{"))
+                ++depth;
+            else if (t[k] == QLatin1String("}") && --depth == 0)
+                break;
+        }
+        AddReferences(t, body, k, defs[name]);
+        i = k;
+    }
+}
+
+// Every definition reached from the root names.
+QSet<QString> Reached(const TReferences& defs, const QSet<QString>& roots)
+{
+    QSet<QString> seen;
+    QStringList todo(roots.begin(), roots.end());
+    while (!todo.isEmpty()) {
+        const QString name = todo.takeLast();
+        auto it = defs.constFind(name);
+        if (it == defs.constEnd() || seen.contains(name))
+            continue;
+        seen.insert(name);
+        for (const QString& n : it.value())
+            if (!seen.contains(n))
+                todo << n;
+    }
+    return seen;
+}
+
+QString ReadText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The registration functions no program calls yet, each with the reason.
+// Any other one not reached fails the test, and so does an entry here that
+// a program now reaches.
+const QMap<QString, QString>& NotYetCalled()
+{
+    static const QMap<QString, QString> list = {
+        {QStringLiteral("RegisterHbDbGridEhProcessesTypes"),
+         QStringLiteral("the editor model's grid processes (editor/model/widgets): no program links the folder yet")},
+    };
+    return list;
+}
+
+// The libraries' definitions and registration functions, and the programs'
+// own files (by path relative to the source root) as text.
+struct TStartUp {
+    TReferences Definitions;
+    QMap<QString, QString> Registrations;  // name -> header
+    QMap<QString, QString> Roots;          // file -> text
+
+    static const TStartUp& Sources()
+    {
+        static const TStartUp s = [] {
+            TStartUp r;
+            const QString root = QStringLiteral(CARV_SOURCE_DIR);
+            // a registration takes nothing or the container; helpers that
+            // register what they are given, and templates, are not
+            static const QRegularExpression declaration(
+                QStringLiteral(R"((^template[^\n]*\n)?^void\s+(Register\w*)\s*\(\s*(?:\)|TContainer\s*&))"),
+                QRegularExpression::MultilineOption);
+            for (const QString& folder :
+                 QString::fromUtf8(CARV_LIBRARY_DIRS).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                QDir dir(root + QLatin1Char('/') + folder);
+                for (const QString& file :
+                     dir.entryList({QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files)) {
+                    const QString text = ReadText(dir.filePath(file));
+                    AddDefinitions(Tokens(text), r.Definitions);
+                    if (file.endsWith(QLatin1String(".h")))
+                        for (auto m = declaration.globalMatch(text); m.hasNext();)
+                            if (const QRegularExpressionMatch d = m.next(); d.captured(1).isEmpty())
+                                r.Registrations.insert(d.captured(2), folder + QLatin1Char('/') + file);
+                }
+            }
+            for (const char* program : {"programs/rv", "programs/pressdeck", "programs/rvstart"}) {
+                QDir dir(root + QLatin1Char('/') + QLatin1String(program));
+                for (const QString& file : dir.entryList({QStringLiteral("*.cpp")}, QDir::Files))
+                    r.Roots.insert(QLatin1String(program) + QLatin1Char('/') + file, ReadText(dir.filePath(file)));
+            }
+            // what the programs' own headers define, the roots' shared part
+            for (const char* folder : {"programs", "programs/rv", "programs/pressdeck", "programs/rvstart"}) {
+                QDir dir(root + QLatin1Char('/') + QLatin1String(folder));
+                for (const QString& file : dir.entryList({QStringLiteral("*.h")}, QDir::Files))
+                    AddDefinitions(Tokens(ReadText(dir.filePath(file))), r.Definitions);
+            }
+            return r;
+        }();
+        return s;
+    }
+
+    // What the roots, as given, reach.
+    QSet<QString> Reach(const QMap<QString, QString>& roots) const
+    {
+        QSet<QString> names;
+        for (const QString& text : roots) {
+            const QStringList t = Tokens(text);
+            AddReferences(t, 0, t.size(), names);
+        }
+        return Reached(Definitions, names);
+    }
+};
+
+TEST(WholeProgram, EveryRegistrationFunctionIsCalledOnSomeProgramsStartUp)
+{
+    const TStartUp& s = TStartUp::Sources();
+    ASSERT_GT(s.Registrations.size(), 100);
+    ASSERT_EQ(s.Roots.size(), 3);
+    const QSet<QString> reached = s.Reach(s.Roots);
+    // a function of a namespace may be defined by its qualified name
+    QSet<QString> names;
+    for (const QString& r : reached)
+        names.insert(r.mid(r.lastIndexOf(QLatin1Char(':')) + 1));
+    QStringList missing, nowCalled;
+    for (auto it = s.Registrations.cbegin(); it != s.Registrations.cend(); ++it) {
+        const bool listed = NotYetCalled().contains(it.key());
+        if (!names.contains(it.key()) && !listed)
+            missing << it.key() + QLatin1String(" (") + it.value() + QLatin1Char(')');
+        else if (names.contains(it.key()) && listed)
+            nowCalled << it.key();
+    }
+    EXPECT_TRUE(missing.isEmpty()) << "called on no program's start-up:\n"
+                                   << missing.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(nowCalled.isEmpty()) << "called now, take them off the list: "
+                                     << nowCalled.join(QStringLiteral(", ")).toStdString();
+}
+
+// A registration call deleted from a root is seen: the function is no
+// longer reached.
+TEST(WholeProgram, ARegistrationCallDeletedFromARootIsSeen)
+{
+    const TStartUp& s = TStartUp::Sources();
+    QMap<QString, QString> roots = s.Roots;
+    const QString rv = QStringLiteral("programs/rv/rv.cpp");
+    ASSERT_TRUE(roots.contains(rv));
+    for (const char* call : {"RegisterRvAppTablicaZnakow();", "RegisterXmlCim2006Corrector();"}) {
+        SCOPED_TRACE(call);
+        const QString name = QString::fromLatin1(call).chopped(3);
+        ASSERT_TRUE(s.Reach(roots).contains(name));
+        QMap<QString, QString> without = roots;
+        QString& text = without[rv];
+        ASSERT_TRUE(text.contains(QLatin1String(call)));
+        text.remove(QLatin1String(call));
+        // pressdeck registers the correctors too
+        without[QStringLiteral("programs/pressdeck/pressdeck.cpp")].remove(QLatin1String(call));
+        EXPECT_FALSE(s.Reach(without).contains(name));
+    }
+}
+
+TEST(WholeProgram, TheStartUpReaderFollowsCallsFromTheRoots)
+{
+    TReferences defs;
+    AddDefinitions(Tokens(QStringLiteral(R"(
+namespace { void Helper() { RegisterB(); } }
+void RegisterA() { Helper(); }
+void RegisterB() {}
+void RegisterC() {}
+struct TX { void Member() { RegisterC(); } };
+void TX::Prepare() { RegisterD(); }
+void RegisterD() {}
+const int table[] = {1, 2};
+)")),
+                   defs);
+    QSet<QString> roots;
+    const QStringList root = Tokens(QStringLiteral("int main() { RegisterA(); TX::Prepare(); }"));
+    AddReferences(root, 0, root.size(), roots);
+    const QSet<QString> reached = Reached(defs, roots);
+    EXPECT_TRUE(reached.contains(QStringLiteral("RegisterA")));
+    EXPECT_TRUE(reached.contains(QStringLiteral("RegisterB")));
+    EXPECT_TRUE(reached.contains(QStringLiteral("RegisterD")));
+    // a call inside a class body is not a definition the reader follows
+    EXPECT_FALSE(reached.contains(QStringLiteral("RegisterC")));
+}
+
 }  // namespace

@@ -156,7 +156,8 @@ void TListDbfN::LoadFile(const QString& fileName)
     const QByteArray bytes = LoadFileBytes(fileName);
     LoadDocuments(
         [&](TAbstractDocumentsList* list, IProgress* progress) {
-            TRvDocumentShtDataLoader loader;
+            // sheets of older versions are corrected before they are read
+            TRvDocumentShtDataLoader loader(ServiceLocator::TryGetService<IGlobalXMLSheetCorrector>());
             loader.SetDocumentData(list);
             loader.SetProgress(progress);
             loader.LoadFromBytes(bytes);

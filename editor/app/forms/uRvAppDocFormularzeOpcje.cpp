@@ -1,5 +1,7 @@
 #include "editor/app/forms/uRvAppDocFormularzeOpcje.h"
 
+#include "editor/model/HbAppOptionsRegistry.h"
+#include "editor/processes/uRvAppBase.h"
 #include "framework/HbAppFrameworkIntf.h"
 #include "platform/di/Container.h"
 #include "platform/rtti/Rtti.h"
@@ -127,9 +129,12 @@ void RegisterRvFormOptionsTypes()
                                              &TRvFormOptions::SetMarginsFrozen);
     });
     RegisterClass(TRvFormOptions::StaticClass());
+    RegisterKind(RvKindWidoki, RvKindWidoki);
+    RegisterKindClass(RvKindWidoki, TRvFormOptions::StaticClass(), QStringLiteral("Parametry formularza"));
 }
 
 void UnregisterRvFormOptionsTypes()
 {
+    UnregisterKindClass(RvKindWidoki, TRvFormOptions::StaticClass(), false);
     TClassRegistry::Instance().Unregister(TRvFormOptions::StaticClass());
 }

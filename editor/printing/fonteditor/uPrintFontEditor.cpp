@@ -1,10 +1,13 @@
 #include "editor/printing/fonteditor/uPrintFontEditor.h"
+#include "framework/ui/objrepo/HbDxCustomClassProperty.h"
+#include "framework/ui/objrepo/HbPropertyInspector.h"
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <mutex>
 
 // A square button that shows a set dot (a black disc) or nothing.
 class TDotButton : public QAbstractButton {
@@ -170,4 +173,57 @@ bool LoadCharInfoFontFile(TCharInfo& AFont, QWidget* AParent)
     TFileStream in(d.selectedFiles().first(), fmOpenRead);
     LoadCharInfoFromStream(AFont, in);
     return true;
+}
+
+// ---------------------------------------------------------------- property editors
+
+namespace {
+
+// The matrix of a character: its own properties below, the dot editor on
+// the button.
+class TcxCharDefinitionEditor : public TcxClassProperty {
+public:
+    using TcxClassProperty::TcxClassProperty;
+    TcxPropertyAttributes GetAttributes() const override
+    {
+        TcxPropertyAttributes a = TcxClassProperty::GetAttributes();
+        a.Include(ipaDialog);
+        return a;
+    }
+    void Edit() override
+    {
+        auto* item = dynamic_cast<TCharInfoItem*>(Instance());
+        if (item && EditCharDefinition(*item, Inspector()))
+            Modified();
+    }
+};
+
+class TcxCharDefinitionLoader : public TcxPropertyEditor {
+public:
+    using TcxPropertyEditor::TcxPropertyEditor;
+    TcxPropertyAttributes GetAttributes() const override { return {ipaDialog, ipaReadOnly}; }
+    QString GetValue() const override { return QStringLiteral("Press button to load font."); }
+    void SetValue(const QString&) override {}
+    void Edit() override
+    {
+        auto* font = dynamic_cast<TCharInfo*>(Instance());
+        if (font && LoadCharInfoFontFile(*font, Inspector()))
+            Modified();
+    }
+};
+
+}  // namespace
+
+void RegisterPrintFontEditors()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const PropertyInfo* definition = TCharInfoItem::StaticClass()->FindProperty(QStringLiteral("CharDefinition"));
+        const PropertyInfo* loader = TCharInfo::StaticClass()->FindProperty(QStringLiteral("Loader"));
+        if (definition)
+            cxRegisterPropertyEditor(definition->Type, nullptr, QString(), cxEditorFactory<TcxCharDefinitionEditor>());
+        if (loader)
+            cxRegisterPropertyEditor(loader->Type, TCharInfo::StaticClass(), QStringLiteral("Loader"),
+                                     cxEditorFactory<TcxCharDefinitionLoader>());
+    });
 }

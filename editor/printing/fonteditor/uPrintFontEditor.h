@@ -71,3 +71,10 @@ bool EditCharDefinition(TCharInfoItem& AItem, QWidget* AParent = nullptr);
 // The loader of the Loader property: asks for a ".ftb" file ("Wybór pliku
 // fontów") and loads it into the font; false when cancelled.
 bool LoadCharInfoFontFile(TCharInfo& AFont, QWidget* AParent = nullptr);
+
+// The property editors of the object-repository editor's grid: a dialog
+// button on every TCharDefinition property (the dot editor of its
+// character) and on the Loader property of TCharInfo, which reads "Press
+// button to load font." and loads a font file. Once per process, with a
+// display.
+void RegisterPrintFontEditors();

@@ -283,6 +283,17 @@ int32_t TPrnLN::Walek()
 
 // ---------------------------------------------------------------- the print
 
+void TPrnLN::DrukujWPartii(bool kontrolaPol, bool kolejny)
+{
+    SetKontrolaPol(kontrolaPol);
+    SetWydrukKolejny(kolejny);
+    struct TPo {
+        TPrnLN* Okno;
+        ~TPo() { Okno->SetWydrukKolejny(false)->SetKontrolaPol(true); }
+    } po{this};
+    Drukuj(TRodzajDruku(0));
+}
+
 void TPrnLN::Drukuj(TRodzajDruku sposob)
 {
     ZapiszWydrukowany();

@@ -89,7 +89,7 @@ void ComputePrintColl(const TPrintCollZrodlo& AZrodlo, int32_t AStart, int32_t A
 // Positions of a character run (1-based) after which a separator goes.
 using TZbiorPozycji = std::set<int>;
 
-class TPrnLN : public TListNotN {
+class TPrnLN : public TListNotN, public IRvAppOknoWydrukuPartii {
 public:
     // The print structures are held for the window's life.
     TPrnLN(bool reList, std::unique_ptr<TRvDokSkoroszyt> workbook, IPtr<IRvDocumentPrintStructures> printStructures);
@@ -128,6 +128,8 @@ public:
 
     TPrnLN* SetWydrukKolejny(bool value) { FWydrukKolejny = value; return this; }
     TPrnLN* SetKontrolaPol(bool value) { FKontrolaPol = value; return this; }
+    // One print of "print all" (the print operation with argument 0).
+    void DrukujWPartii(bool kontrolaPol, bool kolejny) override;
     bool WydrukKolejny() const { return FWydrukKolejny; }
     bool KontrolaPol() const { return FKontrolaPol; }
 

@@ -5,6 +5,7 @@
 #include "AplikFixture.h"
 
 #include "editor/app/uRvAppCommandLineParams.h"
+#include "editor/app/uRvAppPomoc.h"
 #include "editor/app/uRvExceptionControler.h"
 #include "editor/model/uRvParametry.h"
 #include "platform/db/DB.h"
@@ -410,3 +411,88 @@ TEST_F(AplikTest, TheRecentFilesSubMenuIsRebuiltWhenTheMenuBarTakesTheFocus)
 }
 
 }  // namespace
+
+// Command 190: the printable forms print in desktop order, the fields
+// checked before the first only and every later one a continued batch;
+// other windows are left alone.
+class TFormularzDrukowany : public TWindow, public IRvAppOknoWydrukuPartii {
+public:
+    TFormularzDrukowany(const QString& title, QStringList& log)
+        : TWindow(TRect{{0, 0}, {20, 5}}, title, wnNoNumber), FLog(log)
+    {
+    }
+    bool IsKindOf(int kind) const override { return kind == 1001 || TWindow::IsKindOf(kind); }
+    void DrukujWPartii(bool kontrolaPol, bool kolejny) override
+    {
+        FLog << QStringLiteral("%1 kontrola=%2 kolejny=%3").arg(Title).arg(kontrolaPol).arg(kolejny);
+    }
+
+private:
+    QStringList& FLog;
+};
+
+TEST_F(AplikTest, PrintAllPrintsEveryFormInDesktopOrderCheckingTheFirstOnly)
+{
+    Start();
+    QStringList log;
+    App->InsertWindow(new TFormularzDrukowany(QStringLiteral("C"), log));
+    App->InsertWindow(new TWindow(TRect{{0, 0}, {20, 5}}, QStringLiteral("kalkulator"), wnNoNumber));
+    App->InsertWindow(new TFormularzDrukowany(QStringLiteral("B"), log));
+    App->InsertWindow(new TFormularzDrukowany(QStringLiteral("A"), log));
+    TEvent e{};
+    e.What = evCommand;
+    e.Command = rvcm::DrukujWszystkie;
+    App->HandleEvent(e);
+    EXPECT_EQ(e.What, evNothing);
+    // the last inserted is the first on the desktop
+    EXPECT_EQ(log, QStringList({QStringLiteral("A kontrola=1 kolejny=0"), QStringLiteral("B kontrola=0 kolejny=1"),
+                                QStringLiteral("C kontrola=0 kolejny=1")}));
+}
+
+// The help file's pages by help context: a context without its own page
+// shows the contents page; comments and the text before the first page are
+// not shown.
+TEST(AplikPomoc, APageIsFoundByItsContextElseTheContentsPage)
+{
+    const QString plik = QStringLiteral("# komentarz\nprzed stronami\n[556]\nSpis treści\n linia 1\n# ukryta\n\n"
+                                        "[557]\r\nEdycja\r\n Tab: następne pole\r\n");
+    struct Case {
+        uint32_t Kontekst;
+        const char* Tytul;
+        QStringList Linie;
+    } cases[] = {
+        {556, "Spis treści", {QStringLiteral(" linia 1")}},
+        {557, "Edycja", {QStringLiteral(" Tab: następne pole")}},
+        {633, "Spis treści", {QStringLiteral(" linia 1")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kontekst);
+        TRvPomocStrona s;
+        ASSERT_TRUE(RvPomocStrona(plik, c.Kontekst, s));
+        EXPECT_EQ(s.Tytul, QString::fromUtf8(c.Tytul));
+        EXPECT_EQ(s.Linie, c.Linie);
+    }
+    TRvPomocStrona s;
+    EXPECT_FALSE(RvPomocStrona(QStringLiteral("[557]\nEdycja\n"), 600, s));
+    EXPECT_FALSE(RvPomocStrona(QString(), 556, s));
+}
+
+// Every help context of the Pomoc commands has a page of its own in the
+// shipped help file.
+TEST(AplikPomoc, TheShippedHelpFileHasAPageForEveryHelpCommand)
+{
+    QFile f(QStringLiteral(CARV_SOURCE_DIR "/data/help/rv.hlp"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString tekst = QString::fromUtf8(f.readAll());
+    QSet<QString> tytuly;
+    for (uint32_t kontekst : {556u, 557u, 558u, 1000u, 586u}) {
+        TRvPomocStrona s;
+        ASSERT_TRUE(RvPomocStrona(tekst, kontekst, s)) << kontekst;
+        EXPECT_FALSE(s.Linie.isEmpty()) << kontekst;
+        tytuly.insert(s.Tytul);
+    }
+    EXPECT_EQ(tytuly.size(), 5);
+    TRvPomocStrona spis;
+    ASSERT_TRUE(RvPomocStrona(tekst, 556, spis));
+    EXPECT_EQ(spis.Tytul, QStringLiteral("Spis treści"));
+}

@@ -190,6 +190,24 @@ TEST_F(Program, ACimNoteAndItsWagonListExportIntoOnePdfNoteFirst)
     EXPECT_TRUE(pages[3].contains(QStringLiteral("31-51-6650020-0")));
 }
 
+// A CIM 2006 workbook of an older version keeps the sender's statement in
+// one section: the export prints it in the numbered statement rubrics, cut
+// at 62 characters.
+TEST_F(Program, AnOldCimNoteExportsItsStatementInTheNumberedRubrics)
+{
+    const TRun r = Run({"-e2PDF:" + Path("stary.pdf"), CARV_FIXTURES_DIR "/documents/workbook/cim2006-stary.sht",
+                        "-result:" + Path("r.txt")},
+                       false);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString() << Read(Path("r.txt")).constData();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Path("stary.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Przesyłka ładowana przez nadawcę, plomby nadawcy nr 1234 i 123")))
+        << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("przez urząd celny."))) << pdf.toStdString();
+}
+
 // A SAD declaration with its SAD Bis sheet exported together: the SAD
 // sheet with the first item, then the continuation with the others.
 TEST_F(Program, ASadAndItsSadBisExportIntoOnePdfSadFirst)

@@ -1,0 +1,6 @@
+#pragma once
+// The one registration function of the folder: the notepads' classes (and the
+// services it offers), for the programs' composition roots to call before
+// their own registrations.
+
+void RegisterFrameworkUiNotepadTypes();

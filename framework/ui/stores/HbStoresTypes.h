@@ -1,0 +1,7 @@
+#pragma once
+// The one registration function of the folder: the form stores' and
+// panels' classes (and the
+// services it offers), for the programs' composition roots to call before
+// their own registrations.
+
+void RegisterFrameworkUiStoresTypes();
