@@ -68,10 +68,33 @@ TEST_F(OknoInputTest, FullLineRefusesTypingAndKeepsTheCursorOnTheLastCharacter)
     EXPECT_EQ(l->Data, QStringLiteral("abcdX"));
     EXPECT_EQ(l->CurPos, 4);
     EXPECT_EQ(Beeps(), 2) << "the full-line beep and the end-of-line beep";
+    // the key after the last character is beyond the line: refused
     Send(l, u'Y');
-    EXPECT_EQ(l->Data, QStringLiteral("abcdY"));
+    EXPECT_EQ(l->Data, QStringLiteral("abcdX"));
     EXPECT_EQ(l->CurPos, 4) << "the cursor never rests after the last character";
     EXPECT_EQ(Beeps(), 3);
+    // back onto the last character, typing replaces it again
+    Send(l, kbLeft);
+    Send(l, kbRight);
+    Send(l, u'Z');
+    EXPECT_EQ(l->Data, QStringLiteral("abcdZ"));
+}
+
+TEST_F(OknoInputTest, TypingPastTheLengthKeepsWhatFits)
+{
+    auto* l = Line(5, QString());
+    Type(l, QStringLiteral("Gdańsk"));
+    EXPECT_EQ(l->Data, QStringLiteral("Gdańs"));
+    EXPECT_EQ(l->CurPos, 4);
+}
+
+TEST_F(OknoInputTest, ANumberFieldTakesOnlyTheAllowedCharacters)
+{
+    auto* l = Line(7, QString());
+    l->AllowedChars = QStringLiteral("0123456789 ,.");
+    Type(l, QStringLiteral("25x0/0,5"));
+    EXPECT_EQ(l->Data, QStringLiteral("2500,5"));
+    EXPECT_EQ(Beeps(), 2) << "one beep for each refused character";
 }
 
 TEST_F(OknoInputTest, RightAtTheEndAddsABlankAndShiftRightSelects)
