@@ -42,7 +42,12 @@ public:
     QString Folder() const { return Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test")); }
     QString Dsk() const { return Folder() + QStringLiteral("/rv.dsk"); }
     QString Ini() const { return Folder() + QStringLiteral("/rv.ini"); }
-    QString Env() const { return QStringLiteral("HB_COMMON_APPDATA=%1").arg(Quote(Dir.filePath(QStringLiteral("common")))); }
+    // the documents folder too: a signal's rescue of a new note goes there
+    QString Env() const
+    {
+        return QStringLiteral("HB_COMMON_APPDATA=%1 XDG_DOCUMENTS_DIR=%2")
+            .arg(Quote(Dir.filePath(QStringLiteral("common"))), Quote(Dir.filePath(QStringLiteral("Dokumenty"))));
+    }
 
     QTemporaryDir Dir;
 };
