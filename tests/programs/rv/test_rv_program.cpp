@@ -181,6 +181,48 @@ TEST(RvProgram, ANewTerminalSizeIsAppliedOnceItHasBeenQuietForASecond)
     p.Quit();
 }
 
+// Ctrl+Z in rv started from an interactive shell: rv stops with the
+// shell's screen back ("Stopped"), and "fg" brings rv's whole screen again.
+// Without job control (nothing can continue it) rv goes on at once.
+TEST(RvProgram, CtrlZSuspendsToTheShellAndFgRepaints)
+{
+    if (!HaveTmux() || QStandardPaths::findExecutable("bash").isEmpty())
+        GTEST_SKIP() << "tmux or bash is not installed";
+    TProfil profil;
+    TTmuxSession t(QStringLiteral("carv-rvctrlz"));
+    t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "env", "PS1=$ ", "bash", "--norc", "--noprofile"});
+    t.Keys({"-l", QStringLiteral("%1 %2").arg(profil.Env(), Quote(QStringLiteral(RV_EXE)))});
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString();
+    t.Keys({"C-z"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Stopped"))) << t.Screen().toStdString();
+    EXPECT_EQ(t.Flag("alternate_on"), "0");
+    EXPECT_FALSE(t.Screen().contains(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString();
+    t.Keys({"-l", "fg"});
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitUntil([&](const QString& s) {
+        return t.Flag("alternate_on") == "1" && s.contains(QStringLiteral("Alt+X Koniec"))
+               && s.startsWith(QStringLiteral("  Plik  Okno  Opcje"));
+    })) << t.Screen().toStdString();
+    t.Keys({"M-x"});
+    ASSERT_TRUE(t.WaitFor(kQuitQuestion)) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitUntil([&](const QString&) { return t.Flag("alternate_on") == "0"; })) << t.Screen().toStdString();
+    t.Keys({"-l", "echo EXITED:$?"});
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+
+    // the pane's own shell runs rv without job control: Ctrl+Z changes nothing
+    RvPane p;
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
+    p.T.Keys({"C-z"});
+    QThread::msleep(300);
+    ASSERT_TRUE(p.T.WaitUntil([&](const QString& s) {
+        return p.T.Flag("alternate_on") == "1" && s.contains(QStringLiteral("Alt+X Koniec"));
+    })) << p.T.Screen().toStdString();
+    p.Quit();
+}
+
 // SIGTERM and SIGHUP end the program without questions, the terminal as found.
 class RvSignal : public testing::TestWithParam<int> {};
 
