@@ -287,6 +287,26 @@ TEST_F(RvDzien, ASignalWithoutChangesLeavesNothing)
     EXPECT_FALSE(Err().contains(QStringLiteral(".save"))) << Err().toStdString();
 }
 
+// F2 on a profile that never chose a kind opens the domestic note; the
+// program parameters confirmed as they were shown are no change, so the
+// quit asks nothing about them.
+TEST_F(RvDzien, F2OnAFreshProfileOpensTheDomesticNoteAndUnchangedParametersAskNothing)
+{
+    TTmuxSession t(QStringLiteral("carv-rvdzienf2"));
+    StartRv(t);
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << t.Screen().toStdString();
+    t.Keys({"F2"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("═ List przewozowy 2 ═"))) << t.Screen().toStdString();
+    t.Keys({"M-c"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Parametry programu..."))) << t.Screen().toStdString();
+    t.Keys({"p"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Import (waga dodatkowa):"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Import (waga dodatkowa):")); }))
+        << t.Screen().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Quit(t));
+}
+
 // A mass box of the note takes digits only; a box at its length takes no
 // further character. Both refusals leave the text as it was.
 TEST_F(RvDzien, NumberBoxesRefuseLettersAndFullBoxesRefuseMoreCharacters)
