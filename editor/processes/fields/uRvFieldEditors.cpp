@@ -168,6 +168,14 @@ void TOknoInput::Draw()
         else
             Macros->Evaluate(QString());
     }
+    // a line break read into a one-line field: its first line, and "…" to
+    // say that more follows (editing shows the text as it is)
+    if (!focused)
+        for (qsizetype i = 0; i < slice.size(); ++i)
+            if (slice[i] == u'\r' || slice[i] == u'\n') {
+                slice = slice.left(i) + QChar(0x2026);
+                break;
+            }
     if (width > 2)
         MoveString(b, 1, slice.left(width - 2), a[0]);
     if (CanScroll(1))

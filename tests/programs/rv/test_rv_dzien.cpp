@@ -153,6 +153,9 @@ TEST_F(RvDzien, YesToTheQuitQuestionSavesAndEndsCancelKeepsRunning)
     TTmuxSession t(QStringLiteral("carv-rvdzienquit"));
     StartRv(t);
     ASSERT_TRUE(t.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << t.Screen().toStdString();
+    // the sender's two lines in a one-line box: the first, marked as going on
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("Nadawca:     Zakłady Chemiczne \"Włókniarz\" S.A.…")))
+        << t.Screen().toStdString();
     t.Keys({"Enter"});
     t.Keys({"-l", kDroga});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Droga przewozu:    ") + kDroga)) << t.Screen().toStdString();

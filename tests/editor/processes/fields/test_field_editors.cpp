@@ -223,6 +223,15 @@ TEST_F(OknoInputTest, MacrosShowTheirValuesOnlyWhileNotFocused)
     EXPECT_TRUE(macros->Asked.contains(QStringLiteral("%NIC%")));
 }
 
+TEST_F(OknoInputTest, ALineBreakShowsTheFirstLineAndAMarkUntilEdited)
+{
+    auto* l = Line(60, QStringLiteral("Zakłady S.A.\r\nul. Źródłowa 12"), 40);
+    EXPECT_FALSE(Shown(l).contains(QChar(0x2026))) << "focused: the text as it is";
+    l->SetState(sfFocused, false);
+    EXPECT_EQ(Shown(l).trimmed(), QStringLiteral("Zakłady S.A.…"));
+    EXPECT_EQ(l->Data, QStringLiteral("Zakłady S.A.\r\nul. Źródłowa 12")) << "the value keeps its lines";
+}
+
 TEST_F(OknoInputTest, InsertedMacroGoesInAtTheCursor)
 {
     auto* l = Line(20, QStringLiteral("ab cd"));
