@@ -163,6 +163,14 @@ void TListDbfN::LoadFile(const QString& fileName)
             loader.LoadFromBytes(bytes);
         },
         fileName, true);
+    // a value cut to its field would be lost by the next save unseen
+    QStringList cut = RvShtFieldsTooLong(bytes, *Documents());
+    if (!cut.isEmpty()) {
+        if (cut.size() > 10)
+            cut = cut.mid(0, 10) << QStringLiteral("…");
+        Powiadom(QStringLiteral("Wartości dłuższe niż ich pola zostały obcięte: %1").arg(cut.join(QStringLiteral(", "))),
+                 mfWarning | mfOKButton);
+    }
 }
 
 namespace {

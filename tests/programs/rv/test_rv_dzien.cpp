@@ -310,6 +310,29 @@ TEST_F(RvDzien, F2OnAFreshProfileOpensTheDomesticNoteAndUnchangedParametersAskNo
     ASSERT_NO_FATAL_FAILURE(Quit(t));
 }
 
+// A value longer than its box (200,000 characters in a box of 200) is cut
+// on reading, and the user is told which box of which note, before a save
+// could drop the rest unseen.
+TEST_F(RvDzien, AValueLongerThanItsBoxIsNamedWhenTheWorkbookOpens)
+{
+    QFile f(Dir.filePath(QStringLiteral("dlugi.sht")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\" encoding=\"utf-8\"?><Skoroszyt Ilosc=\"2\" Id=\"LP\"><Dokumenty>"
+            "<Dokument DROGA_PRZEW=\"Kutno\"/><Dokument DROGA_PRZEW=\"Iława\" NADAWCA____=\"");
+    f.write(QString(200000, QChar(0x017B)).toUtf8());
+    f.write("\"/></Dokumenty></Skoroszyt>");
+    f.close();
+    Sht = f.fileName();
+    TTmuxSession t(QStringLiteral("carv-rvdziendlugi"));
+    StartRv(t);
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Wartości dłuższe niż ich pola"))) << t.Screen().toStdString() << Err().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("NADAWCA____ (dokument 2)"))) << t.Screen().toStdString();
+    EXPECT_FALSE(t.Screen().contains(QStringLiteral("DROGA_PRZEW"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << t.Screen().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Quit(t));
+}
+
 // A mass box of the note takes digits only; a box at its length takes no
 // further character. Both refusals leave the text as it was.
 TEST_F(RvDzien, NumberBoxesRefuseLettersAndFullBoxesRefuseMoreCharacters)
