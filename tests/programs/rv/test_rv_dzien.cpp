@@ -75,6 +75,14 @@ protected:
         t.Keys({"Right", "Enter"});
         ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
     }
+    // rv's process id: the pane's shell runs it as its child.
+    static qint64 RvPid(TTmuxSession& t)
+    {
+        const QString pane = t.Run({"display-message", "-p", "-t", "t", "#{pane_pid}"}).trimmed();
+        QProcess ps;
+        ps.start(QStringLiteral("pgrep"), {QStringLiteral("-P"), pane, QStringLiteral("-x"), QStringLiteral("rv")});
+        return ps.waitForFinished(10000) ? ps.readAllStandardOutput().trimmed().toLongLong() : 0;
+    }
     QByteArray Read(const QString& path)
     {
         QFile f(path);
@@ -235,13 +243,7 @@ TEST_P(RvDzienSygnal, KeepsTheTypedNotesAsideAndTheNextStartSaysSo)
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Droga przewozu:    ") + kDroga)) << t.Screen().toStdString();
     ASSERT_NO_FATAL_FAILURE(NowyList(t));
     ASSERT_NO_FATAL_FAILURE(Wpisz(t, QStringLiteral("Iława"), kNadawca));
-    const QString pid = t.Run({"display-message", "-p", "-t", "t", "#{pane_pid}"}).trimmed();
-    ASSERT_FALSE(pid.isEmpty());
-    // the pane's shell runs rv as its child
-    QProcess ps;
-    ps.start(QStringLiteral("pgrep"), {QStringLiteral("-P"), pid, QStringLiteral("-x"), QStringLiteral("rv")});
-    ASSERT_TRUE(ps.waitForFinished(10000));
-    const qint64 rv = ps.readAllStandardOutput().trimmed().toLongLong();
+    const qint64 rv = RvPid(t);
     ASSERT_GT(rv, 0);
     ASSERT_EQ(::kill(pid_t(rv), GetParam()), 0);
     ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:"))) << t.Screen().toStdString();
@@ -277,11 +279,7 @@ TEST_F(RvDzien, ASignalWithoutChangesLeavesNothing)
     TTmuxSession t(QStringLiteral("carv-rvdziensig0"));
     StartRv(t);
     ASSERT_TRUE(t.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << t.Screen().toStdString();
-    const QString pid = t.Run({"display-message", "-p", "-t", "t", "#{pane_pid}"}).trimmed();
-    QProcess ps;
-    ps.start(QStringLiteral("pgrep"), {QStringLiteral("-P"), pid, QStringLiteral("-x"), QStringLiteral("rv")});
-    ASSERT_TRUE(ps.waitForFinished(10000));
-    const qint64 rv = ps.readAllStandardOutput().trimmed().toLongLong();
+    const qint64 rv = RvPid(t);
     ASSERT_GT(rv, 0);
     ASSERT_EQ(::kill(pid_t(rv), SIGTERM), 0);
     ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:"))) << t.Screen().toStdString();
