@@ -744,6 +744,56 @@ TEST(RvHandover, AnENoteChosenInOpenStartsPressdeckWithTheFileAndRvsHostId)
     p.Quit();
 }
 
+// The active note handed to the print program from the Plik menu: its
+// preview and its mail start "pressdeck" beside rv with the note written to
+// a work file.
+TEST(RvHandover, PreviewAndMailOfTheActiveNoteStartPressdeckWithTheNote)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TFakePressdeck fake;
+    TAppDir app(fake.Folder());
+    QTemporaryDir dok;
+    const QString lp = dok.filePath(QStringLiteral("lp.sht"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht"), lp));
+    QFile::setPermissions(lp, QFile::ReadOwner | QFile::WriteOwner);
+    RvPane p(Quote(lp), app.Env());
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << p.T.Screen().toStdString();
+    p.T.Keys({"M-p"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Podgląd wydruku (Pressdeck)"))) << p.T.Screen().toStdString();
+    p.T.Keys({"l"});
+    ASSERT_TRUE(fake.WaitForCall(0)) << p.T.Screen().toStdString();
+    const QStringList view = fake.Args(0);
+    ASSERT_GE(view.size(), 2) << view.join(u' ').toStdString();
+    EXPECT_EQ(view[0], QStringLiteral("-view")) << view.join(u' ').toStdString();
+    EXPECT_FALSE(view[1].isEmpty()) << "the work file the note was written to";
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Masz otwarty program Pressdeck")); }))
+        << p.T.Screen().toStdString();
+
+    p.T.Keys({"M-p"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Wyślij pocztą (Pressdeck)..."))) << p.T.Screen().toStdString();
+    p.T.Keys({"c"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Wysyłka e-mailem"))) << p.T.Screen().toStdString();
+    // both attachments, to nobody yet: the print program asks the rest
+    p.T.Keys({"Space"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("[X] Obraz graficzny"))) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    ASSERT_TRUE(fake.WaitForCall(1)) << p.T.Screen().toStdString();
+    const QStringList mail = fake.Args(1);
+    ASSERT_FALSE(mail.isEmpty());
+    EXPECT_TRUE(mail[0].startsWith(QStringLiteral("-m"))) << mail.join(u' ').toStdString();
+    EXPECT_TRUE(mail.contains(QStringLiteral("as:lp"))) << mail.join(u' ').toStdString();
+    EXPECT_TRUE(mail.contains(QStringLiteral("graph"))) << mail.join(u' ').toStdString();
+    // the note went with it: the work file is a workbook holding the sender
+    const QString plik = mail[0].mid(2);
+    QFile f(plik);
+    if (f.open(QIODevice::ReadOnly))
+        EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("Zakłady Chemiczne"))) << plik.toStdString();
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Wysyłka e-mailem")); }))
+        << p.T.Screen().toStdString();
+    p.Quit();
+}
+
 TEST(RvProgram, HelpAndVersionPrintAndEndBeforeAnythingStarts)
 {
     const TRunResult help = RunDetached({QStringLiteral("--help")});
