@@ -296,6 +296,8 @@ TEST_F(RvDzien, F2OnAFreshProfileOpensTheDomesticNoteAndUnchangedParametersAskNo
     TTmuxSession t(QStringLiteral("carv-rvdzienf2"));
     StartRv(t);
     ASSERT_TRUE(t.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << t.Screen().toStdString();
+    // the status line tells what F10 does here: the keyboard, not the menu
+    EXPECT_TRUE(t.Screen().split(u'\n').value(29).contains(QStringLiteral("F10 Klawiatura"))) << t.Screen().toStdString();
     t.Keys({"F2"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("═ List przewozowy 2 ═"))) << t.Screen().toStdString();
     t.Keys({"M-c"});
