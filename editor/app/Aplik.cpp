@@ -28,7 +28,10 @@
 #include "textui/MsgBox.h"
 #include "textui/TvSys.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFile>
+#include <csignal>
 #include <QFileInfo>
 
 using namespace tv;
@@ -442,6 +445,12 @@ bool TAplik::DrukTrwa()
 void TAplik::GetEvent(TEvent& event)
 {
     TApplication::GetEvent(event);
+    // the quit a signal put reaches whichever loop runs, a dialog's too:
+    // what was typed is kept before anything else happens
+    if (event.What == evCommand && event.Command == cmQuit && AplikKoniecSygnal && !FZapisanoAwaryjnie) {
+        FZapisanoAwaryjnie = true;
+        ZapiszAwaryjnie();
+    }
     if (event.What == evKeyDown) {
         switch (event.KeyCode) {
         case kbF10: SetKeyboard(0); break;
@@ -494,6 +503,11 @@ void TAplik::HandleEvent(TEvent& event)
         } else if (event.KeyCode == 0x006B0000) {  // Alt+F4
             ClearEvent(event);
             Zakoncz();
+        } else if (event.KeyCode == 0x002C001A) {  // Ctrl+Z no window took
+            // a full-screen program of a terminal suspends: the console
+            // gives the shell its terminal back and repaints on fg
+            ClearEvent(event);
+            ::raise(SIGTSTP);
         }
         break;
     case evCommand:
@@ -504,7 +518,9 @@ void TAplik::HandleEvent(TEvent& event)
         case rvcm::NowyDokument:
             if (Parametry) {
                 const uint16_t rodzaj = Parametry->Widok<TBlokNowyDokument>(bdNowyDokument).U16(TBlokNowyDokument::Wybrany);
-                const QString id = ServiceLocator::GetService<IRvAppDokumentyInfo>()->HashToDokumentId(rodzaj);
+                IPtr<IRvAppDokumentyInfo> info = ServiceLocator::GetService<IRvAppDokumentyInfo>();
+                // a profile that never chose a kind starts with the domestic note
+                const QString id = rodzaj == 0 ? info->IdToDokumentId(QStringLiteral("rjLp")) : info->HashToDokumentId(rodzaj);
                 OtworzDokument(id, true, true, true);
             }
             break;
@@ -842,6 +858,37 @@ void TAplik::KomunikatDoOkien(uint32_t command)
     });
     for (TView* v : okna)
         Message(v, evCommand, command, nullptr);
+}
+
+void TAplik::ZapiszAwaryjnie()
+{
+    if (!DeskTop)
+        return;
+    std::vector<IRvAppZapisAwaryjny*> okna;
+    DeskTop->ForEach([&](TView* v) {
+        if (auto* w = dynamic_cast<IRvAppZapisAwaryjny*>(v))
+            okna.push_back(w);
+    });
+    const QString folder = SpecialFolderPath(THbSpecialFolder::Personal);
+    const QString dzien = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    int n = 0;
+    const auto nowa = [&] {
+        QDir().mkpath(folder);
+        QString name;
+        do
+            name = QStringLiteral("%1/rv-%2-%3.save").arg(folder, dzien).arg(++n);
+        while (QFileInfo::exists(name));
+        return name;
+    };
+    for (IRvAppZapisAwaryjny* w : okna) {
+        try {
+            const QString path = w->ZapiszAwaryjnie(nowa);
+            if (!path.isEmpty())
+                FZapisyAwaryjne << QFileInfo(path).absoluteFilePath();
+        } catch (const std::exception&) {
+            // one workbook that cannot be written does not keep the others
+        }
+    }
 }
 
 void TAplik::ZamknijWszystkie()

@@ -107,6 +107,12 @@ public:
     // Sends the command to every window on the desktop.
     void KomunikatDoOkien(uint32_t command);
     void ZamknijWszystkie();
+    // After a signal to end: every changed workbook written aside
+    // (TListDbfN::ZapiszAwaryjnie), a new one into the documents folder as
+    // "rv-<date>-<n>.save"; the paths written, for the program to print
+    // once the terminal is restored.
+    void ZapiszAwaryjnie();
+    const QStringList& ZapisyAwaryjne() const { return FZapisyAwaryjne; }
     // Command 3447: the object-repository editor window at the root, modal;
     // without a display a message says why it cannot open.
     void EdytorRepozytorium();
@@ -199,6 +205,8 @@ private:
     int32_t FLicznikOkien = 1;
     QStringList FOstatniePliki;
     bool FKoniecPotwierdzony = false;
+    QStringList FZapisyAwaryjne;
+    bool FZapisanoAwaryjnie = false;
     // The terminal's size: last seen, when it changed and whether it is applied.
     int FOstatniaSzerokosc = 0;
     int FOstatniaWysokosc = 0;

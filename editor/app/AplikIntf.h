@@ -18,6 +18,8 @@
 #include "textui/KeyMapping.h"
 #include "textui/Views.h"
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -104,6 +106,17 @@ public:
 
 protected:
     ~IRvAppOknoWydrukuPartii() = default;
+};
+
+// A window holding a workbook that a signal to end must not lose: when it
+// has changes it writes them aside, under the name nowaNazwa gives when it
+// has no file, and returns the path ("" when nothing had changed).
+class IRvAppZapisAwaryjny {
+public:
+    virtual QString ZapiszAwaryjnie(const std::function<QString()>& nowaNazwa) = 0;
+
+protected:
+    ~IRvAppZapisAwaryjny() = default;
 };
 
 // The form window's own interface: a window that is also an IInterface

@@ -56,8 +56,10 @@ bool Uruchom(TParametryProgramu& parametry, TBlokDsk blok, TDialog* dialog, cons
     }
     if (result == cmCancel)
         return false;
+    // OK on what was shown changes nothing: quitting asks nothing then
+    if (std::memcmp(sekcja.data(), dane.data(), dane.size()) != 0)
+        parametry.SetZmieniony(true);
     std::memcpy(sekcja.data(), dane.data(), dane.size());
-    parametry.SetZmieniony(true);
     return true;
 }
 
@@ -148,8 +150,9 @@ bool KoloryUruchom(TParametryProgramu& parametry, int screenMode, QByteArray& pa
         dialog->Free();
     if (result == cmCancel)
         return false;
+    if (edited != palette)
+        parametry.SetZmieniony(true);
     palette = edited;
     parametry.SetPalette(screenMode, palette);
-    parametry.SetZmieniony(true);
     return true;
 }

@@ -224,8 +224,9 @@ bool NowyZWyboremRodzaju(TParametryProgramu& parametry, const std::function<void
     parametry.KeyboardSetRestore();
     if (result != cmOK)
         return false;
+    if (std::memcmp(sekcja.data(), &rec, sizeof rec) != 0)
+        parametry.SetZmieniony(true);
     std::memcpy(sekcja.data(), &rec, sizeof rec);
-    parametry.SetZmieniony(true);
     const int i = RvDokumentyInfo() ? RvDokumentyInfo()->Dokumenty().IndexOfHashId(rec.Hash) : -1;
     if (i >= 0 && open)
         open(RvDokumentyInfo()->Dokumenty().Items(i)->DokumentId());

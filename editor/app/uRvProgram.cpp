@@ -141,7 +141,9 @@ int RvProgram(const TRvProgramKroki& kroki)
     } catch (const std::exception& e) {
         blad = QString::fromUtf8(e.what());
     }
+    QStringList awaryjne;
     if (app) {
+        awaryjne = app->ZapisyAwaryjne();
         try {
             app->Free();
         } catch (const std::exception& e) {
@@ -162,6 +164,9 @@ int RvProgram(const TRvProgramKroki& kroki)
     if (ekran)
         CloseConsole();
     SetAplikTeksty(nullptr);
+    // on the restored terminal, where the user sees it after the program
+    for (const QString& plik : awaryjne)
+        std::fprintf(stderr, "rv: niezapisane zmiany zapisano w pliku: %s\n", plik.toUtf8().constData());
     if (!blad.isEmpty()) {
         std::fprintf(stderr, "Błąd: %s\n", blad.toUtf8().constData());
         return 1;

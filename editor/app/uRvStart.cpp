@@ -4,6 +4,7 @@
 #include "editor/model/uRvParametry.h"
 #include "framework/HbExcept.h"
 #include "platform/di/Container.h"
+#include "platform/os/KnownFolders.h"
 #include "platform/rtl/Streams.h"
 #include "textui/MsgBox.h"
 
@@ -142,6 +143,40 @@ void OdczytajPliki(TAplik& aplik, IRvAppCommandLineParams& cmd)
         MessageBox(QStringLiteral("%s"), {b}, mfError | mfOKButton);
 }
 
+QStringList ZapisyAwaryjneIstniejace(const QStringList& pliki, const QString& folder)
+{
+    QStringList wynik;
+    for (const QString& plik : pliki)
+        if (!plik.isEmpty() && QFileInfo::exists(plik + QStringLiteral(".save")))
+            wynik << QFileInfo(plik + QStringLiteral(".save")).absoluteFilePath();
+    if (!folder.isEmpty()) {
+        const QDir dir(folder);
+        for (const QString& n : dir.entryList({QStringLiteral("rv-*.save")}, QDir::Files, QDir::Name))
+            wynik << dir.absoluteFilePath(n);
+    }
+    wynik.removeDuplicates();
+    return wynik;
+}
+
+namespace {
+
+// The user hears of changes a previous run could only write aside.
+void PokazZapisyAwaryjne()
+{
+    QStringList pliki;
+    if (DeskTop)
+        DeskTop->ForEach([&](TView* v) {
+            if (IRvAppOknoDokumentu* okno = OknoDokumentu(v))
+                pliki << okno->GetFileName();
+        });
+    const QStringList zapisy = ZapisyAwaryjneIstniejace(pliki, SpecialFolderPath(THbSpecialFolder::Personal));
+    if (!zapisy.isEmpty())
+        MessageBox(QStringLiteral("Niezapisane zmiany z przerwanej pracy programu są w pliku: %s"),
+                   {zapisy.join(QStringLiteral(", "))}, mfWarning | mfOKButton);
+}
+
+}  // namespace
+
 void ZadaniaStartowe(TAplik& aplik)
 {
     IPtr<IRvAppCommandLineParams> cmd = ServiceLocator::TryGetService<IRvAppCommandLineParams>();
@@ -169,4 +204,5 @@ void ZadaniaStartowe(TAplik& aplik)
         }
         OdczytajPliki(aplik, *cmd);
     }
+    PokazZapisyAwaryjne();
 }

@@ -49,5 +49,10 @@ bool KonwertujDsk(TParametryProgramu& parametry, const QString& staryPlik, const
 // the end), else each file named.
 void OdczytajPliki(TAplik& aplik, IRvAppCommandLineParams& cmd);
 
+// The changes a signal to end wrote aside (TAplik::ZapiszAwaryjnie) that
+// are still there: "<file>.save" beside each of the files, and every
+// "rv-*.save" of the folder (the new notes), sorted.
+QStringList ZapisyAwaryjneIstniejace(const QStringList& pliki, const QString& folder);
+
 // Every start-up task in order.
 void ZadaniaStartowe(TAplik& aplik);

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <bit>
 #include <climits>
+#include <cstring>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -758,6 +759,43 @@ void LoadFromSheet(TRvDokDane& ADocument, const TShtSheetData& ASheet, bool AWit
     QString id;
     if (AWithIdentity && ASheet.TryGetValue(QStringLiteral("Id"), id))
         ADocument.SetID(RvHexToGuid(id));
+}
+
+QStringList RvXmlFieldsTooLong(pugi::xml_node ADokumenty, const TBufElemList* ALayout)
+{
+    QStringList cut;
+    if (!ALayout)
+        return cut;
+    // what each named field's value may take: its length, or its run's
+    QHash<QString, int> room;
+    for (int i = 1; i <= ALayout->Count(); ++i) {
+        const TBuforElemInfo* e = ALayout->GetEl(i);
+        const QString name = RvFieldAttributeName(e->Pole);
+        if (name.isEmpty() || e->Rodzaj == kRodzajMemo || e->IsVirtual())
+            continue;
+        int len = e->Len;
+        if (e->Len < e->Size) {
+            int next = 0;
+            len = 0;
+            for (int k : RunOf(*ALayout, i, next))
+                len += ALayout->GetEl(k)->Len;
+        }
+        room.insert(name.toUpper(), len);
+    }
+    int n = 0;
+    for (pugi::xml_node d = ADokumenty.first_child(); d; d = d.next_sibling()) {
+        if (d.type() != pugi::node_element || QString::fromUtf8(d.name()).compare(u"Dokument", Qt::CaseInsensitive) != 0)
+            continue;
+        ++n;
+        for (pugi::xml_attribute a = d.first_attribute(); a; a = a.next_attribute()) {
+            const auto it = room.constFind(QString::fromUtf8(a.name()).toUpper());
+            // bytes first: most values are far shorter than their field
+            if (it != room.constEnd() && std::strlen(a.value()) > size_t(*it)
+                && QString::fromUtf8(a.value()).size() > *it)
+                cut << QStringLiteral("%1 (dokument %2)").arg(QString::fromUtf8(a.name())).arg(n);
+        }
+    }
+    return cut;
 }
 
 void UpdateXML(pugi::xml_node ASource, pugi::xml_node ADest, pugi::xml_node ASearch)

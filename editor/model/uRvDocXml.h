@@ -33,6 +33,11 @@ void LoadFromXML(TRvDokDane& ADocument, pugi::xml_node AElement, bool AWithIdent
 // The same from a sheet a workbook reader gave, with its fields as
 // attributes (TShtWorkbook::Plain); the values come out as LoadFromXML's.
 void LoadFromSheet(TRvDokDane& ADocument, const TShtSheetData& ASheet, bool AWithIdentity, TRvXmlFieldPlan& APlan);
+// The fields of the documents under ADokumenty (the "Dokument" elements)
+// whose value is longer than the field (with the fields a value runs on
+// into) can hold, as "NAME (dokument n)", n from 1; multi-line fields,
+// which hold their own length, are not counted.
+QStringList RvXmlFieldsTooLong(pugi::xml_node ADokumenty, const TBufElemList* ALayout);
 // Merges the values of ASource into ADest; a nil ASearch means ADest.
 void UpdateXML(pugi::xml_node ASource, pugi::xml_node ADest, pugi::xml_node ASearch = pugi::xml_node());
 

@@ -79,6 +79,19 @@ void TRvDocumentShtDataLoader::LoadFromBytes(const QByteArray& AData)
         throw ERvDocumentError(QStringLiteral("Nie znaleziono dokumentów do odczytu."));
 }
 
+QStringList RvShtFieldsTooLong(const QByteArray& AData, const TAbstractDocumentsList& AList)
+{
+    bool forceUtf8 = false;
+    const QByteArray bytes = ShtXmlToParsableBytes(AData, forceUtf8);
+    pugi::xml_document xml;
+    if (!xml.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default & ~pugi::parse_doctype,
+                         forceUtf8 ? pugi::encoding_utf8 : pugi::encoding_auto))
+        return {};
+    pugi::xml_node root = xml.document_element();
+    pugi::xml_node book = NameIs(root.name(), "Skoroszyt") ? root : root.child("Skoroszyt");
+    return RvXmlFieldsTooLong(book.child("Dokumenty"), AList.StructInfo());
+}
+
 bool TRvDocumentShtDataLoader::LoadPlain(const QByteArray& ABytes, bool AForceUtf8)
 {
     TAbstractDocumentsList* list = DocumentData();

@@ -33,6 +33,10 @@ private:
     IPtr<IGlobalXMLSheetCorrector> FCorrector;
 };
 
+// The values of a workbook's bytes that the list's layout cuts on reading
+// (RvXmlFieldsTooLong); none for bytes that are no workbook.
+QStringList RvShtFieldsTooLong(const QByteArray& AData, const TAbstractDocumentsList& AList);
+
 struct IDocumentsListSave : virtual IDocumentDataOperation {
     HB_INTERFACE_NAMED(IDocumentsListSave)
     virtual void SaveToFile(const QString& AFileName) = 0;

@@ -152,8 +152,10 @@ void SuspendHandler(int sig)
     ::pthread_sigmask(SIG_UNBLOCK, &set, &old);
     if (g_continued == seq)
         ::raise(sig);  // stops here until continued
-    else if (g_suspended.exchange(false))
-        ReenterTerminal();  // continued already: no stop any more
+    // continued already, or never stopped: the system drops a stop signal
+    // for a process group no shell controls (no job control)
+    if (g_suspended.exchange(false))
+        ReenterTerminal();
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     ::sigaction(sig, &mine, nullptr);
     errno = savedErrno;

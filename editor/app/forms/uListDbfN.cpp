@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tv;
@@ -163,6 +164,14 @@ void TListDbfN::LoadFile(const QString& fileName)
             loader.LoadFromBytes(bytes);
         },
         fileName, true);
+    // a value cut to its field would be lost by the next save unseen
+    QStringList cut = RvShtFieldsTooLong(bytes, *Documents());
+    if (!cut.isEmpty()) {
+        if (cut.size() > 10)
+            cut = cut.mid(0, 10) << QStringLiteral("…");
+        Powiadom(QStringLiteral("Wartości dłuższe niż ich pola zostały obcięte: %1").arg(cut.join(QStringLiteral(", "))),
+                 mfWarning | mfOKButton);
+    }
 }
 
 namespace {
@@ -219,6 +228,7 @@ void TListDbfN::LoadDocuments(const TLoader& loader, const QString& fileName, bo
     } else {
         FHasFile = saved;
         SetFileName(fileName);
+        FStanPliku = StanPliku(fileName);
     }
     Nawigator()->SetIndeks(0);
     LoadDocument();
@@ -317,8 +327,35 @@ bool TListDbfN::WriteFile(const QString& fileName, bool noAfterSave, bool quiet)
         }
     }
     FZapisanaNazwa = name;
+    FStanPliku = StanPliku(name);
     SetFileName(name);
     return true;
+}
+
+TListDbfN::TStanPliku TListDbfN::StanPliku(const QString& fileName)
+{
+    TStanPliku stan;
+    stan.Nazwa = QFileInfo(fileName).absoluteFilePath();
+    struct stat st;
+    if (::stat(QFile::encodeName(fileName).constData(), &st) == 0) {
+        stan.Rozmiar = qint64(st.st_size);
+        stan.Czas = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    }
+    return stan;
+}
+
+QString TListDbfN::ZapiszAwaryjnie(const std::function<QString()>& ANowaNazwa)
+{
+    StoreDocument();
+    if (!Documents() || !Documents()->Changed())
+        return QString();
+    const QString name = FFileName.isEmpty() ? ANowaNazwa() : FFileName + QStringLiteral(".save");
+    TDocumentsToXmlWriter writer;
+    writer.SetDocumentData(Documents());
+    // only the owner: the note may hold what nobody else should read yet
+    SaveFileAtomic(name, writer.SaveToBytes(), 0600, true);
+    Documents()->ChangedClear();
+    return name;
 }
 
 bool TListDbfN::Save(const QString& fileName)
@@ -329,6 +366,19 @@ bool TListDbfN::Save(const QString& fileName)
         if (ReList())
             throw Exception(RvTekst(3071));
         return false;
+    }
+    // the window's own file written by someone else since: their work is
+    // not replaced unasked (No is the default)
+    const TStanPliku teraz = StanPliku(ZmienRozszerzenie(given, QStringLiteral(".sht")));
+    if (FStanPliku.Rozmiar >= 0 && teraz.Rozmiar >= 0 && teraz.Nazwa == FStanPliku.Nazwa
+        && (teraz.Rozmiar != FStanPliku.Rozmiar || teraz.Czas != FStanPliku.Czas)) {
+        const QString pytanie =
+            QStringLiteral("Plik został zmieniony na dysku od chwili odczytu: %1. Czy zastąpić go?").arg(teraz.Nazwa);
+        const uint32_t odp = Komunikat ? Komunikat(pytanie, mfConfirmation | mfYesButton | mfNoButton)
+                                       : MessageBoxZAktKlaw(QStringLiteral("%s"), {pytanie},
+                                                            mfConfirmation | mfYesButton | mfNoButton, mfNoButton);
+        if (odp != cmYes)
+            return false;
     }
     if (!WriteFile(given))
         return false;
@@ -348,12 +398,13 @@ int TListDbfN::SaveAs(bool writeOnly)
     IPtr<IHbProcess> dialog = Proces(QStringLiteral("\\Aplikacja\\Procesy\\Dialog - zapisz pliki"));
     if (!dialog)
         return 254;
+    // the dialog's data is an interface container: its members answer
     IPtr<IRvAppPlikiZapisDane> data;
-    if (Supports<IRvAppPlikiZapisDane>(dialog->GetCustomData(), &data))
+    if (CustomDataSupports<IRvAppPlikiZapisDane>(dialog->GetCustomData(), &data))
         data->SetPlik(FFileName);
     dialog->Execute();
     IPtr<IHbProcessResult> result;
-    if (!data || !Supports<IHbProcessResult>(dialog->GetCustomData(), &result) || !result->GetResult())
+    if (!data || !CustomDataSupports<IHbProcessResult>(dialog->GetCustomData(), &result) || !result->GetResult())
         return 254;
     const QString name = data->GetPlik();
     if (name.isEmpty())

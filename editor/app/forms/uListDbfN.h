@@ -21,7 +21,7 @@
 // 3233 with the number.
 QString RvKopiaZapasowaBlad(int error);
 
-class TListDbfN : public TOkno, public virtual IRvAppOknoDokumentu {
+class TListDbfN : public TOkno, public virtual IRvAppOknoDokumentu, public IRvAppZapisAwaryjny {
 public:
     TListDbfN(const tv::TRect& bounds, bool reList, std::unique_ptr<TRvDokSkoroszyt> workbook);
     // Reference counting is off: the desktop owns the window.
@@ -54,6 +54,11 @@ public:
     // after-save process unless noAfterSave. False when the copy could not
     // be made: the user was told and nothing was written.
     bool WriteFile(const QString& fileName, bool noAfterSave = false, bool quiet = false);
+    // After a signal to end: a changed workbook is written beside its file
+    // as "<name>.save", a new one under the name ANowaNazwa gives; nothing
+    // else is touched (no ".bak", no after-save process, the window keeps
+    // its file). The path written, "" when nothing had changed.
+    QString ZapiszAwaryjnie(const std::function<QString()>& ANowaNazwa) override;
     // The loader fills the window's list and reports to the progress (nil
     // where the program shows none); on failure the list is as before.
     using TLoader = std::function<void(TAbstractDocumentsList* list, IProgress* progress)>;
@@ -100,6 +105,16 @@ private:
     // The ".bak" beside the file; false (the user told) when refused.
     bool KopiaZapasowa(const QString& fileName);
     QString FZapisanaNazwa;
+    // The file as last read or written here (size, modification time in
+    // nanoseconds): another writer since then is asked about before a save
+    // replaces its work.
+    struct TStanPliku {
+        QString Nazwa;
+        qint64 Rozmiar = -1;
+        qint64 Czas = 0;
+    };
+    static TStanPliku StanPliku(const QString& fileName);
+    TStanPliku FStanPliku;
     IPtr<IDocumentAutoEditProcess> FEdycjaAuto;
     IPtr<IHbProcess> FKontrolaAuto;
 };

@@ -295,10 +295,14 @@ uint32_t TListN::ZapytajOZapis(bool noCancel)
         flags |= mfCancelButton;
     uint32_t answer = Zapytaj(RvTekst(3042), flags);
     if (answer == cmYes) {
+        // a workbook without a file asks for its name
         bool saved = false;
         try {
-            saved = Save();
-        } catch (const Exception&) {
+            saved = HasFile() ? Save() : SaveAs(false) == 0;
+        } catch (const EAbort&) {
+            saved = false;
+        } catch (const Exception& e) {
+            Zapytaj(e.Message(), mfError | mfOKButton);
             saved = false;
         }
         if (!saved)

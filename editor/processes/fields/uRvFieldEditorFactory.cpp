@@ -136,6 +136,8 @@ TView* CreateFieldEditor(const TBuforElemInfo& field, int32_t fieldIndex, const 
     }
     if (input) {
         input->FieldIndex = fieldIndex;
+        if (field.Typ == 'N')
+            input->AllowedChars = QStringLiteral("0123456789 ,.");
         if (macros && context.GlobalMacros)
             input->SetGlobalMacros(context.GlobalMacros);
         view = input;

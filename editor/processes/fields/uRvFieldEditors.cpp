@@ -168,6 +168,14 @@ void TOknoInput::Draw()
         else
             Macros->Evaluate(QString());
     }
+    // a line break read into a one-line field: its first line, and "…" to
+    // say that more follows (editing shows the text as it is)
+    if (!focused)
+        for (qsizetype i = 0; i < slice.size(); ++i)
+            if (slice[i] == u'\r' || slice[i] == u'\n') {
+                slice = slice.left(i) + QChar(0x2026);
+                break;
+            }
     if (width > 2)
         MoveString(b, 1, slice.left(width - 2), a[0]);
     if (CanScroll(1))
@@ -305,6 +313,7 @@ void TOknoInput::HandleEvent(TEvent& event)
 
     auto body = [&] {
         if (what == evMouseDown) {
+            PastLastChar = false;
             if (Owner && Owner->Current && Owner->Current != this)
                 SetState(sfCursorIns, Owner->Current->GetState(sfCursorIns));
             const TPoint local = MakeLocal(event.Where);
@@ -347,6 +356,7 @@ void TOknoInput::HandleEvent(TEvent& event)
                     return;
                 if (Data.size() >= MaxLen) {
                     CurPos = end;
+                    PastLastChar = false;
                     if (!shift)
                         SelStart = SelEnd = CurPos;
                     DrawView();
@@ -373,6 +383,14 @@ void TOknoInput::HandleEvent(TEvent& event)
                     ClearEvent(event);
                     return;
                 }
+                // typing on past the end of a full line changes nothing, and
+                // a number field takes no letters
+                if ((PastLastChar && Data.size() >= MaxLen && SelStart == SelEnd)
+                    || (!AllowedChars.isEmpty() && !AllowedChars.contains(QChar(event.CharCode)))) {
+                    RvWarningBeep();
+                    ClearEvent(event);
+                    return;
+                }
                 SelStart = SelEnd;
                 if (!(State & sfCursorIns) && Data.size() >= MaxLen) {
                     RvWarningBeep();
@@ -382,7 +400,10 @@ void TOknoInput::HandleEvent(TEvent& event)
         }
         lineRan = true;
         TInputLineExt::HandleEvent(event);
+        if (what == evKeyDown)
+            PastLastChar = false;
         if (what == evKeyDown && MaxLen > 0 && CurPos >= MaxLen) {
+            PastLastChar = true;
             CurPos = MaxLen - 1;
             SelStart = std::min(SelStart, CurPos);
             SelEnd = std::min(SelEnd, std::max(CurPos, SelStart));
@@ -423,6 +444,8 @@ void TOknoInput::SetState(uint32_t aState, bool enable)
 {
     if (aState == sfSelected && enable && Owner && Owner->Current != this)
         PreviousView = Owner->Current;
+    if (aState == sfSelected)
+        PastLastChar = false;
     // A line that loses the selection keeps its cursor: the next line of the
     // group takes its column from it.
     const int32_t cur = CurPos, first = FirstPos;

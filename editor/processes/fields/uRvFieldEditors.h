@@ -218,6 +218,12 @@ public:
     tv::TPoint MinSize{0, 0};
     IPtr<IRvTextToEditor> TextToEditor;
     tv::TView* PreviousView = nullptr;
+    // The characters typing may put in (empty: any): a number field of the
+    // layout (type letter "N") takes digits and the number's separators.
+    QString AllowedChars;
+    // The last character of a full line was just typed: the cursor rests on
+    // it, but further typing is beyond the line's end and refused.
+    bool PastLastChar = false;
 
 protected:
     // The 22 drawing attributes (see Draw).

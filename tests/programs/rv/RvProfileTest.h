@@ -63,6 +63,9 @@ protected:
         if (ASample)
             UseSheet(QStringLiteral(RV_SAMPLES "/lp-przyklad.sht"), QStringLiteral("lp.sht"));
     }
+    // The user's documents folder of the runs (where a signal's rescue of a
+    // new note goes), inside the folder: never the real one.
+    QString Dokumenty() const { return Dir.filePath(QStringLiteral("Dokumenty")); }
     QString Profile() const { return Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test")); }
     QString Db() const { return Profile() + QStringLiteral("/Notatniki.fdb"); }
     // The profile's rv.dsk made of the bytes.
@@ -100,11 +103,12 @@ protected:
     void StartRv(TTmuxSession& t, const QString& ASwitches = QString())
     {
         const QString script =
-            QStringLiteral("cd %1 && HB_COMMON_APPDATA=%2 XDG_STATE_HOME=%9 XDG_CONFIG_HOME=%3%4 %5 %6 %7 2>%8; echo EXITED:$?; sleep 60")
-                .arg(Quote(Dir.path()), Quote(Dir.filePath(QStringLiteral("common"))),
-                     Quote(Dir.filePath(QStringLiteral("config"))), Env, Quote(QStringLiteral(RV_EXE)), ASwitches,
-                     Sht.isEmpty() ? QString() : Quote(Sht), Quote(Dir.filePath(QStringLiteral("err"))),
-                     Quote(Dir.filePath(QStringLiteral("state"))));
+            QStringLiteral("cd %1 && HB_COMMON_APPDATA=%2 XDG_CONFIG_HOME=%3 XDG_DOCUMENTS_DIR=%4").arg(
+                Quote(Dir.path()), Quote(Dir.filePath(QStringLiteral("common"))),
+                Quote(Dir.filePath(QStringLiteral("config"))), Quote(Dokumenty()))
+            + QStringLiteral(" XDG_STATE_HOME=%1%2 %3 %4 %5 2>%6; echo EXITED:$?; sleep 60")
+                  .arg(Quote(Dir.filePath(QStringLiteral("state"))), Env, Quote(QStringLiteral(RV_EXE)), ASwitches,
+                       Sht.isEmpty() ? QString() : Quote(Sht), Quote(Dir.filePath(QStringLiteral("err"))));
         t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", script});
     }
     // What else the quit asks: nothing; the changed parameters, not kept or

@@ -42,7 +42,12 @@ public:
     QString Folder() const { return Dir.filePath(QStringLiteral("common/Velmora/Carvantis/Test")); }
     QString Dsk() const { return Folder() + QStringLiteral("/rv.dsk"); }
     QString Ini() const { return Folder() + QStringLiteral("/rv.ini"); }
-    QString Env() const { return QStringLiteral("HB_COMMON_APPDATA=%1").arg(Quote(Dir.filePath(QStringLiteral("common")))); }
+    // the documents folder too: a signal's rescue of a new note goes there
+    QString Env() const
+    {
+        return QStringLiteral("HB_COMMON_APPDATA=%1 XDG_DOCUMENTS_DIR=%2")
+            .arg(Quote(Dir.filePath(QStringLiteral("common"))), Quote(Dir.filePath(QStringLiteral("Dokumenty"))));
+    }
 
     QTemporaryDir Dir;
 };
@@ -172,6 +177,48 @@ TEST(RvProgram, ANewTerminalSizeIsAppliedOnceItHasBeenQuietForASecond)
         const QStringList rows = s.split(QLatin1Char('\n'));
         return rows.size() >= 24 && rows[23].startsWith(QStringLiteral("Alt+X Koniec"))
                && QRegularExpression(QStringLiteral("\\d\\d:\\d\\d$")).match(rows[0].left(90)).hasMatch();
+    })) << p.T.Screen().toStdString();
+    p.Quit();
+}
+
+// Ctrl+Z in rv started from an interactive shell: rv stops with the
+// shell's screen back ("Stopped"), and "fg" brings rv's whole screen again.
+// Without job control (nothing can continue it) rv goes on at once.
+TEST(RvProgram, CtrlZSuspendsToTheShellAndFgRepaints)
+{
+    if (!HaveTmux() || QStandardPaths::findExecutable("bash").isEmpty())
+        GTEST_SKIP() << "tmux or bash is not installed";
+    TProfil profil;
+    TTmuxSession t(QStringLiteral("carv-rvctrlz"));
+    t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "env", "PS1=$ ", "bash", "--norc", "--noprofile"});
+    t.Keys({"-l", QStringLiteral("%1 %2").arg(profil.Env(), Quote(QStringLiteral(RV_EXE)))});
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString();
+    t.Keys({"C-z"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Stopped"))) << t.Screen().toStdString();
+    EXPECT_EQ(t.Flag("alternate_on"), "0");
+    EXPECT_FALSE(t.Screen().contains(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString();
+    t.Keys({"-l", "fg"});
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitUntil([&](const QString& s) {
+        return t.Flag("alternate_on") == "1" && s.contains(QStringLiteral("Alt+X Koniec"))
+               && s.startsWith(QStringLiteral("  Plik  Okno  Opcje"));
+    })) << t.Screen().toStdString();
+    t.Keys({"M-x"});
+    ASSERT_TRUE(t.WaitFor(kQuitQuestion)) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitUntil([&](const QString&) { return t.Flag("alternate_on") == "0"; })) << t.Screen().toStdString();
+    t.Keys({"-l", "echo EXITED:$?"});
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("EXITED:0"))) << t.Screen().toStdString();
+
+    // the pane's own shell runs rv without job control: Ctrl+Z changes nothing
+    RvPane p;
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
+    p.T.Keys({"C-z"});
+    QThread::msleep(300);
+    ASSERT_TRUE(p.T.WaitUntil([&](const QString& s) {
+        return p.T.Flag("alternate_on") == "1" && s.contains(QStringLiteral("Alt+X Koniec"));
     })) << p.T.Screen().toStdString();
     p.Quit();
 }
@@ -694,6 +741,56 @@ TEST(RvHandover, AnENoteChosenInOpenStartsPressdeckWithTheFileAndRvsHostId)
     ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Otwórz pliki")); }));
     EXPECT_FALSE(p.T.Screen().contains(QStringLiteral("╔═[■]"))) << "no window in the editor\n"
                                                                    << p.T.Screen().toStdString();
+    p.Quit();
+}
+
+// The active note handed to the print program from the Plik menu: its
+// preview and its mail start "pressdeck" beside rv with the note written to
+// a work file.
+TEST(RvHandover, PreviewAndMailOfTheActiveNoteStartPressdeckWithTheNote)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    TFakePressdeck fake;
+    TAppDir app(fake.Folder());
+    QTemporaryDir dok;
+    const QString lp = dok.filePath(QStringLiteral("lp.sht"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht"), lp));
+    QFile::setPermissions(lp, QFile::ReadOwner | QFile::WriteOwner);
+    RvPane p(Quote(lp), app.Env());
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << p.T.Screen().toStdString();
+    p.T.Keys({"M-p"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Podgląd wydruku (Pressdeck)"))) << p.T.Screen().toStdString();
+    p.T.Keys({"l"});
+    ASSERT_TRUE(fake.WaitForCall(0)) << p.T.Screen().toStdString();
+    const QStringList view = fake.Args(0);
+    ASSERT_GE(view.size(), 2) << view.join(u' ').toStdString();
+    EXPECT_EQ(view[0], QStringLiteral("-view")) << view.join(u' ').toStdString();
+    EXPECT_FALSE(view[1].isEmpty()) << "the work file the note was written to";
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Masz otwarty program Pressdeck")); }))
+        << p.T.Screen().toStdString();
+
+    p.T.Keys({"M-p"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Wyślij pocztą (Pressdeck)..."))) << p.T.Screen().toStdString();
+    p.T.Keys({"c"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Wysyłka e-mailem"))) << p.T.Screen().toStdString();
+    // both attachments, to nobody yet: the print program asks the rest
+    p.T.Keys({"Space"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("[X] Obraz graficzny"))) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    ASSERT_TRUE(fake.WaitForCall(1)) << p.T.Screen().toStdString();
+    const QStringList mail = fake.Args(1);
+    ASSERT_FALSE(mail.isEmpty());
+    EXPECT_TRUE(mail[0].startsWith(QStringLiteral("-m"))) << mail.join(u' ').toStdString();
+    EXPECT_TRUE(mail.contains(QStringLiteral("as:lp"))) << mail.join(u' ').toStdString();
+    EXPECT_TRUE(mail.contains(QStringLiteral("graph"))) << mail.join(u' ').toStdString();
+    // the note went with it: the work file is a workbook holding the sender
+    const QString plik = mail[0].mid(2);
+    QFile f(plik);
+    if (f.open(QIODevice::ReadOnly))
+        EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("Zakłady Chemiczne"))) << plik.toStdString();
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Wysyłka e-mailem")); }))
+        << p.T.Screen().toStdString();
     p.Quit();
 }
 

@@ -93,7 +93,7 @@ TEST_F(RvReport, TheExportWritesTheTickedWagonsIntoTheCustomerFile)
     Start(t);
     t.Keys({"M-e"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Eksport danych..."))) << t.Screen().toStdString();
-    t.Keys({"k"});
+    t.Keys({"s"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Generowanie eksportu danych"))) << t.Screen().toStdString();
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Vardenka - plik wagonów"))) << t.Screen().toStdString();
     t.Keys({"M-d"});

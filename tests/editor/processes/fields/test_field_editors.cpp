@@ -68,10 +68,33 @@ TEST_F(OknoInputTest, FullLineRefusesTypingAndKeepsTheCursorOnTheLastCharacter)
     EXPECT_EQ(l->Data, QStringLiteral("abcdX"));
     EXPECT_EQ(l->CurPos, 4);
     EXPECT_EQ(Beeps(), 2) << "the full-line beep and the end-of-line beep";
+    // the key after the last character is beyond the line: refused
     Send(l, u'Y');
-    EXPECT_EQ(l->Data, QStringLiteral("abcdY"));
+    EXPECT_EQ(l->Data, QStringLiteral("abcdX"));
     EXPECT_EQ(l->CurPos, 4) << "the cursor never rests after the last character";
     EXPECT_EQ(Beeps(), 3);
+    // back onto the last character, typing replaces it again
+    Send(l, kbLeft);
+    Send(l, kbRight);
+    Send(l, u'Z');
+    EXPECT_EQ(l->Data, QStringLiteral("abcdZ"));
+}
+
+TEST_F(OknoInputTest, TypingPastTheLengthKeepsWhatFits)
+{
+    auto* l = Line(5, QString());
+    Type(l, QStringLiteral("Gdańsk"));
+    EXPECT_EQ(l->Data, QStringLiteral("Gdańs"));
+    EXPECT_EQ(l->CurPos, 4);
+}
+
+TEST_F(OknoInputTest, ANumberFieldTakesOnlyTheAllowedCharacters)
+{
+    auto* l = Line(7, QString());
+    l->AllowedChars = QStringLiteral("0123456789 ,.");
+    Type(l, QStringLiteral("25x0/0,5"));
+    EXPECT_EQ(l->Data, QStringLiteral("2500,5"));
+    EXPECT_EQ(Beeps(), 2) << "one beep for each refused character";
 }
 
 TEST_F(OknoInputTest, RightAtTheEndAddsABlankAndShiftRightSelects)
@@ -198,6 +221,15 @@ TEST_F(OknoInputTest, MacrosShowTheirValuesOnlyWhileNotFocused)
     EXPECT_EQ(evaluator->Ranges()[0].FFrom, 6);
     EXPECT_EQ(evaluator->Ranges()[0].FTo, 15);
     EXPECT_TRUE(macros->Asked.contains(QStringLiteral("%NIC%")));
+}
+
+TEST_F(OknoInputTest, ALineBreakShowsTheFirstLineAndAMarkUntilEdited)
+{
+    auto* l = Line(60, QStringLiteral("Zakłady S.A.\r\nul. Źródłowa 12"), 40);
+    EXPECT_FALSE(Shown(l).contains(QChar(0x2026))) << "focused: the text as it is";
+    l->SetState(sfFocused, false);
+    EXPECT_EQ(Shown(l).trimmed(), QStringLiteral("Zakłady S.A.…"));
+    EXPECT_EQ(l->Data, QStringLiteral("Zakłady S.A.\r\nul. Źródłowa 12")) << "the value keeps its lines";
 }
 
 TEST_F(OknoInputTest, InsertedMacroGoesInAtTheCursor)
