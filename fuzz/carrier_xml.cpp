@@ -23,11 +23,17 @@ CARV_FUZZ_TARGET()
     again->LoadFromBytes(saved);
     FUZZ_CHECK(again->SaveToBytes() == saved);
 
+    // a part the file leaves out is null, as the programs find it
     auto root = C::GetCountryShipment(doc);
-    (void)root->GetShipmentBaseInfo()->GetKind();
+    if (!root)
+        return;
+    if (auto info = root->GetShipmentBaseInfo())
+        (void)info->GetKind();
     auto wagons = root->GetWagons();
-    for (int i = 0; i < wagons->Count() && i < 1000; ++i) {
+    for (int i = 0; wagons && i < wagons->Count() && i < 1000; ++i) {
         auto w = wagons->Items(i);
+        if (!w)
+            continue;
         (void)w->GetNumber();
         (void)w->GetProtective();
         try {
@@ -36,7 +42,8 @@ CARV_FUZZ_TARGET()
         } catch (const EConvertError&) {
         }
         auto seals = w->GetSeal();
-        for (int s = 0; s < seals->Count() && s < 100; ++s)
-            (void)seals->Items(s)->GetSigns();
+        for (int s = 0; seals && s < seals->Count() && s < 100; ++s)
+            if (auto seal = seals->Items(s))
+                (void)seal->GetSigns();
     }
 }
