@@ -1,5 +1,6 @@
 # The two commands of the README: `make test` and `make run`; `make sanitize`
-# runs the suite again under the sanitizers (CI does both).
+# runs the suite again under the sanitizers, every fuzz corpus replayed
+# (CI does both); `make fuzz SECONDS=N` fuzzes each reader N seconds.
 BUILD_DIR ?= build
 SAN_DIR ?= build-san
 # Parallel jobs: the smaller of the CPUs and the memory in GiB / 1.5 (a
@@ -10,7 +11,7 @@ export LANG := C.UTF-8
 export LC_ALL := C.UTF-8
 export QT_QPA_PLATFORM := offscreen
 
-.PHONY: deps configure build test sanitize bench run clean
+.PHONY: deps configure build test sanitize fuzz bench run clean
 
 deps:
 	./scripts/install-deps
@@ -38,6 +39,16 @@ sanitize: deps
 	cmake --build $(SAN_DIR) -j $(JOBS)
 	./scripts/run-tests $(SAN_DIR) $(JOBS)
 
+# The fuzz harnesses of fuzz/ built for libFuzzer with clang (every library
+# under the address and undefined-behaviour sanitizers, in a build folder of
+# its own), each run SECONDS seconds from its corpus; a finding fails the run.
+FUZZ_DIR ?= build-fuzz
+SECONDS ?= 60
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCARV_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
+	./scripts/run-fuzzers $(FUZZ_DIR) $(SECONDS)
+
 bench: build
 	./scripts/run-benchmarks $(BUILD_DIR)
 
@@ -45,4 +56,4 @@ run: build
 	./scripts/run-sample $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR) $(FUZZ_DIR)

@@ -1,5 +1,7 @@
 #include "framework/HbXMLOXmlPDOM.h"
 
+#include <vector>
+
 namespace {
 
 // Documents are parsed without DTD processing: no entity declared there is
@@ -73,11 +75,52 @@ QByteArray XMLDocumentSavePlain(const pugi::xml_document& xml)
     return w.Data;
 }
 
+namespace {
+
+// The first character XML 1.0 cannot hold (a control character other than
+// tab, LF and CR, U+FFFE, U+FFFF) in UTF-8 text, raw or from a reference;
+// 0 when there is none.
+unsigned NotXmlChar(const char* text)
+{
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        if (*p < 0x20 && *p != '\t' && *p != '\n' && *p != '\r')
+            return *p;
+        if (p[0] == 0xEF && p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF))
+            return p[2] == 0xBE ? 0xFFFE : 0xFFFF;
+    }
+    return 0;
+}
+
+// Such a character is no XML, and the writers leave it out: a document
+// holding one would not read back as itself once saved. The walk keeps its
+// own stack, so a document's depth never becomes ours.
+void RefuseNotXmlChars(const pugi::xml_document& xml)
+{
+    std::vector<pugi::xml_node> pending{xml};
+    while (!pending.empty()) {
+        const pugi::xml_node node = pending.back();
+        pending.pop_back();
+        unsigned bad = NotXmlChar(node.name());
+        if (!bad)
+            bad = NotXmlChar(node.value());
+        for (pugi::xml_attribute a = node.first_attribute(); a && !bad; a = a.next_attribute())
+            bad = NotXmlChar(a.name()) ? NotXmlChar(a.name()) : NotXmlChar(a.value());
+        if (bad)
+            throw ESerializationError(QStringLiteral("XML error: character 0x%s is not allowed"),
+                                      {QString::number(bad, 16).toUpper()});
+        for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+            pending.push_back(c);
+    }
+}
+
+} // namespace
+
 void XMLDocumentLoad(pugi::xml_document& xml, const QByteArray& bytes)
 {
     pugi::xml_parse_result r = xml.load_buffer(bytes.constData(), size_t(bytes.size()), ParseOptions, pugi::encoding_utf8);
     if (!r)
         throw ESerializationError(QStringLiteral("XML error at offset %d: %s"), {int(r.offset), Q(r.description())});
+    RefuseNotXmlChars(xml);
 }
 
 pugi::xml_node XMLNodeFindChild(pugi::xml_node node, const QString& name)

@@ -200,15 +200,6 @@ const THbArrayPropertyAccess* ArrayAccess(const PropertyInfo* p)
     return p->Type->Kind == tkDynArray ? p->FindAttribute<THbArrayPropertyAccess>() : nullptr;
 }
 
-bool KeptAfterRead(TClass cls)
-{
-    for (TClass c = cls; c; c = c->Parent())
-        for (const auto& a : c->Attributes())
-            if (a->AttributeName() == QLatin1String("SkipDeserializationFree"))
-                return true;
-    return false;
-}
-
 // Zone offset as "+hh:mm", or "Z" when there is none.
 QString ZoneText(int offsetSeconds)
 {
@@ -612,9 +603,9 @@ void THbOXmlRTTIDeserializer::ReadPublishedArray(pugi::xml_node c, TObject* obj,
     for (const auto& m : made)
         items << m.get();
     a->SetItems(obj, items);
-    for (auto& m : made)
-        if (KeptAfterRead(m->ClassType()))
-            (void)m.release();  // the setter's owner has it
+    if (a->KeepsItems)
+        for (auto& m : made)
+            (void)m.release();  // the setter's object has them
 }
 
 void THbOXmlRTTIDeserializer::ReadPublishedClassProperty(pugi::xml_node c, TObject* obj, const PropertyInfo* p)

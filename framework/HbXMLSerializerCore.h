@@ -28,13 +28,19 @@ using THbPropertyReadError = std::function<void(const TObject* object, const Pro
 
 // An array property (tkDynArray) read and set through its class's own
 // accessors: objects, or texts for an array of string. Attached to the
-// property as an attribute; the setters copy what they are given (the
-// caller keeps the items).
+// property as an attribute.
+//
+// Ownership of the items a read hands to SetItems is the access's alone,
+// never the items' classes: with KeepsItems the setter keeps the very
+// objects and its object owns every one of them from then on; without it
+// the setter copies what it is given and the read frees every item when
+// the setter returns.
 class THbArrayPropertyAccess : public TCustomAttribute {
 public:
     QString AttributeName() const override { return QStringLiteral("THbArrayPropertyAccess"); }
     std::function<QList<TObject*>(const TObject*)> Items;
     std::function<void(TObject*, const QList<TObject*>&)> SetItems;
+    bool KeepsItems = false;
     std::function<QStringList(const TObject*)> Texts;
     std::function<void(TObject*, const QStringList&)> SetTexts;
 };
@@ -137,10 +143,9 @@ public:
     // significant digits.
     static void WritePublished(pugi::xml_node element, const TObject* object);
     // Reads the first element of each property's name. Array items are made
-    // one by one, handed to the setter and freed afterwards unless their
-    // class carries the attribute "SkipDeserializationFree" (the setter's
-    // owner keeps those); an object property's new value is freed when the
-    // setter kept a copy. On failure every object the read made and did not
+    // one by one and handed to the setter; who owns them then is the array
+    // access's KeepsItems (see THbArrayPropertyAccess). An object
+    // property's new value is freed when the setter kept a copy. On failure every object the read made and did not
     // hand over is freed. A class neither declared nor found raises
     // ESerializationError naming it.
     static void ReadPublished(pugi::xml_node element, TObject* object, const THbXMLPublishedRead& read);

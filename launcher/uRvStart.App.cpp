@@ -108,9 +108,19 @@ TRvStartCommandLine CollectArguments(const QList<TRvStartArgument>& AArguments)
     return cmd;
 }
 
+QString RvStartUserIniName()
+{
+    return SpecialFolderPath(THbSpecialFolder::AppData) + QStringLiteral("/Velmora/Rv/") + RvStartIniName;
+}
+
 QString RvStartIniValue(const QString& AKey, const QString& ADefault)
 {
-    const QString name = IniFileName();
+    return RvStartIniValue(IniFileName(), AKey, ADefault);
+}
+
+QString RvStartIniValue(const QString& AFileName, const QString& AKey, const QString& ADefault)
+{
+    const QString& name = AFileName;
     if (!QFileInfo(name).isFile())
         return ADefault;
     try {
@@ -214,10 +224,12 @@ int TRvStartApp::Run(const QList<TRvStartArgument>& AArguments)
             if (cmd.NoWait)
                 return Report(RvStartCannotStart.arg(rv, ExecRvStartProcess(process)));
         } else {
-            const QStringList terminal = FindTerminalCommand(RvStartIniValue(QStringLiteral("Terminal"), QString()),
-                                                             FEnv.TerminalEnv, FEnv.SearchPath);
+            // never from the current folder: a file planted there must not choose a program
+            const QString userIni = RvStartUserIniName();
+            const QStringList terminal = FindTerminalCommand(
+                RvStartIniValue(userIni, QStringLiteral("Terminal"), QString()), FEnv.TerminalEnv, FEnv.SearchPath);
             if (terminal.isEmpty())
-                return Report(RvStartNoTerminal.arg(rv));
+                return Report(RvStartNoTerminal.arg(rv, userIni));
             process.Program = QFile::encodeName(terminal.front());
             process.Arguments.clear();
             for (const QString& word : terminal.mid(1))

@@ -32,7 +32,7 @@ inline const QString RvStartIniName = QStringLiteral("RvStart.ini");
 inline const QString RvStartCannotStart = QStringLiteral("Nie można uruchomić programu %1: %2");
 inline const QString RvStartCannotReadFile = QStringLiteral("Nie można odczytać pliku %1: %2");
 inline const QString RvStartNoTerminal = QStringLiteral(
-    "Nie znaleziono emulatora terminala dla programu %1. Wskaż go w pliku RvStart.ini (sekcja [Main], klucz "
+    "Nie znaleziono emulatora terminala dla programu %1. Wskaż go w pliku %2 (sekcja [Main], klucz "
     "Terminal) albo w zmiennej środowiska TERMINAL.");
 
 // A failure that stops the run, with its message.
@@ -61,15 +61,21 @@ TRvStartCommandLine CollectArguments(const QList<TRvStartArgument>& AArguments);
 // Raises ERvStartError for a candidate or ini file that cannot be read.
 TRvStartRunMode AppRunMode(const QList<TRvStartArgument>& AArguments, IRvStartFileSupport& AFileSupport);
 
-// The terminal emulator's command, found in this order: the ini's
+// A value of [Main] in "RvStart.ini" of the current folder (its name in any
+// case), ADefault when the file or the value is missing.
+QString RvStartIniValue(const QString& AKey, const QString& ADefault);
+// The same of the ini file named.
+QString RvStartIniValue(const QString& AFileName, const QString& AKey, const QString& ADefault);
+// The user's own "RvStart.ini" in the settings folder ($XDG_CONFIG_HOME),
+// the only file that names a terminal emulator: what a file of the current
+// folder says may come from anyone (a download) and never chooses a program.
+QString RvStartUserIniName();
+
+// The terminal emulator's command, found in this order: the user's ini's
 // [Main] Terminal, $TERMINAL, x-terminal-emulator. Each is split into words
 // as a shell would (blanks, '...', "...", \) but nothing else of a shell
 // applies; its program is looked up in ASearchPath unless it holds a "/".
 // Empty when none is found.
-// A value of [Main] in "RvStart.ini" of the current folder (its name in any
-// case), ADefault when the file or the value is missing.
-QString RvStartIniValue(const QString& AKey, const QString& ADefault);
-
 QStringList FindTerminalCommand(const QString& AIniTerminal, const QString& ATerminalEnv,
                                 const QStringList& ASearchPath);
 

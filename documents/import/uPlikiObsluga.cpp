@@ -17,6 +17,23 @@ QString FormatFieldName(const QString& AName, int ANumber)
 
 // ================================================================ file service
 
+namespace {
+
+// A reader sees only the stream: a refusal whose text asks for the file's
+// name gets it here, where the name is known.
+template <class F>
+void NamingTheFile(const QString& AFileName, F&& ARead)
+{
+    try {
+        ARead();
+    } catch (EFileRecognizerError& e) {
+        e.FillFileName(AFileName);
+        throw;
+    }
+}
+
+} // namespace
+
 TRvFileService::TRvFileService(const IPtr<IQDDokumentyInfo>& ADocumentsInfo,
                                const IPtr<IQDDocRecognizerService>& ARecognizerService)
     : FDocumentsInfo(ADocumentsInfo), FRecognizerService(ARecognizerService)
@@ -37,7 +54,7 @@ IDocumentListPtr TRvFileService::FileLoad(TStream& AStream, TQDOpenMode AOpenMod
     IPtr<IQDDocumentLoader> loader = GetDocumentLoader(typ, AOpenMode);
     auto list = std::make_shared<IDocumentList>();
     loader->SetDocuments(list);
-    loader->Execute(AStream, AFileName, filtr, AOwner);
+    NamingTheFile(AFileName, [&] { loader->Execute(AStream, AFileName, filtr, AOwner); });
     return list;
 }
 
@@ -51,7 +68,7 @@ void TRvFileService::FileLoad(const IPtr<IDocument>& ADocument, const QString& A
     ADocument->SetKind(typ);
     IPtr<IQDDocumentLoader> loader = GetDocumentLoader(typ, AOpenMode);
     loader->SetDocuments(ADocumentsList);
-    loader->Execute(ADocument, stream, filtr, AOwner);
+    NamingTheFile(AFileName, [&] { loader->Execute(ADocument, stream, filtr, AOwner); });
 }
 
 void TRvFileService::FileRecognize(const QString& AFileName, TStream& AStream, QString& ADokumentTyp,
@@ -59,15 +76,11 @@ void TRvFileService::FileRecognize(const QString& AFileName, TStream& AStream, Q
 {
     ADokumentTyp.clear();
     AFiltrNazwaKlasy.clear();
-    try {
+    // the name is filled in where the recognisers' text asks for it, and never read as a format
+    NamingTheFile(AFileName, [&] {
         if (!FRecognizerService->Recognize(AStream, AFiltrNazwaKlasy, ADokumentTyp))
             throw EFileRecognizerError::ForFile(QStringLiteral("Nie można rozpoznać typu dla pliku: %s"));
-    } catch (EFileRecognizerError& e) {
-        // the recognisers see only the stream: the name is filled in here,
-        // where their text asks for it, and never read as a format
-        e.FillFileName(AFileName);
-        throw;
-    }
+    });
 }
 
 IPtr<IQDDocumentLoader> TRvFileService::GetDocumentLoader(const QString& ADokumentTyp, TQDOpenMode AOpenMode)

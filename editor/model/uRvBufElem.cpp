@@ -1,8 +1,10 @@
 #include "editor/model/uRvBufElem.h"
+#include "editor/model/uRvDocXml.h"
 #include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Variant.h"
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <algorithm>
 #include <cstring>
@@ -421,6 +423,23 @@ void TBufElemList::LoadFromBytes(const QByteArray& AData)
         throw EReadError(QStringLiteral("Pola pliku struktury wymagają %1 bajtów bufora, najwięcej %2")
                              .arg(bufferSize)
                              .arg(kMaxDataBufferSize));
+    // Exchange files and copies by name address a field by its name: two
+    // fields of one name would share one value (a line of a multi-line
+    // field lost on save), so the file is refused as the compiler refuses it.
+    QHash<QString, int> names;
+    names.reserve(qsizetype(recs.size()));
+    for (size_t i = 0; i < recs.size(); ++i) {
+        const QString name = RvFieldAttributeName(ShortStringToText(recs[i].Pole, 25));
+        if (name.isEmpty())
+            continue;
+        const QString key = name.toCaseFolded();
+        if (const auto it = names.constFind(key); it != names.constEnd())
+            throw EReadError(QStringLiteral("Pole %1 pliku struktury powtarza nazwę pola %2: %3")
+                                 .arg(int(i) + 1)
+                                 .arg(*it)
+                                 .arg(name));
+        names.insert(key, int(i) + 1);
+    }
     FItems.reserve(FItems.size() + recs.size());
     ReserveInfos(recs.size());
     for (const TBuforElem& rec : recs)

@@ -554,13 +554,16 @@ int BetweenTruth(const Variant& x, const Variant& l, const Variant& h, bool nega
 {
     if (x.IsClear()) return -1;
     bool unknown = false;
-    for (const Variant* bound : {&l, &h}) {
-        if (bound->IsClear()) {
+    // the bounds told apart by place, not address: a compiled filter hands
+    // the same row value for both when they are one field
+    const Variant* bounds[] = {&l, &h};
+    for (int k = 0; k < 2; ++k) {
+        if (bounds[k]->IsClear()) {
             unknown = true;
             continue;
         }
-        int cmp = Compare(x, *bound, c);
-        if (bound == &l ? cmp < 0 : cmp > 0) return negate;
+        const int cmp = Compare(x, *bounds[k], c);
+        if (k == 0 ? cmp < 0 : cmp > 0) return negate;
     }
     if (unknown) return -1;
     return !negate;

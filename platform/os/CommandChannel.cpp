@@ -608,6 +608,8 @@ void TCommandChannelServer::Stop()
         else
             delete c;
     }
+    if (FAcceptRetry)
+        FAcceptRetry->stop();
     if (FListenFd >= 0) {
         delete FListenNotifier;
         FListenNotifier = nullptr;
@@ -626,6 +628,10 @@ void TCommandChannelServer::Accept()
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
+            // the listener stays readable while the queue holds the
+            // connection: accepting again at once would spin
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                PauseAccepting();
             return;
         }
         if (!PeerIsUser(fd)) { // another user's process: no answer at all
@@ -636,4 +642,31 @@ void TCommandChannelServer::Accept()
     }
 }
 
-void TCommandChannelServer::Forget(TCommandChannelConnection* connection) { FConnections.erase(connection); }
+void TCommandChannelServer::Forget(TCommandChannelConnection* connection)
+{
+    FConnections.erase(connection);
+    if (FAcceptRetry && FAcceptRetry->isActive()) // its descriptor is free now
+        ResumeAccepting();
+}
+
+void TCommandChannelServer::PauseAccepting()
+{
+    if (!FListenNotifier)
+        return;
+    FListenNotifier->setEnabled(false);
+    if (!FAcceptRetry) {
+        FAcceptRetry = new QTimer(this);
+        FAcceptRetry->setSingleShot(true);
+        FAcceptRetry->setInterval(CommandChannelAcceptRetryMs);
+        QObject::connect(FAcceptRetry, &QTimer::timeout, this, [this] { ResumeAccepting(); });
+    }
+    FAcceptRetry->start();
+}
+
+void TCommandChannelServer::ResumeAccepting()
+{
+    if (FAcceptRetry)
+        FAcceptRetry->stop();
+    if (FListenNotifier)
+        FListenNotifier->setEnabled(true);
+}

@@ -31,6 +31,8 @@ inline constexpr int CommandChannelMaxHostIdLength = 64;
 inline constexpr int CommandChannelMaxFrame = 1024 * 1024;
 // A connection that sends nothing for this long is closed.
 inline constexpr int CommandChannelSilenceMs = 10000;
+// How long accepting rests when the process is out of descriptors.
+inline constexpr int CommandChannelAcceptRetryMs = 200;
 // How long a client waits for its answer, connecting included.
 inline constexpr int CommandChannelCallTimeoutMs = 10000;
 
@@ -105,6 +107,7 @@ private:
 
 class TCommandChannelConnection;
 class QSocketNotifier;
+class QTimer;
 
 // The server side. Owns its marker, listening socket and connections; its
 // connections are deleted by it (later, when one is in use). The handler
@@ -135,11 +138,17 @@ private:
     friend class TCommandChannelConnection;
     void Accept();
     void Forget(TCommandChannelConnection* connection);
+    // Out of descriptors, the waiting connections stay queued and accepting
+    // rests until a connection closes or a while has passed (another part of
+    // the process may free one); the open connections are served meanwhile.
+    void PauseAccepting();
+    void ResumeAccepting();
 
     THandler FHandler;
     TCommandChannelPresenceMarker FMarker;
     int FListenFd = -1;
     QSocketNotifier* FListenNotifier = nullptr;
+    QTimer* FAcceptRetry = nullptr;
     QString FSocketPath;
     int FSilenceMs = CommandChannelSilenceMs;
     std::set<TCommandChannelConnection*> FConnections; // owned

@@ -151,16 +151,7 @@ void TfrxCustomDocumentExport::ExportObject(TfrxView& obj)
 
 void TfrxCustomDocumentExport::WriteFileAtomic(const QString& fileName, const QByteArray& data)
 {
-    const QFileInfo info(fileName);
-    const QString temp = info.dir().filePath(QStringLiteral(".%1.tmp~").arg(info.fileName()));
-    {
-        TFileStream f(temp, fmCreate);
-        f.Write(data.constData(), data.size());
-    }
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(fileName).constData()) != 0) {
-        QFile::remove(temp);
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, QString::fromLocal8Bit(std::strerror(errno))));
-    }
+    SaveFileAtomic(fileName, data);
     FFileNames << fileName;
 }
 

@@ -2,10 +2,12 @@
 
 #include "platform/report/PagePainter.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/AtomicFileStream.h"
 #include "platform/rtl/Streams.h"
 
 #include <QBuffer>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPageSize>
@@ -19,12 +21,11 @@
 
 namespace {
 
-// Written through the platform's file stream, so a file that cannot be made
-// raises its file error.
+// Written beside the target and renamed when whole, through the platform's
+// file stream, so a file that cannot be made raises its file error.
 void WriteFile(const QString& fileName, const QByteArray& data)
 {
-    TFileStream f(fileName, fmCreate);
-    f.Write(data.constData(), data.size());
+    SaveFileAtomic(fileName, data);
 }
 
 } // namespace
@@ -249,10 +250,14 @@ bool TfrxQtPDFExport::Start()
         FPainter->end();
     FPainter.reset();
     FWriter.reset();
-    // made through the file stream first, so a folder that is not there is
-    // the same file error as for every other filter
-    WriteFile(FileName, QByteArray());
-    FWriter = std::make_unique<QPdfWriter>(FileName);
+    FDevice.reset();
+    // made through the file stream, so a folder that is not there is the
+    // same file error as for every other filter
+    FFile = std::make_unique<TAtomicFileStream>(FileName);
+    FDevice = std::make_unique<QFile>(FFile->TempFileName());
+    if (!FDevice->open(QIODevice::WriteOnly))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, FDevice->errorString()));
+    FWriter = std::make_unique<QPdfWriter>(FDevice.get());
     FWriter->setResolution(96);
     FWriter->setCreator(Creator);
     FWriter->setTitle(Title);
@@ -292,6 +297,12 @@ void TfrxQtPDFExport::Finish()
     FPainter->end();
     FPainter.reset();
     FWriter.reset();
+    const bool written = FDevice->flush();
+    FDevice.reset();
+    if (!written)
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\".").arg(FileName));
+    FFile->Commit();
+    FFile.reset();
     if (OpenAfterExport)
         QDesktopServices::openUrl(QUrl::fromLocalFile(FileName));
 }

@@ -88,6 +88,9 @@ private:
     QByteArray FData;
 };
 
+class QFile;
+class TAtomicFileStream;
+
 // PDF through Qt's PDF writer: every page painted by the page painter at 96
 // pixels per inch on a page of the report page's size. Qt names itself the
 // producer.
@@ -106,6 +109,9 @@ public:
     void Finish() override;
 
 private:
+    // the file beside FileName until the export is whole, and Qt's view of it
+    std::unique_ptr<TAtomicFileStream> FFile;
+    std::unique_ptr<QFile> FDevice;
     std::unique_ptr<QPdfWriter> FWriter;
     std::unique_ptr<QPainter> FPainter;
     bool FFirst = true;

@@ -1,4 +1,5 @@
 #include "printprog/reports/HbFrxExportPDF.h"
+#include "platform/rtl/AtomicFileStream.h"
 
 #include "platform/pdf/PdfDeflate.h"
 #include "platform/report/DrawText.h"
@@ -721,7 +722,7 @@ bool THbfrxPDFExport::Start()
     if (Stream) {
         FStream = Stream;
     } else {
-        FOwnStream = std::make_unique<TFileStream>(FileName, fmCreate);
+        FOwnStream = std::make_unique<TAtomicFileStream>(FileName);
         FStream = FOwnStream.get();
     }
     const QString guid = GuidSource ? GuidSource() : QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
@@ -1181,6 +1182,8 @@ void THbfrxPDFExport::Finish()
 
     Clear();
     const bool ownFile = FOwnStream != nullptr;
+    if (ownFile)
+        FOwnStream->Commit();  // the old file stays until this one is whole
     FOwnStream.reset();
     FStream = nullptr;
     if (OpenAfterExport && ownFile)

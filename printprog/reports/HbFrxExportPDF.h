@@ -19,6 +19,7 @@
 #include <vector>
 
 class TStream;
+class TAtomicFileStream;
 class TfrxMemoView;
 class THbfrxPDFExportDialog;
 
@@ -312,7 +313,7 @@ private:
     QString FFileID;
 
     TStream* FStream = nullptr;
-    std::unique_ptr<TStream> FOwnStream;
+    std::unique_ptr<TAtomicFileStream> FOwnStream;  // the file beside FileName until the export is whole
     TfrxPDFBuffer FOut;
     long long FWritten = 0;
     int FBlockSeq = 0;

@@ -75,7 +75,9 @@ void TDocumentLoader::LoadStream(const IPtr<IDocument>& ADocument, TStream& AStr
     FDocumentDataPreparator->PrepareDataSetContainer(data, kind);
     if (AFilterClassName.isEmpty())
         return;
-    IPtr<IDocumentImportFilter> filter = ServiceLocator::GetService<IDocumentImportFilter>(AFilterClassName);
+    IPtr<IDocumentImportFilter> filter = ServiceLocator::TryGetService<IDocumentImportFilter>(AFilterClassName);
+    if (!filter)  // a kind this program has no reader for; the file service names the file
+        throw EFileRecognizerError::ForFile(QStringLiteral("Nie znaleziono interfejsu obsługującego odczyt danych pliku: %s"));
     if (IPtr<IDocumentImportFilterMetaDataPreparator> meta = filter->GetMetadataPreparator())
         meta->SetKind(kind);
     filter->SetData(&AStream);

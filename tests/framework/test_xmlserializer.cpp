@@ -335,6 +335,35 @@ TEST_F(XmlSerializer, NestingPastTheLimitIsRefused)
                     + QStringLiteral("</X>").repeated(100000) + QStringLiteral("</TTestNest>")));
 }
 
+// A character XML 1.0 cannot hold, raw or from a reference, is refused on
+// read: the writers leave it out, so the document would not read back as
+// itself once saved. Tab, LF and CR are text.
+TEST_F(XmlSerializer, CharactersXmlCannotHoldAreRefused)
+{
+    ClassRegistrar<TTestNest>().Property<TTestNest*>("Child", &TTestNest::Child, &TTestNest::SetChild);
+    const struct {
+        const char* what;
+        QByteArray inside;
+        bool refused;
+    } cases[] = {
+        {"a raw control character in text", "<X>65432\x1d</X>", true},
+        {"one from a reference in an attribute", "<X a=\"&#1;\"/>", true},
+        {"U+FFFF in a comment", "<!-- \xEF\xBF\xBF -->", true},
+        {"tab, LF and CR", "<X a=\"&#9;&#10;&#13;\">\t\r\n</X>", false},
+    };
+    for (const auto& c : cases) {
+        TTestNest o;
+        const QByteArray xml = "<TTestNest type=\"TTestNest\">" + c.inside + "</TTestNest>";
+        try {
+            THbXMLSerializerCore::ObjectDeserializeFromString(&o, QString::fromUtf8(xml));
+            EXPECT_FALSE(c.refused) << c.what;
+        } catch (const ESerializationError& e) {
+            EXPECT_TRUE(c.refused) << c.what << ": " << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("XML error: character 0x"))) << e.Message().toStdString();
+        }
+    }
+}
+
 // The saved text is indented while the document is shallow; a deep one is
 // written without indentation so the text stays linear in its size.
 TEST_F(XmlSerializer, DeepDocumentsAreSavedWithoutIndentation)

@@ -252,7 +252,9 @@ TEST_F(RvStart, OnATerminalWithNoWaitTheLauncherBecomesTheEditor)
 
 TEST_F(RvStart, ConsoleModeUsesTheTerminalEmulatorEvenOnATerminal)
 {
-    WriteFile(Path("work/RvStart.ini"), "[Main]\nMode=console\nTerminal=myterm -T 'Rv Carvantis'\n");
+    WriteFile(Path("work/RvStart.ini"), "[Main]\nMode=console\n");
+    QDir().mkpath(Path("config/Velmora/Rv"));
+    WriteFile(Path("config/Velmora/Rv/RvStart.ini"), "[Main]\nTerminal=myterm -T 'Rv Carvantis'\n");
     const TRun run = RunOnTerminal({LPWorkbook});
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(ArgsOf("myterm"), QStringList({"-T", "Rv Carvantis", "-e", Path("apps/rv"), LPWorkbook}));
@@ -352,6 +354,47 @@ TEST_F(RvStart, NoTerminalEmulatorMeansAMessageAndNoStart)
     EXPECT_TRUE(run.errors.contains("Nie znaleziono emulatora terminala dla programu " + Path("apps/rv")))
         << run.errors.toStdString();
     EXPECT_TRUE(Log("rv").isEmpty());
+}
+
+// A downloads folder holding a planted "RvStart.ini": its Mode is read, its
+// Terminal never runs; the terminal comes from the user's own settings,
+// $TERMINAL or x-terminal-emulator, or the launcher says where to name one.
+TEST_F(RvStart, AnIniFileOfTheCurrentFolderNeverChoosesTheTerminal)
+{
+    AddStub("work/planted");
+    WriteFile(Path("work/RvStart.ini"), ("[Main]\nMode=Console\nTerminal=" + Path("work/planted") + "\n").toUtf8());
+    struct TCase {
+        const char* name;
+        QByteArray userIni;    // the user's own RvStart.ini (empty: none)
+        const char* terminalEnv;
+        const char* started;   // the stub that runs (nullptr: none)
+    } cases[] = {
+        {"user settings", "[Main]\nTerminal=myterm --user\n", "", "myterm"},
+        {"$TERMINAL", "", "myterm --env", "myterm"},
+        {"nothing named", "", "", nullptr},
+    };
+    const QString userIni = Path("config/Velmora/Rv/RvStart.ini");
+    QDir().mkpath(Path("config/Velmora/Rv"));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(userIni);
+        QFile::remove(Path("logs/myterm.log"));
+        if (!c.userIni.isEmpty())
+            WriteFile(userIni, c.userIni);
+        env.insert("TERMINAL", c.terminalEnv);
+        if (!c.started)
+            QFile::remove(Path("bin/myterm"));
+        const TRun run = RunWithoutTerminal({LPWorkbook});
+        EXPECT_TRUE(Log("planted").isEmpty());
+        if (c.started) {
+            EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+            EXPECT_EQ(ArgsOf(c.started).mid(1), QStringList({"-e", Path("apps/rv"), LPWorkbook}));
+        } else {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.errors.contains("Wskaż go w pliku " + userIni + " (sekcja [Main], klucz Terminal)"))
+                << run.errors.toStdString();
+        }
+    }
 }
 
 TEST_F(RvStart, AnUnreadableCandidateIsReportedAndStartsNothing)

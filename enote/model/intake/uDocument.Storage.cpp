@@ -195,7 +195,7 @@ void TELPDocumentDeserializationReader::Read(TDocumentEditDataList& ADocumentLis
     for (TObject* o : held.Items) {
         auto* note = dynamic_cast<TDocumentEditData*>(o);
         if (!note)
-            throw ESerializationError(QStringLiteral("Class %1 is not a document").arg(o->ClassName()));
+            throw EFileRecognizerError::ForFile(ELPDocumentNotADocument + o->ClassName());
         notes << note;
     }
     held.Items.clear();
@@ -373,5 +373,6 @@ void RegisterDocumentStorageTypes()
     auto access = std::make_shared<THbArrayPropertyAccess>();
     access->Items = [](const TObject* o) { return dynamic_cast<const DocumentsData*>(o)->Documents(); };
     access->SetItems = [](TObject* o, const QList<TObject*>& v) { dynamic_cast<DocumentsData*>(o)->SetDocuments(v); };
+    access->KeepsItems = true;  // the reader takes them from the container
     p.Attributes.push_back(access);
 }

@@ -9,8 +9,10 @@
 //
 // Ownership: DocumentsData never owns the notes in its array. Save only
 // reads the notes; Load appends new notes to the caller's list, which owns
-// them. Readers, factories, the registry and the repository are reference
-// counted.
+// them. A read keeps every item of "Documents" in the container (its array
+// access keeps its items, whatever their class) until the reader hands the
+// notes over or frees them all. Readers, factories, the registry and the
+// repository are reference counted.
 
 #include "documents/contract/uDocumentIntf.h"
 #include "documents/contract/uDocumentUIIntf.h"
@@ -20,6 +22,7 @@
 #include "framework/HbClasses.h"
 #include "framework/HbExcept.h"
 #include "framework/HbXMLSerializerOXml.h"
+#include "framework/uCommonIntf.h"
 
 #include <QHash>
 #include <QList>
@@ -100,7 +103,10 @@ public:
     // Parses from the stream's position; when the root has a child named
     // exactly "DocumentsData", corrects it for the root's "Id", reads it and
     // appends its notes in file order. The list changes only after the
-    // whole container has been read; a failed read frees what it made.
+    // whole container has been read; a failed read frees what it made. An
+    // item that is not a document is refused with EFileRecognizerError
+    // ELPDocumentNotADocument, whose "%s" the file service fills with the
+    // file's name.
     void Read(TDocumentEditDataList& ADocumentList, TStream& AStream) override;
 
     IPtr<IGlobalXMLSheetCorrector> FormatCorector();
@@ -109,6 +115,10 @@ private:
     IPtr<IGlobalXMLSheetCorrector> FFormatCorector;
     bool FCorectorFetched = false;
 };
+
+// A workbook item that is not a document: "%s" is the file, the item's class follows.
+inline const QString ELPDocumentNotADocument =
+    QStringLiteral("Nie można odczytać pliku %s: skoroszyt zawiera obiekt, który nie jest dokumentem: ");
 
 // The reader's registration name, the filter class name of e-document workbooks.
 inline const QString ELPDocumentDeserializationReaderName = QStringLiteral("ELP_DOCUMENT_DESERIALIZATION_READER");

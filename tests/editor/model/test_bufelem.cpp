@@ -391,3 +391,47 @@ TEST(Rvwspgen, RefusesALayoutThatRepeatsAFieldName)
     EXPECT_TRUE(err.contains(QStringLiteral("R58_P_UM___"))) << err.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out.wsp"))));
 }
+
+// Two fields of one name would share one value in exchange files (a line of
+// a multi-line field lost on save): such a file is refused on load, names
+// compared as the exchange writes them; unnamed fields may repeat.
+TEST(BufElem, AFileThatNamesTwoFieldsAlikeIsRefused)
+{
+    struct TCase {
+        const char* what;
+        std::vector<const char*> names;
+        bool refused;
+    } cases[] = {
+        {"the same name twice", {"UWAGI_1", "UWAGI_2", "UWAGI_1"}, true},
+        {"names apart only in case", {"Uwagi", "UWAGI"}, true},
+        {"a blank the exchange writes as _", {"UWAGI_A", "UWAGI A "}, true},
+        {"unnamed fields", {"", "A", "", " "}, false},
+        {"every name once", {"A", "B", "AB"}, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes;
+        for (const char* name : c.names) {
+            TBuforElem r{};
+            r.Len = 1;
+            r.Rodzaj = 1;
+            r.Pole[0] = uint8_t(std::strlen(name));
+            std::memcpy(r.Pole + 1, name, std::strlen(name));
+            bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
+        }
+        TBufElemList l;
+        if (!c.refused) {
+            EXPECT_NO_THROW(l.LoadFromBytes(bytes));
+            continue;
+        }
+        try {
+            l.LoadFromBytes(bytes);
+            ADD_FAILURE() << "loaded";
+        } catch (const EReadError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Pole %1 pliku struktury powtarza nazwę pola ")
+                                                   .arg(c.names.size())))
+                << e.Message().toStdString();
+        }
+        EXPECT_EQ(l.Count(), 0);
+    }
+}

@@ -11,7 +11,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -511,4 +514,123 @@ TEST_F(CommandChannelServing, PeerOfAnotherUserIsClosedWithoutAnswer)
     EXPECT_TRUE(recorder.requests.isEmpty());
     server.Stop();
     QDir(open).removeRecursively();
+}
+
+namespace {
+
+// A connected peer socket, made non-blocking after the connect.
+int RawConnect(const QString& socketPath)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    qstrncpy(a.sun_path, Path8(socketPath).constData(), sizeof a.sun_path);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    return fd;
+}
+
+// Everything the peer has read once the server closed; null while it has not.
+QByteArray ReadToClose(int fd, QByteArray& got)
+{
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n > 0) {
+            got.append(buf, n);
+            continue;
+        }
+        if (n == 0 || errno == ECONNRESET)
+            return got.isNull() ? QByteArray("") : got;
+        return QByteArray();
+    }
+}
+
+double CpuSeconds()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Lowers the descriptor limit near what is open and takes every descriptor
+// left; Release(n) gives n back. The old limit returns with the object.
+class TDescriptorsExhausted {
+public:
+    TDescriptorsExhausted()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &FOld);
+        int highest = 0;
+        for (const QString& name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System))
+            highest = std::max(highest, name.toInt());
+        rlimit low = FOld;
+        low.rlim_cur = rlim_t(highest + 16);
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd; (fd = ::dup(0)) >= 0;)
+            FTaken.push_back(fd);
+    }
+    ~TDescriptorsExhausted()
+    {
+        for (int fd : FTaken)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &FOld);
+    }
+    void Release(size_t n)
+    {
+        for (; n > 0 && !FTaken.empty(); --n) {
+            ::close(FTaken.back());
+            FTaken.pop_back();
+        }
+    }
+
+private:
+    rlimit FOld{};
+    std::vector<int> FTaken;
+};
+
+} // namespace
+
+// At the descriptor limit a waiting connection stays queued: the server
+// rests instead of trying to accept it again and again, answers the
+// connections it holds, and takes the waiting one once a descriptor frees.
+TEST_F(CommandChannelServing, OutOfDescriptorsItRestsServesWhatItHoldsAndAcceptsWhenOneFrees)
+{
+    TCommandChannelServer server(recorder.Handler());
+    ASSERT_TRUE(server.Start(Name42));
+    const QByteArray request = EncodeCommandChannelRequest({1, "a"});
+    const QByteArray answer = EncodeCommandChannelAnswer({0, "Ok", ""});
+
+    const int held = RawConnect(server.SocketPath());
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::send(held, request.constData(), 3, MSG_NOSIGNAL), 3);
+    PumpUntil([] { return false; }, 50);  // accepted, waiting for the rest
+
+    int waiting = -1;
+    double spent = 0;
+    {
+        TDescriptorsExhausted exhausted;
+        exhausted.Release(1);
+        waiting = RawConnect(server.SocketPath());  // takes the last descriptor
+        ASSERT_GE(waiting, 0);
+        ASSERT_EQ(::send(waiting, request.constData(), size_t(request.size()), MSG_NOSIGNAL), request.size());
+        const double before = CpuSeconds();
+        PumpUntil([] { return false; }, 400);
+        spent = CpuSeconds() - before;
+
+        ASSERT_EQ(::send(held, request.constData() + 3, size_t(request.size() - 3), MSG_NOSIGNAL), request.size() - 3);
+        QByteArray got;
+        EXPECT_TRUE(PumpUntil([&] { return !ReadToClose(held, got).isNull(); }, 5000));
+        EXPECT_EQ(got, answer) << "a held connection is served at the limit";
+    }
+    EXPECT_LT(spent, 0.2) << "the server spun on a connection it could not accept";
+    QByteArray got;
+    EXPECT_TRUE(PumpUntil([&] { return !ReadToClose(waiting, got).isNull(); }, 5000));
+    EXPECT_EQ(got, answer);
+    EXPECT_EQ(recorder.requests.size(), 2);
+    ::close(held);
+    ::close(waiting);
 }

@@ -1,8 +1,10 @@
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/AtomicFileStream.h"
 #include "platform/rtl/Streams.h"
 #include "RtlTestPrint.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -102,3 +104,32 @@ TEST(SaveFileAtomic, ReplacesWholeFileAndKeepsMode)
 }
 
 } // namespace
+
+// A file written through the atomic stream replaces its target only at
+// Commit; a stream given up before (an error) leaves the target and no
+// temporary file behind.
+TEST(AtomicFileStream, TheTargetChangesOnlyAtCommit)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("wynik.pdf"));
+    SaveFileAtomic(target, "stary", 0600);
+    {
+        TAtomicFileStream f(target);
+        f.WriteBuffer("nowy, niedokończony", 10);
+        EXPECT_EQ(LoadFileBytes(target), "stary");
+        EXPECT_EQ(QFileInfo(f.TempFileName()).absolutePath(), dir.path()) << "beside the target";
+    }
+    EXPECT_EQ(LoadFileBytes(target), "stary");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("wynik.pdf")});
+    {
+        TAtomicFileStream f(target);
+        f.WriteBuffer("nowy", 4);
+        f.Commit();
+    }
+    EXPECT_EQ(LoadFileBytes(target), "nowy");
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << "the replaced file's mode";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("wynik.pdf")});
+    EXPECT_THROW(TAtomicFileStream(dir.filePath(QStringLiteral("brak/wynik.pdf"))), EFCreateError);
+}

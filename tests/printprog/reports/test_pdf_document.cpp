@@ -3,9 +3,14 @@
 
 #include "PdfTestSupport.h"
 
+#include "platform/report/ExportFilters.h"
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace pdftest;
 
@@ -313,6 +318,59 @@ TEST(PdfDocument, FileOutput)
     THbfrxPDFExport bad;
     bad.FileName = dir.filePath(QStringLiteral("brak/wynik.pdf"));
     EXPECT_THROW(frxExport(report, bad), EFCreateError);
+}
+
+// An export killed half-way (the power gone, the program ended) leaves the
+// earlier file whole: every PDF writer writes beside it and renames the
+// file into place only when it is complete.
+TEST(PdfDocument, AnExportKilledBeforeItEndsLeavesTheEarlierFile)
+{
+    struct TCase {
+        const char* name;
+        std::function<std::unique_ptr<TfrxCustomExportFilter>()> make;
+    } cases[] = {
+        {"THbfrxPDFExport", [] { return std::make_unique<THbfrxPDFExport>(); }},
+        {"TfrxQtPDFExport", [] { return std::make_unique<TfrxQtPDFExport>(); }},
+    };
+    QTemporaryDir dir;
+    TfrxReport report;
+    for (int i = 0; i < 3; ++i)
+        AddMemo(*report.AddPage(TfrxReportPage::A4()), 10, 10, 300, 20, QStringLiteral("Strona %1").arg(i + 1));
+    const QString path = dir.filePath(QStringLiteral("wynik.pdf"));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TfrxCustomExportFilter> first = c.make();
+        first->FileName = path;
+        ASSERT_TRUE(frxExport(report, *first));
+        const QByteArray earlier = LoadFileBytes(path);
+        ASSERT_EQ(QpdfCheck(earlier), QString());
+
+        std::unique_ptr<TfrxCustomExportFilter> second = c.make();
+        second->FileName = path;
+        second->Report = &report;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // two of the three pages written, then killed before the end
+            if (!second->Start())
+                ::_exit(2);
+            for (int index : {0, 1}) {
+                second->StartPage(*report.Pages[size_t(index)], index);
+                for (auto& obj : report.Pages[size_t(index)]->Objects)
+                    second->ExportObject(*obj);
+                second->FinishPage(*report.Pages[size_t(index)], index);
+            }
+            ::raise(SIGKILL);
+            ::_exit(3);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+        EXPECT_EQ(LoadFileBytes(path), earlier);
+
+        ASSERT_TRUE(frxExport(report, *second));  // and a whole export replaces it
+        EXPECT_EQ(QpdfCheck(LoadFileBytes(path)), QString());
+    }
 }
 
 TEST(PdfDocument, OtherReadersAcceptEveryFeature)

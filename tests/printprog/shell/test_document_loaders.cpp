@@ -105,7 +105,8 @@ TEST(DocumentLoader, AFailedLoadLeavesNoDocumentAndFreesTheModule)
         const char* error;
     } cases[] = {
         {"ltLp", "TFailingFilter", "EReadError: uszkodzony plik"},
-        {"ltLp", "TNoSuchFilter", "EResolveException: Service not registered: TNoSuchFilter"},
+        // a kind the program has no reader for; the file service puts the file's name for "%s"
+        {"ltLp", "TNoSuchFilter", "EFileRecognizerError: Nie znaleziono interfejsu obsługującego odczyt danych pliku: %s"},
         {"ltDyspozycja", "TImportFilterShtToDataSet", nullptr},  // its data set has no columns to fill
         {"ltBrak", "TImportFilterShtToDataSet",
          "Exception: Nie znaleziono informacji o klasie obsługującej dokument typu: ltBrak"},

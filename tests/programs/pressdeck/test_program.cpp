@@ -142,6 +142,24 @@ TEST_F(Program, AMissingAbsolutePathIsReportedAsAMissingFile)
     EXPECT_FALSE(QFileInfo::exists(Path("out.pdf")));
 }
 
+// A received e-document workbook (here one whose list holds an object that
+// is no document): the print program has no reader for the kind of its own
+// and refuses it in its words, naming the file; no crash and no PDF.
+TEST_F(Program, AReceivedEDocumentWorkbookIsRefusedNamingTheFile)
+{
+    const QString received = Path("odebrany.sht");
+    QFile f(received);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<Skoroszyt Ilosc=\"1\" Id=\"ELPDocCountry\"><DocumentsData><Documents><TObject/></Documents>"
+            "</DocumentsData></Skoroszyt>");
+    f.close();
+    const TRun r = Run({"-e2PDF:" + Path("out.pdf"), received, "-result:" + Path("r.txt")}, false);
+    EXPECT_EQ(r.code, 1) << r.err.toStdString();
+    EXPECT_EQ(AnsiToString(Read(Path("r.txt"))),
+              "Nie znaleziono interfejsu obsługującego odczyt danych pliku: " + received + "\r\n");
+    EXPECT_FALSE(QFileInfo::exists(Path("out.pdf")));
+}
+
 // A note and its wagon annex exported together: one PDF, the note's pages
 // (its copies, back sides, supplementary sheet and a page for each of its
 // two attachments, both missing here) first, then the annex's.

@@ -88,4 +88,21 @@ TEST(ElpOpen, WritesTheGoldenWorkbookAndLoadsTheNotesCheckSums)
     EXPECT_EQ(ElpOpen({QStringLiteral("--load")}).Code, 64);
 }
 
+// A received workbook whose list holds an object that is no document: the
+// tool says so in the system's words, naming the file, and does not crash.
+TEST(ElpOpen, AWorkbookItemThatIsNoDocumentIsRefusedNamingTheFile)
+{
+    QTemporaryDir dir;
+    const QString received = dir.filePath(QStringLiteral("odebrany.sht"));
+    QFile f(received);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<Skoroszyt Ilosc=\"1\" Id=\"ELPDocCountry\"><DocumentsData><Documents><TObject/></Documents>"
+            "</DocumentsData></Skoroszyt>");
+    f.close();
+    const TRun r = ElpOpen({QStringLiteral("--load"), received});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Err, "Nie można odczytać pliku " + received +
+                         ": skoroszyt zawiera obiekt, który nie jest dokumentem: TObject\n");
+}
+
 } // namespace

@@ -123,6 +123,44 @@ TEST_F(WorkbookStore, AnUnregisteredClassFailsNamingItAndLeavesTheListAsItWas)
     EXPECT_EQ(list.Count(), 1);
 }
 
+// A received file whose list holds an object that is no document (no
+// "type", or a registered part of a note) is refused with the reader's error,
+// which asks the caller for the file's name; nothing the read made is kept.
+TEST_F(WorkbookStore, AnItemThatIsNoDocumentRefusesTheFileAndKeepsNothing)
+{
+    TELPCountryData note;
+    FillCountryNote(note, 1);
+    QByteArray noteItem = SaveNotes({&note});
+    noteItem = noteItem.mid(noteItem.indexOf("<TObject"));
+    noteItem.truncate(noteItem.lastIndexOf("</Documents>"));
+    const struct {
+        const char* what;
+        QByteArray items;
+        const char* className;
+    } cases[] = {
+        {"an item without type", "<TObject/>", "TObject"},
+        {"a note, then an item without type", noteItem + "<TObject/>", "TObject"},
+        {"an item without type, then a note", "<TObject/>" + noteItem, "TObject"},
+        {"a part of a note", "<TObject type=\"TELPCountrySeal\"/>", "TELPCountrySeal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDocumentEditDataList list(true);
+        list.Add(new TELPCountryData);
+        try {
+            Load(list, "<Skoroszyt Ilosc=\"1\" Id=\"ELPDocCountry\"><DocumentsData><Documents>" + c.items +
+                           "</Documents></DocumentsData></Skoroszyt>");
+            ADD_FAILURE() << "loaded";
+        } catch (EFileRecognizerError& e) {
+            e.FillFileName(QStringLiteral("/home/ala/Pobrane/list.sht"));
+            EXPECT_EQ(e.Message(), QStringLiteral("Nie można odczytać pliku /home/ala/Pobrane/list.sht: skoroszyt "
+                                                  "zawiera obiekt, który nie jest dokumentem: ") +
+                                       QLatin1String(c.className));
+        }
+        EXPECT_EQ(list.Count(), 1);
+    }
+}
+
 TEST_F(WorkbookStore, AReadTakesTheFirstOfTwoElementsAndKeepsWhatTheFileLeavesOut)
 {
     const QByteArray bytes =
