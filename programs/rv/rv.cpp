@@ -29,6 +29,7 @@
 #include "editor/app/wizards/widgets/ufPodgladRaportu.h"
 #include "framework/HbObjectFactory.h"
 #include "framework/ui/HbActnList.h"
+#include "framework/ui/HbPlatformTexts.h"
 #include "framework/ui/objrepo/HbAFObjRepoEditorActions.h"
 #include "framework/ui/objrepo/HbAFObjRepoEditorFactories.h"
 #include "framework/ui/objrepo/HbAFdxStandardEditors.h"
@@ -224,6 +225,8 @@ int main(int argc, char** argv)
     // (command 3447, with its editor of report templates) are windows.
     const bool okna = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
     if (okna) {
+        // the standard dialogs of the windows (file, print) in Polish
+        InstallQtTranslations();
         RegisterRvPodgladRaportuOkno();
         FMInitialize();
         InitHbActnList();
