@@ -251,24 +251,38 @@ TEST_F(OnXvfb, AnUnknownDocumentTypeHandedOverDoesNotStopLaterFiles)
 
 } // namespace
 
+// The program on a display of its own, with the test's own folders, driven
+// by keys (xdotool).
+class OnXvfbKeys : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString missing = xvfb_test::TXvfbDisplay::Missing({"Xvfb", "xdotool", "import"});
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "missing: " << missing.toStdString();
+        ASSERT_TRUE(display.Start(QStringLiteral("1024x768x24")));
+    }
+    void Start(const QStringList& args)
+    {
+        QProcessEnvironment env = display.Environment();
+        env.insert("XDG_RUNTIME_DIR", folders.Path("run"));
+        env.insert("XDG_CONFIG_HOME", folders.Path("cfg"));
+        env.insert("XDG_DATA_HOME", folders.Path("data"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(PRESSDECK_PATH), args);
+    }
+
+    xvfb_test::TXvfbDisplay display;
+    TPressdeckFolders folders;
+    QProcess program;
+};
+
 // "pressdeck lp.sht" on a real display as a user drives it: Ctrl+G with a
 // number past the last page shows the range in a box captioned "Błąd", the
 // go-to dialog stays, and Escape twice leaves the note's preview.
-TEST(OnXvfbKeys, CtrlGPastTheLastPageShowsTheRange)
+TEST_F(OnXvfbKeys, CtrlGPastTheLastPageShowsTheRange)
 {
-    const QString missing = xvfb_test::TXvfbDisplay::Missing({"Xvfb", "xdotool", "import"});
-    if (!missing.isEmpty())
-        GTEST_SKIP() << "missing: " << missing.toStdString();
-    xvfb_test::TXvfbDisplay display;
-    ASSERT_TRUE(display.Start(QStringLiteral("1024x768x24")));
-    TPressdeckFolders folders;
-    QProcessEnvironment env = display.Environment();
-    env.insert("XDG_RUNTIME_DIR", folders.Path("run"));
-    env.insert("XDG_CONFIG_HOME", folders.Path("cfg"));
-    env.insert("XDG_DATA_HOME", folders.Path("data"));
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(PRESSDECK_PATH), {CARV_FIXTURES_DIR "/documents/workbook/lp.sht"});
+    Start({CARV_FIXTURES_DIR "/documents/workbook/lp.sht"});
     ASSERT_TRUE(program.waitForStarted());
     // the file's progress window has the program's caption too and goes
     // when the note is open: Ctrl+G counts once the go-to dialog is there
@@ -300,22 +314,9 @@ TEST(OnXvfbKeys, CtrlGPastTheLastPageShowsTheRange)
 // Two notes open as tabs; "Okno" > "Podziel okna pionowo" by keys shows them
 // side by side, each page in its own half; "Plik" > "Parametry..." opens the
 // repository editor window.
-TEST(OnXvfbKeys, TheWindowMenuTilesTwoNotesSideBySide)
+TEST_F(OnXvfbKeys, TheWindowMenuTilesTwoNotesSideBySide)
 {
-    const QString missing = xvfb_test::TXvfbDisplay::Missing({"Xvfb", "xdotool", "import"});
-    if (!missing.isEmpty())
-        GTEST_SKIP() << "missing: " << missing.toStdString();
-    xvfb_test::TXvfbDisplay display;
-    ASSERT_TRUE(display.Start(QStringLiteral("1024x768x24")));
-    TPressdeckFolders folders;
-    QProcessEnvironment env = display.Environment();
-    env.insert("XDG_RUNTIME_DIR", folders.Path("run"));
-    env.insert("XDG_CONFIG_HOME", folders.Path("cfg"));
-    env.insert("XDG_DATA_HOME", folders.Path("data"));
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(PRESSDECK_PATH),
-                  {CARV_FIXTURES_DIR "/documents/workbook/lp.sht", CARV_FIXTURES_DIR "/documents/workbook/lp-three.sht"});
+    Start({CARV_FIXTURES_DIR "/documents/workbook/lp.sht", CARV_FIXTURES_DIR "/documents/workbook/lp-three.sht"});
     ASSERT_TRUE(program.waitForStarted());
     const QString png = QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-tile-two-notes.png");
     const QRect left(20, 200, 440, 400), right(540, 200, 440, 400);
@@ -366,21 +367,9 @@ static int Differences(const QImage& a, const QImage& b, const QRect& area)
 // mouse having put the focus on the page: numeric-pad + zooms in and - back,
 // Page Down goes to the next page and Page Up back, Ctrl+W opens the mail
 // dialog.
-TEST(OnXvfbKeys, ThePreviewKeysZoomWalkThePagesAndOpenTheMailDialog)
+TEST_F(OnXvfbKeys, ThePreviewKeysZoomWalkThePagesAndOpenTheMailDialog)
 {
-    const QString missing = xvfb_test::TXvfbDisplay::Missing({"Xvfb", "xdotool", "import"});
-    if (!missing.isEmpty())
-        GTEST_SKIP() << "missing: " << missing.toStdString();
-    xvfb_test::TXvfbDisplay display;
-    ASSERT_TRUE(display.Start(QStringLiteral("1024x768x24")));
-    TPressdeckFolders folders;
-    QProcessEnvironment env = display.Environment();
-    env.insert("XDG_RUNTIME_DIR", folders.Path("run"));
-    env.insert("XDG_CONFIG_HOME", folders.Path("cfg"));
-    env.insert("XDG_DATA_HOME", folders.Path("data"));
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(PRESSDECK_PATH), {CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht"});
+    Start({CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht"});
     ASSERT_TRUE(program.waitForStarted());
     const QRect page(100, 160, 780, 500);
     const QString png = QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-keys.png");
