@@ -89,6 +89,33 @@ protected:
         return false;
     }
 
+    // A later start of the program with the arguments, as from a terminal
+    // of the same session; its exit code.
+    int HandOver(const QStringList& args) const
+    {
+        QProcess later;
+        later.setProcessEnvironment(Env());
+        later.start(QStringLiteral(PRESSDECK_PATH), args);
+        if (!later.waitForFinished(20000))
+            return -1;
+        return later.exitCode();
+    }
+
+    // The screen once a page (white paper) fills the document area, waiting
+    // up to 30 s; the last picture taken when none showed.
+    QImage ScreenWithPage(const QString& png) const
+    {
+        QImage shot;
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            QThread::msleep(200);
+            Tool("import", {"-display", display, "-window", "root", png});
+            shot = QImage(png);
+        } while (!shot.isNull() && WhiteShare(shot, QRect(100, 140, 780, 540)) < 0.5 && clock.elapsed() < 30000);
+        return shot;
+    }
+
     QProcess xvfb;
     QProcess program;
     QString display;
@@ -119,21 +146,9 @@ TEST_F(OnXvfb, WindowShowsWithItsCaptionAndTakesLaterFiles)
 
     // "pressdeck lp.sht" from a terminal of the same session: handed over,
     // and the running window shows the note's preview
-    QProcess later;
-    later.setProcessEnvironment(Env());
-    later.start(QStringLiteral(PRESSDECK_PATH), {CARV_FIXTURES_DIR "/documents/workbook/lp.sht"});
-    ASSERT_TRUE(later.waitForFinished(20000));
-    EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().constData();
+    EXPECT_EQ(HandOver({CARV_FIXTURES_DIR "/documents/workbook/lp.sht"}), 0);
     EXPECT_EQ(program.state(), QProcess::Running);
-    const QString previewPng = QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-window-lp.png");
-    QImage preview;
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        QThread::msleep(200);
-        Tool("import", {"-display", display, "-window", "root", previewPng});
-        preview = QImage(previewPng);
-    } while (!preview.isNull() && WhiteShare(preview, QRect(100, 140, 780, 540)) < 0.5 && clock.elapsed() < 30000);
+    const QImage preview = ScreenWithPage(QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-window-lp.png"));
     ASSERT_FALSE(preview.isNull());
     EXPECT_GT(WhiteShare(preview, QRect(100, 140, 780, 540)), 0.5) << "the page of the note, white paper";
     EXPECT_LT(WhiteShare(preview, QRect(100, 140, 780, 540)), 0.97) << "with its text and boxes on it";
@@ -223,27 +238,12 @@ TEST_F(OnXvfb, AnUnknownDocumentTypeHandedOverDoesNotStopLaterFiles)
     program.start(QStringLiteral(PRESSDECK_PATH), {});
     ASSERT_TRUE(program.waitForStarted());
     ASSERT_TRUE(WaitForWindow("Pressdeck 1.0.0.0"));
-    QProcess unknown;
-    unknown.setProcessEnvironment(Env());
-    unknown.start(QStringLiteral(PRESSDECK_PATH), {"-n:XYZ"});
-    ASSERT_TRUE(unknown.waitForFinished(20000));
-    EXPECT_EQ(unknown.exitCode(), 0);
+    EXPECT_EQ(HandOver({"-n:XYZ"}), 0);
     // the box of the main window: its caption ends in the program's
     ASSERT_TRUE(WaitForWindow(QStringLiteral("Błąd — Pressdeck 1.0.0.0"))) << "the error box";
 
-    QProcess later;
-    later.setProcessEnvironment(Env());
-    later.start(QStringLiteral(PRESSDECK_PATH), {CARV_FIXTURES_DIR "/documents/workbook/lp.sht"});
-    ASSERT_TRUE(later.waitForFinished(20000));
-    const QString png = QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-window-unknown-kind.png");
-    QImage shot;
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        QThread::msleep(200);
-        Tool("import", {"-display", display, "-window", "root", png});
-        shot = QImage(png);
-    } while (!shot.isNull() && WhiteShare(shot, QRect(100, 140, 780, 540)) < 0.5 && clock.elapsed() < 30000);
+    EXPECT_EQ(HandOver({CARV_FIXTURES_DIR "/documents/workbook/lp.sht"}), 0);
+    const QImage shot = ScreenWithPage(QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-window-unknown-kind.png"));
     ASSERT_FALSE(shot.isNull());
     EXPECT_GT(WhiteShare(shot, QRect(100, 140, 780, 540)), 0.5) << "the note handed over after the error";
     EXPECT_TRUE(Tool("xwininfo", {"-root", "-tree"}).contains("\"Błąd — Pressdeck 1.0.0.0\"")) << "the box still waits for the user";
