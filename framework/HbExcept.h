@@ -9,6 +9,11 @@
 // The framework's own errors. Create/CreateFmt return the exception to raise:
 // of the class asked for, or, with a field name, an HbFieldExceptionDecorator
 // whose message is the field name and whose inner exception carries the error.
+// The system's text for an export file that cannot be created (a grid's
+// export, a report's export), in place of the file system's own.
+inline const QString HbExportFileCreateError = QStringLiteral(
+    "Wystąpił błąd podczas tworzenia pliku eksportu. Sprawdź czy plik nie jest używany przez inną aplikację.");
+
 class HbException : public Exception {
 public:
     using Exception::Exception;

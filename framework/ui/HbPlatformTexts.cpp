@@ -2,6 +2,7 @@
 #include "framework/HbClasses.h"
 #include "platform/rtl/Format.h"
 #include <QCoreApplication>
+#include <QLibraryInfo>
 
 namespace {
 const THbPlatformText kWindowing[] = {
@@ -180,10 +181,27 @@ QString THbPlatformTranslator::translate(const char*, const char* sourceText, co
     return QString();
 }
 
+bool InstallQtTranslations()
+{
+    static QTranslator* qt = nullptr;
+    if (qt || !QCoreApplication::instance())
+        return qt != nullptr;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    qt = translator;
+    return true;
+}
+
 void InstallPlatformTexts()
 {
     ReplaceWindowingPlatformTexts();
     ReplaceRuntimePlatformTexts();
+    // the later translator is asked first: the system's own texts win
+    InstallQtTranslations();
     static THbPlatformTranslator* translator = nullptr;
     if (!translator && QCoreApplication::instance()) {
         translator = new THbPlatformTranslator(QCoreApplication::instance());

@@ -34,8 +34,14 @@ public:
                       int n = -1) const override;
 };
 
-// Both steps, then the translator on the application (kept for the process).
+// Both steps, then Qt's own Polish translations (InstallQtTranslations) and
+// the translator on the application above them (kept for the process).
 void InstallPlatformTexts();
+
+// Qt's own Polish texts of its standard dialogs (file, print, colour) from
+// the translations Qt ships ("qtbase_pl"), whatever the session's language;
+// once per process, false when they are not installed.
+bool InstallQtTranslations();
 
 // The message-dialog texts (captions and buttons) as the replacements give them.
 QString ResText(const char* id);

@@ -241,11 +241,16 @@ void TdmBaseRptFR::ChooseReportFileName()
     }
 }
 
-void TdmBaseRptFR::PrepareReport(bool AClearLastReport, bool AThreadSafe)
+void TdmBaseRptFR::CheckReportFile()
 {
     ChooseReportFileName();
     if (FReportFileName.isEmpty() || !QFileInfo(FReportFileName).isFile())
         throw Exception(QStringLiteral("Plik raportu: %1 nie istnieje.").arg(FReportFileName));
+}
+
+void TdmBaseRptFR::PrepareReport(bool AClearLastReport, bool AThreadSafe)
+{
+    CheckReportFile();
     FReport->ThreadSafe = AThreadSafe;
     FReport->LoadFromFile(FReportFileName);
     AfterReportLoad();

@@ -158,6 +158,10 @@ public:
     // false appends to the pages built before). Raises "Plik raportu: %s nie
     // istnieje." when the template file does not exist.
     void PrepareReport(bool AClearLastReport, bool AThreadSafe) override;
+    // Chooses the kind's template and raises "Plik raportu: %s nie istnieje."
+    // when the installation has none: a loader asks before it reads the
+    // document's data, PrepareReport again before it builds.
+    void CheckReportFile();
     void Preview(bool APrepareForm) override;
     // Builds a fresh report from the template of the last PrepareReport for
     // every copy ("IloscKopii" of the kind, each with its own Copy) and sends

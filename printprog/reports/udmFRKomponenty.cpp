@@ -205,7 +205,13 @@ bool TdmFRKomponenty::Eksportuj(TfrxReport& AReport, const QString& AFileName, T
     filter.ShowProgress = AShowProgress;
     filter.ShowDialog = AShowDialog;
     filter.CurPageIndex = APageNumber - 1;
-    const bool result = frxExport(AReport, filter);
+    bool result = false;
+    try {
+        result = frxExport(AReport, filter);
+    } catch (const EFCreateError&) {
+        // the system's words, not the file system's English
+        throw HbException(HbExportFileCreateError);
+    }
     if (result && AFileNames) {
         if (OneFilePerPage(AFormat)) {
             auto& images = static_cast<TfrxCustomImageExport&>(filter);

@@ -132,6 +132,18 @@ void QDShowError(const QString& AMessage, QWidget* AParent)
     QMessageBox::critical(AParent, ResText("SMsgDlgError"), AMessage, QMessageBox::Ok);
 }
 
+void QDShowErrorNonModal(const QString& AMessage, QWidget* AParent)
+{
+    if (!qApp || QDHeadless()) {
+        QDShowError(AMessage, AParent);
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Critical, ResText("SMsgDlgError"), AMessage, QMessageBox::Ok, AParent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
 // ---------------------------------------------------------------- window
 
 TFMainForm::TFMainForm(const QString& AStorageFileName, QWidget* parent)
@@ -549,6 +561,13 @@ void TFMainForm::CommandLineDocumentNew()
     DocumentNew(id);
 }
 
+QString QDSendFormat()
+{
+    const TDMMain* module = DMMain();
+    const QString format = module ? module->Opcje()->FormatDomyslnyWysylka.trimmed() : QString();
+    return format.isEmpty() ? QDDefaultSendFormat : format;
+}
+
 void TFMainForm::CommandLineFilesSend()
 {
     const QList<IPtr<IQDFileToSendParams>>& files = Params()->GetFilesToSend();
@@ -576,7 +595,7 @@ void TFMainForm::CommandLineFilesSend()
             IDocumentListPtr list = FileService()->FileLoad(copy, omPreview, FDocumentsOwner.get());
             for (const IPtr<IDocument>& d : *list) {
                 d->PrepareReport(true, false);
-                d->ExportToFile(QFileInfo(copy).fileName(), folder, QDDefaultSendFormat, attachments);
+                d->ExportToFile(QFileInfo(copy).fileName(), folder, QDSendFormat(), attachments);
             }
         }
         if (f->GetFileFormat() & FileSendFormat(fsfNative))
@@ -614,6 +633,11 @@ void TFMainForm::AddDocumentWindow(QWidget* AForm, const QString& ACaption)
     if (!window) {
         window = FMdi->addSubWindow(AForm);
         window->setAttribute(Qt::WA_DeleteOnClose);
+        // the window's own menu keeps no keys: Ctrl+W is "Wyślij e-mailem",
+        // Ctrl+F4 "Zamknij okno" of the main window
+        if (QMenu* menu = window->systemMenu())
+            for (QAction* a : menu->actions())
+                a->setShortcuts({});
         window->resize(FMdi->size() * 2 / 3);
         // its close button (a tab's or the window's) ends it: the rules run again
         connect(window, &QObject::destroyed, this, [this] {
@@ -795,11 +819,19 @@ void TFMainForm::MinimizeAll()
 
 void TFMainForm::DocumentNew(const QString& ADocumentId)
 {
+    // a kind without a window is named to the user, not looked up further
+    IPtr<IDocumentWorkBookViewFactory> factory;
+    if (!ServiceLocator::GetService<IDocumentWorkBookFactoriesRepo>()->FactoryFind(ADocumentId, factory) || !factory)
+        throw Exception(Format(QString::fromUtf8(SQDUnknownDocumentType), {Variant(ADocumentId)}));
     IPtr<IQDDokumentyInfo> info = ServiceLocator::TryGetService<IQDDokumentyInfo>();
-    const QString name = info ? info->Nazwa(ADocumentId) : ADocumentId;
+    QString name = ADocumentId;
+    try {
+        if (info)
+            name = info->Nazwa(ADocumentId);
+    } catch (const EListError&) {
+        // a window but no entry in the kinds' dictionary: the id names it
+    }
     const QString caption = Format(QStringLiteral("%s %d"), {Variant(name), Variant(ChildCount() + 1)});
-    IPtr<IDocumentWorkBookViewFactory> factory =
-        ServiceLocator::GetService<IDocumentWorkBookFactoriesRepo>()->FactoryGet(ADocumentId);
     IPtr<IDocumentWorkbookView> view = factory->Produce(this);
     QWidget* form = view->Form();
     AddDocumentWindow(form, caption);
@@ -851,8 +883,9 @@ void TFMainForm::FileOpen(const QString& AFileName, TQDOpenMode AOpenMode, const
             if (IInterface* intf = w ? dynamic_cast<IInterface*>(w) : nullptr; intf && Supports<IDocumentViewScaled>(intf, &scaled))
                 scaled->SetZoomChangedCallback(IPtr<IPreviewZoomChangedCallBack>(this));
             if (w && (SubWindowOf(w) || !w->parentWidget())) {
+                // the tab names the file; its tool tip gives the whole path
                 QString caption = d->GetTitle();
-                if (caption.isEmpty())
+                if (caption.isEmpty() || caption == d->GetFileName() || caption == AFileName)
                     caption = QFileInfo(AFileName).fileName();
                 AddDocumentWindow(w, caption);
             }
@@ -924,7 +957,15 @@ void TQDCommandProcessNewDocument::Execute(const IPtr<IQDCommand>& ACommand)
 {
     if (!FForm)
         return;
-    FForm->DocumentNew(CommandText(ACommand));
+    try {
+        FForm->DocumentNew(CommandText(ACommand));
+    } catch (const EAbort&) {
+        return;
+    } catch (const std::exception& e) {
+        // said without stopping: the requests queued after it still run
+        QDShowErrorNonModal(ExceptionMessage(e), FForm);
+        return;
+    }
     BringAppToFront();
 }
 
@@ -1424,8 +1465,26 @@ void TFMainForm::CreateActions()
     UpdateActions();
 }
 
+void TFMainForm::UpdateDocumentTabs()
+{
+    auto* bar = FMdi->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar)
+        return;
+    const QList<QMdiSubWindow*> windows = FMdi->subWindowList(QMdiArea::CreationOrder);
+    for (int i = 0; i < windows.size() && i < bar->count(); ++i) {
+        auto* named = dynamic_cast<IDocumentFileName*>(windows[i]->widget());
+        const QString path = named ? named->GetFileName() : QString();
+        bar->setTabToolTip(i, path.isEmpty() ? windows[i]->windowTitle() : QDir::toNativeSeparators(path));
+    }
+    // the window shown is the tab marked, also while the area has no focus
+    const int current = int(windows.indexOf(qobject_cast<QMdiSubWindow*>(FCurrent.data())));
+    if (current >= 0 && current < bar->count() && bar->currentIndex() != current)
+        bar->setCurrentIndex(current);
+}
+
 void TFMainForm::ActiveChildChanged()
 {
+    UpdateDocumentTabs();
     if (IPtr<IPreviewForm> p = Active<IPreviewForm>())
         p->FocusPreview();
     UpdateActions();

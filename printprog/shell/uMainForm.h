@@ -35,13 +35,17 @@ class QMenu;
 class QProgressDialog;
 class QToolButton;
 
-// The format the send step exports documents in (an option of the main data
-// module; "PDF" until the options hold it).
-inline const QString QDDefaultSendFormat = QStringLiteral("PDF");
+// The format the send step exports documents in: the option
+// FormatDomyslnyWysylka of the main data module, this one without it or when
+// it is empty.
+inline const QString QDDefaultSendFormat = QStringLiteral("fePDF");
+QString QDSendFormat();
 
 // Texts of the window.
 inline constexpr const char* SQDMainFormCaption = "Pressdeck ";
 inline constexpr const char* SQDCannotDeleteFile = "Nie można usunąć pliku: %s";
+// A new-document request naming a kind the program has no window for.
+inline constexpr const char* SQDUnknownDocumentType = "Nieznany typ dokumentu: %s";
 inline constexpr const char* SQDStartupException = "Podczas uruchamiana programu Pressdeck wystąpił wyjątek:\r%s";
 
 // Whether the first idle shows the window: not for an export, not for files
@@ -68,6 +72,9 @@ bool QDHeadless();
 // Shows the error: a box captioned "Błąd" with a display, else one line on
 // standard error.
 void QDShowError(const QString& AMessage, QWidget* AParent = nullptr);
+// The same without waiting: a box that stays while the program goes on
+// (queued commands keep running); without a screen as QDShowError.
+void QDShowErrorNonModal(const QString& AMessage, QWidget* AParent);
 
 class TFMainForm : public QMainWindow,
                    public virtual IPreviewZoomChangedCallBack,
@@ -191,6 +198,9 @@ private:
     void OpenFileDialog();
     void CreateActions();
     void ActiveChildChanged();
+    // Each document tab's tool tip is its file's path; the tab of the window
+    // shown is the current one.
+    void UpdateDocumentTabs();
     bool RunDialog(QDialog& ADialog);
     template <class I>
     IPtr<I> Active() const;

@@ -4,6 +4,7 @@
 #include "documents/import/uPlikiObsluga.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/Guard.h"
+#include "printprog/reports/uBaseRptFR.h"
 #include "printprog/shell/uDataSetCreator.h"
 
 namespace {
@@ -53,6 +54,10 @@ void TDocumentLoader::Execute(TStream& AStream, const QString& AFileName, const 
         document->SetFileName(AFileName);
         document->SetKind(FDocumentType);
         document->SetDocumentName(FDocumentName);
+        // a kind the installation has no template for is told so before its
+        // data is read (its data sets may have no structure either)
+        if (auto* report = dynamic_cast<TdmBaseRptFR*>(module))
+            report->CheckReportFile();
         LoadStream(document, AStream, module->ClassName(), AFilterClassName);
         documents.append(document);
     }

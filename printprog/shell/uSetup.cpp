@@ -426,7 +426,7 @@ const QList<TDesignedPage>& DesignedPages()
         {"Wysyłka e-mail",
          {Rad("Wysyłka e-mail - rodzaj:", "Mail.Rodzaj", {{0, "MAPI"}, {1, "SMTP"}}, false),
           Txt("Adres serwera SMTP:", "Mail.OpcjeSMTP.Host"), Num("Port serwera SMTP:", "Mail.OpcjeSMTP.Port", 0, 65535),
-          Lkp("Metoda autentykacji:", "Mail.OpcjeSMTP.AuthType"), Txt("Użytkownik:", "Mail.OpcjeSMTP.UserName"), Txt("Hasło:", "Mail.OpcjeSMTP.UserPassword"),
+          Lkp("Szyfrowanie połączenia:", "Mail.OpcjeSMTP.Security"), Lkp("Metoda autentykacji:", "Mail.OpcjeSMTP.AuthType"), Txt("Użytkownik:", "Mail.OpcjeSMTP.UserName"), Txt("Hasło:", "Mail.OpcjeSMTP.UserPassword"),
           Txt("Adres e-mail nadawcy:", "Mail.OpcjeSMTP.HdrFrom")}},
         {"", {}}, // the empty page
         {"List CMR", {}},
@@ -724,6 +724,22 @@ void TFSetup::CreatePages()
             QDSetupAddDescriptionFileButtons(e, QString::fromUtf8(d.title));
     if (auto* e = FPages->findChild<QLineEdit*>(QStringLiteral("Mail.OpcjeSMTP.UserPassword")))
         AddPasswordRevealButton(e);
+    // below the security choice: said while a login would go unencrypted
+    if (auto* security = FPages->findChild<QComboBox*>(QStringLiteral("Mail.OpcjeSMTP.Security")))
+        for (QFormLayout* form : security->parentWidget()->findChildren<QFormLayout*>()) {
+            int row = -1;
+            QFormLayout::ItemRole role;
+            form->getWidgetPosition(security, &row, &role);
+            if (row < 0)
+                continue;
+            FSmtpWarning = new QLabel(QString::fromUtf8(SSetupSmtpUnencryptedLogin), security->parentWidget());
+            FSmtpWarning->setObjectName(QStringLiteral("Mail.OpcjeSMTP.SecurityWarning"));
+            FSmtpWarning->setWordWrap(true);
+            FSmtpWarning->setStyleSheet(QStringLiteral("color: #b00000"));
+            form->insertRow(row + 1, QString(), FSmtpWarning);
+            FSmtpWarning->setVisible(false);
+            break;
+        }
 }
 
 namespace {
@@ -790,6 +806,11 @@ void TFSetup::FillLookups()
         for (const auto& r : names->ToArray())
             auth.append({int(r.Id), r.Name});
     SetItems(combo("Mail.OpcjeSMTP.AuthType"), auth);
+    QList<QPair<QVariant, QString>> security;
+    if (IPtr<IHbMailIcsSmtpSecurityNames> names = ServiceLocator::TryGetService<IHbMailIcsSmtpSecurityNames>())
+        for (const auto& r : names->ToArray())
+            security.append({int(r.Id), r.Name});
+    SetItems(combo("Mail.OpcjeSMTP.Security"), security);
     if (FOpcje) {
         SetItems(combo("Ogolne.UILanguage"), LanguageItems(FOpcje->Ogolne()->LanguagesList(), false));
         SetItems(combo("CIM2006.JezykFormularza"), LanguageItems(FOpcje->CIM2006()->FormularzJezyki(), true));
@@ -974,6 +995,13 @@ void TFSetup::UpdateActions()
             if (TQDFieldBinder* b = QDSetupPageBinder(FPages->findChild<QWidget*>(QStringLiteral("Drukowanie"))))
                 b->WriteValue(QStringLiteral("DrukDrukarkaWybrana"), FPrinters->item(0)->text());
         }
+    }
+    if (FSmtpWarning) {
+        auto* security = FPages->findChild<QComboBox*>(QStringLiteral("Mail.OpcjeSMTP.Security"));
+        auto* auth = FPages->findChild<QComboBox*>(QStringLiteral("Mail.OpcjeSMTP.AuthType"));
+        const bool plain = security && security->currentIndex() >= 0 && security->currentData().toInt() == smtpSecNone;
+        const bool login = auth && auth->currentIndex() >= 0 && auth->currentData().toInt() != smtpAuthNone;
+        FSmtpWarning->setVisible(plain && login);
     }
     // a description file of their own only for the user's form language
     const struct {

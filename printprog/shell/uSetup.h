@@ -24,6 +24,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QTableWidget;
@@ -40,6 +41,9 @@ class TdmOpcje;
 class TQDOpcje;
 
 inline constexpr const char* SSetupCaption = "Ustawienia programu";
+// Shown on "Wysyłka e-mail" while a login is chosen without encryption.
+inline constexpr const char* SSetupSmtpUnencryptedLogin =
+    "Uwaga: bez szyfrowania nazwa użytkownika i hasło zostaną wysłane do serwera otwartym tekstem.";
 inline constexpr const char* SSetupFactoryPrefix = "Setup.Form.";
 
 // Makes one settings page bound to the options row.
@@ -128,6 +132,7 @@ private:
     QPushButton* FHelp;
     QPushButton* FDefaults;
     QComboBox* FUstawienia = nullptr;
+    QLabel* FSmtpWarning = nullptr;
     QLineEdit* FWagonPattern = nullptr;
     QListWidget* FPrinters = nullptr;
     QButtonGroup* FPrinterRadios = nullptr;

@@ -35,6 +35,7 @@
 #include "editor/app/wizards/widgets/ufPodgladRaportu.h"
 #include "framework/HbObjectFactory.h"
 #include "framework/ui/HbActnList.h"
+#include "framework/ui/HbPlatformTexts.h"
 #include "framework/ui/objrepo/HbAFObjRepoEditorActions.h"
 #include "framework/ui/objrepo/HbAFObjRepoEditorFactories.h"
 #include "framework/ui/objrepo/HbAFdxStandardEditors.h"
@@ -290,8 +291,11 @@ int main(int argc, char** argv)
     // With a display the reports' preview and the object-repository editor
     // (command 3447, with its editor of report templates) are windows.
     const bool okna = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (okna)
+    if (okna) {
+        // the standard dialogs of the windows (file, print) in Polish
+        InstallQtTranslations();
         RejestrujOkna();
+    }
     TParametryProgramu parametry;
     IPtr<IRvAppParametryPliki> pliki;
     bool ustawieniaWczytane = false;

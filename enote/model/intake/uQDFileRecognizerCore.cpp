@@ -38,19 +38,26 @@ bool TQDDocRecognizerService::Recognize(TStream& AStream, QString& AFiltrNazwaKl
 // ================================================================ TQDDocRecognizerStd
 
 TQDDocRecognizerStd::TQDDocRecognizerStd(const IPtr<IQDDocumentIdToTypeAndFilter>& ADocumentData,
-                                         const IPtr<IHbDocTypeRecognizer>& ARecognizer, const QString& AFormatId)
-    : FDocumentData(ADocumentData), FFormatId(AFormatId), FRecognizer(ARecognizer)
+                                         const IPtr<IHbDocTypeRecognizer>& ARecognizer, const QString& AFormatId,
+                                         const QString& ADisplayFormat)
+    : FDocumentData(ADocumentData), FFormatId(AFormatId), FDisplayFormat(ADisplayFormat), FRecognizer(ARecognizer)
 {
 }
 
-QString TQDDocRecognizerStd::KeyOf(const QString& ADocId) const
+namespace {
+
+// The format's first "%s" replaced by the text as it stands (never a format).
+QString PutIn(QString AFormat, const QString& AText)
 {
-    QString key = FFormatId;
-    const qsizetype at = key.indexOf(QLatin1String("%s"));
+    const qsizetype at = AFormat.indexOf(QLatin1String("%s"));
     if (at >= 0)
-        key.replace(at, 2, ADocId);
-    return key;
+        AFormat.replace(at, 2, AText);
+    return AFormat;
 }
+
+} // namespace
+
+QString TQDDocRecognizerStd::KeyOf(const QString& ADocId) const { return PutIn(FFormatId, ADocId); }
 
 bool TQDDocRecognizerStd::Recognize(TStream& AStream, QString& AFiltrNazwaKlasy, QString& ATypDokumentu)
 {
@@ -65,5 +72,5 @@ bool TQDDocRecognizerStd::Recognize(TStream& AStream, QString& AFiltrNazwaKlasy,
     AFiltrNazwaKlasy.clear();
     ATypDokumentu.clear();
     // the key comes from the file: a final message, never a format
-    throw EFileRecognizerError(QStringLiteral("Nie rozpoznano typu pliku: ") + key);
+    throw EFileRecognizerError(QStringLiteral("Nie rozpoznano typu pliku: ") + PutIn(FDisplayFormat, id));
 }

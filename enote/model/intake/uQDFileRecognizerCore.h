@@ -38,13 +38,20 @@ private:
 // One link of the chain: the id that FRecognizer reads, formatted into a key
 // with FFormatId ("%s", "ELP_%s", "ELP_ARR_%s"), looked up in the table. A
 // key the table lacks raises EFileRecognizerError "Nie rozpoznano typu
-// pliku: " with the key (the key is put in as it stands).
+// pliku: " with the id put into ADisplayFormat (the type as a user names it:
+// a workbook's id as it stands, a carrier document's kind with its kind of
+// document, never the table's internal key).
+// The names of carrier documents in the message of an unknown kind.
+inline constexpr const char* SQDCarrierNoteOfKind = "e-list przewoźnika, rodzaj: %s";
+inline constexpr const char* SQDCarrierArrivalOfKind = "dokument przybycia przewoźnika, rodzaj: %s";
+
 class TQDDocRecognizerStd : public TInterfacedObject, public virtual IQDDocTypeRecognizer {
     HB_CLASS(TQDDocRecognizerStd, TInterfacedObject)
 public:
     HB_INTERFACED_OBJECT_METHODS
     TQDDocRecognizerStd(const IPtr<IQDDocumentIdToTypeAndFilter>& ADocumentData,
-                        const IPtr<IHbDocTypeRecognizer>& ARecognizer, const QString& AFormatId);
+                        const IPtr<IHbDocTypeRecognizer>& ARecognizer, const QString& AFormatId,
+                        const QString& ADisplayFormat = QStringLiteral("%s"));
 
     bool Recognize(TStream& AStream, QString& AFiltrNazwaKlasy, QString& ATypDokumentu) override;
 
@@ -54,5 +61,6 @@ public:
 private:
     IPtr<IQDDocumentIdToTypeAndFilter> FDocumentData;
     QString FFormatId;
+    QString FDisplayFormat;
     IPtr<IHbDocTypeRecognizer> FRecognizer;
 };

@@ -14,8 +14,10 @@ void RegisterRecognizeServices(const IPtr<IHbDocTypeRecognizer>& AArrivalRecogni
     service->Add(IPtr<IQDDocTypeRecognizer>(
         new TQDDocRecognizerStd(table, IPtr<IHbDocTypeRecognizer>(new TDocTypeRecognizerSHT), QStringLiteral("%s"))));
     service->Add(IPtr<IQDDocTypeRecognizer>(
-        new TQDDocRecognizerStd(table, IPtr<IHbDocTypeRecognizer>(new TDocTypeRecognizerELP), QStringLiteral("ELP_%s"))));
+        new TQDDocRecognizerStd(table, IPtr<IHbDocTypeRecognizer>(new TDocTypeRecognizerELP), QStringLiteral("ELP_%s"),
+                                QString::fromUtf8(SQDCarrierNoteOfKind))));
     if (AArrivalRecognizer)
-        service->Add(IPtr<IQDDocTypeRecognizer>(new TQDDocRecognizerStd(table, AArrivalRecognizer, QStringLiteral("ELP_ARR_%s"))));
+        service->Add(IPtr<IQDDocTypeRecognizer>(new TQDDocRecognizerStd(table, AArrivalRecognizer, QStringLiteral("ELP_ARR_%s"),
+                                                                        QString::fromUtf8(SQDCarrierArrivalOfKind))));
     service->Add(IPtr<IQDDocTypeRecognizer>(new TFileRecognizerDbf));
 }

@@ -8,6 +8,7 @@
 // first use); a process action owns its process. Grid references clear
 // themselves when the grid is freed.
 
+#include "framework/HbExcept.h"
 #include "framework/ui/grid/HbDBGridEH.h"
 #include "framework/ui/grid/HbEhLibProcess.h"
 
@@ -16,8 +17,7 @@
 inline const QString HbDBGridEhExportDefaultTitle = QStringLiteral("Eksportuj tabelę do pliku...");
 inline const QString HbDBGridEhExportDefaultInitDir = QStringLiteral("%PERSONAL_FOLDER%");
 // The text that replaces a file-creation error of an export.
-inline const QString HbDBGridEhExportCreateError = QStringLiteral(
-    "Wystąpił błąd podczas tworzenia pliku eksportu. Sprawdź czy plik nie jest używany przez inną aplikację.");
+inline const QString& HbDBGridEhExportCreateError = HbExportFileCreateError;
 
 class THbDBGridEhExportOptions : public TPersistent {
     HB_CLASS(THbDBGridEhExportOptions, TPersistent)

@@ -6,7 +6,9 @@
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
 #include "platform/rtl/Misc.h"
+#include "printprog/reports/preview/ufPreviewContainer.h"
 #include "printprog/reports/udmFRKomponenty.h"
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -281,6 +284,11 @@ TfPreviewFr::TfPreviewFr(QWidget* parent) : QWidget(parent)
         ZoomChangedNotify();
     });
 
+    for (QAction* a : actions())
+        if (!a->shortcut().isEmpty()) {
+            a->setProperty("ownShortcut", a->shortcut());
+            FKeyedActions << a;
+        }
     // shortcuts wait until the frame is active
     alAkcje->SetShortcutSuspend(true);
     FNavigation = IPtr<IDocumentNavigated>(new TFrPreviewDocumentNavigated(this));
@@ -369,9 +377,71 @@ void TfPreviewFr::ZoomChangedNotify()
         FZoomChangedCallback->ZoomChanged();
 }
 
+QWidget* TfPreviewFr::ShortcutHost() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<TfPreviewContainer*>(w))
+            return w;
+    return const_cast<TfPreviewFr*>(this);
+}
+
+void TfPreviewFr::BindShortcuts(bool AOn)
+{
+    QWidget* host = ShortcutHost();
+    QList<QKeySequence> taken;
+    if (QWidget* w = window(); AOn && w != this && w != host)
+        for (const QAction* a : w->actions())
+            if (!a->shortcut().isEmpty())
+                taken << a->shortcut();
+    // the keys are the tab's shown: another tab's frame gives them up
+    const auto* container = qobject_cast<TfPreviewContainer*>(host);
+    const bool shown = !container || container->pcPages->currentWidget() == this;
+    if (AOn && shown && container)
+        for (QAction* a : host->actions())
+            if (a->parent() != this && qobject_cast<TfPreviewFr*>(a->parent()))
+                host->removeAction(a);
+    const bool bind = AOn && shown;
+    if (bind != FKeysBound) {
+        FKeysBound = bind;
+        if (bind)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
+    }
+    for (QAction* a : FKeyedActions) {
+        const QKeySequence own = a->property("ownShortcut").value<QKeySequence>();
+        a->setShortcut(taken.contains(own) ? QKeySequence() : own);
+        if (host == this)
+            continue;
+        if (AOn && shown)
+            host->addAction(a);
+        else
+            host->removeAction(a);
+    }
+}
+
+bool TfPreviewFr::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AEvent->type() != QEvent::KeyPress || !FKeysBound || alAkcje->ShortcutSuspend())
+        return QWidget::eventFilter(AObject, AEvent);
+    const auto* key = static_cast<QKeyEvent*>(AEvent);
+    if (!(key->modifiers() & Qt::KeypadModifier) || (key->key() != Qt::Key_Plus && key->key() != Qt::Key_Minus))
+        return QWidget::eventFilter(AObject, AEvent);
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* host = ShortcutHost();
+    // a text box of the window types the character
+    if (!focus || (focus != host && !host->isAncestorOf(focus)) || qobject_cast<QLineEdit*>(focus))
+        return QWidget::eventFilter(AObject, AEvent);
+    THbFrxPreviewZoomAction* zoom = key->key() == Qt::Key_Plus ? aReportZoomPlus : aReportZoomMinus;
+    if (zoom->isEnabled())
+        zoom->trigger();
+    return true;
+}
+
 void TfPreviewFr::Activate()
 {
     ZoomChangedNotify();
+    BindShortcuts(true);
     alAkcje->SetShortcutSuspend(false);
     FocusPreview();
     frpPreview->Lock();
@@ -379,7 +449,11 @@ void TfPreviewFr::Activate()
     UpdateActions();
 }
 
-void TfPreviewFr::Deactivate() { alAkcje->SetShortcutSuspend(true); }
+void TfPreviewFr::Deactivate()
+{
+    alAkcje->SetShortcutSuspend(true);
+    BindShortcuts(false);
+}
 
 void TfPreviewFr::showEvent(QShowEvent* event)
 {

@@ -152,6 +152,10 @@ public:
     void UpdateActions();
 
 protected:
+    // The numeric-pad + and - of the document window while the keys are the
+    // frame's: X11 offers a shortcut the key without its pad, so the zoom
+    // keys are taken here when no shortcut took them.
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -168,6 +172,18 @@ private:
     QString FTitle;
     IPtr<IQDPreviewReport> FReport;
     std::function<void()> FReportFree;
+    // The frame's actions that have keys, with their own key kept in the
+    // property "ownShortcut".
+    QList<QAction*> FKeyedActions;
+    bool FKeysBound = false;
+    // The document window the keys belong to: the container of the frame's
+    // tabs, else the frame itself.
+    QWidget* ShortcutHost() const;
+    // Gives the keys to the document window while the frame is shown (on),
+    // and takes them back (off). A key the surrounding window binds itself
+    // (the main window's page and mail commands, which act on the frame
+    // shown) stays the window's alone: a key of two owners fires neither.
+    void BindShortcuts(bool AOn);
     IPtr<IDocumentNavigated> FNavigation;
     IPtr<IPreviewZoomChangedCallBack> FZoomChangedCallback;
     IPtr<IQDSendMailFactory> FSendMailFactory;

@@ -2,6 +2,7 @@
 // export dispatch, each file read back by a reader of its own: Python's
 // html.parser, xmllint and ElementTree, unrtf.
 
+#include "framework/HbExcept.h"
 #include "PdfTestSupport.h"
 #include "ReportModuleFixtures.h"
 #include "ToolRun.h"
@@ -345,12 +346,17 @@ TEST_F(DocumentExports, AFailedExportLeavesTheOldFile)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("stary"));
     EXPECT_TRUE(names.isEmpty());
-    // a replaced file leaves no temporary file behind; a missing folder is the file error
+    // a replaced file leaves no temporary file behind; a missing folder is
+    // told in the system's words, not the file system's
     report->Pages[0]->Objects.pop_back();
     Export(*report, QStringLiteral("stary.xml"), feXML);
     EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("stary.xml")});
-    EXPECT_THROW(FDm.Eksportuj(*report, FDir.filePath(QStringLiteral("brak/w.rtf")), feRTF, false, false, 1, &names, nullptr),
-                 EFCreateError);
+    try {
+        FDm.Eksportuj(*report, FDir.filePath(QStringLiteral("brak/w.rtf")), feRTF, false, false, 1, &names, nullptr);
+        ADD_FAILURE() << "no error";
+    } catch (const HbException& e) {
+        EXPECT_EQ(e.Message(), HbExportFileCreateError);
+    }
 }
 
 TEST_F(DocumentExports, OpenDocumentPackagesReadByOdfReaders)

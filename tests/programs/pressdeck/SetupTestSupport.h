@@ -61,8 +61,11 @@ protected:
         GlobalContainer().RegisterInstance<IQDCommandLineParams>(
             IPtr<IQDCommandLineParams>(new TQDCommandLineParams(QStringList{"pressdeck"})));
         const QString user = folders.Path("cfg/user"), profile = folders.Path("cfg/profile");
-        GlobalContainer().RegisterFactory<ICommonParametryPliki>(
-            [=] { return IPtr<ICommonParametryPliki>(new TTestParametryPliki(user, profile)); });
+        if (ProgramFolders)
+            folders.Touch("cfg/Velmora/Rv/Carvantis.ini", "[Main]\r\nProfil=Test\r\n");
+        else
+            GlobalContainer().RegisterFactory<ICommonParametryPliki>(
+                [=] { return IPtr<ICommonParametryPliki>(new TTestParametryPliki(user, profile)); });
         module = std::make_unique<TDMMain>();
         savedUi = QDSetupUi();
     }
@@ -115,6 +118,10 @@ protected:
     }
 
     TPressdeckFolders folders;
+    // Set by a test's constructor: the folders the program itself finds from
+    // the configuration (a profile named in the user's Carvantis.ini), not
+    // the test's own.
+    bool ProgramFolders = false;
     QList<std::pair<const char*, QByteArray>> savedEnv;
     std::unique_ptr<TDMMain> module;
     TFMainForm* form = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/di/Container.h"
 #include "printprog/reports/preview/ufPreviewContainer.h"
 #include "printprog/reports/preview/ufPreviewFr.h"
+#include "printprog/reports/preview/uSend.h"
 #include "printprog/shell/uDMMain.h"
 #include "printprog/shell/uQdFactories.h"
 #include "printprog/shell/uMainFormActions.h"
@@ -20,9 +21,14 @@
 #include <QComboBox>
 #include <QSpinBox>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QTest>
+#include "framework/ui/HbPlatformTexts.h"
 
 namespace {
 
@@ -186,6 +192,116 @@ TEST_F(Preview, ScaleGoToAndCloseAllOnTheNotesPreview)
     form->Action("aELPConnectionClose")->trigger();
     EXPECT_FALSE(held->HasData());
     EXPECT_FALSE(form->Action("aELPConnectionClose")->isEnabled());
+}
+
+// The preview's keys as "pressdeck lp.sht" meets them, wherever the focus is
+// inside the note's window: numeric-pad + and - zoom by 25, Page Down walks
+// the pages, Ctrl+W opens "Wyślij e-mailem...".
+TEST_F(Preview, ThePreviewKeysWorkWhereverTheFocusIsInTheDocumentWindow)
+{
+    form->resize(1000, 700);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->activateWindow();
+    form->FileOpenCheck(QStringLiteral(CARV_FIXTURES_DIR "/documents/workbook/lp.sht"), omEdit);
+    form->UpdateActions();
+    QCoreApplication::processEvents();
+    auto* container = qobject_cast<TfPreviewContainer*>(form->ActiveChildForm());
+    ASSERT_NE(container, nullptr);
+    auto* frame = qobject_cast<TfPreviewFr*>(container->pcPages->currentWidget());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_GT(frame->GetPageCount(), 3);
+    QStringList mailDialogs;
+    frame->MailDialogExec = [&](TFSend& d) {
+        mailDialogs << d.windowTitle();
+        return int(QDialog::Rejected);
+    };
+    const struct {
+        const char* where;
+        QWidget* focus;
+    } places[] = {{"the page", frame->frpPreview},
+                  {"the document's tabs", container->pcPages->tabBar()},
+                  {"the frame", frame}};
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.where);
+        p.focus->setFocusPolicy(p.focus->focusPolicy() == Qt::NoFocus ? Qt::StrongFocus : p.focus->focusPolicy());
+        p.focus->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(p.focus->hasFocus());
+        frame->ZoomSetScale(100);
+        QTest::keyClick(p.focus, Qt::Key_Plus, Qt::KeypadModifier);
+        EXPECT_EQ(frame->GetZoomScale(), 125);
+        EXPECT_EQ(form->ScaleBox()->currentText(), QStringLiteral("125%")) << "the main window shows it";
+        QTest::keyClick(p.focus, Qt::Key_Minus, Qt::KeypadModifier);
+        QTest::keyClick(p.focus, Qt::Key_Minus, Qt::KeypadModifier);
+        EXPECT_EQ(frame->GetZoomScale(), 75);
+        frame->First();
+        for (int page = 2; page <= 3; ++page) {
+            QTest::keyClick(p.focus, Qt::Key_PageDown);
+            EXPECT_EQ(frame->GetPageNumber(), page);
+        }
+        QTest::keyClick(p.focus, Qt::Key_PageUp);
+        EXPECT_EQ(frame->GetPageNumber(), 2);
+        mailDialogs.clear();
+        QTest::keyClick(p.focus, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_EQ(mailDialogs, QStringList{QStringLiteral("Wyślij e-mailem...")});
+    }
+}
+
+// Document tabs name their file, the tool tip gives the whole path, and the
+// tab marked is the window shown after files are handed over (the main
+// window not being the active one then).
+TEST_F(Preview, DocumentTabsNameTheFileAndMarkTheWindowShown)
+{
+    form->resize(1000, 700);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    const QString lp = QStringLiteral(CARV_FIXTURES_DIR "/documents/workbook/lp.sht");
+    const QString three = QStringLiteral(CARV_FIXTURES_DIR "/documents/workbook/lp-three.sht");
+    form->OpenFilesOfCommand({lp, three});
+    QCoreApplication::processEvents();
+    auto* bar = form->MdiArea()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->count(), 2);
+    EXPECT_EQ(bar->tabText(0), QStringLiteral("lp.sht"));
+    EXPECT_EQ(bar->tabText(1), QStringLiteral("lp-three.sht"));
+    EXPECT_EQ(bar->tabToolTip(0), lp);
+    EXPECT_EQ(bar->tabToolTip(1), three);
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QCoreApplication::processEvents();
+    // each file handed over again: its window is shown and its tab marked
+    for (const QString& file : {lp, three, lp}) {
+        form->OpenFilesOfCommand({file});
+        QCoreApplication::processEvents();
+        auto* shown = dynamic_cast<IDocumentFileName*>(form->ActiveChildForm());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->GetFileName(), file);
+        EXPECT_EQ(bar->tabToolTip(bar->currentIndex()), file) << "the marked tab is the window shown";
+        EXPECT_TRUE(form->MdiArea()->subWindowList(QMdiArea::CreationOrder).value(bar->currentIndex())->isVisible());
+    }
+    EXPECT_EQ(bar->count(), 2) << "nothing opened twice";
+}
+
+// The program's texts at start (InstallPlatformTexts) bring Qt's own Polish
+// ones: "Otwórz" reads "Szukaj w" and "Nazwa pliku".
+TEST_F(Preview, TheOpenDialogSpeaksPolish)
+{
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_pl.qm"))
+        GTEST_SKIP() << "Qt's Polish translations (qt6-translations-l10n) are not installed";
+    InstallPlatformTexts();
+    QStringList labels;
+    form->OpenDialogExec = [&](QFileDialog& d) {
+        for (const QLabel* l : d.findChildren<QLabel*>())
+            labels << l->text().remove(u'&');
+        return false;
+    };
+    form->Action("AOpen")->trigger();
+    for (const char* text : {"Szukaj w:", "Nazwa pliku:"})
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << text << " in " << labels.join(" | ").toStdString();
+    EXPECT_FALSE(labels.contains(QStringLiteral("Look in:")));
 }
 
 // F1 and the dialogs' "Po&moc" open the help page of their context in the

@@ -4,9 +4,13 @@
 // handing its files over, and the end on a signal.
 
 #include "PressdeckTestSupport.h"
+#include "printprog/reports/mail/MailTestSupport.h"
+#include "framework/HbExcept.h"
 #include "platform/rtl/AnsiCodePage.h"
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QJsonArray>
 #include <QProcess>
 #include <QThread>
 #include <csignal>
@@ -344,6 +348,151 @@ TEST_F(Program, StartupFaultShowsTheErrorAndExitsWithOne)
     EXPECT_TRUE(QDir(folders.Path("run")).isEmpty()) << "no server left behind";
 }
 
+// Kinds the installation ships no template for: the template is checked
+// before anything reads the workbook's data, in the program's words, and
+// nothing is written.
+TEST_F(Program, AKindWithoutATemplateSaysWhichTemplateIsMissing)
+{
+    const struct {
+        const char* id;
+        const char* report;
+    } kinds[] = {{"LP_ZAL", "LpZalacz"},         {"SMGS", "SMGS"},         {"SMGS_ZAL", "SMGSAdd"},
+                 {"SMGS2015_ZalUTI", "SMGS2015AddUTI"}, {"WCIM_2000", "CIMAdd"}, {"Dyspozycja", "Dyspozycja"},
+                 {"DyspozycjaZestaw", "DyspozycjaZestaw"}, {"CTL", "CTLLp"},   {"CTL_ZAL", "CTLZal"},
+                 {"R16", "R16"}};
+    for (const auto& k : kinds) {
+        const QString id = QString::fromLatin1(k.id);
+        const QString sht = folders.Touch("work/" + id + ".sht",
+                                          "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?><Skoroszyt Ilosc=\"1\" Id=\"" +
+                                              id.toUtf8() + "\"><Dokumenty><Dokument NUMER______=\"17/2026\"/></Dokumenty></Skoroszyt>");
+        const TRun r = Run({"-e2PDF:" + Path("out.pdf"), sht, "-result:" + Path("r.txt")}, false);
+        EXPECT_EQ(r.code, 1) << k.id;
+        const QString result = AnsiToString(Read(Path("r.txt")));
+        EXPECT_TRUE(result.startsWith(QStringLiteral("Plik raportu: "))) << k.id << ": " << result.toStdString();
+        EXPECT_TRUE(result.endsWith(QStringLiteral("/Raporty/%1.xml nie istnieje.\r\n").arg(QString::fromLatin1(k.report))))
+            << k.id << ": " << result.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Path("out.pdf"))) << k.id;
+    }
+}
+
+// Bad inputs of a batch export: each result line is the program's own Polish
+// text, and nothing is written.
+TEST_F(Program, BadInputsOfABatchExportAreToldInPolish)
+{
+    folders.Touch("work/plik", "not a folder");
+    const QString foreign = folders.Touch("work/faktura.sht", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><Skoroszyt Ilosc=\"1\" Id=\"FAKTURA\"><Dokumenty/></Skoroszyt>");
+    const struct {
+        const char* name;
+        QString target;
+        QString file;
+        QString line;
+    } cases[] = {
+        {"a target that cannot be created", Path("plik/lp.pdf"), CARV_FIXTURES_DIR "/documents/workbook/lp.sht",
+         HbExportFileCreateError},
+        {"a workbook of an unknown kind", Path("out.pdf"), foreign, QStringLiteral("Nie rozpoznano typu pliku: FAKTURA")},
+        {"a carrier note of an unknown kind", Path("out.pdf"), CARV_FIXTURES_DIR "/enote/model/carrier-xml/country-full.xml",
+         QStringLiteral("Nie rozpoznano typu pliku: e-list przewoźnika, rodzaj: Kind 2")},
+    };
+    for (const auto& c : cases) {
+        const TRun r = Run({"-e2PDF:" + c.target, c.file, "-result:" + Path("r.txt")}, false);
+        EXPECT_EQ(r.code, 1) << c.name;
+        EXPECT_EQ(AnsiToString(Read(Path("r.txt"))), c.line + QStringLiteral("\r\n")) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(c.target)) << c.name;
+    }
+}
+
+// ---------------------------------------------------------------- mail from the command line
+
+// "pressdeck -mFILE to:... title:..." as the editor runs it to mail a note:
+// the profile's settings send over SMTP to the test's sink on 127.0.0.1.
+class BatchMail : public Program {
+protected:
+    void SetUp() override
+    {
+        ASSERT_GT(sink.Port(), 0);
+        folders.Touch("cfg/Velmora/Rv/Carvantis.ini", "[Main]\r\nProfil=Test\r\n");
+        WriteOptions(QString());
+    }
+    // The profile's options: SMTP to the sink, unencrypted and without a
+    // login, the given send format (none: the default).
+    void WriteOptions(const QString& sendFormat) const
+    {
+        const QString format = sendFormat.isEmpty()
+                                   ? QString()
+                                   : "  <FormatDomyslnyWysylka>" + sendFormat + "</FormatDomyslnyWysylka>\n";
+        folders.Touch("cfg/Velmora/Rv/qdconfig.xml",
+                      ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TQDOpcje>\n" + format +
+                       "  <Mail>\n    <Rodzaj>mkSMTP</Rodzaj>\n    <OpcjeSMTP>\n      <AuthType>smtpAuthNone</AuthType>\n"
+                       "      <HdrFrom>biuro@example.com</HdrFrom>\n      <Host>127.0.0.1</Host>\n      <Port>" +
+                       QString::number(sink.Port()) +
+                       "</Port>\n      <Security>smtpSecNone</Security>\n    </OpcjeSMTP>\n  </Mail>\n</TQDOpcje>\n")
+                          .toUtf8());
+    }
+    static QString Text(const QString& pdf)
+    {
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        text.waitForFinished(60000);
+        return QString::fromUtf8(text.readAllStandardOutput());
+    }
+    // The attachments of the sink's message of that number, written out
+    // under their names; their names in order.
+    QStringList SaveAttachments(int number) const
+    {
+        const QJsonObject message = mailtest::ParseWithPython(sink.Message(number));
+        QStringList names;
+        for (const QJsonValue& a : message.value("attachments").toArray()) {
+            const QString name = a.toObject().value("filename").toString();
+            names << name;
+            folders.Touch("work/got/" + name, QByteArray::fromBase64(a.toObject().value("data").toString().toLatin1()));
+        }
+        return names;
+    }
+
+    mailtest::TSmtpSink sink;
+};
+
+TEST_F(BatchMail, TheNoteGoesAsAPdfInTheDefaultSendFormat)
+{
+    const QString cmr = QStringLiteral(CARV_FIXTURES_DIR "/printprog/reports/forms/cmr.sht");
+    const TRun r = Run({"-m" + cmr, "to:odbiorca@example.com", "title:List CMR 1", "-result:" + Path("r.txt")}, false);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString() << Read(Path("r.txt")).constData();
+    ASSERT_EQ(sink.MessageCount(), 1);
+    const QJsonObject message = mailtest::ParseWithPython(sink.Message(1));
+    EXPECT_EQ(message.value("subject").toString(), QStringLiteral("List CMR 1"));
+    EXPECT_EQ(message.value("to").toString(), QStringLiteral("odbiorca@example.com"));
+    ASSERT_EQ(SaveAttachments(1), QStringList{"cmr.pdf"});
+    QProcess check;
+    check.start(QStringLiteral("qpdf"), {"--check", Path("got/cmr.pdf")});
+    ASSERT_TRUE(check.waitForFinished(60000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().constData();
+    EXPECT_TRUE(Text(Path("got/cmr.pdf")).contains(QStringLiteral("Fabryka Mebli „Dąb” Sp. z o.o.")))
+        << "the consignor of the note";
+}
+
+TEST_F(BatchMail, TheFormatComesFromTheOptionOrTheFileItself)
+{
+    const QString cmr = QStringLiteral(CARV_FIXTURES_DIR "/printprog/reports/forms/cmr.sht");
+    // "native": the workbook itself, byte for byte
+    TRun r = Run({"-m" + cmr, "native", "to:a@b", "title:T", "-result:" + Path("r.txt")}, false);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString() << Read(Path("r.txt")).constData();
+    ASSERT_EQ(sink.MessageCount(), 1);
+    ASSERT_EQ(SaveAttachments(1), QStringList{"cmr.sht"});
+    EXPECT_EQ(Read(Path("got/cmr.sht")), Read(cmr));
+
+    // the user's send format: the note's page as a picture
+    WriteOptions(QStringLiteral("fePNG"));
+    r = Run({"-m" + cmr, "to:a@b", "title:T", "-result:" + Path("r.txt")}, false);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString() << Read(Path("r.txt")).constData();
+    ASSERT_EQ(sink.MessageCount(), 2);
+    const QStringList names = SaveAttachments(2);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        EXPECT_TRUE(name.endsWith(".png")) << name.toStdString();
+        EXPECT_FALSE(QImage(Path("got/" + name)).isNull()) << name.toStdString();
+    }
+}
+
 // ---------------------------------------------------------------- running instance
 
 QByteArray ReadProc(const QString& path)
@@ -455,6 +604,26 @@ TEST_F(RunningProgram, SecondStartHandsItsRequestsOverAndExits)
         EXPECT_TRUE(second.waitForFinished(20000));
         EXPECT_EQ(second.exitCode(), 0);
     }
+}
+
+// A new-document request of a kind the program does not know: the running
+// program names the kind in Polish and serves the next request.
+TEST_F(RunningProgram, AnUnknownDocumentTypeHandedOverIsNamedAndTheNextRequestRuns)
+{
+    StartServer({"-HostId:42"});
+    EXPECT_EQ(Run({"-HostId:42", "-n:XYZ"}).code, 0);
+    EXPECT_TRUE(WaitUntil([this] {
+        server.waitForReadyRead(100);
+        return ServerErr().contains("pressdeck: Nieznany typ dokumentu: XYZ\n");
+    })) << ServerErr().toStdString();
+    folders.Touch("work/b.sht");
+    EXPECT_EQ(Run({"-HostId:42", "b.sht"}).code, 0);
+    EXPECT_TRUE(WaitUntil([this] {
+        server.waitForReadyRead(100);
+        return ServerErr().contains("b.sht");
+    })) << ServerErr().toStdString();
+    EXPECT_FALSE(ServerErr().contains("Item not found")) << ServerErr().toStdString();
+    EXPECT_EQ(server.state(), QProcess::Running);
 }
 
 } // namespace

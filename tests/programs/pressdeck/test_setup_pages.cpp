@@ -4,6 +4,8 @@
 
 #include "SetupTestSupport.h"
 #include "documents/contract/uQDWeightDataImport.Core.h"
+#include "printprog/reports/mail/HbMailIcsSync.h"
+#include "printprog/reports/mail/MailTestSupport.h"
 #include "printprog/shell/uQDFilesFrames.h"
 #include <QMenu>
 #include <QButtonGroup>
@@ -12,6 +14,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QLabel>
@@ -534,6 +537,71 @@ TEST_F(Setup, R27BackgroundFilesAreEditedThroughTheFramesAndSavedSorted)
         d.OkButton()->click();
     });
     EXPECT_EQ(module->Opcje()->WykazR2x()->PlikiGraficznePlain, QStringLiteral("2=%1\r\n3=%2").arg(missing, c));
+}
+
+// "Wysyłka e-mail" in the program's own folders: SMTP with its security
+// chosen in the dialog (a warning while a login would go unencrypted), and
+// the next batch run of the program mails through it.
+class SetupMail : public Setup {
+protected:
+    SetupMail() { ProgramFolders = true; }
+    mailtest::TSmtpSink sink;
+};
+
+TEST_F(SetupMail, SettingsSavedInTheDialogAreUsedByTheNextBatchRun)
+{
+    ASSERT_GT(sink.Port(), 0);
+    RunSetup([&](TFSetup& d) {
+        ASSERT_TRUE(d.SelectNode(QStringLiteral("Wysyłka e-mail")));
+        Control<QButtonGroup>(d, "Mail.Rodzaj")->button(1)->click();
+        Control<QLineEdit>(d, "Mail.OpcjeSMTP.Host")->setText(QStringLiteral("127.0.0.1"));
+        Control<QSpinBox>(d, "Mail.OpcjeSMTP.Port")->setValue(sink.Port());
+        Control<QLineEdit>(d, "Mail.OpcjeSMTP.HdrFrom")->setText(QStringLiteral("biuro@example.com"));
+        auto* security = Control<QComboBox>(d, "Mail.OpcjeSMTP.Security");
+        auto* auth = Control<QComboBox>(d, "Mail.OpcjeSMTP.AuthType");
+        auto* warning = Control<QLabel>(d, "Mail.OpcjeSMTP.SecurityWarning");
+        ASSERT_TRUE(security && auth && warning);
+        QStringList offered;
+        for (int i = 0; i < security->count(); ++i)
+            offered << security->itemText(i);
+        EXPECT_EQ(offered, QStringList({"STARTTLS (wymagane)", "SSL/TLS", "Brak (bez szyfrowania)"}));
+        EXPECT_EQ(security->currentText(), QStringLiteral("STARTTLS (wymagane)")) << "the default";
+        const struct {
+            TSmtpSecurity security;
+            TSmtpAuthType auth;
+            bool warned;
+        } cases[] = {{smtpSecNone, smtpAuthPlain, true},
+                     {smtpSecNone, smtpAuthNone, false},
+                     {smtpSecStartTls, smtpAuthPlain, false},
+                     {smtpSecImplicitTls, smtpAuthLogin, false}};
+        for (const auto& c : cases) {
+            security->setCurrentIndex(security->findData(int(c.security)));
+            auth->setCurrentIndex(auth->findData(int(c.auth)));
+            d.UpdateActions();
+            EXPECT_EQ(warning->isVisible(), c.warned) << c.security << " " << c.auth;
+        }
+        EXPECT_EQ(warning->text(), QString::fromUtf8(SSetupSmtpUnencryptedLogin));
+        security->setCurrentIndex(security->findData(int(smtpSecNone)));
+        auth->setCurrentIndex(auth->findData(int(smtpAuthNone)));
+        d.OkButton()->click();
+    });
+    EXPECT_EQ(module->Opcje()->Mail()->OpcjeSMTP()->Security(), smtpSecNone);
+
+    // a new start of the program, as the editor starts it to mail a note
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "HB_COMMON_APPDATA"})
+        env.insert(QString::fromLatin1(name), QString::fromLocal8Bit(qgetenv(name)));
+    env.insert("TMPDIR", folders.Path("tmp"));
+    env.remove("HB_APPDIR");
+    env.remove("DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(PRESSDECK_PATH), {"-m" CARV_FIXTURES_DIR "/printprog/reports/forms/cmr.sht", "to:a@b", "title:T",
+                                             "-result:" + folders.Path("r.txt")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    EXPECT_EQ(sink.MessageCount(), 1) << "sent over SMTP, not handed to the desktop";
 }
 
 } // namespace

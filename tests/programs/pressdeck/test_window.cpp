@@ -89,6 +89,33 @@ protected:
         return false;
     }
 
+    // A later start of the program with the arguments, as from a terminal
+    // of the same session; its exit code.
+    int HandOver(const QStringList& args) const
+    {
+        QProcess later;
+        later.setProcessEnvironment(Env());
+        later.start(QStringLiteral(PRESSDECK_PATH), args);
+        if (!later.waitForFinished(20000))
+            return -1;
+        return later.exitCode();
+    }
+
+    // The screen once a page (white paper) fills the document area, waiting
+    // up to 30 s; the last picture taken when none showed.
+    QImage ScreenWithPage(const QString& png) const
+    {
+        QImage shot;
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            QThread::msleep(200);
+            Tool("import", {"-display", display, "-window", "root", png});
+            shot = QImage(png);
+        } while (!shot.isNull() && WhiteShare(shot, QRect(100, 140, 780, 540)) < 0.5 && clock.elapsed() < 30000);
+        return shot;
+    }
+
     QProcess xvfb;
     QProcess program;
     QString display;
@@ -119,21 +146,9 @@ TEST_F(OnXvfb, WindowShowsWithItsCaptionAndTakesLaterFiles)
 
     // "pressdeck lp.sht" from a terminal of the same session: handed over,
     // and the running window shows the note's preview
-    QProcess later;
-    later.setProcessEnvironment(Env());
-    later.start(QStringLiteral(PRESSDECK_PATH), {CARV_FIXTURES_DIR "/documents/workbook/lp.sht"});
-    ASSERT_TRUE(later.waitForFinished(20000));
-    EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().constData();
+    EXPECT_EQ(HandOver({CARV_FIXTURES_DIR "/documents/workbook/lp.sht"}), 0);
     EXPECT_EQ(program.state(), QProcess::Running);
-    const QString previewPng = QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-window-lp.png");
-    QImage preview;
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        QThread::msleep(200);
-        Tool("import", {"-display", display, "-window", "root", previewPng});
-        preview = QImage(previewPng);
-    } while (!preview.isNull() && WhiteShare(preview, QRect(100, 140, 780, 540)) < 0.5 && clock.elapsed() < 30000);
+    const QImage preview = ScreenWithPage(QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-window-lp.png"));
     ASSERT_FALSE(preview.isNull());
     EXPECT_GT(WhiteShare(preview, QRect(100, 140, 780, 540)), 0.5) << "the page of the note, white paper";
     EXPECT_LT(WhiteShare(preview, QRect(100, 140, 780, 540)), 0.97) << "with its text and boxes on it";
@@ -214,26 +229,60 @@ TEST_F(OnXvfb, OpeningAWorkbookHandsItsDocumentAttachmentToItsProgram)
     EXPECT_EQ(program.exitCode(), 0);
 }
 
+// A new-document request of an unknown kind handed to the window on the
+// screen: its error box waits for the user without holding the queue, so the
+// note handed over after it is shown beside the box.
+TEST_F(OnXvfb, AnUnknownDocumentTypeHandedOverDoesNotStopLaterFiles)
+{
+    program.setProcessEnvironment(Env());
+    program.start(QStringLiteral(PRESSDECK_PATH), {});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(WaitForWindow("Pressdeck 1.0.0.0"));
+    EXPECT_EQ(HandOver({"-n:XYZ"}), 0);
+    // the box of the main window: its caption ends in the program's
+    ASSERT_TRUE(WaitForWindow(QStringLiteral("Błąd — Pressdeck 1.0.0.0"))) << "the error box";
+
+    EXPECT_EQ(HandOver({CARV_FIXTURES_DIR "/documents/workbook/lp.sht"}), 0);
+    const QImage shot = ScreenWithPage(QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-window-unknown-kind.png"));
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(WhiteShare(shot, QRect(100, 140, 780, 540)), 0.5) << "the note handed over after the error";
+    EXPECT_TRUE(Tool("xwininfo", {"-root", "-tree"}).contains("\"Błąd — Pressdeck 1.0.0.0\"")) << "the box still waits for the user";
+}
+
 } // namespace
+
+// The program on a display of its own, with the test's own folders, driven
+// by keys (xdotool).
+class OnXvfbKeys : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString missing = xvfb_test::TXvfbDisplay::Missing({"Xvfb", "xdotool", "import"});
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "missing: " << missing.toStdString();
+        ASSERT_TRUE(display.Start(QStringLiteral("1024x768x24")));
+    }
+    void Start(const QStringList& args)
+    {
+        QProcessEnvironment env = display.Environment();
+        env.insert("XDG_RUNTIME_DIR", folders.Path("run"));
+        env.insert("XDG_CONFIG_HOME", folders.Path("cfg"));
+        env.insert("XDG_DATA_HOME", folders.Path("data"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(PRESSDECK_PATH), args);
+    }
+
+    xvfb_test::TXvfbDisplay display;
+    TPressdeckFolders folders;
+    QProcess program;
+};
 
 // "pressdeck lp.sht" on a real display as a user drives it: Ctrl+G with a
 // number past the last page shows the range in a box captioned "Błąd", the
 // go-to dialog stays, and Escape twice leaves the note's preview.
-TEST(OnXvfbKeys, CtrlGPastTheLastPageShowsTheRange)
+TEST_F(OnXvfbKeys, CtrlGPastTheLastPageShowsTheRange)
 {
-    const QString missing = xvfb_test::TXvfbDisplay::Missing({"Xvfb", "xdotool", "import"});
-    if (!missing.isEmpty())
-        GTEST_SKIP() << "missing: " << missing.toStdString();
-    xvfb_test::TXvfbDisplay display;
-    ASSERT_TRUE(display.Start(QStringLiteral("1024x768x24")));
-    TPressdeckFolders folders;
-    QProcessEnvironment env = display.Environment();
-    env.insert("XDG_RUNTIME_DIR", folders.Path("run"));
-    env.insert("XDG_CONFIG_HOME", folders.Path("cfg"));
-    env.insert("XDG_DATA_HOME", folders.Path("data"));
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(PRESSDECK_PATH), {CARV_FIXTURES_DIR "/documents/workbook/lp.sht"});
+    Start({CARV_FIXTURES_DIR "/documents/workbook/lp.sht"});
     ASSERT_TRUE(program.waitForStarted());
     // the file's progress window has the program's caption too and goes
     // when the note is open: Ctrl+G counts once the go-to dialog is there
@@ -265,22 +314,9 @@ TEST(OnXvfbKeys, CtrlGPastTheLastPageShowsTheRange)
 // Two notes open as tabs; "Okno" > "Podziel okna pionowo" by keys shows them
 // side by side, each page in its own half; "Plik" > "Parametry..." opens the
 // repository editor window.
-TEST(OnXvfbKeys, TheWindowMenuTilesTwoNotesSideBySide)
+TEST_F(OnXvfbKeys, TheWindowMenuTilesTwoNotesSideBySide)
 {
-    const QString missing = xvfb_test::TXvfbDisplay::Missing({"Xvfb", "xdotool", "import"});
-    if (!missing.isEmpty())
-        GTEST_SKIP() << "missing: " << missing.toStdString();
-    xvfb_test::TXvfbDisplay display;
-    ASSERT_TRUE(display.Start(QStringLiteral("1024x768x24")));
-    TPressdeckFolders folders;
-    QProcessEnvironment env = display.Environment();
-    env.insert("XDG_RUNTIME_DIR", folders.Path("run"));
-    env.insert("XDG_CONFIG_HOME", folders.Path("cfg"));
-    env.insert("XDG_DATA_HOME", folders.Path("data"));
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(PRESSDECK_PATH),
-                  {CARV_FIXTURES_DIR "/documents/workbook/lp.sht", CARV_FIXTURES_DIR "/documents/workbook/lp-three.sht"});
+    Start({CARV_FIXTURES_DIR "/documents/workbook/lp.sht", CARV_FIXTURES_DIR "/documents/workbook/lp-three.sht"});
     ASSERT_TRUE(program.waitForStarted());
     const QString png = QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-tile-two-notes.png");
     const QRect left(20, 200, 440, 400), right(540, 200, 440, 400);
@@ -313,6 +349,69 @@ TEST(OnXvfbKeys, TheWindowMenuTilesTwoNotesSideBySide)
     const QString editor = display.WaitForWindow(QStringLiteral("Edycja repozytorium obiektów"));
     display.Screen(QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-parameters.png"));
     EXPECT_FALSE(editor.isEmpty()) << "the repository editor window";
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(20000));
+}
+
+// The number of pixels that differ in the area (every other pixel looked at).
+static int Differences(const QImage& a, const QImage& b, const QRect& area)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2)
+        for (int x = area.left(); x <= area.right(); x += 2)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+// "pressdeck" on the sample note as a user reads it with the keyboard, the
+// mouse having put the focus on the page: numeric-pad + zooms in and - back,
+// Page Down goes to the next page and Page Up back, Ctrl+W opens the mail
+// dialog.
+TEST_F(OnXvfbKeys, ThePreviewKeysZoomWalkThePagesAndOpenTheMailDialog)
+{
+    Start({CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht"});
+    ASSERT_TRUE(program.waitForStarted());
+    const QRect page(100, 160, 780, 500);
+    const QString png = QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-keys.png");
+    QImage shown;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QThread::msleep(200);
+        shown = display.Screen(png);
+    } while (!shown.isNull() && WhiteShare(shown, page) < 0.5 && clock.elapsed() < 30000);
+    ASSERT_FALSE(shown.isNull());
+    ASSERT_GT(WhiteShare(shown, page), 0.5) << "the note's page";
+    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck 1.0.0.0"));
+    ASSERT_FALSE(window.isEmpty());
+    display.Tool("xdotool", {"mousemove", "500", "450", "click", "1"});
+    QThread::msleep(300);
+    const QImage first = display.Screen(png);
+
+    // the screen after the keys, once it has changed (or, when it should
+    // come back, once it equals the first picture again)
+    const auto after = [&](const QStringList& keys, bool back) {
+        EXPECT_TRUE(display.Keys(window, keys)) << keys.join(' ').toStdString();
+        QImage now;
+        QElapsedTimer wait;
+        wait.start();
+        do {
+            QThread::msleep(150);
+            now = display.Screen(png);
+        } while (!now.isNull() && (Differences(now, first, page) == 0) != back && wait.elapsed() < 10000);
+        return now;
+    };
+    const QImage zoomed = after({"KP_Add"}, false);
+    EXPECT_GT(Differences(zoomed, first, page), 1000) << "numeric-pad + zooms";
+    EXPECT_EQ(Differences(after({"KP_Subtract"}, true), first, page), 0) << "numeric-pad - zooms back";
+    const QImage next = after({"Next"}, false);
+    EXPECT_GT(Differences(next, first, page), 1000) << "Page Down shows the next page";
+    EXPECT_EQ(Differences(after({"Prior"}, true), first, page), 0) << "Page Up the first again";
+
+    ASSERT_TRUE(display.Keys(window, {"ctrl+w"}));
+    const QString mail = display.WaitForWindow(QStringLiteral("Wyślij e-mailem\\.\\.\\."));
+    display.Screen(QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-keys-mail.png"));
+    EXPECT_FALSE(mail.isEmpty()) << "Ctrl+W opens the mail dialog";
     program.terminate();
     EXPECT_TRUE(program.waitForFinished(20000));
 }

@@ -74,8 +74,10 @@ IPtr<TQDDocRecognizerService> Chain()
     IPtr<TQDDocRecognizerService> chain(new TQDDocRecognizerService);
     IPtr<IQDDocumentIdToTypeAndFilter> table(new TQDDocumentIdToTypeAndFilter(&dmSlowniki()));
     chain->Add(IPtr<IQDDocTypeRecognizer>(new TQDDocRecognizerStd(table, IPtr<IHbDocTypeRecognizer>(new TDocTypeRecognizerSHT), "%s")));
-    chain->Add(IPtr<IQDDocTypeRecognizer>(new TQDDocRecognizerStd(table, IPtr<IHbDocTypeRecognizer>(new TDocTypeRecognizerELP), "ELP_%s")));
-    chain->Add(IPtr<IQDDocTypeRecognizer>(new TQDDocRecognizerStd(table, IPtr<IHbDocTypeRecognizer>(new TArrivalDouble), "ELP_ARR_%s")));
+    chain->Add(IPtr<IQDDocTypeRecognizer>(new TQDDocRecognizerStd(table, IPtr<IHbDocTypeRecognizer>(new TDocTypeRecognizerELP), "ELP_%s",
+                                                                  QString::fromUtf8(SQDCarrierNoteOfKind))));
+    chain->Add(IPtr<IQDDocTypeRecognizer>(new TQDDocRecognizerStd(table, IPtr<IHbDocTypeRecognizer>(new TArrivalDouble), "ELP_ARR_%s",
+                                                                  QString::fromUtf8(SQDCarrierArrivalOfKind))));
     chain->Add(IPtr<IQDDocTypeRecognizer>(new TFileRecognizerDbf));
     return chain;
 }
@@ -139,8 +141,11 @@ TEST_F(Recognition, AnErrorEndsTheChainAndTheNextRecognizerIsNotAsked)
         QString message;
     } cases[] = {
         {"workbook id missing from the table", "<Skoroszyt Id=\"FAKTURA\"/>", "Nie rozpoznano typu pliku: FAKTURA"},
+        // a carrier document is named as such, never by the table's key
         {"carrier kind missing from the table", carrier + "CUV</kind></shipmentBaseInfo></tns:shipment>",
-         "Nie rozpoznano typu pliku: ELP_CUV"},
+         "Nie rozpoznano typu pliku: e-list przewoźnika, rodzaj: CUV"},
+        {"arrival kind missing from the table", "<arrival>XYZ</arrival>",
+         "Nie rozpoznano typu pliku: dokument przybycia przewoźnika, rodzaj: XYZ"},
         // an id holding a format's placeholders is put in as it stands
         {"id with placeholders", "<Skoroszyt Id=\"%s%d%n\"/>", "Nie rozpoznano typu pliku: %s%d%n"},
         {"DBF of no known field", Dbf({{"ABC", 10}}), "Nie rozpoznano typu pliku: %s"},
