@@ -1,0 +1,111 @@
+#pragma once
+// The domestic shipment's wagon rows on an enclosure of the LP letter: the
+// wagon list "LP_ZAL2002" and the intermodal-unit enclosure "LP_ZalUTI".
+// Neither adds to a supplementary sheet.
+//
+// Ownership: as uDocToShtConverter.h; the NHM name finder is shared.
+
+#include "documents/workbook/uXmlDocBindingLP_ZAL2002.h"
+#include "enote/sheets/uELPConverterCountry.h"
+#include "enote/sheets/uXmlDocBindingLP_ZalUTI.h"
+#include "platform/rtl/Currency.h"
+
+// Names of commodities by NHM number.
+struct INHMNameFinder : virtual IInterface {
+    HB_INTERFACE(INHMNameFinder, "{3E58EA5E-BF5D-4752-BB11-4DD0D0EACB0A}")
+    // True and the name of the number's first 8 characters in the language.
+    virtual bool FindNameByNumber(const QString& ANumber, QString& AName, int ALanguageId) = 0;
+};
+
+enum TELPTechnProtKind { tpkProtection, tpkSeal };
+
+// One loading accessory (or the seals) of a wagon.
+struct TELPConverterTechnProtData {
+    QString ProtectionCode;
+    QString Name;
+    int Amount = 0;
+    Currency Mass;
+    QStringList Numbers;
+    QString Marking;
+    TELPTechnProtKind Kind = tpkProtection;
+
+    // Whole kilograms without decimals, else one decimal.
+    QString MassText() const;
+    QString NumbersText() const { return Numbers.join(u' '); }
+};
+using PELPConverterTechnProtData = TELPConverterTechnProtData*;
+
+// The warning for wagons beyond the rows of an enclosure.
+inline const QString kELPEnclosureTooManyWagons =
+    QStringLiteral("Ilość wagonów %1 na liście przekracza dopuszczalną ilość: %2");
+
+class TELPConverterCountryEnclosureWagon
+    : public TDocToShtConverterBase<IShtBindingDocumentSheetLPWagonEnclosure, TELPCountryShipment>,
+      public virtual IELPConverterCountry {
+    HB_CLASS(TELPConverterCountryEnclosureWagon, TDocConverterBase)
+public:
+    using TBase = TDocToShtConverterBase<IShtBindingDocumentSheetLPWagonEnclosure, TELPCountryShipment>;
+    TELPConverterCountryEnclosureWagon(const IPtr<IShtBindingDocumentSectionUtils>& AShtSectionUtils,
+                                       const IPtr<IRvSupplementarySheetData>& ASupplementarySheet,
+                                       const IPtr<TFolder>& AShtBinding = nullptr);
+    TELPConverterCountryEnclosureWagon(const IPtr<IShtBindingDocumentSectionUtils>& AShtSectionUtils,
+                                       const QString& ASupplementarySheetId);
+
+    void Execute(const TELPCountryShipment& AShipment, TStream& AStream) override { TBase::Execute(AShipment, AStream); }
+    QList<TELPConverterWarning> GetWarnings() override { return TDocConverterBase::GetWarnings(); }
+
+protected:
+    void ReadData(const TELPCountryShipment& AShipment,
+                  const IPtr<IShtBindingDocumentSheetLPWagonEnclosure>& ASheet) override;
+
+private:
+    void TwoLineMode(const IPtr<IShtBindingDocumentSheetLPWagonEnclosure>& ASheet);
+    void ReadWagon(const IPtr<ELPCountry::IXMLWagonType>& AWagon, int ARow,
+                   const IPtr<IShtBindingDocumentSheetLPWagonEnclosure>& ASheet);
+    void ReadAccessories(const IPtr<ELPCountry::IXMLWagonType>& AWagon, int ARow,
+                         const IPtr<IShtBindingDocumentSheetLPWagonEnclosure>& ASheet);
+
+    uint16_t FTowarMaxLength = 0;
+    uint16_t FWagonOpisUwagaPos = 0;
+};
+
+class TELPConverterCountryEnclosureUTI
+    : public TDocToShtConverterBase<IShtBindingDocumentSheetLPUTIEnclosure, TELPCountryShipment>,
+      public virtual IELPConverterCountry {
+    HB_CLASS(TELPConverterCountryEnclosureUTI, TDocConverterBase)
+public:
+    using TBase = TDocToShtConverterBase<IShtBindingDocumentSheetLPUTIEnclosure, TELPCountryShipment>;
+    TELPConverterCountryEnclosureUTI(const IPtr<IShtBindingDocumentSectionUtils>& AShtSectionUtils,
+                                     const IPtr<IRvSupplementarySheetData>& ASupplementarySheet,
+                                     const IPtr<INHMNameFinder>& ANHMNameFinder,
+                                     const IPtr<TFolder>& AShtBinding = nullptr);
+    TELPConverterCountryEnclosureUTI(const IPtr<IShtBindingDocumentSectionUtils>& AShtSectionUtils,
+                                     const QString& ASupplementarySheetId);
+
+    void Execute(const TELPCountryShipment& AShipment, TStream& AStream) override { TBase::Execute(AShipment, AStream); }
+    QList<TELPConverterWarning> GetWarnings() override { return TDocConverterBase::GetWarnings(); }
+
+    const IPtr<INHMNameFinder>& NHMNameFinder() const { return FNHMNameFinder; }
+    void SetNHMNameFinder(const IPtr<INHMNameFinder>& AValue) { FNHMNameFinder = AValue; }
+
+protected:
+    void ReadData(const TELPCountryShipment& AShipment,
+                  const IPtr<IShtBindingDocumentSheetLPUTIEnclosure>& ASheet) override;
+
+private:
+    void ReadWagon(const IPtr<ELPCountry::IXMLWagonType>& AWagon, int ARow,
+                   const IPtr<IShtBindingDocumentSheetLPUTIEnclosure>& ASheet);
+
+    IPtr<INHMNameFinder> FNHMNameFinder;
+};
+
+// The commodity as the enclosures write it: the RID name when there is a RID
+// id, else the NHM name, and the description after a blank when it exists.
+template <class TCommodity>
+QString ELPCommodityText(const IPtr<TCommodity>& ACommodity)
+{
+    const QString name = ACommodity->GetRid_id().isEmpty() ? ACommodity->GetNHMName() : ACommodity->GetRIDname();
+    if (!ACommodity->GetDescriptionNhmRidExists())
+        return name;
+    return QStringLiteral("%1 %2").arg(name, ACommodity->GetDescriptionNhmRid());
+}
