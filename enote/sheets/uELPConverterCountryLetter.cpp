@@ -117,7 +117,8 @@ void TELPConverterCountryLetter::ReadData(const TELPCountryShipment& AShipment,
     if (base && base->GetDestinationStationExists()) {
         IPtr<IXMLStationType> st = base->GetDestinationStation();
         FShtSectionUtils->MultiLineSetText(ASheet->GetStacjaPrzeznaczenia(), st->GetStationName(), 3, 15, 1);
-        ASheet->GetStacjaPrzeznaczenia()->SetItems(2, st->GetSiding());
+        if (st->GetSidingExists())
+            ASheet->GetStacjaPrzeznaczenia()->SetItems(2, st->GetSiding());
     }
     IPtr<IXMLWagonsType> wagons = AShipment->GetWagonsExists() ? AShipment->GetWagons() : nullptr;
     if (wagons) {
@@ -197,7 +198,9 @@ void TELPConverterCountryLetter::ReadConsignor(const IPtr<IXMLConsignorCustomerT
             lines << QStringLiteral("e\u2212mail: %1").arg(c->GetEmail().trimmed());
     }
     lines << QStringLiteral("NIP: %1").arg(AConsignor->GetNIP());
-    lines << AConsignor->GetInformation();
+    // an absent text would only take a line from the box
+    if (AConsignor->GetInformationExists())
+        lines << AConsignor->GetInformation();
 
     Section box = ASheet->GetNadawca();
     const int width = box->MaxLength(2);
