@@ -16,6 +16,15 @@ struct IELPConverterCountry : virtual IELPConverter {
     virtual void Execute(const TELPCountryShipment& AShipment, TStream& AStream) = 0;
 };
 
+// A converter of a domestic shipment over the framework base TBase.
+template <class TBase>
+class TELPConverterCountryOf : public TBase, public virtual IELPConverterCountry {
+public:
+    using TBase::TBase;
+    void Execute(const TELPCountryShipment& AShipment, TStream& AStream) override { TBase::Execute(AShipment, AStream); }
+    QList<TELPConverterWarning> GetWarnings() override { return TDocConverterBase::GetWarnings(); }
+};
+
 // More than one wagon, or, on a shipment of type "UTI", one wagon with more
 // than one unit or with one unit of more than one cargo item.
 bool ELPCountryHasEnclosure(const TELPCountryShipment& AShipment);

@@ -40,19 +40,15 @@ inline const QString kELPEnclosureTooManyWagons =
     QStringLiteral("Ilość wagonów %1 na liście przekracza dopuszczalną ilość: %2");
 
 class TELPConverterCountryEnclosureWagon
-    : public TDocToShtConverterBase<IShtBindingDocumentSheetLPWagonEnclosure, TELPCountryShipment>,
-      public virtual IELPConverterCountry {
+    : public TELPConverterCountryOf<TDocToShtConverterBase<IShtBindingDocumentSheetLPWagonEnclosure, TELPCountryShipment>> {
     HB_CLASS(TELPConverterCountryEnclosureWagon, TDocConverterBase)
 public:
-    using TBase = TDocToShtConverterBase<IShtBindingDocumentSheetLPWagonEnclosure, TELPCountryShipment>;
+    using TBase = TELPConverterCountryOf<TDocToShtConverterBase<IShtBindingDocumentSheetLPWagonEnclosure, TELPCountryShipment>>;
     TELPConverterCountryEnclosureWagon(const IPtr<IShtBindingDocumentSectionUtils>& AShtSectionUtils,
                                        const IPtr<IRvSupplementarySheetData>& ASupplementarySheet,
                                        const IPtr<TFolder>& AShtBinding = nullptr);
     TELPConverterCountryEnclosureWagon(const IPtr<IShtBindingDocumentSectionUtils>& AShtSectionUtils,
                                        const QString& ASupplementarySheetId);
-
-    void Execute(const TELPCountryShipment& AShipment, TStream& AStream) override { TBase::Execute(AShipment, AStream); }
-    QList<TELPConverterWarning> GetWarnings() override { return TDocConverterBase::GetWarnings(); }
 
 protected:
     void ReadData(const TELPCountryShipment& AShipment,
@@ -70,20 +66,16 @@ private:
 };
 
 class TELPConverterCountryEnclosureUTI
-    : public TDocToShtConverterBase<IShtBindingDocumentSheetLPUTIEnclosure, TELPCountryShipment>,
-      public virtual IELPConverterCountry {
+    : public TELPConverterCountryOf<TDocToShtConverterBase<IShtBindingDocumentSheetLPUTIEnclosure, TELPCountryShipment>> {
     HB_CLASS(TELPConverterCountryEnclosureUTI, TDocConverterBase)
 public:
-    using TBase = TDocToShtConverterBase<IShtBindingDocumentSheetLPUTIEnclosure, TELPCountryShipment>;
+    using TBase = TELPConverterCountryOf<TDocToShtConverterBase<IShtBindingDocumentSheetLPUTIEnclosure, TELPCountryShipment>>;
     TELPConverterCountryEnclosureUTI(const IPtr<IShtBindingDocumentSectionUtils>& AShtSectionUtils,
                                      const IPtr<IRvSupplementarySheetData>& ASupplementarySheet,
                                      const IPtr<INHMNameFinder>& ANHMNameFinder,
                                      const IPtr<TFolder>& AShtBinding = nullptr);
     TELPConverterCountryEnclosureUTI(const IPtr<IShtBindingDocumentSectionUtils>& AShtSectionUtils,
                                      const QString& ASupplementarySheetId);
-
-    void Execute(const TELPCountryShipment& AShipment, TStream& AStream) override { TBase::Execute(AShipment, AStream); }
-    QList<TELPConverterWarning> GetWarnings() override { return TDocConverterBase::GetWarnings(); }
 
     const IPtr<INHMNameFinder>& NHMNameFinder() const { return FNHMNameFinder; }
     void SetNHMNameFinder(const IPtr<INHMNameFinder>& AValue) { FNHMNameFinder = AValue; }

@@ -11,19 +11,15 @@
 #include "enote/sheets/uELPConverterCountry.h"
 
 class TELPConverterCountryLetter
-    : public TDocToShtConverterCountryBase<IShtBindingDocumentSheetLP, TELPCountryShipment>,
-      public virtual IELPConverterCountry {
+    : public TELPConverterCountryOf<TDocToShtConverterCountryBase<IShtBindingDocumentSheetLP, TELPCountryShipment>> {
     HB_CLASS(TELPConverterCountryLetter, TDocConverterBase)
 public:
-    using TBase = TDocToShtConverterCountryBase<IShtBindingDocumentSheetLP, TELPCountryShipment>;
+    using TBase = TELPConverterCountryOf<TDocToShtConverterCountryBase<IShtBindingDocumentSheetLP, TELPCountryShipment>>;
     TELPConverterCountryLetter(const IPtr<IShtBindingDocumentSectionUtils>& AShtSectionUtils,
                                const IPtr<IRvSupplementarySheetData>& ASupplementarySheet,
                                const IPtr<TFolder>& AShtBinding = nullptr);
     // The domestic collector from the program's container.
     explicit TELPConverterCountryLetter(const IPtr<IShtBindingDocumentSectionUtils>& AShtSectionUtils);
-
-    void Execute(const TELPCountryShipment& AShipment, TStream& AStream) override { TBase::Execute(AShipment, AStream); }
-    QList<TELPConverterWarning> GetWarnings() override { return TDocConverterBase::GetWarnings(); }
 
 protected:
     void ReadData(const TELPCountryShipment& AShipment, const IPtr<IShtBindingDocumentSheetLP>& ASheet) override;

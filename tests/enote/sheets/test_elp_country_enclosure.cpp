@@ -1,27 +1,13 @@
 // The domestic shipment's wagon rows on the wagon list and on the
 // intermodal-unit enclosure.
 
-#include "documents/workbook/uXmlDocBindingUtils.h"
-#include "enote/recognition/CarrierXmlSettings.h"
+#include "ElpRun.h"
 #include "enote/sheets/uELPConverterCountryEnclosure.h"
 #include "XmlCheck.h"
 #include <QLocale>
 #include <gtest/gtest.h>
 
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
-
-namespace C = HbELPPKPCargo::DataBind::Country;
-
-TELPCountryShipment Shipment(const QString& AInner, IPtr<XmlDom::IXMLDocument>& ADoc)
-{
-    ADoc = XmlDom::NewXMLDocument();
-    ADoc->LoadFromBytes(QStringLiteral("<tns:shipment xmlns:tns=\"%1\">%2</tns:shipment>")
-                            .arg(HbELPPKPCargo::ELPNamespaceURI(), AInner)
-                            .toUtf8());
-    return C::GetCountryShipment(ADoc);
-}
 
 QString Wagons(const QStringList& AWagons)
 {
@@ -51,36 +37,7 @@ QString Seal(const QString& ANumber, const QString& ASigns)
     return QStringLiteral("<seal><number>%1</number><signs>%2</signs></seal>").arg(ANumber, ASigns);
 }
 
-template <class TConverter, class TFolder>
-struct TRun {
-    IPtr<IShtBindingDocumentSectionUtils> utils{new TShtBindingDocumentSectionStdUtils()};
-    IPtr<IRvSupplementarySheetData> collector{
-        new TRvSupplementarySheetData(kELPCountryRubricTemplate, kSupplementarySheetLineLen)};
-    IPtr<typename TConverter::TFolder> folder{new TFolder()};
-    IPtr<TConverter> conv;
-    QByteArray xml;
-
-    template <class... A>
-    TRun(const QString& AInner, A&&... AArgs)
-        : conv(new TConverter(utils, collector, std::forward<A>(AArgs)..., folder))
-    {
-        IPtr<XmlDom::IXMLDocument> doc;
-        TMemoryStream m;
-        conv->Execute(Shipment(AInner, doc), m);
-        xml = m.Data();
-    }
-    auto Sheet() { return folder->GetSheet(); }
-    QString Field(const QString& AName) { return Sheet()->GetSheetData()->Value(AName); }
-    bool Has(const QString& AName) { return Sheet()->GetSheetData()->ContainsKey(AName); }
-    QStringList Warnings()
-    {
-        QStringList r;
-        for (const TELPConverterWarning& w : conv->GetWarnings())
-            r << QStringLiteral("%1:%2").arg(w.Section).arg(w.Text);
-        return r;
-    }
-};
-using TWagonRun = TRun<TELPConverterCountryEnclosureWagon, TShtBindingDocumentFolderLP_ZAL2002>;
+using TWagonRun = TConverterRun<TELPConverterCountryEnclosureWagon, TShtBindingDocumentFolderLP_ZAL2002>;
 
 class TNHMNames : public TInterfacedObject, public virtual INHMNameFinder {
 public:
@@ -90,9 +47,9 @@ public:
         return !AName.isEmpty();
     }
 };
-struct TUTIRun : TRun<TELPConverterCountryEnclosureUTI, TShtBindingDocumentFolderLP_ZalUTI> {
+struct TUTIRun : TConverterRun<TELPConverterCountryEnclosureUTI, TShtBindingDocumentFolderLP_ZalUTI> {
     explicit TUTIRun(const QString& AInner)
-        : TRun(AInner, IPtr<INHMNameFinder>(new TNHMNames()))
+        : TConverterRun(AInner, IPtr<INHMNameFinder>(new TNHMNames()))
     {
     }
 };

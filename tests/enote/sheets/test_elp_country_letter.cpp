@@ -1,28 +1,20 @@
 // The domestic shipment as the LP letter: the enclosure decision, the boxes
 // and their overflow.
 
-#include "documents/workbook/uXmlDocBindingUtils.h"
-#include "enote/recognition/CarrierXmlSettings.h"
+#include "ElpRun.h"
 #include "enote/sheets/uELPConverterCountryLetter.h"
 #include "XmlCheck.h"
 #include <gtest/gtest.h>
 
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
-
-namespace C = HbELPPKPCargo::DataBind::Country;
 
 IPtr<XmlDom::IXMLDocument> Doc(const QString& AInner)
 {
-    auto doc = XmlDom::NewXMLDocument();
-    doc->LoadFromBytes(QStringLiteral("<tns:shipment xmlns:tns=\"%1\">%2</tns:shipment>")
-                           .arg(HbELPPKPCargo::ELPNamespaceURI(), AInner)
-                           .toUtf8());
+    IPtr<XmlDom::IXMLDocument> doc;
+    NoteShipment(AInner, doc);
     return doc;
 }
-
-TELPCountryShipment Shipment(const IPtr<XmlDom::IXMLDocument>& ADoc) { return C::GetCountryShipment(ADoc); }
+TELPCountryShipment Shipment(const IPtr<XmlDom::IXMLDocument>& ADoc) { return ELPCountry::GetCountryShipment(ADoc); }
 
 QString Wagon(const QString& AInner) { return QStringLiteral("<wagon>%1</wagon>").arg(AInner); }
 QString Unit(int ACargo)
@@ -36,34 +28,7 @@ QString Unit(int ACargo)
 }
 QString Base(const QString& AType) { return QStringLiteral("<shipmentBaseInfo><type>%1</type></shipmentBaseInfo>").arg(AType); }
 
-struct TLetter {
-    IPtr<IShtBindingDocumentSectionUtils> utils{new TShtBindingDocumentSectionStdUtils()};
-    IPtr<IRvSupplementarySheetData> collector{
-        new TRvSupplementarySheetData(kELPCountryRubricTemplate, kSupplementarySheetLineLen)};
-    IPtr<IShtBindingDocumentFolderBase<IShtBindingDocumentSheetLP>> folder{new TShtBindingDocumentFolderLP()};
-    IPtr<TELPConverterCountryLetter> conv{new TELPConverterCountryLetter(utils, collector, folder)};
-    IPtr<IShtBindingDocumentSheetLP> sheet;
-    QByteArray xml;
-
-    explicit TLetter(const QString& AInner)
-    {
-        TMemoryStream m;
-        auto doc = Doc(AInner);
-        conv->Execute(Shipment(doc), m);
-        sheet = folder->GetSheet();
-        xml = m.Data();
-    }
-    QString Field(const QString& AName) const { return sheet->GetSheetData()->Value(AName); }
-    bool Has(const QString& AName) const { return sheet->GetSheetData()->ContainsKey(AName); }
-    QString Supplementary() const { return sheet->GetArkuszUzupelniajacy()->GetText(); }
-    QStringList Warnings() const
-    {
-        QStringList r;
-        for (const TELPConverterWarning& w : conv->GetWarnings())
-            r << QStringLiteral("%1:%2").arg(w.Section).arg(w.Text);
-        return r;
-    }
-};
+using TLetter = TConverterRun<TELPConverterCountryLetter, TShtBindingDocumentFolderLP>;
 
 } // namespace
 
@@ -109,7 +74,7 @@ TEST(ELPCountryLetter, OneWagonWithOneUnitIsWrittenOnTheLetter)
     EXPECT_EQ(l.Field("NAZWA_TOWA2"), "Kontener");
     EXPECT_EQ(l.Field("WAGON_NADAN"), "01");
     EXPECT_EQ(l.Field("KOD_BDO____"), "000000758");
-    EXPECT_EQ(l.Supplementary(), QString());
+    EXPECT_EQ(l.sheet->GetArkuszUzupelniajacy()->GetText(), QString());
     EXPECT_EQ(XPathOf(l.xml, QStringLiteral("string(/Skoroszyt/@Id)")), QStringLiteral("LP"));
 }
 
@@ -197,8 +162,8 @@ TEST(ELPCountryLetter, ConsignorOverflowReachesTheSupplementarySheet)
     EXPECT_TRUE(l.Field("NADAWCA____").startsWith("Nadawca S.A."));
     EXPECT_TRUE(l.Field("NADAWCA_6__").endsWith("patrz: arkusz uzupełniający")) << l.Field("NADAWCA_6__").toStdString();
     EXPECT_EQ(l.Field("REG_NADAW__"), "123456785");
-    EXPECT_TRUE(l.Supplementary().startsWith("Rubryka nr 9: \r\n")) << l.Supplementary().toStdString();
-    EXPECT_TRUE(l.Supplementary().contains("informacja11"));
+    EXPECT_TRUE(l.sheet->GetArkuszUzupelniajacy()->GetText().startsWith("Rubryka nr 9: \r\n")) << l.sheet->GetArkuszUzupelniajacy()->GetText().toStdString();
+    EXPECT_TRUE(l.sheet->GetArkuszUzupelniajacy()->GetText().contains("informacja11"));
 }
 
 TEST(ELPCountryLetter, CommodityNamesThatFitStandBesideTheirPositions)
