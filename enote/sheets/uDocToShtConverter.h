@@ -20,8 +20,9 @@ struct IELPConverter : virtual IInterface {
     virtual QList<TELPConverterWarning> GetWarnings() = 0;
 };
 
-// The rest-of-text suffix of the domestic forms.
+// The rest-of-text suffixes of the domestic and the CIM forms.
 inline const QString kELPCountryRestOfTextSuffix = QStringLiteral("patrz: arkusz uzupełniający");
+inline const QString kELPCIMRestOfTextSuffix = QStringLiteral("siehe Ergänzungsblatt");
 
 // Suspends the rest-of-text suffix of the section utilities for a scope.
 class TShtRestOfTextOff {
@@ -59,6 +60,7 @@ template <class TSheet, class TSource>
 class TDocToShtConverterBase : public TDocConverterBase {
 public:
     using TFolder = IShtBindingDocumentFolderBase<TSheet>;
+    using TSheetType = TSheet;
 
     TDocToShtConverterBase(const IPtr<TFolder>& AShtBinding, const IPtr<IShtBindingDocumentSectionUtils>& AShtSectionUtils,
                            const IPtr<IRvSupplementarySheetData>& ASupplementarySheet,
@@ -126,6 +128,26 @@ public:
                                   const IPtr<IRvSupplementarySheetData>& ASupplementarySheet)
         : TDocToShtConverterBase<TSheet, TSource>(AShtBinding, AShtSectionUtils, ASupplementarySheet,
                                                   kELPCountryRestOfTextSuffix)
+    {
+    }
+};
+
+// The base of the CIM converters: the CIM collector and suffix.
+template <class TSheet, class TSource>
+class TDocToShtConverterCIMBase : public TDocToShtConverterBase<TSheet, TSource> {
+public:
+    using typename TDocToShtConverterBase<TSheet, TSource>::TFolder;
+    TDocToShtConverterCIMBase(const IPtr<TFolder>& AShtBinding,
+                              const IPtr<IShtBindingDocumentSectionUtils>& AShtSectionUtils)
+        : TDocToShtConverterBase<TSheet, TSource>(AShtBinding, AShtSectionUtils, kELPCIMSupplementarySheetId,
+                                                  kELPCIMRestOfTextSuffix)
+    {
+    }
+    TDocToShtConverterCIMBase(const IPtr<TFolder>& AShtBinding,
+                              const IPtr<IShtBindingDocumentSectionUtils>& AShtSectionUtils,
+                              const IPtr<IRvSupplementarySheetData>& ASupplementarySheet)
+        : TDocToShtConverterBase<TSheet, TSource>(AShtBinding, AShtSectionUtils, ASupplementarySheet,
+                                                  kELPCIMRestOfTextSuffix)
     {
     }
 };

@@ -50,7 +50,7 @@ public:
     TELPConverterCountryEnclosureWagon(const IPtr<IShtBindingDocumentSectionUtils>& AShtSectionUtils,
                                        const QString& ASupplementarySheetId);
 
-protected:
+public:
     void ReadData(const TELPCountryShipment& AShipment,
                   const IPtr<IShtBindingDocumentSheetLPWagonEnclosure>& ASheet) override;
 
@@ -80,7 +80,7 @@ public:
     const IPtr<INHMNameFinder>& NHMNameFinder() const { return FNHMNameFinder; }
     void SetNHMNameFinder(const IPtr<INHMNameFinder>& AValue) { FNHMNameFinder = AValue; }
 
-protected:
+public:
     void ReadData(const TELPCountryShipment& AShipment,
                   const IPtr<IShtBindingDocumentSheetLPUTIEnclosure>& ASheet) override;
 

@@ -21,7 +21,7 @@ public:
     // The domestic collector from the program's container.
     explicit TELPConverterCountryLetter(const IPtr<IShtBindingDocumentSectionUtils>& AShtSectionUtils);
 
-protected:
+public:
     void ReadData(const TELPCountryShipment& AShipment, const IPtr<IShtBindingDocumentSheetLP>& ASheet) override;
 
 private:

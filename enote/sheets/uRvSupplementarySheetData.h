@@ -36,6 +36,8 @@ private:
 
 // The collector service ids and their templates.
 inline const QString kELPCountrySupplementarySheetId = QStringLiteral("RV_ELP_COUNTRY_SUPPLEMENTARY_SHEET_AGREGATOR");
+inline const QString kELPCIMSupplementarySheetId = QStringLiteral("RV_ELP_CIM_SUPPLEMENTARY_SHEET_AGREGATOR");
+inline const QString kELPSMGSSupplementarySheetId = QStringLiteral("RV_ELP_SMGS_SUPPLEMENTARY_SHEET_AGREGATOR");
 inline const QString kELPCountryRubricTemplate = QStringLiteral("Rubryka nr %s: %s");
 inline const QString kELPForeignRubricTemplate = QStringLiteral("Rubryka nr %s/Feld nr %0:s: %1:s");
 constexpr int kSupplementarySheetLineLen = 120;

@@ -242,3 +242,22 @@ TEST(ELPCountryLetter, ConsigneeLinesAndAttachments)
     ASSERT_EQ(l.sheet->Attachments()->Count(), 1);
     EXPECT_EQ(l.sheet->Attachments()->GetItems(0)->GetFileName(), "a.pdf");
 }
+
+TEST(ELPCountryLetter, ReaderFillsTheCallersSheetOnly)
+{
+    IPtr<IShtBindingDocumentSectionUtils> utils(new TShtBindingDocumentSectionStdUtils());
+    IPtr<IRvSupplementarySheetData> collector(
+        new TRvSupplementarySheetData(kELPCountryRubricTemplate, kSupplementarySheetLineLen));
+    IPtr<IShtBindingDocumentFolderBase<IShtBindingDocumentSheetLP>> own(new TShtBindingDocumentFolderLP());
+    IPtr<IELPConverterCountry> conv(new TELPConverterCountryLetter(utils, collector, own));
+    IPtr<IELPConverterCountryReader> reader;
+    ASSERT_TRUE(Supports(conv, &reader));
+    IPtr<IELPConverterCountryEnclosureWagonReader> other;
+    EXPECT_FALSE(Supports(conv, &other));
+
+    TShtBindingDocumentFolderLP callers;
+    auto doc = Doc("<wagons>" + Wagon("<number>315112345678</number>") + "</wagons>");
+    reader->ReadData(Shipment(doc), callers.NewSheet());
+    EXPECT_EQ(callers.GetSheet()->GetWagonNr()->GetItems(1), "315112345678");
+    EXPECT_EQ(own->GetCount(), 0);
+}
