@@ -112,42 +112,28 @@ protected:
     QString FRestOfTextSuffix;
 };
 
-// The base of the domestic converters: the domestic collector and suffix.
-template <class TSheet, class TSource>
-class TDocToShtConverterCountryBase : public TDocToShtConverterBase<TSheet, TSource> {
+// The base of one family's converters: its collector and rest-of-text suffix.
+template <class TSheet, class TSource, const QString& ACollectorId, const QString& ASuffix>
+class TDocToShtConverterFamilyBase : public TDocToShtConverterBase<TSheet, TSource> {
 public:
     using typename TDocToShtConverterBase<TSheet, TSource>::TFolder;
-    TDocToShtConverterCountryBase(const IPtr<TFolder>& AShtBinding,
-                                  const IPtr<IShtBindingDocumentSectionUtils>& AShtSectionUtils)
-        : TDocToShtConverterBase<TSheet, TSource>(AShtBinding, AShtSectionUtils, kELPCountrySupplementarySheetId,
-                                                  kELPCountryRestOfTextSuffix)
+    // The collector from the program's container.
+    TDocToShtConverterFamilyBase(const IPtr<TFolder>& AShtBinding,
+                                 const IPtr<IShtBindingDocumentSectionUtils>& AShtSectionUtils)
+        : TDocToShtConverterBase<TSheet, TSource>(AShtBinding, AShtSectionUtils, ACollectorId, ASuffix)
     {
     }
-    TDocToShtConverterCountryBase(const IPtr<TFolder>& AShtBinding,
-                                  const IPtr<IShtBindingDocumentSectionUtils>& AShtSectionUtils,
-                                  const IPtr<IRvSupplementarySheetData>& ASupplementarySheet)
-        : TDocToShtConverterBase<TSheet, TSource>(AShtBinding, AShtSectionUtils, ASupplementarySheet,
-                                                  kELPCountryRestOfTextSuffix)
+    TDocToShtConverterFamilyBase(const IPtr<TFolder>& AShtBinding,
+                                 const IPtr<IShtBindingDocumentSectionUtils>& AShtSectionUtils,
+                                 const IPtr<IRvSupplementarySheetData>& ASupplementarySheet)
+        : TDocToShtConverterBase<TSheet, TSource>(AShtBinding, AShtSectionUtils, ASupplementarySheet, ASuffix)
     {
     }
 };
 
-// The base of the CIM converters: the CIM collector and suffix.
 template <class TSheet, class TSource>
-class TDocToShtConverterCIMBase : public TDocToShtConverterBase<TSheet, TSource> {
-public:
-    using typename TDocToShtConverterBase<TSheet, TSource>::TFolder;
-    TDocToShtConverterCIMBase(const IPtr<TFolder>& AShtBinding,
-                              const IPtr<IShtBindingDocumentSectionUtils>& AShtSectionUtils)
-        : TDocToShtConverterBase<TSheet, TSource>(AShtBinding, AShtSectionUtils, kELPCIMSupplementarySheetId,
-                                                  kELPCIMRestOfTextSuffix)
-    {
-    }
-    TDocToShtConverterCIMBase(const IPtr<TFolder>& AShtBinding,
-                              const IPtr<IShtBindingDocumentSectionUtils>& AShtSectionUtils,
-                              const IPtr<IRvSupplementarySheetData>& ASupplementarySheet)
-        : TDocToShtConverterBase<TSheet, TSource>(AShtBinding, AShtSectionUtils, ASupplementarySheet,
-                                                  kELPCIMRestOfTextSuffix)
-    {
-    }
-};
+using TDocToShtConverterCountryBase =
+    TDocToShtConverterFamilyBase<TSheet, TSource, kELPCountrySupplementarySheetId, kELPCountryRestOfTextSuffix>;
+template <class TSheet, class TSource>
+using TDocToShtConverterCIMBase =
+    TDocToShtConverterFamilyBase<TSheet, TSource, kELPCIMSupplementarySheetId, kELPCIMRestOfTextSuffix>;

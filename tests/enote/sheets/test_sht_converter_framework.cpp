@@ -23,10 +23,12 @@ struct TTestSource {
     bool Fail = false;
 };
 
-class TTestConverter
-    : public TDocToShtConverterCountryBase<IShtBindingDocumentSheetLPUTIEnclosure, TTestSource> {
+template <template <class, class> class TFamilyBase>
+class TFamilyConverter : public TFamilyBase<IShtBindingDocumentSheetLPUTIEnclosure, TTestSource> {
 public:
-    using TDocToShtConverterCountryBase::TDocToShtConverterCountryBase;
+    using TFamilyBase<IShtBindingDocumentSheetLPUTIEnclosure, TTestSource>::TDocToShtConverterFamilyBase;
+    using TFamilyBase<IShtBindingDocumentSheetLPUTIEnclosure, TTestSource>::FShtSectionUtils;
+    using TFamilyBase<IShtBindingDocumentSheetLPUTIEnclosure, TTestSource>::FSupplementarySheet;
 
     QString SuffixSeen;
     QString SuffixSeenSuspended;
@@ -43,12 +45,14 @@ protected:
         CollectedBefore = FSupplementarySheet->Text();
         ASheet->GetWagonNr()->SetItems(1, ASource.Wagon);
         if (!ASource.Warning.isEmpty())
-            AddWarning(0, ASource.Warning);
+            this->AddWarning(0, ASource.Warning);
         FSupplementarySheet->Add(9, ASource.Overflow, QString());
         if (ASource.Fail)
             throw std::runtime_error("read failed");
     }
 };
+
+using TTestConverter = TFamilyConverter<TDocToShtConverterCountryBase>;
 
 struct Fixture {
     IPtr<IShtBindingDocumentSectionUtils> utils{new TShtBindingDocumentSectionStdUtils()};
@@ -114,6 +118,15 @@ TEST(ShtConverterRun, EveryRunSetsItsFamilysSuffixOnTheSharedUtilities)
     EXPECT_EQ(f.conv->SuffixSeen, QStringLiteral("patrz: arkusz uzupełniający"));
     EXPECT_EQ(f.conv->SuffixSeenSuspended, QString());
     EXPECT_EQ(f.utils->GetRestOfTextSuffix(), QStringLiteral("patrz: arkusz uzupełniający"));
+
+    // a CIM converter over the same utilities, then the domestic one again
+    IPtr<TFamilyConverter<TDocToShtConverterCIMBase>> cim(new TFamilyConverter<TDocToShtConverterCIMBase>(
+        IPtr<IShtBindingDocumentFolderBase<IShtBindingDocumentSheetLPUTIEnclosure>>(new TShtBindingDocumentFolderLP_ZalUTI()),
+        f.utils, IPtr<IRvSupplementarySheetData>(new TRvSupplementarySheetData(kELPForeignRubricTemplate, 120))));
+    cim->Execute({QStringLiteral("W2")}, m);
+    EXPECT_EQ(cim->SuffixSeen, QStringLiteral("siehe Ergänzungsblatt"));
+    f.conv->Execute({QStringLiteral("W3")}, m);
+    EXPECT_EQ(f.conv->SuffixSeen, QStringLiteral("patrz: arkusz uzupełniający"));
 }
 
 // ---------------------------------------------------------------- collector
