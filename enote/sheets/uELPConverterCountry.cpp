@@ -35,7 +35,10 @@ bool ELPCountryHasEnclosure(const TELPCountryShipment& AShipment)
     IPtr<ELPCountry::IXMLUTITypeList> units = wagons->Items(0)->GetUti();
     if (!units)
         return false;
-    return units->Count() > 1 || (units->Count() == 1 && units->Items(0)->GetCargo()->Count() > 1);
+    if (units->Count() != 1)
+        return units->Count() > 1;
+    IPtr<ELPCountry::IXMLCargoUTISpecTypeList> cargo = units->Items(0)->GetCargo();
+    return cargo && cargo->Count() > 1;
 }
 
 TELPSealsDictionary TELPConverterSealsDataCountry::ReadSealDataWagon(const IPtr<ELPCountry::IXMLWagonType>& AWagon)
