@@ -1,0 +1,110 @@
+// The elp2sht tool run as a user runs it: the workbooks of a note equal to
+// their goldens, read back by an independent XML reader, and its errors.
+
+#include "XmlCheck.h"
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRun {
+    int Code = -1;
+    QString Err;
+};
+
+TRun Elp2Sht(const QStringList& AArgs)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));  // the goldens' decimal point
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ELP2SHT), AArgs);
+    p.waitForFinished(30000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray Read(const QString& AFileName)
+{
+    QFile f(AFileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QString Fixtures = QStringLiteral(CARV_FIXTURES_DIR "/enote/sheets/");
+
+} // namespace
+
+TEST(Elp2Sht, NotesGiveTheirLetterAndEnclosureWorkbooks)
+{
+    struct Case {
+        const char* note;
+        QStringList files;
+        const char* warnings;
+    } cases[] = {
+        {"country_1wagon_uti2", {"LP.sht", "LP_ZalUTI.sht"}, ""},
+        {"country_2wagons", {"LP.sht", "LP_ZAL2002.sht"},
+         "Rubryka 0: Wagon: 33-51-2987655-0 zawiera 2 towary. Wpisano pierwszy towar z listy.\n"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir tmp;
+        const QString out = tmp.filePath(QStringLiteral("out"));
+        const QString note = QString::fromLatin1(c.note);
+        const TRun r = Elp2Sht({"--kind", "country", Fixtures + note + ".xml", "-o", out});
+        ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+        EXPECT_EQ(r.Err, QString::fromUtf8(c.warnings));
+        EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name), c.files) << c.note;
+        for (const QString& f : c.files) {
+            const QByteArray got = Read(out + "/" + f);
+            EXPECT_EQ(got, Read(Fixtures + note + "/" + f)) << c.note << " " << f.toStdString();
+            EXPECT_FALSE(XmlLint(got, {QStringLiteral("--noout")}).startsWith('!')) << f.toStdString();
+        }
+    }
+}
+
+TEST(Elp2Sht, WhatTheGoldensHoldAsAReaderSeesIt)
+{
+    const QByteArray lp = Read(Fixtures + "country_1wagon_uti2/LP.sht");
+    const QString doc = QStringLiteral("/Skoroszyt/Dokumenty/Dokument");
+    EXPECT_EQ(XPathOf(lp, "string(/Skoroszyt/@Id)"), "LP");
+    EXPECT_EQ(XPathOf(lp, "string(" + doc + "/@NUM_WAGONU1)"), "Wg");
+    EXPECT_EQ(XPathOf(lp, "string(" + doc + "/@NUM_WAGONU2)"), "załącznika");
+    EXPECT_EQ(XPathOf(lp, "string(" + doc + "/@LIN_PELNY__)"), "4");
+    EXPECT_TRUE(XPathOf(lp, "string(" + doc + "/@NADAWCA____)").startsWith("Przedsiębiorstwo Przeładunkowe"));
+    EXPECT_EQ(XPathOf(lp, "string(" + doc + "/@PLATNIK__PL)"), "1234567890/A/7");
+    EXPECT_EQ(XPathOf(lp, "string(" + doc + "/@OSW_NAD_01_)"), "Masa 12300 kg");
+    const QByteArray uti = Read(Fixtures + "country_1wagon_uti2/LP_ZalUTI.sht");
+    EXPECT_EQ(XPathOf(uti, "string(/Skoroszyt/@Size)"), "19579");
+    EXPECT_EQ(XPathOf(uti, "string(" + doc + "/@NUM_KONT_01)"), "KMSCU1234565");
+    EXPECT_EQ(XPathOf(uti, "string(" + doc + "/@WAGON_UTI_TOWARY_NHM_NAZWA001)"), "Telefony");
+}
+
+TEST(Elp2Sht, WrongArgumentsAndUnreadableNotes)
+{
+    QTemporaryDir tmp;
+    const QString bad = tmp.filePath("bad.xml");
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<tns:shipment><unclosed>");
+    }
+    struct Case {
+        QStringList args;
+        int code;
+        const char* err;
+    } cases[] = {
+        {{}, 2, "Usage: elp2sht --kind country <note.xml> -o <dir>"},
+        {{"--kind", "CIM", Fixtures + "country_2wagons.xml", "-o", tmp.path()}, 2, "unsupported kind CIM"},
+        {{"--kind", "country", Fixtures + "country_2wagons.xml", "-o"}, 2, "-o needs a value"},
+        {{"--kind", "country", tmp.filePath("none.xml"), "-o", tmp.filePath("o1")}, 1, "elp2sht: "},
+        {{"--kind", "country", bad, "-o", tmp.filePath("o2")}, 1, "elp2sht: "},
+    };
+    for (const Case& c : cases) {
+        const TRun r = Elp2Sht(c.args);
+        EXPECT_EQ(r.Code, c.code) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.Err.contains(QString::fromUtf8(c.err))) << r.Err.toStdString();
+    }
+    EXPECT_FALSE(QDir(tmp.filePath("o1")).exists("LP.sht"));
+    EXPECT_FALSE(QDir(tmp.filePath("o2")).exists("LP.sht"));
+}
