@@ -13,12 +13,6 @@ T* CheckedCast(TObject* AObject)
     return r;
 }
 
-void OrderedAdd(QStringList& ATexts, const QString& AText)
-{
-    if (!ATexts.contains(AText))
-        ATexts.append(AText);
-}
-
 template <class T>
 void ReplaceByClones(TObjectList<T>& AList, const QList<T*>& AValue)
 {
@@ -614,42 +608,17 @@ IDetailToMaster<TELPWagon>* TELPCIMWagonUTI::MasterDetails(TELPWagon* AMaster) c
 
 void TELPCIMWagonUTI::CommodityNHMNames(const QList<TELPCIMWagonUTICommodity*>& AList, QStringList& ATexts) const
 {
-    TELPCommodity* def = CommodityDefault();
-    if (AList.isEmpty()) {
-        if (def)
-            OrderedAdd(ATexts, def->NHMName());
-        return;
-    }
-    for (TELPCIMWagonUTICommodity* c : AList) {
-        if (!c->NHMName().isEmpty())
-            OrderedAdd(ATexts, c->NHMName());
-        else if (c->MassDeclareByConsignor() > 0 && def)
-            OrderedAdd(ATexts, def->NHMName());
-    }
+    TELPWagonComputations::UTICommodityTexts(AList, CommodityDefault(), false, ATexts);
 }
 
 void TELPCIMWagonUTI::CommodityNHMNumbers(const QList<TELPCIMWagonUTICommodity*>& AList, QStringList& ATexts) const
 {
-    TELPCommodity* def = CommodityDefault();
-    if (AList.isEmpty()) {
-        if (def)
-            OrderedAdd(ATexts, def->NHMFmt());
-        return;
-    }
-    for (TELPCIMWagonUTICommodity* c : AList) {
-        if (!c->NHM().isEmpty())
-            OrderedAdd(ATexts, c->NHMFmt());
-        else if (c->MassDeclareByConsignor() > 0 && def)
-            OrderedAdd(ATexts, def->NHMFmt());
-    }
+    TELPWagonComputations::UTICommodityTexts(AList, CommodityDefault(), true, ATexts);
 }
 
 int32_t TELPCIMWagonUTI::MassDeclaredByConsignorSum() const
 {
-    int32_t sum = 0;
-    for (TELPCIMWagonUTICommodity* c : CommodityDetails()->EnumList())
-        sum += c->MassDeclareByConsignor();
-    return sum;
+    return TELPWagonComputations::DeclaredMassSum(CommodityDetails()->EnumList());
 }
 
 uint32_t TELPCIMWagonUTI::CalcCheckSum(IHbCheckSum32* ASum, uint32_t ASumValue)
@@ -710,99 +679,39 @@ void TELPCIMWagon::SetUTIs(const QList<TELPCIMWagonUTI*>& AValue)
 
 bool TELPCIMWagon::UsesDefaultCommodity() const
 {
-    if (UTICommodity()) {
-        for (TELPCIMWagonUTI* u : FUTIDetails->EnumList())
-            if (u->CommodityDetails()->Count() > 0)
-                return false;
-        return true;
-    }
-    return FCommodityDetails->Count() == 0;
+    return TELPWagonComputations::UsesDefaultCommodity(this);
 }
 
 QString TELPCIMWagon::CommodityNHM() const
 {
-    if (UsesDefaultCommodity()) {
-        TELPCommodity* def = CommodityDefault();
-        return def ? def->NHMFmt() : QString();
-    }
-    QStringList texts;
-    if (UTICommodity()) {
-        for (TELPCIMWagonUTI* u : FUTIDetails->EnumList())
-            u->CommodityNHMNumbers(u->CommodityDetails()->EnumList(), texts);
-    } else {
-        for (TELPCIMWagonCommodity* c : FCommodityDetails->EnumList())
-            OrderedAdd(texts, c->NHMFmt());
-    }
-    return StrJoin(QStringLiteral("/"), texts);
+    return TELPWagonComputations::CommodityTexts(this, true);
 }
 
 QString TELPCIMWagon::CommodityNHMName() const
 {
-    if (UsesDefaultCommodity()) {
-        TELPCommodity* def = CommodityDefault();
-        return def ? def->NHMName() : QString();
-    }
-    QStringList texts;
-    if (UTICommodity()) {
-        for (TELPCIMWagonUTI* u : FUTIDetails->EnumList())
-            u->CommodityNHMNames(u->CommodityDetails()->EnumList(), texts);
-    } else {
-        for (TELPCIMWagonCommodity* c : FCommodityDetails->EnumList())
-            OrderedAdd(texts, c->NHMName());
-    }
-    return StrJoin(QStringLiteral("/"), texts);
+    return TELPWagonComputations::CommodityTexts(this, false);
 }
 
 int32_t TELPCIMWagon::MassDeclaredByConsignorSum() const
 {
-    int32_t sum = 0;
-    if (UTICommodity()) {
-        for (TELPCIMWagonUTI* u : FUTIDetails->EnumList())
-            sum += u->MassDeclaredByConsignor();
-    } else {
-        for (TELPCIMWagonCommodity* c : FCommodityDetails->EnumList())
-            sum += c->MassDeclareByConsignor();
-    }
-    return sum;
+    return TELPWagonComputations::MassDeclaredByConsignorSum(this);
 }
 
 bool TELPCIMWagon::SealFindBySigns(const QString& ASigns, TELPCIMWagonSeal*& ASeal) const
 {
-    for (TELPCIMWagonSeal* s : FSealsDetails->EnumList())
-        if (s->Signs().compare(ASigns, Qt::CaseInsensitive) == 0) {
-            ASeal = s;
-            return true;
-        }
-    ASeal = nullptr;
-    return false;
+    return TELPWagonComputations::SealFindBySigns(this, ASigns, ASeal);
 }
 
 void TELPCIMWagon::SealsAdd(const QString& ANumber, int32_t ACount, const QString&)
 {
-    TELPCIMWagonSeal* seal = nullptr;
-    if (SealFindBySigns(ANumber, seal)) {
-        seal->SetAmount(seal->Amount() + ACount);
-        return;
-    }
-    auto* s = new TELPCIMWagonSeal;
-    try {
-        s->SetMaster(this);
-    } catch (...) {
-        delete s;
-        throw;
-    }
-    s->SetAmount(ACount);
-    s->SetSigns(ANumber);
+    TELPWagonComputations::SealsAdd<TELPCIMWagonSeal>(this, ANumber, ACount);
 }
 
 void TELPCIMWagon::SealsClear() { FSealsDetails->Clear(); }
 
 bool TELPCIMWagon::SealsContains(const QString& ANumber) const
 {
-    for (TELPCIMWagonSeal* s : FSealsDetails->EnumList())
-        if (SealSignsContain(s->Signs(), ANumber))
-            return true;
-    return false;
+    return TELPWagonComputations::SealsContains(this, ANumber);
 }
 
 uint32_t TELPCIMWagon::CalcCheckSum(IHbCheckSum32* ASum, uint32_t ASumValue)
