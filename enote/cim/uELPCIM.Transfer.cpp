@@ -188,6 +188,33 @@ void WriteWagon(const IPtr<C::IXMLWagonType>& AXml, TELPCIMWagon* AWagon, TELPCI
     }
 }
 
+// The party's elements after its name, each when not empty; TXml is the
+// consignor's or the consignee's element, TParty its section.
+template <class TXml, class TParty>
+void WriteParty(const IPtr<TXml>& AXml, const TParty* AParty)
+{
+    SetNotEmpty(AXml, &TXml::SetNIP, AParty->NIP());
+    SetNotEmpty(AXml, &TXml::SetVatMwst, AParty->VatMwst());
+    if (!AParty->AddressStreet().isEmpty())
+        AXml->GetAddress()->SetStreet(AParty->AddressStreet());
+    if (!AParty->AddressCity().isEmpty())
+        AXml->GetAddress()->SetCity(AParty->AddressCity());
+    if (!AParty->AddressPostalCode().isEmpty())
+        AXml->GetAddress()->SetPostalCode(AParty->AddressPostalCode());
+    if (!AParty->ContactEmail().isEmpty())
+        AXml->GetContact()->SetEmail(AParty->ContactEmail());
+    // only the consignee has phone and fax
+    if constexpr (std::is_same_v<TParty, TELPCIMConsignee>) {
+        if (!AParty->ContactPhone().isEmpty())
+            AXml->GetContact()->SetPhone(AParty->ContactPhone());
+        if (!AParty->ContactFax().isEmpty())
+            AXml->GetContact()->SetFax(AParty->ContactFax());
+    }
+    SetNotEmpty(AXml, &TXml::SetCode, AParty->Code());
+    SetNotEmpty(AXml, &TXml::SetPayerCode, AParty->PayerCode());
+    SetNotEmpty(AXml, &TXml::SetInformation, AParty->Information());
+}
+
 void WriteBaseInfo(const IPtr<C::IXMLShipmentBaseInfoType>& AInfo, TELPCIMData* AData,
                    TELPShipmentRegistrationMethod AMethod)
 {
@@ -202,21 +229,8 @@ void WriteBaseInfo(const IPtr<C::IXMLShipmentBaseInfoType>& AInfo, TELPCIMData* 
         id->SetCountryCode(s->CountryCode());
         id->SetIdentifier(s->Identifier());
         id->SetOrganizationalUnit(s->OrganizationalUnit());
-        using X = C::IXMLConsignorCustomerType;
-        SetNotEmpty(x, &X::SetName, s->Name());
-        SetNotEmpty(x, &X::SetNIP, s->NIP());
-        SetNotEmpty(x, &X::SetVatMwst, s->VatMwst());
-        if (!s->AddressStreet().isEmpty())
-            x->GetAddress()->SetStreet(s->AddressStreet());
-        if (!s->AddressCity().isEmpty())
-            x->GetAddress()->SetCity(s->AddressCity());
-        if (!s->AddressPostalCode().isEmpty())
-            x->GetAddress()->SetPostalCode(s->AddressPostalCode());
-        if (!s->ContactEmail().isEmpty())
-            x->GetContact()->SetEmail(s->ContactEmail());
-        SetNotEmpty(x, &X::SetCode, s->Code());
-        SetNotEmpty(x, &X::SetPayerCode, s->PayerCode());
-        SetNotEmpty(x, &X::SetInformation, s->Information());
+        SetNotEmpty(x, &C::IXMLConsignorCustomerType::SetName, s->Name());
+        WriteParty(x, s);
     }
     {
         const TELPCIMConsignee* s = AData->Consignee();
@@ -225,24 +239,7 @@ void WriteBaseInfo(const IPtr<C::IXMLShipmentBaseInfoType>& AInfo, TELPCIMData* 
         id->SetCountryCode(s->CountryCode());
         id->SetIdentifier(s->Identifier());
         x->SetName(s->Name());
-        using X = C::IXMLConsigneeCustomerType;
-        SetNotEmpty(x, &X::SetNIP, s->NIP());
-        SetNotEmpty(x, &X::SetVatMwst, s->VatMwst());
-        if (!s->AddressStreet().isEmpty())
-            x->GetAddress()->SetStreet(s->AddressStreet());
-        if (!s->AddressCity().isEmpty())
-            x->GetAddress()->SetCity(s->AddressCity());
-        if (!s->AddressPostalCode().isEmpty())
-            x->GetAddress()->SetPostalCode(s->AddressPostalCode());
-        if (!s->ContactEmail().isEmpty())
-            x->GetContact()->SetEmail(s->ContactEmail());
-        if (!s->ContactPhone().isEmpty())
-            x->GetContact()->SetPhone(s->ContactPhone());
-        if (!s->ContactFax().isEmpty())
-            x->GetContact()->SetFax(s->ContactFax());
-        SetNotEmpty(x, &X::SetCode, s->Code());
-        SetNotEmpty(x, &X::SetPayerCode, s->PayerCode());
-        SetNotEmpty(x, &X::SetInformation, s->Information());
+        WriteParty(x, s);
     }
     WriteStation(AInfo->GetDispatchStation(), AData->Stations()->Despatch());
     WriteStation(AInfo->GetDestinationStation(), AData->Stations()->Destination());
