@@ -386,6 +386,33 @@ TEST_F(CIMModel, ForeignTwinsReadPolishWhileEmpty)
     EXPECT_EQ(a.ShipNameForeign(), "Gift");
 }
 
+TEST_F(CIMModel, RouteListReportsItsItemsChanges)
+{
+    TELPCIMData note;
+    auto* item = new TELPCIMRouteItem;
+    note.RouteItemsList().Add(item);
+    QList<TCollectionChangedAction> actions;
+    note.RouteItemsList().OnChanged.Add(
+        [&](TObjectList<TELPCIMRouteItem>&, TELPCIMRouteItem* i, TCollectionChangedAction a) {
+            if (i == item)
+                actions << a;
+        });
+    item->SetBorderPointCode("0211");
+    item->SetBorderPointCode("0211");
+    EXPECT_EQ(actions, QList<TCollectionChangedAction>{caChanged});
+}
+
+TEST_F(CIMModel, PayingStationNameReportsItsView)
+{
+    TELPCIMPaying p;
+    IPtr<TRecorder> rec(new TRecorder);
+    p.Notifier()->Attach(rec.get());
+    p.SetStationName("STN");
+    p.SetStationName("STN");
+    ASSERT_EQ(rec->Reports.size(), 1);
+    EXPECT_EQ(rec->Reports[0], (QStringList{"StationName", "StationNameView"}));
+}
+
 TEST_F(CIMModel, RouteItemsDifferingInOrderIdSumAlike)
 {
     TELPCIMRouteItem a, b;
