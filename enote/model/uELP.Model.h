@@ -730,6 +730,8 @@ public:
     void SetDataForeign(const QStringList& AValue) { FDataForeign = AValue; }
     void SetDataForeignItem(int AIndex, const QString& AValue) { FDataForeign[AIndex] = AValue; }
     TELPContentLanguage Language() const { return FLanguage; }
+    // Written directly (the note sets the language of the statements it receives).
+    void SetLanguage(TELPContentLanguage AValue) { FLanguage = AValue; }
 
     void DataSetLength(int ACount) override;
     TELPStatementDataAbstract* StatementDataProduce(int AIndex) override;

@@ -12,12 +12,6 @@ T* CheckedCast(TObject* AObject)
     return r;
 }
 
-void OrderedAdd(QStringList& ATexts, const QString& AText)
-{
-    if (!ATexts.contains(AText))
-        ATexts.append(AText);
-}
-
 template <class T>
 void ReplaceByClones(TObjectList<T>& AList, const QList<T*>& AValue)
 {
@@ -76,42 +70,17 @@ IDetailToMaster<TELPWagon>* TELPCountryWagonSeal::MasterDetails(TELPWagon* AMast
 
 void TELPCountryWagonUTI::CommodityNHMNames(const QList<TELPCountryWagonUTICommodity*>& AList, QStringList& ATexts) const
 {
-    TELPCommodity* def = CommodityDefault();
-    if (AList.isEmpty()) {
-        if (def)
-            OrderedAdd(ATexts, def->NHMName());
-        return;
-    }
-    for (TELPCountryWagonUTICommodity* c : AList) {
-        if (!c->NHMName().isEmpty())
-            OrderedAdd(ATexts, c->NHMName());
-        else if (c->MassDeclareByConsignor() > 0 && def)
-            OrderedAdd(ATexts, def->NHMName());
-    }
+    TELPWagonComputations::UTICommodityTexts(AList, CommodityDefault(), false, ATexts);
 }
 
 void TELPCountryWagonUTI::CommodityNHMNumbers(const QList<TELPCountryWagonUTICommodity*>& AList, QStringList& ATexts) const
 {
-    TELPCommodity* def = CommodityDefault();
-    if (AList.isEmpty()) {
-        if (def)
-            OrderedAdd(ATexts, def->NHMFmt());
-        return;
-    }
-    for (TELPCountryWagonUTICommodity* c : AList) {
-        if (!c->NHM().isEmpty())
-            OrderedAdd(ATexts, c->NHMFmt());
-        else if (c->MassDeclareByConsignor() > 0 && def)
-            OrderedAdd(ATexts, def->NHMFmt());
-    }
+    TELPWagonComputations::UTICommodityTexts(AList, CommodityDefault(), true, ATexts);
 }
 
 int32_t TELPCountryWagonUTI::MassDeclaredByConsignorSum() const
 {
-    int32_t sum = 0;
-    for (TELPCountryWagonUTICommodity* c : CommodityDetails()->EnumList())
-        sum += c->MassDeclareByConsignor();
-    return sum;
+    return TELPWagonComputations::DeclaredMassSum(CommodityDetails()->EnumList());
 }
 
 // ---------------------------------------------------------------- wagon
@@ -150,99 +119,39 @@ void TELPCountryWagon::SetUTIs(const QList<TELPCountryWagonUTI*>& AValue)
 
 bool TELPCountryWagon::UsesCommodityDefault() const
 {
-    if (UTICommodity()) {
-        for (TELPCountryWagonUTI* u : FUTIDetails->EnumList())
-            if (u->CommodityDetails()->Count() > 0)
-                return false;
-        return true;
-    }
-    return FCommodityDetails->Count() == 0;
+    return TELPWagonComputations::UsesDefaultCommodity(this);
 }
 
 QString TELPCountryWagon::CommodityNHM() const
 {
-    if (UsesCommodityDefault()) {
-        TELPCommodity* def = CommodityDefault();
-        return def ? def->NHMFmt() : QString();
-    }
-    QStringList texts;
-    if (UTICommodity()) {
-        for (TELPCountryWagonUTI* u : FUTIDetails->EnumList())
-            u->CommodityNHMNumbers(u->CommodityDetails()->EnumList(), texts);
-    } else {
-        for (TELPCountryWagonCommodity* c : FCommodityDetails->EnumList())
-            OrderedAdd(texts, c->NHMFmt());
-    }
-    return StrJoin(QStringLiteral("/"), texts);
+    return TELPWagonComputations::CommodityTexts(this, true);
 }
 
 QString TELPCountryWagon::CommodityNHMName() const
 {
-    if (UsesCommodityDefault()) {
-        TELPCommodity* def = CommodityDefault();
-        return def ? def->NHMName() : QString();
-    }
-    QStringList texts;
-    if (UTICommodity()) {
-        for (TELPCountryWagonUTI* u : FUTIDetails->EnumList())
-            u->CommodityNHMNames(u->CommodityDetails()->EnumList(), texts);
-    } else {
-        for (TELPCountryWagonCommodity* c : FCommodityDetails->EnumList())
-            OrderedAdd(texts, c->NHMName());
-    }
-    return StrJoin(QStringLiteral("/"), texts);
+    return TELPWagonComputations::CommodityTexts(this, false);
 }
 
 int32_t TELPCountryWagon::MassDeclaredByConsignorSum() const
 {
-    int32_t sum = 0;
-    if (UTICommodity()) {
-        for (TELPCountryWagonUTI* u : FUTIDetails->EnumList())
-            sum += u->MassDeclaredByConsignor();
-    } else {
-        for (TELPCountryWagonCommodity* c : FCommodityDetails->EnumList())
-            sum += c->MassDeclareByConsignor();
-    }
-    return sum;
+    return TELPWagonComputations::MassDeclaredByConsignorSum(this);
 }
 
 bool TELPCountryWagon::SealFindBySigns(const QString& ASign, TELPCountryWagonSeal*& ASeal) const
 {
-    for (TELPCountryWagonSeal* s : FSealsDetails->EnumList())
-        if (s->Signs().compare(ASign, Qt::CaseInsensitive) == 0) {
-            ASeal = s;
-            return true;
-        }
-    ASeal = nullptr;
-    return false;
+    return TELPWagonComputations::SealFindBySigns(this, ASign, ASeal);
 }
 
 void TELPCountryWagon::SealsAdd(const QString& ANumber, int32_t ACount, const QString&)
 {
-    TELPCountryWagonSeal* seal = nullptr;
-    if (SealFindBySigns(ANumber, seal)) {
-        seal->SetAmount(seal->Amount() + ACount);
-        return;
-    }
-    auto* s = new TELPCountryWagonSeal;
-    try {
-        s->SetMaster(this);
-    } catch (...) {
-        delete s;
-        throw;
-    }
-    s->SetAmount(ACount);
-    s->SetSigns(ANumber);
+    TELPWagonComputations::SealsAdd<TELPCountryWagonSeal>(this, ANumber, ACount);
 }
 
 void TELPCountryWagon::SealsClear() { FSealsDetails->Clear(); }
 
 bool TELPCountryWagon::SealsContains(const QString& ANumber) const
 {
-    for (TELPCountryWagonSeal* s : FSealsDetails->EnumList())
-        if (SealSignsContain(s->Signs(), ANumber))
-            return true;
-    return false;
+    return TELPWagonComputations::SealsContains(this, ANumber);
 }
 
 uint32_t TELPCountryWagon::CalcCheckSum(IHbCheckSum32* ASum, uint32_t ASumValue)

@@ -559,6 +559,133 @@ private:
     double FVolume = 0;
 };
 
+// ---------------------------------------------------------------- wagon computations
+
+// What every note kind's wagon and UTI compute alike over their own detail
+// classes: the commodity texts of the wagon grid, the declared-mass sums and
+// the seal look-ups. TWagon has CommodityDetails, SealsDetails and UTIDetails;
+// its UTIs have CommodityDetails and the text hooks CommodityNHMNumbers and
+// CommodityNHMNames.
+struct TELPWagonComputations {
+    static void OrderedAdd(QStringList& ATexts, const QString& AText)
+    {
+        if (!ATexts.contains(AText))
+            ATexts.append(AText);
+    }
+
+    // The UTI's commodities' codes (ANumbers) or names, each once; the default
+    // commodity's for an empty list and for a commodity with a declared mass
+    // but no text of its own.
+    template <class TCommodity>
+    static void UTICommodityTexts(const QList<TCommodity*>& AList, TELPCommodity* ADefault, bool ANumbers,
+                                  QStringList& ATexts)
+    {
+        auto text = [ANumbers](auto* c) { return ANumbers ? c->NHMFmt() : c->NHMName(); };
+        if (AList.isEmpty()) {
+            if (ADefault)
+                OrderedAdd(ATexts, text(ADefault));
+            return;
+        }
+        for (TCommodity* c : AList) {
+            const bool own = ANumbers ? !c->NHM().isEmpty() : !c->NHMName().isEmpty();
+            if (own)
+                OrderedAdd(ATexts, text(c));
+            else if (c->MassDeclareByConsignor() > 0 && ADefault)
+                OrderedAdd(ATexts, text(ADefault));
+        }
+    }
+    template <class TCommodity>
+    static int32_t DeclaredMassSum(const QList<TCommodity*>& AList)
+    {
+        int32_t sum = 0;
+        for (TCommodity* c : AList)
+            sum += c->MassDeclareByConsignor();
+        return sum;
+    }
+
+    template <class TWagon>
+    static bool UsesDefaultCommodity(const TWagon* AWagon)
+    {
+        if (AWagon->UTICommodity()) {
+            for (auto* u : AWagon->UTIDetails()->EnumList())
+                if (u->CommodityDetails()->Count() > 0)
+                    return false;
+            return true;
+        }
+        return AWagon->CommodityDetails()->Count() == 0;
+    }
+    // The codes (ANumbers) or names of the wagon's goods joined with "/".
+    template <class TWagon>
+    static QString CommodityTexts(const TWagon* AWagon, bool ANumbers)
+    {
+        if (UsesDefaultCommodity(AWagon)) {
+            TELPCommodity* def = AWagon->CommodityDefault();
+            return def ? (ANumbers ? def->NHMFmt() : def->NHMName()) : QString();
+        }
+        QStringList texts;
+        if (AWagon->UTICommodity()) {
+            for (auto* u : AWagon->UTIDetails()->EnumList()) {
+                if (ANumbers)
+                    u->CommodityNHMNumbers(u->CommodityDetails()->EnumList(), texts);
+                else
+                    u->CommodityNHMNames(u->CommodityDetails()->EnumList(), texts);
+            }
+        } else {
+            for (auto* c : AWagon->CommodityDetails()->EnumList())
+                OrderedAdd(texts, ANumbers ? c->NHMFmt() : c->NHMName());
+        }
+        return StrJoin(QStringLiteral("/"), texts);
+    }
+    template <class TWagon>
+    static int32_t MassDeclaredByConsignorSum(const TWagon* AWagon)
+    {
+        if (!AWagon->UTICommodity())
+            return DeclaredMassSum(AWagon->CommodityDetails()->EnumList());
+        int32_t sum = 0;
+        for (auto* u : AWagon->UTIDetails()->EnumList())
+            sum += u->MassDeclaredByConsignor();
+        return sum;
+    }
+    template <class TWagon, class TSeal>
+    static bool SealFindBySigns(const TWagon* AWagon, const QString& ASigns, TSeal*& ASeal)
+    {
+        for (TSeal* s : AWagon->SealsDetails()->EnumList())
+            if (s->Signs().compare(ASigns, Qt::CaseInsensitive) == 0) {
+                ASeal = s;
+                return true;
+            }
+        ASeal = nullptr;
+        return false;
+    }
+    // Adds to the seal of equal signs, else a new seal of TSeal under the wagon.
+    template <class TSeal, class TWagon>
+    static void SealsAdd(TWagon* AWagon, const QString& ASigns, int32_t ACount)
+    {
+        TSeal* seal = nullptr;
+        if (SealFindBySigns(AWagon, ASigns, seal)) {
+            seal->SetAmount(seal->Amount() + ACount);
+            return;
+        }
+        auto* s = new TSeal;
+        try {
+            s->SetMaster(AWagon);
+        } catch (...) {
+            delete s;
+            throw;
+        }
+        s->SetAmount(ACount);
+        s->SetSigns(ASigns);
+    }
+    template <class TWagon>
+    static bool SealsContains(const TWagon* AWagon, const QString& AText)
+    {
+        for (auto* s : AWagon->SealsDetails()->EnumList())
+            if (SealSignsContain(s->Signs(), AText))
+                return true;
+        return false;
+    }
+};
+
 // ---------------------------------------------------------------- stations
 
 template <class TDispatch, class TDestination>

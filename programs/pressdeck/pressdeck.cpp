@@ -21,6 +21,7 @@
 #include "framework/ui/objrepo/HbAFObjRepoEditorFactories.h"
 #include "framework/ui/objrepo/HbAFdxStandardEditors.h"
 #include "enote/model/intake/uELPIntakeRegistry.h"
+#include "enote/cim/uELPCIM.Transfer.h"
 #include "enote/model/transfer/uELPCountry.Transfer.h"
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
@@ -47,6 +48,7 @@ void RegisterServices()
     RegisterSMGS2015XMLCorrector();
     RegisterELPIntakeServices();
     RegisterELPCountryTransferServices();
+    RegisterELPCIMTransferServices();
     // the section confirmation, the save warning, the save and open
     // processes and the lookup of open document views
     RegisterDocumentUIForms();

@@ -41,6 +41,7 @@
 #include "framework/ui/objrepo/HbAFdxStandardEditors.h"
 #include "editor/app/pressdeck/HbPressdeck.h"
 #include "editor/app/pressdeck/uQDDocumentsObjects.h"
+#include "enote/cim/uELPCIM.Transfer.h"
 #include "enote/model/transfer/uELPCountry.Transfer.h"
 #include "editor/app/uRvAppFabryki.h"
 #include "editor/app/uRvProgram.h"
@@ -180,6 +181,7 @@ void RejestrujUslugi(const QStringList& args)
     RegisterHbRvDataSections(GlobalContainer());
     RegisterQDDocumentsObjects();
     RegisterELPCountryTransferServices();
+    RegisterELPCIMTransferServices();
     RegisterPrintDriverBaseTypes();
     RegisterPrintDriverCharsTypes();
     RegisterPrintDriverGenericTypes();

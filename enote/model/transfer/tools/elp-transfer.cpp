@@ -1,15 +1,25 @@
-// Developer tool: the domestic transfer between carrier XML and a note.
+// Developer tool: the transfer between carrier XML and a note.
 //
 //   elp-transfer roundtrip <in.xml> <out.xml>   the carrier file imported into a
 //                                               note and exported again (file
 //                                               registration, uncorrected)
+//   elp-transfer roundtrip --kind cim [--correct] <note.xml> <out.xml>
+//                                               an international note in the
+//                                               workbook store's published form
+//                                               (root element TELPCIMData) exported
+//                                               (file registration; with
+//                                               --correct through the carrier's
+//                                               CIM corrector)
 //   elp-transfer sum <in.xml>                   the imported note's check sum
 //
 // The transfer options are the program's defaults. Exit status: 0 done, 1 an
 // error (its message on stderr), 64 wrong arguments.
 
 #include "documents/contract/HbCheckSum.h"
+#include "enote/cim/uELPCIM.Transfer.h"
 #include "enote/model/transfer/uELPCountry.Transfer.h"
+#include "enote/service/HbELPPKPCargo.Factories.h"
+#include "framework/HbXMLSerializerOXml.h"
 #include "platform/di/Container.h"
 
 #include <QCoreApplication>
@@ -35,11 +45,8 @@ std::unique_ptr<TELPDocumentData> Import(const QString& fileName)
     return std::unique_ptr<TELPDocumentData>(data);
 }
 
-int RoundTrip(const QString& source, const QString& target)
+int Write(const QString& target, TMemoryStream& xml)
 {
-    std::unique_ptr<TELPDocumentData> note = Import(source);
-    TMemoryStream xml;
-    ServiceLocator::GetService<IELPExportProcess>(ELPCountryExportProcessName)->Execute(xml, note.get(), srmFile, false);
     // a failed write leaves the file that was there
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(xml.Data()) != xml.Data().size() || !out.commit()) {
@@ -47,6 +54,31 @@ int RoundTrip(const QString& source, const QString& target)
         return 1;
     }
     return 0;
+}
+
+int RoundTrip(const QString& source, const QString& target)
+{
+    std::unique_ptr<TELPDocumentData> note = Import(source);
+    TMemoryStream xml;
+    ServiceLocator::GetService<IELPExportProcess>(ELPCountryExportProcessName)->Execute(xml, note.get(), srmFile, false);
+    return Write(target, xml);
+}
+
+int RoundTripCIM(const QString& source, const QString& target, bool correct)
+{
+    TFileStream stream(source, fmOpenRead | fmShareDenyWrite);
+    pugi::xml_document xml;
+    THbXMLSerializer::LoadDocument(xml, stream.ReadBytes(stream.Size()));
+    pugi::xml_node root = xml.document_element();
+    if (qstrcmp(root.name(), "TELPCIMData") != 0) {
+        Print(stderr, QStringLiteral("Plik nie zawiera listu CIM: ") + source);
+        return 1;
+    }
+    TELPCIMData note;
+    THbXMLSerializerCore::ReadPublished(root, &note, THbXMLPublishedRead{});
+    TMemoryStream out;
+    ServiceLocator::GetService<IELPExportProcess>(ELPCIMExportProcessName)->Execute(out, &note, srmFile, correct);
+    return Write(target, out);
 }
 
 int Sum(const QString& source)
@@ -60,6 +92,7 @@ int Sum(const QString& source)
 int Usage()
 {
     Print(stderr, QStringLiteral("usage: elp-transfer roundtrip <in.xml> <out.xml>\n"
+                                 "       elp-transfer roundtrip --kind cim [--correct] <note.xml> <out.xml>\n"
                                  "       elp-transfer sum <in.xml>"));
     return 64;
 }
@@ -73,8 +106,17 @@ int main(int argc, char** argv)
     try {
         RegisterELPCountryModelTypes();
         RegisterELPCountryTransferServices();
+        RegisterELPCIMTransferServices();
+        TELPPKPCargoFactoriesPreparator::PrepareCorrectors();
         // no profile here: the options' defaults
         GlobalContainer().RegisterInstance<IQDELPTransferOptions>(ELPTransferOptionsDefaults());
+        if (args.size() >= 5 && args[0] == QLatin1String("roundtrip") && args[1] == QLatin1String("--kind") &&
+            args[2] == QLatin1String("cim")) {
+            const bool correct = args.size() == 6 && args[3] == QLatin1String("--correct");
+            if (args.size() == 5 || correct)
+                return RoundTripCIM(args[args.size() - 2], args[args.size() - 1], correct);
+            return Usage();
+        }
         if (args.size() == 3 && args[0] == QLatin1String("roundtrip"))
             return RoundTrip(args[1], args[2]);
         if (args.size() == 2 && args[0] == QLatin1String("sum"))
