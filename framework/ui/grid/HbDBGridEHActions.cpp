@@ -94,31 +94,3 @@ THbDbGridEhRowsSelectNoneAction::THbDbGridEhRowsSelectNoneAction(QObject* parent
 {
     SetTexts(QStringLiteral("Odznacz wszystkie"), QStringLiteral("Odznaczenie wszystkich pozycji w tabeli"));
 }
-
-THbDBGridEhCopyToClipboardAction::THbDBGridEhCopyToClipboardAction(QObject* parent, TDBGridEh* grid)
-    : THbCustomDBGridEhAction(parent, grid, nullptr)
-{
-    setText(QStringLiteral("Kopiuj"));
-    setToolTip(QStringLiteral("Kopiowanie wybranych komórek do schowka"));
-    setStatusTip(toolTip());
-    SetDisableIfNoHandler(false);
-}
-
-bool THbDBGridEhCopyToClipboardAction::Update()
-{
-    const bool handled = THbCustomDBGridEhAction::Update();
-    if (!handled) {
-        TDBGridEh* g = Grid();
-        TDataSet* ds = g && g->DataSource() ? g->DataSource()->DataSet() : nullptr;
-        SetEnabled(ds && ds->Active() && !ds->IsEmpty());
-    }
-    return handled;
-}
-
-bool THbDBGridEhCopyToClipboardAction::ExecuteDefault()
-{
-    TDbGridEhCopyToClipboard copy(Grid());
-    copy.SetOptions(FOptions);
-    copy.Execute();
-    return true;
-}

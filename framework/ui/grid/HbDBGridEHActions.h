@@ -9,7 +9,6 @@
 // themselves when the grid is freed.
 
 #include "framework/ui/grid/HbDBGridEH.h"
-#include "framework/ui/grid/HbDBGridEHImpExp.h"
 #include "framework/ui/grid/HbEhLibProcess.h"
 
 #include <memory>
@@ -158,22 +157,4 @@ class THbDbGridEhRowsSelectNoneAction : public THbDbGridEhProcessGenericAction<T
     Q_OBJECT
 public:
     explicit THbDbGridEhRowsSelectNoneAction(QObject* parent = nullptr, TDBGridEh* grid = nullptr);
-};
-
-// "Kopiuj": the grid's selection to the clipboard with the action's options.
-class THbDBGridEhCopyToClipboardAction : public THbCustomDBGridEhAction {
-    Q_OBJECT
-public:
-    explicit THbDBGridEhCopyToClipboardAction(QObject* parent = nullptr, TDBGridEh* grid = nullptr);
-    TDbGridEhCopyToClipboardOptions& Options() { return FOptions; }
-    void SetOptions(const TDbGridEhCopyToClipboardOptions& v) { FOptions.Assign(&v); }
-    // Enabled with a grid whose data set is open and not empty, unless the
-    // permission update decided.
-    bool Update() override;
-
-protected:
-    bool ExecuteDefault() override;
-
-private:
-    TDbGridEhCopyToClipboardOptions FOptions;
 };

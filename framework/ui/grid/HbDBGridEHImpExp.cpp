@@ -1,9 +1,7 @@
 #include "framework/ui/grid/HbDBGridEHImpExp.h"
 
-#include "platform/clipboard/Clipbrd.h"
 #include "platform/rtl/Format.h"
 
-#include <QBuffer>
 
 #include <cmath>
 
@@ -134,86 +132,6 @@ void THbDBGridEhExportAsRTF::WriteDataCell(TColumnEh* column)
     PutCell(DataCellText(column));
 }
 
-uint16_t HbClipboardFormatId(TDbGridEhCopyToClipboardFormat AFormat)
-{
-    switch (AFormat) {
-    case ccfAnsiText: return RegisterClipboardFormat(HbClipboardFormatText);
-    case ccfUnicodeText: return CF_UNICODETEXT;
-    case ccfCSV: return RegisterClipboardFormat(HbClipboardFormatCsv);
-    case ccfRTF: return RegisterClipboardFormat(HbClipboardFormatRtf);
-    case ccfVCLDBIF: return RegisterClipboardFormat(HbClipboardFormatGrid);
-    }
-    return 0;
-}
-
-void TDbGridEhCopyToClipboardOptions::Assign(const TPersistent* source)
-{
-    if (auto* o = dynamic_cast<const TDbGridEhCopyToClipboardOptions*>(source)) {
-        DataOnly = o->DataOnly;
-        Format = o->Format;
-        ExportRange = o->ExportRange;
-        SaveAndRestorePos = o->SaveAndRestorePos;
-        return;
-    }
-    TPersistent::Assign(source);
-}
-
-void TDbGridEhCopyToClipboard::Execute()
-{
-    if (!FGrid || FOptions.ExportRange == gerNone)
-        return;
-    TDataSet* ds = FGrid->DataSource() ? FGrid->DataSource()->DataSet() : nullptr;
-    struct TPisarz {
-        TDbGridEhCopyToClipboardFormat Format;
-        TDBGridEhExportClass Full, DataOnly;
-        int Zera;  // bytes of the terminating zero
-    };
-    const TPisarz pisarze[] = {
-        {ccfAnsiText, THbDBGridEhExportAsText::StaticClass(), THbDBGridEhExportAsTextDataOnly::StaticClass(), 1},
-        {ccfUnicodeText, THbDBGridEhExportAsUnicodeText::StaticClass(),
-         THbDBGridEhExportAsUnicodeTextDataOnly::StaticClass(), 2},
-        {ccfCSV, THbDBGridEhExportAsCSV::StaticClass(), THbDBGridEhExportAsCSVDataOnly::StaticClass(), 1},
-        {ccfRTF, THbDBGridEhExportAsRTF::StaticClass(), THbDBGridEhExportAsRTFDataOnly::StaticClass(), 1},
-        {ccfVCLDBIF, TDBGridEhExportAsVCLDBIF::StaticClass(), TDBGridEhExportAsVCLDBIFDataOnly::StaticClass(), 0},
-    };
-    TClipboard& clipboard = Clipboard();
-    clipboard.Open();
-    if (ds)
-        ds->DisableControls();
-    const bool savePos = ds && ds->Active() && (FOptions.DataOnly || FOptions.SaveAndRestorePos);
-    const TBookmark pos = savePos ? ds->GetBookmark() : TBookmark();
-    struct TRestore {
-        TDataSet* Ds;
-        bool SavePos;
-        const TBookmark& Pos;
-        TClipboard& Clip;
-        ~TRestore()
-        {
-            if (SavePos && Ds->BookmarkValid(Pos))
-                Ds->GotoBookmark(Pos);
-            if (Ds)
-                Ds->EnableControls();
-            Clip.Close();
-        }
-    } restore{ds, savePos, pos, clipboard};
-    clipboard.Clear();
-    QByteArray bytes;
-    for (const TPisarz& p : pisarze) {
-        if (!FOptions.Format.Contains(p.Format))
-            continue;
-        bytes.clear();
-        QBuffer stream(&bytes);
-        stream.open(QIODevice::WriteOnly);
-        std::unique_ptr<TDBGridEhExport> writer(
-            static_cast<TDBGridEhExport*>((FOptions.DataOnly ? p.DataOnly : p.Full)->Create()));
-        writer->SetDBGrid(FGrid);
-        writer->ExportToStream(&stream, FOptions.ExportRange == gerAll);
-        stream.close();
-        bytes.append(QByteArray(p.Zera, '\0'));
-        clipboard.SetAsBytes(HbClipboardFormatId(p.Format), bytes);
-    }
-}
-
 void RegisterHbDBGridEHImpExpTypes()
 {
     static bool done = false;
@@ -232,7 +150,4 @@ void RegisterHbDBGridEHImpExpTypes()
     ClassRegistrar<THbDBGridEhExportAsCSVDataOnly>();
     ClassRegistrar<THbDBGridEhExportAsRTFDataOnly>();
     ClassRegistrar<TDBGridEhExportAsVCLDBIFDataOnly>();
-    // the copy formats, registered once for the process
-    for (auto f : {ccfAnsiText, ccfCSV, ccfRTF, ccfVCLDBIF})
-        HbClipboardFormatId(f);
 }

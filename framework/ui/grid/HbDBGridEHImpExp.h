@@ -89,46 +89,6 @@ HB_GRID_EXPORT_DATA_ONLY(THbDBGridEhExportAsRTFDataOnly, THbDBGridEhExportAsRTF)
 HB_GRID_EXPORT_DATA_ONLY(TDBGridEhExportAsVCLDBIFDataOnly, TDBGridEhExportAsVCLDBIF)
 #undef HB_GRID_EXPORT_DATA_ONLY
 
-// ---------------------------------------------------------------- clipboard
-
-enum TDbGridEhCopyToClipboardFormat { ccfAnsiText, ccfUnicodeText, ccfCSV, ccfRTF, ccfVCLDBIF };
-using TDbGridEhCopyToClipboardFormats = TSet<TDbGridEhCopyToClipboardFormat>;
-enum TDBGridEhExportRange { gerNone, gerAll, gerSelection };
-
-// The clipboard formats of a copy (docs/formats/grid-export.md, "Clipboard").
-inline const QString HbClipboardFormatText = QStringLiteral("Text");
-inline const QString HbClipboardFormatCsv = QStringLiteral("Csv");
-inline const QString HbClipboardFormatRtf = QStringLiteral("Rich Text Format");
-inline const QString HbClipboardFormatGrid = QStringLiteral("HbDBGridEh");
-uint16_t HbClipboardFormatId(TDbGridEhCopyToClipboardFormat AFormat);
-
-class TDbGridEhCopyToClipboardOptions : public TPersistent {
-    HB_CLASS(TDbGridEhCopyToClipboardOptions, TPersistent)
-public:
-    TDbGridEhCopyToClipboardOptions() = default;
-    bool DataOnly = true;
-    TDbGridEhCopyToClipboardFormats Format{ccfAnsiText, ccfUnicodeText};
-    TDBGridEhExportRange ExportRange = gerSelection;
-    bool SaveAndRestorePos = true;
-    void Assign(const TPersistent* source) override;
-};
-
-// Puts the grid's selection (or every row) on the clipboard in the chosen
-// formats at once, as one clipboard content. The grid is not owned.
-class TDbGridEhCopyToClipboard {
-public:
-    explicit TDbGridEhCopyToClipboard(TDBGridEh* AGrid = nullptr) : FGrid(AGrid) {}
-    TDBGridEh* Grid() const { return FGrid; }
-    void SetGrid(TDBGridEh* AGrid) { FGrid = AGrid; }
-    TDbGridEhCopyToClipboardOptions& Options() { return FOptions; }
-    void SetOptions(const TDbGridEhCopyToClipboardOptions& AOptions) { FOptions.Assign(&AOptions); }
-    void Execute();
-
-private:
-    TDBGridEh* FGrid;
-    TDbGridEhCopyToClipboardOptions FOptions;
-};
-
 // The export kind of a column: its own for the framework's column, else dekDefault.
 THbDataExportKind ColumnDataExportKind(const TColumnEh* column);
 

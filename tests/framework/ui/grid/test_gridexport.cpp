@@ -7,8 +7,6 @@
 #include "framework/ui/grid/HbDBGridEHActions.h"
 #include "framework/ui/grid/HbDBGridEHImpExp.h"
 #include "framework/ui/grid/HbEhLibUtils.h"
-#include "platform/clipboard/Clipbrd.h"
-#include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/DateTime.h"
 
 #include <QDir>
@@ -398,72 +396,7 @@ TEST(GridBookmarks, AddRangeTakesOnlyValidBookmarks)
 
 }  // namespace
 
-// ---------------------------------------------------------------- the copy
-
-namespace {
-
-QByteArray Utf16(const QString& s)
-{
-    QByteArray b;
-    for (QChar c : s) {
-        b.append(char(c.unicode() & 0xFF));
-        b.append(char(c.unicode() >> 8));
-    }
-    return b;
-}
-
-}  // namespace
-
-TEST(GridCopy, OneCopyPutsEveryChosenFormOfTheSelectionWithoutTitles)
-{
-    ExportFixture f;
-    // a display format the copy must not take: the raw number goes
-    f.Table->FieldByName(QStringLiteral("MASA"))->SetDisplayFormat(QStringLiteral("#,##0.00 t"));
-    f.Grid().SetOptions(f.Grid().Options() + TDBGridOptions{dgMultiSelect});
-    f.Grid().SelectedRows().Add(f.Table->RowBookmark(0));
-    f.Grid().SelectedRows().Add(f.Table->RowBookmark(2));
-    f.Table->SetRecNo(2);
-    const QString date0 = f.Table->RowDisplayText(0, f.Table->FieldByName(QStringLiteral("DATA")));
-    const QString czas0 = f.Table->RowDisplayText(0, f.Table->FieldByName(QStringLiteral("CZAS")));
-    const QString czas2 = f.Table->RowDisplayText(2, f.Table->FieldByName(QStringLiteral("CZAS")));
-    const QString rows = QStringLiteral("1\tZażółć 1\t%1\t23,5\t%2\r\n3\tW3\t\t7\t%3\r\n").arg(date0, czas0, czas2);
-
-    Clipboard().Clear();
-    TDbGridEhCopyToClipboard copy(&f.Grid());
-    copy.Options().Format = {ccfAnsiText, ccfUnicodeText, ccfCSV, ccfRTF, ccfVCLDBIF};
-    copy.Execute();
-    EXPECT_EQ(f.Table->RecNo(), 2) << "the current row is restored";
-
-    EXPECT_EQ(Clipboard().GetAsBytes(HbClipboardFormatId(ccfAnsiText)), StringToAnsi(rows) + QByteArray(1, '\0'));
-    EXPECT_EQ(Clipboard().GetAsBytes(CF_UNICODETEXT), Utf16(rows) + QByteArray(2, '\0'));
-    EXPECT_EQ(Clipboard().AsText(), rows);
-    const QString csv = QStringLiteral("1,Zażółć 1,%1,\"23,5\",%2\r\n3,W3,,7,%3\r\n").arg(date0, czas0, czas2);
-    EXPECT_EQ(Clipboard().GetAsBytes(HbClipboardFormatId(ccfCSV)), StringToAnsi(csv) + QByteArray(1, '\0'));
-    const QByteArray rtf = Clipboard().GetAsBytes(HbClipboardFormatId(ccfRTF));
-    EXPECT_TRUE(rtf.startsWith("{\\rtf1")) << rtf.constData();
-    EXPECT_FALSE(rtf.contains("WAGON")) << "no title row";
-    EXPECT_TRUE(rtf.contains("23,5"));
-    EXPECT_TRUE(rtf.endsWith(QByteArray("}\n") + '\0'));
-    // the grid's own form: values, nulls as null, read by Python's json
-    const QByteArray own = Clipboard().GetAsBytes(HbClipboardFormatId(ccfVCLDBIF));
-    QTemporaryDir dir;
-    QFile out(dir.filePath("own.json"));
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(own);
-    out.close();
-    EXPECT_EQ(Python("import sys, json\n"
-                     "d = json.load(open(sys.argv[1], encoding='utf-8'))\n"
-                     "print(d['format'], d['titles'], [r[0:2] + [r[3]] for r in d['rows']], d['footers'])\n",
-                     {out.fileName()}),
-              QString::fromUtf8("HbDBGridEh [] [['1', 'Zażółć 1', '23,5'], ['3', 'W3', '7']] []"));
-
-    // with titles (the full writers) the first line names the columns
-    copy.Options().DataOnly = false;
-    copy.Options().Format = {ccfUnicodeText};
-    copy.Execute();
-    EXPECT_TRUE(Clipboard().AsText().startsWith(QStringLiteral("NR\tWAGON\tDATA\tMASA\tCZAS\r\n1\t")));
-    EXPECT_FALSE(Clipboard().HasFormat(HbClipboardFormatId(ccfCSV))) << "one copy replaces the whole content";
-}
+// ---------------------------------------------------------------- data-only writers
 
 TEST(GridCopy, DataOnlyFilesWriteNoTitleAndNumbersRaw)
 {
@@ -503,24 +436,4 @@ TEST(GridCopy, TheToolWritesTheFourDataOnlyFormsAsTheirGoldens)
         ASSERT_TRUE(want.open(QIODevice::ReadOnly)) << want.fileName().toStdString();
         EXPECT_EQ(got.readAll(), want.readAll());
     }
-}
-
-TEST(GridCopy, TheCopyActionNeedsRowsAndCopiesWithItsOptions)
-{
-    ExportFixture f;
-    THbDBGridEhCopyToClipboardAction action(nullptr, &f.Grid());
-    EXPECT_EQ(action.text(), QStringLiteral("Kopiuj"));
-    EXPECT_EQ(action.toolTip(), QStringLiteral("Kopiowanie wybranych komórek do schowka"));
-    action.Options().Format = {ccfCSV};
-    action.Options().ExportRange = gerAll;
-    action.Update();
-    ASSERT_TRUE(action.isEnabled());
-    Clipboard().Clear();
-    EXPECT_TRUE(action.Execute());
-    EXPECT_EQ(Clipboard().GetAsBytes(HbClipboardFormatId(ccfCSV)).count("\r\n"), 3);
-    EXPECT_FALSE(Clipboard().HasFormat(CF_UNICODETEXT));
-
-    f.Table->EmptyDataSet();
-    action.Update();
-    EXPECT_FALSE(action.isEnabled());
 }
