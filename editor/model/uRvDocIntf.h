@@ -120,3 +120,10 @@ struct IDocumentAutoEditProcess : virtual IHbProcess {
     virtual const IDocumentCurrentField* GetDocCurrField() = 0;
     virtual void SetDocCurrField(const IDocumentCurrentField* AValue) = 0;
 };
+
+// What a form window lends the processes it runs besides its data: its
+// automatic edit process (nil when the kind has none).
+struct IDocumentElements : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentElements)
+    virtual IPtr<IDocumentAutoEditProcess> ProcessAutoEdit() = 0;
+};

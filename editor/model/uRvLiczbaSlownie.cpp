@@ -1,18 +1,22 @@
 #include "editor/model/uRvLiczbaSlownie.h"
 
+#include "framework/MsgLayer.h"
+
+#include <QFile>
 #include <array>
+#include <cstring>
 
 namespace {
 
-struct TJezyk {
+// The built-in words of one language; Russian has none built in.
+struct TStale {
     std::array<const char16_t*, 20> Jednosci;
     std::array<const char16_t*, 8> Dziesiatki;
     std::array<const char16_t*, 10> Setki;
     std::array<const char16_t*, 12> Grupy;  // groups 1 to 4, forms one, few, many
-    std::array<const char16_t*, 2> Zenskie;  // 1 and 2 before the thousands word
 };
 
-const TJezyk kJezyki[3] = {
+const TStale kStale[2] = {
     {{u"", u"jeden", u"dwa", u"trzy", u"cztery", u"pięć", u"sześć", u"siedem", u"osiem", u"dziewięć", u"dziesięć",
       u"jedenaście", u"dwanaście", u"trzynaście", u"czternaście", u"piętnaście", u"szesnaście", u"siedemnaście",
       u"osiemnaście", u"dziewiętnaście"},
@@ -21,39 +25,58 @@ const TJezyk kJezyki[3] = {
      {u"", u"sto", u"dwieście", u"trzysta", u"czterysta", u"pięćset", u"sześćset", u"siedemset", u"osiemset",
       u"dziewięćset"},
      {u"", u"", u"", u" tysiąc ", u" tysiące ", u" tysięcy ", u" milion ", u" miliony ", u" milionów ", u" miliard ",
-      u" miliardy ", u" miliardów "},
-     {nullptr, nullptr}},
+      u" miliardy ", u" miliardów "}},
     {{u"", u"ein", u"zwei", u"drei", u"vier", u"fünf", u"sechs", u"sieben", u"acht", u"neun", u"zehn", u"elf",
       u"zwölf", u"dreizehn", u"vierzehn", u"fünfzehn", u"sechzehn", u"siebzehn", u"achtzehn", u"neunzehn"},
      {u"zwanzig", u"dreißig", u"vierzig", u"fünfzig", u"sechzig", u"siebzig", u"achtzig", u"neunzig"},
      {u"", u"einhundert", u"zweihundert", u"dreihundert", u"vierhundert", u"fünfhundert", u"sechshundert",
       u"siebenhundert", u"achthundert", u"neunhundert"},
      {u"", u"", u"", u"tausend", u"tausend", u"tausend", u" Million ", u" Millionen ", u" Millionen ", u" Milliarde ",
-      u" Milliarden ", u" Milliarden "},
-     {nullptr, nullptr}},
-    {{u"", u"один", u"два", u"три", u"четыре", u"пять", u"шесть", u"семь", u"восемь", u"девять", u"десять",
-      u"одиннадцать", u"двенадцать", u"тринадцать", u"четырнадцать", u"пятнадцать", u"шестнадцать", u"семнадцать",
-      u"восемнадцать", u"девятнадцать"},
-     {u"двадцать", u"тридцать", u"сорок", u"пятьдесят", u"шестьдесят", u"семьдесят", u"восемьдесят", u"девяносто"},
-     {u"", u"сто", u"двести", u"триста", u"четыреста", u"пятьсот", u"шестьсот", u"семьсот", u"восемьсот",
-      u"девятьсот"},
-     {u"", u"", u"", u" тысяча ", u" тысячи ", u" тысяч ", u" миллион ", u" миллиона ", u" миллионов ",
-      u" миллиард ", u" миллиарда ", u" миллиардов "},
-     {u"одна", u"две"}},
+      u" Milliarden ", u" Milliarden "}},
 };
 
-QString W(const char16_t* s) { return QString::fromUtf16(s); }
+// The word tables the conversion reads, per language.
+struct TJezyk {
+    std::array<QString, 20> Jednosci;
+    std::array<QString, 8> Dziesiatki;
+    std::array<QString, 10> Setki;
+    std::array<QString, 12> Grupy;
+    std::array<QString, 2> Zenskie;  // 1 and 2 before the thousands word
+};
+
+std::array<TJezyk, 3> gJezyki;
+
+template <size_t N>
+void Kopiuj(std::array<QString, N>& ADo, const std::array<const char16_t*, N>& AZ)
+{
+    for (size_t i = 0; i < N; ++i)
+        ADo[i] = QString::fromUtf16(AZ[i]);
+}
+
+// Set when the tables were first filled (the editor runs on one thread).
+bool gGotowe = false;
+
+void ZapewnijStale()
+{
+    if (!gGotowe)
+        PrzygotujStale();
+}
+
+void Ostrzez(const QString& AText)
+{
+    TSynLog::Family().Log(sllWarning, AText.toUtf8());
+}
 
 QString Grupa(const QString& cyfry, int g, int language)
 {
-    const TJezyk& j = kJezyki[language];
+    const TJezyk& j = gJezyki[size_t(language)];
     int a = cyfry.toInt();
     const int c = a % 100;
-    const QString setki = W(j.Setki[size_t(a / 100)]);
+    const QString setki = j.Setki[size_t(a / 100)];
     QString dziesiatki, jednosci;
     int n = -1;  // the number whose units word is used
     if (c > 19) {
-        dziesiatki = W(j.Dziesiatki[size_t(c / 10 - 2)]);
+        dziesiatki = j.Dziesiatki[size_t(c / 10 - 2)];
         a = c % 10;
         if (a != 0)
             n = a;
@@ -63,7 +86,7 @@ QString Grupa(const QString& cyfry, int g, int language)
         n = c;
     }
     if (n >= 0)
-        jednosci = (language == 2 && g == 2 && (n == 1 || n == 2)) ? W(j.Zenskie[size_t(n - 1)]) : W(j.Jednosci[size_t(n)]);
+        jednosci = (language == 2 && g == 2 && (n == 1 || n == 2)) ? j.Zenskie[size_t(n - 1)] : j.Jednosci[size_t(n)];
 
     QString t;
     switch (language) {
@@ -84,7 +107,7 @@ QString Grupa(const QString& cyfry, int g, int language)
     }
     if (!t.isEmpty() && g <= 4) {
         const int forma = a == 1 ? 0 : (a >= 2 && a <= 4) ? 1 : 2;
-        t += W(j.Grupy[size_t((g - 1) * 3 + forma)]);
+        t += j.Grupy[size_t((g - 1) * 3 + forma)];
     }
     return t;
 }
@@ -93,6 +116,7 @@ QString Grupa(const QString& cyfry, int g, int language)
 
 QString LiczbaSlownie(int32_t value, int language)
 {
+    ZapewnijStale();
     if (value <= 0 || language < 0 || language > 2)
         return QString();
     QString s = QString::number(value);
@@ -104,4 +128,57 @@ QString LiczbaSlownie(int32_t value, int language)
     if (language == 1 && value == 1)
         r += u's';
     return r.trimmed();
+}
+
+bool PrzygotujRosyjski(const QString& AZasob)
+{
+    ZapewnijStale();
+    TJezyk& ru = gJezyki[2];
+    ru = TJezyk();
+    QFile f(AZasob);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Ostrzez(QStringLiteral("Brak zasobu %1: liczebniki rosyjskie pozostają puste").arg(AZasob));
+        return false;
+    }
+    const QByteArray dane = f.readAll();
+    qsizetype p = 0;
+    while (p < dane.size()) {
+        const uint8_t id = uint8_t(dane[p++]);
+        if (id == 0)
+            break;
+        int32_t n = 0;
+        if (dane.size() - p < 4 || (std::memcpy(&n, dane.constData() + p, 4), p += 4, n < 0) ||
+            (dane.size() - p) / 2 < n) {
+            ru = TJezyk();
+            Ostrzez(QStringLiteral("Uszkodzony zasób %1: liczebniki rosyjskie pozostają puste").arg(AZasob));
+            return false;
+        }
+        QString slowo(n, Qt::Uninitialized);
+        for (int32_t i = 0; i < n; ++i)
+            slowo[i] = QChar(uint16_t(uint8_t(dane[p + 2 * i]) | uint8_t(dane[p + 2 * i + 1]) << 8));
+        p += qsizetype(n) * 2;
+        if (id >= 1 && id <= 9)
+            ru.Setki[id] = slowo;
+        else if (id >= 11 && id <= 29)
+            ru.Jednosci[id - 10] = slowo;
+        else if (id >= 42 && id <= 49)
+            ru.Dziesiatki[id - 42] = slowo;
+        else if (id >= 51 && id <= 62)
+            ru.Grupy[id - 51] = u' ' + slowo + u' ';
+        else if (id == 98 || id == 99)
+            ru.Zenskie[id - 98] = slowo;
+    }
+    return true;
+}
+
+void PrzygotujStale()
+{
+    gGotowe = true;
+    for (size_t l = 0; l < 2; ++l) {
+        Kopiuj(gJezyki[l].Jednosci, kStale[l].Jednosci);
+        Kopiuj(gJezyki[l].Dziesiatki, kStale[l].Dziesiatki);
+        Kopiuj(gJezyki[l].Setki, kStale[l].Setki);
+        Kopiuj(gJezyki[l].Grupy, kStale[l].Grupy);
+    }
+    PrzygotujRosyjski();
 }

@@ -551,7 +551,7 @@ uint16_t TParametryProgramu::GetPageMargin(int page) const
     const int i = page & 0x7F;
     if (i >= TBlokMarginesyStron::Gorne.Ile)
         return 0;
-    return CView<TBlokMarginesyStron>(*this, bdMarginesyStron).U16(TBlokMarginesyStron::Gorne, i);
+    return MarginesyStron().U16(TBlokMarginesyStron::Gorne, i);
 }
 
 void TParametryProgramu::GetPageMarginMm(int page, uint16_t& milimetry, uint16_t& setne) const
@@ -570,7 +570,7 @@ void TParametryProgramu::SetPageMargin(int page, uint16_t milimetry, uint16_t se
     if (i >= TBlokMarginesyStron::Gorne.Ile)
         return;
     const uint16_t pkt = ServiceLocator::GetService<IRvParametryDruku>()->CmIToPkt(milimetry, setne);
-    Widok<TBlokMarginesyStron>(bdMarginesyStron).SetU16(TBlokMarginesyStron::Gorne, pkt, i);
+    MarginesyStron().SetU16(TBlokMarginesyStron::Gorne, pkt, i);
 }
 
 bool TParametryProgramu::ClearNoteOn() const

@@ -52,6 +52,24 @@ public:
     {
         return V(Blok(blok));
     }
+    // The blocks by name. A const record gives views that must not be
+    // written through.
+    TWidokLP WidokLP() { return Widok<TWidokLP>(bdWidokLP); }
+    TWidokZal WidokZal() { return Widok<TWidokZal>(bdWidokZal); }
+    TWidokCIM2006 WidokCIM2006() { return Widok<TWidokCIM2006>(bdWidokCIM2006); }
+    TWidokZalCIM2 WidokZalCIM2() { return Widok<TWidokZalCIM2>(bdWidokZalCIM2); }
+    TWidokZalKon WidokZalKon() { return Widok<TWidokZalKon>(bdWidokZalKon); }
+    TWidokSAD WidokSAD() { return Widok<TWidokSAD>(bdWidokSAD); }
+    // The top offsets of page 1 and page 2 in 1/216 inch.
+    TBlokMarginesyStron MarginesyStron() { return Widok<TBlokMarginesyStron>(bdMarginesyStron); }
+    const TWidokLP WidokLP() const { return CWidok<TWidokLP>(bdWidokLP); }
+    const TWidokZal WidokZal() const { return CWidok<TWidokZal>(bdWidokZal); }
+    const TWidokCIM2006 WidokCIM2006() const { return CWidok<TWidokCIM2006>(bdWidokCIM2006); }
+    const TWidokZalCIM2 WidokZalCIM2() const { return CWidok<TWidokZalCIM2>(bdWidokZalCIM2); }
+    const TWidokZalKon WidokZalKon() const { return CWidok<TWidokZalKon>(bdWidokZalKon); }
+    const TWidokSAD WidokSAD() const { return CWidok<TWidokSAD>(bdWidokSAD); }
+    const TBlokMarginesyStron MarginesyStron() const { return CWidok<TBlokMarginesyStron>(bdMarginesyStron); }
+
     // The whole record as the file holds it.
     std::span<const uint8_t> Dane() const { return FDane; }
 
@@ -138,6 +156,12 @@ public:
     uint16_t RangeValidKind() const;
 
 private:
+    template <class V>
+    const V CWidok(TBlokDsk blok) const
+    {
+        std::span<const uint8_t> b = Blok(blok);
+        return V(std::span<uint8_t>(const_cast<uint8_t*>(b.data()), b.size()));
+    }
     bool ReadCurrent(const QByteArray& plik, bool obokProgramu);
     void UnknownSize();
     void Step(const char* nazwa);

@@ -40,8 +40,8 @@ int RozmiarUkladu(TBlokDsk ABlok, TUklad AUklad)
     case ukCIM2006_801: return 801;
     case ukZalCIM2_692: return 694;  // 692 and the trailing options word
     case ukZalCIM2k6_804: return 804;
-    case ukSMGS2015_570: return 171;
-    case ukSMGS2015_592: return 335;
+    case ukSMGS2015_570: return TWidokSMGS_2015_570::Rozmiar;
+    case ukSMGS2015_592: return TWidokSMGS_2015_592::Rozmiar;
     }
     return 0;
 }
@@ -119,20 +119,10 @@ void ConvertZalCIM2k6(const QByteArray& AOld, TWidokZalCIM2k6 ANew)
     Bajty(ANew, W::Opcje1.Off, AOld, W::Opcje1.Off, 804 - W::Opcje1.Off);
 }
 
-void ConvertSMGS2015(const QByteArray& AOld, TWidokSMGS_2015 ANew, bool A592)
+// The old block's bytes as a view reads them (views never write through it here).
+std::span<uint8_t> Bufor(const QByteArray& AOld)
 {
-    // One spacing slot where the two offsets now lie; the 570 form has no
-    // default carrier.
-    using W = TWidokSMGS_2015;
-    ANew.SetDefault();
-    constexpr int slot = 4, shift = 8 - slot;
-    Bajty(ANew, 0, AOld, 0, W::OffsetX1.Off);
-    Bajty(ANew, W::Zezwolenie1.Off, AOld, W::Zezwolenie1.Off - shift, W::PrzewoznikLength.Off - W::Zezwolenie1.Off);
-    if (A592)
-        Bajty(ANew, W::PrzewoznikLength.Off, AOld, W::PrzewoznikLength.Off - shift, 339 - W::PrzewoznikLength.Off);
-    else
-        Bajty(ANew, W::Konwertuj.Off, AOld, W::PrzewoznikLength.Off - shift, 2);
-    ANew.SetI32(W::OffsetY1, Liczba(AOld, W::OffsetX1.Off) * 254 / 216 - 118);
+    return {reinterpret_cast<uint8_t*>(const_cast<char*>(AOld.constData())), size_t(AOld.size())};
 }
 
 void ConvertBlok(TParametryProgramu& AParametry, TBlokDsk ABlok, TUklad AUklad, const QByteArray& AOld)
@@ -161,8 +151,8 @@ void ConvertBlok(TParametryProgramu& AParametry, TBlokDsk ABlok, TUklad AUklad, 
     case ukCIM2006_801: ConvertCIM2006(AOld, TWidokCIM2006(b)); return;
     case ukZalCIM2_692: ConvertZalCIM2(AOld, TWidokZalCIM2(b)); return;
     case ukZalCIM2k6_804: ConvertZalCIM2k6(AOld, TWidokZalCIM2k6(b)); return;
-    case ukSMGS2015_570: ConvertSMGS2015(AOld, TWidokSMGS_2015(b), false); return;
-    case ukSMGS2015_592: ConvertSMGS2015(AOld, TWidokSMGS_2015(b), true); return;
+    case ukSMGS2015_570: TWidokSMGS_2015(b).Assign(TWidokSMGS_2015_570(Bufor(AOld))); return;
+    case ukSMGS2015_592: TWidokSMGS_2015(b).Assign(TWidokSMGS_2015_592(Bufor(AOld))); return;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "editor/model/uRvWidoki.h"
 
+#include <cstring>
+
 #include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include <QStringList>
@@ -329,6 +331,48 @@ void TWidokSMGS_2015::SetDefault()
     for (int i = 0; i < Przewoznik.Ile; ++i)
         SetU16At(Przewoznik.Off + 2 * i, 0);
     SetU16(Konwertuj, 0);
+}
+
+namespace {
+
+void KopiujPole(TBlokWidok& ADo, const TPoleWidoku& APoleDo, const TBlokWidok& AZ, const TPoleWidoku& APoleZ)
+{
+    Q_ASSERT(APoleDo.Rozmiar() == APoleZ.Rozmiar());
+    std::memcpy(ADo.Dane().data() + APoleDo.Off, AZ.Dane().data() + APoleZ.Off, size_t(APoleZ.Rozmiar()));
+}
+
+template <class TStary>
+void SMGS2015ZeStarego(TWidokSMGS_2015& ANowy, const TStary& AOld)
+{
+    using W = TWidokSMGS_2015;
+    ANowy.SetDefault();
+    KopiujPole(ANowy, W::Zakladka, AOld, TStary::Zakladka);
+    KopiujPole(ANowy, W::Czcionki1, AOld, TStary::Czcionki1);
+    KopiujPole(ANowy, W::Atrybuty1, AOld, TStary::Atrybuty1);
+    KopiujPole(ANowy, W::Zezwolenie1, AOld, TStary::Zezwolenie1);
+    KopiujPole(ANowy, W::Opcje1, AOld, TStary::Opcje1);
+    KopiujPole(ANowy, W::Inne, AOld, TStary::Inne);
+    KopiujPole(ANowy, W::Formularz, AOld, TStary::Formularz);
+    KopiujPole(ANowy, W::Konwertuj, AOld, TStary::Konwertuj);
+    bool ok = false;
+    int odstep = AOld.Tekst(TStary::Odstepy1).toInt(&ok);
+    if (!ok)
+        odstep = 0;
+    ANowy.SetI32(W::OffsetY1, odstep * 254 / 216 - 118);
+}
+
+}  // namespace
+
+void TWidokSMGS_2015::Assign(const TWidokSMGS_2015_570& AOld)
+{
+    SMGS2015ZeStarego(*this, AOld);
+}
+
+void TWidokSMGS_2015::Assign(const TWidokSMGS_2015_592& AOld)
+{
+    SMGS2015ZeStarego(*this, AOld);
+    KopiujPole(*this, PrzewoznikLength, AOld, TWidokSMGS_2015_592::PrzewoznikLength);
+    KopiujPole(*this, Przewoznik, AOld, TWidokSMGS_2015_592::Przewoznik);
 }
 
 void TWidokSMGS_2015::SetConstant()

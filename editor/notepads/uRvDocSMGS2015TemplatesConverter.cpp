@@ -57,9 +57,23 @@ void SetWynik(TDataSet* ADs, const QString& AText)
     }
 }
 
-int EntryCount(IDane* ADane, const QString& AKind)
+// A run of the light-list reader for the kind, without an empty choice; the
+// list lives with the returned data.
+IPtr<ITemplatesListReaderData> LightList(const QString& AKind)
 {
-    return TRvTemplatesData(ADane, AKind, false).GetCount();
+    IPtr<ITemplatesListReader> reader = ServiceLocator::GetService<ITemplatesListReader>();
+    IPtr<ITemplatesListReaderData> data;
+    if (!Supports<ITemplatesListReaderData>(reader->GetCustomData(), &data))
+        throw Exception(QStringLiteral("Struktura danych nie obsługuje interfejsu: ITemplatesListReaderData"));
+    data->SetWithEmpty(false);
+    data->SetTemplateId(AKind);
+    reader->Execute();
+    return data;
+}
+
+int EntryCount(const QString& AKind)
+{
+    return LightList(AKind)->GetItems()->GetCount();
 }
 
 IPtr<TListBoxDataSetData> DomyslnyWidok(bool AWyniki)
@@ -172,7 +186,8 @@ TRvDocTemplatesConverterVM::~TRvDocTemplatesConverterVM()
 
 void TRvDocTemplatesConverterVM::PreparujDane()
 {
-    TRvTemplatesData entries(ServiceLocator::GetService<IDane>().get(), FSourceDocId, false);
+    const IPtr<ITemplatesListReaderData> list = LightList(FSourceDocId);
+    const TRvTemplatesData& entries = *list->GetItems();
     // the old ticks go before the rows they point at
     FZaznaczenia->BookmarkList()->Clear();
     FDataSet->EmptyDataSet();
@@ -209,8 +224,7 @@ void TRvDocTemplatesConverterVM::Konwertuj(const IPtr<IProgress>& AProgress)
 
 bool TRvAppSMGS2015TemplatesConverter::CanConvert()
 {
-    IPtr<IDane> dane = ServiceLocator::GetService<IDane>();
-    return EntryCount(dane.get(), kSmgs) > 0 && EntryCount(dane.get(), kSmgs2015) == 0;
+    return EntryCount(kSmgs) > 0 && EntryCount(kSmgs2015) == 0;
 }
 
 void TRvAppSMGS2015TemplatesConverter::Execute(bool AForce)

@@ -6,6 +6,7 @@
 #include "editor/notepads/uRvDocSzablonyImport.h"
 #include "editor/notepads/uRvTemplatesData.h"
 #include "editor/notepads/udmDane.h"
+#include "framework/HbClassLists.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/TextOrder.h"
 #include "platform/rtl/Variant.h"
@@ -484,6 +485,114 @@ bool RvDocumentFromTemplate(IDane& ADane, const QString& ADocumentId, int ATempl
     return true;
 }
 
+// ---------------------------------------------------------------- light lists
+
+TRvTemplateListReadData::TRvTemplateListReadData() = default;
+TRvTemplateListReadData::~TRvTemplateListReadData() = default;
+
+void TRvTemplateListReadData::SetItems(std::unique_ptr<TRvTemplatesData> AItems)
+{
+    FItems = std::move(AItems);
+}
+
+void TRvTemplateListRead::CreateCustomData()
+{
+    FCustomData = IPtr<IInterface>(static_cast<ITemplatesListReaderData*>(new TRvTemplateListReadData));
+}
+
+void TRvTemplateListRead::Execute()
+{
+    auto* data = dynamic_cast<TRvTemplateListReadData*>(GetCustomData().get());
+    if (!data)
+        throw Exception(QStringLiteral("Struktura danych nie obsługuje interfejsu: ITemplatesListReaderData"));
+    IPtr<IDane> dane = ServiceLocator::GetService<IDane>();
+    data->SetItems(std::make_unique<TRvTemplatesData>(dane.get(), data->GetTemplateId(), data->GetWithEmpty()));
+}
+
+// ---------------------------------------------------------------- one entry into a document
+
+void TRvDokProcesSzablonOdczyt::SetCustomData(const IPtr<IInterface>& ACustomData)
+{
+    IPtr<IDocumentsListProcessData> data;
+    IPtr<ITemplateReadData> read;
+    if (!CustomDataSupports<IDocumentsListProcessData>(ACustomData, &data))
+        throw Exception(QStringLiteral("Struktura danych dla klasy: %1 nie obsługuje interfejsu: %2")
+                            .arg(ClassName(), QStringLiteral("IDocumentsListProcessData")));
+    if (!CustomDataSupports<ITemplateReadData>(ACustomData, &read))
+        throw Exception(QStringLiteral("Struktura danych dla klasy: %1 nie obsługuje interfejsu: %2")
+                            .arg(ClassName(), QStringLiteral("ITemplateReadData")));
+    TRvProces::SetCustomData(ACustomData);
+    FData = data;
+    FTemplateReadData = read;
+}
+
+void TRvDokProcesSzablonOdczyt::Execute()
+{
+    if (!FData || !FTemplateReadData)
+        SetCustomData(GetCustomData());
+    TRvDokSkoroszytNawigator* nav = FData->GetNavigator();
+    const IDocumentCurrentField* field = FData->GetDocCurrField();
+    TRvDokDane* doc = nav ? nav->GetDokument() : nullptr;
+    if (!doc || !field)
+        return;
+    IPtr<IDane> dane = ServiceLocator::GetService<IDane>();
+    IPtr<IGlobalXMLSheetCorrector> korektor = ServiceLocator::TryGetService<IGlobalXMLSheetCorrector>();
+    RvDocumentFromTemplate(*dane, field->GetDocumentId(), FTemplateReadData->GetTemplateId(), *doc,
+                           korektor ? korektor.get() : nullptr);
+}
+
+void TTemplateReader::CreateCustomData()
+{
+    IPtr<IHbInterfaceContainer> c(new THbInterfaceContainer);
+    IPtr<IDocumentsListProcessData> data = ServiceLocator::TryGetService<IDocumentsListProcessData>();
+    if (!data)
+        data = IPtr<IDocumentsListProcessData>(new TDocumentProcessData);
+    c->Add(data);
+    c->Add(IPtr<ITemplateReadData>(new TTemplateReadData));
+    FCustomData = IPtr<IInterface>(static_cast<IInterface*>(c.get()));
+}
+
+void TTemplateReader::Execute()
+{
+    if (!FProces) {
+        auto* p = new TRvDokProcesSzablonOdczyt;
+        FProces = IPtr<IHbProcess>(p);
+        p->SetCustomData(GetCustomData());
+    }
+    FProces->Execute();
+}
+
+TRvDocumentTemplateReader::TRvDocumentTemplateReader(TRvDokSkoroszytNawigator* ANavigator,
+                                                     const IDocumentCurrentField* ACurrentField,
+                                                     IPtr<ITemplateRead> ATemplateReader)
+    : FCurrentField(ACurrentField), FNavigator(ANavigator), FTemplateReader(std::move(ATemplateReader))
+{
+}
+
+void TRvDocumentTemplateReader::Read(int ATemplateId, int AIndex)
+{
+    const IPtr<IInterface> custom = FTemplateReader->GetCustomData();
+    IPtr<IDocumentsListProcessData> data;
+    if (!CustomDataSupports<IDocumentsListProcessData>(custom, &data))
+        throw Exception(QStringLiteral("Struktura danych nie obsługuje interfejsu: IDocumentsListProcessData"));
+    data->SetNavigator(FNavigator);
+    data->SetDocCurrField(FCurrentField);
+    IPtr<ITemplateReadData> read;
+    if (CustomDataSupports<ITemplateReadData>(custom, &read)) {
+        if (AIndex < 0)
+            AIndex = FNavigator ? FNavigator->GetIndeks() : 0;
+        read->SetDocumentIndex(AIndex);
+        read->SetTemplateId(ATemplateId);
+    }
+    FTemplateReader->Execute();
+}
+
+IPtr<IDocumentTemplateReader> TRvDocumentTemplateReaderFactory::Produce(TRvDokSkoroszytNawigator* ANavigator,
+                                                                        const IDocumentCurrentField* ACurrentField)
+{
+    return IPtr<IDocumentTemplateReader>(new TRvDocumentTemplateReader(ANavigator, ACurrentField, FTemplateReader));
+}
+
 void RegisterRvDocSzablonyTypes()
 {
     TContainer& c = GlobalContainer();
@@ -494,6 +603,15 @@ void RegisterRvDocSzablonyTypes()
                                                                       ServiceLocator::GetService<IDocumentUpdate>()));
     });
     c.RegisterType<IDocumentUpdate, TRvDocumentUpdate>();
+    c.RegisterFactory<ITemplatesListReader>([] { return IPtr<ITemplatesListReader>(new TRvTemplateListRead); });
+    c.RegisterFactory<ITemplateRead>([] { return IPtr<ITemplateRead>(new TTemplateReader); });
+    c.RegisterFactory<IDocumentTemplateReaderFactory>([] {
+        return IPtr<IDocumentTemplateReaderFactory>(
+            new TRvDocumentTemplateReaderFactory(ServiceLocator::GetService<ITemplateRead>()));
+    });
+    ClassRegistrar<TRvDokProcesSzablonOdczyt>();
+    RegisterSelectedClass(RV_PROCESY_LIST_ID, TRvDokProcesSzablonOdczyt::StaticClass(),
+                          QStringLiteral("Szablon listu=>Dokument"));
     RegisterRvDocStoreTypes();
     // the import of an older notepad reads its data file with the DBF loaders
     c.RegisterFactory<IDocumentTemplateLoadProcess>([] {

@@ -11,6 +11,7 @@
 #include "editor/model/uRvDocOperations.h"
 #include "editor/model/uRvDocumentShtData.h"
 #include "editor/model/uRvDocumentsList.h"
+#include "editor/model/uRvDokSkoroszyt.h"
 #include "textui/Validate.h"
 
 #include <memory>
@@ -210,6 +211,144 @@ private:
 // then unchanged).
 bool RvDocumentFromTemplate(IDane& ADane, const QString& ADocumentId, int ATemplateId, TRvDokDane& ADocument,
                             IGlobalXMLSheetCorrector* ACorrector);
+
+// ---------------------------------------------------------------- light lists
+
+class TRvTemplatesData;
+
+// The data of a light-list run: the kind asked for, whether an empty choice
+// comes first, and the list the run made (owned by the data).
+struct ITemplatesListReaderData : virtual IInterface {
+    HB_INTERFACE_NAMED(ITemplatesListReaderData)
+    virtual TRvTemplatesData* GetItems() = 0;
+    virtual QString GetTemplateId() = 0;
+    virtual bool GetWithEmpty() = 0;
+    virtual void SetTemplateId(const QString& AValue) = 0;
+    virtual void SetWithEmpty(bool AValue) = 0;
+};
+
+// Makes the light list of the kind its data names: the entries' ids and
+// names sorted by name.
+struct ITemplatesListReader : virtual IHbProcess {
+    HB_INTERFACE_NAMED(ITemplatesListReader)
+};
+
+class TRvTemplateListReadData : public TInterfacedObject, public virtual ITemplatesListReaderData {
+    HB_CLASS(TRvTemplateListReadData, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    TRvTemplateListReadData();
+    ~TRvTemplateListReadData() override;
+    TRvTemplatesData* GetItems() override { return FItems.get(); }
+    QString GetTemplateId() override { return FTemplateId; }
+    bool GetWithEmpty() override { return FWithEmpty; }
+    void SetTemplateId(const QString& AValue) override { FTemplateId = AValue; }
+    void SetWithEmpty(bool AValue) override { FWithEmpty = AValue; }
+    void SetItems(std::unique_ptr<TRvTemplatesData> AItems);
+
+private:
+    std::unique_ptr<TRvTemplatesData> FItems;
+    QString FTemplateId;
+    bool FWithEmpty = false;
+};
+
+class TRvTemplateListRead : public THbPersistentProcess, public virtual ITemplatesListReader {
+    HB_CLASS(TRvTemplateListRead, THbPersistentProcess)
+public:
+    TRvTemplateListRead() = default;
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return THbPersistentProcess::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return THbPersistentProcess::_AddRef(); }
+    int32_t _Release() override { return THbPersistentProcess::_Release(); }
+    // A new list over a copy of "adqNotatniki" of the data's kind.
+    void Execute() override;
+
+protected:
+    void CreateCustomData() override;
+};
+
+// ---------------------------------------------------------------- one entry into a document
+
+// Fills the navigator's current document from one entry
+// ("Szablon listu=>Dokument"); its data must answer IDocumentsListProcessData
+// and ITemplateReadData. The document keeps its own id; no such entry
+// changes nothing.
+class TRvDokProcesSzablonOdczyt : public TRvProces {
+    HB_CLASS(TRvDokProcesSzablonOdczyt, TRvProces)
+public:
+    TRvDokProcesSzablonOdczyt() = default;
+    void SetCustomData(const IPtr<IInterface>& ACustomData) override;
+    void Execute() override;
+    QString GetDisplayName() const override { return QStringLiteral("Szablon listu=>Dokument"); }
+
+private:
+    IPtr<IDocumentsListProcessData> FData;
+    IPtr<ITemplateReadData> FTemplateReadData;
+};
+
+struct ITemplateRead : virtual IHbProcess {
+    HB_INTERFACE_NAMED(ITemplateRead)
+};
+
+// Runs its TRvDokProcesSzablonOdczyt (made on first run) over its data: a
+// container of the process data and a template-read data object.
+class TTemplateReader : public THbPersistentProcess, public virtual ITemplateRead {
+    HB_CLASS(TTemplateReader, THbPersistentProcess)
+public:
+    TTemplateReader() = default;
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return THbPersistentProcess::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return THbPersistentProcess::_AddRef(); }
+    int32_t _Release() override { return THbPersistentProcess::_Release(); }
+    void Execute() override;
+
+protected:
+    void CreateCustomData() override;
+
+private:
+    IPtr<IHbProcess> FProces;
+};
+
+// Puts notepad entry ATemplateId into the document AIndex of the navigator
+// (its current one for a negative index).
+struct IDocumentTemplateReader : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentTemplateReader)
+    virtual void Read(int ATemplateId, int AIndex) = 0;
+};
+
+struct IDocumentTemplateReaderFactory : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentTemplateReaderFactory)
+    virtual IPtr<IDocumentTemplateReader> Produce(TRvDokSkoroszytNawigator* ANavigator,
+                                                  const IDocumentCurrentField* ACurrentField) = 0;
+};
+
+// The navigator and the current field are the caller's and outlive the reader.
+class TRvDocumentTemplateReader : public TInterfacedObject, public virtual IDocumentTemplateReader {
+    HB_CLASS(TRvDocumentTemplateReader, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    TRvDocumentTemplateReader(TRvDokSkoroszytNawigator* ANavigator, const IDocumentCurrentField* ACurrentField,
+                              IPtr<ITemplateRead> ATemplateReader);
+    void Read(int ATemplateId, int AIndex) override;
+
+private:
+    const IDocumentCurrentField* FCurrentField;
+    TRvDokSkoroszytNawigator* FNavigator;
+    IPtr<ITemplateRead> FTemplateReader;
+};
+
+class TRvDocumentTemplateReaderFactory : public TInterfacedObject, public virtual IDocumentTemplateReaderFactory {
+    HB_CLASS(TRvDocumentTemplateReaderFactory, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    explicit TRvDocumentTemplateReaderFactory(IPtr<ITemplateRead> ATemplateReader)
+        : FTemplateReader(std::move(ATemplateReader))
+    {
+    }
+    IPtr<IDocumentTemplateReader> Produce(TRvDokSkoroszytNawigator* ANavigator,
+                                          const IDocumentCurrentField* ACurrentField) override;
+
+private:
+    IPtr<ITemplateRead> FTemplateReader;
+};
 
 // The container registrations: the reader as the load process
 // "IID_RV_DOKUMENTY_SZABLONY_ODCZYT_PROCES", the writer as the unnamed save

@@ -28,6 +28,10 @@ using namespace tv;
 TListDbfN::TListDbfN(const TRect& bounds, bool reList, std::unique_ptr<TRvDokSkoroszyt> workbook)
     : TOkno(bounds, reList, std::move(workbook))
 {
+    FFileInfoObj = new TDocumentFileInfo(this);
+    FFileInfo = IPtr<IDocumentFileInfo>(FFileInfoObj);
+    FElementsObj = new TDocumentElements(this);
+    FElements = IPtr<IDocumentElements>(FElementsObj);
     Documents()->ChangedClear();
     // not through the table of virtuals: the window is still being built
     TListDbfN::PrzygotujProcesyAutomatyczne();
@@ -40,6 +44,18 @@ TListDbfN::~TListDbfN()
         FEdycjaAuto->SetDocCurrField(nullptr);
     FEdycjaAuto = nullptr;
     FKontrolaAuto = nullptr;
+    FFileInfoObj->Detach();
+    FElementsObj->Detach();
+}
+
+QString TDocumentFileInfo::GetFileName()
+{
+    return FForm ? FForm->GetFileName() : QString();
+}
+
+IPtr<IDocumentAutoEditProcess> TDocumentElements::ProcessAutoEdit()
+{
+    return FForm ? FForm->ProcessAutoEdit() : IPtr<IDocumentAutoEditProcess>();
 }
 
 void TListDbfN::PrzygotujProcesyAutomatyczne()

@@ -14,12 +14,43 @@
 #include "editor/app/AplikIntf.h"
 #include "editor/app/forms/Lp2.h"
 #include "editor/model/uRvDocIntf.h"
+#include "editor/model/uRvDocOperations.h"
 #include <functional>
 
 // The message of a refused ".bak" copy for the system's error number: texts
 // 3230, a line break and 3231 (access denied), 3232 (a read-only disk) or
 // 3233 with the number.
 QString RvKopiaZapasowaBlad(int error);
+
+class TListDbfN;
+
+// The adapters a form window hands to the processes it runs: its file name
+// and its automatic edit process. Each holds the window; the window makes
+// them once, keeps a reference and detaches them when it goes, so one a
+// process still holds afterwards answers an empty name and no process.
+class TDocumentFileInfo : public TInterfacedObject, public virtual IDocumentFileInfo {
+    HB_CLASS(TDocumentFileInfo, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    explicit TDocumentFileInfo(TListDbfN* AForm) : FForm(AForm) {}
+    QString GetFileName() override;
+    void Detach() { FForm = nullptr; }
+
+private:
+    TListDbfN* FForm;
+};
+
+class TDocumentElements : public TInterfacedObject, public virtual IDocumentElements {
+    HB_CLASS(TDocumentElements, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    explicit TDocumentElements(TListDbfN* AForm) : FForm(AForm) {}
+    IPtr<IDocumentAutoEditProcess> ProcessAutoEdit() override;
+    void Detach() { FForm = nullptr; }
+
+private:
+    TListDbfN* FForm;
+};
 
 class TListDbfN : public TOkno, public virtual IRvAppOknoDokumentu, public IRvAppZapisAwaryjny {
 public:
@@ -71,6 +102,11 @@ public:
     // replace it.
     std::function<IPtr<IHbProcess>(const QString& path)> ZnajdzProces;
     bool HasFile() const { return FHasFile; }
+    // The window's automatic edit process (nil when its kind has none).
+    IPtr<IDocumentAutoEditProcess> ProcessAutoEdit() const { return FEdycjaAuto; }
+    // The adapters over the window for the processes it runs.
+    IPtr<IDocumentFileInfo> FileInfo() const { return FFileInfo; }
+    IPtr<IDocumentElements> DocElements() const { return FElements; }
     // (count - 1, index) in the position indicator.
     void UpdateIndicator();
     void PutElemText(TRvDokDane& document, const QString& text, int index) override;
@@ -117,4 +153,9 @@ private:
     TStanPliku FStanPliku;
     IPtr<IDocumentAutoEditProcess> FEdycjaAuto;
     IPtr<IHbProcess> FKontrolaAuto;
+    // kept by these references; the pointers only detach them
+    IPtr<IDocumentFileInfo> FFileInfo;
+    IPtr<IDocumentElements> FElements;
+    TDocumentFileInfo* FFileInfoObj = nullptr;
+    TDocumentElements* FElementsObj = nullptr;
 };

@@ -328,21 +328,6 @@ void TListN::UruchomProces(const QString& path)
     UruchomProcesObiekt(process);
 }
 
-namespace {
-
-// The window's file for the processes that write files named after it.
-class TPlikOkna : public TInterfacedObject, public virtual IDocumentFileInfo {
-public:
-    HB_INTERFACED_OBJECT_METHODS
-    explicit TPlikOkna(QString AFileName) : FFileName(std::move(AFileName)) {}
-    QString GetFileName() override { return FFileName; }
-
-private:
-    QString FFileName;
-};
-
-}  // namespace
-
 void TListN::UruchomProcesObiekt(const IPtr<IHbProcess>& process)
 {
     IPtr<IHbInterfaceContainer> container;
@@ -357,7 +342,9 @@ void TListN::UruchomProcesObiekt(const IPtr<IHbProcess>& process)
         data->SetNavigator(Nawigator());
         data->SetDocCurrField(CurrentField());
         if (!ContainerSupports<IDocumentFileInfo>(container.get()))
-            container->Add(IPtr<IDocumentFileInfo>(new TPlikOkna(GetFileName())));
+            container->Add(FileInfo());
+        if (!ContainerSupports<IDocumentElements>(container.get()))
+            container->Add(DocElements());
     }
     process->Execute();
 }

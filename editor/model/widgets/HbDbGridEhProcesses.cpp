@@ -1,5 +1,9 @@
 #include "editor/model/widgets/HbDbGridEhProcesses.h"
 
+#include "framework/ui/grid/HbDBGridEHImpExp.h"
+
+#include <QBuffer>
+
 #include "framework/ui/HbDbGridEhDecorators.h"
 #include "framework/ui/grid/DBGridEhImpExp.h"
 #include "platform/rtl/AnsiCodePage.h"
@@ -63,8 +67,20 @@ QString GridExportCellText(TColumnEh* column)
 QByteArray GridExport(TDBGridEh* grid, TDbGridEhCopyToClipboardFormat format, TDBGridEhExportRange range, bool titles)
 {
     TDataSet* ds = GridDataSet(grid);
-    if (!ds || !ds->Active() || range == gerNone || format == ccfVCLDBIF)
+    if (!ds || !ds->Active() || range == gerNone)
         return QByteArray();
+    if (format == ccfVCLDBIF) {
+        // the grid's own form, written by the grid's writer
+        std::unique_ptr<TDBGridEhExport> writer(titles ? new TDBGridEhExportAsVCLDBIF
+                                                       : new TDBGridEhExportAsVCLDBIFDataOnly);
+        QByteArray bytes;
+        QBuffer stream(&bytes);
+        stream.open(QIODevice::WriteOnly);
+        writer->SetDBGrid(grid);
+        TKeepPosition keep(ds, true);
+        writer->ExportToStream(&stream, range == gerAll);
+        return bytes;
+    }
     QList<TColumnEh*> columns;
     for (int i = 0; i < grid->Columns().Count(); ++i) {
         TColumnEh* c = grid->Columns().Items(i);
@@ -140,6 +156,7 @@ QMimeData* TDbGridEhCopyToClipboard::CreateMimeData()
         {ccfUnicodeText, HbClipboardFormatUnicodeText},
         {ccfCSV, HbClipboardFormatCsv},
         {ccfRTF, HbClipboardFormatRtf},
+        {ccfVCLDBIF, HbClipboardFormatGrid},
     };
     for (const auto& f : formats)
         if (FOptions.Format.Contains(f.Format))

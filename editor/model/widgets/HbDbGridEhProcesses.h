@@ -34,6 +34,8 @@ inline const QString HbClipboardFormatAnsiText = QStringLiteral("text/plain;char
 inline const QString HbClipboardFormatUnicodeText = QStringLiteral("text/plain");
 inline const QString HbClipboardFormatCsv = QStringLiteral("Csv");
 inline const QString HbClipboardFormatRtf = QStringLiteral("Rich Text Format");
+// The grid's own form (docs/formats/grid-export.md, "Internal format").
+inline const QString HbClipboardFormatGrid = QStringLiteral("application/x-hbdbgrideh");
 
 // The text of a data cell as the export writers put it: the field's plain
 // value for raw data (and for a numeric field by default), else its display
@@ -61,8 +63,7 @@ public:
     TDBGridEh* Grid() const { return FGrid; }
     void SetGrid(TDBGridEh* grid) { FGrid = grid; }
     TDbGridEhCopyToClipboardOptions& Options() { return FOptions; }
-    // The formats chosen, each under its clipboard name, as one content (the
-    // internal format of the grid pack is not written).
+    // The formats chosen, each under its clipboard name, as one content.
     QMimeData* CreateMimeData();
     // Puts that content on the application's clipboard.
     void Execute();

@@ -75,7 +75,7 @@ TWidokLP TListN1::Widok() const
 {
     static std::array<uint8_t, 775> pusty{};
     auto* p = const_cast<TParametryProgramu*>(Parametry());
-    return p ? p->Widok<TWidokLP>(bdWidokLP) : TWidokLP(std::span<uint8_t>(pusty));
+    return p ? p->WidokLP() : TWidokLP(std::span<uint8_t>(pusty));
 }
 
 uint16_t TListN1::AtrybutyGrupy(int32_t grupa)

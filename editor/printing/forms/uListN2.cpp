@@ -219,7 +219,7 @@ TWidokZal TListN2::Widok() const
 {
     static std::array<uint8_t, TWidokZal::Rozmiar> pusty{};
     auto* p = const_cast<TParametryProgramu*>(Parametry());
-    return p ? p->Widok<TWidokZal>(bdWidokZal) : TWidokZal(std::span<uint8_t>(pusty));
+    return p ? p->WidokZal() : TWidokZal(std::span<uint8_t>(pusty));
 }
 
 uint16_t TListN2::Opcje() const

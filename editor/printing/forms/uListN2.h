@@ -11,50 +11,6 @@
 #include "editor/model/uRvWidoki.h"
 #include "editor/printing/forms/uLeglN.h"
 
-// The LP_ZAL appearance section (437 bytes): the tab shown last, then the
-// DezadaRira, PKP, blank-paper and user tabs.
-class TWidokZal : public TBlokWidok {
-public:
-    explicit TWidokZal(std::span<uint8_t> d) : TBlokWidok(d) {}
-    static std::span<const TPoleWidoku> Pola() { return std::span<const TPoleWidoku>(FPola); }
-    static constexpr TPoleWidoku Zakladka = pole::U16("Zakladka", 0);
-    static constexpr TPoleWidoku Czcionki1 = pole::U16Tab("Czcionki1", 2, 5);
-    static constexpr TPoleWidoku Atrybuty1 = pole::U16Tab("Atrybuty1", 12, 5);
-    static constexpr TPoleWidoku Odstepy1 = pole::Odstepy("Odstepy1", 22, 6);
-    static constexpr TPoleWidoku Opcje1 = pole::U16("Opcje1", 46);
-    static constexpr TPoleWidoku Rezerwa1 = pole::Bajty("Rezerwa1", 48, 5);
-    static constexpr TPoleWidoku Strona1Linie1 = pole::Tekst("Strona1Linie1", 53, 2);
-    static constexpr TPoleWidoku Strona2Linie1 = pole::Tekst("Strona2Linie1", 56, 2);
-    static constexpr TPoleWidoku Margines1 = pole::Tekst("Margines1", 59, 100);
-    static constexpr TPoleWidoku Czcionki2 = pole::U16Tab("Czcionki2", 160, 5);
-    static constexpr TPoleWidoku Atrybuty2 = pole::U16Tab("Atrybuty2", 170, 5);
-    static constexpr TPoleWidoku Odstepy2 = pole::Odstepy("Odstepy2", 180, 6);
-    static constexpr TPoleWidoku Opcje2 = pole::U16("Opcje2", 204);
-    static constexpr TPoleWidoku Rezerwa2 = pole::Bajty("Rezerwa2", 206, 5);
-    static constexpr TPoleWidoku Strona1Linie2 = pole::Tekst("Strona1Linie2", 211, 2);
-    static constexpr TPoleWidoku Strona2Linie2 = pole::Tekst("Strona2Linie2", 214, 2);
-    static constexpr TPoleWidoku Margines2 = pole::Tekst("Margines2", 217, 50);
-    static constexpr TPoleWidoku Czcionka3 = pole::U16("Czcionka3", 268);
-    static constexpr TPoleWidoku Atrybut3 = pole::U16("Atrybut3", 270);
-    static constexpr TPoleWidoku Odstep3 = pole::Odstepy("Odstep3", 272, 1);
-    static constexpr TPoleWidoku Opcje3 = pole::U16("Opcje3", 276);
-    static constexpr TPoleWidoku Margines3 = pole::Tekst("Margines3", 278, 50);
-    static constexpr TPoleWidoku Czcionki4 = pole::U16Tab("Czcionki4", 329, 5);
-    static constexpr TPoleWidoku Atrybuty4 = pole::U16Tab("Atrybuty4", 339, 5);
-    static constexpr TPoleWidoku Odstepy4 = pole::Odstepy("Odstepy4", 349, 6);
-    static constexpr TPoleWidoku Opcje4 = pole::U16("Opcje4", 373);
-    static constexpr TPoleWidoku Rezerwa4 = pole::Bajty("Rezerwa4", 375, 5);
-    static constexpr TPoleWidoku Strona1Linie4 = pole::Tekst("Strona1Linie4", 380, 2);
-    static constexpr TPoleWidoku Strona2Linie4 = pole::Tekst("Strona2Linie4", 383, 2);
-    static constexpr TPoleWidoku Margines4 = pole::Tekst("Margines4", 386, 50);
-    static constexpr TPoleWidoku FPola[] = {
-        Zakladka,  Czcionki1, Atrybuty1, Odstepy1,      Opcje1,        Rezerwa1,  Strona1Linie1, Strona2Linie1,
-        Margines1, Czcionki2, Atrybuty2, Odstepy2,      Opcje2,        Rezerwa2,  Strona1Linie2, Strona2Linie2,
-        Margines2, Czcionka3, Atrybut3,  Odstep3,       Opcje3,        Margines3, Czcionki4,     Atrybuty4,
-        Odstepy4,  Opcje4,    Rezerwa4,  Strona1Linie4, Strona2Linie4, Margines4};
-    static constexpr int Rozmiar = 437;
-};
-
 // Options of a pre-printed tab.
 enum : uint16_t {
     zoJednaStrona = 1 << 0,

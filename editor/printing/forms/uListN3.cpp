@@ -113,7 +113,7 @@ TPrnLN* TRvAppFormKreatorCIM2006::CreateForm(int formKind, std::unique_ptr<TRvDo
     u.Kopie = [](TPrnLN& okno, int kopie) {
         auto* p = const_cast<TParametryProgramu*>(RvParametryProgramu());
         const bool podwojne = p && okno.RodzajWydruku() == raBD &&
-                              p->Widok<TWidokCIM2006>(bdWidokCIM2006).U16(TWidokCIM2006::Drukuj) == 1;
+                              p->WidokCIM2006().U16(TWidokCIM2006::Drukuj) == 1;
         return podwojne ? 2 * kopie : kopie;
     };
     TRvStrukturyTymczasowe s = RvStrukturyTymczasowe(workbook->GetDokumentyId(), std::move(u), true);

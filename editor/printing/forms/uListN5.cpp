@@ -349,7 +349,7 @@ TWidokSAD TListN5::Widok() const
 {
     static std::array<uint8_t, TWidokSAD::Rozmiar> pusty{};
     auto* p = const_cast<TParametryProgramu*>(Parametry());
-    return p ? p->Widok<TWidokSAD>(bdWidokSAD) : TWidokSAD(std::span<uint8_t>(pusty));
+    return p ? p->WidokSAD() : TWidokSAD(std::span<uint8_t>(pusty));
 }
 
 uint16_t TListN5::AtrybutyGrupy(int32_t grupa)

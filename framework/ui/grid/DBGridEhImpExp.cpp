@@ -1,11 +1,16 @@
 #include "framework/ui/grid/DBGridEhImpExp.h"
 
 #include "platform/report/Biff8Workbook.h"
+#include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSysInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
@@ -15,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 // ---------------------------------------------------------------- shared text helpers
 
@@ -94,11 +100,16 @@ void TDBGridEhExport::CloseOutput(bool commit)
 
 QIODevice* TDBGridEhExport::Stream() const
 {
-    return FOutput ? &FOutput->File : nullptr;
+    return FStream ? FStream : FOutput ? &FOutput->File : nullptr;
 }
 
 void TDBGridEhExport::Write(const QByteArray& bytes)
 {
+    if (FStream) {
+        if (FStream->write(bytes) != bytes.size())
+            throw EWriteError(QStringLiteral("Cannot write the export. %1").arg(FStream->errorString()));
+        return;
+    }
     if (FOutput && FOutput->File.write(bytes) != bytes.size())
         throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(FFileName, FOutput->File.errorString()));
 }
@@ -119,6 +130,17 @@ void TDBGridEhExport::ExportToFile(const QString& fileName, bool isSaveAll)
         throw;
     }
     CloseOutput(true);
+}
+
+void TDBGridEhExport::ExportToStream(QIODevice* stream, bool isSaveAll)
+{
+    FFileName.clear();
+    FStream = stream;
+    struct TReset {
+        QIODevice*& Stream;
+        ~TReset() { Stream = nullptr; }
+    } reset{FStream};
+    Walk(isSaveAll);
 }
 
 void TDBGridEhExport::Walk(bool isSaveAll)
@@ -218,10 +240,27 @@ void TDBGridEhExportAsText::WriteLine(const QStringList& cells)
     out.reserve(cells.size());
     for (const QString& c : cells)
         out << Cell(c);
-    QByteArray line = out.join(Separator()).toUtf8();
-    if (ExportRow() == 0)
-        line.prepend("\xEF\xBB\xBF");
-    Write(line + "\r\n");
+    Write(Encode(out.join(Separator()) + QStringLiteral("\r\n"), std::exchange(FFirstLine, false)));
+}
+
+QByteArray TDBGridEhExportAsText::Encode(const QString& line, bool first) const
+{
+    if (!ToFile())
+        return StringToAnsi(line);
+    QByteArray b = line.toUtf8();
+    if (first)
+        b.prepend("\xEF\xBB\xBF");
+    return b;
+}
+
+QByteArray TDBGridEhExportAsUnicodeText::Encode(const QString& line, bool first) const
+{
+    const QString t = first && ToFile() ? QChar(0xFEFF) + line : line;
+    QByteArray b(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+    if (QSysInfo::ByteOrder == QSysInfo::BigEndian)
+        for (qsizetype i = 0; i + 1 < b.size(); i += 2)
+            std::swap(b[i], b[i + 1]);
+    return b;
 }
 
 void TDBGridEhExportAsText::WriteTitle(const QStringList& titles)
@@ -348,6 +387,57 @@ void TDBGridEhExportAsRTF::WriteFooter(const QStringList& texts)
 void TDBGridEhExportAsRTF::WriteSuffix()
 {
     Write("}\n");
+}
+
+// ---------------------------------------------------------------- internal format
+
+struct TDBGridEhExportAsVCLDBIF::TState {
+    QJsonArray Titles, Rows, Footers, Row;
+};
+
+TDBGridEhExportAsVCLDBIF::TDBGridEhExportAsVCLDBIF() : FState(std::make_unique<TState>()) {}
+TDBGridEhExportAsVCLDBIF::~TDBGridEhExportAsVCLDBIF() = default;
+
+void TDBGridEhExportAsVCLDBIF::WritePrefix()
+{
+    *FState = TState();
+}
+
+void TDBGridEhExportAsVCLDBIF::WriteTitle(const QStringList& titles)
+{
+    FState->Titles = QJsonArray::fromStringList(titles);
+}
+
+void TDBGridEhExportAsVCLDBIF::BeginRow()
+{
+    FState->Row = QJsonArray();
+}
+
+void TDBGridEhExportAsVCLDBIF::WriteDataCell(TColumnEh* column)
+{
+    TField* f = column ? column->Field : nullptr;
+    FState->Row.append(!f || f->IsNull() ? QJsonValue() : QJsonValue(f->AsString()));
+}
+
+void TDBGridEhExportAsVCLDBIF::EndRow()
+{
+    FState->Rows.append(FState->Row);
+}
+
+void TDBGridEhExportAsVCLDBIF::WriteFooter(const QStringList& texts)
+{
+    FState->Footers.append(QJsonArray::fromStringList(texts));
+}
+
+void TDBGridEhExportAsVCLDBIF::WriteSuffix()
+{
+    QJsonObject o;
+    o[QStringLiteral("format")] = QStringLiteral("HbDBGridEh");
+    o[QStringLiteral("version")] = 1;
+    o[QStringLiteral("titles")] = FState->Titles;
+    o[QStringLiteral("rows")] = FState->Rows;
+    o[QStringLiteral("footers")] = FState->Footers;
+    Write(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
 // ---------------------------------------------------------------- spreadsheets
@@ -620,7 +710,9 @@ void RegisterDBGridEhImpExpTypes()
         return;
     done = true;
     ClassRegistrar<TDBGridEhExportAsText>();
+    ClassRegistrar<TDBGridEhExportAsUnicodeText>();
     ClassRegistrar<TDBGridEhExportAsCSV>();
+    ClassRegistrar<TDBGridEhExportAsVCLDBIF>();
     ClassRegistrar<TDBGridEhExportAsHTML>();
     ClassRegistrar<TDBGridEhExportAsRTF>();
     ClassRegistrar<TDBGridEhExportAsXLS>();

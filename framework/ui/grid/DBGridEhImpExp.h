@@ -39,6 +39,9 @@ public:
 
     // Writes the grid to the file: every row with isSaveAll, else the selection.
     void ExportToFile(const QString& fileName, bool isSaveAll);
+    // The same into an open stream (the clipboard copy): the text formats
+    // then write no byte-order mark, the ANSI text is in the ANSI code page.
+    void ExportToStream(QIODevice* stream, bool isSaveAll);
 
 protected:
     // Output of the text formats: a temporary file committed by rename.
@@ -68,6 +71,8 @@ protected:
     static QString CellText(TColumnEh* column);
     // The file asked for (OpenOutput may write elsewhere first).
     const QString& FileName() const { return FFileName; }
+    // Whether the export goes to a file (else to a stream of the caller's).
+    bool ToFile() const { return FStream == nullptr; }
 
 private:
     void Walk(bool isSaveAll);
@@ -77,6 +82,7 @@ private:
     QString FFileName;
     class TOutput;
     TOutput* FOutput = nullptr;
+    QIODevice* FStream = nullptr;  // the caller's, not owned
 };
 using TDBGridEhExportClass = TClass;
 
@@ -94,10 +100,26 @@ protected:
     void WriteFooter(const QStringList& texts) override;
     virtual QString Separator() const { return QStringLiteral("\t"); }
     virtual QString Cell(const QString& text) const;
+    // A line's bytes: UTF-8 in a file (the first line after a byte-order
+    // mark), the ANSI code page in a stream.
+    virtual QByteArray Encode(const QString& line, bool first) const;
     void WriteLine(const QStringList& cells);
+    // The next cell of the data row being written.
+    void PutCell(const QString& text) { FLine << text; }
 
 private:
     QStringList FLine;
+    bool FFirstLine = true;
+};
+
+// Tab-separated lines in UTF-16LE (a file starts with its byte-order mark).
+class TDBGridEhExportAsUnicodeText : public TDBGridEhExportAsText {
+    HB_CLASS(TDBGridEhExportAsUnicodeText, TDBGridEhExportAsText)
+public:
+    TDBGridEhExportAsUnicodeText() = default;
+
+protected:
+    QByteArray Encode(const QString& line, bool first) const override;
 };
 
 // Comma-separated values with quotes where needed, UTF-8 with a byte-order
@@ -147,9 +169,33 @@ protected:
     void EndRow() override;
     void WriteFooter(const QStringList& texts) override;
     void WriteSuffix() override;
+    void PutCell(const QString& text) { FLine << text; }
 
 private:
     QStringList FLine;
+};
+
+// The grid's own copy format (docs/formats/grid-export.md, "Internal
+// format"): one UTF-8 JSON object with the titles, the rows of the cells'
+// own values (null for a null field) and the footers.
+class TDBGridEhExportAsVCLDBIF : public TDBGridEhExport {
+    HB_CLASS(TDBGridEhExportAsVCLDBIF, TDBGridEhExport)
+public:
+    TDBGridEhExportAsVCLDBIF();
+    ~TDBGridEhExportAsVCLDBIF() override;
+
+protected:
+    void WritePrefix() override;
+    void WriteTitle(const QStringList& titles) override;
+    void BeginRow() override;
+    void WriteDataCell(TColumnEh* column) override;
+    void EndRow() override;
+    void WriteFooter(const QStringList& texts) override;
+    void WriteSuffix() override;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> FState;
 };
 
 // The cell writing both spreadsheet formats share: a number, a text or a

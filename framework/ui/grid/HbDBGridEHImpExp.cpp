@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Format.h"
 
+
 #include <cmath>
 
 THbDataExportKind ColumnDataExportKind(const TColumnEh* column)
@@ -87,6 +88,50 @@ void THbDBGridEhExportAsXLSX::WriteDataCell(TColumnEh* column)
     WriteCellDefault(column, text);
 }
 
+namespace {
+
+bool IsNumeric(const TField* f)
+{
+    const TFieldType t = f->DataType();
+    return IsIntegerFieldType(t) || IsFloatFieldType(t) || t == ftFMTBcd || t == ftAutoInc;
+}
+
+// The text of a data cell of the text formats.
+QString DataCellText(TColumnEh* column)
+{
+    TField* f = column ? column->Field : nullptr;
+    if (!f)
+        return QString();
+    THbDataExportKind kind = ColumnDataExportKind(column);
+    if (kind == dekDefault && dynamic_cast<const THbDBGridColumnEh*>(column) && IsNumeric(f))
+        kind = dekRawData;
+    if (kind == dekRawData)
+        return f->IsNull() ? QString() : f->AsString();
+    return f->DisplayText();
+}
+
+}  // namespace
+
+void THbDBGridEhExportAsText::WriteDataCell(TColumnEh* column)
+{
+    PutCell(DataCellText(column));
+}
+
+void THbDBGridEhExportAsUnicodeText::WriteDataCell(TColumnEh* column)
+{
+    PutCell(DataCellText(column));
+}
+
+void THbDBGridEhExportAsCSV::WriteDataCell(TColumnEh* column)
+{
+    PutCell(DataCellText(column));
+}
+
+void THbDBGridEhExportAsRTF::WriteDataCell(TColumnEh* column)
+{
+    PutCell(DataCellText(column));
+}
+
 void RegisterHbDBGridEHImpExpTypes()
 {
     static bool done = false;
@@ -96,4 +141,13 @@ void RegisterHbDBGridEHImpExpTypes()
     RegisterDBGridEhImpExpTypes();
     ClassRegistrar<THbDBGridEhExportAsXLS>();
     ClassRegistrar<THbDBGridEhExportAsXLSX>();
+    ClassRegistrar<THbDBGridEhExportAsText>();
+    ClassRegistrar<THbDBGridEhExportAsUnicodeText>();
+    ClassRegistrar<THbDBGridEhExportAsCSV>();
+    ClassRegistrar<THbDBGridEhExportAsRTF>();
+    ClassRegistrar<THbDBGridEhExportAsTextDataOnly>();
+    ClassRegistrar<THbDBGridEhExportAsUnicodeTextDataOnly>();
+    ClassRegistrar<THbDBGridEhExportAsCSVDataOnly>();
+    ClassRegistrar<THbDBGridEhExportAsRTFDataOnly>();
+    ClassRegistrar<TDBGridEhExportAsVCLDBIFDataOnly>();
 }

@@ -207,6 +207,32 @@ TEST_F(ParametryTest, SavedAndReadAgainChangesOnlyTheConstants)
 
 // ---------------------------------------------------------------- reading
 
+TEST_F(ParametryTest, ACurrentFileReadAndWrittenBackIsByteEqual)
+{
+    // A file as the program leaves it (fixed rows already forced), with the
+    // two page top offsets at file offset 6991.
+    TParametryProgramu a;
+    a.SetSciezka(4, "czwarta");
+    a.WidokLP().SetTekst(TWidokLP::Zezwolenie1, QStringLiteral("Zezwolenie"));
+    a.ApplyConstants();
+    QByteArray f = ReadFile(Saved(a));
+    ASSERT_EQ(f.size(), TParametryProgramu::RozmiarPliku);
+    f.replace(6991, 4, QByteArray("\x2c\x01\x48\x00", 4));  // 300 and 72
+    const QString path = Dir.filePath("marginesy.dsk");
+    WriteFile(path, f);
+
+    TParametryProgramu b;
+    ASSERT_TRUE(b.LoadFromFile(path, true));
+    EXPECT_EQ(b.MarginesyStron().U16(TBlokMarginesyStron::Gorne, 0), 300);
+    EXPECT_EQ(b.MarginesyStron().U16(TBlokMarginesyStron::Gorne, 1), 72);
+    EXPECT_EQ(b.GetPageMargin(0), 300);
+    EXPECT_EQ(b.GetPageMargin(1), 72);
+    EXPECT_EQ(b.WidokLP().Tekst(TWidokLP::Zezwolenie1), QStringLiteral("Zezwolenie"));
+    const QString back = Dir.filePath("z-powrotem.dsk");
+    b.SaveToFile(back);
+    EXPECT_EQ(ReadFile(back), f);
+}
+
 TEST_F(ParametryTest, ACurrentSizeFileIsReadWhateverItsFirstBytesHold)
 {
     TParametryProgramu a;

@@ -13,6 +13,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -289,5 +290,58 @@ TEST_F(ParametryKonwersja, OlderPalettesArePiecedTogetherWithThePresentOnes)
             const char want = kept ? (e <= present[n].size() ? present[n][e - 1] : '\0') : char('z' - n);
             EXPECT_EQ(got[e - 1], want) << n << " " << e;
         }
+    }
+}
+
+// The two older SMGS 2015 layouts convert field by field; the old first
+// spacing becomes the vertical offset (a text that is no number counts 0).
+TEST(SMGS2015Starszy, AssignCopiesFieldsAndTurnsSpacingIntoOffset)
+{
+    struct TCase {
+        const char* Odstep;
+        int32_t OffsetY1;
+    };
+    for (const TCase& c : {TCase{"abc", -118}, TCase{"", -118}, TCase{"216", 254 - 118}, TCase{"36", 42 - 118}}) {
+        SCOPED_TRACE(c.Odstep);
+        std::vector<uint8_t> b570(TWidokSMGS_2015_570::Rozmiar, 0), b592(TWidokSMGS_2015_592::Rozmiar, 0);
+        TWidokSMGS_2015_570 s570(b570);
+        TWidokSMGS_2015_592 s592(b592);
+        for (TBlokWidok* s : {static_cast<TBlokWidok*>(&s570), static_cast<TBlokWidok*>(&s592)}) {
+            s->SetU16At(0, 3);  // Zakladka
+            for (int i = 0; i < 14; ++i) {
+                s->SetU16At(2 + 2 * i, uint16_t(i % 3));
+                s->SetU16At(30 + 2 * i, uint16_t(i + 10));
+            }
+            s->SetTekstAt(58, 3, QString::fromLatin1(c.Odstep));
+            s->SetTekstAt(62, 100, QStringLiteral("Zezwolenie 7/2015"));
+            s->SetU16At(163, 0x11);
+            s->SetU16At(165, 0x22);
+            s->SetU16At(167, 2);
+        }
+        s570.SetU16(TWidokSMGS_2015_570::Konwertuj, 1);
+        s592.SetU16(TWidokSMGS_2015_592::Konwertuj, 1);
+        s592.SetU32At(TWidokSMGS_2015_592::PrzewoznikLength.Off, 3);
+        for (int i = 0; i < 3; ++i)
+            s592.SetU16At(TWidokSMGS_2015_592::Przewoznik.Off + 2 * i, u"PKP"[i]);
+
+        std::vector<uint8_t> n570(TWidokSMGS_2015::Rozmiar, 0xEE), n592(TWidokSMGS_2015::Rozmiar, 0xEE);
+        TWidokSMGS_2015 w570(n570), w592(n592);
+        w570.Assign(s570);
+        w592.Assign(s592);
+        for (TWidokSMGS_2015* w : {&w570, &w592}) {
+            using W = TWidokSMGS_2015;
+            EXPECT_EQ(w->U16(W::Zakladka), 3);
+            EXPECT_EQ(w->U16(W::Czcionki1, 13), 1);
+            EXPECT_EQ(w->U16(W::Atrybuty1, 13), 23);
+            EXPECT_EQ(w->I32(W::OffsetX1), 0);
+            EXPECT_EQ(w->I32(W::OffsetY1), c.OffsetY1);
+            EXPECT_EQ(w->Tekst(W::Zezwolenie1), QStringLiteral("Zezwolenie 7/2015"));
+            EXPECT_EQ(w->U16(W::Opcje1), 0x11);
+            EXPECT_EQ(w->U16(W::Inne), 0x22);
+            EXPECT_EQ(w->U16(W::Formularz), 2);
+            EXPECT_EQ(w->U16(W::Konwertuj), 1);
+        }
+        EXPECT_EQ(w570.PrzewoznikText(), QString());  // the default: no carrier
+        EXPECT_EQ(w592.PrzewoznikText(), QStringLiteral("PKP"));
     }
 }

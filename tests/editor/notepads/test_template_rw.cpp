@@ -7,6 +7,7 @@
 #include "editor/model/RvModelTestEnv.h"
 #include "editor/model/uRvDokDane.h"
 #include "editor/notepads/uRvDocSzablony.h"
+#include "editor/notepads/uRvTemplatesData.h"
 #include "editor/notepads/udmDane.h"
 #include "platform/di/Container.h"
 
@@ -207,4 +208,105 @@ TEST_F(TemplateRwTest, ADocumentFilledFromAnEntryKeepsItsOwnId)
     EXPECT_EQ(doc->GetStr(1).trimmed(), QStringLiteral("77"));
     EXPECT_EQ(doc->ID(), own);
     EXPECT_FALSE(RvDocumentFromTemplate(*dane, QStringLiteral("SMGS"), int(l->GetIds(0).ToInt64()), *doc, nullptr));
+}
+
+// ---------------------------------------------------------------- light lists and one entry into a document
+
+TEST_F(TemplateRwTest, TheLightListOfAKindIsSortedByNameWithAnEmptyChoiceOnlyWhenAsked)
+{
+    auto l = NewList();
+    for (const char* n : {"wagony", "Bydgoszcz", "antracyt"})
+        AddEntry(*l, QString::fromUtf8(n), QStringLiteral("1"));
+    Store(*l);
+    auto s = NewList(QStringLiteral("SMGS"));
+    AddEntry(*s, QStringLiteral("obcy"), QStringLiteral("2"));
+    Store(*s);
+
+    for (bool withEmpty : {false, true}) {
+        SCOPED_TRACE(withEmpty);
+        IPtr<ITemplatesListReader> reader = ServiceLocator::GetService<ITemplatesListReader>();
+        IPtr<ITemplatesListReaderData> data;
+        ASSERT_TRUE(Supports<ITemplatesListReaderData>(reader->GetCustomData(), &data));
+        data->SetTemplateId(QStringLiteral("LP"));
+        data->SetWithEmpty(withEmpty);
+        reader->Execute();
+        TRvTemplatesData* items = data->GetItems();
+        ASSERT_TRUE(items);
+        QStringList names;
+        for (int i = 0; i < items->GetCount(); ++i)
+            names << items->GetName(i);
+        QStringList want{QStringLiteral("antracyt"), QStringLiteral("Bydgoszcz"), QStringLiteral("wagony")};
+        if (withEmpty)
+            want.prepend(QStringLiteral(" < Brak > "));
+        EXPECT_EQ(names, want);
+        const int first = withEmpty ? 1 : 0;
+        if (withEmpty)
+            EXPECT_EQ(items->GetId(0), 0);
+        EXPECT_NE(items->GetId(first), 0);
+        EXPECT_EQ(items->IndexOfId(items->GetId(first)), first);
+    }
+}
+
+namespace {
+
+// The form window's current field, as far as the reading asks it.
+class TPoleBiezace : public IDocumentCurrentField {
+public:
+    explicit TPoleBiezace(QString AKind) : FKind(std::move(AKind)) {}
+    int GetCurrentDocIndex() const override { return 0; }
+    int GetCurrentFieldId() const override { return 0; }
+    int GetCurrentFieldIndex() const override { return 0; }
+    int GetCurrentFieldPos() const override { return 0; }
+    QString GetDocumentId() const override { return FKind; }
+
+private:
+    QString FKind;
+};
+
+}  // namespace
+
+TEST_F(TemplateRwTest, ReadingAnEntryFillsTheCurrentDocumentOnly)
+{
+    auto l = NewList();
+    AddEntry(*l, QStringLiteral("wzór"), QStringLiteral("77"));
+    Store(*l);
+    const int id = int(l->GetIds(0).ToInt64());
+
+    TRvDokSkoroszyt workbook;
+    auto docs = NewList();
+    docs->AddNew()->SetStr(1, QStringLiteral("pierw"));
+    docs->AddNew()->SetStr(1, QStringLiteral("drugi"));
+    workbook.SetDokumentyDane(std::move(docs));
+    TRvDokSkoroszytNawigator nav;
+    nav.SetSkoroszyt(&workbook);
+    nav.SetIndeks(1);
+    const TPoleBiezace field(QStringLiteral("LP"));
+
+    IPtr<IDocumentTemplateReader> reader =
+        ServiceLocator::GetService<IDocumentTemplateReaderFactory>()->Produce(&nav, &field);
+    reader->Read(id, -1);
+    TAbstractDocumentsList* list = workbook.DokumentyDane();
+    // the field's text up to its padding
+    const auto Pole = [](TRvDokDane* d) { return d->GetStr(1).remove(QChar(0)).trimmed(); };
+    EXPECT_EQ(Pole(list->GetItems(1)), QStringLiteral("77"));
+    EXPECT_EQ(Pole(list->GetItems(0)), QStringLiteral("pierw"));
+    // an id of no entry of the kind changes nothing
+    list->GetItems(1)->SetStr(1, QStringLiteral("inny"));
+    reader->Read(id + 1000, -1);
+    EXPECT_EQ(Pole(list->GetItems(1)), QStringLiteral("inny"));
+    nav.SetSkoroszyt(nullptr);
+}
+
+TEST_F(TemplateRwTest, TheEntryProcessNeedsBothPartsOfItsData)
+{
+    TRvDokProcesSzablonOdczyt p;
+    IPtr<IHbInterfaceContainer> c(new THbInterfaceContainer);
+    c->Add(IPtr<IDocumentsListProcessData>(new TDocumentProcessData));
+    try {
+        p.SetCustomData(IPtr<IInterface>(static_cast<IInterface*>(c.get())));
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Struktura danych dla klasy: TRvDokProcesSzablonOdczyt nie obsługuje "
+                                              "interfejsu: ITemplateReadData"));
+    }
 }

@@ -2,6 +2,10 @@
 // grid's export action, as a user choosing a file in its save dialog would.
 //
 //   gridexport --format xlsx|xls|txt|htm|rtf|csv [--select FIRST-LAST] table.csv out-file
+//   gridexport --data-only txt|utxt|csv|rtf [--select FIRST-LAST] table.csv out-file
+//
+// --data-only writes the rows alone with the copy's writers (the text the
+// clipboard gets, without its terminating zero) instead of the export.
 //
 // The CSV's first line names the columns; a column whose values are all
 // dates (yyyy-mm-dd) becomes a date field, all integers an integer field,
@@ -10,11 +14,13 @@
 
 #include "framework/HbExcept.h"
 #include "framework/ui/grid/HbDBGridEHActions.h"
+#include "framework/ui/grid/HbDBGridEHImpExp.h"
 #include "platform/db/MemTable.h"
 #include "platform/rtl/DateTime.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QSaveFile>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -72,11 +78,13 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    QString format, select;
+    QString format, select, dataOnly;
     QStringList files;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--format") && i + 1 < args.size())
             format = args[++i].toLower();
+        else if (args[i] == QLatin1String("--data-only") && i + 1 < args.size())
+            dataOnly = args[++i].toLower();
         else if (args[i] == QLatin1String("--select") && i + 1 < args.size())
             select = args[++i];
         else
@@ -84,9 +92,13 @@ int main(int argc, char** argv)
     }
     const QStringList names{QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("txt"),
                             QStringLiteral("htm"), QStringLiteral("rtf"), QStringLiteral("csv")};
+    const QStringList dataOnlyNames{QStringLiteral("txt"), QStringLiteral("utxt"), QStringLiteral("csv"),
+                                    QStringLiteral("rtf")};
     const qsizetype formatIndex = names.indexOf(format);
-    if (formatIndex < 0 || files.size() != 2)
-        return Fail(QStringLiteral("użycie: gridexport --format xlsx|xls|txt|htm|rtf|csv [--select OD-DO] tabela.csv plik"));
+    const qsizetype dataOnlyIndex = dataOnlyNames.indexOf(dataOnly);
+    if ((formatIndex < 0) == (dataOnlyIndex < 0) || files.size() != 2)
+        return Fail(QStringLiteral("użycie: gridexport --format xlsx|xls|txt|htm|rtf|csv | --data-only txt|utxt|csv|rtf "
+                                   "[--select OD-DO] tabela.csv plik"));
 
     QFile in(files[0]);
     if (!in.open(QIODevice::ReadOnly))
@@ -178,6 +190,23 @@ int main(int argc, char** argv)
             grid.SelectedRows().Add(table.RowBookmark(r - 1));
     }
 
+    if (dataOnlyIndex >= 0) {
+        const TDBGridEhExportClass writers[] = {
+            THbDBGridEhExportAsTextDataOnly::StaticClass(), THbDBGridEhExportAsUnicodeTextDataOnly::StaticClass(),
+            THbDBGridEhExportAsCSVDataOnly::StaticClass(), THbDBGridEhExportAsRTFDataOnly::StaticClass()};
+        QSaveFile out(files[1]);
+        try {
+            if (!out.open(QIODevice::WriteOnly))
+                throw Exception(QStringLiteral("nie można utworzyć pliku %1: %2").arg(files[1], out.errorString()));
+            std::unique_ptr<TDBGridEhExport> writer(static_cast<TDBGridEhExport*>(writers[dataOnlyIndex]->Create()));
+            writer->SetDBGrid(&grid);
+            writer->ExportToStream(&out, select.isEmpty());
+            if (!out.commit())
+                throw Exception(QStringLiteral("nie można zapisać pliku %1: %2").arg(files[1], out.errorString()));
+        } catch (const Exception& e) {
+            rc = Fail(e.Message());
+        }
+    } else {
     THbDBGridEhExportAction action(nullptr, &grid, nullptr);
     action.Options().SetExportFormats({THbDBGridExportFormat(formatIndex)});
     action.Export()->SaveDialog().OnExecute = [&](TSaveDialog& dialog) {
@@ -193,6 +222,7 @@ int main(int argc, char** argv)
             action.Execute();
     } catch (const Exception& e) {
         rc = Fail(e.Message());
+    }
     }
     }
     UnregisterHbDBGridEH();

@@ -135,3 +135,50 @@ TEST_F(FormProcesses, TheViewRefreshOfTheKindsTreeAppliesChangedFormOptions)
     EXPECT_FALSE(r[0].startsWith(QStringLiteral(" FORMULARZ PRÓBNY"))) << r[0].toStdString();
     EXPECT_TRUE(r[7].startsWith(QStringLiteral(" Podpis:   Jan Kowalski"))) << r[7].toStdString();
 }
+
+namespace {
+
+// A process run by the window that keeps what its data lent it.
+class TSondaDanych : public TRvProces {
+public:
+    void Execute() override
+    {
+        IPtr<IHbInterfaceContainer> c;
+        ASSERT_TRUE(Supports<IHbInterfaceContainer>(GetCustomData(), &c));
+        ContainerSupports<IDocumentFileInfo>(c.get(), &Plik);
+        ContainerSupports<IDocumentElements>(c.get(), &Elementy);
+    }
+    IPtr<IDocumentFileInfo> Plik;
+    IPtr<IDocumentElements> Elementy;
+};
+
+}  // namespace
+
+TEST_F(FormProcesses, ProcessesRunByTheWindowGetItsFileNameAndAutomaticEdit)
+{
+    TRvDokEdycjaAuto tree;
+    const TRvRepoPath stored(QStringLiteral("\\Aplikacja\\Dokumenty\\Ustawienia\\TEST3\\Edycja automatyczna"), &tree);
+    Okno = new TListN(TRect{{0, 0}, {60, 10}}, true, Workbook());
+    Okno->LoadFile(kFormsFixtures + QStringLiteral("/test3.sht"));
+    DeskTop->Insert(Okno);
+    ASSERT_TRUE(Okno->ProcessAutoEdit());
+
+    auto* sonda = new TSondaDanych;
+    const IPtr<IHbProcess> proces(sonda);
+    sonda->SetCustomData(IPtr<IInterface>(static_cast<IHbInterfaceContainer*>(new THbInterfaceContainer)));
+    Okno->UruchomProcesObiekt(proces);
+    ASSERT_TRUE(sonda->Plik);
+    ASSERT_TRUE(sonda->Elementy);
+    EXPECT_EQ(sonda->Plik->GetFileName(), kFormsFixtures + QStringLiteral("/test3.sht"));
+    EXPECT_EQ(sonda->Elementy->ProcessAutoEdit(), Okno->ProcessAutoEdit());
+
+    // the adapters follow the window, not a copy of its state
+    Okno->SetFileName(QStringLiteral("/tmp/inny.sht"));
+    EXPECT_EQ(sonda->Plik->GetFileName(), QStringLiteral("/tmp/inny.sht"));
+
+    // one held past the window's end answers nothing
+    Okno->Free();
+    Okno = nullptr;
+    EXPECT_EQ(sonda->Plik->GetFileName(), QString());
+    EXPECT_FALSE(sonda->Elementy->ProcessAutoEdit());
+}

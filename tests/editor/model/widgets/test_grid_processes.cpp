@@ -7,7 +7,10 @@
 #include "framework/ui/HbDbGridEhDecorators.h"
 #include "platform/rtl/AnsiCodePage.h"
 
+#include <QFile>
 #include <QMimeData>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -187,3 +190,30 @@ TEST(GridProcesses, ActionsAndThePaste)
 }
 
 }  // namespace
+
+// The grid's own form among the others: the selected rows' own values, no
+// titles in data-only mode, read back by Python's JSON reader.
+TEST(GridProcesses, TheGridsOwnFormHoldsTheSelectedValues)
+{
+    Grid g(3);
+    g.Select({1, 3});
+    g.Table->First();
+    TDbGridEhCopyToClipboard copy(g.get());
+    copy.Options().Format = {ccfUnicodeText, ccfVCLDBIF};
+    std::unique_ptr<QMimeData> data(copy.CreateMimeData());
+    EXPECT_EQ(data->formats(), (QStringList{HbClipboardFormatUnicodeText, HbClipboardFormatGrid}));
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("own.json")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data->data(HbClipboardFormatGrid));
+    f.close();
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {QStringLiteral("-c"),
+              QStringLiteral("import sys, json\nd = json.load(open(sys.argv[1], encoding='utf-8'))\n"
+                             "print(d['format'], d['titles'], [r[0] for r in d['rows']], d['footers'])"),
+              f.fileName()});
+    ASSERT_TRUE(py.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), QStringLiteral("HbDBGridEh [] ['1', '3'] []"))
+        << py.readAllStandardError().toStdString();
+}

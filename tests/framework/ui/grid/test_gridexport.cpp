@@ -395,3 +395,45 @@ TEST(GridBookmarks, AddRangeTakesOnlyValidBookmarks)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- data-only writers
+
+TEST(GridCopy, DataOnlyFilesWriteNoTitleAndNumbersRaw)
+{
+    ExportFixture f;
+    f.Table->FieldByName(QStringLiteral("MASA"))->SetDisplayFormat(QStringLiteral("#,##0.00 t"));
+    f.Column("NR")->DataExportKind = dekDisplayText;
+    f.Table->FieldByName(QStringLiteral("NR"))->SetDisplayFormat(QStringLiteral("000"));
+    f.Table->Last();
+    f.Table->Delete();  // two rows left
+    SaveDBGridEhToExportFile(THbDBGridEhExportAsCSVDataOnly::StaticClass(), &f.Grid(), f.Path("d.csv"), true);
+    QFile file(f.Path("d.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString czas0 = f.Table->RowDisplayText(0, f.Table->FieldByName(QStringLiteral("CZAS")));
+    const QString date0 = f.Table->RowDisplayText(0, f.Table->FieldByName(QStringLiteral("DATA")));
+    const QString date1 = f.Table->RowDisplayText(1, f.Table->FieldByName(QStringLiteral("DATA")));
+    // a file keeps its byte-order mark although no title line comes first
+    EXPECT_EQ(file.readAll(),
+              "\xEF\xBB\xBF" + QStringLiteral("001,Zażółć 1,%1,\"23,5\",%2\r\n002,\"W \"\"2\"\", a\",%3,,\r\n")
+                                    .arg(date0, czas0, date1)
+                                    .toUtf8());
+}
+
+TEST(GridCopy, TheToolWritesTheFourDataOnlyFormsAsTheirGoldens)
+{
+    QTemporaryDir dir;
+    for (const char* format : {"txt", "utxt", "csv", "rtf"}) {
+        SCOPED_TRACE(format);
+        const QString out = dir.filePath(QStringLiteral("w.") + QLatin1String(format));
+        int rc = -1;
+        const QString msg = RunTool(QStringLiteral(GRIDEXPORT_EXE),
+                                    {QStringLiteral("--data-only"), QLatin1String(format), QStringLiteral("--select"),
+                                     QStringLiteral("1-2"), QStringLiteral(GRID_FIXTURES "/wagony.csv"), out},
+                                    &rc);
+        ASSERT_EQ(rc, 0) << msg.toStdString();
+        QFile got(out), want(QStringLiteral(GRID_FIXTURES "/wagony-dane.") + QLatin1String(format));
+        ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(want.open(QIODevice::ReadOnly)) << want.fileName().toStdString();
+        EXPECT_EQ(got.readAll(), want.readAll());
+    }
+}
