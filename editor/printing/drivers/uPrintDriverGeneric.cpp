@@ -356,6 +356,22 @@ void TPrintDriverGenericOptions::AssignTo(TPersistent* dest) const
 
 // ---------------------------------------------------------------- driver
 
+bool TPrintDriverGeneric::SameString(const QString& A, const QString& B)
+{
+    // a code kept from the same text shares its data: no need to compare
+    return (A.size() == B.size() && A.constData() == B.constData()) || A == B;
+}
+
+bool TPrintDriverGeneric::TMacroState::operator==(const TMacroState& AOther) const
+{
+    if (Ints != AOther.Ints || Others != AOther.Others)
+        return false;
+    for (size_t i = 0; i < Strs.size(); ++i)
+        if (!SameString(Strs[i], AOther.Strs[i]))
+            return false;
+    return true;
+}
+
 TPrintDriverGeneric::TPrintDriverGeneric()
     : FPrintCodes(new TPrintCodeColl(this)),
       FDriverOptions(new TPrintDriverGenericOptions),
@@ -432,6 +448,7 @@ void TPrintDriverGeneric::PrepareMacros()
                     item->Generator() ? item->Generator()->PrepareMacroValue() : item->PrintCode());
     }
     FPrintCodes->SetMacrosPrepare(false);
+    FPreparedFor = FState;
 }
 
 void TPrintDriverGeneric::CheckCodes()
@@ -520,7 +537,7 @@ void TPrintDriverGeneric::ForgetMadeCodes()
 void TPrintDriverGeneric::SelectCharSet(TDriverCharsTableItem* ATableItem)
 {
     const QString& wanted = ATableItem ? ATableItem->Code : FDriverOptions->DefaultCharSetCode;
-    if (wanted == FCurrentCharSetCode)
+    if (SameString(wanted, FCurrentCharSetCode))
         return;
     SetMacroStr(mvCharSetCode, wanted);
     PrintCode(pckCharSetTable);
@@ -695,7 +712,10 @@ void TPrintDriverGeneric::SelectFont(TFontKind AFont, TPrintCodeKind AKind)
 {
     SetCurrFontKind(AFont);
     SetMacroInt(mvFontWidth, int32_t(AFont));
-    FPrintCodes->SetMacrosPrepare(true);
+    // the named codes follow the font and the number macros (a split value's
+    // count); within a job they are made again only when one of those changed
+    if (!FInJob || FState.Ints != FPreparedFor.Ints || FState.Others != FPreparedFor.Others)
+        FPrintCodes->SetMacrosPrepare(true);
     PrintCode(AKind);
 }
 

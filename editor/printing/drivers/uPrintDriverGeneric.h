@@ -265,6 +265,7 @@ private:
     // The bytes of the kind: its fallback, or its generator's, made once per macro state.
     QByteArray CodeBytes(TPrintCodeKind AKind);
     void ForgetMadeCodes();
+    static bool SameString(const QString& A, const QString& B);
     void Write(const QByteArray& ABytes);
     // A character without the final flush; its text bytes wait in FText.
     void PrintOne(char16_t AChar);
@@ -288,10 +289,11 @@ private:
         std::array<int32_t, mvIntCount> Ints{};
         std::array<QString, mvCount - mvIntCount> Strs;
         uint64_t Others = 0;  // counts the changes of the named macros and the items
-        bool operator==(const TMacroState&) const = default;
+        bool operator==(const TMacroState& AOther) const;
     };
     std::array<THbProperty*, mvCount> FMacro{};
     TMacroState FState;
+    TMacroState FPreparedFor;  // the state the named macros were last filled in
     // The bytes of each kind as made for the last few macro states: a job
     // switches the character table at almost every Polish letter and the
     // font at every line, and each code is resolved once per state.
