@@ -546,11 +546,11 @@ void TPrintDriverGeneric::SelectCharSet(TDriverCharsTableItem* ATableItem)
 
 void TPrintDriverGeneric::FlushText()
 {
-    if (FText.isEmpty())
+    if (FTextSize == 0)
         return;
     if (Buffer())
-        Buffer()->WriteBuffer(FText.constData(), FText.size());
-    FText.resize(0);  // keeps its room for the next text
+        Buffer()->WriteBuffer(FText.data(), FTextSize);
+    FTextSize = 0;
 }
 
 int32_t TPrintDriverGeneric::TableChar(char16_t AChar)
@@ -594,7 +594,7 @@ void TPrintDriverGeneric::PrintOne(char16_t AChar)
     const int32_t cached = TableChar(AChar);
     if (cached >= 0 && cached / 256 < FCharsTableMappings->Count()) {
         SelectCharSet(FCharsTableMappings->GetItems(cached / 256));
-        FText.append(char(cached % 256));
+        AddText(char(cached % 256));
         return;
     }
     SelectCharSet(nullptr);
@@ -608,7 +608,7 @@ void TPrintDriverGeneric::PrintOne(char16_t AChar)
     }
     // a character no table of the printer holds prints as "#": its code
     // point as a byte would be another table's glyph (0xDF under ESC t 0)
-    FText.append(AChar >= 128 ? '#' : char(AChar));
+    AddText(AChar >= 128 ? '#' : char(AChar));
 }
 
 void TPrintDriverGeneric::Print(const QString& AText)

@@ -314,7 +314,14 @@ private:
     std::array<int32_t, 0x180> FCharCacheLow = MakeCharCacheLow();
     QHash<char16_t, int32_t> FCharCache;
     // The text bytes of the current Print, written in one go before any code.
-    QByteArray FText;
+    std::array<char, 512> FText;
+    qsizetype FTextSize = 0;
+    void AddText(char AByte)
+    {
+        if (FTextSize == qsizetype(FText.size()))
+            FlushText();
+        FText[size_t(FTextSize++)] = AByte;
+    }
     static constexpr std::array<int32_t, 0x180> MakeCharCacheLow()
     {
         std::array<int32_t, 0x180> a{};
