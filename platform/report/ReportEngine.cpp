@@ -2520,7 +2520,8 @@ void TfrxReportEngine::LoadFromFile(const QString& fileName)
         std::shared_ptr<const TfrxReportTemplate> Template;
     };
     static QMutex mutex;
-    static QHash<QString, TParsed> parsed;
+    // never destroyed: views go before the program's last statics, not after
+    static auto& parsed = *new QHash<QString, TParsed>;
     std::shared_ptr<const TfrxReportTemplate> known;
     {
         QMutexLocker lock(&mutex);
