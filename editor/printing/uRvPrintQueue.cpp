@@ -46,11 +46,13 @@ void TPrintQueueDecorator::Code(uint16_t ACode, std::initializer_list<uint16_t> 
 bool PrintQueueDecode(TPrintQueue& AQueue, TPrintDriverBase& ADriver)
 {
     while (!AQueue.IsEmpty()) {
-        const char16_t c = AQueue.Dequeue();
-        if (c != 27) {
-            ADriver.Print(c);
+        // a run of text goes to the driver in one call
+        const QString text = AQueue.DequeueText();
+        if (!text.isEmpty()) {
+            ADriver.PrintChars(text);
             continue;
         }
+        AQueue.Dequeue();  // the code's escape
         ADriver.PrintCodeBefore();
         const uint16_t code = AQueue.Dequeue();
         switch (code) {

@@ -34,6 +34,16 @@ public:
     void Skip(int ACount);
     // The units not yet taken.
     QString Peek() const { return FData.mid(FHead); }
+    // Removes and returns the units up to the next code (27) or the end.
+    QString DequeueText()
+    {
+        qsizetype end = FData.indexOf(QChar(27), FHead);
+        if (end < 0)
+            end = FData.size();
+        QString t = FData.mid(FHead, end - FHead);
+        FHead = end;
+        return t;
+    }
 
 private:
     QString FData;

@@ -5,11 +5,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QMutex>
 #include <QSaveFile>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <cmath>
 #include <typeinfo>
@@ -1672,6 +1674,75 @@ void TfrxReportTemplate::LoadFromString(const QByteArray& xml)
     *this = std::move(t);
 }
 
+namespace {
+
+// Every field of the component, band and page classes is copied here: a
+// field added to them belongs here too.
+void CopyComponent(const TfrxComponent& from, TfrxComponent& to)
+{
+    to.Name = from.Name;
+    to.Tag = from.Tag;
+    to.OnBeforePrint = from.OnBeforePrint;
+    to.Objects.clear();
+    to.Objects.reserve(from.Objects.size());
+    for (const auto& v : from.Objects)
+        to.Objects.push_back(v->Clone());
+}
+
+std::unique_ptr<TfrxBand> CopyBand(const TfrxBand* from)
+{
+    if (!from)
+        return nullptr;
+    auto b = std::make_unique<TfrxBand>();
+    CopyComponent(*from, *b);
+    b->BandType = from->BandType;
+    b->Height = from->Height;
+    b->Stretched = from->Stretched;
+    b->StartNewPage = from->StartNewPage;
+    b->PrintOnFirstPage = from->PrintOnFirstPage;
+    b->Visible = from->Visible;
+    b->DataSetName = from->DataSetName;
+    b->RowCount = from->RowCount;
+    b->Header = CopyBand(from->Header.get());
+    b->Footer = CopyBand(from->Footer.get());
+    for (const auto& d : from->Details)
+        b->Details.push_back(CopyBand(d.get()));
+    return b;
+}
+
+} // namespace
+
+bool TfrxReportTemplate::CopyTo(TfrxReportTemplate& to) const
+{
+    if (!Components.empty())
+        return false;
+    TfrxReportTemplate t;
+    t.Name = Name;
+    t.DoublePass = DoublePass;
+    t.OnStartReport = OnStartReport;
+    t.Variables = Variables;
+    for (const auto& from : Pages) {
+        auto p = std::make_unique<TfrxPage>();
+        CopyComponent(*from, *p);
+        p->PaperWidth = from->PaperWidth;
+        p->PaperHeight = from->PaperHeight;
+        p->LeftMargin = from->LeftMargin;
+        p->TopMargin = from->TopMargin;
+        p->RightMargin = from->RightMargin;
+        p->BottomMargin = from->BottomMargin;
+        p->Color = from->Color;
+        p->ReportTitle = CopyBand(from->ReportTitle.get());
+        p->PageHeader = CopyBand(from->PageHeader.get());
+        p->PageFooter = CopyBand(from->PageFooter.get());
+        p->ReportSummary = CopyBand(from->ReportSummary.get());
+        for (const auto& d : from->DataBands)
+            p->DataBands.push_back(CopyBand(d.get()));
+        t.Pages.push_back(std::move(p));
+    }
+    to = std::move(t);
+    return true;
+}
+
 QByteArray TfrxReportTemplate::SaveToString() const
 {
     frxRegisterStandardViews();
@@ -2441,7 +2512,36 @@ void TfrxReportEngine::LoadFromFile(const QString& fileName)
         throw EfrxReportError(QStringLiteral("Cannot open file \"%1\"").arg(fileName));
     if (f.size() > qint64(kMaxTemplateBytes))
         TemplateError(QStringLiteral("file too large"));
-    LoadFromString(f.readAll());
+    const QByteArray xml = f.readAll();
+    // A run prints many documents of few forms: each file's text is parsed
+    // once and its template copied while the file holds the same text.
+    struct TParsed {
+        QByteArray Xml;
+        std::shared_ptr<const TfrxReportTemplate> Template;
+    };
+    static QMutex mutex;
+    // never destroyed: views go before the program's last statics, not after
+    static auto& parsed = *new QHash<QString, TParsed>;
+    std::shared_ptr<const TfrxReportTemplate> known;
+    {
+        QMutexLocker lock(&mutex);
+        auto it = parsed.constFind(fileName);
+        if (it != parsed.constEnd() && it->Xml == xml)
+            known = it->Template;
+    }
+    if (known && known->CopyTo(FTemplate)) {
+        FBandPlans.clear();
+        FSource->Reset();
+    } else {
+        LoadFromString(xml);
+        auto kept = std::make_shared<TfrxReportTemplate>();
+        if (FTemplate.CopyTo(*kept)) {
+            QMutexLocker lock(&mutex);
+            if (parsed.size() >= 32)  // a run's forms are far fewer
+                parsed.clear();
+            parsed.insert(fileName, TParsed{xml, std::move(kept)});
+        }
+    }
     FFileName = fileName;
 }
 

@@ -454,6 +454,9 @@ public:
     // nothing of the bad input).
     void LoadFromString(const QByteArray& xml);
     QByteArray SaveToString() const;
+    // A copy of its own: the pages, bands and views cloned. A template with
+    // non-visual components (which point at its views) is not copied: false.
+    bool CopyTo(TfrxReportTemplate& to) const;
     // Every view and band of that name, or nullptr.
     TfrxView* FindView(const QString& name) const;
     TfrxBand* FindBand(const QString& name) const;

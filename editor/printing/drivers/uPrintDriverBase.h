@@ -73,6 +73,12 @@ public:
     virtual QString DriverConfigPath() { return QString(); }
     virtual void Print(char16_t AChar);
     virtual void Print(const QString& AText) { (void)AText; }
+    // Queue text, character by character unless a driver takes it in one go.
+    virtual void PrintChars(const QString& AText)
+    {
+        for (QChar c : AText)
+            Print(c.unicode());
+    }
     virtual void PrintCodeBackFeed(int32_t N) { (void)N; }
     virtual void PrintCodeBackSpace() {}
     virtual void PrintCodeBiDirectional() {}

@@ -331,6 +331,7 @@ void TPrintCodeColl::Update(TCollectionItem* item)
 {
     FMacrosPrepare = true;
     FKindIndexValid = false;
+    ++FChangeStamp;
     THbCollectionGeneric<TPrintCodeItem>::Update(item);
 }
 
@@ -338,6 +339,7 @@ void TPrintCodeColl::Notify(TCollectionItem* item, TCollectionNotification actio
 {
     FMacrosPrepare = true;
     FKindIndexValid = false;
+    ++FChangeStamp;
     THbCollectionGeneric<TPrintCodeItem>::Notify(item, action);
 }
 
@@ -354,6 +356,22 @@ void TPrintDriverGenericOptions::AssignTo(TPersistent* dest) const
 
 // ---------------------------------------------------------------- driver
 
+bool TPrintDriverGeneric::SameString(const QString& A, const QString& B)
+{
+    // a code kept from the same text shares its data: no need to compare
+    return (A.size() == B.size() && A.constData() == B.constData()) || A == B;
+}
+
+bool TPrintDriverGeneric::TMacroState::operator==(const TMacroState& AOther) const
+{
+    if (Ints != AOther.Ints || Others != AOther.Others)
+        return false;
+    for (size_t i = 0; i < Strs.size(); ++i)
+        if (!SameString(Strs[i], AOther.Strs[i]))
+            return false;
+    return true;
+}
+
 TPrintDriverGeneric::TPrintDriverGeneric()
     : FPrintCodes(new TPrintCodeColl(this)),
       FDriverOptions(new TPrintDriverGenericOptions),
@@ -369,6 +387,11 @@ TPrintDriverGeneric::TPrintDriverGeneric()
     }
     for (const QString& name : {MacroMetricPos, MacroCharDefinition, MacroCharSetCode})
         FMacroValues->Add(name, QString(), pkString);
+    const QString* names[mvCount] = {&MacroMarginLeft, &MacroMarginRight, &MacroPageLength, &MacroFontWidth,
+                                     &MacroBackFeed,   &MacroLineFeed,    &MacroMetricPos,  &MacroCharDefinition,
+                                     &MacroCharSetCode};
+    for (int i = 0; i < mvCount; ++i)
+        FMacro[size_t(i)] = FMacroValues->Values(*names[i]);
     FPrintCodes->SetMacros(FMacros, FMacroValues);
     SetFallbackCodes(FDefaultCodes);
 }
@@ -403,6 +426,7 @@ void TPrintDriverGeneric::AssignTo(TPersistent* dest) const
 
 void TPrintDriverGeneric::Write(const QByteArray& ABytes)
 {
+    FlushText();
     if (!ABytes.isEmpty() && Buffer())
         Buffer()->WriteBuffer(ABytes.constData(), ABytes.size());
 }
@@ -420,94 +444,178 @@ void TPrintDriverGeneric::PrepareMacros()
             FMacroValues->Add(name, QString(), pkString);
             FPrintCodes->MacrosAdded();
         }
-        FMacroValues->Values(name)->SetAsString(item->Generator() ? item->Generator()->PrepareMacroValue()
-                                                                  : item->PrintCode());
+        SetNamedMacro(FMacroValues->Values(name),
+                    item->Generator() ? item->Generator()->PrepareMacroValue() : item->PrintCode());
     }
     FPrintCodes->SetMacrosPrepare(false);
+    FPreparedFor = FState;
+}
+
+void TPrintDriverGeneric::CheckCodes()
+{
+    if (FPrintCodes->ChangeStamp() != FSeenCodesStamp) {
+        FSeenCodesStamp = FPrintCodes->ChangeStamp();
+        ++FState.Others;
+    }
+    PrepareMacros();
+}
+
+QByteArray TPrintDriverGeneric::CodeBytes(TPrintCodeKind AKind)
+{
+    TPrintCodeItem* item = FPrintCodes->ByKind(AKind);
+    if (!item)
+        return FDefaultCodes[AKind];
+    if (!item->Generator())
+        return QByteArray();
+    if (!FInJob)
+        return item->Generator()->Prepare();
+    std::vector<TMadeCode>& made = FMadeCodes[AKind];
+    for (const TMadeCode& m : made)
+        if (m.State == FState)
+            return m.Bytes;
+    TMadeCode m{FState, item->Generator()->Prepare()};
+    if (made.size() < MadeCodesPerKind) {
+        made.push_back(std::move(m));
+        return made.back().Bytes;
+    }
+    uint8_t& next = FMadeCodesNext[AKind];
+    TMadeCode& slot = made[next];
+    next = uint8_t((next + 1) % MadeCodesPerKind);
+    slot = std::move(m);
+    return slot.Bytes;
 }
 
 void TPrintDriverGeneric::PrintCode(TPrintCodeKind AKind)
 {
-    PrepareMacros();
-    TPrintCodeItem* item = FPrintCodes->ByKind(AKind);
-    if (!item) {
-        Write(FDefaultCodes[AKind]);
+    FlushText();  // the text before stays written if making the code fails
+    CheckCodes();
+    Write(CodeBytes(AKind));
+}
+
+void TPrintDriverGeneric::SetMacroInt(int AMacro, int32_t AValue)
+{
+    FMacro[size_t(AMacro)]->SetAsInteger(AValue);
+    FState.Ints[size_t(AMacro)] = AValue;
+}
+
+void TPrintDriverGeneric::SetMacroStr(int AMacro, const QString& AValue)
+{
+    FMacro[size_t(AMacro)]->SetAsString(AValue);
+    FState.Strs[size_t(AMacro - mvIntCount)] = AValue;
+}
+
+void TPrintDriverGeneric::SetNamedMacro(THbProperty* AMacro, const QString& AValue)
+{
+    if (AMacro->AsString() == AValue)
         return;
-    }
-    if (item->Generator())
-        Write(item->Generator()->Prepare());
-}
-
-void TPrintDriverGeneric::SetMacroInt(const QString& AName, int32_t AValue)
-{
-    FMacroValues->Values(AName)->SetAsInteger(AValue);
-}
-
-void TPrintDriverGeneric::SetMacroStr(const QString& AName, const QString& AValue)
-{
-    FMacroValues->Values(AName)->SetAsString(AValue);
+    AMacro->SetAsString(AValue);
+    ++FState.Others;
 }
 
 void TPrintDriverGeneric::PrintBefore()
 {
     for (int i = 0; i < FCharsTableMappings->Count(); ++i)
         FCharsTableMappings->GetItems(i)->SetDesignMode(false);
-    FCharCache.clear();
+    ForgetTableChars();
+    ForgetMadeCodes();
+    FInJob = true;
+}
+
+void TPrintDriverGeneric::PrintAfter()
+{
+    FInJob = false;
+    ForgetMadeCodes();
+}
+
+void TPrintDriverGeneric::ForgetMadeCodes()
+{
+    for (std::vector<TMadeCode>& made : FMadeCodes)
+        made.clear();
+    FMadeCodesNext.fill(0);
 }
 
 void TPrintDriverGeneric::SelectCharSet(TDriverCharsTableItem* ATableItem)
 {
     const QString& wanted = ATableItem ? ATableItem->Code : FDriverOptions->DefaultCharSetCode;
-    if (wanted == FCurrentCharSetCode)
+    if (SameString(wanted, FCurrentCharSetCode))
         return;
-    SetMacroStr(MacroCharSetCode, wanted);
+    SetMacroStr(mvCharSetCode, wanted);
     PrintCode(pckCharSetTable);
     FCurrentCharSetCode = wanted;
 }
 
+void TPrintDriverGeneric::FlushText()
+{
+    if (FTextSize == 0)
+        return;
+    if (Buffer())
+        Buffer()->WriteBuffer(FText.data(), FTextSize);
+    FTextSize = 0;
+}
+
+int32_t TPrintDriverGeneric::TableChar(char16_t AChar)
+{
+    if (AChar < FCharCacheLow.size() && FCharCacheLow[AChar] != CharNotLookedUp)
+        return FCharCacheLow[AChar];
+    auto cached = FCharCache.constFind(AChar);
+    if (cached != FCharCache.constEnd())
+        return *cached;
+    int32_t found = -1;
+    for (int i = 0; i < FCharsTableMappings->Count() && found < 0; ++i) {
+        TDriverCharsTableItem* t = FCharsTableMappings->GetItems(i);
+        uint8_t out = 0;
+        if (t->Active() && t->MappingTable() && t->MappingTable()->PrepareChar(AChar, out))
+            found = i * 256 + out;
+    }
+    if (AChar < FCharCacheLow.size())
+        FCharCacheLow[AChar] = found;
+    else
+        FCharCache.insert(AChar, found);
+    return found;
+}
+
+void TPrintDriverGeneric::ForgetTableChars()
+{
+    FCharCache.clear();
+    FCharCacheLow.fill(CharNotLookedUp);
+}
+
 void TPrintDriverGeneric::Print(char16_t AChar)
+{
+    PrintOne(AChar);
+    FlushText();
+}
+
+void TPrintDriverGeneric::PrintOne(char16_t AChar)
 {
     TPrintDriverBase::Print(AChar);
     if (AChar == 0)
         AChar = u' ';
-    auto cached = FCharCache.constFind(AChar);
-    if (cached == FCharCache.constEnd()) {
-        int32_t found = -1;
-        for (int i = 0; i < FCharsTableMappings->Count() && found < 0; ++i) {
-            TDriverCharsTableItem* t = FCharsTableMappings->GetItems(i);
-            uint8_t out = 0;
-            if (t->Active() && t->MappingTable() && t->MappingTable()->PrepareChar(AChar, out))
-                found = i * 256 + out;
-        }
-        cached = FCharCache.insert(AChar, found);
-    }
-    if (*cached >= 0 && *cached / 256 < FCharsTableMappings->Count()) {
-        SelectCharSet(FCharsTableMappings->GetItems(*cached / 256));
-        const char out = char(*cached % 256);
-        if (Buffer())
-            Buffer()->WriteBuffer(&out, 1);
+    const int32_t cached = TableChar(AChar);
+    if (cached >= 0 && cached / 256 < FCharsTableMappings->Count()) {
+        SelectCharSet(FCharsTableMappings->GetItems(cached / 256));
+        AddText(char(cached % 256));
         return;
     }
     SelectCharSet(nullptr);
     if (AChar > 128 && FCharsTableDefinition->Count() > 0) {
         QString code;
         if (FCharsTableDefinition->CharDefinition(AChar, code)) {
-            SetMacroStr(MacroCharDefinition, code);
+            SetMacroStr(mvCharDefinition, code);
             PrintCode(pckPrintDefinedChar);
             return;
         }
     }
     // a character no table of the printer holds prints as "#": its code
     // point as a byte would be another table's glyph (0xDF under ESC t 0)
-    const char b = AChar >= 128 ? '#' : char(AChar);
-    if (Buffer())
-        Buffer()->WriteBuffer(&b, 1);
+    AddText(AChar >= 128 ? '#' : char(AChar));
 }
 
 void TPrintDriverGeneric::Print(const QString& AText)
 {
     for (QChar c : AText)
-        Print(c.unicode());
+        PrintOne(c.unicode());
+    FlushText();
 }
 
 int32_t TPrintDriverGeneric::ConvertFeed(int32_t AValue)
@@ -526,13 +634,13 @@ int32_t TPrintDriverGeneric::ConvertFeed(int32_t AValue)
 
 void TPrintDriverGeneric::PrintCodeBackFeed(int32_t N)
 {
-    SetMacroInt(MacroBackFeed, ConvertFeed(N));
+    SetMacroInt(mvBackFeed, ConvertFeed(N));
     PrintCode(pckBackFeed);
 }
 
 void TPrintDriverGeneric::PrintCodeLineFeed(int32_t ASize)
 {
-    SetMacroInt(MacroLineFeed, ConvertFeed(ASize));
+    SetMacroInt(mvLineFeed, ConvertFeed(ASize));
     PrintCode(pckLineFeed);
 }
 
@@ -573,27 +681,27 @@ void TPrintDriverGeneric::PrintCodeGotoPosMetric(int32_t AValue)
         return;
     }
     const int32_t p = int32_t(int64_t(AValue) * FDriverOptions->MetricPosSize / 254);
-    SetMacroStr(MacroMetricPos, QStringLiteral("#%1#%2").arg(p % 256).arg(uint16_t(p / 256)));
+    SetMacroStr(mvMetricPos, QStringLiteral("#%1#%2").arg(p % 256).arg(uint16_t(p / 256)));
     PrintCode(pckGotoPosMetric);
 }
 
 void TPrintDriverGeneric::PrintCodeMarginLeft(uint8_t ASize)
 {
     TPrintDriverBase::PrintCodeMarginLeft(ASize);
-    SetMacroInt(MacroMarginLeft, ASize);
+    SetMacroInt(mvMarginLeft, ASize);
     PrintCode(pckMarginLeft);
 }
 
 void TPrintDriverGeneric::PrintCodeMarginRight(uint8_t ASize)
 {
     TPrintDriverBase::PrintCodeMarginRight(ASize);
-    SetMacroInt(MacroMarginRight, ASize);
+    SetMacroInt(mvMarginRight, ASize);
     PrintCode(pckMarginRight);
 }
 
 void TPrintDriverGeneric::PrintCodeSetPageLength(uint8_t ALen, uint8_t AJedn)
 {
-    SetMacroInt(MacroPageLength, ALen);
+    SetMacroInt(mvPageLength, ALen);
     if (AJedn == 0)
         PrintCode(pckPageLengthInch);
     else if (AJedn == 1)
@@ -603,8 +711,11 @@ void TPrintDriverGeneric::PrintCodeSetPageLength(uint8_t ALen, uint8_t AJedn)
 void TPrintDriverGeneric::SelectFont(TFontKind AFont, TPrintCodeKind AKind)
 {
     SetCurrFontKind(AFont);
-    SetMacroInt(MacroFontWidth, int32_t(AFont));
-    FPrintCodes->SetMacrosPrepare(true);
+    SetMacroInt(mvFontWidth, int32_t(AFont));
+    // the named codes follow the font and the number macros (a split value's
+    // count); within a job they are made again only when one of those changed
+    if (!FInJob || FState.Ints != FPreparedFor.Ints || FState.Others != FPreparedFor.Others)
+        FPrintCodes->SetMacrosPrepare(true);
     PrintCode(AKind);
 }
 

@@ -16,6 +16,7 @@
 #include "framework/HbProperties.h"
 #include <QHash>
 #include <array>
+#include <vector>
 
 enum TPrintCodeKind : uint8_t {
     pckNone, pckClearBuffer, pckBackSpace, pckBiDirectional, pckCR, pckLF, pckCRLF, pckDoubleHeightBegin,
@@ -149,6 +150,8 @@ public:
     void MacrosAdded() { FMacroIndex.clear(); }
     // The first item of the kind (none when the driver has none).
     TPrintCodeItem* ByKind(TPrintCodeKind AKind) const;
+    // Counts the changes of the items, so that bytes made from them can be kept.
+    uint64_t ChangeStamp() const { return FChangeStamp; }
 
 protected:
     void Update(TCollectionItem* item) override;
@@ -161,6 +164,7 @@ private:
     QHash<QString, THbProperty*> FMacroIndex;  // upper-case name -> value, built on use
     std::array<int, PrintCodeKindCount> FKindIndex{};
     bool FKindIndexValid = false;
+    uint64_t FChangeStamp = 0;
 };
 
 // The generic driver's options (a class of its own: the print options'
@@ -195,7 +199,7 @@ public:
     void SetCharsTableMappings(TDriverCharsTableColl* v)
     {
         FCharsTableMappings->Assign(v);
-        FCharCache.clear();
+        ForgetTableChars();
     }
     TDriverCharsDefinitionColl* CharsTableDefinition() const { return FCharsTableDefinition; }
     void SetCharsTableDefinition(TDriverCharsDefinitionColl* v) { FCharsTableDefinition->Assign(v); }
@@ -203,9 +207,14 @@ public:
 
     bool SupportsCodeSelectEliteCondensed() override { return FPrintCodes->ByKind(pckSelectEliteCondensed) != nullptr; }
 
+    // A job's codes are made once per macro state between these two; outside
+    // a job (the driver's designer) every code is made afresh, as a
+    // generator's settings may change at any moment.
     void PrintBefore() override;
+    void PrintAfter() override;
     void Print(char16_t AChar) override;
     void Print(const QString& AText) override;
+    void PrintChars(const QString& AText) override { Print(AText); }
     void PrintCodeBackFeed(int32_t N) override;
     void PrintCodeBackSpace() override { PrintCode(pckBackSpace); }
     void PrintCodeBiDirectional() override { PrintCode(pckBiDirectional); }
@@ -247,9 +256,22 @@ private:
     void PrintCode(TPrintCodeKind AKind);
     void PrepareMacros();
     void SelectFont(TFontKind AFont, TPrintCodeKind AKind);
-    void SetMacroInt(const QString& AName, int32_t AValue);
-    void SetMacroStr(const QString& AName, const QString& AValue);
+    void SetMacroInt(int AMacro, int32_t AValue);
+    void SetMacroStr(int AMacro, const QString& AValue);
+    // A named macro's value, a state of its own.
+    void SetNamedMacro(THbProperty* AMacro, const QString& AValue);
+    // Forgets the made bytes when the items changed, then fills the named macros.
+    void CheckCodes();
+    // The bytes of the kind: its fallback, or its generator's, made once per macro state.
+    QByteArray CodeBytes(TPrintCodeKind AKind);
+    void ForgetMadeCodes();
+    static bool SameString(const QString& A, const QString& B);
     void Write(const QByteArray& ABytes);
+    // A character without the final flush; its text bytes wait in FText.
+    void PrintOne(char16_t AChar);
+    void FlushText();
+    int32_t TableChar(char16_t AChar);
+    void ForgetTableChars();
 
     TPrintCodeColl* FPrintCodes;
     TPrintDriverGenericOptions* FDriverOptions;
@@ -259,9 +281,54 @@ private:
     THbMacrosResolver* FMacros;
     QString FCurrentCharSetCode;
     std::array<QByteArray, PrintCodeKindCount> FDefaultCodes;
+    // The driver's own macros (owned by FMacroValues, which never drops
+    // them) and their values as last set, the integer ones first.
+    enum { mvMarginLeft, mvMarginRight, mvPageLength, mvFontWidth, mvBackFeed, mvLineFeed, mvIntCount,
+           mvMetricPos = mvIntCount, mvCharDefinition, mvCharSetCode, mvCount };
+    struct TMacroState {
+        std::array<int32_t, mvIntCount> Ints{};
+        std::array<QString, mvCount - mvIntCount> Strs;
+        uint64_t Others = 0;  // counts the changes of the named macros and the items
+        bool operator==(const TMacroState& AOther) const;
+    };
+    std::array<THbProperty*, mvCount> FMacro{};
+    TMacroState FState;
+    TMacroState FPreparedFor;  // the state the named macros were last filled in
+    // The bytes of each kind as made for the last few macro states: a job
+    // switches the character table at almost every Polish letter and the
+    // font at every line, and each code is resolved once per state.
+    // Kept during a job only.
+    struct TMadeCode {
+        TMacroState State;
+        QByteArray Bytes;
+    };
+    static constexpr size_t MadeCodesPerKind = 8;
+    std::array<std::vector<TMadeCode>, PrintCodeKindCount> FMadeCodes;
+    std::array<uint8_t, PrintCodeKindCount> FMadeCodesNext{};
+    bool FInJob = false;
+    uint64_t FSeenCodesStamp = ~uint64_t(0);  // the items' change stamp the made bytes belong to
     // The character tables' answer per character: table index × 256 + byte,
     // or -1; made on use, forgotten when the tables change or a print begins.
+    // Latin and Polish letters in an array, the rest in a hash.
+    static constexpr int32_t CharNotLookedUp = -2;
+    std::array<int32_t, 0x180> FCharCacheLow = MakeCharCacheLow();
     QHash<char16_t, int32_t> FCharCache;
+    // The text bytes of the current Print, written in one go before any code.
+    std::array<char, 512> FText;
+    qsizetype FTextSize = 0;
+    void AddText(char AByte)
+    {
+        if (FTextSize == qsizetype(FText.size()))
+            FlushText();
+        FText[size_t(FTextSize++)] = AByte;
+    }
+    static constexpr std::array<int32_t, 0x180> MakeCharCacheLow()
+    {
+        std::array<int32_t, 0x180> a{};
+        for (int32_t& v : a)
+            v = CharNotLookedUp;
+        return a;
+    }
 };
 
 inline const QString PRINT_DRIVER_ITEM_GENERATOR_LIST_ID = QStringLiteral("PRINT_DRIVER_ITEM_GENERATOR_LIST_ID");

@@ -192,6 +192,56 @@ TEST(PrintDriverGeneric, NationalCharactersSwitchTheCharacterSetOnlyWhenItChange
     EXPECT_EQ(t.Take(), Bytes({27, 116, 0, 'a', 27, 116, 1, 0xA5, 0xA5, 27, 116, 0, 'b', '#', '#', '#'}));
 }
 
+// A job keeps the bytes it made per macro state: whatever the order of
+// fonts, tables, margins and item changes, it writes what a driver making
+// every code afresh writes.
+TEST(PrintDriverGeneric, AJobWritesWhatCodesMadeAfreshWrite)
+{
+    TCharsMappingTable table;
+    TCharsMappingItem* m = table.Mappings()->Add();
+    m->SetInputChar(QStringLiteral("ą"));
+    m->SetOutCharCode(0xA5);
+    TPrintRepoPath stored(QStringLiteral("\\Aplikacja\\Druk\\Tabele\\PL"), &table);
+
+    auto run = [](bool AInJob) {
+        TDriverUnderTest t;
+        TPrintDriverGeneric& d = *t.Driver;
+        TPrintCodeItem* f = AddCode(d, pckNone, QStringLiteral("#27#120#1"),
+                                    QStringLiteral("TPrintCodeGeneratorFontSelectValue"), QStringLiteral("NLQ"));
+        auto* g = static_cast<TPrintCodeGeneratorFontSelectValue*>(f->Generator());
+        g->CodeOnPica = QStringLiteral("#18");
+        g->CodeOnCondensed = QStringLiteral("#15");
+        // the table code names the font code: a font change is a new table code
+        AddCode(d, pckCharSetTable, QStringLiteral("%CharSetCode%%NLQ%"));
+        AddCode(d, pckSelectPica, QStringLiteral("#18"));
+        TPrintCodeItem* cond = AddCode(d, pckSelectCondensed, QStringLiteral("#15"));
+        AddCode(d, pckMarginLeft, QStringLiteral("#27#108#%MarginLeft%"));
+        d.DriverOptions()->DefaultCharSetCode = QStringLiteral("#27#116#0");
+        TDriverCharsTableItem* item = d.CharsTableMappings()->Add();
+        item->Code = QStringLiteral("#27#116#1");
+        item->SetTableOption(QStringLiteral("\\Aplikacja\\Druk\\Tabele\\PL"));
+        if (AInJob)
+            d.PrintBefore();
+        for (int line = 0; line < 12; ++line) {
+            if (line == 6)
+                cond->SetPrintCode(QStringLiteral("#27#15"));  // an item changed within the job
+            d.PrintCodeMarginLeft(uint8_t(line % 10));  // more states than a kind keeps
+            d.Print(QStringLiteral("aąb"));
+            if (line % 2)
+                d.PrintCodeSelectPica();
+            d.Print(QStringLiteral("ąc"));
+            d.PrintCodeCRLF();
+        }
+        if (AInJob)
+            d.PrintAfter();
+        return t.Take();
+    };
+    const QByteArray fresh = run(false);
+    EXPECT_EQ(run(true), fresh);
+    EXPECT_TRUE(fresh.contains(Bytes({27, 116, 1, 27, 120, 1, 18, 0xA5})));  // the table code in pica
+    EXPECT_TRUE(fresh.contains(Bytes({27, 15})));
+}
+
 TEST(PrintDriverGeneric, ADefinedCharacterTravelsWithItsMatrix)
 {
     TCharInfo font;
