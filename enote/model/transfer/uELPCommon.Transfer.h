@@ -12,7 +12,7 @@
 
 #include "enote/model/uELP.Model.h"
 #include "framework/HbXMLOXmlPDOM.h"
-#include "printprog/shell/options/uQDOptionsIntf.h"
+#include "documents/contract/uELPTransferOptionsIntf.h"
 
 #include <QHash>
 #include <QList>

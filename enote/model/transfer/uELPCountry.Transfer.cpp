@@ -3,8 +3,6 @@
 #include "enote/model/xml/HbELPPKPCargo.DataBind.Country.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/Misc.h"
-#include "printprog/shell/options/uQDOpcje.h"
-#include "printprog/shell/options/uQDOpcjeKlasy.h"
 
 #include <charconv>
 #include <cmath>
@@ -799,10 +797,21 @@ void TELPCountryELPXMLReader::Read(TDocumentEditDataList& ADocumentList, TStream
 
 // ================================================================ registration
 
+namespace {
+
+// The stored defaults of the transfer options, for tools without settings.
+class TELPTransferOptionsDefaults : public TInterfacedObject, public virtual IQDELPTransferOptions {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    bool ExportCorrectChars() override { return true; }
+    TELPImportDefaultCommodity ImportFindDefaultCommodity() override { return idcDetailed; }
+};
+
+} // namespace
+
 IPtr<IQDELPTransferOptions> ELPTransferOptionsDefaults()
 {
-    static TQDOptionsELPTransfer defaults;
-    static const IPtr<IQDELPTransferOptions> options(new TQDELPTransferOptions(&defaults));
+    static const IPtr<IQDELPTransferOptions> options(new TELPTransferOptionsDefaults);
     return options;
 }
 

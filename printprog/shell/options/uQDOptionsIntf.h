@@ -96,11 +96,7 @@ struct IQDDocumentsFileNames : virtual IInterface {
 
 // ---------------------------------------------------------------- carrier XML transfer
 
-struct IQDELPTransferOptions : virtual IInterface {
-    HB_INTERFACE(IQDELPTransferOptions, "{9266EE43-1CBA-426A-AA69-4DBD3A1B3BF9}")
-    virtual bool ExportCorrectChars() = 0;
-    virtual TELPImportDefaultCommodity ImportFindDefaultCommodity() = 0;
-};
+// IQDELPTransferOptions: documents/contract/uELPTransferOptionsIntf.h
 
 // ---------------------------------------------------------------- configuration file names
 
