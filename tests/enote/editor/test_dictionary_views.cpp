@@ -5,6 +5,8 @@
 #include "enote/editor/HbELPPKPCargo.Db.DictionaryViews.h"
 #include "enote/editor/HbELPPKPCargoUI.Factories.h"
 #include "enote/service/HbELPPKPCargo.Db.Dictionaries.h"
+#include "framework/data/HbADDataSetCreators.h"
+#include "framework/data/HbDataSetPersistent.h"
 #include "enote/service/HbELPPKPCargo.Registrations.h"
 #include "platform/db/DB.h"
 #include "platform/di/Container.h"
@@ -268,6 +270,29 @@ TEST_F(DictionaryViews, AnUpdateReloadsAShownViewOnItsRecordAndLeavesAHiddenOneC
     grid.SetDataSource(nullptr);
     owned.clear();
     GlobalContainer().Resolve<IELPDictionariesDataRefreshProcess>()->Execute();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DictionaryViews, PayerCodesInTheirOrder)
+{
+    // the print program's memory tables, as its factories register them
+    THbFDDefaultMemoryDataSetCreator::Register(GlobalContainer());
+    auto codes = GlobalContainer().Resolve<IHbDbEnumerationNames<int>>(QStringLiteral("ELP_KRAJ_PLATNIK_KODY"));
+    std::unique_ptr<TDataSet> ds(codes->CreateDataSet(nullptr));
+    QStringList rows;
+    for (ds->First(); !ds->Eof(); ds->Next())
+        rows << ds->FieldByName(QStringLiteral("IdValue"))->AsString() + u'|' +
+                    ds->FieldByName(QStringLiteral("Name"))->AsString();
+    EXPECT_EQ(rows, QStringList({"11|nadawca (11)", "12|nadawca wg umowy rozliczeniowej (12)",
+                                 "13|płatnik w imieniu nadawcy wg umowy handlowej (13)", "21|odbiorca (21)",
+                                 "22|odbiorca wg umowy rozliczeniowej (22)",
+                                 "23|płatnik w imieniu odbiorcy wg umowy handlowej (23)", "31|płatnik wg umowy (31)"}));
+    // each resolve makes its own list
+    EXPECT_NE(codes.get(),
+              GlobalContainer().Resolve<IHbDbEnumerationNames<int>>(QStringLiteral("ELP_KRAJ_PLATNIK_KODY")).get());
 }
 
 } // namespace
