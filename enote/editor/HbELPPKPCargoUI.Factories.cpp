@@ -2,9 +2,13 @@
 
 #include "enote/editor/HbELPPKPCargo.Db.DictionaryViews.h"
 #include "enote/editor/HbELPPKPCargoUI.Notepads.h"
+#include "enote/editor/uELPCountry.DataSets.h"
 #include "enote/model/uELPCountry.Finders.h"
+#include "framework/HbRailDataNHM.h"
+#include "framework/HbRailDataWOT.h"
 #include "framework/ui/notepad/HbNotepadEdit.h"
 #include "platform/di/Container.h"
+#include <tuple>
 
 void RegisterHbELPPKPCargoUITypes()
 {
@@ -24,6 +28,31 @@ void RegisterHbELPPKPCargoUITypes()
                 HbNotepadsIntf(), QStringLiteral("nELPKrajBocznice"), QStringLiteral("code"), QStringLiteral("name")));
         },
         QStringLiteral("NCP_ELP_KRAJ_BOCZNICE"));
+    // the rail reference data's stations and goods
+    c.RegisterFactory<IHbDataSetFactory>(
+        [] {
+            return IPtr<IHbDataSetFactory>(new TRvDataSetFactoryStacjeWOT(
+                [] { return GlobalContainer().TryResolve<IHbAsceticProcess>(HbDbConnectionManagerPrepareWot); },
+                GlobalContainer().Resolve<IHbDataManagerWOT>()));
+        },
+        QStringLiteral("DSF_STATIONS_WOT"));
+    c.RegisterFactory<IHbDataSetFactory>(
+        [] {
+            return IPtr<IHbDataSetFactory>(new TRvDataSetFactoryTowaryNHM(
+                [] { return GlobalContainer().TryResolve<IHbAsceticProcess>(HbDbConnectionManagerPrepareNhm); },
+                GlobalContainer().Resolve<IHbDataManagerNHM>()));
+        },
+        QStringLiteral("DSF_ARTICLES_NHM"));
+    for (const auto& [name, notepad, key, value] :
+         {std::tuple{"NCP_STACJE_WOT", "nStacjeWOT", "st_numer", "st_nazwa"},
+          std::tuple{"NCP_TOWARY_NHM", "nTowaryNHM", "nhm_numer", "nhm_nazwa"}}) {
+        c.RegisterFactory<IHbNotepadEditPreparator>(
+            [notepad, key, value] {
+                return IPtr<IHbNotepadEditPreparator>(new THbNotepadEditPreparator(
+                    HbNotepadsIntf(), QString::fromLatin1(notepad), QString::fromLatin1(key), QString::fromLatin1(value)));
+            },
+            QString::fromLatin1(name));
+    }
     // the pick-lists join the program's notepads registry, when it has one
     if (IPtr<IHbNotepads> notepads = c.TryResolve<IHbNotepads>())
         PrepareELPNotepads(notepads);

@@ -102,6 +102,12 @@ const QList<TELPNotepadDef>& ELPNotepads()
          {N("ELP", "Właściciele wagonów"),
           {{"Id", N("ELP", "Id"), 60, true}, {"Kod", N("ELP", "Kod"), 60, true},
            {"Nazwa", N("ELP", "Nazwa"), 250, false, false, 1}}}},
+        // the domestic note's stations and goods from the rail reference data
+        {"nStacjeWOT", "DSF_STATIONS_WOT",
+         {N("ELP", "Stacje WOT"), {{"st_numer", N("ELP", "Numer"), 70, true}, {"st_nazwa", N("ELP", "Nazwa"), 400, false, false, 1}}}},
+        {"nTowaryNHM", "DSF_ARTICLES_NHM",
+         {N("ELP", "Spis towarów NHM"),
+          {{"nhm_numer", N("ELP", "Numer"), 80, true, false, 1}, {"nhm_nazwa", N("ELP", "Nazwa"), 500}}}},
     };
     return defs;
 }

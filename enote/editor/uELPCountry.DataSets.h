@@ -1,0 +1,42 @@
+#pragma once
+// The domestic note's pick-lists from the rail reference databases: the WOT
+// stations valid today ("DSF_STATIONS_WOT", the manager's shared query, so
+// every station pick-list shows the same rows) and the NHM goods in
+// language 1 valid today ("DSF_ARTICLES_NHM", a query of its own per owner).
+// Each data set keeps its manager alive through a holder component owned by
+// the data set's owner.
+
+#include "framework/HbProcesses.h"
+#include "framework/HbRailIntf.h"
+#include "framework/data/HbDbIntf.h"
+#include <functional>
+
+using TRvPrepareProcessGetter = std::function<IPtr<IHbAsceticProcess>()>;
+
+class TRvDataSetFactoryStacjeWOT : public TInterfacedObject, public virtual IHbDataSetFactory {
+    HB_CLASS(TRvDataSetFactoryStacjeWOT, TInterfacedObject)
+public:
+    TRvDataSetFactoryStacjeWOT(TRvPrepareProcessGetter APrepare, IPtr<IHbDataManagerWOT> AManager);
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    TDataSet* CreateDataSet(TComponent* AOwner) override;
+
+private:
+    TRvPrepareProcessGetter FPrepare;
+    IPtr<IHbDataManagerWOT> FManager;
+};
+
+class TRvDataSetFactoryTowaryNHM : public TInterfacedObject, public virtual IHbDataSetFactory {
+    HB_CLASS(TRvDataSetFactoryTowaryNHM, TInterfacedObject)
+public:
+    TRvDataSetFactoryTowaryNHM(TRvPrepareProcessGetter APrepare, IPtr<IHbDataManagerNHM> AManager);
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    TDataSet* CreateDataSet(TComponent* AOwner) override;
+
+private:
+    TRvPrepareProcessGetter FPrepare;
+    IPtr<IHbDataManagerNHM> FManager;
+};
