@@ -20,6 +20,10 @@ struct TELPNotepadColumn {
 struct TELPNotepadLayout {
     const char* Title;
     QList<TELPNotepadColumn> Columns;
+    // The filter above the list: a text looked for in any of these fields.
+    QStringList TextFilterFields = {};
+    // Or the sidings' check box switching the data set's filtering.
+    bool SidingsCheckBox = false;
 };
 
 class TELPNotepadPreparator : public THbNotepadPrepareProcessDataSetFactory,

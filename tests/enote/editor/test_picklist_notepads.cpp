@@ -7,6 +7,7 @@
 #include "enote/service/HbELPPKPCargo.Registrations.h"
 #include "framework/ui/notepad/HbNotepadData.h"
 #include "framework/ui/notepad/HbNotepadEdit.h"
+#include "framework/ui/notepad/HbNotepadFilter.h"
 #include "framework/ui/notepad/HbNotepadRepository.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/DateTime.h"
@@ -81,6 +82,37 @@ TEST_F(PickListNotepads, TitlesColumnsAndKeys)
         EXPECT_EQ(n->WindowTitle(), QString::fromUtf8(c.title)) << c.name;
         EXPECT_EQ(Columns(n), c.columns) << c.name;
     }
+}
+
+TEST_F(PickListNotepads, FiltersAboveTheLists)
+{
+    const struct {
+        const char* name;
+        QStringList fields;  // empty: no filter
+    } cases[] = {
+        {"nELPKraje", {"Kod", "Nazwa"}},
+        {"nELPTowaryRID", {"Id", "Kod", "Nazwa"}},
+        {"nELPCIM_PrzejsciaGraniczne", {"Kod", "KodWe", "Nazwa"}},
+        {"nELPKrajZabezpieczeniaTechniczne", {}},
+        {"nELPSMGS_PunktyGraniczne", {}},
+    };
+    for (const auto& c : cases) {
+        THbNotepad* n = notepads->GetNotatnik(QString::fromLatin1(c.name));
+        auto* text = dynamic_cast<THbNotepadTextFilterTextInAnyField*>(n->FilterOptions());
+        if (c.fields.isEmpty()) {
+            EXPECT_EQ(n->FilterOptions(), nullptr) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(text) << c.name;
+        EXPECT_EQ(text->FieldNames, c.fields) << c.name;
+    }
+    // the sidings open limited to the chosen station; the box switches the limit
+    THbNotepad* sidings = notepads->GetNotatnik(QStringLiteral("nELPKrajBocznice"));
+    auto* box = dynamic_cast<THbNotepadFilterCheckBoxDataSetFiltered*>(sidings->FilterOptions());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->CheckBoxCaption, QStringLiteral("Ogranicz do wybranej stacji nadania/przeznaczenia"));
+    EXPECT_TRUE(box->CheckBoxChecked);
+    EXPECT_FALSE(box->Negative);
 }
 
 TEST_F(PickListNotepads, ReadOnlyDataOverTheDictionaryPreparedOnce)
