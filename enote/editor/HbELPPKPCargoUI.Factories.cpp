@@ -3,6 +3,7 @@
 #include "enote/editor/HbELPPKPCargo.Db.DictionaryViews.h"
 #include "enote/editor/HbELPPKPCargoUI.Notepads.h"
 #include "enote/editor/uELPCountry.DataSets.h"
+#include "enote/editor/uELPCountry.Notepads.h"
 #include "enote/model/uELPCountry.Finders.h"
 #include "framework/HbRailDataNHM.h"
 #include "framework/HbRailDataWOT.h"
@@ -53,7 +54,12 @@ void RegisterHbELPPKPCargoUITypes()
             },
             QString::fromLatin1(name));
     }
-    // the pick-lists join the program's notepads registry, when it has one
-    if (IPtr<IHbNotepads> notepads = c.TryResolve<IHbNotepads>())
-        PrepareELPNotepads(notepads);
+    // the editor's notepads registry (unless the program has its own) with
+    // the pick-lists
+    if (!c.HasService<IHbNotepads>())
+        c.RegisterFactory<IHbNotepads>([] {
+             return IPtr<IHbNotepads>(
+                 new TRVNotepadsRepository(GlobalContainer().TryResolve<IDocumentsViewSettings>()));
+         }).AsSingleton();
+    PrepareELPNotepads(c.Resolve<IHbNotepads>());
 }
