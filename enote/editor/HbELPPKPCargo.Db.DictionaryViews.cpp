@@ -8,7 +8,11 @@
 #include "platform/di/Container.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
+#include "framework/uCommonIntf.h"
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QSaveFile>
 #include <QtDebug>
 #include <variant>
 
@@ -193,6 +197,33 @@ QString U(const RawUTF8& text)
     return QString::fromUtf8(text);
 }
 
+// The dictionaries the carrier does not send are ours: written into the
+// profile's store when absent, never over a file there.
+void AuthoredDictionaryEnsure(const RawUTF8& id)
+{
+    static const std::pair<const char*, const char*> authored[] = {
+#include "ELPAuthoredDictionaries.inc"
+    };
+    IPtr<ICommonParametryPliki> folders = GlobalContainer().TryResolve<ICommonParametryPliki>();
+    if (!folders)
+        return;
+    for (const auto& [name, text] : authored) {
+        if (id != name)
+            continue;
+        const QString folder = QDir(folders->GetFolderProfilAplikacji()).filePath(QStringLiteral("ELP"));
+        const QString file = QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".json"));
+        if (QFileInfo::exists(file))
+            return;
+        QDir().mkpath(folder);
+        QSaveFile out(file);
+        if (out.open(QIODevice::WriteOnly)) {
+            out.write(text);
+            if (!out.commit())
+                qWarning().noquote() << QStringLiteral("Nie zapisano słownika %1").arg(file);
+        }
+    }
+}
+
 enum TForm { fmCountry, fmCIM, fmCIMWithCode, fmSMGS };
 
 // The general items of a dictionary (by kind, or by id for the dictionaries
@@ -200,6 +231,8 @@ enum TForm { fmCountry, fmCIM, fmCIMWithCode, fmSMGS };
 TELPViewSource General(std::variant<TELPDictionaryGeneral, RawUTF8> dictionary, TForm form, TPred<TGeneral> pred)
 {
     return [dictionary, form, pred] {
+        if (std::holds_alternative<RawUTF8>(dictionary))
+            AuthoredDictionaryEnsure(std::get<RawUTF8>(dictionary));
         const IPtr<IELPDictionariesData> store = Store();
         const QList<TGeneral> items = std::holds_alternative<TELPDictionaryGeneral>(dictionary)
                                           ? store->GeneralData(std::get<TELPDictionaryGeneral>(dictionary), pred)

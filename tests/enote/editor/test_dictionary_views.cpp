@@ -11,6 +11,7 @@
 #include "platform/db/DB.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/DateTime.h"
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -200,7 +201,7 @@ TEST_F(DictionaryViews, CountriesWithTheirLetterCodes)
     EXPECT_EQ(View("DSF_ELP_COUNTRIES_LETTERS"), QStringList({"PL|Polska"}));
 }
 
-TEST_F(DictionaryViews, FixedIncotermsTrimmedCarriersAndMissingDictionaries)
+TEST_F(DictionaryViews, FixedIncotermsTrimmedCarriersAndTheProgramsOwnDictionaries)
 {
     const QStringList incoterms = View("DSF_ELP_CIM_INCOTERMS");
     ASSERT_EQ(incoterms.size(), 8);
@@ -215,23 +216,16 @@ TEST_F(DictionaryViews, FixedIncotermsTrimmedCarriersAndMissingDictionaries)
     EXPECT_EQ(View("DSF_ELP_SMGS_FRIGHTERS"), QStringList({"2151|PKP Cargo|ПКП"}));
     EXPECT_EQ(Open("DSF_ELP_CIM_FRIGHTERS")->FieldByName("Nazwa")->DisplayWidth(), 300);
 
-    const struct {
-        const char* view;
-        const char* message;
-    } missing[] = {
-        {"DSF_ELP_CURRENCIES", "Nie znaleziono pliku słownika ELP: kod: 202"},
-        {"DSF_ELP_CIM_MRN_TYPES", "Nie znaleziono pliku słownika ELP: kod: 201"},
-    };
-    for (const auto& m : missing) {
-        auto factory = GlobalContainer().Resolve<IHbDataSetFactory>(QString::fromLatin1(m.view));
-        std::unique_ptr<TDataSet> ds(factory->CreateDataSet(nullptr));
-        try {
-            ds->Open();
-            ADD_FAILURE() << m.view << " opened without its dictionary";
-        } catch (const EELPDictionaryNotFound& e) {
-            EXPECT_EQ(e.Message(), QString::fromUtf8(m.message));
-        }
-    }
+    // the MRN types and currencies come with the program: written when absent
+    EXPECT_EQ(View("DSF_ELP_CURRENCIES").first(), "PLN|złoty polski|Polnischer Zloty");
+    EXPECT_EQ(View("DSF_ELP_CIM_MRN_TYPES").size(), 3);
+    const QString currencies = dir.filePath(QStringLiteral("ELP/202.json"));
+    QFile own(currencies);
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    own.write(R"({"LastUpdateDate": 45658, "Values": [{"code": "XXX", "name": "własna", "validityDateBegin": "2000-01-01"}]})");
+    own.close();
+    EXPECT_EQ(View("DSF_ELP_CURRENCIES"), QStringList({"XXX|własna|"})) << "never over a file";
+
     EXPECT_EQ(ELPDictionaryViewNames().size(), 34);
     for (const QString& name : ELPDictionaryViewNames())
         EXPECT_TRUE(GlobalContainer().TryResolve<IHbDataSetFactory>(name)) << name.toStdString();
