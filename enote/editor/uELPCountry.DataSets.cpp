@@ -42,16 +42,9 @@ void DisplayThrough(TDataSet* ds, const QString& fieldName, std::shared_ptr<THbF
 
 } // namespace
 
-TRvDataSetFactoryStacjeWOT::TRvDataSetFactoryStacjeWOT(TRvPrepareProcessGetter APrepare,
-                                                       IPtr<IHbDataManagerWOT> AManager)
-    : FPrepare(std::move(APrepare)), FManager(std::move(AManager))
-{
-}
-
 TDataSet* TRvDataSetFactoryStacjeWOT::CreateDataSet(TComponent* AOwner)
 {
-    if (IPtr<IHbAsceticProcess> prepare = FPrepare ? FPrepare() : nullptr)
-        prepare->Execute();
+    RunPrepare();
     FManager->SetConnectionName(QStringLiteral("WOT"));
     FManager->SetGlobalDateTime(Date());
     new TRvInterfaceHolder(AOwner, IPtr<IInterface>(FManager));
@@ -61,16 +54,9 @@ TDataSet* TRvDataSetFactoryStacjeWOT::CreateDataSet(TComponent* AOwner)
     return ds;
 }
 
-TRvDataSetFactoryTowaryNHM::TRvDataSetFactoryTowaryNHM(TRvPrepareProcessGetter APrepare,
-                                                       IPtr<IHbDataManagerNHM> AManager)
-    : FPrepare(std::move(APrepare)), FManager(std::move(AManager))
-{
-}
-
 TDataSet* TRvDataSetFactoryTowaryNHM::CreateDataSet(TComponent* AOwner)
 {
-    if (IPtr<IHbAsceticProcess> prepare = FPrepare ? FPrepare() : nullptr)
-        prepare->Execute();
+    RunPrepare();
     FManager->SetConnectionName(QStringLiteral("NHM"));
     IPtr<IHbDataLangTemporal> articles = FManager->Articles();
     articles->SetLanguageId(Variant(1));

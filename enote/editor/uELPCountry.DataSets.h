@@ -13,30 +13,38 @@
 
 using TRvPrepareProcessGetter = std::function<IPtr<IHbAsceticProcess>()>;
 
-class TRvDataSetFactoryStacjeWOT : public TInterfacedObject, public virtual IHbDataSetFactory {
-    HB_CLASS(TRvDataSetFactoryStacjeWOT, TInterfacedObject)
+// The preparation process and the manager of one rail database.
+template <class TManager>
+class TRvRailDataSetFactoryBase : public TInterfacedObject, public virtual IHbDataSetFactory {
 public:
-    TRvDataSetFactoryStacjeWOT(TRvPrepareProcessGetter APrepare, IPtr<IHbDataManagerWOT> AManager);
+    TRvRailDataSetFactoryBase(TRvPrepareProcessGetter APrepare, IPtr<TManager> AManager)
+        : FPrepare(std::move(APrepare)), FManager(std::move(AManager))
+    {
+    }
     HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
     int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
     int32_t _Release() override { return TInterfacedObject::_Release(); }
-    TDataSet* CreateDataSet(TComponent* AOwner) override;
 
-private:
+protected:
+    void RunPrepare()
+    {
+        if (IPtr<IHbAsceticProcess> prepare = FPrepare ? FPrepare() : nullptr)
+            prepare->Execute();
+    }
     TRvPrepareProcessGetter FPrepare;
-    IPtr<IHbDataManagerWOT> FManager;
+    IPtr<TManager> FManager;
 };
 
-class TRvDataSetFactoryTowaryNHM : public TInterfacedObject, public virtual IHbDataSetFactory {
+class TRvDataSetFactoryStacjeWOT : public TRvRailDataSetFactoryBase<IHbDataManagerWOT> {
+    HB_CLASS(TRvDataSetFactoryStacjeWOT, TInterfacedObject)
+public:
+    using TRvRailDataSetFactoryBase::TRvRailDataSetFactoryBase;
+    TDataSet* CreateDataSet(TComponent* AOwner) override;
+};
+
+class TRvDataSetFactoryTowaryNHM : public TRvRailDataSetFactoryBase<IHbDataManagerNHM> {
     HB_CLASS(TRvDataSetFactoryTowaryNHM, TInterfacedObject)
 public:
-    TRvDataSetFactoryTowaryNHM(TRvPrepareProcessGetter APrepare, IPtr<IHbDataManagerNHM> AManager);
-    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
-    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
-    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    using TRvRailDataSetFactoryBase::TRvRailDataSetFactoryBase;
     TDataSet* CreateDataSet(TComponent* AOwner) override;
-
-private:
-    TRvPrepareProcessGetter FPrepare;
-    IPtr<IHbDataManagerNHM> FManager;
 };
