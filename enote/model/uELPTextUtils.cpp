@@ -53,3 +53,25 @@ bool CountryNameSplit(const QString& AName, QString& ACountryName, QString& ASym
     ACountryName = name;
     return false;
 }
+
+QList<TELPDictionaryCountryItem> CountriesFromDictionary(
+    const IPtr<IELPDictionariesData>& ADictionaries, const TELPItemPredicate<TELPDictionaryGeneralItem>& APredicate,
+    bool AOnlyWithLetterCodes)
+{
+    struct TTexts {
+        QString code, name;
+    };
+    // the store's items as texts, for the routine above
+    struct TDictionaries {
+        IELPDictionariesData* data;
+        QList<TTexts> GeneralData(int AIndex, const TELPItemPredicate<TELPDictionaryGeneralItem>& APredicate)
+        {
+            QList<TTexts> texts;
+            for (const auto& item : data->GeneralData(static_cast<TELPDictionaryGeneral>(AIndex), APredicate))
+                texts.append({QString::fromUtf8(item.code), QString::fromUtf8(item.name)});
+            return texts;
+        }
+    } dictionaries{ADictionaries.get()};
+    static_assert(dgCountries == 7);
+    return CountriesFromDictionary<TELPDictionaryCountryItem>(dictionaries, APredicate, AOnlyWithLetterCodes);
+}

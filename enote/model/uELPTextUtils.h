@@ -3,6 +3,7 @@
 // of the carrier's general dictionary with their letter codes, the display
 // form of a carrier shipment number and the removal of bracketed remarks.
 
+#include "enote/service/HbELPPKPCargo.Api.Intf.h"
 #include <QList>
 #include <QString>
 
@@ -41,3 +42,9 @@ QList<TCountryItem> CountriesFromDictionary(TDictionaries& ADictionaries, const 
     }
     return result;
 }
+
+// The countries of the carrier's local dictionaries, as the country views
+// and the letter-code finder list them.
+QList<TELPDictionaryCountryItem> CountriesFromDictionary(
+    const IPtr<IELPDictionariesData>& ADictionaries, const TELPItemPredicate<TELPDictionaryGeneralItem>& APredicate,
+    bool AOnlyWithLetterCodes);

@@ -79,3 +79,26 @@ void TELPPKPCargoFactoriesPreparator::PrepareCorrectors()
         },
         SELPDocumentCorrectorSMGS);
 }
+
+IPtr<IHbDbEnumerationNames<int>> TELPPKPCargoFactoriesPreparator::PayerCodes()
+{
+    static const std::pair<int, const char*> codes[] = {
+        {11, QT_TRANSLATE_NOOP("ELP", "nadawca (11)")},
+        {12, QT_TRANSLATE_NOOP("ELP", "nadawca wg umowy rozliczeniowej (12)")},
+        {13, QT_TRANSLATE_NOOP("ELP", "płatnik w imieniu nadawcy wg umowy handlowej (13)")},
+        {21, QT_TRANSLATE_NOOP("ELP", "odbiorca (21)")},
+        {22, QT_TRANSLATE_NOOP("ELP", "odbiorca wg umowy rozliczeniowej (22)")},
+        {23, QT_TRANSLATE_NOOP("ELP", "płatnik w imieniu odbiorcy wg umowy handlowej (23)")},
+        {31, QT_TRANSLATE_NOOP("ELP", "płatnik wg umowy (31)")},
+    };
+    IPtr<IHbDbEnumerationNames<int>> names(new THbDbEnumerationNames<int>());
+    for (const auto& [code, name] : codes)
+        names->AddOrUpdate(code, QString::fromUtf8(name));
+    return names;
+}
+
+void TELPPKPCargoFactoriesPreparator::Prepare()
+{
+    GlobalContainer().RegisterFactory<IHbDbEnumerationNames<int>>(&PayerCodes, SELPKrajPlatnikKody);
+    PrepareCorrectors();
+}

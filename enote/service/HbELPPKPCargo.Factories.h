@@ -4,10 +4,13 @@
 // correctors the export processes resolve by name.
 
 #include "enote/service/HbELPPKPCargo.Correctors.h"
+#include "framework/data/HbDataSetPersistent.h"
 
 inline const QString SELPDocumentCorrectorCountry = QStringLiteral("ELP_DOCUMENT_CORRECTOR_COUNTRY");
 inline const QString SELPDocumentCorrectorCIM = QStringLiteral("ELP_DOCUMENT_CORRECTOR_CIM");
 inline const QString SELPDocumentCorrectorSMGS = QStringLiteral("ELP_DOCUMENT_CORRECTOR_SMGS");
+// The payer codes of a domestic note (IHbDbEnumerationNames<int>).
+inline const QString SELPKrajPlatnikKody = QStringLiteral("ELP_KRAJ_PLATNIK_KODY");
 
 class TELPPKPCargoFactoriesPreparator {
 public:
@@ -22,4 +25,8 @@ public:
     // IHbXMLDocumentProcess under the three corrector names, a new
     // corrector with new pieces at every resolve.
     static void PrepareCorrectors();
+    // The payer codes, then the correctors.
+    static void Prepare();
+    // A new list of the payer codes in their order (11 ... 31).
+    static IPtr<IHbDbEnumerationNames<int>> PayerCodes();
 };

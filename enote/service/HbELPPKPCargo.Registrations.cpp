@@ -120,7 +120,7 @@ void RegisterHbELPPKPCargoTypes()
     c.RegisterFactory<IRIDDataFinder>([] { return IPtr<IRIDDataFinder>(new TRIDDataFinder(Data(), true)); });
     c.RegisterFactory<IFrighterDataFinder>([] { return IPtr<IFrighterDataFinder>(new TFrighterDataFinder(Data())); });
 
-    TELPPKPCargoFactoriesPreparator::PrepareCorrectors();
+    TELPPKPCargoFactoriesPreparator::Prepare();
 
     // rail reference data: the definitions "WOT" and "NHM" from the
     // profile's connection parameters, the managers, the name finders

@@ -12,6 +12,7 @@
 #include "documents/workbook/uRvDocSMGS2015XmlCorrector.h"
 #include "documents/workbook/uXmlDocCorrectorCIM2006.h"
 #include "documents/workbook/uXmlDocCorrectorCTL.h"
+#include "enote/editor/HbELPPKPCargoUI.Factories.h"
 #include "enote/model/intake/forms/uDocumentUI.Forms.h"
 #include "enote/model/uELPDocument.Processes.h"
 #include "enote/service/HbELPPKPCargo.Registrations.h"
@@ -56,6 +57,8 @@ void RegisterServices()
     RegisterELPDocumentProcessTypes();
     // the carrier's dictionaries, their update, finders and note correctors
     RegisterHbELPPKPCargoTypes();
+    // the editors' dictionary look-ups that need the model's country list
+    RegisterHbELPPKPCargoUITypes();
     // the document editors' commands, dialogs, registries and print data
     RegisterDocumentEditServices(GlobalContainer());
     // the weighbridge readers, in the systems registry the shell made

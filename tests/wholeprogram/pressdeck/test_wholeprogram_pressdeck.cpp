@@ -34,7 +34,7 @@ const QMap<QString, QString>& Optional()
           "IHbFocusControlExecutor", "IHbStoreHostRepository", "IQVFrxWagonCechyRID", "IQVFrxWagonyCechyHamulce",
           "IQVFrxKPH", "IQVFrxUzytkownicyBocznicyId", "IHbGotoLink", "IHbTeamFinder", "IHbMacroResolver"}},
         {"a gap: asked for with GetService and registered by no program yet",
-         {"IHbDataSetFactory", "IHbNotepadEditPreparator", "IHbNotepads"}},
+         {"IHbNotepadEditPreparator", "IDocumentsViewSettings"}},
     });
     return list;
 }
