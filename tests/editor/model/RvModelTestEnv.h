@@ -6,7 +6,7 @@
 // stores more removes it again (TRvRepoPath).
 
 #include "framework/HbTestRepository.h"
-#include "editor/model/RvModelTypes.h"
+#include "tests/editor/model/RvModelTypes.h"
 #include "editor/model/uRvDocumentShtData.h"
 #include "editor/model/uRvDokSkoroszyt.h"
 #include "editor/model/uRvDocumentStructFactory.h"

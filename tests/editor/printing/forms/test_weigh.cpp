@@ -1,0 +1,380 @@
+// The weighing list every weighbridge reader fills: the row operations the
+// import writers use, the list's filter, the registry of readers by scale
+// kind, and the Schenck Terra archive read over tables written here.
+
+#include "editor/printing/forms/ShenckLb.h"
+#include "editor/printing/forms/uRvWeightDataFactory.h"
+#include "editor/printing/forms/uRvWeightDataSchenck.h"
+#include "documents/workbook/HbDbf.h"
+#include "framework/HbExcept.h"
+#include "platform/di/Container.h"
+#include "platform/rtl/Format.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString S(RvWeightColSep);
+
+// A row text from its columns, laid out as the readers lay it out.
+QString RowText(const QString& wag, const QString& tow, const QString& skl, const QString& tara,
+                const QString& osie, const QString& netto, const QString& gr, const QString& odb, const QString& kiedy)
+{
+    return QStringLiteral("    ") + S + wag + S + tow + S + skl + S + tara + S + osie + S + netto + S + gr + S + odb + S
+        + kiedy;
+}
+
+TRvWeightDataRec* Row(const QString& wag, const QString& netto, const QString& odb = QStringLiteral("ODB001"),
+                      const QString& tow = QStringLiteral("TOW001"), const QString& data = QStringLiteral("2024-03-05"),
+                      const QString& czas = QStringLiteral("10:15"), const QString& sklad = QStringLiteral("SK1"))
+{
+    auto* r = new TRvWeightDataRec;
+    r->Napis = RowText(wag, tow, sklad.leftJustified(6), QStringLiteral(" 23,00"), QStringLiteral(" 4"), netto,
+                       QStringLiteral(" 60,00"), odb, data + u' ' + czas);
+    r->Ladow = RvStrToFloatDef(netto, 0, u',') > 0;
+    r->Prozny = !r->Ladow;
+    r->DataWaz = data;
+    r->CzasWaz = czas;
+    r->Sklad = sklad;
+    r->Tara = QStringLiteral(" 23,00");
+    return r;
+}
+
+TEST(WeighRow, MassesComeFromTheDecimalTextInKilograms)
+{
+    struct Case {
+        const char* netto;
+        int kg;
+    } cases[] = {
+        {" 24,50", 24500}, {"  0,00", 0}, {"  2,01", 2010}, {"  0,29", 290}, {" 1,2345", 1234}, {"      ", 0},
+        {"  abc ", 0},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TRvWeightDataRec> r(Row(QStringLiteral("12-34-5678901-2"), QString::fromUtf8(c.netto)));
+        EXPECT_EQ(r->MasaNetto(), c.kg) << c.netto;
+    }
+    TRvWeightDataRec r;
+    EXPECT_EQ(r.WagonTara(), 0);
+    for (const char* t : {"23,00", " 20,09", "t 20,09 kg"}) {
+        r.Tara = QString::fromUtf8(t);
+        EXPECT_EQ(r.WagonTara(), r.Tara.contains(u'3') ? 23000 : 20090) << t;
+    }
+}
+
+TEST(WeighRow, ColumnsOfTheRowText)
+{
+    std::unique_ptr<TRvWeightDataRec> r(Row(QStringLiteral("12-34-5678901-2"), QStringLiteral(" 24,50")));
+    EXPECT_EQ(r->Napis.indexOf(QStringLiteral("2024")), 66);
+    EXPECT_EQ(r->WagonNumer(), QStringLiteral("123456789012"));
+    EXPECT_EQ(r->NHMNumer(), QStringLiteral("TOW001"));
+    EXPECT_EQ(r->WagonOsie(), QStringLiteral(" 4"));
+    EXPECT_EQ(r->GranicaObc(), QStringLiteral(" 60,00"));
+}
+
+TEST(WeighNumbers, OnlyDigitsSeparatorAndMinusAreKept)
+{
+    EXPECT_DOUBLE_EQ(RvStrToFloatDef(QStringLiteral("ok. 12,5 t"), 0, u','), 12.5);
+    EXPECT_DOUBLE_EQ(RvStrToFloatDef(QStringLiteral("ca 12.5 t"), 0, u'.'), 12.5);
+    // A point in the words counts where it is the separator.
+    EXPECT_DOUBLE_EQ(RvStrToFloatDef(QStringLiteral("ok. 12.5 t"), 0, u'.'), 0);
+    EXPECT_DOUBLE_EQ(RvStrToFloatDef(QStringLiteral("-3,25"), 0, u','), -3.25);
+    EXPECT_DOUBLE_EQ(RvStrToFloatDef(QStringLiteral("brak"), 7, u','), 7);
+    // The point is no separator where the comma is.
+    double v = 0;
+    EXPECT_TRUE(RvTryStrToFloat(QStringLiteral("12.5"), v, u','));
+    EXPECT_DOUBLE_EQ(v, 125);
+}
+
+class WeighFilter : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Col.Append(Row(QStringLiteral("31-51-5350012-3"), QStringLiteral(" 24,50"), QStringLiteral("abc001")));
+        Col.Append(Row(QStringLiteral("31-51-5350456-7"), QStringLiteral("  0,00"), QStringLiteral("ODB002"),
+                       QStringLiteral("TOW002"), QStringLiteral("2024-04-06"), QStringLiteral("22:40"),
+                       QStringLiteral("XY7")));
+        Col.Append(Row(QStringLiteral("33-51-0000912-3"), QStringLiteral(" 10,00"), QStringLiteral("ODB002"),
+                       QStringLiteral("tow002"), QStringLiteral("2025-03-05"), QStringLiteral("10:05")));
+    }
+    QStringList Shown()
+    {
+        QStringList r;
+        for (int i = 0; i < Col.GetCount(); ++i)
+            r << Col.Row(i)->WagonNumer().left(12);
+        return r;
+    }
+    TSchenckCol Col;
+};
+
+TEST_F(WeighFilter, EachConditionNarrowsTheShownRows)
+{
+    const QString a = QStringLiteral("315153500123"), b = QStringLiteral("315153504567"),
+                  c = QStringLiteral("335100009123");
+    struct Case {
+        const char* what;
+        TFiltrSchenck filter;
+        QStringList shown;
+    };
+    auto f = [](auto set) {
+        TFiltrSchenck x;
+        set(x);
+        return x;
+    };
+    const Case cases[] = {
+        {"none", {}, {a, b, c}},
+        {"wagon ending 123", f([](TFiltrSchenck& x) { x.NrWag = QStringLiteral(" 12 3 "); }), {a, c}},
+        {"wagon ending 0123", f([](TFiltrSchenck& x) { x.NrWag = QStringLiteral("0123"); }), {a}},
+        {"only loaded", f([](TFiltrSchenck& x) { x.AProzny = false; }), {a, c}},
+        {"only empty", f([](TFiltrSchenck& x) { x.ALadow = false; }), {b}},
+        {"neither", f([](TFiltrSchenck& x) { x.ALadow = x.AProzny = false; }), {}},
+        {"day 5", f([](TFiltrSchenck& x) { x.Dzien = 5; }), {a, c}},
+        {"month 4", f([](TFiltrSchenck& x) { x.Miesiac = 4; }), {b}},
+        {"year 2025", f([](TFiltrSchenck& x) { x.Rok = 2025; }), {c}},
+        {"hour 10", f([](TFiltrSchenck& x) { x.Godz = 10; }), {a, c}},
+        {"consignee any case, blanks trimmed", f([](TFiltrSchenck& x) { x.NrOdb = QStringLiteral(" AbC "); }), {a}},
+        {"commodity prefix", f([](TFiltrSchenck& x) { x.NrTow = QStringLiteral("TOW002"); }), {b, c}},
+        {"composition prefix", f([](TFiltrSchenck& x) { x.Sklad = QStringLiteral("xy"); }), {b}},
+        {"two conditions", f([](TFiltrSchenck& x) { x.Dzien = 5; x.Rok = 2024; }), {a}},
+    };
+    for (const Case& k : cases) {
+        Col.SetFilter(k.filter);
+        EXPECT_EQ(Shown(), k.shown) << k.what;
+    }
+    Col.ClearFilter();
+    EXPECT_EQ(Col.GetCount(), 3);
+}
+
+// ---------------------------------------------------------------- registry
+
+class TCountingProgress : public TNullProgress {
+public:
+    void SetMax(int v) override { Max = v; }
+    void NextStep() override { ++Steps; }
+    int Max = 0;
+    int Steps = 0;
+};
+
+class TMarkReader : public TRvWeightDataReadProcessBase {
+public:
+    using TRvWeightDataReadProcessBase::TRvWeightDataReadProcessBase;
+    void Execute() override { DataCol()->Append(Row(QStringLiteral("00-00-0000000-0"), QStringLiteral("  1,00"))); }
+};
+
+TEST(WeighRegistry, KindsTheProgramKnowsAndTheOnesItDoesNot)
+{
+    TRvWeightDataReadersRegistry reg;
+    EXPECT_TRUE(reg.Supports(wkSchenckTerra));
+    EXPECT_FALSE(reg.Supports(wkSoftProTrain));
+    EXPECT_FALSE(reg.Supports(7));
+    try {
+        reg.CreateReader(nullptr, nullptr, nullptr, 9);
+        FAIL() << "kind 9 made a reader";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Waga kolejowa typu: 9 nie jest obsługiwana."));
+    }
+    // A registered kind is read through its factory; a kind enters once.
+    reg.RegisterFactory(wkSoftProTrain, TRvWeightDataReadProcessFactory::Of<TMarkReader>());
+    EXPECT_TRUE(reg.Supports(wkSoftProTrain));
+    EXPECT_FALSE(reg.Supports(7));
+    EXPECT_THROW(reg.RegisterFactory(wkSoftProTrain, TRvWeightDataReadProcessFactory::Of<TMarkReader>()), EListError);
+    EXPECT_THROW(reg.RegisterFactory(wkSchenckTerra, TRvWeightDataReadProcessFactory::Of<TMarkReader>()), EListError);
+    TSchenckCol col;
+    IPtr<IRvWeightDataReadOptions> opt(new TRvWeightDataReadOptions(false, 0, EncodeDate(2024, 1, 1), EncodeDate(2024, 1, 1)));
+    reg.CreateReader(IPtr<IRvWeightData>(new TRvWeightData(&col)), opt, nullptr, wkSoftProTrain)->Execute();
+    EXPECT_EQ(col.GetCount(), 1);
+    EXPECT_EQ(opt->GetDataBledna(), EncodeDate(2000, 1, 1));
+}
+
+// ---------------------------------------------------------------- Schenck Terra
+
+// The folder options of a test: the main scale's folder only.
+class TFolders : public TInterfacedObject, public virtual IRvOpcjeSciezki {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    explicit TFolders(const QString& main, const QString& extra = QString()) : Main(main), Extra(extra) {}
+    QString FolderBazaDanych1() override { return Main; }
+    QString FolderBazaDanych2() override { return Extra; }
+    QString FolderDokumenty() override { return QString(); }
+    QString FolderEksporty() override { return QString(); }
+    QString FolderWydruki() override { return QString(); }
+    QString Main, Extra;
+};
+
+struct TArchRec {
+    const char* data1;
+    const char* data2;
+    const char* czas1;
+    const char* czas2;
+    const char* nrRej;
+    double netto;
+    double tara;
+    double taraD;
+    int typ;
+};
+
+// "Archiwum.dbf" as the scale writes it, without the fields named in AWithout.
+void WriteArchive(const QString& dir, const std::vector<TArchRec>& recs, const QStringList& without = {})
+{
+    TDbfStream t(dir + QStringLiteral("/Archiwum.dbf"), TDbfStream::CreateMode, szWindows1250, false);
+    auto def = [&](const char* name, char typ, int len, int prec = 0) {
+        if (!without.contains(QString::fromLatin1(name)))
+            t.WriteDefRec(QString::fromLatin1(name), typ, uint8_t(len), uint8_t(prec));
+    };
+    def("DATA_1", 'D', 8);
+    def("DATA_2", 'D', 8);
+    def("CZAS_1", 'C', 5);
+    def("CZAS_2", 'C', 5);
+    def("SKLAD", 'C', 8);
+    def("NR_REJ", 'C', 20);
+    def("NR_TOWARU", 'C', 6);
+    def("NAZ_TOWARU", 'C', 20);
+    def("NR_ODBIOR", 'C', 6);
+    def("NAZ_ODBIOR", 'C', 20);
+    def("OSIE", 'C', 1);
+    def("NETTO", 'N', 6, 2);
+    def("NOSNOSC", 'C', 6);
+    def("TARA", 'N', 6, 2);
+    def("TARA_D", 'N', 6, 2);
+    def("WAZENIE_1", 'N', 6, 2);
+    def("TYPWAZENIA", 'N', 1);
+    for (const TArchRec& r : recs) {
+        t.Insert();
+        auto set = [&](const char* name, const QByteArray& v) {
+            if (THbField* f = t.FindField(QString::fromLatin1(name)))
+                f->SetAsString(v);
+        };
+        auto num = [&](const char* name, double v) {
+            if (THbField* f = t.FindField(QString::fromLatin1(name)))
+                f->SetAsFloat(v);
+        };
+        set("DATA_1", r.data1);
+        set("DATA_2", r.data2);
+        set("CZAS_1", r.czas1);
+        set("CZAS_2", r.czas2);
+        set("SKLAD", "ZS1234567");
+        set("NR_REJ", r.nrRej);
+        set("NR_TOWARU", "250100");
+        set("NAZ_TOWARU", QByteArray("W\xEAgiel"));
+        set("NR_ODBIOR", "ODB001");
+        set("NAZ_ODBIOR", "Huta");
+        set("OSIE", "4");
+        num("NETTO", r.netto);
+        set("NOSNOSC", " 60,00");
+        num("TARA", r.tara);
+        num("TARA_D", r.taraD);
+        num("WAZENIE_1", 21.5);
+        num("TYPWAZENIA", r.typ);
+        t.Post();
+    }
+}
+
+class WeighSchenck : public ::testing::Test {
+protected:
+    // Reads the period from the main scale's folder into Col.
+    void Read(TDateTime od, TDateTime doo)
+    {
+        IPtr<IRvWeightDataReadOptions> opt(new TRvWeightDataReadOptions(false, 0, doo, od));
+        IPtr<IRvOpcjeSciezki> paths(new TFolders(Dir.path() + u'/'));
+        IPtr<IHbProcess> reader(new TRvWeightDataReaderSchenckTerra(IPtr<IRvWeightData>(new TRvWeightData(&Col)), opt,
+                                                                    IPtr<IProgress>(Progress), paths));
+        reader->Execute();
+    }
+    QTemporaryDir Dir;
+    TSchenckCol Col;
+    TCountingProgress* Progress = new TCountingProgress;
+    IPtr<IProgress> ProgressRef{Progress};
+};
+
+const std::vector<TArchRec> Archive = {
+    {"20240301", "20240301", "08:00", "08:30", "31515350123", 55.0, 0, 25.0, 1},
+    {"20240304", "        ", "23:50", "     ", "AB 3151 5350 4567", 0, 0, 23.5, 1},
+    {"20240305", "20240306", "23:59", "00:10", "31515350789", 24.5, 20.09, 23.0, 5},
+    {"20240310", "20240310", "07:00", "07:10", "31515350999", 30.0, 0, 22.0, 2},
+};
+
+TEST_F(WeighSchenck, PeriodRowsOldestFirstWithTheirColumns)
+{
+    WriteArchive(Dir.path(), Archive);
+    Read(EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 6));
+    ASSERT_EQ(Col.GetCount(), 3);
+    // Newest first until a record older than the period: all four read.
+    EXPECT_EQ(Progress->Max, 4);
+    EXPECT_EQ(Progress->Steps, 4);
+    const TRvWeightDataRec* r = Col.Row(0);
+    EXPECT_EQ(r->Napis, RowText(QStringLiteral("31-51-5350123- "), QStringLiteral("250100"), QStringLiteral("ZS123 "),
+                                QStringLiteral(" 25,00"), QStringLiteral(" 4"), QStringLiteral(" 55,00"),
+                                QStringLiteral(" 60,00"), QStringLiteral("ODB001"), QStringLiteral("01-03-202408:30")))
+        << r->Napis.toStdString();
+    EXPECT_EQ(r->MasaNetto(), 55000);
+    EXPECT_EQ(r->WagonTara(), 25000);
+    EXPECT_TRUE(r->Ladow);
+    EXPECT_EQ(r->NazwaT, QStringLiteral("Węgiel").leftJustified(20));
+    EXPECT_EQ(r->NazwaOdb, QStringLiteral("Huta").leftJustified(20));
+    EXPECT_EQ(r->DataWaz, QStringLiteral("2024-03-01"));
+    EXPECT_EQ(r->CzasWaz, QStringLiteral("08:30"));
+    EXPECT_EQ(r->Sklad, QStringLiteral("ZS123"));
+    // No second weighing: listed under the first one's date and time; NR_REJ
+    // gives only its digits; NETTO 0 is an empty wagon.
+    const TRvWeightDataRec* e = Col.Row(1);
+    EXPECT_EQ(e->DataWaz, QStringLiteral("2024-03-04"));
+    EXPECT_TRUE(e->Napis.endsWith(QStringLiteral("04-03-202423:50"))) << e->Napis.toStdString();
+    EXPECT_EQ(e->WagonNumer(), QStringLiteral("315153504567"));
+    EXPECT_TRUE(e->Prozny);
+    EXPECT_FALSE(e->Ladow);
+    EXPECT_EQ(e->MasaNetto(), 0);
+    // Kind 5 checks against the declared tare; the checked tare wins when above 0.
+    const TRvWeightDataRec* c = Col.Row(2);
+    EXPECT_EQ(c->DataWaz, QStringLiteral("2024-03-06"));
+    EXPECT_EQ(c->TaraSp, QStringLiteral(" 23,00"));
+    EXPECT_EQ(c->Tara, QStringLiteral(" 23,00"));
+    EXPECT_EQ(c->MasaNetto(), 24500);
+}
+
+TEST_F(WeighSchenck, LastRecordBeforeThePeriodEndsAfterOneRead)
+{
+    WriteArchive(Dir.path(), Archive);
+    Read(EncodeDate(2024, 4, 1), EncodeDate(2024, 4, 30));
+    EXPECT_EQ(Col.GetCount(), 0);
+    EXPECT_EQ(Progress->Steps, 1);
+}
+
+TEST_F(WeighSchenck, CheckedTareByKindOfWeighing)
+{
+    // Kind 2 takes the first weighing, and with no WAZENIE_1 field 0,00: then the beam tare.
+    WriteArchive(Dir.path(), {Archive[3]});
+    Read(EncodeDate(2024, 3, 10), EncodeDate(2024, 3, 10));
+    ASSERT_EQ(Col.GetCount(), 1);
+    EXPECT_EQ(Col.Row(0)->TaraSp, QStringLiteral(" 21,50"));
+    Col.FreeAll();
+    QFile::remove(Dir.path() + QStringLiteral("/Archiwum.dbf"));
+    WriteArchive(Dir.path(), {Archive[3]}, {QStringLiteral("WAZENIE_1")});
+    Read(EncodeDate(2024, 3, 10), EncodeDate(2024, 3, 10));
+    ASSERT_EQ(Col.GetCount(), 1);
+    EXPECT_EQ(Col.Row(0)->TaraSp, QStringLiteral("  0,00"));
+    EXPECT_EQ(Col.Row(0)->Tara, QStringLiteral(" 22,00"));
+}
+
+TEST_F(WeighSchenck, ErrorsEndTheRead)
+{
+    // No table: the import error with the open error inside.
+    try {
+        Read(EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 6));
+        FAIL() << "read without a table";
+    } catch (const HbException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Wystąpił błąd podczas importu danych."));
+        EXPECT_TRUE(e.InnerException());
+    }
+    // No declared tare: the missing-field error when the first row is built.
+    WriteArchive(Dir.path(), Archive, {QStringLiteral("TARA_D")});
+    try {
+        Read(EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 6));
+        FAIL() << "read without TARA_D";
+    } catch (const EFieldNotFound& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nie znaleziono pola o nazwie: TARA_D."));
+    }
+    EXPECT_EQ(Col.GetCount(), 0);
+}
+
+}  // namespace
