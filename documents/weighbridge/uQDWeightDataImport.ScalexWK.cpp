@@ -20,9 +20,6 @@ QString MonthDay(TDateTime ADate)
     return QStringLiteral("%1%2").arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'));
 }
 
-const QString SSkippedTrains = QStringLiteral(
-    "Pominięto dane ważenia pociągów z nieczytelną datą (plik: wiersz):\r\n%1\r\nPozostałe dane ważenia odczytano.");
-
 } // namespace
 
 TPivoFile::TPivoFile(TDateTime ADataOd, TDateTime ADataDo, const QString& APath)

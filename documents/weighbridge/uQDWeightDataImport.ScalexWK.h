@@ -45,11 +45,17 @@ public:
     QString GetSklad() const { return FPociag; }
     TDateTime GetDataWaz() const { return FDataWazenia; }
     TDateTime GetDataICzasWaz() const { return FCzasWazenia; }
+    // The train line's date and time words as written.
+    const QString& GetDataWazText() const { return FDataWaz; }
+    const QString& GetCzasWazText() const { return FCzasWaz; }
 
     const QString& Path() const { return FPath; }
     TPivoFileType FileType() const { return FFileType; }
     // "file: line" of every train line skipped for an unreadable date.
     const QStringList& SkippedTrains() const { return FSkipped; }
+    // The text of a column of the current wagon line by its start in either
+    // layout (0: absent in it); blanks where the line does not reach.
+    QString Field(int AStart155, int AStart78, int AWidth) const;
 
 private:
     bool OpenNextFile();
@@ -59,7 +65,6 @@ private:
     // Parses the train line in FBuffer; False when it is not taken.
     bool TakeTrain();
     bool NextTrain();
-    QString Field(int AStart155, int AStart78, int AWidth) const;
     int Number(int AStart155, int AStart78, int AWidth) const;
 
     QString FPath;
@@ -81,6 +86,9 @@ private:
 };
 
 inline const QString IID_WEIGHT_DATA_SCALEX_WK_TXT = QStringLiteral("IID_WEIGHT_DATA_SCALEX_WK_TXT");
+// The report of the trains skipped for an unreadable date (%1: "file: line" lines).
+inline const QString SSkippedTrains = QStringLiteral(
+    "Pominięto dane ważenia pociągów z nieczytelną datą (plik: wiersz):\r\n%1\r\nPozostałe dane ważenia odczytano.");
 inline const QString SWeightDataNoFiles = QStringLiteral("Nie znaleziono plików do odczytu danych ważenia.");
 
 class TQDWeightDataReaderScalexWKTxt : public TQDWeightDataReadProcessBase, public virtual IWeightDataReadProcess {

@@ -3,6 +3,7 @@
 #include "editor/app/uRvProgressViews.h"
 #include "editor/model/uRvAppIntf.h"
 #include "editor/model/uRvParametry.h"
+#include "editor/printing/forms/uRvWeightDataPivotex.h"
 #include "editor/printing/forms/uRvWeightDataSchenck.h"
 #include "platform/di/Container.h"
 
@@ -12,6 +13,7 @@ namespace {
 IPtr<IRvAppWeightDataReaderFactory> BuiltInReader(int AKind)
 {
     switch (AKind) {
+    case wkPivotex: return TRvWeightDataReadProcessFactory::Of<TRvWeightDataReaderPivotex>();
     case wkSchenckTerra: return TRvWeightDataReadProcessFactory::Of<TRvWeightDataReaderSchenckTerra>();
     default: return nullptr;
     }

@@ -1,15 +1,19 @@
 // The weighing list every weighbridge reader fills: the row operations the
 // import writers use, the list's filter, the registry of readers by scale
-// kind, and the Schenck Terra archive read over tables written here.
+// kind, the Schenck Terra archive read over tables written here, and the
+// Pivotex files of the fixture folder (also through the read tool).
 
 #include "editor/printing/forms/ShenckLb.h"
 #include "editor/printing/forms/uRvWeightDataFactory.h"
+#include "editor/printing/forms/uRvWeightDataPivotex.h"
 #include "editor/printing/forms/uRvWeightDataSchenck.h"
 #include "documents/workbook/HbDbf.h"
 #include "framework/HbExcept.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/Format.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -375,6 +379,105 @@ TEST_F(WeighSchenck, ErrorsEndTheRead)
         EXPECT_EQ(e.Message(), QStringLiteral("Nie znaleziono pola o nazwie: TARA_D."));
     }
     EXPECT_EQ(Col.GetCount(), 0);
+}
+
+// ---------------------------------------------------------------- Pivotex
+
+const QString PivotexDir = QStringLiteral(CARV_FIXTURES_DIR "/editor/printing/forms/weigh/pivotex/");
+
+class WeighPivotex : public ::testing::Test {
+protected:
+    void Read(TDateTime od, TDateTime doo, bool taraZBelki = false, const QString& dir = PivotexDir)
+    {
+        IPtr<IRvWeightDataReadOptions> opt(new TRvWeightDataReadOptions(taraZBelki, 0, doo, od));
+        Reader = IPtr<TRvWeightDataReaderPivotex>(new TRvWeightDataReaderPivotex(
+            IPtr<IRvWeightData>(new TRvWeightData(&Col)), opt, IPtr<IProgress>(Progress),
+            IPtr<IRvOpcjeSciezki>(new TFolders(dir))));
+        Reader->OnSkipped = [this](const QString& m) { Told << m; };
+        Reader->Execute();
+    }
+    TSchenckCol Col;
+    TCountingProgress* Progress = new TCountingProgress;
+    IPtr<IProgress> ProgressRef{Progress};
+    IPtr<TRvWeightDataReaderPivotex> Reader;
+    QStringList Told;
+};
+
+TEST_F(WeighPivotex, TrainsOfThePeriodOverTheYearEnd)
+{
+    Read(EncodeDate(2024, 12, 15), EncodeDate(2025, 1, 15));
+    // 0110 and 1220 are read, 0301 is not; a train of 2023 in 1220 is left out.
+    EXPECT_EQ(Progress->Max, 2);
+    EXPECT_EQ(Progress->Steps, 2);
+    ASSERT_EQ(Col.GetCount(), 5);
+    // A 79- and a 78-character line: the second layout, no commodity or consignee.
+    EXPECT_EQ(Col.Row(0)->NHMNumer(), QStringLiteral("      "));
+    EXPECT_EQ(Col.Row(0)->Tara, QStringLiteral(" 24,10"));
+    EXPECT_EQ(Col.Row(0)->DataWaz, QStringLiteral("2025-01-10"));
+    EXPECT_EQ(Col.Row(0)->CzasWaz, QStringLiteral("07:45"));
+    EXPECT_EQ(Col.Row(0)->Sklad, QStringLiteral("53    "));
+    EXPECT_TRUE(Col.Row(1)->Prozny);
+    EXPECT_EQ(Col.Row(1)->Tara, QStringLiteral(" 24,00"));  // nothing checked: the beam's
+    // Three announced, four lines: the fourth is not taken.
+    QStringList wagons;
+    for (int i = 0; i < Col.GetCount(); ++i)
+        wagons << Col.Row(i)->WagonNumer();
+    EXPECT_EQ(wagons, (QStringList{QStringLiteral("335100003333"), QStringLiteral("335100004444"),
+                                   QStringLiteral("315153501234"), QStringLiteral("315153504567"),
+                                   QStringLiteral("315153507890")}));
+    // 2010 kg written as 2,01 t come back as 2010 kg.
+    EXPECT_EQ(Col.Row(3)->MasaNetto(), 2010);
+    EXPECT_EQ(Col.Row(2)->NHMNumer(), QStringLiteral("25010 "));
+    EXPECT_EQ(Col.Row(2)->WagonTara(), 24000);
+    // The train with the impossible date is skipped and told by file and line.
+    EXPECT_EQ(Reader->SkippedTrains(), QStringList{QStringLiteral("0110.TXT: 2")});
+    ASSERT_EQ(Told.size(), 1);
+    EXPECT_TRUE(Told[0].contains(QStringLiteral("0110.TXT: 2")));
+}
+
+TEST_F(WeighPivotex, TareFromTheBeamWhenAsked)
+{
+    Read(EncodeDate(2024, 12, 15), EncodeDate(2025, 1, 15), true);
+    ASSERT_EQ(Col.GetCount(), 5);
+    for (int i = 0; i < Col.GetCount(); ++i)
+        EXPECT_EQ(Col.Row(i)->Tara, Col.Row(i)->TaraZB) << i;
+    EXPECT_EQ(Col.Row(0)->TaraSp, QStringLiteral(" 24,10"));
+}
+
+TEST_F(WeighPivotex, NoFileOfThePeriod)
+{
+    try {
+        Read(EncodeDate(2024, 6, 1), EncodeDate(2024, 6, 30));
+        FAIL() << "no file matched";
+    } catch (const HbException& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("\x03W folderze bazy danych nie znaleziono plików pasujących do podanego zakresu dat."));
+    }
+    EXPECT_EQ(Col.GetCount(), 0);
+}
+
+// The read tool goes through the program's registration of the readers.
+TEST(WeighReadTool, PrintsTheRowsOfThePeriod)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(WEIGH_READ_EXE), {QStringLiteral("--kind"), QStringLiteral("0"), QStringLiteral("--from"),
+                                                QStringLiteral("2024-12-15"), QStringLiteral("--to"),
+                                                QStringLiteral("2025-01-15"), PivotexDir});
+    ASSERT_TRUE(tool.waitForFinished(20000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    QFile expected(QStringLiteral(CARV_FIXTURES_DIR
+                                  "/editor/printing/forms/weigh/pivotex-2024-12-15-2025-01-15.expected"));
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()), QString::fromUtf8(expected.readAll()));
+
+    QProcess bad;
+    bad.start(QStringLiteral(WEIGH_READ_EXE), {QStringLiteral("--kind"), QStringLiteral("9"), QStringLiteral("--from"),
+                                               QStringLiteral("2024-12-15"), QStringLiteral("--to"),
+                                               QStringLiteral("2025-01-15"), PivotexDir});
+    ASSERT_TRUE(bad.waitForFinished(20000));
+    EXPECT_EQ(bad.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(bad.readAllStandardError()).trimmed(),
+              QStringLiteral("Waga kolejowa typu: 9 nie jest obsługiwana."));
 }
 
 }  // namespace
