@@ -5,6 +5,7 @@
 #include "editor/model/uRvParametry.h"
 #include "editor/printing/forms/uRvWeightDataPivotex.h"
 #include "editor/printing/forms/uRvWeightDataSchenck.h"
+#include "editor/printing/forms/uRvWeightDataWagaCemet.h"
 #include "platform/di/Container.h"
 
 namespace {
@@ -15,6 +16,7 @@ IPtr<IRvAppWeightDataReaderFactory> BuiltInReader(int AKind)
     switch (AKind) {
     case wkPivotex: return TRvWeightDataReadProcessFactory::Of<TRvWeightDataReaderPivotex>();
     case wkSchenckTerra: return TRvWeightDataReadProcessFactory::Of<TRvWeightDataReaderSchenckTerra>();
+    case wkCemet: return TRvWeightDataReadProcessFactory::Of<TRvWeightDataReaderCemet>();
     default: return nullptr;
     }
 }

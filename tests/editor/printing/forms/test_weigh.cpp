@@ -1,12 +1,14 @@
 // The weighing list every weighbridge reader fills: the row operations the
 // import writers use, the list's filter, the registry of readers by scale
 // kind, the Schenck Terra archive read over tables written here, and the
-// Pivotex files of the fixture folder (also through the read tool).
+// Pivotex files of the fixture folder (also through the read tool) and the
+// CEMET train files.
 
 #include "editor/printing/forms/ShenckLb.h"
 #include "editor/printing/forms/uRvWeightDataFactory.h"
 #include "editor/printing/forms/uRvWeightDataPivotex.h"
 #include "editor/printing/forms/uRvWeightDataSchenck.h"
+#include "editor/printing/forms/uRvWeightDataWagaCemet.h"
 #include "documents/workbook/HbDbf.h"
 #include "framework/HbExcept.h"
 #include "platform/di/Container.h"
@@ -478,6 +480,126 @@ TEST(WeighReadTool, PrintsTheRowsOfThePeriod)
     EXPECT_EQ(bad.exitCode(), 1);
     EXPECT_EQ(QString::fromUtf8(bad.readAllStandardError()).trimmed(),
               QStringLiteral("Waga kolejowa typu: 9 nie jest obsługiwana."));
+}
+
+// ---------------------------------------------------------------- CEMET
+
+class WeighCemet : public ::testing::Test {
+protected:
+    void Put(const QString& name, const QByteArray& xml)
+    {
+        QFile f(Dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(xml);
+    }
+    void Read(TDateTime od, TDateTime doo, bool taraZBelki = false)
+    {
+        IPtr<IRvWeightDataReadOptions> opt(new TRvWeightDataReadOptions(taraZBelki, 0, doo, od));
+        IPtr<IHbProcess> reader(new TRvWeightDataReaderCemet(IPtr<IRvWeightData>(new TRvWeightData(&Col)), opt,
+                                                             IPtr<IProgress>(Progress),
+                                                             IPtr<IRvOpcjeSciezki>(new TFolders(Dir.path() + u'/'))));
+        reader->Execute();
+    }
+    QTemporaryDir Dir;
+    TSchenckCol Col;
+    TCountingProgress* Progress = new TCountingProgress;
+    IPtr<IProgress> ProgressRef{Progress};
+};
+
+const QByteArray CemetTrain = R"(<?xml version="1.0" encoding="UTF-8"?>
+<WAGONY>
+  <sklad><NrSkladu>SKL-2024-0305-01X</NrSkladu><LiczbaWagonów>4</LiczbaWagonów></sklad>
+  <wagon><NrWagonu>315153501234</NrWagonu><WagaBrutto>80000</WagaBrutto><WagaTara>25000</WagaTara></wagon>
+  <Wagon><NrWagonu>215153504567</NrWagonu><WagaBrutto>23000</WagaBrutto><WagaTara>24000</WagaTara></Wagon>
+  <wagon><WagaBrutto>50000</WagaBrutto></wagon>
+  <wagon><NrWagonu>915153507890</NrWagonu><WagaBrutto>41000</WagaBrutto></wagon>
+  <inne/>
+</WAGONY>
+)";
+
+TEST_F(WeighCemet, WagonsOfTheFilesOfThePeriod)
+{
+    Put(QStringLiteral("w_20240305141500.xml"), CemetTrain);
+    // Stamped before and after the period: not read, however malformed.
+    Put(QStringLiteral("w_20240229235959.xml"), "<zepsuty");
+    Put(QStringLiteral("w_20240306000000.xml"), "<zepsuty");
+    Put(QStringLiteral("x_20240305000000.xml"), "<zepsuty");
+    // The last day of the period is the 5th: its afternoon belongs to it.
+    Read(EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 5));
+    EXPECT_EQ(Progress->Max, 1);
+    ASSERT_EQ(Col.GetCount(), 3);
+    const TRvWeightDataRec* a = Col.Row(0);
+    EXPECT_EQ(a->Napis, QStringLiteral("    ") + S + QStringLiteral("31-51-5350123-4") + S
+                            + QStringLiteral("SKL-2024-0305-") + S + QStringLiteral("25,00") + S + QStringLiteral(" 4")
+                            + S + QStringLiteral(" 55,00") + S + QStringLiteral("      ") + S
+                            + QStringLiteral("      ") + S + QStringLiteral("05-03-2024 14:15"));
+    EXPECT_EQ(a->MasaNetto(), 55000);
+    EXPECT_EQ(a->WagonTara(), 25000);
+    EXPECT_EQ(a->Sklad, QStringLiteral("SKL-2024-0305-01X"));
+    EXPECT_EQ(a->DataWaz, QStringLiteral("2024-03-05"));
+    EXPECT_EQ(a->CzasWaz, QStringLiteral("14:15:00"));
+    EXPECT_TRUE(a->Ladow);
+    // Tare above gross: the gross; an empty wagon of 2 axles.
+    const TRvWeightDataRec* b = Col.Row(1);
+    EXPECT_EQ(b->Tara, QStringLiteral("23,00"));
+    EXPECT_EQ(b->Napis.mid(45, 6), QStringLiteral("  0,00"));
+    EXPECT_EQ(b->WagonOsie(), QStringLiteral(" 2"));
+    EXPECT_TRUE(b->Prozny);
+    EXPECT_FALSE(b->Ladow);
+    // No tare: five blanks, net the gross; no axle count from the digits: 4.
+    const TRvWeightDataRec* c = Col.Row(2);
+    EXPECT_EQ(c->Tara, QStringLiteral("     "));
+    EXPECT_EQ(c->TaraSp, QStringLiteral(" 0,00"));
+    EXPECT_EQ(c->WagonTara(), 0);
+    EXPECT_EQ(c->MasaNetto(), 41000);
+    EXPECT_EQ(c->WagonOsie(), QStringLiteral(" 4"));
+}
+
+TEST_F(WeighCemet, TareFromTheBeamLeavesTheTareBlank)
+{
+    Put(QStringLiteral("w_20240305.xml"), CemetTrain);
+    Read(EncodeDate(2024, 3, 5), EncodeDate(2024, 3, 5), true);
+    ASSERT_EQ(Col.GetCount(), 3);
+    EXPECT_EQ(Col.Row(0)->Tara, QStringLiteral("     "));
+    EXPECT_EQ(Col.Row(0)->CzasWaz, QStringLiteral("00:00:00"));
+}
+
+TEST_F(WeighCemet, MalformedFilesEndTheRead)
+{
+    struct Case {
+        const char* xml;
+        const char* message;  // nullptr: the parser's own
+    } cases[] = {
+        {"<wagony><SKLAD/><wagon><NrWagonu>1</NrWagonu></wagon></wagony>",
+         "Wystąpił błąd podczas odczytu danych ważenia. Nie znaleziono węzła: sklad"},
+        {"<wagon><sklad/></wagon>", "Wystąpił błąd podczas odczytu danych ważenia. Nie znaleziono węzła: wagony"},
+        {"<wagony><sklad></wagony>", nullptr},
+    };
+    for (const Case& k : cases) {
+        Col.FreeAll();
+        Put(QStringLiteral("w_20240305.xml"), k.xml);
+        try {
+            Read(EncodeDate(2024, 3, 5), EncodeDate(2024, 3, 5));
+            ADD_FAILURE() << k.xml;
+        } catch (const EDocumentError& e) {
+            EXPECT_TRUE(k.message) << k.xml;
+            if (k.message)
+                EXPECT_EQ(e.Message(), QString::fromUtf8(k.message));
+        } catch (const Exception& e) {
+            EXPECT_FALSE(k.message) << k.xml << ": " << e.Message().toStdString();
+        }
+        EXPECT_EQ(Col.GetCount(), 0) << k.xml;
+    }
+}
+
+TEST(WeighCemetNames, TimeStampOfTheFileName)
+{
+    EXPECT_EQ(TRvWeightDataReaderCemet::NameStamp(QStringLiteral("w_20240305141530.xml")),
+              TDateTime(EncodeDate(2024, 3, 5).Value + EncodeTime(14, 15, 30, 0).Value));
+    EXPECT_EQ(TRvWeightDataReaderCemet::NameStamp(QStringLiteral("w_202403.xml")), TDateTime());
+    EXPECT_EQ(TRvWeightDataReaderCemet::NameStamp(QStringLiteral("w_2024030514.xml")),
+              TDateTime(EncodeDate(2024, 3, 5).Value + EncodeTime(14, 0, 0, 0).Value));
+    EXPECT_EQ(TRvWeightDataReaderCemet::NameStamp(QStringLiteral("w_2024x305.xml")), TDateTime());
 }
 
 }  // namespace
