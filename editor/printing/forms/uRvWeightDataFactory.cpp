@@ -4,6 +4,7 @@
 #include "editor/model/uRvAppIntf.h"
 #include "editor/model/uRvParametry.h"
 #include "editor/printing/forms/uRvWeightDataPivotex.h"
+#include "editor/printing/forms/uRvWeightDataProcelWag.h"
 #include "editor/printing/forms/uRvWeightDataSchenck.h"
 #include "editor/printing/forms/uRvWeightDataWagaCemet.h"
 #include "platform/di/Container.h"
@@ -16,6 +17,8 @@ IPtr<IRvAppWeightDataReaderFactory> BuiltInReader(int AKind)
     switch (AKind) {
     case wkPivotex: return TRvWeightDataReadProcessFactory::Of<TRvWeightDataReaderPivotex>();
     case wkSchenckTerra: return TRvWeightDataReadProcessFactory::Of<TRvWeightDataReaderSchenckTerra>();
+    case wkProcelwag: return TRvWeightDataReadProcessFactory::Of<TRvWeightDataReaderProcelWagMdb>();
+    case wkSchenckWagmaster: return TRvWeightDataReadProcessFactory::Of<TRvWeightDataReaderSchenckWagMaster>();
     case wkCemet: return TRvWeightDataReadProcessFactory::Of<TRvWeightDataReaderCemet>();
     default: return nullptr;
     }

@@ -21,3 +21,18 @@ public:
 private:
     void AddRow(TSchenck& ABaza);
 };
+
+// The Schenck Wagmaster weighbridge (scale kind 3): the archive of
+// "Waga2000.mdb" (or the database the connection string names) with its
+// commodities and suppliers joined, newest first until a record older than
+// the period; records whose dates do not read are always listed.
+class TRvWeightDataReaderSchenckWagMaster : public TRvWeightDataReadProcessBase {
+    HB_CLASS(TRvWeightDataReaderSchenckWagMaster, TRvWeightDataReadProcessBase)
+public:
+    using TRvWeightDataReadProcessBase::TRvWeightDataReadProcessBase;
+    // The data-access error when the database does not open or lacks a column.
+    void Execute() override;
+    // The later of the two digit-text dates as a whole day; an empty text
+    // counts 0, one that does not convert ADataBledna.
+    static TDateTime RecordDate(const QString& AData1, const QString& AData2, TDateTime ADataBledna);
+};

@@ -2,16 +2,21 @@
 // import writers use, the list's filter, the registry of readers by scale
 // kind, the Schenck Terra archive read over tables written here, and the
 // Pivotex files of the fixture folder (also through the read tool) and the
-// CEMET train files.
+// CEMET train files, and the Access databases of Wagmaster and Procelwag
+// (written by the test's Jet4 writer).
 
 #include "editor/printing/forms/ShenckLb.h"
 #include "editor/printing/forms/uRvWeightDataFactory.h"
+#include "editor/printing/forms/uRvWeightDataAccess.h"
 #include "editor/printing/forms/uRvWeightDataPivotex.h"
+#include "editor/printing/forms/uRvWeightDataProcelWag.h"
 #include "editor/printing/forms/uRvWeightDataSchenck.h"
 #include "editor/printing/forms/uRvWeightDataWagaCemet.h"
 #include "documents/workbook/HbDbf.h"
 #include "framework/HbExcept.h"
+#include "platform/db/DB.h"
 #include "platform/di/Container.h"
+#include "Jet4Writer.h"
 #include "platform/rtl/Format.h"
 
 #include <QFile>
@@ -600,6 +605,153 @@ TEST(WeighCemetNames, TimeStampOfTheFileName)
     EXPECT_EQ(TRvWeightDataReaderCemet::NameStamp(QStringLiteral("w_2024030514.xml")),
               TDateTime(EncodeDate(2024, 3, 5).Value + EncodeTime(14, 0, 0, 0).Value));
     EXPECT_EQ(TRvWeightDataReaderCemet::NameStamp(QStringLiteral("w_2024x305.xml")), TDateTime());
+}
+
+// ---------------------------------------------------------------- Access databases
+
+TEST(WeighAccess, WagonNumberTexts)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"1234567", "    1-234-567  "}, {"12", "           12  "}, {"12345678", "12-345-678     "},
+        {"nr 315153501234", "31-51-5350123-4"}, {"1234567890123", ""}, {"", ""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(RvWeightWagonText(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
+class WeighAccessDb : public ::testing::Test {
+protected:
+    template <class Reader>
+    void Read(const QString& location, TDateTime od, TDateTime doo)
+    {
+        IPtr<IRvWeightDataReadOptions> opt(new TRvWeightDataReadOptions(false, 0, doo, od));
+        IPtr<IHbProcess> reader(new Reader(IPtr<IRvWeightData>(new TRvWeightData(&Col)), opt, IPtr<IProgress>(Progress),
+                                           IPtr<IRvOpcjeSciezki>(new TFolders(location))));
+        reader->Execute();
+    }
+    static void WriteWagmaster(const QString& file)
+    {
+        using jet4::Type;
+        jet4::Table ar{QStringLiteral("Archiwum"),
+                       {{QStringLiteral("id_archiwum"), Type::Int32},
+                        {QStringLiteral("data_1"), Type::Text, 14},
+                        {QStringLiteral("data_2"), Type::Text, 14},
+                        {QStringLiteral("typ_wazenia"), Type::Int16},
+                        {QStringLiteral("nr_rej"), Type::Text, 20},
+                        {QStringLiteral("id_towaru"), Type::Int32},
+                        {QStringLiteral("id_dostawcy"), Type::Int32},
+                        {QStringLiteral("tara_deklarowana"), Type::Double},
+                        {QStringLiteral("sklad"), Type::Text, 10},
+                        {QStringLiteral("netto"), Type::Double},
+                        {QStringLiteral("tara"), Type::Double},
+                        {QStringLiteral("osie"), Type::Int16},
+                        {QStringLiteral("nosnosc"), Type::Double},
+                        {QStringLiteral("wazenie_1"), Type::Double}},
+                       {}};
+        // Stored oldest last on purpose: the order is the identifiers'.
+        ar.Rows.push_back({3, QStringLiteral("20240305"), QString(), 5, QStringLiteral("1234567"), 1, 9, 23.5,
+                           QStringLiteral("S1"), 55.0, 0.0, 4, 60.0, 0.0});
+        ar.Rows.push_back({4, QStringLiteral("20240304"), QStringLiteral("20240310"), 1, QStringLiteral("1"), 1, 7,
+                           20.0, QStringLiteral("S2"), 10.0, 20.0, 4, 60.0, 0.0});
+        ar.Rows.push_back({2, QStringLiteral("2024-03-05"), QString(), 1, QStringLiteral("315153501234"), 2, 7, 22.0,
+                           QStringLiteral("S3"), 0.0, 22.4, 4, 58.0, 0.0});
+        ar.Rows.push_back({1, QStringLiteral("20240201"), QString(), 1, QStringLiteral("2"), 1, 7, 20.0,
+                           QStringLiteral("S4"), 10.0, 20.0, 4, 60.0, 0.0});
+        jet4::Table tw{QStringLiteral("Towary"),
+                       {{QStringLiteral("id_towaru"), Type::Int32},
+                        {QStringLiteral("skrot"), Type::Text, 10},
+                        {QStringLiteral("nazwa"), Type::Text, 40}},
+                       {{1, QStringLiteral("WEG"), QStringLiteral("Węgiel")}, {2, QStringLiteral("KOKS123"), QStringLiteral("Koks")}}};
+        jet4::Table kn{QStringLiteral("Kontrahenci"),
+                       {{QStringLiteral("id_kontrahenta"), Type::Int32},
+                        {QStringLiteral("skrot"), Type::Text, 10},
+                        {QStringLiteral("nazwa"), Type::Text, 40}},
+                       {{7, QStringLiteral("HUTA"), QStringLiteral("Huta Katowice")}}};
+        jet4::Write(file, {ar, tw, kn});
+    }
+    QTemporaryDir Dir;
+    TSchenckCol Col;
+    TCountingProgress* Progress = new TCountingProgress;
+    IPtr<IProgress> ProgressRef{Progress};
+};
+
+TEST_F(WeighAccessDb, WagmasterNewestFirstWithItsJoins)
+{
+    WriteWagmaster(Dir.filePath(QStringLiteral("Waga2000.mdb")));
+    Read<TRvWeightDataReaderSchenckWagMaster>(Dir.path() + u'/', EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 6));
+    // 4 after the period, 3 in it, 2 unreadable (listed anyway), 1 before: the end.
+    EXPECT_EQ(Progress->Steps, 4);
+    ASSERT_EQ(Col.GetCount(), 2);
+    const TRvWeightDataRec* bad = Col.Row(0);
+    EXPECT_EQ(bad->DataWaz, QStringLiteral("2000-01-01"));
+    EXPECT_EQ(bad->NHMNumer(), QStringLiteral("KOKS12"));
+    EXPECT_EQ(bad->Tara, QStringLiteral(" 22,40"));
+    EXPECT_TRUE(bad->Prozny);
+    const TRvWeightDataRec* r = Col.Row(1);
+    EXPECT_EQ(r->Napis, QStringLiteral("    ") + S + QStringLiteral("    1-234-567  ") + S + QStringLiteral("WEG   ") + S
+                            + QStringLiteral("S1    ") + S + QStringLiteral(" 23,50") + S + QStringLiteral(" 4") + S
+                            + QStringLiteral(" 55,00") + S + QStringLiteral(" 60,00") + S + QStringLiteral("      ") + S
+                            + QStringLiteral("2024-03-05"));
+    // Kind 5 checks against the declared tare.
+    EXPECT_EQ(r->TaraSp, QStringLiteral(" 23,50"));
+    EXPECT_EQ(r->TaraZB, QStringLiteral(" 23,50"));
+    EXPECT_EQ(r->DataWaz, QStringLiteral("2024-03-05"));
+    EXPECT_EQ(r->CzasWaz, QStringLiteral("00:00:00"));
+    EXPECT_EQ(r->NazwaT, QStringLiteral("Węgiel"));
+    EXPECT_EQ(r->NazwaOdb, QString());
+    EXPECT_EQ(r->MasaNetto(), 55000);
+    EXPECT_TRUE(r->Ladow);
+}
+
+TEST_F(WeighAccessDb, WagmasterLocationAsConnectionString)
+{
+    const QString file = Dir.filePath(QStringLiteral("inna.mdb"));
+    WriteWagmaster(file);
+    Read<TRvWeightDataReaderSchenckWagMaster>(QStringLiteral("DRIVER={MDBTools};DBQ=%1;").arg(file),
+                                              EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 6));
+    EXPECT_EQ(Col.GetCount(), 2);
+    // A folder without the database: the data-access error.
+    EXPECT_THROW(Read<TRvWeightDataReaderSchenckWagMaster>(Dir.path() + u'/', EncodeDate(2024, 3, 1),
+                                                           EncodeDate(2024, 3, 6)),
+                 EDatabaseError);
+}
+
+TEST_F(WeighAccessDb, ProcelwagTheWholeLastDay)
+{
+    using jet4::Type;
+    jet4::Table t{QStringLiteral("wazenia"),
+                  {{QStringLiteral("id_wazenia"), Type::Int32},
+                   {QStringLiteral("data_czas"), Type::DateTime},
+                   {QStringLiteral("nr_skladu"), Type::Text, 10},
+                   {QStringLiteral("tara_zbelki"), Type::Int32},
+                   {QStringLiteral("numer_wagonu"), Type::Text, 20},
+                   {QStringLiteral("nazwa_produktu"), Type::Text, 30},
+                   {QStringLiteral("Liczba_Osi"), Type::Int16},
+                   {QStringLiteral("brutto"), Type::Int32},
+                   {QStringLiteral("nazwa_klienta"), Type::Text, 30}},
+                  {}};
+    t.Rows.push_back({1, QDateTime(QDate(2024, 2, 28), QTime(8, 0)), QStringLiteral("P0"), 20000,
+                      QStringLiteral("315153500000"), QStringLiteral("Piasek"), 4, 60000, QStringLiteral("Odb")});
+    t.Rows.push_back({2, QDateTime(QDate(2024, 3, 6), QTime(14, 0)), QStringLiteral("P1"), 25000,
+                      QStringLiteral("315153501234"), QStringLiteral("Kamień łamany"), 4, 80000,
+                      QStringLiteral("Budimex")});
+    t.Rows.push_back({3, QDateTime(QDate(2024, 3, 7), QTime(0, 0)), QStringLiteral("P2"), 25000,
+                      QStringLiteral("315153509999"), QStringLiteral("Piasek"), 4, 25000, QStringLiteral("Odb")});
+    jet4::Write(Dir.filePath(QStringLiteral("baza.mdb")), {t});
+    Read<TRvWeightDataReaderProcelWagMdb>(Dir.path() + u'/', EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 6));
+    ASSERT_EQ(Col.GetCount(), 1);
+    const TRvWeightDataRec* r = Col.Row(0);
+    EXPECT_EQ(r->Napis.mid(45, 6), QStringLiteral(" 55,00"));
+    EXPECT_EQ(r->MasaNetto(), 55000);
+    EXPECT_TRUE(r->Ladow);
+    EXPECT_EQ(r->Tara, QStringLiteral(" 25,00"));
+    EXPECT_EQ(r->TaraSp, QString());
+    EXPECT_EQ(r->GranicaObc(), QStringLiteral("      "));
+    EXPECT_EQ(r->NHMNumer(), QStringLiteral("Kamień"));
+    EXPECT_EQ(r->NazwaT, QStringLiteral("Kamień łamany"));
+    EXPECT_EQ(r->NazwaOdb, QStringLiteral("Budimex"));
+    EXPECT_EQ(r->DataWaz, QStringLiteral("2024-03-06"));
+    EXPECT_EQ(r->CzasWaz, QStringLiteral("14:00:00"));
 }
 
 }  // namespace
