@@ -4,7 +4,7 @@
 // trains of the period, the two wagon-line layouts) with its columns
 // written as row-text parts, masses in tonnes with two decimals.
 
-#include "documents/weighbridge/uQDWeightDataImport.ScalexWK.h"
+#include "documents/weighbridge/files/uQDWeightDataFiles.h"
 
 class TRvPivoFile : public TPivoFile {
 public:

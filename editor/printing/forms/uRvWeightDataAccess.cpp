@@ -1,6 +1,6 @@
 #include "editor/printing/forms/uRvWeightDataAccess.h"
 
-#include "documents/weighbridge/uQDWeightDataImport.Access.h"
+#include "documents/weighbridge/files/uQDWeightDataFiles.h"
 #include "editor/printing/forms/ShenckLb.h"
 #include "framework/HbStrUtils.h"
 #include "framework/HbTrainUtils.h"
@@ -94,7 +94,7 @@ TDateTime TRvAccessColumns::Date(const QVector<QVariant>& ARow, const QString& A
 
 void RvAccessOpen(TAccessDatabase& ADb, const QString& ALocation, const QString& ADefaultFile)
 {
-    ADb.Open(TQDWeightDataReaderAccessBase::ConnectionText(ALocation, ADefaultFile));
+    ADb.Open(WeightDataConnectionText(ALocation, ADefaultFile));
 }
 
 void RvAccessNewestFirst(TAccessTable& ATable, const QString& AKey)

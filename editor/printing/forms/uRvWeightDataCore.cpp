@@ -173,7 +173,6 @@ IPtr<IHbProcess> TRvWeightDataReadProcessFactory::Produce(const IPtr<IRvWeightDa
                                                           const IPtr<IProgress>& AProgress)
 {
     IPtr<IRvOpcjeSciezki> paths = ServiceLocator::TryGetService<IRvOpcjeSciezki>();
-    return FMaker(AWeightData, AOptions, AProgress, paths, [] {
-        return ServiceLocator::TryGetService<IRvWeightDataCredentials>();
-    });
+    // No reader of the program asks for a login yet.
+    return FMaker(AWeightData, AOptions, AProgress, paths, nullptr);
 }

@@ -189,7 +189,7 @@ public:
                                                   const IPtr<IProgress>&, const IPtr<IRvOpcjeSciezki>&,
                                                   std::function<IPtr<IRvWeightDataCredentials>()>)>;
     explicit TRvWeightDataReadProcessFactory(TMaker AMaker) : FMaker(std::move(AMaker)) {}
-    // With the container's path options and its credentials service.
+    // With the container's path options.
     IPtr<IHbProcess> Produce(const IPtr<IRvWeightData>& AWeightData, const IPtr<IRvWeightDataReadOptions>& AOptions,
                              const IPtr<IProgress>& AProgress) override;
 

@@ -5,6 +5,7 @@
 #include "editor/model/uRvParametry.h"
 #include "editor/printing/forms/uRvWeightDataPivotex.h"
 #include "editor/printing/forms/uRvWeightDataProcelWag.h"
+#include "editor/printing/forms/uRvWeightDataRvImport.h"
 #include "editor/printing/forms/uRvWeightDataSchenck.h"
 #include "editor/printing/forms/uRvWeightDataWagaCemet.h"
 #include "platform/di/Container.h"
@@ -19,6 +20,7 @@ IPtr<IRvAppWeightDataReaderFactory> BuiltInReader(int AKind)
     case wkSchenckTerra: return TRvWeightDataReadProcessFactory::Of<TRvWeightDataReaderSchenckTerra>();
     case wkProcelwag: return TRvWeightDataReadProcessFactory::Of<TRvWeightDataReaderProcelWagMdb>();
     case wkSchenckWagmaster: return TRvWeightDataReadProcessFactory::Of<TRvWeightDataReaderSchenckWagMaster>();
+    case wkSystemZintegrowany: return TRvWeightDataReadProcessFactory::Of<TRvWeightDataReaderRvImporter>();
     case wkCemet: return TRvWeightDataReadProcessFactory::Of<TRvWeightDataReaderCemet>();
     default: return nullptr;
     }

@@ -2,14 +2,16 @@
 // import writers use, the list's filter, the registry of readers by scale
 // kind, the Schenck Terra archive read over tables written here, and the
 // Pivotex files of the fixture folder (also through the read tool) and the
-// CEMET train files, and the Access databases of Wagmaster and Procelwag
-// (written by the test's Jet4 writer).
+// CEMET train files, and the Access databases of Wagmaster, Procelwag and
+// the integrated system (written by the test's Jet4 writer).
 
 #include "editor/printing/forms/ShenckLb.h"
 #include "editor/printing/forms/uRvWeightDataFactory.h"
+#include "editor/model/HbProgramRun.h"
 #include "editor/printing/forms/uRvWeightDataAccess.h"
 #include "editor/printing/forms/uRvWeightDataPivotex.h"
 #include "editor/printing/forms/uRvWeightDataProcelWag.h"
+#include "editor/printing/forms/uRvWeightDataRvImport.h"
 #include "editor/printing/forms/uRvWeightDataSchenck.h"
 #include "editor/printing/forms/uRvWeightDataWagaCemet.h"
 #include "documents/workbook/HbDbf.h"
@@ -752,6 +754,100 @@ TEST_F(WeighAccessDb, ProcelwagTheWholeLastDay)
     EXPECT_EQ(r->NazwaOdb, QStringLiteral("Budimex"));
     EXPECT_EQ(r->DataWaz, QStringLiteral("2024-03-06"));
     EXPECT_EQ(r->CzasWaz, QStringLiteral("14:00:00"));
+}
+
+class WeighRvImport : public WeighAccessDb {
+protected:
+    // An import program that notes its arguments and folder and ends with ACode.
+    QString Program(int ACode)
+    {
+        const QString path = Dir.filePath(QStringLiteral("RvImport"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\necho \"$*\" > \"$PWD/argumenty\"\nexit %1\n").arg(ACode).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+    void Read(const QString& AProgram)
+    {
+        IPtr<IRvWeightDataReadOptions> opt(
+            new TRvWeightDataReadOptions(false, 0, EncodeDate(2024, 3, 6), EncodeDate(2024, 3, 1)));
+        auto* reader = new TRvWeightDataReaderRvImporter(IPtr<IRvWeightData>(new TRvWeightData(&Col)), opt,
+                                                         IPtr<IProgress>(Progress),
+                                                         IPtr<IRvOpcjeSciezki>(new TFolders(Dir.path() + u'/')));
+        IPtr<IHbProcess> ref(reader);
+        reader->SetImportProgram(AProgram);
+        reader->Execute();
+    }
+    void WriteDatabase()
+    {
+        using jet4::Type;
+        jet4::Table t{QStringLiteral("Archiwum"),
+                      {{QStringLiteral("data_1"), Type::DateTime},
+                       {QStringLiteral("data_2"), Type::DateTime},
+                       {QStringLiteral("sklad"), Type::Text, 10},
+                       {QStringLiteral("tara_d"), Type::Double},
+                       {QStringLiteral("nr_rej"), Type::Text, 20},
+                       {QStringLiteral("nr_towaru"), Type::Text, 6},
+                       {QStringLiteral("osie"), Type::Text, 2},
+                       {QStringLiteral("netto"), Type::Double},
+                       {QStringLiteral("nosnosc"), Type::Double},
+                       {QStringLiteral("nr_odbior"), Type::Text, 6},
+                       {QStringLiteral("naz_towaru"), Type::Text, 30},
+                       {QStringLiteral("naz_odbior"), Type::Text, 30}},
+                      {}};
+        auto at = [](int d, int h) { return QDateTime(QDate(2024, 3, d), QTime(h, 0)); };
+        t.Rows.push_back({at(6, 14), at(6, 15), QStringLiteral("Z1"), 23.0, QStringLiteral("315153501234"),
+                          QStringLiteral("250100"), QStringLiteral("4"), 56.0, 60.0, QStringLiteral("ODB001"),
+                          QStringLiteral("Węgiel"), QStringLiteral("Huta")});
+        t.Rows.push_back({at(7, 0), QVariant(), QStringLiteral("Z2"), 23.0, QStringLiteral("315153509999"),
+                          QStringLiteral("250100"), QStringLiteral("4"), 56.0, 60.0, QStringLiteral("ODB001"),
+                          QStringLiteral("Węgiel"), QStringLiteral("Huta")});
+        t.Rows.push_back({QDateTime(QDate(2024, 2, 29), QTime(23, 0)), QVariant(), QStringLiteral("Z0"), 23.0,
+                          QStringLiteral("315153500000"), QStringLiteral("250100"), QStringLiteral("4"), 56.0, 60.0,
+                          QStringLiteral("ODB001"), QStringLiteral("Węgiel"), QStringLiteral("Huta")});
+        jet4::Write(Dir.filePath(QStringLiteral("RvImport.mdb")), {t});
+    }
+};
+
+TEST_F(WeighRvImport, ImportsThenReadsTheWholeLastDay)
+{
+    WriteDatabase();
+    Read(Program(0));
+    QFile args(Dir.filePath(QStringLiteral("argumenty")));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(args.readAll().trimmed(), QByteArray("/przenies"));
+    ASSERT_EQ(Col.GetCount(), 1);
+    const TRvWeightDataRec* r = Col.Row(0);
+    EXPECT_EQ(r->DataWaz, QStringLiteral("2024-03-06"));
+    EXPECT_EQ(r->CzasWaz, QStringLiteral("15:00:00"));  // the later weighing
+    EXPECT_EQ(r->Tara, QStringLiteral(" 23,00"));
+    EXPECT_EQ(r->TaraSp, QStringLiteral("  0,00"));
+    EXPECT_EQ(r->NHMNumer(), QStringLiteral("250100"));
+    EXPECT_EQ(r->Napis.mid(59, 6), QStringLiteral("ODB001"));
+    EXPECT_EQ(r->MasaNetto(), 56000);
+    EXPECT_EQ(r->NazwaOdb, QStringLiteral("Huta"));
+}
+
+TEST_F(WeighRvImport, AFailedImportEndsTheRead)
+{
+    WriteDatabase();
+    const struct {
+        QString program;
+        QString code;
+    } cases[] = {{Program(3), QStringLiteral("3")},
+                 {Dir.filePath(QStringLiteral("brak/RvImport")), QString::number(qint64(ProgramRunNotStarted))}};
+    for (const auto& k : cases) {
+        try {
+            Read(k.program);
+            ADD_FAILURE() << k.program.toStdString();
+        } catch (const HbException& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Program importu danych ważenia RvImport zakończył pracę z błędem (kod %1). "
+                                                  "Dane nie zostały odczytane.").arg(k.code));
+        }
+        EXPECT_EQ(Col.GetCount(), 0);
+    }
 }
 
 }  // namespace
