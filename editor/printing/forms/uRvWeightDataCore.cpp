@@ -2,7 +2,11 @@
 
 #include "editor/model/uRvAppIntf.h"
 #include "editor/printing/forms/ShenckLb.h"
+#include "framework/HbUserCredentials.h"
+#include "framework/uCommonIntf.h"
 #include "platform/di/Container.h"
+#include <QDir>
+#include <QFileInfo>
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Misc.h"
 
@@ -173,6 +177,22 @@ IPtr<IHbProcess> TRvWeightDataReadProcessFactory::Produce(const IPtr<IRvWeightDa
                                                           const IPtr<IProgress>& AProgress)
 {
     IPtr<IRvOpcjeSciezki> paths = ServiceLocator::TryGetService<IRvOpcjeSciezki>();
-    // No reader of the program asks for a login yet.
-    return FMaker(AWeightData, AOptions, AProgress, paths, nullptr);
+    return FMaker(AWeightData, AOptions, AProgress, paths,
+                  [] { return ServiceLocator::TryGetService<IRvWeightDataCredentials>(); });
+}
+
+bool TRvWeightDataCredentials::GetCredentials(int AWeightNum, QString& AUserName, QString& APassword)
+{
+    AUserName.clear();
+    APassword.clear();
+    QString folder = FFolder;
+    if (folder.isEmpty())
+        if (IPtr<ICommonParametryPliki> pliki = ServiceLocator::TryGetService<ICommonParametryPliki>())
+            folder = pliki->GetFolderProfilAplikacji();
+    const QString name = SWeightCredentialsFile.arg(AWeightNum);
+    const QString file = QDir(folder).filePath(name);
+    if (folder.isEmpty() || !QFileInfo::exists(file))
+        return false;
+    UserReadCredentials(file, CreateCoderKey(name), QString(), APassword, AUserName);
+    return true;
 }

@@ -146,6 +146,24 @@ struct IRvWeightDataCredentials : virtual IInterface {
     virtual bool GetCredentials(int AWeightNum, QString& AUserName, QString& APassword) = 0;
 };
 
+// The login of scale n (1 main, 2 additional) from "waga<n>_credentials.json"
+// in a folder: by default the application's profile folder.
+inline const QString SWeightCredentialsFile = QStringLiteral("waga%1_credentials.json");
+
+class TRvWeightDataCredentials : public TInterfacedObject, public virtual IRvWeightDataCredentials {
+    HB_CLASS(TRvWeightDataCredentials, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    // An empty folder: the profile folder of the container's file parameters.
+    explicit TRvWeightDataCredentials(const QString& AFolder = QString()) : FFolder(AFolder) {}
+    // False (both outputs empty) without the file; the file's error when
+    // it is no credentials file. A plain password is encoded on this read.
+    bool GetCredentials(int AWeightNum, QString& AUserName, QString& APassword) override;
+
+private:
+    QString FFolder;
+};
+
 struct IRvAppWeightDataReaderFactory : virtual IInterface {
     HB_INTERFACE_NAMED(IRvAppWeightDataReaderFactory)
     virtual IPtr<IHbProcess> Produce(const IPtr<IRvWeightData>& AWeightData,

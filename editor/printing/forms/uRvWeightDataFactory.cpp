@@ -89,4 +89,6 @@ void RegisterRvWeightDataReaders()
 {
     GlobalContainer().RegisterInstance<IRvAppWeightDataReadersRegistry>(
         IPtr<IRvAppWeightDataReadersRegistry>(new TRvWeightDataReadersRegistry));
+    GlobalContainer().RegisterFactory<IRvWeightDataCredentials>(
+        [] { return IPtr<IRvWeightDataCredentials>(new TRvWeightDataCredentials); });
 }

@@ -3,7 +3,8 @@
 // kind, the Schenck Terra archive read over tables written here, and the
 // Pivotex files of the fixture folder (also through the read tool) and the
 // CEMET train files, and the Access databases of Wagmaster, Procelwag and
-// the integrated system (written by the test's Jet4 writer).
+// the integrated system (written by the test's Jet4 writer); the scales'
+// credentials files.
 
 #include "editor/printing/forms/ShenckLb.h"
 #include "editor/printing/forms/uRvWeightDataFactory.h"
@@ -16,11 +17,13 @@
 #include "editor/printing/forms/uRvWeightDataWagaCemet.h"
 #include "documents/workbook/HbDbf.h"
 #include "framework/HbExcept.h"
+#include "framework/HbUserCredentials.h"
 #include "platform/db/DB.h"
 #include "platform/di/Container.h"
 #include "Jet4Writer.h"
 #include "platform/rtl/Format.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -848,6 +851,47 @@ TEST_F(WeighRvImport, AFailedImportEndsTheRead)
         }
         EXPECT_EQ(Col.GetCount(), 0);
     }
+}
+
+// ---------------------------------------------------------------- credentials
+
+TEST(WeighCredentials, APlainPasswordIsEncodedOnTheFirstRead)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("waga2_credentials.json"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("// the additional scale\n{ \"UserName\": \"wagowy\", /* set by the installer */\n"
+                "  \"PasswordPlain\": \"Tajne-Hasło\" }\n");
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    }
+    TRvWeightDataCredentials creds(dir.path());
+    QString user = QStringLiteral("x"), password = QStringLiteral("y");
+    EXPECT_FALSE(creds.GetCredentials(1, user, password));
+    EXPECT_TRUE(user.isEmpty() && password.isEmpty());
+    for (int read = 0; read < 2; ++read) {
+        ASSERT_TRUE(creds.GetCredentials(2, user, password));
+        EXPECT_EQ(user, QStringLiteral("wagowy"));
+        EXPECT_EQ(password, QStringLiteral("Tajne-Hasło"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray stored = f.readAll();
+        EXPECT_FALSE(stored.contains(QStringLiteral("Tajne-Hasło").toUtf8()));
+        EXPECT_TRUE(stored.contains("\"PasswordEncoded\""));
+        EXPECT_EQ(f.permissions() & (QFile::ReadOther | QFile::ReadGroup | QFile::WriteOther | QFile::WriteGroup),
+                  QFile::Permissions());
+    }
+    // The key is the file's own name: the same text under another name does not decode.
+    QFile::copy(file, dir.filePath(QStringLiteral("waga1_credentials.json")));
+    ASSERT_TRUE(creds.GetCredentials(1, user, password));
+    EXPECT_NE(password, QStringLiteral("Tajne-Hasło"));
+
+    QFile bad(file);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bad.write("{ \"UserName\": ");
+    bad.close();
+    EXPECT_THROW(creds.GetCredentials(2, user, password), EUserCredentialsError);
 }
 
 }  // namespace
