@@ -286,21 +286,29 @@ void WriteArchive(const QString& dir, const std::vector<TArchRec>& recs, const Q
     }
 }
 
-class WeighSchenck : public ::testing::Test {
+// A read of one reader into Col, its progress counted, over a location.
+class WeighReading : public ::testing::Test {
 protected:
-    // Reads the period from the main scale's folder into Col.
-    void Read(TDateTime od, TDateTime doo)
+    template <class Reader>
+    IPtr<Reader> Make(const QString& location, TDateTime od, TDateTime doo, bool taraZBelki = false)
     {
-        IPtr<IRvWeightDataReadOptions> opt(new TRvWeightDataReadOptions(false, 0, doo, od));
-        IPtr<IRvOpcjeSciezki> paths(new TFolders(Dir.path() + u'/'));
-        IPtr<IHbProcess> reader(new TRvWeightDataReaderSchenckTerra(IPtr<IRvWeightData>(new TRvWeightData(&Col)), opt,
-                                                                    IPtr<IProgress>(Progress), paths));
-        reader->Execute();
+        IPtr<IRvWeightDataReadOptions> opt(new TRvWeightDataReadOptions(taraZBelki, 0, doo, od));
+        return IPtr<Reader>(new Reader(IPtr<IRvWeightData>(new TRvWeightData(&Col)), opt, IPtr<IProgress>(Progress),
+                                       IPtr<IRvOpcjeSciezki>(new TFolders(location))));
     }
     QTemporaryDir Dir;
     TSchenckCol Col;
     TCountingProgress* Progress = new TCountingProgress;
     IPtr<IProgress> ProgressRef{Progress};
+};
+
+class WeighSchenck : public WeighReading {
+protected:
+    // Reads the period from the main scale's folder into Col.
+    void Read(TDateTime od, TDateTime doo)
+    {
+        Make<TRvWeightDataReaderSchenckTerra>(Dir.path() + u'/', od, doo)->Execute();
+    }
 };
 
 const std::vector<TArchRec> Archive = {
@@ -397,20 +405,14 @@ TEST_F(WeighSchenck, ErrorsEndTheRead)
 
 const QString PivotexDir = QStringLiteral(CARV_FIXTURES_DIR "/editor/printing/forms/weigh/pivotex/");
 
-class WeighPivotex : public ::testing::Test {
+class WeighPivotex : public WeighReading {
 protected:
-    void Read(TDateTime od, TDateTime doo, bool taraZBelki = false, const QString& dir = PivotexDir)
+    void Read(TDateTime od, TDateTime doo, bool taraZBelki = false)
     {
-        IPtr<IRvWeightDataReadOptions> opt(new TRvWeightDataReadOptions(taraZBelki, 0, doo, od));
-        Reader = IPtr<TRvWeightDataReaderPivotex>(new TRvWeightDataReaderPivotex(
-            IPtr<IRvWeightData>(new TRvWeightData(&Col)), opt, IPtr<IProgress>(Progress),
-            IPtr<IRvOpcjeSciezki>(new TFolders(dir))));
+        Reader = Make<TRvWeightDataReaderPivotex>(PivotexDir, od, doo, taraZBelki);
         Reader->OnSkipped = [this](const QString& m) { Told << m; };
         Reader->Execute();
     }
-    TSchenckCol Col;
-    TCountingProgress* Progress = new TCountingProgress;
-    IPtr<IProgress> ProgressRef{Progress};
     IPtr<TRvWeightDataReaderPivotex> Reader;
     QStringList Told;
 };
@@ -494,7 +496,7 @@ TEST(WeighReadTool, PrintsTheRowsOfThePeriod)
 
 // ---------------------------------------------------------------- CEMET
 
-class WeighCemet : public ::testing::Test {
+class WeighCemet : public WeighReading {
 protected:
     void Put(const QString& name, const QByteArray& xml)
     {
@@ -504,16 +506,8 @@ protected:
     }
     void Read(TDateTime od, TDateTime doo, bool taraZBelki = false)
     {
-        IPtr<IRvWeightDataReadOptions> opt(new TRvWeightDataReadOptions(taraZBelki, 0, doo, od));
-        IPtr<IHbProcess> reader(new TRvWeightDataReaderCemet(IPtr<IRvWeightData>(new TRvWeightData(&Col)), opt,
-                                                             IPtr<IProgress>(Progress),
-                                                             IPtr<IRvOpcjeSciezki>(new TFolders(Dir.path() + u'/'))));
-        reader->Execute();
+        Make<TRvWeightDataReaderCemet>(Dir.path() + u'/', od, doo, taraZBelki)->Execute();
     }
-    QTemporaryDir Dir;
-    TSchenckCol Col;
-    TCountingProgress* Progress = new TCountingProgress;
-    IPtr<IProgress> ProgressRef{Progress};
 };
 
 const QByteArray CemetTrain = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -624,15 +618,12 @@ TEST(WeighAccess, WagonNumberTexts)
         EXPECT_EQ(RvWeightWagonText(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }
 
-class WeighAccessDb : public ::testing::Test {
+class WeighAccessDb : public WeighReading {
 protected:
     template <class Reader>
     void Read(const QString& location, TDateTime od, TDateTime doo)
     {
-        IPtr<IRvWeightDataReadOptions> opt(new TRvWeightDataReadOptions(false, 0, doo, od));
-        IPtr<IHbProcess> reader(new Reader(IPtr<IRvWeightData>(new TRvWeightData(&Col)), opt, IPtr<IProgress>(Progress),
-                                           IPtr<IRvOpcjeSciezki>(new TFolders(location))));
-        reader->Execute();
+        Make<Reader>(location, od, doo)->Execute();
     }
     static void WriteWagmaster(const QString& file)
     {
@@ -674,10 +665,6 @@ protected:
                        {{7, QStringLiteral("HUTA"), QStringLiteral("Huta Katowice")}}};
         jet4::Write(file, {ar, tw, kn});
     }
-    QTemporaryDir Dir;
-    TSchenckCol Col;
-    TCountingProgress* Progress = new TCountingProgress;
-    IPtr<IProgress> ProgressRef{Progress};
 };
 
 TEST_F(WeighAccessDb, WagmasterNewestFirstWithItsJoins)
@@ -774,12 +761,8 @@ protected:
     }
     void Read(const QString& AProgram)
     {
-        IPtr<IRvWeightDataReadOptions> opt(
-            new TRvWeightDataReadOptions(false, 0, EncodeDate(2024, 3, 6), EncodeDate(2024, 3, 1)));
-        auto* reader = new TRvWeightDataReaderRvImporter(IPtr<IRvWeightData>(new TRvWeightData(&Col)), opt,
-                                                         IPtr<IProgress>(Progress),
-                                                         IPtr<IRvOpcjeSciezki>(new TFolders(Dir.path() + u'/')));
-        IPtr<IHbProcess> ref(reader);
+        IPtr<TRvWeightDataReaderRvImporter> reader = Make<TRvWeightDataReaderRvImporter>(
+            Dir.path() + u'/', EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 6));
         reader->SetImportProgram(AProgram);
         reader->Execute();
     }
