@@ -7,6 +7,7 @@
 #include "editor/printing/forms/uRvWeightDataProcelWag.h"
 #include "editor/printing/forms/uRvWeightDataRvImport.h"
 #include "editor/printing/forms/uRvWeightDataSchenck.h"
+#include "editor/printing/forms/uRvWeightDataSoftProTrain.h"
 #include "editor/printing/forms/uRvWeightDataWagaCemet.h"
 #include "platform/di/Container.h"
 
@@ -87,8 +88,10 @@ void RvReadWeightData(TSchenckCol* ADataCol, const IPtr<IRvWeightDataReadOptions
 
 void RegisterRvWeightDataReaders()
 {
-    GlobalContainer().RegisterInstance<IRvAppWeightDataReadersRegistry>(
-        IPtr<IRvAppWeightDataReadersRegistry>(new TRvWeightDataReadersRegistry));
+    IPtr<IRvAppWeightDataReadersRegistry> registry(new TRvWeightDataReadersRegistry);
+    // The one reader that is not built in enters its kind itself.
+    registry->RegisterFactory(wkSoftProTrain, TRvWeightDataReadProcessFactory::Of<TRvWeightDataReadSoftTrainPro>());
+    GlobalContainer().RegisterInstance<IRvAppWeightDataReadersRegistry>(registry);
     GlobalContainer().RegisterFactory<IRvWeightDataCredentials>(
         [] { return IPtr<IRvWeightDataCredentials>(new TRvWeightDataCredentials); });
 }
