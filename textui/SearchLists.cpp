@@ -290,6 +290,11 @@ const TCollectionItems FilterRecItems{ReadNoRecord, FreeRecord};
 
 TFilterCol::TFilterCol(int32_t aLimit, int32_t aDelta) : TKolekcja(aLimit, aDelta, FilterRecItems) {}
 
+TFilterCol::TFilterCol(int32_t aLimit, int32_t aDelta, const TCollectionItems& recordItems)
+    : TKolekcja(aLimit, aDelta, recordItems)
+{
+}
+
 TFilterRec* TFilterCol::Rec(int32_t i)
 {
     const int32_t n = Filtered ? (i >= 0 && size_t(i) < FilterIndex.size() ? FilterIndex[size_t(i)] : -1) : i;

@@ -120,6 +120,11 @@ public:
     std::vector<int32_t> FilterIndex;
     bool Filtered = false;
 
+protected:
+    // For data other than ANSI texts: the rule frees TFilterRec records
+    // and their data; it must live as long as the collection.
+    TFilterCol(int32_t aLimit, int32_t aDelta, const TCollectionItems& recordItems);
+
 private:
     TFilterRec* Rec(int32_t i);
 };

@@ -1,4 +1,5 @@
 #include "documents/weighbridge/uQDWeightDataImport.Access.h"
+#include "documents/weighbridge/files/uQDWeightDataFiles.h"
 #include "documents/edit/uDocumentEdit.Model.h"
 #include "framework/HbDateUtils.h"
 #include "framework/HbExcept.h"
@@ -132,11 +133,7 @@ void HandOver(std::vector<std::unique_ptr<TWagonWeightData>>& ANewestFirst, TWei
 
 QString TQDWeightDataReaderAccessBase::ConnectionText(const QString& AOptionsText, const QString& ADefaultFile)
 {
-    if (AOptionsText.contains(u'=') || AOptionsText.contains(u';'))
-        return AOptionsText;
-    if (AOptionsText.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive))
-        return AOptionsText;
-    return QDir(AOptionsText).filePath(ADefaultFile);
+    return WeightDataConnectionText(AOptionsText, ADefaultFile);
 }
 
 void TQDWeightDataReaderAccessBase::Connect(TAccessDatabase& ADb, const QString& ADefaultFile) const

@@ -14,71 +14,12 @@
 
 #include "documents/contract/uQDWeightDataImport.Core.h"
 #include "documents/contract/uQDWeightDataImportOptions.h"
+#include "documents/weighbridge/files/uQDWeightDataFiles.h"
 #include "platform/rtl/DateTime.h"
 #include <QStringList>
 
 class TContainer;
 class TWeightImportData;
-
-enum TPivoFileType { pfBrak, pfLayout155, pfLayout78 };
-
-class TPivoFile : public TObject {
-public:
-    // Lists the matching files of APath and opens the first.
-    TPivoFile(TDateTime ADataOd, TDateTime ADataDo, const QString& APath);
-
-    int GetFileCount() const { return int(FFileList.size()); }
-    // The open file's index, -1 before the first.
-    int GetFileNum() const { return FFileNum; }
-    // The next wagon of a train in the range; False at the end of the files.
-    bool GetNextWagon();
-
-    QString GetNumWag() const { return Field(1, 1, 12); }
-    int GetGrObc() const { return Number(14, 42, 5); }
-    int GetTaraZBelki() const { return Number(20, 48, 5); }
-    int GetTaraSprawdzona() const { return GetTaraSprawdzonaVal(); }
-    int GetTaraSprawdzonaVal() const { return Number(46, 54, 5); }
-    int GetNetto() const { return Number(52, 66, 5); }
-    int GetLOsi() const { return Number(57, 71, 2); }
-    QString GetSymbTow() const { return Field(26, 0, 5); }
-    QString GetNrOdbiorcy() const { return Field(33, 0, 6); }
-    QString GetSklad() const { return FPociag; }
-    TDateTime GetDataWaz() const { return FDataWazenia; }
-    TDateTime GetDataICzasWaz() const { return FCzasWazenia; }
-
-    const QString& Path() const { return FPath; }
-    TPivoFileType FileType() const { return FFileType; }
-    // "file: line" of every train line skipped for an unreadable date.
-    const QStringList& SkippedTrains() const { return FSkipped; }
-
-private:
-    bool OpenNextFile();
-    // The next line of the files into FBuffer; False after the last one.
-    bool ReadLine(bool AAcrossFiles);
-    bool IsTrainLine() const { return FBuffer.startsWith(u'*'); }
-    // Parses the train line in FBuffer; False when it is not taken.
-    bool TakeTrain();
-    bool NextTrain();
-    QString Field(int AStart155, int AStart78, int AWidth) const;
-    int Number(int AStart155, int AStart78, int AWidth) const;
-
-    QString FPath;
-    TDateTime FDataOd, FDataDo;
-    QStringList FFileList;
-    int FFileNum = -1;
-    QString FFileName;
-    QStringList FFileData;
-    int FFileDataLine = 0;
-    bool FFileIsOpen = false;
-    QString FBuffer;
-    TPivoFileType FFileType = pfBrak;
-    QString FPociag;
-    int FWagCount = 0;
-    int FWagNum = 0;
-    QString FDataWaz, FCzasWaz;
-    TDateTime FDataWazenia, FCzasWazenia;
-    QStringList FSkipped;
-};
 
 inline const QString IID_WEIGHT_DATA_SCALEX_WK_TXT = QStringLiteral("IID_WEIGHT_DATA_SCALEX_WK_TXT");
 inline const QString SWeightDataNoFiles = QStringLiteral("Nie znaleziono plików do odczytu danych ważenia.");

@@ -1,4 +1,5 @@
 #include "editor/printing/forms/uLeglN.h"
+#include "editor/printing/forms/uRvWeightDataFactory.h"
 
 #include "editor/app/uRvDocumentFileLoad.h"
 #include "editor/model/uRvDocIntf.h"
@@ -196,5 +197,6 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     RegisterRvWygladSMGS();
     RegisterRvWygladSAD();
     RegisterRvWygladCTL();
+    RegisterRvWeightDataReaders();
     return r;
 }
