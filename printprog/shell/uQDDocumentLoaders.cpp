@@ -35,6 +35,12 @@ IDocumentList& TDocumentLoaderBase::Documents()
 
 // ================================================================ TDocumentLoader
 
+namespace {
+
+QString NoReaderText() { return QStringLiteral("Nie znaleziono interfejsu obsługującego odczyt danych pliku: %s"); }
+
+} // namespace
+
 TDocumentLoader::TDocumentLoader(const IPtr<IDocumentTypeMapper>& ADocTypeMapper,
                                  const IPtr<IDocumentInstanceCreator>& ADocumentCreator,
                                  const IPtr<IDocumentDataPreparator>& ADocumentDataPreparator)
@@ -54,8 +60,11 @@ void TDocumentLoader::Execute(TStream& AStream, const QString& AFileName, const 
         document->SetFileName(AFileName);
         document->SetKind(FDocumentType);
         document->SetDocumentName(FDocumentName);
-        // a kind the installation has no template for is told so before its
-        // data is read (its data sets may have no structure either)
+        // a file this program has no reader for is told so first; then a kind
+        // the installation has no template for, before its data is read (its
+        // data sets may have no structure either)
+        if (!AFilterClassName.isEmpty() && !ServiceLocator::TryGetService<IDocumentImportFilter>(AFilterClassName))
+            throw EFileRecognizerError::ForFile(NoReaderText());
         if (auto* report = dynamic_cast<TdmBaseRptFR*>(module))
             report->CheckReportFile();
         LoadStream(document, AStream, module->ClassName(), AFilterClassName);
@@ -82,7 +91,7 @@ void TDocumentLoader::LoadStream(const IPtr<IDocument>& ADocument, TStream& AStr
         return;
     IPtr<IDocumentImportFilter> filter = ServiceLocator::TryGetService<IDocumentImportFilter>(AFilterClassName);
     if (!filter)  // a kind this program has no reader for; the file service names the file
-        throw EFileRecognizerError::ForFile(QStringLiteral("Nie znaleziono interfejsu obsługującego odczyt danych pliku: %s"));
+        throw EFileRecognizerError::ForFile(NoReaderText());
     if (IPtr<IDocumentImportFilterMetaDataPreparator> meta = filter->GetMetadataPreparator())
         meta->SetKind(kind);
     filter->SetData(&AStream);

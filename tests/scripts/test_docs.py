@@ -35,9 +35,10 @@ def built_programs(root):
     for cmake in root.rglob("CMakeLists.txt"):
         if any(part.startswith("build") or part in NOT_OURS for part in cmake.relative_to(root).parts):
             continue
-        for name in re.findall(r"add_executable\(\s*([A-Za-z0-9_.+-]+)", cmake.read_text(encoding="utf-8")):
-            if not name.startswith(("test_", "bench_")):
-                names.add(name)
+        for name in re.findall(r"add_executable\(\s*([A-Za-z0-9_.+${}-]+)", cmake.read_text(encoding="utf-8")):
+            if not name.startswith(("test_", "bench_", "${")):
+                # a name made from a variable is named as its pattern: fuzz_${name} as `fuzz_<name>`
+                names.add(re.sub(r"\$\{(\w+)\}", r"<\1>", name))
     return names
 
 

@@ -237,16 +237,16 @@ TEST_F(OnXvfb, AnUnknownDocumentTypeHandedOverDoesNotStopLaterFiles)
     program.setProcessEnvironment(Env());
     program.start(QStringLiteral(PRESSDECK_PATH), {});
     ASSERT_TRUE(program.waitForStarted());
-    ASSERT_TRUE(WaitForWindow("Pressdeck 1.0.0.0"));
+    ASSERT_TRUE(WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT)));
     EXPECT_EQ(HandOver({"-n:XYZ"}), 0);
     // the box of the main window: its caption ends in the program's
-    ASSERT_TRUE(WaitForWindow(QStringLiteral("Błąd — Pressdeck 1.0.0.0"))) << "the error box";
+    ASSERT_TRUE(WaitForWindow(QStringLiteral("Błąd — Pressdeck " CARVANTIS_VERSION_TEXT))) << "the error box";
 
     EXPECT_EQ(HandOver({CARV_FIXTURES_DIR "/documents/workbook/lp.sht"}), 0);
     const QImage shot = ScreenWithPage(QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/pressdeck-window-unknown-kind.png"));
     ASSERT_FALSE(shot.isNull());
     EXPECT_GT(WhiteShare(shot, QRect(100, 140, 780, 540)), 0.5) << "the note handed over after the error";
-    EXPECT_TRUE(Tool("xwininfo", {"-root", "-tree"}).contains("\"Błąd — Pressdeck 1.0.0.0\"")) << "the box still waits for the user";
+    EXPECT_TRUE(Tool("xwininfo", {"-root", "-tree"}).contains(QStringLiteral("\"Błąd — Pressdeck " CARVANTIS_VERSION_TEXT "\""))) << "the box still waits for the user";
 }
 
 } // namespace
@@ -382,7 +382,7 @@ TEST_F(OnXvfbKeys, ThePreviewKeysZoomWalkThePagesAndOpenTheMailDialog)
     } while (!shown.isNull() && WhiteShare(shown, page) < 0.5 && clock.elapsed() < 30000);
     ASSERT_FALSE(shown.isNull());
     ASSERT_GT(WhiteShare(shown, page), 0.5) << "the note's page";
-    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck 1.0.0.0"));
+    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
     ASSERT_FALSE(window.isEmpty());
     display.Tool("xdotool", {"mousemove", "500", "450", "click", "1"});
     QThread::msleep(300);

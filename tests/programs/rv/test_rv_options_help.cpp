@@ -165,6 +165,10 @@ TEST_F(RvOpcje, AnOldCim2006WorkbookOpensWithItsStatementInTheNumberedRubrics)
                                      QStringLiteral("stary.sht")));
     TTmuxSession t(QStringLiteral("carv-rvstary"));
     StartRv(t);
+    // the old file's information box is longer than its field: the load says so
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("INFORMACJ_0 (dokument 1)"))) << t.Screen().toStdString()
+                                                                      << Err().toStdString();
+    t.Keys({"Enter"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("LIST PRZEWOZOWY CIM"))) << t.Screen().toStdString() << Err().toStdString();
     // a box typed in, so that saving writes the workbook
     t.Keys({"-l", "A"});

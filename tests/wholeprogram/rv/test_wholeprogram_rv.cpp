@@ -56,6 +56,12 @@ const QMap<QString, QString>& Optional()
         {"the wagon-series manager and the wagon-lengths table come with the legacy dBase work; until then "
          "SeriaWagonu raises the series-file error",
          {"IHbTruckSeriesResolver", "IRvAppWagonyDlugosci"}},
+        {"the carrier-note transfer both programs register: its dictionaries, finders, correctors and message "
+         "views are the print program's, and rv runs none of its processes until it converts carrier notes",
+         {"IHbXMLDocumentProcess", "IELPConsignorSetDefaultFactory", "IHbMessageViewFactory", "IWOTStationNameFinder",
+          "IRIDDataFinder", "ISidingDataFinder", "IDocumentReaderFactoriesRepo", "IELPDictionariesData",
+          "IELPSystemConnectionOptionsFactory", "IELPDictionariesDataUpdate", "IELPDictionaryUpdateProcesses",
+          "IELPDictionariesUpdateProcess", "IELPDictionariesDataRefreshProcess", "IELPDictionariesIDs"}},
         {"a gap: asked for with GetService and registered by no program yet",
          {"IRvDocSMGSToSMGS2015Converter", "IRvDocumentPrintStructuresFactory", "IRvDocPrintTemplates", "IHbProgress",
           "IHbDataSetFactory", "IHbNotepadEditPreparator", "IHbNotepads"}},
