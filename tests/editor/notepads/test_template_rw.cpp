@@ -240,8 +240,9 @@ TEST_F(TemplateRwTest, TheLightListOfAKindIsSortedByNameWithAnEmptyChoiceOnlyWhe
             want.prepend(QStringLiteral(" < Brak > "));
         EXPECT_EQ(names, want);
         const int first = withEmpty ? 1 : 0;
-        if (withEmpty)
+        if (withEmpty) {
             EXPECT_EQ(items->GetId(0), 0);
+        }
         EXPECT_NE(items->GetId(first), 0);
         EXPECT_EQ(items->IndexOfId(items->GetId(first)), first);
     }

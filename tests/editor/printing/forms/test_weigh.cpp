@@ -587,8 +587,9 @@ TEST_F(WeighCemet, MalformedFilesEndTheRead)
             ADD_FAILURE() << k.xml;
         } catch (const EDocumentError& e) {
             EXPECT_TRUE(k.message) << k.xml;
-            if (k.message)
+            if (k.message) {
                 EXPECT_EQ(e.Message(), QString::fromUtf8(k.message));
+            }
         } catch (const Exception& e) {
             EXPECT_FALSE(k.message) << k.xml << ": " << e.Message().toStdString();
         }
