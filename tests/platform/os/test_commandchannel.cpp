@@ -599,6 +599,11 @@ private:
 // connections it holds, and takes the waiting one once a descriptor frees.
 TEST_F(CommandChannelServing, OutOfDescriptorsItRestsServesWhatItHoldsAndAcceptsWhenOneFrees)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // the sanitizers' type checks open files of their own: with no descriptor
+    // left they report every virtual call as one on a broken object
+    GTEST_SKIP() << "the sanitizers' runtime needs descriptors at the limit";
+#endif
     TCommandChannelServer server(recorder.Handler());
     ASSERT_TRUE(server.Start(Name42));
     const QByteArray request = EncodeCommandChannelRequest({1, "a"});

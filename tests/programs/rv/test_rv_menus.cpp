@@ -44,7 +44,11 @@ TEST(RvMenus, EveryHotKeyOfTheMenuBarAndOfEachSubmenuIsUnique)
     RegisterResourceTypes();
     RegisterMenusTypes();
     TTvResourceFile res(std::make_unique<TMemoryStream>(LoadFileBytes(QStringLiteral(RV_RESOURCE_FILE))));
-    std::unique_ptr<TObject> o(res.Get(QStringLiteral("MyMenuPl")));
+    // freed as views are, so that the bar disposes of the menu it read
+    std::unique_ptr<TObject, void (*)(TObject*)> o(res.Get(QStringLiteral("MyMenuPl")), [](TObject* p) {
+        if (p)
+            p->Free();
+    });
     auto* bar = dynamic_cast<TMenuBar*>(o.get());
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(bar->Menu, nullptr);
