@@ -74,8 +74,9 @@ TEST(BufElem, MissingOrTruncatedFileFails)
             EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(r.File)));
         } catch (const EReadError& e) {
             EXPECT_FALSE(r.Open) << e.Message().toStdString();
-            if (!r.Message.isEmpty())
+            if (!r.Message.isEmpty()) {
                 EXPECT_EQ(e.Message(), r.Message);
+            }
         }
         EXPECT_EQ(t.Count(), 0);
     }

@@ -236,12 +236,15 @@ TEST_F(cim_export, PaymentPoint)
         p->SetStationAdministration(QStringLiteral("56"));
         pugi::xml_node paying = Write(note).child("payingCIM");
         EXPECT_EQ(Children(paying).join(' '), c.Children) << c.Name;
-        if (QByteArray(c.Station) == "STN")
+        if (QByteArray(c.Station) == "STN") {
             EXPECT_EQ(Text(paying, "station/stationCode"), "111111");
-        if (QByteArray(c.Station) == "STP")
+        }
+        if (QByteArray(c.Station) == "STP") {
             EXPECT_EQ(Text(paying, "station/administration") + Text(paying, "station/stationCode"), "80222222");
-        if (QByteArray(c.Station) == "0211")
+        }
+        if (QByteArray(c.Station) == "0211") {
             EXPECT_EQ(Text(paying, "border/code") + Text(paying, "border/administrationIn"), "021156") << c.Name;
+        }
     }
 }
 

@@ -18,8 +18,8 @@ const QString CrLf = QStringLiteral("\r\n");
 
 struct TTestSource {
     QString Wagon;
-    QString Warning;
-    QString Overflow;
+    QString Warning = {};
+    QString Overflow = {};
     bool Fail = false;
 };
 

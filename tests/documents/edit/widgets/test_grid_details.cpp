@@ -64,7 +64,7 @@ struct MasterGrid {
         layout->addWidget(grid);
         form.resize(460, 460);
         form.show();
-        QTest::qWaitForWindowExposed(&form);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
     ~MasterGrid()
     {
