@@ -542,8 +542,9 @@ TEST(MemTable, TextsAfterTheFirstRowsChangeHowTheColumnIsKeyed)
                     if (descending)
                         r = -r;
                     ASSERT_LE(r, 0) << last.ToString().toStdString() << " before " << v.ToString().toStdString();
-                    if (r == 0)
+                    if (r == 0) {
                         ASSERT_LT(lastId, id);
+                    }
                 }
                 last = v;
                 lastId = id;

@@ -84,8 +84,9 @@ TEST(TextChunks, CopiesAroundBlockEndsAndTheShortLimit)
     for (qsizetype i = 0; i < texts.size(); ++i) {
         ASSERT_EQ(texts[i], expected[i]) << i;
         ASSERT_EQ(texts[i].isNull(), expected[i].isEmpty()) << i;
-        if (!texts[i].isEmpty())
+        if (!texts[i].isEmpty()) {
             ASSERT_EQ(texts[i].utf16()[texts[i].size()], 0) << i;
+        }
     }
     texts.clear();  // every block goes with its last text
 }

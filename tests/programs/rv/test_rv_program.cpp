@@ -787,8 +787,9 @@ TEST(RvHandover, PreviewAndMailOfTheActiveNoteStartPressdeckWithTheNote)
     // the note went with it: the work file is a workbook holding the sender
     const QString plik = mail[0].mid(2);
     QFile f(plik);
-    if (f.open(QIODevice::ReadOnly))
+    if (f.open(QIODevice::ReadOnly)) {
         EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("Zakłady Chemiczne"))) << plik.toStdString();
+    }
     ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Wysyłka e-mailem")); }))
         << p.T.Screen().toStdString();
     p.Quit();
