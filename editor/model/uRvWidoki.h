@@ -278,9 +278,7 @@ class TBlokDodatki : public TBlokWidok {
 // (9 fonts, 6 attributes, 24 spacings), the blank-paper tab, then 8 bytes
 // no control edits.
 class TWidokCTL : public TBlokWidok {
-public:
-    explicit TWidokCTL(std::span<uint8_t> d) : TBlokWidok(d) {}
-    static std::span<const TPoleWidoku> Pola() { return std::span<const TPoleWidoku>(FPola); }
+    RV_WIDOK(TWidokCTL)
     static constexpr TPoleWidoku Zakladka = pole::U16("Zakladka", 0);
     static constexpr TPoleWidoku Czcionki1 = pole::U16Tab("Czcionki1", 2, 9);
     static constexpr TPoleWidoku Atrybuty1 = pole::U16Tab("Atrybuty1", 20, 6);
@@ -299,9 +297,7 @@ public:
 // The CTL_ZAL appearance section (70 bytes): the tab shown last, the CTL
 // tab (7 fonts, 4 attributes, 9 spacings, options), the blank-paper tab.
 class TWidokCTLZal : public TBlokWidok {
-public:
-    explicit TWidokCTLZal(std::span<uint8_t> d) : TBlokWidok(d) {}
-    static std::span<const TPoleWidoku> Pola() { return std::span<const TPoleWidoku>(FPola); }
+    RV_WIDOK(TWidokCTLZal)
     static constexpr TPoleWidoku Zakladka = pole::U16("Zakladka", 0);
     static constexpr TPoleWidoku Czcionki1 = pole::U16Tab("Czcionki1", 2, 7);
     static constexpr TPoleWidoku Atrybuty1 = pole::U16Tab("Atrybuty1", 16, 4);
@@ -353,9 +349,7 @@ class TWidokLP : public TBlokWidok {
 // The LP_ZAL appearance section (437 bytes): the tab shown last, then the
 // DezadaRira, PKP, blank-paper and user tabs.
 class TWidokZal : public TBlokWidok {
-public:
-    explicit TWidokZal(std::span<uint8_t> d) : TBlokWidok(d) {}
-    static std::span<const TPoleWidoku> Pola() { return std::span<const TPoleWidoku>(FPola); }
+    RV_WIDOK(TWidokZal)
     static constexpr TPoleWidoku Zakladka = pole::U16("Zakladka", 0);
     static constexpr TPoleWidoku Czcionki1 = pole::U16Tab("Czcionki1", 2, 5);
     static constexpr TPoleWidoku Atrybuty1 = pole::U16Tab("Atrybuty1", 12, 5);

@@ -39,7 +39,9 @@ void WriteStation(const IPtr<C::IXMLStationType>& AXml, const TELPCIMStation* AS
     SetNotEmpty(AXml, &C::IXMLStationType::SetSidingCode, AStation->SidingCode());
 }
 
-void WriteCommodity(const IPtr<C::IXMLCommodityType>& AXml, IELPForeignCommodityData* AData)
+// The names and descriptions a wagon's and a unit's commodity both carry.
+template <class TXml>
+void WriteCommodityTexts(const IPtr<TXml>& AXml, IELPForeignCommodityData* AData)
 {
     AXml->SetNHM(NHMCodeExport(AData->GetNHM()));
     AXml->SetNHMName(AData->GetNHMName());
@@ -49,26 +51,23 @@ void WriteCommodity(const IPtr<C::IXMLCommodityType>& AXml, IELPForeignCommodity
         AXml->SetRIDname(AData->GetRIDName());
         AXml->SetRIDnameDe(AData->GetRIDNameForeign());
     }
-    SetNotEmpty(AXml, &C::IXMLCommodityType::SetDescriptionNhmRid, AData->GetDescriptionNHMRID());
-    SetNotEmpty(AXml, &C::IXMLCommodityType::SetDescriptionNhmRidDe, AData->GetDescriptionNHMRIDForeign());
+    SetNotEmpty(AXml, &TXml::SetDescriptionNhmRid, AData->GetDescriptionNHMRID());
+    SetNotEmpty(AXml, &TXml::SetDescriptionNhmRidDe, AData->GetDescriptionNHMRIDForeign());
+}
+
+void WriteCommodity(const IPtr<C::IXMLCommodityType>& AXml, IELPForeignCommodityData* AData)
+{
+    WriteCommodityTexts(AXml, AData);
     if (auto* cim = dynamic_cast<IELPCIMCommodityData*>(AData))
         SetNotEmpty(AXml, &C::IXMLCommodityType::SetSensitiveNumber, cim->GetSensitiveNumber());
 }
 
+// A unit's commodity carries its sensitive number first.
 void WriteUTICommodity(const IPtr<C::IXMLCommodityUTIType>& AXml, IELPForeignCommodityData* AData)
 {
     if (auto* cim = dynamic_cast<IELPCIMCommodityData*>(AData))
         SetNotEmpty(AXml, &C::IXMLCommodityUTIType::SetSensitiveNumber, cim->GetSensitiveNumber());
-    AXml->SetNHM(NHMCodeExport(AData->GetNHM()));
-    AXml->SetNHMName(AData->GetNHMName());
-    AXml->SetNHMNameDe(AData->GetNHMNameForeign());
-    if (!AData->GetRID_Id().isEmpty()) {
-        AXml->SetRid_id(AData->GetRID_Id());
-        AXml->SetRIDname(AData->GetRIDName());
-        AXml->SetRIDnameDe(AData->GetRIDNameForeign());
-    }
-    SetNotEmpty(AXml, &C::IXMLCommodityUTIType::SetDescriptionNhmRid, AData->GetDescriptionNHMRID());
-    SetNotEmpty(AXml, &C::IXMLCommodityUTIType::SetDescriptionNhmRidDe, AData->GetDescriptionNHMRIDForeign());
+    WriteCommodityTexts(AXml, AData);
 }
 
 void WriteCargo(const IPtr<C::IXMLCargoSpecTypeList>& AList, IELPForeignCommodityData* AData, int32_t AMass)
