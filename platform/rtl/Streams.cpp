@@ -1,4 +1,5 @@
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/AtomicFileStream.h"
 #include "platform/rtl/Exceptions.h"
 #include <QDir>
 #include <QFileInfo>
@@ -205,49 +206,13 @@ void SaveFileAtomic(const QString& fileName, const QByteArray& data, int mode)
 
 void SaveFileAtomic(const QString& fileName, const QByteArray& data, int mode, bool forceMode)
 {
-    QFileInfo fi(fileName);
-    QByteArray dir = QFile::encodeName(fi.absolutePath());
-    QByteArray tmpl = QFile::encodeName(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
-    int fd = ::mkstemp(tmpl.data());
-    auto fail = [&](int err) {
+    TAtomicFileStream file(fileName, mode, forceMode);
+    if (file.Write(data.constData(), data.size()) != data.size()) {
+        const int err = errno;
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
                                 .arg(QDir::toNativeSeparators(fileName), QString::fromLocal8Bit(strerror(err))));
-    };
-    if (fd < 0)
-        fail(errno);
-    // keep the mode of the file being replaced
-    struct stat st;
-    int finalMode = !forceMode && ::stat(QFile::encodeName(fileName).constData(), &st) == 0 ? int(st.st_mode & 07777) : mode;
-    ::fchmod(fd, mode_t(finalMode));
-    const char* p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int err = errno;
-            ::close(fd);
-            ::unlink(tmpl.constData());
-            fail(err);
-        }
-        p += n;
-        left -= n;
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        int err = errno;
-        ::unlink(tmpl.constData());
-        fail(err);
-    }
-    if (::rename(tmpl.constData(), QFile::encodeName(fileName).constData()) != 0) {
-        int err = errno;
-        ::unlink(tmpl.constData());
-        fail(err);
-    }
-    int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    file.Commit();
 }
 
 QByteArray LoadFileBytes(const QString& fileName)
