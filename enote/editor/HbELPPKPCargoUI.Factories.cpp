@@ -2,6 +2,7 @@
 
 #include "enote/editor/HbELPPKPCargo.Db.DictionaryViews.h"
 #include "enote/editor/HbELPPKPCargoUI.Notepads.h"
+#include "enote/editor/uELPCommon.DataSets.h"
 #include "enote/editor/uELPCountry.DataSets.h"
 #include "enote/editor/uELPCountry.Notepads.h"
 #include "enote/model/uELPCountry.Finders.h"
@@ -44,9 +45,17 @@ void RegisterHbELPPKPCargoUITypes()
                 GlobalContainer().Resolve<IHbDataManagerNHM>()));
         },
         QStringLiteral("DSF_ARTICLES_NHM"));
+    // the DIUM stations of one country from the rail-data service
+    c.RegisterFactory<IHbDataSetFactory>(
+        [] {
+            return IPtr<IHbDataSetFactory>(
+                new TRvDataSetFactoryStacjeDIUM(GlobalContainer().Resolve<IHbRESTInternalClientFactory>()));
+        },
+        QStringLiteral("DSF_STATIONS_DIUM"));
     for (const auto& [name, notepad, key, value] :
          {std::tuple{"NCP_STACJE_WOT", "nStacjeWOT", "st_numer", "st_nazwa"},
-          std::tuple{"NCP_TOWARY_NHM", "nTowaryNHM", "nhm_numer", "nhm_nazwa"}}) {
+          std::tuple{"NCP_TOWARY_NHM", "nTowaryNHM", "nhm_numer", "nhm_nazwa"},
+          std::tuple{"NCP_STACJE_DIUM", "nStacjeDIUM", "Numer", "Numer"}}) {
         c.RegisterFactory<IHbNotepadEditPreparator>(
             [notepad, key, value] {
                 return IPtr<IHbNotepadEditPreparator>(new THbNotepadEditPreparator(

@@ -122,6 +122,9 @@ const QList<TELPNotepadDef>& ELPNotepads()
         {"nTowaryNHM", "DSF_ARTICLES_NHM",
          {N("ELP", "Spis towarów NHM"),
           {{"nhm_numer", N("ELP", "Numer"), 80, true, false, 1}, {"nhm_nazwa", N("ELP", "Nazwa"), 500}}, {"nhm_numer", "nhm_nazwa"}}},
+        // the CIM note's stations abroad, of the country its data set is given
+        {"nStacjeDIUM", "DSF_STATIONS_DIUM",
+         {N("ELP", "Stacje DIUM"), {{"Numer", N("ELP", "Numer"), 60, true}, {"Nazwa", N("ELP", "Nazwa"), 400, false, false, 1}}, {"Numer", "Nazwa"}}},
     };
     return defs;
 }

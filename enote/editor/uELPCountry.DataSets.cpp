@@ -16,8 +16,36 @@ private:
     IPtr<IInterface> FHeld;
 };
 
+} // namespace
+
+TDataSet* TRvDataSetFactoryStacjeWOT::CreateDataSet(TComponent* AOwner)
+{
+    RunPrepare();
+    FManager->SetConnectionName(QStringLiteral("WOT"));
+    FManager->SetGlobalDateTime(Date());
+    new TRvInterfaceHolder(AOwner, IPtr<IInterface>(FManager));
+    TDataSet* ds = FManager->Stations()->DataSet();
+    ds->SetIndexFieldNames(QStringLiteral("st_nazwa"));
+    RvDisplayFieldThrough(ds, QStringLiteral("st_numer"), std::make_shared<THbFieldGetTextRailFillNumber>(6));
+    return ds;
+}
+
+TDataSet* TRvDataSetFactoryTowaryNHM::CreateDataSet(TComponent* AOwner)
+{
+    RunPrepare();
+    FManager->SetConnectionName(QStringLiteral("NHM"));
+    IPtr<IHbDataLangTemporal> articles = FManager->Articles();
+    articles->SetLanguageId(Variant(1));
+    articles->SetDateTime(Date());
+    new TRvInterfaceHolder(AOwner, IPtr<IInterface>(FManager));
+    TDataSet* ds = articles->CreateDataSet(AOwner);
+    ds->SetIndexFieldNames(QStringLiteral("nhm_nazwa"));
+    RvDisplayFieldThrough(ds, QStringLiteral("nhm_numer"), std::make_shared<THbFieldGetTextFormatNHMNumber>());
+    return ds;
+}
+
 // The field shows through the delegate whenever the data set opens.
-void DisplayThrough(TDataSet* ds, const QString& fieldName, std::shared_ptr<THbFieldGetTextDelegate> delegate)
+void RvDisplayFieldThrough(TDataSet* ds, const QString& fieldName, std::shared_ptr<THbFieldGetTextDelegate> delegate)
 {
     auto apply = [fieldName, delegate](TDataSet* d) {
         if (TField* f = d->FindField(fieldName))
@@ -38,32 +66,4 @@ void DisplayThrough(TDataSet* ds, const QString& fieldName, std::shared_ptr<THbF
         if (previous)
             previous(d);
     };
-}
-
-} // namespace
-
-TDataSet* TRvDataSetFactoryStacjeWOT::CreateDataSet(TComponent* AOwner)
-{
-    RunPrepare();
-    FManager->SetConnectionName(QStringLiteral("WOT"));
-    FManager->SetGlobalDateTime(Date());
-    new TRvInterfaceHolder(AOwner, IPtr<IInterface>(FManager));
-    TDataSet* ds = FManager->Stations()->DataSet();
-    ds->SetIndexFieldNames(QStringLiteral("st_nazwa"));
-    DisplayThrough(ds, QStringLiteral("st_numer"), std::make_shared<THbFieldGetTextRailFillNumber>(6));
-    return ds;
-}
-
-TDataSet* TRvDataSetFactoryTowaryNHM::CreateDataSet(TComponent* AOwner)
-{
-    RunPrepare();
-    FManager->SetConnectionName(QStringLiteral("NHM"));
-    IPtr<IHbDataLangTemporal> articles = FManager->Articles();
-    articles->SetLanguageId(Variant(1));
-    articles->SetDateTime(Date());
-    new TRvInterfaceHolder(AOwner, IPtr<IInterface>(FManager));
-    TDataSet* ds = articles->CreateDataSet(AOwner);
-    ds->SetIndexFieldNames(QStringLiteral("nhm_nazwa"));
-    DisplayThrough(ds, QStringLiteral("nhm_numer"), std::make_shared<THbFieldGetTextFormatNHMNumber>());
-    return ds;
 }

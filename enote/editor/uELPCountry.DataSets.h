@@ -9,7 +9,9 @@
 #include "framework/HbProcesses.h"
 #include "framework/HbRailIntf.h"
 #include "framework/data/HbDbIntf.h"
+#include "framework/data/HbDBUtils.h"
 #include <functional>
+#include <memory>
 
 using TRvPrepareProcessGetter = std::function<IPtr<IHbAsceticProcess>()>;
 
@@ -48,3 +50,7 @@ public:
     using TRvRailDataSetFactoryBase::TRvRailDataSetFactoryBase;
     TDataSet* CreateDataSet(TComponent* AOwner) override;
 };
+
+// The field shows through the delegate whenever the data set opens (a data
+// set handed out again is hooked once).
+void RvDisplayFieldThrough(TDataSet* ds, const QString& fieldName, std::shared_ptr<THbFieldGetTextDelegate> delegate);

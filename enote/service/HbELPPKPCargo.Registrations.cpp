@@ -2,6 +2,7 @@
 
 #include "enote/service/HbELPPKPCargo.Db.Dictionaries.Update.h"
 #include "enote/service/HbELPPKPCargo.Factories.h"
+#include "enote/service/uCommonRWD.h"
 #include "enote/service/uDocument.Dictionaries.h"
 #include "enote/service/uELP.Dictionaries.h"
 #include "enote/service/uELPCommonVM.Finders.h"
@@ -78,6 +79,10 @@ void DocumentDictionariesPrepare()
             [] { return GlobalContainer().TryResolve<IHbAsceticProcess>(HbDbConnectionManagerPrepareWot); },
             [] { return GlobalContainer().Resolve<IHbDataManagerWOT>(); }));
     });
+    c.RegisterFactory<IDIUMStationNameFinder>([] {
+        return IPtr<IDIUMStationNameFinder>(
+            new TDIUMStationNameFinder(GlobalContainer().Resolve<IHbRESTInternalClientFactory>()));
+    });
 }
 
 } // namespace
@@ -134,5 +139,7 @@ void RegisterHbELPPKPCargoTypes()
         RegisterHbRailDataWOTTypes();
     if (!c.HasService<IHbDataManagerNHM>())
         RegisterHbRailDataNHMTypes();
+    // the rail-data service of the DIUM stations: one client per program
+    RegisterCommonRWDTypes();
     DocumentDictionariesPrepare();
 }

@@ -1,5 +1,7 @@
 #include "enote/service/uDocument.Dictionaries.h"
 
+#include "enote/service/HbRailWayDataStationsModel.h"
+
 #include "framework/HbRailDataNHM.h"
 #include "framework/HbRailDataWOT.h"
 #include "platform/db/DB.h"
@@ -58,4 +60,31 @@ bool TWOTStationNameFinder::FindNameByNumber(const QString& ANumber, QString& AN
         return false;
     AName = *it;
     return true;
+}
+
+bool TDIUMStationNameFinder::FindNameByNumber(const QString& ACountryCode, const QString& ANumber, QString& AName,
+                                              TDateTime ADate)
+{
+    AName.clear();
+    try {
+        if (!FClient)
+            FClient = FFactory->Produce();
+        TSQLRestClientURI* client = FClient->GetClient();
+        int64_t countryId = 0;
+        if (!client->OneFieldValue(TRWDKraj::StaticClass(), "Id",
+                                   FormatUTF8Args("%=?", {Variant("SymbolCyfr")}, {Variant(ACountryCode)}), countryId))
+            return false;
+        const TSQLRecordList rows = client->RetrieveList(
+            TDIUMStacja::StaticClass(),
+            FormatUTF8Args("%=? and %=? %", {Variant("KrajId"), Variant("Numer"), Variant(QString::fromUtf8(RWDTemporalCondition(ADate)))},
+                           {Variant(qlonglong(countryId)), Variant(ANumber)}),
+            "Id,Nazwa");
+        if (rows.empty())
+            return false;
+        AName = static_cast<const TDIUMStacja*>(rows.front().get())->Nazwa();
+        return true;
+    } catch (const Exception&) {
+        AName.clear();
+        return false;
+    }
 }

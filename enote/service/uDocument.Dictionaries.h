@@ -3,11 +3,13 @@
 // an NHM code in a language (cached per day), and the station name of a WOT
 // station number (loaded once, until Clear). Both first run the process
 // that prepares their connection definition, then read through the data
-// manager, both taken only when first needed.
+// manager, both taken only when first needed. The name of a DIUM station
+// comes from the rail-data service.
 //
 // Ownership: reference counted; each holds its process and manager once
 // taken.
 
+#include "enote/service/uCommonRWD.h"
 #include "framework/HbProcesses.h"
 #include "framework/HbRailIntf.h"
 #include "framework/uCommonIntf.h"
@@ -68,4 +70,30 @@ private:
     TLazy<IHbDataManagerWOT> FManager;
     std::optional<QHash<QString, QString>> FDictionary;
     std::function<TDateTime()> FClock;
+};
+
+struct IDIUMStationNameFinder : virtual IInterface {
+    HB_INTERFACE_NAMED(IDIUMStationNameFinder)
+    // ACountryCode is the numeric country code; the station valid at ADate
+    // (border stations too). False and "" when none or on a service error.
+    virtual bool FindNameByNumber(const QString& ACountryCode, const QString& ANumber, QString& AName,
+                                  TDateTime ADate) = 0;
+    virtual void Clear() = 0;
+};
+
+class TDIUMStationNameFinder : public TInterfacedObject, public virtual IDIUMStationNameFinder {
+    HB_CLASS(TDIUMStationNameFinder, TInterfacedObject)
+public:
+    explicit TDIUMStationNameFinder(IPtr<IHbRESTInternalClientFactory> AFactory) : FFactory(std::move(AFactory)) {}
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    bool FindNameByNumber(const QString& ACountryCode, const QString& ANumber, QString& AName,
+                          TDateTime ADate) override;
+    // The client is taken again from the factory on the next call.
+    void Clear() override { FClient = nullptr; }
+
+private:
+    IPtr<IHbRESTInternalClientFactory> FFactory;
+    IPtr<IHbRESTInternalClient> FClient;
 };
