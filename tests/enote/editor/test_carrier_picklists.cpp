@@ -1,14 +1,19 @@
 // Every carrier pick-list opened as the user sees it, offscreen, over a
-// small fixture of the dictionaries: the window's caption, the column
-// captions, the sidings' check box and the first row. Pictures go to
+// small fixture of the dictionaries, the rail reference databases and the
+// rail-data service's file: the window's caption, the column captions, the
+// sidings' check box and the first row. Pictures go to
 // $CARRIER_PICKLISTS_PNG_DIR when it is set.
+#include "../service/FakeRailData.h"
 #include "../service/ProfileFolders.h"
 #include "enote/editor/HbELPPKPCargoUI.Factories.h"
 #include "enote/editor/HbELPPKPCargoUI.Notepads.h"
 #include "enote/service/HbELPPKPCargo.Api.Intf.h"
 #include "enote/service/HbELPPKPCargo.Registrations.h"
 #include "framework/ui/grid/HbDBGridEH.h"
+#include "enote/editor/uELPCommon.DataSets.h"
+#include "framework/HbADConnManagerIniFile.h"
 #include "framework/HbFrameworkTypes.h"
+#include "framework/ui/notepad/HbNotepadData.h"
 #include "framework/data/HbFrameworkDataTypes.h"
 #include "framework/ui/HbFrameworkUiTypes.h"
 #include "framework/ui/grid/HbGridTypes.h"
@@ -64,8 +69,21 @@ protected:
         }();
         (void)notepadTypes;
         ASSERT_TRUE(dir.isValid());
+        // the stations and goods of the rail reference data, the DIUM stations
+        const QString rail = dir.filePath(QStringLiteral("rail.sqlite"));
+        ASSERT_EQ(BuildRailReferenceDb(rail), QString());
+        ASSERT_EQ(BuildRailReferenceDb(rail, QStringLiteral(RAIL_NHM_SQL)), QString());
+        ASSERT_EQ(BuildDIUMDb(dir.filePath(QStringLiteral("dium.sqlite"))), QString());
+        QFile ini(dir.filePath(QStringLiteral("dbparams.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[WOT]\nDriverId=SQLite\nDatabase=rail.sqlite\n[NHM]\nDriverId=SQLite\nDatabase=rail.sqlite\n"
+                  "[DIUM]\nProtocol=local\nDatabase=dium.sqlite\n");
+        ini.close();
+        for (const char* n : {"WOT", "NHM"})
+            THbConnectionDefs::Instance().Remove(QString::fromLatin1(n));
         TContainer& c = GlobalContainer();
         c.RegisterInstance<ICommonParametryPliki>(IPtr<ICommonParametryPliki>(new TProfileFolders(dir.path())));
+        RegisterHbADConnManagerIniFile();
         RegisterHbELPPKPCargoTypes();
         RegisterHbELPPKPCargoUITypes();
         auto store = c.Resolve<IELPDictionariesDataUpdate>();
@@ -136,12 +154,17 @@ struct TSeen {
     QString caption;
     QStringList headers;
     QStringList firstRow;
+    QStringList rows;  // every row, its cells joined by "|"
     bool checkBox = false;
 };
 
 TSeen Open(const QString& name)
 {
     THbNotepad* notepad = GlobalContainer().Resolve<IHbNotepads>()->GetNotatnik(name);
+    // the CIM note's station section gives its country
+    if (auto* data = dynamic_cast<THbNotepadDataOptionsExternalDataSet*>(notepad->DataOptions()))
+        if (auto* dium = dynamic_cast<TDIUMStacjeDataSet*>(data->DataSet()))
+            dium->Params().ParamByName(QStringLiteral("p_KrajNumer")).Value = Variant("80");
     TFNotatnik* w = notepad->Execute();
     TSeen seen;
     if (!w)
@@ -155,6 +178,12 @@ TSeen Open(const QString& name)
         seen.headers << m->headerData(col, Qt::Horizontal).toString().remove(QChar(0x25B2)).remove(QChar(0x25BC)).trimmed();
         seen.firstRow << m->data(m->index(0, col)).toString();
     }
+    for (int row = 0; row < m->rowCount(); ++row) {
+        QStringList cells;
+        for (int col = 0; col < m->columnCount(); ++col)
+            cells << m->data(m->index(row, col)).toString();
+        seen.rows << cells.join(u'|');
+    }
     for (QCheckBox* box : w->findChildren<QCheckBox*>(QStringLiteral("chkFilter")))
         seen.checkBox = seen.checkBox || box->isVisible();
     const QString pictures = QString::fromUtf8(qgetenv("CARRIER_PICKLISTS_PNG_DIR"));
@@ -167,11 +196,11 @@ TSeen Open(const QString& name)
 
 TEST_F(CarrierPickLists, EveryPickListOpensAsTheUserSeesIt)
 {
+    int opened = 0;
     for (const auto& def : ELPNotepads()) {
         const QString name = QString::fromLatin1(def.Name);
-        if (name == QLatin1String("nStacjeWOT") || name == QLatin1String("nTowaryNHM"))
-            continue;  // the rail reference data: their own test
         const TSeen seen = Open(name);
+        ++opened;
         EXPECT_EQ(seen.caption, QStringLiteral("Notatnik: ") + QCoreApplication::translate("ELP", def.Layout.Title))
             << def.Name;
         QStringList captions;
@@ -181,6 +210,7 @@ TEST_F(CarrierPickLists, EveryPickListOpensAsTheUserSeesIt)
         EXPECT_EQ(seen.checkBox, def.Layout.SidingsCheckBox) << def.Name;
         EXPECT_FALSE(seen.firstRow.join(QString()).isEmpty()) << def.Name << " shows no row";
     }
+    EXPECT_EQ(opened, 27);
 }
 
 TEST_F(CarrierPickLists, WhatTheUserReadsInThem)
@@ -193,12 +223,21 @@ TEST_F(CarrierPickLists, WhatTheUserReadsInThem)
         {"nELPKraje", "Notatnik: Kraje", {"PL", "Polska"}},
         {"nELPCIM_PrzejsciaGraniczne", "Notatnik: Przejścia graniczne", {"P-12", "51", "Medyka"}},
         {"nELPKrajBocznice", "Notatnik: Punkty nadania/bocznice", {"B1", "Bocznica Żerań", "51", "012345"}},
+        {"nStacjeWOT", "Notatnik: Stacje WOT", {"01234-5", "Gdynia Port"}},
+        {"nTowaryNHM", "Notatnik: Spis towarów NHM", {"2701\u00A011\u00A000", "Antracyt"}},
+        {"nStacjeDIUM", "Notatnik: Stacje DIUM", {"80010-5", "Berlin Hbf"}},
     };
     for (const auto& c : cases) {
         const TSeen seen = Open(QString::fromLatin1(c.name));
         EXPECT_EQ(seen.caption, QString::fromUtf8(c.caption)) << c.name;
         EXPECT_EQ(seen.firstRow, c.firstRow) << c.name;
     }
+    // the border stations are never offered
+    EXPECT_EQ(Open(QStringLiteral("nStacjeDIUM")).rows,
+              QStringList({"80010-5|Berlin Hbf", "80023-4|Hamburg-Billwerder", "80120-9|Leipzig Hbf"}));
+    // the border points by the entry country
+    EXPECT_EQ(Open(QStringLiteral("nELPCIM_PrzejsciaGraniczne")).rows,
+              QStringList({"P-12|51|Medyka", "P-12|54|Zebrzydowice"}));
 }
 
 } // namespace
