@@ -243,6 +243,9 @@ public:
         for (const auto& row : rows) {
             std::unique_ptr<TSQLRecord> r(NewRecord(table));
             for (const QString& f : fields) {
+                const auto member = row.find(f.toStdString());
+                if (member != row.end() && member->is_structured())
+                    throw ESynException(SBadAnswer, {f});
                 const Variant v = Value(row, f);
                 if (v.IsNull())
                     continue;

@@ -27,13 +27,18 @@ inline bool WriteDIUMParams(const QString& AIniFile, const QByteArray& ASection)
 
 class TFakeRailData {
 public:
-    TFakeRailData(const QString& ADb, const QString& ALog, const QString& AFail = QString())
+    // AFail "code:text": every answer is that error; ARaw: every answer is
+    // that file's bytes.
+    TFakeRailData(const QString& ADb, const QString& ALog, const QString& AFail = QString(),
+                  const QString& ARaw = QString())
     {
         FProc = std::make_unique<QProcess>();
         QStringList args{QStringLiteral(CARV_FIXTURES_DIR "/enote/service/fake_rwd.py"), QStringLiteral("--db"), ADb,
                          QStringLiteral("--log"), ALog, QStringLiteral("--lifetime"), QStringLiteral("120")};
         if (!AFail.isEmpty())
             args << QStringLiteral("--fail") << AFail;
+        if (!ARaw.isEmpty())
+            args << QStringLiteral("--raw") << ARaw;
         FProc->start(QStringLiteral("python3"), args);
         QElapsedTimer t;
         t.start();

@@ -278,3 +278,43 @@ TEST(RailDataErrors, TheServiceJsonErrorIsReworded)
 }
 
 } // namespace
+
+namespace {
+
+// Answers the client refuses: each fails with its own error, never a crash.
+TEST(RailDataHttp, AnswersOutOfTheProtocolAreRefused)
+{
+    RegisterHbRailWayDataStationsModelTypes();
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("dium.sqlite"));
+    ASSERT_EQ(BuildDIUMDb(db), QString());
+    const struct {
+        const char* name;
+        QByteArray body;
+    } cases[] = {
+        {"not JSON", "<html>"},
+        {"an object", "{\"ID\":1}"},
+        {"a row that is no object", "[1]"},
+        {"nested deeper than rows", QByteArray(5000, '[') + QByteArray(5000, ']')},
+        {"a name that is a list", "[{\"ID\":1,\"Nazwa\":[\"a\"]}]"},
+        {"an id that is text", "[{\"ID\":\"jeden\",\"Nazwa\":\"a\"}]"},
+    };
+    for (const auto& c : cases) {
+        const QString raw = dir.filePath(QStringLiteral("raw.json"));
+        QFile f(raw);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.body);
+        f.close();
+        TFakeRailData fake(db, dir.filePath(QStringLiteral("log")), QString(), raw);
+        ASSERT_GT(fake.Port(), 0);
+        TRWDHttpClient client(QStringLiteral("127.0.0.1"), QString::number(fake.Port()));
+        try {
+            client.GetClient()->RetrieveList(TDIUMStacja::StaticClass(), "", "ID,Nazwa");
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const ESynException& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Niepoprawna odpowiedź usługi RWD"))) << c.name;
+        }
+    }
+}
+
+} // namespace
