@@ -79,7 +79,7 @@ TSQLRecord* NewRecord(TSQLRecordClass table)
 
 class TRWDSQLiteRest : public TSQLRestClientURI {
 public:
-    TRWDSQLiteRest(const QString& fileName, TSQLModel* model) : FModel(model)
+    TRWDSQLiteRest(const QString& fileName, TSQLModel* model)
     {
         FConn.DriverName = QStringLiteral("SQLite");
         FConn.Database = fileName;
@@ -188,7 +188,6 @@ private:
     }
 
     TSqlConnection FConn;
-    TSQLModel* FModel;
 };
 
 // ---------------------------------------------------------------- HTTP

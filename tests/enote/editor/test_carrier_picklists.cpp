@@ -100,7 +100,11 @@ protected:
         zebrzydowice.administrationOut = 54;
         zebrzydowice.administrationIn = 51;
         zebrzydowice.name = "Zebrzydowice";
-        store->BorderPointsUpdate({zebrzydowice, medyka}, today);
+        // first by its name, last but one by its entry country
+        TELPDictionaryBorderPointItem chalupki = zebrzydowice;
+        chalupki.code = "Z-7";
+        chalupki.name = "Chałupki";
+        store->BorderPointsUpdate({zebrzydowice, medyka, chalupki}, today);
         TELPDictionarySidingItem siding;
         siding.administrationCode = 51;
         siding.stationCode = "012345";
@@ -237,7 +241,7 @@ TEST_F(CarrierPickLists, WhatTheUserReadsInThem)
               QStringList({"80010-5|Berlin Hbf", "80023-4|Hamburg-Billwerder", "80120-9|Leipzig Hbf"}));
     // the border points by the entry country
     EXPECT_EQ(Open(QStringLiteral("nELPCIM_PrzejsciaGraniczne")).rows,
-              QStringList({"P-12|51|Medyka", "P-12|54|Zebrzydowice"}));
+              QStringList({"P-12|51|Medyka", "Z-7|54|Chałupki", "P-12|54|Zebrzydowice"}));
 }
 
 } // namespace
