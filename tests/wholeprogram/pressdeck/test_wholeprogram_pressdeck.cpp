@@ -6,6 +6,7 @@
 #include "programs/pressdeck/PressdeckRoot.h"
 
 #include "documents/workbook/uXmlSheetCorrectorIntf.h"
+#include "framework/ui/notepad/HbNotepadRepository.h"
 #include "framework/HbTestFolders.h"
 
 #include <QApplication>
@@ -64,6 +65,25 @@ TEST_F(PressdeckRoot, OldSheetsAreCorrectedBeforeTheyAreRead)
     IPtr<IGlobalXMLSheetCorrector> c = ServiceLocator::GetService<IGlobalXMLSheetCorrector>();
     for (const char* id : {"CIM2006", "WCIM_2006", "CTL", "SMGS2015"})
         EXPECT_TRUE(c->HasCorrector(QString::fromLatin1(id))) << id;
+}
+
+TEST_F(PressdeckRoot, TheCarrierPickListsAreThoseOfItsRegistrations)
+{
+    IPtr<IHbNotepads> notepads = ServiceLocator::GetService<IHbNotepads>();
+    ASSERT_TRUE(notepads);
+    // the dictionary views and the DIUM stations make their data sets closed
+    const struct {
+        const char* name;
+        const char* title;
+    } cases[] = {{"nELPKraje", "Kraje"}, {"nELPCIM_PrzejsciaGraniczne", "Przejścia graniczne"},
+                 {"nStacjeDIUM", "Stacje DIUM"}};
+    for (const auto& c : cases) {
+        THbNotepad* n = notepads->GetNotatnik(QString::fromLatin1(c.name));
+        ASSERT_TRUE(n) << c.name;
+        EXPECT_EQ(n->WindowTitle(), QString::fromUtf8(c.title));
+    }
+    for (const char* id : {"NCP_STACJE_WOT", "NCP_TOWARY_NHM", "NCP_STACJE_DIUM", "NCP_ELP_KRAJ_BOCZNICE"})
+        EXPECT_TRUE(GlobalContainer().HasServiceId(QString::fromLatin1(id))) << id;
 }
 
 }  // namespace
