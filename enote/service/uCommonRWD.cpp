@@ -106,11 +106,14 @@ public:
     {
         const QStringList fields = Fields(table, customFields);
         QSqlQuery q = Select(table, fields, whereClause, false);
+        QList<const PropertyInfo*> props;
+        for (const QString& f : fields)
+            props << Column(table, f);
         TSQLRecordList rows;
         while (q.next()) {
             std::unique_ptr<TSQLRecord> r(NewRecord(table));
             for (int i = 0; i < fields.size(); ++i) {
-                const PropertyInfo* p = Column(table, fields[i]);
+                const PropertyInfo* p = props[i];
                 const QVariant v = q.value(i);
                 if (v.isNull())
                     continue;
@@ -237,21 +240,23 @@ public:
     {
         const QStringList fields = Fields(table, customFields);
         const nlohmann::json rows = Get(table, fields, whereClause, false);
+        QList<std::pair<std::string, const PropertyInfo*>> props;
+        for (const QString& f : fields)
+            props.append({f.toStdString(), Column(table, f)});
         TSQLRecordList out;
         out.reserve(rows.size());
         for (const auto& row : rows) {
             std::unique_ptr<TSQLRecord> r(NewRecord(table));
-            for (const QString& f : fields) {
-                const auto member = row.find(f.toStdString());
-                if (member != row.end() && member->is_structured())
-                    throw ESynException(SBadAnswer, {f});
-                const Variant v = Value(row, f);
-                if (v.IsNull())
+            for (const auto& [name, p] : props) {
+                const auto member = row.find(name);
+                if (member == row.end() || member->is_null())
                     continue;
+                if (member->is_structured())
+                    throw ESynException(SBadAnswer, {p->Name});
                 try {
-                    Column(table, f)->SetValue(r.get(), v);
+                    p->SetValue(r.get(), JsonValue(*member));
                 } catch (const Exception&) {
-                    throw ESynException(SBadAnswer, {f});
+                    throw ESynException(SBadAnswer, {p->Name});
                 }
             }
             out.push_back(std::move(r));
