@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
+#include <fcntl.h>
 #include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -65,7 +66,8 @@ void TProgramRunWaitOptions::AssignTo(TPersistent* dest) const
 
 // ---------------------------------------------------------------- spawning
 
-int64_t SpawnProgram(const QString& program, const QString& folder, const QStringList& params, int inheritFd)
+int64_t SpawnProgram(const QString& program, const QString& folder, const QStringList& params, int inheritFd,
+                     int outputFd)
 {
     // A name with a folder part is taken from the caller's current folder,
     // before the child moves to its own; a bare name is looked up in PATH.
@@ -87,6 +89,11 @@ int64_t SpawnProgram(const QString& program, const QString& folder, const QStrin
     const QByteArray dir = QFile::encodeName(folder);
     if (!folder.isEmpty())
         posix_spawn_file_actions_addchdir_np(&fa, dir.constData());
+    if (outputFd >= 0) {
+        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&fa, outputFd, 1);
+        posix_spawn_file_actions_adddup2(&fa, outputFd, 2);
+    }
     if (inheritFd >= 0) {
         // dup2 onto itself would keep close-on-exec: go through a spare number.
         if (inheritFd == ProgramRunInheritedFd) {
@@ -193,7 +200,7 @@ void TProgramRun::SetWaitProcessFactory(TWaitProcessFactory factory)
 
 void TProgramRun::Run(const QString& program, const QString& folder, const QStringList& params, int inheritFd)
 {
-    const int64_t pid = SpawnProgram(program, folder, params, inheritFd);
+    const int64_t pid = SpawnProgram(program, folder, params, inheritFd, FOutputFd);
     if (pid > 0)
         ReapLater(pid_t(pid));
 }
@@ -201,7 +208,7 @@ void TProgramRun::Run(const QString& program, const QString& folder, const QStri
 uint32_t TProgramRun::RunAndWait(const QString& program, const QString& folder, const QStringList& params,
                                  int inheritFd)
 {
-    const int64_t pid = SpawnProgram(program, folder, params, inheritFd);
+    const int64_t pid = SpawnProgram(program, folder, params, inheritFd, FOutputFd);
     if (pid <= 0)
         return ProgramRunNotStarted;
     std::shared_ptr<THbProgramRunWaitProcess> wait = g_waitFactory();

@@ -97,6 +97,9 @@ public:
     void SetStartOptions(const TProgramRunStartOptions& value) { FStartOptions.Assign(&value); }
     TProgramRunWaitOptions& WaitOptions() { return FWaitOptions; }
     void SetWaitOptions(const TProgramRunWaitOptions& value) { FWaitOptions.Assign(&value); }
+    // The descriptor the child's output and errors go to (see SpawnProgram),
+    // -1 for the caller's own; the caller keeps and closes it.
+    void SetOutputFd(int fd) { FOutputFd = fd; }
     bool Running() const { return FRunning.load(); }
     bool WaitingSkipped() const { return FSkipped.load(); }
 
@@ -130,13 +133,17 @@ private:
     TProgramRunWaitOptions FWaitOptions;
     std::atomic<bool> FRunning{false};
     std::atomic<bool> FSkipped{false};
+    int FOutputFd = -1;
     QMutex FLock;
     std::shared_ptr<THbProgramRunWaitProcess> FWait;  // guarded by FLock
 };
 
 // Starts the program: its process id, or -1 with errno when it could not
 // start (also when the program file cannot be run). inheritFd (>= 0) becomes
-// the child's descriptor ProgramRunInheritedFd.
-int64_t SpawnProgram(const QString& program, const QString& folder, const QStringList& params, int inheritFd = -1);
+// the child's descriptor ProgramRunInheritedFd. With outputFd (>= 0) the
+// child reads nothing (/dev/null) and writes its output and errors there:
+// a program started from the full-screen editor never writes on its screen.
+int64_t SpawnProgram(const QString& program, const QString& folder, const QStringList& params, int inheritFd = -1,
+                     int outputFd = -1);
 
 void RegisterHbProgramRunTypes();

@@ -1,11 +1,15 @@
 #pragma once
 // A private tmux server for end-to-end tests: one session "t" whose screen
 // the test polls. Every wait has a wide margin; the machine may be loaded.
+// Without a documents folder in the environment the server gets one of its
+// own: a program the test leaves running (killed with the server) writes
+// its rescue files there, never into the user's documents.
 
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 #include <functional>
 #include <unistd.h>
@@ -33,6 +37,8 @@ public:
         env.insert("LANG", "C.UTF-8");
         env.insert("LC_ALL", "C.UTF-8");
         env.remove("TMUX");
+        if (!env.contains("XDG_DOCUMENTS_DIR"))
+            env.insert("XDG_DOCUMENTS_DIR", FDocuments.path());
         p.setProcessEnvironment(env);
         p.start("tmux", QStringList{"-L", FSocket, "-f", "/dev/null"} + args);
         p.waitForFinished(10000);
@@ -73,4 +79,5 @@ public:
 
 private:
     QString FSocket;
+    QTemporaryDir FDocuments;  // removed after the server ended
 };

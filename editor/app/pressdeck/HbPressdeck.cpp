@@ -8,7 +8,9 @@
 #include "platform/os/KnownFolders.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -318,6 +320,12 @@ uint32_t TPressdeck::Start(const QString& params, bool wait)
         FProgram->WaitOptions().SetWaitEvents(TExecuteWaitOptions{ewoEventMainFormUpdate});
     }
     const QString folder = QFileInfo(path).absolutePath();
+    // The print program writes its output and errors into a file of its own
+    // (owner-only), never on the editor's screen; what it reports there when
+    // it fails is told in the editor.
+    QTemporaryFile wyjscie(QDir::tempPath() + QStringLiteral("/pressdeck-XXXXXX.txt"));
+    const bool doPliku = wyjscie.open();
+    FProgram->SetOutputFd(doPliku ? wyjscie.handle() : -1);
     const int credentials = CredentialsPipe();
     const QStringList args = PressdeckSplitParams(CommandParams(params, credentials >= 0));
     uint32_t result = 0;
@@ -327,12 +335,23 @@ uint32_t TPressdeck::Start(const QString& params, bool wait)
         else
             FProgram->Run(path, folder, args, credentials);
     } catch (...) {
+        FProgram->SetOutputFd(-1);
         if (credentials >= 0)
             ::close(credentials);
         throw;
     }
+    FProgram->SetOutputFd(-1);
     if (credentials >= 0)
         ::close(credentials);
+    if (wait && doPliku && result != 0 && result != ProgramRunNotStarted && result != ProgramRunSkipped) {
+        wyjscie.seek(0);
+        QStringList komunikat;
+        for (const QString& linia : QString::fromLocal8Bit(wyjscie.read(64 * 1024)).split(u'\n'))
+            if (linia.startsWith(QLatin1String("pressdeck: ")))
+                komunikat << linia.mid(11).trimmed();
+        if (!komunikat.isEmpty())
+            throw HbException(komunikat.join(u'\n'));
+    }
     return result;
 }
 

@@ -961,7 +961,9 @@ void TPrnLN::IdzDoKolumnyCzcionka(int32_t kolumna, int32_t pitch)
 
 void TPrnLN::LF(int32_t wysuw)
 {
-    Kolejka()->InsertLineFeed(uint16_t(wysuw));
+    const int32_t zalegly = std::clamp(FWysuwZalegly, 0, std::max(wysuw, 0));
+    FWysuwZalegly -= zalegly;
+    Kolejka()->InsertLineFeed(uint16_t(wysuw - zalegly));
 }
 
 void TPrnLN::LF1()
@@ -998,7 +1000,15 @@ void TPrnLN::UstawGore(int32_t przesuniecie)
     if (!PozycjonujGore())
         return;
     const int32_t strona = FWydrukKolejny ? 1 : (FPierwszaStrona ? 0 : 1);
-    const int32_t a = przesuniecie + MarginesGorny(strona) - 216;
+    const int32_t margines = MarginesGorny(strona);
+    // The head starts the margin below the sheet's top edge. An offset above
+    // an inch asks for a place above that edge: the paper is pulled back at
+    // most to the edge, never across the perforation onto the sheet before,
+    // and the rest is taken off the feeds that follow, so that the lines
+    // print where the offset puts them.
+    const int32_t wstecz = przesuniecie + margines - 216;
+    const int32_t a = std::min(wstecz, margines);
+    FWysuwZalegly = wstecz - a;
     if (a > 0) {
         Kolejka()->InsertBack(a);
     } else {

@@ -277,6 +277,9 @@ protected:
     // A text-mode copy-number counter the forms share.
     int32_t FStronaGory = 0;
     bool FPierwszaStrona = true;
+    // Of the top positioning, the part above the sheet's edge not fed back:
+    // taken off the next feeds (1/216 inch).
+    int32_t FWysuwZalegly = 0;
 
 private:
     void DrukujMatrycowo(TRodzajDruku sposob, TRodzajWydruku rodzaj);

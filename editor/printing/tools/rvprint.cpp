@@ -232,11 +232,11 @@ int Print(const QStringList& AArgs)
 
     TTerminal t(QStringLiteral("rvprint-%1").arg(QCoreApplication::applicationPid()));
     const QString script =
-        QStringLiteral("cd %1 && LANG=C.UTF-8 HB_COMMON_APPDATA=%2 XDG_CONFIG_HOME=%3 XDG_RUNTIME_DIR=%4 %5 %6 2>%7; "
-                       "echo EXITED:$?; sleep 30")
+        QStringLiteral("cd %1 && LANG=C.UTF-8 HB_COMMON_APPDATA=%2 XDG_CONFIG_HOME=%3 XDG_RUNTIME_DIR=%4 "
+                       "XDG_DOCUMENTS_DIR=%8 %5 %6 2>%7; echo EXITED:$?; sleep 30")
             .arg(Quote(tmp.path()), Quote(common), Quote(tmp.filePath(QStringLiteral("config"))),
                  Quote(tmp.filePath(QStringLiteral("run"))), Quote(rv), Quote(workbook),
-                 Quote(tmp.filePath(QStringLiteral("err"))));
+                 Quote(tmp.filePath(QStringLiteral("err"))), Quote(tmp.path()));
     if (!t.Start(script))
         return Fail(QStringLiteral("cannot start tmux"));
     auto rvErr = [&tmp] {

@@ -70,6 +70,24 @@ TEST_F(ProgramRunTest, TheChildRunsInItsFolderWithItsArgumentsUntouched)
     EXPECT_TRUE(WaitForFile(Dir.filePath("detached")));
 }
 
+// With an output descriptor the child reads nothing and its output and
+// errors go there (never on the editor's screen); without one it writes
+// where the caller does.
+TEST_F(ProgramRunTest, TheChildsOutputAndErrorsGoToTheOutputDescriptorGiven)
+{
+    QFile out(Dir.filePath("wyjscie"));
+    ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+    Run.SetOutputFd(out.handle());
+    ASSERT_EQ(Run.RunAndWait("sh", Dir.path(), {"-c", "echo wynik; echo błąd >&2; cat; echo koniec"}), 0u)
+        << "its input is empty: cat ends at once";
+    Run.SetOutputFd(-1);
+    out.close();
+    EXPECT_EQ(ReadText(Dir.filePath("wyjscie")), QStringLiteral("wynik\nbłąd\nkoniec"));
+    // the same program afterwards writes where the caller does
+    ASSERT_EQ(Run.RunAndWait("sh", Dir.path(), {"-c", "readlink /proc/$$/fd/1 > gdzie"}), 0u);
+    EXPECT_NE(ReadText(Dir.filePath("gdzie")), QDir(Dir.path()).canonicalPath() + QStringLiteral("/wyjscie"));
+}
+
 TEST_F(ProgramRunTest, ASkippedWaitReturns128AndTheChildRunsOn)
 {
     auto result = std::async(std::launch::async, [this] {

@@ -104,15 +104,21 @@ TEST(ProgramFiles, MasksHelpAndResourcesBesideTheProgram)
 
 namespace {
 
+// On the test program's own options (the whole program shares them), put
+// back as they were afterwards.
 TEST(ObjRepoAppOptions, TheUserLevelAndTheRootsStoreId)
 {
-    HbAppOptionsFinalize();
-    HbAppOptionsInitialize();
-    GlobalOptions()->SetStoreParamsClassName(QStringLiteral("THbObjectStoreToFileObjectParams"));
+    TStringList& levels = GlobalOptionsParams()->ConfigHierarchy();
+    const QString before = levels.Text();
+    TCustomHbOptionsStoreParams* store = GlobalOptions()->StoreParams();
+    ASSERT_NE(store, nullptr);
+    const QString id = store->ID();
+    store->SetID(QStringLiteral("inny"));
     PrepareObjRepoAppOptions();
-    EXPECT_GE(GlobalOptionsParams()->ConfigHierarchy().IndexOf("Użytkownik"), 0);
-    EXPECT_EQ(GlobalOptions()->StoreParams()->ID(), "rv_root_config");
-    HbAppOptionsFinalize();
+    EXPECT_GE(levels.IndexOf("Użytkownik"), 0);
+    EXPECT_EQ(store->ID(), "rv_root_config");
+    levels.SetText(before);
+    store->SetID(id);
 }
 
 }  // namespace

@@ -34,7 +34,6 @@ void RegisterOnce()
     RegisterHbDataSetBuildersTypes();
     RegisterHbDataSetUtilsTypes();
     RegisterHbDBUtilsServices(GlobalContainer());
-    RegisterRvAppDataSetProcessesTypes();
 }
 
 std::unique_ptr<TMemTable> Table(const QStringList& names, TComponent* owner = nullptr)

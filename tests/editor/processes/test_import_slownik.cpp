@@ -360,7 +360,6 @@ TEST_F(DictionaryImport, PicksReachingAnotherNodeAndWrongOptionsAreRefused)
 
 TEST(DictionaryOptions, ACopyKeepsIdAndItsOwnCreator)
 {
-    RegisterRvProcessTypesInOrder();
     RegisterOnce();
     TRvSlownikOpcje o;
     o.SetId(QStringLiteral("ST"));

@@ -22,7 +22,6 @@ public:
 
 TEST(StopWithMessage, TheMessageIsRaisedOnlyWhileTheConditionHolds)
 {
-    RegisterRvProcessTypesInOrder();
     TTestWorkbook wb(Group(1, 1, 5));
     TRvProcesGenerujWyjatek p;
     static_cast<TRvGeneratorWyjatkuKomunikat*>(p.Wyjatek())->SetKomunikat(QStringLiteral("Brak numeru wagonu."));
@@ -47,7 +46,6 @@ TEST(StopWithMessage, TheMessageIsRaisedOnlyWhileTheConditionHolds)
 
 TEST(SetFieldValue, TheValueIsWrittenAsTextUnlessTheConditionSaysNo)
 {
-    RegisterRvProcessTypesInOrder();
     TTestWorkbook wb(Group(1, 2, 5));
     TRvDokUstawDanePola p;
     p.Pole()->SetId(1);

@@ -180,7 +180,6 @@ TEST(SessionTempDir, AFolderOfItsOwnUnderTheTemporaryFolderGoneAtTheEnd)
 TEST(OpcjeJezyki, StoredOptionsAreTheLanguageSettingsService)
 {
     GlobalContainer().RegisterInstance<IRvAppLanguagesInfo>(IPtr<IRvAppLanguagesInfo>(new TTestLanguages));
-    RegisterRvOpcjeObjTypes();
     RegisterRvAppParametryJezyki();
     EXPECT_EQ(ServiceLocator::GetService<IRvAppParametryJezyki>()->JezykZestawu(0), QString()) << "none stored";
     TRvOpcjeJezyki stored;

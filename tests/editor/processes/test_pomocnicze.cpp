@@ -237,7 +237,6 @@ TEST_F(Small, SeriaWagonuAsksTheResolverAndPassesNullOn)
 
 TEST(FieldDisplay, NumbersAreScaledAndFormattedOnlyWithAMultiplier)
 {
-    RegisterRvProcessTypesInOrder();
     TMemTable t;
     t.FieldDefs().Add(QStringLiteral("M"), ftFloat);
     t.CreateDataSet();
@@ -277,7 +276,6 @@ std::unique_ptr<TOknoInput> Editor(int AGroup, const QString& AText)
 
 TEST(EditorsGroupMove, TheOtherEditorsOfTheGroupFollowHeldToTheirText)
 {
-    RegisterRvProcessTypesInOrder();
     auto scrolled = Editor(5, QString(30, u'a'));
     auto same = Editor(5, QString(30, u'b'));
     auto shorter = Editor(5, QString(14, u'c'));  // 14 - 10: at most 4

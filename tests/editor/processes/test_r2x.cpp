@@ -15,7 +15,6 @@ class R2XNumber : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterRvDokR2XTypes();
         Counter.SetNumer(5);
         Path = std::make_unique<TRvRepoPath>(RvR2XNumerNastepnyPath, &Counter);
     }
@@ -99,7 +98,6 @@ TEST_F(R2XNumber, TheMacroValueIsTheCounterFormattedOrAMarkWithoutOne)
 
 TEST(R27Conditions, TheOptionsBitsAnswerTheirConditions)
 {
-    RegisterRvDokR2XTypes();
     TParametryProgramu p;
     SetRvParametryProgramu(&p);
     TRvDokR27WagonyLiczDlugosci dlugosci;
@@ -121,7 +119,6 @@ TEST(R27Conditions, TheOptionsBitsAnswerTheirConditions)
 
 TEST(R27Conditions, TheMaximumWagonsHoldsFromLine32OnMatrixSheetsOnlyAndNeverOnGraphicalOnes)
 {
-    RegisterRvDokR2XTypes();
     // kept for the binary's life: later tests may resolve it too (no sheet kinds then)
     static IPtr<TTestParametryDruku> druk(new TTestParametryDruku);
     GlobalContainer().RegisterFactory<IRvParametryDruku>([] { return IPtr<IRvParametryDruku>(druk.get()); });

@@ -160,6 +160,29 @@ TEST_F(RvPaper, TheCtlNoteOfTheShippedSpacingsFitsItsEightInchForm)
     EXPECT_EQ(p.NajwiekszyWsteczny, 0);
 }
 
+// The CIM 2006 wagon list positions its page 300/216 inch above where the
+// printer starts less the calibrated margin: on the shipped profile (no
+// margin) that is above the sheet's edge. The paper stays where it is: no
+// reverse feed at any page top, the list's first line on its own sheet.
+TEST_F(RvPaper, TheWagonListNeverPullsThePaperBackAcrossThePerforation)
+{
+    for (const char* arkusz : {"bd", "user"}) {
+        SCOPED_TRACE(arkusz);
+        const TEscpPage p = CzytajEscp(Wydruk(kRvSheets + QStringLiteral("/wcim-3-wagony.sht"),
+                                              QStringLiteral("wcim-%1.prn").arg(QLatin1String(arkusz)),
+                                              {QStringLiteral("--sheet"), QLatin1String(arkusz)}));
+        ASSERT_TRUE(p.Bledy.isEmpty()) << p.Bledy.join(u'\n').toStdString();
+        EXPECT_EQ(p.NajwiekszyWsteczny, 0) << p.Tekst(0).toStdString();
+        for (const TEscpZnak& z : p.Znaki)
+            ASSERT_GE(z.Y, 0) << "above the top of page " << z.Strona << "\n" << p.Tekst(z.Strona).toStdString();
+        EXPECT_EQ(p.Znajdz(QStringLiteral("6650001")).Strona, 0) << p.Tekst(0).toStdString();
+        // the first line where the offset puts it: 84/216 inch above the
+        // start, then the list's first spacing (200/216 on the shipped profile)
+        ASSERT_FALSE(p.Wiersze(0).empty());
+        EXPECT_NEAR(p.Wiersze(0).front(), 200 - 84, 1) << p.Tekst(0).toStdString();
+    }
+}
+
 // A letter of every table goes out as the byte of code page 852, one the
 // printer's table lacks as "#", never as a byte of another table.
 TEST_F(RvPaper, CmrLettersBeyondPolishGoOutAsCodePage852)

@@ -1,14 +1,21 @@
 // The editor as a user starts it: in a tmux pane (screens compared as text),
 // and without a terminal. Every wait has a wide margin.
 
+#include "PrivateCupsd.h"
 #include "RvProfileTest.h"
+#include "XvfbDisplay.h"
 #include "editor/app/pressdeck/FakePressdeck.h"
 #include "editor/model/uRvWidoki.h"
+#include "printprog/reports/mail/MailTestSupport.h"
 #include "textui/TmuxSession.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -792,6 +799,247 @@ TEST(RvHandover, PreviewAndMailOfTheActiveNoteStartPressdeckWithTheNote)
     }
     ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Wysyłka e-mailem")); }))
         << p.T.Screen().toStdString();
+    p.Quit();
+}
+
+// The real print program beside rv, as the installation has them side by
+// side: rv's folder (TAppDir) with pressdeck linked into it, its templates,
+// dictionaries, icons and help pages, and its option objects in the one
+// options store both programs share. A private CUPS server with a default
+// queue that keeps each job's PDF, an SMTP sink and the print program's
+// user options sending to it.
+class TPressdeckObok {
+public:
+    TPressdeckObok() : App(Made(Dir.filePath(QStringLiteral("prog"))))
+    {
+        const QDir pd = QFileInfo(QStringLiteral(PRESSDECK_EXE)).absoluteDir();
+        EXPECT_TRUE(QFile::link(QStringLiteral(PRESSDECK_EXE), Folder() + QStringLiteral("/pressdeck")));
+        for (const char* d : {"MetaDane", "Raporty", "Ikony", "Pomoc"})
+            EXPECT_TRUE(QFile::link(pd.filePath(QLatin1String(d)), Folder() + u'/' + QLatin1String(d))) << d;
+        const QDir opcje(pd.filePath(QStringLiteral("Parametry")));
+        for (const QString& f : opcje.entryList({QStringLiteral("*.xml")}, QDir::Files))
+            EXPECT_TRUE(QFile::copy(opcje.filePath(f), Folder() + QStringLiteral("/Parametry/") + f)) << f.toStdString();
+        QDir().mkpath(Dir.filePath(QStringLiteral("cfg/Velmora/Rv")));
+        QFile q(Dir.filePath(QStringLiteral("cfg/Velmora/Rv/qdconfig.xml")));
+        EXPECT_TRUE(q.open(QIODevice::WriteOnly));
+        q.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TQDOpcje>\n  <Mail>\n    <Rodzaj>mkSMTP</Rodzaj>\n"
+                               "    <OpcjeSMTP>\n      <AuthType>smtpAuthNone</AuthType>\n"
+                               "      <HdrFrom>ekspedycja@example.com</HdrFrom>\n      <Host>127.0.0.1</Host>\n"
+                               "      <Port>%1</Port>\n      <Security>smtpSecNone</Security>\n    </OpcjeSMTP>\n"
+                               "  </Mail>\n</TQDOpcje>\n")
+                    .arg(Sink.Port())
+                    .toUtf8());
+    }
+    QString Folder() const { return Dir.filePath(QStringLiteral("prog")); }
+    static QString Made(const QString& folder)
+    {
+        QDir().mkpath(folder);
+        return folder;
+    }
+    // Empty when CUPS runs with the default queue "test"; else why not.
+    QString StartCups()
+    {
+        const QString why = Cups.Start();
+        if (!why.isEmpty())
+            return why;
+        QString err;
+        if (cups_test::Client(Cups.Env, Cups.Tools.value(QStringLiteral("lpadmin")),
+                              {QStringLiteral("-p"), QStringLiteral("test"), QStringLiteral("-E"), QStringLiteral("-v"),
+                               QStringLiteral("testfile:") + Job()},
+                              &err) != 0
+            || cups_test::Client(Cups.Env, Cups.Tools.value(QStringLiteral("lpadmin")), {QStringLiteral("-d"), QStringLiteral("test")},
+                                 &err) != 0)
+            return QStringLiteral("lpadmin: ") + err;
+        return QString();
+    }
+    QString Job() const { return Cups.Dir.path() + QStringLiteral("/out/job"); }
+    // The job's PDF as text once the queue wrote it (up to 60 s).
+    QString JobText() const
+    {
+        for (int i = 0; i < 600 && !QFileInfo::exists(Job()); ++i)
+            QThread::msleep(100);
+        return PdfText(Job());
+    }
+    static QString PdfText(const QString& pdf)
+    {
+        QProcess t;
+        t.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        t.waitForFinished(60000);
+        return QString::fromUtf8(t.readAllStandardOutput());
+    }
+    // The pane's environment: rv's folder, the user options, the printer
+    // server, and the display (none: the variables emptied).
+    QString Env(const QString& display) const
+    {
+        return App.Env()
+            + QStringLiteral(" XDG_CONFIG_HOME=%1 CUPS_SERVER=%2 HOME=%3 DISPLAY=%4 QT_QPA_PLATFORM=%5 WAYLAND_DISPLAY=")
+                  .arg(Quote(Dir.filePath(QStringLiteral("cfg"))), Quote(Cups.Socket), Quote(Cups.Dir.path()), display,
+                       display.isEmpty() ? QString() : QStringLiteral("xcb"));
+    }
+
+    QTemporaryDir Dir;
+    TAppDir App;
+    cups_test::TPrivateCupsd Cups;
+    mailtest::TSmtpSink Sink;
+};
+
+bool HavePdfTools()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty();
+}
+
+// The sample note copied beside the test as lp.sht, opened in rv.
+QString Przyklad(const QTemporaryDir& dir)
+{
+    const QString lp = dir.filePath(QStringLiteral("lp.sht"));
+    EXPECT_TRUE(QFile::copy(QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht"), lp));
+    QFile::setPermissions(lp, QFile::ReadOwner | QFile::WriteOwner);
+    return lp;
+}
+
+// Plik, "Druk graficzny (Pressdeck)": the print program prints the note on
+// the default printer and ends; rv waits for it and goes on.
+void DrukGraficzny(RvPane& p, TPressdeckObok& pd)
+{
+    p.T.Keys({"M-p"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Druk graficzny (Pressdeck)"))) << p.T.Screen().toStdString();
+    p.T.Keys({"g"});
+    const QString text = pd.JobText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Zakłady Chemiczne"))) << text.toStdString() << pd.Cups.Log().toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Port Handlowy Świnoujście"))) << text.toStdString();
+    QProcess check;
+    check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pd.Job()});
+    check.waitForFinished(60000);
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().constData();
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << p.T.Screen().toStdString();
+}
+
+// Plik, "Wyślij pocztą (Pressdeck)...": the picture of the note to the
+// address typed in rv's dialog; the print program sends it as the PDF of
+// the note's name.
+void Mail(RvPane& p, TPressdeckObok& pd)
+{
+    p.T.Keys({"M-p"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Wyślij pocztą (Pressdeck)..."))) << p.T.Screen().toStdString();
+    p.T.Keys({"c"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Wysyłka e-mailem"))) << p.T.Screen().toStdString();
+    p.T.Keys({"Space"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("[X] Obraz graficzny"))) << p.T.Screen().toStdString();
+    p.T.Keys({"M-a"});
+    p.T.Keys({"-l", QStringLiteral("odbiorca@example.com")});
+    p.T.Keys({"M-t"});
+    p.T.Keys({"-l", QStringLiteral("List przewozowy Łódź")});
+    p.T.Keys({"Enter"});
+    for (int i = 0; i < 600 && pd.Sink.MessageCount() < 1; ++i)
+        QThread::msleep(100);
+    ASSERT_EQ(pd.Sink.MessageCount(), 1) << p.T.Screen().toStdString();
+    const QJsonObject m = mailtest::ParseWithPython(pd.Sink.Message(1));
+    EXPECT_EQ(m.value(QStringLiteral("to")).toString(), QStringLiteral("odbiorca@example.com"));
+    EXPECT_EQ(m.value(QStringLiteral("subject")).toString(), QStringLiteral("List przewozowy Łódź"));
+    const QJsonArray a = m.value(QStringLiteral("attachments")).toArray();
+    ASSERT_EQ(a.size(), 1) << QJsonDocument(m).toJson().constData();
+    EXPECT_EQ(a[0].toObject().value(QStringLiteral("filename")).toString(), QStringLiteral("lp.pdf"));
+    const QString pdf = pd.Dir.filePath(QStringLiteral("lp.pdf"));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromBase64(a[0].toObject().value(QStringLiteral("data")).toString().toLatin1()));
+    f.close();
+    EXPECT_TRUE(TPressdeckObok::PdfText(pdf).contains(QStringLiteral("Zakłady Chemiczne")));
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Wysyłka e-mailem")); }))
+        << p.T.Screen().toStdString();
+}
+
+// Without a display (a terminal over ssh): the print and the mail of the
+// note run the print program in batch; its preview, which needs a window,
+// is refused by it and rv goes on.
+TEST(RvHandover, WithoutADisplayTheRealPressdeckPrintsAndMailsTheNote)
+{
+    if (!HaveTmux() || !HavePdfTools())
+        GTEST_SKIP() << "tmux, pdftotext or qpdf is missing";
+    TPressdeckObok pd;
+    const QString why = pd.StartCups();
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir dok;
+    RvPane p(Quote(Przyklad(dok)), pd.Env(QString()));
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << p.T.Screen().toStdString();
+    ASSERT_NO_FATAL_FAILURE(DrukGraficzny(p, pd));
+    ASSERT_NO_FATAL_FAILURE(Mail(p, pd));
+    p.T.Keys({"M-p"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Podgląd wydruku (Pressdeck)"))) << p.T.Screen().toStdString();
+    p.T.Keys({"l"});
+    // its words in rv's error box, on rv's screen as it was: nothing the
+    // print program wrote reached the terminal
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("brak ekranu (DISPLAY i WAYLAND_DISPLAY nie są"))) << p.T.Screen().toStdString();
+    const QStringList rows = p.T.Screen().split(u'\n');
+    ASSERT_GE(rows.size(), 30);
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("  Plik  Okno  Opcje"))) << p.T.Screen().toStdString();
+    EXPECT_TRUE(rows[29].startsWith(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
+    EXPECT_TRUE(p.T.Screen().contains(QStringLiteral("Błąd"))) << p.T.Screen().toStdString();
+    p.T.Keys({"Enter"});
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& s) {
+        return !s.contains(QStringLiteral("brak ekranu")) && !s.contains(QStringLiteral("Masz otwarty program Pressdeck"));
+    })) << p.T.Screen().toStdString();
+    p.Quit();
+}
+
+// On a display: the preview of the note shows in the print program's
+// window (the screen grabbed to pressdeck-z-rv.png beside the test), rv
+// says the print program is open while it waits, and once that window
+// closes rv is the user's again; the print goes out as without a display.
+TEST(RvHandover, OnADisplayTheRealPressdeckShowsThePreviewOfTheNote)
+{
+    if (!HaveTmux() || !HavePdfTools() || !xvfb_test::TXvfbDisplay::Missing().isEmpty())
+        GTEST_SKIP() << "tmux, pdftotext, qpdf, Xvfb, xdotool or import is missing";
+    xvfb_test::TXvfbDisplay x;
+    ASSERT_TRUE(x.Start(QStringLiteral("1024x768x24")));
+    TPressdeckObok pd;
+    const QString why = pd.StartCups();
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QTemporaryDir dok;
+    RvPane p(Quote(Przyklad(dok)), pd.Env(x.Display()));
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << p.T.Screen().toStdString();
+    p.T.Keys({"M-p"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Podgląd wydruku (Pressdeck)"))) << p.T.Screen().toStdString();
+    p.T.Keys({"l"});
+    const QString window = x.WaitForWindow(QStringLiteral("Pressdeck.*"));
+    ASSERT_FALSE(window.isEmpty()) << x.Tool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}).toStdString();
+    EXPECT_TRUE(p.T.WaitFor(QStringLiteral("Masz otwarty program Pressdeck"))) << p.T.Screen().toStdString();
+    // the page of the note: white paper over most of the document area
+    const QString png = QStringLiteral(CARV_BINARY_DIR "/tests/programs/rv/pressdeck-z-rv.png");
+    QImage shot;
+    double white = 0;
+    for (int i = 0; i < 150 && white < 0.4; ++i) {
+        QThread::msleep(200);
+        shot = x.Screen(png);
+        int w = 0, all = 0;
+        for (int yy = 150; yy < 650 && yy < shot.height(); yy += 4)
+            for (int xx = 100; xx < 900 && xx < shot.width(); xx += 4, ++all)
+                w += shot.pixel(xx, yy) == qRgb(255, 255, 255);
+        white = all ? double(w) / all : 0;
+    }
+    EXPECT_GE(white, 0.4) << png.toStdString();
+    const QString tree = x.Tool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    EXPECT_TRUE(tree.contains(QStringLiteral("\"Pressdeck " CARVANTIS_VERSION_TEXT))) << tree.toStdString();
+    // the user closes the window (the program takes SIGTERM as that): the
+    // print program is the child rv waits for
+    qint64 pid = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/%1/task").arg(p.Pid())).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(QStringLiteral("/proc/%1/task/%2/children").arg(p.Pid()).arg(task));
+        if (children.open(QIODevice::ReadOnly))
+            if (const QByteArray c = children.readAll().trimmed(); !c.isEmpty())
+                pid = c.split(' ').front().toLongLong();
+    }
+    ASSERT_GT(pid, 0);
+    QFile exe(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    ASSERT_TRUE(exe.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(exe.readAll().contains("-view")) << "the preview's print program";
+    ::kill(pid_t(pid), SIGTERM);
+    ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Masz otwarty program Pressdeck")); }))
+        << p.T.Screen().toStdString();
+    ASSERT_NO_FATAL_FAILURE(DrukGraficzny(p, pd));
     p.Quit();
 }
 

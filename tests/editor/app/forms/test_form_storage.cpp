@@ -245,8 +245,9 @@ TEST_F(FormStorage, LoadingAndWritingReportTheirDocumentsToTheProgress)
     OpenFile(File);
     Okno->WpiszTekst(QStringLiteral("zmiana"), gUwagi, 1);
     EXPECT_TRUE(Okno->Save());
-    // the window's progress goes back to the program's (none in tests)
-    GlobalContainer().RegisterFactory<IProgressView>([]() -> IPtr<IProgressView> { return nullptr; });
+    // the later tests of the program get a progress that only keeps its
+    // calls (the container keeps a registration for the program's life)
+    GlobalContainer().RegisterInstance<IProgressView>(IPtr<IProgressView>(new TPostepZapis));
     EXPECT_EQ(postep->Seen, (QStringList{QStringLiteral("Odczyt|Odczyt pliku: %1|3/3").arg(File),
                                          QStringLiteral("Zapis|Zapis pliku: %1|3/3").arg(File)}));
 }

@@ -84,6 +84,7 @@ TEST_F(PrnTest, TopPositioningFromTheStoredMargin)
         uint16_t margin;
         TRodzajWydruku sheet;
         QStringList tokens;
+        int32_t offset = -20;
     };
     const std::vector<Case> cases{
         {236, raBD, {"LF0", "CRLF"}},
@@ -91,14 +92,53 @@ TEST_F(PrnTest, TopPositioningFromTheStoredMargin)
         {250, raUser, {"BK14"}},
         {250, raPKP, {}},
         {250, raClean, {}},
+        {0, raBD, {"LF116", "CRLF"}, 100},
+        {40, raBD, {"BK40"}, 216},
+        {40, raBD, {"BK39"}, 215},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.margin);
         SCOPED_TRACE(int(c.sheet));
+        SCOPED_TRACE(c.offset);
         Params->Widok<TBlokMarginesyStron>(bdMarginesyStron).SetU16(TBlokMarginesyStron::Gorne, c.margin, 0);
         SetSheet(c.sheet);
         TPrnTestowy* w = OpenPrn();
-        w->UstawGore(-20);
+        w->UstawGore(c.offset);
+        EXPECT_EQ(Take(), c.tokens);
+        Okno->Free();
+        Okno = nullptr;
+    }
+}
+
+// An offset above an inch (the CIM 2006 wagon list's 300) places the page
+// above the sheet's top edge: the paper goes back at most to that edge,
+// never across the perforation, and the feeds that follow are shortened by
+// the rest, so the first line prints where the offset puts it (300 - 216 =
+// 84 above the margin line, plus the feed), whatever the margin.
+TEST_F(PrnTest, AnOffsetAboveTheSheetNeverFeedsBackAcrossItsEdge)
+{
+    struct Case {
+        uint16_t margin;
+        TRodzajWydruku sheet;
+        std::vector<int32_t> feeds;
+        QStringList tokens;
+    };
+    const std::vector<Case> cases{
+        {0, raBD, {200, 200}, {"LF0", "CRLF", "LF116", "LF200"}},
+        {172, raBD, {200}, {"BK172", "LF116"}},
+        {172, raUser, {200}, {"BK172", "LF116"}},
+        {40, raBD, {200}, {"BK40", "LF116"}},
+        // a feed shorter than the rest: the next one takes what is left
+        {0, raBD, {50, 50}, {"LF0", "CRLF", "LF0", "LF16"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.margin);
+        Params->Widok<TBlokMarginesyStron>(bdMarginesyStron).SetU16(TBlokMarginesyStron::Gorne, c.margin, 0);
+        SetSheet(c.sheet);
+        TPrnTestowy* w = OpenPrn();
+        w->UstawGore(300);
+        for (int32_t f : c.feeds)
+            w->LF(f);
         EXPECT_EQ(Take(), c.tokens);
         Okno->Free();
         Okno = nullptr;
