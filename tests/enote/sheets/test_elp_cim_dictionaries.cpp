@@ -2,6 +2,7 @@
 // missing file answers.
 
 #include "CimRun.h"
+#include "enote/service/HbELPPKPCargo.Db.Dictionaries.h"
 #include <gtest/gtest.h>
 
 TEST(ELPCIMDictionaries, RICSCarriersAreLookedUpByFourDigits)
@@ -74,4 +75,33 @@ TEST(ELPCIMDictionaries, TheShippedFilesAnswer)
     EXPECT_EQ(points.Nazwa("358010", "51"), "Kunowice");
     TELPCIMCarriersData carriers(DictionaryFactory(dane.filePath("ELPCIM_Przewoznicy.xml")));
     EXPECT_EQ(carriers.Name("2151"), "PKP CARGO S.A.");
+}
+
+// The CIM code of a consignor statement comes from the item's codeCIM of
+// the carrier's general dictionary of statements.
+TEST(ELPCIMDictionaries, StatementCimCodeFromTheCarriersDictionary)
+{
+    QTemporaryDir dir;
+    auto* store = new THbELPDictionariesFolderData(dir.path(), IPtr<IELPDictionariesIDs>(new TELPDictionariesIDs));
+    IPtr<IELPDictionariesData> data(store);
+    TELPDictionaryGeneralItem s1, s2;
+    s1.code = "S1";
+    s1.codeCIM = "CIM-7";
+    s1.name = "Plomby";
+    s2.code = "S2";
+    s2.name = "Bez kodu CIM";
+    store->GeneralUpdate(dgStatements, {s1, s2}, EncodeDate(2026, 12, 1));
+    IPtr<TELPCIMStatementCIMCodeFinder> finder(new TELPCIMStatementCIMCodeFinder(data));
+    finder->SetClock([] { return EncodeDate(2026, 12, 28); });
+    QString code;
+    EXPECT_TRUE(finder->FindNameByCode("S1", code));
+    EXPECT_EQ(code, "CIM-7");
+    EXPECT_TRUE(finder->FindNameByCode("S2", code));
+    EXPECT_EQ(code, "");
+    EXPECT_FALSE(finder->FindNameByCode("S3", code));
+    // silent: a store without the dictionary finds nothing and raises nothing
+    QTemporaryDir empty;
+    IPtr<TELPCIMStatementCIMCodeFinder> none(new TELPCIMStatementCIMCodeFinder(IPtr<IELPDictionariesData>(
+        new THbELPDictionariesFolderData(empty.path(), IPtr<IELPDictionariesIDs>(new TELPDictionariesIDs)))));
+    EXPECT_FALSE(none->FindNameByCode("S1", code));
 }
