@@ -273,3 +273,21 @@ TEST(ELPCIMLetter, CustomsRouteAndValues)
     EXPECT_TRUE(l.sheet->GetArkuszUzupelniajacy()->GetText().contains("Rubryka nr 99/Feld nr 99: "));
     EXPECT_FALSE(XmlLint(l.xml, {QStringLiteral("--noout")}).startsWith('!'));
 }
+
+TEST(ELPCIMLetter, OneWagonWithAUnitDescribesTheUnitAndItsGoods)
+{
+    TLetter l(Wagons(CimWagon(
+        "<number>1</number><uti><kind>K</kind><number>ABCU1234567</number><code>99210000</code><mass>3800</mass>"
+        "<cargo><commodity><NHM>85171200</NHM><NHMName>Telefony</NHMName><NHMNameDe>Telefone</NHMNameDe></commodity>"
+        "<massDeclaredByConsignor>1200</massDeclaredByConsignor></cargo>"
+        "<seal><number>3</number><signs>U1</signs></seal></uti>")));
+    EXPECT_EQ(l.Field("CECHY01____"), "1 wagon");
+    EXPECT_EQ(l.Field("CECHY02____"), "ABCU 123456-7; 1200; 3800");
+    EXPECT_EQ(l.Field("CECHY03____"), "Telefony/Telefone");
+    EXPECT_EQ(l.Field("CECHY04____"), "Założono plomb szt. 3 znak: U1/Plomben St. 3 angebracht Merkmal: U1");
+    // the unit itself is the first NHM group
+    EXPECT_EQ(l.Field("KOD_NHM____"), "992100851712");
+    EXPECT_EQ(l.Field("MASA_WART01"), "   3800");
+    EXPECT_EQ(l.Field("MASA_WART02"), "   1200");
+    EXPECT_EQ(l.Field("MASA_WART03"), "   5000");
+}
