@@ -1,11 +1,12 @@
-// elp2sht --kind country|cim <note.xml> -o <dir>
+// elp2sht --kind country|cim|smgs <note.xml> -o <dir>
 //
 // Writes the workbooks of an e-consignment note into <dir>. A domestic note
 // gives "LP.sht" (the letter) and, when the note needs one, its enclosure
 // ("LP_ZalUTI.sht" for a shipment of type "UTI", else "LP_ZAL2002.sht"); a
 // CIM note gives "CIM2006.sht" and, with more than one wagon, its wagon list
-// "WCIM_2006.sht", naming codes from the dictionaries of the data folder
-// beside the tool. The converters' warnings go to standard error, one a
+// "WCIM_2006.sht", an SMGS note "SMGS2015.sht" and, with more than one
+// wagon, its annex "SMGS2015_Zal.sht", naming codes from the dictionaries of
+// the data folder beside the tool. The converters' warnings go to standard error, one a
 // line. Exit status: 0 written, 1 the note could not be read or written, 2
 // wrong arguments.
 
@@ -14,6 +15,8 @@
 #include "enote/sheets/uELPConverterCIMEnclosure.h"
 #include "enote/sheets/uELPConverterCIMLetter.h"
 #include "enote/sheets/uELPConverterCountryLetter.h"
+#include "enote/sheets/uELPConverterSMGS.h"
+#include "framework/HbLanguagesUtils.h"
 #include "framework/data/HbADMemTable.h"
 #include "framework/uCommonOpcjeObj.h"
 #include "platform/rtl/Exceptions.h"
@@ -30,7 +33,7 @@ int Usage(const QString& AMessage)
     QTextStream err(stderr);
     if (!AMessage.isEmpty())
         err << "elp2sht: " << AMessage << "\n";
-    err << "Usage: elp2sht --kind country|cim <note.xml> -o <dir>\n";
+    err << "Usage: elp2sht --kind country|cim|smgs <note.xml> -o <dir>\n";
     return 2;
 }
 
@@ -83,6 +86,47 @@ int WriteCIM(const TELPCIMShipment& AShipment, const QString& AOutDir)
     return 0;
 }
 
+// The SMGS letter and, with more than one wagon, the annex.
+int WriteSMGS(const TELPSMGSShipment& AShipment, const QString& AOutDir)
+{
+    if (!QDir().mkpath(AOutDir))
+        throw Exception(QStringLiteral("Nie można utworzyć folderu %1").arg(AOutDir));
+    const QDir dir(AOutDir);
+    IPtr<TCommonParametryPliki> files(new TCommonParametryPliki());
+    const QDir dane(files->GetFolderDane());
+    auto dictionary = [&dane](const QString& AName) {
+        return IPtr<IHbDataSetFactory>(new THbFDMemTableFactory(dane.filePath(AName)));
+    };
+    TELPSMGSDictionaries d;
+    d.Transliteration = CreateRussianTextConversion();
+    IPtr<IHbRICSCarriers> rics(new TRvRICSCariersData(dictionary(QStringLiteral("UIC_Przewoznicy.xml"))));
+    d.BorderPoints = IPtr<IELPSMGSBorderPointsData>(
+        new TELPSMGSBorderPointsData(dictionary(QStringLiteral("ELPSMGS_PunktyGraniczne.xml"))));
+    d.Carriers = IPtr<IELPSMGSCariersData>(
+        new TELPSMGSCariersData(dictionary(QStringLiteral("ELPSMGS_Przewoznicy.xml")), d.Transliteration, rics));
+    d.CountriesKPP = IPtr<IELPSMGSCountriesKPPData>(
+        new TELPSMGSCountriesKPPData(dictionary(QStringLiteral("ELPSMGS_KrajeKPP.xml")), d.Transliteration));
+    d.Packages = IPtr<IELPSMGSPackageData>(new TELPSMGSPackageData(dictionary(QStringLiteral("ELPSMGS_Opakowania.xml"))));
+    d.SealPropertyFeatures = IPtr<IELPSMGSSealPropertyFeatureData>(
+        new TELPSMGSSealPropertyFeaturesData(dictionary(QStringLiteral("ELPSMGS_PlombyCechyWlasnosci.xml"))));
+    d.WeightMethod =
+        IPtr<IELPSMGSWeightMethodData>(new TELPSMGSWeightMethodData(dictionary(QStringLiteral("ELPSMGS_SposUstMasy.xml"))));
+    d.WagonOwners = IPtr<IELPSMGSWagonOwnersData>(
+        new TELPSMGSWagonOwnersData(dictionary(QStringLiteral("ELPSMGS_WagonyWlasciciele.xml")), d.Transliteration));
+    IPtr<IShtBindingDocumentSectionUtils> utils(new TShtBindingDocumentSectionStdUtils());
+    auto collector = [] {
+        return IPtr<IRvSupplementarySheetData>(
+            new TRvSupplementarySheetData(kELPForeignRubricTemplate, kSupplementarySheetLineLen));
+    };
+    IPtr<TELPConverterSMGSLetter> letter(new TELPConverterSMGSLetter(utils, collector(), d));
+    Write(*letter, AShipment, dir.filePath(QStringLiteral("SMGS2015.sht")));
+    if (AShipment->GetWagonsExists() && ELPCount(AShipment->GetWagons()) > 1) {
+        IPtr<TELPConverterSMGSEnclosureWagon> annex(new TELPConverterSMGSEnclosureWagon(utils, collector(), d));
+        Write(*annex, AShipment, dir.filePath(QStringLiteral("SMGS2015_Zal.sht")));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -106,7 +150,7 @@ int main(int argc, char** argv)
     }
     if (kind.isEmpty() || input.isEmpty() || outDir.isEmpty())
         return Usage(QString());
-    if (kind != QStringLiteral("country") && kind != QStringLiteral("cim"))
+    if (kind != QStringLiteral("country") && kind != QStringLiteral("cim") && kind != QStringLiteral("smgs"))
         return Usage(QStringLiteral("unsupported kind %1").arg(kind));
 
     try {
@@ -114,6 +158,8 @@ int main(int argc, char** argv)
         doc->LoadFromFile(input);
         if (kind == QStringLiteral("cim"))
             return WriteCIM(ELPCIM::GetCIMShipment(doc), outDir);
+        if (kind == QStringLiteral("smgs"))
+            return WriteSMGS(ELPSMGS::GetSMGSShipment(doc), outDir);
         TELPCountryShipment shipment = ELPCountry::GetCountryShipment(doc);
         if (!QDir().mkpath(outDir))
             throw Exception(QStringLiteral("Nie można utworzyć folderu %1").arg(outDir));

@@ -117,7 +117,7 @@ TEST(Elp2Sht, WrongArgumentsAndUnreadableNotes)
         int code;
         const char* err;
     } cases[] = {
-        {{}, 2, "Usage: elp2sht --kind country|cim <note.xml> -o <dir>"},
+        {{}, 2, "Usage: elp2sht --kind country|cim|smgs <note.xml> -o <dir>"},
         {{"--kind", "CIM", Fixtures + "country_2wagons.xml", "-o", tmp.path()}, 2, "unsupported kind CIM"},
         {{"--kind", "country", Fixtures + "country_2wagons.xml", "-o"}, 2, "-o needs a value"},
         {{"--kind", "country", tmp.filePath("none.xml"), "-o", tmp.filePath("o1")}, 1, "elp2sht: "},
