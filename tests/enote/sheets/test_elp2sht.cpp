@@ -48,6 +48,8 @@ TEST(Elp2Sht, NotesGiveTheirLetterAndEnclosureWorkbooks)
         {"country_2wagons", {"LP.sht", "LP_ZAL2002.sht"},
          "Rubryka 0: Wagon: 33-51-2987655-0 zawiera 2 towary. Wpisano pierwszy towar z listy.\n"},
         {"cim_2wagons", {"CIM2006.sht", "WCIM_2006.sht"}, "", "cim"},
+        {"smgs_2wagons", {"SMGS2015.sht", "SMGS2015_Zal.sht"}, "", "smgs"},
+        {"smgs_1wagon", {"SMGS2015.sht"}, "", "smgs"},
     };
     for (const Case& c : cases) {
         QTemporaryDir tmp;
@@ -101,6 +103,31 @@ TEST(Elp2Sht, TheCimGoldensHoldTheLetterAndTheWagonList)
     EXPECT_EQ(XPathOf(list, "string(" + doc + "/@UWAGI_OPIS_)"), "1");
     EXPECT_EQ(XPathOf(list, "string(" + doc + "/@WAG_NUMER04)"), "315545205678");
     EXPECT_EQ(XPathOf(list, "string(" + doc + "/@DROGI_PRZEW)"), "(358010) Kunowice;") << "trimmed by the reader";
+}
+
+// The SMGS letter of one and of two wagons, and the annex, as a reader sees
+// them with the names of the shipped dictionaries.
+TEST(Elp2Sht, TheSmgsGoldensHoldTheWagonBoxAndTheAnnex)
+{
+    const QString doc = QStringLiteral("/Skoroszyt/Dokumenty/Dokument");
+    const QByteArray one = Read(Fixtures + "smgs_1wagon/SMGS2015.sht");
+    EXPECT_EQ(XPathOf(one, "string(/Skoroszyt/@Id)"), "SMGS2015");
+    EXPECT_EQ(XPathOf(one, "string(" + doc + "/@WAG_FORMAT_)"), "1");
+    EXPECT_EQ(XPathOf(one, "string(" + doc + "/@WAG_LN_PEL_)"), "7");
+    EXPECT_EQ(XPathOf(one, "string(" + doc + "/@WAGON_NR_01)"), "335144101234");
+    const QByteArray letter = Read(Fixtures + "smgs_2wagons/SMGS2015.sht");
+    EXPECT_EQ(XPathOf(letter, "string(" + doc + "/@WAG_FORMAT_)"), "0");
+    EXPECT_EQ(XPathOf(letter, "string(" + doc + "/@WAG_LN_PEL_)"), "8");
+    EXPECT_EQ(XPathOf(letter, "concat(" + doc + "/@WAGON_NR_02, " + doc + "/@WAGON_WAR02, " + doc + "/@WAGON_LAD02)"),
+              "согласно приложению");
+    EXPECT_EQ(XPathOf(letter, "string(" + doc + "/@STAC_NAD_01)"), "PKP Puławy Azoty / ПКП Пулавы Азоты");
+    EXPECT_EQ(XPathOf(letter, "string(" + doc + "/@OPL_PRZ_01_)"), "PKPC/ПКП КАРГО, Umowa handlowa nr HA/2026/5/Коммерческий");
+    EXPECT_EQ(XPathOf(letter, "string(" + doc + "/@OSWIADCZ_02)"), "Założono plomb szt. 6");
+    const QByteArray annex = Read(Fixtures + "smgs_2wagons/SMGS2015_Zal.sht");
+    EXPECT_EQ(XPathOf(annex, "string(/Skoroszyt/@Size)"), "39343");
+    EXPECT_EQ(XPathOf(annex, "string(" + doc + "/@WAGON_NR_02)"), "335144105678");
+    EXPECT_EQ(XPathOf(annex, "string(" + doc + "/@WAGON_DOS01)"), "P/П");
+    EXPECT_EQ(XPathOf(annex, "string(" + doc + "/@PMB_01_CE02)"), "PA 2,PA 3 nadawcy/отпра");
 }
 
 TEST(Elp2Sht, WrongArgumentsAndUnreadableNotes)
