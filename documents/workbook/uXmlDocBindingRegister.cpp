@@ -2,6 +2,8 @@
 #include "documents/workbook/uXmlDocBindingCIM2006.h"
 #include "documents/workbook/uXmlDocBindingLP.h"
 #include "documents/workbook/uXmlDocBindingLP_ZAL2002.h"
+#include "documents/workbook/uXmlDocBindingSMGS2015.h"
+#include "documents/workbook/uXmlDocBindingSMGS2015_Zal.h"
 #include "documents/workbook/uXmlDocBindingUtils.h"
 #include "documents/workbook/uXmlDocBindingWCIM_2006.h"
 #include "platform/di/Container.h"
@@ -31,5 +33,15 @@ void RegisterShtBindingDocumentServices()
     c.RegisterType<IShtBindingDocumentFolderCIM2006Enclosure, TShtBindingDocumentFolderWCIM_2006>().AsTransient();
     c.RegisterType<IShtBindingDocumentFolderBase<IShtBindingDocumentSheetCIM2006Enclosure>,
                    TShtBindingDocumentFolderWCIM_2006>(RV_SHT_BINDING_DOCUMENT_FOLDER_CIM2006_ENCLOSURE)
+        .AsTransient();
+
+    c.RegisterType<IShtBindingDocumentFolderSMGS2015, TShtBindingDocumentFolderSMGS2015>().AsTransient();
+    c.RegisterType<IShtBindingDocumentFolderBase<IShtBindingDocumentSheetSMGS2015>, TShtBindingDocumentFolderSMGS2015>(
+         RV_SHT_BINDING_DOCUMENT_FOLDER_SMGS2015)
+        .AsTransient();
+
+    c.RegisterType<IShtBindingDocumentFolderSMGS2015Enclosure, TShtBindingDocumentFolderSMGS2015_Zal>().AsTransient();
+    c.RegisterType<IShtBindingDocumentFolderBase<IShtBindingDocumentSheetSMGS2015Enclosure>,
+                   TShtBindingDocumentFolderSMGS2015_Zal>(RV_SHT_BINDING_DOCUMENT_FOLDER_SMGS2015_ENCLOSURE)
         .AsTransient();
 }

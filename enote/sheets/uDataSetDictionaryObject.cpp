@@ -13,7 +13,12 @@ void TDataSetDictionaryObject::DataSetPrepare()
     std::unique_ptr<TDataSet> ds(FFactory->CreateDataSet(nullptr));
     if (!ds || !dynamic_cast<TMemTable*>(ds.get()))
         throw EDatabaseError(QStringLiteral("Słownik: fabryka nie dała tabeli w pamięci"));
-    ds->SetIndexFieldNames(FIndexFieldNames);
+    // A missing data file gives a table without fields: it has no key to find.
+    FIndexReady = true;
+    for (const QString& name : FIndexFieldNames.split(u';', Qt::SkipEmptyParts))
+        FIndexReady = FIndexReady && ds->FindField(name.trimmed()) != nullptr;
+    if (FIndexReady)
+        ds->SetIndexFieldNames(FIndexFieldNames);
     FDataSet = std::move(ds);
 }
 
@@ -26,6 +31,8 @@ TMemTable* TDataSetDictionaryObject::DataSet()
 bool TDataSetDictionaryObject::FindKey(const QList<Variant>& AKeyValues)
 {
     TMemTable* t = DataSet();
+    if (!FIndexReady)
+        return false;
     t->SetRange(AKeyValues, AKeyValues);
     t->First();
     return !t->IsEmpty();

@@ -14,6 +14,7 @@ public:
 
     // True when some record's index fields equal AKeyValues; the data set is
     // then restricted to those records and stands on the first of them.
+    // False, too, when the data set lacks an index field (a missing file).
     bool FindKey(const QList<Variant>& AKeyValues);
 
     const QString& IndexFieldNames() const { return FIndexFieldNames; }
@@ -27,4 +28,5 @@ protected:
     IPtr<IHbDataSetFactory> FFactory;
     QString FIndexFieldNames;
     std::unique_ptr<TDataSet> FDataSet;
+    bool FIndexReady = false;
 };

@@ -20,9 +20,10 @@ struct IELPConverter : virtual IInterface {
     virtual QList<TELPConverterWarning> GetWarnings() = 0;
 };
 
-// The rest-of-text suffixes of the domestic and the CIM forms.
+// The rest-of-text suffixes of the domestic, the CIM and the SMGS forms.
 inline const QString kELPCountryRestOfTextSuffix = QStringLiteral("patrz: arkusz uzupełniający");
 inline const QString kELPCIMRestOfTextSuffix = QStringLiteral("siehe Ergänzungsblatt");
+inline const QString kELPSMGSRestOfTextSuffix = QStringLiteral("см. дополнительный лист");
 
 // Suspends the rest-of-text suffix of the section utilities for a scope.
 class TShtRestOfTextOff {
@@ -137,3 +138,6 @@ using TDocToShtConverterCountryBase =
 template <class TSheet, class TSource>
 using TDocToShtConverterCIMBase =
     TDocToShtConverterFamilyBase<TSheet, TSource, kELPCIMSupplementarySheetId, kELPCIMRestOfTextSuffix>;
+template <class TSheet, class TSource>
+using TDocToShtConverterSMGSBase =
+    TDocToShtConverterFamilyBase<TSheet, TSource, kELPSMGSSupplementarySheetId, kELPSMGSRestOfTextSuffix>;

@@ -1,14 +1,24 @@
-// elp2sht --kind country <note.xml> -o <dir>
+// elp2sht --kind country|cim|smgs <note.xml> -o <dir>
 //
-// Writes the workbooks of a domestic e-consignment note into <dir>: "LP.sht"
-// (the letter) and, when the note needs one, its enclosure ("LP_ZalUTI.sht"
-// for a shipment of type "UTI", else "LP_ZAL2002.sht"). The converters'
-// warnings go to standard error, one a line. Exit status: 0 written, 1 the
-// note could not be read or written, 2 wrong arguments.
+// Writes the workbooks of an e-consignment note into <dir>. A domestic note
+// gives "LP.sht" (the letter) and, when the note needs one, its enclosure
+// ("LP_ZalUTI.sht" for a shipment of type "UTI", else "LP_ZAL2002.sht"); a
+// CIM note gives "CIM2006.sht" and, with more than one wagon, its wagon list
+// "WCIM_2006.sht", an SMGS note "SMGS2015.sht" and, with more than one
+// wagon, its annex "SMGS2015_Zal.sht", naming codes from the dictionaries of
+// the data folder beside the tool. The converters' warnings go to standard error, one a
+// line. Exit status: 0 written, 1 the note could not be read or written, 2
+// wrong arguments.
 
 #include "documents/workbook/uXmlDocBindingUtils.h"
 #include "enote/sheets/uELPConverterCountryEnclosure.h"
+#include "enote/sheets/uELPConverterCIMEnclosure.h"
+#include "enote/sheets/uELPConverterCIMLetter.h"
 #include "enote/sheets/uELPConverterCountryLetter.h"
+#include "enote/sheets/uELPConverterSMGS.h"
+#include "framework/HbLanguagesUtils.h"
+#include "framework/data/HbADMemTable.h"
+#include "framework/uCommonOpcjeObj.h"
 #include "platform/rtl/Exceptions.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +33,7 @@ int Usage(const QString& AMessage)
     QTextStream err(stderr);
     if (!AMessage.isEmpty())
         err << "elp2sht: " << AMessage << "\n";
-    err << "Usage: elp2sht --kind country <note.xml> -o <dir>\n";
+    err << "Usage: elp2sht --kind country|cim|smgs <note.xml> -o <dir>\n";
     return 2;
 }
 
@@ -35,12 +45,86 @@ void Warn(const QList<TELPConverterWarning>& AWarnings)
 }
 
 // Runs the converter into a stream and saves the workbook under the folder's document id.
-void Write(IELPConverterCountry& AConverter, const TELPCountryShipment& AShipment, const QString& AFileName)
+template <class TConverter, class TShipment>
+void Write(TConverter& AConverter, const TShipment& AShipment, const QString& AFileName)
 {
     TMemoryStream m;
     AConverter.Execute(AShipment, m);
     Warn(AConverter.GetWarnings());
     SaveFileAtomic(AFileName, m.Data());
+}
+
+// The CIM letter and, with more than one wagon, the wagon list, over the
+// dictionaries of the data folder. The carrier's own dictionaries (package
+// and protection names, statement codes) are not at hand here.
+int WriteCIM(const TELPCIMShipment& AShipment, const QString& AOutDir)
+{
+    if (!QDir().mkpath(AOutDir))
+        throw Exception(QStringLiteral("Nie można utworzyć folderu %1").arg(AOutDir));
+    const QDir dir(AOutDir);
+    IPtr<TCommonParametryPliki> files(new TCommonParametryPliki());
+    const QDir dane(files->GetFolderDane());
+    auto dictionary = [&dane](const QString& AName) {
+        return IPtr<IHbDataSetFactory>(new THbFDMemTableFactory(dane.filePath(AName)));
+    };
+    IPtr<IELPCIMBorderPointsData> borderPoints(
+        new TELPCIMBorderPointsData(dictionary(QStringLiteral("ELPCIM_PunktyGraniczne.xml"))));
+    IPtr<IShtBindingDocumentSectionUtils> utils(new TShtBindingDocumentSectionStdUtils());
+    auto collector = [] {
+        return IPtr<IRvSupplementarySheetData>(
+            new TRvSupplementarySheetData(kELPForeignRubricTemplate, kSupplementarySheetLineLen));
+    };
+    IPtr<TELPConverterCIMLetter> letter(new TELPConverterCIMLetter(utils, collector(), borderPoints));
+    letter->SetCarriersData(IPtr<IHbRICSCarriers>(new TRvRICSCariersData(dictionary(QStringLiteral("UIC_Przewoznicy.xml")))));
+    letter->SetCountriesData(
+        IPtr<IELPCIMCountriesData>(new TELPCIMCountriesData(dictionary(QStringLiteral("ELPCIM_Kraje.xml")))));
+    Write(*letter, AShipment, dir.filePath(QStringLiteral("CIM2006.sht")));
+    if (AShipment->GetWagonsExists() && ELPCount(AShipment->GetWagons()) > 1) {
+        IPtr<TELPConverterCIMEnclosureWagon> list(new TELPConverterCIMEnclosureWagon(utils, collector(), borderPoints));
+        Write(*list, AShipment, dir.filePath(QStringLiteral("WCIM_2006.sht")));
+    }
+    return 0;
+}
+
+// The SMGS letter and, with more than one wagon, the annex.
+int WriteSMGS(const TELPSMGSShipment& AShipment, const QString& AOutDir)
+{
+    if (!QDir().mkpath(AOutDir))
+        throw Exception(QStringLiteral("Nie można utworzyć folderu %1").arg(AOutDir));
+    const QDir dir(AOutDir);
+    IPtr<TCommonParametryPliki> files(new TCommonParametryPliki());
+    const QDir dane(files->GetFolderDane());
+    auto dictionary = [&dane](const QString& AName) {
+        return IPtr<IHbDataSetFactory>(new THbFDMemTableFactory(dane.filePath(AName)));
+    };
+    TELPSMGSDictionaries d;
+    d.Transliteration = CreateRussianTextConversion();
+    IPtr<IHbRICSCarriers> rics(new TRvRICSCariersData(dictionary(QStringLiteral("UIC_Przewoznicy.xml"))));
+    d.BorderPoints = IPtr<IELPSMGSBorderPointsData>(
+        new TELPSMGSBorderPointsData(dictionary(QStringLiteral("ELPSMGS_PunktyGraniczne.xml"))));
+    d.Carriers = IPtr<IELPSMGSCariersData>(
+        new TELPSMGSCariersData(dictionary(QStringLiteral("ELPSMGS_Przewoznicy.xml")), d.Transliteration, rics));
+    d.CountriesKPP = IPtr<IELPSMGSCountriesKPPData>(
+        new TELPSMGSCountriesKPPData(dictionary(QStringLiteral("ELPSMGS_KrajeKPP.xml")), d.Transliteration));
+    d.Packages = IPtr<IELPSMGSPackageData>(new TELPSMGSPackageData(dictionary(QStringLiteral("ELPSMGS_Opakowania.xml"))));
+    d.SealPropertyFeatures = IPtr<IELPSMGSSealPropertyFeatureData>(
+        new TELPSMGSSealPropertyFeaturesData(dictionary(QStringLiteral("ELPSMGS_PlombyCechyWlasnosci.xml"))));
+    d.WeightMethod =
+        IPtr<IELPSMGSWeightMethodData>(new TELPSMGSWeightMethodData(dictionary(QStringLiteral("ELPSMGS_SposUstMasy.xml"))));
+    d.WagonOwners = IPtr<IELPSMGSWagonOwnersData>(
+        new TELPSMGSWagonOwnersData(dictionary(QStringLiteral("ELPSMGS_WagonyWlasciciele.xml")), d.Transliteration));
+    IPtr<IShtBindingDocumentSectionUtils> utils(new TShtBindingDocumentSectionStdUtils());
+    auto collector = [] {
+        return IPtr<IRvSupplementarySheetData>(
+            new TRvSupplementarySheetData(kELPForeignRubricTemplate, kSupplementarySheetLineLen));
+    };
+    IPtr<TELPConverterSMGSLetter> letter(new TELPConverterSMGSLetter(utils, collector(), d));
+    Write(*letter, AShipment, dir.filePath(QStringLiteral("SMGS2015.sht")));
+    if (AShipment->GetWagonsExists() && ELPCount(AShipment->GetWagons()) > 1) {
+        IPtr<TELPConverterSMGSEnclosureWagon> annex(new TELPConverterSMGSEnclosureWagon(utils, collector(), d));
+        Write(*annex, AShipment, dir.filePath(QStringLiteral("SMGS2015_Zal.sht")));
+    }
+    return 0;
 }
 
 } // namespace
@@ -66,12 +150,16 @@ int main(int argc, char** argv)
     }
     if (kind.isEmpty() || input.isEmpty() || outDir.isEmpty())
         return Usage(QString());
-    if (kind != QStringLiteral("country"))
+    if (kind != QStringLiteral("country") && kind != QStringLiteral("cim") && kind != QStringLiteral("smgs"))
         return Usage(QStringLiteral("unsupported kind %1").arg(kind));
 
     try {
         IPtr<XmlDom::IXMLDocument> doc = XmlDom::NewXMLDocument();
         doc->LoadFromFile(input);
+        if (kind == QStringLiteral("cim"))
+            return WriteCIM(ELPCIM::GetCIMShipment(doc), outDir);
+        if (kind == QStringLiteral("smgs"))
+            return WriteSMGS(ELPSMGS::GetSMGSShipment(doc), outDir);
         TELPCountryShipment shipment = ELPCountry::GetCountryShipment(doc);
         if (!QDir().mkpath(outDir))
             throw Exception(QStringLiteral("Nie można utworzyć folderu %1").arg(outDir));

@@ -42,16 +42,20 @@ TEST(Elp2Sht, NotesGiveTheirLetterAndEnclosureWorkbooks)
         const char* note;
         QStringList files;
         const char* warnings;
+        const char* kind = "country";
     } cases[] = {
         {"country_1wagon_uti2", {"LP.sht", "LP_ZalUTI.sht"}, ""},
         {"country_2wagons", {"LP.sht", "LP_ZAL2002.sht"},
          "Rubryka 0: Wagon: 33-51-2987655-0 zawiera 2 towary. Wpisano pierwszy towar z listy.\n"},
+        {"cim_2wagons", {"CIM2006.sht", "WCIM_2006.sht"}, "", "cim"},
+        {"smgs_2wagons", {"SMGS2015.sht", "SMGS2015_Zal.sht"}, "", "smgs"},
+        {"smgs_1wagon", {"SMGS2015.sht"}, "", "smgs"},
     };
     for (const Case& c : cases) {
         QTemporaryDir tmp;
         const QString out = tmp.filePath(QStringLiteral("out"));
         const QString note = QString::fromLatin1(c.note);
-        const TRun r = Elp2Sht({"--kind", "country", Fixtures + note + ".xml", "-o", out});
+        const TRun r = Elp2Sht({"--kind", c.kind, Fixtures + note + ".xml", "-o", out});
         ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
         EXPECT_EQ(r.Err, QString::fromUtf8(c.warnings));
         EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name), c.files) << c.note;
@@ -80,6 +84,52 @@ TEST(Elp2Sht, WhatTheGoldensHoldAsAReaderSeesIt)
     EXPECT_EQ(XPathOf(uti, "string(" + doc + "/@WAGON_UTI_TOWARY_NHM_NAZWA001)"), "Telefony");
 }
 
+// The CIM letter and its wagon list as a reader sees them, with the names
+// the shipped dictionaries of the data folder give.
+TEST(Elp2Sht, TheCimGoldensHoldTheLetterAndTheWagonList)
+{
+    const QByteArray cim = Read(Fixtures + "cim_2wagons/CIM2006.sht");
+    const QString doc = QStringLiteral("/Skoroszyt/Dokumenty/Dokument");
+    EXPECT_EQ(XPathOf(cim, "string(/Skoroszyt/@Id)"), "CIM2006");
+    EXPECT_EQ(XPathOf(cim, "string(" + doc + "/@CUV________)"), "X");
+    EXPECT_EQ(XPathOf(cim, "string(" + doc + "/@R62_PRZEDS_)"), "2151");
+    EXPECT_EQ(XPathOf(cim, "string(" + doc + "/@WAGONY_____)"), "wg wykazu wagonowego");
+    EXPECT_EQ(XPathOf(cim, "string(" + doc + "/@FRANKO_____)"), "Frankfurt (Oder) Oderbrücke");
+    EXPECT_EQ(XPathOf(cim, "normalize-space(" + doc + "/@KRAJ_______)"), "Germany");
+    EXPECT_EQ(XPathOf(cim, "string(" + doc + "/@WAR_HAND3__)"), "3 DBC 80 1");
+    EXPECT_TRUE(XPathOf(cim, "string(" + doc + "/@NADAWCA_1__)").startsWith("Huta Stali „Śląsk”"));
+    const QByteArray list = Read(Fixtures + "cim_2wagons/WCIM_2006.sht");
+    EXPECT_EQ(XPathOf(list, "string(/Skoroszyt/@Size)"), "25344");
+    EXPECT_EQ(XPathOf(list, "string(" + doc + "/@UWAGI_OPIS_)"), "1");
+    EXPECT_EQ(XPathOf(list, "string(" + doc + "/@WAG_NUMER04)"), "315545205678");
+    EXPECT_EQ(XPathOf(list, "string(" + doc + "/@DROGI_PRZEW)"), "(358010) Kunowice;") << "trimmed by the reader";
+}
+
+// The SMGS letter of one and of two wagons, and the annex, as a reader sees
+// them with the names of the shipped dictionaries.
+TEST(Elp2Sht, TheSmgsGoldensHoldTheWagonBoxAndTheAnnex)
+{
+    const QString doc = QStringLiteral("/Skoroszyt/Dokumenty/Dokument");
+    const QByteArray one = Read(Fixtures + "smgs_1wagon/SMGS2015.sht");
+    EXPECT_EQ(XPathOf(one, "string(/Skoroszyt/@Id)"), "SMGS2015");
+    EXPECT_EQ(XPathOf(one, "string(" + doc + "/@WAG_FORMAT_)"), "1");
+    EXPECT_EQ(XPathOf(one, "string(" + doc + "/@WAG_LN_PEL_)"), "7");
+    EXPECT_EQ(XPathOf(one, "string(" + doc + "/@WAGON_NR_01)"), "335144101234");
+    const QByteArray letter = Read(Fixtures + "smgs_2wagons/SMGS2015.sht");
+    EXPECT_EQ(XPathOf(letter, "string(" + doc + "/@WAG_FORMAT_)"), "0");
+    EXPECT_EQ(XPathOf(letter, "string(" + doc + "/@WAG_LN_PEL_)"), "8");
+    EXPECT_EQ(XPathOf(letter, "concat(" + doc + "/@WAGON_NR_02, " + doc + "/@WAGON_WAR02, " + doc + "/@WAGON_LAD02)"),
+              "согласно приложению");
+    EXPECT_EQ(XPathOf(letter, "string(" + doc + "/@STAC_NAD_01)"), "PKP Puławy Azoty / ПКП Пулавы Азоты");
+    EXPECT_EQ(XPathOf(letter, "string(" + doc + "/@OPL_PRZ_01_)"), "PKPC/ПКП КАРГО, Umowa handlowa nr HA/2026/5/Коммерческий");
+    EXPECT_EQ(XPathOf(letter, "string(" + doc + "/@OSWIADCZ_02)"), "Założono plomb szt. 6");
+    const QByteArray annex = Read(Fixtures + "smgs_2wagons/SMGS2015_Zal.sht");
+    EXPECT_EQ(XPathOf(annex, "string(/Skoroszyt/@Size)"), "39343");
+    EXPECT_EQ(XPathOf(annex, "string(" + doc + "/@WAGON_NR_02)"), "335144105678");
+    EXPECT_EQ(XPathOf(annex, "string(" + doc + "/@WAGON_DOS01)"), "P/П");
+    EXPECT_EQ(XPathOf(annex, "string(" + doc + "/@PMB_01_CE02)"), "PA 2,PA 3 nadawcy/отпра");
+}
+
 TEST(Elp2Sht, WrongArgumentsAndUnreadableNotes)
 {
     QTemporaryDir tmp;
@@ -94,11 +144,12 @@ TEST(Elp2Sht, WrongArgumentsAndUnreadableNotes)
         int code;
         const char* err;
     } cases[] = {
-        {{}, 2, "Usage: elp2sht --kind country <note.xml> -o <dir>"},
+        {{}, 2, "Usage: elp2sht --kind country|cim|smgs <note.xml> -o <dir>"},
         {{"--kind", "CIM", Fixtures + "country_2wagons.xml", "-o", tmp.path()}, 2, "unsupported kind CIM"},
         {{"--kind", "country", Fixtures + "country_2wagons.xml", "-o"}, 2, "-o needs a value"},
         {{"--kind", "country", tmp.filePath("none.xml"), "-o", tmp.filePath("o1")}, 1, "elp2sht: "},
         {{"--kind", "country", bad, "-o", tmp.filePath("o2")}, 1, "elp2sht: "},
+        {{"--kind", "cim", bad, "-o", tmp.filePath("o3")}, 1, "elp2sht: "},
     };
     for (const Case& c : cases) {
         const TRun r = Elp2Sht(c.args);
@@ -107,4 +158,5 @@ TEST(Elp2Sht, WrongArgumentsAndUnreadableNotes)
     }
     EXPECT_FALSE(QDir(tmp.filePath("o1")).exists("LP.sht"));
     EXPECT_FALSE(QDir(tmp.filePath("o2")).exists("LP.sht"));
+    EXPECT_FALSE(QDir(tmp.filePath("o3")).exists("CIM2006.sht"));
 }

@@ -212,6 +212,58 @@ TEST_F(Program, ACimNoteAndItsWagonListExportIntoOnePdfNoteFirst)
     EXPECT_TRUE(pages[3].contains(QStringLiteral("31-51-6650020-0")));
 }
 
+// A CIM e-consignment note converted by elp2sht prints through the CIM 2006
+// template: the consignor's name and the reference to the wagon list are on
+// the letter's page.
+TEST_F(Program, ACimNoteConvertedByElp2ShtExportsThroughItsTemplate)
+{
+    QProcess convert;
+    convert.start(QStringLiteral(ELP2SHT_PATH), {QStringLiteral("--kind"), QStringLiteral("cim"),
+                                                 QStringLiteral(CARV_FIXTURES_DIR "/enote/sheets/cim_2wagons.xml"),
+                                                 QStringLiteral("-o"), Path("out")});
+    ASSERT_TRUE(convert.waitForFinished(30000));
+    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+    const TRun r = Run({"-e2PDF:" + Path("cim.pdf"), Path("out/CIM2006.sht"), "-result:" + Path("r.txt")}, false);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString() << Read(Path("r.txt")).constData();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Path("cim.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(pdf.contains(QStringLiteral("LIST PRZEWOZOWY CIM"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Huta Stali „Śląsk” Sp. z o.o."))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("wg wykazu wagonowego"))) << pdf.toStdString();
+}
+
+// An SMGS note converted by elp2sht, its letter and annex exported together
+// through the SMGS 2015 templates: the letter's wagon box refers to the annex.
+TEST_F(Program, AnSmgsNoteAndItsAnnexConvertedByElp2ShtExportThroughTheirTemplates)
+{
+    QProcess convert;
+    convert.start(QStringLiteral(ELP2SHT_PATH), {QStringLiteral("--kind"), QStringLiteral("smgs"),
+                                                 QStringLiteral(CARV_FIXTURES_DIR "/enote/sheets/smgs_2wagons.xml"),
+                                                 QStringLiteral("-o"), Path("out")});
+    ASSERT_TRUE(convert.waitForFinished(30000));
+    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+    const TRun r = Run({"-e2PDF:" + Path("smgs.pdf"), Path("out/SMGS2015.sht"), Path("out/SMGS2015_Zal.sht"),
+                        "-result:" + Path("r.txt")},
+                       false);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString() << Read(Path("r.txt")).constData();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Path("smgs.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+    const QStringList pages = pdf.split(u'\f');
+    ASSERT_GE(pages.size(), 2) << pdf.toStdString();
+    // the wagon box's six fields are six columns of the form: the text runs
+    // across them in order, with the columns' gaps between its pieces
+    QString letter = pages.first();
+    letter.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_TRUE(letter.contains(QStringLiteral("wgwykazuwagonowego"))) << pages.first().toStdString();
+    EXPECT_TRUE(letter.contains(QStringLiteral("согласноприложению"))) << pages.first().toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("ZAŁĄCZNIK DO LISTU SMGS"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("33-51-4410567-8"))) << "the annex's second wagon";
+}
+
 // A CIM 2006 workbook of an older version keeps the sender's statement in
 // one section: the export prints it in the numbered statement rubrics, cut
 // at 62 characters.
