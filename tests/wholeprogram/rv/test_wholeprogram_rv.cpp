@@ -50,7 +50,7 @@ const QMap<QString, QString>& Optional()
           "IHbRESTServerServices"}},
         {"asked for with TryGetService only, and registered by no program yet",
          {"IRvAppParametryDrukuOdczyt", "IHbInterfaceContainer", "IPressdeckOptions", "IDocumentDataInfoFactory",
-          "IRvAppKlawiaturaZmieniona", "IRvWazeniaDialog", "IRvImportWazen", "IHbProcessResult",
+          "IRvAppKlawiaturaZmieniona", "IHbProcessResult",
           "IHbSynDbLastExceptionInfo", "IHbFreeNotifyManager", "IHbProcessDataCollection",
           "IHbFocusControlExecutor", "IHbStoreHostRepository"}},
         {"the wagon-series manager and the wagon-lengths table come with the legacy dBase work; until then "
