@@ -49,7 +49,7 @@ const QMap<QString, QString>& Optional()
           "IHbRESTDatabaseConnectionPropertiesCreator", "IHbRESTModelItems", "IHbRESTPackagesLoader",
           "IHbRESTServerServices"}},
         {"asked for with TryGetService only, and registered by no program yet",
-         {"IRvAppParametryDrukuOdczyt", "IHbInterfaceContainer", "IPressdeckOptions", "IDocumentDataInfoFactory",
+         {"IRvAppParametryDrukuOdczyt", "IHbInterfaceContainer", "IPressdeckOptions",
           "IRvAppKlawiaturaZmieniona", "IHbProcessResult",
           "IHbSynDbLastExceptionInfo", "IHbFreeNotifyManager", "IHbProcessDataCollection",
           "IHbFocusControlExecutor", "IHbStoreHostRepository"}},
