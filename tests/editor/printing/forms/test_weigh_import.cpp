@@ -12,7 +12,10 @@
 #include "editor/printing/forms/uListN66.h"
 #include "editor/printing/forms/uRvDocCIM2006Zal.h"
 #include "editor/printing/forms/uRvDocDaneImportWag.h"
+#include "editor/app/uRvStart.h"
+#include "editor/printing/forms/uRvWeightDataFactory.h"
 #include "framework/HbClassLists.h"
+#include "framework/HbExcept.h"
 #include "platform/di/Container.h"
 #include "textui/MsgBox.h"
 
@@ -480,6 +483,40 @@ TEST_F(WeighImport, TheWagonListFiltersMarksAndCounts)
     EXPECT_EQ(pytania, 2);
     d->Free();
     EXPECT_EQ(lista.Count, 3) << "the dialog leaves the list to its owner";
+}
+
+// SchenckDialog: the settings dialog's columns and tare option kept under
+// the kind's names; a cancelled dialog reads nothing; a read error frees the
+// list dialog and reaches the caller.
+TEST_F(WeighImport, TheSettingsAreKeptPerKindAndAReadErrorPassesOn)
+{
+    RegisterRvWeightDataReaders();
+    const QString kolumny = RvTekst(9336) + QStringLiteral("Wykaz_wagonów_CIM");
+    const QString tara = RvTekst(9337) + QStringLiteral("Wykaz_wagonów_CIM");
+    ASSERT_FALSE(RvTekst(9336).isEmpty());
+    UstawieniaRv().SetValue(kolumny, QStringLiteral("5"));
+    UstawieniaRv().SetValue(tara, QStringLiteral("0"));
+    PushEsc();
+    EXPECT_EQ(SchenckDialog(QStringLiteral("WCIM_2006"), QStringLiteral("Wykaz wagonów CIM")), nullptr);
+    EXPECT_EQ(SchenckZakres().Kolumny, 5);
+    EXPECT_EQ(SchenckZakres().TaraZBelki, 0);
+    // OK: stored again; the main scale (Pivotex) has no data folder here
+    UstawieniaRv().SetValue(kolumny, QStringLiteral("7"));
+    PushEnter();
+    try {
+        TSchenckImportDialog* d = SchenckDialog(QStringLiteral("WCIM_2006"), QStringLiteral("Wykaz wagonów CIM"));
+        if (d)
+            d->Free();
+        ADD_FAILURE() << "read without a data folder";
+    } catch (const HbException& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("nie znaleziono plików"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(OdczytajUstIni(kolumny, 65535), 7);
+    EXPECT_EQ(OdczytajUstIni(tara, 1), 0);
+    UstawieniaRv().SetValue(kolumny, QStringLiteral("x"));
+    EXPECT_EQ(OdczytajUstIni(kolumny, 65535), 0);
+    EXPECT_EQ(OdczytajUstIni(QStringLiteral("brak"), 65535), 65535);
+    UstawieniaRv().Clear();
 }
 
 TEST(WeighImportRows, FiveDigitOrdinalsAreRealigned)
