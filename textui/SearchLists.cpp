@@ -4,6 +4,7 @@
 #include "textui/MsgBox.h"
 
 #include <algorithm>
+#include <new>
 
 namespace tv {
 
@@ -15,17 +16,22 @@ TKolekcja::TKolekcja(int32_t aLimit, int32_t aDelta, const TCollectionItems& ite
     Duplicates = true;
 }
 
+QString TKolekcja::ErrorText(int32_t code)
+{
+    switch (code) {
+    case -3: return QStringLiteral("\003Za mało pamięci do wykonania operacji.");
+    case -2: return QStringLiteral("\003Zbyt wiele pozycji na liście.");
+    case -1: return QStringLiteral("\003Błąd indeksacji danych. Powiadom o tym producenta programu.");
+    default: return QString();
+    }
+}
+
 void TKolekcja::Error(int32_t code, int32_t)
 {
     ErrorFlag = 1;
-    const char* text = nullptr;
-    switch (code) {
-    case -3: text = "\003Za mało pamięci do wykonania operacji."; break;
-    case -2: text = "\003Zbyt wiele pozycji na liście."; break;
-    case -1: text = "\003Błąd indeksacji danych. Powiadom o tym producenta programu."; break;
-    default: return;
-    }
-    MessageBox(QString::fromUtf8(text), {}, mfError | mfOKButton);
+    const QString text = ErrorText(code);
+    if (!text.isEmpty())
+        MessageBox(text, {}, mfError | mfOKButton);
 }
 
 bool TKolekcja::TakeError()
@@ -321,7 +327,18 @@ void TFilterCol::InsertItem(int32_t index, void* data)
     const uint8_t before = ErrorFlag;
     ErrorFlag = 0;
     const int32_t count = Count;
-    AtInsert(index, r);
+    try {
+        AtInsert(index, r);
+    } catch (const std::bad_alloc&) {
+        r->Data = nullptr;
+        delete r;
+        Error(-3, 0);
+        return;
+    } catch (...) {
+        r->Data = nullptr;  // the caller keeps the data of a failed insertion
+        delete r;
+        throw;
+    }
     if (ErrorFlag || Count == count) {
         r->Data = nullptr;  // the caller keeps the data of a failed insertion
         delete r;

@@ -25,6 +25,8 @@ public:
     // -3 out of memory, -2 too many items, -1 index error: a message box;
     // every code sets ErrorFlag.
     void Error(int32_t code, int32_t info) override;
+    // The message of an error code; empty for a code without one.
+    static QString ErrorText(int32_t code);
     // The error flag, cleared.
     bool TakeError();
 

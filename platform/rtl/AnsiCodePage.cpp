@@ -82,7 +82,18 @@ QByteArray ConvertToCodePage(const QString& text, const char* codePage)
 }
 
 QByteArray StringToAnsi(const QString& text) { return ConvertToCodePage(text, AnsiCodePageName); }
-QString AnsiToString(const QByteArray& bytes) { return ConvertFromCodePage(bytes, AnsiCodePageName); }
+QString AnsiToString(const QByteArray& bytes)
+{
+    // ASCII is the same in the ANSI code page: no converter for the
+    // short field texts that are mostly plain ASCII.
+    bool ascii = true;
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    return ascii ? QString::fromLatin1(bytes) : ConvertFromCodePage(bytes, AnsiCodePageName);
+}
 
 bool IsValidUtf8(const QByteArray& bytes)
 {

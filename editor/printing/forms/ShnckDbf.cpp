@@ -52,8 +52,11 @@ double TSchenck::PointNumber(THbField* AField) const
 {
     if (!AField)
         return 0;
-    TFormatSettings fs = TFormatSettings::Invariant();
-    fs.DecimalSeparator = u'.';
+    static const TFormatSettings fs = [] {
+        TFormatSettings s = TFormatSettings::Invariant();
+        s.DecimalSeparator = u'.';
+        return s;
+    }();
     double v = 0;
     return TryStrToFloat(QString::fromLatin1(AField->AsString()).trimmed(), v, fs) ? v : 0;
 }

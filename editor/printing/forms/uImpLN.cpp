@@ -1,6 +1,8 @@
 #include "editor/printing/forms/uImpLN.h"
 
 #include "editor/model/uRvParametry.h"
+#include "editor/printing/forms/uRvDocDaneImportWag.h"
+#include "editor/printing/forms/uRvWeightDataFactory.h"
 #include "editor/model/uRvTekstUtils.h"
 #include "framework/HbExcept.h"
 #include "platform/di/Container.h"
@@ -11,8 +13,12 @@ void TImpLN::HandleEvent(TEvent& event)
 {
     TPrnLN::HandleEvent(event);
     if (event.What == evCommand && event.Command == cmImportWazen) {
-        ImportWazen();
-        ClearEvent(event);
+        IPtr<IRvAppWeightDataReadersRegistry> czytniki = ServiceLocator::TryGetService<IRvAppWeightDataReadersRegistry>();
+        const TParametryProgramu* p = Parametry();
+        if (czytniki && p && czytniki->Supports(int(GetWeightImportKind(*p, false)))) {
+            ClearEvent(event);
+            ImportWazen();
+        }
     }
 }
 
@@ -29,24 +35,48 @@ void TImpLN::ImportWazen()
     auto* p = const_cast<TParametryProgramu*>(Parametry());
     if (p)
         p->ClearNoteSuspend();
+    struct TPrzywroc {
+        TParametryProgramu* P;
+        ~TPrzywroc()
+        {
+            if (P)
+                P->ClearNoteRestore();
+        }
+    } przywroc{p};
+    if (UndoEnabled())
+        UndoSaveAll();
+    UndoSuspend();
     try {
         ImportWierszy(wynik);
     } catch (...) {
-        if (p)
-            p->ClearNoteRestore();
+        UndoResume();
         throw;
     }
-    if (p)
-        p->ClearNoteRestore();
+    UndoResume();
+    if (UndoEnabled())
+        UndoSaveAll();
 }
 
 void TImpLN::ImportWierszy(const TWynikWazenia& wynik)
 {
-    const QString id = QStringLiteral("RV_IMPORT_WAZEN_%1").arg(DocumentId());
-    IPtr<IRvImportWazen> import = ServiceLocator::TryGetService<IRvImportWazen>(id);
-    if (!import)
+    StoreDocument();
+    IPtr<IDocumentImportWeightDataFactory> f = ServiceLocator::TryGetService<IDocumentImportWeightDataFactory>();
+    IPtr<IDocumentImportWeightData> proces;
+    if (!f || !wynik.Lista || !f->Produce(DocumentId(), Nawigator(), DocElements(), proces))
         throw HbException(QStringLiteral("Dla formularza nie znaleziono obsługi importu danych z ważenia."));
-    import->Importuj(*this, wynik);
+    TImportWeightParams params;
+    for (int i = 0; i < 8; ++i)
+        params.FieldsRange[size_t(i)] = wynik.Pola[size_t(i)];
+    params.TemplateId = wynik.SzablonImportu;
+    try {
+        proces->Execute(*wynik.Lista, params);
+    } catch (...) {
+        LoadDocument();
+        DrawView();
+        throw;
+    }
+    LoadDocument();
+    DrawView();
 }
 
 void TImpLN::WstawSzablonImportu()

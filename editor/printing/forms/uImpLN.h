@@ -1,8 +1,9 @@
 #pragma once
-// The legacy form with weight import: command 164 shows the weighing list of
-// the document kind and hands the rows the user selected to the form's row
-// import. Forms without a row import of their own use the import handler
-// registered for their document id.
+// The legacy form with weight import: command 164, when the main scale's
+// kind has a reader, shows the import settings and the weighing list of the
+// document kind and hands the rows the user marked to the form's writer.
+// Forms without a writer of their own use the weight-import process of
+// their document id.
 //
 // Ownership: as TPrnLN. The weighing service is the program's (service
 // locator); the rows live for one import.
@@ -10,6 +11,9 @@
 #include "editor/printing/forms/uPrnLN.h"
 
 #include <bitset>
+#include <memory>
+
+class TSchenckCol;
 
 inline constexpr uint32_t cmImportWazen = 164;
 
@@ -34,6 +38,9 @@ struct TWynikWazenia {
     std::bitset<8> Pola;
     bool TaraZBelki = false;
     int SzablonImportu = 0;
+    // The weighing list with its marks, for the document's import process
+    // (shared with the dialog that read it).
+    std::shared_ptr<TSchenckCol> Lista;
 };
 
 // The weighing dialog of a document kind: true when confirmed.
@@ -42,26 +49,21 @@ struct IRvWazeniaDialog : virtual IInterface {
     virtual bool Wybierz(const QString& dokumentId, TWynikWazenia& wynik) = 0;
 };
 
-class TImpLN;
-// The row import of a document id for forms without their own; registered
-// under the service id "RV_IMPORT_WAZEN_<document id>".
-struct IRvImportWazen : virtual IInterface {
-    HB_INTERFACE_NAMED(IRvImportWazen)
-    virtual void Importuj(TImpLN& okno, const TWynikWazenia& wynik) = 0;
-};
-
 class TImpLN : public TPrnLN {
 public:
     using TPrnLN::TPrnLN;
     void HandleEvent(tv::TEvent& event) override;
 
     // Virtual operations, in order.
-    // "Dla formularza nie znaleziono obsługi importu danych z ważenia."
-    // when no handler is registered for the document id.
+    // The writer: by default the weight-import process of the document id
+    // over the weighing list; "Dla formularza nie znaleziono obsługi
+    // importu danych z ważenia." when the id has none.
     virtual void ImportWierszy(const TWynikWazenia& wynik);
     virtual int WierszyNaDokument() { return 1; }
     virtual int PierwszyWolnyWiersz() { return 1; }
 
+    // The import run: the dialogs, the form's document stored, the
+    // clear-note option suspended and undo steps around the writer.
     void ImportWazen();
     // The import template chosen in the dialog over the current document.
     void WstawSzablonImportu();

@@ -1,4 +1,5 @@
 #include "editor/printing/forms/uLeglN.h"
+#include "editor/printing/forms/SHIMPORT.h"
 #include "editor/printing/forms/uRvWeightDataFactory.h"
 
 #include "editor/app/uRvDocumentFileLoad.h"
@@ -198,5 +199,6 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     RegisterRvWygladSAD();
     RegisterRvWygladCTL();
     RegisterRvWeightDataReaders();
+    RegisterRvWeightImport();
     return r;
 }

@@ -88,6 +88,13 @@ bool TSchenckCol::Append(TRvWeightDataRec* ARow)
     return Count > before;
 }
 
+void TSchenckCol::Error(int32_t code, int32_t info)
+{
+    FRefusalText = ErrorText(code);
+    FRefusalText.remove(QChar(3));
+    tv::TFilterCol::Error(code, info);
+}
+
 void TSchenckCol::SetFilter(const TFiltrSchenck& AFilter)
 {
     AProzny = AFilter.AProzny;
@@ -163,6 +170,21 @@ QString TRvWeightDataReadProcessBase::Location() const
         return QString();
     return ReadOptions && ReadOptions->GetWaga() == 1 ? PathOptions->FolderBazaDanych2()
                                                       : PathOptions->FolderBazaDanych1();
+}
+
+void TRvWeightDataReadProcessBase::AddToList(std::unique_ptr<TRvWeightDataRec> ARow, bool AAtHead)
+{
+    TSchenckCol* col = DataCol();
+    if (!col)
+        throw EWeightListRefused(QStringLiteral("Brak listy ważeń"));
+    if (AAtHead ? col->InsertHead(ARow.get()) : col->Append(ARow.get())) {
+        ARow.release();
+        return;
+    }
+    QString text = col->RefusalText();
+    if (text.isEmpty())
+        text = tv::TKolekcja::ErrorText(-2).remove(QChar(3));
+    throw EWeightListRefused(text);
 }
 
 IPtr<IRvWeightDataCredentials> TRvWeightDataReadProcessBase::Credentials()

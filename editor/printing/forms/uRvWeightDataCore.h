@@ -19,6 +19,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "editor/model/uRvAppIntf.h"
 
@@ -75,14 +76,24 @@ public:
     // the list refused it.
     bool InsertHead(TRvWeightDataRec* ARow);
     bool Append(TRvWeightDataRec* ARow);
+    // The list's own message shown for its last refusal (empty when none).
+    QString RefusalText() const { return FRefusalText; }
+    void Error(int32_t code, int32_t info) override;
 
     int Dzien = 0, Miesiac = 0, Rok = 0, Godz = 0;
     QString NrOdb, NrTow, NrWag, Sklad;
     int NrOdbLen = 0, NrTowLen = 0, NrWagLen = 0, SkladLen = 0;
     bool NrOdbOn = false, NrTowOn = false, NrWagOn = false, SkladOn = false;
     bool ALadow = true, AProzny = true;
+
+private:
+    QString FRefusalText;
 };
 using PSchenckCol = TSchenckCol*;
+
+// The read ended because the weighing list refused a row; silent (an
+// abort) where the list's message was shown, its text the list's message.
+HB_DECLARE_EXCEPTION(EWeightListRefused, EAbort)
 
 struct IRvWeightDataReadOptions : virtual IInterface {
     HB_INTERFACE_NAMED(IRvWeightDataReadOptions)
@@ -187,6 +198,10 @@ protected:
     // The credentials service, made on first use (nullptr without one).
     IPtr<IRvWeightDataCredentials> Credentials();
     TSchenckCol* DataCol() const { return WeightData ? WeightData->GetDataCol() : nullptr; }
+    // Puts the row into the list (at its head or end). When the list
+    // refuses it, the list has told the user (its own message) and the read
+    // ends with EWeightListRefused, a silent abort carrying that message.
+    void AddToList(std::unique_ptr<TRvWeightDataRec> ARow, bool AAtHead);
 
     IPtr<IRvWeightData> WeightData;
     IPtr<IRvWeightDataReadOptions> ReadOptions;

@@ -49,8 +49,5 @@ void TRvWeightDataReaderPivotex::AddRow(const TRvPivoFile& AFile)
     row->Napis = QStringLiteral("    ") + sep + AFile.GetNumWagText() + sep + AFile.GetSymbTowText() + sep
         + row->Sklad + sep + row->Tara + sep + AFile.GetLOsiText() + sep + AFile.GetNettoText() + sep
         + AFile.GetGrObcText() + sep + AFile.GetNrOdbiorcyText() + sep + AFile.GetDataICzasWazText();
-    TSchenckCol* col = DataCol();
-    if (!col || !col->Append(row.get()))
-        throw EAbort(QStringLiteral("Operation aborted"));
-    row.release();
+    AddToList(std::move(row), false);
 }

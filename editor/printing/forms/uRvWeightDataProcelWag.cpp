@@ -39,7 +39,6 @@ void TRvWeightDataReaderProcelWagMdb::Execute()
         w.Nosnosc = QString(6, u' ');
         w.Kiedy = kiedy;
         std::unique_ptr<TRvWeightDataRec> row(RvAccessWeighingRow(w));
-        if (TSchenckCol* col = DataCol(); col && col->InsertHead(row.get()))
-            row.release();
+        AddToList(std::move(row), true);
     }
 }

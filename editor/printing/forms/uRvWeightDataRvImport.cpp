@@ -67,7 +67,6 @@ void TRvWeightDataReaderRvImporter::Execute()
         w.Nosnosc = RvWeightFixed62(c.Number(r, QStringLiteral("nosnosc")));
         w.Kiedy = std::max(d1, c.Date(r, QStringLiteral("data_2")));
         std::unique_ptr<TRvWeightDataRec> row(RvAccessWeighingRow(w));
-        if (TSchenckCol* col = DataCol(); col && col->InsertHead(row.get()))
-            row.release();
+        AddToList(std::move(row), true);
     }
 }

@@ -62,8 +62,7 @@ void TRvWeightDataReaderSchenckTerra::AddRow(TSchenck& ABaza)
     row->NazwaOdb = ABaza.GetNazwaOdb();
     row->DataWaz = FormatDateTime(QStringLiteral("yyyy-mm-dd"), ABaza.GetDataWaz());
     row->CzasWaz = ABaza.GetCzasWazenia();
-    if (TSchenckCol* col = DataCol(); col && col->InsertHead(row.get()))
-        row.release();
+    AddToList(std::move(row), true);
 }
 
 // ---------------------------------------------------------------- Wagmaster
@@ -144,7 +143,6 @@ void TRvWeightDataReaderSchenckWagMaster::Execute()
         w.Nosnosc = RvWeightFixed62(c.Number(r, QStringLiteral("nosnosc")));
         w.Kiedy = d;
         std::unique_ptr<TRvWeightDataRec> row(RvAccessWeighingRow(w));
-        if (TSchenckCol* col = DataCol(); col && col->InsertHead(row.get()))
-            row.release();
+        AddToList(std::move(row), true);
     }
 }

@@ -114,7 +114,6 @@ void TRvWeightDataReadSoftTrainPro::Execute()
             + grobc + sep + StrEquateToRight(row->NazwaOdb, 6) + sep + DateTimeToStr(t);
         row->Prozny = h < 1;
         row->Ladow = h > 0;
-        if (TSchenckCol* col = DataCol(); col && col->Append(row.get()))
-            row.release();
+        AddToList(std::move(row), false);
     }
 }

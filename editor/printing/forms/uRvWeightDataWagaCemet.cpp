@@ -118,8 +118,5 @@ void TRvWeightDataReaderCemet::AddRow(const TRvWazenieSkladDane& ASklad, TRvWaze
         + QString::number(axles).rightJustified(2, u' ') + sep
         + FormatFloat(QStringLiteral("0.00"), net / 1000.0).rightJustified(6, u' ') + sep + QString(6, u' ') + sep
         + QString(6, u' ') + sep + FormatDateTime(QStringLiteral("dd-mm-yyyy hh:nn"), ASklad.DataCzasWazenia);
-    TSchenckCol* col = DataCol();
-    if (!col || !col->Append(row.get()))
-        throw EAbort(QStringLiteral("Operation aborted"));
-    row.release();
+    AddToList(std::move(row), false);
 }

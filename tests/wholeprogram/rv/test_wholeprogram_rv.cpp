@@ -49,8 +49,8 @@ const QMap<QString, QString>& Optional()
           "IHbRESTDatabaseConnectionPropertiesCreator", "IHbRESTModelItems", "IHbRESTPackagesLoader",
           "IHbRESTServerServices"}},
         {"asked for with TryGetService only, and registered by no program yet",
-         {"IRvAppParametryDrukuOdczyt", "IHbInterfaceContainer", "IPressdeckOptions", "IDocumentDataInfoFactory",
-          "IRvAppKlawiaturaZmieniona", "IRvWazeniaDialog", "IRvImportWazen", "IHbProcessResult",
+         {"IRvAppParametryDrukuOdczyt", "IHbInterfaceContainer", "IPressdeckOptions",
+          "IRvAppKlawiaturaZmieniona", "IHbProcessResult",
           "IHbSynDbLastExceptionInfo", "IHbFreeNotifyManager", "IHbProcessDataCollection",
           "IHbFocusControlExecutor", "IHbStoreHostRepository"}},
         {"the wagon-series manager and the wagon-lengths table come with the legacy dBase work; until then "

@@ -2,6 +2,7 @@
 // structures, the user's print template, and the hand-over of a graphical
 // print to Pressdeck with the local notepad database off line meanwhile.
 
+#include "editor/printing/forms/uRvWeightDataFactory.h"
 #include "PrnFixture.h"
 
 #include "editor/app/pressdeck/HbPressdeckIntf.h"
@@ -186,6 +187,11 @@ TEST_F(PrnTest, WeightImportRunsTheFormsRowImport)
     TEvent e{};
     e.What = evCommand;
     e.Command = cmImportWazen;
+    // Without the readers the main scale has no reader: the command is not the form's.
+    w->HandleEvent(e);
+    EXPECT_EQ(e.What, uint32_t(evCommand));
+    EXPECT_TRUE(dialog->Id.isEmpty());
+    RegisterRvWeightDataReaders();
     w->HandleEvent(e);
     EXPECT_EQ(dialog->Id, QStringLiteral("TEST3"));
     EXPECT_EQ(w->Wiersze, 2);

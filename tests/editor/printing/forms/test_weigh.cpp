@@ -28,7 +28,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -834,6 +836,67 @@ TEST_F(WeighRvImport, AFailedImportEndsTheRead)
                                                   "Dane nie zostały odczytane.").arg(k.code));
         }
         EXPECT_EQ(Col.GetCount(), 0);
+    }
+}
+
+// ---------------------------------------------------------------- list refusal
+
+// A list that takes two rows and refuses the third, as a full list does:
+// every reader ends the read there with the list's own message (shown by the
+// list where a desktop is) in a silent abort; nothing is left half read.
+class WeighListRefusal : public WeighAccessDb {
+protected:
+    template <class Reader>
+    void ReadInto(const QString& location, TDateTime od, TDateTime doo)
+    {
+        IPtr<IRvWeightDataReadOptions> opt(new TRvWeightDataReadOptions(false, 0, doo, od));
+        IPtr<Reader> r(new Reader(IPtr<IRvWeightData>(new TRvWeightData(&Small)), opt, nullptr,
+                                  IPtr<IRvOpcjeSciezki>(new TFolders(location))));
+        if constexpr (std::is_same_v<Reader, TRvWeightDataReaderPivotex>)
+            r->OnSkipped = [](const QString&) {};
+        r->Execute();
+    }
+    TSchenckCol Small{2, 0};
+};
+
+TEST_F(WeighListRefusal, EveryReaderStopsWithTheListsMessage)
+{
+    const QString dir = Dir.path() + u'/';
+    struct Case {
+        const char* reader;
+        std::function<void()> read;
+    } cases[] = {
+        {"Schenck Terra",
+         [&] {
+             WriteArchive(Dir.path(), Archive);
+             ReadInto<TRvWeightDataReaderSchenckTerra>(dir, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
+         }},
+        {"Pivotex",
+         [&] { ReadInto<TRvWeightDataReaderPivotex>(PivotexDir, EncodeDate(2024, 12, 15), EncodeDate(2025, 1, 15)); }},
+        {"CEMET",
+         [&] {
+             QFile f(Dir.filePath(QStringLiteral("w_20240305141500.xml")));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(CemetTrain);
+             f.close();
+             ReadInto<TRvWeightDataReaderCemet>(dir, EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
+         }},
+        {"Wagmaster",
+         [&] {
+             WriteWagmaster(Dir.filePath(QStringLiteral("Waga2000.mdb")));
+             ReadInto<TRvWeightDataReaderSchenckWagMaster>(dir, EncodeDate(2024, 1, 1), EncodeDate(2024, 3, 31));
+         }},
+    };
+    for (const Case& c : cases) {
+        Small.FreeAll();
+        try {
+            c.read();
+            ADD_FAILURE() << c.reader << " read past the full list";
+        } catch (const EWeightListRefused& e) {
+            EXPECT_TRUE(e.InheritsFrom("EAbort")) << c.reader;
+            EXPECT_EQ(e.Message(), QStringLiteral("Zbyt wiele pozycji na liście.")) << c.reader;
+        }
+        EXPECT_EQ(Small.Count, 2) << c.reader;
     }
 }
 
