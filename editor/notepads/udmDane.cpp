@@ -40,6 +40,20 @@ QString DefValue(const QString& key)
     return d ? d->Value(key) : QString();
 }
 
+// The engine's codes of a link to a server that broke (network errors,
+// the server shut down).
+bool IsLinkLost(const Exception& e)
+{
+    for (const Exception* x = &e; x; x = x->InnerException().get()) {
+        if (const auto* n = dynamic_cast<const ESqlNativeError*>(x)) {
+            for (qint64 code : {335544721LL, 335544726LL, 335544727LL, 335544741LL, 335544856LL})
+                if (n->HasStatus(code))
+                    return true;
+        }
+    }
+    return false;
+}
+
 const QStringList KEditable = {QStringLiteral("n_nazwa"), QStringLiteral("n_dane"), QStringLiteral("n_aktywny")};
 
 } // namespace
@@ -355,6 +369,40 @@ void TdmDane::OpenConnection(bool asDba)
     FConnection = std::move(c);
 }
 
+template <class F>
+decltype(auto) TdmDane::Guarded(F&& work)
+{
+    try {
+        return work();
+    } catch (const EConnectError&) {
+        throw;
+    } catch (const Exception& e) {
+        if (!LinkLost(e))
+            throw;
+        EConnectError error(QStringLiteral("Podczas łączenia z bazą danych wystąpił błąd:\r%s"), {e.Message()});
+        error.SetInnerException(e.Clone());
+        throw error;
+    }
+}
+
+bool TdmDane::LinkLost(const Exception& cause)
+{
+    if (!FConnection || FSysDBAMode || !IsLinkLost(cause))
+        return false;
+    if (!FConnection->Connected())
+        return true;  // already off-line
+    // the listener goes with the link; the refresh keeps what it served, so
+    // the next connect catches up from there
+    try {
+        BeforeDisconnect();
+    } catch (const Exception&) {
+        // the server is gone: there is nothing to tell it
+    }
+    FConnection->Close();
+    FOffLine = true;
+    return true;
+}
+
 void TdmDane::Connect()
 {
     if (Connected())
@@ -430,8 +478,13 @@ void TdmDane::ExecuteInTransaction(const std::function<void()>& execute)
         execute();
         FConnection->Commit();
     } catch (...) {
-        if (FConnection && FConnection->InTransaction())
-            FConnection->Rollback();
+        if (FConnection && FConnection->InTransaction()) {
+            try {
+                FConnection->Rollback();
+            } catch (const Exception&) {
+                // a link gone has rolled back on the server: the first error counts
+            }
+        }
         throw;
     }
 }
@@ -439,13 +492,13 @@ void TdmDane::ExecuteInTransaction(const std::function<void()>& execute)
 void TdmDane::ExecuteSQL(const QString& sql)
 {
     Connect();
-    FConnection->ExecSQL(sql);
+    Guarded([&] { FConnection->ExecSQL(sql); });
 }
 
 void TdmDane::ExecuteSQL(const QString& sql, const QList<Variant>& params)
 {
     Connect();
-    FConnection->ExecSQL(sql, params);
+    Guarded([&] { FConnection->ExecSQL(sql, params); });
 }
 
 TDataSet* TdmDane::GetDataSetCopy(const QString& name)
@@ -455,7 +508,11 @@ TDataSet* TdmDane::GetDataSetCopy(const QString& name)
         throw Exception(QStringLiteral("Nie znaleziono źródła danych o nazwie: %s"), {name});
     if (!source->Active()) {
         Connect();
-        source->LoadFrom(FConnection.get());
+        Guarded([&] { source->LoadFrom(FConnection.get()); });
+    } else if (!Connected() && FOffLine) {
+        // back after the link broke: what others changed meanwhile is served
+        // by the connect
+        Connect();
     }
     auto* copy = new TRvNotepadTable();
     try {
@@ -525,7 +582,7 @@ TDataSet* TdmDane::QueryData(const QString& sql)
     q->SetConnection(FConnection.get());
     q->SetSQL(sql);
     try {
-        q->Open();
+        Guarded([&] { q->Open(); });
     } catch (...) {
         delete q;
         throw;
@@ -552,10 +609,16 @@ void TdmDane::SaveToDataBase(TDataSet* dataSet)
         }
     };
     Connect();
-    if (FConnection->InTransaction())
-        apply();
-    else
-        ExecuteInTransaction(apply);
+    try {
+        if (FConnection->InTransaction())
+            apply();
+        else
+            ExecuteInTransaction(apply);
+    } catch (const Exception& e) {
+        // the save's own message; a broken link also takes the connection off-line
+        LinkLost(e);
+        throw;
+    }
     table->CommitUpdates();
 }
 
@@ -567,8 +630,9 @@ void TdmDane::SetVersion(int version)
 
 void TdmDane::Idle()
 {
-    if (FDataRefresh)
-        FDataRefresh->ServeChanges();
+    // an idle turn never connects: off-line it waits for the next use
+    if (FDataRefresh && Connected())
+        Guarded([&] { FDataRefresh->ServeChanges(); });
 }
 
 // ---------------------------------------------------------------- service

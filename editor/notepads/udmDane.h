@@ -126,6 +126,13 @@ public:
 private:
     void CreateLocalDatabase();
     void OpenConnection(bool asDba);
+    // When the cause is a broken link to the server, the connection goes
+    // off-line (true); nothing reconnects until the next use of the
+    // database. Guarded runs the work and ends a broken link with the
+    // connection error.
+    bool LinkLost(const Exception& cause);
+    template <class F>
+    decltype(auto) Guarded(F&& work);
     void AfterConnect();
     void BeforeDisconnect();
     std::unique_ptr<TSqlConnection> FConnection;

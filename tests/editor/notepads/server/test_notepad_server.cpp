@@ -1,0 +1,154 @@
+// Workstations sharing one notepad database on a real Firebird server: a
+// change made on one reaches the others' open notepads at their next idle,
+// the own change is not served back, a server that goes away is reported
+// once and caught up with when it returns.
+#include "NotepadServerEnv.h"
+
+#include "editor/notepads/uDaneOdswiezanie.h"
+#include "editor/notepads/udmDane.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlError>
+#include <QTemporaryDir>
+
+using namespace fb_test;
+
+namespace {
+
+class NotepadServer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "test_notepad_server";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+    }
+    void SetUp() override
+    {
+        if (!ServerStartError().isEmpty())
+            GTEST_SKIP() << "no Firebird server: " << ServerStartError().toStdString();
+        if (!Server().Running()) {
+            const QString why = Server().Start();
+            ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+        }
+        Db = QStringLiteral("%1.fdb").arg(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        MakeServerNotepadDb(Db);
+        if (HasFatalFailure())
+            return;
+        DefineServerLP(Db);
+        WriteDbParams(Dir.filePath(QStringLiteral("DbParams.ini")), Db);
+    }
+    void TearDown() override
+    {
+        Other.reset();
+        Data.reset();
+        Dm.reset();
+    }
+    void OpenWorkstation()
+    {
+        Dm = std::make_unique<TdmDane>();
+        Data.reset(Dm->GetDataSetCopy(QStringLiteral("adqNotatniki")));
+        ASSERT_NE(Refresh(), nullptr) << "a server's database is not local";
+        Refresh()->OnDataChanged = [this](const QString&, qint64 id, QChar) { Seen << id; };
+    }
+    TDataRefreshRemote* Refresh() { return dynamic_cast<TDataRefreshRemote*>(Dm->DataRefresh()); }
+    bool Holds(const QString& name) { return Data->Locate(QStringLiteral("n_nazwa"), Variant(name)); }
+    // Turns of the event loop and of the workstation's idle until the test holds.
+    bool IdleUntil(const std::function<bool()>& done, int ms = 20000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            Dm->Idle();
+            if (done())
+                return true;
+        }
+        return false;
+    }
+    // rvnotes as another workstation, over the same parameters file.
+    QString Notes(const QStringList& args, int* rc = nullptr)
+    {
+        QProcess p;
+        p.start(QStringLiteral(RVNOTES_EXE), QStringList{QStringLiteral("--params"), Dir.filePath(QStringLiteral("DbParams.ini"))} + args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        if (rc)
+            *rc = p.exitCode();
+        else
+            EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    QString StoreElsewhere(const QString& name)
+    {
+        QFile sht(Dir.filePath(QStringLiteral("a.sht")));
+        EXPECT_TRUE(sht.open(QIODevice::WriteOnly));
+        sht.write("<Dokument/>");
+        sht.close();
+        return Notes({QStringLiteral("store"), QStringLiteral("--kind"), QStringLiteral("LP"), QStringLiteral("--name"),
+                      name, sht.fileName()})
+            .trimmed();
+    }
+    QTemporaryDir Dir;
+    QString Db;
+    std::unique_ptr<TdmDane> Dm;
+    std::unique_ptr<TDataSet> Data;
+    std::unique_ptr<TSqlConnection> Other;
+    QList<qint64> Seen;
+};
+
+}  // namespace
+
+TEST_F(NotepadServer, AnEntryStoredOnAnotherWorkstationReachesTheOpenNotepadAndTheOwnIsPassedOver)
+{
+    OpenWorkstation();
+    ASSERT_FALSE(HasFatalFailure());
+    // the own entry: logged, not served back
+    Data->Append();
+    Data->FieldByName(QStringLiteral("n_nazwa"))->SetAsString(QStringLiteral("Własny"));
+    Data->FieldByName(QStringLiteral("n_doc_id"))->SetAsString(QStringLiteral("LP"));
+    Data->Post();
+    Dm->SaveToDataBase(Data.get());
+    const qint64 id = StoreElsewhere(QStringLiteral("Nadawca Łódź Kaliska")).toLongLong();
+    ASSERT_GT(id, 0);
+    EXPECT_TRUE(IdleUntil([&] { return Holds(QStringLiteral("Nadawca Łódź Kaliska")); }))
+        << "served: " << Seen.size();
+    EXPECT_EQ(Seen, QList<qint64>({id}));
+    EXPECT_EQ(Data->RecordCount(), 2);
+}
+
+TEST_F(NotepadServer, AServerThatGoesAwayIsReportedOnceAndCaughtUpWithWhenItReturns)
+{
+    OpenWorkstation();
+    ASSERT_FALSE(HasFatalFailure());
+    const qint64 before = StoreElsewhere(QStringLiteral("Przed przerwą")).toLongLong();
+    ASSERT_TRUE(IdleUntil([&] { return Holds(QStringLiteral("Przed przerwą")); }));
+    Server().Stop();
+    // the next idle finds the link gone
+    Refresh()->Alert();
+    int errors = 0;
+    QString message;
+    for (int i = 0; i < 5; ++i) {
+        try {
+            Dm->Idle();
+        } catch (const Exception& e) {
+            ++errors;
+            message = e.Message();
+        }
+    }
+    EXPECT_EQ(errors, 1) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Podczas łączenia z bazą danych wystąpił błąd:\r"))) << message.toStdString();
+    EXPECT_FALSE(Dm->Connected());
+    EXPECT_TRUE(Holds(QStringLiteral("Przed przerwą")));  // what was read stays
+    // back again; another workstation writes meanwhile
+    ASSERT_TRUE(Server().Start().isEmpty());
+    const qint64 during = StoreElsewhere(QStringLiteral("W czasie przerwy")).toLongLong();
+    // the next use of the notepad connects again and catches up
+    std::unique_ptr<TDataSet> again(Dm->GetDataSetCopy(QStringLiteral("adqNotatniki")));
+    EXPECT_TRUE(Dm->Connected());
+    EXPECT_TRUE(Holds(QStringLiteral("W czasie przerwy")));
+    EXPECT_EQ(Seen, QList<qint64>({before, during}));
+}
