@@ -425,8 +425,10 @@ void TdmDane::AfterConnect()
     if (FSysDBAMode)
         return;
     const bool local = ConnectionLocal();
-    if (FDataRefresh && (dynamic_cast<TDataRefreshLocal*>(FDataRefresh.get()) != nullptr) != local)
+    if (FDataRefresh && (dynamic_cast<TDataRefreshLocal*>(FDataRefresh.get()) != nullptr) != local) {
+        FServedBefore += FDataRefresh->ServedRows();
         FDataRefresh.reset();
+    }
     if (!FDataRefresh) {
         if (local)
             FDataRefresh = std::make_unique<TDataRefreshLocal>();
@@ -465,6 +467,8 @@ void TdmDane::Disconnect()
     if (FConnection && FConnection->Connected())
         BeforeDisconnect();
     // the refresh listens on the connection: it goes before it
+    if (FDataRefresh)
+        FServedBefore += FDataRefresh->ServedRows();
     FDataRefresh.reset();
     FConnection.reset();
     FSysDBAMode = false;
@@ -626,6 +630,11 @@ void TdmDane::SetVersion(int version)
 {
     ExecuteSQL(QStringLiteral("insert into T_WERSJA (W_WERSJA, W_CZAS) values (:I_W_WERSJA, CURRENT_TIMESTAMP)"),
                {Variant(version)});
+}
+
+qint64 TdmDane::ChangesServed() const
+{
+    return FServedBefore + (FDataRefresh ? FDataRefresh->ServedRows() : 0);
 }
 
 void TdmDane::Idle()

@@ -117,6 +117,8 @@ public:
     void SaveToDataBase(TDataSet* dataSet);
     void SetVersion(int version);
     void Idle();
+    // Changes of other workstations served since the module was made.
+    qint64 ChangesServed() const;
 
     TSqlConnection* adcDane() const { return FConnection.get(); }
     TRvNotepadTable* adqNotatniki() const { return FNotatniki; }
@@ -140,10 +142,14 @@ private:
     std::unique_ptr<TDataRefreshBase> FDataRefresh;
     bool FSysDBAMode = false;
     bool FOffLine = false;
+    qint64 FServedBefore = 0;  // by refresh objects replaced since
 };
 
 // IDane over a module it creates and frees.
-class TDaneIntf : public TInterfacedObject, public virtual IDane {
+class TDaneIntf : public TInterfacedObject,
+                  public virtual IDane,
+                  public virtual IIdleProcess,
+                  public virtual IDataChangesServed {
     HB_CLASS(TDaneIntf, TInterfacedObject)
 public:
     TDaneIntf();
@@ -171,7 +177,8 @@ public:
     void SaveToDataBase(TDataSet* dataSet) override { FDane->SaveToDataBase(dataSet); }
     void SetVersion(int version) override { FDane->SetVersion(version); }
     // The idle call of the editor's loop: serves pending refreshes.
-    void Idle() { FDane->Idle(); }
+    void Idle() override { FDane->Idle(); }
+    qint64 ChangesServed() override { return FDane->ChangesServed(); }
     TdmDane* Dane() const { return FDane; }
 
 private:

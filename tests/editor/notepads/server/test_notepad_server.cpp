@@ -3,6 +3,7 @@
 // the own change is not served back, a server that goes away is reported
 // once and caught up with when it returns.
 #include "NotepadServerEnv.h"
+#include "programs/rv/RvProfileTest.h"
 
 #include "editor/notepads/uDaneOdswiezanie.h"
 #include "editor/notepads/udmDane.h"
@@ -151,4 +152,70 @@ TEST_F(NotepadServer, AServerThatGoesAwayIsReportedOnceAndCaughtUpWithWhenItRetu
     EXPECT_TRUE(Dm->Connected());
     EXPECT_TRUE(Holds(QStringLiteral("W czasie przerwy")));
     EXPECT_EQ(Seen, QList<qint64>({before, during}));
+}
+
+// ---------------------------------------------------------------- rv
+
+namespace {
+
+// rv as a workstation of the office: its profile's DbParams.ini names the
+// database on the server (owner-only, with the account's password).
+class RvNotepadServer : public RvProfileTest {
+protected:
+    void SetUp() override
+    {
+        if (!ServerStartError().isEmpty())
+            GTEST_SKIP() << "no Firebird server: " << ServerStartError().toStdString();
+        if (!Server().Running())
+            ASSERT_TRUE(Server().Start().isEmpty());
+        PrepareProfile(QString(), true);
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        DbName = QStringLiteral("rv-%1.fdb").arg(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        MakeServerNotepadDb(DbName);
+        WriteDbParams(Profile() + QStringLiteral("/DbParams.ini"), DbName);
+    }
+    QString Store(const QString& name)
+    {
+        QFile sht(Dir.filePath(QStringLiteral("wpis.sht")));
+        EXPECT_TRUE(sht.open(QIODevice::WriteOnly));
+        sht.write("<Dokument/>");
+        sht.close();
+        QProcess p;
+        p.start(QStringLiteral(RVNOTES_EXE), {QStringLiteral("--params"), Profile() + QStringLiteral("/DbParams.ini"),
+                                              QStringLiteral("store"), QStringLiteral("--kind"), QStringLiteral("LP"),
+                                              QStringLiteral("--name"), name, sht.fileName()});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    // Edycja > Wzór dokumentu... in the sample note's window: the notepad
+    // of LP notes.
+    void OpenTemplates(TTmuxSession& t)
+    {
+        t.Keys({"M-e"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Wzór dokumentu..."))) << t.Screen().toStdString();
+        t.Keys({"r"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Wybór listu z notatnika"))) << t.Screen().toStdString() << Err().toStdString();
+    }
+    QString DbName;
+};
+
+}  // namespace
+
+TEST_F(RvNotepadServer, AnEntryStoredElsewhereAppearsInTheOpenNotepadAndAServerGoneIsToldOnce)
+{
+    Store(QStringLiteral("Kowalski"));
+    TTmuxSession t(QStringLiteral("carv-rvfbsrv"));
+    StartRv(t);
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString() << Err().toStdString();
+    OpenTemplates(t);
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Kowalski"))) << t.Screen().toStdString();
+    // another workstation stores a note: it shows at rv's next idle turns
+    Store(QStringLiteral("Nadawca Łódź Kaliska"));
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Nadawca Łódź Kaliska"))) << t.Screen().toStdString() << Err().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("Kowalski")));
+    t.Keys({"Escape"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Wybór listu z notatnika")); }));
+    Quit(t);
 }
