@@ -269,17 +269,36 @@ void TRvNotepadTable::LoadFrom(TSqlConnection* connection)
 
 // ---------------------------------------------------------------- module
 
+template <class F>
+decltype(auto) TdmDane::Guarded(F&& work)
+{
+    try {
+        return work();
+    } catch (const EConnectError&) {
+        throw;
+    } catch (const Exception& e) {
+        if (!LinkLost(e))
+            throw;
+        EConnectError error(QStringLiteral("Podczas łączenia z bazą danych wystąpił błąd:\r%s"), {e.Message()});
+        error.SetInnerException(e.Clone());
+        throw error;
+    }
+}
+
+
 TdmDane::TdmDane(TComponent* owner) : TComponent(owner)
 {
     FNotatniki = new TRvNotepadTable(this);
     FNotatniki->SetName(SNotatniki);
     FNotatniki->Cache()->newId = [this] {
         Connect();
-        TSqlQuery q;
-        q.SetConnection(FConnection.get());
-        q.SetSQL(QStringLiteral("select gen_id(g_notatniki, 1) as n_id from rdb$database"));
-        q.Open();
-        return q.FieldByName(QStringLiteral("n_id"))->Value();
+        return Guarded([&] {
+            TSqlQuery q;
+            q.SetConnection(FConnection.get());
+            q.SetSQL(QStringLiteral("select gen_id(g_notatniki, 1) as n_id from rdb$database"));
+            q.Open();
+            return q.FieldByName(QStringLiteral("n_id"))->Value();
+        });
     };
 }
 
@@ -367,22 +386,6 @@ void TdmDane::OpenConnection(bool asDba)
     }
     c->Open();
     FConnection = std::move(c);
-}
-
-template <class F>
-decltype(auto) TdmDane::Guarded(F&& work)
-{
-    try {
-        return work();
-    } catch (const EConnectError&) {
-        throw;
-    } catch (const Exception& e) {
-        if (!LinkLost(e))
-            throw;
-        EConnectError error(QStringLiteral("Podczas łączenia z bazą danych wystąpił błąd:\r%s"), {e.Message()});
-        error.SetInnerException(e.Clone());
-        throw error;
-    }
 }
 
 bool TdmDane::LinkLost(const Exception& cause)

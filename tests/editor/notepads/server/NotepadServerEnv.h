@@ -88,3 +88,15 @@ inline void DefineServerLP(const QString& ADb)
 }
 
 }  // namespace fb_test
+
+namespace fb_test {
+
+inline QVariant SqlValue(TSqlConnection& c, const QString& sql)
+{
+    QSqlQuery q(c.Db());
+    if (!q.exec(sql) || !q.next())
+        return QVariant();
+    return q.value(0);
+}
+
+}  // namespace fb_test

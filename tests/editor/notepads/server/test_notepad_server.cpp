@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QSqlError>
 #include <QTemporaryDir>
+#include <QThread>
 
 using namespace fb_test;
 
@@ -217,5 +218,47 @@ TEST_F(RvNotepadServer, AnEntryStoredElsewhereAppearsInTheOpenNotepadAndAServerG
     EXPECT_TRUE(t.Screen().contains(QStringLiteral("Kowalski")));
     t.Keys({"Escape"});
     ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Wybór listu z notatnika")); }));
+
+    // the server goes away while rv is open; a station typed into its
+    // notepad cannot be stored
+    Server().Stop();
+    t.Keys({"M-t"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacje..."))) << t.Screen().toStdString();
+    t.Keys({"s"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Edycja notatnika stacji"))) << t.Screen().toStdString() << Err().toStdString();
+    t.Keys({"M-y"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("<Nowa pozycja>"))) << t.Screen().toStdString();
+    t.Keys({"-l", "KAT"});
+    t.Keys({"Enter"});
+    t.Keys({"-l", "Katowice"});
+    t.Keys({"M-k"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Notatnik został zmieniony. Czy zapisać"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    const QString lost = QStringLiteral("Podczas łączenia z bazą danych wystąpił błąd:");
+    ASSERT_TRUE(t.WaitFor(lost)) << t.Screen().toStdString() << Err().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitUntil([&](const QString& s) { return !s.contains(lost); })) << t.Screen().toStdString();
+    // told once: the idle turns that follow stay quiet, the typed entry is kept
+    QThread::msleep(1500);
+    EXPECT_FALSE(t.Screen().contains(lost)) << t.Screen().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("Edycja notatnika stacji"))) << t.Screen().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("KAT"))) << t.Screen().toStdString();
+
+    // the server back, another workstation wrote meanwhile: the next save
+    // connects again, stores the station and catches up
+    ASSERT_TRUE(Server().Start().isEmpty());
+    Store(QStringLiteral("W czasie przerwy"));
+    t.Keys({"M-k"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Notatnik został zmieniony. Czy zapisać"))) << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Edycja notatnika stacji")); }))
+        << t.Screen().toStdString() << Err().toStdString();
+    EXPECT_FALSE(t.Screen().contains(lost)) << t.Screen().toStdString();
+    OpenTemplates(t);
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("W czasie przerwy"))) << t.Screen().toStdString();
+    t.Keys({"Escape"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Wybór listu z notatnika")); }));
+    auto server = OpenOnServer(DbName, true);
+    EXPECT_EQ(SqlValue(*server, QStringLiteral("select count(*) from v_notatniki where n_doc_id = 'Not_Stacje'")).toInt(), 1);
     Quit(t);
 }
