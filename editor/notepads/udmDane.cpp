@@ -58,6 +58,14 @@ const QStringList KEditable = {QStringLiteral("n_nazwa"), QStringLiteral("n_dane
 
 } // namespace
 
+ERvNotatnikZmieniony RvNotatnikZmienionyError(const QString& name)
+{
+    return ERvNotatnikZmieniony(QStringLiteral("Pozycja notatnika \"%s\" została w tym czasie zmieniona na innym "
+                                               "stanowisku. Zapis przerwano: otwórz notatnik ponownie, aby zobaczyć "
+                                               "jej obecną treść."),
+                                {name});
+}
+
 QString RvAdminPassword()
 {
     const QString ini = FindFileCaseInsensitive(AppDir() + u'/' + CarvantisIniName);
@@ -177,6 +185,19 @@ void TRvNotepadTable::ApplyUpdates(TSqlConnection* connection)
                                 {RecordValue(*r, fId), RecordValue(*r, fNazwa), RecordValue(*r, fDane),
                                  RecordValue(*r, fAktywny), RecordValue(*r, fDocId)});
         } else {
+            // the row as this workstation read it, else another one stored it
+            // meanwhile and writing over it would lose that without a word
+            if (c.original) {
+                TSqlQuery now;
+                now.SetConnection(connection);
+                now.SetSQL(QStringLiteral("select n_dane from v_notatniki where n_id = :id"));
+                now.ParamByName(QStringLiteral("id")).Value = c.key;
+                now.Open();
+                const Variant was = RecordValue(*c.original, fDane);
+                if (!now.IsEmpty() && now.FieldByName(QStringLiteral("n_dane"))->AsBytes() !=
+                                          (was.IsClear() ? QByteArray() : was.ToAnsiString()))
+                    throw RvNotatnikZmienionyError(RecordValue(*c.original, fNazwa).ToString());
+            }
             connection->ExecSQL(QStringLiteral("update v_notatniki set n_nazwa = :n_nazwa, n_dane = :n_dane, "
                                                "n_aktywny = :n_aktywny where n_id = :n_id"),
                                 {RecordValue(*r, fNazwa), RecordValue(*r, fDane), RecordValue(*r, fAktywny), c.key});
@@ -610,7 +631,11 @@ void TdmDane::SaveToDataBase(TDataSet* dataSet)
             table->ApplyUpdates(FConnection.get());
         } catch (const Exception& e) {
             table->CancelUpdates();
-            HbException error(QStringLiteral("Podczas zapisu notatnika do bazy danych wystąpiły błędy."));
+            // a row changed elsewhere is named: the user must know why
+            const bool conflict = dynamic_cast<const ERvNotatnikZmieniony*>(&e) != nullptr;
+            HbException error(conflict ? QStringLiteral("Podczas zapisu notatnika do bazy danych wystąpiły błędy.\r") +
+                                             e.Message()
+                                       : QStringLiteral("Podczas zapisu notatnika do bazy danych wystąpiły błędy."));
             error.SetInnerException(e.Clone());
             throw error;
         }

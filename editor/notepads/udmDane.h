@@ -16,6 +16,11 @@
 
 class TDataRefreshBase;
 
+// A notepad entry another workstation stored after this one read it: the
+// store stops, nothing is written (RvNotatnikZmienionyError makes it).
+HB_DECLARE_EXCEPTION(ERvNotatnikZmieniony, HbException)
+ERvNotatnikZmieniony RvNotatnikZmienionyError(const QString& name);
+
 class EConnectError : public HbException {
 public:
     using HbException::HbException;
