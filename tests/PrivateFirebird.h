@@ -18,6 +18,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QSet>
+#include <unistd.h>
 
 namespace fb_test {
 
@@ -138,6 +140,48 @@ public:
                                      .arg(DbUrl(AName), SysdbaPassword),
                                  &ok);
         return ok ? QString() : out;
+    }
+
+    // "address:port" of every socket the server listens on (IPv4 and IPv6),
+    // read from its descriptors and the kernel's socket tables.
+    QStringList Listening() const
+    {
+        QStringList out;
+        if (!Running())
+            return out;
+        QSet<QString> inodes;
+        const QString fdDir = QStringLiteral("/proc/%1/fd").arg(Server.processId());
+        for (const QFileInfo& fd : QDir(fdDir).entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+            char buf[128];
+            const ssize_t n = ::readlink(QFile::encodeName(fd.filePath()).constData(), buf, sizeof buf - 1);
+            const QString t = n > 0 ? QString::fromLatin1(buf, int(n)) : QString();
+            if (t.startsWith(QStringLiteral("socket:[")))
+                inodes.insert(t.mid(8, t.size() - 9));
+        }
+        for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+            QFile f(QString::fromLatin1(table));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            f.readLine();  // the heading
+            while (!f.atEnd()) {
+                const QStringList cols = QString::fromLatin1(f.readLine()).simplified().split(u' ');
+                // local address, state 0A (listening), inode
+                if (cols.size() < 10 || cols[3] != QLatin1String("0A") || !inodes.contains(cols[9]))
+                    continue;
+                const QString hexAddr = cols[1].section(u':', 0, 0);
+                const int port = cols[1].section(u':', 1).toInt(nullptr, 16);
+                QString addr;
+                if (hexAddr.size() == 8) {
+                    const quint32 a = hexAddr.toUInt(nullptr, 16);  // little-endian bytes
+                    addr = QStringLiteral("%1.%2.%3.%4").arg(a & 0xff).arg((a >> 8) & 0xff).arg((a >> 16) & 0xff).arg(a >> 24);
+                } else {
+                    addr = QStringLiteral("[%1]").arg(hexAddr);
+                }
+                out << QStringLiteral("%1:%2").arg(addr).arg(port);
+            }
+        }
+        out.sort();
+        return out;
     }
 
     QString Log() const

@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdio>
 
 using namespace fb_test;
 
@@ -120,6 +121,14 @@ TEST_F(NotepadServer, AnEntryStoredOnAnotherWorkstationReachesTheOpenNotepadAndT
         << "served: " << Seen.size();
     EXPECT_EQ(Seen, QList<qint64>({id}));
     EXPECT_EQ(Data->RecordCount(), 2);
+    // the server and its event channel on the loopback address only
+    const QStringList listening = Server().Listening();
+    std::printf("firebird listens on %s\n", qPrintable(listening.join(QStringLiteral(", "))));
+    for (const QString& l : listening)
+        EXPECT_TRUE(l == QStringLiteral("127.0.0.1:%1").arg(Server().Port) ||
+                    l == QStringLiteral("127.0.0.1:%1").arg(Server().AuxPort))
+            << l.toStdString();
+    EXPECT_TRUE(listening.contains(QStringLiteral("127.0.0.1:%1").arg(Server().Port)));
 }
 
 TEST_F(NotepadServer, AServerThatGoesAwayIsReportedOnceAndCaughtUpWithWhenItReturns)
