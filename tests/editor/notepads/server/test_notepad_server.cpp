@@ -7,6 +7,7 @@
 
 #include "editor/notepads/uDaneOdswiezanie.h"
 #include "editor/notepads/udmDane.h"
+#include "platform/db/FirebirdEmbedded.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -270,4 +271,20 @@ TEST_F(RvNotepadServer, AnEntryStoredElsewhereAppearsInTheOpenNotepadAndAServerG
     auto server = OpenOnServer(DbName, true);
     EXPECT_EQ(SqlValue(*server, QStringLiteral("select count(*) from v_notatniki where n_doc_id = 'Not_Stacje'")).toInt(), 1);
     Quit(t);
+}
+
+// A workstation whose program also keeps local databases on the embedded
+// engine (set up first) still reaches the server, and so do the programs
+// it starts, which inherit the engine's settings.
+TEST_F(NotepadServer, TheEmbeddedEngineSetUpFirstLeavesTheServerReachable)
+{
+    QTemporaryDir local;
+    FirebirdEmbedded::CreateDatabase(local.filePath(QStringLiteral("lokalna.fdb")));
+    OpenWorkstation();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Dm->Connected());
+    const QString id = StoreElsewhere(QStringLiteral("Z programu potomnego"));
+    EXPECT_GT(id.toLongLong(), 0);
+    EXPECT_TRUE(Notes({QStringLiteral("list"), QStringLiteral("--kind"), QStringLiteral("LP")})
+                    .contains(id + QStringLiteral("\tZ programu potomnego")));
 }
