@@ -21,8 +21,8 @@ constexpr int KEntries = 2000;
 
 fb_test::TPrivateFirebird& Server()
 {
-    static auto* server = new fb_test::TPrivateFirebird;  // ended with the process
-    return *server;
+    static fb_test::TPrivateFirebird server;  // stopped when the program ends
+    return server;
 }
 
 void Fill(TSqlConnection& c)

@@ -28,8 +28,8 @@ protected:
         static int argc = 1;
         static char name[] = "test_notepad_server";
         static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
+        // made before the server, so it outlives it
+        static QCoreApplication app(argc, argv);
     }
     void SetUp() override
     {
