@@ -83,11 +83,23 @@ begin
   execute procedure p_data_changed('T_NOTATNIKI', old.n_id, 'U');
 end^
 
+/* A deleted entry is logged like the other changes, so that the other
+   workstations drop it too. */
+CREATE TRIGGER tg_vn_bd0_delete FOR V_NOTATNIKI ACTIVE BEFORE DELETE POSITION 0 AS
+begin
+  delete from t_notatniki where n_id = old.n_id;
+  execute procedure p_data_changed('T_NOTATNIKI', old.n_id, 'D');
+end^
+
 /* What the ordinary connection (role r_railvantis) uses. */
 GRANT SELECT ON t_wersja TO r_railvantis^
-GRANT SELECT, INSERT, UPDATE ON V_NOTATNIKI TO r_railvantis^
-GRANT SELECT, INSERT, UPDATE ON T_NOTATNIKI TO r_railvantis^
-GRANT SELECT ON t_log TO r_railvantis^
+GRANT SELECT, INSERT, UPDATE, DELETE ON V_NOTATNIKI TO r_railvantis^
+GRANT SELECT, INSERT, UPDATE, DELETE ON T_NOTATNIKI TO r_railvantis^
+GRANT SELECT, INSERT ON t_log TO r_railvantis^
+/* on a server the ordinary account is no administrator: the generators
+   the program and the triggers draw from are granted too */
+GRANT USAGE ON GENERATOR g_notatniki TO r_railvantis^
+GRANT USAGE ON GENERATOR g_log TO r_railvantis^
 GRANT EXECUTE ON PROCEDURE p_data_changed TO r_railvantis^
 
 INSERT INTO t_wersja (w_wersja) VALUES (5)^

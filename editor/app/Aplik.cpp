@@ -735,6 +735,32 @@ void TAplik::Idle()
     TApplication::Idle();
     if (FClock)
         FClock->Update();
+    IdleSerwis();
+}
+
+void TAplik::IdleSerwis()
+{
+    if (!FIdleProcessResolved) {
+        FIdleProcessResolved = true;
+        if (IPtr<IDane> dane = ServiceLocator::TryGetService<IDane>()) {
+            Supports<IIdleProcess>(dane.get(), &FIdleProcess);
+            Supports<IDataChangesServed>(dane.get(), &FZmianyNotatnikow);
+        }
+    }
+    if (!FIdleProcess)
+        return;
+    try {
+        FIdleProcess->Idle();
+    } catch (const std::exception& e) {
+        // a server gone: told once, the notepads wait for the next use
+        if (tv::ExceptionDisplay)
+            tv::ExceptionDisplay(e);
+    }
+    // what other workstations changed is on the windows that show entries
+    if (FZmianyNotatnikow && FZmianyNotatnikow->ChangesServed() != FZmianyObsluzone) {
+        FZmianyObsluzone = FZmianyNotatnikow->ChangesServed();
+        Message(this, tv::evBroadcast, cmRvNotatnikiZmienione, nullptr);
+    }
 }
 
 void TAplik::KonsolaRozmiar()

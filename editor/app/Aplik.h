@@ -11,6 +11,7 @@
 // keeps until after Done. One application at a time (Aplik).
 
 #include "editor/app/AplikIntf.h"
+#include "editor/model/uRvDaneIntf.h"
 #include "textui/App.h"
 #include "textui/Menus.h"
 #include "textui/ResourceFile.h"
@@ -193,12 +194,18 @@ public:
 private:
     tv::TMenuItem* MenuOstatnichPozycja() const;
     void KonsolaRozmiar();
+    // The notepad database's idle hook, resolved on the first pass.
+    void IdleSerwis();
     bool DrukTrwa();
     static bool CtrlHandler(uint32_t ctrlType);
 
     TAplikParametry FParametry;
     tv::TPalette FPaleta;
     tv::TClockView* FClock = nullptr;
+    IPtr<IIdleProcess> FIdleProcess;
+    IPtr<IDataChangesServed> FZmianyNotatnikow;
+    qint64 FZmianyObsluzone = 0;
+    bool FIdleProcessResolved = false;
     tv::TSpeedBar* FEditBar = nullptr;
     tv::TSpeedBar* FToolsBar = nullptr;
     int FIloscPaskow = 0;

@@ -44,6 +44,23 @@ struct IDane : virtual IInterface {
     virtual void SetVersion(int version) = 0;
 };
 
+// The data module's idle hook: serves what other workstations changed in
+// the notepad database (nothing for a local one). The editor calls it on
+// every idle pass.
+struct IIdleProcess : virtual IInterface {
+    HB_INTERFACE_NAMED(IIdleProcess)
+    virtual void Idle() = 0;
+};
+
+// How many changes of other workstations the idle hook has served so far;
+// after it moved the editor broadcasts cmRvNotatnikiZmienione, and windows
+// that show notepad entries redraw them.
+struct IDataChangesServed : virtual IInterface {
+    HB_INTERFACE_NAMED(IDataChangesServed)
+    virtual qint64 ChangesServed() = 0;
+};
+inline constexpr uint32_t cmRvNotatnikiZmienione = 64010;
+
 class TSqlConnection;
 
 // What a refresh process is told of the database it refreshes from: the

@@ -123,6 +123,7 @@ void TDataRefreshRemote::ServeLog(qint64 from)
                 changed->SetOperation(operation);
             }
             process->Execute();
+            ++FServedRows;
         }
         FLastLogId = logId;
     }

@@ -28,6 +28,13 @@ public:
     virtual void Register() = 0;
     virtual void ServeChanges() = 0;
     virtual void Unregister() = 0;
+    // Rows of other connections handed to the refresh process so far.
+    qint64 ServedRows() const { return FServedRows; }
+
+protected:
+    qint64 FServedRows = 0;
+
+public:
 
 protected:
     TSqlConnection* FConnection = nullptr;

@@ -47,6 +47,7 @@ void TRvDocSzablonyDane::Clone(const TRvDocSzablonyDane& source)
     FId = source.FId;
     FName = source.FName;
     FOriginalCRC = source.FOriginalCRC;
+    FStoredCRC = source.FStoredCRC;
 }
 
 bool RvSzablonyNamesEqual(const QString& a, const QString& b)
@@ -363,6 +364,7 @@ void TDocumentTemplateReader::Load()
         entry->SetName(poleNazwa->AsString());
         entry->SetId(poleId->Value());
         entry->SetOriginalCRC(RvDocSzablonyCRC(buffer));
+        entry->SetStoredCRC(entry->OriginalCRC());
     }
     if (list->Sorted())
         list->Sort();
@@ -399,13 +401,19 @@ void TDocumentTemplateWriter::EntryStep(TDocumentsListTemplates& AList, int AInd
     FMemStream.SetPosition(0);
     try {
         if (stored) {
+            TField* dane = FDane->FieldByName(QStringLiteral("n_dane"));
+            // another workstation stored the entry since this list read it:
+            // writing over its change would lose it without a word
+            if (!entry->StoredCRC().isEmpty() && RvDocSzablonyCRC(dane->AsBytes()) != entry->StoredCRC())
+                throw RvNotatnikZmienionyError(entry->Name());
             FDane->Edit();
             FDane->FieldByName(QStringLiteral("n_nazwa"))->SetAsString(entry->Name());
-            TField* dane = FDane->FieldByName(QStringLiteral("n_dane"));
             TMemoryStream blob(dane->AsBytes());
             FDocumentUpdater->Update(FMemStream, blob);
             dane->SetAsBytes(blob.Data());
             FDane->Post();
+            ASums.append({entry, crc});
+            FStoredSums.append({entry, RvDocSzablonyCRC(blob.Data())});
         } else {
             FDane->Append();
             FDane->FieldByName(QStringLiteral("n_nazwa"))->SetAsString(entry->Name());
@@ -413,6 +421,8 @@ void TDocumentTemplateWriter::EntryStep(TDocumentsListTemplates& AList, int AInd
             FDane->FieldByName(QStringLiteral("n_doc_id"))->SetAsString(AList.DocumentId());
             FDane->Post();
             FDaneNowychPozycji.append({entry, FDane->Bookmark()});
+            ASums.append({entry, crc});
+            FStoredSums.append({entry, crc});
         }
     } catch (...) {
         if (FDane->State() != dsBrowse)
@@ -420,7 +430,6 @@ void TDocumentTemplateWriter::EntryStep(TDocumentsListTemplates& AList, int AInd
         throw;
     }
     ++FWrittenRows;
-    ASums.append({entry, crc});
 }
 
 void TDocumentTemplateWriter::Execute()
@@ -432,6 +441,7 @@ void TDocumentTemplateWriter::Execute()
     if (!FDane)
         FDane.reset(FDaneIntf->GetDataSetCopy(SNotatniki));
     FDaneNowychPozycji.clear();
+    FStoredSums.clear();
     FWrittenRows = 0;
     IProgress* progress = Progress();
     progress->SetMax(list->GetCount());
@@ -465,6 +475,8 @@ void TDocumentTemplateWriter::Execute()
     // what is stored now is what the next store compares with
     for (const auto& [entry, crc] : sums)
         entry->SetOriginalCRC(crc);
+    for (const auto& [entry, crc] : FStoredSums)
+        entry->SetStoredCRC(crc);
 }
 
 bool RvDocumentFromTemplate(IDane& ADane, const QString& ADocumentId, int ATemplateId, TRvDokDane& ADocument,

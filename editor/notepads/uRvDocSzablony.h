@@ -36,6 +36,10 @@ public:
     // The name differs from the one of the last ChangedClear.
     bool NameChanged() const { return FName != FChangedName; }
     void SetOriginalCRC(const QString& value) { FOriginalCRC = value; }
+    // The check sum of the entry's row as this list last read or wrote it;
+    // a row that no longer has it was changed by another workstation.
+    const QString& StoredCRC() const { return FStoredCRC; }
+    void SetStoredCRC(const QString& value) { FStoredCRC = value; }
 
     // ERvDocSzablonyBrakSymbolu "Brak nazwy dla pozycji notatnika".
     void CheckDocument() const;
@@ -49,6 +53,7 @@ private:
     Variant FId = Variant::Null();
     QString FName;
     QString FOriginalCRC;
+    QString FStoredCRC;
     QString FChangedName;
 };
 
@@ -187,6 +192,8 @@ public:
     void SetFileName(const QString& AValue) override { TDocumentFileOperation::SetFileName(AValue); }
     // Nothing reaches the database when an entry fails; "Podczas zapisu
     // notatnika do bazy danych wystąpiły błędy." when the database refuses.
+    // An entry another workstation stored since this list read it stops
+    // the run with a message naming it.
     void Execute() override;
     // Rows the last run wrote (changed, new and deleted entries).
     int WrittenRows() const { return FWrittenRows; }
@@ -200,6 +207,7 @@ private:
     IPtr<IDocumentSave> FDocumentSaver;
     IPtr<IDocumentUpdate> FDocumentUpdater;
     TMemoryStream FMemStream;
+    QList<std::pair<TRvDocSzablonyDane*, QString>> FStoredSums;  // rows' check sums after this run
     QList<TDaneNowejPozycji> FDaneNowychPozycji;
     std::unique_ptr<TDataSet> FDane;
     IPtr<IDane> FDaneIntf;

@@ -40,9 +40,31 @@ QString DefValue(const QString& key)
     return d ? d->Value(key) : QString();
 }
 
+// The engine's codes of a link to a server that broke (network errors,
+// the server shut down).
+bool IsLinkLost(const Exception& e)
+{
+    for (const Exception* x = &e; x; x = x->InnerException().get()) {
+        if (const auto* n = dynamic_cast<const ESqlNativeError*>(x)) {
+            for (qint64 code : {335544721LL, 335544726LL, 335544727LL, 335544741LL, 335544856LL})
+                if (n->HasStatus(code))
+                    return true;
+        }
+    }
+    return false;
+}
+
 const QStringList KEditable = {QStringLiteral("n_nazwa"), QStringLiteral("n_dane"), QStringLiteral("n_aktywny")};
 
 } // namespace
+
+ERvNotatnikZmieniony RvNotatnikZmienionyError(const QString& name)
+{
+    return ERvNotatnikZmieniony(QStringLiteral("Pozycja notatnika \"%s\" została w tym czasie zmieniona na innym "
+                                               "stanowisku. Zapis przerwano: otwórz notatnik ponownie, aby zobaczyć "
+                                               "jej obecną treść."),
+                                {name});
+}
 
 QString RvAdminPassword()
 {
@@ -163,6 +185,19 @@ void TRvNotepadTable::ApplyUpdates(TSqlConnection* connection)
                                 {RecordValue(*r, fId), RecordValue(*r, fNazwa), RecordValue(*r, fDane),
                                  RecordValue(*r, fAktywny), RecordValue(*r, fDocId)});
         } else {
+            // the row as this workstation read it, else another one stored it
+            // meanwhile and writing over it would lose that without a word
+            if (c.original) {
+                TSqlQuery now;
+                now.SetConnection(connection);
+                now.SetSQL(QStringLiteral("select n_dane from v_notatniki where n_id = :id"));
+                now.ParamByName(QStringLiteral("id")).Value = c.key;
+                now.Open();
+                const Variant was = RecordValue(*c.original, fDane);
+                if (!now.IsEmpty() && now.FieldByName(QStringLiteral("n_dane"))->AsBytes() !=
+                                          (was.IsClear() ? QByteArray() : was.ToAnsiString()))
+                    throw RvNotatnikZmienionyError(RecordValue(*c.original, fNazwa).ToString());
+            }
             connection->ExecSQL(QStringLiteral("update v_notatniki set n_nazwa = :n_nazwa, n_dane = :n_dane, "
                                                "n_aktywny = :n_aktywny where n_id = :n_id"),
                                 {RecordValue(*r, fNazwa), RecordValue(*r, fDane), RecordValue(*r, fAktywny), c.key});
@@ -255,17 +290,36 @@ void TRvNotepadTable::LoadFrom(TSqlConnection* connection)
 
 // ---------------------------------------------------------------- module
 
+template <class F>
+decltype(auto) TdmDane::Guarded(F&& work)
+{
+    try {
+        return work();
+    } catch (const EConnectError&) {
+        throw;
+    } catch (const Exception& e) {
+        if (!LinkLost(e))
+            throw;
+        EConnectError error(QStringLiteral("Podczas łączenia z bazą danych wystąpił błąd:\r%s"), {e.Message()});
+        error.SetInnerException(e.Clone());
+        throw error;
+    }
+}
+
+
 TdmDane::TdmDane(TComponent* owner) : TComponent(owner)
 {
     FNotatniki = new TRvNotepadTable(this);
     FNotatniki->SetName(SNotatniki);
     FNotatniki->Cache()->newId = [this] {
         Connect();
-        TSqlQuery q;
-        q.SetConnection(FConnection.get());
-        q.SetSQL(QStringLiteral("select gen_id(g_notatniki, 1) as n_id from rdb$database"));
-        q.Open();
-        return q.FieldByName(QStringLiteral("n_id"))->Value();
+        return Guarded([&] {
+            TSqlQuery q;
+            q.SetConnection(FConnection.get());
+            q.SetSQL(QStringLiteral("select gen_id(g_notatniki, 1) as n_id from rdb$database"));
+            q.Open();
+            return q.FieldByName(QStringLiteral("n_id"))->Value();
+        });
     };
 }
 
@@ -355,6 +409,24 @@ void TdmDane::OpenConnection(bool asDba)
     FConnection = std::move(c);
 }
 
+bool TdmDane::LinkLost(const Exception& cause)
+{
+    if (!FConnection || FSysDBAMode || !IsLinkLost(cause))
+        return false;
+    if (!FConnection->Connected())
+        return true;  // already off-line
+    // the listener goes with the link; the refresh keeps what it served, so
+    // the next connect catches up from there
+    try {
+        BeforeDisconnect();
+    } catch (const Exception&) {
+        // the server is gone: there is nothing to tell it
+    }
+    FConnection->Close();
+    FOffLine = true;
+    return true;
+}
+
 void TdmDane::Connect()
 {
     if (Connected())
@@ -377,8 +449,10 @@ void TdmDane::AfterConnect()
     if (FSysDBAMode)
         return;
     const bool local = ConnectionLocal();
-    if (FDataRefresh && (dynamic_cast<TDataRefreshLocal*>(FDataRefresh.get()) != nullptr) != local)
+    if (FDataRefresh && (dynamic_cast<TDataRefreshLocal*>(FDataRefresh.get()) != nullptr) != local) {
+        FServedBefore += FDataRefresh->ServedRows();
         FDataRefresh.reset();
+    }
     if (!FDataRefresh) {
         if (local)
             FDataRefresh = std::make_unique<TDataRefreshLocal>();
@@ -417,6 +491,8 @@ void TdmDane::Disconnect()
     if (FConnection && FConnection->Connected())
         BeforeDisconnect();
     // the refresh listens on the connection: it goes before it
+    if (FDataRefresh)
+        FServedBefore += FDataRefresh->ServedRows();
     FDataRefresh.reset();
     FConnection.reset();
     FSysDBAMode = false;
@@ -430,8 +506,13 @@ void TdmDane::ExecuteInTransaction(const std::function<void()>& execute)
         execute();
         FConnection->Commit();
     } catch (...) {
-        if (FConnection && FConnection->InTransaction())
-            FConnection->Rollback();
+        if (FConnection && FConnection->InTransaction()) {
+            try {
+                FConnection->Rollback();
+            } catch (const Exception&) {
+                // a link gone has rolled back on the server: the first error counts
+            }
+        }
         throw;
     }
 }
@@ -439,13 +520,13 @@ void TdmDane::ExecuteInTransaction(const std::function<void()>& execute)
 void TdmDane::ExecuteSQL(const QString& sql)
 {
     Connect();
-    FConnection->ExecSQL(sql);
+    Guarded([&] { FConnection->ExecSQL(sql); });
 }
 
 void TdmDane::ExecuteSQL(const QString& sql, const QList<Variant>& params)
 {
     Connect();
-    FConnection->ExecSQL(sql, params);
+    Guarded([&] { FConnection->ExecSQL(sql, params); });
 }
 
 TDataSet* TdmDane::GetDataSetCopy(const QString& name)
@@ -455,7 +536,11 @@ TDataSet* TdmDane::GetDataSetCopy(const QString& name)
         throw Exception(QStringLiteral("Nie znaleziono źródła danych o nazwie: %s"), {name});
     if (!source->Active()) {
         Connect();
-        source->LoadFrom(FConnection.get());
+        Guarded([&] { source->LoadFrom(FConnection.get()); });
+    } else if (!Connected() && FOffLine) {
+        // back after the link broke: what others changed meanwhile is served
+        // by the connect
+        Connect();
     }
     auto* copy = new TRvNotepadTable();
     try {
@@ -525,7 +610,7 @@ TDataSet* TdmDane::QueryData(const QString& sql)
     q->SetConnection(FConnection.get());
     q->SetSQL(sql);
     try {
-        q->Open();
+        Guarded([&] { q->Open(); });
     } catch (...) {
         delete q;
         throw;
@@ -546,16 +631,26 @@ void TdmDane::SaveToDataBase(TDataSet* dataSet)
             table->ApplyUpdates(FConnection.get());
         } catch (const Exception& e) {
             table->CancelUpdates();
-            HbException error(QStringLiteral("Podczas zapisu notatnika do bazy danych wystąpiły błędy."));
+            // a row changed elsewhere is named: the user must know why
+            const bool conflict = dynamic_cast<const ERvNotatnikZmieniony*>(&e) != nullptr;
+            HbException error(conflict ? QStringLiteral("Podczas zapisu notatnika do bazy danych wystąpiły błędy.\r") +
+                                             e.Message()
+                                       : QStringLiteral("Podczas zapisu notatnika do bazy danych wystąpiły błędy."));
             error.SetInnerException(e.Clone());
             throw error;
         }
     };
     Connect();
-    if (FConnection->InTransaction())
-        apply();
-    else
-        ExecuteInTransaction(apply);
+    try {
+        if (FConnection->InTransaction())
+            apply();
+        else
+            ExecuteInTransaction(apply);
+    } catch (const Exception& e) {
+        // the save's own message; a broken link also takes the connection off-line
+        LinkLost(e);
+        throw;
+    }
     table->CommitUpdates();
 }
 
@@ -565,10 +660,16 @@ void TdmDane::SetVersion(int version)
                {Variant(version)});
 }
 
+qint64 TdmDane::ChangesServed() const
+{
+    return FServedBefore + (FDataRefresh ? FDataRefresh->ServedRows() : 0);
+}
+
 void TdmDane::Idle()
 {
-    if (FDataRefresh)
-        FDataRefresh->ServeChanges();
+    // an idle turn never connects: off-line it waits for the next use
+    if (FDataRefresh && Connected())
+        Guarded([&] { FDataRefresh->ServeChanges(); });
 }
 
 // ---------------------------------------------------------------- service

@@ -16,6 +16,11 @@
 
 class TDataRefreshBase;
 
+// A notepad entry another workstation stored after this one read it: the
+// store stops, nothing is written (RvNotatnikZmienionyError makes it).
+HB_DECLARE_EXCEPTION(ERvNotatnikZmieniony, HbException)
+ERvNotatnikZmieniony RvNotatnikZmienionyError(const QString& name);
+
 class EConnectError : public HbException {
 public:
     using HbException::HbException;
@@ -117,6 +122,8 @@ public:
     void SaveToDataBase(TDataSet* dataSet);
     void SetVersion(int version);
     void Idle();
+    // Changes of other workstations served since the module was made.
+    qint64 ChangesServed() const;
 
     TSqlConnection* adcDane() const { return FConnection.get(); }
     TRvNotepadTable* adqNotatniki() const { return FNotatniki; }
@@ -126,6 +133,13 @@ public:
 private:
     void CreateLocalDatabase();
     void OpenConnection(bool asDba);
+    // When the cause is a broken link to the server, the connection goes
+    // off-line (true); nothing reconnects until the next use of the
+    // database. Guarded runs the work and ends a broken link with the
+    // connection error.
+    bool LinkLost(const Exception& cause);
+    template <class F>
+    decltype(auto) Guarded(F&& work);
     void AfterConnect();
     void BeforeDisconnect();
     std::unique_ptr<TSqlConnection> FConnection;
@@ -133,10 +147,14 @@ private:
     std::unique_ptr<TDataRefreshBase> FDataRefresh;
     bool FSysDBAMode = false;
     bool FOffLine = false;
+    qint64 FServedBefore = 0;  // by refresh objects replaced since
 };
 
 // IDane over a module it creates and frees.
-class TDaneIntf : public TInterfacedObject, public virtual IDane {
+class TDaneIntf : public TInterfacedObject,
+                  public virtual IDane,
+                  public virtual IIdleProcess,
+                  public virtual IDataChangesServed {
     HB_CLASS(TDaneIntf, TInterfacedObject)
 public:
     TDaneIntf();
@@ -164,7 +182,8 @@ public:
     void SaveToDataBase(TDataSet* dataSet) override { FDane->SaveToDataBase(dataSet); }
     void SetVersion(int version) override { FDane->SetVersion(version); }
     // The idle call of the editor's loop: serves pending refreshes.
-    void Idle() { FDane->Idle(); }
+    void Idle() override { FDane->Idle(); }
+    qint64 ChangesServed() override { return FDane->ChangesServed(); }
     TdmDane* Dane() const { return FDane; }
 
 private:

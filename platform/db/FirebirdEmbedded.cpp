@@ -117,7 +117,9 @@ void Prepare()
     QFile::setPermissions(QFileInfo(root).absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile::setPermissions(lockDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     WriteIfDifferent(root + QStringLiteral("/firebird.conf"),
-                     QByteArrayLiteral("ServerMode = SuperClassic\nProviders = Engine12\n"));
+                     // Remote first: a database named "host/port:path" is a server's, also in a
+                     // process (or its children) that keeps local databases too
+                     QByteArrayLiteral("ServerMode = SuperClassic\nProviders = Remote, Engine12\n"));
     EnsureLink(engine + QStringLiteral("/plugins"), root + QStringLiteral("/plugins"));
     EnsureLink(engine + QStringLiteral("/firebird.msg"), root + QStringLiteral("/firebird.msg"));
     // the character-set library must be a real file under the root

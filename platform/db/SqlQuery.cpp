@@ -23,6 +23,12 @@ QList<qint64> FirebirdStatusCodes(const QString& message)
         {335544336, "deadlock", false},
         {335544451, "update conflicts with concurrent update", false},
         {335544510, "lock time-out on wait transaction", false},
+        // the link to a server broken
+        {335544721, "Unable to complete network request to host", true},
+        {335544726, "Error reading data from the connection.", false},
+        {335544727, "Error writing data to the connection.", false},
+        {335544741, "Connection lost to database", false},
+        {335544856, "connection shutdown", false},
     };
     QList<qint64> codes;
     const QStringList lines = message.split(QStringLiteral(" - "));

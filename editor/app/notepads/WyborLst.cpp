@@ -52,6 +52,15 @@ TWyborListuNotatnika::~TWyborListuNotatnika() = default;
 
 void TWyborListuNotatnika::HandleEvent(TEvent& event)
 {
+    if (event.What == evBroadcast && event.Command == cmRvNotatnikiZmienione) {
+        // entries another workstation stored: the same item stays focused
+        const int id = SelectedId();
+        ListBox->UpdateRange();
+        const int index = FDane->IndexOfId(id);
+        ListBox->FocusItem(index >= 0 ? index : 0);
+        ListBox->DrawView();
+        return;
+    }
     TWyborListuDialog::HandleEvent(event);
     if (event.What == evBroadcast && event.Command == cmListItemDoubleClick && event.InfoPtr == ListBox) {
         ClearEvent(event);

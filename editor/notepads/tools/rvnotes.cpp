@@ -5,7 +5,10 @@
 //                                 stores the file's bytes as a new entry
 //   rvnotes list --kind <id> <db> the entries of a kind: id and name
 //   rvnotes watch <db>            prints each entry another program changes
-// The database runs embedded (no server).
+// The database runs embedded (no server). With `--params <DbParams.ini>`
+// before the command, the definition "LP" is that file's section instead
+// (a database on a server, as a workstation reaches it) and the commands
+// other than init take no <db>.
 #include "editor/notepads/udmDane.h"
 #include "editor/notepads/uDaneOdswiezanie.h"
 #include "editor/notepads/uRvDbConvert.h"
@@ -13,6 +16,7 @@
 #include "editor/notepads/uRvTemplatesData.h"
 #include "framework/HbADIntf.h"
 #include "platform/db/FirebirdEmbedded.h"
+#include "platform/rtl/IniFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -34,13 +38,25 @@ void Out(const QString& s)
 int Usage()
 {
     std::fputs("usage: rvnotes init [--v1] <db> | convert <db> | store --kind <id> --name <name> <file> <db> | "
-               "list --kind <id> <db> | watch <db>\n",
+               "list --kind <id> <db> | watch <db>\n"
+               "       rvnotes --params <DbParams.ini> convert | store --kind <id> --name <name> <file> | "
+               "list --kind <id> | watch\n",
                stderr);
     return 2;
 }
 
+// The parameters file of --params, when given.
+QString GParams;
+
 void Define(const QString& db, bool remote)
 {
+    if (!GParams.isEmpty()) {
+        TStringList list;
+        TMemIniFile(GParams).ReadSectionValues(QStringLiteral("LP"), list);
+        THbConnectionDefs::Instance().Remove(QStringLiteral("LP"));
+        THbConnectionDefs::Instance().Add(QStringLiteral("LP"), list.ToStringList());
+        return;
+    }
     QStringList params = {QStringLiteral("DriverId=FB"), QStringLiteral("Database=") + QFileInfo(db).absoluteFilePath(),
                           QStringLiteral("CharacterSet=UTF8")};
     if (remote)
@@ -166,6 +182,16 @@ int main(int argc, char** argv)
         args << QString::fromLocal8Bit(argv[i]);
     if (args.isEmpty())
         return Usage();
+    if (args.size() >= 2 && args[0] == QLatin1String("--params")) {
+        GParams = args[1];
+        args = args.mid(2);
+        if (args.isEmpty())
+            return Usage();
+        if (!QFileInfo(GParams).isFile()) {
+            std::fprintf(stderr, "rvnotes: %s: no such file\n", qPrintable(GParams));
+            return 1;
+        }
+    }
     const QString cmd = args.takeFirst();
     QString kind, name;
     bool v1 = false;
@@ -180,6 +206,9 @@ int main(int argc, char** argv)
         else
             rest << args[i];
     }
+    // with a parameters file the database is the one it names
+    if (!GParams.isEmpty() && cmd != QLatin1String("init"))
+        rest << GParams;
     try {
         if (cmd == QLatin1String("init") && rest.size() == 1)
             return Init(rest[0], v1);

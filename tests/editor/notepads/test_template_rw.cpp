@@ -9,6 +9,7 @@
 #include "editor/notepads/uRvDocSzablony.h"
 #include "editor/notepads/uRvTemplatesData.h"
 #include "editor/notepads/udmDane.h"
+#include "editor/notepads/uDaneOdswiezanie.h"
 #include "platform/di/Container.h"
 
 #include <QSqlQuery>
@@ -309,5 +310,50 @@ TEST_F(TemplateRwTest, TheEntryProcessNeedsBothPartsOfItsData)
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Struktura danych dla klasy: TRvDokProcesSzablonOdczyt nie obsługuje "
                                               "interfejsu: ITemplateReadData"));
+    }
+}
+
+// Two workstations store the same entry: the second, which read it before
+// the first stored, is refused naming the entry, and the first's change
+// stays, whether or not its refresh has brought that change in already.
+// Its own second store of an entry is no conflict.
+TEST_F(TemplateRwTest, AnEntryStoredElsewhereSinceItWasReadIsNotWrittenOver)
+{
+    for (const bool refreshed : {false, true}) {
+        SCOPED_TRACE(refreshed ? "refreshed first" : "not refreshed");
+        dane->Disconnect();
+        DefineLP(db, {QStringLiteral("Protocol=TCPIP")});
+        auto l = NewList();
+        AddEntry(*l, QStringLiteral("Kowalski"), QStringLiteral("1"));
+        Store(*l);
+        const qint64 id = l->Objects(0)->Id().ToInt();
+        // stored twice in a row by the one list: its own change is no conflict
+        l->GetItems(0)->SetStr(1, QStringLiteral("2"));
+        Store(*l);
+        l->GetItems(0)->SetStr(1, QStringLiteral("3"));
+        ASSERT_NO_THROW(Store(*l));
+        auto mine = NewList();
+        Read(*mine);
+        // the other workstation stores it
+        QSqlQuery q(sql->Db());
+        ASSERT_TRUE(q.exec(QStringLiteral("update v_notatniki set n_dane = '<inny/>' where n_id = %1").arg(id)));
+        if (refreshed) {
+            auto* refresh = dynamic_cast<TDataRefreshRemote*>(dane->Dane()->DataRefresh());
+            ASSERT_NE(refresh, nullptr);
+            refresh->Alert();
+            dane->Idle();
+        }
+        mine->GetItems(0)->SetStr(1, QStringLiteral("4"));
+        try {
+            Store(*mine);
+            ADD_FAILURE() << "stored over the other workstation's change";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(
+                QStringLiteral("Pozycja notatnika \"Kowalski\" została w tym czasie zmieniona na innym stanowisku.")))
+                << e.Message().toStdString();
+        }
+        EXPECT_EQ(Stored(id), QByteArray("<inny/>"));
+        ASSERT_TRUE(q.exec(QStringLiteral("delete from v_notatniki")));
+        writer = nullptr;
     }
 }
