@@ -18,7 +18,6 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
 #include <QDir>
-#include <unistd.h>
 
 namespace {
 
@@ -27,8 +26,7 @@ const QString kRoot = QStringLiteral("rv_root_config");
 QString Folder()
 {
     static const QString folder = [] {
-        const QString f = QDir::tempPath() + QStringLiteral("/carv-fuzz-objstore-%1").arg(::getpid());
-        QDir().mkpath(f);
+        const QString f = fuzz::TempFolder("objstore");
         const QDir shipped(QStringLiteral(CARV_BINARY_DIR "/data/Parametry"));
         for (const QString& name : shipped.entryList(QDir::Files))
             QFile::copy(shipped.filePath(name), f + u'/' + name);

@@ -9,7 +9,6 @@
 #include "platform/rtl/Streams.h"
 #include <QDir>
 #include <QRegularExpression>
-#include <unistd.h>
 
 namespace {
 
@@ -17,8 +16,7 @@ const QString kBranch = QStringLiteral("\\Import");
 
 void Initialize()
 {
-    const QString folder = QDir::tempPath() + QStringLiteral("/carv-fuzz-objrepo-%1").arg(::getpid());
-    QDir().mkpath(folder);
+    const QString folder = fuzz::TempFolder("objrepo");
     HbAppOptionsInitialize();
     PrepareObjRepoFileOptions(folder, QStringLiteral("rv_root_config"));
 }

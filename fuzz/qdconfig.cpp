@@ -7,18 +7,12 @@
 #include "printprog/shell/options/uQDOpcje.h"
 #include "printprog/shell/options/uQDOpcjeXml.h"
 #include <QDir>
-#include <unistd.h>
 
 namespace {
 
 QString Folder()
 {
-    static const QString folder = [] {
-        const QString f = QDir::tempPath() + QStringLiteral("/carv-fuzz-qdconfig-%1").arg(::getpid());
-        QDir().mkpath(f);
-        return f;
-    }();
-    return folder;
+    return fuzz::TempFolder("qdconfig");
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -25,12 +24,7 @@ public:
 
 QString Folder()
 {
-    static const QString folder = [] {
-        const QString f = QDir::tempPath() + QStringLiteral("/carv-fuzz-rvdsk-%1").arg(::getpid());
-        QDir().mkpath(f);
-        return f;
-    }();
-    return folder;
+    return fuzz::TempFolder("rvdsk");
 }
 
 std::vector<int64_t> Sizes()
