@@ -13,6 +13,7 @@
 #include "platform/rtl/Exceptions.h"
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,23 @@ inline void EnsureApp()
         static char* argv[] = {name, nullptr};
         static QCoreApplication app(argc, argv);
     }
+}
+
+// A folder of the harness's own for the files it reads and writes, removed
+// when the process ends (one per process: the first name given counts).
+inline QString TempFolder(const char* AName)
+{
+    struct TFolder {
+        QString Path;
+        ~TFolder() { QDir(Path).removeRecursively(); }
+    };
+    static const TFolder folder{[AName] {
+        const QString f =
+            QDir::tempPath() + QStringLiteral("/carv-fuzz-%1-%2").arg(QLatin1String(AName)).arg(QCoreApplication::applicationPid());
+        QDir().mkpath(f);
+        return f;
+    }()};
+    return folder.Path;
 }
 
 // The input without a copy; valid during the call.

@@ -6,18 +6,12 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
 #include <QDir>
-#include <unistd.h>
 
 namespace {
 
 QString Folder()
 {
-    static const QString folder = [] {
-        const QString f = QDir::tempPath() + QStringLiteral("/carv-fuzz-ini-%1").arg(::getpid());
-        QDir().mkpath(f);
-        return f;
-    }();
-    return folder;
+    return fuzz::TempFolder("ini");
 }
 
 } // namespace

@@ -4,13 +4,12 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/rtl/Streams.h"
 #include <QDir>
-#include <unistd.h>
 
 CARV_FUZZ_TARGET()
 {
     TfrxReportEngine engine;
     engine.LoadFromString(bytes);
-    static const QString saved = QDir::tempPath() + QStringLiteral("/carv-fuzz-template-%1.fr3").arg(::getpid());
+    static const QString saved = fuzz::TempFolder("template") + QStringLiteral("/saved.fr3");
     engine.SaveToFile(saved);
     const QByteArray first = LoadFileBytes(saved);
     TfrxReportEngine again;

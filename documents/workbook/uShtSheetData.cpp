@@ -212,6 +212,14 @@ uint32_t TShtSheetReader::NameId(const char* AName, size_t ALength, size_t APosi
                 return id;
         }
     }
+    QString wide;
+    if (high >= 0x80) {
+        // bytes that are no UTF-8 read as U+FFFD, so names apart as bytes may
+        // read alike: they are one name, whose first field wins
+        wide = QString::fromUtf8(AName, qsizetype(ALength));
+        if (const auto it = FWideIds.constFind(wide); it != FWideIds.cend())
+            return *it;
+    }
     const uint32_t id = uint32_t(FUtf8Start.size());
     FUtf8Start.push_back(uint32_t(FUtf8Used));
     FUtf8Length.push_back(uint32_t(ALength));
@@ -226,7 +234,8 @@ uint32_t TShtSheetReader::NameId(const char* AName, size_t ALength, size_t APosi
         FNames->FNames.push_back(QString::fromLatin1(AName, qsizetype(ALength)));
         FNames->FHashes.push_back(TShtSheetData::HashOfFnv(hash));
     } else {
-        FNames->FNames.push_back(QString::fromUtf8(AName, qsizetype(ALength)));
+        FWideIds.insert(wide, id);
+        FNames->FNames.push_back(std::move(wide));
         FNames->FHashes.push_back(TShtSheetData::NameHash(FNames->FNames.back()));
     }
     FSeen.push_back(0);

@@ -11,6 +11,7 @@
 // table is shared (shared_ptr) and never changes once the file is read.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <cstring>
@@ -255,7 +256,9 @@ private:
 using TShtSheetDataPtr = std::shared_ptr<TShtSheetData>;
 
 // Builds the sheets of one file from UTF-8 names and values (as an XML parser
-// hands them over), keeping each field name once for all of them.
+// hands them over), keeping each field name once for all of them. Names are
+// told apart as text: two byte forms that read as one text (bytes that are
+// no UTF-8 read as U+FFFD) are one name.
 class TShtSheetReader {
 public:
     TShtSheetReader();
@@ -328,6 +331,8 @@ private:
     std::vector<uint32_t> FUtf8Start, FUtf8Length, FUtf8Hash;
     // name as read -> id: open addressing, id + 1, 0 free
     std::vector<uint32_t> FIdSlots;
+    // a name that is not ASCII, as text -> id (two byte forms may read as one text)
+    QHash<QString, uint32_t> FWideIds;
     // the previous sheet's names by position (sheets repeat them): id, start and length in FUtf8
     struct TExpected {
         uint32_t Id, Start, Length;

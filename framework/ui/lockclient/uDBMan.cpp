@@ -323,6 +323,12 @@ TWaitForNotificationThread::~TWaitForNotificationThread()
     WaitFor();
 }
 
+void TWaitForNotificationThread::Terminate()
+{
+    FTerminated = true;
+    fSocketStream->WakeWaiters();
+}
+
 void TWaitForNotificationThread::WaitFor()
 {
     if (FThread.joinable())

@@ -152,7 +152,8 @@ class TWaitForNotificationThread {
 public:
     TWaitForNotificationThread(TSocketStream* stream, qint64 channelId, TNotificationHandler onData);
     ~TWaitForNotificationThread();
-    void Terminate() { FTerminated = true; }
+    // Stops the watch without waiting for its next look at the channel.
+    void Terminate();
     void WaitFor();
     TSocketStream* SocketStream() const { return fSocketStream; }
 

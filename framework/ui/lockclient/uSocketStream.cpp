@@ -350,6 +350,15 @@ void TSocketStream::WaitForArrival(int ms)
     FArrival.wait_for(lock, std::chrono::milliseconds(ms), [&] { return FArrivalSeq != seq; });
 }
 
+void TSocketStream::WakeWaiters()
+{
+    {
+        std::lock_guard lock(FArrivalMutex);
+        ++FArrivalSeq;
+    }
+    FArrival.notify_all();
+}
+
 TChannel* TSocketStream::OpenChannel()
 {
     TChannel* control = GetChannel(1);

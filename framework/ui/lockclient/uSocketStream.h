@@ -62,6 +62,8 @@ public:
     TChannel* IsChannelAlive(qint64 id);
     // Waits up to `ms` for any arrival or the end of the connection.
     void WaitForArrival(int ms);
+    // Ends every WaitForArrival now (a watcher told to stop).
+    void WakeWaiters();
 
     // Queues one frame.
     void WriteBuffer(const char* buffer, int size, qint64 channelId);

@@ -33,8 +33,10 @@ QByteArray Save(IShtBindingDocumentFolderBase<IShtBindingDocumentSheetLP>& f, bo
 const QByteArray kHead = QByteArray("\xEF\xBB\xBF") + "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>";
 
 // What a strict XML 1.0 reader of another program says about the bytes:
-// empty when it reads them. xmllint (libxml2) and Python's expat.
-QString StrictReaderErrors(const QByteArray& xml)
+// empty when it reads them. xmllint (libxml2) and Python's expat; expat knows
+// the names of the fourth edition of XML 1.0 only (AFifthEditionNames: xmllint
+// alone, for names the fifth edition allows, as the writer does).
+QString StrictReaderErrors(const QByteArray& xml, bool AFifthEditionNames = false)
 {
     QString errors;
     const struct {
@@ -47,6 +49,8 @@ QString StrictReaderErrors(const QByteArray& xml)
                                                "xml.parsers.expat.ParserCreate().Parse(sys.stdin.buffer.read(), True)")}},
     };
     for (const auto& r : readers) {
+        if (AFifthEditionNames && qstrcmp(r.program, "xmllint") != 0)
+            continue;
         QProcess p;
         p.start(QString::fromLatin1(r.program), r.args);
         if (!p.waitForStarted(10000))
@@ -470,6 +474,35 @@ TEST(ShtWorkbookReader, AcceptsOtherWriters)
     EXPECT_EQ(Keys(d), (QStringList{"A", "B", "C", "OLD_FIELD"}));
     EXPECT_EQ(wb.Sheets[0].Attachments, (QList<TShtWorkbookAttachment>{{"P", "N"}}));
     EXPECT_EQ(wb.Sheets[1].Data->Value(QStringLiteral("D")), QStringLiteral("1"));
+}
+
+// Bytes that are no UTF-8 read as U+FFFD, so names apart as bytes may read
+// alike: the sheet holds the name once (the first field wins, as for two
+// fields of one name), and the written workbook is well-formed and reads
+// back as itself. Before, it held the name twice and was written with a
+// repeated attribute, whose second value a reader drops.
+TEST(ShtWorkbookReader, NamesThatReadAlikeAreOneField)
+{
+    const QByteArray xml = kHead + "<Skoroszyt Ilosc=\"1\" Id=\"LP\" Size=\"1\"><Dokumenty>"
+                                   "<Dokument A\xFF=\"pierwsza\" B=\"b\" A\xFE=\"druga\" A\xC5=\"trzecia\"/>"
+                                   "<Dokument A\xFE=\"x\"/></Dokumenty></Skoroszyt>";
+    const QString a = QStringLiteral("A") + QChar(0xFFFD);
+    for (const TShtWorkbook& wb : {ShtReadWorkbook(xml), ShtReadWorkbookTree(xml)}) {
+        ASSERT_EQ(wb.Sheets.size(), 2);
+        EXPECT_EQ(Keys(*wb.Sheets[0].Data), (QStringList{a, QStringLiteral("B")}));
+        EXPECT_EQ(wb.Sheets[0].Data->Value(a), QStringLiteral("pierwsza"));
+        EXPECT_EQ(wb.Sheets[1].Data->Value(a), QStringLiteral("x"));
+        QList<TShtWorkbookSheetRef> sheets;
+        for (const TShtWorkbookSheet& s : wb.Sheets)
+            sheets.append({s.Data, nullptr});
+        const QByteArray written = ShtWorkbookToXml(wb.Id, 1, sheets);
+        // U+FFFD stands in names of the fifth edition only
+        EXPECT_EQ(StrictReaderErrors(written, true), QString());
+        const TShtWorkbook back = ShtReadWorkbook(written);
+        ASSERT_EQ(back.Sheets.size(), 2);
+        EXPECT_EQ(Keys(*back.Sheets[0].Data), Keys(*wb.Sheets[0].Data));
+        EXPECT_EQ(back.Sheets[0].Data->Value(a), QStringLiteral("pierwsza"));
+    }
 }
 
 TEST(ShtWorkbookReader, EncodingsAndRootPlacement)
