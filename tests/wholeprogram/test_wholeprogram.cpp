@@ -444,7 +444,10 @@ TEST(WholeProgram, EveryRegistrationFunctionIsCalledOnSomeProgramsStartUp)
 {
     const TStartUp& s = TStartUp::Sources();
     ASSERT_GT(s.Registrations.size(), 100);
-    ASSERT_EQ(s.Roots.size(), 3);
+    // each program's main source, and pressdeck's list of its registrations
+    for (const char* file : {"programs/rv/rv.cpp", "programs/pressdeck/pressdeck.cpp",
+                             "programs/pressdeck/uQdFactories.cpp", "programs/rvstart/main.cpp"})
+        ASSERT_TRUE(s.Roots.contains(QLatin1String(file))) << file;
     const QSet<QString> reached = s.Reach(s.Roots);
     // a function of a namespace may be defined by its qualified name
     QSet<QString> names;
