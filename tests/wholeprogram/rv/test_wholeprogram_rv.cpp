@@ -13,6 +13,7 @@
 #include "editor/model/uRvAppIntf.h"
 #include "editor/model/uRvParametry.h"
 #include "editor/notepads/uRvSzablony.h"
+#include "editor/printing/forms/uRvWeightDataFactory.h"
 #include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbAppOptions.h"
 #include "editor/notepads/uRvDbConvertIntf.h"
@@ -105,6 +106,11 @@ TEST_F(RvRoot, TheServicesOfTheApplicationAreTheEditorsOwn)
     IPtr<IRvOpcjeSciezki> sciezki = ServiceLocator::GetService<IRvOpcjeSciezki>();
     EXPECT_EQ(sciezki->FolderDokumenty(), QString());
     EXPECT_TRUE(GlobalContainer().HasService<ITemplateDataCreatorData>());
+    // one registry of the weighbridge readers: the built-in kinds and SoftProTrain's
+    IPtr<IRvAppWeightDataReadersRegistry> wagi = ServiceLocator::GetService<IRvAppWeightDataReadersRegistry>();
+    EXPECT_EQ(wagi.get(), ServiceLocator::GetService<IRvAppWeightDataReadersRegistry>().get());
+    for (int kind = wkPivotex; kind <= wkSoftProTrain; ++kind)
+        EXPECT_TRUE(wagi->Supports(kind)) << kind;
     // the form options are offered in the repository editor under their kind
     const int kind = OptionsKinds().IndexOfKind(QStringLiteral("Aplikacja - widoki"));
     ASSERT_GE(kind, 0);
