@@ -6,8 +6,8 @@
 #include "platform/pdf/PdfDeflate.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/rtl/Streams.h"
-#include "printprog/reports/HbFrxClass.h"
-#include "printprog/reports/HbFrxExportPDF.h"
+#include "documents/reports/HbFrxClass.h"
+#include "documents/reports/HbFrxExportPDF.h"
 
 #include "RefPair.h"
 

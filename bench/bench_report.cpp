@@ -6,7 +6,7 @@
 
 #include "platform/report/ReportEngine.h"
 #include "platform/rtl/Streams.h"
-#include "printprog/reports/HbFrxExportPDF.h"
+#include "documents/reports/HbFrxExportPDF.h"
 #include "printprog/reports/PrintprogReportsTypes.h"
 #include "printprog/reports/uBaseRptFR.h"
 #include "printprog/reports/uQdDocumentDataSets.h"

@@ -1,6 +1,5 @@
 #include "editor/app/Kalkulator.h"
 
-#include "editor/app/uRvProgram.h"
 #include "platform/rtl/Variant.h"
 #include "textui/App.h"
 #include "textui/Controls.h"

@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QString>
 
+inline constexpr char RvWersja[] = "7.0.1";
+
 // The program's version text and its digits as a number (701).
 QString Wersja();
 uint16_t VersionVal();

@@ -14,8 +14,6 @@
 #include <functional>
 #include <memory>
 
-inline constexpr char RvWersja[] = "7.0.1";
-
 // The text of `rv --help`.
 QString RvUsage();
 

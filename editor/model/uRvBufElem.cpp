@@ -1,5 +1,4 @@
 #include "editor/model/uRvBufElem.h"
-#include "editor/model/uRvDocXml.h"
 #include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Variant.h"
@@ -581,4 +580,18 @@ int TBufElemList::IndexOf(const TBuforElemInfo* AInfo) const
         if (FItems[i] == AInfo)
             return int(i) + 1;
     return 0;
+}
+
+QString RvFieldAttributeName(const QString& APole)
+{
+    qsizetype b = 0, e = APole.size();
+    auto strip = [](QChar c) { return c == u' ' || c == QChar(0); };
+    while (b < e && strip(APole[b]))
+        ++b;
+    while (e > b && strip(APole[e - 1]))
+        --e;
+    // most names need no change: the same text, shared
+    if (b == 0 && e == APole.size() && !APole.contains(u' '))
+        return APole;
+    return APole.mid(b, e - b).replace(u' ', u'_');
 }

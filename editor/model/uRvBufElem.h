@@ -186,3 +186,7 @@ private:
 // Short strings of the structure file.
 QString ShortStringToText(const uint8_t* AData, int AMaxLen);
 void TextToShortString(const QString& AText, uint8_t* AData, int AMaxLen);
+
+// The attribute name of a field name: ends stripped of blanks and NULs,
+// inner blanks as underscores ("Nr wagonu 1" -> "Nr_wagonu_1").
+QString RvFieldAttributeName(const QString& APole);

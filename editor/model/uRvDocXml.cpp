@@ -628,20 +628,6 @@ std::shared_ptr<TRvXmlFieldPlan> RvXmlFieldPlan(const TBufElemList* ALayout)
     return std::make_shared<TRvXmlFieldPlan>(ALayout);
 }
 
-QString RvFieldAttributeName(const QString& APole)
-{
-    qsizetype b = 0, e = APole.size();
-    auto strip = [](QChar c) { return c == u' ' || c == QChar(0); };
-    while (b < e && strip(APole[b]))
-        ++b;
-    while (e > b && strip(APole[e - 1]))
-        --e;
-    // most names need no change: the same text, shared
-    if (b == 0 && e == APole.size() && !APole.contains(u' '))
-        return APole;
-    return APole.mid(b, e - b).replace(u' ', u'_');
-}
-
 QString RvGuidToHex(const QUuid& AId)
 {
     return QString::fromLatin1(AId.toByteArray(QUuid::Id128));

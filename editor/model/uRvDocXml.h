@@ -12,10 +12,6 @@
 #include <QPair>
 #include <pugixml.hpp>
 
-// The attribute name of a field name: ends stripped of blanks and NULs,
-// inner blanks as underscores ("Nr wagonu 1" -> "Nr_wagonu_1").
-QString RvFieldAttributeName(const QString& APole);
-
 // The attributes SaveToXML writes, in order ("Id" last).
 QList<QPair<QString, QString>> RvDocumentAttributes(const TRvDokDane& ADocument);
 

@@ -1,6 +1,6 @@
 #include "editor/notepads/uRvDocStore.h"
 
-#include "editor/notepads/uRvDocSzablony.h"
+#include "editor/model/uRvDocumentsList.h"
 #include "platform/di/Container.h"
 
 QString RvSzablonyOdczytProcesName(const QString& ADocumentId)

@@ -22,6 +22,8 @@ struct IDocumentLoadProcessFactory : virtual IInterface {
     virtual IPtr<IDocumentLoadProcess> Produce(const QString& ADocumentId) = 0;
 };
 
+// The notepad reader of every kind without a loader of its own.
+inline const QString IID_RV_DOKUMENTY_SZABLONY_ODCZYT_PROCES = QStringLiteral("IID_RV_DOKUMENTY_SZABLONY_ODCZYT_PROCES");
 inline const QString IID_RV_DOKUMENTY_SZABLONY_ODCZYT_PROCES_FABRYKA =
     QStringLiteral("IID_RV_DOKUMENTY_SZABLONY_ODCZYT_PROCES_FABRYKA");
 // A kind's own notepad loader and saver are registered under these names

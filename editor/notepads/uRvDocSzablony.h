@@ -12,6 +12,7 @@
 #include "editor/model/uRvDocumentShtData.h"
 #include "editor/model/uRvDocumentsList.h"
 #include "editor/model/uRvDokSkoroszyt.h"
+#include "editor/notepads/uRvDocStore.h"
 #include "textui/Validate.h"
 
 #include <memory>
@@ -362,5 +363,4 @@ private:
 // "IID_RV_DOKUMENTY_SZABLONY_ODCZYT_PROCES", the writer as the unnamed save
 // process, the merge as IDocumentUpdate, the notepad loader factory and the
 // import of an older notepad (IDocumentTemplateLoadProcess).
-inline const QString IID_RV_DOKUMENTY_SZABLONY_ODCZYT_PROCES = QStringLiteral("IID_RV_DOKUMENTY_SZABLONY_ODCZYT_PROCES");
 void RegisterRvDocSzablonyTypes();

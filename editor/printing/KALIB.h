@@ -9,11 +9,11 @@
 // the caller's.
 
 #include "editor/printing/uRvPrintManager.h"
+#include "editor/printing/KALIBODL.h"
 #include "textui/Dialogs.h"
 
 class TParametryProgramu;
 
-inline constexpr uint32_t hcKalibracja = 7003;
 inline constexpr uint32_t cmKalibDrukuj = 10;
 inline constexpr uint32_t cmKalibZapisz = 13;
 

@@ -1,5 +1,4 @@
 #include "editor/printing/KALIBODL.h"
-#include "editor/printing/KALIB.h"
 #include "textui/Controls.h"
 #include "textui/DialogBuild.h"
 #include "textui/NumInputLine.h"

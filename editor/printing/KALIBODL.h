@@ -4,6 +4,9 @@
 
 #include "textui/Dialogs.h"
 
+// The help context of both calibration dialogs.
+inline constexpr uint32_t hcKalibracja = 7003;
+
 class TKalibOdlDialog : public tv::TDialog {
 public:
     TKalibOdlDialog();

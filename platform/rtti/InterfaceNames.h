@@ -2,9 +2,10 @@
 // The interface table by name, for checks of a whole program (which services
 // its code asks for against those its root registered).
 
-#include "platform/rtti/Interfaces.h"
 #include <QList>
 #include <QString>
+
+struct TGUID;
 
 namespace InterfaceTable {
 // The ids recorded under the interface name (every interface an IPtr,

@@ -1,7 +1,7 @@
 #include "printprog/reports/PrintprogReportsTypes.h"
 
 #include "printprog/reports/HbADExprFuncs.h"
-#include "printprog/reports/HbFrxClass.h"
+#include "documents/reports/HbFrxClass.h"
 #include "printprog/reports/frxFunkcjeInline.h"
 #include "printprog/reports/frxFunkcjeKolejowe.h"
 #include "printprog/reports/frxFunkcjeKonwersja.h"

@@ -8,7 +8,7 @@
 #include "platform/di/Container.h"
 #include "platform/report/PagePainter.h"
 #include "platform/rtl/Misc.h"
-#include "printprog/reports/HbFrxExportPDF.h"
+#include "documents/reports/HbFrxExportPDF.h"
 #include "printprog/reports/udmFRKomponenty.h"
 #include "printprog/reports/uDrukRubrykInfo.h"
 #include "printprog/reports/uQDReportServices.h"

@@ -5,7 +5,7 @@
 #include "platform/report/DocumentExports.h"
 #include "platform/report/ExportFilters.h"
 #include "platform/rtl/Exceptions.h"
-#include "printprog/reports/HbFrxExportPDF.h"
+#include "documents/reports/HbFrxExportPDF.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -114,36 +114,6 @@ bool QDMainFormWillShow(IQDCommandLineParams& AParams)
     return true;
 }
 
-bool QDHeadless()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-}
-
-void QDShowError(const QString& AMessage, QWidget* AParent)
-{
-    if (!qApp || QDHeadless()) {
-        QString line = AMessage;
-        line.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-        std::fprintf(stderr, "pressdeck: %s\n", line.toUtf8().constData());
-        std::fflush(stderr);
-        return;
-    }
-    QMessageBox::critical(AParent, ResText("SMsgDlgError"), AMessage, QMessageBox::Ok);
-}
-
-void QDShowErrorNonModal(const QString& AMessage, QWidget* AParent)
-{
-    if (!qApp || QDHeadless()) {
-        QDShowError(AMessage, AParent);
-        return;
-    }
-    auto* box = new QMessageBox(QMessageBox::Critical, ResText("SMsgDlgError"), AMessage, QMessageBox::Ok, AParent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
-}
-
 // ---------------------------------------------------------------- window
 
 TFMainForm::TFMainForm(const QString& AStorageFileName, QWidget* parent)

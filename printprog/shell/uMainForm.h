@@ -15,6 +15,7 @@
 #include "printprog/reports/mail/uQDOpcjeIntf.h"
 #include "printprog/reports/preview/uPreviewIntf.h"
 #include "printprog/shell/uQDCommandLineParams.h"
+#include "printprog/shell/uMainFormDialogs.h"
 #include "printprog/shell/uQDExecutionInfo.h"
 #include "printprog/shell/uQDServer.h"
 #include "printprog/shell/uQDUtils.h"
@@ -65,16 +66,6 @@ inline constexpr const char* SQDFolderMissing = "Folder nie istnieje: %s";
 inline constexpr const char* SQDELPDictionariesUpdateProcess = "ELP_DICTIONARIES_UPDATE_PROCESS";
 // The progress title of a carrier print of a note (a TELPPrintType).
 QString QDCarrierPrintTitle(int APrintType);
-
-// True when the program runs on a platform nobody sees (offscreen, minimal):
-// questions and error boxes then go to standard error and nothing waits.
-bool QDHeadless();
-// Shows the error: a box captioned "Błąd" with a display, else one line on
-// standard error.
-void QDShowError(const QString& AMessage, QWidget* AParent = nullptr);
-// The same without waiting: a box that stays while the program goes on
-// (queued commands keep running); without a screen as QDShowError.
-void QDShowErrorNonModal(const QString& AMessage, QWidget* AParent);
 
 class TFMainForm : public QMainWindow,
                    public virtual IPreviewZoomChangedCallBack,

@@ -4,7 +4,7 @@
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
 #include "platform/rtl/Format.h"
-#include "printprog/shell/uMainForm.h"
+#include "framework/ui/HbPlatformTexts.h"
 #include "printprog/shell/uMainFormActions.h"
 #include <QApplication>
 #include <QButtonGroup>
@@ -12,14 +12,17 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cstdio>
 
 namespace {
 
@@ -176,6 +179,36 @@ void TFGotoPage::accept()
 }
 
 // ---------------------------------------------------------------- help
+
+bool QDHeadless()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+void QDShowError(const QString& AMessage, QWidget* AParent)
+{
+    if (!qApp || QDHeadless()) {
+        QString line = AMessage;
+        line.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+        std::fprintf(stderr, "pressdeck: %s\n", line.toUtf8().constData());
+        std::fflush(stderr);
+        return;
+    }
+    QMessageBox::critical(AParent, ResText("SMsgDlgError"), AMessage, QMessageBox::Ok);
+}
+
+void QDShowErrorNonModal(const QString& AMessage, QWidget* AParent)
+{
+    if (!qApp || QDHeadless()) {
+        QDShowError(AMessage, AParent);
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Critical, ResText("SMsgDlgError"), AMessage, QMessageBox::Ok, AParent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
 
 void QDShowHelpContext(int AContext)
 {

@@ -1,10 +1,12 @@
 #pragma once
 // The main window's small dialogs: the about box, the zoom choice and the
-// go-to of a document or page; and the desktop's beep as the editors'
-// signal. Each dialog is a Qt window owned by its parent.
+// go-to of a document or page; the program's error display; and the
+// desktop's beep as the editors' signal. Each dialog is a Qt window owned
+// by its parent.
 
 #include "documents/contract/uQDSignalIntf.h"
 #include <QDialog>
+#include <QString>
 
 class QButtonGroup;
 class QLabel;
@@ -50,6 +52,16 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 };
+
+// True when the program runs on a platform nobody sees (offscreen, minimal):
+// questions and error boxes then go to standard error and nothing waits.
+bool QDHeadless();
+// Shows the error: a box captioned "Błąd" with a display, else one line on
+// standard error.
+void QDShowError(const QString& AMessage, QWidget* AParent = nullptr);
+// The same without waiting: a box that stays while the program goes on
+// (queued commands keep running); without a screen as QDShowError.
+void QDShowErrorNonModal(const QString& AMessage, QWidget* AParent);
 
 // Shows the help page of a help context in the desktop's browser.
 void QDShowHelpContext(int AContext);

@@ -5,7 +5,7 @@
 #include "platform/os/KnownFolders.h"
 #include "platform/rtl/Format.h"
 #include "printprog/shell/uDMMain.h"
-#include "printprog/shell/uQdFactories.h"
+#include "printprog/shell/uQDEnums.h"
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdio>

@@ -122,6 +122,49 @@ void StopServer()
 
 } // namespace
 
+IPtr<TQDCommandLineParams> QDRegisterCommandLine(const QStringList& AArgs)
+{
+    IPtr<TQDCommandLineParams> object(new TQDCommandLineParams(AArgs));
+    IPtr<IQDCommandLineParams> params(object.get());
+    GlobalContainer().RegisterInstance<IQDCommandLineParams>(params);
+    GlobalContainer().RegisterInstance<IQDParams>(IPtr<IQDParams>(params.get()));
+    return object;
+}
+
+TFMainForm* QDCreateMainWindow(std::unique_ptr<TDMMain>& AModule, const TQDProgramSteps& ASteps)
+{
+    PrepareObjRepoAppOptions();
+    // Step 5.
+    PrepareConnectionParams();
+    // Step 6.
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(SQDApplicationTitle));
+    qApp->setProperty("helpFile", QString::fromLatin1(SQDHelpFile));
+    // Step 8: the dictionaries module first, then the main
+    // data module with the options read from their files (a file error
+    // leaves the options read so far and is reported, the program goes
+    // on); the printers the options choose from are the system's (CUPS).
+    dmSlowniki();
+    AModule = std::make_unique<TDMMain>();
+    AModule->Opcje()->SetPrinterListFunc([] { return QPrinterInfo::availablePrinterNames(); });
+    if (!AModule->CreateError().isEmpty())
+        PrintErr(AModule->CreateError());
+    // The main window last.
+    QPointer<TFMainForm> form = new TFMainForm(ASteps.MainFormStorage ? ASteps.MainFormStorage() : QString());
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    form->BuildCommit = ASteps.BuildCommit;
+    form->AboutAddress = QDMakerAddress();
+    // the document windows' services find their siblings through it
+    // (while it lives: the container keeps no pointer to it)
+    GlobalContainer().RegisterFactory<IQDMainWindowChildren>(
+        [window = form] { return IPtr<IQDMainWindowChildren>(window.data()); });
+    return form;
+}
+
+void QDFreeApplicationOptions()
+{
+    FreeApplicationOptions();
+}
+
 QString QDMakerAddress()
 {
     const QString ini = FindFileCaseInsensitive(AppDir() + QStringLiteral("/Carvantis.ini"));
@@ -220,11 +263,8 @@ int QDProgram(int argc, char** argv, const TQDProgramSteps& ASteps)
     // Step 1: the unit initialisations (service registrations).
     if (ASteps.Register)
         ASteps.Register();
-    // One parsed command line for the whole run.
-    IPtr<TQDCommandLineParams> paramsObject(new TQDCommandLineParams(args));
+    IPtr<TQDCommandLineParams> paramsObject = QDRegisterCommandLine(args);
     IPtr<IQDCommandLineParams> params(paramsObject.get());
-    GlobalContainer().RegisterInstance<IQDCommandLineParams>(params);
-    GlobalContainer().RegisterInstance<IQDParams>(IPtr<IQDParams>(params.get()));
 
     bool willShow = true;
     try {
@@ -273,31 +313,8 @@ int QDProgram(int argc, char** argv, const TQDProgramSteps& ASteps)
     // its options.
     std::unique_ptr<TDMMain> module;
     try {
-        PrepareObjRepoAppOptions();
-        // Step 5.
-        PrepareConnectionParams();
-        // Step 6.
-        QGuiApplication::setApplicationDisplayName(QString::fromUtf8(SQDApplicationTitle));
-        app.setProperty("helpFile", QString::fromLatin1(SQDHelpFile));
-        // Step 8: the dictionaries module first, then the main
-        // data module with the options read from their files (a file error
-        // leaves the options read so far and is reported, the program goes
-        // on); the printers the options choose from are the system's (CUPS).
-        dmSlowniki();
-        module = std::make_unique<TDMMain>();
-        module->Opcje()->SetPrinterListFunc([] { return QPrinterInfo::availablePrinterNames(); });
-        if (!module->CreateError().isEmpty())
-            PrintErr(module->CreateError());
-        // The main window last.
-        form = new TFMainForm(ASteps.MainFormStorage ? ASteps.MainFormStorage() : QString());
-        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        form = QDCreateMainWindow(module, ASteps);
         app.SetMainForm(form);
-        form->BuildCommit = ASteps.BuildCommit;
-        form->AboutAddress = QDMakerAddress();
-        // the document windows' services find their siblings through it
-        // (while it lives: the container keeps no pointer to it)
-        GlobalContainer().RegisterFactory<IQDMainWindowChildren>(
-            [window = form] { return IPtr<IQDMainWindowChildren>(window.data()); });
         QObject::connect(form, &TFMainForm::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         CloseOnSignals(form);
         // Steps 9 and 10: hidden until the first idle decides.

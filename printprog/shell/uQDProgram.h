@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+class TDMMain;
+class TFMainForm;
 
 inline constexpr const char* SQDApplicationTitle = "Drukowanie listów przewozowych";
 inline constexpr const char* SQDHelpFile = "Pressdeck.chm";
@@ -40,6 +44,20 @@ struct TQDProgramSteps {
 // key "AdresProducenta" of section [Pressdeck] in Carvantis.ini beside the
 // program; empty (no address shown) when not set.
 QString QDMakerAddress();
+
+// The command line of the run, parsed once and registered as
+// IQDCommandLineParams and IQDParams.
+IPtr<TQDCommandLineParams> QDRegisterCommandLine(const QStringList& AArgs);
+
+// Steps 3 to 8 of the start-up, after the registrations and the command
+// line: the options repository, the connection parameters, the dictionaries
+// module, the main data module (into AModule; an error reading its options
+// is printed and the start goes on), then the main window over them,
+// registered as the document windows' IQDMainWindowChildren. The caller
+// owns the window and the module, frees the window first, then calls
+// QDFreeApplicationOptions.
+TFMainForm* QDCreateMainWindow(std::unique_ptr<TDMMain>& AModule, const TQDProgramSteps& ASteps);
+void QDFreeApplicationOptions();
 
 // Runs the program; the process's exit code.
 int QDProgram(int argc, char** argv, const TQDProgramSteps& ASteps);

@@ -2,6 +2,7 @@
 
 #include "enote/model/uELPDocument.Intf.h"
 #include "framework/HbFileUtils.h"
+#include "framework/data/HbDataSetPersistent.h"
 #include "platform/db/DB.h"
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
@@ -10,7 +11,7 @@
 #include "printprog/shell/uELPCredentials.h"
 #include "printprog/shell/uMainFormProcesses.h"
 #include "printprog/shell/uQDUtils.h"
-#include "printprog/shell/uQdFactories.h"
+#include "printprog/shell/uQDEnums.h"
 #include "printprog/shell/uSetup.h"
 #include "printprog/shell/uSetupPages.h"
 

@@ -10,7 +10,7 @@
 #include "platform/db/DB.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/Exceptions.h"
-#include "printprog/shell/uQdFactories.h"
+#include "printprog/shell/uQDEnums.h"
 #include "printprog/shell/uSetup.h"
 
 #include <QAction>

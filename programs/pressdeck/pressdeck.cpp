@@ -30,7 +30,7 @@
 #include "printprog/shell/options/uQDOpcjePliki.h"
 #include "printprog/shell/uDMMain.h"
 #include "printprog/shell/uQDProgram.h"
-#include "printprog/shell/uQdFactories.h"
+#include "programs/pressdeck/uQdFactories.h"
 
 void RegisterServices()
 {

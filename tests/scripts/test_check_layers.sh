@@ -42,4 +42,8 @@ expect_fault enote/model/N.h '#include "printprog/shell/F.h"' 'enote includes pr
 expect_fault editor/app/O.h '#include "printprog/shell/F.h"' 'editor includes printprog/shell/F.h (siblings'
 expect_fault platform/rtl/CMakeLists.txt 'carv_library(platform_rtl)
 target_link_libraries(platform_rtl PUBLIC documents_contract)' 'cycle: documents_contract -> framework -> platform_rtl -> documents_contract'
+# a program's own library (its root) is no way back into the libraries
+expect_fault programs/pressdeck/CMakeLists.txt 'add_library(pressdeck_root STATIC uQdFactories.cpp)
+target_link_libraries(pressdeck_root PUBLIC framework)
+target_link_libraries(framework PUBLIC pressdeck_root)' 'cycle: framework -> pressdeck_root -> framework'
 echo ok

@@ -444,7 +444,10 @@ TEST(WholeProgram, EveryRegistrationFunctionIsCalledOnSomeProgramsStartUp)
 {
     const TStartUp& s = TStartUp::Sources();
     ASSERT_GT(s.Registrations.size(), 100);
-    ASSERT_EQ(s.Roots.size(), 3);
+    // each program's main source, and pressdeck's list of its registrations
+    for (const char* file : {"programs/rv/rv.cpp", "programs/pressdeck/pressdeck.cpp",
+                             "programs/pressdeck/uQdFactories.cpp", "programs/rvstart/main.cpp"})
+        ASSERT_TRUE(s.Roots.contains(QLatin1String(file))) << file;
     const QSet<QString> reached = s.Reach(s.Roots);
     // a function of a namespace may be defined by its qualified name
     QSet<QString> names;
@@ -469,19 +472,30 @@ TEST(WholeProgram, EveryRegistrationFunctionIsCalledOnSomeProgramsStartUp)
 TEST(WholeProgram, ARegistrationCallDeletedFromARootIsSeen)
 {
     const TStartUp& s = TStartUp::Sources();
-    QMap<QString, QString> roots = s.Roots;
     const QString rv = QStringLiteral("programs/rv/rv.cpp");
-    ASSERT_TRUE(roots.contains(rv));
-    for (const char* call : {"RegisterRvAppTablicaZnakow();", "RegisterXmlCim2006Corrector();"}) {
-        SCOPED_TRACE(call);
-        const QString name = QString::fromLatin1(call).chopped(3);
-        ASSERT_TRUE(s.Reach(roots).contains(name));
-        QMap<QString, QString> without = roots;
-        QString& text = without[rv];
-        ASSERT_TRUE(text.contains(QLatin1String(call)));
-        text.remove(QLatin1String(call));
-        // pressdeck registers the correctors too
-        without[QStringLiteral("programs/pressdeck/pressdeck.cpp")].remove(QLatin1String(call));
+    const QString pressdeck = QStringLiteral("programs/pressdeck/pressdeck.cpp");
+    const QString qdFactories = QStringLiteral("programs/pressdeck/uQdFactories.cpp");
+    // the call, and the roots it is deleted from (both programs register
+    // the sheet correctors)
+    const struct {
+        const char* Call;
+        QStringList From;
+    } cases[] = {
+        {"RegisterRvAppTablicaZnakow();", {rv}},
+        {"RegisterXmlCim2006Corrector();", {rv, pressdeck}},
+        {"RegisterQDServerTypes();", {qdFactories}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Call);
+        const QString name = QString::fromLatin1(c.Call).chopped(3);
+        ASSERT_TRUE(s.Reach(s.Roots).contains(name));
+        QMap<QString, QString> without = s.Roots;
+        for (const QString& file : c.From) {
+            ASSERT_TRUE(without.contains(file));
+            QString& text = without[file];
+            ASSERT_TRUE(text.contains(QLatin1String(c.Call))) << file.toStdString();
+            text.remove(QLatin1String(c.Call));
+        }
         EXPECT_FALSE(s.Reach(without).contains(name));
     }
 }

@@ -10,6 +10,8 @@
 #include "textui/PageCtrl.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -19,6 +21,10 @@ tv::TSItem* Lista(std::initializer_list<const char*> teksty);
 
 inline constexpr uint32_t cmDomyslne = 189;
 inline constexpr uint32_t cmZmianaStrony = 59;
+
+// How an appearance dialog is run over its record: the application's
+// modal run, or a test's.
+using TUruchomWyglad = std::function<uint32_t(tv::TDialog*, void*, size_t)>;
 
 class TWygladDialog : public tv::TDialog {
 public:

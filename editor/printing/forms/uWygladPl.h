@@ -31,7 +31,6 @@ private:
 // page (-1: the one shown last); true after OK (the section then holds the
 // dialog's data). `uruchom` runs a dialog over a record (the application's
 // modal run when not given).
-using TUruchomWyglad = std::function<uint32_t(tv::TDialog*, void*, size_t)>;
 bool RvWygladPl(TParametryProgramu& parametry, int strona, const TUruchomWyglad& uruchom = {});
 
 // Registers the dialog as the appearance dialog of form id 2 (command 2401).

@@ -10,7 +10,6 @@
 #include "editor/app/AplikIntf.h"
 #include "editor/model/uRvWidoki.h"
 #include "editor/printing/forms/uWygladDialog.h"
-#include "editor/printing/forms/uWygladPl.h"
 #include "textui/DialogBuild.h"
 
 #include <functional>

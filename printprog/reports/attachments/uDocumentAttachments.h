@@ -16,7 +16,7 @@
 #include "documents/contract/uDocumentIntf.h"
 #include "printprog/reports/attachments/gsw.pdf.h"
 #include "printprog/shell/options/uQDOptionsIntf.h"
-#include "printprog/shell/services/uQDDocumentAttachmentsFactories.h"
+#include "printprog/reports/attachments/uQDDocumentAttachmentsFactories.h"
 
 #include <QSet>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "printprog/reports/preview/uQDPreparedReport.h"
 #include "platform/report/PagePainter.h"
 #include "platform/rtl/Exceptions.h"
-#include "printprog/reports/HbFrxExportPDF.h"
+#include "documents/reports/HbFrxExportPDF.h"
 #include "printprog/reports/udmFRKomponenty.h"
 #include <QDir>
 #include <QFileInfo>

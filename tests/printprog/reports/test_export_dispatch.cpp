@@ -10,7 +10,7 @@
 #include "platform/report/ExportFilters.h"
 #include "platform/report/JsonDataSet.h"
 #include "platform/report/PagePainter.h"
-#include "printprog/reports/HbFrxExportPDFDialog.h"
+#include "documents/reports/HbFrxExportPDFDialog.h"
 #include "printprog/reports/udmFRKomponenty.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The options dialog: what it shows, what it stores, and the save dialog.
 
 #include "PdfTestSupport.h"
-#include "printprog/reports/HbFrxExportPDFDialog.h"
+#include "documents/reports/HbFrxExportPDFDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "framework/ui/UiTestSupport.h"
 #include "platform/di/Container.h"
 #include "printprog/shell/uELPCredentials.h"
-#include "printprog/shell/uQdFactories.h"
+#include "programs/pressdeck/uQdFactories.h"
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 #include "framework/HbExcept.h"
 #include "platform/di/Container.h"
 #include "printprog/shell/uQDPageFilesVM.h"
-#include "printprog/shell/uQdFactories.h"
+#include "programs/pressdeck/uQdFactories.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

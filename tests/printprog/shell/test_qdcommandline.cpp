@@ -5,7 +5,7 @@
 #include "platform/di/Container.h"
 #include "platform/rtl/AnsiCodePage.h"
 #include "printprog/shell/uQDCommandLineParams.h"
-#include "printprog/shell/uQdFactories.h"
+#include "programs/pressdeck/uQdFactories.h"
 #include "framework/HbStrUtils.h"
 #include "platform/report/ReportEngine.h"
 #include "printprog/reports/functions/HbFRxIntf.h"

@@ -9,7 +9,7 @@
 #include "printprog/shell/options/uQDOpcje.h"
 #include "printprog/shell/uDMMain.h"
 #include "printprog/shell/options/uQDOpcjeKlasy.h"
-#include "printprog/shell/uQdFactories.h"
+#include "programs/pressdeck/uQdFactories.h"
 
 #include <QDir>
 #include <QFile>

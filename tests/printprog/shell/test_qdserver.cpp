@@ -7,7 +7,7 @@
 #include "platform/os/CommandChannel.h"
 #include "platform/rtl/AnsiCodePage.h"
 #include "printprog/shell/uQDServer.h"
-#include "printprog/shell/uQdFactories.h"
+#include "programs/pressdeck/uQdFactories.h"
 #include <gtest/gtest.h>
 
 namespace {

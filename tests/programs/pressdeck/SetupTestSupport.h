@@ -11,7 +11,7 @@
 #include "printprog/shell/uDMMain.h"
 #include "printprog/shell/uMainForm.h"
 #include "printprog/shell/uQDCommandLineParams.h"
-#include "printprog/shell/uQdFactories.h"
+#include "programs/pressdeck/uQdFactories.h"
 #include "printprog/shell/uSetup.h"
 #include "printprog/shell/uSetupPages.h"
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "PressdeckTestSupport.h"
 #include "platform/di/Container.h"
 #include "printprog/shell/uMainFormDialogs.h"
-#include "printprog/shell/uQdFactories.h"
+#include "programs/pressdeck/uQdFactories.h"
 #include "framework/ui/HbDialogs.h"
 #include <QFileDialog>
 #include <QMessageBox>

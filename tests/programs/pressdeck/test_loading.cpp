@@ -11,7 +11,7 @@
 #include "printprog/reports/uQdDocumentDataSets.h"
 #include "printprog/shell/udmDokumentyKreator.h"
 #include "printprog/shell/uQDDocumentLoaders.h"
-#include "printprog/shell/uQdFactories.h"
+#include "programs/pressdeck/uQdFactories.h"
 #include <QElapsedTimer>
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/di/Container.h"
 #include "platform/os/CommandChannel.h"
 #include "platform/rtl/AnsiCodePage.h"
-#include "printprog/shell/uQdFactories.h"
+#include "programs/pressdeck/uQdFactories.h"
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QProcess>

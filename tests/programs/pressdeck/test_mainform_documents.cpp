@@ -10,7 +10,7 @@
 #include "framework/ui/HbDialogs.h"
 #include "platform/di/Container.h"
 #include "printprog/shell/uMainFormProcesses.h"
-#include "printprog/shell/uQdFactories.h"
+#include "programs/pressdeck/uQdFactories.h"
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMdiArea>

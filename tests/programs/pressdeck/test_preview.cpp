@@ -11,7 +11,7 @@
 #include "printprog/reports/preview/ufPreviewFr.h"
 #include "printprog/reports/preview/uSend.h"
 #include "printprog/shell/uDMMain.h"
-#include "printprog/shell/uQdFactories.h"
+#include "programs/pressdeck/uQdFactories.h"
 #include "printprog/shell/uMainFormActions.h"
 #include "printprog/shell/uMainFormDialogs.h"
 #include <QAction>

@@ -13,6 +13,7 @@
 #include "editor/model/uRvAppIntf.h"
 #include "editor/model/uRvParametry.h"
 #include "editor/notepads/uRvSzablony.h"
+#include "editor/printing/forms/uRvWeightDataFactory.h"
 #include "framework/HbAppFrameworkIntf.h"
 #include "framework/HbAppOptions.h"
 #include "editor/notepads/uRvDbConvertIntf.h"
@@ -33,17 +34,12 @@ const QMap<QString, QString>& Optional()
 {
     static const QMap<QString, QString> list = OptionalServices({
         {"registered by the program body once the resource file is read", {"IRvAppTeksty"}},
-        {"print-program code linked into rv that rv never runs (document editing, import filters, reports, mail); "
-         "it leaves rv once the services both programs use live below editor/ and printprog/",
+        {"document editing, loading and import code below both programs that only the print program runs",
          {"IQDOpcjeKodowanie", "IQDDocRecognizerService", "IHbCheckSum32", "IQDDocumentDefaultDataFileNames",
           "IHbLastFilesNames", "IELPDocumentsStorage", "QD_DANE_CZYSC_DOKUMENT_POTWIERDZENIE",
           "QD_DANE_CZYSC_DOKUMENT_SEKCJA_POTWIERDZENIE_FABRYKA", "IDocumentDataCopyProcess", "IDocumentDataPasteProcess",
           "IDocumentPrintDataFactory", "IQDSaveFileNameProcess", "QD_DOKUMENT_ZAPISZ_OSTRZEZENIE_FABRYKA",
-          "IQDDocumentLoader", "IReadProcessor", "IDocumentImportFilterMetaDataPreparator",
-          "IDocumentDataAttachmentsProcess", "IQDDocumentAttachmentsReadOptions", "IDocumentPreparatorFactory",
-          "IQDReportPreviewFactory", "IQDExportOptions", "IQDDocumentsFileNames", "IQDFormularzDrukInfo",
-          "IHbMacroResolver", "MAPI", "SMTP", "IQDSendMailOptions", "IQDPasswordCoder", "IQDELPTransferOptions",
-          "IQDConfigFileNames", "IQDDocumentAttachmentsOptions", "IQDExecutionInfo"}},
+          "IQDDocumentLoader", "IReadProcessor", "IDocumentImportFilterMetaDataPreparator", "IQDELPTransferOptions"}},
         {"the notepad database's REST server, which nothing in rv starts (its factory only resolves)",
          {"IHbRESTServerCreator", "IHbRESTDatabaseLayerCreator", "IHbRESTLoggerCreator", "IHbRESTTransportLayer",
           "IHbRESTDatabaseConnectionPropertiesCreator", "IHbRESTModelItems", "IHbRESTPackagesLoader",
@@ -94,6 +90,15 @@ TEST_F(RvRoot, EveryLookUpOfItsCodeIsRegistered)
                                 "rv");
 }
 
+// What both programs use lives below both: rv links no print-program library.
+TEST(RvProgram, LinksNoLibraryOfThePrintProgram)
+{
+    const QStringList folders = QString::fromUtf8(CARV_PROGRAM_FOLDERS).split(u',', Qt::SkipEmptyParts);
+    ASSERT_TRUE(folders.contains(QStringLiteral("documents/services")));
+    for (const QString& folder : folders)
+        EXPECT_FALSE(folder.startsWith(QLatin1String("printprog/"))) << folder.toStdString();
+}
+
 TEST_F(RvRoot, TheServicesOfTheApplicationAreTheEditorsOwn)
 {
     IPtr<IHbObjectRepository> repo = ServiceLocator::GetService<IHbObjectRepository>();
@@ -102,6 +107,11 @@ TEST_F(RvRoot, TheServicesOfTheApplicationAreTheEditorsOwn)
     IPtr<IRvOpcjeSciezki> sciezki = ServiceLocator::GetService<IRvOpcjeSciezki>();
     EXPECT_EQ(sciezki->FolderDokumenty(), QString());
     EXPECT_TRUE(GlobalContainer().HasService<ITemplateDataCreatorData>());
+    // one registry of the weighbridge readers: the built-in kinds and SoftProTrain's
+    IPtr<IRvAppWeightDataReadersRegistry> wagi = ServiceLocator::GetService<IRvAppWeightDataReadersRegistry>();
+    EXPECT_EQ(wagi.get(), ServiceLocator::GetService<IRvAppWeightDataReadersRegistry>().get());
+    for (int kind = wkPivotex; kind <= wkSoftProTrain; ++kind)
+        EXPECT_TRUE(wagi->Supports(kind)) << kind;
     // the form options are offered in the repository editor under their kind
     const int kind = OptionsKinds().IndexOfKind(QStringLiteral("Aplikacja - widoki"));
     ASSERT_GE(kind, 0);

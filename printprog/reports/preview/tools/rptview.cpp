@@ -32,7 +32,7 @@
 #include "printprog/reports/uQDReportServices.h"
 #include "printprog/shell/options/uQDOpcje.h"
 #include "printprog/shell/options/uQDOpcjePliki.h"
-#include "printprog/shell/services/uCommonMacros.h"
+#include "documents/services/uCommonMacros.h"
 #include "printprog/reports/mail/uMailSender.h"
 #include "printprog/reports/preview/uQDPreparedReport.h"
 #include "printprog/reports/preview/ufPreviewContainer.h"

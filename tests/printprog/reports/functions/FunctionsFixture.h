@@ -4,7 +4,7 @@
 
 #include "platform/di/Container.h"
 #include "platform/report/ReportEngine.h"
-#include "printprog/reports/HbFrxClass.h"
+#include "documents/reports/HbFrxClass.h"
 #include "printprog/reports/functions/PrintprogReportsFunctionsTypes.h"
 #include "printprog/reports/functions/HbFrxFunctionsLog.h"
 

@@ -5,7 +5,7 @@
 #include "platform/di/Container.h"
 #include "printprog/shell/options/uQDOpcje.h"
 #include "printprog/shell/options/uQDOpcjeKlasy.h"
-#include "printprog/shell/services/uQDDocumentAttachmentsFactories.h"
+#include "printprog/reports/attachments/uQDDocumentAttachmentsFactories.h"
 #include "printprog/shell/uQDDocumentLoaders.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "documents/import/HbShtFile.h"
 #include "framework/HbLanguagesUtils.h"
 #include "platform/di/Container.h"
-#include "printprog/shell/services/HbRvUtils.Factory.h"
+#include "documents/services/HbRvUtils.Factory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "printprog/reports/HbFrxClass.h"
+#include "documents/reports/HbFrxClass.h"
 
 #include "platform/report/DrawText.h"
 

@@ -8,7 +8,7 @@
 // macro names are found in any letter case. Exit codes: 0 done, 2 usage.
 
 #include "platform/di/Container.h"
-#include "printprog/shell/services/uCommonMacros.h"
+#include "documents/services/uCommonMacros.h"
 
 #include <QCoreApplication>
 #include <QStringList>

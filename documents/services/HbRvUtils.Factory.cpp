@@ -1,4 +1,4 @@
-#include "printprog/shell/services/HbRvUtils.Factory.h"
+#include "documents/services/HbRvUtils.Factory.h"
 
 #include "documents/import/HbShtFile.h"
 #include "framework/HbLanguagesUtils.h"

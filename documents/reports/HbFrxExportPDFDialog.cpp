@@ -1,4 +1,4 @@
-#include "printprog/reports/HbFrxExportPDFDialog.h"
+#include "documents/reports/HbFrxExportPDFDialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

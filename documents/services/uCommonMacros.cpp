@@ -1,8 +1,8 @@
-#include "printprog/shell/services/uCommonMacros.h"
+#include "documents/services/uCommonMacros.h"
 
 #include "platform/di/Container.h"
 #include "platform/rtl/Guard.h"
-#include "printprog/shell/services/uCommonMacrosUser.h"
+#include "documents/services/uCommonMacrosUser.h"
 
 // The active macros of the set, taken once; values are asked of their items
 // at each evaluation (the date changes, the user's name is cached by its own

@@ -13,12 +13,6 @@
 
 class TContainer;
 
-// The chooser of the graphic files printed under a form's copies, by name,
-// and its title.
-inline constexpr const char* SQDSelectGraphicFileService = "QD_SETUP_UI_SELECT_GRAPHIC_FILE";
-inline constexpr const char* SQDSelectGraphicFileTitle = "Wybierz ";
-
-
 class TQDDocumentNewOptions : public TInterfacedObject, public virtual IQDDocumentNewOptions {
     HB_CLASS(TQDDocumentNewOptions, TInterfacedObject)
 public:
@@ -30,13 +24,6 @@ public:
     bool DocumentTypeLastAsDefault() override { return false; }
     bool DocumentTypeShowSelect() override { return true; }
 };
-
-// Service names of the enumeration names.
-inline const char* const QD_SETUP_MACROS_ENUM_NAMES = "QD_SETUP_MACROS_ENUM_NAMES";
-inline const char* const QD_DOKUMENTY_ZALACZONE_PDF_FORMAT_ENUM_NAMES = "QD_DOKUMENTY_ZALACZONE_PDF_FORMAT_ENUM_NAMES";
-inline const char* const QD_DOKUMENTY_ZALACZONE_PDF_PNG_RODZAJ_ENUM_NAMES =
-    "QD_DOKUMENTY_ZALACZONE_PDF_PNG_RODZAJ_ENUM_NAMES";
-inline const char* const QD_ELP_LOGOWANIE_DANE_RODZAJ_ENUM_NAMES = "QD_ELP_LOGOWANIE_DANE_RODZAJ_ENUM_NAMES";
 
 // New, filled name lists with their lookup data sets (names 30 wide when
 // there are none, not sorted by name); the services hand out such objects.

@@ -7,8 +7,8 @@
 #include "platform/di/Container.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/DateTime.h"
-#include "printprog/shell/services/uCommonMacros.h"
-#include "printprog/shell/services/uCommonMacrosUser.h"
+#include "documents/services/uCommonMacros.h"
+#include "documents/services/uCommonMacrosUser.h"
 
 #include <QFile>
 #include <QProcess>

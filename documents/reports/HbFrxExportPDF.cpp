@@ -1,12 +1,12 @@
-#include "printprog/reports/HbFrxExportPDF.h"
+#include "documents/reports/HbFrxExportPDF.h"
 #include "platform/rtl/AtomicFileStream.h"
 
 #include "platform/pdf/PdfDeflate.h"
 #include "platform/report/DrawText.h"
 #include "platform/report/TrueTypeSubset.h"
 #include "platform/rtl/Streams.h"
-#include "printprog/reports/HbFrxClass.h"
-#include "printprog/reports/HbFrxExportPDFDialog.h"
+#include "documents/reports/HbFrxClass.h"
+#include "documents/reports/HbFrxExportPDFDialog.h"
 #include "platform/rtl/Format.h"
 
 #include "platform/rtl/Exceptions.h"

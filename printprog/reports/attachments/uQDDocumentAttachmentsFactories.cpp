@@ -1,4 +1,4 @@
-#include "printprog/shell/services/uQDDocumentAttachmentsFactories.h"
+#include "printprog/reports/attachments/uQDDocumentAttachmentsFactories.h"
 
 #include "platform/di/Container.h"
 #include "platform/rtl/Exceptions.h"

@@ -1,4 +1,4 @@
-#include "printprog/shell/services/uCommonMacrosUser.h"
+#include "documents/services/uCommonMacrosUser.h"
 
 #include <QFile>
 #include <unistd.h>
