@@ -134,11 +134,14 @@ TPrnLN* TRvAppFormKreatorListCIM2006Annex::CreateForm(int formKind, std::unique_
 
 // ---------------------------------------------------------------- start-up
 
-std::vector<IPtr<TRvAppFormRegister>> RegisterRvDocCIM2006Factories()
+void RegisterRvDocCIM2006Types()
 {
     TContainer& c = GlobalContainer();
     c.RegisterFactory<IRvCIM2006BellerPrintOptions>(
         [] { return IPtr<IRvCIM2006BellerPrintOptions>(new TRvDocCIM2006BellerPrintOptions); });
+    // the wagon list's engine asks for them when made without
+    c.RegisterFactory<IRvCIM2006AnnexBellerPrintOptions>(
+        [] { return IPtr<IRvCIM2006AnnexBellerPrintOptions>(new TRvDocCIM2006AnnexBellerPrintOptions); });
     c.RegisterFactory<IRvDocumentPrinterFactoryOptions>(
         [] { return IPtr<IRvDocumentPrinterFactoryOptions>(new TRvDocCIM2006AnnexPrinterFactoryOptions); });
     c.RegisterInstance<IRvDocPrintTemplates>(IPtr<IRvDocPrintTemplates>(new TRvDocPrintTemplates),
@@ -155,6 +158,12 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvDocCIM2006Factories()
                 GlobalContainer().Resolve<IRvDocPrintActiveTemplate>(RV_DOC_PRINT_ACTIVE_TEMPLATE_CIM2006)));
         },
         RV_DOC_PRINT_STRUCTURES_FACTORY_CIM2006);
+}
+
+std::vector<IPtr<TRvAppFormRegister>> RegisterRvDocCIM2006Factories()
+{
+    RegisterRvDocCIM2006Types();
+    TContainer& c = GlobalContainer();
     const QString prefiksy = QStringLiteral("RV_DOCUMENT_USB_FILENAME_PREFIX");
     if (c.HasServiceId(prefiksy)) {
         IPtr<IRvAppDocIdToValue> m = c.Resolve<IRvAppDocIdToValue>(prefiksy);

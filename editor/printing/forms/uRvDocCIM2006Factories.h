@@ -145,6 +145,10 @@ public:
     TPrnLN* CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook) override;
 };
 
-// The start-up: container registrations, print-file prefixes, the form
+// The container registrations of the CIM 2006 print: the form options, the
+// wagon list's printer-factory options, the template list, the active
+// template and the user-form print structures.
+void RegisterRvDocCIM2006Types();
+// The start-up: the registrations above, print-file prefixes, the form
 // creators of "CIM2006" and "WCIM_2006" (kept by the caller).
 std::vector<IPtr<TRvAppFormRegister>> RegisterRvDocCIM2006Factories();

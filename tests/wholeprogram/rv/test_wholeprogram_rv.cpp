@@ -63,7 +63,7 @@ const QMap<QString, QString>& Optional()
           "IELPSystemConnectionOptionsFactory", "IELPDictionariesDataUpdate", "IELPDictionaryUpdateProcesses",
           "IELPDictionariesUpdateProcess", "IELPDictionariesDataRefreshProcess", "IELPDictionariesIDs"}},
         {"a gap: asked for with GetService and registered by no program yet",
-         {"IRvDocSMGSToSMGS2015Converter", "IRvDocumentPrintStructuresFactory", "IRvDocPrintTemplates", "IHbProgress",
+         {"IRvDocSMGSToSMGS2015Converter", "IHbProgress",
           "IHbDataSetFactory", "IHbNotepadEditPreparator", "IHbNotepads"}},
     });
     return list;
