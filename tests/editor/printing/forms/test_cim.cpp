@@ -421,6 +421,29 @@ TEST_F(CimTest, TheNotePrintsTwoOfEachCopyWith1Plus4OnDezadaRira)
     }
 }
 
+// The note's layout follows the sheet kind chosen when its print
+// structures were made: a change takes effect once they are refreshed.
+TEST_F(CimTest, AChangedSheetKindTakesEffectAfterTheStructuresAreRefreshed)
+{
+    SetSheet(raBD);
+    TListN3* w = OpenCim();
+    Set(3600, 1, QStringLiteral("X"));
+    Okno->LoadDocument();
+    auto druk = [&] {
+        Log().clear();
+        w->Drukuj(rdBiezacy);
+        return Take();
+    };
+    // 3600 at 575 − 55 on DezadaRira, 600 − 45 on BRO-KAL (the default template)
+    EXPECT_TRUE(druk().contains(QStringLiteral("GM520")));
+    SetSheet(raUser);
+    EXPECT_TRUE(druk().contains(QStringLiteral("GM520"))) << "not refreshed yet";
+    w->OdswiezStrukturyWydruku();
+    const QStringList log = druk();
+    EXPECT_TRUE(log.contains(QStringLiteral("GM555"))) << log.join(u' ').toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("GM520")));
+}
+
 // Each dialog's controls read and write exactly its section: every byte of
 // a section goes through the dialog unchanged.
 TEST_F(CimTest, TheAppearanceDialogsCarryTheirSectionsByteForByte)
