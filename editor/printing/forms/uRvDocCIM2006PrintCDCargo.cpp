@@ -60,6 +60,10 @@ constexpr TRvPozycjaUkladu kUklad[] = {
     {3677, 1, 1, P, 8, 630, 1920},
     {3681, 1, 1, P, 10, 90, 2040},
     {3651, 1, 1, S, 8, 1300, 1910, 0, 0},
+    // the shipped structure keeps box 57 in three lines of 3651: its codes
+    // (line 2) where the codes of 3652 go, its last part (line 3) where 3653 goes
+    {3651, 2, 2, S, 8, 1390, 1910, 0, 0},
+    {3651, 3, 3, S, 8, 1775, 1910, 0, 0},
     {3652, 1, 5, S, 8, 1390, 1910, 0, 0, 75},
     {3653, 1, 1, S, 8, 1775, 1910, 0, 0},
     {3653, 2, 2, S, 9, 1855, 1910, 0, 15},

@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // twelve digits formatted, letters with two digits as typed; the
         // ninth declaration line never prints
-        CimCase{"cim2006-2docs-bd", raBD, "", {"31-51-6650001-1", "SGGRSS12", "Koksownia", "w gotowych numer 7\r"},
+        CimCase{"cim2006-2docs-bd", raBD, "", {"31-51-6650001-1", "SGGRSS12", "Koksownia", "w gotowych numer 7\r", "0102030405", "KOD57XY"},
                 {"DZIEWIATY"}},
         // the fifth consignor line cut to 560 tenths of a millimetre: 37
         // characters in Pica condensed ("ó" is a code-page escape)
