@@ -81,6 +81,9 @@ int32_t TRvDocumentPrinterDskFactory::KopieIlosc()
 {
     const int64_t kopie = int64_t(Liczba(Ustawienia(ParametryDruku()->ListArkusz()).Kopie, 1)) *
                           FDocFactoryOptions->SpecimenCopies();
+    // a negative count prints nothing (as a 16-bit value it would print thousands)
+    if (kopie < 0)
+        return 0;
     if (kopie > 65535) {
         if (Ostrzezenie)
             Ostrzezenie(Format(QStringLiteral("Liczba kopii (%d) przekracza 65535: drukuję 65535."), {int32_t(kopie)}));

@@ -66,7 +66,7 @@ public:
     TRvDocumentPrinterDskFactory(const QString& ADocumentId, int32_t AOffsetY, uint16_t APageLength, uint16_t AWidthStd,
                                  uint16_t AWidthExp, IPtr<IRvDocumentPrinterFactoryOptions> ADocFactoryOptions,
                                  IPtr<IRvSheetPrintPageInfo> ASheetPagePrintInfo);
-    // Copies × specimens, held at 65535.
+    // Copies × specimens, held at 65535; 0 for a negative count.
     int32_t KopieIlosc() override;
     bool FormFeed() override;
     int32_t MarginesLewy() override;

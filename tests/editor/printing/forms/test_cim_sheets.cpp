@@ -53,6 +53,8 @@ TEST_F(CimSheets, TheFactoryAnswersItsValuesFromTheParameters)
         {"pkp without eject", raPKP, "1", "1", "1", 0, 1, 0, 180, false, 1, 1, 1, false, 85, 85, 142},
         {"pkp with eject", raPKP, "1", "1", "1", 2, 1, 0, 180, false, 1, 1, 1, true, 85, 85, 142},
         {"clean with eject", raClean, "1", "1", "1", 2, 1, 0, 180, false, 1, 1, 1, true, 85, 85, 142},
+        // a negative count prints nothing
+        {"negative copies", raBD, "-1", "1", "1", 0, 2, 0, 180, false, 0, 1, 1, true, 46, 26, 142},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.Name);
