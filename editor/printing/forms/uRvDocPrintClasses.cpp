@@ -77,6 +77,10 @@ void RvUlozPozycje(TRvDocPrintEngine& AEngine, std::span<const TRvPozycjaUkladu>
                 item = IPtr<IRvSheetItemPrinter>(new TRvDocSectionLinePrintItem(APrinter, ADane, p.Grupa, uint16_t(linia),
                                                                                 ust, {poWithCR, poEliteCondensedAuto}));
                 break;
+            case TRvRodzajPozycji::AutoBezCR:
+                item = IPtr<IRvSheetItemPrinter>(
+                    new TRvDocSectionLinePrintItem(APrinter, ADane, p.Grupa, uint16_t(linia), ust, {poEliteCondensedAuto}));
+                break;
             case TRvRodzajPozycji::Odstepy:
                 item = IPtr<IRvSheetItemPrinter>(
                     new TRvDocSectionLineSeparatedPrintItem(APrinter, ADane, p.Grupa, uint16_t(linia), ust, p.Odstep));

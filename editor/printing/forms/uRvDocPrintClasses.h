@@ -18,6 +18,7 @@
 enum class TRvRodzajPozycji : uint8_t {
     Pole,       // the field's text, ending with a carriage return
     PoleAuto,   // the same, a condensed row group as the automatic choice
+    AutoBezCR,  // the automatic choice without the carriage return
     Odstepy,    // the characters apart by Odstep (tenths of a millimetre)
     Specjalna,  // made by the layout's own item maker
 };

@@ -50,8 +50,11 @@ QString TRvDocSMGS2015ZalOptionsInfo::MarginesUwaga()
         FList->LiniaInformacyjna(t);
         return t;
     }
-    if (FList->RodzajWydruku() != raBD)
-        return QString();
+    return FList->RodzajWydruku() == raBD ? Zezwolenie() : QString();
+}
+
+QString TRvDocSMGS2015ZalOptionsInfo::Zezwolenie()
+{
     static std::array<uint8_t, TWidokSMGS2015Annex::Rozmiar> pusty{};
     auto* p = const_cast<TParametryProgramu*>(RvPrintParametryProgramu());
     const TWidokSMGS2015Annex w =

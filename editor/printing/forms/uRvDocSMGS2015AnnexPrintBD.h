@@ -19,6 +19,10 @@ public:
     QString MarginesUwaga() override;
     // The document's place in its workbook (from 1) and the number of documents.
     void NumerDokumentu(TRvDokDane* ADane, int32_t& ANumer, int32_t& AIle);
+
+protected:
+    // The appearance's margin text of the DezadaRira sheet.
+    virtual QString Zezwolenie();
 };
 
 // The wagon number as typed, or formatted when (1391, 1) is above 0.
