@@ -22,8 +22,8 @@ using TRvPrintOptions = std::set<TRvPrintOption>;
 
 // One positioned item (tenths of a millimetre from the sheet's left edge
 // and the page's top, before the engine's offsets).
-class TRvDocItemPrintInfo : public TObject {
-    HB_CLASS(TRvDocItemPrintInfo, TObject)
+class TRvDocItemPrintInfo : public ::TObject {
+    HB_CLASS(TRvDocItemPrintInfo, ::TObject)
 public:
     TRvDocItemPrintInfo(int32_t APositionX, int32_t APositionY, IPtr<IRvSheetItemPrinter> APrintItem)
         : FPositionX(APositionX), FPositionY(APositionY), FPrintItem(std::move(APrintItem))

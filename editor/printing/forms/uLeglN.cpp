@@ -24,6 +24,10 @@
 #include "editor/printing/forms/uListN3.h"
 #include "editor/printing/forms/uListN41.h"
 #include "editor/printing/forms/uListN66.h"
+#include "editor/printing/forms/uRvDocCIM2000Factories.h"
+#include "editor/printing/forms/uRvDocCIM2006Factories.h"
+#include "editor/printing/forms/uRvDocCIM2006PrintBroKal.h"
+#include "editor/printing/forms/uRvDocCIM2006PrintCDCargo.h"
 #include "editor/printing/forms/uWygladCIM.h"
 #include "editor/printing/forms/uListN9.h"
 #include "editor/printing/forms/uListN13.h"
@@ -169,14 +173,19 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     // the CS-27 list is laid out, edited and printed as the R-27 list
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorR27), QStringLiteral("CS27")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorR28), QStringLiteral("R28")));
-    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorCIM2006), QStringLiteral("CIM2006")));
-    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorWykazCIM2006), QStringLiteral("WCIM_2006")));
-    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorWykazCIM2000), QStringLiteral("WCIM_2000")));
+    // the CIM family: the CIM 2006 unit first (the template list), its
+    // carriers' templates after it, then CIM 2000
+    for (IPtr<TRvAppFormRegister>& f : RegisterRvDocCIM2006Factories())
+        r.push_back(f);
+    RegisterRvDocCIM2006PrintCDCargo();
+    RegisterRvDocCIM2006PrintBroKal();
+    for (IPtr<TRvAppFormRegister>& f : RegisterRvDocCIM2000Factories())
+        r.push_back(f);
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorR16), QStringLiteral("R16")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorDyspozycja), QStringLiteral("Dyspozycja")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorDyspozycjaZestaw), QStringLiteral("DyspozycjaZestaw")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorSMGS2015), QStringLiteral("SMGS2015")));
-    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorSMGS2015Zal), QStringLiteral("SMGS2015_Zal")));
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListSMGS2015Zalacznik), QStringLiteral("SMGS2015_Zal")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorSMGS2015ZalUTI), QStringLiteral("SMGS2015_ZalUTI")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListSMGS), QStringLiteral("SMGS")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListSMGSZalacznik), QStringLiteral("SMGS_ZAL")));

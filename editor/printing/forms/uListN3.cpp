@@ -103,25 +103,6 @@ void TListN3::ImportWierszy(const TWynikWazenia& wynik)
     }
 }
 
-// The note prints through its print structures on every pre-printed sheet:
-// its boxes where the form picture has them, until the sheet layouts of the
-// CIM forms exist.
-TPrnLN* TRvAppFormKreatorCIM2006::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
-{
-    TRvUkladTymczasowy u;
-    // "Drukuj:" "1+4*" of the DezadaRira page: two of each copy there
-    u.Kopie = [](TPrnLN& okno, int kopie) {
-        auto* p = const_cast<TParametryProgramu*>(RvParametryProgramu());
-        const bool podwojne = p && okno.RodzajWydruku() == raBD &&
-                              p->WidokCIM2006().U16(TWidokCIM2006::Drukuj) == 1;
-        return podwojne ? 2 * kopie : kopie;
-    };
-    TRvStrukturyTymczasowe s = RvStrukturyTymczasowe(workbook->GetDokumentyId(), std::move(u), true);
-    auto* form = new TListN3(formKind != RvFormaNotatnik, std::move(workbook), s.Struktury);
-    s.UstawFormularz(form);
-    return form;
-}
-
 void TRvAppFormKreatorCIM2006::PrepareControls(TPrnLN* form, TRvDokSkoroszyt* workbook)
 {
     TRvAppFormKreator::PrepareControls(form, workbook);

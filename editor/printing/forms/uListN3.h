@@ -8,7 +8,6 @@
 // Ownership: as TImpLN.
 
 #include "editor/printing/forms/uLeglN.h"
-#include "editor/printing/forms/uRvInterimSheets.h"
 
 class TListN3 : public TImpLN {
 public:
@@ -27,9 +26,10 @@ public:
     void WybierzKierunek();
 };
 
+// The note's selection lists on its boxes; the creator with its print
+// structures is TRvAppFormKreatorListCIM2006 (uRvDocCIM2006Factories).
 class TRvAppFormKreatorCIM2006 : public TRvAppFormKreator {
     HB_CLASS(TRvAppFormKreatorCIM2006, TRvAppFormKreator)
 public:
-    TPrnLN* CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook) override;
     void PrepareControls(TPrnLN* form, TRvDokSkoroszyt* workbook) override;
 };

@@ -1,4 +1,5 @@
 #include "editor/printing/forms/uListN41.h"
+#include "editor/printing/forms/uRvDocSMGS2015AnnexPrintBD.h"
 
 #include "editor/app/SADDial.h"
 #include "editor/app/forms/SADDane.h"
@@ -277,16 +278,18 @@ TPrnLN* TRvAppFormKreatorSMGS2015::CreateForm(int formKind, std::unique_ptr<TRvD
     return form;
 }
 
-TPrnLN* TRvAppFormKreatorSMGS2015Zal::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
+// The annex prints through its own pages (the window's print), each laid
+// out by the annex's engine.
+TPrnLN* TRvAppFormKreatorListSMGS2015Zalacznik::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
 {
-    TRvUkladTymczasowy u;
-    u.Naglowek = {1359, 1392};
-    u.Wiersze = {1321, 1322, 1323, 1324, 1347};
-    u.WierszyNaStrone = TListN17::WierszyNaStrone;
-    u.Strony = TListN17::Strony;
-    TRvStrukturyTymczasowe s = RvStrukturyTymczasowe(workbook->GetDokumentyId(), std::move(u), false);
-    auto* form = new TListN17(formKind != RvFormaNotatnik, std::move(workbook), s.Struktury);
-    s.UstawFormularz(form);
+    const QString id = workbook->GetDokumentyId();
+    IPtr<IRvEffectiveDocPrintParams> params(new TRvEffectivePrintParams(id, ResolveParametryDruku()));
+    IPtr<IRvDocumentPrintStructures> s(new TRvDocumentPrintStructures(
+        nullptr, nullptr, nullptr, IPtr<IRvSheetPrintOptions>(new TRvSheetGenericPrintOptions(id, params))));
+    auto* form = new TListN17(formKind != RvFormaNotatnik, std::move(workbook), s);
+    s->SetSheetPrintEngineFactory(IPtr<IRvSheetPrintFactory>(new TRvDocPrintSMGS2015AnnexBellerFactory(
+        IPtr<IRvSheetPrinter>(new TRvSheetPrinter(form)),
+        IPtr<IRvDocPrintOptionsInfo>(new TRvDocSMGS2015ZalOptionsInfo(form)))));
     return form;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The SMGS consignment note of the 2015 edition, "SMGS2015" (TListN41), its
-// wagon annex "SMGS2015_Zal" (TListN17: 16 wagon rows a printed page, up to
-// 3 pages, an empty page ends the document's print) and its annex of
+// wagon annex "SMGS2015_Zal" (TListN17: 16 wagon rows a printed page, pages
+// while they hold rows, up to the seven that 99 rows fill) and its annex of
 // intermodal units "SMGS2015_ZalUTI" (TListN18). The note takes the R5
 // direction into its station boxes, runs its automatic edit after F10 and
 // gives SAD items like the older SMGS note; each takes weighings.
@@ -52,7 +52,7 @@ class TListN17 : public TZalacznikSMGS2015 {
 public:
     using TZalacznikSMGS2015::TZalacznikSMGS2015;
     static constexpr int WierszyNaStrone = 16;
-    static constexpr int Strony = 3;
+    static constexpr int Strony = 7;
     uint16_t AtrybutyGrupy(int32_t grupa) override;
     int32_t CzcionkaGrupy(int32_t grupa) override;
     int32_t CzcionkaPola(int32_t grupa, int32_t nrWGr, int32_t dlugosc, TRvDokDane* dokument, int32_t& length) override;
@@ -64,7 +64,7 @@ public:
     bool ZMasa() const override { return true; }
 
     TWidokSMGS2015Annex Widok() const;
-    // Page 0-2 of the document: rows 16p+1 to 16p+16 of 2310 or 2311 hold text.
+    // Page p (from 0) of the document: rows 16p+1 to 16p+16 of 2310 or 2311 hold text.
     bool StronaWypelniona(TRvDokDane& dokument, int strona);
 };
 
@@ -82,8 +82,8 @@ public:
     TPrnLN* CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook) override;
 };
 
-class TRvAppFormKreatorSMGS2015Zal : public TRvAppFormKreator {
-    HB_CLASS(TRvAppFormKreatorSMGS2015Zal, TRvAppFormKreator)
+class TRvAppFormKreatorListSMGS2015Zalacznik : public TRvAppFormKreator {
+    HB_CLASS(TRvAppFormKreatorListSMGS2015Zalacznik, TRvAppFormKreator)
 public:
     TPrnLN* CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook) override;
 };

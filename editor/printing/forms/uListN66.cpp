@@ -235,39 +235,3 @@ void TListN66::DrukujNaCzystym(TRodzajDruku sposob)
     ZwolnijCzysty();
     PrintManager()->ProcessData();
 }
-
-// ---------------------------------------------------------------- creators
-
-TRvUkladTymczasowy RvUkladWykazuCIM(std::function<bool(TPrnLN& okno, int grupa)> filtr)
-{
-    TRvUkladTymczasowy u;
-    u.Naglowek = {1400, 1401, 1403, 1404, 1405};
-    u.Wiersze = {1460, 1471, 1472, 1473, 1474, 1475, 1477, 1478, 1479, 1463, 1464, 1465};
-    u.WierszyNaStrone = TWykazWagonowCIM::Wiersze;
-    u.Przesuniecia = {{1472, 1}, {1473, 2}, {1474, 3}, {1477, 1}, {1478, 2}, {1479, 3}};
-    u.Filtr = std::move(filtr);
-    return u;
-}
-
-// The wagon list runs the engine from its own print; the engine prints the
-// wagon number in the format of the sheet kind in use.
-TPrnLN* TRvAppFormKreatorWykazCIM2006::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
-{
-    TRvStrukturyTymczasowe s = RvStrukturyTymczasowe(workbook->GetDokumentyId(), RvUkladWykazuCIM([](TPrnLN& o, int g) {
-        auto* w = dynamic_cast<TListN66*>(&o);
-        return !w || TListN66::GrupaWFormacie(g, w->FormatNumeru());
-    }), false);
-    auto* form = new TListN66(formKind != RvFormaNotatnik, std::move(workbook), s.Struktury);
-    s.UstawFormularz(form);
-    return form;
-}
-
-// The ČD Cargo list prints the wagon number whole.
-TPrnLN* TRvAppFormKreatorWykazCIM2000::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
-{
-    TRvStrukturyTymczasowe s = RvStrukturyTymczasowe(
-        workbook->GetDokumentyId(), RvUkladWykazuCIM([](TPrnLN&, int g) { return TListN66::GrupaWFormacie(g, 2); }), true);
-    auto* form = new TListN61(formKind != RvFormaNotatnik, std::move(workbook), s.Struktury);
-    s.UstawFormularz(form);
-    return form;
-}

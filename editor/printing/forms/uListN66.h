@@ -12,7 +12,6 @@
 
 #include "editor/model/uRvWidoki.h"
 #include "editor/printing/forms/uLeglN.h"
-#include "editor/printing/forms/uRvInterimSheets.h"
 
 // What the two wagon lists share (45 wagon rows a document).
 class TWykazWagonowCIM : public TImpLN {
@@ -63,17 +62,6 @@ public:
     using TWykazWagonowCIM::TWykazWagonowCIM;
 };
 
-// The groups of a wagon list row the layouts print.
-TRvUkladTymczasowy RvUkladWykazuCIM(std::function<bool(TPrnLN& okno, int grupa)> filtr);
-
-class TRvAppFormKreatorWykazCIM2006 : public TRvAppFormKreator {
-    HB_CLASS(TRvAppFormKreatorWykazCIM2006, TRvAppFormKreator)
-public:
-    TPrnLN* CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook) override;
-};
-
-class TRvAppFormKreatorWykazCIM2000 : public TRvAppFormKreator {
-    HB_CLASS(TRvAppFormKreatorWykazCIM2000, TRvAppFormKreator)
-public:
-    TPrnLN* CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook) override;
-};
+// The creators with their print structures: TRvAppFormKreatorListCIM2006Annex
+// (uRvDocCIM2006Factories) and TRvAppFormKreatorListCIM2000Annex
+// (uRvDocCIM2000Factories).

@@ -4,8 +4,10 @@
 // The rows a document takes come from the R27 row-count service (31 on
 // matrix sheets).
 //
-// Until the R27 sheet printer is built, the form prints through the generic
-// print structures of its kind.
+// The form prints through the generic print structures of its kind (on
+// paper by the print program) until its structure holds the groups the
+// sheet layout of uRvDocWykazR2xPrintBD places (the wagon number in four
+// parts, the counts, the table's third column).
 //
 // Ownership: as TImpLN; the row-count service reference is held from the
 // first use until the form closes.

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, RvIntlForm,
     ::testing::Values(
         Case{"cim2006-bd", "cim-1-list.sht", "LIST PRZEWOZOWY CIM", raBD, 0, 0,
-             {"Huta ", "Brest Centralnyj", "315166500011", "58100"}, 1},
+             {"Huta ", "Brest Centralnyj", "31-51-6650001-1", "58100"}, 1},
         // the DezadaRira sheet with the wagon number in parts 2-2-7-1
         Case{"wcim2006-bd", "wcim-3-wagony.sht", "WYKAZ WAGONÓW CIM", raBD, 0, 2,
              {"31", "6650001", "58100", "79110", "Blachy stalowe"}, 1},
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"wcim2006-czysty", "wcim-3-wagony.sht", "WYKAZ WAGONÓW CIM", raClean, 0, 2,
              {"WYKAZ WAGON", "315166500011", "315166500033"}, 1},
         Case{"wcim2000-bd", "vykaz-3-wagony.sht", "VYKAZ VOZ", raBD, 0, 0,
-             {"315166500022", "58200", "Brest Centralnyj"}, 1},
+             {"6650002", "58200", "Brest Centralnyj", "Page 1/1"}, 1},
         Case{"smgs2015-bd", "smgs2015-1-list.sht", "LIST PRZEWOZOWY SMGS", raBD, 0, 0,
              {"315166500011", "21000011", "58100", "Blachy stalowe"}, 1},
         // 20 wagon rows: page 1 of 16 rows and page 2 of 4
@@ -106,5 +106,59 @@ TEST_F(RvIntlAppearance, TheDialogsOpenFromTheMenu)
     }
     Quit(t);
 }
+
+}  // namespace
+
+namespace {
+
+// The CIM 2006 note of two documents printed from rv: on the DezadaRira
+// sheet by its layout, and as the ČD Cargo user form (the appearance's
+// template "CD"); each print is its golden, each page drawn.
+struct CimCase {
+    const char* Name;
+    TRodzajWydruku Arkusz;
+    const char* Szablon;
+    std::vector<const char*> Shown;
+    std::vector<const char*> Hidden;
+};
+
+class RvCim2006Print : public RvPrintTest, public ::testing::WithParamInterface<CimCase> {};
+
+TEST_P(RvCim2006Print, BothDocumentsPrintOnTheirLayout)
+{
+    const CimCase& c = GetParam();
+    QByteArray dsk = DskNaPlik({int(c.Arkusz)}, int(c.Arkusz));
+    const int cim = BlokOpis(bdWidokCIM2006).Off + TWidokCIM2006::Formularz4Id.Off;
+    const QByteArray id(c.Szablon);
+    dsk[cim] = char(id.size());
+    for (int i = 0; i < id.size(); ++i)
+        dsk[cim + 1 + i] = id[i];
+    ASSERT_NO_FATAL_FAILURE(WriteDsk(dsk));
+
+    TTmuxSession t(QStringLiteral("carv-cim2006-") + QLatin1String(c.Name));
+    ASSERT_NO_FATAL_FAILURE(Open(t, QStringLiteral("cim2006-2docs.sht"), QStringLiteral("dok.sht"),
+                                 QStringLiteral("LIST PRZEWOZOWY CIM"), QStringLiteral(" 1:2 ")));
+    const QByteArray bytes = Print(t, QStringLiteral("wydruk.prn"));
+    ASSERT_NO_FATAL_FAILURE(Golden(bytes, QLatin1String(c.Name) + QStringLiteral(".prn")));
+    for (const char* s : c.Shown)
+        EXPECT_GE(bytes.indexOf(s), 0) << s;
+    for (const char* s : c.Hidden)
+        EXPECT_LT(bytes.indexOf(s), 0) << s;
+    Render(QStringLiteral("wydruk.prn"), QLatin1String(c.Name) + QStringLiteral(".png"), 2);
+    Quit(t);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, RvCim2006Print,
+    ::testing::Values(
+        // twelve digits formatted, letters with two digits as typed; the
+        // ninth declaration line never prints
+        CimCase{"cim2006-2docs-bd", raBD, "", {"31-51-6650001-1", "SGGRSS12", "Koksownia", "w gotowych numer 7\r", "0102030405", "KOD57XY"},
+                {"DZIEWIATY"}},
+        // the fifth consignor line cut to 560 tenths of a millimetre: 37
+        // characters in Pica condensed ("ó" is a code-page escape)
+        CimCase{"cim2006-2docs-cd", raUser, "CD", {"31-51-6650001-1", "SGGRSS12", "w gotow\r"},
+                {"DZIEWIATY", "w gotowy"}}),
+    TNazwaPrzypadku());
 
 }  // namespace

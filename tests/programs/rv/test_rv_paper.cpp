@@ -104,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         // field's text below them
         TSkrzynka{"cmr", "cmr-wiersze.sht", "bd",
                   {{"Huta Nordhafen S.A.", 7}, {"ul. Stalowa 1", 7}, {"40-001 Katowice, PL", 7}}, 200},
-        TSkrzynka{"cim2006", "cim-wiersze.sht", "bd", {{"Huta Łabędy S.A.", 2}, {"ul. Zawadzkiego 1, Gliwice", 2}}, 200},
+        // the consignor's third line at 210 tenths of a millimetre, less 55: column 10
+        // in Pica condensed
+        TSkrzynka{"cim2006", "cim-wiersze.sht", "bd", {{"Huta Łabędy S.A.", 10}, {"ul. Zawadzkiego 1, Gliwice", 10}}, 200},
         TSkrzynka{"smgs", "smgs-wiersze.sht", "bd",
                   {{"Huta Nordhafen S.A.", 42}, {"ul. Stalowa 1", 10}, {"40-001 Katowice", 10}}, 200},
         // the SAD's first consignor line and its further lines are boxes

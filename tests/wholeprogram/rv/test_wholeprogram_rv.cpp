@@ -60,7 +60,7 @@ const QMap<QString, QString>& Optional()
           "IELPDictionariesUpdateProcess", "IELPDictionariesDataRefreshProcess", "IELPDictionariesIDs",
           "IHbRESTInternalClientFactory", "IHbRESTInternalClient"}},
         {"a gap: asked for with GetService and registered by no program yet",
-         {"IRvDocSMGSToSMGS2015Converter", "IRvDocumentPrintStructuresFactory", "IRvDocPrintTemplates", "IHbProgress",
+         {"IRvDocSMGSToSMGS2015Converter", "IHbProgress",
           "IHbDataSetFactory", "IHbNotepadEditPreparator", "IHbNotepads"}},
     });
     return list;

@@ -11,6 +11,10 @@
 #include "editor/printing/forms/uListN1.h"
 #include "editor/printing/forms/uListN3.h"
 #include "editor/printing/forms/uListN66.h"
+#include "editor/printing/forms/uRvDocCIM2000Factories.h"
+#include "editor/printing/forms/uRvDocCIM2006Factories.h"
+#include "editor/printing/forms/uRvDocCIM2006PrintBroKal.h"
+#include "editor/printing/forms/uRvDocCIM2006PrintCDCargo.h"
 #include "editor/printing/forms/uWygladCIM.h"
 #include "editor/printing/uRvParametryDruku.h"
 #include "editor/processes/fields/uRvFieldEditors.h"
@@ -54,7 +58,23 @@ protected:
         }
         TRvModelEnvironment::Repo()->OptionsChanged(RV_DOKUMENTY_LISTA_PATH);
         RegisterRvParametryDrukuTypes();
+        // the driver capabilities the CIM lengths ask (the recording
+        // manager stays the one printing)
+        RegisterRvPrintManagerTypes();
+        GlobalContainer().RegisterInstance<IRvAppPrintManager>(IPtr<IRvAppPrintManager>(Manager.get()));
+        // the program's own start-up of the CIM family
+        Formularze = RegisterRvDocCIM2006Factories();
+        RegisterRvDocCIM2006PrintCDCargo();
+        RegisterRvDocCIM2006PrintBroKal();
+        for (IPtr<TRvAppFormRegister>& f : RegisterRvDocCIM2000Factories())
+            Formularze.push_back(f);
     }
+    void TearDown() override
+    {
+        Formularze.clear();
+        PrnTest::TearDown();
+    }
+    std::vector<IPtr<TRvAppFormRegister>> Formularze;
     // The window a creator makes over the kind, on the desktop.
     template <class T>
     T* Open(TRvAppFormKreator& kreator, const QString& id)
@@ -73,17 +93,18 @@ protected:
     }
     TListN3* OpenCim()
     {
-        TRvAppFormKreatorCIM2006 k;
+        TRvAppFormKreatorListCIM2006 k(
+            GlobalContainer().Resolve<IRvDocumentPrintStructuresFactory>(RV_DOC_PRINT_STRUCTURES_FACTORY_CIM2006));
         return Open<TListN3>(k, QStringLiteral("CIM2006"));
     }
     TListN66* OpenWykaz()
     {
-        TRvAppFormKreatorWykazCIM2006 k;
+        TRvAppFormKreatorListCIM2006Annex k;
         return Open<TListN66>(k, QStringLiteral("WCIM_2006"));
     }
     TListN61* OpenVykaz()
     {
-        TRvAppFormKreatorWykazCIM2000 k;
+        TRvAppFormKreatorListCIM2000Annex k;
         return Open<TListN61>(k, QStringLiteral("WCIM_2000"));
     }
     QString Text(int g, int n, int doc = -1)
@@ -393,10 +414,34 @@ TEST_F(CimTest, TheNotePrintsTwoOfEachCopyWith1Plus4OnDezadaRira)
         Log().clear();
         w->Drukuj(rdBiezacy);
         const QStringList log = Take();
-        EXPECT_EQ(log.count(QStringLiteral("'315166500015'")), r.Copies) << log.join(u' ').toStdString();
+        // a number of twelve digits prints formatted
+        EXPECT_EQ(log.count(QStringLiteral("'31-51-6650001-5'")), r.Copies) << log.join(u' ').toStdString();
         Okno->Free();
         Okno = nullptr;
     }
+}
+
+// The note's layout follows the sheet kind chosen when its print
+// structures were made: a change takes effect once they are refreshed.
+TEST_F(CimTest, AChangedSheetKindTakesEffectAfterTheStructuresAreRefreshed)
+{
+    SetSheet(raBD);
+    TListN3* w = OpenCim();
+    Set(3600, 1, QStringLiteral("X"));
+    Okno->LoadDocument();
+    auto druk = [&] {
+        Log().clear();
+        w->Drukuj(rdBiezacy);
+        return Take();
+    };
+    // 3600 at 575 − 55 on DezadaRira, 600 − 45 on BRO-KAL (the default template)
+    EXPECT_TRUE(druk().contains(QStringLiteral("GM520")));
+    SetSheet(raUser);
+    EXPECT_TRUE(druk().contains(QStringLiteral("GM520"))) << "not refreshed yet";
+    w->OdswiezStrukturyWydruku();
+    const QStringList log = druk();
+    EXPECT_TRUE(log.contains(QStringLiteral("GM555"))) << log.join(u' ').toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("GM520")));
 }
 
 // Each dialog's controls read and write exactly its section: every byte of
@@ -460,7 +505,7 @@ TEST_F(CimTest, TheCim2006DialogWritesItsSectionOnOk)
     ASSERT_TRUE(RvWygladCIM2006(*Params, 0, uruchom));
     EXPECT_EQ(w.I32(TWidokCIM2006::OffsetX1), 0) << "the default of text 10050";
     EXPECT_EQ(w.U16(TWidokCIM2006::Drukuj), 1);
-    EXPECT_TRUE(w.Tekst(TWidokCIM2006::Formularz4Id).isEmpty()) << "no template to choose";
+    EXPECT_EQ(w.Tekst(TWidokCIM2006::Formularz4Id), QStringLiteral("BK")) << "the default template";
     RegisterRvWygladCIM();
     for (int id : {6, 7, 8, 40})
         EXPECT_TRUE(GlobalContainer().HasServiceId(RvWygladDialogId(id))) << id;

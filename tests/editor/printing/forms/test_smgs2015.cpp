@@ -63,7 +63,7 @@ protected:
         return t;
     }
     TListN41* OpenNote() { return Open<TListN41>(TRvAppFormKreatorSMGS2015(), QStringLiteral("SMGS2015")); }
-    TListN17* OpenAnnex() { return Open<TListN17>(TRvAppFormKreatorSMGS2015Zal(), QStringLiteral("SMGS2015_Zal")); }
+    TListN17* OpenAnnex() { return Open<TListN17>(TRvAppFormKreatorListSMGS2015Zalacznik(), QStringLiteral("SMGS2015_Zal")); }
     TListN18* OpenUnits() { return Open<TListN18>(TRvAppFormKreatorSMGS2015ZalUTI(), QStringLiteral("SMGS2015_ZalUTI")); }
     void Close()
     {

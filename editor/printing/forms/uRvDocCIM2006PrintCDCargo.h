@@ -1,0 +1,42 @@
+#pragma once
+// The CIM 2006 note on the user form of the carrier ČD Cargo (template
+// "CD"): its layout, field widths, bundle and template registration.
+//
+// Ownership: as the other CIM 2006 bundles (uRvDocCIM2006Factories).
+
+#include "editor/printing/forms/uRvDocCIM2006Factories.h"
+#include "editor/printing/forms/uRvDocCIM2006PrintBD.h"
+
+class TRvSheetPrintCIM2006CDCargoFactory : public TRvSheetPrintCIM2006LayoutFactory {
+    HB_CLASS(TRvSheetPrintCIM2006CDCargoFactory, TRvSheetPrintCIM2006LayoutFactory)
+public:
+    using TRvSheetPrintCIM2006LayoutFactory::TRvSheetPrintCIM2006LayoutFactory;
+    std::span<const TRvPozycjaUkladu> Uklad() override;
+    int32_t PrzesuniecieX() override { return -55; }
+    int32_t PrzesuniecieY() override { return -80; }
+    int32_t MarginesX() override { return 30; }
+    int32_t MarginesY() override { return 3050; }
+};
+
+struct TRvCIM2006CDCargoSectionsFontInfoFactory {
+    static IPtr<IRvSectionsFontInfo> CreateInfo();
+};
+struct TRvCIM2006CDCargoSectionsLengthInfoFactory {
+    static IPtr<IRvSectionsLengthInfo> CreateInfo();
+};
+
+class TRvDocCIM2006CDCargoPrintStructures : public TRvDocCIM2006DrukPrintStructuresPrnlBaseFactory {
+    HB_CLASS(TRvDocCIM2006CDCargoPrintStructures, TRvDocCIM2006DrukPrintStructuresPrnlBaseFactory)
+public:
+    using TRvDocCIM2006DrukPrintStructuresPrnlBaseFactory::TRvDocCIM2006DrukPrintStructuresPrnlBaseFactory;
+    IPtr<IRvSectionsPrintInfo> GetSectionsPrintInfo() override;
+    int32_t OffsetYFormularza() override { return -138; }
+
+protected:
+    IPtr<IRvSheetPrintFactory> MakeEngineFactory(IPtr<IRvSheetPrinter> APrinter,
+                                                 IPtr<IRvDocPrintOptionsInfo> AOptions) override;
+};
+
+// The template service and the list entry "CD" "ČD Cargo"; after the
+// CIM 2006 start-up (the list exists then).
+void RegisterRvDocCIM2006PrintCDCargo();

@@ -1,0 +1,37 @@
+#pragma once
+// The R27 wagon list ("R27") on its pre-printed form: the header, the box
+// of planned wagon handling, 31 wagon lines and the footer with the wagon
+// counts; one page.
+//
+// Ownership: the engine factory lives with the window's print structures;
+// engines live for one page and own their items.
+
+#include "editor/printing/forms/uRvDocPrintClasses.h"
+#include "editor/printing/forms/uRvDocWykazR2xPrintOptions.h"
+
+class TRvDocPrintWykazR2xBellerFactory : public TRvSheetPrintFactoryBase, public virtual IRvSheetPrintFactory {
+    HB_CLASS(TRvDocPrintWykazR2xBellerFactory, TRvSheetPrintFactoryBase)
+public:
+    RV_PRINT_OBJECT_METHODS
+    using TRvSheetPrintFactoryBase::TRvSheetPrintFactoryBase;
+};
+
+class TRvDocPrintWykazR27BellerFactory : public TRvDocPrintWykazR2xBellerFactory {
+    HB_CLASS(TRvDocPrintWykazR27BellerFactory, TRvDocPrintWykazR2xBellerFactory)
+public:
+    static constexpr int32_t Wagonow = 31;
+    TRvDocPrintWykazR27BellerFactory(IPtr<IRvSheetPrinter> APrinter, IPtr<IRvWydrukR27BellerPrintOptions> AOptions,
+                                     IPtr<IRvDocPrintOptionsInfo> ADocOptions)
+        : TRvDocPrintWykazR2xBellerFactory(std::move(APrinter), std::move(ADocOptions)), FOptions(std::move(AOptions))
+    {
+    }
+    IPtr<IRvSheetPrintEngine> CreateEngine(TRvDokDane* ADane, IPtr<IRvPrintQueue> APrintQueue,
+                                           int32_t APageIndex) override;
+    // The counts joined by "/", without a trailing one.
+    QString TekstIlosci(TRvDokDane* ADane);
+    // Y of wagon line n: 63 and 64 tenths of a millimetre by turns.
+    static int32_t WierszY(int32_t ANumer) { return 780 + 63 * (ANumer - 1) + (ANumer - 1) / 2; }
+
+private:
+    IPtr<IRvWydrukR27BellerPrintOptions> FOptions;
+};
