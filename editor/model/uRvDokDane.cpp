@@ -625,6 +625,27 @@ void TRvDokDane::Clear()
     InitToolsData();
 }
 
+void TRvDokDane::DropTrailingNuls()
+{
+    const int count = FStructInfo ? FStructInfo->Count() : 0;
+    for (int i = 1; i <= count; ++i) {
+        const TBuforElemInfo* e = FStructInfo->GetEl(i);
+        if (e->Rodzaj == kRodzajNoData || e->IsVirtual())
+            continue;
+        int offset = 0;
+        const uint16_t top = FStructInfo->FieldPos(i, offset);
+        const int32_t used = ReadUsedLength(top);
+        if (used <= 0)
+            continue;
+        // the used length may count sub-fields past Len, never past the buffer
+        int32_t n = std::min<int32_t>(used, int32_t(FField.size()) - int32_t(top));
+        while (n > 0 && FField[size_t(top) + size_t(n - 1)] == u'\0')
+            --n;
+        if (n != used)
+            WriteUsedLength(top, n);
+    }
+}
+
 int TRvDokDane::WriteText(const QString& AText, int AFirst, int AWidth, int ACount, int AStep, TRozlozenieTekstu AMode)
 {
     if (!FStructInfo)

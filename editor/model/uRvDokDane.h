@@ -122,6 +122,11 @@ public:
     void Copy(TRvDokDane& ASource, int AGroupId = 0);
     void Clone(const TRvDokDane& ASource);
     void Clear();
+    // Shrinks each stored field's used length to end at its last character
+    // that is not NUL. Writing never shrinks it, so a shorter text written
+    // over a longer one leaves NULs counted in the value; a document filled
+    // over its old content calls this once it is filled.
+    void DropTrailingNuls();
     // Pours AText over consecutive fields of one group; returns the number of
     // characters consumed (line breaks removed included).
     int WriteText(const QString& AText, int AFirst, int AWidth, int ACount, int AStep, TRozlozenieTekstu AMode);

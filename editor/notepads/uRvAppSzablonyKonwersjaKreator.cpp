@@ -169,10 +169,10 @@ IPtr<IHbObjectRepository> Repozytorium()
 }  // namespace
 
 IPtr<IListBoxData> RvKonwersjaWidok(const QString& APath, TDataSet* ADataSet, const IPtr<TListBoxDataSetData>& ADefault,
-                                    QString& ALabel)
+                                    QString& ALabel, IHbObjectRepository* ARepo)
 {
     if (!APath.isEmpty()) {
-        if (IPtr<IHbObjectRepository> repo = Repozytorium()) {
+        if (IPtr<IHbObjectRepository> repo = ARepo ? IPtr<IHbObjectRepository>(ARepo) : Repozytorium()) {
             InterfaceTable::Ensure<IListBoxData>();
             IPtr<IInterface> intf;
             IPtr<IListBoxData> w;
@@ -203,6 +203,8 @@ void RvKonwersjaKreatorUruchom(const TRvKonwersjaKreatorStrony& AStrony)
     TDataSet* ds = AStrony.DataSet;
     if (IPtr<IListBoxDataCheckedControl> c; Supports<IListBoxDataCheckedControl>(AStrony.Pozycje, &c))
         c->SetCheckedControl(IPtr<IListBoxDataChecked>(AStrony.Zaznaczenia.get()));
+    if (AStrony.Przygotuj)
+        AStrony.Przygotuj();
     int strona = 0;
     for (;;) {
         TStrona* d = NowaStrona(AStrony.Tytul);
@@ -226,7 +228,7 @@ void RvKonwersjaKreatorUruchom(const TRvKonwersjaKreatorStrony& AStrony)
             else if (r != cmWstecz)
                 throw EAbort();
         } else if (strona == 1) {
-            const int w = int(AStrony.Naglowek.size());
+            const int w = AStrony.NaglowekSzerokosc > 0 ? AStrony.NaglowekSzerokosc : int(AStrony.Naglowek.size());
             d->Insert(new TStaticText(TRect{{3, 2}, {3 + w, 3}}, AStrony.Naglowek));
             auto* status = new TStaticText(TRect{{3, 5}, {kSzerokosc - 3, 6}}, QString());
             d->Insert(status);
@@ -289,6 +291,7 @@ void TRvProcesKreatorKonwersjaSzablony::Execute()
     TRvKonwersjaKreatorStrony s;
     s.Tytul = RvKonwersjaSzablonyTytul;
     s.Naglowek = QStringLiteral("Konwersja danych notatników");
+    s.NaglowekSzerokosc = 33;
     s.DataSet = ds;
     s.Zaznaczenia = IPtr<TListBoxCheckedDataSet>(new TListBoxCheckedDataSet(ds));
     s.Zaznaczenia->BookmarkList()->SelectAll();

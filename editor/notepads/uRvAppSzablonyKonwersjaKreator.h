@@ -13,6 +13,7 @@
 #include "editor/model/uRvProgress.h"
 #include "editor/processes/uRvAppDataSetProcesses.h"
 #include "textui/ListBoxData.h"
+#include "framework/HbAppFrameworkIntf.h"
 
 #include <functional>
 
@@ -43,12 +44,15 @@ private:
 struct TRvKonwersjaKreatorStrony {
     QString Tytul;
     QString Naglowek;  // page 2
+    int NaglowekSzerokosc = 0;  // its columns; 0: the text's own length
     TDataSet* DataSet = nullptr;
     IPtr<TListBoxCheckedDataSet> Zaznaczenia;
     IPtr<tv::IListBoxData> Pozycje;
     IPtr<tv::IListBoxData> Wyniki;
     QString PozycjeEtykieta;
     QString WynikiEtykieta;
+    // Runs once as the wizard starts, before page 1 lists the data set.
+    std::function<void()> Przygotuj;
     // Page 1's next button is enabled while this answers true.
     std::function<bool()> Wybrane;
     // "~W~ykonaj": runs while page 2 shows, over its status text and bar.
@@ -60,8 +64,9 @@ void RvKonwersjaKreatorUruchom(const TRvKonwersjaKreatorStrony& AStrony);
 
 // A wizard list's view: a copy of the list-view definition at APath (its
 // data set replaced by ADataSet, its first title line as the label), or,
-// when APath is empty or holds none, ADefault with ALabel.
+// when APath is empty or holds none, ADefault with ALabel. ARepo: the
+// object repository to look in (nil: the service locator's, if any).
 IPtr<tv::IListBoxData> RvKonwersjaWidok(const QString& APath, TDataSet* ADataSet, const IPtr<TListBoxDataSetData>& ADefault,
-                                        QString& ALabel);
+                                        QString& ALabel, IHbObjectRepository* ARepo = nullptr);
 
 void RegisterRvAppSzablonyKonwersjaKreatorTypes();

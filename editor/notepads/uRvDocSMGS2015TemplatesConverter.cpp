@@ -1,5 +1,9 @@
 #include "editor/notepads/uRvDocSMGS2015TemplatesConverter.h"
 
+#include "editor/notepads/uRvDocSMGS2015TemplatesConverterDialog.h"
+#include "framework/data/HbADDataSetCreators.h"
+#include "framework/data/HbDataSetPersistent.h"
+
 #include "editor/model/uRvDocSMGSToSMGS2015ConverterIntf.h"
 #include "editor/model/uRvDokDane.h"
 #include "editor/notepads/uRvAppSzablonyKonwersjaKreator.h"
@@ -76,27 +80,7 @@ int EntryCount(const QString& AKind)
     return LightList(AKind)->GetItems()->GetCount();
 }
 
-IPtr<TListBoxDataSetData> DomyslnyWidok(bool AWyniki)
-{
-    IPtr<TListBoxDataSetData> w(new TListBoxDataSetData);
-    TListBoxColumnItem* c = w->Columns()->Add();
-    c->SetExpression(QStringLiteral("Nazwa"));
-    c->SetWidth(AWyniki ? 30 : 60);
-    if (AWyniki) {
-        c->SetSeparator(QStringLiteral(" "));
-        w->Columns()->Add()->SetExpression(QStringLiteral("Wynik"));
-    }
-    return w;
-}
-
 }  // namespace
-
-void RvDocTemplatesDataDefinicja(TFieldDefs& ADefs)
-{
-    ADefs.Add(QStringLiteral("Id"), ftInteger);
-    ADefs.Add(QStringLiteral("Nazwa"), ftString, 100);
-    ADefs.Add(QStringLiteral("Wynik"), ftString, 1024);
-}
 
 // ---------------------------------------------------------------- process
 
@@ -170,36 +154,51 @@ void TRvAppSMGS2015TemplatesConverterProces::Execute()
 
 TRvDocTemplatesConverterVM::TRvDocTemplatesConverterVM(const QString& ASourceDocId,
                                                        const IPtr<IRvDocTemplatesConvertProcess>& AProcess)
-    : FSourceDocId(ASourceDocId), FProcess(AProcess), FDataSet(std::make_unique<TMemTable>())
+    : FSourceDocId(ASourceDocId), FProcess(AProcess)
 {
-    RvDocTemplatesDataDefinicja(FDataSet->FieldDefs());
-    FDataSet->CreateDataSet();
-    FZaznaczenia = IPtr<TListBoxCheckedDataSet>(new TListBoxCheckedDataSet(FDataSet.get()));
 }
 
 TRvDocTemplatesConverterVM::~TRvDocTemplatesConverterVM()
 {
     // the ticks point into the data set: they go first
     FBookmarks = nullptr;
-    FZaznaczenia = nullptr;
+}
+
+TDataSet* TRvDocTemplatesConverterVM::GetDataSet()
+{
+    if (!FDataSet) {
+        RegisterRvDocTemplatesDataTypes();
+        IPtr<IHbDefaultMemoryDataSet> creator = ServiceLocator::TryGetService<IHbDefaultMemoryDataSet>();
+        if (!creator)
+            creator = IPtr<IHbDefaultMemoryDataSet>(new THbFDDefaultMemoryDataSetCreator);
+        FDataSet.reset(THbDataSetForClassCreate::Execute(nullptr, TRvDocTemplatesData::StaticClass(), creator));
+        FDataSet->Open();
+    }
+    return FDataSet.get();
 }
 
 void TRvDocTemplatesConverterVM::PreparujDane()
 {
+    TDataSet* ds = GetDataSet();
     const IPtr<ITemplatesListReaderData> list = LightList(FSourceDocId);
     const TRvTemplatesData& entries = *list->GetItems();
     // the old ticks go before the rows they point at
-    FZaznaczenia->BookmarkList()->Clear();
-    FDataSet->EmptyDataSet();
+    if (FBookmarks)
+        FBookmarks->Clear();
+    ds->First();
+    while (!ds->IsEmpty())
+        ds->Delete();
+    TRvDocTemplatesData row;
     for (int i = 0; i < entries.GetCount(); ++i) {
-        FDataSet->Append();
-        FDataSet->FieldByName(QStringLiteral("Id"))->SetAsInteger(int(entries.GetId(i)));
-        FDataSet->FieldByName(QStringLiteral("Nazwa"))->SetAsString(entries.GetName(i));
-        FDataSet->Post();
+        row.SetId(int(entries.GetId(i)));
+        row.SetNazwa(entries.GetName(i));
+        ds->Append();
+        THbObjectToDataSetWriter::Execute(&row, ds);
+        ds->Post();
     }
-    FBookmarks = FZaznaczenia->BookmarkList();
-    FBookmarks->SelectAll();
-    FDataSet->First();
+    if (FBookmarks)
+        FBookmarks->SelectAll();
+    ds->First();
 }
 
 bool TRvDocTemplatesConverterVM::SzablonyWybrane()
@@ -236,28 +235,15 @@ void TRvAppSMGS2015TemplatesConverter::Execute(bool AForce)
             kSmgs, IPtr<IRvDocTemplatesConvertProcess>(new TRvAppSMGS2015TemplatesConverterProces)));
     if (!tv::Application)
         return;
-    auto* vm = dynamic_cast<TRvDocTemplatesConverterVM*>(FViewModel.get());
-    vm->PreparujDane();
-    TRvKonwersjaKreatorStrony s;
-    s.Tytul = QStringLiteral("Konwersja notatników dla listów SMGS");
-    s.Naglowek = QStringLiteral("Konwersja danych notatnika listów SMGS");
-    s.DataSet = vm->GetDataSet();
-    s.Zaznaczenia = IPtr<TListBoxCheckedDataSet>(vm->Zaznaczenia());
-    s.PozycjeEtykieta = QStringLiteral("~N~otatniki do konwersji:");
-    s.Pozycje = RvKonwersjaWidok(RvSMGSKonwersjaWidokPozycje, s.DataSet, DomyslnyWidok(false), s.PozycjeEtykieta);
-    s.WynikiEtykieta = QStringLiteral("~W~yniki konwersji:");
-    s.Wyniki = RvKonwersjaWidok(RvSMGSKonwersjaWidokWyniki, s.DataSet, DomyslnyWidok(true), s.WynikiEtykieta);
-    IPtr<IRvDocTemplatesConverterVM> keep = FViewModel;
-    s.Wybrane = [keep] { return keep->SzablonyWybrane(); };
-    s.Wykonaj = [keep](const IPtr<IProgress>& APostep) { keep->Konwertuj(APostep); };
     try {
-        RvKonwersjaKreatorUruchom(s);
+        TRvDocTemplatesConverterCreatorProcess(FViewModel).Execute();
     } catch (const EAbort&) {
     }
 }
 
 void RegisterRvDocSMGS2015TemplatesConverterTypes()
 {
+    RegisterRvDocTemplatesDataTypes();
     GlobalContainer().RegisterType<IRvAppSMGS2015TemplatesConverter, TRvAppSMGS2015TemplatesConverter>();
 }
 

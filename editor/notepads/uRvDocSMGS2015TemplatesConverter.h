@@ -11,9 +11,11 @@
 // else TRvNotatnikStructFactory), the notepads are read and stored by the
 // notepad database's store factory.
 //
-// Ownership: the view model owns its data set and its ticks; the process
-// borrows the view model's data set and ticks for a run; each run's lists
-// are freed at its end, also after a failure.
+// Ownership: the view model owns its data set (the published properties of
+// TRvDocTemplatesData, uRvDocSMGS2015TemplatesConverterDialog) and holds
+// the ticks its dialog gives it (SetBookmarks); the process borrows the
+// view model's data set and ticks for a run; each run's lists are freed at
+// its end, also after a failure.
 
 #include "editor/model/uRvProgress.h"
 #include "editor/processes/uRvAppDataSetProcesses.h"
@@ -24,9 +26,6 @@
 
 inline const QString RvSMGSKonwersjaWidokPozycje = QStringLiteral("\\Aplikacja\\Konwersja\\SzablonyDokumenty\\Widok\\Pozycje");
 inline const QString RvSMGSKonwersjaWidokWyniki = QStringLiteral("\\Aplikacja\\Konwersja\\SzablonyDokumenty\\Widok\\Wyniki");
-
-// The wizard data set's fields: Id, Nazwa, Wynik.
-void RvDocTemplatesDataDefinicja(TFieldDefs& ADefs);
 
 struct IRvDocTemplatesConvertProcess : virtual IInterface {
     HB_INTERFACE_NAMED(IRvDocTemplatesConvertProcess)
@@ -71,23 +70,21 @@ public:
     TRvDocTemplatesConverterVM(const QString& ASourceDocId, const IPtr<IRvDocTemplatesConvertProcess>& AProcess);
     ~TRvDocTemplatesConverterVM() override;
     const QString& SourceDocId() const { return FSourceDocId; }
-    TDataSet* GetDataSet() override { return FDataSet.get(); }
-    // The ticks over the data set (every row ticked by PreparujDane).
-    TListBoxCheckedDataSet* Zaznaczenia() const { return FZaznaczenia.get(); }
+    // The data set on first use.
+    TDataSet* GetDataSet() override;
     IPtr<IHbBookmarkList> GetBookmarks() override { return FBookmarks; }
     void SetBookmarks(const IPtr<IHbBookmarkList>& AValue) override { FBookmarks = AValue; }
     void Konwertuj(const IPtr<IProgress>& AProgress) override;
-    // One row per entry of the source kind, all ticked; once per view model.
+    // One row per entry of the source kind, every row ticked (in the ticks
+    // SetBookmarks gave); run as each dialog starts.
     void PreparujDane() override;
     bool SzablonyWybrane() override;
 
 private:
     QString FSourceDocId;
     IPtr<IRvDocTemplatesConvertProcess> FProcess;
-    std::unique_ptr<TMemTable> FDataSet;
-    IPtr<TListBoxCheckedDataSet> FZaznaczenia;
+    std::unique_ptr<TDataSet> FDataSet;
     IPtr<IHbBookmarkList> FBookmarks;
-    bool FPrzygotowane = false;
 };
 
 struct IRvAppSMGS2015TemplatesConverter : virtual IInterface {
@@ -111,7 +108,8 @@ private:
     IPtr<IRvDocTemplatesConverterVM> FViewModel;
 };
 
-// Registers TRvAppSMGS2015TemplatesConverter as IRvAppSMGS2015TemplatesConverter.
+// Registers TRvAppSMGS2015TemplatesConverter as IRvAppSMGS2015TemplatesConverter
+// and the wizard row class.
 void RegisterRvDocSMGS2015TemplatesConverterTypes();
 
 // The start-up conversions of notepads, run by the editor after the

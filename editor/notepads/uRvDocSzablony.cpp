@@ -494,6 +494,8 @@ bool RvDocumentFromTemplate(IDane& ADane, const QString& ADocumentId, int ATempl
     if (ACorrector)
         ACorrector->Correct(ADocumentId, xml.document_element());
     LoadFromXML(ADocument, xml.document_element(), false);
+    // the entry's shorter texts are written over the document's own
+    ADocument.DropTrailingNuls();
     return true;
 }
 

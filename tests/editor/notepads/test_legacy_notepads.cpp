@@ -457,9 +457,9 @@ TEST(LegacyNotepadWizard, ATickedNotepadIsConvertedFromTheWizard)
     EXPECT_TRUE(entries.contains(QStringLiteral("\tDB"))) << entries.toStdString();
 }
 
-// The SMGS carry-over in a terminal: the entries listed ticked, "Wykonaj"
-// copies them, a second start finds nothing to do unless forced, and a
-// forced second conversion overwrites.
+// The SMGS carry-over in a terminal: the entries listed ticked, an unticked
+// one left out, "Wykonaj" copies the others, a second start finds nothing to
+// do unless forced, and a forced second conversion overwrites.
 TEST(Smgs2015Wizard, TickedEntriesAreCarriedOverFromTheWizard)
 {
     QTemporaryDir dir;
@@ -472,11 +472,13 @@ TEST(Smgs2015Wizard, TickedEntriesAreCarriedOverFromTheWizard)
         ASSERT_EQ(store.exitCode(), 0) << store.readAllStandardError().toStdString();
     }
     const QString out = dir.filePath(QStringLiteral("out.txt"));
-    auto run = [&](const char* AExtra, const char* ASession) {
+    // each run's tmux session is named after the test and the run
+    const QString test = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    auto run = [&](const char* AExtra, int ARun) {
         const QString cmd = QStringLiteral("cd '%1' && '%2' --db '%3' --smgs2015 %4 > '%5' 2>&1; sleep 60")
                                 .arg(dir.path(), QStringLiteral(RVNOTATNIKIKONW_EXE), db, QString::fromUtf8(AExtra), out);
         QFile::remove(out);
-        auto t = std::make_unique<TTmuxSession>(QString::fromUtf8(ASession));
+        auto t = std::make_unique<TTmuxSession>(QStringLiteral("%1-%2").arg(test).arg(ARun));
         t->Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", cmd});
         return t;
     };
@@ -484,37 +486,53 @@ TEST(Smgs2015Wizard, TickedEntriesAreCarriedOverFromTheWizard)
         QFile f(out);
         return f.open(QIODevice::ReadOnly) && f.readAll().contains(AText);
     };
+    auto smgs2015 = [&] {
+        QProcess list;
+        list.start(QStringLiteral(RVNOTES_EXE), {"list", "--kind", "SMGS2015", db});
+        EXPECT_TRUE(list.waitForFinished(60000));
+        return QString::fromUtf8(list.readAllStandardOutput());
+    };
     {
-        auto t = run("", "smgs1");
+        auto t = run("", 1);
         ASSERT_TRUE(t->WaitFor(QStringLiteral("Konwersja notatników dla listów SMGS"))) << t->Screen().toStdString();
         ASSERT_TRUE(t->WaitFor(QStringLiteral("[X] PKP Cargo"))) << t->Screen().toStdString();
         EXPECT_TRUE(t->Screen().contains(QStringLiteral("[X] DB Schenker")));
+        // the rows are sorted by name: DB Schenker first, focused
+        t->Keys({"Space"});
+        ASSERT_TRUE(t->WaitFor(QStringLiteral("[ ] DB Schenker"))) << t->Screen().toStdString();
+        EXPECT_TRUE(t->Screen().contains(QStringLiteral("[X] PKP Cargo")));
         t->Keys({"Enter"});
         ASSERT_TRUE(t->WaitFor(QStringLiteral("Konwersja danych notatnika listów SMGS"))) << t->Screen().toStdString();
         t->Keys({"Enter"});
+        ASSERT_TRUE(t->WaitFor(QStringLiteral("Zamknij"))) << t->Screen().toStdString();
+        t->Keys({"Down"});
         ASSERT_TRUE(t->WaitFor(QStringLiteral("Wynik dla pozycji:  Ok"))) << t->Screen().toStdString();
         t->Keys({"Enter"});
         ASSERT_TRUE(t->WaitUntil([&](const QString&) { return outHas("PKP Cargo: Ok"); }));
+        EXPECT_TRUE(outHas("DB Schenker: \n")) << "the unticked row has no result";
     }
-    QProcess list;
-    list.start(QStringLiteral(RVNOTES_EXE), {"list", "--kind", "SMGS2015", db});
-    ASSERT_TRUE(list.waitForFinished(60000));
-    const QString entries = QString::fromUtf8(list.readAllStandardOutput());
+    QString entries = smgs2015();
     EXPECT_TRUE(entries.contains(QStringLiteral("\tPKP Cargo"))) << entries.toStdString();
-    EXPECT_TRUE(entries.contains(QStringLiteral("\tDB Schenker"))) << entries.toStdString();
+    EXPECT_FALSE(entries.contains(QStringLiteral("\tDB Schenker"))) << entries.toStdString();
     {
         // an SMGS 2015 entry now exists: nothing offered
-        auto t = run("", "smgs2");
+        auto t = run("", 2);
         ASSERT_TRUE(t->WaitUntil([&](const QString&) { return outHas("Nic do konwersji."); }));
     }
     {
-        auto t = run("--force", "smgs3");
+        auto t = run("--force", 3);
         ASSERT_TRUE(t->WaitFor(QStringLiteral("[X] PKP Cargo"))) << t->Screen().toStdString();
         t->Keys({"Enter"});
         ASSERT_TRUE(t->WaitFor(QStringLiteral("Konwersja danych notatnika listów SMGS"))) << t->Screen().toStdString();
         t->Keys({"Enter"});
+        // DB Schenker is new in SMGS 2015, PKP Cargo is overwritten
+        ASSERT_TRUE(t->WaitFor(QStringLiteral("Wynik dla pozycji:  Ok"))) << t->Screen().toStdString();
+        t->Keys({"Down"});
         ASSERT_TRUE(t->WaitFor(QStringLiteral("Wynik dla pozycji:  Nadpisany, Ok"))) << t->Screen().toStdString();
         t->Keys({"Enter"});
         ASSERT_TRUE(t->WaitUntil([&](const QString&) { return outHas("PKP Cargo: Nadpisany, Ok"); }));
+        EXPECT_TRUE(outHas("DB Schenker: Ok"));
     }
+    entries = smgs2015();
+    EXPECT_TRUE(entries.contains(QStringLiteral("\tDB Schenker"))) << entries.toStdString();
 }

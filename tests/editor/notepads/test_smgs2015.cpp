@@ -81,6 +81,8 @@ protected:
     }
     void TearDown() override
     {
+        // the ticks point into the view model's data set
+        Ticks = nullptr;
         Vm = nullptr;
         gDane = nullptr;
         Dane = nullptr;
@@ -124,6 +126,9 @@ protected:
         if (!Vm) {
             Vm = IPtr<TRvDocTemplatesConverterVM>(new TRvDocTemplatesConverterVM(
                 QStringLiteral("SMGS"), IPtr<IRvDocTemplatesConvertProcess>(new TRvAppSMGS2015TemplatesConverterProces)));
+            // the ticks as the wizard's creator gives them
+            Ticks = IPtr<TListBoxCheckedDataSet>(new TListBoxCheckedDataSet(Vm->GetDataSet()));
+            Vm->SetBookmarks(Ticks->BookmarkList());
             Vm->PreparujDane();
         }
         return *Vm;
@@ -140,6 +145,7 @@ protected:
     QString Db;
     IPtr<TDaneIntf> Dane;
     IPtr<TRvDocTemplatesConverterVM> Vm;
+    IPtr<TListBoxCheckedDataSet> Ticks;
 };
 
 using Map = std::map<QString, QString>;
@@ -169,7 +175,7 @@ TEST_F(Smgs2015, TickedEntriesAreCopiedAndASecondRunOverwritesThem)
     EXPECT_EQ(vm.GetDataSet()->RecordCount(), 3);
     EXPECT_TRUE(vm.SzablonyWybrane());
     // CD unticked (rows are sorted by name: CD, DB, PKP)
-    vm.Zaznaczenia()->SetChecked(0, false);
+    Ticks->SetChecked(0, false);
     IPtr<TTestProgress> p(new TTestProgress);
     vm.Konwertuj(IPtr<IProgress>(p.get()));
     EXPECT_EQ(Results(), (Map{{"CD", ""}, {"DB", "Ok"}, {"PKP", "Ok"}}));
@@ -182,8 +188,8 @@ TEST_F(Smgs2015, TickedEntriesAreCopiedAndASecondRunOverwritesThem)
     EXPECT_EQ(Results(), (Map{{"CD", ""}, {"DB", "Nadpisany, Ok"}, {"PKP", "Nadpisany, Ok"}}));
     EXPECT_EQ(Stored(QStringLiteral("SMGS2015")).size(), 2u);
     // nothing ticked: nothing to go on with
-    vm.Zaznaczenia()->SetChecked(1, false);
-    vm.Zaznaczenia()->SetChecked(2, false);
+    Ticks->SetChecked(1, false);
+    Ticks->SetChecked(2, false);
     EXPECT_FALSE(vm.SzablonyWybrane());
 }
 

@@ -211,6 +211,23 @@ TEST_F(TemplateRwTest, ADocumentFilledFromAnEntryKeepsItsOwnId)
     EXPECT_FALSE(RvDocumentFromTemplate(*dane, QStringLiteral("SMGS"), int(l->GetIds(0).ToInt64()), *doc, nullptr));
 }
 
+TEST_F(TemplateRwTest, AShorterTextOfAnEntryReplacesTheDocumentsLongerOneWholly)
+{
+    auto l = NewList();
+    AddEntry(*l, QStringLiteral("krótki"), QStringLiteral("77"));
+    Store(*l);
+    auto target = NewList();
+    TRvDokDane* doc = target->AddNew();
+    doc->SetStr(1, QStringLiteral("ABCDE"));
+    doc->SetStr(2, QStringLiteral("xyz"));
+    ASSERT_TRUE(RvDocumentFromTemplate(*dane, QStringLiteral("LP"), int(l->GetIds(0).ToInt64()), *doc, nullptr));
+    // no NULs left counted after the entry's text
+    EXPECT_EQ(doc->GetStr(1), QStringLiteral("77"));
+    EXPECT_EQ(doc->UsedLength(1), 2);
+    // a field the entry leaves blank keeps the document's text
+    EXPECT_EQ(doc->GetStr(2), QStringLiteral("xyz"));
+}
+
 // ---------------------------------------------------------------- light lists and one entry into a document
 
 TEST_F(TemplateRwTest, TheLightListOfAKindIsSortedByNameWithAnEmptyChoiceOnlyWhenAsked)

@@ -145,3 +145,53 @@ TEST_F(RvNotepadDbRemote, TheCopyIsConfirmedAndTheAdministratorLogsInBeforeTheCo
     EXPECT_FALSE(QFileInfo::exists(Db() + QStringLiteral(".1.kopia")));  // a server's copy is the user's
     EXPECT_TRUE(Notes({QStringLiteral("convert"), Db()}).contains(QStringLiteral("Wersja bazy danych: 5")));
 }
+
+// SMGS entries and no SMGS 2015 entry: rv offers their carry-over as it
+// starts, every entry ticked; "Wykonaj" stores the ticked ones under
+// "SMGS2015" and rv goes on to its main screen. Disabled until rv registers
+// the copier of an SMGS note into the SMGS 2015 form: without it rv offers
+// nothing (the start-up step needs it to carry the notes over).
+TEST_F(RvNotepadDb, DISABLED_SmgsEntriesAreOfferedForSmgs2015AtStartAndTheTickedOnesCarriedOver)
+{
+    Notes({QStringLiteral("init"), Db()});
+    QFile e(Dir.filePath(QStringLiteral("e.xml")));
+    ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+    e.write("<Dokument/>");
+    e.close();
+    for (const char* name : {"PKP Cargo", "DB Schenker", "Kolej Ukraińska"})
+        Notes({QStringLiteral("store"), QStringLiteral("--kind"), QStringLiteral("SMGS"), QStringLiteral("--name"),
+               QString::fromUtf8(name), e.fileName(), Db()});
+    const QString title = QStringLiteral("Konwersja notatników dla listów SMGS");
+    {
+        TTmuxSession t(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        StartRv(t);
+        ASSERT_TRUE(t.WaitFor(title)) << t.Screen().toStdString() << Err().toStdString();
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("[X] PKP Cargo"))) << t.Screen().toStdString();
+        EXPECT_TRUE(t.Screen().contains(QStringLiteral("[X] DB Schenker"))) << t.Screen().toStdString();
+        EXPECT_TRUE(t.Screen().contains(QStringLiteral("[X] Kolej Ukraińska"))) << t.Screen().toStdString();
+        // sorted by name: DB Schenker first and focused; it stays behind
+        t.Keys({"Space"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("[ ] DB Schenker"))) << t.Screen().toStdString();
+        t.Keys({"Enter"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Konwersja danych notatnika listów SMGS"))) << t.Screen().toStdString();
+        t.Keys({"Enter"});  // Wykonaj
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Zamknij"))) << t.Screen().toStdString() << Err().toStdString();
+        t.Keys({"Down"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Wynik dla pozycji:  Ok"))) << t.Screen().toStdString();
+        t.Keys({"Enter"});
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString() << Err().toStdString();
+        Quit(t);
+    }
+    const QString listed = Notes({QStringLiteral("list"), QStringLiteral("--kind"), QStringLiteral("SMGS2015"), Db()});
+    EXPECT_TRUE(listed.contains(QStringLiteral("\tPKP Cargo"))) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("\tKolej Ukraińska"))) << listed.toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("\tDB Schenker"))) << listed.toStdString();
+
+    // an SMGS 2015 entry now exists: started again, nothing is offered
+    TTmuxSession again(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                       + QStringLiteral("-2"));
+    StartRv(again);
+    ASSERT_TRUE(again.WaitFor(QStringLiteral("Alt+X Koniec"))) << again.Screen().toStdString() << Err().toStdString();
+    EXPECT_FALSE(again.Screen().contains(title));
+    Quit(again);
+}

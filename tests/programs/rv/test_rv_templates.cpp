@@ -34,7 +34,7 @@ TEST_F(RvTemplates, TheChosenTemplateIsWrittenOverTheDocument)
     Notes({QStringLiteral("init"), Db()});
     Store(QStringLiteral("Przez Katowice"), "<Dokument DROGA_PRZEW=\"przez Katowice Towarową\"/>");
     Store(QStringLiteral("Bez drogi"), "<Dokument DROGA_PRZEW=\"\"/>");
-    TTmuxSession t(QStringLiteral("carv-rvtpl"));
+    TTmuxSession t(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     StartRv(t);
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString() << Err().toStdString();
     t.Keys({"M-e"});
