@@ -833,15 +833,21 @@ void TFMainForm::DocumentNew(const QString& ADocumentId)
     }
     const QString caption = Format(QStringLiteral("%s %d"), {Variant(name), Variant(ChildCount() + 1)});
     IPtr<IDocumentWorkbookView> view = factory->Produce(this);
-    QWidget* form = view->Form();
-    AddDocumentWindow(form, caption);
-    FViews.insert(form, view); // the view lives as long as its form
+    DocumentWindowAdd(view, caption);
+    view->UpdateView({dveData, dveInfo, dveFileName});
+}
+
+void TFMainForm::DocumentWindowAdd(const IPtr<IDocumentWorkbookView>& AView, const QString& ACaption)
+{
+    QWidget* form = AView->Form();
+    AddDocumentWindow(form, ACaption);
+    FViews.insert(form, AView); // the view lives as long as its form
     connect(form, &QObject::destroyed, this, [this, form] { FViews.remove(form); });
     // the rules run again whenever its view-model reports a change
     IPtr<IDocumentWorkbookVM> vm;
-    if (Supports<IDocumentWorkbookVM>(view, &vm))
+    if (Supports<IDocumentWorkbookVM>(AView, &vm))
         vm->NavigationInfoUpdateAdd(IPtr<IHbAsceticProcess>(new TQDActionsUpdateProcess(this)));
-    view->UpdateView({dveData, dveInfo, dveFileName});
+    UpdateActions();
 }
 
 void TFMainForm::FileOpenCheck(const QString& AFileName, TQDOpenMode AOpenMode)
@@ -1039,6 +1045,8 @@ HRESULT TFMainForm::QueryInterface(const TGUID& iid, void** obj)
         p = static_cast<IQDMainWindowChildren*>(this);
     else if (iid == IDocumentCurrentWorkbookVM::IID)
         p = static_cast<IDocumentCurrentWorkbookVM*>(this);
+    else if (iid == IQDDocumentWindowHost::IID)
+        p = static_cast<IQDDocumentWindowHost*>(this);
     else if (iid == IInterface::IID)
         p = static_cast<IInterface*>(static_cast<IPreviewZoomChangedCallBack*>(this));
     *obj = p;

@@ -79,6 +79,7 @@ void QDShowErrorNonModal(const QString& AMessage, QWidget* AParent);
 class TFMainForm : public QMainWindow,
                    public virtual IPreviewZoomChangedCallBack,
                    public virtual IQDMainWindowChildren,
+                   public virtual IQDDocumentWindowHost,
                    public virtual IDocumentCurrentWorkbookVM {
     Q_OBJECT
 public:
@@ -92,6 +93,8 @@ public:
     ~TFMainForm() override;
 
     void DocumentNew(const QString& ADocumentId);
+    // Shows a workbook view as a document tab (IQDDocumentWindowHost).
+    void DocumentWindowAdd(const IPtr<IDocumentWorkbookView>& AView, const QString& ACaption) override;
     void FileOpenCheck(const QString& AFileName, TQDOpenMode AOpenMode);
     void FileOpen(const QString& AFileName, TQDOpenMode AOpenMode, const QString& ATitle, const QString& ATemplate);
     void CommandServerStart();
