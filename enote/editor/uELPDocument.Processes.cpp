@@ -1,5 +1,6 @@
 #include "enote/editor/uELPDocument.Processes.h"
 #include "enote/editor/uELPCommonVM.Objects.h"
+#include "enote/editor/uELPDocument.Model.h"
 #include "enote/service/HbELPPKPCargo.Api.h"
 #include "framework/HbExcept.h"
 #include "framework/HbNumUtils.h"
@@ -423,6 +424,261 @@ void TELPDocumentPrintPDFProcess::ExecuteCurrent(const IPtr<IDocumentELPWorkbook
     });
 }
 
+// ---------------------------------------------------------------- shipment groups
+
+QStringList TELPDocumentGroupBaseProcess::GroupIds(IDocumentELPWorkbookVM* AWorkbook)
+{
+    QStringList ids;
+    for (int i = 0; i < AWorkbook->Count(); ++i)
+        if (IPtr<IELPShipmentData> d = AWorkbook->DocumentData(i))
+            if (const QString id = d->GetGroupId(); !id.isEmpty() && !ids.contains(id))
+                ids << id;
+    return ids;
+}
+
+RawUTF8 TELPDocumentGroupBaseProcess::FirstBehalfOf(IDocumentELPWorkbookVM* AWorkbook)
+{
+    return AWorkbook->Count() > 0 ? ShipmentBehalfOf(AWorkbook->DocumentData(0).get()) : RawUTF8();
+}
+
+TELPDocumentGroupCreateProcess::TELPDocumentGroupCreateProcess(
+    const IPtr<IELPSystemConnectionFactory>& AConnectionFactory, bool ASaveAfterSend,
+    const IPtr<IELPShipmentSender>& AShipmentSender, const IPtr<IHbBooleanResultViewFactory>& AConfirmationFactory,
+    const IPtr<IQDELPConnectionOptions>& AConnectionOptions)
+    : TELPConnectionBehalfOfBaseProcess(AConnectionFactory, AConnectionOptions),
+      FConfirmationFactory(AConfirmationFactory), FShipmentSender(AShipmentSender), FSaveAfterSend(ASaveAfterSend)
+{
+}
+
+bool TELPDocumentGroupCreateProcess::Confirm(const QString& AText)
+{
+    IPtr<IHbBooleanResultView> question =
+        FConfirmationFactory ? FConfirmationFactory->ProduceFmt(QStringLiteral("%s"), {Variant(AText)}, mtConfirmation) : nullptr;
+    return question && question->Execute();
+}
+
+void TELPDocumentGroupCreateProcess::Execute(const IPtr<IDocumentELPWorkbookVM>& AWorkbook,
+                                             const IPtr<IELPDocumentGroupingParams>& AParams)
+{
+    AWorkbook->UpdateData();
+    TELPShipmentsGroupData params;
+    params.SetDateTime(TDateTime(QDateTimeToDateTime(QDateTime::currentDateTime())));
+    if (AWorkbook->Count() > 0)
+        if (IPtr<IELPShipmentData> first = AWorkbook->DocumentData(0)) {
+            params.SetAdministration(first->DispatchStationAdministration());
+            params.SetStationCode(first->DispatchStationCode());
+        }
+    if (!AParams || !AParams->Execute(&params))
+        return;
+    Run([&] {
+        Progress()->Start();
+        Info(QStringLiteral("Walidacja danych przesyłek..."));
+        uint32_t total = 7;
+        Progress()->SetTotal(total);
+        Step();
+        QList<int> grouped, flagOff, toSend;
+        for (int i = 0; i < AWorkbook->Count(); ++i) {
+            IPtr<IELPShipmentData> d = AWorkbook->DocumentData(i);
+            if (!d)
+                continue;
+            if (!d->GetGroupId().isEmpty())
+                grouped << i;
+            if (!d->GetGroup())
+                flagOff << i;
+            if (d->GetShipmentId().isEmpty() || !d->GetGroup())
+                toSend << i;
+        }
+        if (!grouped.isEmpty())
+            throw HbException(QStringLiteral("W wybranym dokumencie znaleziono przesyłki przypisane do grup.\r\n"
+                                             "Usuń grupowanie, żeby ponownie przypisać przesyłki do grupy."));
+        if (const int n = int(flagOff.size()); n > 0) {
+            const QString text = Fmt(QStringLiteral("Znaleziono %s bez ustawionego grupowania.\r\nWłączyć grupowanie dla %s"),
+                                     {Variant(FormatInt(n, QStringLiteral("dokument"), QStringLiteral("dokumenty"),
+                                                        QStringLiteral("dokumentów"))),
+                                      Variant(n == 1 ? QStringLiteral("dokumentu") : QStringLiteral("dokumentów"))});
+            if (!Confirm(text))
+                throw HbException(QStringLiteral("Nie wszystkie przesyłki w dokumencie (%d) mają włączone grupowanie.\r\n"
+                                                 "Operacja została przerwana."),
+                                  {Variant(n)});
+            for (int i : flagOff)
+                AWorkbook->DocumentData(i)->SetGroup(true);
+        }
+        if (const int m = int(toSend.size()); m > 0) {
+            const QString text = Fmt(QStringLiteral("Znaleziono %s, które wymagają dodania lub aktualizacji w systemie ELP "
+                                                    "przed wykonaniem grupowania.\r\nWykonać aktualizację danych przesyłek "
+                                                    "w systemie ELP?"),
+                                     {Variant(FormatInt(m, QStringLiteral("przesyłkę"), QStringLiteral("przesyłki"),
+                                                        QStringLiteral("przesyłek")))});
+            if (!Confirm(text))
+                throw HbException(QStringLiteral("Nie można wykonać grupowania przesyłek w dokumencie bez aktualizacji "
+                                                 "danych przesyłek w systemie ELP.\r\nOperacja została przerwana."));
+        }
+        // what the questions switched on reaches the edited note too
+        struct TRefresh {
+            IDocumentELPWorkbookVM* W;
+            ~TRefresh() { W->UpdateEditData(); }
+        } refresh{AWorkbook.get()};
+        total += 2 * uint32_t(toSend.size());
+        Progress()->SetTotal(total);
+        Step();
+        IPtr<IELPB2BConnection> connection = PrepareConnection();
+        if (!toSend.isEmpty()) {
+            IPtr<IELPB2BShipment> shipment = connection->Shipment();
+            for (int i : toSend) {
+                CheckCancelled();
+                Step();
+                Info(Fmt(QStringLiteral("Wysyłanie przesyłki nr: %d"), {Variant(i + 1)}));
+                FShipmentSender->SendShipment(shipment, AWorkbook, i);
+                Step();
+                Info(Fmt(QStringLiteral("Wysłano przesyłkę nr: %d"), {Variant(i + 1)}));
+                if (FSaveAfterSend) {
+                    AWorkbook->UpdateEditData();
+                    AWorkbook->Save();
+                }
+            }
+        }
+        Info(QStringLiteral("Pobieranie identyfikatorów przesyłek..."));
+        QStringList ids;
+        for (int i = 0; i < AWorkbook->Count(); ++i)
+            if (IPtr<IELPShipmentData> d = AWorkbook->DocumentData(i))
+                ids << d->GetShipmentId();
+        IPtr<IELPB2BShipmentGroups> groups = connection->ShipmentGroups();
+        Info(QStringLiteral("Rejestrowanie grupowania przesyłek..."));
+        Step();
+        RawUTF8 groupId;
+        const RawUTF8 behalfOf = AWorkbook->Count() > 0 ? ShipmentBehalfOf(AWorkbook->DocumentData(0).get()) : RawUTF8();
+        if (groups->Save(params.GetDateTime(), params.Administration().toUtf8(), params.StationCode().toUtf8(), ids, groupId,
+                         behalfOf) == crsError)
+            throw HbException(QStringLiteral("Podczas grupowania przesyłek wystąpił błąd:\r\n%s"),
+                              {Variant(groups->LastCallResult().ErrorMessage())});
+        Step();
+        Info(QStringLiteral("Przypisanie identyfikatorów grup..."));
+        Step();
+        for (int i = 0; i < AWorkbook->Count(); ++i)
+            if (IPtr<IELPShipmentData> d = AWorkbook->DocumentData(i))
+                d->SetGroupId(QString::fromUtf8(groupId));
+        Progress()->Stop();
+    });
+    if (FSaveAfterSend)
+        AWorkbook->Save();
+}
+
+QString TELPDocumentGroupPrintProcess::GroupFileName(const QString& AFileName, const QString& AGroupId)
+{
+    const qsizetype dot = AFileName.lastIndexOf(u'.');
+    const qsizetype slash = std::max(AFileName.lastIndexOf(u'/'), AFileName.lastIndexOf(u'\\'));
+    const bool hasDot = dot > slash;
+    const QString stem = hasDot ? AFileName.left(dot + 1) : AFileName + u'.';
+    const QString extension = hasDot ? AFileName.mid(dot) : QString();
+    QString id = AGroupId;
+    for (QChar c : {u'\\', u'/', u'?', u'*'})
+        id.replace(c, u'_');
+    // nor may the carrier's id climb out of the folder or hide control characters
+    id.replace(QLatin1String(".."), QLatin1String("__"));
+    id.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    return stem + id + extension;
+}
+
+void TELPDocumentGroupPrintProcess::Execute(const IPtr<IDocumentELPWorkbookVM>& AWorkbook, const TELPGroupPrintPDFOptions& AOptions)
+{
+    AWorkbook->UpdateData();
+    const QStringList ids = GroupIds(AWorkbook.get());
+    if (ids.isEmpty())
+        throw HbException(QStringLiteral("W wybranym dokumencie nie znaleziono identyfikatorów grup do wykonania wydruku."));
+    Run([&] {
+        Progress()->SetTotal((uint32_t(AOptions.ShowPreview) + 3) * uint32_t(ids.size()) + 2);
+        Progress()->SetPosition(0);
+        Progress()->Start();
+        IPtr<IELPB2BConnection> connection = PrepareConnection();
+        IPtr<IELPB2BShipmentGroups> groups = connection->ShipmentGroups();
+        const RawUTF8 behalfOf = FirstBehalfOf(AWorkbook.get());
+        QStringList written;
+        for (const QString& id : ids) {
+            CheckCancelled();
+            Info(Fmt(QStringLiteral("Pobieranie wydruku grupy: %s..."), {Variant(id)}));
+            Step();
+            RawUTF8 data;
+            if (groups->PDF(id.toUtf8(), data, behalfOf) == crsError)
+                throw HbException(QStringLiteral("Podczas pobierania wydruku grupy %s wystąpił błąd:\r\n%s"),
+                                  {Variant(id), Variant(groups->LastCallResult().ErrorMessage())});
+            Info(Fmt(QStringLiteral("Pobrano wydruk grupy: %s (%d)"), {Variant(id), Variant(int(data.size()))}));
+            Step();
+            // an empty answer or an error page is no print
+            if (!data.startsWith("%PDF-"))
+                throw HbException(SELPAnswerNotPdf);
+            Info(QStringLiteral("Zapisywanie podglądu wydruku..."));
+            const QString fileName = GroupFileName(AOptions.FileName, id);
+            SaveFileAtomic(fileName, data, OwnerOnly, true);
+            written << fileName;
+            FFileNames = written;
+            Step();
+            if (AOptions.ShowPreview) {
+                Info(QStringLiteral("Generowanie podglądu wydruku..."));
+                if (FPreview)
+                    FPreview->Show(fileName);
+                Step();
+            }
+        }
+        FFileNames = written;
+        Progress()->Stop();
+    });
+}
+
+TELPDocumentGroupDeleteProcess::TELPDocumentGroupDeleteProcess(
+    const IPtr<IELPSystemConnectionFactory>& AConnectionFactory, bool ASaveAfterSend,
+    const IPtr<IHbBooleanResultViewFactory>& AConfirmationFactory, const IPtr<IQDELPConnectionOptions>& AConnectionOptions)
+    : TELPDocumentGroupBaseProcess(AConnectionFactory, AConnectionOptions), FConfirmationFactory(AConfirmationFactory),
+      FSaveAfterSend(ASaveAfterSend)
+{
+}
+
+void TELPDocumentGroupDeleteProcess::Execute(const IPtr<IDocumentELPWorkbookVM>& AWorkbook)
+{
+    AWorkbook->UpdateData();
+    const QStringList ids = GroupIds(AWorkbook.get());
+    if (ids.isEmpty())
+        throw HbException(QStringLiteral("W wybranym dokumencie nie znaleziono identyfikatorów grup do usunięcia."));
+    const QString question =
+        ids.size() == 1
+            ? Fmt(QStringLiteral("W wybranym dokumencie znaleziono grupę: %s.\r\nUsunąć grupowanie przesyłek ELP?"), {Variant(ids[0])})
+            : Fmt(QStringLiteral("W wybranym dokumencie znaleziono %s.\r\nUsunąć grupowanie przesyłek ELP?"),
+                  {Variant(FormatInt(int(ids.size()), QStringLiteral("grupę"), QStringLiteral("grupy"), QStringLiteral("grup")))});
+    IPtr<IHbBooleanResultView> confirm =
+        FConfirmationFactory ? FConfirmationFactory->ProduceFmt(QStringLiteral("%s"), {Variant(question)}, mtConfirmation) : nullptr;
+    if (!confirm || !confirm->Execute())
+        return;
+    struct TRefresh {
+        IDocumentELPWorkbookVM* W;
+        ~TRefresh() { W->UpdateEditData(); }
+    } refresh{AWorkbook.get()};
+    Run([&] {
+        Progress()->SetTotal(2 * uint32_t(ids.size()) + 2);
+        Progress()->SetPosition(0);
+        Progress()->Start();
+        IPtr<IELPB2BConnection> connection = PrepareConnection();
+        IPtr<IELPB2BShipmentGroups> groups = connection->ShipmentGroups();
+        const RawUTF8 behalfOf = FirstBehalfOf(AWorkbook.get());
+        for (const QString& id : ids) {
+            CheckCancelled();
+            Info(Fmt(QStringLiteral("Usuwanie grupy: %s..."), {Variant(id)}));
+            Step();
+            if (groups->Delete(id.toUtf8(), behalfOf) == crsError)
+                throw HbException(QStringLiteral("Podczas usuwania grupy: %s wystąpił błąd:\r\n%s"),
+                                  {Variant(id), Variant(groups->LastCallResult().ErrorMessage())});
+            for (int i = 0; i < AWorkbook->Count(); ++i)
+                if (IPtr<IELPShipmentData> d = AWorkbook->DocumentData(i); d && d->GetGroupId() == id)
+                    d->SetGroupId(QString());
+            Info(Fmt(QStringLiteral("Grupa: %s została usunięta."), {Variant(id)}));
+            Step();
+        }
+        Progress()->Stop();
+    });
+    if (FSaveAfterSend) {
+        AWorkbook->UpdateEditData();
+        AWorkbook->Save();
+    }
+}
+
 // ---------------------------------------------------------------- export to a file
 
 void TELPDocumentExporterProcess::Execute(const IPtr<IDocumentELPWorkbookVM>& AWorkbook, const QString& AFileName)
@@ -484,6 +740,7 @@ IPtr<TELPSystemConnectionTestProcess> ELPSystemConnectionTestCreate(const IPtr<I
 
 void RegisterELPDocumentProcessTypes()
 {
+    RegisterELPDocumentModelTypes();
     TContainer& c = GlobalContainer();
     // the program's carrier options and credentials, read when a command runs
     c.RegisterFactory<IELPSystemConnectionFactory>([] {
@@ -533,6 +790,22 @@ void RegisterELPDocumentProcessTypes()
             ELPSystemConnectionTestCreate(nullptr, GlobalContainer().TryResolve<IELPCredentialsFactory>(),
                                           GlobalContainer().TryResolve<IHbMessageViewFactory>())
                 .get());
+    });
+    c.RegisterFactory<IELPDocumentGroupCreateProcess>([saveAfter] {
+        return IPtr<IELPDocumentGroupCreateProcess>(new TELPDocumentGroupCreateProcess(
+            GlobalContainer().Resolve<IELPSystemConnectionFactory>(), saveAfter(),
+            GlobalContainer().Resolve<IELPShipmentSender>(), GlobalContainer().Resolve<IHbBooleanResultViewFactory>(),
+            GlobalContainer().Resolve<IQDELPConnectionOptions>()));
+    });
+    c.RegisterFactory<IELPDocumentGroupPrintProcess>([] {
+        return IPtr<IELPDocumentGroupPrintProcess>(new TELPDocumentGroupPrintProcess(
+            GlobalContainer().Resolve<IELPSystemConnectionFactory>(), GlobalContainer().Resolve<IQDELPConnectionOptions>(),
+            GlobalContainer().TryResolve<IHbFilePreviewView>()));
+    });
+    c.RegisterFactory<IELPDocumentGroupDeleteProcess>([saveAfter] {
+        return IPtr<IELPDocumentGroupDeleteProcess>(new TELPDocumentGroupDeleteProcess(
+            GlobalContainer().Resolve<IELPSystemConnectionFactory>(), saveAfter(),
+            GlobalContainer().Resolve<IHbBooleanResultViewFactory>(), GlobalContainer().Resolve<IQDELPConnectionOptions>()));
     });
     c.RegisterFactory<IDocumentELPWorkbookVMFactory>(
         [] { return IPtr<IDocumentELPWorkbookVMFactory>(new TELPWorkbookViewModelFactory); });

@@ -236,6 +236,90 @@ private:
     QStringList FWritten;
 };
 
+// ---------------------------------------------------------------- shipment groups
+
+struct IHbBooleanResultViewFactory;
+
+// The distinct group ids of a workbook's notes, in note order.
+class TELPDocumentGroupBaseProcess : public TELPConnectionBehalfOfBaseProcess {
+    HB_CLASS(TELPDocumentGroupBaseProcess, TELPConnectionBehalfOfBaseProcess)
+public:
+    using TELPConnectionBehalfOfBaseProcess::TELPConnectionBehalfOfBaseProcess;
+    static QStringList GroupIds(IDocumentELPWorkbookVM* AWorkbook);
+
+protected:
+    // The behalf-of text of the first note.
+    RawUTF8 FirstBehalfOf(IDocumentELPWorkbookVM* AWorkbook);
+};
+
+// The whole workbook as one group: the parameters asked for, the checks
+// and questions before any connection, the notes the carrier does not know
+// (or knows without the group flag) sent first, then the group registered
+// and its id written into every note.
+class TELPDocumentGroupCreateProcess : public TELPConnectionBehalfOfBaseProcess, public virtual IELPDocumentGroupCreateProcess {
+    HB_CLASS(TELPDocumentGroupCreateProcess, TELPConnectionBehalfOfBaseProcess)
+public:
+    TELPDocumentGroupCreateProcess(const IPtr<IELPSystemConnectionFactory>& AConnectionFactory, bool ASaveAfterSend,
+                                   const IPtr<IELPShipmentSender>& AShipmentSender,
+                                   const IPtr<IHbBooleanResultViewFactory>& AConfirmationFactory,
+                                   const IPtr<IQDELPConnectionOptions>& AConnectionOptions);
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    void ProgressAdd(const IPtr<IHbProgress>& AProgress) override { TProgresBaseProcess::ProgressAdd(AProgress); }
+    void Execute(const IPtr<IDocumentELPWorkbookVM>& AWorkbook, const IPtr<IELPDocumentGroupingParams>& AParams) override;
+
+private:
+    bool Confirm(const QString& AText);
+    IPtr<IHbBooleanResultViewFactory> FConfirmationFactory;
+    IPtr<IELPShipmentSender> FShipmentSender;
+    bool FSaveAfterSend;
+};
+
+// One PDF per group id beside the file name given: "<name>.<id>.<ext>"
+// with "\", "/", "?" and "*" of the id made "_". Only an answer that is a
+// PDF is written (SELPAnswerNotPdf otherwise).
+class TELPDocumentGroupPrintProcess : public TELPDocumentGroupBaseProcess, public virtual IELPDocumentGroupPrintProcess {
+    HB_CLASS(TELPDocumentGroupPrintProcess, TELPDocumentGroupBaseProcess)
+public:
+    TELPDocumentGroupPrintProcess(const IPtr<IELPSystemConnectionFactory>& AConnectionFactory,
+                                  const IPtr<IQDELPConnectionOptions>& AConnectionOptions,
+                                  const IPtr<IHbFilePreviewView>& APreview)
+        : TELPDocumentGroupBaseProcess(AConnectionFactory, AConnectionOptions), FPreview(APreview)
+    {
+    }
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    void ProgressAdd(const IPtr<IHbProgress>& AProgress) override { TProgresBaseProcess::ProgressAdd(AProgress); }
+    void Execute(const IPtr<IDocumentELPWorkbookVM>& AWorkbook, const TELPGroupPrintPDFOptions& AOptions) override;
+    const QStringList& FileNames() const { return FFileNames; }
+    static QString GroupFileName(const QString& AFileName, const QString& AGroupId);
+
+private:
+    IPtr<IHbFilePreviewView> FPreview;
+    QStringList FFileNames;
+};
+
+// Every group of the workbook deleted at the carrier after the user agrees;
+// the notes keep their group flag and lose the group id.
+class TELPDocumentGroupDeleteProcess : public TELPDocumentGroupBaseProcess, public virtual IELPDocumentGroupDeleteProcess {
+    HB_CLASS(TELPDocumentGroupDeleteProcess, TELPDocumentGroupBaseProcess)
+public:
+    TELPDocumentGroupDeleteProcess(const IPtr<IELPSystemConnectionFactory>& AConnectionFactory, bool ASaveAfterSend,
+                                   const IPtr<IHbBooleanResultViewFactory>& AConfirmationFactory,
+                                   const IPtr<IQDELPConnectionOptions>& AConnectionOptions);
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    void ProgressAdd(const IPtr<IHbProgress>& AProgress) override { TProgresBaseProcess::ProgressAdd(AProgress); }
+    void Execute(const IPtr<IDocumentELPWorkbookVM>& AWorkbook) override;
+
+private:
+    IPtr<IHbBooleanResultViewFactory> FConfirmationFactory;
+    bool FSaveAfterSend;
+};
+
 // The file of an attachment beside the print: the print's name up to its
 // last "." followed by the carrier's name reduced to a file-name part.
 QString ELPAttachmentFileName(const QString& APrintFileName, const QString& AAttachment);

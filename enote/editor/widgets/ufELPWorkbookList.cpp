@@ -3,6 +3,7 @@
 #include "enote/editor/uELPCommonVM.Objects.h"
 #include "enote/editor/widgets/ufProgress.h"
 #include "enote/model/intake/uDocument.Storage.h"
+#include "enote/model/intake/uDocumentUI.Creator.h"
 #include "enote/model/uELPCountry.Model.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/DateTime.h"
@@ -218,19 +219,19 @@ void RegisterELPEditorWidgetsTypes()
     c.RegisterFactory<IHbProgress>([] {
         return IPtr<IHbProgress>(new THbProgressGroup({IPtr<IHbProgress>(new TfpProgress)}));
     });
-    // domestic workbooks open in the list window unless a note editor is there
-    if (IPtr<IDocumentWorkBookFactoriesRepo> windows = ServiceLocator::TryGetService<IDocumentWorkBookFactoriesRepo>()) {
-        IPtr<IDocumentWorkBookViewFactory> existing;
-        if (!windows->FactoryFind(SELPCountryDocumentType, existing))
-            windows->FactoryRegister(SELPCountryDocumentType,
-                                     IPtr<IDocumentWorkBookViewFactory>(new TELPWorkbookListViewFactory));
-    }
+    // Domestic workbooks opened from files show in the list window unless a
+    // note editor is there: the edit loader gets a window repository of its
+    // own, so that "Nowy" still offers no empty list for a new note.
+    IPtr<IDocumentWorkBookFactoriesRepo> windows = ServiceLocator::TryGetService<IDocumentWorkBookFactoriesRepo>();
+    IPtr<IDocumentWorkBookViewFactory> editor;
     const QString editLoader = FileOpenModeDocumentId(SELPCountryDocumentType, omEdit);
-    if (!c.HasServiceId(editLoader))
-        c.RegisterFactory<IQDDocumentLoader>(
-            [] {
-                return IPtr<IQDDocumentLoader>(
-                    new TELPDocumentLoaderSHT(ServiceLocator::GetService<IDocumentWorkBookFactoriesRepo>()));
-            },
-            editLoader);
+    if ((windows && windows->FactoryFind(SELPCountryDocumentType, editor)) || c.HasServiceId(editLoader))
+        return;
+    c.RegisterFactory<IQDDocumentLoader>(
+        [] {
+            IPtr<IDocumentWorkBookFactoriesRepo> own(new TDocumentWorkBookFactoriesRepo);
+            own->FactoryRegister(SELPCountryDocumentType, IPtr<IDocumentWorkBookViewFactory>(new TELPWorkbookListViewFactory));
+            return IPtr<IQDDocumentLoader>(new TELPDocumentLoaderSHT(own));
+        },
+        editLoader);
 }
