@@ -6,6 +6,7 @@
 // program, ids lost from the edited note after a failure).
 
 #include "ELPWorkbookFixture.h"
+#include "enote/editor/uELPDocument.Model.h"
 #include "enote/editor/uELPDocument.Processes.h"
 #include "enote/service/FakeCarrier.h"
 #include "enote/service/HbELPPKPCargo.Api.h"
@@ -563,4 +564,188 @@ TEST_F(CarrierPrint, AStopDuringTheDownloadWritesNoFile)
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no half-written file";
     EXPECT_EQ(progress->Log.last(), QStringLiteral("error"));
+}
+
+// ---------------------------------------------------------------- shipment groups
+
+namespace {
+
+// Answers the questions in turn and keeps their texts.
+class TQuestions : public TInterfacedObject, public virtual IHbBooleanResultViewFactory {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    QStringList Asked;
+    QList<bool> Answers;
+    IPtr<IHbBooleanResultView> ProduceFmt(const QString& message, const QList<Variant>& params, TMsgDlgType) override
+    {
+        struct TAnswer : TInterfacedObject, IHbBooleanResultView {
+            HB_INTERFACED_OBJECT_METHODS
+            bool Value = false;
+            bool Execute() override { return Value; }
+        };
+        Asked << Format(message, params, TFormatSettings());
+        auto* a = new TAnswer;
+        a->Value = Answers.isEmpty() ? true : Answers.takeFirst();
+        return IPtr<IHbBooleanResultView>(a);
+    }
+};
+
+// The parameters dialog: shows what it is given, agrees or cancels.
+class TParams : public TInterfacedObject, public virtual IELPDocumentGroupingParams {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    bool Agree = true;
+    QString Administration, Station;
+    bool Execute(TELPShipmentsGroupData* AParams) override
+    {
+        Administration = AParams->Administration();
+        Station = AParams->StationCode();
+        return Agree;
+    }
+};
+
+class CarrierGroups : public CarrierProcesses {
+protected:
+    void SetUp() override
+    {
+        CarrierProcesses::SetUp();
+        RegisterELPDocumentModelTypes();
+        questions = new TQuestions;
+        questionsRef = IPtr<IHbBooleanResultViewFactory>(questions);
+        params = new TParams;
+        paramsRef = IPtr<IELPDocumentGroupingParams>(params);
+    }
+    void Group(TBook& ABook)
+    {
+        IPtr<TELPDocumentGroupCreateProcess> p(new TELPDocumentGroupCreateProcess(
+            connections, false, IPtr<IELPShipmentSender>(new TELPShipmentSender(optionsRef)), questionsRef, optionsRef));
+        p->ProgressAdd(progressRef);
+        p->Execute(ABook.VMRef, paramsRef);
+    }
+    TQuestions* questions;
+    IPtr<IHbBooleanResultViewFactory> questionsRef;
+    TParams* params;
+    IPtr<IELPDocumentGroupingParams> paramsRef;
+};
+
+} // namespace
+
+TEST_F(CarrierGroups, ThreeNewNotesAreAskedAboutSentAndGrouped)
+{
+    TBook book(3);
+    Group(book);
+    EXPECT_EQ(params->Administration, QStringLiteral("51")) << "the first note's dispatch station";
+    EXPECT_EQ(params->Station, QStringLiteral("123456"));
+    EXPECT_EQ(questions->Asked,
+              (QStringList{QStringLiteral("Znaleziono 3 dokumenty bez ustawionego grupowania.\r\nWłączyć grupowanie dla dokumentów"),
+                           QStringLiteral("Znaleziono 3 przesyłki, które wymagają dodania lub aktualizacji w systemie ELP przed "
+                                          "wykonaniem grupowania.\r\nWykonać aktualizację danych przesyłek w systemie ELP?")}));
+    EXPECT_EQ(Requests("shipment/upload").size(), 3);
+    const QList<QJsonObject> saved = Requests("group/save");
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_TRUE(TFakeCarrier::Body(saved[0]).contains("1001;1002;1003")) << TFakeCarrier::Body(saved[0]).constData();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(book.Info(i)->Group()) << i;
+        EXPECT_EQ(book.Info(i)->GroupId(), QStringLiteral("G1")) << i;
+    }
+    EXPECT_EQ(book.Edit->Edited()->ShipmentInfo()->GroupId(), QStringLiteral("G1")) << "the edited note too";
+}
+
+TEST_F(CarrierGroups, OnlyTheNoteTheCarrierDoesNotKnowIsSent)
+{
+    TBook book(2);
+    book.Info(0)->SetGroup(true);
+    book.Info(0)->SetShipmentId(QStringLiteral("7001"));
+    book.VM->UpdateEditData();
+    Group(book);
+    EXPECT_EQ(questions->Asked[0], QStringLiteral("Znaleziono 1 dokument bez ustawionego grupowania.\r\nWłączyć grupowanie dla dokumentu"));
+    EXPECT_TRUE(questions->Asked[1].startsWith(QStringLiteral("Znaleziono 1 przesyłkę, które")));
+    EXPECT_EQ(Requests("shipment/upload").size(), 1);
+    EXPECT_TRUE(TFakeCarrier::Body(Requests("group/save")[0]).contains("7001;1001"));
+}
+
+TEST_F(CarrierGroups, RefusalsComeBeforeAnyRequest)
+{
+    {
+        TBook book(2);
+        book.Info(1)->SetGroupId(QStringLiteral("G9"));
+        book.VM->UpdateEditData();
+        fake.Reset();
+        EXPECT_EQ(MessageOf([&] { Group(book); }),
+                  QStringLiteral("W wybranym dokumencie znaleziono przesyłki przypisane do grup.\r\n"
+                                 "Usuń grupowanie, żeby ponownie przypisać przesyłki do grupy."));
+        EXPECT_TRUE(questions->Asked.isEmpty()) << "before any question";
+        EXPECT_TRUE(fake.Requests().isEmpty());
+    }
+    {
+        TBook book(2);
+        book.Info(0)->SetGroup(true);
+        book.Info(0)->SetShipmentId(QStringLiteral("7001"));
+        book.VM->UpdateEditData();
+        questions->Answers = {false};
+        EXPECT_EQ(MessageOf([&] { Group(book); }),
+                  QStringLiteral("Nie wszystkie przesyłki w dokumencie (1) mają włączone grupowanie.\r\nOperacja została przerwana."));
+        EXPECT_FALSE(book.Info(1)->Group());
+        EXPECT_TRUE(fake.Requests().isEmpty());
+    }
+    {
+        TBook book(1);
+        params->Agree = false;
+        questions->Asked.clear();
+        Group(book);
+        EXPECT_TRUE(questions->Asked.isEmpty()) << "a cancelled dialog shows nothing more";
+        EXPECT_FALSE(book.Info(0)->Group());
+        EXPECT_TRUE(fake.Requests().isEmpty());
+    }
+}
+
+TEST_F(CarrierGroups, EachGroupIsPrintedToItsOwnFileAndDeletedAfterTheQuestion)
+{
+    TBook book(3);
+    Group(book);
+    book.Info(2)->SetGroupId(QStringLiteral("A/B?1"));
+    book.VM->UpdateEditData();
+    // "A/B?1" is not the fake's: print the fake's group, then see the file name rule
+    EXPECT_EQ(TELPDocumentGroupPrintProcess::GroupFileName(QStringLiteral("/tmp/x.pdf"), QStringLiteral("A/B?1")),
+              QStringLiteral("/tmp/x.A_B_1.pdf"));
+    EXPECT_EQ(TELPDocumentGroupPrintProcess::GroupFileName(QStringLiteral("/tmp/x"), QStringLiteral("G1")), QStringLiteral("/tmp/x.G1"));
+    book.Info(2)->SetGroupId(QStringLiteral("G1"));
+    book.VM->UpdateEditData();
+    QTemporaryDir dir;
+    auto* shown = new TShown;
+    IPtr<IHbFilePreviewView> shownRef(shown);
+    IPtr<TELPDocumentGroupPrintProcess> print(new TELPDocumentGroupPrintProcess(connections, optionsRef, shownRef));
+    print->Execute(book.VMRef, TELPGroupPrintPDFOptions{dir.path() + "/x.pdf", true});
+    EXPECT_EQ(print->FileNames(), QStringList{dir.path() + "/x.G1.pdf"});
+    EXPECT_EQ(shown->Files, print->FileNames());
+
+    // an empty group print is no print
+    fake.Answer("GET", "api/b2b/group/pdf", 200, QByteArray(), QStringLiteral("application/pdf"));
+    IPtr<TELPDocumentGroupPrintProcess> empty(new TELPDocumentGroupPrintProcess(connections, optionsRef, shownRef));
+    QFile::remove(dir.path() + "/x.G1.pdf");
+    EXPECT_EQ(MessageOf([&] { empty->Execute(book.VMRef, TELPGroupPrintPDFOptions{dir.path() + "/x.pdf", true}); }),
+              QStringLiteral("Odpowiedź systemu ELP nie jest plikiem PDF."));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/x.G1.pdf"));
+
+    // two groups: one question naming 2 grupy, then both deleted; the flags stay
+    book.Info(2)->SetGroupId(QStringLiteral("G2"));
+    book.VM->UpdateEditData();
+    fake.Config(QJsonObject{});
+    questions->Asked.clear();
+    IPtr<TELPDocumentGroupDeleteProcess> del(new TELPDocumentGroupDeleteProcess(connections, false, questionsRef, optionsRef));
+    const QString message = MessageOf([&] { del->Execute(book.VMRef); });
+    EXPECT_EQ(questions->Asked,
+              QStringList{QStringLiteral("W wybranym dokumencie znaleziono 2 grupy.\r\nUsunąć grupowanie przesyłek ELP?")});
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Podczas usuwania grupy: G2 wystąpił błąd:\r\n"))) << "G2 is unknown to the carrier";
+    EXPECT_TRUE(book.Info(0)->GroupId().isEmpty()) << "G1 was deleted before";
+    EXPECT_TRUE(book.Info(0)->Group()) << "the flag stays";
+    EXPECT_EQ(book.Info(2)->GroupId(), QStringLiteral("G2"));
+
+    EXPECT_EQ(MessageOf([&] {
+                  book.Info(2)->SetGroupId(QString());
+                  book.VM->UpdateEditData();
+                  IPtr<TELPDocumentGroupPrintProcess>(new TELPDocumentGroupPrintProcess(connections, optionsRef, shownRef))
+                      ->Execute(book.VMRef, TELPGroupPrintPDFOptions{dir.path() + "/x.pdf", true});
+              }),
+              QStringLiteral("W wybranym dokumencie nie znaleziono identyfikatorów grup do wykonania wydruku."));
 }
