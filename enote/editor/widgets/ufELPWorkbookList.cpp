@@ -1,6 +1,7 @@
 #include "enote/editor/widgets/ufELPWorkbookList.h"
 #include "documents/edit/uDocumentEditVM.Intf.h"
 #include "enote/editor/uELPCommonVM.Objects.h"
+#include "enote/editor/widgets/uELPUI.GroupParams.h"
 #include "enote/editor/widgets/ufProgress.h"
 #include "enote/model/intake/uDocument.Storage.h"
 #include "enote/model/intake/uDocumentUI.Creator.h"
@@ -218,6 +219,13 @@ void RegisterELPEditorWidgetsTypes()
     // the carrier commands' progress: the window alone (no taskbar progress here)
     c.RegisterFactory<IHbProgress>([] {
         return IPtr<IHbProgress>(new THbProgressGroup({IPtr<IHbProgress>(new TfpProgress)}));
+    });
+    // the parameters of a new shipment group, asked for in their dialog
+    c.RegisterFactory<IELPDocumentGroupingParamsVM>(
+        [] { return IPtr<IELPDocumentGroupingParamsVM>(new TELPDocumentGroupingParamsVM); });
+    c.RegisterFactory<IELPDocumentGroupingParams>([] {
+        return IPtr<IELPDocumentGroupingParams>(
+            new TELPDocumentGroupingParamsProcess(GlobalContainer().Resolve<IELPDocumentGroupingParamsVM>()));
     });
     // Domestic workbooks opened from files show in the list window unless a
     // note editor is there: the edit loader gets a window repository of its

@@ -75,6 +75,7 @@ public:
     IPtr<IDocumentWorkbookView> Produce(QWidget* AOwner) override;
 };
 
-// The progress window as the program's progress service, the list window
-// of domestic workbooks with its loader, where no editor offers them.
+// The e-note editor's windows as the program's services: the progress
+// window, the grouping-parameters dialog, and the list window of domestic
+// workbooks opened from files where no note editor is registered.
 void RegisterELPEditorWidgetsTypes();

@@ -24,7 +24,7 @@ const QMap<QString, QString>& Optional()
          {"IQDMainWindowChildren", "IHbObjectRepository", "IHbDataSets",
           "IHbDictionaries", "IHbObjectRepositoryRegistry"}},
         {"the e-note service processes, not built yet",
-         {"IELPDocumentGroupingParams", "IELPConsignorSetDefaultFactory"}},
+         {"IELPConsignorSetDefaultFactory"}},
         {"the print program's R27 generation, not built yet", {"IDocumentGenerateR27VM", "IDocumentGenerateR27MainProcess"}},
         {"asked for with TryGetService only, and registered by no program yet",
          {"IDocumentCurrentWorkbookVM", "IHbMessageViewFactory", "IHbInterfaceContainer", "IHbProcessResult",
