@@ -72,7 +72,7 @@ const QStringList& Columns()
 {
     static const QStringList columns{QStringLiteral("Lp."), QStringLiteral("Nadawca"), QStringLiteral("Identyfikator"),
                                      QStringLiteral("Status"), QStringLiteral("Data nadania"),
-                                     QStringLiteral("Numer nadania")};
+                                     QStringLiteral("Numer nadania"), QStringLiteral("Grupa")};
     return columns;
 }
 
@@ -132,7 +132,7 @@ void TfELPWorkbookList::Refresh()
                                 note && note->Consignor() ? note->Consignor()->Name() : QString(),
                                 d ? d->GetShipmentId() : QString(), d ? d->GetShipmentStatus() : QString(),
                                 sent > 0 ? FormatDateTime(QStringLiteral("yyyy-mm-dd"), sent) : QString(),
-                                d ? d->GetSendNumber() : QString()};
+                                d ? d->GetSendNumber() : QString(), d ? d->GetGroupId() : QString()};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = FGrid->item(i, c);
             if (!item) {

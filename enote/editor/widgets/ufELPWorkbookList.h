@@ -1,7 +1,7 @@
 #pragma once
 // The window of a domestic e-note workbook while the note editor is not
 // part of the program: the notes as a list with what the carrier knows of
-// each (id, status, send date and number), the active one marked; a click
+// each (id, status, send date and number, group id), the active one marked; a click
 // makes a note the active one. The carrier commands of the main window act
 // on it. A note editor registered for the kind replaces it.
 //

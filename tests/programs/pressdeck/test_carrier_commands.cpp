@@ -5,7 +5,10 @@
 // three notes, "Odczytaj status - wszystkie" reads their statuses back,
 // "Podgląd wydruku (projekt)" fetches the active note's print and opens it
 // with the desktop's program, "Usuń z ELP - bieżący" removes the active one
-// at the carrier. The progress window is grabbed at each step.
+// at the carrier; "Grupuj przesyłki" asks for the group's parameters and
+// groups the notes, "Podgląd wydruku grupowania przesyłek" opens the group's
+// print and "Usuń grupowanie przesyłek" ungroups them. The progress window
+// is grabbed at each step.
 
 #include "PressdeckTestSupport.h"
 #include "XvfbDisplay.h"
@@ -125,6 +128,28 @@ protected:
         return found;
     }
 
+    // The program's confirmation box (its caption in the program's language).
+    QString Question()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000) {
+            for (const char* caption : {"Potwierdzenie", "Confirm"}) {
+                const QString id = display.Tool("xdotool", {"search", "--onlyvisible", "--name", QStringLiteral("^%1$").arg(caption)})
+                                       .trimmed()
+                                       .section(u'\n', 0, 0);
+                if (!id.isEmpty()) {
+                    FYes = qstrcmp(caption, "Confirm") == 0 ? QStringLiteral("alt+y") : QStringLiteral("alt+t");
+                    return id;
+                }
+            }
+            QThread::msleep(100);
+        }
+        return QString();
+    }
+    QString Yes() const { return FYes; }
+    QString FYes;
+
     bool WaitFor(const std::function<bool()>& ADone)
     {
         QElapsedTimer clock;
@@ -205,6 +230,44 @@ TEST_F(CarrierCommands, SendStatusPrintAndDeleteFromTheMenu)
     EXPECT_TRUE(Requests("DELETE", "shipment/delete")[0].value("query").toString().contains("shipmentId=1001"));
     QThread::msleep(700);
     display.Screen(QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/carrier-3-deleted.png"));
+    // "Grupuj przesyłki", the third enabled item now: the parameters dialog, OK,
+    // yes to both questions; the three notes are sent and grouped
+    Menu(2);
+    const QString params = display.WaitForWindow(QStringLiteral("Parametry grupowania przesyłek"));
+    ASSERT_FALSE(params.isEmpty()) << "the parameters dialog";
+    QThread::msleep(300);
+    display.Tool("import", {"-window", params, QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/carrier-4-group-params.png")});
+    ASSERT_TRUE(display.Keys(params, {"Return"}));
+    for (int question = 0; question < 2; ++question) {
+        const QString box = Question();
+        ASSERT_FALSE(box.isEmpty()) << "question " << question;
+        if (question == 0)
+            display.Tool("import", {"-window", box, QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/carrier-4-question.png")});
+        ASSERT_TRUE(display.Keys(box, {Yes()}));
+        QThread::msleep(300);
+    }
+    ASSERT_TRUE(WaitFor([&] { return Requests("POST", "group/save").size() == 1; }));
+    EXPECT_EQ(Requests("POST", "shipment/upload").size(), 6) << "three sent again with their group flag";
+    QThread::msleep(700);
+    display.Screen(QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/carrier-4-grouped.png"));
+
+    // "Podgląd wydruku grupowania przesyłek": the group's PDF opened
+    Menu(9);
+    ASSERT_TRUE(WaitFor([&] { return Requests("GET", "group/pdf").size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] {
+        QFile l(opened + "/list");
+        return l.open(QIODevice::ReadOnly) && l.readAll().contains(".G1.pdf");
+    })) << "the group print was opened";
+
+    // "Usuń grupowanie przesyłek": asked, then the group leaves the carrier
+    Menu(10);
+    const QString box = Question();
+    ASSERT_FALSE(box.isEmpty());
+    ASSERT_TRUE(display.Keys(box, {Yes()}));
+    ASSERT_TRUE(WaitFor([&] { return Requests("DELETE", "group").size() == 1; }));
+    QThread::msleep(500);
+    display.Screen(QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/carrier-5-ungrouped.png"));
+
     // the print file goes with the window
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(20000));
