@@ -1,5 +1,6 @@
 #include "enote/editor/uELPDocument.Processes.h"
 #include "enote/editor/uELPCommonVM.Objects.h"
+#include "enote/editor/uELPDictionaries.Model.h"
 #include "enote/editor/uELPDocument.Model.h"
 #include "enote/service/HbELPPKPCargo.Api.h"
 #include "framework/HbExcept.h"
@@ -741,6 +742,7 @@ IPtr<TELPSystemConnectionTestProcess> ELPSystemConnectionTestCreate(const IPtr<I
 void RegisterELPDocumentProcessTypes()
 {
     RegisterELPDocumentModelTypes();
+    RegisterELPDictionariesModelTypes();
     TContainer& c = GlobalContainer();
     // the program's carrier options and credentials, read when a command runs
     c.RegisterFactory<IELPSystemConnectionFactory>([] {

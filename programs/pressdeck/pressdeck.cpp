@@ -57,13 +57,14 @@ void RegisterServices()
     // the carrier commands (send, status, delete, print, connection test,
     // export of the active note) with the e-note workbook view-model
     RegisterELPDocumentProcessTypes();
-    // their progress window, and the list window of domestic e-note
-    // workbooks where no note editor is registered (after the editors)
-    RegisterELPEditorWidgetsTypes();
     // the carrier's dictionaries, their update, finders and note correctors
     RegisterHbELPPKPCargoTypes();
     // the editors' dictionary look-ups that need the model's country list
     RegisterHbELPPKPCargoUITypes();
+    // the carrier commands' windows (progress, group parameters, the
+    // dictionaries update replacing the plain command above) and the list
+    // window of domestic e-note workbooks where no note editor is registered
+    RegisterELPEditorWidgetsTypes();
     // the document editors' commands, dialogs, registries and print data
     RegisterDocumentEditServices(GlobalContainer());
     // the weighbridge readers, in the systems registry the shell made

@@ -1,6 +1,7 @@
 #include "enote/editor/widgets/ufELPWorkbookList.h"
 #include "documents/edit/uDocumentEditVM.Intf.h"
 #include "enote/editor/uELPCommonVM.Objects.h"
+#include "enote/editor/widgets/uELPUI.Dictionaries.h"
 #include "enote/editor/widgets/uELPUI.GroupParams.h"
 #include "enote/editor/widgets/ufProgress.h"
 #include "enote/model/intake/uDocument.Storage.h"
@@ -213,6 +214,22 @@ IPtr<IDocumentWorkbookView> TELPWorkbookListViewFactory::Produce(QWidget* AOwner
 
 // ---------------------------------------------------------------- registrations
 
+// The command: a fresh window over a fresh view-model; offering it reads
+// neither the profile nor the settings.
+class TELPDictionariesUpdateWindowProcess : public TInterfacedObject, public virtual IHbProcess {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    bool Available() override { return true; }
+    void Execute() override
+    {
+        IPtr<IELPDictionariesUpdateVM> vm = ServiceLocator::GetService<IELPDictionariesUpdateVM>();
+        vm->GetData()->StatusClear();
+        ServiceLocator::GetService<IELPDictionariesUpdateViewProcess>()->Execute(vm);
+    }
+    IPtr<IInterface> GetCustomData() override { return nullptr; }
+    void PrepareProcessData(TInterfaceList&) override {}
+};
+
 void RegisterELPEditorWidgetsTypes()
 {
     TContainer& c = GlobalContainer();
@@ -227,6 +244,17 @@ void RegisterELPEditorWidgetsTypes()
         return IPtr<IELPDocumentGroupingParams>(
             new TELPDocumentGroupingParamsProcess(GlobalContainer().Resolve<IELPDocumentGroupingParamsVM>()));
     });
+    // "Aktualizacja słowników ELP": the window over the update driver
+    c.RegisterFactory<IELPDictionariesUpdateVM>([] {
+        return IPtr<IELPDictionariesUpdateVM>(new TELPDictionaryUpdateVM(
+            [] { return GlobalContainer().Resolve<IELPDictionariesUpdateProcess>(); },
+            GlobalContainer().TryResolve<IELPDictionariesIDs>(),
+            GlobalContainer().TryResolve<IELPDictionariesDataRefreshProcess>()));
+    });
+    c.RegisterFactory<IELPDictionariesUpdateViewProcess>(
+        [] { return IPtr<IELPDictionariesUpdateViewProcess>(new TELPDictionariesUpdateViewProcess); });
+    c.RegisterFactory<IHbProcess>([] { return IPtr<IHbProcess>(new TELPDictionariesUpdateWindowProcess); },
+                                  SELPDictionariesUpdateProcessId);
     // Domestic workbooks opened from files show in the list window unless a
     // note editor is there: the edit loader gets a window repository of its
     // own, so that "Nowy" still offers no empty list for a new note.
