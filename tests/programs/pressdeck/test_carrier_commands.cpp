@@ -7,7 +7,8 @@
 // with the desktop's program, "Usuń z ELP - bieżący" removes the active one
 // at the carrier; "Grupuj przesyłki" asks for the group's parameters and
 // groups the notes, "Podgląd wydruku grupowania przesyłek" opens the group's
-// print and "Usuń grupowanie przesyłek" ungroups them. The progress window
+// print and "Usuń grupowanie przesyłek" ungroups them; "Aktualizacja
+// słowników ELP" shows a row per dictionary. The progress window
 // is grabbed at each step.
 
 #include "PressdeckTestSupport.h"
@@ -267,6 +268,22 @@ TEST_F(CarrierCommands, SendStatusPrintAndDeleteFromTheMenu)
     ASSERT_TRUE(WaitFor([&] { return Requests("DELETE", "group").size() == 1; }));
     QThread::msleep(500);
     display.Screen(QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/carrier-5-ungrouped.png"));
+
+    // "Aktualizacja słowników ELP", the tenth enabled item now: the window,
+    // "Aktualizuj" (the default button), a row per dictionary the carrier names
+    fake.Answer("GET", "api/b2b/dictionary", 200, R"({"correlationId":"C","errors":[],"warnings":[],"codes":["125","82"]})");
+    Menu(9);
+    const QString update = display.WaitForWindow(QStringLiteral("Aktualizacja słowników ELP"));
+    ASSERT_FALSE(update.isEmpty()) << "the dictionaries window";
+    ASSERT_TRUE(display.Keys(update, {"Return"}));
+    ASSERT_TRUE(WaitFor([&] { return Requests("GET", "dictionary/82").size() == 1; }));
+    QThread::msleep(700);
+    const QString png = QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/carrier-6-dictionaries.png");
+    ASSERT_FALSE(display.Tool("import", {"-window", update, png}).isNull());
+    const QImage window(png);
+    const QImage screen = display.Screen(QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/carrier-6-screen.png"));
+    EXPECT_GE(window.width(), 1000 * 6 / 10) << "60 % of the main window";
+    ASSERT_TRUE(display.Keys(update, {"Escape"}));
 
     // the print file goes with the window
     program.terminate();
