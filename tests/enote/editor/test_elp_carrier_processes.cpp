@@ -728,21 +728,38 @@ TEST_F(CarrierGroups, EachGroupIsPrintedToItsOwnFileAndDeletedAfterTheQuestion)
     EXPECT_FALSE(QFile::exists(dir.path() + "/x.G1.pdf"));
 
     // two groups: one question naming 2 grupy, then both deleted; the flags stay
+    TBook other(1);
+    Group(other);
+    ASSERT_EQ(other.Info(0)->GroupId(), QStringLiteral("G2"));
     book.Info(2)->SetGroupId(QStringLiteral("G2"));
     book.VM->UpdateEditData();
     fake.Config(QJsonObject{});
     questions->Asked.clear();
     IPtr<TELPDocumentGroupDeleteProcess> del(new TELPDocumentGroupDeleteProcess(connections, false, questionsRef, optionsRef));
-    const QString message = MessageOf([&] { del->Execute(book.VMRef); });
+    del->ProgressAdd(progressRef);
+    del->Execute(book.VMRef);
     EXPECT_EQ(questions->Asked,
               QStringList{QStringLiteral("W wybranym dokumencie znaleziono 2 grupy.\r\nUsunąć grupowanie przesyłek ELP?")});
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Podczas usuwania grupy: G2 wystąpił błąd:\r\n"))) << "G2 is unknown to the carrier";
-    EXPECT_TRUE(book.Info(0)->GroupId().isEmpty()) << "G1 was deleted before";
-    EXPECT_TRUE(book.Info(0)->Group()) << "the flag stays";
-    EXPECT_EQ(book.Info(2)->GroupId(), QStringLiteral("G2"));
+    EXPECT_EQ(Requests("group").size(), 2) << "both deleted at the carrier";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(book.Info(i)->GroupId().isEmpty()) << i;
+        EXPECT_TRUE(book.Info(i)->Group()) << "the flag stays " << i;
+    }
+    EXPECT_TRUE(progress->Log.contains(QStringLiteral("Grupa: G2 została usunięta.")));
+
+    // answering no deletes nothing
+    book.Info(0)->SetGroupId(QStringLiteral("G1"));
+    book.VM->UpdateEditData();
+    questions->Answers = {false};
+    fake.Reset();
+    del = IPtr<TELPDocumentGroupDeleteProcess>(new TELPDocumentGroupDeleteProcess(connections, false, questionsRef, optionsRef));
+    del->Execute(book.VMRef);
+    EXPECT_EQ(questions->Asked.last(), QStringLiteral("W wybranym dokumencie znaleziono grupę: G1.\r\nUsunąć grupowanie przesyłek ELP?"));
+    EXPECT_TRUE(fake.Requests().isEmpty());
+    EXPECT_EQ(book.Info(0)->GroupId(), QStringLiteral("G1"));
 
     EXPECT_EQ(MessageOf([&] {
-                  book.Info(2)->SetGroupId(QString());
+                  book.Info(0)->SetGroupId(QString());
                   book.VM->UpdateEditData();
                   IPtr<TELPDocumentGroupPrintProcess>(new TELPDocumentGroupPrintProcess(connections, optionsRef, shownRef))
                       ->Execute(book.VMRef, TELPGroupPrintPDFOptions{dir.path() + "/x.pdf", true});
