@@ -207,8 +207,16 @@ TFMainForm::~TFMainForm()
     for (QMdiSubWindow* w : FMdi->subWindowList())
         delete w;
     FViews.clear();
-    for (const QString& name : FTemporaryFiles)
+    for (const QString& name : FTemporaryFiles) {
         QFile::remove(name);
+        // what the carrier commands wrote under its name: a note's
+        // attachments, a group's print ("<name>.<id>.pdf")
+        const QFileInfo info(name);
+        const QString stem = info.completeBaseName() + u'.';
+        for (const QFileInfo& sibling : QDir(info.absolutePath()).entryInfoList({stem + u'*'}, QDir::Files | QDir::Hidden))
+            if (sibling.fileName().startsWith(stem))
+                QFile::remove(sibling.absoluteFilePath());
+    }
     FDocumentsOwner.reset();
 }
 
