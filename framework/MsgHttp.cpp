@@ -8,6 +8,13 @@
 
 namespace {
 
+thread_local THttpTransferCheck TransferCheck;
+
+int TransferInfo(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return TransferCheck && !TransferCheck() ? 1 : 0;
+}
+
 // Initialised once for the process before the first handle.
 void GlobalInit()
 {
@@ -153,7 +160,18 @@ int TWinHTTP::Request(const RawUTF8& url, const RawUTF8& method, const RawUTF8& 
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &HeaderTo);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &outHeader);
 
+    if (TransferCheck) {
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &TransferInfo);
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    } else {
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
+    }
     CURLcode rc = curl_easy_perform(h);
+    if (rc == CURLE_ABORTED_BY_CALLBACK) {
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr));
+        throw EWinHTTPCancelled(QStringLiteral("libcurl error %1 (%2)").arg(int(rc)).arg(QString::fromUtf8(curl_easy_strerror(rc))));
+    }
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr));
     long status = 0;
@@ -192,4 +210,14 @@ void TWinHTTP::ApplyExtraCA()
     const CURLcode rc = curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &blob);
     if (rc != CURLE_OK)
         RaiseLastError(rc);
+}
+
+THttpTransferCheckScope::THttpTransferCheckScope(THttpTransferCheck ACheck) : FPrevious(std::move(TransferCheck))
+{
+    TransferCheck = std::move(ACheck);
+}
+
+THttpTransferCheckScope::~THttpTransferCheckScope()
+{
+    TransferCheck = std::move(FPrevious);
 }

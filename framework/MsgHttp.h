@@ -5,6 +5,26 @@
 #include "framework/MsgLayer.h"
 
 HB_DECLARE_EXCEPTION(EWinHTTP, ESynException)
+// A request stopped by the transfer check of its thread.
+HB_DECLARE_EXCEPTION(EWinHTTPCancelled, EWinHTTP)
+
+#include <functional>
+
+// A check the requests of this thread run while they wait or move data (a
+// window stays responsive and its user can stop the request): false stops
+// the request, which then raises EWinHTTPCancelled. One per thread at a
+// time; the scope puts back the one it replaced.
+using THttpTransferCheck = std::function<bool()>;
+class THttpTransferCheckScope {
+public:
+    explicit THttpTransferCheckScope(THttpTransferCheck ACheck);
+    ~THttpTransferCheckScope();
+    THttpTransferCheckScope(const THttpTransferCheckScope&) = delete;
+    THttpTransferCheckScope& operator=(const THttpTransferCheckScope&) = delete;
+
+private:
+    THttpTransferCheck FPrevious;
+};
 
 class TWinHTTP : public TObject {
     HB_CLASS(TWinHTTP, TObject)

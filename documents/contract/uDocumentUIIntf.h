@@ -76,3 +76,10 @@ struct IQDMainWindowChildren : virtual IInterface {
     virtual IPtr<IInterface> ActiveMDIChild() = 0;
 };
 
+// The window that shows workbook views as its documents: a view made for a
+// file (its form without a parent) is handed over with the tab's caption,
+// and the host keeps it as long as its form lives.
+struct IQDDocumentWindowHost : virtual IInterface {
+    HB_INTERFACE_NAMED(IQDDocumentWindowHost)
+    virtual void DocumentWindowAdd(const IPtr<IDocumentWorkbookView>& AView, const QString& ACaption) = 0;
+};

@@ -8,6 +8,7 @@
 #include "enote/service/uELPCommonVM.Finders.h"
 #include "platform/rtti/Interfaces.h"
 #include <QList>
+#include <functional>
 #include <QString>
 
 class TDocumentEditData;
@@ -78,6 +79,18 @@ struct IDocumentELPWorkbookVM : virtual IDocumentWorkbookVM {
     // Validates the notes of the indexes (every note when empty); an error
     // finding raises.
     virtual void Validate(const QList<int>& AIndexes) = 0;
+};
+
+struct IDocumentEditVM;
+
+// Makes the workbook view-model of a note kind's edit view-model: AFileId
+// is the workbook id written into saved files, the export and the
+// validator are resolved on first use (a null getter: none).
+struct IDocumentELPWorkbookVMFactory : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentELPWorkbookVMFactory)
+    virtual IPtr<IDocumentELPWorkbookVM> Produce(const IPtr<IDocumentEditVM>& AEditViewModel, const QString& AFileId,
+                                                 std::function<IPtr<IELPExportProcess>()> AProcessExport,
+                                                 std::function<IPtr<IELPDocumentValidator>()> AProcessValidator) = 0;
 };
 
 // The view-model of the active e-note workbook window; false when the

@@ -80,6 +80,13 @@ struct IELPDocumentGroupPrintProcess : virtual IELPDocumentProcess {
     virtual void Execute(const IPtr<IDocumentELPWorkbookVM>& AWorkbook, const TELPGroupPrintPDFOptions& AOptions) = 0;
 };
 
+// Sends one note of the workbook to the carrier and writes the answer into it.
+struct IELPShipmentSender : virtual IInterface {
+    HB_INTERFACE_NAMED(IELPShipmentSender)
+    virtual void SendShipment(const IPtr<IELPB2BShipment>& AShipment, const IPtr<IDocumentELPWorkbookVM>& AWorkbook,
+                              int AIndex) = 0;
+};
+
 // Writes the workbook's active note as carrier XML into the file.
 struct IELPDocumentExporter : virtual IInterface {
     HB_INTERFACE_NAMED(IELPDocumentExporter)

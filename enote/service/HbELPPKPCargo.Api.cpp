@@ -145,6 +145,11 @@ uint32_t TELPB2BConnection::Call(const RawUTF8& type, const RawUTF8& function, c
     int status = 0;
     try {
         status = FRestClient->Request(url, type, lines, data, contentType, outHeader, outData);
+    } catch (const EWinHTTPCancelled&) {
+        // the user stopped it: no transport error to report
+        ELPWipe(lines);
+        ELPWipe(url);
+        throw;
     } catch (const EWinHTTP& e) {
         ELPWipe(lines);
         ELPWipe(url);

@@ -177,8 +177,16 @@ TFMainForm::~TFMainForm()
     for (QMdiSubWindow* w : FMdi->subWindowList())
         delete w;
     FViews.clear();
-    for (const QString& name : FTemporaryFiles)
+    for (const QString& name : FTemporaryFiles) {
         QFile::remove(name);
+        // what the carrier commands wrote under its name: a note's
+        // attachments, a group's print ("<name>.<id>.pdf")
+        const QFileInfo info(name);
+        const QString stem = info.completeBaseName() + u'.';
+        for (const QFileInfo& sibling : QDir(info.absolutePath()).entryInfoList({stem + u'*'}, QDir::Files | QDir::Hidden))
+            if (sibling.fileName().startsWith(stem))
+                QFile::remove(sibling.absoluteFilePath());
+    }
     FDocumentsOwner.reset();
 }
 
@@ -803,15 +811,21 @@ void TFMainForm::DocumentNew(const QString& ADocumentId)
     }
     const QString caption = Format(QStringLiteral("%s %d"), {Variant(name), Variant(ChildCount() + 1)});
     IPtr<IDocumentWorkbookView> view = factory->Produce(this);
-    QWidget* form = view->Form();
-    AddDocumentWindow(form, caption);
-    FViews.insert(form, view); // the view lives as long as its form
+    DocumentWindowAdd(view, caption);
+    view->UpdateView({dveData, dveInfo, dveFileName});
+}
+
+void TFMainForm::DocumentWindowAdd(const IPtr<IDocumentWorkbookView>& AView, const QString& ACaption)
+{
+    QWidget* form = AView->Form();
+    AddDocumentWindow(form, ACaption);
+    FViews.insert(form, AView); // the view lives as long as its form
     connect(form, &QObject::destroyed, this, [this, form] { FViews.remove(form); });
     // the rules run again whenever its view-model reports a change
     IPtr<IDocumentWorkbookVM> vm;
-    if (Supports<IDocumentWorkbookVM>(view, &vm))
+    if (Supports<IDocumentWorkbookVM>(AView, &vm))
         vm->NavigationInfoUpdateAdd(IPtr<IHbAsceticProcess>(new TQDActionsUpdateProcess(this)));
-    view->UpdateView({dveData, dveInfo, dveFileName});
+    UpdateActions();
 }
 
 void TFMainForm::FileOpenCheck(const QString& AFileName, TQDOpenMode AOpenMode)
@@ -1009,6 +1023,8 @@ HRESULT TFMainForm::QueryInterface(const TGUID& iid, void** obj)
         p = static_cast<IQDMainWindowChildren*>(this);
     else if (iid == IDocumentCurrentWorkbookVM::IID)
         p = static_cast<IDocumentCurrentWorkbookVM*>(this);
+    else if (iid == IQDDocumentWindowHost::IID)
+        p = static_cast<IQDDocumentWindowHost*>(this);
     else if (iid == IInterface::IID)
         p = static_cast<IInterface*>(static_cast<IPreviewZoomChangedCallBack*>(this));
     *obj = p;

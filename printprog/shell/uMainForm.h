@@ -70,6 +70,7 @@ QString QDCarrierPrintTitle(int APrintType);
 class TFMainForm : public QMainWindow,
                    public virtual IPreviewZoomChangedCallBack,
                    public virtual IQDMainWindowChildren,
+                   public virtual IQDDocumentWindowHost,
                    public virtual IDocumentCurrentWorkbookVM {
     Q_OBJECT
 public:
@@ -83,6 +84,8 @@ public:
     ~TFMainForm() override;
 
     void DocumentNew(const QString& ADocumentId);
+    // Shows a workbook view as a document tab (IQDDocumentWindowHost).
+    void DocumentWindowAdd(const IPtr<IDocumentWorkbookView>& AView, const QString& ACaption) override;
     void FileOpenCheck(const QString& AFileName, TQDOpenMode AOpenMode);
     void FileOpen(const QString& AFileName, TQDOpenMode AOpenMode, const QString& ATitle, const QString& ATemplate);
     void CommandServerStart();

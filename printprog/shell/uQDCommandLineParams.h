@@ -4,6 +4,7 @@
 
 #include "platform/rtti/Interfaces.h"
 #include "documents/contract/uDocumentIntf.h"
+#include "documents/contract/uELPConnectionOptionsIntf.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -29,10 +30,7 @@ struct IQDFileToSendParams : virtual IInterface {
     virtual QString GetMessageSubject() = 0;
 };
 
-struct IQDParams : virtual IInterface {
-    HB_INTERFACE(IQDParams, "{BEE7DFF1-5693-4BA0-ADE1-473FB8006065}")
-    virtual bool GetModeAdmin() = 0;
-};
+// IQDParams: documents/contract/uELPConnectionOptionsIntf.h
 
 struct IQDCommandLineParams : virtual IQDParams {
     HB_INTERFACE(IQDCommandLineParams, "{D1839560-8413-4652-B787-B74B78EDB409}")

@@ -13,8 +13,9 @@
 #include "documents/workbook/uXmlDocCorrectorCIM2006.h"
 #include "documents/workbook/uXmlDocCorrectorCTL.h"
 #include "enote/editor/HbELPPKPCargoUI.Factories.h"
+#include "enote/editor/widgets/ufELPWorkbookList.h"
 #include "enote/model/intake/forms/uDocumentUI.Forms.h"
-#include "enote/model/uELPDocument.Processes.h"
+#include "enote/editor/uELPDocument.Processes.h"
 #include "enote/service/HbELPPKPCargo.Registrations.h"
 #include "framework/HbObjectFactory.h"
 #include "framework/ui/HbActnList.h"
@@ -53,12 +54,17 @@ void RegisterServices()
     // the section confirmation, the save warning, the save and open
     // processes and the lookup of open document views
     RegisterDocumentUIForms();
-    // the carrier-XML export of the active note
+    // the carrier commands (send, status, delete, print, connection test,
+    // export of the active note) with the e-note workbook view-model
     RegisterELPDocumentProcessTypes();
     // the carrier's dictionaries, their update, finders and note correctors
     RegisterHbELPPKPCargoTypes();
     // the editors' dictionary look-ups that need the model's country list
     RegisterHbELPPKPCargoUITypes();
+    // the carrier commands' windows (progress, group parameters, the
+    // dictionaries update replacing the plain command above) and the list
+    // window of domestic e-note workbooks where no note editor is registered
+    RegisterELPEditorWidgetsTypes();
     // the document editors' commands, dialogs, registries and print data
     RegisterDocumentEditServices(GlobalContainer());
     // the weighbridge readers, in the systems registry the shell made

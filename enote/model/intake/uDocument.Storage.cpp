@@ -8,6 +8,7 @@
 #include "platform/di/Container.h"
 #include "platform/rtl/Guard.h"
 
+#include <QFileInfo>
 #include <pugixml.hpp>
 #include <memory>
 
@@ -292,11 +293,16 @@ void TELPDocumentLoaderSHT::Execute(TStream& AStream, const QString& AFileName, 
     if (!FViewFactories->FactoryFind(FDocumentType, factory))
         throw HbException(QStringLiteral("Nie znaleziono fabryki tworzącej okno dla dokumentu: ") + AFileName
                           + QStringLiteral(" (typ: ") + FDocumentType + u')');
-    // the main window takes the form into its tabs (its Qt parent from then on)
     IPtr<IDocumentWorkbookView> view = factory->Produce(nullptr);
     IPtr<IDocumentWorkbookVM> viewModel;
     Guard::CheckNotNull(Supports<IDocumentWorkbookVM>(view, &viewModel), QStringLiteral("AViewModel"));
     viewModel->LoadFromStream(AStream, AFileName);
+    // the main window takes the form into its tabs (its Qt parent from then on)
+    if (IPtr<IQDMainWindowChildren> windows = ServiceLocator::TryGetService<IQDMainWindowChildren>()) {
+        IPtr<IQDDocumentWindowHost> host;
+        if (Supports<IQDDocumentWindowHost>(windows, &host))
+            host->DocumentWindowAdd(view, QFileInfo(AFileName).fileName());
+    }
     view->UpdateView({dveData, dveInfo, dveFileName});
 }
 

@@ -3,6 +3,7 @@
 // answers from the options of the main data module at the moment of the call.
 
 #include "documents/contract/uDocumentIntf.h"
+#include "documents/contract/uELPConnectionOptionsIntf.h"
 #include "platform/rtti/Interfaces.h"
 #include "printprog/shell/uQDEnums.h"
 
@@ -29,14 +30,8 @@ struct IQDNetworkConnectionOptions : virtual IInterface {
     virtual QString ProxyPassword() = 0;
 };
 
-struct IQDELPConnectionOptions : virtual IInterface {
-    HB_INTERFACE(IQDELPConnectionOptions, "{B7FC5FD5-3F32-49E6-9A17-4A2D971F0243}")
-    // Forwarder or BehalfOfFromShipment.
-    virtual bool BehalfOfFromShipment() = 0;
-    virtual QString UserName() = 0;
-    // In clear: for the connection only, never for a log or a message.
-    virtual QString UserPassword() = 0;
-};
+// IQDELPConnectionOptions, IELPCredentials, IELPCredentialsFactory:
+// documents/contract/uELPConnectionOptionsIntf.h
 
 // How the pages of PDF attachments are made (DocumentsAttachments.PdfOptions).
 struct IQDDocumentAttachmentPdfOptions : virtual IInterface {
@@ -123,22 +118,6 @@ struct IQDDocumentViewConfigFileNames : virtual IInterface {
 struct TELPCredentialsData {
     QString UserLogin;
     QString UserPassword;
-};
-
-// A source of the carrier-service login. UserPassword gives the clear text:
-// for the connection only, never for a log or a message.
-struct IELPCredentials : virtual IInterface {
-    HB_INTERFACE(IELPCredentials, "{57CEACBD-2994-45CD-97DB-F1C09A21ADBA}")
-    virtual QString UserLogin() = 0;
-    virtual QString UserPassword() = 0;
-    // Forgets the password (after a refused login or "Zakończ połączenie").
-    virtual void UserPasswordClear() = 0;
-};
-
-struct IELPCredentialsFactory : virtual IInterface {
-    HB_INTERFACE(IELPCredentialsFactory, "{9E4556B7-8F80-41D1-B7F7-B2DC5D005D95}")
-    // A new chain of sources, built from the options of this moment.
-    virtual IPtr<IELPCredentials> Produce() = 0;
 };
 
 // The login entered last with its time (UTC), shared by the chains of a run.

@@ -441,9 +441,15 @@ TEST_F(MainFormDocuments, CarrierPrintsGoToNewOwnerOnlyTemporaryFilesRemovedWith
                   QFileDevice::Permissions());
     }
     EXPECT_EQ(form->TemporaryFiles(), made);
+    // an attachment and a group print written under a print's name go too; a neighbour stays
+    const QString stem = made[0].left(made[0].size() - 3);
+    const QString attachment = folders.Touch("tmp/" + QFileInfo(stem + "świadectwo.pdf").fileName());
+    const QString group = folders.Touch("tmp/" + QFileInfo(stem + "G1.pdf").fileName());
+    const QString neighbour = folders.Touch("tmp/" + QFileInfo(stem.chopped(1) + "x.pdf").fileName());
     delete form;
-    for (const QString& f : made)
+    for (const QString& f : made + QStringList{attachment, group})
         EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(neighbour));
 }
 
 TEST_F(MainFormDocuments, WithoutAnENoteWorkbookTheCarrierActionsDoNothing)

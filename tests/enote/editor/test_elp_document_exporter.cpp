@@ -2,7 +2,7 @@
 // the note, the registration kind and the correction the workbook is asked
 // for, the file replaced whole, and an export that fails leaving it alone.
 
-#include "enote/model/uELPDocument.Processes.h"
+#include "enote/editor/uELPDocument.Processes.h"
 #include "platform/rtl/Streams.h"
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // reason with the hint to check the login, an empty version is an error,
 // and the progress runs its three steps and stops in every case.
 
-#include "enote/model/uELPDocument.Processes.h"
+#include "enote/editor/uELPDocument.Processes.h"
 #include "enote/service/FakeCarrier.h"
 #include "enote/service/HbELPPKPCargo.Api.h"
 #include "framework/HbExcept.h"
@@ -63,8 +63,8 @@ TEST(ELPConnectionTest, ALoginReadsTheVersionAndARefusedOneSaysWhy)
     ASSERT_TRUE(fake.Running()) << "the fake carrier did not start";
     fake.Config(QJsonObject{{"version", "3.6.1"}});
     IPtr<TMessages> messages(new TMessages);
-    IPtr<TELPSystemConnectionTestProcess> test(
-        new TELPSystemConnectionTestProcess(nullptr, IPtr<IHbMessageViewFactory>(messages.get())));
+    IPtr<TELPSystemConnectionTestProcess> test =
+        ELPSystemConnectionTestCreate(nullptr, nullptr, IPtr<IHbMessageViewFactory>(messages.get()));
     auto* progress = new TProgressLog;
     IPtr<IHbProgress> progressRef(progress);
     test->ProgressAdd(progressRef);

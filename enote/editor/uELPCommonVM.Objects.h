@@ -1,0 +1,112 @@
+#pragma once
+// The e-note workbook view-model: the workbook view-model of the document
+// editors with what belongs to e-notes (a sent note is not deleted, a
+// note's print data is its carrier XML, export to carrier XML, validation
+// by the note kind's validator); its factory; the base of the note kinds'
+// data factories (a new note from the saved default data); the consignor
+// defaults from the carrier-service options.
+//
+// Ownership: all reference counted. The workbook view-model owns its notes
+// (the base's rule); the print data holds the view-model it reads.
+
+#include "documents/edit/uDocumentEditVM.Objects.h"
+#include "enote/model/uELP.Model.h"
+#include "enote/model/uELPCommonVM.Intf.h"
+#include <functional>
+
+inline const QString SELPDocumentDeleteSent = QStringLiteral(
+    "Przed usunięciem listu wysłanego do systemu ELP konieczne jest usunięcie list z systemu ELP.\r\n\r\n"
+    "Usuń list z systemu ELP poleceniem ELP->Usuń z ELP - bieżący.");
+inline const QString SELPDocumentValidationError = QStringLiteral("Podczas walidacji dokumentu wystąpił błąd:\r\n\r\n%s");
+
+class TELPWorkbookViewModel : public TDocumentWorkbookViewModel, public virtual IDocumentELPWorkbookVM {
+    HB_CLASS(TELPWorkbookViewModel, TDocumentWorkbookViewModel)
+public:
+    using TLazyExport = std::function<IPtr<IELPExportProcess>()>;
+    using TLazyValidator = std::function<IPtr<IELPDocumentValidator>()>;
+    TELPWorkbookViewModel(const IPtr<IDocumentEditVM>& AEditViewModel, const QString& AFileId, TLazyExport AProcessExport,
+                          TLazyValidator AProcessValidator, const TDocumentWorkbookServices& AServices);
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+    int32_t _AddRef() override { return TDocumentWorkbookViewModel::_AddRef(); }
+    int32_t _Release() override { return TDocumentWorkbookViewModel::_Release(); }
+
+    // The base's answer; a note with a shipment id raises SELPDocumentDeleteSent.
+    bool DeleteAllowed(int AIndex) override;
+    // Always: the active note's carrier XML (TELPDocumentPrintData).
+    bool PrintData(IPtr<IDocumentPrintData>& APrintData) override;
+
+    IPtr<IELPShipmentData> DocumentData(int AIndex) override;
+    bool DocumentActiveData(IPtr<IELPShipmentData>& ADocumentData) override;
+    QList<IPtr<IELPShipmentData>> DocumentDataArray() override;
+    // EListError for an index outside the workbook; EProcessNotSet without
+    // an export process.
+    void ExportToELP(TStream& AStream, int AIndex, TELPShipmentRegistrationMethod AMethod, bool ACorrect) override;
+    // The first error finding (first note, then first finding) raises
+    // SELPDocumentValidationError with its text; warnings pass. The
+    // findings of the last run stay in ValidationResults.
+    void Validate(const QList<int>& AIndexes) override;
+    const TDocumentValidationResultsArray& ValidationResults() const { return FValidationResults; }
+
+private:
+    TLazyExport FExportToELPGetter;
+    TLazyValidator FValidatorGetter;
+    IPtr<IELPExportProcess> FExportToELPProcess;
+    IPtr<IELPDocumentValidator> FValidatorProcess;
+    bool FValidatorResolved = false;
+    TDocumentValidationResultsArray FValidationResults;
+};
+
+// The active note as carrier XML for a file, uncorrected.
+class TELPDocumentPrintData : public TInterfacedObject, public virtual IDocumentPrintData {
+    HB_CLASS(TELPDocumentPrintData, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    explicit TELPDocumentPrintData(const IPtr<IDocumentELPWorkbookVM>& ADocumentVM) : FDocumentVM(ADocumentVM) {}
+    void ToStream(TStream& AStream) override;
+
+private:
+    IPtr<IDocumentELPWorkbookVM> FDocumentVM;
+};
+
+// A new TELPWorkbookViewModel with the container's workbook services.
+class TELPWorkbookViewModelFactory : public TInterfacedObject, public virtual IDocumentELPWorkbookVMFactory {
+    HB_CLASS(TELPWorkbookViewModelFactory, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    IPtr<IDocumentELPWorkbookVM> Produce(const IPtr<IDocumentEditVM>& AEditViewModel, const QString& AFileId,
+                                         std::function<IPtr<IELPExportProcess>()> AProcessExport,
+                                         std::function<IPtr<IELPDocumentValidator>()> AProcessValidator) override;
+};
+
+// The base of the note kinds' data factories: Produce is theirs.
+class TQDDocumentDataFactoryBase : public TInterfacedObject, public virtual IDocumentEditDataFactory {
+    HB_CLASS(TQDDocumentDataFactoryBase, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    TQDDocumentDataFactoryBase(const QString& ADocumentId, const IPtr<IQDDocumentDefaultDataFileNames>& AFileNames)
+        : FDocumentId(ADocumentId), FFileNames(AFileNames)
+    {
+    }
+    QString DocumentId() override { return FDocumentId; }
+    // The first note of "DefaultData_<id>.sht" of the user's profile into
+    // ADocumentData; without that file (or without a file-name service)
+    // the note stays as made.
+    void LoadDefaultData(TDocumentEditData* ADocumentData);
+
+protected:
+    QString FDocumentId;
+    IPtr<IQDDocumentDefaultDataFileNames> FFileNames;
+};
+
+// A new consignor gets the behalf-of party of the options, for a
+// forwarder's login (edCLT) only.
+class TELPConsignorDefaultSetProcess : public TInterfacedObject, public virtual IELPConsignorSetDefault {
+    HB_CLASS(TELPConsignorDefaultSetProcess, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    explicit TELPConsignorDefaultSetProcess(const IPtr<IELPSystemConnectionOptions>& AOptions) : FOptions(AOptions) {}
+    void Execute(TELPConsignor* AConsignor) override;
+
+private:
+    IPtr<IELPSystemConnectionOptions> FOptions;
+};
