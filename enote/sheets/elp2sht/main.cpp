@@ -1,4 +1,4 @@
-// elp2sht --kind country|cim|smgs <note.xml> -o <dir>
+// elp2sht --kind country|cim|smgs|arrival <note.xml> -o <dir>
 //
 // Writes the workbooks of an e-consignment note into <dir>. A domestic note
 // gives "LP.sht" (the letter) and, when the note needs one, its enclosure
@@ -7,11 +7,16 @@
 // "WCIM_2006.sht", an SMGS note "SMGS2015.sht" and, with more than one
 // wagon, its annex "SMGS2015_Zal.sht", naming codes from the dictionaries of
 // the data folder beside the tool. The converters' warnings go to standard error, one a
-// line. Exit status: 0 written, 1 the note could not be read or written, 2
+// line. An arrival document ("--kind arrival") is recognised first and its
+// id ("ELP_ARR_CIM", ...) printed on standard output; a CIM arrival document
+// gives "CIM2006.sht" and, when it has a wagon list, "WCIM_2006.sht".
+// Exit status: 0 written, 1 the note could not be read or written, 2
 // wrong arguments.
 
 #include "documents/workbook/uXmlDocBindingUtils.h"
 #include "enote/sheets/uELPConverterCountryEnclosure.h"
+#include "enote/recognition/uCommonDocRecognizeXML.h"
+#include "enote/sheets/uELPConverterCIMArrival.h"
 #include "enote/sheets/uELPConverterCIMEnclosure.h"
 #include "enote/sheets/uELPConverterCIMLetter.h"
 #include "enote/sheets/uELPConverterCountryLetter.h"
@@ -33,7 +38,7 @@ int Usage(const QString& AMessage)
     QTextStream err(stderr);
     if (!AMessage.isEmpty())
         err << "elp2sht: " << AMessage << "\n";
-    err << "Usage: elp2sht --kind country|cim|smgs <note.xml> -o <dir>\n";
+    err << "Usage: elp2sht --kind country|cim|smgs|arrival <note.xml> -o <dir>\n";
     return 2;
 }
 
@@ -127,6 +132,45 @@ int WriteSMGS(const TELPSMGSShipment& AShipment, const QString& AOutDir)
     return 0;
 }
 
+// An arrival document: its id on standard output, then its workbooks.
+int WriteArrival(const QString& AInput, const QString& AOutDir)
+{
+    TFileStream stream(AInput, fmOpenRead | fmShareDenyWrite);
+    QString id;
+    if (!THbDocTypeRecognizerELPArrival().Recognize(stream, id))
+        throw Exception(QStringLiteral("Plik nie jest dokumentem przybycia przewoźnika: %1").arg(AInput));
+    QTextStream(stdout) << "ELP_ARR_" << id << "\n";
+    stream.SetPosition(0);
+    if (id.compare(QStringLiteral("CIM"), Qt::CaseInsensitive) != 0)
+        throw Exception(QStringLiteral("Dokumenty przybycia rodzaju %1 nie są jeszcze obsługiwane").arg(id));
+    THbELPPrzybycieCIMDane data;
+    IPtr<IHbELPArrivalCIMLoader> reader(
+        new THbELPPrzybycieListCIMOdczyt(IPtr<IHbELPArrivalDocumentData>(new THbELPArrivalDocumentDataXML())));
+    reader->LoadFromStream(stream, data);
+    if (!QDir().mkpath(AOutDir))
+        throw Exception(QStringLiteral("Nie można utworzyć folderu %1").arg(AOutDir));
+    const QDir dir(AOutDir);
+    IPtr<IShtBindingDocumentSectionUtils> utils(new TShtBindingDocumentSectionStdUtils());
+    auto collector = [] {
+        return IPtr<IRvSupplementarySheetData>(
+            new TRvSupplementarySheetData(kELPForeignRubricTemplate, kSupplementarySheetLineLen));
+    };
+    // both are converted before anything is written: a failure leaves no half
+    TMemoryStream letterOut, listOut;
+    IPtr<TELPConverterCIMArrival> letter(new TELPConverterCIMArrival(utils, collector()));
+    letter->Execute(data, letterOut);
+    Warn(letter->GetWarnings());
+    if (data.ZalacznikObecny) {
+        IPtr<TELPConverterCIMArrivalEnclosure> list(new TELPConverterCIMArrivalEnclosure(utils, collector()));
+        list->Execute(data, listOut);
+        Warn(list->GetWarnings());
+    }
+    SaveFileAtomic(dir.filePath(QStringLiteral("CIM2006.sht")), letterOut.Data());
+    if (data.ZalacznikObecny)
+        SaveFileAtomic(dir.filePath(QStringLiteral("WCIM_2006.sht")), listOut.Data());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -150,10 +194,13 @@ int main(int argc, char** argv)
     }
     if (kind.isEmpty() || input.isEmpty() || outDir.isEmpty())
         return Usage(QString());
-    if (kind != QStringLiteral("country") && kind != QStringLiteral("cim") && kind != QStringLiteral("smgs"))
+    if (kind != QStringLiteral("country") && kind != QStringLiteral("cim") && kind != QStringLiteral("smgs") &&
+        kind != QStringLiteral("arrival"))
         return Usage(QStringLiteral("unsupported kind %1").arg(kind));
 
     try {
+        if (kind == QStringLiteral("arrival"))
+            return WriteArrival(input, outDir);
         IPtr<XmlDom::IXMLDocument> doc = XmlDom::NewXMLDocument();
         doc->LoadFromFile(input);
         if (kind == QStringLiteral("cim"))
