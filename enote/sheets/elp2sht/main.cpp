@@ -9,7 +9,8 @@
 // the data folder beside the tool. The converters' warnings go to standard error, one a
 // line. An arrival document ("--kind arrival") is recognised first and its
 // id ("ELP_ARR_CIM", ...) printed on standard output; a CIM arrival document
-// gives "CIM2006.sht" and, when it has a wagon list, "WCIM_2006.sht".
+// gives "CIM2006.sht" and, when it has a wagon list, "WCIM_2006.sht", a
+// domestic one "LP.sht" and, with an enclosure, "LP_ZAL2002.sht".
 // Exit status: 0 written, 1 the note could not be read or written, 2
 // wrong arguments.
 
@@ -18,6 +19,7 @@
 #include "enote/recognition/uCommonDocRecognizeXML.h"
 #include "enote/sheets/uELPConverterCIMArrival.h"
 #include "enote/sheets/uELPConverterCIMEnclosure.h"
+#include "enote/sheets/uELPConverterCountryArrival.h"
 #include "enote/sheets/uELPConverterCIMLetter.h"
 #include "enote/sheets/uELPConverterCountryLetter.h"
 #include "enote/sheets/uELPConverterSMGS.h"
@@ -132,6 +134,43 @@ int WriteSMGS(const TELPSMGSShipment& AShipment, const QString& AOutDir)
     return 0;
 }
 
+// Converts an arrival record with a letter and, when AEnclosure, an
+// enclosure converter; both run before anything is written, so that a
+// failure leaves no half.
+template <class TLetter, class TEnclosure, class TData>
+void WriteArrivalSheets(const TData& AData, bool AEnclosure, const QString& AOutDir, const QString& ALetterFile,
+                        const QString& AEnclosureFile, const QString& ARubricTemplate)
+{
+    IPtr<IShtBindingDocumentSectionUtils> utils(new TShtBindingDocumentSectionStdUtils());
+    auto collector = [&ARubricTemplate] {
+        return IPtr<IRvSupplementarySheetData>(new TRvSupplementarySheetData(ARubricTemplate, kSupplementarySheetLineLen));
+    };
+    TMemoryStream letterOut, enclosureOut;
+    IPtr<TLetter> letter(new TLetter(utils, collector()));
+    letter->Execute(AData, letterOut);
+    Warn(letter->GetWarnings());
+    if (AEnclosure) {
+        IPtr<TEnclosure> enclosure(new TEnclosure(utils, collector()));
+        enclosure->Execute(AData, enclosureOut);
+        Warn(enclosure->GetWarnings());
+    }
+    if (!QDir().mkpath(AOutDir))
+        throw Exception(QStringLiteral("Nie można utworzyć folderu %1").arg(AOutDir));
+    const QDir dir(AOutDir);
+    SaveFileAtomic(dir.filePath(ALetterFile), letterOut.Data());
+    if (AEnclosure)
+        SaveFileAtomic(dir.filePath(AEnclosureFile), enclosureOut.Data());
+}
+
+template <class TReader, class TData>
+TData ReadArrival(TStream& AStream)
+{
+    TData data;
+    IPtr<TReader> reader(new TReader(IPtr<IHbELPArrivalDocumentData>(new THbELPArrivalDocumentDataXML())));
+    reader->LoadFromStream(AStream, data);
+    return data;
+}
+
 // An arrival document: its id on standard output, then its workbooks.
 int WriteArrival(const QString& AInput, const QString& AOutDir)
 {
@@ -141,33 +180,19 @@ int WriteArrival(const QString& AInput, const QString& AOutDir)
         throw Exception(QStringLiteral("Plik nie jest dokumentem przybycia przewoźnika: %1").arg(AInput));
     QTextStream(stdout) << "ELP_ARR_" << id << "\n";
     stream.SetPosition(0);
-    if (id.compare(QStringLiteral("CIM"), Qt::CaseInsensitive) != 0)
+    if (id.compare(QStringLiteral("CIM"), Qt::CaseInsensitive) == 0) {
+        const auto data = ReadArrival<THbELPPrzybycieListCIMOdczyt, THbELPPrzybycieCIMDane>(stream);
+        WriteArrivalSheets<TELPConverterCIMArrival, TELPConverterCIMArrivalEnclosure>(
+            data, data.ZalacznikObecny, AOutDir, QStringLiteral("CIM2006.sht"), QStringLiteral("WCIM_2006.sht"),
+            kELPForeignRubricTemplate);
+    } else if (id.compare(QStringLiteral("COUNTRY"), Qt::CaseInsensitive) == 0) {
+        const auto data = ReadArrival<THbELPPrzybycieListKrajOdczyt, THbELPPrzybycieListKrajDane>(stream);
+        WriteArrivalSheets<TELPConverterCountryArrival, TELPConverterCountryArrivalEnclosure>(
+            data, data.Zalacznik, AOutDir, QStringLiteral("LP.sht"), QStringLiteral("LP_ZAL2002.sht"),
+            kELPCountryRubricTemplate);
+    } else {
         throw Exception(QStringLiteral("Dokumenty przybycia rodzaju %1 nie są jeszcze obsługiwane").arg(id));
-    THbELPPrzybycieCIMDane data;
-    IPtr<IHbELPArrivalCIMLoader> reader(
-        new THbELPPrzybycieListCIMOdczyt(IPtr<IHbELPArrivalDocumentData>(new THbELPArrivalDocumentDataXML())));
-    reader->LoadFromStream(stream, data);
-    if (!QDir().mkpath(AOutDir))
-        throw Exception(QStringLiteral("Nie można utworzyć folderu %1").arg(AOutDir));
-    const QDir dir(AOutDir);
-    IPtr<IShtBindingDocumentSectionUtils> utils(new TShtBindingDocumentSectionStdUtils());
-    auto collector = [] {
-        return IPtr<IRvSupplementarySheetData>(
-            new TRvSupplementarySheetData(kELPForeignRubricTemplate, kSupplementarySheetLineLen));
-    };
-    // both are converted before anything is written: a failure leaves no half
-    TMemoryStream letterOut, listOut;
-    IPtr<TELPConverterCIMArrival> letter(new TELPConverterCIMArrival(utils, collector()));
-    letter->Execute(data, letterOut);
-    Warn(letter->GetWarnings());
-    if (data.ZalacznikObecny) {
-        IPtr<TELPConverterCIMArrivalEnclosure> list(new TELPConverterCIMArrivalEnclosure(utils, collector()));
-        list->Execute(data, listOut);
-        Warn(list->GetWarnings());
     }
-    SaveFileAtomic(dir.filePath(QStringLiteral("CIM2006.sht")), letterOut.Data());
-    if (data.ZalacznikObecny)
-        SaveFileAtomic(dir.filePath(QStringLiteral("WCIM_2006.sht")), listOut.Data());
     return 0;
 }
 

@@ -234,3 +234,27 @@ TEST(Elp2Sht, AnArrivalDocumentThatCannotBeReadWritesNothing)
         EXPECT_FALSE(QDir(out).exists()) << c.name;
     }
 }
+
+TEST(Elp2Sht, ADomesticArrivalDocumentGivesItsLetterAndEnclosure)
+{
+    QTemporaryDir tmp;
+    const QString out = tmp.filePath(QStringLiteral("out"));
+    const TRun r = Elp2Sht({"--kind", "arrival", Fixtures + "arrival/country_annex.xml", "-o", out});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, QStringLiteral("ELP_ARR_COUNTRY\n"));
+    EXPECT_EQ(r.Err, QString());
+    const QStringList files{"LP.sht", "LP_ZAL2002.sht"};
+    EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name), files);
+    for (const QString& f : files) {
+        const QByteArray got = Read(out + "/" + f);
+        EXPECT_EQ(got, Read(Fixtures + "arrival/country_annex/" + f)) << f.toStdString();
+        EXPECT_FALSE(XmlLint(got, {QStringLiteral("--noout")}).startsWith('!')) << f.toStdString();
+    }
+    const QString doc = QStringLiteral("/Skoroszyt/Dokumenty/Dokument");
+    const QByteArray letter = Read(out + "/LP.sht");
+    EXPECT_EQ(XPathOf(letter, "string(" + doc + "/@NUM_WAGONU1)"), "wg załącznik");
+    EXPECT_EQ(XPathOf(letter, "string(" + doc + "/@KOD_BDO____)"), "000000758");
+    const QByteArray enclosure = Read(out + "/LP_ZAL2002.sht");
+    EXPECT_EQ(XPathOf(enclosure, "string(" + doc + "/@NR_NADANIA_)"), "40123");
+    EXPECT_EQ(XPathOf(enclosure, "string(" + doc + "/@NUM_WAGON03)"), "335154520133");
+}
