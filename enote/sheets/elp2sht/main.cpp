@@ -10,7 +10,8 @@
 // line. An arrival document ("--kind arrival") is recognised first and its
 // id ("ELP_ARR_CIM", ...) printed on standard output; a CIM arrival document
 // gives "CIM2006.sht" and, when it has a wagon list, "WCIM_2006.sht", a
-// domestic one "LP.sht" and, with an enclosure, "LP_ZAL2002.sht".
+// domestic one "LP.sht" and, with an enclosure, "LP_ZAL2002.sht", an SMGS
+// one "SMGS2015.sht" and, with an annex, "SMGS2015_Zal.sht".
 // Exit status: 0 written, 1 the note could not be read or written, 2
 // wrong arguments.
 
@@ -20,6 +21,7 @@
 #include "enote/sheets/uELPConverterCIMArrival.h"
 #include "enote/sheets/uELPConverterCIMEnclosure.h"
 #include "enote/sheets/uELPConverterCountryArrival.h"
+#include "enote/sheets/uELPConverterSMGSArrival.h"
 #include "enote/sheets/uELPConverterCIMLetter.h"
 #include "enote/sheets/uELPConverterCountryLetter.h"
 #include "enote/sheets/uELPConverterSMGS.h"
@@ -190,8 +192,13 @@ int WriteArrival(const QString& AInput, const QString& AOutDir)
         WriteArrivalSheets<TELPConverterCountryArrival, TELPConverterCountryArrivalEnclosure>(
             data, data.Zalacznik, AOutDir, QStringLiteral("LP.sht"), QStringLiteral("LP_ZAL2002.sht"),
             kELPCountryRubricTemplate);
+    } else if (id.compare(QStringLiteral("SMGS"), Qt::CaseInsensitive) == 0) {
+        const auto data = ReadArrival<THbELPPrzybycieListSMGSOdczyt, THbELPPrzybycieSMGSDane>(stream);
+        WriteArrivalSheets<TELPConverterSMGSArrival, TELPConverterSMGSArrivalEnclosure>(
+            data, data.ZalacznikObecny, AOutDir, QStringLiteral("SMGS2015.sht"), QStringLiteral("SMGS2015_Zal.sht"),
+            kELPForeignRubricTemplate);
     } else {
-        throw Exception(QStringLiteral("Dokumenty przybycia rodzaju %1 nie są jeszcze obsługiwane").arg(id));
+        throw Exception(QStringLiteral("Nieznany rodzaj dokumentu przybycia: %1").arg(id));
     }
     return 0;
 }

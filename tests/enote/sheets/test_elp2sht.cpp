@@ -258,3 +258,26 @@ TEST(Elp2Sht, ADomesticArrivalDocumentGivesItsLetterAndEnclosure)
     EXPECT_EQ(XPathOf(enclosure, "string(" + doc + "/@NR_NADANIA_)"), "40123");
     EXPECT_EQ(XPathOf(enclosure, "string(" + doc + "/@NUM_WAGON03)"), "335154520133");
 }
+
+TEST(Elp2Sht, AnSmgsArrivalDocumentGivesItsLetterAndAnnex)
+{
+    QTemporaryDir tmp;
+    const QString out = tmp.filePath(QStringLiteral("out"));
+    const TRun r = Elp2Sht({"--kind", "arrival", Fixtures + "arrival/smgs_annex.xml", "-o", out});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, QStringLiteral("ELP_ARR_SMGS\n"));
+    EXPECT_EQ(r.Err, QString());
+    const QStringList files{"SMGS2015.sht", "SMGS2015_Zal.sht"};
+    EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name), files);
+    for (const QString& f : files) {
+        const QByteArray got = Read(out + "/" + f);
+        EXPECT_EQ(got, Read(Fixtures + "arrival/smgs_annex/" + f)) << f.toStdString();
+        EXPECT_FALSE(XmlLint(got, {QStringLiteral("--noout")}).startsWith('!')) << f.toStdString();
+    }
+    const QString doc = QStringLiteral("/Skoroszyt/Dokumenty/Dokument");
+    const QByteArray letter = Read(out + "/SMGS2015.sht");
+    EXPECT_EQ(XPathOf(letter, "string(" + doc + "/@STAC_NAD_NR)"), "510807");
+    EXPECT_EQ(XPathOf(letter, "string(" + doc + "/@PWZ_ODCIN04)"), "Осиновка");
+    const QByteArray annex = Read(out + "/SMGS2015_Zal.sht");
+    EXPECT_EQ(XPathOf(annex, "normalize-space(" + doc + "/@TOW_MASA_01)"), "60000");
+}
