@@ -27,6 +27,8 @@ TRvStartFileSupportQD::TRvStartFileSupportQD()
 {
     FRecognizers.append(IPtr<IHbDocTypeRecognizer>(new TDocTypeRecognizerSHT));
     FRecognizers.append(IPtr<IHbDocTypeRecognizer>(new TDocTypeRecognizerELP));
+    // arrival documents carry the bare kind (COUNTRY, CIM, SMGS)
+    FRecognizers.append(IPtr<IHbDocTypeRecognizer>(new THbDocTypeRecognizerELPArrival));
     for (const char* id : {"ELPDocCountry", "country", "ELPDocCIM", "CIM", "CIM/CUV", "ELPDocSMGS", "smgs"})
         FDocuments.insert(QString::fromLatin1(id).toLower());
 }

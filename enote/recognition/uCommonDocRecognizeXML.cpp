@@ -153,3 +153,33 @@ bool TDocTypeRecognizerELP::Recognize(TStream& AStream, QString& ADocId)
     ADocId = TextContent(kind);
     return true;
 }
+
+THbDocTypeRecognizerELPArrival::THbDocTypeRecognizerELPArrival()
+    : THbDocTypeRecognizerELPArrival({HbELPPKPCargo::CarrierXmlSettings().ArrivalNamespaceURI1,
+                                      HbELPPKPCargo::CarrierXmlSettings().ArrivalNamespaceURI2})
+{
+}
+
+THbDocTypeRecognizerELPArrival::THbDocTypeRecognizerELPArrival(const QStringList& ANamespaces)
+{
+    for (const QString& uri : ANamespaces)
+        FNamespaces.insert(uri.toLower());
+}
+
+bool THbDocTypeRecognizerELPArrival::Recognize(TStream& AStream, QString& ADocId)
+{
+    ADocId.clear();
+    pugi::xml_document doc;
+    if (!Parse(AStream, doc))
+        return false;
+    const pugi::xml_node root = doc.document_element();
+    if (!root)
+        return false;
+    if (!FNamespaces.contains(QString::fromUtf8(RootNamespaceURI(root)).toLower()))
+        return false;
+    const pugi::xml_node type = FirstChildElement(root, "type");
+    if (!FirstChildElement(root, "source") || !type)
+        return false;
+    ADocId = TextContent(type);
+    return true;
+}

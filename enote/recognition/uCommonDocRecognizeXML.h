@@ -16,6 +16,8 @@
 
 #include "platform/rtl/Streams.h"
 #include "platform/rtti/Interfaces.h"
+#include <QSet>
+#include <QStringList>
 #include <QString>
 
 // Streams larger than this are no document of ours and are not parsed.
@@ -53,4 +55,23 @@ public:
     int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
     int32_t _Release() override { return TInterfacedObject::_Release(); }
     bool Recognize(TStream& AStream, QString& ADocId) override;
+};
+
+// A carrier arrival document: the root element's namespace URI, lower-cased,
+// is one of the required namespaces (by default the two configured arrival
+// namespaces), and the root has direct children "source" and "type" (no
+// prefix); the text of "type" (COUNTRY, CIM or SMGS) is the id.
+class THbDocTypeRecognizerELPArrival : public TInterfacedObject, public virtual IHbDocTypeRecognizer {
+    HB_CLASS(THbDocTypeRecognizerELPArrival, TInterfacedObject)
+public:
+    // The two arrival namespaces of the carrier settings in force.
+    THbDocTypeRecognizerELPArrival();
+    explicit THbDocTypeRecognizerELPArrival(const QStringList& ANamespaces);
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    bool Recognize(TStream& AStream, QString& ADocId) override;
+
+private:
+    QSet<QString> FNamespaces;  // lower-cased
 };

@@ -1,5 +1,6 @@
 // The launcher's choice of program and the arguments it passes on.
 #include "LauncherTestSupport.h"
+#include "enote/recognition/CarrierXmlSettings.h"
 #include "launcher/uRvStart.App.h"
 #include "platform/rtl/AnsiCodePage.h"
 
@@ -44,6 +45,9 @@ protected:
         Put("smgs.xml", CarrierNote("SMGS"));
         Put("lpkind.xml", CarrierNote("LP"));
         Put("lp.sht", "<Skoroszyt Id=\"LP\"/>");
+        Put("arrival.xml", "<arrival xmlns=\"" + HbELPPKPCargo::CarrierXmlSettings().ArrivalNamespaceURI1.toUtf8() +
+                               "\"><source/><type>CIM</type></arrival>");
+        Put("notarrival.xml", "<arrival xmlns=\"urn:other\"><source/><type>CIM</type></arrival>");
         Put("cim2006.sht", "<Skoroszyt Id=\"CIM2006\"/>");
         Put("elp.sht", "<skoroszyt Id=\"elpdoccim\"/>");
         Put("smgs.sht", "<Skoroszyt Id=\"ELPDocSMGS\"/>");
@@ -83,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         TChoiceCase{"CimCuvNote", {"cuv.xml"}, {}, rmPressdeck},
         TChoiceCase{"SmgsNoteAnyCase", {"smgs.xml"}, {}, rmPressdeck},
         TChoiceCase{"NoteOfAnotherKind", {"lpkind.xml"}, {}, rmRv},
+        TChoiceCase{"ArrivalDocument", {"arrival.xml"}, {}, rmPressdeck},
+        TChoiceCase{"ArrivalShapeInAnotherNamespace", {"notarrival.xml"}, {}, rmRv},
         TChoiceCase{"LowerCaseWorkbookRoot", {"elp.sht"}, {}, rmPressdeck},
         TChoiceCase{"SmgsWorkbook", {"smgs.sht"}, {}, rmPressdeck},
         TChoiceCase{"LPWorkbook", {"lp.sht"}, {}, rmRv},

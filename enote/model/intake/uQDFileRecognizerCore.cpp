@@ -19,6 +19,7 @@ bool TQDDocRecognizerService::Recognize(TStream& AStream, QString& AFiltrNazwaKl
 {
     AFiltrNazwaKlasy.clear();
     ATypDokumentu.clear();
+    FLastDocumentId.clear();
     const int64_t position = AStream.Position();
     // a copy: a recogniser may change the chain while it runs
     const QList<IPtr<IQDDocTypeRecognizer>> chain = FServices;
@@ -27,8 +28,11 @@ bool TQDDocRecognizerService::Recognize(TStream& AStream, QString& AFiltrNazwaKl
         ATypDokumentu.clear();
         const bool accepted = recognizer->Recognize(AStream, AFiltrNazwaKlasy, ATypDokumentu);
         AStream.SetPosition(position);
-        if (accepted)
+        if (accepted) {
+            if (auto* link = dynamic_cast<TQDDocRecognizerStd*>(recognizer.get()))
+                FLastDocumentId = link->LastDocumentId();
             return true;
+        }
     }
     AFiltrNazwaKlasy.clear();
     ATypDokumentu.clear();
@@ -63,12 +67,15 @@ bool TQDDocRecognizerStd::Recognize(TStream& AStream, QString& AFiltrNazwaKlasy,
 {
     AFiltrNazwaKlasy.clear();
     ATypDokumentu.clear();
+    FLastDocumentId.clear();
     QString id;
     if (!FRecognizer->Recognize(AStream, id))
         return false;
     const QString key = KeyOf(id);
-    if (FDocumentData->Find(key, AFiltrNazwaKlasy, ATypDokumentu))
+    if (FDocumentData->Find(key, AFiltrNazwaKlasy, ATypDokumentu)) {
+        FLastDocumentId = key;
         return true;
+    }
     AFiltrNazwaKlasy.clear();
     ATypDokumentu.clear();
     // the key comes from the file: a final message, never a format

@@ -30,9 +30,13 @@ public:
     bool Recognize(TStream& AStream, QString& AFiltrNazwaKlasy, QString& ATypDokumentu) override;
 
     int Count() const { return int(FServices.size()); }
+    // The table key ("ELP_ARR_CIM", ...) of the last accepted content, "" when
+    // the last call accepted none or its link reads no id.
+    const QString& LastDocumentId() const { return FLastDocumentId; }
 
 private:
     QList<IPtr<IQDDocTypeRecognizer>> FServices;
+    QString FLastDocumentId;
 };
 
 // One link of the chain: the id that FRecognizer reads, formatted into a key
@@ -57,8 +61,11 @@ public:
 
     // The key of an id: the format's one "%s" replaced by the id as it stands.
     QString KeyOf(const QString& ADocId) const;
+    // The key of the last accepted content.
+    const QString& LastDocumentId() const { return FLastDocumentId; }
 
 private:
+    QString FLastDocumentId;
     IPtr<IQDDocumentIdToTypeAndFilter> FDocumentData;
     QString FFormatId;
     QString FDisplayFormat;

@@ -4,7 +4,7 @@
 #include "enote/model/intake/uQDFileRecognizerDbf.h"
 #include "platform/di/Container.h"
 
-void RegisterRecognizeServices(const IPtr<IHbDocTypeRecognizer>& AArrivalRecognizer)
+void RegisterRecognizeServices()
 {
     IPtr<IQDDocRecognizerService> service = ServiceLocator::GetService<IQDDocRecognizerService>();
     // a chain built already is not built twice
@@ -16,8 +16,8 @@ void RegisterRecognizeServices(const IPtr<IHbDocTypeRecognizer>& AArrivalRecogni
     service->Add(IPtr<IQDDocTypeRecognizer>(
         new TQDDocRecognizerStd(table, IPtr<IHbDocTypeRecognizer>(new TDocTypeRecognizerELP), QStringLiteral("ELP_%s"),
                                 QString::fromUtf8(SQDCarrierNoteOfKind))));
-    if (AArrivalRecognizer)
-        service->Add(IPtr<IQDDocTypeRecognizer>(new TQDDocRecognizerStd(table, AArrivalRecognizer, QStringLiteral("ELP_ARR_%s"),
-                                                                        QString::fromUtf8(SQDCarrierArrivalOfKind))));
+    service->Add(IPtr<IQDDocTypeRecognizer>(new TQDDocRecognizerStd(
+        table, IPtr<IHbDocTypeRecognizer>(new THbDocTypeRecognizerELPArrival), QStringLiteral("ELP_ARR_%s"),
+        QString::fromUtf8(SQDCarrierArrivalOfKind))));
     service->Add(IPtr<IQDDocTypeRecognizer>(new TFileRecognizerDbf));
 }

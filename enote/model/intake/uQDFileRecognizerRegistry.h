@@ -7,7 +7,5 @@
 
 #include "enote/recognition/uCommonDocRecognizeXML.h"
 
-// AArrivalRecognizer reads the id of a carrier arrival document; while the
-// program has none (null) that link is left out. A call that finds the
-// service's chain built already adds nothing.
-void RegisterRecognizeServices(const IPtr<IHbDocTypeRecognizer>& AArrivalRecognizer = nullptr);
+// A call that finds the service's chain built already adds nothing.
+void RegisterRecognizeServices();

@@ -1,4 +1,4 @@
-// elp2sht --kind country|cim|smgs <note.xml> -o <dir>
+// elp2sht --kind country|cim|smgs|arrival <note.xml> -o <dir>
 //
 // Writes the workbooks of an e-consignment note into <dir>. A domestic note
 // gives "LP.sht" (the letter) and, when the note needs one, its enclosure
@@ -7,12 +7,21 @@
 // "WCIM_2006.sht", an SMGS note "SMGS2015.sht" and, with more than one
 // wagon, its annex "SMGS2015_Zal.sht", naming codes from the dictionaries of
 // the data folder beside the tool. The converters' warnings go to standard error, one a
-// line. Exit status: 0 written, 1 the note could not be read or written, 2
+// line. An arrival document ("--kind arrival") is recognised first and its
+// id ("ELP_ARR_CIM", ...) printed on standard output; a CIM arrival document
+// gives "CIM2006.sht" and, when it has a wagon list, "WCIM_2006.sht", a
+// domestic one "LP.sht" and, with an enclosure, "LP_ZAL2002.sht", an SMGS
+// one "SMGS2015.sht" and, with an annex, "SMGS2015_Zal.sht".
+// Exit status: 0 written, 1 the note could not be read or written, 2
 // wrong arguments.
 
 #include "documents/workbook/uXmlDocBindingUtils.h"
 #include "enote/sheets/uELPConverterCountryEnclosure.h"
+#include "enote/recognition/uCommonDocRecognizeXML.h"
+#include "enote/sheets/uELPConverterCIMArrival.h"
 #include "enote/sheets/uELPConverterCIMEnclosure.h"
+#include "enote/sheets/uELPConverterCountryArrival.h"
+#include "enote/sheets/uELPConverterSMGSArrival.h"
 #include "enote/sheets/uELPConverterCIMLetter.h"
 #include "enote/sheets/uELPConverterCountryLetter.h"
 #include "enote/sheets/uELPConverterSMGS.h"
@@ -33,7 +42,7 @@ int Usage(const QString& AMessage)
     QTextStream err(stderr);
     if (!AMessage.isEmpty())
         err << "elp2sht: " << AMessage << "\n";
-    err << "Usage: elp2sht --kind country|cim|smgs <note.xml> -o <dir>\n";
+    err << "Usage: elp2sht --kind country|cim|smgs|arrival <note.xml> -o <dir>\n";
     return 2;
 }
 
@@ -127,6 +136,73 @@ int WriteSMGS(const TELPSMGSShipment& AShipment, const QString& AOutDir)
     return 0;
 }
 
+// Converts an arrival record with a letter and, when AEnclosure, an
+// enclosure converter; both run before anything is written, so that a
+// failure leaves no half.
+template <class TLetter, class TEnclosure, class TData>
+void WriteArrivalSheets(const TData& AData, bool AEnclosure, const QString& AOutDir, const QString& ALetterFile,
+                        const QString& AEnclosureFile, const QString& ARubricTemplate)
+{
+    IPtr<IShtBindingDocumentSectionUtils> utils(new TShtBindingDocumentSectionStdUtils());
+    auto collector = [&ARubricTemplate] {
+        return IPtr<IRvSupplementarySheetData>(new TRvSupplementarySheetData(ARubricTemplate, kSupplementarySheetLineLen));
+    };
+    TMemoryStream letterOut, enclosureOut;
+    IPtr<TLetter> letter(new TLetter(utils, collector()));
+    letter->Execute(AData, letterOut);
+    Warn(letter->GetWarnings());
+    if (AEnclosure) {
+        IPtr<TEnclosure> enclosure(new TEnclosure(utils, collector()));
+        enclosure->Execute(AData, enclosureOut);
+        Warn(enclosure->GetWarnings());
+    }
+    if (!QDir().mkpath(AOutDir))
+        throw Exception(QStringLiteral("Nie można utworzyć folderu %1").arg(AOutDir));
+    const QDir dir(AOutDir);
+    SaveFileAtomic(dir.filePath(ALetterFile), letterOut.Data());
+    if (AEnclosure)
+        SaveFileAtomic(dir.filePath(AEnclosureFile), enclosureOut.Data());
+}
+
+template <class TReader, class TData>
+TData ReadArrival(TStream& AStream)
+{
+    TData data;
+    IPtr<TReader> reader(new TReader(IPtr<IHbELPArrivalDocumentData>(new THbELPArrivalDocumentDataXML())));
+    reader->LoadFromStream(AStream, data);
+    return data;
+}
+
+// An arrival document: its id on standard output, then its workbooks.
+int WriteArrival(const QString& AInput, const QString& AOutDir)
+{
+    TFileStream stream(AInput, fmOpenRead | fmShareDenyWrite);
+    QString id;
+    if (!THbDocTypeRecognizerELPArrival().Recognize(stream, id))
+        throw Exception(QStringLiteral("Plik nie jest dokumentem przybycia przewoźnika: %1").arg(AInput));
+    QTextStream(stdout) << "ELP_ARR_" << id << "\n";
+    stream.SetPosition(0);
+    if (id.compare(QStringLiteral("CIM"), Qt::CaseInsensitive) == 0) {
+        const auto data = ReadArrival<THbELPPrzybycieListCIMOdczyt, THbELPPrzybycieCIMDane>(stream);
+        WriteArrivalSheets<TELPConverterCIMArrival, TELPConverterCIMArrivalEnclosure>(
+            data, data.ZalacznikObecny, AOutDir, QStringLiteral("CIM2006.sht"), QStringLiteral("WCIM_2006.sht"),
+            kELPForeignRubricTemplate);
+    } else if (id.compare(QStringLiteral("COUNTRY"), Qt::CaseInsensitive) == 0) {
+        const auto data = ReadArrival<THbELPPrzybycieListKrajOdczyt, THbELPPrzybycieListKrajDane>(stream);
+        WriteArrivalSheets<TELPConverterCountryArrival, TELPConverterCountryArrivalEnclosure>(
+            data, data.Zalacznik, AOutDir, QStringLiteral("LP.sht"), QStringLiteral("LP_ZAL2002.sht"),
+            kELPCountryRubricTemplate);
+    } else if (id.compare(QStringLiteral("SMGS"), Qt::CaseInsensitive) == 0) {
+        const auto data = ReadArrival<THbELPPrzybycieListSMGSOdczyt, THbELPPrzybycieSMGSDane>(stream);
+        WriteArrivalSheets<TELPConverterSMGSArrival, TELPConverterSMGSArrivalEnclosure>(
+            data, data.ZalacznikObecny, AOutDir, QStringLiteral("SMGS2015.sht"), QStringLiteral("SMGS2015_Zal.sht"),
+            kELPForeignRubricTemplate);
+    } else {
+        throw Exception(QStringLiteral("Nieznany rodzaj dokumentu przybycia: %1").arg(id));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -150,10 +226,13 @@ int main(int argc, char** argv)
     }
     if (kind.isEmpty() || input.isEmpty() || outDir.isEmpty())
         return Usage(QString());
-    if (kind != QStringLiteral("country") && kind != QStringLiteral("cim") && kind != QStringLiteral("smgs"))
+    if (kind != QStringLiteral("country") && kind != QStringLiteral("cim") && kind != QStringLiteral("smgs") &&
+        kind != QStringLiteral("arrival"))
         return Usage(QStringLiteral("unsupported kind %1").arg(kind));
 
     try {
+        if (kind == QStringLiteral("arrival"))
+            return WriteArrival(input, outDir);
         IPtr<XmlDom::IXMLDocument> doc = XmlDom::NewXMLDocument();
         doc->LoadFromFile(input);
         if (kind == QStringLiteral("cim"))

@@ -13,18 +13,22 @@ namespace {
 struct TRun {
     int Code = -1;
     QString Err;
+    QString Out;
 };
 
-TRun Elp2Sht(const QStringList& AArgs)
+TRun RunTool(const QString& AProgram, const QStringList& AArgs)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));  // the goldens' decimal point
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ELP2SHT), AArgs);
+    p.start(AProgram, AArgs);
     p.waitForFinished(30000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError()),
+            QString::fromUtf8(p.readAllStandardOutput())};
 }
+
+TRun Elp2Sht(const QStringList& AArgs) { return RunTool(QStringLiteral(ELP2SHT), AArgs); }
 
 QByteArray Read(const QString& AFileName)
 {
@@ -144,7 +148,7 @@ TEST(Elp2Sht, WrongArgumentsAndUnreadableNotes)
         int code;
         const char* err;
     } cases[] = {
-        {{}, 2, "Usage: elp2sht --kind country|cim|smgs <note.xml> -o <dir>"},
+        {{}, 2, "Usage: elp2sht --kind country|cim|smgs|arrival <note.xml> -o <dir>"},
         {{"--kind", "CIM", Fixtures + "country_2wagons.xml", "-o", tmp.path()}, 2, "unsupported kind CIM"},
         {{"--kind", "country", Fixtures + "country_2wagons.xml", "-o"}, 2, "-o needs a value"},
         {{"--kind", "country", tmp.filePath("none.xml"), "-o", tmp.filePath("o1")}, 1, "elp2sht: "},
@@ -159,4 +163,121 @@ TEST(Elp2Sht, WrongArgumentsAndUnreadableNotes)
     EXPECT_FALSE(QDir(tmp.filePath("o1")).exists("LP.sht"));
     EXPECT_FALSE(QDir(tmp.filePath("o2")).exists("LP.sht"));
     EXPECT_FALSE(QDir(tmp.filePath("o3")).exists("CIM2006.sht"));
+}
+
+// An arrival document as the user opens it: elp-open names it by its id, and
+// elp2sht writes the CIM letter and wagon list equal to their goldens.
+TEST(Elp2Sht, ACimArrivalDocumentIsRecognisedAndGivesItsLetterAndWagonList)
+{
+    const QString note = Fixtures + "arrival/cim_annex.xml";
+    const TRun open = RunTool(QStringLiteral(CARV_BINARY_DIR "/elp-open"), {note});
+    ASSERT_EQ(open.Code, 0) << open.Err.toStdString();
+    EXPECT_EQ(open.Out, QStringLiteral("id: ELP_ARR_CIM\ntype: ltELPCIMArrival\nfilter: \n"));
+
+    QTemporaryDir tmp;
+    const QString out = tmp.filePath(QStringLiteral("out"));
+    const TRun r = Elp2Sht({"--kind", "arrival", note, "-o", out});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, QStringLiteral("ELP_ARR_CIM\n"));
+    EXPECT_EQ(r.Err, QString());
+    const QStringList files{"CIM2006.sht", "WCIM_2006.sht"};
+    EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name), files);
+    for (const QString& f : files) {
+        const QByteArray got = Read(out + "/" + f);
+        EXPECT_EQ(got, Read(Fixtures + "arrival/cim_annex/" + f)) << f.toStdString();
+        EXPECT_FALSE(XmlLint(got, {QStringLiteral("--noout")}).startsWith('!')) << f.toStdString();
+    }
+    const QString doc = QStringLiteral("/Skoroszyt/Dokumenty/Dokument");
+    const QByteArray letter = Read(out + "/CIM2006.sht");
+    EXPECT_EQ(XPathOf(letter, "string(" + doc + "/@CIM________)"), "X");
+    EXPECT_EQ(XPathOf(letter, "string(" + doc + "/@TARA_______)"), "23800");
+    EXPECT_EQ(XPathOf(letter, "string(" + doc + "/@R62_PRZEDS_)"), "2151");
+    const QByteArray list = Read(out + "/WCIM_2006.sht");
+    EXPECT_EQ(XPathOf(list, "string(" + doc + "/@WAG_NUMER01)"), "315154520123");
+    EXPECT_EQ(XPathOf(list, "string(" + doc + "/@WAG_NUMER03)"), "315154520786");
+    EXPECT_EQ(XPathOf(list, "normalize-space(" + doc + "/@MASA_TOWA05)"), "19200");
+
+    // 181 wagons of one row each: the list holds 180
+    const QString full = tmp.filePath(QStringLiteral("full"));
+    const TRun f = Elp2Sht({"--kind", "arrival", Fixtures + "arrival/cim_181lines.xml", "-o", full});
+    ASSERT_EQ(f.Code, 0) << f.Err.toStdString();
+    EXPECT_EQ(f.Out, QStringLiteral("ELP_ARR_CIM\n"));
+    EXPECT_EQ(f.Err, QStringLiteral("Rubryka 0: Przekroczono maksymalną ilość linii wykazu wagonów CIM.\n"));
+}
+
+TEST(Elp2Sht, AnArrivalDocumentThatCannotBeReadWritesNothing)
+{
+    QTemporaryDir tmp;
+    QByteArray broken = Read(Fixtures + "arrival/cim_annex.xml");
+    broken.chop(30);  // the root is never closed
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* err;
+    } cases[] = {
+        {"broken.xml", broken, "elp2sht: Plik nie jest dokumentem przybycia przewoźnika: "},
+        {"letters.xml",
+         QByteArray(Read(Fixtures + "arrival/cim_annex.xml"))
+             .replace("<numberOfRubric>30</numberOfRubric>", "<numberOfRubric>trzydzieści</numberOfRubric>"),
+         "elp2sht: Nieprawidłowa wartość liczbowa: trzydzieści w elemencie: numberOfRubric"},
+    };
+    for (const auto& c : cases) {
+        const QString file = tmp.filePath(QString::fromLatin1(c.name));
+        QFile w(file);
+        ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+        w.write(c.content);
+        w.close();
+        const QString out = tmp.filePath(QStringLiteral("out_") + c.name);
+        const TRun r = Elp2Sht({"--kind", "arrival", file, "-o", out});
+        EXPECT_EQ(r.Code, 1) << c.name;
+        EXPECT_TRUE(r.Err.startsWith(QString::fromUtf8(c.err))) << r.Err.toStdString();
+        EXPECT_FALSE(QDir(out).exists()) << c.name;
+    }
+}
+
+TEST(Elp2Sht, ADomesticArrivalDocumentGivesItsLetterAndEnclosure)
+{
+    QTemporaryDir tmp;
+    const QString out = tmp.filePath(QStringLiteral("out"));
+    const TRun r = Elp2Sht({"--kind", "arrival", Fixtures + "arrival/country_annex.xml", "-o", out});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, QStringLiteral("ELP_ARR_COUNTRY\n"));
+    EXPECT_EQ(r.Err, QString());
+    const QStringList files{"LP.sht", "LP_ZAL2002.sht"};
+    EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name), files);
+    for (const QString& f : files) {
+        const QByteArray got = Read(out + "/" + f);
+        EXPECT_EQ(got, Read(Fixtures + "arrival/country_annex/" + f)) << f.toStdString();
+        EXPECT_FALSE(XmlLint(got, {QStringLiteral("--noout")}).startsWith('!')) << f.toStdString();
+    }
+    const QString doc = QStringLiteral("/Skoroszyt/Dokumenty/Dokument");
+    const QByteArray letter = Read(out + "/LP.sht");
+    EXPECT_EQ(XPathOf(letter, "string(" + doc + "/@NUM_WAGONU1)"), "wg załącznik");
+    EXPECT_EQ(XPathOf(letter, "string(" + doc + "/@KOD_BDO____)"), "000000758");
+    const QByteArray enclosure = Read(out + "/LP_ZAL2002.sht");
+    EXPECT_EQ(XPathOf(enclosure, "string(" + doc + "/@NR_NADANIA_)"), "40123");
+    EXPECT_EQ(XPathOf(enclosure, "string(" + doc + "/@NUM_WAGON03)"), "335154520133");
+}
+
+TEST(Elp2Sht, AnSmgsArrivalDocumentGivesItsLetterAndAnnex)
+{
+    QTemporaryDir tmp;
+    const QString out = tmp.filePath(QStringLiteral("out"));
+    const TRun r = Elp2Sht({"--kind", "arrival", Fixtures + "arrival/smgs_annex.xml", "-o", out});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, QStringLiteral("ELP_ARR_SMGS\n"));
+    EXPECT_EQ(r.Err, QString());
+    const QStringList files{"SMGS2015.sht", "SMGS2015_Zal.sht"};
+    EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name), files);
+    for (const QString& f : files) {
+        const QByteArray got = Read(out + "/" + f);
+        EXPECT_EQ(got, Read(Fixtures + "arrival/smgs_annex/" + f)) << f.toStdString();
+        EXPECT_FALSE(XmlLint(got, {QStringLiteral("--noout")}).startsWith('!')) << f.toStdString();
+    }
+    const QString doc = QStringLiteral("/Skoroszyt/Dokumenty/Dokument");
+    const QByteArray letter = Read(out + "/SMGS2015.sht");
+    EXPECT_EQ(XPathOf(letter, "string(" + doc + "/@STAC_NAD_NR)"), "510807");
+    EXPECT_EQ(XPathOf(letter, "string(" + doc + "/@PWZ_ODCIN04)"), "Осиновка");
+    const QByteArray annex = Read(out + "/SMGS2015_Zal.sht");
+    EXPECT_EQ(XPathOf(annex, "normalize-space(" + doc + "/@TOW_MASA_01)"), "60000");
 }

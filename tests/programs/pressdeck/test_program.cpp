@@ -234,6 +234,31 @@ TEST_F(Program, ACimNoteConvertedByElp2ShtExportsThroughItsTemplate)
     EXPECT_TRUE(pdf.contains(QStringLiteral("wg wykazu wagonowego"))) << pdf.toStdString();
 }
 
+// A CIM arrival document converted by elp2sht: its letter and wagon list
+// exported together through the CIM 2006 templates.
+TEST_F(Program, ACimArrivalDocumentConvertedByElp2ShtExportsThroughItsTemplates)
+{
+    QProcess convert;
+    convert.start(QStringLiteral(ELP2SHT_PATH),
+                  {QStringLiteral("--kind"), QStringLiteral("arrival"),
+                   QStringLiteral(CARV_FIXTURES_DIR "/enote/sheets/arrival/cim_annex.xml"), QStringLiteral("-o"),
+                   Path("out")});
+    ASSERT_TRUE(convert.waitForFinished(30000));
+    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+    const TRun r = Run({"-e2PDF:" + Path("arr.pdf"), Path("out/CIM2006.sht"), Path("out/WCIM_2006.sht"),
+                        "-result:" + Path("r.txt")},
+                       false);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString() << Read(Path("r.txt")).constData();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Path("arr.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_GE(pdf.split(u'\f').size(), 2) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Stahlhandel Brandenburg GmbH"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("31-51-5452078-6"))) << pdf.toStdString();  // the form's mask
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Kręgi stalowe"))) << pdf.toStdString();
+}
+
 // An SMGS note converted by elp2sht, its letter and annex exported together
 // through the SMGS 2015 templates: the letter's wagon box refers to the annex.
 TEST_F(Program, AnSmgsNoteAndItsAnnexConvertedByElp2ShtExportThroughTheirTemplates)

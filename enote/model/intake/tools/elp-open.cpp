@@ -1,6 +1,6 @@
 // Developer tool: what the program makes of a document file.
 //
-//   elp-open <file>                              the document type and filter
+//   elp-open <file>                              the document id, type and filter
 //   elp-open --to-workbook <file> <out.sht> [<id>]
 //                                                the notes the file holds, as an
 //                                                e-document workbook (id
@@ -13,6 +13,7 @@
 
 #include "documents/contract/HbCheckSum.h"
 #include "enote/model/intake/uDocument.Storage.h"
+#include "enote/model/intake/uQDFileRecognizerCore.h"
 #include "enote/model/intake/uELPIntakeRegistry.h"
 #include "enote/model/transfer/uELPCountry.Transfer.h"
 #include "framework/uCommonIntf.h"
@@ -43,6 +44,9 @@ int Recognize(const QString& fileName)
         e.FillFileName(fileName);
         throw;
     }
+    auto* chain = dynamic_cast<TQDDocRecognizerService*>(ServiceLocator::GetService<IQDDocRecognizerService>().get());
+    if (chain && !chain->LastDocumentId().isEmpty())
+        Print(stdout, QStringLiteral("id: ") + chain->LastDocumentId());
     Print(stdout, QStringLiteral("type: ") + type);
     Print(stdout, QStringLiteral("filter: ") + filter);
     return 0;

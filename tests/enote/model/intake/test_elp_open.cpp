@@ -34,10 +34,10 @@ TEST(ElpOpen, PrintsTheTypeAndFilterOfEachKindOfFile)
         const char* file;
         const char* out;
     } cases[] = {
-        {"sheet-lp.sht", "type: ltLp\nfilter: TImportFilterShtToDataSet\n"},
-        {"edoc-country.sht", "type: ltELPDocCountry\nfilter: ELP_DOCUMENT_DESERIALIZATION_READER\n"},
-        {"country-note.xml", "type: ltELPCountry\nfilter: \n"},
-        {"cimcuv-note.xml", "type: ltELPCIM\nfilter: \n"},
+        {"sheet-lp.sht", "id: LP\ntype: ltLp\nfilter: TImportFilterShtToDataSet\n"},
+        {"edoc-country.sht", "id: ELPDocCountry\ntype: ltELPDocCountry\nfilter: ELP_DOCUMENT_DESERIALIZATION_READER\n"},
+        {"country-note.xml", "id: ELP_country\ntype: ltELPCountry\nfilter: \n"},
+        {"cimcuv-note.xml", "id: ELP_CIM/CUV\ntype: ltELPCIM\nfilter: \n"},
         {"lp2002.dbf", "type: ltLp\nfilter: TImportFilterDbfToDataSet\n"},
     };
     for (const auto& c : cases) {

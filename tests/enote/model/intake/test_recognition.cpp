@@ -250,7 +250,7 @@ TEST_F(Recognition, TheProgramsChainIsBuiltOnce)
     auto* own = dynamic_cast<TQDDocRecognizerService*>(service.get());
     ASSERT_NE(own, nullptr);
     const int links = own->Count();
-    EXPECT_EQ(links, 3);  // workbook, carrier note, DBF: no arrival documents yet
+    EXPECT_EQ(links, 4);  // workbook, carrier note, arrival document, DBF
     RegisterRecognizeServices();
     EXPECT_EQ(own->Count(), links);
 }
