@@ -1,5 +1,5 @@
 #include "printprog/shell/uQDSetupUIFactories.h"
-#include "printprog/shell/uQDFilesFrames.h"
+#include "printprog/shell/uQDFilesDefaultAndPages.h"
 #include "printprog/shell/uQDPageFilesVM.h"
 #include "printprog/shell/uSetup.h"
 #include "printprog/shell/uSetupELPConnection.h"

@@ -1,6 +1,6 @@
 #include "printprog/shell/uSetup.h"
 #include "printprog/shell/ufOpcjeWykazCS27.h"
-#include "printprog/shell/uQDFilesFrames.h"
+#include "printprog/shell/uQDFilesDefaultAndPages.h"
 #include "printprog/shell/uSetupELPConnection.h"
 #include "printprog/shell/uSetupPages.h"
 

@@ -6,7 +6,7 @@
 #include "documents/contract/uQDWeightDataImport.Core.h"
 #include "printprog/reports/mail/HbMailIcsSync.h"
 #include "printprog/reports/mail/MailTestSupport.h"
-#include "printprog/shell/uQDFilesFrames.h"
+#include "printprog/shell/uQDFilesDefaultAndPages.h"
 #include "printprog/shell/uQDSetupUIFactories.h"
 #include "printprog/shell/ufOpcjeWykazCS27.h"
 #include <QMenu>
