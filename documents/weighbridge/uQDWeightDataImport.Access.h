@@ -1,7 +1,7 @@
 #pragma once
-// The weighbridges that keep their weighings in Microsoft Access databases:
-// Schenck WagMaster (Waga2000.mdb: Archiwum with its goods and customers)
-// and ProcelWag (baza.mdb: wazenia). Each reads the weighings of the import
+// The reading shared by the weighbridges that keep their weighings in
+// Microsoft Access databases (uQDWeightDataImport.Schenck,
+// uQDWeightDataImport.ProcelWag). Each reads the weighings of the import
 // options' date range, newest first until the range's start, and hands them
 // over oldest first.
 //
@@ -16,14 +16,18 @@
 #include "documents/contract/uQDWeightDataImport.Core.h"
 #include "documents/contract/uQDWeightDataImportOptions.h"
 #include "platform/rtl/DateTime.h"
+#include <QVariant>
+#include <QVector>
 #include <functional>
+#include <memory>
+#include <vector>
 
+struct TAccessTable;
 class TAccessDatabase;
+class TWagonWeightData;
 class TContainer;
 class TWeightImportData;
 
-inline const QString IID_WEIGHT_DATA_SCHENCK_WAGMASTER = QStringLiteral("IID_WEIGHT_DATA_SCHENCK_WAGMASTER");
-inline const QString IID_WEIGHT_DATA_PROCELWAG_ACCESS = QStringLiteral("IID_WEIGHT_DATA_PROCELWAG_ACCESS");
 inline const QString SWeightDataReadError =
     QStringLiteral("Podczas odczytu danych ważenia z systemu wagowego wystąpił błąd:\r\n\r\n%s");
 // Told when the newest weighings of the range fill the limit of one read.
@@ -54,38 +58,40 @@ protected:
     IPtr<IQDWeightDataImportOptions> FOptions;
 };
 
-class TQDWeightDataReaderSchenckWagMaster : public TQDWeightDataReaderAccessBase {
-    HB_CLASS(TQDWeightDataReaderSchenckWagMaster, TQDWeightDataReaderAccessBase)
+// What the two readers share: the reading of rows and the hand-over.
+namespace qd_weight_access {
+extern const QString SConnecting;
+extern const QString SReading;
+extern const QString SDone;
+QString DigitsOf(const QString& AText);
+QString Text(const QVector<QVariant>& ARow, int AColumn);
+double Number(const QVector<QVariant>& ARow, int AColumn);
+int32_t Integer(const QVector<QVariant>& ARow, int AColumn);
+// Tonnes to whole kilograms, the fraction dropped.
+int32_t Kilograms(double ATonnes);
+qint64 KeyOf(const QVector<QVariant>& ARow, int AColumn);
+
+// The rows a newest-first walk takes, gathered while a table is read in
+// any order: the walk ends at the newest row before the range (of equal
+// keys, the one read first), so only rows that come before it in that
+// order are kept.
+class TNewestFirstCut {
 public:
-    // The most weighings one read takes.
-    static constexpr int MaxWeighings = 100000;
-
-    using TQDWeightDataReaderAccessBase::TQDWeightDataReaderAccessBase;
-    void Execute(TWeightImportData* AData) override;
-
-    // Whether the last Execute stopped at MaxWeighings with older weighings
-    // of the range left unread.
-    bool LimitReached() const { return FLimitReached; }
-    // Told the limit after the weighings were handed over; by default a
-    // warning through the container's message factory.
-    std::function<void(const QString& AMessage)> OnLimitReached;
-
-    // 2000-01-01: the time of a weighing whose date texts cannot be read.
-    static TDateTime DateError();
-    // The later of the two digit-only date texts (an empty one counts as 0).
-    static TDateTime WeighingTime(const QString& AData1, const QString& AData2);
+    void Before(qint64 AKey, qsizetype APlace);
+    void Keep(TAccessTable& ATable, QVector<QVariant>& ARow, qint64 AKey, qsizetype APlace);
+    // The kept rows' places in the walk's order, newest first (rows without
+    // a key last); rows a later Before cut off are left out.
+    std::vector<int> Order(const TAccessTable& ATable, int AKey) const;
 
 private:
-    bool FLimitReached = false;
+    bool FHas = false;
+    qint64 FKey = 0;
+    qsizetype FPlace = 0;
+    QVector<qsizetype> FPlaces;
 };
 
-class TQDWeightDataReaderProcelWagAccess : public TQDWeightDataReaderAccessBase {
-    HB_CLASS(TQDWeightDataReaderProcelWagAccess, TQDWeightDataReaderAccessBase)
-public:
-    using TQDWeightDataReaderAccessBase::TQDWeightDataReaderAccessBase;
-    void Execute(TWeightImportData* AData) override;
-};
-
-// The two readers under their system ids, and in the systems registry
-// when the container has one.
-void RegisterAccessWeighbridgeReaders(TContainer& AContainer);
+// Logged, then told to AHandler or shown as a warning.
+void Tell(const std::function<void(const QString&)>& AHandler, const QString& AMessage);
+// Hands the weighings collected newest first over oldest first.
+void HandOver(std::vector<std::unique_ptr<TWagonWeightData>>& ANewestFirst, TWeightImportData* AData);
+} // namespace qd_weight_access

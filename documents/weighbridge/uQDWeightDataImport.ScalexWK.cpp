@@ -1,5 +1,6 @@
 #include "documents/weighbridge/uQDWeightDataImport.ScalexWK.h"
-#include "documents/weighbridge/uQDWeightDataImport.Access.h"
+#include "documents/weighbridge/uQDWeightDataImport.ProcelWag.h"
+#include "documents/weighbridge/uQDWeightDataImport.Schenck.h"
 
 #include "documents/edit/uDocumentEdit.Model.h"
 #include "framework/HbExcept.h"
@@ -68,7 +69,8 @@ void TQDWeightDataReaderScalexWKTxt::Execute(TWeightImportData* AData)
 void RegisterWeighbridgeReaders(TContainer& AContainer)
 {
     TContainer* c = &AContainer;
-    RegisterAccessWeighbridgeReaders(AContainer);
+    RegisterSchenckWagMasterReader(AContainer);
+    RegisterProcelWagAccessReader(AContainer);
     c->RegisterFactory<IWeightDataReadProcess>(
         [c] {
             return IPtr<IWeightDataReadProcess>(

@@ -45,6 +45,12 @@ bool TFilterDataSetWagons::Accepts(const TWeightImportFilterData& f, const TWago
     return true;
 }
 
+void THbDataSetRefreshNotified::InternalNotify(TObject*, const THbNameSet&)
+{
+    if (TDataSet* s = FDataSet->DataSet(); s && s->Active())
+        s->Refresh();
+}
+
 TWeightDataImportVM::TWeightDataImportVM(const IPtr<IWeightDataReadProcess>& AProcessRead)
     : FProcessRead(AProcessRead), FWagonsFilterData(THbBoundObject::Create<TWeightImportFilterData>())
 {
@@ -52,8 +58,8 @@ TWeightDataImportVM::TWeightDataImportVM(const IPtr<IWeightDataReadProcess>& APr
 
 TWeightDataImportVM::~TWeightDataImportVM()
 {
-    if (FRefresh)
-        FWagonsFilterData->Notifier()->Detach(FRefresh.get());
+    for (const IPtr<IHbChangedNotified>& r : FRefresh)
+        FWagonsFilterData->Notifier()->Detach(r.get());
 }
 
 IPtr<IHbProcess> TWeightDataImportVM::GetExecuteProcess()
@@ -80,16 +86,9 @@ TDataSet* TWeightDataImportVM::CreateWagonsDataSet(TComponent* AOwner)
     ds->SetTrackChanges(true);
     ds->Open();
     ds->SetFiltered(true);
-    FDataSets.append(intf);
-    if (!FRefresh) {
-        QList<IPtr<IHbDataSet>>* sets = &FDataSets;
-        FRefresh = IPtr<IHbChangedNotified>(new THbChangedNotifiedProc(TProc([sets] {
-            for (const IPtr<IHbDataSet>& d : *sets)
-                if (TDataSet* s = d->DataSet(); s && s->Active())
-                    s->Refresh();
-        })));
-        FWagonsFilterData->Notifier()->Attach(FRefresh.get());
-    }
+    // every filter change shows at once in the grid
+    FRefresh.append(IPtr<IHbChangedNotified>(new THbDataSetRefreshNotified(intf)));
+    FWagonsFilterData->Notifier()->Attach(FRefresh.last().get());
     return ds;
 }
 

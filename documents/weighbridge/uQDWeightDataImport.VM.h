@@ -11,6 +11,7 @@
 
 #include "documents/contract/uQDWeightDataImport.Core.h"
 #include "documents/edit/uDocumentEdit.Intf.h"
+#include "framework/HbBoundObject.h"
 #include "framework/data/HbDBUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include <memory>
@@ -31,6 +32,20 @@ public:
 
 private:
     TWeightImportFilterData* FData;
+};
+
+// Refreshes its data set on every change report; a data set that is gone
+// or closed is left alone.
+class THbDataSetRefreshNotified : public THbChangedNotifiedToggle {
+    HB_CLASS(THbDataSetRefreshNotified, THbChangedNotifiedToggle)
+public:
+    explicit THbDataSetRefreshNotified(const IPtr<IHbDataSet>& ADataSet) : FDataSet(ADataSet) {}
+
+protected:
+    void InternalNotify(TObject* sender, const THbNameSet& names) override;
+
+private:
+    IPtr<IHbDataSet> FDataSet;
 };
 
 class TWeightDataImportVM : public THbGenericViewModel<TWeightImportData>, public virtual IWeightDataImportVM {
@@ -61,8 +76,8 @@ private:
     IPtr<IWeightDataReadProcess> FProcessRead;
     IPtr<IDocumentWeightDataWriteProcess> FProcessWrite;
     std::unique_ptr<TWeightImportFilterData> FWagonsFilterData;
-    QList<IPtr<IHbDataSet>> FDataSets;
-    IPtr<IHbChangedNotified> FRefresh;
+    // one per wagons data set, attached to the filter's notifier
+    QList<IPtr<IHbChangedNotified>> FRefresh;
 };
 
 // Shows the import wizard for a view-model through the given routine (the

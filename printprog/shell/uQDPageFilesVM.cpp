@@ -100,9 +100,11 @@ void SortPages(TPages& pages)
                      [](const TQDPageFileName& a, const TQDPageFileName& b) { return TQDPageFileName::CompareByPage(a, b) < 0; });
 }
 
-class TVMBase : public TInterfacedObject, public virtual IQDOptionsFileNameVMBase {
+} // namespace
+
+class TQDOptionsPageFileNamesVMBase : public TInterfacedObject, public virtual IQDOptionsFileNameVMBase {
 public:
-    TVMBase(TQDFileNameGetterLazy AGetter, TQDMacroNamesLazy AMacros) : FGetter(std::move(AGetter)), FMacros(std::move(AMacros)) {}
+    TQDOptionsPageFileNamesVMBase(TQDFileNameGetterLazy AGetter, TQDMacroNamesLazy AMacros) : FGetter(std::move(AGetter)), FMacros(std::move(AMacros)) {}
     IPtr<IHbEnumerationNames<QString>> Macros() override { return FMacros ? FMacros() : nullptr; }
     QString SelectFileName() override
     {
@@ -121,16 +123,16 @@ protected:
     bool FGetterMade = false;
 };
 
-class TEntryVM : public TVMBase, public virtual IQDOptionsPageFileNameVM {
+class TQDOptionsPageFileNameVM : public TQDOptionsPageFileNamesVMBase, public virtual IQDOptionsPageFileNameVM {
 public:
-    TEntryVM(TQDFileNameGetterLazy g, TQDMacroNamesLazy m, TQDPageFileName AEntry, IPtr<IHbBooleanResultView> AView,
+    TQDOptionsPageFileNameVM(TQDFileNameGetterLazy g, TQDMacroNamesLazy m, TQDPageFileName AEntry, IPtr<IHbBooleanResultView> AView,
              std::function<void(const TQDPageFileName&)> ASave)
-        : TVMBase(std::move(g), std::move(m)), FEntry(std::move(AEntry)), FView(std::move(AView)), FSave(std::move(ASave))
+        : TQDOptionsPageFileNamesVMBase(std::move(g), std::move(m)), FEntry(std::move(AEntry)), FView(std::move(AView)), FSave(std::move(ASave))
     {
     }
     HB_INTERFACED_OBJECT_METHODS
-    IPtr<IHbEnumerationNames<QString>> Macros() override { return TVMBase::Macros(); }
-    QString SelectFileName() override { return TVMBase::SelectFileName(); }
+    IPtr<IHbEnumerationNames<QString>> Macros() override { return TQDOptionsPageFileNamesVMBase::Macros(); }
+    QString SelectFileName() override { return TQDOptionsPageFileNamesVMBase::SelectFileName(); }
     TQDPageFileName& Entry() override { return FEntry; }
     void Validate() override
     {
@@ -144,20 +146,20 @@ private:
     std::function<void(const TQDPageFileName&)> FSave;
 };
 
-class TPagesVM : public TVMBase, public virtual IQDOptionsPageFileNamesVM {
+class TQDOptionsPageFileNamesVM : public TQDOptionsPageFileNamesVMBase, public virtual IQDOptionsPageFileNamesVM {
 public:
-    TPagesVM(TQDFileNameGetterLazy g, TQDMacroNamesLazy m, std::shared_ptr<TPages> APages)
-        : TVMBase(std::move(g), std::move(m)), FPages(std::move(APages))
+    TQDOptionsPageFileNamesVM(TQDFileNameGetterLazy g, TQDMacroNamesLazy m, std::shared_ptr<TPages> APages)
+        : TQDOptionsPageFileNamesVMBase(std::move(g), std::move(m)), FPages(std::move(APages))
     {
         FCurrent = FPages->isEmpty() ? -1 : 0;
     }
     HB_INTERFACED_OBJECT_METHODS
-    IPtr<IHbEnumerationNames<QString>> Macros() override { return TVMBase::Macros(); }
+    IPtr<IHbEnumerationNames<QString>> Macros() override { return TQDOptionsPageFileNamesVMBase::Macros(); }
     void Validate() override {}
     // The chosen name goes into the current entry.
     QString SelectFileName() override
     {
-        const QString name = TVMBase::SelectFileName();
+        const QString name = TQDOptionsPageFileNamesVMBase::SelectFileName();
         if (!name.isEmpty() && FCurrent >= 0 && FCurrent < FPages->size())
             (*FPages)[FCurrent].FileName = name;
         return name;
@@ -183,7 +185,7 @@ public:
             entry = FPages->at(FCurrent);
         }
         std::shared_ptr<TPages> pages = FPages;
-        IPtr<TPagesVM> self(this);
+        IPtr<TQDOptionsPageFileNamesVM> self(this);
         auto save = [pages, edited, self](const TQDPageFileName& e) {
             for (int i = 0; i < pages->size(); ++i)
                 if (i != edited && pages->at(i).Page == e.Page)
@@ -197,7 +199,7 @@ public:
                 if (pages->at(i).Page == e.Page)
                     self->FCurrent = i;
         };
-        return IPtr<IQDOptionsPageFileNameVM>(new TEntryVM(FGetter, FMacros, entry, AFileNotFoundView, save));
+        return IPtr<IQDOptionsPageFileNameVM>(new TQDOptionsPageFileNameVM(FGetter, FMacros, entry, AFileNotFoundView, save));
     }
     void DeleteCurrent() override
     {
@@ -213,12 +215,12 @@ private:
     int FCurrent = -1;
 };
 
-class TSetVM : public TVMBase, public virtual IQDOptionsFileNameVM {
+class TQDOptionsFileNameVM : public TQDOptionsPageFileNamesVMBase, public virtual IQDOptionsFileNameVM {
 public:
-    using TVMBase::TVMBase;
+    using TQDOptionsPageFileNamesVMBase::TQDOptionsPageFileNamesVMBase;
     HB_INTERFACED_OBJECT_METHODS
-    IPtr<IHbEnumerationNames<QString>> Macros() override { return TVMBase::Macros(); }
-    QString SelectFileName() override { return TVMBase::SelectFileName(); }
+    IPtr<IHbEnumerationNames<QString>> Macros() override { return TQDOptionsPageFileNamesVMBase::Macros(); }
+    QString SelectFileName() override { return TQDOptionsPageFileNamesVMBase::SelectFileName(); }
     QString GetValues() override
     {
         TQDPageFilesText text;
@@ -245,7 +247,7 @@ public:
     IPtr<IQDOptionsPageFileNamesVM> PageFileNamesVM() override
     {
         if (!FPagesVM)
-            FPagesVM = IPtr<IQDOptionsPageFileNamesVM>(new TPagesVM(FGetter, FMacros, FPages));
+            FPagesVM = IPtr<IQDOptionsPageFileNamesVM>(new TQDOptionsPageFileNamesVM(FGetter, FMacros, FPages));
         return FPagesVM;
     }
     void Validate() override
@@ -260,11 +262,9 @@ private:
     IPtr<IQDOptionsPageFileNamesVM> FPagesVM;
 };
 
-} // namespace
-
 IPtr<IQDOptionsFileNameVM> CreateOptionsFileNameVM(TQDFileNameGetterLazy AFileNameGetter, TQDMacroNamesLazy AMacros)
 {
-    return IPtr<IQDOptionsFileNameVM>(new TSetVM(std::move(AFileNameGetter), std::move(AMacros)));
+    return IPtr<IQDOptionsFileNameVM>(new TQDOptionsFileNameVM(std::move(AFileNameGetter), std::move(AMacros)));
 }
 
 void RegisterQDPageFilesVMTypes()

@@ -97,6 +97,10 @@ struct IQDOptionsFileNameVM : virtual IQDOptionsFileNameVMBase {
 using TQDFileNameGetterLazy = std::function<IPtr<IHbFileNameGetter>()>;
 using TQDMacroNamesLazy = std::function<IPtr<IHbEnumerationNames<QString>>()>;
 
+// The models (in the unit's source): TQDOptionsPageFileNamesVMBase (macros
+// and chooser), TQDOptionsPageFileNameVM (the entry dialog's),
+// TQDOptionsPageFileNamesVM (the per-copy list's) and TQDOptionsFileNameVM
+// (the whole set's, made by the container).
 class TQDOptionsFileNameVM;
 
 // Makes the set's model for the container: the chooser registered as

@@ -1,5 +1,6 @@
 #include "printprog/shell/uSetup.h"
-#include "printprog/shell/uQDFilesFrames.h"
+#include "printprog/shell/ufOpcjeWykazCS27.h"
+#include "printprog/shell/uQDFilesDefaultAndPages.h"
 #include "printprog/shell/uSetupELPConnection.h"
 #include "printprog/shell/uSetupPages.h"
 
@@ -45,9 +46,8 @@ namespace {
 
 // A page made of a table keeps its binder as a child, so that the dialog
 // can find it and load the page when it is shown.
-QWidget* BuildFieldsPage(QWidget* AOwner, TDataSet* AOpcje, const QList<TQDSetupFieldSpec>& ASpecs)
+QWidget* FillFieldsPage(QWidget* page, TDataSet* AOpcje, const QList<TQDSetupFieldSpec>& ASpecs)
 {
-    auto* page = new QWidget(AOwner);
     auto* binder = new TQDFieldBinder(page, AOpcje);
     binder->setObjectName(QStringLiteral("binder"));
     auto* outer = new QVBoxLayout(page);
@@ -151,12 +151,20 @@ QWidget* BuildFieldsPage(QWidget* AOwner, TDataSet* AOpcje, const QList<TQDSetup
     return page;
 }
 
-using Spec = TQDSetupFieldSpec;
+QWidget* BuildFieldsPage(QWidget* AOwner, TDataSet* AOpcje, const QList<TQDSetupFieldSpec>& ASpecs)
+{
+    return FillFieldsPage(new QWidget(AOwner), AOpcje, ASpecs);
+}
+
+} // namespace
+
+namespace QDSetupSpec {
+
 Spec Chk(const char* c, const char* f) { return {Spec::Check, QString::fromUtf8(c), QString::fromUtf8(f)}; }
 Spec Txt(const char* c, const char* f) { return {Spec::Text, QString::fromUtf8(c), QString::fromUtf8(f)}; }
 Spec Num(const char* c, const char* f, int lo, int hi) { return {Spec::Number, QString::fromUtf8(c), QString::fromUtf8(f), lo, hi}; }
 Spec Grp(const char* c) { return {Spec::Group, QString::fromUtf8(c), QString()}; }
-Spec Lkp(const char* c, const char* f, QList<QPair<QVariant, QString>> items = {}, bool focusOnly = false)
+Spec Lkp(const char* c, const char* f, QList<QPair<QVariant, QString>> items, bool focusOnly)
 {
     Spec s{Spec::Lookup, QString::fromUtf8(c), QString::fromUtf8(f)};
     s.Choices = std::move(items);
@@ -195,201 +203,11 @@ QList<Spec> Rebound(const char* prefix, QList<Spec> specs)
     return specs;
 }
 
-// A factory of a page made from a fixed table.
-class TQDTablePageFactory : public TInterfacedObject, public virtual IQDOptionsPageFactory {
-    HB_CLASS(TQDTablePageFactory, TInterfacedObject)
-public:
-    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
-    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
-    int32_t _Release() override { return TInterfacedObject::_Release(); }
-    explicit TQDTablePageFactory(QList<Spec> ASpecs) : FSpecs(std::move(ASpecs)) {}
-    QWidget* Produce(QWidget* AOwner, TDataSet* AOpcje) override { return BuildFieldsPage(AOwner, AOpcje, FSpecs); }
+} // namespace QDSetupSpec
 
-private:
-    QList<Spec> FSpecs;
-};
+namespace {
 
-QList<Spec> AllCopies(const char* field)
-{
-    return {Grp(" Opcje wydruku: "), Chk("Drukuj wszystkie kopie formularza", field)};
-}
-
-QList<Spec> Sums4(const QString& prefix, bool axles)
-{
-    const QString count = axles ? QStringLiteral("SumaOsie") : QStringLiteral("SumaIloscWagonow");
-    const QString tara = QStringLiteral("SumaMasaTara");
-    return {Grp(" Podsumowanie: "),
-            {Spec::Check, QStringLiteral("Podsumowanie tary"), prefix + u'.' + tara},
-            {Spec::Check, axles ? QStringLiteral("Podsumowanie ilości osi wagonów") : QStringLiteral("Podsumowanie ilości wagonów"),
-             prefix + u'.' + count},
-            {Spec::Check, QStringLiteral("Podsumowanie masy nadawcy"), prefix + QStringLiteral(".SumaMasaNetto")},
-            {Spec::Check, QStringLiteral("Podsumowanie masy brutto"), prefix + QStringLiteral(".SumaMasaBrutto")}};
-}
-
-QList<Spec> CopiesAndSums(const QString& prefix)
-{
-    QList<Spec> s{Grp(" Opcje wydruku: "),
-                  {Spec::Check, QStringLiteral("Drukuj wszystkie egzemplarze formularza"), prefix + QStringLiteral(".DrukWszystkieKopie")}};
-    QList<Spec> sums = Sums4(prefix, false);
-    sums.removeFirst();
-    return s + sums;
-}
-
-// The R27 background files: the frame edits the set's model; the row's text
-// goes into the model when it changes, the model's text into the row after
-// each edit of the frame (not read back while it is written).
-void AddBackgroundFiles(QWidget* APage)
-{
-    IPtr<IQDOptionsFileNameVM> model = ServiceLocator::TryGetService<IQDOptionsFileNameVM>();
-    TQDFieldBinder* binder = QDSetupPageBinder(APage);
-    if (!model || !binder)
-        return;
-    auto* group = new QGroupBox(QStringLiteral("Opcje tła - tylko wykaz R27: "), APage);
-    group->setObjectName(QStringLiteral("WykazR2x.PlikiGraficzne"));
-    auto* frame = new TfDefaultAndPageFiles(group);
-    (new QVBoxLayout(group))->addWidget(frame);
-    auto* outer = static_cast<QVBoxLayout*>(APage->layout());
-    outer->insertWidget(outer->count() - 1, group, 1);
-    frame->SetViewModel(model);
-    const QString field = QStringLiteral("WykazR2x.PlikiGraficznePlain");
-    auto writing = std::make_shared<bool>(false);
-    binder->OnLoaded = [binder, frame, model, field, writing](const QString& AField) {
-        if (*writing || !(AField.isEmpty() || AField.compare(field, Qt::CaseInsensitive) == 0))
-            return;
-        if (const TField* f = binder->DataSet() ? binder->DataSet()->FindField(field) : nullptr) {
-            model->SetValues(f->AsString());
-            frame->Refresh();
-        }
-    };
-    frame->OnChanged = [binder, model, field, writing] {
-        *writing = true;
-        binder->WriteValue(field, model->GetValues());
-        *writing = false;
-    };
-    binder->Load();
-}
-
-// The R27/R28 page: the loaded and empty counts follow the wagon count and,
-// clicked by the user, exclude each other.
-class TQDOpcjeWykazR2xFabryka : public TInterfacedObject, public virtual IQDOptionsPageFactory {
-    HB_CLASS(TQDOpcjeWykazR2xFabryka, TInterfacedObject)
-public:
-    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
-    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
-    int32_t _Release() override { return TInterfacedObject::_Release(); }
-    QWidget* Produce(QWidget* AOwner, TDataSet* AOpcje) override
-    {
-        QWidget* page = BuildFieldsPage(
-            AOwner, AOpcje,
-            {Grp(" Opcje treści: "), Txt("Uwaga na marginesie:", "R27UwagaNaMarginesie"),
-             Chk("Obsługi rozszerzone", "R27ObslugiRozszerzone"), Chk("Drukuj ilość wagonów", "R27DrukujIloscWagonow"),
-             Chk("Drukuj ilość wagonów ładownych", "R27DrukujIloscWagonowLadownych"),
-             Chk("Drukuj ilość wagonów próżnych", "R27DrukujIloscWagonowProznych"),
-             Num("Ilość egzemplarzy:", "WykazR2x.IloscEgzemplarzy", 1, 10)});
-        QCheckBox* count = page->findChild<QCheckBox*>(QStringLiteral("R27DrukujIloscWagonow"));
-        QCheckBox* loaded = page->findChild<QCheckBox*>(QStringLiteral("R27DrukujIloscWagonowLadownych"));
-        QCheckBox* empty = page->findChild<QCheckBox*>(QStringLiteral("R27DrukujIloscWagonowProznych"));
-        auto follow = [=] {
-            loaded->setEnabled(count->isChecked());
-            empty->setEnabled(count->isChecked());
-        };
-        follow();
-        QObject::connect(count, &QCheckBox::toggled, page, follow);
-        QObject::connect(loaded, &QCheckBox::clicked, page, [=](bool on) { empty->setChecked(!on); });
-        QObject::connect(empty, &QCheckBox::clicked, page, [=](bool on) { loaded->setChecked(!on); });
-        AddBackgroundFiles(page);
-        return page;
-    }
-};
-
-QList<Spec> CiechAnnex()
-{
-    return {Grp(" Opcje wydruku:  "), Chk("Podsumowanie masy tara", "SumaMasaTara"), Chk("Podsumowanie ilości osi", "SumaIloscOsi"),
-            Chk("Podsumowanie ilości wagonów", "SumaIloscWagony"), Chk("Podsumowanie masy brutto", "SumaMasaBrutto"),
-            Chk("Podsumowanie granicy obciążenia", "SumaGranicaObciazenia")};
-}
-
-struct TFactoryEntry {
-    const char* Key;
-    QList<Spec> Specs;
-};
-
-const QList<TFactoryEntry>& FactoryTable()
-{
-    static const QList<TFactoryEntry> table{
-        {"CTL", AllCopies("CTL.DrukWszystkieKopie")},
-        {"CMR", AllCopies("CMR.DrukWszystkieKopie")},
-        {"ListKolprem", AllCopies("KolPremList.DrukWszystkieKopie")},
-        {"ListKoltar", AllCopies("KolTarList.DrukWszystkieKopie")},
-        {"ListCaptrain", AllCopies("CapTrainList.DrukWszystkieKopie")},
-        {"ListCaptrainZalacznik", Sums4(QStringLiteral("CapTrainZalacznik"), true)},
-        {"ListCDCargo", AllCopies("CDCargoList.DrukWszystkieKopie")},
-        {"ListCDCargoPL", AllCopies("CDCargoPLList.DrukWszystkieKopie")},
-        {"ListCIECHCargo", AllCopies("CIECH.DrukWszystkieKopie")},
-        {"ListEccoRail", AllCopies("EccoRail.DrukWszystkieKopie")},
-        {"ListOrlenKolej", CopiesAndSums(QStringLiteral("Lotos"))},
-        {"ListLTE", CopiesAndSums(QStringLiteral("LTEList"))},
-        {"ListLTEZalacznik", Sums4(QStringLiteral("LTEZalacznik"), false)},
-        {"ListOlavion", AllCopies("OlavionList.DrukWszystkieKopie")},
-        {"ListOlavionZalacznik", Sums4(QStringLiteral("OlavionZalacznik"), true)},
-        {"ListOrlenKoltrans", AllCopies("OrlenKoltransList.DrukWszystkieKopie")},
-        {"ListOrlenKoltransZalacznik", Sums4(QStringLiteral("OrlenKoltransZalacznik"), true)},
-        {"ListPMT", AllCopies("PMTList.DrukWszystkieKopie")},
-        {"ListSILVA", AllCopies("SILVAList.DrukWszystkieKopie")},
-        {"ListSILVAZalacznik", Sums4(QStringLiteral("SILVAZalacznik"), false)},
-        {"ListTranschem", AllCopies("TranschemList.DrukWszystkieKopie")},
-        {"ListCIM/SMGS",
-         {Num("Liczba ceduł:", "CIMSMGS.DrukLiczbaCedul", 0, 99), Chk("Drukuj wszystkie kopie formularza", "CIMSMGS.DrukWszystkieKopie"),
-          Chk("Drukuj tyły stron listów", "CIMSMGS.DrukTylyStron")}},
-        {"PKPCargoELP_Utils",
-         {Rad("Import - towar domyślny", "ELPTransfer.ImportCommodityDefault",
-              {{0, "Brak"}, {1, "Uproszczone (tylko towar wspólny dla wszystkich wagonów)"}, {2, "Szczegółowe"}}, false),
-          Chk("Automatyczna korekta znaków diakrytycznych", "ELPTransfer.ExportCorrectChars")}},
-        {"ListKolpremZalacznik",
-         Rebound("KolPremZalacznik",
-                 {Grp(" Podsumowanie: "), Chk("Podsumowanie masy tara", "SumaTary"),
-                  Chk("Podsumowanie granicy obciążenia", "SumaGranicaObciazenia"), Chk("Podsumowanie ilości osi", "SumaLiczbaOsi"),
-                  Chk("Podsumowanie ilości wagonów", "SumaIlosci"), Chk("Podsumowanie masy netto", "SumaMasaNetto"),
-                  Chk("Podsumowanie ilości przyborów", "SumaPrzyboryLiczba"), Chk("Podsumowanie masy przyborów", "SumaPrzyboryMasa"),
-                  Chk("Podsumowanie masy brutto", "SumaMasaBrutto")})},
-        {"ListCIECHCargoZalacznik", Rebound("CIECHZalacznik", CiechAnnex())},
-        {"ListEccoRailZalacznik", Rebound("ECCORailZalacznik", CiechAnnex())},
-        {"ListOrlenKolejZalacznik",
-         Rebound("LotosZalacznik",
-                 {Grp(" Opcje wydruku: "), Chk("Drukuj jedną stronę dla mniej niż 25-ciu wagonów", "DrukujJednaStrona"),
-                  Grp(" Podsumowanie: "), Chk("Podsumowanie tary", "SumaMasaTara"), Chk("Podsumowanie ilości", "SumaIloscWagonow"),
-                  Chk("Podsumowanie masy nadawcy", "SumaMasaNetto"), Chk("Podsumowanie masy brutto", "SumaMasaBrutto")})},
-        {"ListPMTZalacznik",
-         Rebound("PMTZalacznik",
-                 {Grp(" Marginesy: "), Len(Txt("Górny (mm):", "MarginesGorny"), 4), Len(Txt("Lewy (mm):", "MarginesLewy"), 4),
-                  Grp(" Podsumowanie: "), Chk("Podsumowanie ilości", "SumaIloscWagonow"), Chk("Podsumowanie osi", "SumaOsie"),
-                  Chk("Podsumowanie tary", "SumaMasaTara"), Chk("Podsumowanie masy netto", "SumaMasaNetto"),
-                  Chk("Podsumowanie ilości przyborów", "SumaPrzyboryLiczba"), Chk("Podsumowanie masy przyborów", "SumaPrzyboryMasa"),
-                  Chk("Podsumowanie granicy obciążenia", "SumaGranicaObciazenia"), Grp(" Stopka: "),
-                  Txt("Uwaga na marginesie:", "StopkaUwaga")})},
-        {"ListTranschemZalacznik",
-         Rebound("TranschemZalacznik",
-                 {Grp(" Opcje wydruku: "), Chk("Drukuj jedną stronę dla mniej niż 30-tu wagonów", "DrukujJednaStrona"),
-                  Grp(" Podsumowanie: "), Chk("Podsumowanie tary", "SumaMasaTara"), Chk("Podsumowanie masy nadawcy", "SumaMasaNetto"),
-                  Chk("Podsumowanie ilości osi", "SumaOsie"), Chk("Podsumowanie ilości", "SumaIloscWagonow")})},
-        {"ListCIM/SMGS_WykazWagonow",
-         Rebound("CIMSMGSWykazWagonow",
-                 {Grp(" Podsumowanie: "), Chk("Podsumowanie ilości osi", "SumaIloscOsi"),
-                  Chk("Podsumowanie ilości wagonów", "SumaIloscWagony"), Chk("Podsumowanie masy brutto", "SumaMasaBrutto"),
-                  Chk("Podsumowanie masy tara", "SumaMasaTara")})},
-        {"ListCIM/SMGS_WykazUTI",
-         Rebound("CIMSMGSWykazUTI",
-                 {Grp(" Podsumowanie: "), Chk("Podsumowanie ilości osi", "SumaIloscOsi"),
-                  Chk("Podsumowanie ilości wagonów", "SumaIloscWagony"), Chk("Podsumowanie ilości UTI", "SumaIloscUTI"),
-                  Chk("Podsumowanie masy brutto", "SumaMasaBrutto"), Chk("Podsumowanie masy tara", "SumaMasaTara")})},
-        {"ListSMGS_WykazWagonow",
-         Rebound("SMGSZalacznik",
-                 {Grp(" Podsumowanie: "), Chk("Drukuj podsumowanie ilości wagonów", "SumaIlosc"),
-                  Chk("Drukuj podsumowanie masy netto", "SumaNetto"), Chk("Drukuj podsumowanie masy do obliczeń", "SumaDoObliczen"),
-                  Chk("Drukuj podsumowanie danych dla wagonu", "SumaDlaWagonu")})},
-    };
-    return table;
-}
+using namespace QDSetupSpec;
 
 // The designed pages, in the order of the page list.
 struct TDesignedPage {
@@ -469,10 +287,7 @@ const QList<TDesignedPage>& DesignedPages()
         {"List CIM/SMGS - wykaz wagonów", {}},
         {"List CIM/SMGS - wykaz UTI", {}},
         {"Wykaz R27/R28", {}},
-        {"Wykaz CS-27",
-         {Chk("Drukuj ilość wagonów", "WykazCS27.SumaIloscWagony"), Chk("Drukuj ilość wagonów próżnych", "WykazCS27.SumaIloscWagonyProzne"),
-          Chk("Drukuj ilość wagonów ładownych", "WykazCS27.SumaIloscWagonyLadowne"),
-          Chk("Drukuj sumę masy tara", "WykazCS27.SumaMasaLadunku"), Chk("Drukuj sumę masy netto", "WykazCS27.SumaMasaTowaru")}},
+        {"Wykaz CS-27", {}}, // made by its own form
         {"Wykaz R7",
          {Chk("Generuj kartę próby hamulca", "R7GenerujKarteProbyHamulca"), Grp("Podsumowania tabeli wykazu R7:"),
           Chk("Suma długości wagonów", "R7SumaDlugosc"), Chk("Suma masy hamującej", "R7SumaMasaHamujaca"),
@@ -536,27 +351,25 @@ QWidget* QDSetupFieldsPage(QWidget* AOwner, TDataSet* AOpcje, const QList<TQDSet
     return BuildFieldsPage(AOwner, AOpcje, ASpecs);
 }
 
+QWidget* QDSetupFillFieldsPage(QWidget* APage, TDataSet* AOpcje, const QList<TQDSetupFieldSpec>& ASpecs)
+{
+    return FillFieldsPage(APage, AOpcje, ASpecs);
+}
+
 TQDFieldBinder* QDSetupPageBinder(QWidget* APage)
 {
     return APage ? dynamic_cast<TQDFieldBinder*>(APage->findChild<QObject*>(QStringLiteral("binder"), Qt::FindDirectChildrenOnly))
                  : nullptr;
 }
 
-void RegisterSetupPageFactories()
-{
-    for (const TFactoryEntry& e : FactoryTable()) {
-        const QList<Spec> specs = e.Specs;
-        GlobalContainer().RegisterFactory<IQDOptionsPageFactory>(
-            [specs] { return IPtr<IQDOptionsPageFactory>(new TQDTablePageFactory(specs)); },
-            QString::fromLatin1(SSetupFactoryPrefix) + QString::fromLatin1(e.Key));
-    }
-    GlobalContainer().RegisterType<IQDOptionsPageFactory, TQDOpcjeWykazR2xFabryka>(QString::fromLatin1(SSetupFactoryPrefix) +
-                                                                                    QStringLiteral("WykazR2x"));
-    RegisterSetupPageFactoriesOfServices();
-    RegisterSetupELPConnectionFactory();
-}
 
 // ---------------------------------------------------------------- dialog
+
+void THbCreateInfo::Init(const QString& AIId, QWidget* APageHost)
+{
+    IId = AIId;
+    PageHost = APageHost;
+}
 
 TFSetup::TFSetup(QWidget* AOwner, TQDOpcje* AOpcje)
     : QDialog(AOwner), FOpcje(AOpcje ? AOpcje : (DMMain() ? DMMain()->Opcje() : nullptr)), FDm(std::make_unique<TdmOpcje>())
@@ -633,6 +446,8 @@ void TFSetup::CreatePages()
             page = FEmpty = new QWidget(FPages);
             auto* l = new QVBoxLayout(page);
             l->addWidget(new QLabel(QStringLiteral("Wybierz jedną z dostępnych kategorii"), page), 0, Qt::AlignCenter);
+        } else if (name == QStringLiteral("Wykaz CS-27")) {
+            page = new TfOpcjeWykazCS27(FPages, ds);
         } else if (d.Specs.isEmpty()) {
             page = new QWidget(FPages); // a factory fills it
         } else {
@@ -668,27 +483,29 @@ void TFSetup::CreatePages()
             named.insert(name, page);
     }
 
-    struct TCreateInfo {
-        QString IId;
-        QWidget* PageHost;
+    QList<THbCreateInfo> infos;
+    auto add = [&infos](const char* AKey, QWidget* AHost) {
+        THbCreateInfo info;
+        info.Init(QString::fromLatin1(SSetupFactoryPrefix) + QString::fromLatin1(AKey), AHost);
+        infos.append(info);
     };
-    QList<TCreateInfo> infos;
     for (const auto& h : DesignedHosts)
-        infos.append({QString::fromLatin1(SSetupFactoryPrefix) + QString::fromLatin1(h[0]), named.value(QString::fromUtf8(h[1]))});
+        add(h[0], named.value(QString::fromUtf8(h[1])));
     auto insertAfter = [&](const QString& host, const auto& keys) {
         int at = FPages->indexOf(named.value(host));
         for (const char* k : keys) {
             auto* page = new QWidget(FPages);
             page->setObjectName(QString::fromLatin1(k));
             FPages->insertWidget(++at, page);
-            infos.append({QString::fromLatin1(SSetupFactoryPrefix) + QString::fromLatin1(k), page});
+            add(k, page);
         }
     };
     insertAfter(QStringLiteral("Wysyłka e-mail"), AfterMail);
     insertAfter(QStringLiteral("List CIM/SMGS - wykaz UTI"), AfterUti);
 
     // A key no factory is registered for leaves its page empty.
-    for (const TCreateInfo& info : infos) {
+    // A page that fails is told and left empty; the others are made.
+    for (const THbCreateInfo& info : infos) {
         if (!info.PageHost)
             continue;
         IPtr<IQDOptionsPageFactory> factory;
@@ -697,7 +514,15 @@ void TFSetup::CreatePages()
         } catch (const EResolveException&) {
             continue;
         }
-        QWidget* produced = factory->Produce(info.PageHost, ds);
+        QWidget* produced = nullptr;
+        try {
+            produced = factory->Produce(info.PageHost, ds);
+        } catch (const std::exception& e) {
+            QDSetupShowError(e);
+            continue;
+        }
+        if (!produced)
+            continue;
         auto* l = info.PageHost->layout() ? info.PageHost->layout() : new QVBoxLayout(info.PageHost);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(produced);
@@ -853,61 +678,81 @@ void TFSetup::ShowSelectedPrinter()
         FPrinters->clearSelection();
 }
 
-QWidget* TFSetup::CreateCopiesPage()
+// ---------------------------------------------------------------- copies frame
+
+TFrIloscKopii::TFrIloscKopii(QWidget* AOwner) : QWidget(AOwner)
 {
-    auto* page = new QWidget(FPages);
-    auto* l = new QVBoxLayout(page);
-    auto* label = new QLabel(QStringLiteral("&Ilość kopii wydruków:"), page);
-    FCopies = new QTableWidget(0, 2, page);
-    FCopies->setObjectName(QStringLiteral("FrIloscKopii"));
-    FCopies->setHorizontalHeaderLabels({QStringLiteral("Formularz"), QStringLiteral("Ilość kopii")});
-    FCopies->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    FCopies->verticalHeader()->setVisible(false);
-    label->setBuddy(FCopies);
+    setObjectName(QStringLiteral("FrIloscKopiiFrame"));
+    auto* l = new QVBoxLayout(this);
+    auto* label = new QLabel(QStringLiteral("&Ilość kopii wydruków:"), this);
+    FGrid = new QTableWidget(0, 2, this);
+    FGrid->setObjectName(QStringLiteral("FrIloscKopii"));
+    FGrid->setHorizontalHeaderLabels({QStringLiteral("Formularz"), QStringLiteral("Ilość kopii")});
+    FGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    FGrid->verticalHeader()->setVisible(false);
+    // an edit under way is written when the grid loses the focus
+    FGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    label->setBuddy(FGrid);
     l->addWidget(label);
-    l->addWidget(FCopies, 1);
-    connect(FCopies, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* AItem) {
-        if (FFillingCopies || AItem->column() != 1)
+    l->addWidget(FGrid, 1);
+    connect(FGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* AItem) {
+        if (FFilling || !FTable || AItem->column() != 1)
             return;
-        TMemTable* t = FDm->admKopie();
-        const QString typ = FCopies->item(AItem->row(), 0)->data(Qt::UserRole).toString();
-        for (t->First(); !t->Eof(); t->Next())
-            if (t->FieldByName(QStringLiteral("Typ"))->AsString() == typ) {
+        const QString typ = FGrid->item(AItem->row(), 0)->data(Qt::UserRole).toString();
+        for (FTable->First(); !FTable->Eof(); FTable->Next())
+            if (FTable->FieldByName(QStringLiteral("Typ"))->AsString() == typ) {
                 bool ok = false;
                 const int copies = AItem->text().toInt(&ok);
-                t->Edit();
+                FTable->Edit();
                 if (ok && copies >= 0)
-                    t->FieldByName(QStringLiteral("IloscKopii"))->SetAsInteger(copies);
-                t->Post();
+                    FTable->FieldByName(QStringLiteral("IloscKopii"))->SetAsInteger(copies);
+                FTable->Post();
                 break;
             }
-        FillCopies();
+        IloscKopiiOdczytaj();
     });
-    return page;
+}
+
+void TFrIloscKopii::SetDataSet(TDataSet* ATable)
+{
+    FTable = ATable;
+    IloscKopiiOdczytaj();
+}
+
+void TFrIloscKopii::IloscKopiiOdczytaj()
+{
+    FFilling = true;
+    FGrid->setRowCount(0);
+    if (FTable && FTable->Active())
+        for (FTable->First(); !FTable->Eof(); FTable->Next()) {
+            const int row = FGrid->rowCount();
+            FGrid->insertRow(row);
+            auto* name = new QTableWidgetItem(FTable->FieldByName(QStringLiteral("Nazwa"))->AsString());
+            name->setData(Qt::UserRole, FTable->FieldByName(QStringLiteral("Typ"))->AsString());
+            // the frozen column: read-only, in the button face colour
+            name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            name->setBackground(FGrid->palette().button());
+            FGrid->setItem(row, 0, name);
+            auto* copies = new QTableWidgetItem;
+            copies->setData(Qt::EditRole, FTable->FieldByName(QStringLiteral("IloscKopii"))->AsInteger());
+            FGrid->setItem(row, 1, copies);
+        }
+    FFilling = false;
+}
+
+void TFrIloscKopii::IloscKopiiZapisz() {}
+
+QWidget* TFSetup::CreateCopiesPage()
+{
+    FCopiesFrame = new TFrIloscKopii(FPages);
+    FCopies = FCopiesFrame->Grid();
+    return FCopiesFrame;
 }
 
 void TFSetup::FillCopies()
 {
-    if (!FCopies)
-        return;
-    FFillingCopies = true;
-    TMemTable* t = FDm->admKopie();
-    FCopies->setRowCount(0);
-    if (t->Active())
-        for (t->First(); !t->Eof(); t->Next()) {
-            const int row = FCopies->rowCount();
-            FCopies->insertRow(row);
-            auto* name = new QTableWidgetItem(t->FieldByName(QStringLiteral("Nazwa"))->AsString());
-            name->setData(Qt::UserRole, t->FieldByName(QStringLiteral("Typ"))->AsString());
-            // the frozen column: read-only, in the button face colour
-            name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            name->setBackground(FCopies->palette().button());
-            FCopies->setItem(row, 0, name);
-            auto* copies = new QTableWidgetItem;
-            copies->setData(Qt::EditRole, t->FieldByName(QStringLiteral("IloscKopii"))->AsInteger());
-            FCopies->setItem(row, 1, copies);
-        }
-    FFillingCopies = false;
+    if (FCopiesFrame)
+        FCopiesFrame->SetDataSet(FDm->admKopie());
 }
 
 void TFSetup::NumberTree()

@@ -10,6 +10,7 @@
 // its owner.
 
 #include "framework/ui/HbFieldBinder.h"
+#include "printprog/shell/uQDOpcjeUIIntf.h"
 #include "platform/rtti/Interfaces.h"
 #include <QVariant>
 #include <QPair>
@@ -44,15 +45,6 @@ inline constexpr const char* SSetupCaption = "Ustawienia programu";
 // Shown on "Wysyłka e-mail" while a login is chosen without encryption.
 inline constexpr const char* SSetupSmtpUnencryptedLogin =
     "Uwaga: bez szyfrowania nazwa użytkownika i hasło zostaną wysłane do serwera otwartym tekstem.";
-inline constexpr const char* SSetupFactoryPrefix = "Setup.Form.";
-
-// Makes one settings page bound to the options row.
-struct IQDOptionsPageFactory : virtual IInterface {
-    HB_INTERFACE(IQDOptionsPageFactory, "{6E0B3A52-1F5C-4C1D-9A0E-7A3D1B5C2E41}")
-    // The page, a child of AOwner, its controls bound to AOpcje; freed
-    // again when anything fails before it is returned.
-    virtual QWidget* Produce(QWidget* AOwner, TDataSet* AOpcje) = 0;
-};
 
 // The options row's controls bind through the framework's field binder.
 using TQDFieldBinder = THbFieldBinder;
@@ -76,8 +68,54 @@ struct TQDSetupFieldSpec {
     int MaxLength = 0;
 };
 QWidget* QDSetupFieldsPage(QWidget* AOwner, TDataSet* AOpcje, const QList<TQDSetupFieldSpec>& ASpecs);
+// The same into a page made by its caller (a named form); returns APage.
+QWidget* QDSetupFillFieldsPage(QWidget* APage, TDataSet* AOpcje, const QList<TQDSetupFieldSpec>& ASpecs);
+
+// The rows of such tables.
+namespace QDSetupSpec {
+using Spec = TQDSetupFieldSpec;
+Spec Chk(const char* c, const char* f);
+Spec Txt(const char* c, const char* f);
+Spec Num(const char* c, const char* f, int lo, int hi);
+Spec Grp(const char* c);
+Spec Lkp(const char* c, const char* f, QList<QPair<QVariant, QString>> items = {}, bool focusOnly = false);
+Spec Rad(const char* c, const char* f, std::initializer_list<std::pair<int, const char*>> radios, bool focusOnly);
+Spec Sld(const char* c, const char* f, int lo, int hi);
+// The label sheet radios of R16 and the CD Cargo label.
+Spec LabelSheet(const char* f);
+Spec Len(Spec s, int length);
+// Prefixes the fields of a family form with its option object's name.
+QList<Spec> Rebound(const char* prefix, QList<Spec> specs);
+} // namespace QDSetupSpec
 // The binder of a table-made page.
 TQDFieldBinder* QDSetupPageBinder(QWidget* APage);
+
+// A page the dialog has a factory make: the factory's key and the page that
+// receives the produced control. Resolved in the order collected.
+struct THbCreateInfo {
+    QString IId;
+    QWidget* PageHost = nullptr;
+    void Init(const QString& AIId, QWidget* APageHost);
+};
+
+// The copies per document kind ("Ilości kopii"): the kind's name read-only,
+// its number of copies editable; no row is added or deleted here.
+class TFrIloscKopii : public QWidget {
+public:
+    explicit TFrIloscKopii(QWidget* AOwner);
+    // The copies table (fields "Typ", "Nazwa", "IloscKopii"); not owned.
+    void SetDataSet(TDataSet* ATable);
+    // Shows the table, the first column frozen.
+    void IloscKopiiOdczytaj();
+    // Nothing: every edit is written into the table at once.
+    void IloscKopiiZapisz();
+    QTableWidget* Grid() const { return FGrid; }
+
+private:
+    QTableWidget* FGrid = nullptr;
+    TDataSet* FTable = nullptr;
+    bool FFilling = false;
+};
 
 class TFSetup : public QDialog {
 public:
@@ -136,12 +174,9 @@ private:
     QLineEdit* FWagonPattern = nullptr;
     QListWidget* FPrinters = nullptr;
     QButtonGroup* FPrinterRadios = nullptr;
+    TFrIloscKopii* FCopiesFrame = nullptr;
     QTableWidget* FCopies = nullptr;
-    bool FFillingCopies = false;
     QList<TQDFieldBinder*> FBinders;
     QHash<QTreeWidgetItem*, QWidget*> FNodePages;
     bool FPlacementRestored = false;
 };
-
-// Registers the page factories under their "Setup.Form.<name>" keys.
-void RegisterSetupPageFactories();

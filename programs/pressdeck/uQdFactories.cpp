@@ -1,6 +1,7 @@
 #include "programs/pressdeck/uQdFactories.h"
 #include "printprog/shell/uQDPageFilesVM.h"
 #include "printprog/shell/uELPCredentials.h"
+#include "printprog/shell/uQDSetupUIFactories.h"
 #include "printprog/shell/uSetup.h"
 #include "documents/contract/uQDWeightDataImport.Core.h"
 #include "documents/edit/HbRvClipboard.h"

@@ -11,6 +11,9 @@
 // the bindings are detached before the data they refer to can go.
 
 #include "documents/edit/uDocumentEdit.Intf.h"
+#include "documents/edit/widgets/uQDWeightDataImportUI.PageOptions.h"
+#include "documents/edit/widgets/uQDWeightDataImportUI.PageProgress.h"
+#include "documents/edit/widgets/uQDWeightDataImportUI.PageWagons.h"
 #include "framework/ui/HbForms.h"
 #include <memory>
 
@@ -32,73 +35,8 @@ class THbBindingSupport;
 
 inline const QString SWeightImportWizardCaption = QStringLiteral("Import danych ważenia wagonów");
 
-class TfWeightDataImportPageOptions : public QWidget {
-    Q_OBJECT
-public:
-    explicit TfWeightDataImportPageOptions(QWidget* parent = nullptr);
-    ~TfWeightDataImportPageOptions() override;
-    void SetViewModel(const IPtr<IWeightDataImportVM>& AViewModel);
 
-    TcxDateEdit* edtDateFrom = nullptr;
-    TcxDateEdit* edtDateTo = nullptr;
-    QGroupBox* grpItems = nullptr;
-    // In the order of the import items' bits.
-    QList<QCheckBox*> chkItems;
-    QCheckBox* chkWeightDataImportTareDecl = nullptr;
 
-private:
-    void Detach();
-    std::unique_ptr<TBindingsList> FBindings;
-    IPtr<THbBindingSupport> FSupport;
-    IPtr<IWeightDataImportVM> FViewModel;
-};
-
-class TfWeightDataImportPageProgress : public QWidget {
-    Q_OBJECT
-public:
-    explicit TfWeightDataImportPageProgress(QWidget* parent = nullptr);
-    // Reports to the bar and the status edit.
-    const IPtr<IHbProgress>& Progress() const { return FProgress; }
-
-    QProgressBar* pbProgress = nullptr;
-    QLineEdit* edtStatus = nullptr;
-
-private:
-    IPtr<IHbProgress> FProgress;
-};
-
-class TfWeightDataImportPageWagons : public QWidget {
-    Q_OBJECT
-public:
-    explicit TfWeightDataImportPageWagons(QWidget* parent = nullptr);
-    ~TfWeightDataImportPageWagons() override;
-    void SetViewModel(const IPtr<IWeightDataImportVM>& AViewModel);
-    // Refills the chosen weighings from the selected rows and the info text.
-    void SelectionChanged();
-    TDataSet* DataSet() const { return FDataSet; }
-
-    TDBGridEh* gtvWagons = nullptr;
-    QLabel* lblInfo = nullptr;
-    QLineEdit* leFilterWagonNum = nullptr;
-    QLineEdit* leFilterGroupId = nullptr;
-    TcxDateEdit* leFilterWeightDate = nullptr;
-    QLineEdit* leFilterConsignee = nullptr;
-    QLineEdit* leFilterCommodity = nullptr;
-    QCheckBox* chkFilterLoaded = nullptr;
-    QCheckBox* chkFilterEmpty = nullptr;
-    QAction* actWeightDateClear = nullptr;
-
-private:
-    void Detach();
-    void PrepareFields();
-    void UpdateInfo();
-    std::unique_ptr<TBindingsList> FBindings;
-    IPtr<THbBindingSupport> FSupport;
-    IPtr<IWeightDataImportVM> FViewModel;
-    std::unique_ptr<TComponent> FOwner;
-    TDataSet* FDataSet = nullptr;
-    TDataSource* FSource = nullptr;
-};
 
 class TfWeightDataImportWizard : public THbForm {
     Q_OBJECT

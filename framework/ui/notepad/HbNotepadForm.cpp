@@ -141,13 +141,27 @@ TFNotatnik::TFNotatnik(THbNotepad* notepad, QWidget* parent)
 
     FPages = new QStackedWidget();
     FPages->setObjectName(QStringLiteral("nPages"));
-    QToolBar* browse = MakeBar("TBStandard", {aDataAdd, aDataEdit, aDataDelete, nullptr, APrint, AExport, nullptr, AClose});
+    QToolBar* browse = MakeBar("TBStandard", {aDataAdd, aDataEdit, aDataDelete, nullptr, APrint, AExport, nullptr, AClose},
+                               {"BInsert", "BEdit", "BDelete", "TBPrint", "BExport", "BClose1"});
+    // the chooser's search: typing in the grid finds the text (in-place search)
     auto* find = new QAction(QStringLiteral("&Szukanie"), this);
     find->setToolTip(QStringLiteral("Szukanie (F3)"));
-    QToolBar* select = MakeBar("TBChooseOnly", {aWybierz, find, AClose});
-    QToolBar* confirm = MakeBar("TBEdycja", {aEditCommit, aEditCancel});
-    for (QToolBar* bar : {browse, select, confirm})
-        FPages->addWidget(bar);
+    find->setShortcuts({QKeySequence::mnemonic(find->text()), QKeySequence(Qt::Key_F3)});
+    find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QAction::triggered, this, [this] { FGrid->setFocus(); });
+    addAction(find); // F3 anywhere in the window
+    QToolBar* select = MakeBar("TBChooseOnly", {aWybierz, find, AClose}, {"bSelect", "sbFind2", "BClose2"});
+    QToolBar* confirm = MakeBar("TBEdycja", {aEditCommit, aEditCancel}, {"bEditCommit", "bEditCancel"});
+    const char* const pageNames[] = {"Browse", "Select", "Confirm"};
+    int pageIndex = 0;
+    for (QToolBar* bar : {browse, select, confirm}) {
+        auto* page = new QWidget();
+        page->setObjectName(QString::fromLatin1(pageNames[pageIndex++]));
+        auto* pl = new QVBoxLayout(page);
+        pl->setContentsMargins(0, 0, 0, 0);
+        pl->addWidget(bar);
+        FPages->addWidget(page);
+    }
     FPages->setFixedHeight(browse->sizeHint().height());
     l->addWidget(FPages);
 
@@ -257,16 +271,22 @@ QAction* TFNotatnik::MakeAction(const char* caption, const char* hint, void (TFN
     return a;
 }
 
-QToolBar* TFNotatnik::MakeBar(const char* name, const QList<QAction*>& actions)
+QToolBar* TFNotatnik::MakeBar(const char* name, const QList<QAction*>& actions, const QList<const char*>& buttonNames)
 {
     auto* bar = new QToolBar();
     bar->setObjectName(QString::fromLatin1(name));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    qsizetype button = 0;
     for (QAction* a : actions) {
-        if (a)
-            bar->addAction(a);
-        else
+        if (!a) {
             bar->addSeparator();
+            continue;
+        }
+        bar->addAction(a);
+        if (button < buttonNames.size())
+            if (QWidget* w = bar->widgetForAction(a))
+                w->setObjectName(QString::fromLatin1(buttonNames[button]));
+        ++button;
     }
     return bar;
 }

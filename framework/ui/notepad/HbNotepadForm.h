@@ -126,7 +126,8 @@ protected:
 private:
     void BuildGridColumns();
     QAction* MakeAction(const char* caption, const char* hint, void (TFNotatnik::*command)());
-    QToolBar* MakeBar(const char* name, const QList<QAction*>& actions);
+    // The buttons get buttonNames in the order of the actions.
+    QToolBar* MakeBar(const char* name, const QList<QAction*>& actions, const QList<const char*>& buttonNames);
     void Guarded(const std::function<void()>& command);
     bool HasData() const;
 

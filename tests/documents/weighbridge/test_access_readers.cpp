@@ -6,7 +6,8 @@
 
 #include "Jet4Writer.h"
 #include "documents/edit/uDocumentEdit.Model.h"
-#include "documents/weighbridge/uQDWeightDataImport.Access.h"
+#include "documents/weighbridge/uQDWeightDataImport.ProcelWag.h"
+#include "documents/weighbridge/uQDWeightDataImport.Schenck.h"
 #include "documents/weighbridge/uQDWeightDataImport.ScalexWK.h"
 #include "framework/HbExcept.h"
 #include "platform/di/Container.h"

@@ -101,6 +101,19 @@ TEST_F(ImportVM, TheFilterDecidesWhichWeighingsTheGridShows)
     }
 }
 
+TEST_F(ImportVM, EveryWagonsDataSetFollowsAFilterChangeAndAFreedOneIsLeftAlone)
+{
+    auto owner = std::make_unique<TComponent>(nullptr);
+    TDataSet* first = vm->CreateWagonsDataSet(owner.get());
+    TDataSet* second = vm->CreateWagonsDataSet(nullptr);
+    owner.reset(); // the first data set goes with its owner
+    vm->WagonsFilterData()->SetWagonNumber(QStringLiteral("123"));
+    (void)first;
+    EXPECT_EQ(Shown(second), QStringList{"315145500123"});
+    vm->WagonsFilterData()->SetWagonNumber(QString());
+    EXPECT_EQ(Shown(second).size(), 3);
+}
+
 TEST_F(ImportVM, ImportNeedsAChoiceAndHandsItOver)
 {
     IPtr<TWriter> writer(new TWriter);

@@ -98,6 +98,23 @@ protected:
     IPtr<IQDOptionsFileNameVM> vm;
 };
 
+// The set's model over the stored text: the per-copy list shows copy 1
+// before copy 2 whatever the text's order, and a text already in order
+// comes back unchanged, macros included.
+TEST_F(PageFilesVM, TheSetShowsTheCopiesSortedAndGivesItsTextBack)
+{
+    vm->SetValues(QStringLiteral("2=b.png\r\n1=a.png"));
+    const QList<TQDPageFileName>& shown = vm->PageFileNamesVM()->GetValues();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].Page, 1);
+    EXPECT_EQ(shown[1].Page, 2);
+    EXPECT_EQ(vm->GetValues(), QStringLiteral("1=a.png\r\n2=b.png"));
+    const QString stored = QStringLiteral("0=%APPDIR%\\tlo.png\r\n1=a.png\r\n2=%APPDIR%\\b.png");
+    vm->SetValues(stored);
+    EXPECT_EQ(vm->DefaultFile().FileName, QStringLiteral("%APPDIR%\\tlo.png"));
+    EXPECT_EQ(vm->GetValues(), stored);
+}
+
 TEST_F(PageFilesVM, EntriesAreAddedAfterTheLastCopyAndSavedSorted)
 {
     vm->SetValues(QStringLiteral("0=d.png\r\n2=b.png"));

@@ -6,8 +6,12 @@
 #include "documents/contract/uQDWeightDataImport.Core.h"
 #include "printprog/reports/mail/HbMailIcsSync.h"
 #include "printprog/reports/mail/MailTestSupport.h"
-#include "printprog/shell/uQDFilesFrames.h"
+#include "printprog/shell/uQDFilesDefaultAndPages.h"
+#include "printprog/shell/uQDSetupUIFactories.h"
+#include "printprog/shell/ufOpcjeWykazCS27.h"
 #include <QMenu>
+#include <QTest>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QListWidget>
@@ -138,6 +142,107 @@ TEST_F(Setup, AnnexPagesEditTheirOwnFields)
         box->click();
         EXPECT_EQ(f->AsInteger() != 0, !was) << c.key;
     }
+}
+
+// The family forms as each key makes them: the second box of the four-sums
+// pages counts axles on three attachments, wagons on the others; the CIECH
+// form serves EccoRail on its own fields.
+TEST_F(Setup, FamilyFormsCarryTheCaptionsAndFieldsOfTheirKey)
+{
+    const struct {
+        const char* key;
+        const char* form;
+        const char* field;
+        const char* caption;
+    } cases[] = {
+        {"ListCaptrainZalacznik", "fOpcjeListySumy4", "CapTrainZalacznik.SumaOsie", SQDSumAxlesCaption},
+        {"ListOlavionZalacznik", "fOpcjeListySumy4", "OlavionZalacznik.SumaOsie", SQDSumAxlesCaption},
+        {"ListOrlenKoltransZalacznik", "fOpcjeListySumy4", "OrlenKoltransZalacznik.SumaOsie", SQDSumAxlesCaption},
+        {"ListLTEZalacznik", "fOpcjeListySumy4", "LTEZalacznik.SumaIloscWagonow", SQDSumWagonsCaption},
+        {"ListSILVAZalacznik", "fOpcjeListySumy4", "SILVAZalacznik.SumaIloscWagonow", SQDSumWagonsCaption},
+        {"ListCIECHCargoZalacznik", "fOpcjeCIECHZalacznik", "CIECHZalacznik.SumaIloscOsi", "Podsumowanie ilości osi"},
+        {"ListEccoRailZalacznik", "fOpcjeCIECHZalacznik", "ECCORailZalacznik.SumaIloscOsi", "Podsumowanie ilości osi"},
+        {"ListLTE", "fOpcjeListEgzemplarzeSumy", "LTEList.DrukWszystkieKopie", "Drukuj wszystkie egzemplarze formularza"},
+        {"ListCIECHCargo", "fOpcjeWszystkieKopie", "CIECH.DrukWszystkieKopie", "Drukuj wszystkie kopie formularza"},
+        {"CMR", "fOpcjeWszystkieKopie", "CMR.DrukWszystkieKopie", "Drukuj wszystkie kopie formularza"},
+    };
+    TdmOpcje dm;
+    dm.SetOpcje(module->Opcje());
+    dm.Prepare();
+    dm.Read();
+    QWidget owner;
+    for (const auto& c : cases) {
+        QWidget* page = GlobalContainer()
+                            .Resolve<IQDOptionsPageFactory>(QStringLiteral("Setup.Form.") + QString::fromLatin1(c.key))
+                            ->Produce(&owner, dm.admOpcje());
+        ASSERT_NE(page, nullptr) << c.key;
+        EXPECT_EQ(page->objectName(), QString::fromLatin1(c.form)) << c.key;
+        QCheckBox* box = Box(page, QString::fromLatin1(c.field));
+        ASSERT_NE(box, nullptr) << c.key;
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.caption)) << c.key;
+    }
+}
+
+namespace {
+// Makes a half page and fails.
+class TFailingPageFactory : public TQDOptionsPageFactoryBase {
+protected:
+    QWidget* Make(QWidget* AOwner, TDataSet*) override
+    {
+        new QCheckBox(QStringLiteral("half made"), new QWidget(AOwner));
+        throw Exception(QStringLiteral("Strona nie powstała."));
+    }
+};
+} // namespace
+
+// A factory that fails frees what it made; the dialog tells the error, opens
+// anyway and leaves that page empty.
+TEST_F(Setup, AFailingPageIsFreedAndToldAndTheDialogOpens)
+{
+    QWidget owner;
+    IPtr<IQDOptionsPageFactory> failing(new TFailingPageFactory);
+    EXPECT_THROW(failing->Produce(&owner, nullptr), Exception);
+    EXPECT_TRUE(owner.children().isEmpty()) << "the half made page is freed";
+
+    GlobalContainer().RegisterFactory<IQDOptionsPageFactory>([] { return IPtr<IQDOptionsPageFactory>(new TFailingPageFactory); },
+                                                             QStringLiteral("Setup.Form.ListCIECHCargoZalacznik"));
+    QStringList told;
+    QDSetupUi().Message = [&told](const QString& m) { told << m; };
+    TFSetup d(nullptr, module->Opcje());
+    EXPECT_EQ(told, QStringList{"Strona nie powstała."});
+    ASSERT_TRUE(d.SelectNode(QStringLiteral("List QEMETICA (CIECH) Cargo - załącznik")));
+    EXPECT_TRUE(d.PLStrony()->currentWidget()->findChildren<QCheckBox*>().isEmpty());
+    ASSERT_TRUE(d.SelectNode(QStringLiteral("List SILVA Logistics - załącznik")));
+    EXPECT_FALSE(d.PLStrony()->currentWidget()->findChildren<QCheckBox*>().isEmpty()) << "the next pages are made";
+}
+
+// The CS-27 page: the empty and loaded counts are offered only while the
+// wagon count is printed, also when the row changes; they do not exclude
+// each other.
+TEST_F(Setup, CS27CountsFollowTheWagonCount)
+{
+    TFSetup d(nullptr, module->Opcje());
+    d.show();
+    ASSERT_TRUE(d.SelectNode(QStringLiteral("Wykaz CS-27")));
+    auto* page = dynamic_cast<TfOpcjeWykazCS27*>(d.PLStrony()->currentWidget());
+    ASSERT_NE(page, nullptr);
+    QCheckBox* count = page->chkSumaIloscWagony();
+    if (count->isChecked())
+        count->click();
+    EXPECT_FALSE(page->chkSumaIloscWagonyProzne()->isEnabled());
+    EXPECT_FALSE(page->chkSumaIloscWagonyLadowne()->isEnabled());
+    count->click();
+    ASSERT_TRUE(page->chkSumaIloscWagonyProzne()->isEnabled());
+    if (!page->chkSumaIloscWagonyProzne()->isChecked())
+        page->chkSumaIloscWagonyProzne()->click();
+    if (!page->chkSumaIloscWagonyLadowne()->isChecked())
+        page->chkSumaIloscWagonyLadowne()->click();
+    EXPECT_TRUE(page->chkSumaIloscWagonyProzne()->isChecked() && page->chkSumaIloscWagonyLadowne()->isChecked());
+    TDataSet* row = d.dmOpcje()->admOpcje();
+    row->Edit();
+    row->FieldByName(QStringLiteral("WykazCS27.SumaIloscWagony"))->SetAsInteger(0);
+    EXPECT_FALSE(page->chkSumaIloscWagonyLadowne()->isEnabled()) << "a change of the row";
+    d.reject();
 }
 
 // Pages of the running program, each changed and saved with "&OK".
@@ -374,6 +479,31 @@ TEST_F(Setup, CopiesGridEditsTheCopiesOnlyOnOk)
         });
         EXPECT_EQ(module->Opcje()->IloscKopii(QStringLiteral("LtLpZalacz")), ok ? 4 : 1) << ok;
     }
+}
+
+// Typing a number and leaving the grid writes it; the keys that would add a
+// row in a data grid add none here.
+TEST_F(Setup, CopiesGridWritesAPendingEditOnLeavingAndRefusesNewRows)
+{
+    RunSetup([&](TFSetup& d) {
+        ASSERT_TRUE(d.SelectNode(QStringLiteral("Ilości kopii")));
+        QTableWidget* grid = d.CopiesGrid();
+        const int rows = grid->rowCount();
+        grid->setFocus();
+        grid->setCurrentCell(rows - 1, 1);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Insert);
+        EXPECT_EQ(grid->rowCount(), rows) << "no row is added";
+        grid->setCurrentCell(1, 1);
+        QTest::keyClicks(grid, QStringLiteral("7"));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, grid) << "typing opens the cell's editor";
+        d.PLTOpcje()->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("7")) << "leaving the grid writes the edit";
+        d.OkButton()->click();
+    });
+    EXPECT_EQ(module->Opcje()->IloscKopii(QStringLiteral("LtLpZalacz")), 7);
 }
 
 TEST_F(Setup, DescriptionFileBoxesChooseAndShowTheirFile)

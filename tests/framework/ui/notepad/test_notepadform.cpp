@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolButton>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -61,7 +62,12 @@ struct NotepadWindow : StationsDb {
         notepad->SetModyfikacja(true);
         notepad->UserRight = (1 << 2) | (1 << 3) | (1 << 4);
     }
-    static QString Bar(TFNotatnik* w) { return w->nPages()->currentWidget()->objectName(); }
+    // The tool bar of the notebook's current page.
+    static QString Bar(TFNotatnik* w)
+    {
+        QToolBar* bar = w->nPages()->currentWidget()->findChild<QToolBar*>();
+        return bar ? bar->objectName() : QString();
+    }
     static QString Cell(TFNotatnik* w, int row, int col)
     {
         return w->DBG()->model()->data(w->DBG()->model()->index(row, col)).toString();
@@ -86,7 +92,7 @@ struct NotepadWindow : StationsDb {
 
 TEST_F(NotepadWindow, AChooseOnlyChooserShowsSelectAndChoosesOnDoubleClick)
 {
-    QString caption, bar;
+    QString caption, bar, page, find, findHint;
     bool chooseEnabled = false;
     int currentId = 0;
     QStringList cells;
@@ -96,6 +102,11 @@ TEST_F(NotepadWindow, AChooseOnlyChooserShowsSelectAndChoosesOnDoubleClick)
         Ready(f);
         caption = f->windowTitle();
         bar = Bar(f);
+        page = f->nPages()->currentWidget()->objectName();
+        if (auto* b = f->findChild<QToolButton*>(QStringLiteral("sbFind2"))) {
+            find = b->defaultAction() ? b->defaultAction()->text() : b->text();
+            findHint = b->toolTip();
+        }
         chooseEnabled = f->aWybierz->isEnabled();
         currentId = q->FieldByName("ID")->AsInteger();
         cells = {Cell(f, 0, 1), Cell(f, 2, 2), Cell(f, 3, 2)};
@@ -110,6 +121,9 @@ TEST_F(NotepadWindow, AChooseOnlyChooserShowsSelectAndChoosesOnDoubleClick)
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(caption, "Notatnik: Stacje kolejowe");
     EXPECT_EQ(bar, "TBChooseOnly");
+    EXPECT_EQ(page, "Select");
+    EXPECT_EQ(find, "&Szukanie");
+    EXPECT_EQ(findHint, "Szukanie (F3)");
     EXPECT_TRUE(chooseEnabled);
     EXPECT_EQ(currentId, 3) << "the initial key is shown first";
     EXPECT_EQ(cells, QStringList({"KRK", "Brno", "Łódź Kaliska"}));
