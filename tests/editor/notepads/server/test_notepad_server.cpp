@@ -177,8 +177,9 @@ protected:
     {
         if (!ServerStartError().isEmpty())
             GTEST_SKIP() << "no Firebird server: " << ServerStartError().toStdString();
-        if (!Server().Running())
+        if (!Server().Running()) {
             ASSERT_TRUE(Server().Start().isEmpty());
+        }
         PrepareProfile(QString(), true);
         if (IsSkipped() || HasFatalFailure())
             return;
