@@ -1,0 +1,170 @@
+// The shipped templates of the CTL note, the R16 label, the wagon
+// disposition and the SMGS 2015 annex of intermodal units as a user gets
+// them: rptdoc exports a workbook into a PDF that passes qpdf, shows the form
+// as the reviewed page pictures do and holds each key field's text where the
+// form's table of box positions (data/raporty/<Form>.pozycje.txt) puts it.
+
+#include "FormsTestSupport.h"
+
+namespace {
+
+using namespace formtest;
+using LabelAndListForms = ShippedForms;
+
+const QString kCtl = QStringLiteral("printprog/reports/forms/ctl.sht");
+const QString kR16 = QStringLiteral("printprog/reports/forms/r16.sht");
+const QString kDyspozycja = QStringLiteral("printprog/reports/forms/dyspozycja.sht");
+const QString kUti = QStringLiteral("printprog/reports/forms/smgs2015zaluti.sht");
+
+// Page N's size in millimetres (pdfinfo).
+QSizeF PageSizeMm(const QString& pdf, int page)
+{
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                             QString::number(page), pdf});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Page +%1 size: +([0-9.]+) x ([0-9.]+) pts").arg(page)).match(info);
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble() / kPtPerMm, m.captured(2).toDouble() / kPtPerMm) : QSizeF();
+}
+
+QList<TWord> WordsNamed(const QList<TWord>& words, const QString& text)
+{
+    QList<TWord> found;
+    for (const TWord& w : words)
+        if (w.text == text)
+            found << w;
+    return found;
+}
+
+// The CTL note: its four copies (one with the option off), the fields of
+// every section in their boxes.
+TEST_F(LabelAndListForms, CtlNotePrintsItsCopiesWithEveryKeyFieldInItsBox)
+{
+    const QString pdf = Export(kCtl, QStringLiteral("ctl.pdf"));
+    ASSERT_EQ(PageCount(pdf), 4);
+    const QStringList pages = rptest::PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 4);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("1. Oryginał listu przewozowego – dla odbiorcy")));
+    EXPECT_TRUE(pages[3].contains(QStringLiteral("4. Wtórnik listu przewozowego – dla nadawcy")));
+    for (const QString& page : pages)
+        EXPECT_TRUE(page.contains(QStringLiteral("Uwaga nadawcy 16: łódź")) && page.contains(QStringLiteral("Dokument załączony nr 10")));
+    ExpectPageLikeGolden(pdf, 1, QStringLiteral("ctl-1.png"), Dir.path());
+    ExpectFieldsInBoxes(pdf, QStringLiteral("CTLLp"),
+                        {{"NumerListu", "004711"}, {"NumerNadania", "PL51-00471"}, {"StacjaNadania1", "Płock"},
+                         {"StacjaPrzeznaczenia1", "Gdańsk"}, {"Przewoznik1", "CTL"}, {"Umowa1", "UM/CTL/2026/09"},
+                         {"Nadawca1", "Rafineria"}, {"Odbiorca1", "Naftoport"}, {"Platnik1", "nadawca"},
+                         {"Wagon1", "33-51-7841234-5"}, {"Wagon2", "33-51-7841235-2"}, {"MasaBrutto", "1234560"},
+                         {"MasaNetto", "0954200"}, {"LiczbaOsi", "08"}, {"Nhm1", "271019"}, {"Rid", "UN"},
+                         {"Towar1", "Olej"}, {"Uwagi16", "Uwaga"}, {"Dokument10", "Dokument"}});
+
+    WriteOptions([](TQDOpcje& o) { o.CTL()->DrukWszystkieKopie = false; });
+    const QString one = Export(kCtl, QStringLiteral("ctl1.pdf"));
+    EXPECT_EQ(PageCount(one), 1);
+    EXPECT_TRUE(rptest::PdfPages(one).value(0).contains(QStringLiteral("1. Oryginał listu przewozowego")));
+}
+
+// Six R16 labels: by default one to an A5 sheet; on A4 the label takes the
+// sheet's top half, with two copies both halves. Every label is whole: its
+// first and last lines on its own sheet half.
+TEST_F(LabelAndListForms, R16LabelsPrintWholeOnTheSheetTheOptionsName)
+{
+    const struct {
+        TR16PrintType kind;
+        bool twoCopies;
+        double width, height;
+        int labelsASheet;
+    } cases[] = {{r16A5, false, 148, 210, 1}, {r16A4, false, 210, 297, 1}, {r16A4, true, 210, 297, 2}};
+    const char* stations[] = {"Północny", "Olechów", "Franowo", "Brochów", "Huta", "Karsznice"};
+    for (const auto& c : cases) {
+        WriteOptions([&c](TQDOpcje& o) {
+            o.R16DrukRodzaj = c.kind;
+            o.R16DrukDwieKopieNaA4 = c.twoCopies;
+        });
+        const QString pdf = Export(kR16, QStringLiteral("r16.pdf"));
+        ASSERT_EQ(PageCount(pdf), 6) << c.kind << c.twoCopies;
+        for (int page = 1; page <= 6; ++page) {
+            const QSizeF size = PageSizeMm(pdf, page);
+            EXPECT_NEAR(size.width(), c.width, 0.5) << page;
+            EXPECT_NEAR(size.height(), c.height, 0.5) << page;
+            const QList<TWord> words = PageWords(pdf, page);
+            const QList<TWord> titles = WordsNamed(words, QStringLiteral("NALEPKA"));
+            const QList<TWord> lasts = WordsNamed(words, QStringLiteral("pełny"));   // the label's last remark line
+            const QList<TWord> station = WordsNamed(words, QString::fromUtf8(stations[page - 1]));
+            ASSERT_EQ(titles.size(), c.labelsASheet) << page;
+            ASSERT_EQ(lasts.size(), c.labelsASheet) << page;
+            EXPECT_EQ(station.size(), c.labelsASheet) << page;
+            const double half = c.labelsASheet == 2 ? c.height / 2 : c.height;
+            for (int k = 0; k < c.labelsASheet; ++k) {
+                EXPECT_GE(titles[k].yMin, k * half) << page;
+                EXPECT_LE(lasts[k].yMax, (k + 1) * half) << page;
+            }
+        }
+        if (c.kind == r16A5)
+            ExpectPageLikeGolden(pdf, 1, QStringLiteral("r16-1.png"), Dir.path());
+        if (c.twoCopies)
+            ExpectPageLikeGolden(pdf, 1, QStringLiteral("r16a4x2-1.png"), Dir.path());
+    }
+}
+
+// The label's fields in their template places; the direction number's
+// characters in large digits, a "-" leaving its place empty.
+TEST_F(LabelAndListForms, R16LabelHoldsEveryFieldInItsPlace)
+{
+    const QString pdf = Export(kR16, QStringLiteral("r16.pdf"));
+    ExpectFieldsInBoxes(pdf, QStringLiteral("R16"),
+                        {{"Wagon1", "31"}, {"Pociag1", "14"}, {"Pociag2", "521"}, {"Grupa2", "311"},
+                         {"LiczbaWagonow1", "12"}, {"StacjaPrzeznaczenia", "Gdańsk"}, {"StacjaKierunkowa", "Tczew"},
+                         {"Odbiorca2", "ul."}, {"KodStacji", "51/123451"}, {"DataNadania3", "2026"}, {"Uwagi1", "Uwaga"}});
+    // "12-34": the digits in places 0 and 1 (columns 6 and 14 of the label) and 3 and 4 (columns 38
+    // and 46), none in place 2; the text reader joins the neighbouring digits of a pair into one word
+    const QHash<QString, TBox> table = PositionsTable(QStringLiteral("R16"));
+    const double left = table.value(QStringLiteral("Kierunek1")).x - 5 * 2.1;   // column 1
+    QStringList digits;
+    for (const TWord& w : PageWords(pdf, 1))
+        if (w.yMax < table.value(QStringLiteral("Wagon1")).y - 5 && !w.text.isEmpty() && w.text[0].isDigit())
+            digits << QStringLiteral("%1@%2").arg(w.text).arg(int(std::floor((w.xMin - left) / 2.1)) + 1);
+    EXPECT_EQ(digits, (QStringList{QStringLiteral("12@6"), QStringLiteral("34@38")}));
+}
+
+// A disposition with rows 1, 2 and 5 filled: every row's block of the form,
+// the filled ones with their data, the wagon number in its groups.
+TEST_F(LabelAndListForms, DispositionPrintsItsRowsWithTheWagonNumbersInGroups)
+{
+    const QString pdf = Export(kDyspozycja, QStringLiteral("d.pdf"));
+    ASSERT_EQ(PageCount(pdf), 1);
+    ExpectPageLikeGolden(pdf, 1, QStringLiteral("dyspozycja-1.png"), Dir.path());
+    ExpectFieldsInBoxes(pdf, QStringLiteral("Dyspozycja"),
+                        {{"NumerDyspozycji", "D/2026/0117"}, {"Zamawiajacy", "Cementownia"}, {"StacjaZaladunku", "Ożarów"},
+                         {"DataPodstawienia1", "21.12.2026"}, {"LiczbaWagonow2", "6"}, {"StacjaPrzeznaczenia5", "Bydgoszcz"},
+                         {"Towar2", "Cement"}, {"Uwagi5", "pilne"}, {"WagonOpis1", "Uacns"}, {"Wagon1", "33-51-7840123-1"},
+                         {"Wagon5", "33-51-7840123-5"}, {"Cena", "12500,00"}, {"Nosnosc", "540"}, {"Zaladunek", "486"}});
+    const QString text = rptest::PdfPages(pdf).value(0);
+    EXPECT_TRUE(text.contains(QStringLiteral("001/002"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("10.")));
+    EXPECT_FALSE(text.contains(QStringLiteral("33-51-7840123-3")));
+}
+
+// The SMGS 2015 annex of intermodal units: its forty lines, the filled ones
+// with the wagon, the unit, seals, goods and masses in their columns.
+TEST_F(LabelAndListForms, SmgsUnitAnnexPrintsItsLinesInTheirColumns)
+{
+    const QString pdf = Export(kUti, QStringLiteral("u.pdf"));
+    ASSERT_EQ(PageCount(pdf), 1);
+    ExpectPageLikeGolden(pdf, 1, QStringLiteral("smgs2015zaluti-1.png"), Dir.path());
+    ExpectFieldsInBoxes(pdf, QStringLiteral("SMGS2015AddUTI"),
+                        {{"NumerPrzesylki", "PL"}, {"NumerWagonu", "315145700011"}, {"NumerUTI", "MSCU1234501"},
+                         {"MasaUTI", "2201"}, {"PlombyIlosc", "2"}, {"PlombyZnaki", "PL-Małaszewicze"}, {"Towar", "Części"},
+                         {"MasaTowaru", "9100"}, {"Ladownosc", "60,0"}, {"Osie", "4"}, {"Tara", "22001"},
+                         {"SumaNetto1", "112400"}});
+    const QList<TWord> words = PageWords(pdf, 1);
+    // the twelfth line lies eleven line pitches below the first
+    const QList<TWord> last = WordsNamed(words, QStringLiteral("MSCU1234512"));
+    ASSERT_EQ(last.size(), 1);
+    const TBox first = PositionsTable(QStringLiteral("SMGS2015AddUTI")).value(QStringLiteral("NumerUTI"));
+    TBox twelfth = first;
+    twelfth.y += 11 * 3.8;
+    EXPECT_TRUE(InBox(last[0], twelfth)) << last[0].yMin;
+    EXPECT_EQ(WordsNamed(words, QStringLiteral("40")).size(), 1);   // the last line's number
+    EXPECT_TRUE(rptest::PdfPages(pdf).value(0).contains(QStringLiteral("Jan Żółkiewski, spedytor")));
+}
+
+} // namespace
