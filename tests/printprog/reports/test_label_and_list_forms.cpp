@@ -15,6 +15,9 @@ const QString kCtl = QStringLiteral("printprog/reports/forms/ctl.sht");
 const QString kR16 = QStringLiteral("printprog/reports/forms/r16.sht");
 const QString kDyspozycja = QStringLiteral("printprog/reports/forms/dyspozycja.sht");
 const QString kUti = QStringLiteral("printprog/reports/forms/smgs2015zaluti.sht");
+const QString kCtlAnnex = QStringLiteral("printprog/reports/forms/ctlzal.sht");
+const QString kDispositionSet = QStringLiteral("printprog/reports/forms/dyspzest.sht");
+const QString kSmgsAnnex = QStringLiteral("printprog/reports/forms/smgszal.sht");
 
 // Page N's size in millimetres (pdfinfo).
 QSizeF PageSizeMm(const QString& pdf, int page)
@@ -165,6 +168,80 @@ TEST_F(LabelAndListForms, SmgsUnitAnnexPrintsItsLinesInTheirColumns)
     EXPECT_TRUE(InBox(last[0], twelfth)) << last[0].yMin;
     EXPECT_EQ(WordsNamed(words, QStringLiteral("40")).size(), 1);   // the last line's number
     EXPECT_TRUE(rptest::PdfPages(pdf).value(0).contains(QStringLiteral("Jan Żółkiewski, spedytor")));
+}
+
+// A CTL annex of 30 wagons is three sheets of twelve rows (12, 12, 6): a
+// page for each sheet and copy, each with its own sums: counted from its
+// rows, or as typed when the sheet holds them.
+TEST_F(LabelAndListForms, CtlAnnexOfThirtyWagonsPrintsThreeSheetsWithTheirSums)
+{
+    WriteOptions([](TQDOpcje& o) { o.CTL()->DrukWszystkieKopie = false; });
+    const QString pdf = Export(kCtlAnnex, QStringLiteral("cz.pdf"));
+    ASSERT_EQ(PageCount(pdf), 3);
+    ExpectPageLikeGolden(pdf, 1, QStringLiteral("ctlzal-1.png"), Dir.path());
+    ExpectFieldsInBoxes(pdf, QStringLiteral("CTLZal"),
+                        {{"NumerListu", "004711"}, {"Data", "281226"}, {"Arkusz", "1/3"}, {"StacjaNadania", "Płock"},
+                         {"Wagon1", "33"}, {"Wagon3", "7840001"}, {"Tara", "22010"}, {"Osie", "4"}, {"Nhm", "271019"},
+                         {"MasaTowaru", "60100"}, {"MasaNadawcy", "40100"}, {"Dokumenty", "WZ"}, {"Uwagi", "zaplombowany"},
+                         {"Nadawca", "Józef"}, {"Przewoznik", "Żaneta"}});
+    const QStringList pages = rptest::PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 3);
+    const struct {
+        int wagons, first;
+        const char *tare, *axles, *net, *gross;
+    } sheets[] = {{12, 1, "264780", "48", "487800", "752580"},
+                  {12, 13, "266220", "48", "502200", "768420"},
+                  {6, 25, "133500", "24", "256500", "390150"}};   // the third sheet's tare as typed
+    for (int s = 0; s < 3; ++s) {
+        const QString page = pages[s].simplified();
+        for (const char* sum : {sheets[s].tare, sheets[s].axles, sheets[s].net, sheets[s].gross})
+            EXPECT_TRUE(page.contains(QLatin1String(sum))) << s << " " << sum << ": " << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("zaplombowany – ż%1").arg(sheets[s].first + sheets[s].wagons - 1))) << s;
+        EXPECT_FALSE(page.contains(QStringLiteral("zaplombowany – ż%1").arg(sheets[s].first + sheets[s].wagons))) << s;
+    }
+
+    WriteOptions([](TQDOpcje& o) { o.CTL()->DrukWszystkieKopie = true; });
+    EXPECT_EQ(PageCount(Export(kCtlAnnex, QStringLiteral("cz4.pdf"))), 12);
+}
+
+// The set of dispositions: its twenty rows on one page.
+TEST_F(LabelAndListForms, DispositionSetPrintsItsTwentyRows)
+{
+    const QString pdf = Export(kDispositionSet, QStringLiteral("dz.pdf"));
+    ASSERT_EQ(PageCount(pdf), 1);
+    ExpectPageLikeGolden(pdf, 1, QStringLiteral("dyspzest-1.png"), Dir.path());
+    ExpectFieldsInBoxes(pdf, QStringLiteral("DyspozycjaZestaw"),
+                        {{"Uzytkownik", "Zbigniew"}, {"Okres", "01.12.2026–28.12.2026"}, {"DataPodstawienia", "01.12.2026"},
+                         {"LiczbaWagonow", "3"}, {"StacjaPrzeznaczenia", "Łódź"}, {"Towar", "Węgiel"}, {"Wagon", "Eaos"},
+                         {"Uwagi", "uwaga"}, {"Cena", "125000,00"}, {"Nosnosc", "5400"}, {"Zaladunek", "4860"}});
+    const QString text = rptest::PdfPages(pdf).value(0);
+    EXPECT_TRUE(text.contains(QStringLiteral("Eaos 335153400144")));
+    EXPECT_TRUE(text.contains(QStringLiteral("20.")));
+}
+
+// The older SMGS annex: 47 wagon lines sixteen a page, each line's parts
+// cut from its wagon line; a page with no filled line is left out and the
+// pages after it print, still with their own lines.
+TEST_F(LabelAndListForms, OlderSmgsAnnexLeavesOutAnEmptyPageButNotThePagesAfterIt)
+{
+    const QString pdf = Export(kSmgsAnnex, QStringLiteral("s.pdf"));
+    ASSERT_EQ(PageCount(pdf), 3);
+    ExpectPageLikeGolden(pdf, 1, QStringLiteral("smgszal-1.png"), Dir.path());
+    ExpectFieldsInBoxes(pdf, QStringLiteral("SMGSAdd"),
+                        {{"NumerPrzesylki", "PL"}, {"NumerWykazu", "W/2026/31"}, {"StacjaPrzeznaczenia1", "Brześć"},
+                         {"Towar1", "Węgiel"}, {"NumerWagonu1", "33"}, {"NumerWagonu3", "5950001"}, {"NumerWagonu4", "1"},
+                         {"Ladownosc", "65,0"}, {"Osie", "4"}, {"Tara", "23001"}, {"MasaNetto", "60010"},
+                         {"Kolumna2314", "1"}, {"Kolumna2316", "PL1"}, {"Kolumna2317", "uw.1"}});
+    EXPECT_TRUE(rptest::PdfPages(pdf).value(2).contains(QStringLiteral("2640000")));
+
+    const QString gap = Export(QStringLiteral("printprog/reports/forms/smgszal-luka.sht"), QStringLiteral("l.pdf"));
+    const QStringList pages = rptest::PdfPages(gap);
+    ASSERT_EQ(pages.size(), 2);
+    // the second page is the sheet's third: lines 33-47 with the totals
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("uw.33")) && pages[1].contains(QStringLiteral("uw.47")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("uw.33")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("2640000")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("2640000")));
 }
 
 } // namespace

@@ -391,8 +391,7 @@ TEST_F(Program, AKindWithoutATemplateSaysWhichTemplateIsMissing)
     const struct {
         const char* id;
         const char* report;
-    } kinds[] = {{"LP_ZAL", "LpZalacz"}, {"SMGS", "SMGS"},     {"SMGS_ZAL", "SMGSAdd"},
-                 {"WCIM_2000", "CIMAdd"}, {"DyspozycjaZestaw", "DyspozycjaZestaw"}, {"CTL_ZAL", "CTLZal"}};
+    } kinds[] = {{"LP_ZAL", "LpZalacz"}, {"SMGS", "SMGS"}, {"WCIM_2000", "CIMAdd"}};
     for (const auto& k : kinds) {
         const QString id = QString::fromLatin1(k.id);
         const QString sht = folders.Touch("work/" + id + ".sht",
