@@ -44,7 +44,8 @@ TEST(DomesticFormSources, EveryFieldOfTheStructureDictionaryReachesItsTemplate)
                  {"ltSAD", "SAD"}, {"ltSADBis", "SADBis"},
                  {"ltCTLLp", "CTLLp"}, {"ltR16", "R16"}, {"ltR16", "R16A4"}, {"ltR16", "R16A4x2"},
                  {"ltDyspozycja", "Dyspozycja"}, {"ltSMGS2015AddUTI", "SMGS2015AddUTI"}, {"ltCTLZal", "CTLZal"},
-                 {"ltDyspozycjaZestaw", "DyspozycjaZestaw"}, {"ltSMGSAdd", "SMGSAdd"}};
+                 {"ltDyspozycjaZestaw", "DyspozycjaZestaw"}, {"ltSMGSAdd", "SMGSAdd"}, {"ltCIMAdd", "CIMAdd"},
+                 {"LtLpZalacz", "LpZalacz"}};
     for (const auto& f : forms) {
         QFile t(QStringLiteral(CARV_SOURCE_DIR "/data/raporty/") + QLatin1String(f.form) + QStringLiteral(".xml"));
         ASSERT_TRUE(t.open(QIODevice::ReadOnly)) << f.form;

@@ -18,6 +18,8 @@ const QString kUti = QStringLiteral("printprog/reports/forms/smgs2015zaluti.sht"
 const QString kCtlAnnex = QStringLiteral("printprog/reports/forms/ctlzal.sht");
 const QString kDispositionSet = QStringLiteral("printprog/reports/forms/dyspzest.sht");
 const QString kSmgsAnnex = QStringLiteral("printprog/reports/forms/smgszal.sht");
+const QString kCim2000List = QStringLiteral("printprog/reports/forms/wcim2000.sht");
+const QString kLpAnnex = QStringLiteral("printprog/reports/forms/lpzal.sht");
 
 // Page N's size in millimetres (pdfinfo).
 QSizeF PageSizeMm(const QString& pdf, int page)
@@ -242,6 +244,53 @@ TEST_F(LabelAndListForms, OlderSmgsAnnexLeavesOutAnEmptyPageButNotThePagesAfterI
     EXPECT_FALSE(pages[0].contains(QStringLiteral("uw.33")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("2640000")));
     EXPECT_FALSE(pages[0].contains(QStringLiteral("2640000")));
+}
+
+// The CIM 2000 wagon list: the header's lines cut from their fields, the
+// 45 rows with the wagon numbers in their groups.
+TEST_F(LabelAndListForms, Cim2000WagonListPrintsItsRowsInTheirColumns)
+{
+    const QString pdf = Export(kCim2000List, QStringLiteral("w.pdf"));
+    ASSERT_EQ(PageCount(pdf), 1);
+    ExpectPageLikeGolden(pdf, 1, QStringLiteral("wcim2000-1.png"), Dir.path());
+    ExpectFieldsInBoxes(pdf, QStringLiteral("CIMAdd"),
+                        {{"StacjaNadania1", "Bohumín"}, {"StacjaNadania2", "ČD"}, {"StacjaPrzeznaczenia1", "Katowice"},
+                         {"StacjaPrzeznaczenia2", "przez"}, {"Nadawca1", "Třinecké"}, {"Nadawca3", "739"},
+                         {"Odbiorca1", "Huta"}, {"Odbiorca3", "43-170"}, {"Oznaczenia1", "Ocelové"}, {"Oznaczenia2", "NHM"},
+                         {"NumerWagonu", "31-54-3970001-1"}, {"MasaTowaru", "50010"}, {"Tara", "24001"}, {"Brutto", "74011"}});
+    const QString text = rptest::PdfPages(pdf).value(0);
+    EXPECT_TRUE(text.contains(QStringLiteral("31-54-3970030-0")));
+    EXPECT_TRUE(text.contains(QStringLiteral("45")));
+}
+
+// The older LP annex: 25 rows on page 1 and 30 on page 2; page 1 of a
+// two-page sheet ends with its sums, the last page with the totals; rows
+// print up to the first empty one.
+TEST_F(LabelAndListForms, LpAnnexPrintsTwoPagesWithThePageSumsAndTheTotals)
+{
+    const QString pdf = Export(kLpAnnex, QStringLiteral("lz.pdf"));
+    ASSERT_EQ(PageCount(pdf), 3);
+    ExpectPageLikeGolden(pdf, 1, QStringLiteral("lpzalacz-1.png"), Dir.path());
+    ExpectFieldsInBoxes(pdf, QStringLiteral("LpZalacz"),
+                        {{"StacjaPrzeznaczenia", "Gdynia"}, {"Arkusz", "1"}, {"Odbiorca", "Bałtycki"}, {"StacjaNadania", "Zduńska"},
+                         {"NumerNadania", "051234"}, {"Wagon1", "31"}, {"Wagon3", "6650001"}, {"Wagon4", "1"}, {"Tara", "23001"},
+                         {"GranicaObciazenia", "635"}, {"Osie", "4"}, {"Kod", "100200"}, {"MasaNadawcy", "58005"},
+                         {"Uwagi", "pszenica"}, {"Nhm", "100190"}, {"Prawa1", "zł"}});
+    const QStringList pages = rptest::PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 3);
+    const struct {
+        const char* sums;
+        int last;   // the page's last row
+    } cases[] = {{"SUMA str.1: 25 Tara: 575325 Gr. obc.: 1587,5 t Osi: 100 Masa: 1451625 Przybory: Liczba: 8 Masa: 1200", 25},
+                 {"RAZEM 30 Tara: 690465 Gr. obc.: 1905,0 t Osi: 120 Masa: 1742325 Przybory: Liczba: 10 Masa: 1500", 30},
+                 {"RAZEM 10 Tara: 230055 Gr. obc.: 635,0 t Osi: 40 Masa: 580275 Przybory: Liczba: 3 Masa: 450", 10}};
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_TRUE(pages[p].simplified().contains(QLatin1String(cases[p].sums))) << p << ": " << pages[p].toStdString();
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("łuska %1").arg(cases[p].last))) << p;
+        EXPECT_FALSE(pages[p].contains(QStringLiteral("łuska %1").arg(cases[p].last + 1))) << p;
+    }
+    // the second sheet's row 12 follows an empty row: it is not printed
+    EXPECT_FALSE(pages[2].contains(QStringLiteral("łuska 12")));
 }
 
 } // namespace

@@ -391,7 +391,7 @@ TEST_F(Program, AKindWithoutATemplateSaysWhichTemplateIsMissing)
     const struct {
         const char* id;
         const char* report;
-    } kinds[] = {{"LP_ZAL", "LpZalacz"}, {"SMGS", "SMGS"}, {"WCIM_2000", "CIMAdd"}};
+    } kinds[] = {{"SMGS", "SMGS"}};
     for (const auto& k : kinds) {
         const QString id = QString::fromLatin1(k.id);
         const QString sht = folders.Touch("work/" + id + ".sht",
