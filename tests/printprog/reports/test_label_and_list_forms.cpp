@@ -20,6 +20,7 @@ const QString kDispositionSet = QStringLiteral("printprog/reports/forms/dyspzest
 const QString kSmgsAnnex = QStringLiteral("printprog/reports/forms/smgszal.sht");
 const QString kCim2000List = QStringLiteral("printprog/reports/forms/wcim2000.sht");
 const QString kLpAnnex = QStringLiteral("printprog/reports/forms/lpzal.sht");
+const QString kCs27 = QStringLiteral("printprog/reports/forms/cs27.sht");
 
 // Page N's size in millimetres (pdfinfo).
 QSizeF PageSizeMm(const QString& pdf, int page)
@@ -291,6 +292,47 @@ TEST_F(LabelAndListForms, LpAnnexPrintsTwoPagesWithThePageSumsAndTheTotals)
     }
     // the second sheet's row 12 follows an empty row: it is not printed
     EXPECT_FALSE(pages[2].contains(QStringLiteral("łuska 12")));
+}
+
+// The CS-27 list: its header and 40 rows, and under them the counts and
+// sums its options ask for (none by default; the empty and loaded counts
+// only with the count of wagons).
+TEST_F(LabelAndListForms, Cs27ListPrintsTheSumsItsOptionsAskFor)
+{
+    const QString pdf = Export(kCs27, QStringLiteral("cs.pdf"));
+    ASSERT_EQ(PageCount(pdf), 1);
+    ExpectPageLikeGolden(pdf, 1, QStringLiteral("cs27-1.png"), Dir.path());
+    ExpectFieldsInBoxes(pdf, QStringLiteral("CS27"),
+                        {{"Numer", "CS27/2026/44"}, {"Pociag", "64218"}, {"NumerZawiadomienia", "ZAW/117"},
+                         {"StacjaNadania", "Częstochowa"}, {"StacjaOdbiorcza", "Herby"}, {"Data", "2026-12-28"},
+                         {"GodzinaPodstawienia", "06:10"}, {"Bocznica", "Bocznica"}, {"PunktLadunkowy", "rampa"},
+                         {"Obsluga", "obsługa"}, {"Stanowisko", "tor"}, {"Uwagi", "wagony"}, {"NumerWagonu", "31-51-2970001-1"},
+                         {"Ladunek", "100"}, {"Masa", "50010"}, {"Obecnosc", "T"}, {"Zdajacy", "Jan"}, {"Przyjmujacy", "Zofia"}});
+    const struct {
+        bool wagons, empty, loaded, load, goods;
+        QStringList shown, hidden;
+    } cases[] = {
+        {false, false, false, false, false, {}, {"Ilość wagonów:", "próżnych:", "ładownych:", "Suma masy"}},
+        {true, true, true, true, true,
+         {"Ilość wagonów: 20", "w tym próżnych: 5", "w tym ładownych: 15", "Suma masy tara (ładunku): 15000",
+          "Suma masy netto (towaru): 751500"}, {}},
+        // the empty and loaded counts go with the count of wagons
+        {false, true, true, false, true, {"Suma masy netto (towaru): 751500"}, {"próżnych:", "ładownych:", "tara"}},
+    };
+    for (const auto& c : cases) {
+        WriteOptions([&c](TQDOpcje& o) {
+            o.WykazCS27()->SumaIloscWagony = c.wagons;
+            o.WykazCS27()->SumaIloscWagonyProzne = c.empty;
+            o.WykazCS27()->SumaIloscWagonyLadowne = c.loaded;
+            o.WykazCS27()->SumaMasaLadunku = c.load;
+            o.WykazCS27()->SumaMasaTowaru = c.goods;
+        });
+        const QString text = rptest::PdfPages(Export(kCs27, QStringLiteral("cs.pdf"))).value(0).simplified();
+        for (const QString& s : c.shown)
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << ": " << text.toStdString();
+        for (const QString& s : c.hidden)
+            EXPECT_FALSE(text.contains(s)) << s.toStdString();
+    }
 }
 
 } // namespace
