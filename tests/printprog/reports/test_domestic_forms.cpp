@@ -45,7 +45,7 @@ TEST(DomesticFormSources, EveryFieldOfTheStructureDictionaryReachesItsTemplate)
                  {"ltCTLLp", "CTLLp"}, {"ltR16", "R16"}, {"ltR16", "R16A4"}, {"ltR16", "R16A4x2"},
                  {"ltDyspozycja", "Dyspozycja"}, {"ltSMGS2015AddUTI", "SMGS2015AddUTI"}, {"ltCTLZal", "CTLZal"},
                  {"ltDyspozycjaZestaw", "DyspozycjaZestaw"}, {"ltSMGSAdd", "SMGSAdd"}, {"ltCIMAdd", "CIMAdd"},
-                 {"LtLpZalacz", "LpZalacz"}, {"ltCS27", "CS27"}};
+                 {"LtLpZalacz", "LpZalacz"}, {"ltCS27", "CS27"}, {"ltSMGS", "SMGS"}};
     for (const auto& f : forms) {
         QFile t(QStringLiteral(CARV_SOURCE_DIR "/data/raporty/") + QLatin1String(f.form) + QStringLiteral(".xml"));
         ASSERT_TRUE(t.open(QIODevice::ReadOnly)) << f.form;

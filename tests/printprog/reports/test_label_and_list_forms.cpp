@@ -21,6 +21,7 @@ const QString kSmgsAnnex = QStringLiteral("printprog/reports/forms/smgszal.sht")
 const QString kCim2000List = QStringLiteral("printprog/reports/forms/wcim2000.sht");
 const QString kLpAnnex = QStringLiteral("printprog/reports/forms/lpzal.sht");
 const QString kCs27 = QStringLiteral("printprog/reports/forms/cs27.sht");
+const QString kSmgsNote = QStringLiteral("printprog/reports/forms/smgs.sht");
 
 // Page N's size in millimetres (pdfinfo).
 QSizeF PageSizeMm(const QString& pdf, int page)
@@ -333,6 +334,57 @@ TEST_F(LabelAndListForms, Cs27ListPrintsTheSumsItsOptionsAskFor)
         for (const QString& s : c.hidden)
             EXPECT_FALSE(text.contains(s)) << s.toStdString();
     }
+}
+
+// The older SMGS note: its four sheets, each with its supplementary page,
+// and every field of the note's structure in its box on one of them; one
+// sheet without its supplementary page when the options say so.
+TEST_F(LabelAndListForms, OlderSmgsNotePrintsEveryFieldOnItsSheets)
+{
+    const QString pdf = Export(kSmgsNote, QStringLiteral("sm.pdf"));
+    ASSERT_EQ(PageCount(pdf), 8);
+    ExpectPageLikeGolden(pdf, 1, QStringLiteral("smgs-1.png"), Dir.path());
+    ExpectPageLikeGolden(pdf, 2, QStringLiteral("smgs-2.png"), Dir.path());
+    const QStringList pages = rptest::PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 8);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("1. Оригинал накладной / Oryginał listu przewozowego")));
+    EXPECT_TRUE(pages[6].contains(QStringLiteral("4. Лист уведомления / Zawiadomienie o przybyciu")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("arkusz uzupełniający")));
+    // every row of the positions table: its value's first word in its box on page 1 or 2
+    QFile sheet(QStringLiteral(CARV_FIXTURES_DIR "/") + kSmgsNote);
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    QXmlStreamReader r(sheet.readAll());
+    QHash<QString, QString> values;
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"Dokument")
+            for (const auto& a : r.attributes())
+                values.insert(a.name().toString(), a.value().toString());
+    const QHash<QString, TBox> table = PositionsTable(QStringLiteral("SMGS"));
+    const QList<TWord> words = PageWords(pdf, 1) + PageWords(pdf, 2);
+    QFile t(QStringLiteral(CARV_SOURCE_DIR "/data/raporty/SMGS.pozycje.txt"));
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    int checked = 0;
+    for (const QString& line : QString::fromUtf8(t.readAll()).split(u'\n')) {
+        const QStringList c = line.split(u'\t');
+        if (line.startsWith(u'#') || c.size() < 8 || c[0] == u"widok")
+            continue;
+        const QString field = c[7].mid(6).chopped(1);   // [Dane.FIELD]
+        const QString word = values.value(field).section(u' ', 0, 0);
+        ASSERT_FALSE(word.isEmpty()) << field.toStdString();
+        const TBox b = table.value(c[0]);
+        bool found = false;
+        for (const TWord& w : words)
+            found = found || (w.text == word && InBox(w, b));
+        EXPECT_TRUE(found) << field.toStdString() << " \"" << word.toStdString() << "\"";
+        ++checked;
+    }
+    EXPECT_GT(checked, 250);
+
+    WriteOptions([](TQDOpcje& o) {
+        o.SMGS()->DrukWszystkieKopie = false;
+        o.SMGS()->DrukTylyStron = false;
+    });
+    EXPECT_EQ(PageCount(Export(kSmgsNote, QStringLiteral("sm1.pdf"))), 1);
 }
 
 } // namespace

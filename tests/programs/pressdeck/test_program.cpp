@@ -383,22 +383,38 @@ TEST_F(Program, StartupFaultShowsTheErrorAndExitsWithOne)
     EXPECT_TRUE(QDir(folders.Path("run")).isEmpty()) << "no server left behind";
 }
 
-// Kinds the installation ships no template for: the template is checked
-// before anything reads the workbook's data, in the program's words, and
-// nothing is written.
+// A kind whose template is missing from the program's folder (every kind
+// ships one; here a folder of the program's own without those of the older
+// SMGS note and the R16 label): the template is checked before anything
+// reads the workbook's data, in the program's words, and nothing is written.
 TEST_F(Program, AKindWithoutATemplateSaysWhichTemplateIsMissing)
 {
+    const QString app = folders.Path("app");
+    const QString shipped = QStringLiteral(CARV_BINARY_DIR "/programs/pressdeck");
+    QDir().mkpath(app + "/Raporty");
+    for (const char* dir : {"MetaDane", "Parametry", "Ikony", "Pomoc"})
+        ASSERT_TRUE(QFile::link(shipped + "/" + dir, app + "/" + dir)) << dir;
+    const QStringList missing{QStringLiteral("SMGS.xml"), QStringLiteral("R16.xml")};
+    for (const QFileInfo& f : QDir(shipped + "/Raporty").entryInfoList(QDir::Files))
+        if (!missing.contains(f.fileName()))
+            ASSERT_TRUE(QFile::copy(f.filePath(), app + "/Raporty/" + f.fileName()));
     const struct {
         const char* id;
         const char* report;
-    } kinds[] = {{"SMGS", "SMGS"}};
+    } kinds[] = {{"SMGS", "SMGS"}, {"R16", "R16"}};
     for (const auto& k : kinds) {
         const QString id = QString::fromLatin1(k.id);
         const QString sht = folders.Touch("work/" + id + ".sht",
                                           "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?><Skoroszyt Ilosc=\"1\" Id=\"" +
                                               id.toUtf8() + "\"><Dokumenty><Dokument NUMER______=\"17/2026\"/></Dokumenty></Skoroszyt>");
-        const TRun r = Run({"-e2PDF:" + Path("out.pdf"), sht, "-result:" + Path("r.txt")}, false);
-        EXPECT_EQ(r.code, 1) << k.id;
+        QProcess p;
+        QProcessEnvironment env = Env(false);
+        env.insert("HB_APPDIR", app);
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(folders.Path("work"));
+        p.start(QStringLiteral(PRESSDECK_PATH), {"-e2PDF:" + Path("out.pdf"), sht, "-result:" + Path("r.txt")});
+        ASSERT_TRUE(p.waitForFinished(60000)) << k.id;
+        EXPECT_EQ(p.exitCode(), 1) << k.id << p.readAllStandardError().constData();
         const QString result = AnsiToString(Read(Path("r.txt")));
         EXPECT_TRUE(result.startsWith(QStringLiteral("Plik raportu: "))) << k.id << ": " << result.toStdString();
         EXPECT_TRUE(result.endsWith(QStringLiteral("/Raporty/%1.xml nie istnieje.\r\n").arg(QString::fromLatin1(k.report))))
