@@ -41,7 +41,11 @@ TEST(DomesticFormSources, EveryFieldOfTheStructureDictionaryReachesItsTemplate)
                  {"ltR27", "R27"}, {"ltR28", "R28"},           {"ltR7", "R7"},
                  {"ltCIM2006", "CIM2006"}, {"ltCIM2006Add", "CIM2006Add"},
                  {"ltSMGS2015", "SMGS2015"}, {"ltSMGS2015Add", "SMGS2015Add"}, {"ltCMR", "CMR"},
-                 {"ltSAD", "SAD"}, {"ltSADBis", "SADBis"}};
+                 {"ltSAD", "SAD"}, {"ltSADBis", "SADBis"},
+                 {"ltCTLLp", "CTLLp"}, {"ltR16", "R16"}, {"ltR16", "R16A4"}, {"ltR16", "R16A4x2"},
+                 {"ltDyspozycja", "Dyspozycja"}, {"ltSMGS2015AddUTI", "SMGS2015AddUTI"}, {"ltCTLZal", "CTLZal"},
+                 {"ltDyspozycjaZestaw", "DyspozycjaZestaw"}, {"ltSMGSAdd", "SMGSAdd"}, {"ltCIMAdd", "CIMAdd"},
+                 {"LtLpZalacz", "LpZalacz"}, {"ltCS27", "CS27"}, {"ltSMGS", "SMGS"}};
     for (const auto& f : forms) {
         QFile t(QStringLiteral(CARV_SOURCE_DIR "/data/raporty/") + QLatin1String(f.form) + QStringLiteral(".xml"));
         ASSERT_TRUE(t.open(QIODevice::ReadOnly)) << f.form;

@@ -107,7 +107,7 @@ TEST(DocumentLoader, AFailedLoadLeavesNoDocumentAndFreesTheModule)
         {"ltLp", "TFailingFilter", "EReadError: uszkodzony plik"},
         // a kind the program has no reader for; the file service puts the file's name for "%s"
         {"ltLp", "TNoSuchFilter", "EFileRecognizerError: Nie znaleziono interfejsu obsługującego odczyt danych pliku: %s"},
-        {"ltDyspozycja", "TImportFilterShtToDataSet", nullptr},  // its data set has no columns to fill
+        {"ltR16Exp", "TImportFilterShtToDataSet", nullptr},  // its data set has no columns to fill
         {"ltBrak", "TImportFilterShtToDataSet",
          "Exception: Nie znaleziono informacji o klasie obsługującej dokument typu: ltBrak"},
     };

@@ -328,6 +328,41 @@ TEST_F(Program, ASadAndItsSadBisExportIntoOnePdfSadFirst)
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Brykiety z węgla kamiennego")));
 }
 
+// A CTL note, six R16 labels, a disposition and an SMGS 2015 annex of
+// intermodal units typed in the editor exported together: one PDF with each
+// form's pages in the order of the files, every typed value on its page.
+TEST_F(Program, NoteLabelsDispositionAndUnitAnnexExportIntoOnePdf)
+{
+    const QString forms = QStringLiteral(CARV_FIXTURES_DIR "/printprog/reports/forms/");
+    const TRun r = Run({"-e2PDF:" + Path("all.pdf"), forms + "ctl.sht", forms + "r16.sht", forms + "dyspozycja.sht",
+                        forms + "smgs2015zaluti.sht", "-result:" + Path("r.txt")},
+                       false);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString() << Read(Path("r.txt")).constData();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {Path("all.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
+    while (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    // four copies of the note, a sheet for each label, the disposition, the annex
+    ASSERT_EQ(pages.size(), 12);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("LIST PRZEWOZOWY CTL"))) << i;
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Rafineria Żółta Łąka S.A."))) << i;
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("33-51-7841234-5"))) << i;
+    }
+    const char* stations[] = {"Gdańsk Port Północny", "Łódź Olechów", "Poznań Franowo", "Wrocław Brochów", "Kraków Nowa Huta",
+                              "Zduńska Wola Karsznice"};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(pages[4 + i].contains(QStringLiteral("NALEPKA KIERUNKOWA"))) << i;
+        EXPECT_TRUE(pages[4 + i].contains(QString::fromUtf8(stations[i]))) << i;
+    }
+    EXPECT_TRUE(pages[10].contains(QStringLiteral("DYSPOZYCJA WAGONOWA NR")));
+    EXPECT_TRUE(pages[10].contains(QStringLiteral("Cementownia Ożarów S.A., Karsy 78")));
+    EXPECT_TRUE(pages[11].contains(QStringLiteral("WYKAZ JEDNOSTEK INTERMODALNYCH")));
+    EXPECT_TRUE(pages[11].contains(QStringLiteral("PL-Małaszewicze 12")));
+}
+
 // A workbook with attached files exported from the command line: after the
 // note the scan's three pages, the photo and the error of the missing file,
 // each under its head line, the pictures as images of the PDF.
@@ -425,25 +460,38 @@ TEST_F(Program, StartupFaultShowsTheErrorAndExitsWithOne)
     EXPECT_TRUE(QDir(folders.Path("run")).isEmpty()) << "no server left behind";
 }
 
-// Kinds the installation ships no template for: the template is checked
-// before anything reads the workbook's data, in the program's words, and
-// nothing is written.
+// A kind whose template is missing from the program's folder (every kind
+// ships one; here a folder of the program's own without those of the older
+// SMGS note and the R16 label): the template is checked before anything
+// reads the workbook's data, in the program's words, and nothing is written.
 TEST_F(Program, AKindWithoutATemplateSaysWhichTemplateIsMissing)
 {
+    const QString app = folders.Path("app");
+    const QString shipped = QStringLiteral(CARV_BINARY_DIR "/programs/pressdeck");
+    QDir().mkpath(app + "/Raporty");
+    for (const char* dir : {"MetaDane", "Parametry", "Ikony", "Pomoc"})
+        ASSERT_TRUE(QFile::link(shipped + "/" + dir, app + "/" + dir)) << dir;
+    const QStringList missing{QStringLiteral("SMGS.xml"), QStringLiteral("R16.xml")};
+    for (const QFileInfo& f : QDir(shipped + "/Raporty").entryInfoList(QDir::Files))
+        if (!missing.contains(f.fileName()))
+            ASSERT_TRUE(QFile::copy(f.filePath(), app + "/Raporty/" + f.fileName()));
     const struct {
         const char* id;
         const char* report;
-    } kinds[] = {{"LP_ZAL", "LpZalacz"},         {"SMGS", "SMGS"},         {"SMGS_ZAL", "SMGSAdd"},
-                 {"SMGS2015_ZalUTI", "SMGS2015AddUTI"}, {"WCIM_2000", "CIMAdd"}, {"Dyspozycja", "Dyspozycja"},
-                 {"DyspozycjaZestaw", "DyspozycjaZestaw"}, {"CTL", "CTLLp"},   {"CTL_ZAL", "CTLZal"},
-                 {"R16", "R16"}};
+    } kinds[] = {{"SMGS", "SMGS"}, {"R16", "R16"}};
     for (const auto& k : kinds) {
         const QString id = QString::fromLatin1(k.id);
         const QString sht = folders.Touch("work/" + id + ".sht",
                                           "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?><Skoroszyt Ilosc=\"1\" Id=\"" +
                                               id.toUtf8() + "\"><Dokumenty><Dokument NUMER______=\"17/2026\"/></Dokumenty></Skoroszyt>");
-        const TRun r = Run({"-e2PDF:" + Path("out.pdf"), sht, "-result:" + Path("r.txt")}, false);
-        EXPECT_EQ(r.code, 1) << k.id;
+        QProcess p;
+        QProcessEnvironment env = Env(false);
+        env.insert("HB_APPDIR", app);
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(folders.Path("work"));
+        p.start(QStringLiteral(PRESSDECK_PATH), {"-e2PDF:" + Path("out.pdf"), sht, "-result:" + Path("r.txt")});
+        ASSERT_TRUE(p.waitForFinished(60000)) << k.id;
+        EXPECT_EQ(p.exitCode(), 1) << k.id << p.readAllStandardError().constData();
         const QString result = AnsiToString(Read(Path("r.txt")));
         EXPECT_TRUE(result.startsWith(QStringLiteral("Plik raportu: "))) << k.id << ": " << result.toStdString();
         EXPECT_TRUE(result.endsWith(QStringLiteral("/Raporty/%1.xml nie istnieje.\r\n").arg(QString::fromLatin1(k.report))))
