@@ -83,11 +83,8 @@ void ObciazeniaKontrola(TDataSet* ds, IObliczeniaObciazeniaStatystyka* s)
                 const double masa = dopuszczalna->IsNull() ? 0 : dopuszczalna->AsFloat();
                 TField* status = ds->FieldByName(QStringLiteral("Status"));
                 if (masa < 1) {
-                    // no permitted mass: no difference either (an earlier
-                    // run's would describe other data)
+                    // no permitted mass: the differences stay as they were
                     status->SetAsString(ObciazenieZleWpisane);
-                    ds->FieldByName(QStringLiteral("RoznicaKg"))->Clear();
-                    ds->FieldByName(QStringLiteral("RoznicaProcent"))->Clear();
                     if (s)
                         s->SetInfoBladDanych(s->GetInfoBladDanych() + 1);
                     return;
@@ -367,16 +364,24 @@ void TRvProcesKreatorObliczeniaObciazenia::SetCustomData(const IPtr<IInterface>&
         c->Add(IPtr<IInterface>(new TObliczeniaObciazeniaStatystyka));
 }
 
-void TRvProcesKreatorObliczeniaObciazenia::Execute()
+void TRvKreatorObliczeniaObciazeniaParametry::Wczytaj(const IPtr<IInterface>& custom, const QString& klasa)
 {
-    FPotwierdzony = false;
-    const IPtr<IInterface> custom = GetCustomData();
-    IPtr<IHbProcessDataDataSet> dane = Dane<IHbProcessDataDataSet>(custom, "IHbProcessDataDataSet", ClassName());
+    IPtr<IHbProcessDataDataSet> dane = Dane<IHbProcessDataDataSet>(custom, "IHbProcessDataDataSet", klasa);
     IPtr<IObliczeniaObciazeniaStatystyka> stat;
     CustomDataSupports<IObliczeniaObciazeniaStatystyka>(custom, &stat);
     if (!stat)
         stat = IPtr<IObliczeniaObciazeniaStatystyka>(new TObliczeniaObciazeniaStatystyka);
-    TDataSet* ds = dane->GetDataSet();
+    FDataSet = dane->GetDataSet();
+    FStatystyka = stat;
+}
+
+void TRvProcesKreatorObliczeniaObciazenia::Execute()
+{
+    FPotwierdzony = false;
+    const IPtr<IInterface> custom = GetCustomData();
+    FParametry.Wczytaj(custom, ClassName());
+    TDataSet* ds = FParametry.DataSet();
+    const IPtr<IObliczeniaObciazeniaStatystyka> stat = FParametry.Statystyka();
     // the view of the list, a copy over this data set
     IPtr<IListBoxData> widok;
     if (IPtr<IHbObjectRepository> repo = ServiceLocator::TryGetService<IHbObjectRepository>()) {
@@ -552,6 +557,12 @@ void RegisterRvObliczeniaObciazenia()
     ClassRegistrar<TRvObliczeniaObciazeniaKontrola>();
     ClassRegistrar<TRvObliczeniaObciazeniaWyrownanie>();
     ClassRegistrar<TRvProcesKreatorObliczeniaObciazenia>();
+    using P = TRvKreatorObliczeniaObciazeniaParametry;
+    ClassRegistrar<P>()
+        .Property<TDataSet*>(QStringLiteral("DataSet"), &P::DataSet, &P::SetDataSet)
+        .Property<int>(QStringLiteral("InfoBladDanych"), &P::InfoBladDanych)
+        .Property<int>(QStringLiteral("InfoPrzekroczonaWaga"), &P::InfoPrzekroczonaWaga)
+        .Property<int>(QStringLiteral("InfoNiedowazone"), &P::InfoNiedowazone);
     RegisterKind(RvKindProcesy, RvKindProcesy);
     RegisterKindClass(RvKindProcesy, TRvProcesKreatorObliczeniaObciazenia::StaticClass(),
                       QStringLiteral("Kreator obliczenia obciążenia"));
@@ -564,4 +575,6 @@ void UnregisterRvObliczeniaObciazenia()
     UnregisterKindClass(RvKindProcesy, TRvObliczeniaObciazeniaDokumentow::StaticClass(), false);
     UnregisterKindClass(RvKindProcesy, TRvProcesKreatorObliczeniaObciazenia::StaticClass(), false);
     UnRegisterSelectedClass(RV_PROCESY_LIST_ID, TRvProcesKreatorObliczeniaObciazenia::StaticClass());
+    TClassRegistry::Instance().Unregister(TRvProcesKreatorObliczeniaObciazenia::StaticClass());
+    TClassRegistry::Instance().Unregister(TRvKreatorObliczeniaObciazeniaParametry::StaticClass());
 }

@@ -335,6 +335,7 @@ int main(int argc, char** argv)
     UnregisterRvAppGenerowanieDysp();
     UnregisterRvAppGenerowanieNalepek();
     UnregisterRvAppGenerowanieR27();
+    UnregisterRvObliczeniaObciazenia();
     UnregisterRvFormOptionsTypes();
     if (okna) {
         HbAFdxStandardEditorsFinalize();

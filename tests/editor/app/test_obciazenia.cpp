@@ -4,6 +4,8 @@
 
 #include "editor/app/uRvObliczeniaObciazenia.h"
 #include "framework/HbXMLSerializerOXml.h"
+#include "framework/HbClassLists.h"
+#include "framework/data/HbDataSetUtils.h"
 #include "platform/db/MemTable.h"
 #include "textui/Dialogs.h"
 #include "textui/ListBoxData.h"
@@ -84,11 +86,12 @@ TEST(Obciazenia, ControlClassifiesEveryRowAndCounts)
     EXPECT_NEAR(Pole(t.get(), 1, "RoznicaProcent")->AsFloat(), 6.06, 0.01);
     EXPECT_EQ(Pole(t.get(), 2, "Status")->AsString(), QStringLiteral("niedoważone"));
     EXPECT_EQ(Pole(t.get(), 2, "RoznicaKg")->AsInteger(), 6000);
-    for (int row : {3, 4, 5}) {
+    for (int row : {3, 4, 5})
         EXPECT_EQ(Pole(t.get(), row, "Status")->AsString(), QStringLiteral("źle wpisane")) << row;
-        EXPECT_TRUE(Pole(t.get(), row, "RoznicaKg")->IsNull()) << row;
-        EXPECT_TRUE(Pole(t.get(), row, "RoznicaProcent")->IsNull()) << row;
-    }
+    // a wrongly entered row keeps the differences it had
+    EXPECT_EQ(Pole(t.get(), 3, "RoznicaKg")->AsInteger(), 123);
+    EXPECT_EQ(Pole(t.get(), 3, "RoznicaProcent")->AsFloat(), 4.5);
+    EXPECT_TRUE(Pole(t.get(), 4, "RoznicaKg")->IsNull());
     EXPECT_TRUE(Pole(t.get(), 3, "MasaDopuszczalna")->IsNull());
     // a tare above the axle loads gives a negative permitted mass
     EXPECT_EQ(Pole(t.get(), 5, "MasaDopuszczalna")->AsInteger(), -10000);
@@ -177,4 +180,57 @@ TEST(Obciazenia, TheShippedWagonListShowsTwoTitleLinesAndTheAxleLoadInTonnes)
     EXPECT_TRUE(w0.contains(QStringLiteral("-4000"))) << w0.toStdString();
     EXPECT_TRUE(w0.contains(QStringLiteral("przeciążone"))) << w0.toStdString();
     EXPECT_TRUE(w1.contains(QStringLiteral("źle wpisane"))) << w1.toStdString();
+}
+
+TEST(Obciazenia, TheWizardsParametersTakeTheDataSetAndKeepOrMakeTheStatistics)
+{
+    auto t = Wagony({{22500, 4, 24000, 70000, 0}});
+    IPtr<IHbInterfaceContainer> c(new THbInterfaceContainer);
+    auto* dane = new THbProcessDataDataSet;
+    dane->SetDataSet(t.get());
+    c->Add(IPtr<IInterface>(static_cast<IHbProcessDataDataSet*>(dane)));
+    const IPtr<IInterface> custom(static_cast<IInterface*>(c.get()));
+
+    TRvKreatorObliczeniaObciazeniaParametry p;
+    p.Wczytaj(custom, QStringLiteral("TRvProcesKreatorObliczeniaObciazenia"));
+    EXPECT_EQ(p.DataSet(), t.get());
+    ASSERT_TRUE(p.Statystyka());
+    ObciazeniaKontrola(p.DataSet(), p.Statystyka().get());
+    EXPECT_EQ(p.InfoPrzekroczonaWaga(), 1);
+
+    // the wizard's SetCustomData puts one statistics object into the data,
+    // which the parameters then share
+    auto* kreator = new TRvProcesKreatorObliczeniaObciazenia;
+    IPtr<IHbProcess> trzymaj(kreator);
+    kreator->SetCustomData(custom);
+    IPtr<IObliczeniaObciazeniaStatystyka> s;
+    ASSERT_TRUE(CustomDataSupports<IObliczeniaObciazeniaStatystyka>(custom, &s));
+    TRvKreatorObliczeniaObciazeniaParametry q;
+    q.Wczytaj(custom, QStringLiteral("TRvProcesKreatorObliczeniaObciazenia"));
+    EXPECT_EQ(q.Statystyka().get(), s.get());
+
+    // no data set: the data structure error names the class
+    IPtr<IHbInterfaceContainer> pusty(new THbInterfaceContainer);
+    try {
+        q.Wczytaj(IPtr<IInterface>(static_cast<IInterface*>(pusty.get())), QStringLiteral("TRvProcesKreatorObliczeniaObciazenia"));
+        FAIL();
+    } catch (const HbException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Struktura danych dla klasy: TRvProcesKreatorObliczeniaObciazenia nie "
+                                              "obsługuje interfejsu: IHbProcessDataDataSet"));
+    }
+}
+
+TEST(Obciazenia, TheWizardAndItsParametersAreRegisteredByNameAndGoneAfterUnregistering)
+{
+    RegisterRvObliczeniaObciazenia();
+    EXPECT_TRUE(TClassRegistry::Instance().Find(QStringLiteral("TRvProcesKreatorObliczeniaObciazenia")));
+    TClass p = TClassRegistry::Instance().Find(QStringLiteral("TRvKreatorObliczeniaObciazeniaParametry"));
+    ASSERT_TRUE(p);
+    QStringList nazwy;
+    for (const PropertyInfo* pi : p->Properties())
+        nazwy << pi->Name;
+    EXPECT_EQ(nazwy, (QStringList{"DataSet", "InfoBladDanych", "InfoPrzekroczonaWaga", "InfoNiedowazone"}));
+    UnregisterRvObliczeniaObciazenia();
+    EXPECT_FALSE(TClassRegistry::Instance().Find(QStringLiteral("TRvProcesKreatorObliczeniaObciazenia")));
+    EXPECT_FALSE(TClassRegistry::Instance().Find(QStringLiteral("TRvKreatorObliczeniaObciazeniaParametry")));
 }
