@@ -3,6 +3,7 @@
 // start-up helpers (date range, print-parameters files, backups of the old
 // parameters file, the settings list).
 
+#include "editor/app/uRvDocumentNotepadEditShow.h"
 #include "AplikFixture.h"
 
 #include "editor/app/uRvAppCommandLineParams.h"
@@ -244,6 +245,17 @@ TEST(Progress, WizardAdapterMovesThePagesBar)
     EXPECT_EQ(p->GetCurr(), 10);
     EXPECT_EQ(p->GetMax(), 100);
     EXPECT_EQ(p->GetInfoText(), QStringLiteral("Wagony"));
+}
+
+TEST_F(AplikTest, TheNotepadProcessFactoryMakesAProcessOfTheIdAndTitle)
+{
+    IPtr<IRvAppDocumentNotepadEditShowProcessFactory> f =
+        ServiceLocator::GetService<IRvAppDocumentNotepadEditShowProcessFactory>();
+    IPtr<IHbAsceticProcess> p = f->Produce(QStringLiteral("LP"), QStringLiteral("Notatnik listów"));
+    auto* proces = dynamic_cast<TRvDocumentNotepadEditShowProcess*>(p.get());
+    ASSERT_TRUE(proces);
+    EXPECT_EQ(proces->DokumentId(), QStringLiteral("LP"));
+    EXPECT_EQ(proces->Tytul(), QStringLiteral("Notatnik listów"));
 }
 
 TEST_F(AplikTest, ProgressWindowFollowsItsValues)
