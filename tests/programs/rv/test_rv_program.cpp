@@ -158,6 +158,29 @@ TEST(RvProgram, FirstScreenHasMenuBarClockToolBarsAndStatusLineAndQuitAsks)
     p.Quit();
 }
 
+TEST(RvProgram, WithoutArgumentsTheIntroShowsTheVersionThenTheDesktopAndWithASwitchItDoesNot)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    {
+        RvPane p;
+        ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Wersja: 7."))) << p.T.Screen().toStdString();
+        const QString intro = p.T.Screen();
+        EXPECT_TRUE(intro.contains(QStringLiteral("Carvantis"))) << intro.toStdString();
+        EXPECT_TRUE(intro.contains(QStringLiteral("Uruchamianie programu..."))) << intro.toStdString();
+        // then the desktop alone
+        ASSERT_TRUE(p.T.WaitUntil([](const QString& s) {
+            return !s.contains(QStringLiteral("Wersja: 7.")) && s.contains(QStringLiteral("Alt+X Koniec"));
+        })) << p.T.Screen().toStdString();
+        p.Quit();
+    }
+    // with only a switch there are arguments: no intro
+    RvPane p(QStringLiteral("/PDN"));
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
+    EXPECT_FALSE(p.T.Screen().contains(QStringLiteral("Uruchamianie programu...")));
+    p.Quit();
+}
+
 TEST(RvProgram, TheTerminalIsTitledWithTheVersionAndTheProfile)
 {
     if (!HaveTmux())
