@@ -155,6 +155,14 @@ constexpr uint32_t cmWyrownaj = 212;
 constexpr uint32_t cmObciazeniaZaznaczenie = 60701;
 
 // Tells the dialog that a tick changed.
+// 0-999, or nothing while the wagon has no axle load yet: an empty input
+// must not hold the focus.
+class TNaciskValidator : public TRangeValidator {
+public:
+    TNaciskValidator() : TRangeValidator(0, 999) {}
+    bool IsValid(const QString& text) override { return text.trimmed().isEmpty() || TRangeValidator::IsValid(text); }
+};
+
 class TObciazeniaLista : public TCheckListBox {
 public:
     using TCheckListBox::TCheckListBox;
@@ -185,8 +193,10 @@ public:
             c->SetCheckedControl(IPtr<IListBoxDataChecked>(FZaznaczone.get()));
         IPtr<IListBoxDataTitle> t;
         if (Supports<IListBoxDataTitle>(widok, &t) && t) {
-            Insert(new TStaticText(R(1, 1, 78, 2), t->GetTitleLine(0, 77)));
-            Insert(new TStaticText(R(1, 2, 78, 3), t->GetTitleLine(1, 77)));
+            // over the columns: a row starts after a blank and its tick box
+            const QString przed(5, u' ');
+            Insert(new TStaticText(R(1, 1, 78, 2), przed + t->GetTitleLine(0, 72)));
+            Insert(new TStaticText(R(1, 2, 78, 3), przed + t->GetTitleLine(1, 72)));
         }
         auto* pasek = new TScrollBar(R(78, 3, 79, h - 8));
         Insert(pasek);
@@ -206,7 +216,7 @@ public:
         napis(2, h - 6, 20, "Przekroczona waga:");
         FPrzekroczone = licznik(26, h - 6, 36);
         FNacisk = new TInputLine(R(49, h - 6, 54, h - 5), 3);
-        FNacisk->SetValidatorChecked(new TRangeValidator(0, 999));
+        FNacisk->SetValidatorChecked(new TNaciskValidator);
         Insert(FNacisk);
         Insert(new TLabel(R(40, h - 6, 48, h - 5), QStringLiteral("Nacis~k~:"), FNacisk));
         napis(55, h - 6, 62, "t*10/oś");

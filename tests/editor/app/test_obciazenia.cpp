@@ -142,12 +142,16 @@ TEST(Obciazenia, TheAxleLoadTypedGoesToEveryRowWithoutTicksAndWyrownajNeedsATick
     ASSERT_TRUE(nacisk);
     // the first row's axle load in tonnes * 10
     EXPECT_EQ(nacisk->Data, QStringLiteral("200"));
-    nacisk->Data = QStringLiteral("225");
-    tv::TEvent e{};
-    e.What = tv::evBroadcast;
-    e.Command = tv::cmInputLineChanged;
-    e.InfoPtr = nacisk;
-    d->HandleEvent(e);
+    // typed key by key into the focused input: each key keeps the ones before
+    nacisk->Select();
+    for (char16_t c : {u'2', u'2', u'5'}) {
+        tv::TEvent e{};
+        e.What = tv::evKeyDown;
+        e.KeyCode = c;
+        e.CharCode = c;
+        d->HandleEvent(e);
+    }
+    EXPECT_EQ(nacisk->Data, QStringLiteral("225"));
     EXPECT_EQ(Pole(t.get(), 0, "NaciskNaOs")->AsInteger(), 22500);
     EXPECT_EQ(Pole(t.get(), 1, "NaciskNaOs")->AsInteger(), 22500);
     // the control ran again: the second wagon is now underloaded
@@ -170,11 +174,12 @@ TEST(Obciazenia, TheShippedWagonListShowsTwoTitleLinesAndTheAxleLoadInTonnes)
     auto t = Wagony({{22500, 4, 24000, 70000, 0}, {22500, 0, 24000, 60000, 0}});
     ObciazeniaKontrola(t.get(), nullptr);
     widok->SetDataSet(t.get());
-    const QString t0 = widok->GetTitleLine(0, 77), t1 = widok->GetTitleLine(1, 77);
+    // the list's 77 columns less the blank and tick box before each row
+    const QString t0 = widok->GetTitleLine(0, 72), t1 = widok->GetTitleLine(1, 72);
     EXPECT_TRUE(t0.contains(QStringLiteral("Nacisk"))) << t0.toStdString();
     EXPECT_TRUE(t1.contains(QStringLiteral("t/oś"))) << t1.toStdString();
-    EXPECT_LE(t0.size(), 77);
-    const QString w0 = widok->GetText(0, 77), w1 = widok->GetText(1, 77);
+    EXPECT_LE(t0.size(), 72);
+    const QString w0 = widok->GetText(0, 72), w1 = widok->GetText(1, 72);
     EXPECT_TRUE(w0.contains(QStringLiteral("22,5"))) << w0.toStdString();
     EXPECT_TRUE(w0.contains(QStringLiteral("66000"))) << w0.toStdString();
     EXPECT_TRUE(w0.contains(QStringLiteral("-4000"))) << w0.toStdString();
