@@ -552,6 +552,7 @@ void RegisterRvObliczeniaObciazenia()
     using D = TRvObliczeniaObciazeniaDokumentow;
     ClassRegistrar<D>()
         .Property<QString>(QStringLiteral("DokumentId"), &D::DokumentId, &D::SetDokumentId)
+        .TypeName("TRvDokumentId")
         .Property<int>(QStringLiteral("GrupaNumer"), &D::GrupaNumer, &D::SetGrupaNumer)
         .Property<int>(QStringLiteral("GrupaOsie"), &D::GrupaOsie, &D::SetGrupaOsie)
         .Property<int>(QStringLiteral("GrupaTara"), &D::GrupaTara, &D::SetGrupaTara)

@@ -235,6 +235,10 @@ TEST(Obciazenia, TheWizardAndItsParametersAreRegisteredByNameAndGoneAfterUnregis
     for (const PropertyInfo* pi : p->Properties())
         nazwy << pi->Name;
     EXPECT_EQ(nazwy, (QStringList{"DataSet", "InfoBladDanych", "InfoPrzekroczonaWaga", "InfoNiedowazone"}));
+    // the document process's kind is chosen in the inspector from the catalogue
+    const PropertyInfo* kind = TRvObliczeniaObciazeniaDokumentow::StaticClass()->FindProperty(QStringLiteral("DokumentId"));
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(kind->Type, BuiltinTypeInfo("TRvDokumentId"));
     UnregisterRvObliczeniaObciazenia();
     EXPECT_FALSE(TClassRegistry::Instance().Find(QStringLiteral("TRvProcesKreatorObliczeniaObciazenia")));
     EXPECT_FALSE(TClassRegistry::Instance().Find(QStringLiteral("TRvKreatorObliczeniaObciazeniaParametry")));
