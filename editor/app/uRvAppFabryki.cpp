@@ -2,6 +2,7 @@
 
 #include "editor/app/uRvAppCommandLineParams.h"
 #include "editor/app/uRvAppFormularzeFabryka.h"
+#include "editor/app/uRvDocumentNotepadEditShow.h"
 #include "editor/app/uRvAppOpenDocuments.h"
 #include "editor/app/uRvAppProcesyUslugi.h"
 #include "editor/app/uRvDocumentFileLoad.h"
@@ -29,6 +30,7 @@ void RegisterRvAppFabryki(const QStringList& args)
     // Data sets and dictionaries defined in the repository.
     RegisterHbDataSetsFactoryService();
     RegisterHbDataSetDictionariesService();
+    c.RegisterType<IRvAppDocumentNotepadEditShowProcessFactory, TRvDocumentNotepadEditShowProcessFactory>();
     c.RegisterType<IProgressView, TRvProgress>();
     c.RegisterType<IProgressNull, TRvProgressNull>();
     c.RegisterType<IRvAppOpenDocuments, TRvAppOpenDocuments>().AsSingleton();

@@ -83,11 +83,8 @@ void ObciazeniaKontrola(TDataSet* ds, IObliczeniaObciazeniaStatystyka* s)
                 const double masa = dopuszczalna->IsNull() ? 0 : dopuszczalna->AsFloat();
                 TField* status = ds->FieldByName(QStringLiteral("Status"));
                 if (masa < 1) {
-                    // no permitted mass: no difference either (an earlier
-                    // run's would describe other data)
+                    // no permitted mass: the differences stay as they were
                     status->SetAsString(ObciazenieZleWpisane);
-                    ds->FieldByName(QStringLiteral("RoznicaKg"))->Clear();
-                    ds->FieldByName(QStringLiteral("RoznicaProcent"))->Clear();
                     if (s)
                         s->SetInfoBladDanych(s->GetInfoBladDanych() + 1);
                     return;
@@ -158,6 +155,14 @@ constexpr uint32_t cmWyrownaj = 212;
 constexpr uint32_t cmObciazeniaZaznaczenie = 60701;
 
 // Tells the dialog that a tick changed.
+// 0-999, or nothing while the wagon has no axle load yet: an empty input
+// must not hold the focus.
+class TNaciskValidator : public TRangeValidator {
+public:
+    TNaciskValidator() : TRangeValidator(0, 999) {}
+    bool IsValid(const QString& text) override { return text.trimmed().isEmpty() || TRangeValidator::IsValid(text); }
+};
+
 class TObciazeniaLista : public TCheckListBox {
 public:
     using TCheckListBox::TCheckListBox;
@@ -188,8 +193,10 @@ public:
             c->SetCheckedControl(IPtr<IListBoxDataChecked>(FZaznaczone.get()));
         IPtr<IListBoxDataTitle> t;
         if (Supports<IListBoxDataTitle>(widok, &t) && t) {
-            Insert(new TStaticText(R(1, 1, 78, 2), t->GetTitleLine(0, 77)));
-            Insert(new TStaticText(R(1, 2, 78, 3), t->GetTitleLine(1, 77)));
+            // over the columns: a row starts after a blank and its tick box
+            const QString przed(5, u' ');
+            Insert(new TStaticText(R(1, 1, 78, 2), przed + t->GetTitleLine(0, 72)));
+            Insert(new TStaticText(R(1, 2, 78, 3), przed + t->GetTitleLine(1, 72)));
         }
         auto* pasek = new TScrollBar(R(78, 3, 79, h - 8));
         Insert(pasek);
@@ -209,7 +216,7 @@ public:
         napis(2, h - 6, 20, "Przekroczona waga:");
         FPrzekroczone = licznik(26, h - 6, 36);
         FNacisk = new TInputLine(R(49, h - 6, 54, h - 5), 3);
-        FNacisk->SetValidatorChecked(new TRangeValidator(0, 999));
+        FNacisk->SetValidatorChecked(new TNaciskValidator);
         Insert(FNacisk);
         Insert(new TLabel(R(40, h - 6, 48, h - 5), QStringLiteral("Nacis~k~:"), FNacisk));
         napis(55, h - 6, 62, "t*10/oś");
@@ -367,16 +374,24 @@ void TRvProcesKreatorObliczeniaObciazenia::SetCustomData(const IPtr<IInterface>&
         c->Add(IPtr<IInterface>(new TObliczeniaObciazeniaStatystyka));
 }
 
-void TRvProcesKreatorObliczeniaObciazenia::Execute()
+void TRvKreatorObliczeniaObciazeniaParametry::Wczytaj(const IPtr<IInterface>& custom, const QString& klasa)
 {
-    FPotwierdzony = false;
-    const IPtr<IInterface> custom = GetCustomData();
-    IPtr<IHbProcessDataDataSet> dane = Dane<IHbProcessDataDataSet>(custom, "IHbProcessDataDataSet", ClassName());
+    IPtr<IHbProcessDataDataSet> dane = Dane<IHbProcessDataDataSet>(custom, "IHbProcessDataDataSet", klasa);
     IPtr<IObliczeniaObciazeniaStatystyka> stat;
     CustomDataSupports<IObliczeniaObciazeniaStatystyka>(custom, &stat);
     if (!stat)
         stat = IPtr<IObliczeniaObciazeniaStatystyka>(new TObliczeniaObciazeniaStatystyka);
-    TDataSet* ds = dane->GetDataSet();
+    FDataSet = dane->GetDataSet();
+    FStatystyka = stat;
+}
+
+void TRvProcesKreatorObliczeniaObciazenia::Execute()
+{
+    FPotwierdzony = false;
+    const IPtr<IInterface> custom = GetCustomData();
+    FParametry.Wczytaj(custom, ClassName());
+    TDataSet* ds = FParametry.DataSet();
+    const IPtr<IObliczeniaObciazeniaStatystyka> stat = FParametry.Statystyka();
     // the view of the list, a copy over this data set
     IPtr<IListBoxData> widok;
     if (IPtr<IHbObjectRepository> repo = ServiceLocator::TryGetService<IHbObjectRepository>()) {
@@ -537,6 +552,7 @@ void RegisterRvObliczeniaObciazenia()
     using D = TRvObliczeniaObciazeniaDokumentow;
     ClassRegistrar<D>()
         .Property<QString>(QStringLiteral("DokumentId"), &D::DokumentId, &D::SetDokumentId)
+        .TypeName("TRvDokumentId")
         .Property<int>(QStringLiteral("GrupaNumer"), &D::GrupaNumer, &D::SetGrupaNumer)
         .Property<int>(QStringLiteral("GrupaOsie"), &D::GrupaOsie, &D::SetGrupaOsie)
         .Property<int>(QStringLiteral("GrupaTara"), &D::GrupaTara, &D::SetGrupaTara)
@@ -552,6 +568,12 @@ void RegisterRvObliczeniaObciazenia()
     ClassRegistrar<TRvObliczeniaObciazeniaKontrola>();
     ClassRegistrar<TRvObliczeniaObciazeniaWyrownanie>();
     ClassRegistrar<TRvProcesKreatorObliczeniaObciazenia>();
+    using P = TRvKreatorObliczeniaObciazeniaParametry;
+    ClassRegistrar<P>()
+        .Property<TDataSet*>(QStringLiteral("DataSet"), &P::DataSet, &P::SetDataSet)
+        .Property<int>(QStringLiteral("InfoBladDanych"), &P::InfoBladDanych)
+        .Property<int>(QStringLiteral("InfoPrzekroczonaWaga"), &P::InfoPrzekroczonaWaga)
+        .Property<int>(QStringLiteral("InfoNiedowazone"), &P::InfoNiedowazone);
     RegisterKind(RvKindProcesy, RvKindProcesy);
     RegisterKindClass(RvKindProcesy, TRvProcesKreatorObliczeniaObciazenia::StaticClass(),
                       QStringLiteral("Kreator obliczenia obciążenia"));
@@ -564,4 +586,6 @@ void UnregisterRvObliczeniaObciazenia()
     UnregisterKindClass(RvKindProcesy, TRvObliczeniaObciazeniaDokumentow::StaticClass(), false);
     UnregisterKindClass(RvKindProcesy, TRvProcesKreatorObliczeniaObciazenia::StaticClass(), false);
     UnRegisterSelectedClass(RV_PROCESY_LIST_ID, TRvProcesKreatorObliczeniaObciazenia::StaticClass());
+    TClassRegistry::Instance().Unregister(TRvProcesKreatorObliczeniaObciazenia::StaticClass());
+    TClassRegistry::Instance().Unregister(TRvKreatorObliczeniaObciazeniaParametry::StaticClass());
 }

@@ -42,6 +42,31 @@ public:
     void Execute() override;
 };
 
+// The wizard's parameters: the wagons' data set and the counters of its
+// last load control, taken from the wizard's custom data. Owns neither the
+// data set nor the statistics (a counted reference).
+class TRvKreatorObliczeniaObciazeniaParametry : public THbPersistent {
+    HB_CLASS(TRvKreatorObliczeniaObciazeniaParametry, THbPersistent)
+public:
+    // From the custom data: the data set (IHbProcessDataDataSet, required:
+    // "Struktura danych dla klasy: %s nie obsługuje interfejsu: %s") and
+    // the statistics (a new one when the data have none).
+    void Wczytaj(const IPtr<IInterface>& custom, const QString& klasa);
+
+    TDataSet* DataSet() const { return FDataSet; }
+    void SetDataSet(TDataSet* v) { FDataSet = v; }
+    const IPtr<IObliczeniaObciazeniaStatystyka>& Statystyka() const { return FStatystyka; }
+    void SetStatystyka(const IPtr<IObliczeniaObciazeniaStatystyka>& v) { FStatystyka = v; }
+    // The counters as the class registry shows them.
+    int InfoBladDanych() const { return FStatystyka ? FStatystyka->GetInfoBladDanych() : 0; }
+    int InfoPrzekroczonaWaga() const { return FStatystyka ? FStatystyka->GetInfoPrzekroczonaWaga() : 0; }
+    int InfoNiedowazone() const { return FStatystyka ? FStatystyka->GetInfoNiedowazone() : 0; }
+
+private:
+    TDataSet* FDataSet = nullptr;
+    IPtr<IObliczeniaObciazeniaStatystyka> FStatystyka;
+};
+
 // The wizard: its custom data holds the data set (IHbProcessDataDataSet);
 // SetCustomData adds a statistics object. OK runs the generation process of
 // IDocumentGenerateProcessData over the form's documents.
@@ -56,9 +81,12 @@ public:
     static std::function<uint32_t(tv::TView* dialog)>& Uruchom();
     // The last run ended with OK.
     bool Potwierdzony() const { return FPotwierdzony; }
+    // The parameters of the last run.
+    const TRvKreatorObliczeniaObciazeniaParametry& Parametry() const { return FParametry; }
 
 private:
     bool FPotwierdzony = false;
+    TRvKreatorObliczeniaObciazeniaParametry FParametry;
 };
 
 // The load calculation of a form window (command 162): the wagon lines of
@@ -113,6 +141,7 @@ inline const QString ObciazeniaWidokSciezka = QStringLiteral("\\Aplikacja\\Widok
 
 // The classes, the repository kind "Aplikacja - procesy" (the wizard as
 // "Kreator obliczenia obciążenia") and the class list RV_PROCESY_LIST_ID;
-// once per process.
+// once per process. Unregistering takes the wizard and the document process
+// out of all three.
 void RegisterRvObliczeniaObciazenia();
 void UnregisterRvObliczeniaObciazenia();

@@ -1,5 +1,7 @@
 #include "editor/app/uRvProgram.h"
 
+#include "editor/app/ufRvIntro.h"
+
 #include "framework/HbExcept.h"
 #include "platform/console/Console.h"
 #include "platform/os/KnownFolders.h"
@@ -131,7 +133,13 @@ int RvProgram(const TRvProgramKroki& kroki)
         InitDrivers();
         ekran = true;
         app = new TAplik(*zasoby.Plik, std::move(parametry));
-        app->ZadaniaStartowe = kroki.ZadaniaStartowe;
+        if (kroki.Intro)
+            TfRvIntro::ShowIntro();
+        app->ZadaniaStartowe = [zadania = kroki.ZadaniaStartowe](TAplik& a) {
+            if (zadania)
+                zadania(a);
+            TfRvIntro::CloseIntro();
+        };
         app->Run();
     } catch (const Exception& e) {
         if (e.InheritsFrom("EAbort"))

@@ -56,6 +56,9 @@ struct TRvProgramKroki {
     std::function<void(TAplik&)> ZadaniaStartowe;
     // After the application has ended (writing the settings).
     std::function<void()> PoZakonczeniu;
+    // The program was started without arguments: the intro window shows
+    // while the start runs.
+    bool Intro = false;
 };
 
 // Runs the program; the process's exit status.

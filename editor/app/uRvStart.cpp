@@ -177,6 +177,43 @@ void PokazZapisyAwaryjne()
 
 }  // namespace
 
+void OdczytajParametry(TParametryProgramu& parametry)
+{
+    parametry.Load(true);
+}
+
+namespace {
+
+void Uruchom(const QString& id)
+{
+    if (GlobalContainer().HasServiceId(id))
+        GlobalContainer().Resolve<IHbAsceticProcess>(id)->Execute();
+}
+
+}  // namespace
+
+void KonwertujDB()
+{
+    Uruchom(QStringLiteral("IID_RV_KONWERTUJ_DB_PROCES"));
+}
+
+void KonwertujNotatniki()
+{
+    Uruchom(QStringLiteral("IID_RV_KONWERTUJ_SZABLONY_PROCES"));
+    Uruchom(QStringLiteral("IID_RV_KONWERTUJ_SMGS2015_PROCES"));
+}
+
+void OdczytajParametryWydruku(IRvAppCommandLineParams& cmd, const QString& domyslny)
+{
+    if (IPtr<IRvAppParametryDrukuOdczyt> odczyt = ServiceLocator::TryGetService<IRvAppParametryDrukuOdczyt>()) {
+        for (const QString& f : PlikiParametrowWydruku(cmd, domyslny))
+            odczyt->OdczytajParametryDruku(f);
+    } else if (IPtr<IRvParametryDruku> druk = ServiceLocator::TryGetService<IRvParametryDruku>()) {
+        for (const QString& f : PlikiParametrowWydruku(cmd, domyslny))
+            druk->OdczytajParametryDruku(f);
+    }
+}
+
 void ZadaniaStartowe(TAplik& aplik)
 {
     IPtr<IRvAppCommandLineParams> cmd = ServiceLocator::TryGetService<IRvAppCommandLineParams>();
@@ -187,21 +224,11 @@ void ZadaniaStartowe(TAplik& aplik)
         KonwertujDsk(*aplik.Parametry, pliki->GetPlikNazwaDSKOld(), pliki->GetPlikNazwaDSK(), pytaj,
                      [&aplik] { aplik.UstawPaski(); });
     }
-    const QString konwersjaDb = QStringLiteral("IID_RV_KONWERTUJ_DB_PROCES");
     // the database first, then older notepad files, then SMGS notepads to SMGS 2015
-    for (const QString& id : {konwersjaDb, QStringLiteral("IID_RV_KONWERTUJ_SZABLONY_PROCES"),
-                              QStringLiteral("IID_RV_KONWERTUJ_SMGS2015_PROCES")})
-        if (GlobalContainer().HasServiceId(id))
-            GlobalContainer().Resolve<IHbAsceticProcess>(id)->Execute();
+    KonwertujDB();
+    KonwertujNotatniki();
     if (cmd) {
-        const QString domyslny = pliki ? pliki->GetPlikNazwaRvDrukIni() : QString();
-        if (IPtr<IRvAppParametryDrukuOdczyt> odczyt = ServiceLocator::TryGetService<IRvAppParametryDrukuOdczyt>()) {
-            for (const QString& f : PlikiParametrowWydruku(*cmd, domyslny))
-                odczyt->OdczytajParametryDruku(f);
-        } else if (IPtr<IRvParametryDruku> druk = ServiceLocator::TryGetService<IRvParametryDruku>()) {
-            for (const QString& f : PlikiParametrowWydruku(*cmd, domyslny))
-                druk->OdczytajParametryDruku(f);
-        }
+        OdczytajParametryWydruku(*cmd, pliki ? pliki->GetPlikNazwaRvDrukIni() : QString());
         OdczytajPliki(aplik, *cmd);
     }
     PokazZapisyAwaryjne();

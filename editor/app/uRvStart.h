@@ -54,5 +54,18 @@ void OdczytajPliki(TAplik& aplik, IRvAppCommandLineParams& cmd);
 // "rv-*.save" of the folder (the new notes), sorted.
 QStringList ZapisyAwaryjneIstniejace(const QStringList& pliki, const QString& folder);
 
+// The program parameters file of the profile ("rv.dsk") with the strict
+// size check: a missing, foreign or wrong-sized file raises and ends the
+// start before anything is converted.
+void OdczytajParametry(TParametryProgramu& parametry);
+// The notepad database conversion, the process registered as
+// "IID_RV_KONWERTUJ_DB_PROCES" (nothing when the build has none); its
+// error ends the start.
+void KonwertujDB();
+// The older notepad files, then the SMGS notepads to SMGS 2015 (each when
+// registered).
+void KonwertujNotatniki();
+// The print parameters of the files PlikiParametrowWydruku gives, in order.
+void OdczytajParametryWydruku(IRvAppCommandLineParams& cmd, const QString& domyslny);
 // Every start-up task in order.
 void ZadaniaStartowe(TAplik& aplik);

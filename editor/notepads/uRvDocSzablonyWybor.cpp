@@ -103,10 +103,12 @@ void RegisterRvDocSzablonyWyborTypes()
     std::call_once(once, [] {
         ClassRegistrar<TRvSzablonyWyborIdItem>()
             .Property<int32_t>("PoleId", &TRvSzablonyWyborIdItem::PoleId, &TRvSzablonyWyborIdItem::SetPoleId)
-            .Property<QString>("SzablonId", &TRvSzablonyWyborIdItem::SzablonId, &TRvSzablonyWyborIdItem::SetSzablonId);
+            .Property<QString>("SzablonId", &TRvSzablonyWyborIdItem::SzablonId, &TRvSzablonyWyborIdItem::SetSzablonId)
+            .TypeName("TRvSzablonId");
         ClassRegistrar<TRvSzablonyWyborIdColl>();
         ClassRegistrar<TRvSzablonyWyborId>()
             .Property<QString>("DokumentId", &TRvSzablonyWyborId::DokumentId, &TRvSzablonyWyborId::SetDokumentId)
+            .TypeName("TRvDokumentId")
             .Property<TRvSzablonyWyborIdColl*>("Powiazania", &TRvSzablonyWyborId::Powiazania,
                                                &TRvSzablonyWyborId::SetPowiazania);
     });

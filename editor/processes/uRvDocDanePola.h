@@ -19,6 +19,10 @@ class TBufElemList;
 class IDocumentCurrentField;
 
 using TRvDokumentPoleId = int32_t;
+// A document kind id and a notepad template id: texts the repository's
+// inspector offers from the kinds catalogue and the notepad list.
+using TRvDokumentId = QString;
+using TRvSzablonId = QString;
 
 enum TRvDocumentFieldIndexKind { dfikDirect, dfikOffset };
 enum TTextFlow { tfOneLine, tfFlow, tfFlowWithWords };

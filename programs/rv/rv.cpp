@@ -302,6 +302,7 @@ int main(int argc, char** argv)
     IPtr<IRvAppParametryPliki> pliki;
     bool ustawieniaWczytane = false;
     TRvProgramKroki kroki;
+    kroki.Intro = args.isEmpty();
     kroki.PoZasobach = [&](TRvZasoby& z) {
         TRvResources::Execute(*z.Teksty);
         GlobalContainer().RegisterInstance<IRvAppTeksty>(
@@ -309,7 +310,7 @@ int main(int argc, char** argv)
         // The profile's rv.dsk, its size checked: a missing or foreign file
         // ends the start.
         pliki = ServiceLocator::GetService<IRvAppParametryPliki>();
-        parametry.Load(true);
+        OdczytajParametry(parametry);
         RejestrujPoZasobach(parametry);
         // the user's branch lives in the profile's own store: known before
         // anything reads it, not only once a wizard has stored options there
@@ -335,6 +336,7 @@ int main(int argc, char** argv)
     UnregisterRvAppGenerowanieDysp();
     UnregisterRvAppGenerowanieNalepek();
     UnregisterRvAppGenerowanieR27();
+    UnregisterRvObliczeniaObciazenia();
     UnregisterRvFormOptionsTypes();
     if (okna) {
         HbAFdxStandardEditorsFinalize();

@@ -27,19 +27,6 @@ QString NumerWagonu(const QString& line)
     return Wytnij(line, 1, 2) + u'-' + Wytnij(line, 3, 2) + u'-' + Wytnij(line, 5, 7) + u'-' + Wytnij(line, 12, 1);
 }
 
-// Each line of the group into the goods description; a line that holds
-// characters of both foreign sets ends it.
-void DodajGrupe(TListN& okno, const TRvDokDane& d, int group, TDaneGenItem& item)
-{
-    for (int k = 1; k <= okno.GroupElemCount(group); ++k) {
-        const QString t = Linia(okno, d, group, k);
-        const QByteArray b = t.toLatin1();
-        if (HasLang1(b, 0) && HasLang2(b, 0))
-            break;
-        item.DodajTowar(t);
-    }
-}
-
 void Adresy(TListN& okno, const TRvDokDane& d, int nadawca, int odbiorca, TDaneGenItem& item)
 {
     item.Nadawca = Linia(okno, d, nadawca, 1).trimmed();
@@ -51,6 +38,23 @@ void Adresy(TListN& okno, const TRvDokDane& d, int nadawca, int odbiorca, TDaneG
 }
 
 }  // namespace
+
+void AddToTowar(TListN& okno, const TRvDokDane& d, int group, TDaneGenItem& item,
+                const std::function<bool(const QString&)>& obaZestawy)
+{
+    for (int k = 1; k <= okno.GroupElemCount(group); ++k) {
+        const QString t = Linia(okno, d, group, k);
+        if (obaZestawy ? obaZestawy(t) : ObaZestawyJezykowe(t, 0))
+            break;
+        item.DodajTowar(t);
+    }
+}
+
+bool ObaZestawyJezykowe(const QString& t, int tablica)
+{
+    const QByteArray b = t.toLatin1();
+    return HasLang1(b, tablica) && HasLang2(b, tablica);
+}
 
 bool SADSiedemCyfr(const QString& text, int from)
 {
@@ -92,9 +96,9 @@ void SADDaneSMGS(TListN& okno, TSADDial& dial)
         item->Brutto = SADMasa(netto + SADLiczba(item->Tara));
         item->Stacja = Linia(okno, d, 1308, 1).trimmed();
         Adresy(okno, d, 1302, 1303, *item);
-        DodajGrupe(okno, d, 1343, *item);
-        DodajGrupe(okno, d, 1344, *item);
-        DodajGrupe(okno, d, 1345, *item);
+        AddToTowar(okno, d, 1343, *item);
+        AddToTowar(okno, d, 1344, *item);
+        AddToTowar(okno, d, 1345, *item);
         dial.DodajPozycje(std::move(item));
     }
 }
@@ -144,7 +148,7 @@ void SADDaneCIM2006(TListN& okno, TSADDial& dial)
         };
         adres(3602, true);
         adres(3603, false);
-        DodajGrupe(okno, d, 3643, *item);
+        AddToTowar(okno, d, 3643, *item);
         dial.DodajPozycje(std::move(item));
     }
 }

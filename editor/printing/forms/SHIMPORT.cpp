@@ -393,7 +393,8 @@ bool TRvWazeniaDialog::Wybierz(const QString& dokumentId, TWynikWazenia& wynik)
         TWierszWazenia w;
         w.Tekst = r->Napis;
         double tara = 0;
-        w.Tara = RvTryStrToFloat(r->TaraSp, tara) ? tara : 0;
+        w.TaraJest = RvTryStrToFloat(r->TaraSp, tara);
+        w.Tara = w.TaraJest ? tara : 0;
         w.TaraZBelki = r->TaraZB;
         w.Wartosc = r->NazwaT;
         w.Odbiorca = r->NazwaOdb;

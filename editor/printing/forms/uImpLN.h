@@ -27,6 +27,8 @@ struct TWierszWazenia {
     QString TaraZBelki;
     QString Wartosc;
     QString Odbiorca;
+    // False when the weighed tare text was no number (Tara is 0 then).
+    bool TaraJest = true;
 };
 
 // What the weighing dialog gave: the selected rows, the items to take over

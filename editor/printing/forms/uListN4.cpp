@@ -289,16 +289,20 @@ void TListN4::DrukujNaFormularzu(TRodzajDruku sposob)
     DlugoscStrony(12, ltCale);
     q->InsertMarginLeft(uint8_t(lewy));
     q->InsertMarginRight(uint8_t((lewy + 134) % 256));
-    WybraneDokumenty(sposob, [&](TRvDokDane& d, int, int32_t kopie) {
-        const int razem = LiczbaKopii(kopie);
-        for (int k = 0; k < razem; ++k) {
-            DrukujKopie(d, k + 1, razem, sposob);
-            Margines();
-            KoniecKopii(false);
-            q->InsertClearBuffer();
-        }
-    });
+    WybraneDokumenty(sposob, [&](TRvDokDane& d, int, int32_t kopie) { PrintElem(d, kopie, sposob); });
     PrintManager()->ProcessData();
+}
+
+void TListN4::PrintElem(TRvDokDane& d, int32_t kopie, TRodzajDruku sposob)
+{
+    IPtr<IRvPrintQueue> q = Kolejka();
+    const int razem = LiczbaKopii(kopie);
+    for (int k = 0; k < razem; ++k) {
+        DrukujKopie(d, k + 1, razem, sposob);
+        Margines();
+        KoniecKopii(false);
+        q->InsertClearBuffer();
+    }
 }
 
 void TListN4::PierwszaLiniaAdresu(TRvDokDane& d, int grupa, int rg)
@@ -807,7 +811,8 @@ void TListN4::ImportWierszy(const TWynikWazenia& wynik)
         if (wynik.Pola[0])
             WpiszTekst(Fragment(w.Tekst, 6, 15).remove(u'-'), 1321, 1);
         double v = 0;
-        if (wynik.Pola[2])
+        // a tare that was no number writes nothing
+        if (wynik.Pola[2] && w.TaraJest)
             WpiszTekst(QString::number(std::llround(w.Tara * 1000)).rightJustified(5, u' '), 1324, 1);
         if (wynik.Pola[3])
             WpiszTekst(Fragment(w.Tekst, 53, 6).trimmed(), 1322, 1);

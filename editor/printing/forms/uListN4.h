@@ -41,6 +41,9 @@ public:
     int LiczbaKopii(int kopie) const;
     QString TekstMarginesu() const;
 
+    // One document of the range: its copies (LiczbaKopii), each laid out,
+    // ended by the margin text and the end of the copy, the buffer cleared.
+    void PrintElem(TRvDokDane& dokument, int32_t kopie, TRodzajDruku sposob);
     // The steps of one copy (ordinal and total for the copy number).
     void DrukujKopie(TRvDokDane& dokument, int numer, int razem, TRodzajDruku sposob);
     void DrukujWagon(TRvDokDane& dokument, int wiersz);

@@ -4,6 +4,8 @@
 
 #include "editor/app/uRvObliczeniaObciazenia.h"
 #include "framework/HbXMLSerializerOXml.h"
+#include "framework/HbClassLists.h"
+#include "framework/data/HbDataSetUtils.h"
 #include "platform/db/MemTable.h"
 #include "textui/Dialogs.h"
 #include "textui/ListBoxData.h"
@@ -84,11 +86,12 @@ TEST(Obciazenia, ControlClassifiesEveryRowAndCounts)
     EXPECT_NEAR(Pole(t.get(), 1, "RoznicaProcent")->AsFloat(), 6.06, 0.01);
     EXPECT_EQ(Pole(t.get(), 2, "Status")->AsString(), QStringLiteral("niedoważone"));
     EXPECT_EQ(Pole(t.get(), 2, "RoznicaKg")->AsInteger(), 6000);
-    for (int row : {3, 4, 5}) {
+    for (int row : {3, 4, 5})
         EXPECT_EQ(Pole(t.get(), row, "Status")->AsString(), QStringLiteral("źle wpisane")) << row;
-        EXPECT_TRUE(Pole(t.get(), row, "RoznicaKg")->IsNull()) << row;
-        EXPECT_TRUE(Pole(t.get(), row, "RoznicaProcent")->IsNull()) << row;
-    }
+    // a wrongly entered row keeps the differences it had
+    EXPECT_EQ(Pole(t.get(), 3, "RoznicaKg")->AsInteger(), 123);
+    EXPECT_EQ(Pole(t.get(), 3, "RoznicaProcent")->AsFloat(), 4.5);
+    EXPECT_TRUE(Pole(t.get(), 4, "RoznicaKg")->IsNull());
     EXPECT_TRUE(Pole(t.get(), 3, "MasaDopuszczalna")->IsNull());
     // a tare above the axle loads gives a negative permitted mass
     EXPECT_EQ(Pole(t.get(), 5, "MasaDopuszczalna")->AsInteger(), -10000);
@@ -139,12 +142,16 @@ TEST(Obciazenia, TheAxleLoadTypedGoesToEveryRowWithoutTicksAndWyrownajNeedsATick
     ASSERT_TRUE(nacisk);
     // the first row's axle load in tonnes * 10
     EXPECT_EQ(nacisk->Data, QStringLiteral("200"));
-    nacisk->Data = QStringLiteral("225");
-    tv::TEvent e{};
-    e.What = tv::evBroadcast;
-    e.Command = tv::cmInputLineChanged;
-    e.InfoPtr = nacisk;
-    d->HandleEvent(e);
+    // typed key by key into the focused input: each key keeps the ones before
+    nacisk->Select();
+    for (char16_t c : {u'2', u'2', u'5'}) {
+        tv::TEvent e{};
+        e.What = tv::evKeyDown;
+        e.KeyCode = c;
+        e.CharCode = c;
+        d->HandleEvent(e);
+    }
+    EXPECT_EQ(nacisk->Data, QStringLiteral("225"));
     EXPECT_EQ(Pole(t.get(), 0, "NaciskNaOs")->AsInteger(), 22500);
     EXPECT_EQ(Pole(t.get(), 1, "NaciskNaOs")->AsInteger(), 22500);
     // the control ran again: the second wagon is now underloaded
@@ -167,14 +174,72 @@ TEST(Obciazenia, TheShippedWagonListShowsTwoTitleLinesAndTheAxleLoadInTonnes)
     auto t = Wagony({{22500, 4, 24000, 70000, 0}, {22500, 0, 24000, 60000, 0}});
     ObciazeniaKontrola(t.get(), nullptr);
     widok->SetDataSet(t.get());
-    const QString t0 = widok->GetTitleLine(0, 77), t1 = widok->GetTitleLine(1, 77);
+    // the list's 77 columns less the blank and tick box before each row
+    const QString t0 = widok->GetTitleLine(0, 72), t1 = widok->GetTitleLine(1, 72);
     EXPECT_TRUE(t0.contains(QStringLiteral("Nacisk"))) << t0.toStdString();
     EXPECT_TRUE(t1.contains(QStringLiteral("t/oś"))) << t1.toStdString();
-    EXPECT_LE(t0.size(), 77);
-    const QString w0 = widok->GetText(0, 77), w1 = widok->GetText(1, 77);
+    EXPECT_LE(t0.size(), 72);
+    const QString w0 = widok->GetText(0, 72), w1 = widok->GetText(1, 72);
     EXPECT_TRUE(w0.contains(QStringLiteral("22,5"))) << w0.toStdString();
     EXPECT_TRUE(w0.contains(QStringLiteral("66000"))) << w0.toStdString();
     EXPECT_TRUE(w0.contains(QStringLiteral("-4000"))) << w0.toStdString();
     EXPECT_TRUE(w0.contains(QStringLiteral("przeciążone"))) << w0.toStdString();
     EXPECT_TRUE(w1.contains(QStringLiteral("źle wpisane"))) << w1.toStdString();
+}
+
+TEST(Obciazenia, TheWizardsParametersTakeTheDataSetAndKeepOrMakeTheStatistics)
+{
+    auto t = Wagony({{22500, 4, 24000, 70000, 0}});
+    IPtr<IHbInterfaceContainer> c(new THbInterfaceContainer);
+    auto* dane = new THbProcessDataDataSet;
+    dane->SetDataSet(t.get());
+    c->Add(IPtr<IInterface>(static_cast<IHbProcessDataDataSet*>(dane)));
+    const IPtr<IInterface> custom(static_cast<IInterface*>(c.get()));
+
+    TRvKreatorObliczeniaObciazeniaParametry p;
+    p.Wczytaj(custom, QStringLiteral("TRvProcesKreatorObliczeniaObciazenia"));
+    EXPECT_EQ(p.DataSet(), t.get());
+    ASSERT_TRUE(p.Statystyka());
+    ObciazeniaKontrola(p.DataSet(), p.Statystyka().get());
+    EXPECT_EQ(p.InfoPrzekroczonaWaga(), 1);
+
+    // the wizard's SetCustomData puts one statistics object into the data,
+    // which the parameters then share
+    auto* kreator = new TRvProcesKreatorObliczeniaObciazenia;
+    IPtr<IHbProcess> trzymaj(kreator);
+    kreator->SetCustomData(custom);
+    IPtr<IObliczeniaObciazeniaStatystyka> s;
+    ASSERT_TRUE(CustomDataSupports<IObliczeniaObciazeniaStatystyka>(custom, &s));
+    TRvKreatorObliczeniaObciazeniaParametry q;
+    q.Wczytaj(custom, QStringLiteral("TRvProcesKreatorObliczeniaObciazenia"));
+    EXPECT_EQ(q.Statystyka().get(), s.get());
+
+    // no data set: the data structure error names the class
+    IPtr<IHbInterfaceContainer> pusty(new THbInterfaceContainer);
+    try {
+        q.Wczytaj(IPtr<IInterface>(static_cast<IInterface*>(pusty.get())), QStringLiteral("TRvProcesKreatorObliczeniaObciazenia"));
+        FAIL();
+    } catch (const HbException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Struktura danych dla klasy: TRvProcesKreatorObliczeniaObciazenia nie "
+                                              "obsługuje interfejsu: IHbProcessDataDataSet"));
+    }
+}
+
+TEST(Obciazenia, TheWizardAndItsParametersAreRegisteredByNameAndGoneAfterUnregistering)
+{
+    RegisterRvObliczeniaObciazenia();
+    EXPECT_TRUE(TClassRegistry::Instance().Find(QStringLiteral("TRvProcesKreatorObliczeniaObciazenia")));
+    TClass p = TClassRegistry::Instance().Find(QStringLiteral("TRvKreatorObliczeniaObciazeniaParametry"));
+    ASSERT_TRUE(p);
+    QStringList nazwy;
+    for (const PropertyInfo* pi : p->Properties())
+        nazwy << pi->Name;
+    EXPECT_EQ(nazwy, (QStringList{"DataSet", "InfoBladDanych", "InfoPrzekroczonaWaga", "InfoNiedowazone"}));
+    // the document process's kind is chosen in the inspector from the catalogue
+    const PropertyInfo* kind = TRvObliczeniaObciazeniaDokumentow::StaticClass()->FindProperty(QStringLiteral("DokumentId"));
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(kind->Type, BuiltinTypeInfo("TRvDokumentId"));
+    UnregisterRvObliczeniaObciazenia();
+    EXPECT_FALSE(TClassRegistry::Instance().Find(QStringLiteral("TRvProcesKreatorObliczeniaObciazenia")));
+    EXPECT_FALSE(TClassRegistry::Instance().Find(QStringLiteral("TRvKreatorObliczeniaObciazeniaParametry")));
 }

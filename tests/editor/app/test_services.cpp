@@ -3,6 +3,7 @@
 // start-up helpers (date range, print-parameters files, backups of the old
 // parameters file, the settings list).
 
+#include "editor/app/uRvDocumentNotepadEditShow.h"
 #include "AplikFixture.h"
 
 #include "editor/app/uRvAppCommandLineParams.h"
@@ -13,6 +14,9 @@
 #include "editor/app/uRvProgram.h"
 #include "editor/app/uRvProgressViews.h"
 #include "editor/app/uRvStart.h"
+#include "editor/app/ufRvIntro.h"
+#include "editor/app/Kalkulator.h"
+#include <cstring>
 #include "framework/HbExcept.h"
 
 #include <QDir>
@@ -246,6 +250,17 @@ TEST(Progress, WizardAdapterMovesThePagesBar)
     EXPECT_EQ(p->GetInfoText(), QStringLiteral("Wagony"));
 }
 
+TEST_F(AplikTest, TheNotepadProcessFactoryMakesAProcessOfTheIdAndTitle)
+{
+    IPtr<IRvAppDocumentNotepadEditShowProcessFactory> f =
+        ServiceLocator::GetService<IRvAppDocumentNotepadEditShowProcessFactory>();
+    IPtr<IHbAsceticProcess> p = f->Produce(QStringLiteral("LP"), QStringLiteral("Notatnik listów"));
+    auto* proces = dynamic_cast<TRvDocumentNotepadEditShowProcess*>(p.get());
+    ASSERT_TRUE(proces);
+    EXPECT_EQ(proces->DokumentId(), QStringLiteral("LP"));
+    EXPECT_EQ(proces->Tytul(), QStringLiteral("Notatnik listów"));
+}
+
 TEST_F(AplikTest, ProgressWindowFollowsItsValues)
 {
     Start();
@@ -430,3 +445,95 @@ TEST_F(AplikFiles, AListFileOpensItsLinesFromTheLastAndReportsUnknownFilesAtTheE
 }
 
 }  // namespace
+
+namespace {
+
+// A conversion of the start that notes its run and may fail.
+class TKonwersjaTest : public TInterfacedObject, public virtual IHbAsceticProcess {
+    HB_CLASS(TKonwersjaTest, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    TKonwersjaTest(QStringList& log, QString name, bool fails) : Log(log), Name(std::move(name)), Fails(fails) {}
+    void Execute() override
+    {
+        Log << Name;
+        if (Fails)
+            throw HbException(QStringLiteral("Konwersja bazy notatników nie powiodła się."));
+    }
+    QStringList& Log;
+    QString Name;
+    bool Fails;
+};
+
+}  // namespace
+
+TEST_F(AplikFiles, TheDatabaseConversionRunsBeforeTheNotepadsAndItsFailureEndsTheStartBeforeAnyFileOpens)
+{
+    Start();
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.sht"));
+    ASSERT_TRUE(QFile::copy(Sample(), a));
+    // a profile of its own for the start's files
+    const QByteArray dawny = qgetenv("HB_COMMON_APPDATA");
+    const QString common = dir.filePath(QStringLiteral("common"));
+    QDir().mkpath(common + QStringLiteral("/Velmora/Carvantis/Test"));
+    {
+        QFile ini(common + QStringLiteral("/Velmora/Carvantis/Carvantis.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Main]\nProfil=Test\n");
+    }
+    qputenv("HB_COMMON_APPDATA", common.toLocal8Bit());
+    struct Przywroc {
+        QByteArray V;
+        ~Przywroc() { qputenv("HB_COMMON_APPDATA", V); }
+    } przywroc{dawny};
+    GlobalContainer().RegisterFactory<IRvAppCommandLineParams>(
+        [a] { return IPtr<IRvAppCommandLineParams>(new TRvAppCommandLineParams({a})); });
+    QStringList log;
+    bool fails = false;
+    for (const char* id : {"IID_RV_KONWERTUJ_DB_PROCES", "IID_RV_KONWERTUJ_SZABLONY_PROCES"})
+        GlobalContainer().RegisterFactory<IHbAsceticProcess>(
+            [&log, &fails, id] {
+                const bool db = std::strcmp(id, "IID_RV_KONWERTUJ_DB_PROCES") == 0;
+                return IPtr<IHbAsceticProcess>(new TKonwersjaTest(log, QString::fromLatin1(id), db && fails));
+            },
+            QString::fromLatin1(id));
+
+    fails = true;
+    try {
+        ZadaniaStartowe(*App);
+        FAIL() << "the start went on";
+    } catch (const HbException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Konwersja bazy notatników nie powiodła się."));
+    }
+    EXPECT_EQ(log, QStringList{QStringLiteral("IID_RV_KONWERTUJ_DB_PROCES")});
+    EXPECT_EQ(dynamic_cast<TRvOknoListyDokumentow*>(DeskTop->Current), nullptr);
+
+    log.clear();
+    fails = false;
+    ZadaniaStartowe(*App);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("IID_RV_KONWERTUJ_DB_PROCES"), QStringLiteral("IID_RV_KONWERTUJ_SZABLONY_PROCES")}));
+    EXPECT_NE(dynamic_cast<TRvOknoListyDokumentow*>(DeskTop->Current), nullptr);
+}
+
+TEST_F(AplikTest, TheIntroShowsTheVersionAndAKeyClosesItAndStillReachesTheProgram)
+{
+    Start();
+    TfRvIntro::ShowIntro(0);
+    ASSERT_NE(TfRvIntro::Shown(), nullptr);
+    App->Redraw();
+    EXPECT_TRUE(ScreenText().contains(QStringLiteral("Wersja: ") + Wersja())) << ScreenText().toStdString();
+    // the start's end closes it
+    TfRvIntro::CloseIntro();
+    EXPECT_EQ(TfRvIntro::Shown(), nullptr);
+    App->Redraw();
+    EXPECT_FALSE(ScreenText().contains(QStringLiteral("Wersja: "))) << ScreenText().toStdString();
+
+    // a key while it waits: gone at once, and the key is the program's next event
+    Con->PushKey(Esc.Vk, Esc.Scan, Esc.Ch, 0);
+    TfRvIntro::ShowIntro(2000);
+    EXPECT_EQ(TfRvIntro::Shown(), nullptr);
+    tv::TEvent e{};
+    App->GetEvent(e);
+    EXPECT_EQ(e.What, tv::evKeyDown);
+}

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -155,6 +156,29 @@ TEST(RvProgram, FirstScreenHasMenuBarClockToolBarsAndStatusLineAndQuitAsks)
     p.T.Keys({"Escape"});
     ASSERT_TRUE(p.T.WaitUntil([](const QString& s) { return !s.contains(kQuitQuestion); }));
     EXPECT_FALSE(p.T.Screen().contains(QStringLiteral("EXITED")));
+    p.Quit();
+}
+
+TEST(RvProgram, WithoutArgumentsTheIntroShowsTheVersionThenTheDesktopAndWithASwitchItDoesNot)
+{
+    if (!HaveTmux())
+        GTEST_SKIP() << "tmux is not installed";
+    {
+        RvPane p;
+        ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Wersja: 7."))) << p.T.Screen().toStdString();
+        const QString intro = p.T.Screen();
+        EXPECT_TRUE(intro.contains(QStringLiteral("Carvantis"))) << intro.toStdString();
+        EXPECT_TRUE(intro.contains(QStringLiteral("Uruchamianie programu..."))) << intro.toStdString();
+        // then the desktop alone
+        ASSERT_TRUE(p.T.WaitUntil([](const QString& s) {
+            return !s.contains(QStringLiteral("Wersja: 7.")) && s.contains(QStringLiteral("Alt+X Koniec"));
+        })) << p.T.Screen().toStdString();
+        p.Quit();
+    }
+    // with only a switch there are arguments: no intro
+    RvPane p(QStringLiteral("/PDN"));
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
+    EXPECT_FALSE(p.T.Screen().contains(QStringLiteral("Uruchamianie programu...")));
     p.Quit();
 }
 
@@ -1066,6 +1090,59 @@ TEST(RvProgram, WithoutTerminalOneLineOnStandardErrorAndStatus1)
 }
 
 }  // namespace
+
+// The administrator's repository editor on a display (rv /Mode:Admin,
+// "Repozytorium obiektów..."): the window with the options tree, grabbed
+// to rv-repozytorium.png beside the test.
+TEST(RvProgram, OnADisplayTheAdministratorOpensTheRepositoryEditorAtAPrinterDriver)
+{
+    if (!HaveTmux() || !xvfb_test::TXvfbDisplay::Missing().isEmpty())
+        GTEST_SKIP() << "tmux, Xvfb, xdotool or import is missing";
+    xvfb_test::TXvfbDisplay x;
+    ASSERT_TRUE(x.Start(QStringLiteral("1280x900x24")));
+    RvPane p(QStringLiteral("/Mode:Admin"), QStringLiteral("DISPLAY=%1 QT_QPA_PLATFORM=xcb").arg(x.Display()));
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Alt+X Koniec"))) << p.T.Screen().toStdString();
+    p.T.Keys({"M-c"});
+    ASSERT_TRUE(p.T.WaitFor(QStringLiteral("Repozytorium obiektów..."))) << p.T.Screen().toStdString();
+    p.T.Keys({"r"});
+    const QString okno = x.WaitForWindow(QStringLiteral("Edytor repozytorium"));
+    ASSERT_FALSE(okno.isEmpty()) << x.Tool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}).toStdString();
+    QThread::msleep(800);
+    // down the tree: \Aplikacja, "Druk", past "Tabele znaków" to
+    // "Sterowniki", opened, and its first driver (ESCP, with its character
+    // tables in CharsTableDefinition)
+    x.Keys(okno, {"Down", "Right"});
+    QThread::msleep(300);
+    x.Type(QStringLiteral("Druk"));
+    QThread::msleep(900);
+    x.Keys(okno, {"Right"});
+    QThread::msleep(300);
+    x.Keys(okno, {"Down", "Down", "Right"});
+    QThread::msleep(500);
+    x.Keys(okno, {"Down"});
+    QThread::msleep(1500);
+    const QString png = QStringLiteral(CARV_BINARY_DIR "/tests/programs/rv/rv-repozytorium.png");
+    const QImage shot = x.Screen(png);
+    ASSERT_FALSE(shot.isNull());
+    // the inspector beside the tree shows the driver's rows: not one colour
+    QSet<QRgb> kolory;
+    for (int yy = 120; yy < 200 && yy < shot.height(); yy += 2)
+        for (int xx = 450; xx < 900 && xx < shot.width(); xx += 3)
+            kolory.insert(shot.pixel(xx, yy));
+    EXPECT_GT(kolory.size(), 2) << png.toStdString();
+    // the editor closes and rv is the user's again
+    x.Keys(okno, {"Escape"});
+    bool zamkniete = false;
+    for (int i = 0; i < 100 && !zamkniete; ++i) {
+        QThread::msleep(100);
+        zamkniete = x.Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                       QStringLiteral("--name"), QStringLiteral("^Edytor repozytorium$")})
+                        .trimmed()
+                        .isEmpty();
+    }
+    ASSERT_TRUE(zamkniete) << png.toStdString();
+    p.Quit();
+}
 
 // The calibration as a user runs it: the test page goes to the profile's
 // LPT1 (a file here) through the installation's ESC/P driver, the second

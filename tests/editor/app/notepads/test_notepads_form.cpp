@@ -217,6 +217,11 @@ TEST_F(NotepadsTest, TheChooserNamesTheNotepadOfTheFocusedFieldsGroup)
     }
     TRvSzablonyWyborIdItem item;
     EXPECT_EQ((item.SetPoleId(12), item.SetSzablonId(kStacje), item.DisplayName()), QStringLiteral("12 => Not_Stacje"));
+    // the inspector offers the notepad ids and the kinds for the two texts
+    EXPECT_EQ(TRvSzablonyWyborIdItem::StaticClass()->FindProperty(QStringLiteral("SzablonId"))->Type,
+              BuiltinTypeInfo("TRvSzablonId"));
+    EXPECT_EQ(TRvSzablonyWyborId::StaticClass()->FindProperty(QStringLiteral("DokumentId"))->Type,
+              BuiltinTypeInfo("TRvDokumentId"));
 }
 
 TEST_F(NotepadsTest, CommandActiveWritesTheActiveEntryWithoutAWindow)

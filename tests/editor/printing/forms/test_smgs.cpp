@@ -8,6 +8,8 @@
 #include "PrnFixture.h"
 
 #include "editor/app/SADDial.h"
+#include "editor/app/forms/SADDane.h"
+#include "editor/printing/forms/ShenckLb.h"
 #include "editor/printing/forms/uListN16.h"
 #include "editor/printing/forms/uListN4.h"
 #include "editor/printing/forms/uWygladSMGS.h"
@@ -332,6 +334,28 @@ TEST_F(SmgsTest, DrukujOneAndThreeDoublesTheCopiesOnlyOnTheDezadaRiraSheet)
     }
 }
 
+TEST_F(SmgsTest, APageRangePrintsOnlyItsDocumentsAndTheCurrentDocumentIgnoresIt)
+{
+    SetSheet(raBD);
+    TListN4* w = Note();
+    for (int d = 0; d < 3; ++d) {
+        if (d > 0)
+            w->DokumentNastepny(false, false);
+        Set(1300, 1, QStringLiteral("UMOWA%1").arg(d + 1));
+        w->StoreDocument();
+    }
+    auto arkusze = Params->Widok<TBlokArkusze>(bdArkusze);
+    arkusze.SetTekstAt(TBlokArkusze::Wpis(int(raBD), TBlokArkusze::wStronaPierwsza), 3, QStringLiteral("2"));
+    arkusze.SetTekstAt(TBlokArkusze::Wpis(int(raBD), TBlokArkusze::wStronaOstatnia), 3, QStringLiteral("2"));
+    const QString all = PrintForm().join(u'\n');
+    EXPECT_FALSE(all.contains(QStringLiteral("UMOWA1")));
+    EXPECT_TRUE(all.contains(QStringLiteral("UMOWA2")));
+    EXPECT_FALSE(all.contains(QStringLiteral("UMOWA3")));
+    // the current document prints whatever the range
+    const QString current = PrintForm(rdBiezacy).join(u'\n');
+    EXPECT_TRUE(current.contains(QStringLiteral("UMOWA3")));
+}
+
 TEST_F(SmgsTest, TheMarginTextIsThatOfTheSheetKindsPage)
 {
     auto s = NoteSection();
@@ -424,6 +448,25 @@ TEST_F(SmgsTest, EachWeighingBecomesANoteOfItsOwn)
         EXPECT_EQ(Text(1345, 1, i).trimmed(), QStringLiteral("Węgiel"));
         EXPECT_EQ(Text(1345, 3, i).trimmed(), QStringLiteral("Poz. NHM: 271600"));
     }
+}
+
+TEST_F(SmgsTest, TheWeighedTareIsReadTolerantlyAndATareThatIsNoNumberWritesNothing)
+{
+    double v = 0;
+    ASSERT_TRUE(RvTryStrToFloat(QStringLiteral(" 21,5 t"), v, u','));
+    EXPECT_EQ(v, 21.5);
+    EXPECT_FALSE(RvTryStrToFloat(QStringLiteral("x"), v, u','));
+
+    TListN4* w = Note();
+    TWynikWazenia wynik = Weighings(2);
+    // the next note is not cleared, so the tare that is no number comes first
+    wynik.Wiersze[0].Tara = 0;
+    wynik.Wiersze[0].TaraJest = false;
+    wynik.Wiersze[1].Tara = 21.5;
+    w->ImportWierszy(wynik);
+    ASSERT_EQ(w->Documents()->GetCount(), 2);
+    EXPECT_TRUE(Text(1324, 1, 0).trimmed().isEmpty()) << Text(1324, 1, 0).toStdString();
+    EXPECT_EQ(Text(1324, 1, 1), QStringLiteral("21500"));
 }
 
 TEST_F(SmgsTest, FiftyWeighingsFillOneAnnexAndStartASecondWithThree)
@@ -550,6 +593,33 @@ TEST_F(SmgsTest, EveryAnnexRowWithASevenDigitSerialGivesAnItem)
     EXPECT_EQ(a.TowarLinia(1), QStringLiteral("Blachy stalowe"));
     EXPECT_EQ(dial.DaneGenAt(1)->Brutto, QStringLiteral("  58000"));
     d->Free();
+}
+
+TEST_F(SmgsTest, TheGoodsDescriptionStopsBeforeALineOfBothForeignSets)
+{
+    TListN4* w = Note();
+    Set(1321, 1, QStringLiteral("315129740017"));
+    Set(1345, 1, QStringLiteral("Węgiel kamienny"));
+    Set(1345, 2, QStringLiteral("Ugol' MIXED"));
+    Set(1345, 3, QStringLiteral("nie dochodzi"));
+    w->LoadDocument();
+    const auto opis = [](const TDaneGenItem& i) {
+        QStringList l;
+        for (int k = 1; k <= TDaneGenItem::LiniiTowaru; ++k)
+            l << i.TowarLinia(k);
+        return l.join(u'|');
+    };
+    TDaneGenItem item;
+    // the program's tables are empty: every line goes in
+    AddToTowar(*w, *w->Documents()->GetItems(0), 1345, item);
+    EXPECT_TRUE(opis(item).contains(QStringLiteral("Węgiel kamienny"))) << opis(item).toStdString();
+    EXPECT_TRUE(opis(item).contains(QStringLiteral("nie dochodzi"))) << opis(item).toStdString();
+    TDaneGenItem stop;
+    AddToTowar(*w, *w->Documents()->GetItems(0), 1345, stop,
+               [](const QString& t) { return t.contains(QStringLiteral("MIXED")); });
+    EXPECT_TRUE(opis(stop).contains(QStringLiteral("Węgiel kamienny"))) << opis(stop).toStdString();
+    EXPECT_FALSE(opis(stop).contains(QStringLiteral("MIXED"))) << opis(stop).toStdString();
+    EXPECT_FALSE(opis(stop).contains(QStringLiteral("nie dochodzi"))) << opis(stop).toStdString();
 }
 
 TEST_F(SmgsTest, MassesKeepTheirDotsWhileTheyFitSevenPlaces)
