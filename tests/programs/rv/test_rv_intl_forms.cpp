@@ -162,3 +162,33 @@ INSTANTIATE_TEST_SUITE_P(
     TNazwaPrzypadku());
 
 }  // namespace
+
+namespace {
+
+// The SMGS 2015 annex of 60 wagons printed from rv: pages follow while a
+// page holds a wagon line, so lines 49-60 print on page 4, and the last page
+// carries the totals of the whole list (pieces 60, masses 58001..58060,
+// second-line masses 6 x 100, their gross total with field 2336 set).
+class RvSmgs2015Annex : public RvPrintTest {};
+
+TEST_F(RvSmgs2015Annex, SixtyWagonsPrintOnFourPagesWithTheWholeListsTotalsOnTheLast)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteDsk(Dsk(raBD, 0, 0)));
+    TTmuxSession t(QStringLiteral("carv-smgs2015-annex-60"));
+    ASSERT_NO_FATAL_FAILURE(Open(t, QStringLiteral("smgs2015-annex-60.sht"), QStringLiteral("dok.sht"),
+                                 QStringLiteral("WYKAZ WAGONÓW SMGS")));
+    const QByteArray bytes = Print(t, QStringLiteral("wydruk.prn"));
+    ASSERT_NO_FATAL_FAILURE(Golden(bytes, QStringLiteral("smgs2015-annex-60.prn")));
+    const QList<QByteArray> strony = bytes.split('\f');
+    ASSERT_GE(strony.size(), 4);
+    const QByteArray& ostatnia = strony[3];
+    for (const char* s : {"49", "315166500539", "315166500660", "      60", " 3481830", "     600", " 3482430"})
+        EXPECT_GE(ostatnia.indexOf(s), 0) << s;
+    // page 3 carries the running totals over lines 1-48 only
+    EXPECT_GE(strony[2].indexOf(" 2785176"), 0);
+    EXPECT_LT(strony[2].indexOf(" 3481830"), 0);
+    Render(QStringLiteral("wydruk.prn"), QStringLiteral("smgs2015-annex-60.png"), 4);
+    Quit(t);
+}
+
+}  // namespace

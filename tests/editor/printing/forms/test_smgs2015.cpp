@@ -256,7 +256,7 @@ TEST_F(Smgs2015Test, WeighingsFillAnnexRowsAfterTheQuestion)
         {"continue", 3, cmYes, 2, 1, 4, 1},
         {"overwrite", 3, cmNo, 2, 1, 1, 1},
         {"cancel", 3, cmCancel, 2, 1, 0, 1},
-        {"past the rows", 0, cmCancel, 50, 0, 1, 2},
+        {"past the rows", 0, cmCancel, 110, 0, 1, 2},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.Name);
@@ -285,9 +285,9 @@ TEST_F(Smgs2015Test, WeighingsFillAnnexRowsAfterTheQuestion)
             EXPECT_TRUE(Text(1321, 3, 0).isEmpty()) << "the old rows are gone";
         }
         if (r.Documents == 2) {
-            EXPECT_EQ(Text(1321, 40, 0), Wagon(40));
-            EXPECT_EQ(Text(1321, 10, 1), Wagon(50));
-            EXPECT_TRUE(Text(1321, 11, 1).isEmpty());
+            EXPECT_EQ(Text(1321, 99, 0), Wagon(99));
+            EXPECT_EQ(Text(1321, 11, 1), Wagon(110));
+            EXPECT_TRUE(Text(1321, 12, 1).isEmpty());
         }
         Close();
     }
