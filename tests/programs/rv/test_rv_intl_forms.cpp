@@ -192,3 +192,48 @@ TEST_F(RvSmgs2015Annex, SixtyWagonsPrintOnFourPagesWithTheWholeListsTotalsOnTheL
 }
 
 }  // namespace
+
+namespace {
+
+// The R27 list printed from rv on the DezadaRira sheet with the three count
+// options on: the wagon numbers in their four parts, and the counts text
+// "3/1/2" as the list's last item.
+class RvR27Print : public RvPrintTest {};
+
+TEST_F(RvR27Print, TheListEndsWithItsCountsText)
+{
+    QByteArray dsk = DskNaPlik({int(raBD)}, int(raBD));
+    Put16(dsk, BlokOpis(bdWidokR274).Off + TWidokR274::Opcje1.Off, 0x7);
+    ASSERT_NO_FATAL_FAILURE(WriteDsk(dsk));
+    TTmuxSession t(QStringLiteral("carv-r27-3-wagony"));
+    ASSERT_NO_FATAL_FAILURE(Open(t, QStringLiteral("r27-3-wagony.sht"), QStringLiteral("dok.sht"),
+                                 QStringLiteral("WYKAZ ZDAWCZY R-27")));
+    const QByteArray bytes = Print(t, QStringLiteral("wydruk.prn"));
+    ASSERT_NO_FATAL_FAILURE(Golden(bytes, QStringLiteral("r27-bd.prn")));
+    for (const char* s : {"R27/0017", "Gliwice Port", "podstawienie", "tor 4", "6650001", "6650003", "58.5"})
+        EXPECT_GE(bytes.indexOf(s), 0) << s;
+    // nothing but printer commands after the counts text
+    const int ilosci = bytes.lastIndexOf("3/1/2");
+    ASSERT_GE(ilosci, 0);
+    const QByteArray reszta = bytes.mid(ilosci + 5);
+    QByteArray tekst;
+    for (int i = 0; i < reszta.size(); ++i) {
+        const char ch = reszta[i];
+        if (ch == '\x1b' && i + 1 < reszta.size()) {
+            const char k = reszta[++i];
+            if (k == '(' && i + 3 < reszta.size())  // ESC ( c nL nH data
+                i += 3 + (uint8_t(reszta[i + 2]) | uint8_t(reszta[i + 3]) << 8);
+            else if (k == '$')
+                i += 2;
+            else if (QByteArrayView("3lQJ!-xW").contains(k))
+                i += 1;
+        } else if (uint8_t(ch) >= 0x20) {
+            tekst += ch;
+        }
+    }
+    EXPECT_TRUE(tekst.isEmpty()) << tekst.toStdString() << " in " << reszta.toHex().toStdString();
+    Render(QStringLiteral("wydruk.prn"), QStringLiteral("r27-bd.png"), 1);
+    Quit(t);
+}
+
+}  // namespace
