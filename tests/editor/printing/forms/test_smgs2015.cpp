@@ -8,6 +8,7 @@
 
 #include "editor/app/SADDial.h"
 #include "editor/app/forms/uListN.h"
+#include "editor/model/uRvDocDaneSMGS.h"
 #include "editor/printing/forms/uListN1.h"
 #include "editor/printing/forms/uListN41.h"
 #include "editor/printing/forms/uWygladSMGS2015.h"
@@ -47,6 +48,8 @@ protected:
         }
         TRvModelEnvironment::Repo()->OptionsChanged(RV_DOKUMENTY_LISTA_PATH);
         RegisterRvParametryDrukuTypes();
+        // the program's SMGS 2015 options over the test's parameters
+        TRvDocSMGS2015FactoriesPreparator::PrepareTypes(Params.get());
     }
     template <class T>
     T* Open(TRvAppFormKreator&& kreator, const QString& id)
