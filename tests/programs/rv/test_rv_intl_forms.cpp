@@ -237,3 +237,34 @@ TEST_F(RvR27Print, TheListEndsWithItsCountsText)
 }
 
 }  // namespace
+
+namespace {
+
+// The ČD Cargo note printed from rv on the PKP sheet: the appearance's
+// offsets count on every sheet kind (the whole page 10 mm lower), lines 1
+// and 2 of box 4001 end at their field's right edge, box 4027 prints its
+// characters apart, box 4047 its two lines; one specimen.
+class RvNlcdcPrint : public RvPrintTest {};
+
+TEST_F(RvNlcdcPrint, TheNotePrintsOnItsLayoutWithTheAppearancesOffsets)
+{
+    QByteArray dsk = DskNaPlik({int(raPKP)}, int(raPKP));
+    const int wyglad = BlokOpis(bdWidokListCDCargo).Off + TWygladListCDCargo::OffsetY.Off;
+    for (int i = 0; i < 4; ++i)
+        dsk[wyglad + i] = char((100 >> (8 * i)) & 0xFF);
+    ASSERT_NO_FATAL_FAILURE(WriteDsk(dsk));
+    TTmuxSession t(QStringLiteral("carv-nlcdc-1-list"));
+    ASSERT_NO_FATAL_FAILURE(Open(t, QStringLiteral("nlcdc-1-list.sht"), QStringLiteral("dok.sht"),
+                                 QStringLiteral("LIST PRZEWOZOWY ČD CARGO")));
+    const QByteArray bytes = Print(t, QStringLiteral("wydruk.prn"));
+    ASSERT_NO_FATAL_FAILURE(Golden(bytes, QStringLiteral("nlcdc-pkp.prn")));
+    for (const char* s : {"         12345", "         CZ 77", "ZS 0042", "315166500011", "58100", "Pierwsza linia 4047",
+                          "Druga linia 4047", "Ostrava"})
+        EXPECT_GE(bytes.indexOf(s), 0) << s;
+    EXPECT_LT(bytes.indexOf("5432"), 0) << "box 4027 prints its characters apart";
+    EXPECT_EQ(bytes.count("Ostrava"), 1);
+    Render(QStringLiteral("wydruk.prn"), QStringLiteral("nlcdc-pkp.png"), 1);
+    Quit(t);
+}
+
+}  // namespace
