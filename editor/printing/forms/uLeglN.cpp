@@ -1,4 +1,5 @@
 #include "editor/printing/forms/uLeglN.h"
+#include "editor/printing/forms/uRvDocNLCDCPrint.h"
 #include "editor/printing/forms/SHIMPORT.h"
 #include "editor/printing/forms/uRvWeightDataFactory.h"
 
@@ -182,6 +183,7 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     for (IPtr<TRvAppFormRegister>& f : RegisterRvDocCIM2000Factories())
         r.push_back(f);
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorR16), QStringLiteral("R16")));
+    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorNLCDC), QStringLiteral("NLCDC")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorDyspozycja), QStringLiteral("Dyspozycja")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorDyspozycjaZestaw), QStringLiteral("DyspozycjaZestaw")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorSMGS2015), QStringLiteral("SMGS2015")));

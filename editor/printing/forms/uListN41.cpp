@@ -1,5 +1,8 @@
 #include "editor/printing/forms/uListN41.h"
 #include "editor/printing/forms/uRvDocSMGS2015AnnexPrintBD.h"
+#include "editor/printing/forms/uRvDocPrinterFactories.h"
+#include "editor/model/uRvDocDaneSMGS.h"
+#include "editor/printing/forms/uRvDocSMGS2015PrintBD.h"
 
 #include "editor/app/SADDial.h"
 #include "editor/app/forms/SADDane.h"
@@ -260,21 +263,24 @@ void TListN17::DrukujNaFormularzu(TRodzajDruku sposob)
 
 // ---------------------------------------------------------------- creators
 
-// Until the sheet layouts of the SMGS 2015 forms exist, their print
-// structures place the boxes where the form picture has them.
+// The note prints through its sheet layout; "1+4" gives two specimens a copy
+// (the printer factory's options) and moves the page down in the engine.
 TPrnLN* TRvAppFormKreatorSMGS2015::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
 {
-    TRvUkladTymczasowy u;
-    // "Drukuj:" "1+4" of the note: two of each copy on DezadaRira
-    u.Kopie = [](TPrnLN& okno, int kopie) {
-        auto* p = const_cast<TParametryProgramu*>(RvParametryProgramu());
-        const bool podwojne = p && okno.RodzajWydruku() == raBD &&
-                              p->Widok<TWidokSMGS_2015>(bdWidokSMGS2015).U16(TWidokSMGS_2015::Opcje1) == 1;
-        return podwojne ? 2 * kopie : kopie;
-    };
-    TRvStrukturyTymczasowe s = RvStrukturyTymczasowe(workbook->GetDokumentyId(), std::move(u), true);
-    auto* form = new TListN41(formKind != RvFormaNotatnik, std::move(workbook), s.Struktury);
-    s.UstawFormularz(form);
+    const QString id = workbook->GetDokumentyId();
+    IPtr<IRvEffectiveDocPrintParams> params(new TRvEffectivePrintParams(QStringLiteral("SMGS2015"), ResolveParametryDruku()));
+    IPtr<TRvDocSMGS2015PrintOptions> opcje(new TRvDocSMGS2015PrintOptions(QStringLiteral("SMGS2015"), params));
+    IPtr<IRvDocumentPrinterFactoryOptions> fopcje(new TRvDocSMGS2015PrinterFactoryOptions(params));
+    IPtr<TRvDocumentPrinterDskFactory> drukarka(new TRvDocumentPrinterDskFactory(
+        id, -177, 12, 136, 142, fopcje, IPtr<IRvSheetPrintPageInfo>(new TRvSheetPrintPageInfoYes(1))));
+    drukarka->SetParametryDruku(params);
+    IPtr<IRvDocumentPrintStructures> s(new TRvDocumentPrintStructures(
+        IPtr<IRvDocumentPrinterFactory>(drukarka.get()), IPtr<IRvSectionsPrintInfo>(opcje.get()), nullptr,
+        IPtr<IRvSheetPrintOptions>(opcje.get())));
+    auto* form = new TListN41(formKind != RvFormaNotatnik, std::move(workbook), s);
+    drukarka->Ostrzezenie = [form](const QString& t) { form->Powiadomienie(t, tv::mfWarning | tv::mfOKButton); };
+    s->SetSheetPrintEngineFactory(IPtr<IRvSheetPrintFactory>(new TRvDocPrintSMGS2015BellerFactory(
+        IPtr<IRvSheetPrinter>(new TRvSheetPrinter(form)), IPtr<IRvDocPrintOptionsInfo>(new TRvDocSMGS2015OptionsInfo(form)))));
     return form;
 }
 

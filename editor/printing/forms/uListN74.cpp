@@ -1,4 +1,7 @@
 #include "editor/printing/forms/uListN74.h"
+#include "editor/printing/forms/uRvDocPrinterFactories.h"
+#include "editor/printing/forms/uRvDocWykazR2xPrintBD.h"
+#include "textui/MsgBox.h"
 
 #include "editor/printing/forms/uListN1.h"
 #include "editor/printing/uRvDocPrintStructs.h"
@@ -98,6 +101,21 @@ void TListN74::WpiszWierszImportu(int wiersz, const TWierszWazenia& w, const TWy
 
 TPrnLN* TRvAppFormKreatorR27::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
 {
-    IPtr<IRvDocumentPrintStructures> s = GenericDocumentPrintStructs(workbook->GetDokumentyId());
-    return new TListN74(formKind != RvFormaNotatnik, std::move(workbook), s);
+    const QString id = workbook->GetDokumentyId();
+    IPtr<IRvEffectiveDocPrintParams> params(new TRvEffectivePrintParams(id, ResolveParametryDruku()));
+    IPtr<TRvDocWykazR27PrintOptions> opcje(new TRvDocWykazR27PrintOptions(id, params));
+    IPtr<TRvDocumentPrinterDskFactory> drukarka(new TRvDocumentPrinterDskFactory(
+        id, -140, 12, 136, 142, IPtr<IRvDocumentPrinterFactoryOptions>(new TRvDocWykazR27PrinterFactoryOptions(params)),
+        IPtr<IRvSheetPrintPageInfo>(new TRvSheetPrintPageInfoYes(1))));
+    drukarka->SetParametryDruku(params);
+    IPtr<IRvDocumentPrintStructures> s(new TRvDocumentPrintStructures(IPtr<IRvDocumentPrinterFactory>(drukarka.get()),
+                                                                      IPtr<IRvSectionsPrintInfo>(opcje.get()), nullptr,
+                                                                      IPtr<IRvSheetPrintOptions>(opcje.get())));
+    auto* form = new TListN74(formKind != RvFormaNotatnik, std::move(workbook), s);
+    drukarka->Ostrzezenie = [form](const QString& t) { form->Powiadomienie(t, tv::mfWarning | tv::mfOKButton); };
+    s->SetSheetPrintEngineFactory(IPtr<IRvSheetPrintFactory>(new TRvDocPrintWykazR27BellerFactory(
+        IPtr<IRvSheetPrinter>(new TRvSheetPrinter(form)),
+        IPtr<IRvWydrukR27BellerPrintOptions>(new TRvDocWykazR27BellerPrintOptions),
+        IPtr<IRvDocPrintOptionsInfo>(new TRvDocWykazR27OptionsInfo(form)))));
+    return form;
 }

@@ -4,10 +4,8 @@
 // The rows a document takes come from the R27 row-count service (31 on
 // matrix sheets).
 //
-// The form prints through the generic print structures of its kind (on
-// paper by the print program) until its structure holds the groups the
-// sheet layout of uRvDocWykazR2xPrintBD places (the wagon number in four
-// parts, the counts, the table's third column).
+// The form prints through its sheet layout (uRvDocWykazR2xPrintBD) on the
+// pre-printed sheets.
 //
 // Ownership: as TImpLN; the row-count service reference is held from the
 // first use until the form closes.
@@ -53,7 +51,7 @@ private:
     IPtr<IDokR27WagonyMaksIlosc> FLiczbaWierszy;
 };
 
-// Interim creator of the R27 form over the generic print structures.
+// The R27 form with its print structures (also the CS-27 list's).
 class TRvAppFormKreatorR27 : public TRvAppFormKreator {
     HB_CLASS(TRvAppFormKreatorR27, TRvAppFormKreator)
 public:

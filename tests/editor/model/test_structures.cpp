@@ -169,8 +169,8 @@ TEST(ShippedStructures, HoldTheGroupsTheConvertersAndProcessesAddress)
         // the wagon lists' headers and rows as their forms and imports use them
         {"R7", 2800, 31}, {"R7", 2801, 1}, {"R7", 2802, 1}, {"R7", 2803, 1}, {"R7", 2804, 1}, {"R7", 2818, 1},
         {"R7", 2805, 31}, {"R7", 2811, 31}, {"R7", 2812, 31}, {"R7", 2814, 31}, {"R7", 2815, 31}, {"R7", 2816, 31},
-        {"R27", 360, 1}, {"R27", 361, 1}, {"R27", 362, 1}, {"R27", 364, 3}, {"R27", 365, 3}, {"R27", 373, 1},
-        {"R27", 378, 1}, {"R27", 383, 1}, {"R27", 425, 1}, {"R27", 426, 1}, {"R27", 368, 31}, {"R27", 372, 31},
+        {"R27", 360, 1}, {"R27", 361, 1}, {"R27", 362, 1}, {"R27", 364, 3}, {"R27", 365, 3}, {"R27", 363, 1},
+        {"R27", 369, 1}, {"R27", 370, 1}, {"R27", 431, 1}, {"CS27", 369, 1}, {"R27", 425, 1}, {"R27", 426, 1}, {"R27", 368, 31}, {"R27", 372, 31},
         {"R27", 379, 31}, {"R27", 380, 31}, {"R28", 351, 1},
         // the CS-27 list has the R-27 list's rows
         {"CS27", 360, 1}, {"CS27", 368, 31}, {"CS27", 372, 31}, {"CS27", 379, 31}, {"CS27", 380, 31},
@@ -203,7 +203,9 @@ TEST(ShippedStructures, HoldTheGroupsTheConvertersAndProcessesAddress)
     EXPECT_EQ(zal->GetElem(1142, 7)->OwnerPhysCharPos(), 5);
     // the items of a list's row are parts of the row's line
     for (auto [id, row, parts] : {std::tuple{"R7", 2800, std::vector<int>{2805, 2811, 2812, 2814, 2815, 2816}},
-                                  std::tuple{"CTL_ZAL", 3007, std::vector<int>{3008, 3009, 3010, 3011}}}) {
+                                  std::tuple{"CTL_ZAL", 3007, std::vector<int>{3008, 3009, 3010, 3011}},
+                                  std::tuple{"R27", 372, std::vector<int>{421, 422, 423, 424}},
+                                  std::tuple{"CS27", 372, std::vector<int>{421, 422, 423, 424}}}) {
         auto l = Layout(QString::fromLatin1(id));
         for (int n = 1; n <= l->GetGroupCount(row); ++n)
             for (int g : parts)

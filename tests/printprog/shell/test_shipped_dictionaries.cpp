@@ -85,8 +85,13 @@ TEST(ShippedDictionaries, EveryWorkbookIdMapsToAKnownKindAndARegisteredFilter)
     // every form whose sheets the system writes
     const QStringList forms = QDir(QStringLiteral(CARV_SOURCE_DIR "/data/struktury")).entryList({QStringLiteral("*.wsp.txt")});
     ASSERT_FALSE(forms.isEmpty());
-    for (QString f : forms)
-        EXPECT_TRUE(ids.contains(f.remove(QStringLiteral(".wsp.txt")).toUpper())) << f.toStdString();
+    // the ČD Cargo note prints from the editor on its pre-printed form only:
+    // the print program has no kind for it
+    const QSet<QString> tylkoEdytor{QStringLiteral("NLCDC")};
+    for (QString f : forms) {
+        const QString id = f.remove(QStringLiteral(".wsp.txt")).toUpper();
+        EXPECT_NE(ids.contains(id), tylkoEdytor.contains(id)) << f.toStdString();
+    }
 }
 
 TEST(ShippedDictionaries, EveryFieldTheMappingFillsIsDefinedForItsDataSet)

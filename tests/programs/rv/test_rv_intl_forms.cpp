@@ -162,3 +162,109 @@ INSTANTIATE_TEST_SUITE_P(
     TNazwaPrzypadku());
 
 }  // namespace
+
+namespace {
+
+// The SMGS 2015 annex of 60 wagons printed from rv: pages follow while a
+// page holds a wagon line, so lines 49-60 print on page 4, and the last page
+// carries the totals of the whole list (pieces 60, masses 58001..58060,
+// second-line masses 6 x 100, their gross total with field 2336 set).
+class RvSmgs2015Annex : public RvPrintTest {};
+
+TEST_F(RvSmgs2015Annex, SixtyWagonsPrintOnFourPagesWithTheWholeListsTotalsOnTheLast)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteDsk(Dsk(raBD, 0, 0)));
+    TTmuxSession t(QStringLiteral("carv-smgs2015-annex-60"));
+    ASSERT_NO_FATAL_FAILURE(Open(t, QStringLiteral("smgs2015-annex-60.sht"), QStringLiteral("dok.sht"),
+                                 QStringLiteral("WYKAZ WAGONÓW SMGS")));
+    const QByteArray bytes = Print(t, QStringLiteral("wydruk.prn"));
+    ASSERT_NO_FATAL_FAILURE(Golden(bytes, QStringLiteral("smgs2015-annex-60.prn")));
+    const QList<QByteArray> strony = bytes.split('\f');
+    ASSERT_GE(strony.size(), 4);
+    const QByteArray& ostatnia = strony[3];
+    for (const char* s : {"49", "315166500539", "315166500660", "      60", " 3481830", "     600", " 3482430"})
+        EXPECT_GE(ostatnia.indexOf(s), 0) << s;
+    // page 3 carries the running totals over lines 1-48 only
+    EXPECT_GE(strony[2].indexOf(" 2785176"), 0);
+    EXPECT_LT(strony[2].indexOf(" 3481830"), 0);
+    Render(QStringLiteral("wydruk.prn"), QStringLiteral("smgs2015-annex-60.png"), 4);
+    Quit(t);
+}
+
+}  // namespace
+
+namespace {
+
+// The R27 list printed from rv on the DezadaRira sheet with the three count
+// options on: the wagon numbers in their four parts, and the counts text
+// "3/1/2" as the list's last item.
+class RvR27Print : public RvPrintTest {};
+
+TEST_F(RvR27Print, TheListEndsWithItsCountsText)
+{
+    QByteArray dsk = DskNaPlik({int(raBD)}, int(raBD));
+    Put16(dsk, BlokOpis(bdWidokR274).Off + TWidokR274::Opcje1.Off, 0x7);
+    ASSERT_NO_FATAL_FAILURE(WriteDsk(dsk));
+    TTmuxSession t(QStringLiteral("carv-r27-3-wagony"));
+    ASSERT_NO_FATAL_FAILURE(Open(t, QStringLiteral("r27-3-wagony.sht"), QStringLiteral("dok.sht"),
+                                 QStringLiteral("WYKAZ ZDAWCZY R-27")));
+    const QByteArray bytes = Print(t, QStringLiteral("wydruk.prn"));
+    ASSERT_NO_FATAL_FAILURE(Golden(bytes, QStringLiteral("r27-bd.prn")));
+    for (const char* s : {"R27/0017", "Gliwice Port", "podstawienie", "tor 4", "6650001", "6650003", "58.5"})
+        EXPECT_GE(bytes.indexOf(s), 0) << s;
+    // nothing but printer commands after the counts text
+    const int ilosci = bytes.lastIndexOf("3/1/2");
+    ASSERT_GE(ilosci, 0);
+    const QByteArray reszta = bytes.mid(ilosci + 5);
+    QByteArray tekst;
+    for (int i = 0; i < reszta.size(); ++i) {
+        const char ch = reszta[i];
+        if (ch == '\x1b' && i + 1 < reszta.size()) {
+            const char k = reszta[++i];
+            if (k == '(' && i + 3 < reszta.size())  // ESC ( c nL nH data
+                i += 3 + (uint8_t(reszta[i + 2]) | uint8_t(reszta[i + 3]) << 8);
+            else if (k == '$')
+                i += 2;
+            else if (QByteArrayView("3lQJ!-xW").contains(k))
+                i += 1;
+        } else if (uint8_t(ch) >= 0x20) {
+            tekst += ch;
+        }
+    }
+    EXPECT_TRUE(tekst.isEmpty()) << tekst.toStdString() << " in " << reszta.toHex().toStdString();
+    Render(QStringLiteral("wydruk.prn"), QStringLiteral("r27-bd.png"), 1);
+    Quit(t);
+}
+
+}  // namespace
+
+namespace {
+
+// The ČD Cargo note printed from rv on the PKP sheet: the appearance's
+// offsets count on every sheet kind (the whole page 10 mm lower), lines 1
+// and 2 of box 4001 end at their field's right edge, box 4027 prints its
+// characters apart, box 4047 its two lines; one specimen.
+class RvNlcdcPrint : public RvPrintTest {};
+
+TEST_F(RvNlcdcPrint, TheNotePrintsOnItsLayoutWithTheAppearancesOffsets)
+{
+    QByteArray dsk = DskNaPlik({int(raPKP)}, int(raPKP));
+    const int wyglad = BlokOpis(bdWidokListCDCargo).Off + TWygladListCDCargo::OffsetY.Off;
+    for (int i = 0; i < 4; ++i)
+        dsk[wyglad + i] = char((100 >> (8 * i)) & 0xFF);
+    ASSERT_NO_FATAL_FAILURE(WriteDsk(dsk));
+    TTmuxSession t(QStringLiteral("carv-nlcdc-1-list"));
+    ASSERT_NO_FATAL_FAILURE(Open(t, QStringLiteral("nlcdc-1-list.sht"), QStringLiteral("dok.sht"),
+                                 QStringLiteral("LIST PRZEWOZOWY ČD CARGO")));
+    const QByteArray bytes = Print(t, QStringLiteral("wydruk.prn"));
+    ASSERT_NO_FATAL_FAILURE(Golden(bytes, QStringLiteral("nlcdc-pkp.prn")));
+    for (const char* s : {"         12345", "         CZ 77", "ZS 0042", "315166500011", "58100", "Pierwsza linia 4047",
+                          "Druga linia 4047", "Ostrava"})
+        EXPECT_GE(bytes.indexOf(s), 0) << s;
+    EXPECT_LT(bytes.indexOf("5432"), 0) << "box 4027 prints its characters apart";
+    EXPECT_EQ(bytes.count("Ostrava"), 1);
+    Render(QStringLiteral("wydruk.prn"), QStringLiteral("nlcdc-pkp.png"), 1);
+    Quit(t);
+}
+
+}  // namespace

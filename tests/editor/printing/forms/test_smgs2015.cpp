@@ -8,6 +8,7 @@
 
 #include "editor/app/SADDial.h"
 #include "editor/app/forms/uListN.h"
+#include "editor/model/uRvDocDaneSMGS.h"
 #include "editor/printing/forms/uListN1.h"
 #include "editor/printing/forms/uListN41.h"
 #include "editor/printing/forms/uWygladSMGS2015.h"
@@ -47,6 +48,8 @@ protected:
         }
         TRvModelEnvironment::Repo()->OptionsChanged(RV_DOKUMENTY_LISTA_PATH);
         RegisterRvParametryDrukuTypes();
+        // the program's SMGS 2015 options over the test's parameters
+        TRvDocSMGS2015FactoriesPreparator::PrepareTypes(Params.get());
     }
     template <class T>
     T* Open(TRvAppFormKreator&& kreator, const QString& id)
@@ -256,7 +259,7 @@ TEST_F(Smgs2015Test, WeighingsFillAnnexRowsAfterTheQuestion)
         {"continue", 3, cmYes, 2, 1, 4, 1},
         {"overwrite", 3, cmNo, 2, 1, 1, 1},
         {"cancel", 3, cmCancel, 2, 1, 0, 1},
-        {"past the rows", 0, cmCancel, 50, 0, 1, 2},
+        {"past the rows", 0, cmCancel, 110, 0, 1, 2},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.Name);
@@ -285,9 +288,9 @@ TEST_F(Smgs2015Test, WeighingsFillAnnexRowsAfterTheQuestion)
             EXPECT_TRUE(Text(1321, 3, 0).isEmpty()) << "the old rows are gone";
         }
         if (r.Documents == 2) {
-            EXPECT_EQ(Text(1321, 40, 0), Wagon(40));
-            EXPECT_EQ(Text(1321, 10, 1), Wagon(50));
-            EXPECT_TRUE(Text(1321, 11, 1).isEmpty());
+            EXPECT_EQ(Text(1321, 99, 0), Wagon(99));
+            EXPECT_EQ(Text(1321, 11, 1), Wagon(110));
+            EXPECT_TRUE(Text(1321, 12, 1).isEmpty());
         }
         Close();
     }
