@@ -29,6 +29,9 @@ public:
         FReference += Time(AWork);
     }
 
+    // Our time summed over the iterations so far, in seconds.
+    double OursSeconds() const { return FOurs; }
+
     void Report(const std::string& ARefName)
     {
         const double n = double(FState.iterations());

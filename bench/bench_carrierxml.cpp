@@ -149,6 +149,65 @@ void BM_CarrierXmlRead(benchmark::State& state)
     state.counters["wagons/s"] = benchmark::Counter(double(wagons), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// A note as a user opens, reads and stores it: load, read every wagon, save.
+QByteArray LoadReadSaveOurs(const QByteArray& bytes, int64_t& sum)
+{
+    auto doc = NewXMLDocument();
+    doc->LoadFromBytes(bytes);
+    auto list = C::GetCountryShipment(doc)->GetWagons();
+    IPtr<C::IXMLWagonType> w;
+    while (list->GetNextChild(w)) {
+        sum += w->GetMass() + w->GetAxis() + w->GetNumber().size() + w->GetProtective().size();
+        sum += w->GetCargo()->Items(0)->GetCommodity()->GetNHMName().size();
+        sum += w->GetSeal()->Count();
+    }
+    return doc->SaveToBytes();
+}
+
+QByteArray LoadReadSavePugi(const QByteArray& bytes, int64_t& sum)
+{
+    pugi::xml_document doc;
+    doc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_comments, pugi::encoding_auto);
+    for (auto w : doc.document_element().child("wagons").children("wagon")) {
+        sum += QString::fromUtf8(w.child("mass").text().get()).trimmed().toLongLong();
+        sum += QString::fromUtf8(w.child("axis").text().get()).trimmed().toLongLong();
+        sum += QString::fromUtf8(w.child("number").text().get()).size();
+        sum += QString::fromUtf8(w.child("protective").text().get()).size();
+        sum += QString::fromUtf8(w.child("cargo").child("commodity").child("NHMName").text().get()).size();
+        int seals = 0;
+        for (auto s = w.child("seal"); s; s = s.next_sibling("seal"))
+            ++seals;
+        sum += seals;
+    }
+    struct W : pugi::xml_writer {
+        QByteArray out;
+        void write(const void* d, size_t n) override { out.append(static_cast<const char*>(d), qsizetype(n)); }
+    } out;
+    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration | pugi::format_write_bom, pugi::encoding_utf8);
+    return out.out;
+}
+
+void BM_CarrierXmlLoadReadSave(benchmark::State& state)
+{
+    const int wagons = int(state.range(0));
+    const QByteArray bytes = WriteOurs(wagons);
+    int64_t a = 0, b = 0;
+    LoadReadSaveOurs(bytes, a);
+    LoadReadSavePugi(bytes, b);
+    if (a != b) {
+        state.SkipWithError("the two readers disagree");
+        return;
+    }
+    TRefPair pair(state);
+    for (auto _ : state) {
+        int64_t sum = 0;
+        pair.Ours([&] { benchmark::DoNotOptimize(LoadReadSaveOurs(bytes, sum)); });
+        pair.Reference([&] { benchmark::DoNotOptimize(LoadReadSavePugi(bytes, sum)); });
+    }
+    pair.Report("pugixml");
+    state.counters["wagons/s"] = benchmark::Counter(double(wagons), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_CarrierXmlReadByIndex(benchmark::State& state)
 {
     const int wagons = int(state.range(0));
@@ -168,4 +227,5 @@ void BM_CarrierXmlReadByIndex(benchmark::State& state)
 
 BENCHMARK(BM_CarrierXmlWrite)->Arg(10)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CarrierXmlRead)->Arg(10)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarrierXmlLoadReadSave)->Arg(10)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CarrierXmlReadByIndex)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 // beside shapelib reading every field of the same file (x_shapelib: ours /
 // shapelib, see RefPair.h).
 
+#include "ReadPeer.h"
 #include "RefPair.h"
 #include "documents/import/uImportRegister.h"
 #include "documents/workbook/HbDbf.h"
@@ -221,6 +222,7 @@ void BM_DbfImport(benchmark::State& state)
     }
     int64_t imported = 0, refBytes = 0;
     TRefPair pair(state);
+    TReadPeer raw(localPath.constData());
     for (auto _ : state) {
         pair.Ours([&] {
             IPtr<IDocumentImportFilter> f =
@@ -238,11 +240,13 @@ void BM_DbfImport(benchmark::State& state)
             imported += dane->RecordCount();
         });
         pair.Reference([&] { refBytes += ShapelibReadAll(localPath, false); });
+        raw.Read();
     }
     if (imported != int64_t(state.iterations()) * records)
         state.SkipWithError("the import lost records");
     benchmark::DoNotOptimize(refBytes);
     pair.Report("shapelib");
+    raw.Report(state, pair.OursSeconds());
     state.SetItemsProcessed(state.iterations() * records);
 }
 BENCHMARK(BM_DbfImport)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);

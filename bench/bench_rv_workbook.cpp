@@ -10,7 +10,9 @@
 #include "editor/model/uRvDocumentsList.h"
 #include "framework/HbAppOptions.h"
 #include "platform/di/Container.h"
+#include "ReadPeer.h"
 #include "RefPair.h"
+#include <QFile>
 #include <QTemporaryDir>
 #include "BenchRvRepository.h"
 #include <benchmark/benchmark.h>
@@ -102,6 +104,17 @@ void BM_RvWorkbookLoad(benchmark::State& state)
     TDocumentsToXmlWriter writer;
     writer.SetDocumentData(list.get());
     const QByteArray bytes = writer.SaveToBytes();
+    // read() of the same bytes as a file
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("skoroszyt.sht")));
+    {
+        QFile f(QFile::decodeName(path));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+            state.SkipWithError("no file for read()");
+            return;
+        }
+    }
+    TReadPeer raw(path.constData());
     TRefPair pair(state);
     for (auto _ : state) {
         pair.Ours([&] {
@@ -120,8 +133,10 @@ void BM_RvWorkbookLoad(benchmark::State& state)
                     n += std::strlen(a.value());
             benchmark::DoNotOptimize(n);
         });
+        raw.Read();
     }
     pair.Report("pugixml");
+    raw.Report(state, pair.OursSeconds());
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 #include "documents/workbook/uXmlDocBindingLP_ZAL2002.h"
 #include "documents/workbook/uXmlDocBindingWCIM_2006.h"
 #include "HeapPeak.h"
+#include "ReadPeer.h"
 #include "RefPair.h"
+#include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
@@ -82,6 +85,17 @@ void BM_WorkbookLoad(benchmark::State& state)
     TShtBindingDocumentFolderWCIM_2006 folder;
     FillWagonList(folder, sheets);
     const QByteArray bytes = Saved(folder);
+    // read() of the same bytes as a file
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("skoroszyt.sht")));
+    {
+        QFile f(QFile::decodeName(path));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+            state.SkipWithError("no file for read()");
+            return;
+        }
+    }
+    TReadPeer raw(path.constData());
     TRefPair pair(state);
     for (auto _ : state) {
         pair.Ours([&] {
@@ -93,8 +107,10 @@ void BM_WorkbookLoad(benchmark::State& state)
             pugi::xml_parse_result res = doc.load_buffer(bytes.constData(), size_t(bytes.size()));
             benchmark::DoNotOptimize(res.status);
         });
+        raw.Read();
     }
     pair.Report("pugixml");
+    raw.Report(state, pair.OursSeconds());
     HeapPeakStart();
     {
         TShtWorkbook wb = Read(bytes, nullptr);

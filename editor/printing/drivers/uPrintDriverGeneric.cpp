@@ -518,12 +518,14 @@ void TPrintDriverGeneric::PrintBefore()
         FCharsTableMappings->GetItems(i)->SetDesignMode(false);
     ForgetTableChars();
     ForgetMadeCodes();
+    FCurrentTable = TableNone;
     FInJob = true;
 }
 
 void TPrintDriverGeneric::PrintAfter()
 {
     FInJob = false;
+    FCurrentTable = TableNone;
     ForgetMadeCodes();
 }
 
@@ -537,6 +539,7 @@ void TPrintDriverGeneric::ForgetMadeCodes()
 void TPrintDriverGeneric::SelectCharSet(TDriverCharsTableItem* ATableItem)
 {
     const QString& wanted = ATableItem ? ATableItem->Code : FDriverOptions->DefaultCharSetCode;
+    FCurrentTable = TableNone;
     if (SameString(wanted, FCurrentCharSetCode))
         return;
     SetMacroStr(mvCharSetCode, wanted);
@@ -594,10 +597,14 @@ void TPrintDriverGeneric::PrintOne(char16_t AChar)
     const int32_t cached = TableChar(AChar);
     if (cached >= 0 && cached / 256 < FCharsTableMappings->Count()) {
         SelectCharSet(FCharsTableMappings->GetItems(cached / 256));
+        if (FInJob)
+            FCurrentTable = cached / 256;
         AddText(char(cached % 256));
         return;
     }
     SelectCharSet(nullptr);
+    if (FInJob)
+        FCurrentTable = TableDefault;
     if (AChar > 128 && FCharsTableDefinition->Count() > 0) {
         QString code;
         if (FCharsTableDefinition->CharDefinition(AChar, code)) {
@@ -613,8 +620,20 @@ void TPrintDriverGeneric::PrintOne(char16_t AChar)
 
 void TPrintDriverGeneric::Print(const QString& AText)
 {
-    for (QChar c : AText)
-        PrintOne(c.unicode());
+    for (QChar qc : AText) {
+        // a character of the table already selected, or plain ASCII under
+        // the default code: only its byte is written
+        const char16_t c = qc.unicode();
+        if (c != 0 && c < FCharCacheLow.size() && FCurrentTable != TableNone) {
+            const int32_t v = FCharCacheLow[c];
+            if (v >= 0 ? v / 256 == FCurrentTable : (v == -1 && c < 128 && FCurrentTable == TableDefault)) {
+                SetCarriagePos(CarriagePos() + CurrFontWidth());
+                AddText(v >= 0 ? char(v % 256) : char(c));
+                continue;
+            }
+        }
+        PrintOne(c);
+    }
     FlushText();
 }
 

@@ -280,6 +280,11 @@ private:
     THbProperties* FMacroValues;
     THbMacrosResolver* FMacros;
     QString FCurrentCharSetCode;
+    // The table whose code was last written during a job (TableNone: none
+    // known, TableDefault: the default code), so a run of text from one table
+    // goes straight to the bytes; the tables are fixed while a job runs.
+    static constexpr int TableNone = -2, TableDefault = -1;
+    int FCurrentTable = TableNone;
     std::array<QByteArray, PrintCodeKindCount> FDefaultCodes;
     // The driver's own macros (owned by FMacroValues, which never drops
     // them) and their values as last set, the integer ones first.
