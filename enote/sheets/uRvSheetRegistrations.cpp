@@ -1,6 +1,7 @@
 #include "enote/sheets/uRvSheetRegistrations.h"
 
 #include "documents/workbook/uXmlDocBindingUtils.h"
+#include "documents/workbook/uXmlSheetCorrectorIntf.h"
 #include "enote/service/uDocument.Dictionaries.h"
 #include "enote/sheets/uELPConverterCIMEnclosure.h"
 #include "enote/sheets/uELPConverterCIMLetter.h"
@@ -8,6 +9,7 @@
 #include "enote/sheets/uELPConverterCountryLetter.h"
 #include "enote/sheets/uELPLoader.h"
 #include "enote/sheets/uRvSheetServiceIds.h"
+#include "enote/sheets/uXmlDocCorrectorLP.h"
 #include "framework/HbLanguagesUtils.h"
 #include "framework/data/HbADMemTable.h"
 #include "framework/uCommonOpcjeObj.h"
@@ -139,6 +141,14 @@ void RegisterCollectors(TContainer& c)
             },
             k.Id);
     }
+}
+
+// One corrector serves both lists.
+void RegisterR2xXMLCorrector(IGlobalXMLSheetCorrectorRegistry& ARegistry)
+{
+    IPtr<IXMLSheetCorrector> corrector(new TRvDocR2xTabelaStanowiskoKorektor);
+    ARegistry.CorrectorRegister(QStringLiteral("R27"), corrector);
+    ARegistry.CorrectorRegister(QStringLiteral("R28"), corrector);
 }
 
 } // namespace
@@ -346,4 +356,12 @@ void RegisterSheetServices()
             return IPtr<IQDDocumentLoader>(l);
         },
         kRvELPSMGSArrivalLoaderId);
+
+    // the correctors of older sheets, once the services are in place; a
+    // tool without the sheet reader's registry has nothing to correct
+    if (IPtr<IGlobalXMLSheetCorrectorRegistry> registry = TryGetService<IGlobalXMLSheetCorrectorRegistry>()) {
+        registry->CorrectorRegister(QStringLiteral("LP"), XmlLPCorrector());
+        registry->CorrectorRegister(QStringLiteral("LP_ZAL2002"), XmlLPEnclosure2002Corrector());
+        RegisterR2xXMLCorrector(*registry);
+    }
 }
