@@ -64,6 +64,9 @@ void TGlobalXMLSheetCorrector::CorrectorUnRegister(const QString& ADocId)
 
 void RegisterGlobalXmlSheetCorrector()
 {
-    GlobalContainer().RegisterType<IGlobalXMLSheetCorrector, TGlobalXMLSheetCorrector>().AsTransient();
-    GlobalContainer().RegisterType<IGlobalXMLSheetCorrectorRegistry, TGlobalXMLSheetCorrector>().AsTransient();
+    // One instance answers both: a corrector registered through the registry
+    // is the one that Correct applies.
+    TGlobalXMLSheetCorrector* shared = new TGlobalXMLSheetCorrector();
+    GlobalContainer().RegisterInstance<IGlobalXMLSheetCorrector>(IPtr<IGlobalXMLSheetCorrector>(shared));
+    GlobalContainer().RegisterInstance<IGlobalXMLSheetCorrectorRegistry>(IPtr<IGlobalXMLSheetCorrectorRegistry>(shared));
 }

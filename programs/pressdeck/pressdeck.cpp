@@ -25,6 +25,7 @@
 #include "enote/model/intake/uELPIntakeRegistry.h"
 #include "enote/cim/uELPCIM.Transfer.h"
 #include "enote/model/transfer/uELPCountry.Transfer.h"
+#include "enote/sheets/uRvSheetRegistrations.h"
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
 #include "platform/rtl/IniFiles.h"
@@ -51,6 +52,9 @@ void RegisterServices()
     RegisterELPIntakeServices();
     RegisterELPCountryTransferServices();
     RegisterELPCIMTransferServices();
+    // the sheet conversion: converters, their dictionaries and collectors,
+    // and the loaders that open carrier and arrival XML as sheets
+    RegisterSheetServices();
     // the section confirmation, the save warning, the save and open
     // processes and the lookup of open document views
     RegisterDocumentUIForms();

@@ -43,6 +43,7 @@
 #include "editor/app/pressdeck/uQDDocumentsObjects.h"
 #include "enote/cim/uELPCIM.Transfer.h"
 #include "enote/model/transfer/uELPCountry.Transfer.h"
+#include "enote/sheets/uRvSheetRegistrations.h"
 #include "editor/app/uRvAppFabryki.h"
 #include "editor/app/uRvProgram.h"
 #include "editor/app/uRvStart.h"
@@ -136,6 +137,8 @@ void RejestrujUslugi(const QStringList& args)
     RegisterXmlCim2006Corrector();
     RegisterXmlCTLCorrector();
     RegisterSMGS2015XMLCorrector();
+    // the sheet conversion of carrier XML, as the print program has it
+    RegisterSheetServices();
     RegisterRvDocEditAttributesTypes();
     RegisterViewsMediatorTypes();
     // The document processes: the kinds' automatic edit and control trees

@@ -12,13 +12,17 @@
 //
 // The report modules are the program's; a module class name that none has
 // taken (the R7 list's) gets a stand-in that builds no report; the
-// recognisers, while the program has none, by one that knows workbooks.
+// recognisers are the program's chain; carrier and arrival XML are
+// converted into sheets by the carrier loaders.
 // Exit codes: 0 loaded, 1 failed (the message on stderr), 2 usage.
 
 #include "QdLoadStandIns.h"
 
 #include "documents/contract/udmSlowniki.h"
 #include "documents/import/uImportRegister.h"
+#include "enote/model/intake/uQDFileRecognizerCore.h"
+#include "enote/model/intake/uQDFileRecognizerRegistry.h"
+#include "enote/sheets/uRvSheetRegistrations.h"
 #include "platform/di/Container.h"
 #include "printprog/reports/uBaseRptFR.h"
 #include "printprog/reports/uQdDocumentDataSets.h"
@@ -74,10 +78,14 @@ int main(int argc, char** argv)
             TQDDocumentDataSetsPreparator::Prepare(GlobalContainer());
             RegisterBaseRptFRTypes();
             RegisterQdLoadModules();
+            RegisterSheetServices();
             auto* creator = new TdmDokumentyKreator(&owner);
             RegisterDocumentLoadingTypes([creator] { return IPtr<IDocumentInstanceCreator>(creator); }, nullptr);
-            if (!GlobalContainer().HasService<IQDDocRecognizerService>())
-                GlobalContainer().RegisterType<IQDDocRecognizerService, TQdLoadWorkbookRecognizer>().AsSingleton();
+            // the program's recognition chain: workbooks, carrier and arrival XML, DBF
+            GlobalContainer().RegisterType<IQDDocRecognizerService, TQDDocRecognizerService>().AsSingleton();
+            if (!GlobalContainer().HasService<IQDDocumentIdToTypeAndFilter>())
+                GlobalContainer().RegisterType<IQDDocumentIdToTypeAndFilter, TQDDocumentIdToTypeAndFilter>().AsSingleton();
+            RegisterRecognizeServices();
             IDocumentListPtr documents =
                 ServiceLocator::GetService<IQDFileService>()->FileLoad(fileName, edit ? omEdit : omPreview, &owner);
             ListDocuments(*documents);

@@ -96,6 +96,18 @@ TEST_F(ShtCorrectors, RegistryReplacesByIdWithoutRegardToCase)
     EXPECT_FALSE(GlobalXMLSheetCorrectorList().FindCorrector(QStringLiteral("CIM2006")));
 }
 
+TEST_F(ShtCorrectors, TheCorrectorAndItsRegistryAreOneObject)
+{
+    // a second resolution gives the same object, answering both interfaces
+    IPtr<IGlobalXMLSheetCorrectorRegistry> registry = ServiceLocator::GetService<IGlobalXMLSheetCorrectorRegistry>();
+    IPtr<IGlobalXMLSheetCorrector> global = ServiceLocator::GetService<IGlobalXMLSheetCorrector>();
+    EXPECT_EQ(registry.get(), FRegistry.get());
+    EXPECT_EQ(global.get(), FGlobal.get());
+    IPtr<IGlobalXMLSheetCorrectorRegistry> same;
+    ASSERT_TRUE(Supports<IGlobalXMLSheetCorrectorRegistry>(global, &same));
+    EXPECT_EQ(same.get(), registry.get());
+}
+
 TEST_F(ShtCorrectors, GroupRunsInOrderOfAdding)
 {
     QStringList log;

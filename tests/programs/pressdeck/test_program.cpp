@@ -234,6 +234,26 @@ TEST_F(Program, ACimNoteConvertedByElp2ShtExportsThroughItsTemplate)
     EXPECT_TRUE(pdf.contains(QStringLiteral("wg wykazu wagonowego"))) << pdf.toStdString();
 }
 
+// The carrier's CIM XML itself: the program converts it into the letter and
+// the wagon list and exports both.
+TEST_F(Program, ACarrierCimNoteExportsItsLetterAndWagonList)
+{
+    // the converters' dictionaries are found through the user's profile
+    folders.Touch("cfg/Velmora/Rv/Carvantis.ini", "[Main]\r\nProfil=Test\r\n");
+    const TRun r = Run({"-e2PDF:" + Path("cim.pdf"), QStringLiteral(CARV_FIXTURES_DIR "/enote/sheets/cim_2wagons.xml"),
+                        "-result:" + Path("r.txt")},
+                       false);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString() << Read(Path("r.txt")).constData();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Path("cim.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+    const QStringList pages = pdf.split(u'\f', Qt::SkipEmptyParts);
+    EXPECT_GE(pages.size(), 2) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("LIST PRZEWOZOWY CIM"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Huta Stali „Śląsk” Sp. z o.o."))) << pdf.toStdString();
+}
+
 // A CIM arrival document converted by elp2sht: its letter and wagon list
 // exported together through the CIM 2006 templates.
 TEST_F(Program, ACimArrivalDocumentConvertedByElp2ShtExportsThroughItsTemplates)

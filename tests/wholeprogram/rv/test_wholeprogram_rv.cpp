@@ -39,7 +39,7 @@ const QMap<QString, QString>& Optional()
           "IHbLastFilesNames", "IELPDocumentsStorage", "QD_DANE_CZYSC_DOKUMENT_POTWIERDZENIE",
           "QD_DANE_CZYSC_DOKUMENT_SEKCJA_POTWIERDZENIE_FABRYKA", "IDocumentDataCopyProcess", "IDocumentDataPasteProcess",
           "IDocumentPrintDataFactory", "IQDSaveFileNameProcess", "QD_DOKUMENT_ZAPISZ_OSTRZEZENIE_FABRYKA",
-          "IQDDocumentLoader", "IReadProcessor", "IDocumentImportFilterMetaDataPreparator", "IQDELPTransferOptions"}},
+          "IReadProcessor", "IDocumentImportFilterMetaDataPreparator", "IQDELPTransferOptions"}},
         {"the notepad database's REST server, which nothing in rv starts (its factory only resolves)",
          {"IHbRESTServerCreator", "IHbRESTDatabaseLayerCreator", "IHbRESTLoggerCreator", "IHbRESTTransportLayer",
           "IHbRESTDatabaseConnectionPropertiesCreator", "IHbRESTModelItems", "IHbRESTPackagesLoader",
@@ -59,9 +59,13 @@ const QMap<QString, QString>& Optional()
           "IELPSystemConnectionOptionsFactory", "IELPDictionariesDataUpdate", "IELPDictionaryUpdateProcesses",
           "IELPDictionariesUpdateProcess", "IELPDictionariesDataRefreshProcess", "IELPDictionariesIDs",
           "IHbRESTInternalClientFactory", "IHbRESTInternalClient"}},
+        {"the sheet conversion both programs register: the carrier's finders (asked for with TryGetService) "
+         "are the print program's, and the carrier loaders' file service is the print program's too; rv does "
+         "not open carrier XML as sheets yet",
+         {"IHbELPFinderGeneralItemByCode", "IHbELPFinderUTICodeLengthItemByCode", "INHMNameFinder", "IQDFileService"}},
         {"a gap: asked for with GetService and registered by no program yet",
          {"IRvDocSMGSToSMGS2015Converter", "IHbProgress",
-          "IHbDataSetFactory", "IHbNotepadEditPreparator", "IHbNotepads"}},
+          "IHbNotepadEditPreparator", "IHbNotepads"}},
     });
     return list;
 }
