@@ -121,6 +121,14 @@ TEST_F(RvWeighImport, Command164FillsAnEmptyCim2000ListWithEveryColumn)
     ASSERT_TRUE(t.WaitUntil([](const QString& s) { return !s.contains(QStringLiteral("Wybrano:")); }))
         << t.Screen().toStdString();
     EXPECT_FALSE(t.Screen().contains(QStringLiteral("Nadpisz"))) << t.Screen().toStdString();
+    // down to the first wagon row: the form shows the axles of a loaded
+    // wagon and of an empty one in their own columns
+    for (int i = 0; i < 31; ++i)
+        t.Keys({"Down"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("  2  335100004444        4 "))) << t.Screen().toStdString();
+    const QString form = t.Screen();
+    for (const char* s : {" Lp Numer wagonu  Osi  Próż Opis", "  1  335100003333   4 ", "51500    24000"})
+        EXPECT_TRUE(form.contains(QString::fromUtf8(s))) << s << form.toStdString();
 
     t.Keys({"C-F2"});
     ASSERT_NO_FATAL_FAILURE(Quit(t, TPytanie::DokumentyOdrzuc));
