@@ -53,10 +53,11 @@ int TWykazWagonowCIM::PierwszyWolnyWiersz()
 {
     StoreDocument();
     const TRvDokDane* d = GetDokument();
-    for (int n = 1; n <= Wiersze; ++n)
+    const int wiersze = WierszyNaDokument();
+    for (int n = 1; n <= wiersze; ++n)
         if (!d || !FindElem(1406, n) || Pole(*d, 1406, n).trimmed().isEmpty())
             return n;
-    return Wiersze + 1;
+    return wiersze + 1;
 }
 
 void TWykazWagonowCIM::PobierzDaneSAD(TSADDial& dial, int rodzaj)
@@ -73,7 +74,7 @@ void TWykazWagonowCIM::PobierzDaneSAD(TSADDial& dial, int rodzaj)
     TAbstractDocumentsList* lista = Documents();
     for (int i = 0; i < lista->GetCount(); ++i) {
         const TRvDokDane& d = *lista->GetItems(i);
-        for (int n = 1; n <= Wiersze; ++n) {
+        for (int n = 1; n <= WierszyNaDokument(); ++n) {
             if (!FindElem(1473, n) || !SADSiedemCyfr(Pole(d, 1473, n), 1))
                 continue;
             auto item = std::make_unique<TDaneGenItem>();

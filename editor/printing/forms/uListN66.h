@@ -13,7 +13,8 @@
 #include "editor/model/uRvWidoki.h"
 #include "editor/printing/forms/uLeglN.h"
 
-// What the two wagon lists share (45 wagon rows a document).
+// What the two wagon lists share (45 wagon rows a document; the CIM 2000
+// list takes as many as its structure holds).
 class TWykazWagonowCIM : public TImpLN {
 public:
     using TImpLN::TImpLN;
@@ -24,7 +25,8 @@ public:
     void PobierzDaneSAD(TSADDial& dial, int rodzaj) override;
     int32_t MarginesPrawy(int32_t) override { return (LewyMargines() + 136) % 256; }
     int WierszyNaDokument() override { return Wiersze; }
-    // The first row whose field in 1406 is empty (46 when all are used).
+    // The first row whose field in 1406 is empty (one past the last row when
+    // all are used).
     int PierwszyWolnyWiersz() override;
 
     QString Pole(const TRvDokDane& d, int grupa, int nr) const;
@@ -60,6 +62,8 @@ private:
 class TListN61 : public TWykazWagonowCIM {
 public:
     using TWykazWagonowCIM::TWykazWagonowCIM;
+    // Every row of the structure: its print names the rows past two pages.
+    int WierszyNaDokument() override { return GroupElemCount(1406); }
 };
 
 // The creators with their print structures: TRvAppFormKreatorListCIM2006Annex

@@ -188,6 +188,15 @@ TEST(ShippedStructures, HoldTheGroupsTheConvertersAndProcessesAddress)
         {"CTL", 3242, 16}, {"CTL", 3258, 10}, {"CTL_ZAL", 3002, 1}, {"CTL_ZAL", 3005, 1}, {"CTL_ZAL", 3006, 12},
         {"CTL_ZAL", 3007, 12}, {"CTL_ZAL", 3011, 12}, {"CTL_ZAL", 3020, 12}, {"CTL_ZAL", 3030, 12},
         {"CTL_ZAL", 3021, 1}, {"CTL_ZAL", 3028, 1},
+        // the CIM 2000 wagon list: its print's header, two pages of 45 rows
+        // and rows past them, and the groups its weight import writes
+        {"WCIM_2000", 1400, 2}, {"WCIM_2000", 1401, 2}, {"WCIM_2000", 1402, 2}, {"WCIM_2000", 1403, 3},
+        {"WCIM_2000", 1404, 3}, {"WCIM_2000", 1405, 2}, {"WCIM_2000", 1453, 3}, {"WCIM_2000", 1454, 3},
+        {"WCIM_2000", 1455, 2}, {"WCIM_2000", 1456, 1}, {"WCIM_2000", 1457, 2}, {"WCIM_2000", 1458, 2},
+        {"WCIM_2000", 1459, 2}, {"WCIM_2000", 1482, 1}, {"WCIM_2000", 1490, 2}, {"WCIM_2000", 1406, 91},
+        {"WCIM_2000", 1407, 91}, {"WCIM_2000", 1460, 91}, {"WCIM_2000", 1461, 91}, {"WCIM_2000", 1462, 91},
+        {"WCIM_2000", 1463, 91}, {"WCIM_2000", 1464, 91}, {"WCIM_2000", 1465, 91}, {"WCIM_2000", 1466, 91},
+        {"WCIM_2000", 1480, 91},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.Id) + " " + std::to_string(r.Group));
@@ -217,7 +226,7 @@ TEST(ShippedStructures, HoldTheGroupsTheConvertersAndProcessesAddress)
         SCOPED_TRACE(id);
         auto wykaz = Layout(QString::fromLatin1(id));
         ASSERT_GE(wykaz->GetGroupCount(1460), 45);
-        for (int n = 1; n <= 45; ++n) {
+        for (int n = 1; n <= wykaz->GetGroupCount(1460); ++n) {
             const TBuforElemInfo* number = wykaz->GetElem(1460, n);
             for (int g : {1406, 1471, 1472, 1473, 1474, 1475, 1477, 1478, 1479})
                 ASSERT_EQ(wykaz->GetElem(g, n)->RealField(), number) << g << " " << n;

@@ -264,6 +264,39 @@ TEST_F(RvNlcdcPrint, TheNotePrintsOnItsLayoutWithTheAppearancesOffsets)
     EXPECT_LT(bytes.indexOf("5432"), 0) << "box 4027 prints its characters apart";
     EXPECT_EQ(bytes.count("Ostrava"), 1);
     Render(QStringLiteral("wydruk.prn"), QStringLiteral("nlcdc-pkp.png"), 1);
+// The CIM 2000 wagon list of 95 wagons printed from rv: once the file is
+// chosen the rows past the two pages of 45 are named, then pages 1/2 and
+// 2/2 print with their continuation notes, and row 91 never reaches paper.
+class RvVykazPrint : public RvPrintTest {};
+
+TEST_F(RvVykazPrint, NinetyFiveWagonsPrintTwoPagesAndNameTheRowsPastNinety)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteDsk(Dsk(raBD, 0, 0)));
+    TTmuxSession t(QStringLiteral("carv-vykaz-95"));
+    ASSERT_NO_FATAL_FAILURE(
+        Open(t, kRvSheets + QStringLiteral("/vykaz-95-wagonow.sht"), QStringLiteral("dok.sht"), QStringLiteral("VYKAZ VOZ")));
+    ClickPrint(t);
+    const QString out = Dir.filePath(QStringLiteral("wydruk.prn"));
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukuj do pliku"))) << t.Screen().toStdString() << Log();
+    t.Keys({"-l", out});
+    t.Keys({"Enter"});
+    // the print of all documents names each row as document/row
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Formularz mieści 90 wagonów"))) << t.Screen().toStdString() << Log();
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("1/95."))) << t.Screen().toStdString();
+    for (const char* w : {"wydrukowane wiersze 1/91, 1/92, 1/93, 1/94,", "Ostrzeżenie"})
+        EXPECT_TRUE(t.Screen().contains(QString::fromUtf8(w))) << w << t.Screen().toStdString();
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Drukowanie zakończono"))) << t.Screen().toStdString() << Log();
+    t.Keys({"Enter"});
+    QFile made(out);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly)) << out.toStdString();
+    const QByteArray bytes = made.readAll();
+    ASSERT_NO_FATAL_FAILURE(Golden(bytes, QStringLiteral("wcim2000-95-bd.prn")));
+    for (const char* s : {"CONTINUING ON THE NEXT PAGE...", "...CONTINUING FROM THE PREVIOUS PAGE", "Page 1/2",
+                          "Page 2/2", "6650090", "79090", "72085120", "Gliwice"})
+        EXPECT_GE(bytes.indexOf(s), 0) << s;
+    EXPECT_LT(bytes.indexOf("6650091"), 0);
+    Render(QStringLiteral("wydruk.prn"), QStringLiteral("wcim2000-95-bd.png"), 2);
     Quit(t);
 }
 

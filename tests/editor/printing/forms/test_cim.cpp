@@ -302,11 +302,14 @@ TEST_F(CimTest, TheFirstFreeRowIsTheFirstWithoutAWagon)
         Wagon(4, QStringLiteral("315166500031"));
         Okno->LoadDocument();
         EXPECT_EQ(w->PierwszyWolnyWiersz(), 3);
-        for (int r = 1; r <= 45; ++r)
+        // the CIM 2006 list keeps 45 rows, the CIM 2000 list every row of
+        // its structure
+        const int wiersze = vykaz ? 100 : 45;
+        for (int r = 1; r <= wiersze; ++r)
             Wagon(r, QStringLiteral("3151665%1").arg(r, 4, 10, QLatin1Char('0')) + u'1');
         Okno->LoadDocument();
-        EXPECT_EQ(w->PierwszyWolnyWiersz(), 46);
-        EXPECT_EQ(w->WierszyNaDokument(), 45);
+        EXPECT_EQ(w->PierwszyWolnyWiersz(), wiersze + 1);
+        EXPECT_EQ(w->WierszyNaDokument(), wiersze);
         Okno->Free();
         Okno = nullptr;
     }

@@ -250,24 +250,25 @@ TEST_F(WeighImport, TheNextDocumentsWagonLinesAreBlanked)
 TEST_F(WeighImport, Cim2000WritesItsOwnGroups)
 {
     OpenWykaz<TListN61>(QStringLiteral("WCIM_2000"));
-    EXPECT_EQ(DocumentDataInfo(Doc())->LinesCount(), 45);
+    EXPECT_EQ(DocumentDataInfo(Doc())->LinesCount(), 100);
     Lista.Append(Wiersz(QStringLiteral("31-51-5350123-4"), QStringLiteral(" 55,00")));
     Lista.Append(Wiersz(QStringLiteral("31-51-5350456-7"), QStringLiteral("  0,00")));
     Lista.SelectAll(true);
-    TImportWeightParams p;
-    p.FieldsRange[sfNumerWag] = p.FieldsRange[sfTara] = p.FieldsRange[sfNetto] = true;
-    Proces()->Execute(Lista, p);
+    // every column, as the first import of a kind offers them
+    Proces()->Execute(Lista, Wszystkie());
     EXPECT_EQ(Pole(1460, 1), QStringLiteral("315153501234"));
+    EXPECT_EQ(Pole(1456, 1), QStringLiteral("25010"));
+    EXPECT_EQ(Pole(1405, 1), QStringLiteral("Węgiel kamienny"));
     EXPECT_EQ(Pole(1463, 1), QStringLiteral("55000"));
     EXPECT_EQ(Pole(1465, 2), QStringLiteral("23000"));
-    // the axles of an empty wagon go to 1480, which this list's structure
-    // lacks: the field-buffer error ends the write, the lines before stay
-    Okno->Free();
-    Okno = nullptr;
-    OpenWykaz<TListN61>(QStringLiteral("WCIM_2000"));
-    p.FieldsRange[sfOsie] = true;
-    EXPECT_THROW(Proces()->Execute(Lista, p), Exception);
-    EXPECT_EQ(Pole(1460, 1), QStringLiteral("315153501234"));
+    // a loaded wagon's axles in 1461, an empty one's in 1480
+    EXPECT_EQ(Pole(1461, 1), QStringLiteral("4"));
+    EXPECT_EQ(Pole(1480, 1), QString());
+    EXPECT_EQ(Pole(1461, 2), QString());
+    EXPECT_EQ(Pole(1480, 2), QStringLiteral("4"));
+    // the load limit's last characters, as many as the field holds
+    EXPECT_EQ(Pole(1466, 1), QStringLiteral("60,00"));
+    EXPECT_EQ(Pole(1460, 3), QString());
 }
 
 TEST_F(WeighImport, OnlyTheRegisteredDocumentIdsHaveAProcess)
