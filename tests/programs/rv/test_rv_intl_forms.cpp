@@ -264,6 +264,13 @@ TEST_F(RvNlcdcPrint, TheNotePrintsOnItsLayoutWithTheAppearancesOffsets)
     EXPECT_LT(bytes.indexOf("5432"), 0) << "box 4027 prints its characters apart";
     EXPECT_EQ(bytes.count("Ostrava"), 1);
     Render(QStringLiteral("wydruk.prn"), QStringLiteral("nlcdc-pkp.png"), 1);
+    Quit(t);
+}
+
+}  // namespace
+
+namespace {
+
 // The CIM 2000 wagon list of 95 wagons printed from rv: once the file is
 // chosen the rows past the two pages of 45 are named, then pages 1/2 and
 // 2/2 print with their continuation notes, and row 91 never reaches paper.
