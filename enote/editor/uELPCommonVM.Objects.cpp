@@ -1,6 +1,7 @@
 #include "enote/editor/uELPCommonVM.Objects.h"
 #include "enote/model/intake/uDocument.Storage.h"
 #include "framework/HbExcept.h"
+#include "framework/HbNumUtils.h"
 #include "framework/HbProcesses.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/Guard.h"
@@ -136,4 +137,148 @@ void TELPConsignorDefaultSetProcess::Execute(TELPConsignor* AConsignor)
     if (const QString regon = FOptions->BehalfOfRegon(); !regon.isEmpty())
         AConsignor->SetIdentifier(regon);
     AConsignor->SetOrganizationalUnit(QString::number(FOptions->BehalfOfOrganizationalUnit()));
+}
+
+// ---------------------------------------------------------------- seals and weight data
+
+QList<TELPWagon*> TELPWagonsSealsProcess::WagonsToProcess(const TWagonsSealsParams& AParams)
+{
+    QList<TELPWagon*> wagons;
+    TObjectListBase* list = AParams.WagonsList();
+    if (!list)
+        return wagons;
+    auto add = [&](int i) {
+        if (i >= 0 && i < list->Count())
+            if (auto* w = dynamic_cast<TELPWagon*>(list->ObjectAt(i)))
+                wagons.append(w);
+    };
+    if (AParams.WagonsDataKind() == 2)
+        for (int i = 0; i < list->Count(); ++i)
+            add(i);
+    else
+        for (int i : AParams.WagonsIdxArray())
+            add(i);
+    return wagons;
+}
+
+namespace {
+// A prefix number that can be advanced: it needs trailing digits (an empty
+// text would pass the parse and number nothing).
+bool SealsNumberParse(const QString& AText, THbPrefixNumber& ANumber)
+{
+    return ANumber.TryFromString(AText) && !ANumber.Value.isEmpty();
+}
+
+// Copies of the wagons, to put them back when writing fails partway.
+class TWagonsSnapshot {
+public:
+    explicit TWagonsSnapshot(const QList<TELPWagon*>& AWagons)
+    {
+        for (TELPWagon* w : AWagons) {
+            TClass cls = w->ClassType();
+            std::unique_ptr<TELPWagon> copy;
+            if (cls->CanCreate())
+                copy.reset(dynamic_cast<TELPWagon*>(cls->Create()));
+            if (copy)
+                copy->Assign(w);
+            FItems.push_back({w, std::move(copy)});
+        }
+    }
+    void Restore()
+    {
+        for (auto& [wagon, copy] : FItems)
+            if (copy)
+                wagon->Assign(copy.get());
+    }
+
+private:
+    std::vector<std::pair<TELPWagon*, std::unique_ptr<TELPWagon>>> FItems;
+};
+}  // namespace
+
+bool TELPWagonsSealsGenerateExecuteProcess::DuplicatesAccepted(const QList<TELPWagon*>& AWagons,
+                                                                const TWagonsSealsGenerateParams& AParams)
+{
+    THbPrefixNumber number;
+    SealsNumberParse(AParams.SealsNumberFrom(), number);
+    for (TELPWagon* w : AWagons) {
+        for (int i = 0; i < AParams.WagonSealsCount(); ++i) {
+            if (w->Contains(number.ToString())) {
+                IPtr<IHbBooleanResultView> question =
+                    FConfirmationFactory ? FConfirmationFactory->ProduceFmt(
+                                               SELPSealsDuplicateQuestion,
+                                               QList<Variant>{Variant(number.ToString()), Variant(w->NumberFormatted())}, mtConfirmation)
+                                         : nullptr;
+                if (!question || !question->Execute())
+                    return false;
+                break;  // Yes: this wagon is checked; the next one goes on from here
+            }
+            number.IncValue(1);
+        }
+    }
+    return true;
+}
+
+void TELPWagonsSealsGenerateExecuteProcess::Execute(TWagonsSealsGenerateParams* const& AParams)
+{
+    if (!AParams)
+        return;
+    const QList<TELPWagon*> wagons = WagonsToProcess(*AParams);
+    if (wagons.isEmpty())
+        return;
+    THbPrefixNumber number;
+    if (AParams->SealsNumbered()) {
+        if (!SealsNumberParse(AParams->SealsNumberFrom(), number))
+            throw HbException(SELPSealsNumberPatternError, {AParams->SealsNumberFrom()});
+        if (!AParams->WagonSealsClear() && AParams->WagonSealsCheckDuplicates() && !DuplicatesAccepted(wagons, *AParams))
+            throw EAbort(QString());
+    }
+    TWagonsSnapshot snapshot(wagons);
+    try {
+        for (TELPWagon* w : wagons) {
+            if (AParams->WagonSealsClear())
+                w->Clear();
+            if (!AParams->SealsNumbered()) {
+                w->Add(AParams->SealsNumberFrom(), AParams->WagonSealsCount(), QString());
+                continue;
+            }
+            for (int i = 0; i < AParams->WagonSealsCount(); ++i) {
+                w->Add(number.ToString(), 1, QString());
+                number.IncValue(1);
+            }
+        }
+    } catch (...) {
+        snapshot.Restore();
+        throw;
+    }
+}
+
+void TDocumentWagonsSealsClearExecuteProcess::Execute(TWagonsSealsClearParams* const& AParams)
+{
+    if (!AParams)
+        return;
+    for (TELPWagon* w : WagonsToProcess(*AParams))
+        w->Clear();
+}
+
+void TELPWeightDataWriteBaseProcess::CommodityWrite(IELPCommodityData* AData, const TWagonWeightData& AWeight,
+                                                    const TWeightImportOptionsData& AOptions)
+{
+    const bool names = AOptions.ImportItems().Contains(wiiCommodityName);
+    if (AOptions.ImportItems().Contains(wiiCommodityNum))
+        AData->SetNHM(AWeight.CommoditySymbolIsNumber() || !names ? AWeight.CommoditySymbol : QString());
+    if (names)
+        AData->SetNHMName(AWeight.CommodityName);
+}
+
+bool TELPWeightDataWriteBaseProcess::CommodityUniform(TWeightImportData& AData, int AStart, int ACount)
+{
+    const auto& selected = AData.WagonWeightSelected();
+    QSet<QString> symbols, names;
+    const int end = std::min<qsizetype>(qsizetype(AStart) + std::max(ACount, 0), selected.Count());
+    for (int i = std::max(AStart, 0); i < end; ++i) {
+        symbols.insert(selected[i]->CommoditySymbol);
+        names.insert(selected[i]->CommodityName);
+    }
+    return symbols.size() <= 1 && names.size() <= 1;
 }

@@ -110,3 +110,69 @@ public:
 private:
     IPtr<IELPSystemConnectionOptions> FOptions;
 };
+
+// ---------------------------------------------------------------- seals and weight data
+
+#include "documents/edit/uDocumentEdit.Intf.h"
+#include "framework/ui/HbDialogs.h"
+
+inline const QString SELPSealsNumberPatternError = QStringLiteral("Nie można wykonać numerowania plomb dla wzorca: %s");
+inline const QString SELPSealsDuplicateQuestion =
+    QStringLiteral("Plomba numer: %s jest już przypisana do wagonu: %s\r\nWykonać przypisanie plomb?");
+
+// The wagons the seal dialogs chose: all of them for kind 2, else those at
+// the indexes in array order. Base of both seal processes.
+class TELPWagonsSealsProcess : public TInterfacedObject {
+    HB_CLASS(TELPWagonsSealsProcess, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+protected:
+    // The wagons stay owned by the note; an index outside the list is skipped.
+    static QList<TELPWagon*> WagonsToProcess(const TWagonsSealsParams& AParams);
+};
+
+// Gives the chosen wagons seals, numbered on across wagons when asked. A
+// pattern error or a No to the duplicate question changes nothing; a
+// failure while writing puts every wagon back as it was.
+class TELPWagonsSealsGenerateExecuteProcess : public TELPWagonsSealsProcess,
+                                              public virtual IDocumentWagonsSealsGenerateExecuteProcess {
+    HB_CLASS(TELPWagonsSealsGenerateExecuteProcess, TELPWagonsSealsProcess)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    explicit TELPWagonsSealsGenerateExecuteProcess(const IPtr<IHbBooleanResultViewFactory>& AConfirmationFactory)
+        : FConfirmationFactory(AConfirmationFactory)
+    {
+    }
+    void Execute(TWagonsSealsGenerateParams* const& AParams) override;
+
+private:
+    // False when the user refused a duplicate.
+    bool DuplicatesAccepted(const QList<TELPWagon*>& AWagons, const TWagonsSealsGenerateParams& AParams);
+    IPtr<IHbBooleanResultViewFactory> FConfirmationFactory;
+};
+
+class TDocumentWagonsSealsClearExecuteProcess : public TELPWagonsSealsProcess,
+                                                public virtual IDocumentWagonsSealsClearExecuteProcess {
+    HB_CLASS(TDocumentWagonsSealsClearExecuteProcess, TELPWagonsSealsProcess)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    void Execute(TWagonsSealsClearParams* const& AParams) override;
+};
+
+// The rules the note kinds' weighbridge writers share.
+class TELPWeightDataWriteBaseProcess : public TInterfacedObject {
+    HB_CLASS(TELPWeightDataWriteBaseProcess, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    explicit TELPWeightDataWriteBaseProcess(const IPtr<IDocumentWorkbookVM>& AListVM = nullptr) : FListVM(AListVM) {}
+    // NHM from the weighing's symbol (emptied when a non-numeric symbol
+    // meets imported names), NHMName from its name, as the options say.
+    static void CommodityWrite(IELPCommodityData* AData, const TWagonWeightData& AWeight,
+                               const TWeightImportOptionsData& AOptions);
+    // At most one symbol and one name (case counts) among ACount selected
+    // weighings from AStart; an empty range is uniform.
+    static bool CommodityUniform(TWeightImportData& AData, int AStart, int ACount);
+
+protected:
+    IPtr<IDocumentWorkbookVM> FListVM;
+};
