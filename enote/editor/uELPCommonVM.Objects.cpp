@@ -1,7 +1,11 @@
 #include "enote/editor/uELPCommonVM.Objects.h"
 #include "enote/model/intake/uDocument.Storage.h"
 #include "framework/HbExcept.h"
+#include "enote/model/uELPWagonDetails.Model.h"
 #include "framework/HbNumUtils.h"
+#include "framework/HbRTTIUtils.h"
+#include "platform/db/ObjectDataSet.h"
+#include <limits>
 #include "framework/HbProcesses.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/Guard.h"
@@ -281,4 +285,289 @@ bool TELPWeightDataWriteBaseProcess::CommodityUniform(TWeightImportData& AData, 
         names.insert(selected[i]->CommodityName);
     }
     return symbols.size() <= 1 && names.size() <= 1;
+}
+
+// ---------------------------------------------------------------- list view-models
+
+void ELPDataSetEdit(TDataSet* AData)
+{
+    if (AData->State() != dsEdit && AData->State() != dsInsert)
+        AData->Edit();
+}
+
+void ELPDataSetPost(TDataSet* AData)
+{
+    if (AData->State() == dsEdit || AData->State() == dsInsert)
+        AData->Post();
+}
+
+namespace {
+bool FieldIs(TDataSet* AData, const char* AField, const QString& AValue)
+{
+    return AData && AData->FieldByName(QString::fromLatin1(AField))->AsString() == AValue;
+}
+
+void FieldCopy(TDataSet* AData, const char* ATo, TDataSet* ASource, const char* AFrom)
+{
+    AData->FieldByName(QString::fromLatin1(ATo))->SetValue(ASource->FieldByName(QString::fromLatin1(AFrom))->Value());
+}
+
+void AmountAtLeastOne(TDataSet* AData)
+{
+    TField* amount = AData->FieldByName(QStringLiteral("Amount"));
+    if (amount->AsInteger() == 0)
+        amount->SetAsInteger(1);
+}
+}  // namespace
+
+int TELPAttachmentsEditVM::ItemCopiesMaxValue()
+{
+    return PropertyMaxValueDef(TELPAttachment::StaticClass(), QStringLiteral("Copies"), 99);
+}
+
+bool TELPAttachmentsEditVM::ItemDataEditable(TDataSet* AData) { return FieldIs(AData, "Code", SELPOtherCode); }
+
+void TELPForeignAttachmentsEditVM::ItemCodeSet(TDataSet* AData, TDataSet* ASource)
+{
+    ELPDataSetEdit(AData);
+    FieldCopy(AData, "Code", ASource, "Kod");
+    FieldCopy(AData, "Name", ASource, "Nazwa");
+    FieldCopy(AData, "NameForeign", ASource, "NazwaObcy");
+    TField* copies = AData->FieldByName(QStringLiteral("Copies"));
+    if (copies->AsInteger() == 0)
+        copies->SetAsInteger(1);
+    ELPDataSetPost(AData);
+}
+
+TELPAttachmentsFilesEditVM::TELPAttachmentsFilesEditVM(TObjectList<TELPAttachmentFile>* ADataList,
+                                                       const IPtr<IDocumentEditCurrentSection>& ACurrentSection,
+                                                       const IPtr<IHbRvDataSectionsFactory>& ADataSectionFactory,
+                                                       TLazyCopyItemsDownProcess ACopyItemsDownProcess,
+                                                       const IPtr<IQDSignal>& ASignal)
+    : TDocumentDataSetEditVM(ADataList, ACurrentSection, ADataSectionFactory, std::move(ACopyItemsDownProcess),
+                             QStringLiteral("AttachmentsFiles")),
+      FDataList(ADataList), FSignal(ASignal)
+{
+}
+
+void TELPAttachmentsFilesEditVM::AddFileName(TDataSet* AData, const QString& AFileName)
+{
+    if (AFileName.isEmpty())
+        throw EArgumentException(QStringLiteral("AFileName"));
+    int found = -1;
+    for (int i = 0; FDataList && i < FDataList->Count(); ++i)
+        if ((*FDataList)[i]->FullFileName().compare(AFileName, Qt::CaseInsensitive) == 0) {
+            found = i;
+            break;
+        }
+    if (found < 0 || found + 1 == AData->RecNo()) {
+        ELPDataSetEdit(AData);
+        AData->FieldByName(QStringLiteral("FullFileName"))->SetAsString(AFileName);
+        ELPDataSetPost(AData);
+        return;
+    }
+    if (AData->State() == dsEdit || AData->State() == dsInsert)
+        AData->Cancel();
+    if (FSignal)
+        FSignal->Warning();
+}
+
+bool TELPAttachmentsFilesEditVM::FileExists(int ADataIndex)
+{
+    if (!FDataList || ADataIndex < 0 || ADataIndex >= FDataList->Count())
+        return true;
+    const TELPAttachmentFile* f = (*FDataList)[ADataIndex];
+    return f->FullFileName().isEmpty() || f->Exists();
+}
+
+TELPStatementsEditVMBase::TELPStatementsEditVMBase(TObjectListBase* AStatementList,
+                                                   TLazyCopyItemsDownProcess ACopyItemsDownProcess,
+                                                   const IPtr<IDocumentEditCurrentSection>& ACurrentSection,
+                                                   const IPtr<IHbRvDataSectionsFactory>& ADataSectionFactory,
+                                                   TObjectListBase* ADetailsList, const QString& ANotepadId)
+    : TDocumentDataSetEditVM(AStatementList, ACurrentSection, ADataSectionFactory, std::move(ACopyItemsDownProcess),
+                             QStringLiteral("Statements")),
+      FStatementList(AStatementList), FDetailsList(ADetailsList), FNotepadId(ANotepadId)
+{
+}
+
+TDataSet* TELPStatementsEditVMBase::CreateDataSetDetails(TComponent* AOwner)
+{
+    TDataSet* ds = CreateObjectDataSet(AOwner, FDetailsList, false);
+    if (auto* objects = dynamic_cast<TObjectDataSet*>(ds))
+        objects->SetSort(Format(QStringLiteral("%s,%s"), {Variant(QStringLiteral("StatementId")), Variant(QStringLiteral("OrderId"))}));
+    // values belong to their statement: a row is never added here
+    ds->BeforeInsert = [](TDataSet*) { throw EAbort(QString()); };
+    return ds;
+}
+
+void TELPStatementsEditVMBase::DetailsDataText(int AStatementIndex, int ADataIndex, bool AEditing, QString& AText)
+{
+    if (!FStatementList || AStatementIndex < 0 || AStatementIndex >= FStatementList->Count())
+        return;
+    auto* statement = dynamic_cast<TELPStatement*>(FStatementList->ObjectAt(AStatementIndex));
+    if (!statement)
+        return;
+    if (auto provider = FDataGetText.value(statement->Statement()))
+        provider->DisplayText(statement->Statement(), ADataIndex, AEditing, AText);
+}
+
+bool TELPStatementsEditVMBase::ItemDataEditable(TDataSet* AData) { return FieldIs(AData, "Statement", SELPOtherCode); }
+
+void TELPForeignStatementsEditVM::ItemCodeSet(TDataSet* AData, TDataSet* ASource)
+{
+    ELPDataSetEdit(AData);
+    FieldCopy(AData, "Statement", ASource, "Kod");
+    FieldCopy(AData, "StatementContent", ASource, "Nazwa");
+    FieldCopy(AData, "StatementContentForeign", ASource, "NazwaObcy");
+    ELPDataSetPost(AData);
+}
+
+TELPForeignCommodityEditViewModel::TELPForeignCommodityEditViewModel(TELPForeignCommodity* AData,
+                                                                     const IPtr<IDocumentSectionEditVM>& ASection,
+                                                                     const QString& ANotepadId, int ANHMLanguageId,
+                                                                     const IPtr<INHMNameFinder>& ANHMNameFinder)
+    : TStructViewModel<TELPForeignCommodity>(AData, ASection), FNotepadId(ANotepadId), FNHMLanguageId(ANHMLanguageId),
+      FNHMNameFinder(ANHMNameFinder)
+{
+}
+
+void TELPForeignCommodityEditViewModel::NHMValuesSet(TDataSet* ASource)
+{
+    TELPForeignCommodity* c = GetData();
+    c->SetNHMName(ASource->FieldByName(QStringLiteral("nhm_nazwa"))->DisplayText());
+    if (!FNHMNameFinder)
+        FNHMNameFinder = ServiceLocator::TryGetService<INHMNameFinder>();
+    QString name;
+    if (FNHMNameFinder && FNHMNameFinder->FindNameByNumber(c->NHM(), name, FNHMLanguageId))
+        c->SetNHMNameForeign(name);
+}
+
+void TELPForeignCommodityEditViewModel::RIDValuesSet(TDataSet* ASource)
+{
+    TELPForeignCommodity* c = GetData();
+    c->SetRID_Id(ASource->FieldByName(QStringLiteral("Id"))->AsString());
+    c->SetRIDName(ASource->FieldByName(QStringLiteral("Nazwa"))->AsString());
+    c->SetRIDNameForeign(ASource->FieldByName(QStringLiteral("NazwaObcy"))->AsString());
+    c->SetRIDCode(ASource->FieldByName(QStringLiteral("Kod"))->AsString());
+}
+
+void TELPForeignCommodityEditViewModel::RIDValuesClear()
+{
+    TELPForeignCommodity* c = GetData();
+    c->SetRID_Id(QString());
+    c->SetRIDName(QString());
+    c->SetRIDNameForeign(QString());
+    c->SetRIDCode(QString());
+}
+
+void TELPCommodityPackagesEditVM::ItemCodeSet(TDataSet* AData, TDataSet* ASource)
+{
+    ELPDataSetEdit(AData);
+    ItemCodeAssign(AData, ASource);
+    ELPDataSetPost(AData);
+}
+
+void TELPCommodityPackagesEditVM::ItemCodeAssign(TDataSet* AData, TDataSet* ASource)
+{
+    FieldCopy(AData, "CargoKind", ASource, "Kod");
+    FieldCopy(AData, "CustomName", ASource, "Nazwa");
+    AmountAtLeastOne(AData);
+}
+
+bool TELPCommodityPackagesEditVM::ItemDataEditable(TDataSet* AData)
+{
+    return FieldIs(AData, "CargoKind", SELPOtherCodeShort);
+}
+
+void TELPWagonTechnicalProtectionEditVM::ItemCodeSet(TDataSet* AData, TDataSet*) { AmountAtLeastOne(AData); }
+
+bool TELPWagonTechnicalProtectionEditVM::ItemDataEditable(TDataSet* AData)
+{
+    return FieldIs(AData, "ProtectionCode", SELPOtherCodeShort);
+}
+
+namespace {
+TClass CommonTechnicalProtectionClass() { return TELPWagonTechnicalProtection<TELPWagon>::StaticClass(); }
+double PropertyMaxFloat(const QString& AName)
+{
+    const int declared = PropertyMaxValueDef(CommonTechnicalProtectionClass(), AName, INT32_MIN);
+    return declared == INT32_MIN ? std::numeric_limits<double>::max() : double(declared);
+}
+}  // namespace
+
+int TELPWagonTechnicalProtectionEditVM::ItemMaxValueAmount()
+{
+    return PropertyMaxValueDef(CommonTechnicalProtectionClass(), QStringLiteral("Amount"), 999);
+}
+double TELPWagonTechnicalProtectionEditVM::ItemMaxValueMass() { return PropertyMaxFloat(QStringLiteral("Mass")); }
+double TELPWagonTechnicalProtectionEditVM::ItemMaxValueMassItem() { return PropertyMaxFloat(QStringLiteral("MassItem")); }
+double TELPWagonTechnicalProtectionEditVM::ItemMaxValueVolume() { return PropertyMaxFloat(QStringLiteral("Volume")); }
+
+HRESULT TELPShipmentEditViewModel::QueryInterface(const TGUID& iid, void** obj)
+{
+    return TStructViewModel<TELPShipmentInfo>::QueryInterface(iid, obj);
+}
+
+void TELPShipmentEditViewModel::UpdateStatus()
+{
+    IPtr<IDocumentELPWorkbookVM> workbook;
+    if (!FCurrentDocument || !FCurrentDocument->DocumentELPViewModel(workbook) || !workbook)
+        return;
+    ServiceLocator::GetService<IELPDocumentStatusProcess>()->ExecuteCurrent(workbook);
+}
+
+void TELPStatementDataCountryDisplayText::DisplayText(const QString&, int, bool AEditing, QString& AText)
+{
+    if (!AEditing && FTextPreparator)
+        FTextPreparator->PrepareText(AText);
+}
+
+void TELPWagonCommodityMassNettoDataSetEvent::Execute(TDataSet* ADataSet)
+{
+    if (!ADataSet || ADataSet->State() != dsInsert)
+        return;
+    auto* wagon = dynamic_cast<TELPWagon*>(
+        TStructPointerIdData::FindById(uintptr_t(ADataSet->FieldByName(QStringLiteral("MasterId"))->Value().ToInt64())));
+    if (!wagon || (wagon->CommodityDetailsCount() > 0 && wagon->MassDeclareByConsignorValue() > 0))
+        return;
+    TField* mass = ADataSet->FieldByName(QStringLiteral("MassDeclareByConsignor"));
+    if (mass->IsNull())
+        mass->SetAsInteger(wagon->MassDeclareByConsignorValue());
+}
+
+TELPDataSetClear::TELPDataSetClear(const QStringList& AFieldNamesData, const QStringList& AFieldNamesSource)
+    : FFieldNamesData(AFieldNamesData), FFieldNamesSource(AFieldNamesSource)
+{
+    if (FFieldNamesData.size() != FFieldNamesSource.size())
+        throw EArgumentException(SELPDataSetClearLengths);
+}
+
+void TELPDataSetClear::Clear(TDataSet* AData)
+{
+    ELPDataSetEdit(AData);
+    for (const QString& name : FFieldNamesData)
+        AData->FieldByName(name)->Clear();
+}
+
+void TELPDataSetClear::SetValues(TDataSet* AData, TDataSet* ASource)
+{
+    ELPDataSetEdit(AData);
+    for (int i = 0; i < FFieldNamesData.size(); ++i)
+        AData->FieldByName(FFieldNamesData[i])->SetValue(ASource->FieldByName(FFieldNamesSource[i])->Value());
+}
+
+void WagonDetailKindsText(TELPWagonDetailKinds AKinds, QString& AText)
+{
+    if (AKinds == TELPWagonDetailKinds{wdkUTI, wdkCommodity, wdkTechnicalProtection, wdkSeal}) {
+        AText = QStringLiteral("wszystkich detali");
+        return;
+    }
+    static const std::pair<TELPWagonDetailKind, const char*> names[] = {
+        {wdkUTI, "UTI"}, {wdkCommodity, "towarów"}, {wdkTechnicalProtection, "zabezpieczeń technicznych"}, {wdkSeal, "plomb"}};
+    QStringList parts;
+    for (const auto& [kind, name] : names)
+        if (AKinds.Contains(kind))
+            parts << QString::fromUtf8(name);
+    AText = parts.join(QStringLiteral(", "));
 }
