@@ -394,8 +394,17 @@ TELPStatementsEditVMBase::TELPStatementsEditVMBase(TObjectListBase* AStatementLi
 TDataSet* TELPStatementsEditVMBase::CreateDataSetDetails(TComponent* AOwner)
 {
     TDataSet* ds = CreateObjectDataSet(AOwner, FDetailsList, false);
-    if (auto* objects = dynamic_cast<TObjectDataSet*>(ds))
-        objects->SetSort(Format(QStringLiteral("%s,%s"), {Variant(QStringLiteral("StatementId")), Variant(QStringLiteral("OrderId"))}));
+    // by statement, then order; a value class without an OrderId column
+    // keeps its list order within a statement (sorting by a missing field
+    // would leave the list unopenable)
+    if (auto* objects = dynamic_cast<TObjectDataSet*>(ds); objects && FDetailsList) {
+        QStringList sort;
+        for (const char* name : {"StatementId", "OrderId"})
+            if (const PropertyInfo* p = FDetailsList->ItemClass()->FindProperty(QString::fromLatin1(name));
+                p && p->FindAttribute<ColumnDataAttribute>())
+                sort << QString::fromLatin1(name);
+        objects->SetSort(sort.join(u','));
+    }
     // values belong to their statement: a row is never added here
     ds->BeforeInsert = [](TDataSet*) { throw EAbort(QString()); };
     return ds;
