@@ -4,6 +4,9 @@
 #include "enote/model/uELPWagonDetails.Model.h"
 #include "framework/HbNumUtils.h"
 #include "framework/HbRTTIUtils.h"
+#include "framework/HbTrainUtils.h"
+#include "framework/data/HbDbIntf.h"
+#include <algorithm>
 #include "platform/db/ObjectDataSet.h"
 #include <limits>
 #include "framework/HbProcesses.h"
@@ -579,4 +582,184 @@ void WagonDetailKindsText(TELPWagonDetailKinds AKinds, QString& AText)
         if (AKinds.Contains(kind))
             parts << QString::fromUtf8(name);
     AText = parts.join(QStringLiteral(", "));
+}
+
+// ---------------------------------------------------------------- UTI units
+
+TELPWagonUTIEditVM::TELPWagonUTIEditVM(const IPtr<IHbELPUTICodesUtils>& AUTICodesUtils,
+                                       const IPtr<IELPWagonsEditVM>& AWagonVM)
+    : FUTICodesUtils(AUTICodesUtils), FWagonVM(AWagonVM)
+{
+}
+
+TELPWagonUTIEditVM::~TELPWagonUTIEditVM()
+{
+    delete FDataSetKinds;
+    delete FDataSetLengths;
+}
+
+TDataSet* TELPWagonUTIEditVM::Opened(TDataSet*& AField, const char* AFactory)
+{
+    if (!AField)
+        AField = ServiceLocator::GetService<IHbDataSetFactory>(QString::fromLatin1(AFactory))->CreateDataSet(nullptr);
+    AField->Open();
+    return AField;
+}
+
+TDataSet* TELPWagonUTIEditVM::UTIKinds() { return Opened(FDataSetKinds, "DSF_ELP_COUNTRY_UTI_KINDS"); }
+TDataSet* TELPWagonUTIEditVM::UTILengthCodes() { return Opened(FDataSetLengths, "DSF_ELP_COUNTRY_UTI_LENGTH_CODES"); }
+
+void TELPWagonUTIEditVM::UTILengthCodesKindSet(int AKind)
+{
+    TDataSet* ds = UTILengthCodes();
+    ds->SetFilter(Format(QStringLiteral("%s='%d'"), {Variant(QStringLiteral("RodzajKodUTI")), Variant(AKind)}));
+    ds->SetFiltered(true);
+}
+
+void TELPWagonUTIEditVM::UTILengthCodesKindClear()
+{
+    TDataSet* ds = UTILengthCodes();
+    ds->SetFiltered(false);
+    ds->SetFilter(QString());
+}
+
+void TELPWagonUTIEditVM::UTIKindSetDefaultValues(int AKind, TDataSet* AData, QString& AFocusFieldName)
+{
+    const QStringList codes = FUTICodesUtils ? FUTICodesUtils->KindLengthCodes(AKind) : QStringList();
+    TField* length = AData->FieldByName(QStringLiteral("CodeLength"));
+    if (codes.size() == 1) {
+        length->SetAsString(codes.first());
+        AFocusFieldName = QStringLiteral("Number");
+    } else {
+        if (!codes.isEmpty() && !codes.contains(length->AsString()))
+            length->SetAsString(codes.first());
+        AFocusFieldName = QStringLiteral("CodeLength");
+    }
+    TField* code = AData->FieldByName(QStringLiteral("Code"));
+    if (FUTICodesUtils && !FUTICodesUtils->KindNHMCodeCorrect(AKind, code->AsString()))
+        code->SetAsString(FUTICodesUtils->KindNHMCodeDefault(AKind));
+}
+
+namespace {
+bool UTINumberChecked(int AKind) { return AKind == 1 || AKind == 6; }
+}  // namespace
+
+QString TELPWagonUTIEditVM::UTINumberMask(int AKind) const
+{
+    return UTINumberChecked(AKind) ? SELPUTINumberMask : QString();
+}
+
+bool TELPWagonUTIEditVM::NumberCorrect(int AKind, const QString& ANumber) const
+{
+    return !UTINumberChecked(AKind) || UTINumberCheck(ANumber) == 0;
+}
+
+QList<IPtr<IELPDetailUTI>> TELPWagonUTIEditVM::UTIs(int AWagonIdx)
+{
+    QList<IPtr<IELPDetailUTI>> list;
+    TELPWagon* wagon = FWagonVM ? FWagonVM->Wagon(AWagonIdx) : nullptr;
+    if (!wagon)
+        return list;
+    for (TObject* o : wagon->UTIDetailsObjList())
+        if (auto* u = dynamic_cast<IELPDetailUTI*>(o))
+            list << IPtr<IELPDetailUTI>(u);
+    return list;
+}
+
+TValidationStatus TELPWagonUTIEditVM::UTINumberDuplicated(int AWagonIdx, int AUTIIdx, QString& AErrorMessage)
+{
+    AErrorMessage.clear();
+    if (!FWagonVM || !FWagonVM->LetterUTI() || !FWagonVM->Wagon(AWagonIdx))
+        return vsOk;
+    const QMultiMap<QString, std::pair<int32_t, int32_t>> duplicated = FWagonVM->UTINumbersDuplicated();
+    const QList<IPtr<IELPDetailUTI>> utis = UTIs(AWagonIdx);
+    if (duplicated.isEmpty() || AUTIIdx < 0 || AUTIIdx >= utis.size())
+        return vsOk;
+    const QString number = utis[AUTIIdx]->GetNumber();
+    if (number.isEmpty() || !duplicated.contains(number))
+        return vsOk;
+    QStringList lines;
+    // a multimap gives a key's values newest first: back to insertion order
+    QList<std::pair<int32_t, int32_t>> places = duplicated.values(number);
+    std::reverse(places.begin(), places.end());
+    for (const auto& [wagonIdx, utiIdx] : places) {
+        const TELPUTINumberIdx p(wagonIdx, utiIdx);
+        if (p.WagonIdx == AWagonIdx && p.UTIIdx == AUTIIdx)
+            continue;
+        if (p.WagonIdx == AWagonIdx)
+            lines << Format(SELPUTIDuplicateSameWagon, {Variant(p.UTIIdx + 1)});
+        else if (TELPWagon* other = FWagonVM->Wagon(p.WagonIdx))
+            lines << Format(SELPUTIDuplicateWagon,
+                            {Variant(p.WagonIdx + 1), Variant(other->NumberFormatted()), Variant(p.UTIIdx + 1)});
+        else
+            lines << Format(SELPUTIDuplicateNoWagon, {Variant(p.WagonIdx + 1), Variant(p.UTIIdx + 1)});
+    }
+    AErrorMessage = Format(SELPUTINumbersDuplicated, {Variant(lines.join(QStringLiteral("\r\n")))});
+    return vsError;
+}
+
+bool TELPWagonUTIEditVM::CommodityMass(int AWagonIdx, int AUTIIdx, int& AMass)
+{
+    const QList<IPtr<IELPDetailUTI>> utis = UTIs(AWagonIdx);
+    AMass = 0;
+    if (AUTIIdx < 0 || AUTIIdx >= utis.size())
+        return false;
+    AMass = utis[AUTIIdx]->GetMassDeclaredByConsignor();
+    return true;
+}
+
+bool TELPWagonUTIEditVM::CommodityNHMName(int AWagonIdx, int AUTIIdx, QString& AValue)
+{
+    AValue.clear();
+    if (!FWagonVM || !FWagonVM->Wagon(AWagonIdx))
+        return false;
+    const QList<IPtr<IELPDetailUTI>> utis = UTIs(AWagonIdx);
+    if (AUTIIdx >= 0 && AUTIIdx < utis.size())
+        AValue = utis[AUTIIdx]->GetCommodityNHMName();
+    else if (TELPCommodity* c = FWagonVM->CommodityDefault())
+        AValue = c->NHMName();
+    return true;
+}
+
+bool TELPWagonUTIEditVM::CommodityNHMNum(int AWagonIdx, int AUTIIdx, QString& AValue)
+{
+    AValue.clear();
+    if (!FWagonVM || !FWagonVM->Wagon(AWagonIdx))
+        return false;
+    const QList<IPtr<IELPDetailUTI>> utis = UTIs(AWagonIdx);
+    if (AUTIIdx >= 0 && AUTIIdx < utis.size())
+        AValue = utis[AUTIIdx]->GetCommodityNHM();
+    else if (TELPCommodity* c = FWagonVM->CommodityDefault())
+        AValue = c->NHMFmt();
+    return true;
+}
+
+void TELPWagonUTIEditVM::ItemCodeSet(TDataSet* AData, TDataSet* ASource)
+{
+    ELPDataSetEdit(AData);
+    FieldCopy(AData, "Code", ASource, "nhm_numer");
+    ELPDataSetPost(AData);
+}
+
+bool TELPWagonUTIEditVM::FindUTINearest(int AWagonIdx, IPtr<IELPDetailUTI>& AUTI)
+{
+    AUTI = nullptr;
+    if (!FWagonVM)
+        return false;
+    auto last = [&](int i) {
+        const QList<IPtr<IELPDetailUTI>> utis = UTIs(i);
+        if (!utis.isEmpty())
+            AUTI = utis.last();
+        return bool(AUTI);
+    };
+    const int count = FWagonVM->WagonsCount();
+    if (AWagonIdx >= 0 && AWagonIdx < count && last(AWagonIdx))
+        return true;
+    for (int i = std::min(AWagonIdx, count) - 1; i >= 0; --i)
+        if (last(i))
+            return true;
+    for (int i = std::max(AWagonIdx + 1, 0); i < count; ++i)
+        if (last(i))
+            return true;
+    return false;
 }

@@ -393,3 +393,50 @@ private:
 
 // "wszystkich detali" for all four kinds, else the members' names joined by ", ".
 void WagonDetailKindsText(TELPWagonDetailKinds AKinds, QString& AText);
+
+// ---------------------------------------------------------------- UTI units
+
+inline const QString SELPUTINumbersDuplicated = QStringLiteral("Znaleziono powtórzone numery jednostek UTI:\r\n%s");
+inline const QString SELPUTIDuplicateSameWagon = QStringLiteral("w pozycji: %d");
+inline const QString SELPUTIDuplicateWagon = QStringLiteral("dla wagonu nr: %d (%s) w pozycji: %d");
+inline const QString SELPUTIDuplicateNoWagon = QStringLiteral("dla wagonu nr: %d w pozycji: %d");
+inline const QString SELPUTINumberMask = QStringLiteral("[A-Za-z]{4}\\d{7}");
+
+// The common part of the view-model behind a wagon's UTI grid; the note
+// kinds add the copy of default data.
+class TELPWagonUTIEditVM : public TInterfacedObject {
+    HB_CLASS(TELPWagonUTIEditVM, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    TELPWagonUTIEditVM(const IPtr<IHbELPUTICodesUtils>& AUTICodesUtils, const IPtr<IELPWagonsEditVM>& AWagonVM);
+    ~TELPWagonUTIEditVM() override;
+
+    // Made on first use by their named factories, owned here; opened on every call.
+    TDataSet* UTIKinds();
+    TDataSet* UTILengthCodes();
+    void UTILengthCodesKindSet(int AKind);
+    void UTILengthCodesKindClear();
+    // The caller has AData in edit state.
+    void UTIKindSetDefaultValues(int AKind, TDataSet* AData, QString& AFocusFieldName);
+    QString UTINumberMask(int AKind) const;
+    int UTINumberMaxLength(int) const { return 11; }
+    bool NumberCorrect(int AKind, const QString& ANumber) const;
+    TValidationStatus UTINumberDuplicated(int AWagonIdx, int AUTIIdx, QString& AErrorMessage);
+    bool CommodityMass(int AWagonIdx, int AUTIIdx, int& AMass);
+    bool CommodityNHMName(int AWagonIdx, int AUTIIdx, QString& AValue);
+    bool CommodityNHMNum(int AWagonIdx, int AUTIIdx, QString& AValue);
+    void ItemCodeSet(TDataSet* AData, TDataSet* ASource);
+    bool ItemDataEditable(TDataSet*) const { return true; }
+    // The wagon's last UTI, else that of the nearest wagon before it, else after it.
+    bool FindUTINearest(int AWagonIdx, IPtr<IELPDetailUTI>& AUTI);
+
+protected:
+    IPtr<IHbELPUTICodesUtils> FUTICodesUtils;
+    IPtr<IELPWagonsEditVM> FWagonVM;
+
+private:
+    QList<IPtr<IELPDetailUTI>> UTIs(int AWagonIdx);
+    TDataSet* Opened(TDataSet*& AField, const char* AFactory);
+    TDataSet* FDataSetKinds = nullptr;
+    TDataSet* FDataSetLengths = nullptr;
+};

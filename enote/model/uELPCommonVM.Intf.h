@@ -8,6 +8,7 @@
 #include "enote/service/uELPCommonVM.Finders.h"
 #include "platform/rtti/Interfaces.h"
 #include <QList>
+#include <QMultiMap>
 #include <functional>
 #include <QString>
 
@@ -161,4 +162,25 @@ struct IELPDataSetClear : virtual IInterface {
     HB_INTERFACE(IELPDataSetClear, "{56FEC302-4AFE-457F-9C8D-4E7A2FAEA27F}")
     virtual void Clear(TDataSet* AData) = 0;
     virtual void SetValues(TDataSet* AData, TDataSet* ASource) = 0;
+};
+
+// ---------------------------------------------------------------- wagons
+
+class TELPWagon;
+class TELPCommodity;
+
+// What the UTI grid needs of a note's wagons view-model.
+struct IELPWagonsEditVM : virtual IInterface {
+    HB_INTERFACE(IELPWagonsEditVM, "{C23060F7-E8B7-4619-82A9-8C0DCBC6EC94}")
+    // The note is a UTI shipment.
+    virtual bool LetterUTI() = 0;
+    // Each UTI number met more than once in the note, with its places
+    // (wagon index, UTI index, as TELPUTINumberIdx holds them) in wagon
+    // order, then UTI order.
+    virtual QMultiMap<QString, std::pair<int32_t, int32_t>> UTINumbersDuplicated() = 0;
+    virtual int WagonsCount() = 0;
+    // Null outside the list; the note owns it.
+    virtual TELPWagon* Wagon(int AIndex) = 0;
+    // The note's default commodity; null when none.
+    virtual TELPCommodity* CommodityDefault() = 0;
 };
