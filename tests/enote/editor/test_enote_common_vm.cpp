@@ -3,7 +3,9 @@
 // ignoring case, statement values, a new commodity row's mass, field copy
 // and the detail kinds' text.
 
+#include "ELPWorkbookFixture.h"
 #include "enote/editor/uELPCommonVM.Objects.h"
+#include "platform/di/Container.h"
 #include "enote/model/uELPCountry.Model.h"
 #include "platform/db/MemTable.h"
 #include <gtest/gtest.h>
@@ -249,6 +251,81 @@ TEST_F(ELPCommonVM, StatementValuesShowCountryNamesUnlessEditedAndTakeNoNewRows)
     EXPECT_THROW(details->Append(), EAbort);
     EXPECT_EQ(details->RecordCount(), 3);
     EXPECT_EQ(note.StatementsDataList().Count(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+class TStatusLog : public TInterfacedObject, public virtual IELPDocumentStatusProcess {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    QList<IDocumentELPWorkbookVM*> Current;
+    void ProgressAdd(const IPtr<IHbProgress>&) override {}
+    void ExecuteAll(const IPtr<IDocumentELPWorkbookVM>&) override { ADD_FAILURE() << "all"; }
+    void ExecuteCurrent(const IPtr<IDocumentELPWorkbookVM>& AWorkbook) override { Current << AWorkbook.get(); }
+    void ExecuteItems(const IPtr<IDocumentELPWorkbookVM>&, const QList<int>&) override { ADD_FAILURE() << "items"; }
+};
+
+class TCurrent : public TInterfacedObject, public virtual IDocumentELPCurrentWorkbook {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    IPtr<IDocumentELPWorkbookVM> Workbook;
+    bool DocumentELPViewModel(IPtr<IDocumentELPWorkbookVM>& AViewModel) override
+    {
+        AViewModel = Workbook;
+        return bool(Workbook);
+    }
+};
+
+class TNHMNames : public TInterfacedObject, public virtual INHMNameFinder {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    bool FindNameByNumber(const QString& ANumber, QString& AName, int32_t ALanguageId) override
+    {
+        AName = ANumber == QStringLiteral("27011210") && ALanguageId == 2 ? QStringLiteral("Steinkohle") : QString();
+        return !AName.isEmpty();
+    }
+};
+
+TEST_F(ELPCommonVM, UpdateStatusReadsTheCurrentWorkbookOnlyWhenThereIsOne)
+{
+    GlobalContainer().Clear();
+    IPtr<TStatusLog> status(new TStatusLog);
+    GlobalContainer().RegisterInstance<IELPDocumentStatusProcess>(IPtr<IELPDocumentStatusProcess>(status));
+    IPtr<TCurrent> current(new TCurrent);
+    TELPShipmentInfo info;
+    IPtr<TELPShipmentEditViewModel> vm(new TELPShipmentEditViewModel(&info, nullptr, IPtr<IDocumentELPCurrentWorkbook>(current)));
+    vm->UpdateStatus();
+    EXPECT_TRUE(status->Current.isEmpty());
+    current->Workbook = IPtr<IDocumentELPWorkbookVM>(new TELPWorkbookViewModel(
+        IPtr<IDocumentEditVM>(new elpfixture::TEditVM), QStringLiteral("ELPDocCountry"), nullptr, nullptr, {}));
+    vm->UpdateStatus();
+    ASSERT_EQ(status->Current.size(), 1);
+    EXPECT_EQ(status->Current[0], current->Workbook.get());
+    current->Workbook = nullptr;
+    GlobalContainer().Clear();
+}
+
+TEST_F(ELPCommonVM, TheForeignCommodityTakesThePickedNHMAndRIDRows)
+{
+    TELPForeignCommodity commodity;
+    commodity.SetNHM("27011210");
+    TELPForeignCommodityEditViewModel vm(&commodity, nullptr, QStringLiteral("nRID"), 2,
+                                         IPtr<INHMNameFinder>(new TNHMNames));
+    auto nhm = Table({{"nhm_nazwa", ftString}}, {{Variant(QStringLiteral("Węgiel kamienny"))}});
+    vm.NHMValuesSet(nhm.get());
+    EXPECT_EQ(commodity.NHMName(), QStringLiteral("Węgiel kamienny"));
+    EXPECT_EQ(commodity.NHMNameForeign(), QStringLiteral("Steinkohle"));
+    auto rid = Table({{"Id", ftString}, {"Nazwa", ftString}, {"NazwaObcy", ftString}, {"Kod", ftString}},
+                     {{Variant("1203"), Variant(QStringLiteral("Benzyna")), Variant(QStringLiteral("Benzin")), Variant("UN1203")}});
+    vm.RIDValuesSet(rid.get());
+    EXPECT_EQ(commodity.RID_Id(), QStringLiteral("1203"));
+    EXPECT_EQ(commodity.RIDCode(), QStringLiteral("UN1203"));
+    EXPECT_EQ(commodity.RIDNameForeign(), QStringLiteral("Benzin"));
+    vm.RIDValuesClear();
+    EXPECT_TRUE(commodity.RID_Id().isEmpty() && commodity.RIDCode().isEmpty() && commodity.RIDName().isEmpty());
+    EXPECT_EQ(vm.RIDNotepadId(), QStringLiteral("nRID"));
 }
 
 }  // namespace
