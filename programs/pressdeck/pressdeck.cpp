@@ -13,6 +13,7 @@
 #include "documents/workbook/uXmlDocCorrectorCIM2006.h"
 #include "documents/workbook/uXmlDocCorrectorCTL.h"
 #include "enote/editor/HbELPPKPCargoUI.Factories.h"
+#include "enote/editor/uELPCommon.Factories.h"
 #include "enote/editor/widgets/ufELPWorkbookList.h"
 #include "enote/model/intake/forms/uDocumentUI.Forms.h"
 #include "enote/editor/uELPDocument.Processes.h"
@@ -65,6 +66,9 @@ void RegisterServices()
     RegisterHbELPPKPCargoTypes();
     // the editors' dictionary look-ups that need the model's country list
     RegisterHbELPPKPCargoUITypes();
+    // what the note editors share beyond those: the consignor defaults'
+    // try-factory, the seal commands, the statement values' display text
+    RegisterELPCommonFactories();
     // the carrier commands' windows (progress, group parameters, the
     // dictionaries update replacing the plain command above) and the list
     // window of domestic e-note workbooks where no note editor is registered

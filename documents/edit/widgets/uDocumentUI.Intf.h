@@ -7,6 +7,7 @@
 #include "documents/contract/uDocumentUIIntf.h"
 #include "framework/HbGenerics.Utils.h"
 #include "framework/HbWideStrings.Intf.h"
+#include "framework/ui/HbVclTypes.h"
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -35,7 +36,10 @@ struct TDocumentCellStyle {
 
 struct IDocumentsViewSettings : virtual IInterface {
     HB_INTERFACE(IDocumentsViewSettings, "{D1177762-0F6A-49C7-9300-CC4B0E3E2FFC}")
+    // Name, size and style of the kind.
     virtual void PrepareFont(QFont& AFont, TDataKind ADataKind) = 0;
+    // The same, and the kind's text colour where it gives one.
+    virtual void PrepareFont(vcl::TFont& AFont, TDataKind ADataKind) = 0;
     virtual void PrepareStyle(TDocumentCellStyle& AStyle, TDataKind ADataKind) = 0;
 };
 

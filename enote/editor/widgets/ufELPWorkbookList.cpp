@@ -1,4 +1,5 @@
 #include "enote/editor/widgets/ufELPWorkbookList.h"
+#include "enote/editor/widgets/uDocumentUI.Settings.h"
 #include "documents/edit/uDocumentEditVM.Intf.h"
 #include "enote/editor/uELPCommonVM.Objects.h"
 #include "enote/editor/widgets/uELPUI.Dictionaries.h"
@@ -233,6 +234,8 @@ public:
 void RegisterELPEditorWidgetsTypes()
 {
     TContainer& c = GlobalContainer();
+    // the fonts and colours of the document views by kind of data
+    c.RegisterFactory<IDocumentsViewSettings>([] { return IPtr<IDocumentsViewSettings>(new TDocumentsViewInfo); });
     // the carrier commands' progress: the window alone (no taskbar progress here)
     c.RegisterFactory<IHbProgress>([] {
         return IPtr<IHbProgress>(new THbProgressGroup({IPtr<IHbProgress>(new TfpProgress)}));

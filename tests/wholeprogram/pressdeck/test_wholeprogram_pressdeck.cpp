@@ -8,6 +8,18 @@
 #include "documents/workbook/uXmlSheetCorrectorIntf.h"
 #include "framework/ui/notepad/HbNotepadRepository.h"
 #include "framework/HbTestFolders.h"
+#include "documents/edit/widgets/uDocumentUI.Intf.h"
+#include "enote/editor/uELPCommonVM.Objects.h"
+#include "enote/editor/uELPDictionaries.VM.h"
+#include "enote/editor/widgets/uELPUI.Dictionaries.h"
+#include "enote/service/uCommonRWD.h"
+#include "framework/HbmORMotIntf.h"
+#include "framework/data/HbDbIntf.h"
+#include "framework/ui/notepad/HbNotepadEdit.h"
+#include "platform/os/KnownFolders.h"
+#include "printprog/shell/uDMMain.h"
+#include <QDir>
+#include <QFile>
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -24,8 +36,6 @@ const QMap<QString, QString>& Optional()
          "the command line is read)",
          {"IQDMainWindowChildren", "IHbObjectRepository", "IHbDataSets",
           "IHbDictionaries", "IHbObjectRepositoryRegistry"}},
-        {"the e-note service processes, not built yet",
-         {"IELPConsignorSetDefaultFactory"}},
         {"the print program's R27 generation, not built yet", {"IDocumentGenerateR27VM", "IDocumentGenerateR27MainProcess"}},
         {"asked for with TryGetService only, and registered by no program yet",
          {"IDocumentCurrentWorkbookVM", "IHbMessageViewFactory", "IHbInterfaceContainer", "IHbProcessResult",
@@ -33,7 +43,7 @@ const QMap<QString, QString>& Optional()
           "IHbFocusControlExecutor", "IHbStoreHostRepository", "IQVFrxWagonCechyRID", "IQVFrxWagonyCechyHamulce",
           "IQVFrxKPH", "IQVFrxUzytkownicyBocznicyId", "IHbGotoLink", "IHbTeamFinder", "IHbMacroResolver"}},
         {"a gap: asked for with GetService and registered by no program yet",
-         {"IHbNotepadEditPreparator", "IDocumentsViewSettings"}},
+         {"IHbNotepadEditPreparator"}},
     });
     return list;
 }
@@ -82,6 +92,62 @@ TEST_F(PressdeckRoot, TheCarrierPickListsAreThoseOfItsRegistrations)
     }
     for (const char* id : {"NCP_STACJE_WOT", "NCP_TOWARY_NHM", "NCP_STACJE_DIUM", "NCP_ELP_KRAJ_BOCZNICE"})
         EXPECT_TRUE(GlobalContainer().HasServiceId(QString::fromLatin1(id))) << id;
+}
+
+// What the note editors share, each from pressdeck's own registrations,
+// with the lifetime it is registered with.
+TEST_F(PressdeckRoot, TheCommonENoteServicesResolve)
+{
+    // as the program body runs: a profile named in the account's settings
+    // and the data module whose options the carrier services read
+    const QString settings = SpecialFolderPath(THbSpecialFolder::AppData) + QStringLiteral("/Velmora/Rv");
+    QDir().mkpath(settings);
+    QFile ini(settings + QStringLiteral("/Carvantis.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Main]\r\nProfil=Test\r\n");
+    ini.close();
+    TDMMain module;
+    TContainer& c = GlobalContainer();
+    // each look-up on its own, so that one failing names itself
+    auto made = [](const char* AName, const std::function<bool()>& AResolve) {
+        try {
+            EXPECT_TRUE(AResolve()) << AName;
+        } catch (const Exception& e) {
+            ADD_FAILURE() << AName << ": " << e.Message().toStdString();
+        }
+    };
+    made("IELPDictionariesUpdateVM", [&] { return bool(c.Resolve<IELPDictionariesUpdateVM>()); });
+    made("IELPDictionariesUpdateViewProcess", [&] { return bool(c.Resolve<IELPDictionariesUpdateViewProcess>()); });
+    made("IELPConsignorSetDefault", [&] { return bool(c.Resolve<IELPConsignorSetDefault>()); });
+    // the try-factory finds the registered consignor defaults
+    made("IELPConsignorSetDefaultFactory", [&] {
+        IPtr<IELPConsignorSetDefault> produced;
+        return c.Resolve<IELPConsignorSetDefaultFactory>()->TryProduce(produced) &&
+               dynamic_cast<TELPConsignorDefaultSetProcess*>(produced.get());
+    });
+    made("IDocumentWagonsSealsGenerateExecuteProcess", [&] {
+        return dynamic_cast<TELPWagonsSealsGenerateExecuteProcess*>(c.Resolve<IDocumentWagonsSealsGenerateExecuteProcess>().get());
+    });
+    made("IDocumentWagonsSealsClearExecuteProcess", [&] {
+        return dynamic_cast<TDocumentWagonsSealsClearExecuteProcess*>(c.Resolve<IDocumentWagonsSealsClearExecuteProcess>().get());
+    });
+    made("IHbRESTInternalClient", [&] { return c.Resolve<IHbRESTInternalClient>().get() == c.Resolve<IHbRESTInternalClient>().get(); });
+    made("IHbRESTInternalClientFactory", [&] { return bool(c.Resolve<IHbRESTInternalClientFactory>()); });
+    made("DSF_STATIONS_DIUM", [&] { return bool(c.Resolve<IHbDataSetFactory>(QStringLiteral("DSF_STATIONS_DIUM"))); });
+    made("IID_ELP_FINDER_COUNTRY_NAME", [&] { return bool(c.Resolve<IHbELPFinderNameByCode>(QStringLiteral("IID_ELP_FINDER_COUNTRY_NAME"))); });
+    for (const char* id : {"IID_ELP_FINDER_TECHNICAL_PROTECTION_DATA", "IID_ELP_FINDER_PACKAGES_DATA", "IID_ELP_FINDER_UTI_KIND"})
+        made(id, [&] { return bool(c.Resolve<IHbELPFinderGeneralItemByCode>(QString::fromLatin1(id))); });
+    made("ISidingDataFinder (one)", [&] { return c.Resolve<ISidingDataFinder>().get() == c.Resolve<ISidingDataFinder>().get(); });
+    made("IRIDDataFinder (each its own)", [&] { return c.Resolve<IRIDDataFinder>().get() != c.Resolve<IRIDDataFinder>().get(); });
+    made("IFrighterDataFinder", [&] { return bool(c.Resolve<IFrighterDataFinder>()); });
+    made("IDocumentELPWorkbookVMFactory", [&] { return bool(c.Resolve<IDocumentELPWorkbookVMFactory>()); });
+    made("IELPDocumentExporter", [&] { return bool(c.Resolve<IELPDocumentExporter>()); });
+    made("IHbELPCountryCodeTextPreparator", [&] { return bool(c.Resolve<IHbELPCountryCodeTextPreparator>()); });
+    made("IELPStatementDataDisplayText", [&] {
+        return dynamic_cast<TELPStatementDataCountryDisplayText*>(c.Resolve<IELPStatementDataDisplayText>().get());
+    });
+    made("NCP_STACJE_DIUM", [&] { return bool(c.Resolve<IHbNotepadEditPreparator>(QStringLiteral("NCP_STACJE_DIUM"))); });
+    made("IDocumentsViewSettings", [&] { return bool(c.Resolve<IDocumentsViewSettings>()); });
 }
 
 }  // namespace
