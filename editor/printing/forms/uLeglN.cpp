@@ -1,4 +1,6 @@
 #include "editor/printing/forms/uLeglN.h"
+#include "editor/printing/forms/uRvAppWagonyDlugosci.h"
+#include "editor/printing/forms/uRvWagonySerie.h"
 #include "editor/printing/forms/SHIMPORT.h"
 #include "editor/printing/forms/uRvWeightDataFactory.h"
 
@@ -200,5 +202,7 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     RegisterRvWygladCTL();
     RegisterRvWeightDataReaders();
     RegisterRvWeightImport();
+    RegisterRvAppWagonyDlugosci();
+    RegisterRvWagonySerie();
     return r;
 }
