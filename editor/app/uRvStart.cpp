@@ -1,4 +1,5 @@
 #include "editor/app/uRvStart.h"
+#include "editor/model/uRvDocSMGSToSMGS2015ConverterIntf.h"
 
 #include "editor/app/Aplik.h"
 #include "editor/model/uRvParametry.h"
@@ -193,6 +194,9 @@ void ZadaniaStartowe(TAplik& aplik)
                               QStringLiteral("IID_RV_KONWERTUJ_SMGS2015_PROCES")})
         if (GlobalContainer().HasServiceId(id))
             GlobalContainer().Resolve<IHbAsceticProcess>(id)->Execute();
+    // whether old SMGS documents open in the SMGS 2015 forms
+    if (IPtr<IRvAppSMGS2015ConverterConfigCreator> smgs = ServiceLocator::TryGetService<IRvAppSMGS2015ConverterConfigCreator>())
+        smgs->Execute();
     if (cmd) {
         const QString domyslny = pliki ? pliki->GetPlikNazwaRvDrukIni() : QString();
         if (IPtr<IRvAppParametryDrukuOdczyt> odczyt = ServiceLocator::TryGetService<IRvAppParametryDrukuOdczyt>()) {
