@@ -2,6 +2,7 @@
 
 #include "editor/model/uRvParametry.h"
 #include "editor/model/uRvWidoki.h"
+#include "editor/printing/forms/uRvDocCIM2006.h"
 #include "editor/printing/forms/uRvDocPKPCargoLPConverter.h"
 #include "editor/printing/forms/uRvDocPKPCargoLPOptions.h"
 #include "editor/printing/forms/uRvDocSMGS2015AnnexLoader.h"
@@ -62,6 +63,7 @@ void TRvAppSMGS2015ConfigConverterFactory::Execute()
 
 void RegisterRvFormVersionConverters(TParametryProgramu* AParametry)
 {
+    RegisterRvLegacyDbfReaders(AParametry);
     TContainer& c = GlobalContainer();
     c.RegisterFactory<IRvAppSMGS2015ConverterConfigCreator>([AParametry] {
         return IPtr<IRvAppSMGS2015ConverterConfigCreator>(new TRvAppSMGS2015ConfigConverterFactory(AParametry));

@@ -84,7 +84,8 @@ private:
     TRvPytanie FPytanie;
 };
 
-// The form-version conversions over the program parameters: the start-up
+// The legacy DBF readers and the form-version conversions over the program
+// parameters: the start-up
 // question, the LP annex option and its recognition item, the converting
 // store operations of the new forms' windows on files and the SMGS note
 // conversion for the notepads.
