@@ -3,6 +3,7 @@
 // LP sending station split of rPl10, the LP annex rows of rZalPl5 under both
 // row-name forms, and the CIM 2006 fill characters and field splits.
 
+#include "editor/model/uRvDocumentShtData.h"
 #include "editor/model/uRvDocumentsList.h"
 #include "editor/printing/forms/uRvDocCIM2006.h"
 #include "editor/printing/forms/uRvDocLPZalacznik2002.h"
@@ -10,6 +11,10 @@
 #include "platform/rtl/Streams.h"
 #include "tests/editor/model/LayoutBuilder.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,6 +148,38 @@ TEST(DbfReaderCIM2006, AnRCim380FileGetsNoFillInBox3605)
     Load(reader, *list, "cim380.dbf");
     ASSERT_EQ(list->GetCount(), 1);
     EXPECT_EQ(T(*list, 0, 3605, 1), QString(60, u'a') + QString(10, u'b'));
+}
+
+}  // namespace
+
+namespace {
+
+// XML 1.0 holds no U+0000: the fill characters the readers insert leave
+// the saved workbook as blanks, which keep the later lines at their columns.
+TEST(DbfReaderCIM2006, FillCharactersNeverReachASavedWorkbook)
+{
+    auto list = Lista(LayoutCIM(), QStringLiteral("CIM2006"));
+    TDocumentDbfReaderCIM2006 reader;
+    Load(reader, *list, "cim350.dbf");
+    ASSERT_TRUE(list->GetItems(0)->GetStr(3605, 1).contains(QChar(0)));
+    TDocumentsToXmlWriter w;
+    w.SetDocumentData(list.get());
+    const QByteArray xml = w.SaveToBytes();
+    EXPECT_FALSE(xml.contains('\0'));
+    EXPECT_FALSE(xml.contains("&#0;"));
+    EXPECT_FALSE(xml.contains("&#x0;"));
+    EXPECT_TRUE(xml.contains(QString(60, u'a').toUtf8() + "  " + QByteArray(10, 'b')));
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("cim.sht")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(xml);
+    f.close();
+    if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
+        GTEST_SKIP() << "xmllint is not installed";
+    QProcess p;
+    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), f.fileName()});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }
 
 }  // namespace
