@@ -71,7 +71,6 @@ void RegisterRvFormVersionConverters(TParametryProgramu* AParametry)
     c.RegisterFactory<IRvDocPKPCargoLPAnnex2002Options>([AParametry] {
         return IPtr<IRvDocPKPCargoLPAnnex2002Options>(new TRvDocPKPCargoLPAnnex2002Options(AParametry));
     });
-    c.RegisterType<IRvDocSMGSToSMGS2015Converter, TRvDocSMGSToSMGS2015ConverterService>();
     c.RegisterFactory<IDocumentStoreOperationFactory>(
         [] { return IPtr<IDocumentStoreOperationFactory>(new TRvSMGS2015StoreOperationFactory); },
         RvDocumentFileOperationFactoryName(QStringLiteral("SMGS2015")));

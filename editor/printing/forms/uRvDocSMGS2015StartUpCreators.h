@@ -87,6 +87,5 @@ private:
 // The legacy DBF readers and the form-version conversions over the program
 // parameters: the start-up
 // question, the LP annex option and its recognition item, the converting
-// store operations of the new forms' windows on files and the SMGS note
-// conversion for the notepads.
+// store operations of the new forms' windows on files.
 void RegisterRvFormVersionConverters(TParametryProgramu* AParametry);

@@ -90,3 +90,56 @@ TEST_F(RvFormVersions, NoKeepsTheOldFormAndAsksAgainAtTheNextStart)
 }
 
 }  // namespace
+
+namespace {
+
+// The LP annex: with the 2002 annex's import option on, an old "LP_ZAL"
+// workbook opens in the 2002 annex window with its wagon rows carried over
+// by field name; with it off it stays in the old annex window.
+class RvLpAnnex2002 : public RvProfileTest {
+protected:
+    void Opcja(bool AWlaczona)
+    {
+        ASSERT_NO_FATAL_FAILURE(PrepareProfile());
+        if (IsSkipped())
+            return;
+        QFile f(Profile() + QStringLiteral("/rv.dsk"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray b = f.readAll();
+        f.close();
+        const TBlokOpis& opis = BlokOpis(bdWidokZal2002);
+        TWidokZal2002 w(std::span<uint8_t>(reinterpret_cast<uint8_t*>(b.data()) + opis.Off, size_t(opis.Rozmiar)));
+        w.SetU16(TWidokZal2002::Import, AWlaczona ? 1 : 0);
+        ASSERT_NO_FATAL_FAILURE(WriteDsk(b));
+        ASSERT_NO_FATAL_FAILURE(UseSheet(kRvSheets + QStringLiteral("/lpzal-3-wagony.sht"), QStringLiteral("zal.sht")));
+    }
+};
+
+TEST_F(RvLpAnnex2002, AnOldAnnexOpensInThe2002WindowWhileTheOptionIsOn)
+{
+    ASSERT_NO_FATAL_FAILURE(Opcja(true));
+    TTmuxSession t(QStringLiteral("carv-lpzal2002"));
+    StartRv(t);
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("(wzór 2002) - wykaz wagonów"))) << t.Screen().toStdString() << Err().toStdString();
+    // the destination station, carried over by its field name
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Gdańsk Port Północny"))) << t.Screen().toStdString();
+    for (int i = 0; i < 60 && !t.Screen().contains(QStringLiteral("2974")); ++i) {
+        t.Keys({"Enter"});
+        QThread::msleep(100);
+    }
+    // the wagon rows too (shown in the number's parts)
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("2974"))) << t.Screen().toStdString();
+    Quit(t, TPytanie::DokumentyOdrzuc);
+}
+
+TEST_F(RvLpAnnex2002, WithTheOptionOffTheOldAnnexKeepsItsWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(Opcja(false));
+    TTmuxSession t(QStringLiteral("carv-lpzal"));
+    StartRv(t);
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("ZAŁĄCZNIK DO LISTU PRZEWOZOWEGO"))) << t.Screen().toStdString() << Err().toStdString();
+    EXPECT_FALSE(t.Screen().contains(QStringLiteral("(wzór 2002)"))) << t.Screen().toStdString();
+    Quit(t, TPytanie::DokumentyOdrzuc);
+}
+
+}  // namespace

@@ -62,7 +62,7 @@ const QMap<QString, QString>& Optional()
           "IELPDictionariesUpdateProcess", "IELPDictionariesDataRefreshProcess", "IELPDictionariesIDs",
           "IHbRESTInternalClientFactory", "IHbRESTInternalClient"}},
         {"a gap: asked for with GetService and registered by no program yet",
-         {"IRvDocumentPrintStructuresFactory", "IRvDocPrintTemplates", "IHbProgress",
+         {"IRvDocSMGSToSMGS2015Converter", "IRvDocumentPrintStructuresFactory", "IRvDocPrintTemplates", "IHbProgress",
           "IHbDataSetFactory", "IHbNotepadEditPreparator", "IHbNotepads"}},
     });
     return list;
