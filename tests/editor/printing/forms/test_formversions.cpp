@@ -242,6 +242,8 @@ public:
 TEST(Smgs2015StartUp, AskedFromTheSwitchDateAtEveryStartUntilTheOptionIsOn)
 {
     TParametryProgramu p;
+    // parameters of an older installation: the option is off
+    p.Widok<TWidokSMGS_2015>(bdWidokSMGS2015).SetU16(TWidokSMGS_2015::Konwertuj, 0);
     GlobalContainer().RegisterFactory<IRvDocSMGS2015Options>([&p] { return IPtr<IRvDocSMGS2015Options>(new TOpcjeSMGS(&p)); });
     QStringList pytania;
     uint32_t odpowiedz = tv::cmNo;
