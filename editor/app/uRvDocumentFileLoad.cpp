@@ -1,4 +1,5 @@
 #include "editor/app/uRvDocumentFileLoad.h"
+#include "editor/model/uRvDocOperations.h"
 
 #include "editor/app/Aplik.h"
 #include "editor/model/uRvDocIntf.h"
@@ -103,6 +104,18 @@ TWindow* TRvDocumentFileLoadProcess::Load(const QString& fileName)
     }
     if (id.isEmpty())
         throw EFileRecognizerError(QStringLiteral("%1: %2").arg(fileName, QStringLiteral("nieznany rodzaj dokumentu")));
+    // the recognition's converters open old form versions in the new forms
+    // when the user has switched that on
+    if (IPtr<IDocumentRecognize> rozpoznaj = ServiceLocator::TryGetService<IDocumentRecognize>()) {
+        TMemoryStream stream(dane);
+        try {
+            const TDocumentRecognizeInfos infos = rozpoznaj->Recognize(stream);
+            if (!infos.empty() && !infos.front()->DokumentId().isEmpty())
+                id = infos.front()->DokumentId();
+        } catch (const EFileRecognizerError&) {
+            // the workbook's own kind stands
+        }
+    }
     IPtr<IRvAppFormularzeFabryka> f = ServiceLocator::GetService<IRvAppFormularzeFabryka>();
     TWindow* w = nullptr;
     if (!f->CreateDocFile(id, fileName, w) || !w)

@@ -1,4 +1,5 @@
 #include "editor/app/uRvStart.h"
+#include "editor/model/uRvDocSMGSToSMGS2015ConverterIntf.h"
 
 #include "editor/app/Aplik.h"
 #include "editor/model/uRvParametry.h"
@@ -227,6 +228,9 @@ void ZadaniaStartowe(TAplik& aplik)
     // the database first, then older notepad files, then SMGS notepads to SMGS 2015
     KonwertujDB();
     KonwertujNotatniki();
+    // whether old SMGS documents open in the SMGS 2015 forms
+    if (IPtr<IRvAppSMGS2015ConverterConfigCreator> smgs = ServiceLocator::TryGetService<IRvAppSMGS2015ConverterConfigCreator>())
+        smgs->Execute();
     if (cmd) {
         OdczytajParametryWydruku(*cmd, pliki ? pliki->GetPlikNazwaRvDrukIni() : QString());
         OdczytajPliki(aplik, *cmd);

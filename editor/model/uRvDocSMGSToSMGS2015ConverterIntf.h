@@ -11,3 +11,10 @@ struct IRvDocSMGSToSMGS2015Converter : virtual IInterface {
     // ADest's fields from ASource; neither is kept.
     virtual void Convert(const TRvDokDane& ASource, TRvDokDane& ADest) = 0;
 };
+
+// The start-up question whether old SMGS documents are to be opened in the
+// SMGS 2015 forms; the editor runs it once at every start.
+struct IRvAppSMGS2015ConverterConfigCreator : virtual IInterface {
+    HB_INTERFACE_NAMED(IRvAppSMGS2015ConverterConfigCreator)
+    virtual void Execute() = 0;
+};

@@ -442,6 +442,19 @@ void TRvDocumentDbfDataLoader::ReadRecordTexts()
     }
 }
 
+bool TRvDocumentDbfDataLoader::DbfFieldText(const QString& AName, QString& AText, int* ALength) const
+{
+    AText.clear();
+    THbField* f = FDbfFile ? FDbfFile->Fields().FindField(AName) : nullptr;
+    if (!f)
+        return false;
+    if (ALength)
+        *ALength = f->Dlugosc();
+    AText = StringToUniString(Convert(f->View().toByteArray(), FStandardPl, szMazovia), TLanguages(FLang1),
+                              TLanguages(FLang2));
+    return true;
+}
+
 // ---------------------------------------------------------------- recognition
 
 IPtr<IRvDocumentFormatLoader> TRvDocumentDbfDataLoaderFactory::Produce(const QString& ADocumentId)

@@ -141,6 +141,10 @@ protected:
     // Pours the text into the field (group, k) and removes what it took.
     virtual void PutGroupText(QString& AText, int AGroup, TRozlozenieTekstu AMode, int ANrWGr);
     virtual void ReadRecord();
+    // The current record's named DBF field converted as the copy converts
+    // it; false (and empty) when the file has no such field. ALength: the
+    // field's declared length.
+    bool DbfFieldText(const QString& AName, QString& AText, int* ALength = nullptr) const;
 
     TDbfStream* FDbfFile = nullptr;  // during a load
     TFileTypes FFileVersion = rBrak;

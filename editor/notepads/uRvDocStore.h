@@ -30,6 +30,12 @@ inline const QString IID_RV_DOKUMENTY_SZABLONY_ODCZYT_PROCES_FABRYKA =
 // with the kind's id.
 QString RvSzablonyOdczytProcesName(const QString& ADocumentId);
 QString RvSzablonyZapisProcesName(const QString& ADocumentId);
+// A kind whose window on files loads through store operations of its own
+// (old form versions converted on loading) registers them under this name.
+inline QString RvDocumentFileOperationFactoryName(const QString& ADocumentId)
+{
+    return QStringLiteral("IID_RV_DOKUMENTY_OPERACJE_PLIKOWE_%1").arg(ADocumentId);
+}
 
 class TRvDocumentFileOperationFactory : public TInterfacedObject, public virtual IDocumentStoreOperationFactory {
     HB_CLASS(TRvDocumentFileOperationFactory, TInterfacedObject)

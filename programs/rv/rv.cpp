@@ -15,6 +15,7 @@
 #include "framework/HbRailDataWOT.h"
 #include "editor/printing/forms/uLeglN.h"
 #include "editor/printing/forms/uListN5.h"
+#include "editor/printing/forms/uRvDocSMGS2015StartUpCreators.h"
 #include "editor/processes/RvProcessTypes.h"
 #include "editor/model/HbProcessFactory.h"
 #include "editor/model/uRvDocOperations.h"
@@ -245,6 +246,7 @@ void RejestrujPoZasobach(TParametryProgramu& parametry)
     // document reader and its recognition
     TRvDocSMGS2015FactoriesPreparator::PrepareTypes(&parametry);
     RegisterRvDocDaneSMGSTypes();
+    RegisterRvFormVersionConverters(&parametry);
     RegisterRvDocSMGSProcesyTypes();
     RegisterRvDocumentDbfDataTypes(&parametry);
     RegisterRvAppParametryJezyki();

@@ -1,4 +1,5 @@
 #include "editor/app/forms/uListDbfN.h"
+#include "editor/notepads/uRvDocStore.h"
 
 #include "editor/model/HbProcessFactory.h"
 #include "editor/model/uRvDocOperations.h"
@@ -173,6 +174,20 @@ void TListDbfN::LoadFile(const QString& fileName)
     const QByteArray bytes = LoadFileBytes(fileName);
     LoadDocuments(
         [&](TAbstractDocumentsList* list, IProgress* progress) {
+            // a kind with store operations of its own converts old form versions
+            const QString operacje = RvDocumentFileOperationFactoryName(DocumentId());
+            if (GlobalContainer().HasServiceId(operacje)) {
+                TMemoryStream stream(bytes);
+                IPtr<IRvDocumentFormatLoader> sht(new TRvDocumentShtDataLoader(
+                    ServiceLocator::TryGetService<IGlobalXMLSheetCorrector>()));
+                TDocumentRecognizeInfo info(DocumentId(), &stream, false, sht, true);
+                IPtr<IDocumentLoadProcess> load =
+                    GlobalContainer().Resolve<IDocumentStoreOperationFactory>(operacje)->PrepareLoader(&info);
+                load->SetDocumentData(list);
+                load->SetProgress(progress);
+                load->Load();
+                return;
+            }
             // sheets of older versions are corrected before they are read
             TRvDocumentShtDataLoader loader(ServiceLocator::TryGetService<IGlobalXMLSheetCorrector>());
             loader.SetDocumentData(list);

@@ -1,5 +1,7 @@
 #include "editor/printing/forms/uLeglN.h"
 #include "editor/printing/forms/uRvDocNLCDCPrint.h"
+#include "editor/printing/forms/uRvAppWagonyDlugosci.h"
+#include "editor/printing/forms/uRvWagonySerie.h"
 #include "editor/printing/forms/SHIMPORT.h"
 #include "editor/printing/forms/uRvWeightDataFactory.h"
 
@@ -211,5 +213,7 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
     RegisterRvWygladCTL();
     RegisterRvWeightDataReaders();
     RegisterRvWeightImport();
+    RegisterRvAppWagonyDlugosci();
+    RegisterRvWagonySerie();
     return r;
 }

@@ -243,7 +243,18 @@ int Print(const QStringList& AArgs)
         QFile e(tmp.filePath(QStringLiteral("err")));
         return e.open(QIODevice::ReadOnly) ? QString::fromUtf8(e.readAll()) : QString();
     };
-    QString s = t.WaitUntil([](const QString& x) { return x.contains(QStringLiteral("[Wydruk]")) || x.contains(QStringLiteral("EXITED:")); });
+    // a profile that keeps the old SMGS forms is asked at every start: the
+    // workbook prints as that profile has it
+    const QString smgs2015 = QStringLiteral("Od 1 lipca 2015 r.");
+    const auto otwarty = [&](const QString& x) {
+        return x.contains(QStringLiteral("EXITED:")) || x.contains(smgs2015) ||
+               (x.contains(QStringLiteral("[Wydruk]")) && x.contains(QStringLiteral("╔═[■]")));
+    };
+    QString s = t.WaitUntil(otwarty);
+    if (s.contains(smgs2015)) {
+        t.Keys({"Right", "Enter"});
+        s = t.WaitUntil([&](const QString& x) { return !x.contains(smgs2015) && otwarty(x); });
+    }
     if (s.isEmpty() || s.contains(QStringLiteral("EXITED:")))
         return Fail(QStringLiteral("rv did not open the workbook:\n%1%2").arg(t.Screen(), rvErr()));
     // the tools bar's button, clicked where it stands

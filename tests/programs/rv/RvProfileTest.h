@@ -6,6 +6,7 @@
 // tmux pane in the folder, with its error output kept in a file; rvnotes to
 // make and read that database.
 
+#include "editor/model/uRvWidoki.h"
 #include "textui/TmuxSession.h"
 
 #include <QDir>
@@ -98,6 +99,21 @@ protected:
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return QString::fromUtf8(p.readAllStandardOutput());
     }
+    // The profile's rv.dsk as an older installation keeps it: old SMGS
+    // documents open in their own forms, and the start-up question rv then
+    // asks is answered No by StartRv.
+    void StareFormularzeSMGS()
+    {
+        QFile f(Profile() + QStringLiteral("/rv.dsk"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray b = f.readAll();
+        f.close();
+        const TBlokOpis& opis = BlokOpis(bdWidokSMGS2015);
+        TWidokSMGS_2015(std::span<uint8_t>(reinterpret_cast<uint8_t*>(b.data()) + opis.Off, size_t(opis.Rozmiar)))
+            .SetU16(TWidokSMGS_2015::Konwertuj, 0);
+        ASSERT_NO_FATAL_FAILURE(WriteDsk(b));
+        NieSMGS2015 = true;
+    }
     // rv in a 100x30 pane run in the folder, with the switches, opening Sht
     // when there is one; the user's settings folder is the run's own.
     void StartRv(TTmuxSession& t, const QString& ASwitches = QString())
@@ -110,6 +126,10 @@ protected:
                   .arg(Quote(Dir.filePath(QStringLiteral("state"))), Env, Quote(QStringLiteral(RV_EXE)), ASwitches,
                        Sht.isEmpty() ? QString() : Quote(Sht), Quote(Dir.filePath(QStringLiteral("err"))));
         t.Run({"new-session", "-d", "-s", "t", "-x", "100", "-y", "30", "sh", "-c", script});
+        if (NieSMGS2015) {
+            ASSERT_TRUE(t.WaitFor(QStringLiteral("Od 1 lipca 2015 r."))) << t.Screen().toStdString() << Err().toStdString();
+            t.Keys({"Right", "Enter"});
+        }
     }
     // What else the quit asks: nothing; the changed parameters, not kept or
     // kept; the changed documents, not kept, when rv asks about them.
@@ -154,6 +174,7 @@ protected:
     }
     QTemporaryDir Dir;
     QString Sht;
+    bool NieSMGS2015 = false;
     // further `NAME='value'` words of rv's environment, each after a space
     QString Env;
 };

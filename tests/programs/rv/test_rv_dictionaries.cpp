@@ -239,6 +239,7 @@ TEST_F(RvDictionaries, TheHvImportReadsTheCustomersFilesAndWritesTheChosenStatio
     ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/programs/rv/smgs-3-listy.sht"), Sht));
     QFile::setPermissions(Sht, QFile::ReadOwner | QFile::WriteOwner);
     Notes({QStringLiteral("init"), Db()});
+    ASSERT_NO_FATAL_FAILURE(StareFormularzeSMGS());
     TTmuxSession t(QStringLiteral("carv-rvhv"));
     StartRv(t);
     ASSERT_TRUE(t.WaitFor(QStringLiteral("LIST PRZEWOZOWY SMGS"))) << t.Screen().toStdString() << Err().toStdString();

@@ -70,6 +70,10 @@ class RvPaperBoxes : public RvPaper, public ::testing::WithParamInterface<TSkrzy
 TEST_P(RvPaperBoxes, EachLineOfAFieldPrintsOnItsOwnLineOfTheBox)
 {
     const TSkrzynka& c = GetParam();
+    // the old SMGS note prints in its own form on a profile that keeps it
+    if (QLatin1String(c.Name) == QLatin1String("smgs")) {
+        ASSERT_NO_FATAL_FAILURE(StareFormularzeSMGS());
+    }
     const QString src = QFileInfo::exists(kForms + u'/' + QLatin1String(c.Sht)) ? kForms + u'/' + QLatin1String(c.Sht)
                                                                                 : kRvSheets + u'/' + QLatin1String(c.Sht);
     const TEscpPage p =

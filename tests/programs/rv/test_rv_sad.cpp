@@ -20,6 +20,7 @@ protected:
     void Start(TTmuxSession& t)
     {
         ASSERT_NO_FATAL_FAILURE(WriteDsk(DskNaPlik()));
+        ASSERT_NO_FATAL_FAILURE(StareFormularzeSMGS());
         ASSERT_NO_FATAL_FAILURE(
             Open(t, kRvSheets + QStringLiteral("/smgs-3-listy.sht"), QStringLiteral("smgs.sht"), QStringLiteral("LIST PRZEWOZOWY SMGS"), QString()));
     }

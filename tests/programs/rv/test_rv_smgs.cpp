@@ -29,6 +29,7 @@ TEST_P(RvSmgsPrint, Command156PrintsTheWorkbookIntoTheChosenFile)
     TWidokSMGS(std::span<uint8_t>(reinterpret_cast<uint8_t*>(b.data()) + BlokOpis(bdWidokSMGS).Off, 996))
         .SetU16(TWidokSMGS::Inne, c.Wydanie);
     ASSERT_NO_FATAL_FAILURE(WriteDsk(b));
+    ASSERT_NO_FATAL_FAILURE(StareFormularzeSMGS());
 
     TTmuxSession t(QStringLiteral("carv-smgs"));
     ASSERT_NO_FATAL_FAILURE(

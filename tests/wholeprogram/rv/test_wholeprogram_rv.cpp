@@ -18,6 +18,7 @@
 #include "framework/HbAppOptions.h"
 #include "editor/notepads/uRvDbConvertIntf.h"
 #include "editor/processes/uRvDocProcesyPomocnicze.h"
+#include "editor/printing/forms/uRvWagonySerie.h"
 #include "framework/HbTestFolders.h"
 #include "platform/db/ADExpression.h"
 
@@ -49,9 +50,6 @@ const QMap<QString, QString>& Optional()
           "IRvAppKlawiaturaZmieniona", "IHbProcessResult",
           "IHbSynDbLastExceptionInfo", "IHbFreeNotifyManager", "IHbProcessDataCollection",
           "IHbFocusControlExecutor", "IHbStoreHostRepository"}},
-        {"the wagon-series manager and the wagon-lengths table come with the legacy dBase work; until then "
-         "SeriaWagonu raises the series-file error",
-         {"IHbTruckSeriesResolver", "IRvAppWagonyDlugosci"}},
         {"the carrier-note transfer both programs register: its dictionaries, finders, correctors and message "
          "views are the print program's, and rv runs none of its processes until it converts carrier notes",
          {"IHbXMLDocumentProcess", "IELPConsignorSetDefaultFactory", "IHbMessageViewFactory", "IWOTStationNameFinder",
@@ -128,20 +126,18 @@ TEST_F(RvRoot, TheServicesOfTheApplicationAreTheEditorsOwn)
         EXPECT_TRUE(ServiceLocator::GetService<IGlobalXMLSheetCorrector>()->HasCorrector(QString::fromLatin1(id))) << id;
 }
 
-// Without the wagon-series manager the series function fails as a series
-// file not set does, not with the container's error.
-TEST_F(RvRoot, TheWagonSeriesFunctionWithoutItsManagerRaisesTheSeriesFileError)
+// The series function answers through the series manager rv registers,
+// from the file its option names.
+TEST_F(RvRoot, TheWagonSeriesFunctionAsksTheSeriesManager)
 {
-    ASSERT_FALSE(GlobalContainer().HasService<IHbTruckSeriesResolver>());
+    IPtr<IHbTruckSeriesResolver> r = ServiceLocator::GetService<IHbTruckSeriesResolver>();
+    auto* m = dynamic_cast<TSerieManager*>(r.get());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(r.get(), ServiceLocator::GetService<IHbTruckSeriesResolver>().get());  // one for the run
+    m->Options().SetFileName(QStringLiteral(CARV_SOURCE_DIR "/data/wagony/serie.txt"));
     IPtr<IADStanExpressionDataSource> src = CreateNamedValuesDataSource(
-        {QStringLiteral("NR")}, {Variant(QStringLiteral("315253520011"))}, {dtWideString});
-    try {
-        EvaluateExpression(src, QStringLiteral("SeriaWagonu(NR)"));
-        ADD_FAILURE() << "no error";
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.ClassName(), "EFOpenError") << e.Message().toStdString();
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot open file \"\""))) << e.Message().toStdString();
-    }
+        {QStringLiteral("NR")}, {Variant(QStringLiteral("3152 5352 001-1"))}, {dtWideString});
+    EXPECT_EQ(EvaluateExpression(src, QStringLiteral("SeriaWagonu(NR)")).ToString(), QStringLiteral("Eaos"));
 }
 
 // --- every command of the menus, the status line and the tool bars has a handler ---
