@@ -1,6 +1,7 @@
 // The print manager: jobs, the spool file, ports, files and the raw port.
 #include "editor/printing/PrintManagerTestEnv.h"
 #include "editor/model/uRvAppIntf.h"
+#include "editor/printing/drivers/uPrintDriverGeneric.h"
 #include <QTemporaryDir>
 
 static ::testing::Environment* const gPrintEnvironment =
@@ -224,7 +225,7 @@ TEST(PrintManager, PrintoutNumbersWrapAfter9999)
 TEST(PrintDriverInfo, TheInstallationBringsTheEscpAndPlainDrivers)
 {
     const QString data = QStringLiteral(CARV_SOURCE_DIR "/data/druk/druk.xml");
-    ASSERT_EQ(RvPrintDaneZainstaluj(data, true), 5);
+    ASSERT_EQ(RvPrintDaneZainstaluj(data, true), 6);
     IPtr<IRvPrintDriverInfo> info = ServiceLocator::GetService<IRvPrintDriverInfo>();
     EXPECT_EQ(info->DriverNameById(1), QStringLiteral("Epson ESC/P 2 (24 igły)"));
     EXPECT_EQ(info->DriverNameById(3), QStringLiteral("Epson ESC/P (9 igieł)"));
@@ -250,4 +251,17 @@ TEST(PrintDriverInfo, TheInstallationBringsTheEscpAndPlainDrivers)
     d->Print(QStringLiteral("Łą"));
     d->PrintCodeLineFeed(300);
     EXPECT_EQ(out.Data(), Bytes({27, 80, 18, 27, 116, 1, 0x9D, 0xA5, 27, 51, 255, 10, 27, 51, 45}));
+    // its font of Polish letters loads from the repository and gives the
+    // 24-pin matrix of Ł (the first column is the letter's stem), but the
+    // table above still decides the bytes; a sign without a matrix has none
+    auto* generic = dynamic_cast<TPrintDriverGeneric*>(d);
+    ASSERT_NE(generic, nullptr);
+    ASSERT_EQ(generic->CharsTableDefinition()->Count(), 1);
+    QString code;
+    ASSERT_TRUE(generic->CharsTableDefinition()->CharDefinition(u'Ł', code));
+    EXPECT_TRUE(code.startsWith(QStringLiteral("#63#255#192#63#255#192#0#192#192"))) << code.toStdString();
+    EXPECT_EQ(code.count(u'#'), 27);
+    EXPECT_FALSE(generic->CharsTableDefinition()->CharDefinition(u'€', code));
+    for (char16_t letter : {u'Ą', u'ą', u'Ę', u'ę', u'ł'})
+        EXPECT_TRUE(generic->CharsTableDefinition()->CharDefinition(letter, code)) << int(letter);
 }

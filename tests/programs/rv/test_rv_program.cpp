@@ -1093,8 +1093,10 @@ TEST(RvProgram, WithoutTerminalOneLineOnStandardErrorAndStatus1)
 
 // The administrator's repository editor on a display (rv /Mode:Admin,
 // "Repozytorium obiektów..."): the window with the options tree, grabbed
-// to rv-repozytorium.png beside the test.
-TEST(RvProgram, OnADisplayTheAdministratorOpensTheRepositoryEditorAtAPrinterDriver)
+// to rv-repozytorium.png beside the test, walked to the ESC/P driver, its
+// font of downloadable letters and the dot editor of one letter
+// (rv-repozytorium-znak.png).
+TEST(RvProgram, OnADisplayTheAdministratorOpensTheRepositoryEditorAtAPrinterDriverAndTheDotEditorOfItsFont)
 {
     if (!HaveTmux() || !xvfb_test::TXvfbDisplay::Missing().isEmpty())
         GTEST_SKIP() << "tmux, Xvfb, xdotool or import is missing";
@@ -1130,6 +1132,84 @@ TEST(RvProgram, OnADisplayTheAdministratorOpensTheRepositoryEditorAtAPrinterDriv
         for (int xx = 450; xx < 900 && xx < shot.width(); xx += 3)
             kolory.insert(shot.pixel(xx, yy));
     EXPECT_GT(kolory.size(), 2) << png.toStdString();
+    // No window manager runs, so the editor stands where it opened and its
+    // parts are clicked where the picture shows them.
+    auto klik = [&](int xx, int yy) {
+        x.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(xx), QString::number(yy),
+                                           QStringLiteral("click"), QStringLiteral("1")});
+        QThread::msleep(1200);
+    };
+    // the driver's downloadable characters ("..." of CharsTableDefinition):
+    // one font, shown by the last part of its path
+    klik(1137, 186);
+    x.Screen(QStringLiteral(CARV_BINARY_DIR "/tests/programs/rv/rv-repozytorium-definicje.png"));
+    // that font in the tree (Druk, "Znaki definiowane"), its characters
+    // ("..." of CharInfoCollection), the letter Ł and the "..." of its
+    // CharDefinition: the dot editor
+    klik(203, 371);
+    klik(260, 385);
+    klik(781, 143);
+    klik(870, 189);
+    klik(781, 157);
+    const QString edytor = x.WaitForWindow(QStringLiteral("TCharDefinition24x9 edytor znaku: 321: Ł"));
+    ASSERT_FALSE(edytor.isEmpty()) << x.Tool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}).toStdString();
+    QThread::msleep(800);
+    const QRegularExpressionMatch gdzie = QRegularExpression(QStringLiteral("Position: (\\d+),(\\d+)"))
+                                              .match(x.Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), edytor}));
+    ASSERT_TRUE(gdzie.hasMatch());
+    // the grid of 16-pixel dots starts 12 pixels into the dialog; the
+    // preview (one pixel a dot) stands 10 pixels right of it, 16 down
+    const int siatkaX = gdzie.captured(1).toInt() + 12, siatkaY = gdzie.captured(2).toInt() + 12;
+    const int podgladX = siatkaX + 9 * 16 + 10, podgladY = siatkaY + 16;
+    const QString znakPng = QStringLiteral(CARV_BINARY_DIR "/tests/programs/rv/rv-repozytorium-znak.png");
+    const QImage znak = x.Screen(znakPng);
+    ASSERT_FALSE(znak.isNull());
+    // Ł of the shipped font, as a printer's 24 pins lay it down
+    const char* const litera[24] = {
+        ".........", ".........", "##.......", "##.......", "##.......", "##.......", "##.......", "##..##...",
+        "######...", "####.....", "##.......", "##.......", "##.......", "##.......", "##.......", "##.......",
+        "#########", "#########", ".........", ".........", ".........", ".........", ".........", "........."};
+    auto czarny = [](QRgb c) { return qGray(c) < 80; };
+    QString podglad, siatka;
+    for (int r = 0; r < 24; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            podglad += czarny(znak.pixel(podgladX + c, podgladY + r)) ? u'#' : u'.';
+            // the dots of the rows the scroll box shows (20 of 24)
+            if (r < 20)
+                siatka += czarny(znak.pixel(siatkaX + c * 16 + 8, siatkaY + r * 16 + 8)) ? u'#' : u'.';
+        }
+        podglad += u'\n';
+        if (r < 20)
+            siatka += u'\n';
+    }
+    QString oczekiwany, oczekiwanaSiatka;
+    for (int r = 0; r < 24; ++r) {
+        oczekiwany += QLatin1String(litera[r]) + u'\n';
+        if (r < 20)
+            oczekiwanaSiatka += QLatin1String(litera[r]) + u'\n';
+    }
+    EXPECT_EQ(podglad, oczekiwany) << znakPng.toStdString();
+    EXPECT_EQ(siatka, oczekiwanaSiatka) << znakPng.toStdString();
+    // a click sets the dot top right and the preview follows; Anuluj
+    // leaves the font as it was
+    klik(siatkaX + 8 * 16 + 8, siatkaY + 8);
+    EXPECT_TRUE(czarny(x.Screen(znakPng).pixel(podgladX + 8, podgladY)));
+    x.Keys(edytor, {"Escape"});
+    bool anulowane = false;
+    for (int i = 0; i < 100 && !anulowane; ++i) {
+        QThread::msleep(100);
+        anulowane = x.Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                       QStringLiteral("--name"), QStringLiteral("edytor znaku")})
+                        .trimmed()
+                        .isEmpty();
+    }
+    ASSERT_TRUE(anulowane);
+    klik(781, 157);
+    ASSERT_FALSE(x.WaitForWindow(QStringLiteral("TCharDefinition24x9 edytor znaku: 321: Ł")).isEmpty());
+    QThread::msleep(800);
+    EXPECT_FALSE(czarny(x.Screen(znakPng).pixel(podgladX + 8, podgladY)));
+    x.Keys(x.WaitForWindow(QStringLiteral("TCharDefinition24x9 edytor znaku: 321: Ł")), {"Escape"});
+    QThread::msleep(800);
     // the editor closes and rv is the user's again
     x.Keys(okno, {"Escape"});
     bool zamkniete = false;
