@@ -1,7 +1,10 @@
 #include "editor/printing/forms/uListN8.h"
 
 #include "editor/printing/forms/uListN1.h"
+#include "editor/printing/forms/uRvDocPrinterFactories.h"
+#include "editor/printing/forms/uRvDocWykazR2xPrintBD.h"
 #include "editor/printing/uRvDocPrintStructs.h"
+#include "textui/MsgBox.h"
 
 using namespace tv;
 
@@ -33,6 +36,22 @@ void TListN8::GetCommands(TCommandSet& commands)
 
 TPrnLN* TRvAppFormKreatorR28::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
 {
-    IPtr<IRvDocumentPrintStructures> s = GenericDocumentPrintStructs(workbook->GetDokumentyId());
-    return new TListN8(formKind != RvFormaNotatnik, std::move(workbook), s);
+    const QString id = workbook->GetDokumentyId();
+    IPtr<IRvEffectiveDocPrintParams> params(new TRvEffectivePrintParams(id, ResolveParametryDruku()));
+    IPtr<TRvDocWykazR28PrintOptions> opcje(new TRvDocWykazR28PrintOptions(id, params));
+    // the R28 form is six inches long
+    IPtr<TRvDocumentPrinterDskFactory> drukarka(new TRvDocumentPrinterDskFactory(
+        id, -140, 6, 136, 142, IPtr<IRvDocumentPrinterFactoryOptions>(new TRvDocWykazR28PrinterFactoryOptions(params)),
+        IPtr<IRvSheetPrintPageInfo>(new TRvSheetPrintPageInfoYes(1))));
+    drukarka->SetParametryDruku(params);
+    IPtr<IRvDocumentPrintStructures> s(new TRvDocumentPrintStructures(IPtr<IRvDocumentPrinterFactory>(drukarka.get()),
+                                                                      IPtr<IRvSectionsPrintInfo>(opcje.get()), nullptr,
+                                                                      IPtr<IRvSheetPrintOptions>(opcje.get())));
+    auto* form = new TListN8(formKind != RvFormaNotatnik, std::move(workbook), s);
+    drukarka->Ostrzezenie = [form](const QString& t) { form->Powiadomienie(t, tv::mfWarning | tv::mfOKButton); };
+    s->SetSheetPrintEngineFactory(IPtr<IRvSheetPrintFactory>(new TRvDocPrintWykazR28BellerFactory(
+        IPtr<IRvSheetPrinter>(new TRvSheetPrinter(form)),
+        IPtr<IRvWydrukR28BellerPrintOptions>(new TRvDocWykazR28BellerPrintOptions),
+        IPtr<IRvDocPrintOptionsInfo>(new TRvDocWykazR28OptionsInfo(form)))));
+    return form;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The R28 notice ("R28"): the station choice into group 351 and the
-// weighings through the import handler of its kind. Until the R28 sheet
-// printer is built, the form prints through the generic print structures.
+// weighings through the import handler of its kind; it prints through the
+// R28 sheet layout.
 //
 // Ownership: as TImpLN.
 
@@ -18,7 +18,7 @@ public:
     int64_t MasaWiersza(int, const TRvDokDane&) { return 7; }
 };
 
-// Interim creator of the R28 form over the generic print structures.
+// Creator of the R28 form over its sheet layout and the R28 appearance.
 class TRvAppFormKreatorR28 : public TRvAppFormKreator {
     HB_CLASS(TRvAppFormKreatorR28, TRvAppFormKreator)
 public:

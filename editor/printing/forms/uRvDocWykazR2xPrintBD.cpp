@@ -106,3 +106,91 @@ IPtr<IRvSheetPrintEngine> TRvDocPrintWykazR27BellerFactory::CreateEngine(TRvDokD
         lista.Add(70, 2980, Tekst(printer, margines, 9));
     return IPtr<IRvSheetPrintEngine>(engine.get());
 }
+
+// ---------------------------------------------------------------- R28
+
+namespace {
+
+constexpr TRvPozycjaUkladu kNaglowekR28[] = {
+    {350, 1, 1, P, 7, 490, 160},  {474, 1, 1, P, 7, 1300, 160}, {435, 1, 1, P, 10, 350, 250},
+    {351, 1, 1, P, 7, 70, 285},   {351, 2, 2, P, 7, 70, 320},
+    {353, 1, 1, P, 2, 870, 250},  {353, 2, 2, P, 2, 870, 300},  {353, 3, 3, P, 2, 870, 342},
+    {353, 4, 4, P, 2, 870, 384},  {353, 5, 5, P, 2, 870, 426},  {354, 1, 1, P, 2, 1140, 250},
+    {354, 2, 2, P, 2, 1140, 300}, {354, 3, 3, P, 2, 1140, 342}, {354, 4, 4, P, 2, 1140, 384},
+    {354, 5, 5, P, 2, 1140, 426}, {355, 1, 1, P, 2, 1270, 250}, {355, 2, 2, P, 2, 1270, 300},
+    {355, 3, 3, P, 2, 1270, 342}, {355, 4, 4, P, 2, 1270, 384}, {355, 5, 5, P, 2, 1270, 426},
+};
+
+constexpr TRvPozycjaUkladu kObslugiRozszerzoneR28[] = {
+    {352, 1, 1, P, 1, 170, 400}, {352, 3, 3, P, 1, 170, 440}, {352, 5, 5, P, 1, 170, 475}, {352, 7, 7, P, 1, 170, 510},
+    {352, 2, 2, P, 1, 430, 400}, {352, 4, 4, P, 1, 430, 440}, {352, 6, 6, P, 1, 430, 475}, {352, 8, 8, P, 1, 430, 510},
+};
+constexpr TRvPozycjaUkladu kObslugiR28[] = {
+    {352, 1, 1, P, 1, 170, 400}, {352, 2, 2, P, 1, 170, 440}, {352, 3, 3, P, 1, 430, 400}, {352, 4, 4, P, 1, 430, 440},
+};
+
+constexpr TKolumna kWierszR28[] = {
+    {463, 80, 0, 5},   {464, 170, 0, 5},  {465, 250, 0, 5},  {466, 450, 0, 5},   {451, 495, 0, 10},
+    {452, 570, 0, 10}, {453, 655, 0, 10}, {454, 715, 0, 10}, {455, 765, 0, 10},  {456, 820, 0, 10},
+    {457, 910, 0, 10}, {458, 995, 0, 10}, {461, 1265, 0, 10}, {462, 1710, -15, 10}, {473, 1710, 18, 10},
+};
+
+constexpr TRvPozycjaUkladu kStopkaR28[] = {
+    {471, 1, 1, P, 10, 1600, 1250}, {353, 6, 6, P, 2, 150, 1285}, {354, 6, 6, P, 2, 550, 1285}, {355, 6, 6, P, 10, 425, 1345},
+};
+
+}  // namespace
+
+QString TRvDocPrintWykazR28BellerFactory::TekstIlosci(TRvDokDane* ADane)
+{
+    QString t;
+    if (FOptions->SumaWagonow())
+        t += QString::number(Liczba(ADane, 469)) + u'/';
+    if (FOptions->SumaWagonowProznych())
+        t += QString::number(Liczba(ADane, 470)) + u'/';
+    if (FOptions->SumaWagonowLadownych())
+        t += QString::number(Liczba(ADane, 472));
+    while (t.endsWith(u'/'))
+        t.chop(1);
+    return t;
+}
+
+IPtr<IRvSheetPrintEngine> TRvDocPrintWykazR28BellerFactory::CreateEngine(TRvDokDane* ADane, IPtr<IRvPrintQueue> APrintQueue,
+                                                                         int32_t)
+{
+    IPtr<TRvDocPrintEngine> engine(new TRvDocPrintEngine(APrintQueue, true));
+    engine->SetOffsetX(-55);
+    engine->SetOffsetY(-80);
+    TRvPrintInfoList& lista = engine->PrintInfoList();
+    IPtr<IRvSheetPrinter> printer = FPrinter;
+    if (FOptions->NadrukRejestrBDO())
+        lista.Add(150, 250, Tekst(printer, QStringLiteral("Rejestr BDO:"), 10));
+    RvUlozPozycje(*engine, kNaglowekR28, printer, ADane);
+    if (FOptions->ObslugiRozszerzone()) {
+        RvUlozPozycje(*engine, kObslugiRozszerzoneR28, printer, ADane);
+    } else {
+        RvUlozPozycje(*engine, kObslugiR28, printer, ADane);
+        static const char* const rzymskie[] = {"V", "VI", "VII", "VIII"};
+        static const int32_t miejsca[][2] = {{70, 475}, {70, 510}, {330, 475}, {330, 510}};
+        for (int32_t n = 5; n <= 8; ++n) {
+            if (!RvMaPole(ADane, 352, n) || RvTekstPola(ADane, 352, n).isEmpty())
+                continue;
+            const int32_t x = miejsca[n - 5][0], y = miejsca[n - 5][1];
+            lista.Add(x, y, Tekst(printer, QStringLiteral("%1.g.").arg(QLatin1String(rzymskie[n - 5])), 10));
+            lista.Add(x + 100, y, IPtr<IRvSheetItemPrinter>(new TRvDocSectionLinePrintItem(printer, ADane, 352, uint16_t(n), 1, {poWithCR})));
+        }
+    }
+    // as many lines as the structure gives the wagon number
+    for (int32_t n = 1; RvMaPole(ADane, 450, n); ++n)
+        for (const TKolumna& k : kWierszR28)
+            if (RvMaPole(ADane, k.Grupa, n))
+                lista.Add(k.X, WierszY(n) + k.DY, IPtr<IRvSheetItemPrinter>(new TRvDocSectionLinePrintItem(
+                                                      printer, ADane, k.Grupa, uint16_t(n), k.Ustawienia, {poWithCR})));
+    lista.Add(480, 1220, Tekst(printer, TekstIlosci(ADane), 10));
+    RvUlozPozycje(*engine, kStopkaR28, printer, ADane);
+    auto* info = dynamic_cast<IRvDocPrintOptionsInfoLegacy*>(FDocOptions.get());
+    const QString margines = info ? info->MarginesUwaga() : QString();
+    if (!margines.isEmpty())
+        lista.Add(70, 1480, Tekst(printer, margines, 10));
+    return IPtr<IRvSheetPrintEngine>(engine.get());
+}

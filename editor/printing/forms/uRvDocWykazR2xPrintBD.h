@@ -1,7 +1,8 @@
 #pragma once
-// The R27 wagon list ("R27") on its pre-printed form: the header, the box
-// of planned wagon handling, 31 wagon lines and the footer with the wagon
-// counts; one page.
+// The R27 and R28 wagon lists ("R27", "R28") on their pre-printed forms:
+// the header, the box of planned wagon handling, the wagon lines (R27 31,
+// R28 as many as its structure holds) and the footer with the wagon counts;
+// one page.
 //
 // Ownership: the engine factory lives with the window's print structures;
 // engines live for one page and own their items.
@@ -34,4 +35,21 @@ public:
 
 private:
     IPtr<IRvWydrukR27BellerPrintOptions> FOptions;
+};
+
+class TRvDocPrintWykazR28BellerFactory : public TRvDocPrintWykazR2xBellerFactory {
+    HB_CLASS(TRvDocPrintWykazR28BellerFactory, TRvDocPrintWykazR2xBellerFactory)
+public:
+    TRvDocPrintWykazR28BellerFactory(IPtr<IRvSheetPrinter> APrinter, IPtr<IRvWydrukR28BellerPrintOptions> AOptions,
+                                     IPtr<IRvDocPrintOptionsInfo> ADocOptions)
+        : TRvDocPrintWykazR2xBellerFactory(std::move(APrinter), std::move(ADocOptions)), FOptions(std::move(AOptions))
+    {
+    }
+    IPtr<IRvSheetPrintEngine> CreateEngine(TRvDokDane* ADane, IPtr<IRvPrintQueue> APrintQueue,
+                                           int32_t APageIndex) override;
+    QString TekstIlosci(TRvDokDane* ADane);
+    static int32_t WierszY(int32_t ANumer) { return 780 + 64 * (ANumer - 1); }
+
+private:
+    IPtr<IRvWydrukR28BellerPrintOptions> FOptions;
 };

@@ -172,6 +172,9 @@ TEST(ShippedStructures, HoldTheGroupsTheConvertersAndProcessesAddress)
         {"R27", 360, 1}, {"R27", 361, 1}, {"R27", 362, 1}, {"R27", 364, 3}, {"R27", 365, 3}, {"R27", 363, 1},
         {"R27", 369, 1}, {"R27", 370, 1}, {"R27", 431, 1}, {"CS27", 369, 1}, {"R27", 425, 1}, {"R27", 426, 1}, {"R27", 368, 31}, {"R27", 372, 31},
         {"R27", 379, 31}, {"R27", 380, 31}, {"R28", 351, 1},
+        // the R28 notice's header, handling, counts and wagon lines where its page reads them
+        {"R28", 350, 1}, {"R28", 474, 1}, {"R28", 352, 1}, {"R28", 355, 1}, {"R28", 469, 1}, {"R28", 470, 1},
+        {"R28", 472, 1}, {"R28", 450, 20}, {"R28", 458, 20}, {"R28", 461, 20},
         // the CS-27 list has the R-27 list's rows
         {"CS27", 360, 1}, {"CS27", 368, 31}, {"CS27", 372, 31}, {"CS27", 379, 31}, {"CS27", 380, 31},
         // the 2002 annex's goods lines, parts of each row's goods line
@@ -214,7 +217,8 @@ TEST(ShippedStructures, HoldTheGroupsTheConvertersAndProcessesAddress)
     for (auto [id, row, parts] : {std::tuple{"R7", 2800, std::vector<int>{2805, 2811, 2812, 2814, 2815, 2816}},
                                   std::tuple{"CTL_ZAL", 3007, std::vector<int>{3008, 3009, 3010, 3011}},
                                   std::tuple{"R27", 372, std::vector<int>{421, 422, 423, 424}},
-                                  std::tuple{"CS27", 372, std::vector<int>{421, 422, 423, 424}}}) {
+                                  std::tuple{"CS27", 372, std::vector<int>{421, 422, 423, 424}},
+                                  std::tuple{"R28", 450, std::vector<int>{463, 464, 465, 466}}}) {
         auto l = Layout(QString::fromLatin1(id));
         for (int n = 1; n <= l->GetGroupCount(row); ++n)
             for (int g : parts)

@@ -6,6 +6,8 @@
 #include "editor/model/uRvAppIntf.h"
 #include "editor/model/uRvWidoki.h"
 
+#include <algorithm>
+
 namespace {
 
 // The default rv.dsk with the sheet kind in use printed by the ESC/P driver
@@ -304,6 +306,76 @@ TEST_F(RvVykazPrint, NinetyFiveWagonsPrintTwoPagesAndNameTheRowsPastNinety)
         EXPECT_GE(bytes.indexOf(s), 0) << s;
     EXPECT_LT(bytes.indexOf("6650091"), 0);
     Render(QStringLiteral("wydruk.prn"), QStringLiteral("wcim2000-95-bd.png"), 2);
+    Quit(t);
+}
+
+}  // namespace
+
+namespace {
+
+// The text runs of an ESC/P stream, in order: printer commands and their
+// parameters (ESC ( c with its length, ESC $ with two bytes, the one-byte
+// ESC commands) are skipped; a control byte ends a run.
+QList<QByteArray> TekstyEscP(const QByteArray& b)
+{
+    QList<QByteArray> out;
+    QByteArray run;
+    auto koniec = [&] {
+        if (!run.isEmpty())
+            out << run;
+        run.clear();
+    };
+    for (int i = 0; i < b.size(); ++i) {
+        const char ch = b[i];
+        if (ch == '\x1b' && i + 1 < b.size()) {
+            koniec();
+            const char k = b[++i];
+            if (k == '(' && i + 3 < b.size())  // ESC ( c nL nH data
+                i += 3 + (uint8_t(b[i + 2]) | uint8_t(b[i + 3]) << 8);
+            else if (k == '$')
+                i += 2;
+            else if (k == 'C')  // ESC C n, or ESC C NUL n in inches
+                i += b[i + 1] == '\0' ? 2 : 1;
+            else if (QByteArrayView("3lQJ!-xWtRkM").contains(k))
+                i += 1;
+        } else if (uint8_t(ch) >= 0x20) {
+            run += ch;
+        } else {
+            koniec();
+        }
+    }
+    koniec();
+    return out;
+}
+
+// The R28 notice printed from rv on the DezadaRira sheet with the three
+// count options on: the header, the handling and the stand, the wagon
+// numbers in their four parts, the goods and masses, and the counts text
+// "3/1/2" as the page's last text.
+class RvR28Print : public RvPrintTest {};
+
+TEST_F(RvR28Print, TheNoticePrintsOnItsSixInchFormAndEndsWithItsCountsText)
+{
+    QByteArray dsk = DskNaPlik({int(raBD)}, int(raBD));
+    Put16(dsk, BlokOpis(bdWidokR28).Off + TWidokR28::Opcje1.Off, 0x7);
+    ASSERT_NO_FATAL_FAILURE(WriteDsk(dsk));
+    TTmuxSession t(QStringLiteral("carv-r28-3-wagony"));
+    ASSERT_NO_FATAL_FAILURE(Open(t, QStringLiteral("r28-3-wagony.sht"), QStringLiteral("dok.sht"),
+                                 QStringLiteral("ZAWIADOMIENIE R-28")));
+    const QByteArray bytes = Print(t, QStringLiteral("wydruk.prn"));
+    ASSERT_NO_FATAL_FAILURE(Golden(bytes, QStringLiteral("r28-bd.prn")));
+    const QList<QByteArray> teksty = TekstyEscP(bytes);
+    auto jest = [&teksty](const char* s) {
+        return std::any_of(teksty.begin(), teksty.end(), [s](const QByteArray& x) { return x.trimmed() == s; });
+    };
+    for (const char* s : {"R28/0042", "2026-12-28", "Gliwice Port", "podstawienie", "tor 12", "33", "51", "2976001",
+                          "2976002", "2976003", "60001", "60002"})
+        EXPECT_TRUE(jest(s)) << s;
+    ASSERT_FALSE(teksty.isEmpty());
+    EXPECT_EQ(teksty.last().trimmed(), QByteArray("3/1/2"));
+    // the form's length in inches
+    EXPECT_GE(bytes.indexOf(QByteArray("\x1b" "C\0\x06", 4)), 0);
+    Render(QStringLiteral("wydruk.prn"), QStringLiteral("r28-bd.png"), 1);
     Quit(t);
 }
 
