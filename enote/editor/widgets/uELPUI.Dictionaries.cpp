@@ -1,4 +1,5 @@
 #include "enote/editor/widgets/uELPUI.Dictionaries.h"
+#include "enote/editor/widgets/ufProgress.h"
 #include "framework/HbExcept.h"
 #include "framework/ui/HbDialogs.h"
 #include "framework/ui/binding/HbcxProgressBar.h"
@@ -13,45 +14,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-// The window's line of text as a progress display.
-class TLineProgress : public TInterfacedObject, public virtual IHbProgress {
-public:
-    HB_INTERFACED_OBJECT_METHODS
-    explicit TLineProgress(QLineEdit* AEdit) : FEdit(AEdit) {}
-    void Error() override {}
-    uint32_t GetPosition() override { return 0; }
-    uint32_t GetStep() override { return 1; }
-    uint32_t GetTotal() override { return 0; }
-    void SetInfo(const QString& AText) override
-    {
-        if (FEdit) {
-            FEdit->setText(AText);
-            FEdit->repaint();
-        }
-    }
-    IPtr<IHbProgress> SetTitle(const QString&) override { return IPtr<IHbProgress>(this); }
-    void SetPosition(uint32_t) override {}
-    void SetStep(uint32_t) override {}
-    void SetTotal(uint32_t) override {}
-    void NextStep() override {}
-    void Start() override {}
-    void Stop() override {}
-
-private:
-    QPointer<QLineEdit> FEdit;
-};
-
-QWidget* MainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow*>(w) && w->isVisible())
-            return w;
-    return nullptr;
-}
-
-} // namespace
 
 TfELPDictionariesUpdate::TfELPDictionariesUpdate(QWidget* AParent) : QDialog(AParent)
 {
@@ -135,7 +97,7 @@ void TfELPDictionariesUpdate::SetViewModel(const IPtr<IELPDictionariesUpdateVM>&
         return;
     chkRefreshAll->setChecked(FViewModel->GetData()->RefreshAll());
     FViewModel->SetProgress(IPtr<IHbProgress>(new THbProgressGroup(
-        {IPtr<IHbProgress>(new THbcxProgressBarAdapter(pbProgress)), IPtr<IHbProgress>(new TLineProgress(edtProgress))})));
+        {IPtr<IHbProgress>(new THbcxProgressBarAdapter(pbProgress)), ELPLineEditProgress(edtProgress)})));
     QPointer<TfELPDictionariesUpdate> self(this);
     FViewModel->SetChanged([self](int ARow) {
         if (!self)
@@ -185,7 +147,7 @@ void TfELPDictionariesUpdate::ShowRow(int ARow)
 bool TELPDictionariesUpdateViewProcess::Execute(const IPtr<IELPDictionariesUpdateVM>& AViewModel)
 {
     TfELPDictionariesUpdate window;
-    if (QWidget* main = MainWindow()) {
+    if (QWidget* main = ELPShownMainWindow()) {
         window.setWindowIcon(main->windowIcon());
         // never smaller than 60 % of the main window
         window.resize(std::max(window.width(), main->width() * 6 / 10), std::max(window.height(), main->height() * 6 / 10));

@@ -11,7 +11,6 @@
 
 namespace {
 
-// The one-line text of the window as a progress display.
 class TEditProgress : public TInterfacedObject, public virtual IHbProgress {
 public:
     HB_INTERFACED_OBJECT_METHODS
@@ -25,6 +24,7 @@ public:
         if (FEdit) {
             FEdit->setText(AText);
             FEdit->setCursorPosition(0);
+            FEdit->repaint();
         }
     }
     IPtr<IHbProgress> SetTitle(const QString&) override { return IPtr<IHbProgress>(this); }
@@ -39,15 +39,20 @@ private:
     QPointer<QLineEdit> FEdit;
 };
 
-QWidget* MainWindow()
+} // namespace
+
+IPtr<IHbProgress> ELPLineEditProgress(QLineEdit* AEdit)
+{
+    return IPtr<IHbProgress>(new TEditProgress(AEdit));
+}
+
+QWidget* ELPShownMainWindow()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<QMainWindow*>(w) && w->isVisible())
             return w;
     return nullptr;
 }
-
-} // namespace
 
 TfProgress::TfProgress(QWidget* AParent) : QWidget(AParent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -79,7 +84,7 @@ TfProgress::TfProgress(QWidget* AParent) : QWidget(AParent, Qt::Tool | Qt::Windo
 TfpProgress::TfpProgress() : FForm(new TfProgress)
 {
     FProgresGroup = IPtr<IHbProgressGroup>(new THbProgressGroup(
-        {IPtr<IHbProgress>(new THbcxProgressBarAdapter(FForm->pbProgress)), IPtr<IHbProgress>(new TEditProgress(FForm->teText))}));
+        {IPtr<IHbProgress>(new THbcxProgressBarAdapter(FForm->pbProgress)), ELPLineEditProgress(FForm->teText)}));
     QObject::connect(FForm->btCancel, &QPushButton::clicked, FForm.get(), [this] {
         FCancelled = true;
         FForm->btCancel->setEnabled(false);
@@ -96,7 +101,7 @@ void TfpProgress::Start()
     FProgresGroup->Start();
     FCancelled = false;
     FForm->btCancel->setEnabled(true);
-    if (QWidget* main = MainWindow())
+    if (QWidget* main = ELPShownMainWindow())
         FForm->move(main->geometry().center() - QPoint(FForm->width() / 2, FForm->height() / 2));
     // the other windows take no input while a command runs in between its calls
     FForm->setWindowModality(Qt::ApplicationModal);

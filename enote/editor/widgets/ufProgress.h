@@ -19,6 +19,14 @@ class QPushButton;
 
 inline const QString SELPProgressCancel = QStringLiteral("Przerwij");
 
+// A one-line text box as a progress display: the info text is shown from its
+// start and painted at once (the carrier's calls keep the event loop busy).
+// Only the info is shown; the box may go before the display.
+IPtr<IHbProgress> ELPLineEditProgress(QLineEdit* AEdit);
+// The program's main window when one is shown, else nullptr: the windows of
+// the e-note commands centre on it.
+QWidget* ELPShownMainWindow();
+
 class TfProgress : public QWidget {
     Q_OBJECT
 public:
