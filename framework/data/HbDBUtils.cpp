@@ -1152,11 +1152,13 @@ const char* const StandardEventNames[HbStandardDataSetEventCount] = {
     "BeforePost",   "BeforeRefresh", "BeforeScroll", "OnCalcFields", "OnNewRecord",
 };
 
-// The program's data sets and their controllers.
+// The program's data sets and their controllers. Never destroyed: data
+// sets held by the service container's singletons die at exit, after the
+// statics of this file, and still tell the dictionary.
 QHash<TDataSet*, THbCustomDataSetControler*>& ControlerDictionary()
 {
-    static QHash<TDataSet*, THbCustomDataSetControler*> dictionary;
-    return dictionary;
+    static auto* dictionary = new QHash<TDataSet*, THbCustomDataSetControler*>;
+    return *dictionary;
 }
 
 } // namespace
