@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QSet>
+#include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace fb_test {
@@ -71,6 +73,8 @@ public:
         Server.setWorkingDirectory(Root);
         Server.setProcessEnvironment(EngineEnv());
         Server.setProcessChannelMode(QProcess::MergedChannels);
+        // the server ends with the test program, also when that one crashes
+        Server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         Server.start();
         if (!Server.waitForStarted(10000))
             return QStringLiteral("firebird did not start: %1").arg(Server.errorString());
