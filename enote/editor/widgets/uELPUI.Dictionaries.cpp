@@ -79,10 +79,10 @@ TfELPDictionariesUpdate::TfELPDictionariesUpdate(QWidget* AParent) : QDialog(APa
     layout->addLayout(buttons);
     btnUpdate->setFocus();
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
-    connect(chkRefreshAll, &QCheckBox::toggled, this, [this](bool on) {
-        if (FViewModel)
-            FViewModel->GetData()->SetRefreshAll(on);
-    });
+    FBindings = std::make_unique<TBindingsList>();
+    FSupport = IPtr<THbBindingSupport>(new THbBindingSupport(FBindings.get()));
+    BindControlChecked(nullptr, FBindings.get(), chkRefreshAll, FSupport->BindScope(), QStringLiteral("RefreshAll"),
+                       dirBidirectional);
     connect(btnUpdate, &QPushButton::clicked, this, [this] {
         if (!FViewModel)
             return;
@@ -114,6 +114,7 @@ void TfELPDictionariesUpdate::Detach()
 {
     if (FViewModel)
         FViewModel->SetChanged(nullptr);
+    FSupport->Detach();
     gtvStatus->SetDataSource(nullptr);
     FDataSource.reset();
     FDataSet.reset();
@@ -129,7 +130,7 @@ void TfELPDictionariesUpdate::SetViewModel(const IPtr<IELPDictionariesUpdateVM>&
         navStatus->Refresh();
         return;
     }
-    chkRefreshAll->setChecked(FViewModel->GetData()->RefreshAll());
+    FSupport->Attach(FViewModel->GetData());
     FViewModel->SetProgress(IPtr<IHbProgress>(new THbProgressGroup(
         {IPtr<IHbProgress>(new THbcxProgressBarAdapter(pbProgress)), ELPLineEditProgress(edtProgress)})));
     FDataSet.reset(FViewModel->CreateStatusDataSet(nullptr));

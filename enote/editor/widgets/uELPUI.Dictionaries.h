@@ -13,6 +13,7 @@
 // and frees one window per call.
 
 #include "enote/editor/uELPDictionaries.VM.h"
+#include "framework/ui/binding/HbBind.Components.h"
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -54,6 +55,8 @@ public:
 private:
     void Detach();
     IPtr<IELPDictionariesUpdateVM> FViewModel;
+    std::unique_ptr<TBindingsList> FBindings;
+    IPtr<THbBindingSupport> FSupport;
     std::unique_ptr<TDataSource> FDataSource;
     std::unique_ptr<TDataSet> FDataSet;
 };

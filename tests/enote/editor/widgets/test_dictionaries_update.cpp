@@ -99,7 +99,7 @@ TEST_F(DictionariesWindow, EveryDictionaryGetsARowWithItsStatusPicture)
         for (int c = 0; c < w.gtvStatus->Columns().Count(); ++c)
             headers << w.gtvStatus->Columns()[c]->DisplayTitle().trimmed();
         EXPECT_EQ(headers, (QStringList{"Lp.", QStringLiteral("Słownik"), QString(), "Informacja"}));
-        w.chkRefreshAll->setChecked(true);
+        w.chkRefreshAll->click();  // the user ticks it
         w.btnUpdate->click();
         TDataSet* ds = w.dsData()->DataSet();
         if (!ds) {
