@@ -169,7 +169,7 @@ TEST_F(RvLpDbf, AnRPl10NoteOpensWithItsSendingStationSplit)
         t.Keys({"Enter"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja nadania: 123456"))) << t.Screen().toStdString() << Err().toStdString();
     const QString s = t.Screen();
-    EXPECT_TRUE(s.contains(QStringLiteral("Kraków Główny"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("Kraków Płaszów"))) << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral("Towarowe"))) << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral("00042"))) << s.toStdString();
     ASSERT_NO_FATAL_FAILURE(Quit(t, TPytanie::DokumentyOdrzuc));

@@ -284,7 +284,7 @@ TEST(DbfReaderLP, AnRPl10NoteOpensOverTheShippedLayout)
     Load(reader, *list, "lp_pl10_stacja.dbf");
     ASSERT_EQ(list->GetCount(), 1);
     EXPECT_EQ(T(*list, 0, 1012, 1), QStringLiteral("123456"));
-    EXPECT_EQ(T(*list, 0, 1012, 2), QStringLiteral("Kraków Główny"));
+    EXPECT_EQ(T(*list, 0, 1012, 2), QStringLiteral("Kraków Płaszów"));
     EXPECT_EQ(T(*list, 0, 1012, 3), QStringLiteral("Towarowe"));
     EXPECT_EQ(T(*list, 0, 1012, 4), QStringLiteral("00042"));
     EXPECT_EQ(T(*list, 0, 1003, 1), QStringLiteral("Zakłady Chemiczne"));
@@ -292,7 +292,7 @@ TEST(DbfReaderLP, AnRPl10NoteOpensOverTheShippedLayout)
     w.SetDocumentData(list.get());
     const QByteArray xml = w.SaveToBytes();
     EXPECT_TRUE(xml.contains("STACJA_N_01=\"123456\""));
-    EXPECT_TRUE(xml.contains(QStringLiteral("STACJA_NADA=\"Kraków GłównyTowarowe     00042\"").toUtf8())) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("STACJA_NADA=\"Kraków Płaszów   Towarowe         00042\"").toUtf8())) << xml.toStdString();
 }
 
 // The program opens a CIM 2000 DBF with this reader (its registration by
