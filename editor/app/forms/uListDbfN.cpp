@@ -228,8 +228,16 @@ void TListDbfN::LoadFile(const QString& fileName)
             loader.LoadFromBytes(bytes);
         },
         fileName, true);
-    if (dbf)
+    if (dbf) {
+        // a workbook is never saved over an older editor's DBF file, which
+        // other programs read: the save asks for a name, as for a backup
+        FHasFile = false;
+        FFileName.clear();
+        Title = GetDocumentName();
+        if (Frame)
+            Frame->DrawView();
         return;
+    }
     // a value cut to its field would be lost by the next save unseen
     QStringList cut = RvShtFieldsTooLong(bytes, *Documents());
     if (!cut.isEmpty()) {

@@ -150,7 +150,8 @@ namespace {
 // command line: the note opens in the LP form, its sending station's text
 // split as such files keep it (the name in the name's fields, the code
 // before the slash in the code's field, the note's number after it in the
-// last field).
+// last field); saving it writes a workbook of a name the user gives, never
+// over the DBF file.
 class RvLpDbf : public RvProfileTest {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(PrepareProfile()); }
@@ -172,6 +173,27 @@ TEST_F(RvLpDbf, AnRPl10NoteOpensWithItsSendingStationSplit)
     EXPECT_TRUE(s.contains(QStringLiteral("Kraków Płaszów"))) << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral("Towarowe"))) << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral("00042"))) << s.toStdString();
+    // Plik > Zapisz asks for a workbook's name: the DBF file stays as it was
+    QFile dbf(Sht);
+    ASSERT_TRUE(dbf.open(QIODevice::ReadOnly));
+    const QByteArray before = dbf.readAll();
+    dbf.close();
+    t.Keys({"M-p"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Zapisz jako..."))) << t.Screen().toStdString();
+    t.Keys({"p"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Zapisz plik"))) << t.Screen().toStdString() << Err().toStdString();
+    t.Keys({"-l", Dir.filePath(QStringLiteral("nowy.sht"))});
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& sc) { return !sc.contains(QStringLiteral("Zapisz plik")); }));
+    ASSERT_TRUE(t.WaitUntil([this](const QString&) { return QFile::exists(Dir.filePath(QStringLiteral("nowy.sht"))); }));
+    ASSERT_TRUE(dbf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dbf.readAll(), before);
+    QFile sht(Dir.filePath(QStringLiteral("nowy.sht")));
+    ASSERT_TRUE(sht.open(QIODevice::ReadOnly));
+    const QByteArray xml = sht.readAll();
+    EXPECT_TRUE(xml.contains("STACJA_N_01=\"123456\"")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("STACJA_NADA=\"Kraków Płaszów   Towarowe         00042\"").toUtf8()))
+        << xml.toStdString();
     ASSERT_NO_FATAL_FAILURE(Quit(t, TPytanie::DokumentyOdrzuc));
 }
 
