@@ -509,9 +509,11 @@ TEST_F(Program, AKindWithoutATemplateSaysWhichTemplateIsMissing)
     for (const char* dir : {"MetaDane", "Parametry", "Ikony", "Pomoc"})
         ASSERT_TRUE(QFile::link(shipped + "/" + dir, app + "/" + dir)) << dir;
     const QStringList missing{QStringLiteral("SMGS.xml"), QStringLiteral("R16.xml")};
-    for (const QFileInfo& f : QDir(shipped + "/Raporty").entryInfoList(QDir::Files))
-        if (!missing.contains(f.fileName()))
+    for (const QFileInfo& f : QDir(shipped + "/Raporty").entryInfoList(QDir::Files)) {
+        if (!missing.contains(f.fileName())) {
             ASSERT_TRUE(QFile::copy(f.filePath(), app + "/Raporty/" + f.fileName()));
+        }
+    }
     const struct {
         const char* id;
         const char* report;
