@@ -201,11 +201,10 @@ void RejestrujUslugi(const QStringList& args)
     // The notepad database: the definition "LP" from the profile's
     // connection parameters, the module, its entries and its conversion.
     RegisterHbADConnManagerIniFile();
-    RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareRv, QStringLiteral("LP"), QString(), QString());
+    // (its preparation process, as the other databases', comes with the sheet services)
     // The rail reference databases of the dictionary choosers: their
-    // definitions (and logins) from the same connection parameters.
-    RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareWot, QStringLiteral("WOT"), QString(), QString());
-    RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareNhm, QStringLiteral("NHM"), QString(), QString());
+    // definitions from the same connection parameters, their preparation
+    // processes with the sheet services.
     RegisterHbRailDataLanguagesTypes();
     RegisterRvAppImportSlownikTypes();
     RegisterDaneIntf();
