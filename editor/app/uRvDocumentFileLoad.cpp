@@ -103,25 +103,25 @@ void RaiseBladOdczytuPliku(const Exception& inner)
     throw blad;
 }
 
-TWindow* TRvDocumentFileLoadProcess::LoadConverted(const QByteArray& dane)
+bool TRvDocumentFileLoadProcess::LoadConverted(const QByteArray& dane, TWindow*& ostatnie)
 {
+    ostatnie = nullptr;
     IPtr<IDocumentRecognize> rozpoznaj = ServiceLocator::TryGetService<IDocumentRecognize>();
     if (!rozpoznaj)
-        return nullptr;
+        return false;
     TMemoryStream stream(dane);
     TDocumentRecognizeInfos wpisy;
     try {
         wpisy = rozpoznaj->Recognize(stream);
     } catch (const EFileRecognizerError&) {
-        return nullptr;
+        return false;
     }
     // only workbooks made of the file: a file's own documents of another
     // format (DBF) are not written back over it as a workbook
     const auto zrobiony = [](const auto& w) { return w->FormatLoader() && !w->Saveable(); };
     if (wpisy.empty() || !std::all_of(wpisy.begin(), wpisy.end(), zrobiony))
-        return nullptr;
+        return false;
     IPtr<IRvAppFormularzeFabryka> f = ServiceLocator::GetService<IRvAppFormularzeFabryka>();
-    TWindow* ostatnie = nullptr;
     for (const auto& wpis : wpisy) {
         TWindow* w = nullptr;
         if (!f->CreateDocFile(wpis->DokumentId(), QString(), w) || !w)
@@ -137,7 +137,7 @@ TWindow* TRvDocumentFileLoadProcess::LoadConverted(const QByteArray& dane)
         }
         ostatnie = w;
     }
-    return ostatnie;
+    return true;
 }
 
 TWindow* TRvDocumentFileLoadProcess::Load(const QString& fileName)
@@ -153,7 +153,7 @@ TWindow* TRvDocumentFileLoadProcess::Load(const QString& fileName)
         id = ShtReadWorkbook(dane).Id;
     } catch (const Exception& e) {
         // no workbook: a format the recognition converts (carrier notes)
-        if (TWindow* w = LoadConverted(dane))
+        if (TWindow* w = nullptr; LoadConverted(dane, w))
             return w;
         throw EFileRecognizerError(QStringLiteral("%1: %2").arg(fileName, e.Message()));
     }

@@ -73,6 +73,7 @@ public:
 
 private:
     // The windows of the workbooks the recognition makes of a file that is
-    // no workbook; nil when it makes none.
-    tv::TWindow* LoadConverted(const QByteArray& dane);
+    // no workbook, one per entry until a kind has no window; false when the
+    // recognition makes no such workbooks. The last window opened, if any.
+    bool LoadConverted(const QByteArray& dane, tv::TWindow*& ostatnie);
 };
