@@ -1046,22 +1046,39 @@ void TDBGridEh::SelectionChanged()
         OnSelectionChanged(this);
 }
 
-void TDBGridEh::GetCellParams(TColumnEh* column, vcl::TFont& font, TColor& background, TGridDrawState state)
+void TDBGridEh::GetCellParams(TColumnEh* column, vcl::TFont& font, TColor& background, TGridDrawState state,
+                              QString* text)
 {
     TColCellParamsEh p;
     p.Font = font;
     p.Background = background;
     p.State = state;
+    if (text)
+        p.Text = *text;
     column->GetColCellParams(false, p);
     font = p.Font;
     background = p.Background;
+    if (text)
+        *text = p.Text;
 }
 
 QString TDBGridEh::CellText(int row, int col) const
 {
     TColumnEh* c = Column(col);
     TDataSet* ds = FDataLink->DataSet();
+    if (c && !c->Field && c->OnGetCellParams && ds && FDataLink->Active()) {
+        // a column without a field shows what its event gives the row
+        auto* self = const_cast<TDBGridEh*>(this);
+        const int keepDraw = std::exchange(self->FDrawRow, row);
+        TDataSetRowScope scope(ds, row);
+        TColCellParamsEh p;
+        c->GetColCellParams(false, p);
+        self->FDrawRow = keepDraw;
+        return p.Text;
+    }
     if (!c || !c->Field || !ds || !FDataLink->Active())
+        return QString();
+    if (c->GetColumnType() == ctKeyImageList && !c->ShowImageAndText)
         return QString();
     bool editingThis = ds->State() == dsEdit && row == FModel->CurrentRow();
     return editingThis ? c->Field->DisplayText() : ds->RowDisplayText(row, c->Field);
@@ -1077,6 +1094,9 @@ void TDBGridEh::PaintDataCell(QPainter* painter, const QRect& rect, int row, int
     FDrawRow = row;
     TDataSetRowScope scope(ds, row);
     QString text = column->Field ? column->Field->DisplayText() : QString();
+    const QIcon image = column->Field ? column->ImageOf(column->Field->Value()) : QIcon();
+    if (column->GetColumnType() == ctKeyImageList && !column->ShowImageAndText)
+        text.clear();
     int curRow = FModel->CurrentRow();
     TGridDrawState state;
     bool currentCell = row == curRow && col == FSelectedIndex;
@@ -1095,7 +1115,7 @@ void TDBGridEh::PaintDataCell(QPainter* painter, const QRect& rect, int row, int
         background = column->Color;
     else
         background = (row + 1) % 2 == 0 ? FEvenRowColor : FOddRowColor;
-    GetCellParams(column, font, background, state);
+    GetCellParams(column, font, background, state, &text);
     int screenRow = row - FirstVisibleDataRow();
     int aRow = TitleRowCount() + screenRow;
     int aCol = col + IndicatorOffset();
@@ -1117,9 +1137,20 @@ void TDBGridEh::PaintDataCell(QPainter* painter, const QRect& rect, int row, int
     }
     painter->setFont(font.Font);
     painter->setPen(ToQColor(font.Color));
+    QRect textRect = rect.adjusted(2, 0, -3, 0);
+    if (!image.isNull()) {
+        // the image alone is centred; beside a text it leads
+        const int side = std::min(16, rect.height() - 2);
+        if (text.isEmpty())
+            image.paint(painter, rect, Qt::AlignCenter);
+        else {
+            image.paint(painter, QRect(textRect.left(), rect.top() + (rect.height() - side) / 2, side, side));
+            textRect.setLeft(textRect.left() + side + 2);
+        }
+    }
     // a text wider than its cell ends in "…" rather than being cut off unseen
-    painter->drawText(rect.adjusted(2, 0, -3, 0), int(ToQtAlignment(column->Alignment)),
-                      FittedCellText(painter->fontMetrics(), text, rect.width()));
+    painter->drawText(textRect, int(ToQtAlignment(column->Alignment)),
+                      FittedCellText(painter->fontMetrics(), text, textRect.width()));
     painter->restore();
     FDrawRow = keepDraw;
 }

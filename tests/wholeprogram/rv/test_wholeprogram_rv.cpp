@@ -61,7 +61,7 @@ const QMap<QString, QString>& Optional()
          "carrier XML through its own formats, not through those loaders",
          {"IHbELPFinderGeneralItemByCode", "IHbELPFinderUTICodeLengthItemByCode", "IQDFileService"}},
         {"a gap: asked for with GetService and registered by no program yet",
-         {"IRvDocSMGSToSMGS2015Converter", "IHbProgress",
+         {"IHbProgress",
           "IHbNotepadEditPreparator", "IHbNotepads"}},
     });
     return list;
