@@ -1,6 +1,8 @@
 #include "framework/HbADConnManagerIniFile.h"
 
 #include "framework/HbClasses.h"
+#include "framework/HbFileUtils.h"
+#include "framework/uCommonOpcjeObj.h"
 #include "framework/uCommonIntf.h"
 #include "platform/db/FirebirdEmbedded.h"
 #include "platform/di/Container.h"
@@ -202,6 +204,49 @@ void RegisterDbConnectionManagerPrepareProcess(const QString& AServiceName, cons
                 GlobalContainer().Resolve<IHbDbConnectionManager>(), ADatabase, AUserName, APassword));
         },
         AServiceName);
+}
+
+THbDbAccount HbDbInstallationAccount()
+{
+    THbFileNameMacroResolver resolver;
+    resolver._AddRef();  // on the stack: no reference may free it
+    const QString file = FindFileCaseInsensitive(
+        NativePath(resolver.ExpandNameValue(QStringLiteral("%COMMON_APPDATA%\\Velmora\\Carvantis\\") + CarvantisIniName)));
+    THbDbAccount account;
+    if (!QFileInfo(file).isFile())
+        return account;
+    TMemIniFile ini(file);
+    account.UserName = ini.ReadString(QStringLiteral("BazaDanych"), QStringLiteral("User_Name"), QString());
+    account.Password = ini.ReadString(QStringLiteral("BazaDanych"), QStringLiteral("Password"), QString());
+    return account;
+}
+
+void RegisterDbConnectionManagerPrepareProcess(const QString& AServiceName, const QString& ADatabase,
+                                               THbDbAccountSource AAccount)
+{
+    GlobalContainer().RegisterFactory<IHbAsceticProcess>(
+        [ADatabase, AAccount] {
+            THbDbAccount account = AAccount ? AAccount() : THbDbAccount{};
+            IPtr<IHbAsceticProcess> process(new THbDbConnectionManagerPrepareProcess(
+                GlobalContainer().Resolve<IHbDbConnectionManager>(), ADatabase, account.UserName, account.Password));
+            // the process holds its own copy now
+            if (!account.Password.isEmpty()) {
+                account.Password.detach();
+                explicit_bzero(account.Password.data(), size_t(account.Password.size()) * sizeof(QChar));
+            }
+            return process;
+        },
+        AServiceName);
+}
+
+void RegisterDbConnectionManagerPrepareProcesses(THbDbAccountSource AAccount)
+{
+    RegisterDbConnectionManagerPrepareProcess(QStringLiteral("DB_CONNECTION_MANAGER_PREPARE_WOT"), QStringLiteral("WOT"),
+                                              AAccount);
+    RegisterDbConnectionManagerPrepareProcess(QStringLiteral("DB_CONNECTION_MANAGER_PREPARE_NHM"), QStringLiteral("NHM"),
+                                              AAccount);
+    RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareWnp, QStringLiteral("StacjeWNP"), AAccount);
+    RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareRv, QStringLiteral("LP"), AAccount);
 }
 
 void RegisterHbADConnManagerIniFile()

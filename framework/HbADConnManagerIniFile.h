@@ -6,6 +6,8 @@
 #include "framework/HbADIntf.h"
 #include "framework/HbProcesses.h"
 
+#include <functional>
+
 class THbADConnectionParamsFromIni : public TInterfacedObject, public virtual IHbDbConnectionManager {
     HB_CLASS(THbADConnectionParamsFromIni, TInterfacedObject)
 public:
@@ -39,6 +41,8 @@ public:
     int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
     int32_t _Release() override { return TInterfacedObject::_Release(); }
     void Execute() override;
+    // Whether the process still holds a password (until it has run).
+    bool HoldsPassword() const { return !FPassword.isEmpty(); }
 
 private:
     IPtr<IHbDbConnectionManager> FManager;
@@ -57,7 +61,33 @@ inline const QString HbDbConnectionManagerServiceId = QStringLiteral("IID_RV_DB_
 // connection-parameters file (ICommonParametryPliki), by default and by name.
 void RegisterHbADConnManagerIniFile();
 // Registers THbDbConnectionManagerPrepareProcess under the service name for
-// the database with the login of the installation's settings (empty: the
-// connection-parameters file holds it).
+// the database with the login given (empty: the connection-parameters file
+// holds it). The registration keeps the login for the program's life: a
+// program's own account comes from an account source instead.
 void RegisterDbConnectionManagerPrepareProcess(const QString& AServiceName, const QString& ADatabase,
                                                const QString& AUserName, const QString& APassword);
+
+// The program's own database account.
+struct THbDbAccount {
+    QString UserName;
+    QString Password;
+};
+using THbDbAccountSource = std::function<THbDbAccount()>;
+
+// The account of the installation's settings: section "[BazaDanych]" of
+// "%COMMON_APPDATA%\Velmora\Carvantis\Carvantis.ini", keys "User_Name" and
+// "Password"; empty (the connection-parameters file holds the login) when
+// the file or the keys are missing. Nothing of it is built in or logged.
+THbDbAccount HbDbInstallationAccount();
+
+// The same registration with the account read from the source each time a
+// process is made: no password stays in the registration, and each process
+// wipes its own after its run.
+void RegisterDbConnectionManagerPrepareProcess(const QString& AServiceName, const QString& ADatabase,
+                                               THbDbAccountSource AAccount);
+
+// The preparation processes of the program's four databases ("WOT", "NHM",
+// "StacjeWNP" and the documents' "LP") under their service names, with the
+// installation's account.
+inline const QString HbDbConnectionManagerPrepareWnp = QStringLiteral("DB_CONNECTION_MANAGER_PREPARE_WNP");
+void RegisterDbConnectionManagerPrepareProcesses(THbDbAccountSource AAccount = HbDbInstallationAccount);

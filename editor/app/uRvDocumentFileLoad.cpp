@@ -9,6 +9,7 @@
 #include "textui/Controls.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 using namespace tv;
 
@@ -56,7 +57,21 @@ QString TRvOknoListyDokumentow::NazwaRodzaju(const QString& dokumentId)
 
 void TRvOknoListyDokumentow::LoadFile(const QString& fileName)
 {
-    const TShtWorkbook wb = ShtReadWorkbookFile(fileName);
+    Pokaz(ShtReadWorkbookFile(fileName), fileName);
+}
+
+void TRvOknoListyDokumentow::LoadRecognized(TDocumentRecognizeInfo& entry, const QString& fileName)
+{
+    TStream* stream = entry.Stream();
+    if (!stream)
+        return;
+    stream->SetPosition(0);
+    Pokaz(ShtReadWorkbook(stream->ReadBytes(stream->Size())), fileName.isEmpty() ? entry.DokumentId() : fileName);
+    FFileName = fileName;
+}
+
+void TRvOknoListyDokumentow::Pokaz(const TShtWorkbook& wb, const QString& fileName)
+{
     FWiersze.clear();
     int n = 0;
     for (const TShtWorkbookSheet& sheet : wb.Sheets) {
@@ -88,6 +103,43 @@ void RaiseBladOdczytuPliku(const Exception& inner)
     throw blad;
 }
 
+bool TRvDocumentFileLoadProcess::LoadConverted(const QByteArray& dane, TWindow*& ostatnie)
+{
+    ostatnie = nullptr;
+    IPtr<IDocumentRecognize> rozpoznaj = ServiceLocator::TryGetService<IDocumentRecognize>();
+    if (!rozpoznaj)
+        return false;
+    TMemoryStream stream(dane);
+    TDocumentRecognizeInfos wpisy;
+    try {
+        wpisy = rozpoznaj->Recognize(stream);
+    } catch (const EFileRecognizerError&) {
+        return false;
+    }
+    // only workbooks made of the file: a file's own documents of another
+    // format (DBF) are not written back over it as a workbook
+    const auto zrobiony = [](const auto& w) { return w->FormatLoader() && !w->Saveable(); };
+    if (wpisy.empty() || !std::all_of(wpisy.begin(), wpisy.end(), zrobiony))
+        return false;
+    IPtr<IRvAppFormularzeFabryka> f = ServiceLocator::GetService<IRvAppFormularzeFabryka>();
+    for (const auto& wpis : wpisy) {
+        TWindow* w = nullptr;
+        if (!f->CreateDocFile(wpis->DokumentId(), QString(), w) || !w)
+            break;
+        try {
+            if (IRvAppOknoDokumentu* okno = OknoDokumentu(w))
+                okno->LoadRecognized(*wpis, QString());
+            if (Application)
+                static_cast<TProgram*>(Application)->InsertWindow(w);
+        } catch (...) {
+            w->Free();
+            throw;
+        }
+        ostatnie = w;
+    }
+    return true;
+}
+
 TWindow* TRvDocumentFileLoadProcess::Load(const QString& fileName)
 {
     QByteArray dane;
@@ -102,8 +154,10 @@ TWindow* TRvDocumentFileLoadProcess::Load(const QString& fileName)
         id = ShtReadWorkbook(dane).Id;
     } catch (const Exception& e) {
         // not a workbook: the recognition below may know it (an older
-        // editor's DBF note)
+        // editor's DBF note), or convert it into workbooks (a carrier note)
         blad = e.Message();
+        if (TWindow* w = nullptr; LoadConverted(dane, w))
+            return w;
     }
     // the recognition's converters open old form versions in the new forms
     // when the user has switched that on

@@ -64,27 +64,6 @@ void ELPDictionariesUpdatePrepare()
         SELPDictionariesUpdateProcessId);
 }
 
-// The NHM and WOT name finders, each with its database's preparation
-// process and the program's data manager.
-void DocumentDictionariesPrepare()
-{
-    TContainer& c = GlobalContainer();
-    c.RegisterFactory<INHMNameFinder>([] {
-        return IPtr<INHMNameFinder>(new TNHMNameFinder(
-            [] { return GlobalContainer().TryResolve<IHbAsceticProcess>(HbDbConnectionManagerPrepareNhm); },
-            [] { return GlobalContainer().Resolve<IHbDataManagerNHM>(); }));
-    });
-    c.RegisterFactory<IWOTStationNameFinder>([] {
-        return IPtr<IWOTStationNameFinder>(new TWOTStationNameFinder(
-            [] { return GlobalContainer().TryResolve<IHbAsceticProcess>(HbDbConnectionManagerPrepareWot); },
-            [] { return GlobalContainer().Resolve<IHbDataManagerWOT>(); }));
-    });
-    c.RegisterFactory<IDIUMStationNameFinder>([] {
-        return IPtr<IDIUMStationNameFinder>(
-            new TDIUMStationNameFinder(GlobalContainer().Resolve<IHbRESTInternalClientFactory>()));
-    });
-}
-
 } // namespace
 
 void RegisterHbELPPKPCargoTypes()
@@ -141,5 +120,5 @@ void RegisterHbELPPKPCargoTypes()
         RegisterHbRailDataNHMTypes();
     // the rail-data service of the DIUM stations: one client per program
     RegisterCommonRWDTypes();
-    DocumentDictionariesPrepare();
+    RegisterDocumentNameFinders();
 }

@@ -5,6 +5,7 @@
 #include "framework/HbRailDataNHM.h"
 #include "framework/HbRailDataWOT.h"
 #include "platform/db/DB.h"
+#include "platform/di/Container.h"
 
 bool TNHMNameFinder::FindNameByNumber(const QString& ANumber, QString& AName, int32_t ALanguageId)
 {
@@ -87,4 +88,23 @@ bool TDIUMStationNameFinder::FindNameByNumber(const QString& ACountryCode, const
         AName.clear();
         return false;
     }
+}
+
+void RegisterDocumentNameFinders()
+{
+    TContainer& c = GlobalContainer();
+    c.RegisterFactory<INHMNameFinder>([] {
+         return IPtr<INHMNameFinder>(new TNHMNameFinder(
+             [] { return GlobalContainer().TryResolve<IHbAsceticProcess>(HbDbConnectionManagerPrepareNhm); },
+             [] { return GlobalContainer().Resolve<IHbDataManagerNHM>(); }));
+     }).AsSingleton();
+    c.RegisterFactory<IWOTStationNameFinder>([] {
+         return IPtr<IWOTStationNameFinder>(new TWOTStationNameFinder(
+             [] { return GlobalContainer().TryResolve<IHbAsceticProcess>(HbDbConnectionManagerPrepareWot); },
+             [] { return GlobalContainer().Resolve<IHbDataManagerWOT>(); }));
+     }).AsSingleton();
+    c.RegisterFactory<IDIUMStationNameFinder>([] {
+        return IPtr<IDIUMStationNameFinder>(
+            new TDIUMStationNameFinder(GlobalContainer().Resolve<IHbRESTInternalClientFactory>()));
+    });
 }

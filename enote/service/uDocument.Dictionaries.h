@@ -97,3 +97,9 @@ private:
     IPtr<IHbRESTInternalClientFactory> FFactory;
     IPtr<IHbRESTInternalClient> FClient;
 };
+
+// The NHM and WOT name finders (one each for the program's life), each with
+// its database's preparation process and the program's data manager, taken
+// when first needed, and the DIUM finder (one per resolution) over the
+// rail-data service.
+void RegisterDocumentNameFinders();

@@ -1,5 +1,8 @@
 #include "enote/sheets/uRvSheetRegistrations.h"
 
+#include "documents/services/uCommonMacros.h"
+#include "documents/workbook/uGlobalXmlDocCorrector.h"
+#include "documents/workbook/uXmlDocBindingRegister.h"
 #include "documents/workbook/uXmlDocBindingUtils.h"
 #include "documents/workbook/uXmlSheetCorrectorIntf.h"
 #include "enote/service/uDocument.Dictionaries.h"
@@ -10,6 +13,7 @@
 #include "enote/sheets/uELPLoader.h"
 #include "enote/sheets/uRvSheetServiceIds.h"
 #include "enote/sheets/uXmlDocCorrectorLP.h"
+#include "framework/HbADConnManagerIniFile.h"
 #include "framework/HbLanguagesUtils.h"
 #include "framework/data/HbADMemTable.h"
 #include "framework/uCommonOpcjeObj.h"
@@ -69,24 +73,48 @@ IPtr<IHbDataSetFactory> Dictionary(const QString& AServiceId) { return GetServic
 
 IPtr<IShtBindingDocumentSectionUtils> SectionUtils() { return GetService<IShtBindingDocumentSectionUtils>(); }
 
+// One transliteration for the dictionaries of one converter.
 TELPSMGSDictionaries SMGSDictionaries()
 {
     TELPSMGSDictionaries d;
     d.Transliteration = CreateRussianTextConversion();
-    d.BorderPoints = IPtr<IELPSMGSBorderPointsData>(
-        new TELPSMGSBorderPointsData(Dictionary(kRvELPSMGSDictionaryBorderPointsId)));
-    d.Carriers = IPtr<IELPSMGSCariersData>(new TELPSMGSCariersData(
-        Dictionary(kRvELPSMGSDictionaryCarriersId), d.Transliteration, GetService<IHbRICSCarriers>()));
-    d.CountriesKPP = IPtr<IELPSMGSCountriesKPPData>(
-        new TELPSMGSCountriesKPPData(Dictionary(kRvELPSMGSDictionaryCountriesKPPId), d.Transliteration));
-    d.Packages = IPtr<IELPSMGSPackageData>(new TELPSMGSPackageData(Dictionary(kRvELPSMGSDictionaryPackageId)));
-    d.SealPropertyFeatures = IPtr<IELPSMGSSealPropertyFeatureData>(
-        new TELPSMGSSealPropertyFeaturesData(Dictionary(kRvELPSMGSDictionarySealFeaturesId)));
-    d.WeightMethod =
-        IPtr<IELPSMGSWeightMethodData>(new TELPSMGSWeightMethodData(Dictionary(kRvELPSMGSDictionaryWeightMethodId)));
-    d.WagonOwners = IPtr<IELPSMGSWagonOwnersData>(
-        new TELPSMGSWagonOwnersData(Dictionary(kRvELPSMGSDictionaryWagonOwnersId), d.Transliteration));
+    d.BorderPoints = GetService<IELPSMGSBorderPointsData>();
+    d.Carriers = GetService<IELPSMGSCariersData>();
+    d.CountriesKPP = GetService<IELPSMGSCountriesKPPData>();
+    d.Packages = GetService<IELPSMGSPackageData>();
+    d.SealPropertyFeatures = GetService<IELPSMGSSealPropertyFeatureData>();
+    d.WeightMethod = GetService<IELPSMGSWeightMethodData>();
+    d.WagonOwners = GetService<IELPSMGSWagonOwnersData>();
     return d;
+}
+
+void RegisterSMGSDictionaries(TContainer& c)
+{
+    c.RegisterFactory<IELPSMGSBorderPointsData>([] {
+        return IPtr<IELPSMGSBorderPointsData>(
+            new TELPSMGSBorderPointsData(Dictionary(kRvELPSMGSDictionaryBorderPointsId)));
+    });
+    c.RegisterFactory<IELPSMGSCariersData>([] {
+        return IPtr<IELPSMGSCariersData>(new TELPSMGSCariersData(
+            Dictionary(kRvELPSMGSDictionaryCarriersId), CreateRussianTextConversion(), GetService<IHbRICSCarriers>()));
+    });
+    c.RegisterFactory<IELPSMGSCountriesKPPData>([] {
+        return IPtr<IELPSMGSCountriesKPPData>(
+            new TELPSMGSCountriesKPPData(Dictionary(kRvELPSMGSDictionaryCountriesKPPId), CreateRussianTextConversion()));
+    });
+    c.RegisterFactory<IELPSMGSPackageData>(
+        [] { return IPtr<IELPSMGSPackageData>(new TELPSMGSPackageData(Dictionary(kRvELPSMGSDictionaryPackageId))); });
+    c.RegisterFactory<IELPSMGSSealPropertyFeatureData>([] {
+        return IPtr<IELPSMGSSealPropertyFeatureData>(
+            new TELPSMGSSealPropertyFeaturesData(Dictionary(kRvELPSMGSDictionarySealFeaturesId)));
+    });
+    c.RegisterFactory<IELPSMGSWeightMethodData>([] {
+        return IPtr<IELPSMGSWeightMethodData>(new TELPSMGSWeightMethodData(Dictionary(kRvELPSMGSDictionaryWeightMethodId)));
+    });
+    c.RegisterFactory<IELPSMGSWagonOwnersData>([] {
+        return IPtr<IELPSMGSWagonOwnersData>(
+            new TELPSMGSWagonOwnersData(Dictionary(kRvELPSMGSDictionaryWagonOwnersId), CreateRussianTextConversion()));
+    });
 }
 
 template <class TLoader>
@@ -156,7 +184,24 @@ void RegisterR2xXMLCorrector(IGlobalXMLSheetCorrectorRegistry& ARegistry)
 void RegisterSheetServices()
 {
     TContainer& c = GlobalContainer();
-    // one shared object: its state describes the latest layout only
+    // the sheet corrector and its registry: one object (a root may have made it)
+    if (!c.HasService<IGlobalXMLSheetCorrectorRegistry>())
+        RegisterGlobalXmlSheetCorrector();
+    // the global macros (one for the program) and the keyboard layouts
+    if (!c.HasService<IGlobalMacros>())
+        RegisterGlobalMacros();
+    if (!c.HasService<IHbEditKeyboard>())
+        c.RegisterType<IHbEditKeyboard, THbEditKeyBoard>();
+    // the connection manager over the profile's connection parameters and
+    // the preparation of the four databases with the installation's account,
+    // read when a process is made and wiped by the process after its run
+    if (!c.HasServiceId(HbDbConnectionManagerServiceId))
+        RegisterHbADConnManagerIniFile();
+    RegisterDbConnectionManagerPrepareProcesses();
+    // the section utilities (one shared object: its state describes the
+    // latest layout only) and the workbook folders of the sheet kinds
+    if (!c.HasServiceId(RV_BINDING_DOCUMENT_FOLDER_LP))
+        RegisterShtBindingDocumentServices();
     if (!c.HasService<IShtBindingDocumentSectionUtils>())
         c.RegisterType<IShtBindingDocumentSectionUtils, TShtBindingDocumentSectionStdUtils>().AsSingleton();
 
@@ -174,6 +219,11 @@ void RegisterSheetServices()
     c.RegisterFactory<IHbELPArrivalSMGSLoader>([] {
         return IPtr<IHbELPArrivalSMGSLoader>(new THbELPPrzybycieListSMGSOdczyt(GetService<IHbELPArrivalDocumentData>()));
     });
+
+    // the folder of the unit enclosure, whose binding lives here
+    c.RegisterType<IShtBindingDocumentFolderLPUTIEnclosure, TShtBindingDocumentFolderLP_ZalUTI>();
+    c.RegisterType<IShtBindingDocumentFolderBase<IShtBindingDocumentSheetLPUTIEnclosure>, TShtBindingDocumentFolderLP_ZalUTI>(
+        RV_BINDING_DOCUMENT_FOLDER_LP_UTI_ENCLOSURE);
 
     // domestic and arrival converters: each resolution a new converter with a new collector
     c.RegisterFactory<IELPConverterCountry>(
@@ -279,6 +329,7 @@ void RegisterSheetServices()
         kRvELPCIMConverterToEnclosureFactoryId);
 
     // SMGS
+    RegisterSMGSDictionaries(c);
     auto smgsLetter = [](const IPtr<IShtBindingDocumentSectionUtils>& AUtils) {
         return IPtr<IELPConverterSMGS>(new TELPConverterSMGSLetter(
             AUtils, GetSupplementarySheetData(kELPSMGSSupplementarySheetId), SMGSDictionaries()));
@@ -356,6 +407,9 @@ void RegisterSheetServices()
             return IPtr<IQDDocumentLoader>(l);
         },
         kRvELPSMGSArrivalLoaderId);
+
+    // the names of goods and stations (NHM and WOT one each for the program)
+    RegisterDocumentNameFinders();
 
     // the correctors of older sheets, once the services are in place; a
     // tool without the sheet reader's registry has nothing to correct

@@ -111,7 +111,8 @@ public:
 void RegisterDatabase(TContainer&)
 {
     RegisterHbADConnManagerIniFile();
-    RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareRv, QStringLiteral("LP"), QString(), QString());
+    // the preparation processes (with the installation's account) come with
+    // the sheet services
 }
 
 // 1. The data layer's default memory data set (the lookup lists need it).

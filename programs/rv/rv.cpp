@@ -22,6 +22,7 @@
 #include "editor/model/uRvDocOperations.h"
 #include "editor/model/uRvDocIntf.h"
 #include "editor/app/files/uRvAppPliki.h"
+#include "editor/app/files/uRvDocELPRegister.h"
 #include "editor/app/files/uRvAppPlikiOstatnie.h"
 #include "editor/app/forms/uListN.h"
 #include "editor/app/notepads/uLNotN.h"
@@ -147,6 +148,11 @@ void RejestrujUslugi(const QStringList& args)
     // and the processes of the menus are read from the repository.
     RegisterRvDocIntfTypes();
     RegisterRvDocOperationsTypes();
+    // carrier e-consignment notes and arrival documents open as workbooks:
+    // their formats come right after the workbook's, before the hand-over
+    // of e-notes to the print program and before the DBF format
+    RegisterRvDocELPTypes();
+    RegisterRvDocELPRecognizers(*ServiceLocator::GetService<IDocumentRecognizeSetup>());
     RegisterHbProcessFactoryTypes();
     RegisterRvProcessTypesInOrder();
     PrepareObjRepoFileOptions(QStringLiteral("%APPDIR%\\Parametry"), QStringLiteral("rv_root_config"));
@@ -196,11 +202,10 @@ void RejestrujUslugi(const QStringList& args)
     // The notepad database: the definition "LP" from the profile's
     // connection parameters, the module, its entries and its conversion.
     RegisterHbADConnManagerIniFile();
-    RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareRv, QStringLiteral("LP"), QString(), QString());
+    // (its preparation process, as the other databases', comes with the sheet services)
     // The rail reference databases of the dictionary choosers: their
-    // definitions (and logins) from the same connection parameters.
-    RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareWot, QStringLiteral("WOT"), QString(), QString());
-    RegisterDbConnectionManagerPrepareProcess(HbDbConnectionManagerPrepareNhm, QStringLiteral("NHM"), QString(), QString());
+    // definitions from the same connection parameters, their preparation
+    // processes with the sheet services.
     RegisterHbRailDataLanguagesTypes();
     RegisterRvAppImportSlownikTypes();
     RegisterDaneIntf();

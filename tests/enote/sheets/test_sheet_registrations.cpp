@@ -3,7 +3,17 @@
 // carrier-XML readers bind a root with the carrier's namespace as one
 // without.
 
+#include "documents/workbook/uXmlDocBindingRegister.h"
 #include "documents/workbook/uXmlDocBindingUtils.h"
+#include "documents/workbook/uXmlSheetCorrectorIntf.h"
+#include "enote/service/uDocument.Dictionaries.h"
+#include "enote/sheets/uELPDocumentConverterSMGS.h"
+#include "framework/HbADConnManagerIniFile.h"
+#include "framework/HbRailDataNHM.h"
+#include "framework/HbRailDataWOT.h"
+#include "framework/HbWideStrings.Intf.h"
+#include "framework/uCommonIntf.h"
+#include "tests/framework/HbTestFolders.h"
 #include "enote/sheets/uELPConverterCountryLetter.h"
 #include "enote/sheets/uELPLoader.h"
 #include "enote/sheets/uRvSheetRegistrations.h"
@@ -12,6 +22,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <unordered_map>
 
 namespace {
 
@@ -94,6 +105,107 @@ TEST_F(sheet_registrations, ARootWithTheCarriersNamespaceBindsAsOneWithout)
         EXPECT_EQ(ELPCount(shipment->GetWagons()), 2);
         EXPECT_FALSE(shipment->GetXMLNode().attribute("xmlns:tns")) << bytes.left(80).toStdString();
     }
+}
+
+// Every row of the registrations answers, under its service id or its
+// interface, with the lifetime the sheet conversion relies on.
+TEST_F(sheet_registrations, EveryRowResolvesWithItsLifetime)
+{
+    TContainer& c = GlobalContainer();
+    // the rows by id, in the table's order
+    for (const QString& id : {HbDbConnectionManagerServiceId, QStringLiteral("DB_CONNECTION_MANAGER_PREPARE_WOT"),
+                              QStringLiteral("DB_CONNECTION_MANAGER_PREPARE_NHM"),
+                              QStringLiteral("DB_CONNECTION_MANAGER_PREPARE_WNP"),
+                              QStringLiteral("DB_CONNECTION_MANAGER_PREPARE_RV"), RV_BINDING_DOCUMENT_FOLDER_LP,
+                              RV_BINDING_DOCUMENT_FOLDER_LP_WAGON_ENCLOSURE, RV_BINDING_DOCUMENT_FOLDER_LP_UTI_ENCLOSURE,
+                              RV_SHT_BINDING_DOCUMENT_FOLDER_CIM2006, RV_SHT_BINDING_DOCUMENT_FOLDER_CIM2006_ENCLOSURE,
+                              RV_SHT_BINDING_DOCUMENT_FOLDER_SMGS2015, RV_SHT_BINDING_DOCUMENT_FOLDER_SMGS2015_ENCLOSURE})
+        EXPECT_TRUE(c.ResolveById(id)) << id.toStdString();
+    // the unit enclosure's folder makes sheets of its own kind
+    IPtr<IShtBindingDocumentFolderLPUTIEnclosure> uti = c.Resolve<IShtBindingDocumentFolderLPUTIEnclosure>();
+    ASSERT_TRUE(uti);
+    EXPECT_TRUE(uti->NewSheet());
+    // the rows by interface; the singletons answer one object, the others a new one each time
+    const auto same = [](auto a, auto b) { return a.get() == b.get(); };
+    EXPECT_TRUE(same(c.Resolve<IGlobalXMLSheetCorrector>(), c.Resolve<IGlobalXMLSheetCorrector>()));
+    IPtr<IGlobalXMLSheetCorrector> corrector = c.Resolve<IGlobalXMLSheetCorrector>();
+    IPtr<IGlobalXMLSheetCorrectorRegistry> registry = c.Resolve<IGlobalXMLSheetCorrectorRegistry>();
+    EXPECT_EQ(dynamic_cast<TObject*>(corrector.get()), dynamic_cast<TObject*>(registry.get()));
+    EXPECT_TRUE(same(c.Resolve<IGlobalMacros>(), c.Resolve<IGlobalMacros>()));
+    EXPECT_TRUE(c.Resolve<IHbEditKeyboard>());
+    EXPECT_TRUE(same(c.Resolve<IShtBindingDocumentSectionUtils>(), c.Resolve<IShtBindingDocumentSectionUtils>()));
+    EXPECT_FALSE(same(c.Resolve<IELPCountryDataBindingReader>(), c.Resolve<IELPCountryDataBindingReader>()));
+    EXPECT_FALSE(same(c.Resolve<IHbELPArrivalDocumentData>(), c.Resolve<IHbELPArrivalDocumentData>()));
+    EXPECT_FALSE(same(c.Resolve<IELPCIMBorderPointsData>(), c.Resolve<IELPCIMBorderPointsData>()));
+    EXPECT_TRUE(c.Resolve<IELPSMGSBorderPointsData>());
+    EXPECT_TRUE(c.Resolve<IELPSMGSCariersData>());
+    EXPECT_TRUE(c.Resolve<IELPSMGSCountriesKPPData>());
+    EXPECT_TRUE(c.Resolve<IELPSMGSPackageData>());
+    EXPECT_TRUE(c.Resolve<IELPSMGSSealPropertyFeatureData>());
+    EXPECT_TRUE(c.Resolve<IELPSMGSWeightMethodData>());
+    EXPECT_TRUE(c.Resolve<IELPSMGSWagonOwnersData>());
+    EXPECT_TRUE(same(c.Resolve<INHMNameFinder>(), c.Resolve<INHMNameFinder>()));
+    EXPECT_TRUE(same(c.Resolve<IWOTStationNameFinder>(), c.Resolve<IWOTStationNameFinder>()));
+    EXPECT_TRUE(c.HasService<IDIUMStationNameFinder>()) << "made over the rail-data service, once asked";
+    // the correctors are in the registry: an old LP sheet is split
+    pugi::xml_document doc;
+    pugi::xml_node sheet = doc.append_child("Dokument");
+    sheet.append_attribute("LIST_______") = "12345678901234567890ABCDE";
+    corrector->Correct(QStringLiteral("LP"), sheet);
+    EXPECT_STREQ(sheet.attribute("LIST_02____").value(), "ABCDE");
+}
+
+// Records what the preparation of a connection receives.
+class TRecordingManager : public TInterfacedObject, public virtual IHbDbConnectionManager {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    QString GetSource() override { return QString(); }
+    void SetSource(const QString&) override {}
+    void Prepare(const QString& AName, const QString& AUser, const QString& APassword) override
+    {
+        Calls << AName + u'|' + AUser + u'|' + APassword;
+    }
+    QStringList Calls;
+};
+
+TEST_F(sheet_registrations, ThePreparationProcessesTakeTheInstallationsAccountAndKeepNoPassword)
+{
+    THbTestFolders folders;
+    folders.WriteFile("common/Velmora/Carvantis/Carvantis.ini",
+                      "[Main]\nProfil=P\n[BazaDanych]\nUser_Name=carvantis\nPassword=tajne1\n");
+    RegisterSheetServices();  // the account is read when a process is made, not now
+    IPtr<TRecordingManager> manager(new TRecordingManager);
+    GlobalContainer().RegisterInstance<IHbDbConnectionManager>(IPtr<IHbDbConnectionManager>(manager));
+    const struct {
+        const char* id;
+        const char* database;
+    } rows[] = {{"DB_CONNECTION_MANAGER_PREPARE_WOT", "WOT"},
+                {"DB_CONNECTION_MANAGER_PREPARE_NHM", "NHM"},
+                {"DB_CONNECTION_MANAGER_PREPARE_WNP", "StacjeWNP"},
+                {"DB_CONNECTION_MANAGER_PREPARE_RV", "LP"}};
+    for (const auto& row : rows) {
+        manager->Calls.clear();
+        IPtr<IHbAsceticProcess> process = ServiceLocator::GetService<IHbAsceticProcess>(QString::fromLatin1(row.id));
+        auto* own = dynamic_cast<THbDbConnectionManagerPrepareProcess*>(process.get());
+        ASSERT_TRUE(own) << row.id;
+        EXPECT_TRUE(own->HoldsPassword());
+        process->Execute();
+        EXPECT_FALSE(own->HoldsPassword()) << row.id << ": no readable password after the run";
+        process->Execute();
+        EXPECT_EQ(manager->Calls, (QStringList{QLatin1String(row.database) + QStringLiteral("|carvantis|tajne1"),
+                                               QLatin1String(row.database) + QStringLiteral("|carvantis|")}))
+            << row.id;
+    }
+    // the registration kept none: a changed setting is what the next process gets
+    folders.WriteFile("common/Velmora/Carvantis/Carvantis.ini", "[BazaDanych]\nUser_Name=inny\nPassword=tajne2\n");
+    manager->Calls.clear();
+    ServiceLocator::GetService<IHbAsceticProcess>(HbDbConnectionManagerPrepareRv)->Execute();
+    EXPECT_EQ(manager->Calls, QStringList{QStringLiteral("LP|inny|tajne2")});
+    // no setting: no built-in login, the connection parameters hold it
+    QFile::remove(folders.Path("common/Velmora/Carvantis/Carvantis.ini"));
+    manager->Calls.clear();
+    ServiceLocator::GetService<IHbAsceticProcess>(HbDbConnectionManagerPrepareRv)->Execute();
+    EXPECT_EQ(manager->Calls, QStringList{QStringLiteral("LP||")});
 }
 
 } // namespace

@@ -52,15 +52,14 @@ const QMap<QString, QString>& Optional()
           "IHbFocusControlExecutor", "IHbStoreHostRepository"}},
         {"the carrier-note transfer both programs register: its dictionaries, finders, correctors and message "
          "views are the print program's, and rv runs none of its processes until it converts carrier notes",
-         {"IHbXMLDocumentProcess", "IELPConsignorSetDefaultFactory", "IHbMessageViewFactory", "IWOTStationNameFinder",
-          "IRIDDataFinder", "ISidingDataFinder", "IDocumentReaderFactoriesRepo", "IELPDictionariesData",
+         {"IHbXMLDocumentProcess", "IELPConsignorSetDefaultFactory", "IHbMessageViewFactory", "IRIDDataFinder", "ISidingDataFinder", "IDocumentReaderFactoriesRepo", "IELPDictionariesData",
           "IELPSystemConnectionOptionsFactory", "IELPDictionariesDataUpdate", "IELPDictionaryUpdateProcesses",
           "IELPDictionariesUpdateProcess", "IELPDictionariesDataRefreshProcess", "IELPDictionariesIDs",
           "IHbRESTInternalClientFactory", "IHbRESTInternalClient"}},
         {"the sheet conversion both programs register: the carrier's finders (asked for with TryGetService) "
-         "are the print program's, and the carrier loaders' file service is the print program's too; rv does "
-         "not open carrier XML as sheets yet",
-         {"IHbELPFinderGeneralItemByCode", "IHbELPFinderUTICodeLengthItemByCode", "INHMNameFinder", "IQDFileService"}},
+         "are the print program's, and the carrier loaders' file service is the print program's too; rv opens "
+         "carrier XML through its own formats, not through those loaders",
+         {"IHbELPFinderGeneralItemByCode", "IHbELPFinderUTICodeLengthItemByCode", "IQDFileService"}},
         {"a gap: asked for with GetService and registered by no program yet",
          {"IHbProgress",
           "IHbNotepadEditPreparator", "IHbNotepads"}},
