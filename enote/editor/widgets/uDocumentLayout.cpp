@@ -22,8 +22,8 @@ const char* const kItemFill = "documentLayoutItemFill";
 const char* const kItemHidden = "documentLayoutItemHidden";
 constexpr int kMaxSize = 20000;
 constexpr int kMaxSections = 1000;
-const QString kItemPrefix = QStringLiteral("Item:");
-const QString kLayoutSection = QStringLiteral("Layout");
+const QString kItemPrefix = QStringLiteral("Section.");
+const QString kLayoutSection = QStringLiteral("DocumentView");
 const QString kPropertiesSection = QStringLiteral("Properties");
 
 int Clamp(int AValue, int ALow, int AHigh) { return AValue < ALow ? ALow : (AValue > AHigh ? AHigh : AValue); }
@@ -639,7 +639,8 @@ bool TDocumentLayoutControl::RestoreFromFile(const QString& AFileName)
 
 void TDocumentLayoutControl::SaveToIni(TCustomIniFile& AIni)
 {
-    AIni.WriteInteger(kLayoutSection, QStringLiteral("Format"), 1);
+    AIni.WriteInteger(kLayoutSection, QStringLiteral("Version"), 1);
+    AIni.WriteString(kLayoutSection, QStringLiteral("Kind"), FKind);
     int count = 0;
     std::function<void(QWidget*, TDocumentLayoutGroup*, int)> write = [&](QWidget* item, TDocumentLayoutGroup* parent,
                                                                            int index) {
@@ -648,7 +649,7 @@ void TDocumentLayoutControl::SaveToIni(TCustomIniFile& AIni)
         if ((g || splitter) && !item->objectName().isEmpty()) {
             const QString s = kItemPrefix + item->objectName();
             ++count;
-            AIni.WriteString(s, QStringLiteral("Kind"), g ? QStringLiteral("group") : QStringLiteral("splitter"));
+            AIni.WriteString(s, QStringLiteral("Item"), g ? QStringLiteral("group") : QStringLiteral("splitter"));
             if (parent) {
                 AIni.WriteString(s, QStringLiteral("Parent"), parent->objectName());
                 AIni.WriteInteger(s, QStringLiteral("Index"), index);
@@ -683,7 +684,9 @@ void TDocumentLayoutControl::SaveToIni(TCustomIniFile& AIni)
 
 void TDocumentLayoutControl::RestoreFromIni(const TCustomIniFile& AIni)
 {
-    if (AIni.ReadInteger(kLayoutSection, QStringLiteral("Format"), 0) != 1)
+    if (AIni.ReadInteger(kLayoutSection, QStringLiteral("Version"), 0) != 1)
+        return;
+    if (!FKind.isEmpty() && AIni.ReadString(kLayoutSection, QStringLiteral("Kind"), QString()) != FKind)
         return;
     TStringList sections;
     AIni.ReadSections(sections);
@@ -695,7 +698,7 @@ void TDocumentLayoutControl::RestoreFromIni(const TCustomIniFile& AIni)
     for (const QString& s : names) {
         const QString name = s.mid(kItemPrefix.size());
         if (FindItem(name) || !AIni.ReadBool(s, QStringLiteral("Created"), false) ||
-            AIni.ReadString(s, QStringLiteral("Kind"), QString()) != QLatin1String("group"))
+            AIni.ReadString(s, QStringLiteral("Item"), QString()) != QLatin1String("group"))
             continue;
         CreateGroup(name, AIni.ReadString(s, QStringLiteral("Caption"), QString()), FRoot);
     }

@@ -7,8 +7,9 @@
 // so its inner groups carry the captions; collapsed it shows as one bar.
 // A splitter item resizes the item before it (or after it, when the one
 // before fills). The arrangement (the tree, expansion, sizes, tab mode and
-// groups made at run time) is kept in an ini file of our own
-// (docs/formats/document-layout-ini.md); a missing or unreadable file, or
+// groups made at run time) is kept in the host's layout file, whose keys it
+// extends (docs/formats/document-view-ini.md and
+// docs/formats/document-layout-ini.md); a missing or unreadable file, or
 // parts of it that name nothing known, leave the designed layout.
 //
 // Ownership: the control owns its root group; a group owns its items (Qt
@@ -157,6 +158,10 @@ public:
     ~TDocumentLayoutControl() override;
 
     TDocumentLayoutGroup* Root() const { return FRoot; }
+    // The view kind the file names ("R27", "ELPCountry"); a file of another
+    // kind is not read.
+    QString Kind() const { return FKind; }
+    void SetKind(const QString& AValue) { FKind = AValue; }
     // The group or splitter of that name (case-sensitive), else nullptr.
     TDocumentLayoutGroup* FindGroup(const QString& AName) const;
     QWidget* FindItem(const QString& AName) const;
@@ -199,6 +204,7 @@ private:
     void Register(QWidget* AItem);
     void Unregister(QWidget* AItem);
     TDocumentLayoutGroup* FRoot;
+    QString FKind;
     QList<QPointer<QWidget>> FNamed;
     QList<QPointer<TDocumentLayoutGroup>> FCreated;
     friend class TDocumentLayoutGroup;

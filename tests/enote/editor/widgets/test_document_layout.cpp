@@ -200,17 +200,27 @@ TEST_F(DocumentLayout, AMissingOrDamagedFileLeavesTheDesignedLayout)
 {
     QTemporaryDir dir;
     EXPECT_FALSE(Layout->RestoreFromFile(dir.filePath(QStringLiteral("none.ini"))));
+    // a file of another view kind is not read
+    Layout->SetKind(QStringLiteral("R27"));
+    const QString other = dir.filePath(QStringLiteral("other.ini"));
+    Head->SetExpanded(false);
+    Layout->SaveToFile(other);
+    Head->SetExpanded(true);
+    Layout->SetKind(QStringLiteral("ELPCountry"));
+    Layout->RestoreFromFile(other);
+    EXPECT_TRUE(Head->Expanded());
+    Layout->SetKind(QString());
     const QString file = dir.filePath(QStringLiteral("bad.ini"));
     {
         TMemIniFile ini(file);
-        ini.WriteInteger(QStringLiteral("Layout"), QStringLiteral("Format"), 1);
+        ini.WriteInteger(QStringLiteral("DocumentView"), QStringLiteral("Version"), 1);
         // a group into itself, unknown names, sizes out of range, a bad direction
-        ini.WriteString(QStringLiteral("Item:gRow"), QStringLiteral("Parent"), QStringLiteral("gLeft"));
-        ini.WriteString(QStringLiteral("Item:gNone"), QStringLiteral("Parent"), QStringLiteral("root"));
-        ini.WriteString(QStringLiteral("Item:gHead"), QStringLiteral("Parent"), QStringLiteral("gMissing"));
-        ini.WriteInteger(QStringLiteral("Item:gHead"), QStringLiteral("Size"), 99999999);
-        ini.WriteString(QStringLiteral("Item:gWagons"), QStringLiteral("Direction"), QStringLiteral("diagonal"));
-        ini.WriteInteger(QStringLiteral("Item:gWagons"), QStringLiteral("Index"), -7);
+        ini.WriteString(QStringLiteral("Section.gRow"), QStringLiteral("Parent"), QStringLiteral("gLeft"));
+        ini.WriteString(QStringLiteral("Section.gNone"), QStringLiteral("Parent"), QStringLiteral("root"));
+        ini.WriteString(QStringLiteral("Section.gHead"), QStringLiteral("Parent"), QStringLiteral("gMissing"));
+        ini.WriteInteger(QStringLiteral("Section.gHead"), QStringLiteral("Size"), 99999999);
+        ini.WriteString(QStringLiteral("Section.gWagons"), QStringLiteral("Direction"), QStringLiteral("diagonal"));
+        ini.WriteInteger(QStringLiteral("Section.gWagons"), QStringLiteral("Index"), -7);
         ini.UpdateFile();
     }
     EXPECT_TRUE(Layout->RestoreFromFile(file));
