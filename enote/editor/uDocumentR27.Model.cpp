@@ -547,7 +547,9 @@ void RegisterDocumentR27ModelTypes()
         .Property<QString>(QStringLiteral("NumberFormatted"), &W::NumberFormatted, &W::SetNumberFormatted)
         .Public().Attr(Column())
         .Property<int32_t>(QStringLiteral("LoadMassValue"), &W::LoadMassValue)
-        .Public();
+        .Public()
+        .Property<int32_t>(QStringLiteral("OrderId"), &W::OrderId)
+        .Public().Attr(Column());
     THbBoundObject::RegisterFactory<W>();
 
     // properties in the order the workbook store writes them
