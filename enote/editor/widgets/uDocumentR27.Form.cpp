@@ -248,7 +248,7 @@ void TfDocumentR27GridForm::DataLoaded()
 TfDocumentR27Actions::TfDocumentR27Actions(QWidget* AParent)
     : TfDocumentR27GridForm("fDocumentR27Actions", QStringLiteral("Czynności"), AParent)
 {
-    AddColumn("clmnKindDescription", QString(), "KindDescription", QStringLiteral("Zawiadomienie sporządził__"));
+    AddColumn("clmnKindDescription", QStringLiteral(" "), "KindDescription", QStringLiteral("Zawiadomienie sporządził__"));
     AddColumn("clmnDoneDate", QStringLiteral("dnia"), "DoneDate", QStringLiteral("0000-00-00."));
     AddColumn("clmnDoneHour", QStringLiteral("godz."), "DoneHour", QStringLiteral("00:00."));
     AddColumn("clmnEmploymentRole", QStringLiteral("stanowisko służbowe"), "EmploymentRole", QStringLiteral("############################"));
@@ -260,8 +260,8 @@ TfDocumentR27Actions::TfDocumentR27Actions(QWidget* AParent)
 TfDocumentR27Services::TfDocumentR27Services(QWidget* AParent)
     : TfDocumentR27GridForm("fDocumentR27Services", QStringLiteral("Obsługi planowe"), AParent)
 {
-    AddColumn("clmnServiceA", QString(), "ServiceA", QStringLiteral("########################################"));
-    AddColumn("clmnServiceB", QString(), "ServiceB", QStringLiteral("########################################"));
+    AddColumn("clmnServiceA", QStringLiteral(" "), "ServiceA", QStringLiteral("####################"));
+    AddColumn("clmnServiceB", QStringLiteral(" "), "ServiceB", QStringLiteral("####################"));
     FGrid->SetOptions(FGrid->Options() - TDBGridOptions{dgIndicator});
 }
 
