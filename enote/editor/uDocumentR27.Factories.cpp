@@ -25,6 +25,8 @@ void TDocumentR27LoaderSHTPreview::Execute(TStream& AStream, const QString& AFil
 
 void RegisterDocumentR27Factories()
 {
+    // the generation options are bound by name in the wizard
+    RegisterDocumentEditModelTypes();
     RegisterDocumentR27ModelTypes();
     TContainer& c = GlobalContainer();
     // 1. the data factory
