@@ -14,7 +14,10 @@
 #include "documents/workbook/uXmlDocCorrectorCTL.h"
 #include "enote/editor/HbELPPKPCargoUI.Factories.h"
 #include "enote/editor/uELPCommon.Factories.h"
+#include "enote/editor/uELPCountryVM.Objects.h"
 #include "enote/editor/widgets/ufELPWorkbookList.h"
+#include "enote/editor/uDocumentR27.Factories.h"
+#include "enote/editor/widgets/uDocumentR27.Form.h"
 #include "enote/model/intake/forms/uDocumentUI.Forms.h"
 #include "enote/editor/uELPDocument.Processes.h"
 #include "enote/service/HbELPPKPCargo.Registrations.h"
@@ -69,6 +72,9 @@ void RegisterServices()
     // what the note editors share beyond those: the consignor defaults'
     // try-factory, the seal commands, the statement values' display text
     RegisterELPCommonFactories();
+    // the domestic note's view-models: its edit view-model, data factory,
+    // validator and stations factory
+    RegisterELPCountryVMTypes();
     // the carrier commands' windows (progress, group parameters, the
     // dictionaries update replacing the plain command above) and the list
     // window of domestic e-note workbooks where no note editor is registered
@@ -77,6 +83,10 @@ void RegisterServices()
     RegisterDocumentEditServices(GlobalContainer());
     // the weighbridge readers, in the systems registry the shell made
     RegisterWeighbridgeReaders(GlobalContainer());
+    // the R27 notice: its data, view-models, loaders and generation, then
+    // its editor window and the generator wizard
+    RegisterDocumentR27Factories();
+    RegisterDocumentR27Windows();
     // the repository editor window of "Parametry..." with its editors
     FMInitialize();
     InitHbActnList();
