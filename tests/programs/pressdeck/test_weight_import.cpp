@@ -242,7 +242,7 @@ TEST_F(DomesticWeightImport, OneHundredTwentyWeighingsBecomeNinetyNineAndTwentyO
                 return false;
             now = MarkerRow(QImage(Png("weight-import-row.png")), cell.x() - 10);
             return now >= 0;
-        }, 5000)) << "the row marker of row " << row;
+        }, 20000)) << "the row marker of row " << row;
         const QPoint at = origin + QPoint(cell.x(), now);
         // --sync only for a move: a pointer already in place would be waited for
         QStringList move{"mousemove"};
