@@ -14,7 +14,7 @@
 #include "documents/workbook/uXmlDocCorrectorCTL.h"
 #include "enote/editor/HbELPPKPCargoUI.Factories.h"
 #include "enote/editor/uELPCommon.Factories.h"
-#include "enote/editor/widgets/ufELPWorkbookList.h"
+#include "enote/editor/widgets/uELPEditorWidgets.Registrations.h"
 #include "enote/model/intake/forms/uDocumentUI.Forms.h"
 #include "enote/editor/uELPDocument.Processes.h"
 #include "enote/service/HbELPPKPCargo.Registrations.h"

@@ -1061,6 +1061,8 @@ QString TDBGridEh::CellText(int row, int col) const
 {
     TColumnEh* c = Column(col);
     TDataSet* ds = FDataLink->DataSet();
+    if (c && !c->Field && c->ShowRecNo && ds && FDataLink->Active())
+        return QString::number(row + 1);
     if (!c || !c->Field || !ds || !FDataLink->Active())
         return QString();
     bool editingThis = ds->State() == dsEdit && row == FModel->CurrentRow();
@@ -1076,7 +1078,8 @@ void TDBGridEh::PaintDataCell(QPainter* painter, const QRect& rect, int row, int
     int keepDraw = FDrawRow;
     FDrawRow = row;
     TDataSetRowScope scope(ds, row);
-    QString text = column->Field ? column->Field->DisplayText() : QString();
+    QString text = column->Field ? column->Field->DisplayText()
+                                 : column->ShowRecNo ? QString::number(row + 1) : QString();
     int curRow = FModel->CurrentRow();
     TGridDrawState state;
     bool currentCell = row == curRow && col == FSelectedIndex;
