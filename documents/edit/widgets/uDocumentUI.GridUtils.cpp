@@ -150,6 +150,9 @@ void TDocumentGridNavigator::Click(int AIndex)
 
 void TDocumentGridNavigator::Refresh()
 {
+    // the grid may have been given its data after the bar was made
+    if (FGrid && FLink->DataSource() != FGrid->DataSource())
+        FLink->SetDataSource(FGrid->DataSource());
     TDataSet* ds = FLink->DataSource() ? FLink->DataSource()->DataSet() : nullptr;
     const bool active = ds && ds->Active();
     const bool editing = active && (ds->State() == dsEdit || ds->State() == dsInsert);

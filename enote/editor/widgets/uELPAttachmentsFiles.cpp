@@ -167,6 +167,8 @@ void TfELPAttachmentsFiles::SetViewModel(const IPtr<IELPAttachmentsFilesEditVM>&
     FDataSet = list->CreateDataSet(FOwner.get());
     FSource = CreateDataSource(FDataSet, FOwner.get());
     cxGrid->SetDataSource(FSource);
+    cxGrid->SetAutoFitColWidths(false);
+    cxGrid->SetAutoFitColWidths(true);
     QPointer<TfELPAttachmentsFiles> self(this);
     FDataSet->AfterInsert = [self](TDataSet*) {
         // moving into the new row asks for the files, once the row is there
@@ -269,6 +271,12 @@ void TfELPAttachmentsFiles::NewRowEntered()
 
 bool TfELPAttachmentsFiles::eventFilter(QObject* watched, QEvent* event)
 {
+    // the name takes the width the grid has (the grid fits its columns
+    // only when asked)
+    if (event->type() == QEvent::Resize && watched == cxGrid->viewport()) {
+        cxGrid->SetAutoFitColWidths(false);
+        cxGrid->SetAutoFitColWidths(true);
+    }
     if (event->type() == QEvent::FocusIn && watched == cxGrid)
         if (IPtr<IDocumentSectionEditVM> s = Section())
             s->Enter();

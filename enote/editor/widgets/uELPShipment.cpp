@@ -84,7 +84,8 @@ TfELPShipment::TfELPShipment(QWidget* AParent) : QWidget(AParent)
 
     leStatus = ReadOnlyEdit(pControls, "leStatus");
     leStatus->setFocusPolicy(Qt::ClickFocus);
-    QFont bold = leStatus->font();
+    // only the weight is the edit's own: the size follows the zoom
+    QFont bold;
     bold.setBold(true);
     leStatus->setFont(bold);
     actStatus = leStatus->addAction(style()->standardIcon(QStyle::SP_BrowserReload), QLineEdit::TrailingPosition);
@@ -190,7 +191,7 @@ void TfELPShipment::GroupDataAssigned()
     const TELPShipmentInfo* d = Data();
     if (!d)
         return;
-    QFont f = chkGrupowa->font();
+    QFont f;  // the weight alone: the size follows the zoom
     QPalette p = chkGrupowa->palette();
     if (d->Group() && !d->ShipmentId().isEmpty()) {
         f.setBold(true);

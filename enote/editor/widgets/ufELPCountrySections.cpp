@@ -159,5 +159,5 @@ IPtr<IDocumentWorkbookView> TELPCountryEditViewFactory::Produce(QWidget* AOwner)
     host->SetDocument(view);
     host->SetViewStoreFileName(SELPCountryViewStoreFileName);
     host->ViewConfigRestore();
-    return IPtr<IDocumentWorkbookView>(static_cast<IDocumentWorkbookView*>(host));
+    return host->View();
 }
