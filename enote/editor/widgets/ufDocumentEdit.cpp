@@ -3,6 +3,7 @@
 #include "enote/editor/uDocumentViewScaled.h"
 #include "framework/HbLanguagesUtils.h"
 #include "framework/HbMVVM.h"
+#include "framework/ui/HbApplication.h"
 #include "framework/ui/HbDialogs.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/Format.h"
@@ -62,7 +63,61 @@ QToolButton* NavigatorButton(QWidget* AParent, QAction* AAction, const char* ANa
     return b;
 }
 
+// The window as the workbook's view; it holds the window weakly.
+class TDocumentEditView : public TInterfacedObject, public virtual IDocumentWorkbookView {
+public:
+    explicit TDocumentEditView(TfDocumentEdit* AForm) : FForm(AForm) {}
+    // Also answers for what the window answers (its view-model above all).
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override
+    {
+        if (iid == IDocumentWorkbookView::IID || iid == IInterface::IID)
+            return TInterfacedObject::QueryInterface(iid, obj);
+        if (FForm)
+            return FForm->QueryInterface(iid, obj);
+        *obj = nullptr;
+        return E_NOINTERFACE;
+    }
+    int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
+    int32_t _Release() override { return TInterfacedObject::_Release(); }
+    QWidget* Form() override { return FForm; }
+    void UpdateView(const QList<TDocumentViewElement>& AElements) override
+    {
+        if (FForm)
+            FForm->UpdateView(AElements);
+    }
+    void PreviewAdd(QWidget* AControl, bool AClearPrevious, const IPtr<IDocumentPrintPreviewProcess>& ARefresh) override
+    {
+        if (FForm)
+            FForm->PreviewAdd(AControl, AClearPrevious, ARefresh);
+    }
+    void ViewConfigRemove() override
+    {
+        if (FForm)
+            FForm->ViewConfigRemove();
+    }
+    void ViewConfigRestore() override
+    {
+        if (FForm)
+            FForm->ViewConfigRestore();
+    }
+    void ViewConfigSave() override
+    {
+        if (FForm)
+            FForm->ViewConfigSave();
+    }
+
+private:
+    QPointer<TfDocumentEdit> FForm;
+};
+
 } // namespace
+
+IPtr<IDocumentWorkbookView> TfDocumentEdit::View()
+{
+    if (!FView)
+        FView = IPtr<IDocumentWorkbookView>(new TDocumentEditView(this));
+    return FView;
+}
 
 TfDocumentEdit::TfDocumentEdit(QWidget* AOwner) : QWidget(AOwner), FOwner(AOwner)
 {
@@ -119,8 +174,17 @@ TfDocumentEdit::TfDocumentEdit(QWidget* AOwner) : QWidget(AOwner), FOwner(AOwner
     // each does nothing without a navigator
     const auto step = [this](void (IDocumentNavigated::*AStep)()) {
         return [this, AStep] {
-            if (IPtr<IDocumentNavigated> n = DocumentNavigated())
-                (n.get()->*AStep)();
+            // the view-model's refusals (a sent note is not deleted) are told
+            try {
+                if (IPtr<IDocumentNavigated> n = DocumentNavigated())
+                    (n.get()->*AStep)();
+            } catch (const EAbort&) {
+            } catch (const std::exception& e) {
+                if (auto* app = dynamic_cast<THbApplication*>(QCoreApplication::instance()))
+                    app->HandleException(this, e);
+                else
+                    THbApplication::ShowException(e);
+            }
             UpdateActions();
         };
     };
@@ -235,9 +299,9 @@ HRESULT TfDocumentEdit::QueryInterface(const TGUID& iid, void** obj)
 {
     void* p = nullptr;
     if (iid == IInterface::IID)
-        p = static_cast<IInterface*>(static_cast<IDocumentWorkbookView*>(this));
+        p = static_cast<IInterface*>(static_cast<IDocumentFileName*>(this));
     else if (iid == IDocumentWorkbookView::IID)
-        p = static_cast<IDocumentWorkbookView*>(this);
+        return View()->QueryInterface(iid, obj);
     else if (iid == IDocumentFileName::IID)
         p = static_cast<IDocumentFileName*>(this);
     else if (iid == IScalableControl::IID)
@@ -392,8 +456,13 @@ void TfDocumentEdit::UpdateView(const QList<TDocumentViewElement>& AElements)
         if (!name.isEmpty())
             setWindowTitle(QFileInfo(name).fileName());
     }
+    // the main window shows the zoom: the owner, or (for a window made for
+    // a file, without one) the main window the program registered
     IPtr<IPreviewZoomChangedCallBack> callback;
     if (auto* owner = dynamic_cast<IInterface*>(FOwner.data()); owner && Supports<IPreviewZoomChangedCallBack>(owner, &callback))
+        FDocumentViewScaled->SetZoomChangedCallback(callback);
+    else if (IPtr<IQDMainWindowChildren> main = ServiceLocator::TryGetService<IQDMainWindowChildren>();
+             main && Supports<IPreviewZoomChangedCallBack>(main, &callback))
         FDocumentViewScaled->SetZoomChangedCallback(callback);
     UpdateActions();
 }

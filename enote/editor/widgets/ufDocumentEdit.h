@@ -56,7 +56,6 @@ inline constexpr int DocumentEditInitialScale = 110;
 class TfDocumentEdit : public QWidget,
                        public virtual IScalableControl,
                        public virtual IDocumentFileName,
-                       public virtual IDocumentWorkbookView,
                        public virtual IDocumentCloseQuery {
     Q_OBJECT
 public:
@@ -64,7 +63,8 @@ public:
     ~TfDocumentEdit() override;
 
     // A window: not counted. Answers also for its navigator, its zoom, its
-    // workbook view-model and the active preview.
+    // workbook view-model, the active preview, and as the workbook view
+    // through View().
     HRESULT QueryInterface(const TGUID& iid, void** obj) override;
     int32_t _AddRef() override { return -1; }
     int32_t _Release() override { return -1; }
@@ -97,13 +97,17 @@ public:
 
     // IDocumentFileName
     QString GetFileName() override;
-    // IDocumentWorkbookView
-    QWidget* Form() override { return this; }
-    void UpdateView(const QList<TDocumentViewElement>& AElements) override;
-    void PreviewAdd(QWidget* AControl, bool AClearPrevious, const IPtr<IDocumentPrintPreviewProcess>& ARefreshProcess) override;
-    void ViewConfigRemove() override;
-    void ViewConfigRestore() override;
-    void ViewConfigSave() override;
+    // The window as the workbook's view: a counted object of its own that
+    // the main window may hold past the window's end (it then does nothing),
+    // never the widget itself.
+    IPtr<IDocumentWorkbookView> View();
+    // What the view passes on.
+    QWidget* Form() { return this; }
+    void UpdateView(const QList<TDocumentViewElement>& AElements);
+    void PreviewAdd(QWidget* AControl, bool AClearPrevious, const IPtr<IDocumentPrintPreviewProcess>& ARefreshProcess);
+    void ViewConfigRemove();
+    void ViewConfigRestore();
+    void ViewConfigSave();
     // IScalableControl: a control made later (a section form) at the zoom.
     void Scale(QWidget* AControl) override;
     bool Scaled() override;
@@ -179,6 +183,7 @@ private:
     QString FViewStoreFileName;
     qreal FDesignedPointSize = 0;
     QList<QAction*> FKeyboardItems;
+    IPtr<IDocumentWorkbookView> FView;
     QActionGroup* FKeyboardGroup = nullptr;
 };
 

@@ -1076,6 +1076,8 @@ QString TDBGridEh::CellText(int row, int col) const
         self->FDrawRow = keepDraw;
         return p.Text;
     }
+    if (c && !c->Field && c->ShowRecNo && ds && FDataLink->Active())
+        return QString::number(row + 1);
     if (!c || !c->Field || !ds || !FDataLink->Active())
         return QString();
     if (c->GetColumnType() == ctKeyImageList && !c->ShowImageAndText)
@@ -1093,7 +1095,8 @@ void TDBGridEh::PaintDataCell(QPainter* painter, const QRect& rect, int row, int
     int keepDraw = FDrawRow;
     FDrawRow = row;
     TDataSetRowScope scope(ds, row);
-    QString text = column->Field ? column->Field->DisplayText() : QString();
+    QString text = column->Field ? column->Field->DisplayText()
+                                 : column->ShowRecNo ? QString::number(row + 1) : QString();
     const QIcon image = column->Field ? column->ImageOf(column->Field->Value()) : QIcon();
     if (column->GetColumnType() == ctKeyImageList && !column->ShowImageAndText)
         text.clear();
