@@ -262,7 +262,9 @@ public:
     HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
     int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
     int32_t _Release() override { return TInterfacedObject::_Release(); }
-    void Add(const QString& AId, const QString& AValue) override { FValues.insert(AId.toUpper(), AValue); }
+    // A second value for one id raises: two units that claim one id are a
+    // fault of the start-up, told with the id.
+    void Add(const QString& AId, const QString& AValue) override;
     QString Value(const QString& AId) override { return FValues.value(AId.toUpper(), FDefaultValue); }
 
 private:

@@ -65,9 +65,9 @@ protected:
         Okno->Select();
         return t;
     }
-    TListN41* OpenNote() { return Open<TListN41>(TRvAppFormKreatorSMGS2015(), QStringLiteral("SMGS2015")); }
+    TListN41* OpenNote() { return Open<TListN41>(TRvAppFormKreatorListSMGS2015(), QStringLiteral("SMGS2015")); }
     TListN17* OpenAnnex() { return Open<TListN17>(TRvAppFormKreatorListSMGS2015Zalacznik(), QStringLiteral("SMGS2015_Zal")); }
-    TListN18* OpenUnits() { return Open<TListN18>(TRvAppFormKreatorSMGS2015ZalUTI(), QStringLiteral("SMGS2015_ZalUTI")); }
+    TListN18* OpenUnits() { return Open<TListN18>(TRvAppFormKreatorListSMGS2015ZalacznikUTI(), QStringLiteral("SMGS2015_ZalUTI")); }
     void Close()
     {
         Okno->Free();
