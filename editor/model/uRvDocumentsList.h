@@ -132,6 +132,7 @@ public:
     int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
     int32_t _Release() override { return TInterfacedObject::_Release(); }
     IPtr<IDocumentDataInfo> Produce(IDocumentData* AData) override;
+    TClass Class() const { return FClass; }
 
 private:
     TClass FClass;
