@@ -20,6 +20,8 @@
 
 #include <functional>
 
+class TDocumentRecognizeInfo;
+
 #include <QString>
 #include <QStringList>
 
@@ -72,6 +74,10 @@ struct IRvAppOknoDokumentu : virtual IInterface {
     virtual QString GetDocumentId() = 0;
     // Loads the documents of a workbook file.
     virtual void LoadFile(const QString& fileName) = 0;
+    // Loads the documents of a recognised entry (a workbook the recognition
+    // made of another format): the window's file is fileName when the
+    // entry can be saved back into it, else the window has none.
+    virtual void LoadRecognized(TDocumentRecognizeInfo& entry, const QString& fileName) = 0;
     // The print appearance changed: the window refreshes its print
     // structures and marks texts too long for the new layout.
     virtual void ZaktualizujWyglad() = 0;

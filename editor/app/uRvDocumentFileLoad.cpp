@@ -9,6 +9,7 @@
 #include "textui/Controls.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 using namespace tv;
 
@@ -56,7 +57,21 @@ QString TRvOknoListyDokumentow::NazwaRodzaju(const QString& dokumentId)
 
 void TRvOknoListyDokumentow::LoadFile(const QString& fileName)
 {
-    const TShtWorkbook wb = ShtReadWorkbookFile(fileName);
+    Pokaz(ShtReadWorkbookFile(fileName), fileName);
+}
+
+void TRvOknoListyDokumentow::LoadRecognized(TDocumentRecognizeInfo& entry, const QString& fileName)
+{
+    TStream* stream = entry.Stream();
+    if (!stream)
+        return;
+    stream->SetPosition(0);
+    Pokaz(ShtReadWorkbook(stream->ReadBytes(stream->Size())), fileName.isEmpty() ? entry.DokumentId() : fileName);
+    FFileName = fileName;
+}
+
+void TRvOknoListyDokumentow::Pokaz(const TShtWorkbook& wb, const QString& fileName)
+{
     FWiersze.clear();
     int n = 0;
     for (const TShtWorkbookSheet& sheet : wb.Sheets) {
@@ -88,6 +103,43 @@ void RaiseBladOdczytuPliku(const Exception& inner)
     throw blad;
 }
 
+TWindow* TRvDocumentFileLoadProcess::LoadConverted(const QByteArray& dane)
+{
+    IPtr<IDocumentRecognize> rozpoznaj = ServiceLocator::TryGetService<IDocumentRecognize>();
+    if (!rozpoznaj)
+        return nullptr;
+    TMemoryStream stream(dane);
+    TDocumentRecognizeInfos wpisy;
+    try {
+        wpisy = rozpoznaj->Recognize(stream);
+    } catch (const EFileRecognizerError&) {
+        return nullptr;
+    }
+    // only workbooks made of the file: a file's own documents of another
+    // format (DBF) are not written back over it as a workbook
+    const auto zrobiony = [](const auto& w) { return w->FormatLoader() && !w->Saveable(); };
+    if (wpisy.empty() || !std::all_of(wpisy.begin(), wpisy.end(), zrobiony))
+        return nullptr;
+    IPtr<IRvAppFormularzeFabryka> f = ServiceLocator::GetService<IRvAppFormularzeFabryka>();
+    TWindow* ostatnie = nullptr;
+    for (const auto& wpis : wpisy) {
+        TWindow* w = nullptr;
+        if (!f->CreateDocFile(wpis->DokumentId(), QString(), w) || !w)
+            break;
+        try {
+            if (IRvAppOknoDokumentu* okno = OknoDokumentu(w))
+                okno->LoadRecognized(*wpis, QString());
+            if (Application)
+                static_cast<TProgram*>(Application)->InsertWindow(w);
+        } catch (...) {
+            w->Free();
+            throw;
+        }
+        ostatnie = w;
+    }
+    return ostatnie;
+}
+
 TWindow* TRvDocumentFileLoadProcess::Load(const QString& fileName)
 {
     QByteArray dane;
@@ -100,6 +152,9 @@ TWindow* TRvDocumentFileLoadProcess::Load(const QString& fileName)
     try {
         id = ShtReadWorkbook(dane).Id;
     } catch (const Exception& e) {
+        // no workbook: a format the recognition converts (carrier notes)
+        if (TWindow* w = LoadConverted(dane))
+            return w;
         throw EFileRecognizerError(QStringLiteral("%1: %2").arg(fileName, e.Message()));
     }
     if (id.isEmpty())

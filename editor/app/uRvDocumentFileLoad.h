@@ -11,6 +11,7 @@
 // open-documents registry while they live.
 
 #include "editor/app/AplikIntf.h"
+#include "documents/workbook/uShtWorkbookXml.h"
 #include "textui/Views.h"
 
 #include <QStringList>
@@ -32,6 +33,7 @@ public:
     void SetFileName(const QString& fileName) override { FFileName = fileName; }
     QString GetDocumentId() override { return FDocumentId; }
     void LoadFile(const QString& fileName) override;
+    void LoadRecognized(TDocumentRecognizeInfo& entry, const QString& fileName) override;
     void ZaktualizujWyglad() override {}
     const QStringList& Wiersze() const { return FWiersze; }
 
@@ -39,6 +41,7 @@ public:
     static QString NazwaRodzaju(const QString& dokumentId);
 
 private:
+    void Pokaz(const TShtWorkbook& wb, const QString& fileName);
     QString FDocumentId;
     QString FFileName;
     QStringList FWiersze;
@@ -59,8 +62,17 @@ class TRvDocumentFileLoadProcess : public TInterfacedObject, public virtual IDoc
     HB_CLASS(TRvDocumentFileLoadProcess, TInterfacedObject)
 public:
     HB_INTERFACED_OBJECT_METHODS
-    // Raises "Wystąpił błąd podczas odczytu pliku:" (the open error inside)
-    // when the file can't be read, EFileRecognizerError when it holds no
-    // documents this program knows.
+    // A workbook file opens in one window of its kind. Any other file goes
+    // through the program's recognition: each entry it makes (a carrier
+    // note gives its letter and its enclosure) opens in a window of its own
+    // without a file, as it can't be saved back; the last window is
+    // returned. Raises "Wystąpił błąd podczas odczytu pliku:" (the open
+    // error inside) when the file can't be read, EFileRecognizerError when
+    // it holds no documents this program knows.
     tv::TWindow* Load(const QString& fileName) override;
+
+private:
+    // The windows of the workbooks the recognition makes of a file that is
+    // no workbook; nil when it makes none.
+    tv::TWindow* LoadConverted(const QByteArray& dane);
 };

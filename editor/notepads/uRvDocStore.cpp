@@ -13,6 +13,20 @@ QString RvSzablonyZapisProcesName(const QString& ADocumentId)
     return QStringLiteral("IID_RV_DOKUMENTY_SZABLONY_ZAPIS_PROCES_%1").arg(ADocumentId);
 }
 
+void RvLoadRecognizedDocuments(TDocumentRecognizeInfo& AEntry, TAbstractDocumentsList* AList, IProgress* AProgress)
+{
+    const QString operacje = RvDocumentFileOperationFactoryName(AEntry.DokumentId());
+    IPtr<IDocumentLoadProcess> load;
+    if (GlobalContainer().HasServiceId(operacje))
+        load = GlobalContainer().Resolve<IDocumentStoreOperationFactory>(operacje)->PrepareLoader(&AEntry);
+    else
+        load = IPtr<IDocumentStoreOperationFactory>(new TRvDocumentFileOperationFactory(AEntry.DokumentId()))
+                   ->PrepareLoader(&AEntry);
+    load->SetDocumentData(AList);
+    load->SetProgress(AProgress);
+    load->Load();
+}
+
 IPtr<IDocumentLoadProcess> TRvDocumentFileOperationFactory::PrepareLoader(TDocumentRecognizeInfo* ADocRecognizeInfo)
 {
     if (!ADocRecognizeInfo)

@@ -37,6 +37,11 @@ inline QString RvDocumentFileOperationFactoryName(const QString& ADocumentId)
     return QStringLiteral("IID_RV_DOKUMENTY_OPERACJE_PLIKOWE_%1").arg(ADocumentId);
 }
 
+// Reads a recognised entry's documents into the list: through the store
+// operations of the entry's kind when it has its own, else through the
+// entry's format loader over the entry's stream.
+void RvLoadRecognizedDocuments(TDocumentRecognizeInfo& AEntry, TAbstractDocumentsList* AList, IProgress* AProgress);
+
 class TRvDocumentFileOperationFactory : public TInterfacedObject, public virtual IDocumentStoreOperationFactory {
     HB_CLASS(TRvDocumentFileOperationFactory, TInterfacedObject)
 public:

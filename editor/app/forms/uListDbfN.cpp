@@ -205,6 +205,12 @@ void TListDbfN::LoadFile(const QString& fileName)
     }
 }
 
+void TListDbfN::LoadRecognized(TDocumentRecognizeInfo& entry, const QString& fileName)
+{
+    LoadDocuments([&](TAbstractDocumentsList* list, IProgress* progress) { RvLoadRecognizedDocuments(entry, list, progress); },
+                  fileName, entry.Saveable() && !fileName.isEmpty());
+}
+
 namespace {
 
 // The progress view of a long read or write; none where the program has no

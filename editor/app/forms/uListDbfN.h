@@ -67,6 +67,9 @@ public:
     // The file's documents replace the window's; on failure the window
     // keeps what it had.
     void LoadFile(const QString& fileName) override;
+    // The entry's documents through the kind's store operations or the
+    // entry's loader; on failure the window keeps what it had.
+    void LoadRecognized(TDocumentRecognizeInfo& entry, const QString& fileName) override;
     void ZaktualizujWyglad() override {}
 
     TRvDokDane* GetDokument() const { return Nawigator()->GetDokument(); }
