@@ -51,7 +51,6 @@
 #include "editor/model/uRvDocOperations.h"
 #include "editor/model/uRvDocIntf.h"
 #include "editor/app/files/uRvAppPliki.h"
-#include "editor/app/files/uRvDocELPRegister.h"
 #include "editor/app/files/uRvAppPlikiOstatnie.h"
 #include "editor/app/forms/uListN.h"
 #include "editor/app/notepads/uLNotN.h"
@@ -177,11 +176,6 @@ void RejestrujUslugi(const QStringList& args)
     // and the processes of the menus are read from the repository.
     RegisterRvDocIntfTypes();
     RegisterRvDocOperationsTypes();
-    // carrier e-consignment notes and arrival documents open as workbooks:
-    // their formats come right after the workbook's, before the hand-over
-    // of e-notes to the print program and before the DBF format
-    RegisterRvDocELPTypes();
-    RegisterRvDocELPRecognizers(*ServiceLocator::GetService<IDocumentRecognizeSetup>());
     RegisterHbProcessFactoryTypes();
     RegisterRvProcessTypesInOrder();
     PrepareObjRepoFileOptions(QStringLiteral("%APPDIR%\\Parametry"), QStringLiteral("rv_root_config"));

@@ -1,5 +1,6 @@
 #include "editor/printing/forms/uRvFactories.h"
 
+#include "editor/app/files/uRvDocELPRegister.h"
 #include "editor/app/pressdeck/uQDDocumentsObjects.h"
 #include "editor/model/uRvDocOperations.h"
 #include "editor/model/uRvDocumentDbfData.h"
@@ -15,10 +16,12 @@ QString RvMsgMapiNotFound()
 
 namespace {
 
-// The carrier e-documents' formats, at their place in the order.
+// The carrier e-documents' formats, at their place in the order: the
+// departure formats over one recogniser, the arrival ones over another.
 void FormatyELP(IDocumentRecognizeSetup& ASetup)
 {
-    // e-notes the print program opens are handed over to it
+    RegisterRvDocELPRecognizers(ASetup);
+    // any other e-note the print program opens is handed over to it
     ASetup.RegisterRecognizer(CreateQDDocumentRecognizeFormatELP());
 }
 
@@ -46,6 +49,9 @@ void registerEditorServices(const TParametryProgramu* AParametry)
         IID_RV_DOKUMENTY_ODCZYT_DANYCH_DBF_FABRYKA);
     // the dBase readers of the seven ids that have one
     RegisterRvLegacyDbfReaders(AParametry);
+    // the carrier e-documents' six formats with their factories, the six
+    // stream converters with theirs
+    RegisterRvDocELPTypes();
     c.RegisterFactory<IQDSendMail>([] { return IPtr<IQDSendMail>(new TQDMailSenderMapi(RvMsgMapiNotFound())); },
                                    QStringLiteral("MAPI"));
     Rozpoznawanie(AParametry);

@@ -7,6 +7,7 @@
 #include "RvRootFixture.h"
 #include "editor/model/LayoutBuilder.h"
 
+#include "editor/app/files/uRvDocELP.h"
 #include "editor/app/uRvAppFormularzeFabryka.h"
 #include "editor/app/uRvDocumentNotepadEditShow.h"
 #include "editor/model/uRvDocDaneSMGS.h"
@@ -150,10 +151,28 @@ TEST_F(RvCatalogue, RecogniseConvertersAndFormatsStandInTheirOrder)
         konwertery << Nazwa(k.get());
     EXPECT_EQ(konwertery, QStringList({"TRvDocSMGS2015RecognizeItem", "TRvDocSMGS2015AnnexRecognizeItem",
                                        "TRvDocPKPCargoLPAnnex2002RecognizeItem"}));
-    const auto& formaty = setup->Recognizers();
-    ASSERT_GE(formaty.size(), 2);
-    EXPECT_EQ(Nazwa(formaty.first().get()), QStringLiteral("TDocumentRecognizeFormatSht"));
-    EXPECT_EQ(Nazwa(formaty.last().get()), QStringLiteral("TDocumentRecognizeFormatDbf"));
+    QStringList formaty;
+    for (const auto& f : setup->Recognizers())
+        formaty << Nazwa(f.get());
+    // the hand-over of any other e-note to the print program after the six
+    EXPECT_EQ(formaty, QStringList({"TDocumentRecognizeFormatSht", "TDocumentRecognizeFormatELPCountry",
+                                    "TDocumentRecognizeFormatELPCIM", "TDocumentRecognizeFormatELPSMGS",
+                                    "TDocumentRecognizeFormatELPArrivalCountry", "TDocumentRecognizeFormatELPArrivalCIM",
+                                    "TDocumentRecognizeFormatELPArrivalSMGS", "TDocumentRecognizeFormatELP",
+                                    "TDocumentRecognizeFormatDbf"}));
+    // one departure recogniser for three formats, one arrival recogniser for three
+    ASSERT_EQ(setup->Recognizers().size(), 9);
+    auto rozpoznawacz = [&](int i) {
+        auto* f = dynamic_cast<TDocumentRecognizeFormatELPBase*>(setup->Recognizers()[i].get());
+        return f ? f->DocTypeRecognizer().get() : nullptr;
+    };
+    ASSERT_NE(rozpoznawacz(1), nullptr);
+    ASSERT_NE(rozpoznawacz(4), nullptr);
+    EXPECT_NE(rozpoznawacz(1), rozpoznawacz(4));
+    for (int i : {2, 3})
+        EXPECT_EQ(rozpoznawacz(i), rozpoznawacz(1)) << i;
+    for (int i : {5, 6})
+        EXPECT_EQ(rozpoznawacz(i), rozpoznawacz(4)) << i;
 }
 
 // A workbook whose text would also pass a later format is a workbook; a
@@ -161,6 +180,7 @@ TEST_F(RvCatalogue, RecogniseConvertersAndFormatsStandInTheirOrder)
 TEST_F(RvCatalogue, AFileIsWhatTheFirstFormatThatTakesItSays)
 {
     IPtr<IDocumentRecognize> r = ServiceLocator::GetService<IDocumentRecognize>();
+    Parametry().Widok<TWidokSMGS_2015>(bdWidokSMGS2015).SetU16(TWidokSMGS_2015::Konwertuj, 1);
     QFile sht(QStringLiteral(CARV_FIXTURES_DIR "/editor/printing/forms/old_smgs.sht"));
     ASSERT_TRUE(sht.open(QIODevice::ReadOnly));
     TMemoryStream s(sht.readAll());
