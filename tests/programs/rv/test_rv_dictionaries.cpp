@@ -67,7 +67,7 @@ protected:
     }
     void ToDestinationStation(TTmuxSession& t)
     {
-        for (int i = 0; i < 32; ++i)
+        for (int i = 0; i < 34; ++i)
             t.Keys({"Enter"});
         ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja przeznaczenia:  Szczecin Port Centralny"))) << t.Screen().toStdString();
     }

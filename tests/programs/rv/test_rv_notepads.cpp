@@ -148,10 +148,8 @@ TEST_F(RvNotepadDbRemote, TheCopyIsConfirmedAndTheAdministratorLogsInBeforeTheCo
 
 // SMGS entries and no SMGS 2015 entry: rv offers their carry-over as it
 // starts, every entry ticked; "Wykonaj" stores the ticked ones under
-// "SMGS2015" and rv goes on to its main screen. Disabled until rv registers
-// the copier of an SMGS note into the SMGS 2015 form: without it rv offers
-// nothing (the start-up step needs it to carry the notes over).
-TEST_F(RvNotepadDb, DISABLED_SmgsEntriesAreOfferedForSmgs2015AtStartAndTheTickedOnesCarriedOver)
+// "SMGS2015" and rv goes on to its main screen.
+TEST_F(RvNotepadDb, SmgsEntriesAreOfferedForSmgs2015AtStartAndTheTickedOnesCarriedOver)
 {
     Notes({QStringLiteral("init"), Db()});
     QFile e(Dir.filePath(QStringLiteral("e.xml")));
