@@ -253,7 +253,7 @@ TEST_F(RvCatalogue, TheOrlenKolejDocumentIsOfferedAndFillsItsToolFields)
     const int kind = OptionsKinds().IndexOfKind(RV_KIND_DOKUMENTY_DANE);
     ASSERT_GE(kind, 0);
     EXPECT_GE(OptionsKinds().Items(kind)->ClassNames.IndexOf(QStringLiteral("TDocumentDataListLotos")), 0);
-    std::unique_ptr<TBufElemList> uklad = BuildLayout({{3419, 1}, {3420, 1}, {3421, 5}});
+    std::unique_ptr<TBufElemList> uklad = BuildLayout({{3419, 1, 1, QStringLiteral("NR1"), 0, 0, 0}, {3420, 1, 1, QStringLiteral("NR2"), 0, 0, 0}, {3421, 5, 1, QStringLiteral("TXT"), 0, 0, 0}});
     TDocumentDataListLotos d;
     d.SetStructInfo(uklad.get());
     d.SetFieldSize(uklad->DataBufferSize());
