@@ -85,6 +85,9 @@ private:
     IPtr<IRvAppFormularzKreator> FKreator;
 };
 
-// The registrations of the legacy forms (the generic form and LP); the
-// caller keeps them for the program's run.
+// The registrations of the legacy forms' own creators (the generic form
+// under the empty id, LP, LP_ZAL, R7, R16, the dispositions, SMGS and its
+// annex, CMR, CTL and its annex) and the services of their windows; the
+// caller keeps them for the program's run. The new forms' creators come
+// with their catalogue units (uRvDocKatalog.h).
 std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms();

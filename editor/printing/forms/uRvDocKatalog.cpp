@@ -111,12 +111,17 @@ bool RvKatalogPierwszyRaz(const char* AUnit)
     return true;
 }
 
+// A container without the text interface's executor or the editor's
+// registries (a tool, a test of one form family) takes the creators alone;
+// rv's root has them all, and the catalogue test holds it to that.
 void RvKatalogNotatniki(TRvDocRodzina ARodzina)
 {
     IPtr<tv::ITvCommandExecutor> ex =
-        ServiceLocator::GetService<tv::ITvCommandExecutor>(QStringLiteral("TV_MAIN_FORM_COMMAND_EXECUTOR"));
+        ServiceLocator::TryGetService<tv::ITvCommandExecutor>(QStringLiteral("TV_MAIN_FORM_COMMAND_EXECUTOR"));
     IPtr<IRvAppDocumentNotepadEditShowProcessFactory> f =
-        ServiceLocator::GetService<IRvAppDocumentNotepadEditShowProcessFactory>();
+        ServiceLocator::TryGetService<IRvAppDocumentNotepadEditShowProcessFactory>();
+    if (!ex || !f)
+        return;
     for (const TRvDocKatalogPozycja& p : kKatalog)
         if (p.Rodzina == ARodzina && p.Notatnik)
             ex->Add(p.Komenda, f->Produce(QLatin1String(p.Id), QString::fromUtf8(p.Notatnik)));
@@ -124,7 +129,10 @@ void RvKatalogNotatniki(TRvDocRodzina ARodzina)
 
 void RvKatalogPrefiksy(TRvDocRodzina ARodzina)
 {
-    IPtr<IRvAppDocIdToValue> m = GlobalContainer().Resolve<IRvAppDocIdToValue>(RV_DOCUMENT_USB_FILENAME_PREFIX);
+    TContainer& c = GlobalContainer();
+    if (!c.HasServiceId(RV_DOCUMENT_USB_FILENAME_PREFIX))
+        return;
+    IPtr<IRvAppDocIdToValue> m = c.Resolve<IRvAppDocIdToValue>(RV_DOCUMENT_USB_FILENAME_PREFIX);
     for (const TRvDocKatalogPozycja& p : kKatalog)
         if (p.Rodzina == ARodzina && p.Prefiks)
             m->Add(QLatin1String(p.Id), QLatin1String(p.Prefiks));

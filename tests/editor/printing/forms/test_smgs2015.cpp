@@ -346,4 +346,16 @@ TEST_F(Smgs2015Test, TheAppearanceDialogsCarryTheirSectionsByteForByte)
         EXPECT_TRUE(GlobalContainer().HasServiceId(RvWygladDialogId(id))) << id;
 }
 
+// The number of full wagon-box lines takes 0 up to the box's lines (8 in
+// the shipped structure), checked by the field's validator.
+TEST_F(Smgs2015Test, TheFullLinesFieldTakesZeroUpToTheWagonBoxLines)
+{
+    OpenNote();
+    TOknoInput* pelne = TRvAppFormKreator::FieldView(Okno, 1351, 1);
+    ASSERT_NE(pelne->Validator, nullptr);
+    for (auto [tekst, dobry] : {std::pair{"0", true}, std::pair{"8", true}, std::pair{"9", false}, std::pair{"-1", false}})
+        EXPECT_EQ(pelne->Validator->IsValid(QLatin1String(tekst)), dobry) << tekst;
+    Close();
+}
+
 }  // namespace
