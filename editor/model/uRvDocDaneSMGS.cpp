@@ -209,6 +209,13 @@ void TRvDocSMGS2015FactoriesPreparator::PrepareTypes(TParametryProgramu* AParame
     });
     c.RegisterFactory<IRvDocSMGSOptions>(
         [AParametry] { return IPtr<IRvDocSMGSOptions>(new TRvDocSMGSOptions(AParametry)); });
+    c.RegisterFactory<IRvDocumentFormatLoader>(
+        [AParametry] {
+            auto* l = new TDocumentDbfReaderSMGS;
+            l->SetParametry(AParametry);
+            return IPtr<IRvDocumentFormatLoader>(l);
+        },
+        IID_RV_DOKUMENTY_ODCZYT_DANYCH_DBF + QStringLiteral("_SMGS"));
 }
 
 void RegisterRvDocDaneSMGSTypes()

@@ -42,6 +42,8 @@
 #include "platform/rtl/Format.h"
 #include "platform/di/Container.h"
 
+#include <algorithm>
+
 using namespace tv;
 
 void TLeglNZamknij(TListDbfN& okno)
@@ -173,6 +175,9 @@ void TRvAppFormKreator::PrepareWagonSwap(TPrnLN* form, int32_t grupa, int czesci
             BrakPola(grupa, numer);
         return p;
     };
+    // in line order: a missing field is told for the first line that lacks it
+    std::sort(wagony.begin(), wagony.end(),
+              [](TTableInputLine* a, TTableInputLine* b) { return a->GetNrWGr() < b->GetNrWGr(); });
     for (TTableInputLine* w : wagony) {
         const int32_t n = w->GetNrWGr();
         IPtr<TRvWagonSwapData> zamiana(new TRvWagonSwapData);

@@ -1,5 +1,4 @@
 #include "editor/printing/forms/uRvDocCIM2006.h"
-#include "editor/model/uRvDocDaneSMGS.h"
 
 #include "editor/model/uRvBufElem.h"
 #include "editor/model/uRvParametry.h"
@@ -154,7 +153,6 @@ void RegisterRvLegacyDbfReaders(const TParametryProgramu* AParametry)
                           QStringLiteral("CIM 2006 - dane wagonu do rub. 18"));
     RegisterSelectedClass(RV_DOK_PROCESY_WARUNKI_LIST_ID, TRvDokCIM2006WarunekGenerujWagonInfoRub21::StaticClass(),
                           QStringLiteral("CIM 2006 - dane wagonu do rub. 21"));
-    Czytnik<TDocumentDbfReaderSMGS>(AParametry, "SMGS");
     Czytnik<TDocumentDbfReaderLP>(AParametry, "LP");
     Czytnik<TDocumentDbfReaderLPZ2002>(AParametry, "LP_ZAL2002");
     Czytnik<TDocumentDbfReaderCIM2006>(AParametry, "CIM2006");

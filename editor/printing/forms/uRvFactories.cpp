@@ -47,7 +47,8 @@ void registerEditorServices(const TParametryProgramu* AParametry)
     TContainer& c = GlobalContainer();
     c.RegisterType<IRvDocumentFormatLoaderFactory, TRvDocumentDbfDataLoaderFactory>(
         IID_RV_DOKUMENTY_ODCZYT_DANYCH_DBF_FABRYKA);
-    // the dBase readers of the seven ids that have one
+    // the dBase readers of the ids that have one (SMGS's comes with the SMGS
+    // options, registered before)
     RegisterRvLegacyDbfReaders(AParametry);
     // the carrier e-documents' six formats with their factories, the six
     // stream converters with theirs

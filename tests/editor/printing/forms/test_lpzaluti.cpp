@@ -8,6 +8,7 @@
 #include "editor/printing/forms/uListN21.h"
 #include "editor/processes/fields/uRvTableInputLine.h"
 #include "editor/model/uRvAppOknaIntf.h"
+#include "editor/printing/uRvParametryDruku.h"
 
 namespace {
 
@@ -252,6 +253,7 @@ TEST_F(LpZalUtiTest, CopyToTheChosenLineReachesEveryFourthGoodsLine)
 // unit lines (fields 4n + i - 4 of group 1101) four numbers on with it.
 TEST_F(LpZalUtiTest, AMovedWagonLineTakesItsFourUnitLinesWithIt)
 {
+    RegisterRvParametryDrukuTypes();
     TWindow* w = TRvAppFormKreatorListPolskiZalacznikUTI().CreateDoc(QStringLiteral("LP_ZalUTI"), RvFormaDokumenty);
     ASSERT_NE(w, nullptr);
     auto* form = static_cast<TPrnLN*>(w);
@@ -280,12 +282,13 @@ TEST_F(LpZalUtiTest, AMissingSwapFieldStopsTheWindowNamingTheField)
     struct TBezPola : TRvAppFormKreatorListPolskiZalacznikUTI {
         void PrepareControls(TPrnLN* form, TRvDokSkoroszyt*) override { PrepareWagonSwap(form, 1199, 1); }
     };
+    RegisterRvParametryDrukuTypes();
     IPtr<IRvAppFormularzKreator> k(new TBezPola);
     try {
         k->CreateDoc(QStringLiteral("LP_ZalUTI"), RvFormaDokumenty);
         FAIL() << "no error";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Nie znaleziono pola grupa: 1199, nr w grupie: 1"));
+        EXPECT_EQ(e.Message(), QStringLiteral("Nie znaleziono pola grupa: 1199, nr w grupie: 1")) << e.Message().toStdString();
     }
 }
 

@@ -350,8 +350,7 @@ TEST_F(Smgs2015Test, TheAppearanceDialogsCarryTheirSectionsByteForByte)
 // the shipped structure), checked by the field's validator.
 TEST_F(Smgs2015Test, TheFullLinesFieldTakesZeroUpToTheWagonBoxLines)
 {
-    OpenNote();
-    TOknoInput* pelne = TRvAppFormKreator::FieldView(Okno, 1351, 1);
+    TOknoInput* pelne = TRvAppFormKreator::FieldView(OpenNote(), 1351, 1);
     ASSERT_NE(pelne->Validator, nullptr);
     for (auto [tekst, dobry] : {std::pair{"0", true}, std::pair{"8", true}, std::pair{"9", false}, std::pair{"-1", false}})
         EXPECT_EQ(pelne->Validator->IsValid(QLatin1String(tekst)), dobry) << tekst;
