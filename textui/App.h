@@ -139,6 +139,8 @@ public:
     HB_INTERFACED_OBJECT_METHODS
     void Add(int32_t command, const IPtr<IHbAsceticProcess>& process) override;
     bool Execute(int32_t command) override;
+    // The process of a command; nil when none is registered.
+    IPtr<IHbAsceticProcess> Process(int32_t command) const { return FProcesses.value(command); }
 
 private:
     QHash<int32_t, IPtr<IHbAsceticProcess>> FProcesses;

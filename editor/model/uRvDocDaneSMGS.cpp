@@ -216,10 +216,6 @@ void TRvDocSMGS2015FactoriesPreparator::PrepareTypes(TParametryProgramu* AParame
             return IPtr<IRvDocumentFormatLoader>(l);
         },
         IID_RV_DOKUMENTY_ODCZYT_DANYCH_DBF + QStringLiteral("_SMGS"));
-    if (IPtr<IDocumentRecognizeSetup> setup = ServiceLocator::TryGetService<IDocumentRecognizeSetup>()) {
-        setup->RegisterConverter(IPtr<IDocumentRecognizeConverter>(new TRvDocSMGS2015RecognizeItem));
-        setup->RegisterConverter(IPtr<IDocumentRecognizeConverter>(new TRvDocSMGS2015AnnexRecognizeItem));
-    }
 }
 
 void RegisterRvDocDaneSMGSTypes()

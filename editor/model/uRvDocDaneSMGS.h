@@ -151,8 +151,9 @@ protected:
 inline const QString SMGS_LANGS_FIELD = QStringLiteral("LANGS______");
 
 // Run once after the program parameters exist: the options services over
-// their blocks, the recognition items in the program's recognition and the
-// SMGS DBF reader as "IID_RV_DOKUMENTY_ODCZYT_DANYCH_DBF_SMGS".
+// their blocks and the SMGS DBF reader as
+// "IID_RV_DOKUMENTY_ODCZYT_DANYCH_DBF_SMGS" (the recognition items are the
+// SMGS catalogue unit's).
 struct TRvDocSMGS2015FactoriesPreparator {
     static void PrepareTypes(TParametryProgramu* AParametry);
 };

@@ -219,6 +219,9 @@ public:
     TDocumentRecognizeInfos Recognize(TStream& AStream) override;
     QString FindDocId(TStream& AStream) override;
     QString FindDocId(const QString& AFileName) override;
+    // In the order they are tried and applied.
+    const QList<IPtr<IDocumentRecognizeFormat>>& Recognizers() const { return FRecognizers; }
+    const QList<IPtr<IDocumentRecognizeConverter>>& Converters() const { return FConverters; }
 
 private:
     TDocumentRecognizeInfos RecognizeOnly(TStream& AStream);

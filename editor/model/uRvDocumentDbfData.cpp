@@ -521,8 +521,6 @@ void RegisterRvDocumentDbfDataTypes(const TParametryProgramu* AParametry)
         },
         IID_RV_DOKUMENTY_ODCZYT_DANYCH_DBF);
     c.RegisterType<IRvDocumentFormatLoaderFactory, TRvDocumentDbfDataLoaderFactory>();
-    if (IPtr<IDocumentRecognizeSetup> setup = ServiceLocator::TryGetService<IDocumentRecognizeSetup>())
-        setup->RegisterRecognizer(IPtr<IDocumentRecognizeFormat>(new TDocumentRecognizeFormatDbf(AParametry)));
     RegisterKind(RV_KIND_DOKUMENTY_ODCZYT, QString());
     RegisterKindClass(RV_KIND_DOKUMENTY_ODCZYT, TRvDocumentDbfDataLoader::StaticClass(), QString());
 }

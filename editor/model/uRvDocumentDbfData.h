@@ -171,6 +171,8 @@ private:
 // ---------------------------------------------------------------- recognition
 
 inline const QString IID_RV_DOKUMENTY_ODCZYT_DANYCH_DBF = QStringLiteral("IID_RV_DOKUMENTY_ODCZYT_DANYCH_DBF");
+inline const QString IID_RV_DOKUMENTY_ODCZYT_DANYCH_DBF_FABRYKA =
+    QStringLiteral("IID_RV_DOKUMENTY_ODCZYT_DANYCH_DBF_FABRYKA");
 
 struct IRvDocumentFormatLoaderFactory : virtual IInterface {
     HB_INTERFACE_NAMED(IRvDocumentFormatLoaderFactory)
@@ -203,6 +205,12 @@ class TDocumentRecognizeFormatDbf : public TInterfacedObject, public virtual IDo
 public:
     HB_INTERFACED_OBJECT_METHODS
     explicit TDocumentRecognizeFormatDbf(const TParametryProgramu* AParametry = nullptr);
+    // Over the loader factory the editor registers.
+    TDocumentRecognizeFormatDbf(IPtr<TDocTypeRecognizerDbf> ADocTypeRecognizer,
+                                IPtr<IRvDocumentFormatLoaderFactory> AFormatLoaderFactory)
+        : FDocTypeRecognizer(std::move(ADocTypeRecognizer)), FFormatLoaderFactory(std::move(AFormatLoaderFactory))
+    {
+    }
     bool Recognize(TStream& AStream, TDocumentRecognizeInfos& ADocuments) override;
 
 private:

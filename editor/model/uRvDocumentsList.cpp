@@ -478,3 +478,12 @@ void UnregisterRvDocumentsListTypes()
     UnregisterKindClass(RV_KIND_DOKUMENTY_DANE, TRvDokDane::StaticClass(), true);
     UnregisterKind(RV_KIND_DOKUMENTY_DANE);
 }
+
+void TRvAppDocIdToValue::Add(const QString& AId, const QString& AValue)
+{
+    const QString key = AId.toUpper();
+    if (FValues.contains(key))
+        throw Exception(QStringLiteral("Identyfikator dokumentu %s ma już przypisaną wartość: %s."),
+                        {AId, FValues.value(key)});
+    FValues.insert(key, AValue);
+}

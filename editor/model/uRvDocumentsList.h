@@ -132,6 +132,7 @@ public:
     int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
     int32_t _Release() override { return TInterfacedObject::_Release(); }
     IPtr<IDocumentDataInfo> Produce(IDocumentData* AData) override;
+    TClass Class() const { return FClass; }
 
 private:
     TClass FClass;
@@ -262,7 +263,9 @@ public:
     HRESULT QueryInterface(const TGUID& iid, void** obj) override { return TInterfacedObject::QueryInterface(iid, obj); }
     int32_t _AddRef() override { return TInterfacedObject::_AddRef(); }
     int32_t _Release() override { return TInterfacedObject::_Release(); }
-    void Add(const QString& AId, const QString& AValue) override { FValues.insert(AId.toUpper(), AValue); }
+    // A second value for one id raises: two units that claim one id are a
+    // fault of the start-up, told with the id.
+    void Add(const QString& AId, const QString& AValue) override;
     QString Value(const QString& AId) override { return FValues.value(AId.toUpper(), FDefaultValue); }
 
 private:

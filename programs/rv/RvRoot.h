@@ -13,4 +13,8 @@ void RejestrujUslugi(const QStringList& args);
 void RejestrujOkna();
 // Once the resources and the program parameters are read: the services
 // over the parameters. The parameters outlive the run.
+// The editor-wide services and the document type catalogue come last,
+// through RejestrujKatalog.
 void RejestrujPoZasobach(TParametryProgramu& parametry);
+// The editor-wide services, then the catalogue units in their fixed order.
+void RejestrujKatalog(TParametryProgramu& parametry);

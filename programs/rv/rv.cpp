@@ -17,12 +17,41 @@
 #include "editor/printing/forms/uListN5.h"
 #include "editor/printing/forms/uRvDocSMGS2015Converter.h"
 #include "editor/printing/forms/uRvDocSMGS2015StartUpCreators.h"
+#include "editor/printing/forms/uRvFactories.h"
+#include "editor/printing/forms/uRvDocSMGSFactories.h"
+#include "editor/printing/forms/uRvDocPKPCargoLPFactories.h"
+#include "editor/printing/forms/uRvDocNLCDCFactories.h"
+#include "editor/printing/forms/uRvDocKolTarFactories.h"
+#include "editor/printing/forms/uRvDocBalticRailFactories.h"
+#include "editor/printing/forms/uRvDocR2XFactories.h"
+#include "editor/printing/forms/uRvDocWykazR2xFactories.h"
+#include "editor/printing/forms/uRvDocR16Factories.h"
+#include "editor/printing/forms/uRvDocSADFactories.h"
+#include "editor/printing/forms/uRvDocDyspozycjaFactories.h"
+#include "editor/printing/forms/uRvDocCTLFactories.h"
+#include "editor/printing/forms/uRvDocCMRFactories.h"
+#include "editor/printing/forms/uRvDocCIECHFactories.h"
+#include "editor/printing/forms/uRvDocCIMSMGSFactories.h"
+#include "editor/printing/forms/uRvDocLTEFactories.h"
+#include "editor/printing/forms/uRvDocEccoRailFactories.h"
+#include "editor/printing/forms/uRvDocKolPremFactories.h"
+#include "editor/printing/forms/uRvDocLotosFactories.h"
+#include "editor/printing/forms/uRvDocNKCDCFactories.h"
+#include "editor/printing/forms/uRvDocCIT14Factories.h"
+#include "editor/printing/forms/uRvDocR7Factories.h"
+#include "editor/printing/forms/uRvDocOlavionFactories.h"
+#include "editor/printing/forms/uRvDocOrlenKoltransFactories.h"
+#include "editor/printing/forms/uRvDocFDMRewFactories.h"
+#include "editor/printing/forms/uRvDocCIM2006Factories.h"
+#include "editor/printing/forms/uRvDocCIM2006PrintCDCargo.h"
+#include "editor/printing/forms/uRvDocCIM2006PrintBroKal.h"
+#include "editor/printing/forms/uRvDocCIM2000Factories.h"
+#include "editor/printing/forms/uRvDocListLotos.h"
 #include "editor/processes/RvProcessTypes.h"
 #include "editor/model/HbProcessFactory.h"
 #include "editor/model/uRvDocOperations.h"
 #include "editor/model/uRvDocIntf.h"
 #include "editor/app/files/uRvAppPliki.h"
-#include "editor/app/files/uRvDocELPRegister.h"
 #include "editor/app/files/uRvAppPlikiOstatnie.h"
 #include "editor/app/forms/uListN.h"
 #include "editor/app/notepads/uLNotN.h"
@@ -148,11 +177,6 @@ void RejestrujUslugi(const QStringList& args)
     // and the processes of the menus are read from the repository.
     RegisterRvDocIntfTypes();
     RegisterRvDocOperationsTypes();
-    // carrier e-consignment notes and arrival documents open as workbooks:
-    // their formats come right after the workbook's, before the hand-over
-    // of e-notes to the print program and before the DBF format
-    RegisterRvDocELPTypes();
-    RegisterRvDocELPRecognizers(*ServiceLocator::GetService<IDocumentRecognizeSetup>());
     RegisterHbProcessFactoryTypes();
     RegisterRvProcessTypesInOrder();
     PrepareObjRepoFileOptions(QStringLiteral("%APPDIR%\\Parametry"), QStringLiteral("rv_root_config"));
@@ -254,11 +278,49 @@ void RejestrujPoZasobach(TParametryProgramu& parametry)
     // document reader and its recognition
     TRvDocSMGS2015FactoriesPreparator::PrepareTypes(&parametry);
     RegisterRvDocDaneSMGSTypes();
-    RegisterRvFormVersionConverters(&parametry);
     RegisterRvDocSMGSProcesyTypes();
     RegisterRvDocumentDbfDataTypes(&parametry);
     RegisterRvAppParametryJezyki();
     SetRvPrintParametryProgramu(&parametry);
+    RejestrujKatalog(parametry);
+}
+
+void RejestrujKatalog(TParametryProgramu& parametry)
+{
+    // The editor-wide services first, then the document type catalogue by
+    // family; the carriers' CIM 2006 templates after the CIM 2006 family.
+    // The creators stay registered while their register objects live.
+    registerEditorServices(&parametry);
+    static std::vector<TRvAppFormRegisters> kreatory;
+    kreatory.push_back(RegisterRvDocSMGSFactories(&parametry));
+    kreatory.push_back(RegisterRvDocPKPCargoLPFactories(&parametry));
+    kreatory.push_back(RegisterRvDocNLCDCFactories());
+    kreatory.push_back(RegisterRvDocKolTarFactories());
+    kreatory.push_back(RegisterRvDocBalticRailFactories());
+    RegisterRvDocR2XFactories();
+    kreatory.push_back(RegisterRvDocWykazR2xFactories());
+    RegisterRvDocR16Factories();
+    RegisterRvDocSADFactories();
+    RegisterRvDocDyspozycjaFactories();
+    RegisterRvDocCTLFactories();
+    RegisterRvDocCMRFactories();
+    RegisterRvDocCIECHFactories();
+    RegisterRvDocCIMSMGSFactories();
+    RegisterRvDocLTEFactories();
+    RegisterRvDocEccoRailFactories();
+    RegisterRvDocKolPremFactories();
+    RegisterRvDocLotosFactories();
+    RegisterRvDocNKCDCFactories();
+    RegisterRvDocCIT14Factories();
+    RegisterRvDocR7Factories();
+    RegisterRvDocOlavionFactories();
+    RegisterRvDocOrlenKoltransFactories();
+    RegisterRvDocFDMRewFactories();
+    kreatory.push_back(RegisterRvDocCIM2006Factories());
+    RegisterRvDocCIM2006PrintCDCargo();
+    RegisterRvDocCIM2006PrintBroKal();
+    kreatory.push_back(RegisterRvDocCIM2000Factories());
+    RegisterRvDocListLotos();
 }
 
 #ifndef RV_ROOT_ONLY

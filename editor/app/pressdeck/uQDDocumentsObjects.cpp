@@ -117,6 +117,11 @@ void TRvAppELPFormKreator::Register(const QString& dokumentId)
                         QStringLiteral("RV_ELP_FORM_KREATOR"))));
 }
 
+IPtr<IDocumentRecognizeFormat> CreateQDDocumentRecognizeFormatELP()
+{
+    return IPtr<IDocumentRecognizeFormat>(new TDocumentRecognizeFormatELP);
+}
+
 void RegisterQDDocumentsObjects()
 {
     TContainer& c = GlobalContainer();
@@ -132,9 +137,6 @@ void RegisterQDDocumentsObjects()
             new TRVDocumentsFileLoadInQDProcess(ServiceLocator::GetService<IQDCommandsClient>()));
     });
     c.RegisterType<IDocumentRecognize, TQDDocTypeRecognize>(QStringLiteral("QD_DOCUMENT_RECOGNIZE"));
-    // a program with a recogniser of its own learns the e-notes it hands over
-    if (IPtr<IDocumentRecognizeSetup> setup = ServiceLocator::TryGetService<IDocumentRecognizeSetup>())
-        setup->RegisterRecognizer(IPtr<IDocumentRecognizeFormat>(new TDocumentRecognizeFormatELP));
     c.RegisterFactory<IDocumentsFileLoadMoveToQDProcess>([] {
         // The program's own recogniser when it has one.
         IPtr<IDocumentRecognize> recognize = ServiceLocator::TryGetService<IDocumentRecognize>();

@@ -104,6 +104,10 @@ private:
     IPtr<IQDCommandsClient> FPressdeckClient;
 };
 
+// The format of the editor's recognition that knows the e-notes the print
+// program opens (they are handed over to it).
+IPtr<IDocumentRecognizeFormat> CreateQDDocumentRecognizeFormatELP();
+
 // The client (decorated), the id set (one per program), the move and
 // hand-over processes; then the e-note creators for "ltELPDocCountry" and
 // "ltELPDocCIM" (when the form-creators registry is there) and the ids that

@@ -117,6 +117,9 @@ int Load(const QStringList& AArgs)
     if (!dsk.isEmpty())
         parametry.LoadFromFile(dsk, false);
     RegisterRvDocumentDbfDataTypes(&parametry);
+    // the DBF files last, as the editor tries them
+    ServiceLocator::GetService<IDocumentRecognizeSetup>()->RegisterRecognizer(
+        IPtr<IDocumentRecognizeFormat>(new TDocumentRecognizeFormatDbf(&parametry)));
 
     TFileStream s(in, fmOpenRead | fmShareDenyWrite);
     TDocumentRecognizeInfos infos = ServiceLocator::GetService<IDocumentRecognize>()->Recognize(s);

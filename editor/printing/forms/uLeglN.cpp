@@ -1,5 +1,4 @@
 #include "editor/printing/forms/uLeglN.h"
-#include "editor/printing/forms/uRvDocNLCDCPrint.h"
 #include "editor/printing/forms/uRvAppWagonyDlugosci.h"
 #include "editor/printing/forms/uRvWagonySerie.h"
 #include "editor/printing/forms/SHIMPORT.h"
@@ -27,10 +26,6 @@
 #include "editor/printing/forms/uListN3.h"
 #include "editor/printing/forms/uListN41.h"
 #include "editor/printing/forms/uListN66.h"
-#include "editor/printing/forms/uRvDocCIM2000Factories.h"
-#include "editor/printing/forms/uRvDocCIM2006Factories.h"
-#include "editor/printing/forms/uRvDocCIM2006PrintBroKal.h"
-#include "editor/printing/forms/uRvDocCIM2006PrintCDCargo.h"
 #include "editor/printing/forms/uWygladCIM.h"
 #include "editor/printing/forms/uListN9.h"
 #include "editor/printing/forms/uListN13.h"
@@ -42,7 +37,12 @@
 #include "editor/printing/forms/uListN4.h"
 #include "editor/printing/forms/uListN16.h"
 #include "editor/printing/uRvDocPrintStructs.h"
+#include "editor/processes/fields/uRvTableInputLine.h"
+#include "documents/workbook/HbDbf.h"
+#include "platform/rtl/Format.h"
 #include "platform/di/Container.h"
+
+#include <algorithm>
 
 using namespace tv;
 
@@ -116,10 +116,78 @@ TWindow* TRvAppFormKreator::CreateDoc(const QString& dokumentId, int formKind)
     std::unique_ptr<TRvDokSkoroszyt> workbook = CreateWorkbook(dokumentId, formKind);
     TRvDokSkoroszyt* wb = workbook.get();
     TPrnLN* form = CreateForm(formKind, std::move(workbook));
-    InjectPrintInfo(form);
-    PrepareControls(form, wb);
-    PrepareStorage(form);
+    // a window that cannot be fully made is not shown: it goes with its workbook
+    try {
+        InjectPrintInfo(form);
+        PrepareControls(form, wb);
+        PrepareStorage(form);
+    } catch (...) {
+        form->Free();
+        throw;
+    }
     return form;
+}
+
+namespace {
+
+// The window's input lines, wherever they sit in its views.
+void ZbierzPola(TView* v, const std::function<void(TOknoInput*)>& akcja)
+{
+    if (v->IsKindOf(vkOknoInput))
+        akcja(static_cast<TOknoInput*>(v));
+    if (auto* g = dynamic_cast<TGroup*>(v))
+        g->ForEach([&](TView* p) { ZbierzPola(p, akcja); });
+}
+
+[[noreturn]] void BrakPola(int32_t grupa, int32_t numer)
+{
+    throw EFieldNotFound(Format(QStringLiteral("Nie znaleziono pola grupa: %d, nr w grupie: %d"),
+                                {Variant(grupa), Variant(numer)}));
+}
+
+}  // namespace
+
+TOknoInput* TRvAppFormKreator::FieldView(TPrnLN* form, int32_t grupa, int32_t numer)
+{
+    TOknoInput* pole = nullptr;
+    ZbierzPola(form, [&](TOknoInput* p) {
+        if (!pole && p->GetGroupIndex() == grupa && p->GetNrWGr() == numer)
+            pole = p;
+    });
+    if (!pole)
+        BrakPola(grupa, numer);
+    return pole;
+}
+
+void TRvAppFormKreator::PrepareWagonSwap(TPrnLN* form, int32_t grupa, int czesci)
+{
+    std::vector<TTableInputLine*> wagony;
+    QHash<int32_t, TOknoInput*> pola;
+    ZbierzPola(form, [&](TOknoInput* p) {
+        if (p->IsKindOf(vkTruckNumInputLine))
+            wagony.push_back(static_cast<TTableInputLine*>(p));
+        if (p->GetGroupIndex() == grupa && !pola.contains(p->GetNrWGr()))
+            pola.insert(p->GetNrWGr(), p);
+    });
+    auto pole = [&](int32_t numer) {
+        TOknoInput* p = pola.value(numer);
+        if (!p)
+            BrakPola(grupa, numer);
+        return p;
+    };
+    // in line order: a missing field is told for the first line that lacks it
+    std::sort(wagony.begin(), wagony.end(),
+              [](TTableInputLine* a, TTableInputLine* b) { return a->GetNrWGr() < b->GetNrWGr(); });
+    for (TTableInputLine* w : wagony) {
+        const int32_t n = w->GetNrWGr();
+        IPtr<TRvWagonSwapData> zamiana(new TRvWagonSwapData);
+        if (czesci == 1)
+            zamiana->Add(IPtr<IRvEditDataSwapSubitem>(new TRvWagonSwapSubItem(pole(n), 1)));
+        else
+            for (int i = 1; i <= czesci; ++i)
+                zamiana->Add(IPtr<IRvEditDataSwapSubitem>(new TRvWagonSwapSubItem(pole(4 * n + i - 4), 4)));
+        w->WagonSwap = IPtr<IRvEditorDataSwap>(zamiana.get());
+    }
 }
 
 TWindow* TRvAppFormKreatorDokument::CreateDoc(const QString& dokumentId, int formKind)
@@ -165,41 +233,21 @@ TRvAppFormRegister::~TRvAppFormRegister()
 
 std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms()
 {
+    // the legacy forms' own creators; the new forms' come with their
+    // catalogue units
     std::vector<IPtr<TRvAppFormRegister>> r;
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorDokument), QString()));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListPolski), QStringLiteral("LP")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListPolskiZalacznik), QStringLiteral("LP_ZAL")));
-    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorZalacznik2002), QStringLiteral("LP_ZAL2002")));
-    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorZalacznikUTI), QStringLiteral("LP_ZalUTI")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorR7), QStringLiteral("R7")));
-    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorR27), QStringLiteral("R27")));
-    // the CS-27 list is laid out, edited and printed as the R-27 list
-    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorR27), QStringLiteral("CS27")));
-    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorR28), QStringLiteral("R28")));
-    // the CIM family: the CIM 2006 unit first (the template list), its
-    // carriers' templates after it, then CIM 2000
-    for (IPtr<TRvAppFormRegister>& f : RegisterRvDocCIM2006Factories())
-        r.push_back(f);
-    RegisterRvDocCIM2006PrintCDCargo();
-    RegisterRvDocCIM2006PrintBroKal();
-    for (IPtr<TRvAppFormRegister>& f : RegisterRvDocCIM2000Factories())
-        r.push_back(f);
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorR16), QStringLiteral("R16")));
-    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorNLCDC), QStringLiteral("NLCDC")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorDyspozycja), QStringLiteral("Dyspozycja")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorDyspozycjaZestaw), QStringLiteral("DyspozycjaZestaw")));
-    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorSMGS2015), QStringLiteral("SMGS2015")));
-    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListSMGS2015Zalacznik), QStringLiteral("SMGS2015_Zal")));
-    r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorSMGS2015ZalUTI), QStringLiteral("SMGS2015_ZalUTI")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListSMGS), QStringLiteral("SMGS")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListSMGSZalacznik), QStringLiteral("SMGS_ZAL")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListCMR), QStringLiteral("CMR")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListCTL), QStringLiteral("CTL")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListCTLZalacznik), QStringLiteral("CTL_ZAL")));
-    // raw prints of LP documents are named LP0001.prn, LP0002.prn, ...
-    const QString prefiksy = QStringLiteral("RV_DOCUMENT_USB_FILENAME_PREFIX");
-    if (GlobalContainer().HasServiceId(prefiksy))
-        GlobalContainer().Resolve<IRvAppDocIdToValue>(prefiksy)->Add(QStringLiteral("LP"), QStringLiteral("LP"));
     RegisterRvWygladPl();
     RegisterRvWygladZal();
     RegisterRvWygladR27();

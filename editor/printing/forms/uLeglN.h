@@ -12,6 +12,8 @@
 
 #include "editor/printing/forms/uImpLN.h"
 
+class TOknoInput;
+
 class TLeglN : public TImpLN {
 public:
     using TImpLN::TImpLN;
@@ -43,6 +45,16 @@ public:
 
     static std::unique_ptr<TRvDokSkoroszyt> CreateWorkbook(const QString& dokumentId, int formKind);
     static void InjectPrintInfo(TPrnLN* form);
+    // The wagon-line swap of the wagon-list creators: every wagon-number
+    // line of the window (kind 19), number n, moves its partner lines of
+    // `grupa` with it: field (grupa, n) one character apart with one part a
+    // line; fields (grupa, 4n + i - 4), i = 1..4, four apart with four.
+    // A partner field the window lacks raises EFieldNotFound "Nie znaleziono
+    // pola grupa: %d, nr w grupie: %d".
+    static void PrepareWagonSwap(TPrnLN* form, int32_t grupa, int czesci);
+    // The input line of field (grupa, numer) in the window; EFieldNotFound
+    // as above when there is none.
+    static TOknoInput* FieldView(TPrnLN* form, int32_t grupa, int32_t numer);
 };
 
 // Any document id: TLeglN for a kind with a form picture, else the plain
@@ -73,6 +85,9 @@ private:
     IPtr<IRvAppFormularzKreator> FKreator;
 };
 
-// The registrations of the legacy forms (the generic form and LP); the
-// caller keeps them for the program's run.
+// The registrations of the legacy forms' own creators (the generic form
+// under the empty id, LP, LP_ZAL, R7, R16, the dispositions, SMGS and its
+// annex, CMR, CTL and its annex) and the services of their windows; the
+// caller keeps them for the program's run. The new forms' creators come
+// with their catalogue units (uRvDocKatalog.h).
 std::vector<IPtr<TRvAppFormRegister>> RegisterRvLegacyForms();

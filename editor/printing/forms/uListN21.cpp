@@ -192,8 +192,14 @@ void TListN21::DrukujNaCzystym(TRodzajDruku sposob)
     PrintManager()->ProcessData();
 }
 
-TPrnLN* TRvAppFormKreatorZalacznikUTI::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
+TPrnLN* TRvAppFormKreatorListPolskiZalacznikUTI::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
 {
     IPtr<IRvDocumentPrintStructures> s = GenericDocumentPrintStructs(workbook->GetDokumentyId());
     return new TListN21(formKind != RvFormaNotatnik, std::move(workbook), s);
+}
+
+void TRvAppFormKreatorListPolskiZalacznikUTI::PrepareControls(TPrnLN* form, TRvDokSkoroszyt* workbook)
+{
+    TRvAppFormKreator::PrepareControls(form, workbook);
+    PrepareWagonSwap(form, 1101, 4);
 }

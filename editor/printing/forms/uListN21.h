@@ -69,8 +69,10 @@ private:
     int FLicznikNazw = 0;
 };
 
-class TRvAppFormKreatorZalacznikUTI : public TRvAppFormKreator {
-    HB_CLASS(TRvAppFormKreatorZalacznikUTI, TRvAppFormKreator)
+class TRvAppFormKreatorListPolskiZalacznikUTI : public TRvAppFormKreator {
+    HB_CLASS(TRvAppFormKreatorListPolskiZalacznikUTI, TRvAppFormKreator)
 public:
     TPrnLN* CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook) override;
+    // A wagon line moves its four unit lines (group 1101) with it.
+    void PrepareControls(TPrnLN* form, TRvDokSkoroszyt* workbook) override;
 };

@@ -670,8 +670,14 @@ std::optional<std::bitset<5>> RvWyborStron()
 
 // ---------------------------------------------------------------- creator
 
-TPrnLN* TRvAppFormKreatorZalacznik2002::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
+TPrnLN* TRvAppFormKreatorListPolskiZalacznik2002::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
 {
     IPtr<IRvDocumentPrintStructures> s = GenericDocumentPrintStructs(workbook->GetDokumentyId());
     return new TListN23(formKind != RvFormaNotatnik, std::move(workbook), s);
+}
+
+void TRvAppFormKreatorListPolskiZalacznik2002::PrepareControls(TPrnLN* form, TRvDokSkoroszyt* workbook)
+{
+    TRvAppFormKreator::PrepareControls(form, workbook);
+    PrepareWagonSwap(form, 2404, 1);
 }

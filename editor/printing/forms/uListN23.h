@@ -101,8 +101,10 @@ private:
 std::optional<std::bitset<5>> RvWyborStron();
 
 // The creator of the LP_ZAL2002 form (over the generic print structures).
-class TRvAppFormKreatorZalacznik2002 : public TRvAppFormKreator {
-    HB_CLASS(TRvAppFormKreatorZalacznik2002, TRvAppFormKreator)
+class TRvAppFormKreatorListPolskiZalacznik2002 : public TRvAppFormKreator {
+    HB_CLASS(TRvAppFormKreatorListPolskiZalacznik2002, TRvAppFormKreator)
 public:
     TPrnLN* CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook) override;
+    // A wagon line moves its line of group 2404 with it.
+    void PrepareControls(TPrnLN* form, TRvDokSkoroszyt* workbook) override;
 };

@@ -1,4 +1,6 @@
 #include "editor/printing/forms/uListN41.h"
+#include "textui/Validate.h"
+#include "editor/processes/fields/uRvFieldEditors.h"
 #include "editor/printing/forms/uRvDocSMGS2015AnnexPrintBD.h"
 #include "editor/printing/forms/uRvDocPrinterFactories.h"
 #include "editor/model/uRvDocDaneSMGS.h"
@@ -265,7 +267,7 @@ void TListN17::DrukujNaFormularzu(TRodzajDruku sposob)
 
 // The note prints through its sheet layout; "1+4" gives two specimens a copy
 // (the printer factory's options) and moves the page down in the engine.
-TPrnLN* TRvAppFormKreatorSMGS2015::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
+TPrnLN* TRvAppFormKreatorListSMGS2015::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
 {
     const QString id = workbook->GetDokumentyId();
     IPtr<IRvEffectiveDocPrintParams> params(new TRvEffectivePrintParams(QStringLiteral("SMGS2015"), ResolveParametryDruku()));
@@ -284,6 +286,32 @@ TPrnLN* TRvAppFormKreatorSMGS2015::CreateForm(int formKind, std::unique_ptr<TRvD
     return form;
 }
 
+namespace {
+
+// The number of full lines of the wagon box: an empty field is 0, as the
+// print reads it; a typed number lies within the box's free-text lines.
+class TFullLinesValidator : public tv::TRangeValidator {
+public:
+    using tv::TRangeValidator::TRangeValidator;
+    bool IsValid(const QString& text) override { return text.trimmed().isEmpty() || tv::TRangeValidator::IsValid(text); }
+};
+
+} // namespace
+
+void TRvAppFormKreatorListSMGS2015::PrepareControls(TPrnLN* form, TRvDokSkoroszyt* workbook)
+{
+    TRvAppFormKreator::PrepareControls(form, workbook);
+    TBufElemList* uklad = workbook->GetDokumentyDane()->GetStructInfo();
+    const int wiersze = uklad ? uklad->GetGroupCount(1309) : 0;
+    FieldView(form, 1351, 1)->SetValidatorChecked(new TFullLinesValidator(0, wiersze));
+}
+
+void TRvAppFormKreatorListSMGS2015Zalacznik::PrepareControls(TPrnLN* form, TRvDokSkoroszyt* workbook)
+{
+    TRvAppFormKreator::PrepareControls(form, workbook);
+    PrepareWagonSwap(form, 2311, 1);
+}
+
 // The annex prints through its own pages (the window's print), each laid
 // out by the annex's engine.
 TPrnLN* TRvAppFormKreatorListSMGS2015Zalacznik::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
@@ -299,7 +327,7 @@ TPrnLN* TRvAppFormKreatorListSMGS2015Zalacznik::CreateForm(int formKind, std::un
     return form;
 }
 
-TPrnLN* TRvAppFormKreatorSMGS2015ZalUTI::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
+TPrnLN* TRvAppFormKreatorListSMGS2015ZalacznikUTI::CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook)
 {
     TRvUkladTymczasowy u;
     u.Naglowek = {1359, 1392};

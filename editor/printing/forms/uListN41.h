@@ -76,20 +76,25 @@ public:
     bool ZMasa() const override { return false; }
 };
 
-class TRvAppFormKreatorSMGS2015 : public TRvAppFormKreator {
-    HB_CLASS(TRvAppFormKreatorSMGS2015, TRvAppFormKreator)
+class TRvAppFormKreatorListSMGS2015 : public TRvAppFormKreator {
+    HB_CLASS(TRvAppFormKreatorListSMGS2015, TRvAppFormKreator)
 public:
     TPrnLN* CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook) override;
+    // The number of full wagon-box lines, field (1351, 1), takes 0 up to
+    // the number of the box's lines (group 1309).
+    void PrepareControls(TPrnLN* form, TRvDokSkoroszyt* workbook) override;
 };
 
 class TRvAppFormKreatorListSMGS2015Zalacznik : public TRvAppFormKreator {
     HB_CLASS(TRvAppFormKreatorListSMGS2015Zalacznik, TRvAppFormKreator)
 public:
     TPrnLN* CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook) override;
+    // A wagon line moves its second line (group 2311) with it.
+    void PrepareControls(TPrnLN* form, TRvDokSkoroszyt* workbook) override;
 };
 
-class TRvAppFormKreatorSMGS2015ZalUTI : public TRvAppFormKreator {
-    HB_CLASS(TRvAppFormKreatorSMGS2015ZalUTI, TRvAppFormKreator)
+class TRvAppFormKreatorListSMGS2015ZalacznikUTI : public TRvAppFormKreator {
+    HB_CLASS(TRvAppFormKreatorListSMGS2015ZalacznikUTI, TRvAppFormKreator)
 public:
     TPrnLN* CreateForm(int formKind, std::unique_ptr<TRvDokSkoroszyt> workbook) override;
 };

@@ -1,4 +1,5 @@
 #include "editor/printing/forms/uRvDocCIM2000Factories.h"
+#include "editor/printing/forms/uRvDocKatalog.h"
 
 #include "editor/model/uRvDocumentsList.h"
 #include "editor/model/uRvDokSkoroszyt.h"
@@ -81,8 +82,12 @@ TPrnLN* TRvAppFormKreatorListCIM2000Annex::CreateForm(int formKind, std::unique_
 
 std::vector<IPtr<TRvAppFormRegister>> RegisterRvDocCIM2000Factories()
 {
+    if (!RvKatalogPierwszyRaz("CIM2000"))
+        return {};
     std::vector<IPtr<TRvAppFormRegister>> r;
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListCIM2000Annex),
                                           QStringLiteral("WCIM_2000")));
+    RvKatalogNotatniki(TRvDocRodzina::CIM2000);
+    RvKatalogPrefiksy(TRvDocRodzina::CIM2000);
     return r;
 }

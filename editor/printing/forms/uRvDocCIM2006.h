@@ -59,6 +59,7 @@ public:
 };
 
 // The LP and CIM 2006 annex documents for streaming and as "Dokumenty -
-// dane", the conditions with their captions, and the six DBF readers under
+// dane", the conditions with their captions, and the DBF readers of LP,
+// LP_ZAL2002, CIM2006, CIM2000, WCIM_2006 and CTL under
 // "IID_RV_DOKUMENTY_ODCZYT_DANYCH_DBF_<kind>".
 void RegisterRvLegacyDbfReaders(const TParametryProgramu* AParametry);

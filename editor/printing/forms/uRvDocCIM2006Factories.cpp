@@ -1,4 +1,5 @@
 #include "editor/printing/forms/uRvDocCIM2006Factories.h"
+#include "editor/printing/forms/uRvDocKatalog.h"
 
 #include "editor/model/uRvAppIntf.h"
 #include "editor/model/uRvDocIntf.h"
@@ -162,16 +163,11 @@ void RegisterRvDocCIM2006Types()
 
 std::vector<IPtr<TRvAppFormRegister>> RegisterRvDocCIM2006Factories()
 {
+    if (!RvKatalogPierwszyRaz("CIM2006"))
+        return {};
+    // the print structures first: the note's creator is made over them
     RegisterRvDocCIM2006Types();
     TContainer& c = GlobalContainer();
-    const QString prefiksy = QStringLiteral("RV_DOCUMENT_USB_FILENAME_PREFIX");
-    if (c.HasServiceId(prefiksy)) {
-        IPtr<IRvAppDocIdToValue> m = c.Resolve<IRvAppDocIdToValue>(prefiksy);
-        m->Add(QStringLiteral("CIM2000"), QStringLiteral("Cim"));
-        m->Add(QStringLiteral("CIM2006"), QStringLiteral("Cim"));
-        m->Add(QStringLiteral("WCIM_2000"), QStringLiteral("ZlCM"));
-        m->Add(QStringLiteral("WCIM_2006"), QStringLiteral("ZlCM"));
-    }
     std::vector<IPtr<TRvAppFormRegister>> r;
     r.emplace_back(new TRvAppFormRegister(
         IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListCIM2006(
@@ -179,5 +175,7 @@ std::vector<IPtr<TRvAppFormRegister>> RegisterRvDocCIM2006Factories()
         QStringLiteral("CIM2006")));
     r.emplace_back(new TRvAppFormRegister(IPtr<IRvAppFormularzKreator>(new TRvAppFormKreatorListCIM2006Annex),
                                           QStringLiteral("WCIM_2006")));
+    RvKatalogNotatniki(TRvDocRodzina::CIM2006);
+    RvKatalogPrefiksy(TRvDocRodzina::CIM2006);
     return r;
 }

@@ -60,27 +60,3 @@ void TRvAppSMGS2015ConfigConverterFactory::Execute()
     IPtr<IRvAppSMGS2015ConverterConfigCreator> warunki(new TRvAppSMGS2015ConfigConverterConditions(pytaj, FZegar));
     warunki->Execute();
 }
-
-void RegisterRvFormVersionConverters(TParametryProgramu* AParametry)
-{
-    RegisterRvLegacyDbfReaders(AParametry);
-    TContainer& c = GlobalContainer();
-    c.RegisterFactory<IRvAppSMGS2015ConverterConfigCreator>([AParametry] {
-        return IPtr<IRvAppSMGS2015ConverterConfigCreator>(new TRvAppSMGS2015ConfigConverterFactory(AParametry));
-    });
-    c.RegisterFactory<IRvDocPKPCargoLPAnnex2002Options>([AParametry] {
-        return IPtr<IRvDocPKPCargoLPAnnex2002Options>(new TRvDocPKPCargoLPAnnex2002Options(AParametry));
-    });
-    c.RegisterFactory<IDocumentStoreOperationFactory>(
-        [] { return IPtr<IDocumentStoreOperationFactory>(new TRvSMGS2015StoreOperationFactory); },
-        RvDocumentFileOperationFactoryName(QStringLiteral("SMGS2015")));
-    c.RegisterFactory<IDocumentStoreOperationFactory>(
-        [] { return IPtr<IDocumentStoreOperationFactory>(new TRvSMGS2015AnnexStoreOperationFactory); },
-        RvDocumentFileOperationFactoryName(QStringLiteral("SMGS2015_Zal")));
-    c.RegisterFactory<IDocumentStoreOperationFactory>(
-        [] { return IPtr<IDocumentStoreOperationFactory>(new TRvPKPCargoAnnex2002StoreOperationFactory); },
-        RvDocumentFileOperationFactoryName(QStringLiteral("LP_ZAL2002")));
-    // after the SMGS twins, as the editor's recognition orders them
-    if (IPtr<IDocumentRecognizeSetup> setup = ServiceLocator::TryGetService<IDocumentRecognizeSetup>())
-        setup->RegisterConverter(IPtr<IDocumentRecognizeConverter>(new TRvDocPKPCargoLPAnnex2002RecognizeItem));
-}

@@ -83,9 +83,3 @@ private:
     TRvZegar FZegar;
     TRvPytanie FPytanie;
 };
-
-// The legacy DBF readers and the form-version conversions over the program
-// parameters: the start-up
-// question, the LP annex option and its recognition item, the converting
-// store operations of the new forms' windows on files.
-void RegisterRvFormVersionConverters(TParametryProgramu* AParametry);

@@ -1,7 +1,7 @@
 #include "printprog/reports/mail/uMailSender.h"
 #include "framework/HbExcept.h"
 #include "platform/di/Container.h"
-#include "printprog/reports/mail/uMailSenderMapi.h"
+#include "framework/uMailSenderMapi.h"
 
 IPtr<IQDSendMail> TQDSendMailFactory::Produce()
 {

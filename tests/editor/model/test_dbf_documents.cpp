@@ -208,7 +208,9 @@ TEST_F(DbfDocuments, RecognitionFindsTheKindAndItsLoaderAndAnswersFalseOtherwise
         EXPECT_EQ(s.Position(), 0) << c.Plik;
     }
 
-    // through the program's recognition chain, with the general loader
+    // through a recognition chain holding the format, with the general loader
+    ServiceLocator::GetService<IDocumentRecognizeSetup>()->RegisterRecognizer(
+        IPtr<IDocumentRecognizeFormat>(new TDocumentRecognizeFormatDbf(&Parametry)));
     TFileStream s(Fixture("cim235.dbf"), fmOpenRead | fmShareDenyWrite);
     TDocumentRecognizeInfos infos = ServiceLocator::GetService<IDocumentRecognize>()->Recognize(s);
     ASSERT_EQ(infos.size(), 1u);

@@ -5,7 +5,7 @@
 // among them.
 
 #include "ProgramChecks.h"
-#include "programs/rv/RvRoot.h"
+#include "RvRootFixture.h"
 
 #include "documents/workbook/uXmlSheetCorrectorIntf.h"
 #include "editor/app/Aplik.h"
@@ -66,23 +66,6 @@ const QMap<QString, QString>& Optional()
     });
     return list;
 }
-
-class RvRoot : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "rv";
-        static char* argv[] = {name, nullptr};
-        static THbTestFolders folders;
-        (void)folders;
-        new QApplication(argc, argv);  // kept to the process's end, as the program keeps it
-        RejestrujUslugi({});
-        RejestrujOkna();
-        static TParametryProgramu* parametry = new TParametryProgramu;
-        RejestrujPoZasobach(*parametry);
-    }
-};
 
 
 TEST_F(RvRoot, EveryLookUpOfItsCodeIsRegistered)

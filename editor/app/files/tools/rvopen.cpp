@@ -136,6 +136,9 @@ int Open(const QString& AFile, const QString& AData)
     PrepareObjRepoFileOptions(QDir(AData).filePath(QStringLiteral("Parametry")), QStringLiteral("rv_root_config"));
     TParametryProgramu parametry;
     RegisterRvDocumentDbfDataTypes(&parametry);
+    // the DBF files last, as the editor tries them
+    ServiceLocator::GetService<IDocumentRecognizeSetup>()->RegisterRecognizer(
+        IPtr<IDocumentRecognizeFormat>(new TDocumentRecognizeFormatDbf(&parametry)));
 
     TFileStream stream(AFile, fmOpenRead | fmShareDenyWrite);
     TDocumentRecognizeInfos entries;

@@ -7,6 +7,8 @@
 
 #include "editor/printing/forms/uListN21.h"
 #include "editor/processes/fields/uRvTableInputLine.h"
+#include "editor/model/uRvAppOknaIntf.h"
+#include "editor/printing/uRvParametryDruku.h"
 
 namespace {
 
@@ -244,6 +246,49 @@ TEST_F(LpZalUtiTest, CopyToTheChosenLineReachesEveryFourthGoodsLine)
         Params->Blok(bdWidokZalKon)[size_t(c.off)] = 0;
         Okno->Free();
         Okno = nullptr;
+    }
+}
+
+// The window its creator makes: a wagon line moved down one takes its four
+// unit lines (fields 4n + i - 4 of group 1101) four numbers on with it.
+TEST_F(LpZalUtiTest, AMovedWagonLineTakesItsFourUnitLinesWithIt)
+{
+    RegisterRvParametryDrukuTypes();
+    TWindow* w = TRvAppFormKreatorListPolskiZalacznikUTI().CreateDoc(QStringLiteral("LP_ZalUTI"), RvFormaDokumenty);
+    ASSERT_NE(w, nullptr);
+    auto* form = static_cast<TPrnLN*>(w);
+    auto wagon = [&](int n) { return static_cast<TTableInputLine*>(TRvAppFormKreator::FieldView(form, 1121, n)); };
+    ASSERT_TRUE(wagon(1)->IsKindOf(vkTruckNumInputLine));
+    ASSERT_NE(wagon(1)->WagonSwap, nullptr);
+    ASSERT_NE(wagon(10)->WagonSwap, nullptr);
+    for (int i = 1; i <= 4; ++i) {
+        TRvAppFormKreator::FieldView(form, 1101, i)->Data = QStringLiteral("A%1").arg(i);
+        TRvAppFormKreator::FieldView(form, 1101, 4 + i)->Data = QStringLiteral("B%1").arg(i);
+    }
+    wagon(1)->Data = QStringLiteral("33804550101");
+    wagon(1)->WagonSwap->Swap(wagon(1), wagon(2));
+    EXPECT_EQ(wagon(2)->Data, QStringLiteral("33804550101"));
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(TRvAppFormKreator::FieldView(form, 1101, i)->Data, QStringLiteral("B%1").arg(i)) << i;
+        EXPECT_EQ(TRvAppFormKreator::FieldView(form, 1101, 4 + i)->Data, QStringLiteral("A%1").arg(i)) << i;
+    }
+    w->Free();
+}
+
+// A wagon list whose swap group lacks a field: the window is not made and
+// the user reads which field is missing.
+TEST_F(LpZalUtiTest, AMissingSwapFieldStopsTheWindowNamingTheField)
+{
+    struct TBezPola : TRvAppFormKreatorListPolskiZalacznikUTI {
+        void PrepareControls(TPrnLN* form, TRvDokSkoroszyt*) override { PrepareWagonSwap(form, 1199, 1); }
+    };
+    RegisterRvParametryDrukuTypes();
+    IPtr<IRvAppFormularzKreator> k(new TBezPola);
+    try {
+        k->CreateDoc(QStringLiteral("LP_ZalUTI"), RvFormaDokumenty);
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nie znaleziono pola grupa: 1199, nr w grupie: 1")) << e.Message().toStdString();
     }
 }
 

@@ -65,9 +65,9 @@ protected:
         Okno->Select();
         return t;
     }
-    TListN41* OpenNote() { return Open<TListN41>(TRvAppFormKreatorSMGS2015(), QStringLiteral("SMGS2015")); }
+    TListN41* OpenNote() { return Open<TListN41>(TRvAppFormKreatorListSMGS2015(), QStringLiteral("SMGS2015")); }
     TListN17* OpenAnnex() { return Open<TListN17>(TRvAppFormKreatorListSMGS2015Zalacznik(), QStringLiteral("SMGS2015_Zal")); }
-    TListN18* OpenUnits() { return Open<TListN18>(TRvAppFormKreatorSMGS2015ZalUTI(), QStringLiteral("SMGS2015_ZalUTI")); }
+    TListN18* OpenUnits() { return Open<TListN18>(TRvAppFormKreatorListSMGS2015ZalacznikUTI(), QStringLiteral("SMGS2015_ZalUTI")); }
     void Close()
     {
         Okno->Free();
@@ -344,6 +344,19 @@ TEST_F(Smgs2015Test, TheAppearanceDialogsCarryTheirSectionsByteForByte)
     RegisterRvWygladSMGS2015();
     for (int id : {9, 10})
         EXPECT_TRUE(GlobalContainer().HasServiceId(RvWygladDialogId(id))) << id;
+}
+
+// The number of full wagon-box lines takes 0 up to the box's lines (8 in
+// the shipped structure), checked by the field's validator.
+TEST_F(Smgs2015Test, TheFullLinesFieldTakesZeroUpToTheWagonBoxLines)
+{
+    TOknoInput* pelne = TRvAppFormKreator::FieldView(OpenNote(), 1351, 1);
+    ASSERT_NE(pelne->Validator, nullptr);
+    // empty is 0, as the print reads it: a note typed without it still prints
+    for (auto [tekst, dobry] : {std::pair{"0", true}, std::pair{"8", true}, std::pair{"9", false}, std::pair{"-1", false},
+                                std::pair{"", true}, std::pair{"  ", true}, std::pair{"x", false}})
+        EXPECT_EQ(pelne->Validator->IsValid(QLatin1String(tekst)), dobry) << tekst;
+    Close();
 }
 
 }  // namespace

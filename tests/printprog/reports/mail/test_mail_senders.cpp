@@ -9,7 +9,7 @@
 #include "printprog/reports/mail/PrintprogReportsMailTypes.h"
 #include "platform/os/SmtpCli.h"
 #include "printprog/reports/mail/uMailSender.h"
-#include "printprog/reports/mail/uMailSenderMapi.h"
+#include "framework/uMailSenderMapi.h"
 #include <QDate>
 #include <QDir>
 #include <QFile>

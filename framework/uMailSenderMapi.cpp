@@ -1,4 +1,4 @@
-#include "printprog/reports/mail/uMailSenderMapi.h"
+#include "framework/uMailSenderMapi.h"
 #include "framework/HbExcept.h"
 #include <QFileInfo>
 #include <QMutex>

@@ -1,0 +1,6 @@
+#pragma once
+// The catalogue unit of the Kolprem note: the notepads and print-file prefixes of its
+// rows of the catalogue table (its form windows, if any, are the legacy
+// forms'). Registers once per container.
+
+void RegisterRvDocKolPremFactories();
