@@ -57,6 +57,31 @@ std::vector<int> RunOf(const TBufElemList& L, int AFirst, int& ANext)
     return run;
 }
 
+// A run's value written with line breaks (older files kept a box of several
+// lines as one field and its lines apart): each line starts at the next
+// field of the run, a line longer than its field going on into the fields
+// after it, so no line lands in the middle of another's field. A value
+// without breaks is the run's characters in order and stays as it is.
+QString LinesToRun(const TBufElemList& L, const std::vector<int>& ARun, const QString& AText)
+{
+    if (!AText.contains(u'\n') && !AText.contains(u'\r'))
+        return AText;
+    QString t = AText;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QString out;
+    size_t k = 0;
+    for (QString line : t.split(u'\n')) {
+        do {
+            if (k >= ARun.size())
+                return out;
+            const int len = L.GetEl(ARun[k++])->Len;
+            out += line.left(len).leftJustified(len, u' ');
+            line.remove(0, len);
+        } while (!line.isEmpty());
+    }
+    return out;
+}
+
 // Older files name a field "Poz_1" where it is now "Poz01": the '_' stands
 // where the name's first '0' before a digit does (-1: no older name).
 qsizetype AltPosition(const QString& AName)
@@ -590,7 +615,7 @@ void LoadFields(TRvDokDane& ADocument, const TRvXmlFieldPlan& APlan, V&& AForSlo
         if (!s.Run.empty()) {
             if (s.Numer != prevGroup)
                 carried.clear();
-            carried += text;
+            carried += LinesToRun(*L, s.Run, text);
             qsizetype consumed = 0;
             for (int k : s.Run) {
                 if (consumed >= carried.size())

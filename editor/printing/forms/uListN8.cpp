@@ -39,10 +39,10 @@ TPrnLN* TRvAppFormKreatorR28::CreateForm(int formKind, std::unique_ptr<TRvDokSko
     const QString id = workbook->GetDokumentyId();
     IPtr<IRvEffectiveDocPrintParams> params(new TRvEffectivePrintParams(id, ResolveParametryDruku()));
     IPtr<TRvDocWykazR28PrintOptions> opcje(new TRvDocWykazR28PrintOptions(id, params));
-    // the R28 form is six inches long
+    // the R28 form is six inches long; rows past its seventh go on further forms
     IPtr<TRvDocumentPrinterDskFactory> drukarka(new TRvDocumentPrinterDskFactory(
         id, -140, 6, 136, 142, IPtr<IRvDocumentPrinterFactoryOptions>(new TRvDocWykazR28PrinterFactoryOptions(params)),
-        IPtr<IRvSheetPrintPageInfo>(new TRvSheetPrintPageInfoYes(1))));
+        IPtr<IRvSheetPrintPageInfo>(new TRvSheetPrintPageInfoR28)));
     drukarka->SetParametryDruku(params);
     IPtr<IRvDocumentPrintStructures> s(new TRvDocumentPrintStructures(IPtr<IRvDocumentPrinterFactory>(drukarka.get()),
                                                                       IPtr<IRvSectionsPrintInfo>(opcje.get()), nullptr,

@@ -1257,6 +1257,10 @@ void TPrnLN::WypelnijCzysty(TRvDokDane& dokument)
             // a multi-line field's further lines go where the group's next
             // fields stand in the template
             wpis = LiniaRubryki(&dokument, e->Numer, e->NrWGr, t);
+            // an empty box leaves the template as it is, so that a box
+            // sharing its place with another does not blank it
+            if (RvTrimRight(wpis).isEmpty())
+                continue;
             for (QChar& c : wpis)
                 if (c.unicode() < 32)
                     c = u' ';

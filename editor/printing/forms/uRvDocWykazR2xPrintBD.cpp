@@ -1,5 +1,7 @@
 #include "editor/printing/forms/uRvDocWykazR2xPrintBD.h"
 
+#include <algorithm>
+
 namespace {
 
 using R = TRvRodzajPozycji;
@@ -141,6 +143,29 @@ constexpr TRvPozycjaUkladu kStopkaR28[] = {
 
 }  // namespace
 
+bool TRvDocPrintWykazR28BellerFactory::WierszWypelniony(TRvDokDane* ADane, int32_t ANumer)
+{
+    if (!RvMaPole(ADane, 450, ANumer))
+        return false;
+    for (const TKolumna& k : kWierszR28)
+        if (RvMaPole(ADane, k.Grupa, ANumer) && !RvTekstPola(ADane, k.Grupa, ANumer).trimmed().isEmpty())
+            return true;
+    return !RvTekstPola(ADane, 450, ANumer).trimmed().isEmpty();
+}
+
+bool TRvSheetPrintPageInfoR28::PrintPage(TRvDokDane* AItem, int32_t APage)
+{
+    if (APage <= 1)
+        return true;
+    const int32_t n = TRvDocPrintWykazR28BellerFactory::WierszyNaStronie;
+    // a form prints while it or a later one holds a row: the printer stops at
+    // the first form that does not print
+    for (int32_t i = (APage - 1) * n + 1; RvMaPole(AItem, 450, i); ++i)
+        if (TRvDocPrintWykazR28BellerFactory::WierszWypelniony(AItem, i))
+            return true;
+    return false;
+}
+
 QString TRvDocPrintWykazR28BellerFactory::TekstIlosci(TRvDokDane* ADane)
 {
     QString t;
@@ -156,7 +181,7 @@ QString TRvDocPrintWykazR28BellerFactory::TekstIlosci(TRvDokDane* ADane)
 }
 
 IPtr<IRvSheetPrintEngine> TRvDocPrintWykazR28BellerFactory::CreateEngine(TRvDokDane* ADane, IPtr<IRvPrintQueue> APrintQueue,
-                                                                         int32_t)
+                                                                         int32_t APageIndex)
 {
     IPtr<TRvDocPrintEngine> engine(new TRvDocPrintEngine(APrintQueue, true));
     engine->SetOffsetX(-55);
@@ -180,12 +205,14 @@ IPtr<IRvSheetPrintEngine> TRvDocPrintWykazR28BellerFactory::CreateEngine(TRvDokD
             lista.Add(x + 100, y, IPtr<IRvSheetItemPrinter>(new TRvDocSectionLinePrintItem(printer, ADane, 352, uint16_t(n), 1, {poWithCR})));
         }
     }
-    // as many lines as the structure gives the wagon number
-    for (int32_t n = 1; RvMaPole(ADane, 450, n); ++n)
+    // this form's seven rows, as far as the structure gives the wagon number
+    const int32_t pierwszy = std::max(APageIndex, 0) * WierszyNaStronie;
+    for (int32_t i = 1; i <= WierszyNaStronie && RvMaPole(ADane, 450, pierwszy + i); ++i)
         for (const TKolumna& k : kWierszR28)
-            if (RvMaPole(ADane, k.Grupa, n))
-                lista.Add(k.X, WierszY(n) + k.DY, IPtr<IRvSheetItemPrinter>(new TRvDocSectionLinePrintItem(
-                                                      printer, ADane, k.Grupa, uint16_t(n), k.Ustawienia, {poWithCR})));
+            if (RvMaPole(ADane, k.Grupa, pierwszy + i))
+                lista.Add(k.X, WierszY(i) + k.DY,
+                          IPtr<IRvSheetItemPrinter>(new TRvDocSectionLinePrintItem(
+                              printer, ADane, k.Grupa, uint16_t(pierwszy + i), k.Ustawienia, {poWithCR})));
     lista.Add(480, 1220, Tekst(printer, TekstIlosci(ADane), 10));
     RvUlozPozycje(*engine, kStopkaR28, printer, ADane);
     auto* info = dynamic_cast<IRvDocPrintOptionsInfoLegacy*>(FDocOptions.get());

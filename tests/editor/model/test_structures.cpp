@@ -175,6 +175,17 @@ TEST(ShippedStructures, HoldTheGroupsTheConvertersAndProcessesAddress)
         // the R28 notice's header, handling, counts and wagon lines where its page reads them
         {"R28", 350, 1}, {"R28", 474, 1}, {"R28", 352, 1}, {"R28", 355, 1}, {"R28", 469, 1}, {"R28", 470, 1},
         {"R28", 472, 1}, {"R28", 450, 20}, {"R28", 458, 20}, {"R28", 461, 20},
+        {"R28", 435, 1}, {"R28", 351, 2}, {"R28", 352, 8}, {"R28", 353, 6}, {"R28", 354, 6}, {"R28", 355, 6},
+        {"R28", 471, 1}, {"R28", 451, 20}, {"R28", 452, 20}, {"R28", 453, 20}, {"R28", 454, 20},
+        {"R28", 455, 20}, {"R28", 456, 20}, {"R28", 457, 20}, {"R28", 462, 20}, {"R28", 473, 20},
+        // the R27 list's page: header, handling, the table's columns and the
+        // wagon lines' columns on its 31 lines
+        {"R27", 434, 1}, {"R27", 435, 1}, {"R27", 362, 8}, {"R27", 363, 6}, {"R27", 364, 6}, {"R27", 365, 6},
+        {"R27", 373, 31}, {"R27", 374, 31}, {"R27", 375, 31}, {"R27", 376, 31}, {"R27", 377, 31},
+        {"R27", 378, 31}, {"R27", 383, 31}, {"R27", 384, 31}, {"R27", 433, 31},
+        // the domestic note's print: destination 4 lines, consignor 6 and its
+        // REGON as the seventh, consignee 6
+        {"LP", 1000, 4}, {"LP", 1003, 7}, {"LP", 1004, 6},
         // the CS-27 list has the R-27 list's rows
         {"CS27", 360, 1}, {"CS27", 368, 31}, {"CS27", 372, 31}, {"CS27", 379, 31}, {"CS27", 380, 31},
         // the 2002 annex's goods lines, parts of each row's goods line
@@ -204,6 +215,21 @@ TEST(ShippedStructures, HoldTheGroupsTheConvertersAndProcessesAddress)
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.Id) + " " + std::to_string(r.Group));
         EXPECT_GE(Layout(QString::fromLatin1(r.Id))->GetGroupCount(r.Group), r.Count);
+    }
+    // the named values keep their place: the REGON, the siding and the
+    // consignee's sixth line are where the print and the sheet read them
+    auto lp = Layout(QStringLiteral("LP"));
+    EXPECT_EQ(lp->GetElem(1003, 7)->Pole, QStringLiteral("REG_NADAW__"));
+    EXPECT_EQ(lp->GetElem(1003, 6)->Pole, QStringLiteral("NADAWCA_6__"));
+    EXPECT_EQ(lp->GetElem(1000, 4)->Pole, QStringLiteral("BOCZNICA___"));
+    EXPECT_EQ(lp->GetElem(1004, 6)->Pole, QStringLiteral("ODBIORCA_6_"));
+    // a wagon line's columns have one field on every row of the list
+    for (auto [id, row, columns] :
+         {std::tuple{"R27", 372, std::vector<int>{373, 374, 375, 376, 377, 378, 379, 380, 383, 384, 433}},
+          std::tuple{"R28", 450, std::vector<int>{451, 452, 453, 454, 455, 456, 457, 458, 461, 462, 473}}}) {
+        auto l = Layout(QString::fromLatin1(id));
+        for (int g : columns)
+            EXPECT_EQ(l->GetGroupCount(g), l->GetGroupCount(row)) << id << " " << g;
     }
     // the parts of each annex row's wagon number lie in that row's number
     auto zal = Layout(QStringLiteral("LP_ZAL"));

@@ -161,9 +161,11 @@ TEST_F(RvDzien, YesToTheQuitQuestionSavesAndEndsCancelKeepsRunning)
     TTmuxSession t(QStringLiteral("carv-rvdzienquit"));
     StartRv(t);
     ASSERT_TRUE(t.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << t.Screen().toStdString();
-    // the sender's two lines in a one-line box: the first, marked as going on
-    EXPECT_TRUE(t.Screen().contains(QStringLiteral("Nadawca:     Zakłady Chemiczne \"Włókniarz\" S.A.…")))
+    // the sender's two lines, each in a line of its box
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("Nadawca:     Zakłady Chemiczne \"Włókniarz\" S.A.")))
         << t.Screen().toStdString();
+    EXPECT_TRUE(t.Screen().contains(QStringLiteral("             ul. Źródłowa 12, 90-001 Łódź"))) << t.Screen().toStdString();
+    EXPECT_FALSE(t.Screen().contains(QStringLiteral("S.A.…"))) << t.Screen().toStdString();
     t.Keys({"Enter"});
     t.Keys({"-l", kDroga});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Droga przewozu:    ") + kDroga)) << t.Screen().toStdString();
@@ -342,7 +344,7 @@ TEST_F(RvDzien, NumberBoxesRefuseLettersAndFullBoxesRefuseMoreCharacters)
     ASSERT_TRUE(t.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << t.Screen().toStdString();
     ASSERT_NO_FATAL_FAILURE(NowyList(t));
     // Enter goes box by box: the 15-character code of the sending station
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 38; ++i)
         t.Keys({"Enter"});
     t.Keys({"-l", "Gdańsk Port Północny"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja nadania: Gdańsk Port Pół "))) << t.Screen().toStdString();

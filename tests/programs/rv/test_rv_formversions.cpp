@@ -166,7 +166,7 @@ TEST_F(RvLpDbf, AnRPl10NoteOpensWithItsSendingStationSplit)
     ASSERT_TRUE(t.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << t.Screen().toStdString() << Err().toStdString();
     EXPECT_FALSE(t.Screen().contains(QStringLiteral("Nie znaleziono pola"))) << t.Screen().toStdString();
     // Enter goes box by box down to the sending station's code
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 38; ++i)
         t.Keys({"Enter"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja nadania: 123456"))) << t.Screen().toStdString() << Err().toStdString();
     const QString s = t.Screen();

@@ -39,4 +39,42 @@ TEST_F(RvLpForm, Command156PrintsTheThreeNotesIntoTheChosenFile)
     Quit(t);
 }
 
+// A note with every line of its boxes: the consignor's sixth line, the REGON (box 1003's seventh field) on its own line at column
+// 56 as typed (the nine-character option on the DezadaRira sheet), the
+// consignee's sixth line at 83 and the siding (the destination's fourth
+// line) at 98 in the table area; nothing of them runs into another box.
+TEST_F(RvLpForm, TheRegonTheSixthLinesAndTheSidingPrintInTheirBoxes)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteDsk(DskNaPlik()));
+    TTmuxSession t(QStringLiteral("carv-lp-regon"));
+    ASSERT_NO_FATAL_FAILURE(
+        Open(t, QStringLiteral("lp-regon.sht"), QStringLiteral("lp.sht"), QStringLiteral("LIST PRZEWOZOWY")));
+    const QByteArray bytes = Print(t, QStringLiteral("lp.prn"));
+    ASSERT_NO_FATAL_FAILURE(Golden(bytes, QStringLiteral("lp-bd-regon.prn")));
+    const TEscpPage p = CzytajEscp(bytes);
+    ASSERT_TRUE(p.Bledy.isEmpty()) << p.Bledy.join(u'\n').toStdString();
+    const std::string strona = p.Tekst(0).toStdString();
+    const auto regon = p.Znajdz(QStringLiteral("471-23-45-67"));
+    EXPECT_EQ(regon.Kolumna, 56) << strona;
+    const auto nadawca2 = p.Znajdz(QStringLiteral("ul. Źródłowa 12, 90-001 Łódź"));
+    const auto nadawca6 = p.Znajdz(QStringLiteral("Dział Wysyłek"));
+    const auto odbiorca6 = p.Znajdz(QStringLiteral("Magazyn nr 6"));
+    const auto bocznica = p.Znajdz(QStringLiteral("Bocznica Elewator Ewa"));
+    EXPECT_EQ(nadawca6.Kolumna, 40) << strona;
+    EXPECT_EQ(odbiorca6.Kolumna, 83) << strona;
+    EXPECT_EQ(bocznica.Kolumna, 98) << strona;
+    // top to bottom: the siding above the consignor's box, its sixth line
+    // with the consignee's fifth, the consignee's sixth, then the REGON
+    EXPECT_LT(bocznica.Y, nadawca2.Y) << strona;
+    EXPECT_GT(nadawca6.Y, nadawca2.Y) << strona;
+    EXPECT_GT(odbiorca6.Y, nadawca6.Y) << strona;
+    EXPECT_GT(regon.Y, odbiorca6.Y) << strona;
+    // the destination's name stays in its box, the siding not after it
+    const auto stacja = p.Znajdz(QStringLiteral("Szczecin Port"));
+    EXPECT_EQ(stacja.Kolumna, 103) << strona;
+    EXPECT_LT(stacja.Y, bocznica.Y) << strona;
+    Render(QStringLiteral("lp.prn"), QStringLiteral("lp-regon.png"), 1);
+    Quit(t);
+}
+
 }  // namespace

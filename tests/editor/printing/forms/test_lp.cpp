@@ -306,13 +306,13 @@ TEST_F(LpTest, TheShippedLayoutPrintsTheBoxesItHas)
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
 }
 
-// The shipped consignor box (one field of 200 characters) ends where the
-// consignee's begins: 43 pica condensed columns from column 40, in
-// characters of the row group's font.
+// A shipped consignor line (40 characters) ends where the consignee's
+// column begins: 43 pica condensed columns from column 40 hold the whole
+// line, Elite and Pica are cut to the columns in their characters.
 TEST_F(LpTest, TheShippedConsignorIsCutBeforeTheConsigneesColumn)
 {
     const QString dlugi(80, u'x');
-    for (auto [font, znaki] : {std::pair{2, 43}, std::pair{1, 30}, std::pair{0, 25}}) {
+    for (auto [font, znaki] : {std::pair{2, 40}, std::pair{1, 30}, std::pair{0, 25}}) {
         SetSheet(raBD);
         SetEntry(raBD, 20, 1);
         Section().SetU16(TWidokLP::Czcionki1, uint16_t(font), 1);

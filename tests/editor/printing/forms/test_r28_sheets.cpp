@@ -1,7 +1,7 @@
 // The R28 list's page below its window: the counts text of the footer, the
 // planned-handling box with and without extended handling, the wagon lines
-// (as many as the structure gives the wagon number), and the options of its
-// appearance per tab.
+// (as many as the structure gives the wagon number, seven a form), and the
+// options of its appearance per tab.
 
 #include "SheetFixture.h"
 
@@ -30,9 +30,9 @@ protected:
     }
     TWidokR28 Widok() { return Params.Widok<TWidokR28>(bdWidokR28); }
     // The texts the page places at (x, y).
-    QStringList Przy(int x, int y)
+    QStringList Przy(int x, int y, int strona = 0)
     {
-        IPtr<IRvSheetPrintEngine> e = Fabryka->CreateEngine(Lista, IPtr<IRvPrintQueue>(Queue.get()), 0);
+        IPtr<IRvSheetPrintEngine> e = Fabryka->CreateEngine(Lista, IPtr<IRvPrintQueue>(Queue.get()), strona);
         auto* engine = dynamic_cast<TRvDocPrintEngine*>(e.get());
         QStringList out;
         for (int i = 0; engine && i < engine->PrintInfoList().Count(); ++i) {
@@ -94,6 +94,40 @@ TEST_F(R28Sheet, WagonLinesFollowTheWagonNumberGroup)
     EXPECT_EQ(Przy(1265, 780), QStringList{"'R461.1:10|'"});
     EXPECT_EQ(Przy(1265, 780 + 4 * 64), QStringList{"'R461.5:10|'"});
     EXPECT_TRUE(Przy(1265, 780 + 5 * 64).isEmpty());
+}
+
+// The six-inch form holds seven wagon lines above its counts (line 8 would
+// stand at Y 1228). With 20 rows, rows 8-20 go on further forms, seven a
+// form from Y 780 again; a form prints while it or a later one holds a row,
+// so a filled row 16 behind empty rows 8-14 still reaches paper.
+TEST_F(R28Sheet, RowsPastTheSeventhGoOnFurtherFormsNeverBelowTheCounts)
+{
+    std::vector<TFieldSpec> s;
+    Grupa(s, 450, 20, 12);
+    Grupa(s, 461, 20);
+    Grupa(s, 473, 20);
+    Lista = Dokument(s);
+    TRvSheetPrintPageInfoR28 formy;
+    for (int n = 1; n <= 7; ++n)
+        Lista->SetStr(461, n, 0, QStringLiteral("w%1").arg(n));
+    EXPECT_TRUE(formy.PrintPage(Lista, 1));
+    EXPECT_FALSE(formy.PrintPage(Lista, 2)) << "empty rows 8-20 make no second form";
+    EXPECT_EQ(formy.LastPrintedPage(Lista), 1);
+    EXPECT_EQ(Przy(1265, 780 + 6 * 64), QStringList{"'R461.7:10|'"});
+    EXPECT_TRUE(Przy(1265, 780 + 7 * 64).isEmpty()) << "no line at or below the counts";
+    EXPECT_TRUE(Przy(1710, 780 + 7 * 64 + 18).isEmpty());
+
+    Lista->SetStr(473, 16, 0, QStringLiteral("uwaga"));
+    EXPECT_TRUE(formy.PrintPage(Lista, 2)) << "form 2 prints so that form 3 is reached";
+    EXPECT_TRUE(formy.PrintPage(Lista, 3));
+    EXPECT_FALSE(formy.PrintPage(Lista, 4));
+    // row 16 is the second line of form 3; form 3 ends with row 20
+    EXPECT_EQ(Przy(1710, 844 + 18, 2), QStringList{"'R473.16:10|'"});
+    EXPECT_EQ(Przy(1265, 780, 1), QStringList{"'R461.8:10|'"});
+    EXPECT_EQ(Przy(1265, 780 + 5 * 64, 2), QStringList{"'R461.20:10|'"});
+    EXPECT_TRUE(Przy(1265, 780 + 6 * 64, 2).isEmpty());
+    // every form is a whole notice: header and counts again
+    EXPECT_EQ(Przy(480, 1220, 2).size(), 1);
 }
 
 // Fonts, attributes and spacings per tab; rows 8-10 fixed; the blank-paper
