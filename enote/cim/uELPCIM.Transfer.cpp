@@ -480,19 +480,6 @@ TDateTime ReadDate(const QString& AText, bool AWithTime)
     return TDateTime(double(date) + double(t));
 }
 
-// A whole number that must be one: an empty text gives 0, any other
-// non-number the conversion error.
-int32_t ReadStrict(const QString& AText)
-{
-    if (AText.trimmed().isEmpty())
-        return 0;
-    bool ok = false;
-    const int32_t v = AText.trimmed().toInt(&ok);
-    if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(AText));
-    return v;
-}
-
 // One import: the process's finders and the note being read.
 class TELPCIMImportRun {
 public:
@@ -558,9 +545,9 @@ public:
         w->SetTareByClient(AXml->GetTareByClient().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0);
         w->SetProtective(AXml->GetProtective().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0);
         w->SetNumber(AXml->GetNumber());
-        w->SetMass(ReadStrict(AXml->GetMassExists() ? AXml->GetXMLNode().child("mass").text().get() : ""));
+        w->SetMass(AXml->GetMass());
         w->SetMaxWeight(ELPReadFloat(AXml->GetMaxWeight()));
-        w->SetAxis(ReadStrict(AXml->GetAxisExists() ? AXml->GetXMLNode().child("axis").text().get() : ""));
+        w->SetAxis(AXml->GetAxis());
         w->SetMRN(AXml->GetMRN());
         w->SetMRNType(AXml->GetMRNType());
         w->SetARC(AXml->GetARC());
@@ -836,7 +823,7 @@ public:
             a->SetCode(ax->GetCode());
             a->SetName(ax->GetName());
             a->SetNameForeign(ax->GetNameDe());
-            a->SetCopies(ReadStrict(ax->GetXMLNode().child("copies").text().get()));
+            a->SetCopies(ax->GetCopies());
         }
     }
 
