@@ -732,7 +732,7 @@ IPtr<IELPCIMPayingEditVM> TELPCIMEditViewModel::Paying()
     if (!FPaying) {
         TELPCIMData* note = FEditData;
         auto charges = [this, note] {
-            return ListSectionAdd(new TELPCIMPayingAdditionalChargesEditVM(
+            return ListSectionAdd<IELPCIMPayingAdditionalChargesEditVM>(new TELPCIMPayingAdditionalChargesEditVM(
                 &note->PayingCIM()->AdditionalChargesList(), note, QStringLiteral("PayingCIM.AdditionalCharges."),
                 CopyDownGetter(), DataSectionFactory(), CurrentSectionHolder()));
         };
@@ -747,7 +747,7 @@ IPtr<IELPCIMPayingEditVM> TELPCIMEditViewModel::Paying()
 IPtr<IELPCIMRouteSectionsEditVM> TELPCIMEditViewModel::RouteSections()
 {
     if (!FRouteSectionsVM)
-        FRouteSectionsVM = ListSectionAdd(new TELPCIMRouteSectionsVM(&FEditData->RouteItemsList(), FEditData,
+        FRouteSectionsVM = ListSectionAdd<IELPCIMRouteSectionsEditVM>(new TELPCIMRouteSectionsVM(&FEditData->RouteItemsList(), FEditData,
                                                                      QStringLiteral("RouteItems."), CopyDownGetter(),
                                                                      DataSectionFactory(), CurrentSectionHolder()));
     return FRouteSectionsVM;
@@ -772,7 +772,7 @@ IPtr<IELPWagonsEditVM> TELPCIMEditViewModel::CreateWagonsVM()
 IPtr<IELPCIMStatementsEditVM> TELPCIMEditViewModel::Statements()
 {
     if (!FStatements)
-        FStatements = ListSectionAdd(new TELPCIMStatementsEditVM(&FEditData->StatementsList(),
+        FStatements = ListSectionAdd<IELPCIMStatementsEditVM>(new TELPCIMStatementsEditVM(&FEditData->StatementsList(),
                                                                  &FEditData->StatementsDataList(), DataSectionFactory(),
                                                                  CurrentSectionHolder(), CopyDownGetter()));
     return FStatements;
@@ -781,7 +781,7 @@ IPtr<IELPCIMStatementsEditVM> TELPCIMEditViewModel::Statements()
 IPtr<IELPStatementsNotAplicableEditVM> TELPCIMEditViewModel::StatementsNotApplicable()
 {
     if (!FStatementsNotApplicable)
-        FStatementsNotApplicable = ListSectionAdd(new TELPCIMStatementsNotApplicableEditVM(
+        FStatementsNotApplicable = ListSectionAdd<IELPStatementsNotAplicableEditVM>(new TELPCIMStatementsNotApplicableEditVM(
             &FEditData->StatementsNotApplicableList(), CurrentSectionHolder(), DataSectionFactory(), CopyDownGetter(),
             QStringLiteral("StatementsNotApplicable")));
     return FStatementsNotApplicable;
@@ -790,7 +790,7 @@ IPtr<IELPStatementsNotAplicableEditVM> TELPCIMEditViewModel::StatementsNotApplic
 IPtr<IELPCIMAttachmentsEditVM> TELPCIMEditViewModel::Attachments()
 {
     if (!FAttachmentsVM)
-        FAttachmentsVM = ListSectionAdd(new TELPCIMAttachmentsEditVM(&FEditData->AttachmentsList(), CurrentSectionHolder(),
+        FAttachmentsVM = ListSectionAdd<IELPCIMAttachmentsEditVM>(new TELPCIMAttachmentsEditVM(&FEditData->AttachmentsList(), CurrentSectionHolder(),
                                                                      DataSectionFactory(), CopyDownGetter(),
                                                                      QStringLiteral("Attachments")));
     return FAttachmentsVM;

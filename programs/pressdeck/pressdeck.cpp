@@ -15,6 +15,7 @@
 #include "enote/editor/HbELPPKPCargoUI.Factories.h"
 #include "enote/editor/uELPCommon.Factories.h"
 #include "enote/editor/uELPCountryVM.Objects.h"
+#include "enote/cim/uELPCIMVM.Objects.h"
 #include "enote/editor/widgets/ufELPWorkbookList.h"
 #include "enote/model/intake/forms/uDocumentUI.Forms.h"
 #include "enote/editor/uELPDocument.Processes.h"
@@ -73,6 +74,9 @@ void RegisterServices()
     // the domestic note's view-models: its edit view-model, data factory,
     // validator and stations factory
     RegisterELPCountryVMTypes();
+    // the CIM note's: its edit view-model, data factory, validator and the
+    // tariff, additional-charge and border-point finders
+    RegisterELPCIMViewModelTypes();
     // the carrier commands' windows (progress, group parameters, the
     // dictionaries update replacing the plain command above) and the list
     // window of domestic e-note workbooks where no note editor is registered
