@@ -48,7 +48,15 @@ public:
     HB_INTERFACED_OBJECT_METHODS
     QList<TELPDictionaryGeneralItem> Customs;
     QList<TELPDictionaryAdditionalChargeItem> AdditionalChargesData(const TELPItemPredicate<TELPDictionaryAdditionalChargeItem>&) override { return {}; }
-    QList<TELPDictionaryBorderPointItem> BorderPointsData(const TELPItemPredicate<TELPDictionaryBorderPointItem>&) override { return {}; }
+    QList<TELPDictionaryBorderPointItem> BorderPoints;
+    QList<TELPDictionaryBorderPointItem> BorderPointsData(const TELPItemPredicate<TELPDictionaryBorderPointItem>& APredicate) override
+    {
+        QList<TELPDictionaryBorderPointItem> r;
+        for (const auto& i : BorderPoints)
+            if (!APredicate || APredicate(i))
+                r << i;
+        return r;
+    }
     QList<TELPDictionarySMGSBorderPointItem> BorderPointsSMGSData(const TELPItemPredicate<TELPDictionarySMGSBorderPointItem>&) override { return {}; }
     QList<TELPDictionaryCIMSMGSBorderStationItem> BorderStationsCIMSMGSData(const TELPItemPredicate<TELPDictionaryCIMSMGSBorderStationItem>&) override { return {}; }
     QList<TELPDictionaryFrighterItem> FrightersData(const TELPItemPredicate<TELPDictionaryFrighterItem>&) override { return {}; }
@@ -628,6 +636,48 @@ TEST_F(cim_vm, TheWorkbookGetsTheCIMR27SourceAndWeightWriter)
     workbook->ClearReferences();
     EXPECT_TRUE(vm->ProcessValidator());
     EXPECT_TRUE(vm->ProcessExportELP());
+}
+
+// Border points are keyed by code and the railway entered, as decimal text;
+// a later item of one key replaces the earlier.
+TEST_F(cim_vm, TheBorderPointFinderKeysByCodeAndAdministrationIn)
+{
+    IPtr<TDictionaries> dictionaries(new TDictionaries);
+    const TELPDate always{};
+    dictionaries->BorderPoints = {
+        TELPDictionaryBorderPointItem{80, 51, QStringLiteral("0211"), always, always, 1, QStringLiteral("Kunowice")},
+        TELPDictionaryBorderPointItem{54, 51, QStringLiteral("0211"), always, always, 2, QStringLiteral("Zebrzydowice")},
+        TELPDictionaryBorderPointItem{80, 51, QStringLiteral("0211"), always, always, 3, QStringLiteral("Kunowice Gr.")}};
+    IPtr<IELPBorderPointFinder> finder(new TELPBorderPointFinder(IPtr<IELPDictionariesData>(dictionaries.get()), true));
+    TELPDictionaryBorderPointItem item;
+    ASSERT_TRUE(finder->FindData(QStringLiteral("0211"), QStringLiteral("80"), item));
+    EXPECT_EQ(item.id, 3);
+    EXPECT_EQ(item.administrationOut, 51);
+    QString name;
+    EXPECT_TRUE(finder->FindName(QStringLiteral("0211"), QStringLiteral("54"), name));
+    EXPECT_EQ(name, QStringLiteral("Zebrzydowice"));
+    EXPECT_FALSE(finder->FindName(QStringLiteral("0211"), QStringLiteral("080"), name));
+    EXPECT_TRUE(name.isEmpty());
+}
+
+// The points' grid shows "STN" and "STP" as the note's stations.
+TEST_F(cim_vm, ThePointsGridShowsTheStationsForSTNAndSTP)
+{
+    IPtr<TELPCIMEditViewModel> vm = EditVM();
+    TELPCIMData* note = vm->EditData();
+    note->Stations()->Destination()->SetCode(QStringLiteral("654321"));
+    note->Stations()->Destination()->SetName(QStringLiteral("Frankfurt (Oder)"));
+    note->PayingCIM()->SetCode(1);
+    IPtr<IELPCIMPayingEditVM> paying = vm->Paying();
+    paying->RefreshPointsList();
+    IPtr<IHbDataSetFactory> points = paying->DSFactoryPoints();
+    TDataSet* ds = points->CreateDataSet(nullptr);
+    EXPECT_EQ(ds, paying->DSFactoryPoints()->CreateDataSet(nullptr)) << "one data set";
+    ASSERT_EQ(ds->RecordCount(), 1);
+    ds->First();
+    EXPECT_EQ(ds->FieldByName("Code")->AsString(), QStringLiteral("STP"));
+    EXPECT_EQ(ds->FieldByName("Code")->DisplayText(), note->Stations()->Destination()->CodeFmt());
+    EXPECT_EQ(ds->FieldByName("Name")->DisplayText(), QStringLiteral("Frankfurt (Oder)"));
 }
 
 // ---------------------------------------------------------------- the tools
