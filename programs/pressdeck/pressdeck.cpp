@@ -15,7 +15,7 @@
 #include "enote/editor/HbELPPKPCargoUI.Factories.h"
 #include "enote/editor/uELPCommon.Factories.h"
 #include "enote/editor/uELPCountryVM.Objects.h"
-#include "enote/cim/uELPCIMVM.Objects.h"
+#include "enote/cim/vm/uELPCIMVM.Objects.h"
 #include "enote/editor/widgets/ufELPWorkbookList.h"
 #include "enote/model/intake/forms/uDocumentUI.Forms.h"
 #include "enote/editor/uELPDocument.Processes.h"

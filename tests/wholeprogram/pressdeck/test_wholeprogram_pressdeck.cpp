@@ -23,7 +23,7 @@
 
 #include <QApplication>
 #include "enote/editor/uELPCountryVM.Objects.h"
-#include "enote/cim/uELPCIMVM.Objects.h"
+#include "enote/cim/vm/uELPCIMVM.Objects.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -8,7 +8,7 @@
 #include "documents/contract/HbCheckSum.h"
 #include "ELPTestSupport.h"
 #include "enote/cim/uELPCIM.Transfer.h"
-#include "enote/cim/uELPCIMVM.Objects.h"
+#include "enote/cim/vm/uELPCIMVM.Objects.h"
 #include "platform/db/MemTable.h"
 #include "platform/di/Container.h"
 

@@ -1,4 +1,4 @@
-#include "enote/cim/uELPCIMVM.Objects.h"
+#include "enote/cim/vm/uELPCIMVM.Objects.h"
 
 #include "enote/editor/uELPCountry.DataSets.h"
 #include "framework/data/HbSpring.Data.ObjectDataSet.h"

@@ -1,4 +1,4 @@
-#include "enote/cim/uELPCIMVM.Processes.h"
+#include "enote/cim/vm/uELPCIMVM.Processes.h"
 
 #include "platform/rtl/Format.h"
 

@@ -13,8 +13,8 @@
 // set it does not own.
 
 #include "enote/cim/uELPCIM.Finders.h"
-#include "enote/cim/uELPCIMVM.Intf.h"
-#include "enote/cim/uELPCIMVM.Processes.h"
+#include "enote/cim/vm/uELPCIMVM.Intf.h"
+#include "enote/cim/vm/uELPCIMVM.Processes.h"
 #include "enote/editor/uELPCommonVM.Objects.h"
 
 #include <functional>
