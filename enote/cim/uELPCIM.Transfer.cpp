@@ -2,8 +2,12 @@
 
 #include "enote/model/transfer/uELPCountry.Transfer.h"
 #include "enote/model/xml/HbELPPKPCargo.DataBind.CIM.h"
+#include "enote/service/HbELPPKPCargo.Db.Dictionaries.h"
 #include "platform/di/Container.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+
+#include <memory>
 
 namespace C = HbELPPKPCargo::DataBind::CIM;
 using XmlDom::TDataBindingOptions;
@@ -430,6 +434,641 @@ void TELPCIMELPExportProcess::Execute(TStream& AStream, TELPDocumentData* AData,
     doc->SaveToStream(AStream);
 }
 
+
+// ================================================================ import
+
+TELPCIMELPImportProcess::TELPCIMELPImportProcess(
+    TELPLazy<IDIUMStationNameFinder> AStationNameFinder, TELPLazy<ISidingDataFinder> ASidingDataFinder,
+    TELPLazy<IRIDDataFinder> ARIDDataFinder, TELPLazy<IHbELPFinderNameByCode> AAdditionalChargeFinder,
+    TELPLazy<IELPBorderPointFinder> ABorderPointFinder, TELPLazy<IFrighterDataFinder> AFreighterFinder,
+    TELPLazy<IHbELPFinderGeneralItemByCode> ATechnicalProtectionFinder,
+    TELPLazy<IHbELPFinderGeneralItemByCode> APackageFinder, const IPtr<IQDELPTransferOptions>& AOptions)
+    : TELPCIMELPImportProcessBase(AOptions), FStationNameFinder(std::move(AStationNameFinder)),
+      FSidingDataFinder(std::move(ASidingDataFinder)), FRIDDataFinder(std::move(ARIDDataFinder)),
+      FAdditionalChargeFinder(std::move(AAdditionalChargeFinder)), FBorderPointFinder(std::move(ABorderPointFinder)),
+      FFreighterFinder(std::move(AFreighterFinder)), FTechnicalProtectionFinder(std::move(ATechnicalProtectionFinder)),
+      FPackageFinder(std::move(APackageFinder))
+{
+}
+
+namespace {
+
+QString Clean(const QString& AText) { return TELPCIMELPImportProcessBase::RemoveControlChars(AText); }
+
+// "yyyy-mm-dd", then with AWithTime " hh:nn"; anything else gives 0.
+TDateTime ReadDate(const QString& AText, bool AWithTime)
+{
+    const QString text = AText.trimmed();
+    const QStringList parts = text.section(QLatin1Char(' '), 0, 0).split(QLatin1Char('-'));
+    if (parts.size() != 3)
+        return TDateTime(0.0);
+    bool okY = false, okM = false, okD = false;
+    const int y = parts[0].toInt(&okY), m = parts[1].toInt(&okM), d = parts[2].toInt(&okD);
+    TDateTime date(0.0);
+    if (!okY || !okM || !okD || !TryEncodeDate(y, m, d, date))
+        return TDateTime(0.0);
+    if (!AWithTime)
+        return date;
+    const QStringList time = text.section(QLatin1Char(' '), 1).trimmed().split(QLatin1Char(':'));
+    if (time.size() < 2)
+        return date;
+    bool okH = false, okN = false;
+    const int h = time[0].toInt(&okH), n = time[1].toInt(&okN);
+    TDateTime t(0.0);
+    if (!okH || !okN || !TryEncodeTime(h, n, 0, 0, t))
+        return date;
+    return TDateTime(double(date) + double(t));
+}
+
+// One import: the process's finders and the note being read.
+class TELPCIMImportRun {
+public:
+    TELPCIMImportRun(TELPCIMELPImportProcess* AProcess, TELPCIMData* ANote) : P(AProcess), Note(ANote) {}
+
+    void Station(const IPtr<C::IXMLStationType>& AXml, TELPCIMStation* AStation)
+    {
+        AStation->SetAdministration(AXml->GetAdministration());
+        AStation->SetCode(AXml->GetStationCode());
+        if (AStation->Name().isEmpty() && !AStation->Code().isEmpty())
+            if (IPtr<IDIUMStationNameFinder> finder = P->StationNameFinder()) {
+                QString name;
+                if (finder->FindNameByNumber(AStation->Administration(), AStation->Code(), name, Date()))
+                    AStation->SetName(name);
+            }
+        // the name the export wrote beside the code, when the rail data knows none
+        if (AStation->Name().isEmpty())
+            AStation->SetName(GetNodeStationName(AXml->GetXMLNode()));
+        AStation->SetSidingCodeTech(AXml->GetSidingCodeTech());
+        AStation->SetSiding(AXml->GetSiding());
+        if (!AStation->SidingCodeTech().isEmpty() && AStation->Siding().isEmpty())
+            if (IPtr<ISidingDataFinder> finder = P->SidingDataFinder()) {
+                QString name;
+                if (finder->FindNameByCode(AStation->SidingCodeTech(), name))
+                    AStation->SetSiding(name);
+            }
+        AStation->SetSidingCode(AXml->GetSidingCode());
+    }
+
+    template <class TXml, class TCommodity>
+    void Commodity(const IPtr<TXml>& AXml, TCommodity* ACommodity)
+    {
+        ACommodity->SetNHM(NHMCodeImport(AXml->GetNHM()));
+        ACommodity->SetNHMName(Clean(AXml->GetNHMName()));
+        ACommodity->SetNHMNameForeign(Clean(AXml->GetNHMNameDe()));
+        ACommodity->SetRID_Id(AXml->GetRid_id());
+        if (!ACommodity->RID_Id().isEmpty())
+            if (IPtr<IRIDDataFinder> finder = P->RIDDataFinder()) {
+                QString code;
+                if (finder->FindCodeById(ACommodity->RID_Id(), code))
+                    ACommodity->SetRIDCode(code);
+            }
+        ACommodity->SetRIDName(Clean(AXml->GetRIDname()));
+        ACommodity->SetRIDNameForeign(Clean(AXml->GetRIDnameDe()));
+        ACommodity->SetDescriptionNHMRID(Clean(AXml->GetDescriptionNhmRid()));
+        ACommodity->SetDescriptionNHMRIDForeign(Clean(AXml->GetDescriptionNhmRidDe()));
+        // the export writes it, so it must come back
+        ACommodity->SetSensitiveNumber(AXml->GetSensitiveNumber());
+    }
+
+    static void CustomsProcedure(const IPtr<C::IXMLCustomsProcedureType>& AXml, QString& ACode, QString& AData)
+    {
+        ACode = AXml->GetCode();
+        AData = AXml->GetData();
+    }
+
+    void Wagon(const IPtr<C::IXMLWagonType>& AXml, int32_t APosition)
+    {
+        auto* w = new TELPCIMWagon;
+        // numbered in file order: the largest order id would overflow for the next wagon
+        w->SetOrderId(APosition);
+        Note->WagonsList().Add(w);
+        w->SetTareByClient(AXml->GetTareByClient().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0);
+        w->SetProtective(AXml->GetProtective().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0);
+        w->SetNumber(AXml->GetNumber());
+        w->SetMass(AXml->GetMass());
+        w->SetMaxWeight(ELPReadFloat(AXml->GetMaxWeight()));
+        w->SetAxis(AXml->GetAxis());
+        w->SetMRN(AXml->GetMRN());
+        w->SetMRNType(AXml->GetMRNType());
+        w->SetARC(AXml->GetARC());
+        w->SetLength(ELPReadFloat(AXml->GetLength()));
+        if (AXml->GetCustomsProcedureExists()) {
+            QString code, data;
+            CustomsProcedure(AXml->GetCustomsProcedure(), code, data);
+            w->SetCustomsProcedureCode(code);
+            w->SetCustomsProcedureData(data);
+        }
+
+        IPtr<C::IXMLCargoSpecTypeList> cargoList = AXml->GetCargo();
+        IPtr<C::IXMLUTITypeList> utiList = AXml->GetUti();
+        const bool uti = Note->ShipmentInfo()->ShipmentUTI();
+        if (uti && utiList->Count() == 0 && cargoList->Count() > 0)
+            w->SetUTIValue(0);
+        if (uti && utiList->Count() > 0) {
+            IPtr<C::IXMLUTIType> x;
+            while (utiList->GetNextChild(x))
+                UTI(x, w);
+        } else {
+            IPtr<C::IXMLCargoSpecType> x;
+            while (cargoList->GetNextChild(x))
+                Cargo(x, w);
+        }
+
+        IPtr<C::IXMLTechnicalProtectionTypeList> protections = AXml->GetTechnicalProtection();
+        IPtr<C::IXMLTechnicalProtectionType> tx;
+        while (protections->GetNextChild(tx))
+            TechnicalProtection(tx, w);
+        IPtr<C::IXMLSealTypeList> seals = AXml->GetSeal();
+        IPtr<C::IXMLSealType> sx;
+        while (seals->GetNextChild(sx)) {
+            auto* s = new TELPCIMWagonSeal;
+            s->SetMaster(w);
+            s->SetAmount(ELPReadInteger(sx->GetNumber()));
+            s->SetSigns(sx->GetSigns());
+        }
+    }
+
+    void Cargo(const IPtr<C::IXMLCargoSpecType>& AXml, TELPCIMWagon* AWagon)
+    {
+        auto* c = new TELPCIMWagonCommodity;
+        c->SetMaster(AWagon);
+        Commodity(AXml->GetCommodity(), c);
+        IPtr<C::IXMLPackageTypeList> packages = AXml->GetPackage();
+        IPtr<C::IXMLPackageType> px;
+        while (packages->GetNextChild(px)) {
+            const int32_t amount = ELPReadInteger(px->GetAmount());
+            if (amount == 0)
+                continue;  // the export's filler rows
+            auto* p = new TELPCIMWagonPackage;
+            p->SetMaster(c);
+            p->SetAmount(amount);
+            p->SetCargoKind(px->GetCargoKind());
+            p->SetNumber(px->GetNumber());
+            QString name = px->GetCustomName(), nameForeign = px->GetCustomNameDe();
+            // the kind the user describes keeps the typed names; the others
+            // take the dictionary's when it knows the kind
+            if (p->CargoKind() != QLatin1String("99"))
+                if (IPtr<IHbELPFinderGeneralItemByCode> finder = P->PackageFinder()) {
+                    TELPDictionaryGeneralItem item;
+                    if (finder->FindItemByCode(p->CargoKind(), item)) {
+                        name = QString::fromUtf8(item.name);
+                        nameForeign = QString::fromUtf8(item.nameDe);
+                    }
+                }
+            p->SetCustomName(name);
+            p->SetCustomNameForeign(nameForeign);
+        }
+        c->SetMassDeclareByConsignor(ELPReadInteger(AXml->GetMassDeclareByConsignor()));
+    }
+
+    void TechnicalProtection(const IPtr<C::IXMLTechnicalProtectionType>& AXml, TELPCIMWagon* AWagon)
+    {
+        auto* tp = new TELPCIMWagonTechnicalProtection;
+        tp->SetMaster(AWagon);
+        tp->SetProtectionCode(AXml->GetProtectionCode());
+        tp->SetNumber(AXml->GetNumber());
+        tp->SetMarking(AXml->GetMarking());
+        tp->SetAmount(ELPReadInteger(AXml->GetAmount()));
+        tp->SetMass(ELPReadFloat(AXml->GetMass()));
+        tp->SetVolume(ELPReadFloat(AXml->GetVolume()));
+        QString name = AXml->GetName(), nameForeign = AXml->GetNameDe();
+        // as the packages: "99" keeps what was typed
+        if (tp->ProtectionCode() != QLatin1String("99"))
+            if (IPtr<IHbELPFinderGeneralItemByCode> finder = P->TechnicalProtectionFinder()) {
+                TELPDictionaryGeneralItem item;
+                if (finder->FindItemByCode(tp->ProtectionCode(), item)) {
+                    name = QString::fromUtf8(item.name);
+                    nameForeign = QString::fromUtf8(item.nameDe);
+                }
+            }
+        tp->SetName(name);
+        tp->SetNameForeign(nameForeign);
+    }
+
+    void UTI(const IPtr<C::IXMLUTIType>& AXml, TELPCIMWagon* AWagon)
+    {
+        auto* u = new TELPCIMWagonUTI;
+        u->SetMaster(AWagon);
+        u->SetKind(ELPReadInteger(AXml->GetKind()));
+        u->SetCodeLength(AXml->GetCodeLength());
+        u->SetNumber(AXml->GetNumber());
+        u->SetCode(NHMCodeImport(AXml->GetCode()));
+        u->SetMass(ELPReadInteger(AXml->GetMass()));
+        u->SetMRN(AXml->GetMRN());
+        u->SetMRNType(AXml->GetMRNType());
+        u->SetARC(AXml->GetARC());
+        if (AXml->GetCustomsProcedureExists()) {
+            QString code, data;
+            CustomsProcedure(AXml->GetCustomsProcedure(), code, data);
+            u->SetCustomsProcedureCode(code);
+            u->SetCustomsProcedureData(data);
+        }
+        IPtr<C::IXMLCargoUTISpecTypeList> cargoList = AXml->GetCargo();
+        IPtr<C::IXMLCargoUTISpecType> cx;
+        while (cargoList->GetNextChild(cx)) {
+            auto* c = new TELPCIMWagonUTICommodity;
+            c->SetMaster(u);
+            Commodity(cx->GetCommodity(), c);
+            c->SetMassDeclareByConsignor(ELPReadInteger(cx->GetMassDeclaredByConsignor()));
+        }
+        IPtr<C::IXMLSealTypeList> seals = AXml->GetSeal();
+        IPtr<C::IXMLSealType> sx;
+        while (seals->GetNextChild(sx)) {
+            auto* s = new TELPCIMWagonUTISeal;
+            s->SetMaster(u);
+            s->SetAmount(ELPReadInteger(sx->GetNumber()));
+            s->SetSigns(sx->GetSigns());
+        }
+    }
+
+    void DefaultCommodityByWagons()
+    {
+        TELPCommodityWagonsMultimap map;
+        for (TELPCIMWagon* w : Note->WagonsList()) {
+            const QList<TELPCIMWagonCommodity*> commodities = w->Commodity();
+            if (commodities.isEmpty())
+                return;  // a wagon without goods: no default at all
+            map.Add(commodities.size() == 1 ? commodities[0] : nullptr, w);
+        }
+        for (TELPWagon* w : P->DefaultCommodityFind(map, Note->Commodity())) {
+            auto* wagon = static_cast<TELPCIMWagon*>(w);
+            wagon->SetMassDeclareByConsignor(wagon->Commodity().constFirst()->MassDeclareByConsignor());
+            wagon->CommodityDetails()->Clear();
+        }
+    }
+
+    void DefaultCommodityByUTIs()
+    {
+        TELPCommodityMultimap<TELPCIMWagonUTI> map;
+        for (TELPCIMWagon* w : Note->WagonsList())
+            for (TELPCIMWagonUTI* u : w->UTIs()) {
+                const QList<TELPCIMWagonUTICommodity*> commodities = u->Commodities();
+                if (!commodities.isEmpty())
+                    map.Add(commodities.size() == 1 ? commodities[0] : nullptr, u);
+            }
+        const auto* best = ELPCommodityMultimapBest(map, false);
+        if (!best)
+            return;
+        Note->Commodity()->Assign(best->Key->Persistent());
+        for (TELPCIMWagonUTI* u : best->Values) {
+            u->SetMassDeclaredByConsignor(u->Commodities().constFirst()->MassDeclareByConsignor());
+            u->CommodityDetails()->Clear();
+        }
+    }
+
+    void Route(const IPtr<C::IXMLRouteType>& AXml, const QString& ADestinationAdministration)
+    {
+        IPtr<C::IXMLBorderPointType> bx;
+        while (AXml->GetNextChild(bx)) {
+            auto* r = new TELPCIMRouteItem;
+            r->SetBorderPointCode(bx->GetCode());
+            r->SetBorderPointAdministrationIn(bx->GetAdministrationIn());
+            if (IPtr<IELPBorderPointFinder> finder = P->BorderPointFinder()) {
+                TELPDictionaryBorderPointItem item;
+                if (finder->FindData(r->BorderPointCode(), r->BorderPointAdministrationIn(), item)) {
+                    r->SetBorderPointAdministrationOut(QString::number(item.administrationOut));
+                    r->SetBorderPointName(item.name);
+                }
+            }
+            Note->RouteItemsList().Add(r);
+        }
+        // the final section, on the destination's railway
+        if (Note->RouteItemsList().Count() > 0 &&
+            Note->RouteItemsList().Last()->BorderPointAdministrationOut() == ADestinationAdministration)
+            AddFinalSection(ADestinationAdministration);
+    }
+
+    void AddFinalSection(const QString& AAdministration)
+    {
+        auto* r = new TELPCIMRouteItem;
+        r->SetBorderPointAdministrationIn(AAdministration);
+        Note->RouteItemsList().Add(r);
+    }
+
+    void Paying(const IPtr<C::IXMLPayingCIMType>& AXml)
+    {
+        TELPCIMPaying* p = Note->PayingCIM();
+        p->SetCode(AXml->GetCode().trimmed().isEmpty() ? 1 : ReadIntegerDefault(AXml->GetCode(), 1));
+        p->SetIncotermsCode(AXml->GetIncoterms()->GetCode());
+        bool lookUp = false;
+        if (AXml->GetBorderExists()) {
+            IPtr<C::IXMLBorderPointCIMType> border = AXml->GetBorder();
+            p->SetStationCode(border->GetCode());
+            p->SetStationAdministration(border->GetAdministrationIn());
+            lookUp = true;
+        } else if (AXml->GetStationExists()) {
+            IPtr<C::IXMLStationCIMType> station = AXml->GetStation();
+            p->SetStationAdministration(station->GetAdministration());
+            p->SetStationCode(station->GetStationCode());
+            p->RecognizeStation();
+            lookUp = p->StationKind() == 3;
+        }
+        if (lookUp)
+            if (IPtr<IELPBorderPointFinder> finder = P->BorderPointFinder()) {
+                QString name;
+                if (finder->FindName(p->StationCode(), p->StationAdministration(), name))
+                    p->SetStationName(name);
+            }
+        p->SetAllAdditionalCharges(AXml->GetAllAdditionalCharges().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
+        IPtr<C::IXMLAdditionalChargesTypeList> charges = AXml->GetAdditionalCharges();
+        IPtr<C::IXMLAdditionalChargesType> cx;
+        while (charges->GetNextChild(cx)) {
+            auto* c = new TELPCIMPayingCharge;
+            c->SetCode(cx->GetCode());
+            QString name;
+            if (IPtr<IHbELPFinderNameByCode> finder = P->AdditionalChargeFinder())
+                finder->FindNameByCode(c->Code(), name);
+            c->SetName(name);
+            p->AdditionalChargesList().Add(c);
+        }
+    }
+
+    static int32_t ReadIntegerDefault(const QString& AText, int32_t ADefault)
+    {
+        bool ok = false;
+        const int32_t v = AText.trimmed().toInt(&ok);
+        return ok ? v : ADefault;
+    }
+
+    static QStringList Texts(const IPtr<C::IXMLSimpleOWideStringList>& AList)
+    {
+        QStringList texts;
+        IPtr<C::IXMLSimpleOWideStringListItem> x;
+        while (AList->GetNextChild(x))
+            texts.append(x->GetValue());
+        return texts;
+    }
+
+    void Statements(const IPtr<C::IXMLStatementsType>& AXml)
+    {
+        IPtr<C::IXMLConsignorStatementsTypeList> list = AXml->GetConsignorStatement();
+        IPtr<C::IXMLConsignorStatementsType> sx;
+        while (list->GetNextChild(sx)) {
+            auto* s = new TELPStatementForeign(clGerman);
+            Note->StatementsList().Add(s);
+            s->SetStatement(sx->GetStatement());
+            const QStringList data = Texts(sx->GetData());
+            s->SetStatementContent(TStatementData::UnPrepare(sx->GetStatementContent(), data, sdkCountry));
+            s->SetData(data);
+            const QStringList dataForeign = Texts(sx->GetDataDe());
+            s->SetStatementContentForeign(TStatementData::UnPrepare(sx->GetStatementContentDe(), dataForeign, sdkCIM));
+            s->SetDataForeign(dataForeign);
+        }
+        IPtr<C::IXMLAttachmentsTypeList> attachments = AXml->GetAttachment();
+        IPtr<C::IXMLAttachmentsType> ax;
+        while (attachments->GetNextChild(ax)) {
+            auto* a = new TELPCIMAttachment;
+            Note->AttachmentsList().Add(a);
+            a->SetDocumentNumber(ax->GetDocumentNumber());
+            a->SetCode(ax->GetCode());
+            a->SetName(ax->GetName());
+            a->SetNameForeign(ax->GetNameDe());
+            a->SetCopies(ax->GetCopies());
+        }
+    }
+
+    void AttachmentFiles(const IPtr<C::IXMLAttachmentsFileType>& AXml)
+    {
+        IPtr<C::IXMLAttachmentFileType> fx;
+        while (AXml->GetNextChild(fx)) {
+            IPtr<C::IXMLSimpleOWideStringListItem> nx;
+            while (fx->GetNextChild(nx)) {
+                auto* f = new TELPAttachmentFile;
+                Note->AttachmentsFilesList().Add(f);
+                f->SetFullFileName(AttachmentFileName(nx->GetValue()));
+            }
+        }
+    }
+
+    // Only the name part: a document from outside never names a file of this machine.
+    static QString AttachmentFileName(const QString& AText)
+    {
+        QString name = AText;
+        const qsizetype cut = std::max(name.lastIndexOf(u'/'), std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u':')));
+        name = name.mid(cut + 1);
+        return name == QLatin1String(".") || name == QLatin1String("..") ? QString() : name;
+    }
+
+    void NotApplicable(const IPtr<C::IXMLStatementsType>& AXml)
+    {
+        IPtr<C::IXMLConsignorStatementsNotAplicableTypeList> list = AXml->GetConsignorStatementsNotAplicable();
+        IPtr<C::IXMLConsignorStatementsNotAplicableType> nx;
+        while (list->GetNextChild(nx)) {
+            auto* s = new TELPCIMStatementNotApplicable;
+            Note->StatementsNotApplicableList().Add(s);
+            s->SetStatementContent(nx->GetConsignorStatementsNotAplicable());
+            s->SetStatementContentForeign(nx->GetConsignorStatementsNotAplicableDe());
+        }
+    }
+
+    QString FreighterName(const QString& ACode)
+    {
+        QString name;
+        if (!ACode.isEmpty())
+            if (IPtr<IFrighterDataFinder> finder = P->FreighterFinder())
+                finder->FindNameByCode(ACode, name);
+        return name;
+    }
+
+    void Agreements(const IPtr<C::IXMLAgreementsAndFrightersType>& AXml, const QString& ADestinationAdministration)
+    {
+        IPtr<C::IXMLAgreementAndFrighterType> ax;
+        while (AXml->GetNextChild(ax)) {
+            const int32_t order = ReadIntegerDefault(ax->GetOrder(), 0);
+            TObjectList<TELPCIMRouteItem>& route = Note->RouteItemsList();
+            // the final section on the destination's railway, when the
+            // border points' dictionary could not tell it: its agreement
+            // names it
+            if (order == route.Count() + 1 && order > 1 && !ADestinationAdministration.isEmpty() &&
+                ax->GetAdministration() == ADestinationAdministration &&
+                !route.Last()->BorderPointCode().isEmpty())
+                AddFinalSection(ADestinationAdministration);
+            if (order < 1 || order > route.Count())
+                continue;
+            TELPCIMRouteItem* r = route[order - 1];
+            r->SetAgreementSubcontractor(ax->GetSubcontractor());
+            r->SetAgreementInvoiced(ax->GetInvoiced());
+            r->SetAgreementAnotherCarrier(ax->GetAnotherCarrier());
+            r->SetAgreementSubcontractorName(FreighterName(r->AgreementSubcontractor()));
+            r->SetAgreementInvoicedName(FreighterName(r->AgreementInvoiced()));
+            r->SetAgreementAnotherCarrierName(FreighterName(r->AgreementAnotherCarrier()));
+            r->SetAgreementTariffNumber(ax->GetTariffNumber());
+            r->SetAgreementTradeAgreement(ax->GetTradeAgreement());
+            r->SetAgreementClearingAgreement(ax->GetClearingAgreement());
+            r->SetAgreementDirekt(ax->GetDirekt());
+        }
+    }
+
+    void FinancialGuarantees(const IPtr<C::IXMLFinancialGuaranteesType>& AXml)
+    {
+        TELPCIMFinancialGuarantees* g = Note->FinancialGuarantees();
+        if (AXml->GetCargoValueExists()) {
+            g->SetCargoValueCode(AXml->GetCargoValue()->GetCode());
+            g->SetCargoValueAmount(ELPReadFloat(AXml->GetCargoValue()->GetAmount()));
+        }
+        if (AXml->GetDeliveryValueExists()) {
+            g->SetDeliveryValueCode(AXml->GetDeliveryValue()->GetCode());
+            g->SetDeliveryValueAmount(ELPReadFloat(AXml->GetDeliveryValue()->GetAmount()));
+        }
+        if (AXml->GetCreditExists()) {
+            g->SetCreditCode(AXml->GetCredit()->GetCode());
+            g->SetCreditAmount(ELPReadFloat(AXml->GetCredit()->GetAmount()));
+        }
+    }
+
+    void AdditionalData(const IPtr<C::IXMLAdditionalDataType>& AXml)
+    {
+        TELPCIMAdditionalData* a = Note->AdditionalData();
+        a->SetFlowOfLoad(AXml->GetFlowOfLoad());
+        a->SetFlowOfLoadForeign(AXml->GetFlowOfLoadDe());
+        a->SetShipName(AXml->GetShipName());
+        a->SetShipNameForeign(AXml->GetShipNameDe());
+        a->SetPortName(AXml->GetPortName());
+        a->SetPortNameForeign(AXml->GetPortNameDe());
+        a->SetOwnerName(AXml->GetOwnerName());
+        a->SetOwnerNameForeign(AXml->GetOwnerNameDe());
+        if (AXml->GetLoadDateExists())
+            a->SetLoadDate(ReadDate(AXml->GetLoadDate(), true));
+        a->SetCustomNotes(AXml->GetCustomNotes());
+        a->SetCustomNotesForeign(AXml->GetCustomNotesDe());
+        a->SetCode(AXml->GetCode());
+    }
+
+    static TDateTime Date() { return TDateTime(double(int(double(Now())))); }
+
+    TELPCIMELPImportProcess* P;
+    TELPCIMData* Note;
+};
+
+} // namespace
+
+bool TELPCIMELPImportProcess::Execute(const IPtr<XmlDom::IXMLDocument>& AXmlDoc, TELPDocumentData*& AData)
+{
+    AData = nullptr;
+    IPtr<C::IXMLShipmentType> root = C::GetCIMShipment(AXmlDoc, TDataBindingOptions{XmlDom::dboAutoCreateNodes});
+    auto note = std::make_unique<TELPCIMData>();
+    TELPCIMImportRun run(this, note.get());
+
+    IPtr<C::IXMLShipmentBaseInfoType> info = root->GetShipmentBaseInfo();
+    note->ShipmentInfo()->SetGroup(info->GetGroup() == QLatin1String("True"));
+    note->ShipmentInfo()->SetShipmentUTI(info->GetType() == QLatin1String("UTI"));
+    note->ShipmentCIM()->SetKindCIM(info->GetKind().compare(QLatin1String("CIM"), Qt::CaseInsensitive) == 0);
+    note->ShipmentCIM()->SetExtraOrdinaryShipment(info->GetExtraOrdinaryShipment() == QLatin1String("True"));
+    ShipmentInfoRead(info->GetXMLNode(), note->ShipmentInfo());
+
+    {
+        IPtr<C::IXMLConsignorCustomerType> x = info->GetConsignor();
+        TELPCIMConsignor* s = note->Consignor();
+        IPtr<C::IXMLConsignorIdentifierType> id = x->GetIdentifier();
+        s->SetCountryCode(id->GetCountryCode());
+        s->SetIdentifier(id->GetIdentifier());
+        s->SetOrganizationalUnit(id->GetOrganizationalUnit());
+        s->SetName(x->GetName());
+        s->SetNIP(x->GetNIP());
+        s->SetVatMwst(x->GetVatMwst());
+        IPtr<C::IXMLAddressType> a = x->GetAddress();
+        s->SetAddressCity(a->GetCity());
+        s->SetAddressPostalCode(a->GetPostalCode());
+        s->SetAddressStreet(a->GetStreet());
+        s->SetContactEmail(x->GetContact()->GetEmail());
+        s->SetCode(x->GetCode());
+        s->SetPayerCode(x->GetPayerCode());
+        s->SetInformation(x->GetInformation());
+    }
+    {
+        IPtr<C::IXMLConsigneeCustomerType> x = info->GetConsignee();
+        TELPCIMConsignee* s = note->Consignee();
+        IPtr<C::IXMLConsigneeIdentifierType> id = x->GetIdentifier();
+        s->SetIdentifier(id->GetIdentifier());
+        s->SetCountryCode(id->GetCountryCode());
+        s->SetName(x->GetName());
+        s->SetNIP(x->GetNIP());
+        s->SetVatMwst(x->GetVatMwst());
+        IPtr<C::IXMLAddressType> a = x->GetAddress();
+        s->SetAddressStreet(a->GetStreet());
+        s->SetAddressCity(a->GetCity());
+        s->SetAddressPostalCode(a->GetPostalCode());
+        IPtr<C::IXMLContactInfoType> contact = x->GetContact();
+        s->SetContactEmail(contact->GetEmail());
+        s->SetContactPhone(contact->GetPhone());
+        s->SetContactFax(contact->GetFax());
+        s->SetCode(x->GetCode());
+        s->SetPayerCode(x->GetPayerCode());
+        s->SetInformation(x->GetInformation());
+    }
+    run.Station(info->GetDispatchStation(), note->Stations()->Despatch());
+    run.Station(info->GetDestinationStation(), note->Stations()->Destination());
+    const QString destinationAdministration = info->GetDestinationStation()->GetAdministration();
+    {
+        TELPCIMShipment* s = note->ShipmentCIM();
+        s->SetConsignorReference(info->GetConsignorReference());
+        s->SetPlaceOfIssue(info->GetPlaceOfIssue());
+        if (info->GetDateOfIssueExists())
+            s->SetDateOfIssue(ReadDate(info->GetDateOfIssue(), false));
+        if (info->GetDateOfTakingExists())
+            s->SetDateOfTaking(ReadDate(info->GetDateOfTaking(), true));
+    }
+
+    IPtr<C::IXMLWagonsType> wagons = root->GetWagons();
+    IPtr<C::IXMLWagonType> wx;
+    int32_t position = 0;
+    while (wagons->GetNextChild(wx))
+        run.Wagon(wx, ++position);
+
+    if (Options()->ImportFindDefaultCommodity() != idcNone) {
+        if (note->ShipmentInfo()->ShipmentUTI())
+            run.DefaultCommodityByUTIs();
+        else
+            run.DefaultCommodityByWagons();
+    }
+
+    if (root->GetRouteExists())
+        run.Route(root->GetRoute(), destinationAdministration);
+    run.Paying(root->GetPayingCIM());
+    IPtr<C::IXMLStatementsType> statements = root->GetStatements();
+    run.Statements(statements);
+    run.AttachmentFiles(root->GetAttachments());
+    run.NotApplicable(statements);
+    run.Agreements(root->GetAgreementsAndFrighters(), destinationAdministration);
+    run.FinancialGuarantees(root->GetFinancialGuarantees());
+    run.AdditionalData(root->GetAdditionalData());
+
+    AData = note.release();
+    return true;
+}
+
+// ================================================================ reader
+
+void TELPCIMELPXMLReader::Read(TDocumentEditDataList& ADocumentList, TStream& AStream)
+{
+    IPtr<XmlDom::IXMLDocument> doc = XmlDom::NewXMLDocument();
+    doc->LoadFromStream(AStream);
+    TELPDocumentData* data = nullptr;
+    FImport->Execute(doc, data);
+    std::unique_ptr<TELPDocumentData> note(data);
+    ADocumentList.Add(note.get());
+    note.release();
+}
+
+namespace {
+
+class TELPCIMELPXMLReaderFactory : public TInterfacedObject, public virtual IDocumentReaderFactory {
+    HB_CLASS(TELPCIMELPXMLReaderFactory, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    IPtr<IDocumentReader> Produce() override { return ServiceLocator::GetService<IDocumentReader>(ELPCIMXMLReaderName); }
+};
+
+template <class I>
+TELPLazy<I> Lazy(const QString& AName = QString())
+{
+    return TELPLazy<I>([AName] {
+        return AName.isEmpty() ? ServiceLocator::TryGetService<I>() : ServiceLocator::TryGetService<I>(AName);
+    });
+}
+
+} // namespace
+
 void RegisterELPCIMTransferServices()
 {
     RegisterELPCIMModelTypes();
@@ -441,4 +1080,23 @@ void RegisterELPCIMTransferServices()
             return IPtr<IELPExportProcess>(new TELPCIMELPExportProcess(corrector));
         },
         ELPCIMExportProcessName);
+    GlobalContainer().RegisterFactory<IELPImportProcess>(
+        [] {
+            return IPtr<IELPImportProcess>(new TELPCIMELPImportProcess(
+                Lazy<IDIUMStationNameFinder>(), Lazy<ISidingDataFinder>(), Lazy<IRIDDataFinder>(),
+                Lazy<IHbELPFinderNameByCode>(ELPCIMFinderAdditionalChargeName), Lazy<IELPBorderPointFinder>(),
+                Lazy<IFrighterDataFinder>(),
+                Lazy<IHbELPFinderGeneralItemByCode>(QStringLiteral("IID_ELP_FINDER_TECHNICAL_PROTECTION_DATA")),
+                Lazy<IHbELPFinderGeneralItemByCode>(QStringLiteral("IID_ELP_FINDER_PACKAGES_DATA")),
+                ServiceLocator::GetService<IQDELPTransferOptions>()));
+        },
+        ELPCIMImportProcessName);
+    GlobalContainer().RegisterFactory<IDocumentReader>(
+        [] {
+            return IPtr<IDocumentReader>(
+                new TELPCIMELPXMLReader(ServiceLocator::GetService<IELPImportProcess>(ELPCIMImportProcessName)));
+        },
+        ELPCIMXMLReaderName);
+    if (IPtr<IDocumentReaderFactoriesRepo> repo = ServiceLocator::TryGetService<IDocumentReaderFactoriesRepo>())
+        repo->FactoryRegister(ELPCIMReaderId, IPtr<IDocumentReaderFactory>(new TELPCIMELPXMLReaderFactory));
 }

@@ -18,6 +18,7 @@
 #include "enote/editor/uDocumentR27.Factories.h"
 #include "enote/editor/widgets/uDocumentR27.Form.h"
 #include "enote/editor/widgets/uELPEditorWidgets.Registrations.h"
+#include "enote/cim/vm/uELPCIMVM.Objects.h"
 #include "enote/model/intake/forms/uDocumentUI.Forms.h"
 #include "enote/editor/uELPDocument.Processes.h"
 #include "enote/service/HbELPPKPCargo.Registrations.h"
@@ -75,6 +76,9 @@ void RegisterServices()
     // the domestic note's view-models: its edit view-model, data factory,
     // validator and stations factory
     RegisterELPCountryVMTypes();
+    // the CIM note's: its edit view-model, data factory, validator and the
+    // tariff, additional-charge and border-point finders
+    RegisterELPCIMViewModelTypes();
     // the carrier commands' windows (progress, group parameters, the
     // dictionaries update replacing the plain command above) and the list
     // window of domestic e-note workbooks where no note editor is registered

@@ -411,7 +411,7 @@ TEST_F(cim_export, ToolRefusesAFileWithoutANote)
     const QString bad = dir.filePath(QStringLiteral("zly.xml"));
     QFile f(bad);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<shipment/>");
+    f.write("<faktura/>");
     f.close();
     QProcess tool;
     tool.start(QStringLiteral(CARV_BINARY_DIR "/elp-transfer"),

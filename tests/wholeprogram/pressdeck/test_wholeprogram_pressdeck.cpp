@@ -25,6 +25,7 @@
 #include "enote/editor/uELPCountryVM.Objects.h"
 #include "enote/editor/uDocumentR27VM.Objects.h"
 #include "documents/contract/uDocumentUIIntf.h"
+#include "enote/cim/vm/uELPCIMVM.Objects.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -181,6 +182,43 @@ TEST_F(PressdeckRoot, TheDomesticNoteViewModelsResolve)
     EXPECT_TRUE(edit->Paying()->Codes()) << "the payer codes";
     EXPECT_TRUE(c.Resolve<IDocumentEditDataFactory>(QStringLiteral("ELP_COUNTRY_DOCUMENT_DATA_FACTORY")));
     EXPECT_TRUE(c.Resolve<IELPDocumentValidator>(QStringLiteral("IID_COUNTRY_ELP_VALIDATOR_PROCESS")));
+}
+
+// The CIM note's view-models from pressdeck's own registrations: the edit
+// view-model, its workbook with the CIM R27 source and weighbridge writer,
+// the validator, the data factory and the finders the import and the route
+// ask for.
+TEST_F(PressdeckRoot, TheCIMNoteViewModelsResolve)
+{
+    const QString settings = SpecialFolderPath(THbSpecialFolder::AppData) + QStringLiteral("/Velmora/Rv");
+    QDir().mkpath(settings);
+    QFile ini(settings + QStringLiteral("/Carvantis.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Main]\r\nProfil=Test\r\n");
+    ini.close();
+    TDMMain module;
+    TContainer& c = GlobalContainer();
+    IPtr<IELPCIMEditVM> edit = c.Resolve<IELPCIMEditVM>();
+    ASSERT_TRUE(edit);
+    EXPECT_NE(edit.get(), c.Resolve<IELPCIMEditVM>().get()) << "a new one per editor";
+    IPtr<IDocumentEditVM> doc;
+    ASSERT_TRUE(Supports<IDocumentEditVM>(edit, &doc));
+    EXPECT_EQ(doc->DocumentId(), QStringLiteral("ltELPDocCIM"));
+    IPtr<IDocumentWorkbookVM> book = doc->CreateWorkbook();
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->FileId(), QStringLiteral("ELPDocCIM"));
+    EXPECT_TRUE(Supports<IDocumentGenerateR27Source>(book));
+    EXPECT_TRUE(Supports<IDocumentWeightDataWriteProcess>(book));
+    book->ClearReferences();
+    EXPECT_TRUE(edit->RouteSections());
+    EXPECT_TRUE(edit->Paying());
+    EXPECT_TRUE(edit->Stations());
+    EXPECT_TRUE(edit->Wagons());
+    EXPECT_TRUE(c.Resolve<IELPDocumentValidator>(QStringLiteral("IID_CIM_ELP_VALIDATOR_PROCESS")));
+    EXPECT_TRUE(c.Resolve<IHbELPFinderNameByCode>(QStringLiteral("IID_ELP_CIM_FINDER_TARIFF_NAME")));
+    EXPECT_TRUE(c.Resolve<IHbELPFinderNameByCode>(QStringLiteral("IID_ELP_CIM_FINDER_ADDITIONAL_CHARGE_NAME")));
+    EXPECT_TRUE(c.Resolve<IELPBorderPointFinder>());
+    EXPECT_TRUE(c.Resolve<IELPImportProcess>(QStringLiteral("IID_CIM_ELP_IMPORT_PROCESS")));
 }
 
 }  // namespace

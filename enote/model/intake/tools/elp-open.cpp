@@ -5,13 +5,16 @@
 //                                                the notes the file holds, as an
 //                                                e-document workbook (id
 //                                                "ELPDocCountry" unless given)
-//   elp-open --load <file>                       each note's class and check sum
+//   elp-open --load <file>                       each note's class and check sum;
+//                                                a CIM note also its kind and
+//                                                its number of wagons
 //
 // The dictionaries are read from MetaDane beside the program ($HB_APPDIR).
 // Exit status: 0 done, 1 an error (its message on stderr), 2 not recognised,
 // 64 wrong arguments.
 
 #include "documents/contract/HbCheckSum.h"
+#include "enote/cim/uELPCIM.Transfer.h"
 #include "enote/model/intake/uDocument.Storage.h"
 #include "enote/model/intake/uQDFileRecognizerCore.h"
 #include "enote/model/intake/uELPIntakeRegistry.h"
@@ -84,8 +87,12 @@ int Load(const QString& fileName)
     TDocumentEditDataList notes(true);
     LoadNotes(fileName, notes);
     IPtr<IHbCheckSum32> sum(new THbCheckSumCRC32);
-    for (int i = 0; i < notes.Count(); ++i)
-        Print(stdout, QStringLiteral("%1 %2 %3").arg(i + 1).arg(notes[i]->ClassName()).arg(notes[i]->CalcCheckSum(sum.get(), 0)));
+    for (int i = 0; i < notes.Count(); ++i) {
+        QString line = QStringLiteral("%1 %2 %3").arg(i + 1).arg(notes[i]->ClassName()).arg(notes[i]->CalcCheckSum(sum.get(), 0));
+        if (auto* cim = dynamic_cast<TELPCIMData*>(notes[i]))
+            line += QStringLiteral(" %1 wagons: %2").arg(cim->ShipmentCIM()->Kind()).arg(cim->WagonsList().Count());
+        Print(stdout, line);
+    }
     return 0;
 }
 
@@ -105,8 +112,9 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     try {
         RegisterELPIntakeServices();
-        // carrier notes are read through the domestic import, with the options' defaults
+        // carrier notes are read through their kind's import, with the options' defaults
         RegisterELPCountryTransferServices();
+        RegisterELPCIMTransferServices();
         GlobalContainer().RegisterInstance<IQDELPTransferOptions>(ELPTransferOptionsDefaults());
         if (args.size() == 1 && !args[0].startsWith(QLatin1String("--")))
             return Recognize(args[0]);

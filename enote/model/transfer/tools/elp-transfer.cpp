@@ -4,12 +4,13 @@
 //                                               note and exported again (file
 //                                               registration, uncorrected)
 //   elp-transfer roundtrip --kind cim [--correct] <note.xml> <out.xml>
-//                                               an international note in the
-//                                               workbook store's published form
-//                                               (root element TELPCIMData) exported
+//                                               an international note exported
 //                                               (file registration; with
 //                                               --correct through the carrier's
-//                                               CIM corrector)
+//                                               CIM corrector): a carrier CIM file
+//                                               imported first, or a note in the
+//                                               workbook store's published form
+//                                               (root element TELPCIMData)
 //   elp-transfer sum <in.xml>                   the imported note's check sum
 //
 // The transfer options are the program's defaults. Exit status: 0 done, 1 an
@@ -67,17 +68,30 @@ int RoundTrip(const QString& source, const QString& target)
 int RoundTripCIM(const QString& source, const QString& target, bool correct)
 {
     TFileStream stream(source, fmOpenRead | fmShareDenyWrite);
+    const QByteArray bytes = stream.ReadBytes(stream.Size());
     pugi::xml_document xml;
-    THbXMLSerializer::LoadDocument(xml, stream.ReadBytes(stream.Size()));
+    THbXMLSerializer::LoadDocument(xml, bytes);
     pugi::xml_node root = xml.document_element();
-    if (qstrcmp(root.name(), "TELPCIMData") != 0) {
+    std::unique_ptr<TELPDocumentData> note;
+    if (qstrcmp(root.name(), "TELPCIMData") == 0) {
+        auto published = std::make_unique<TELPCIMData>();
+        THbXMLSerializerCore::ReadPublished(root, published.get(), THbXMLPublishedRead{});
+        note = std::move(published);
+    } else if (QByteArray(root.name()).endsWith("shipment")) {
+        TMemoryStream in;
+        in.WriteBytes(bytes);
+        in.SetPosition(0);
+        IPtr<XmlDom::IXMLDocument> doc = XmlDom::NewXMLDocument();
+        doc->LoadFromStream(in);
+        TELPDocumentData* data = nullptr;
+        ServiceLocator::GetService<IELPImportProcess>(ELPCIMImportProcessName)->Execute(doc, data);
+        note.reset(data);
+    } else {
         Print(stderr, QStringLiteral("Plik nie zawiera listu CIM: ") + source);
         return 1;
     }
-    TELPCIMData note;
-    THbXMLSerializerCore::ReadPublished(root, &note, THbXMLPublishedRead{});
     TMemoryStream out;
-    ServiceLocator::GetService<IELPExportProcess>(ELPCIMExportProcessName)->Execute(out, &note, srmFile, correct);
+    ServiceLocator::GetService<IELPExportProcess>(ELPCIMExportProcessName)->Execute(out, note.get(), srmFile, correct);
     return Write(target, out);
 }
 

@@ -77,11 +77,11 @@ TEST(ElpOpen, WritesTheGoldenWorkbookAndLoadsTheNotesCheckSums)
     EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
     EXPECT_EQ(r.Out, QStringLiteral("1 TELPCountryData %1\n2 TELPCountryData %2\n").arg(CheckSumOf(first)).arg(CheckSumOf(second)));
 
-    // a domestic carrier note is read through the import; a CIM note has no reader yet
-    r = ElpOpen({QStringLiteral("--to-workbook"), Fixture("cimcuv-note.xml"), out});
-    EXPECT_EQ(r.Code, 1);
-    EXPECT_EQ(r.Err, QStringLiteral("Nie znaleziono interfejsu obsługującego odczyt danych.\n"));
-    EXPECT_EQ(ReadFile(out), ReadFile(Fixture("edoc-country.sht")));  // left as it was
+    // carrier notes are read through their kind's import: a CIM note with its kind and wagons
+    r = ElpOpen({QStringLiteral("--load"), Fixture("cimcuv-note.xml")});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Out.startsWith(QLatin1String("1 TELPCIMData "))) << r.Out.toStdString();
+    EXPECT_TRUE(r.Out.endsWith(QLatin1String(" CIM/CUV wagons: 2\n"))) << r.Out.toStdString();
     r = ElpOpen({QStringLiteral("--to-workbook"), Fixture("country-note.xml"), out});
     EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
     EXPECT_EQ(r.Out, QStringLiteral("notes: 1\n"));
