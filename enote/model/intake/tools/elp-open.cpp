@@ -7,7 +7,9 @@
 //                                                "ELPDocCountry" unless given)
 //   elp-open --load <file>                       each note's class and check sum;
 //                                                a CIM note also its kind and
-//                                                its number of wagons
+//                                                its number of wagons; the file
+//                                                is a workbook, a carrier file or
+//                                                one note in the store's own form
 //
 // The dictionaries are read from MetaDane beside the program ($HB_APPDIR).
 // Exit status: 0 done, 1 an error (its message on stderr), 2 not recognised,
@@ -19,10 +21,12 @@
 #include "enote/model/intake/uQDFileRecognizerCore.h"
 #include "enote/model/intake/uELPIntakeRegistry.h"
 #include "enote/model/transfer/uELPCountry.Transfer.h"
+#include "framework/HbXMLSerializerOXml.h"
 #include "framework/uCommonIntf.h"
 #include "platform/di/Container.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSaveFile>
 #include <cstdio>
 
@@ -55,8 +59,35 @@ int Recognize(const QString& fileName)
     return 0;
 }
 
+// One note in the store's own published form (its root element names the
+// note class): the fixtures of the e-note models are kept so.
+bool LoadPublishedNote(const QString& fileName, TDocumentEditDataList& notes)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    pugi::xml_document xml;
+    try {
+        THbXMLSerializer::LoadDocument(xml, f.readAll());
+    } catch (const Exception&) {
+        return false;
+    }
+    const QString root = QString::fromUtf8(xml.document_element().name());
+    TClass cls = root.isEmpty() ? nullptr : FindClass(root);
+    if (!cls || !cls->InheritsFrom(TELPDocumentData::StaticClass()))
+        return false;
+    std::unique_ptr<TELPDocumentData> note(CreateObjectAs<TELPDocumentData>(root));
+    if (!note)
+        return false;
+    THbXMLSerializerCore::ReadPublished(xml.document_element(), note.get(), THbXMLPublishedRead{});
+    notes.Add(note.release());
+    return true;
+}
+
 void LoadNotes(const QString& fileName, TDocumentEditDataList& notes)
 {
+    if (LoadPublishedNote(fileName, notes))
+        return;
     TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
     try {
         TELPDocumentsStorage::Load(notes, stream);

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "framework/HbXMLSerializerOXml.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -743,8 +744,21 @@ TEST(cim_vm_tools, ElpOpenListsTheCIMNoteTheImportMakes)
         THbCheckSumCRC32 sum;
         EXPECT_EQ(listed, QStringLiteral("1 TELPCIMData %1 CIM wagons: 2\n").arg(note->CalcCheckSum(&sum, 0)));
     }
-    // the store's own form is no carrier file
-    RunTool("elp-open", {"--load", Published}, code);
+    // the note in the store's own form is listed as it is kept
+    const QString kept = RunTool("elp-open", {"--load", Published}, code);
+    ASSERT_EQ(code, 0) << kept.toStdString();
+    pugi::xml_document xml;
+    THbXMLSerializer::LoadDocument(xml, ReadAll(Published));
+    TELPCIMData stored;
+    THbXMLSerializerCore::ReadPublished(xml.document_element(), &stored, THbXMLPublishedRead{});
+    THbCheckSumCRC32 sum;
+    EXPECT_EQ(kept, QStringLiteral("1 TELPCIMData %1 CIM wagons: 2\n").arg(stored.CalcCheckSum(&sum, 0)));
+    // a file that is neither says so
+    QFile other(dir.filePath(QStringLiteral("inny.xml")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("<Inny/>");
+    other.close();
+    RunTool("elp-open", {"--load", other.fileName()}, code);
     EXPECT_NE(code, 0);
 }
 
