@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolButton>
 
 namespace {
 
@@ -269,6 +270,19 @@ TfDocumentR27Wagons::TfDocumentR27Wagons(QWidget* AParent)
     FNavigator = new TDocumentGridNavigator(FGrid, this);
     static_cast<QVBoxLayout*>(layout())->addWidget(FNavigator);
     GridViewsPrepare(FGrid, FNavigator);
+    // the navigator's sixteenth button: the copy-down of the section grids
+    FCopyDown = new QToolButton(FNavigator);
+    FCopyDown->setObjectName(QStringLiteral("btnCopyDown"));
+    FCopyDown->setText(QStringLiteral("↓"));
+    FCopyDown->setToolTip(QStringLiteral("Kopiowanie danych z kolumny do kolejnych wagonów"));
+    FCopyDown->setAutoRaise(true);
+    FCopyDown->setFocusPolicy(Qt::NoFocus);
+    if (auto* row = qobject_cast<QBoxLayout*>(FNavigator->layout()))
+        row->insertWidget(GridNavigatorButtonCount, FCopyDown);
+    connect(FCopyDown, &QToolButton::clicked, this, [this] {
+        if (FWagons && GridViewCopyItemsDown(FGrid, FWagons))
+            FGrid->viewport()->update();
+    });
     GridColumnRecNoPrepare(AddColumn("clmnRecNo", QStringLiteral("Lp."), "OrderId", QString()));
     TColumnEh* number = AddColumn("clmnWagonNumber", QStringLiteral("Numery wagonów"), "NumberFormatted",
                                   QStringLiteral("00-00-0000000-0."));

@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <memory>
 
+class QToolButton;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -130,6 +131,9 @@ public:
     static QColor NumberColor(bool ACorrect);
     // The colour the in-place editor of the number shows now (invalid: none open).
     QColor EditorTextColor() const;
+    // The navigator's copy-down button: the selected (or focused) columns of
+    // the focused row go to the rows after it.
+    QToolButton* CopyDownButton() const { return FCopyDown; }
 
 protected:
     void ViewModelAttached() override;
@@ -138,6 +142,7 @@ private:
     void EditorWatch(QWidget* AFocused);
     IPtr<IDocumentR27WagonsEditVM> FWagons;
     QPointer<QLineEdit> FEditor;
+    QToolButton* FCopyDown = nullptr;
 };
 
 class TflcDocumentR27 : public QWidget,

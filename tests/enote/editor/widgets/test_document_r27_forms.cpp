@@ -23,11 +23,26 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include "documents/edit/widgets/uDocumentEdit.Registrations.h"
 #include <QToolButton>
 #include "documents/edit/widgets/uDocumentUI.GridUtils.h"
 #include <gtest/gtest.h>
 
 namespace {
+
+// The user's answer to the editors' questions: Yes.
+class TYesToEverything : public TInterfacedObject, public virtual IHbBooleanResultViewFactory {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    struct TYes : TInterfacedObject, IHbBooleanResultView {
+        HB_INTERFACED_OBJECT_METHODS
+        bool Execute() override { return true; }
+    };
+    IPtr<IHbBooleanResultView> ProduceFmt(const QString&, const QList<Variant>&, TMsgDlgType) override
+    {
+        return IPtr<IHbBooleanResultView>(new TYes);
+    }
+};
 
 class DocumentR27Forms : public ::testing::Test {
 protected:
@@ -39,6 +54,11 @@ protected:
         if (!QApplication::instance())
             new QApplication(argc, argv);
         elpfixture::RegisterStore();
+        // the editors' copy, paste and copy-down, as the print program has
+        // them; the user answers every question Yes
+        RegisterDocumentEditServices(GlobalContainer());
+        GlobalContainer().RegisterInstance<IHbBooleanResultViewFactory>(
+            IPtr<IHbBooleanResultViewFactory>(new TYesToEverything));
         RegisterDocumentR27Factories();
         RegisterDocumentR27Windows();
     }
@@ -192,6 +212,32 @@ TEST_F(DocumentR27Forms, AWrongCheckDigitTurnsTheWagonNumberToTheErrorColour)
     EXPECT_GT(redIn(1), 10);  // 12 with a wrong check digit: the error colour
     EXPECT_EQ(TfDocumentR27Wagons::NumberColor(true), QColor(Qt::black));
     EXPECT_EQ(TfDocumentR27Wagons::NumberColor(false), QColor(Qt::red));
+}
+
+// The navigator's copy-down button copies the focused column of the focused
+// wagon to the wagons after it.
+TEST_F(DocumentR27Forms, TheCopyDownButtonCopiesTheFocusedColumnToTheFollowingWagons)
+{
+    TDocumentR27Data* data = Layout->ViewModel()->EditData();
+    TDataSet* ds = Layout->fWagons->DataSet();
+    for (const char* doc : {"12", "", "7"}) {
+        ds->Append();
+        ds->FieldByName(QStringLiteral("ProvidedDocNum"))->SetAsString(QString::fromLatin1(doc));
+        ds->Post();
+    }
+    ASSERT_EQ(data->WagonsList().Count(), 3);
+    QToolButton* copy = Layout->fWagons->CopyDownButton();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->isVisible());
+    EXPECT_EQ(copy->toolTip(), QStringLiteral("Kopiowanie danych z kolumny do kolejnych wagonów"));
+    TDBGridEh* grid = Layout->fWagons->Grid();
+    ds->First();
+    grid->SetSelectedIndex(Layout->fWagons->ColumnByName(QStringLiteral("clmnWagonProvidedDocNum"))->Index());
+    copy->click();
+    QStringList docs;
+    for (int i = 0; i < data->WagonsList().Count(); ++i)
+        docs << data->WagonsList()[i]->ProvidedDocNum();
+    EXPECT_EQ(docs, (QStringList{"12", "12", "12"}));
 }
 
 TEST_F(DocumentR27Forms, ASecondWindowHasItsOwnNotice)
