@@ -1,6 +1,7 @@
 #include "enote/editor/widgets/uDocumentR27.Form.h"
 
 #include "documents/edit/widgets/uDocumentUI.GridUtils.h"
+#include "framework/ui/HbActnList.h"
 #include "enote/editor/uDocumentR27.Factories.h"
 #include "enote/editor/widgets/ufDocumentEdit.h"
 #include "framework/data/HbDBUtils.h"
@@ -146,6 +147,13 @@ TfDocumentR27GridForm::TfDocumentR27GridForm(const char* AName, const QString& A
     FGrid = new TDBGridEh(this);
     FGrid->setObjectName(QStringLiteral("gtv") + QString::fromLatin1(AName).mid(1));
     box->addWidget(FGrid, 1);
+    // the section grids' copy and paste actions in the grid's popup menu
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("pmMenu"));
+    GridContextMenuPrepare(FGrid, new TActionList(this), PopupMenu);
+    FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& APos) { PopupMenu->popup(FGrid->viewport()->mapToGlobal(APos)); });
     // entering the grid makes its section the current one; the focused
     // column and record go to the section
     FGrid->OnColEnter = [this](TDBGridEh*) {

@@ -96,6 +96,8 @@ public:
     TDBGridEh* Grid() const { return FGrid; }
     TDataSet* DataSet() const { return FDataSet; }
     TColumnEh* ColumnByName(const QString& AName) const;
+    // The grid's popup menu: the copy and paste actions of section grids.
+    QMenu* PopupMenu = nullptr;
 
 protected:
     TColumnEh* AddColumn(const char* AName, const QString& ACaption, const char* AField, const QString& ASample);

@@ -238,6 +238,11 @@ TEST_F(DocumentR27Forms, TheCopyDownButtonCopiesTheFocusedColumnToTheFollowingWa
     for (int i = 0; i < data->WagonsList().Count(); ++i)
         docs << data->WagonsList()[i]->ProvidedDocNum();
     EXPECT_EQ(docs, (QStringList{"12", "12", "12"}));
+    // the section grids' popup menus carry the copy and paste actions
+    for (TfDocumentR27GridForm* form : std::initializer_list<TfDocumentR27GridForm*>{Layout->fWagons, Layout->fActions, Layout->fServices}) {
+        ASSERT_NE(form->PopupMenu, nullptr);
+        EXPECT_GE(form->PopupMenu->actions().size(), 4) << form->objectName().toStdString();
+    }
 }
 
 TEST_F(DocumentR27Forms, ASecondWindowHasItsOwnNotice)
