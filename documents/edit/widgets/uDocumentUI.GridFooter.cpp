@@ -4,6 +4,14 @@
 #include <QPointer>
 #include <cmath>
 
+namespace {
+bool SumOfColumn(const TColumnEh* AColumn, const QString& AFieldName, const TColumnEh* ASumColumn)
+{
+    return ASumColumn ? AColumn == ASumColumn
+                      : AColumn && !AFieldName.isEmpty() && AColumn->FieldName.compare(AFieldName, Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
 TGridFooterSums::TGridFooterSums(TDBGridEh* AGrid) : QObject(AGrid), FGrid(AGrid)
 {
     setObjectName(QStringLiteral("GridFooterSums"));
@@ -25,12 +33,28 @@ TGridFooterSums* TGridFooterSums::Of(const TDBGridEh* AGrid)
 void TGridFooterSums::Add(const QString& AFieldName, const QString& AFormat, TSumFunc AValue)
 {
     for (TSum& s : FSums)
-        if (s.FieldName.compare(AFieldName, Qt::CaseInsensitive) == 0) {
-            s = TSum{AFieldName, AFormat, std::move(AValue), {}};
+        if (!s.Column && s.FieldName.compare(AFieldName, Qt::CaseInsensitive) == 0) {
+            s = TSum{AFieldName, nullptr, AFormat, std::move(AValue), {}};
             Refresh();
             return;
         }
-    FSums.push_back(TSum{AFieldName, AFormat, std::move(AValue), {}});
+    FSums.push_back(TSum{AFieldName, nullptr, AFormat, std::move(AValue), {}});
+    if (FGrid->FooterRowCount() < 1)
+        FGrid->SetFooterRowCount(1);
+    Refresh();
+}
+
+void TGridFooterSums::Add(TColumnEh* AColumn, const QString& AFormat, TSumFunc AValue)
+{
+    if (!AColumn)
+        return;
+    for (TSum& s : FSums)
+        if (s.Column == AColumn) {
+            s = TSum{QString(), AColumn, AFormat, std::move(AValue), {}};
+            Refresh();
+            return;
+        }
+    FSums.push_back(TSum{QString(), AColumn, AFormat, std::move(AValue), {}});
     if (FGrid->FooterRowCount() < 1)
         FGrid->SetFooterRowCount(1);
     Refresh();
@@ -40,7 +64,7 @@ void TGridFooterSums::Clear()
 {
     for (const TSum& s : FSums)
         for (int i = 0; i < FGrid->ColumnCount(); ++i)
-            if (TColumnEh* c = FGrid->Column(i); c && c->FieldName.compare(s.FieldName, Qt::CaseInsensitive) == 0)
+            if (TColumnEh* c = FGrid->Column(i); SumOfColumn(c, s.FieldName, s.Column))
                 c->Footer.Value.clear();
     FSums.clear();
     Repaint();
@@ -59,7 +83,7 @@ void TGridFooterSums::Refresh()
     for (TSum& s : FSums) {
         s.Text = s.Value ? FormatSum(s.Format, s.Value()) : QString();
         for (int i = 0; i < FGrid->ColumnCount(); ++i)
-            if (TColumnEh* c = FGrid->Column(i); c && c->FieldName.compare(s.FieldName, Qt::CaseInsensitive) == 0) {
+            if (TColumnEh* c = FGrid->Column(i); SumOfColumn(c, s.FieldName, s.Column)) {
                 c->Footer.ValueType = fvtStaticText;
                 c->Footer.Value = s.Text;
                 c->Footer.Alignment = taRightJustify;
@@ -78,7 +102,15 @@ void TGridFooterSums::Repaint()
 QString TGridFooterSums::Text(const QString& AFieldName) const
 {
     for (const TSum& s : FSums)
-        if (s.FieldName.compare(AFieldName, Qt::CaseInsensitive) == 0)
+        if (!s.Column && s.FieldName.compare(AFieldName, Qt::CaseInsensitive) == 0)
+            return s.Text;
+    return QString();
+}
+
+QString TGridFooterSums::Text(const TColumnEh* AColumn) const
+{
+    for (const TSum& s : FSums)
+        if (s.Column ? s.Column == AColumn : SumOfColumn(AColumn, s.FieldName, nullptr))
             return s.Text;
     return QString();
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class TDBGridEh;
+class TColumnEh;
 
 class TGridFooterSums : public QObject {
     Q_OBJECT
@@ -24,17 +25,21 @@ public:
 
     // The footer of the field's column; a later Add for the field replaces it.
     void Add(const QString& AFieldName, const QString& AFormat, TSumFunc AValue);
+    // The footer of a column without field (a count the form computes).
+    void Add(TColumnEh* AColumn, const QString& AFormat, TSumFunc AValue);
     void Clear();
     // Every footer's text now (also the one a column shows after a reload).
     void Refresh();
     // The text last put into the field's footer; empty when none.
     QString Text(const QString& AFieldName) const;
+    QString Text(const TColumnEh* AColumn) const;
     // The sum as a footer shows it (platform format settings).
     static QString FormatSum(const QString& AFormat, double AValue);
 
 private:
     struct TSum {
         QString FieldName;
+        const TColumnEh* Column = nullptr;
         QString Format;
         TSumFunc Value;
         QString Text;

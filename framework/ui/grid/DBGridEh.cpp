@@ -1069,15 +1069,25 @@ void TDBGridEh::SelectionChanged()
         OnSelectionChanged(this);
 }
 
+namespace {
+// The text of the data cell being painted: a column's cell parameters may
+// replace it (a column without field shows what they give).
+QString* PaintedCellText = nullptr;
+} // namespace
+
 void TDBGridEh::GetCellParams(TColumnEh* column, vcl::TFont& font, TColor& background, TGridDrawState state)
 {
     TColCellParamsEh p;
     p.Font = font;
     p.Background = background;
     p.State = state;
+    if (PaintedCellText)
+        p.Text = *PaintedCellText;
     column->GetColCellParams(false, p);
     font = p.Font;
     background = p.Background;
+    if (PaintedCellText)
+        *PaintedCellText = p.Text;
 }
 
 QString TDBGridEh::CellText(int row, int col) const
@@ -1118,7 +1128,14 @@ void TDBGridEh::PaintDataCell(QPainter* painter, const QRect& rect, int row, int
         background = column->Color;
     else
         background = (row + 1) % 2 == 0 ? FEvenRowColor : FOddRowColor;
-    GetCellParams(column, font, background, state);
+    {
+        struct TTextScope {
+            QString* Kept;
+            explicit TTextScope(QString* t) : Kept(PaintedCellText) { PaintedCellText = t; }
+            ~TTextScope() { PaintedCellText = Kept; }
+        } textScope(&text);
+        GetCellParams(column, font, background, state);
+    }
     int screenRow = row - FirstVisibleDataRow();
     int aRow = TitleRowCount() + screenRow;
     int aCol = col + IndicatorOffset();

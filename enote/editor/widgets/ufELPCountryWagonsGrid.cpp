@@ -1,0 +1,1176 @@
+#include "enote/editor/widgets/ufELPCountryWagonsGrid.h"
+#include "documents/edit/widgets/uDocumentUI.GridDetails.h"
+#include "documents/edit/widgets/uDocumentUI.GridFooter.h"
+#include "documents/edit/widgets/uDocumentUI.GridUtils.h"
+#include "documents/edit/widgets/uDocumentUI.Utils.h"
+#include "enote/editor/widgets/uDocumentUI.Settings.h"
+#include "framework/HbProcesses.h"
+#include "framework/ui/HbActnList.h"
+#include "framework/ui/grid/DBGridEhBands.h"
+#include "framework/ui/grid/HbDBGridEH.h"
+#include "framework/ui/notepad/HbNotepad.h"
+#include "framework/ui/notepad/HbNotepadIntf.h"
+#include "platform/di/Container.h"
+#include "platform/rtl/Format.h"
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QHeaderView>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+// ---------------------------------------------------------------- texts
+
+struct TActionText {
+    TELPWagonsGridAction Action;
+    const char* Caption;
+    const char* Hint;
+};
+const TActionText ActionTexts[] = {
+    {wgaCollapseAll, "Zwiń wszystkie", "Zwinięcie wszystkich wierszy z listami detali."},
+    {wgaExpandCommodity, "Rozwiń wszystkie - towary", "Rozwinięcie list detali z towarami"},
+    {wgaExpandUTI, "Rozwiń wszystkie - UTI", "Rozwinięcie list detali z danymi jednostek UTI."},
+    {wgaExpandTechnicalProtection, "Rozwiń wszystkie - przybory ładunkowe",
+     "Rozwinięcie list detali z przyborami ładunkowymi"},
+    {wgaExpandSeal, "Rozwiń wszystkie - plomby", "Rozwinięcie list detali z plombami"},
+    {wgaSealsGenerate, "Generuj plomby wagonów", "Wygenerowanie zapisów plomb wagonów."},
+    {wgaSealsClear, "Usuń plomby przy wagonach", "Usunięcie zapisów plomb dla wagonów."},
+    {wgaMassCorrect, "Automatyczna korekta mas wagonu", "Włączenie/wyłączenie automatycznej korekty mas wagonów."},
+};
+
+struct TCopyText {
+    int Kind;  // -1: all
+    const char* Caption;
+    const char* Hint;
+};
+const TCopyText CopyTexts[] = {
+    {wdkCommodity, "Kopiuj do kolejnych wagonów - towary",
+     "Skopiowanie danych towaru z bieżącego wagonu do kolejnych wagonów w dokumencie."},
+    {wdkUTI, "Kopiuj do kolejnych wagonów - UTI",
+     "Skopiowanie danych jednostek UTI z bieżącego wagonu do kolejnych wagonów w dokumencie."},
+    {wdkTechnicalProtection, "Kopiuj do kolejnych wagonów - zabezpieczenia techniczne",
+     "Skopiowanie danych zabezpieczeń technicznych z bieżącego wagonu do kolejnych wagonów w dokumencie."},
+    {wdkSeal, "Kopiuj do kolejnych wagonów - plomby",
+     "Skopiowanie danych plomb z bieżącego wagonu do kolejnych wagonów w dokumencie."},
+    {-1, "Kopiuj do kolejnych wagonów - wszystko",
+     "Skopiowanie wszystkich detali z bieżącego wagonu do kolejnych wagonów w dokumencie."},
+};
+
+const QString SCollapseHint = QStringLiteral("Zwinięcie wszystkich rozwiniętych wierszy tabeli");
+const QString SCopyColumnHint = QStringLiteral("Kopiowanie danych z kolumny do kolejnych wagonów");
+const QString SCopyMenuHint = QStringLiteral("Kopiowanie detali do kolejnych wagonów");
+
+const char* const LevelCaptions[ELPWagonsGridLevelCount] = {"13. &Towary/18. Opakowania", "13. &UTI", "1&9. Przybory",
+                                                            "Plom&by"};
+const TELPWagonDetailKind LevelKinds[ELPWagonsGridLevelCount] = {wdkCommodity, wdkUTI, wdkTechnicalProtection,
+                                                                 wdkSeal};
+
+// The wagons view: caption, band (0 Wagon, 1 Towary, 2 Pozycje), field,
+// display format and the sample text its width fits.
+struct TWagonColumn {
+    TELPWagonsGridColumnId Id;
+    const char* Caption;
+    int Band;
+    const char* Field;
+    const char* Sample;
+    TAlignment Alignment;
+};
+const TWagonColumn WagonColumns[] = {
+    {wcRecNo, "Lp.", 0, "", "####", taRightJustify},
+    {wcProtective, "Ochronny", 0, "Protective", "Ochronny", taCenter},
+    {wcUTI, "UTI", 0, "UTI", "UTI.", taCenter},
+    {wcNumber, "Numer", 0, "NumberFormatted", "00-00-0000000-0.W", taLeftJustify},
+    {wcAxis, "Osi", 0, "Axis", ".000", taRightJustify},
+    {wcMaxWeight, "Granica obciążenia", 0, "MaxWeight", "X000.0", taRightJustify},
+    {wcLoadLength, "Długość", 0, "LoadLength", "000.00", taRightJustify},
+    {wcTareByClient, "Tara klienta", 0, "TareByClient", "Tara kl.", taCenter},
+    {wcMass, "Tara", 0, "Mass", "0,000,000", taRightJustify},
+    {wcMassNetto, "Masa netto", 0, "MassDeclareByConsignor", "0,000,000", taRightJustify},
+    {wcNHM, "NHM", 1, "", "0000 00 00/", taLeftJustify},
+    {wcNHMName, "NHM - nazwa", 1, "CommodityNHMName", "", taLeftJustify},
+    {wcCommodityCount, "Towary", 2, "", "####", taRightJustify},
+    {wcUTICount, "UTI", 2, "", "####", taRightJustify},
+    {wcProtectionCount, "Przybory", 2, "", "####", taRightJustify},
+    {wcProtectionMass, "Masa przyborów", 2, "", "#,###", taRightJustify},
+    {wcSealsCount, "Plomby", 2, "", "####", taRightJustify},
+};
+
+// Detail views: caption, field, sample text (empty: stretches).
+struct TDetailColumn {
+    const char* Caption;
+    const char* Field;
+    const char* Sample;
+    int Band;  // -1 none
+};
+const TDetailColumn CommodityColumns[] = {
+    {"Lp.", "", "####", -1},
+    {"NHM", "NHM", "0000 00 00", -1},
+    {"NHM - nazwa", "NHMName", "", -1},
+    {"Masa netto", "MassDeclareByConsignor", "0,000,000", -1},
+    {"Id", "RID_Id", "####", 0},
+    {"Kod", "RIDCode", "####", 0},
+    {"RID - nazwa", "RIDName", "", 0},
+    {"Opis dodatkowy NHM/RID", "DescriptionNhmRid", "", -1},
+    {"Opakowania", "", "####", 1},
+};
+const TDetailColumn PackageColumns[] = {
+    {"Lp.", "", "####", -1}, {"Kod", "CargoKind", "WW", -1}, {"Liczba", "Amount", "00", -1},
+    {"Nazwa opakowania", "CustomName", "", -1}};
+const TDetailColumn UTIColumns[] = {
+    {"Rodzaj", "Kind", "Rodzaj UTI", -1},
+    {"Kod długości", "CodeLength", "Kod dł.", -1},
+    {"Kod NHM", "Code", "0000 00 00/", -1},
+    {"Numer", "Number", "WWWWW 000000-0", -1},
+    {"Masa", "Mass", "00,000", -1},
+    {"Masa netto", "MassDeclaredByConsignor", "0,000,000", -1},
+    {"NHM", "CommodityNHM", "0000 00 00/", -1},
+    {"NHM - nazwa", "CommodityNHMName", "", -1},
+    {"Towary", "", "####", -1},
+    {"Plomby", "", "####", -1},
+};
+const TDetailColumn ProtectionColumns[] = {
+    {"Lp.", "", "####", -1},          {"Kod", "ProtectionCode", "00", -1},  {"Numer", "Number", "000000000", -1},
+    {"Oznaczenie", "Marking", "", -1}, {"Liczba", "Amount", "000", -1},      {"Masa sztuki", "MassItem", "00.000,00", -1},
+    {"Masa", "Mass", "0.000.000,00", -1}, {"Pojemność", "Volume", "00,0", -1}, {"Nazwa", "Name", "", -1}};
+const TDetailColumn SealColumns[] = {{"Lp.", "", "####", -1}, {"Liczba", "Amount", "00", -1}, {"Znaki", "Signs", "", -1}};
+
+TColor ToTColor(const QColor& c)
+{
+    return TColor((c.blue() << 16) | (c.green() << 8) | c.red());
+}
+
+void ApplyStyle(TColCellParamsEh& AParams, const IPtr<IDocumentsViewSettings>& AStyles, TDataKind AKind)
+{
+    if (!AStyles)
+        return;
+    TDocumentCellStyle style;
+    style.Font = AParams.Font.Font;
+    AStyles->PrepareStyle(style, AKind);
+    AParams.Font.Font = style.Font;
+    if (style.TextColor.isValid())
+        AParams.Font.Color = ToTColor(style.TextColor);
+    if (style.Color.isValid())
+        AParams.Background = ToTColor(style.Color);
+}
+
+double ParseNumber(const QString& AText, bool& AOk)
+{
+    QString t = AText;
+    t.remove(QChar(0x00A0)).remove(u' ');
+    t.replace(u',', u'.');
+    if (t.isEmpty()) {
+        AOk = true;
+        return 0;
+    }
+    return t.toDouble(&AOk);
+}
+
+QString MassText(double AValue)
+{
+    return FormatFloat(QStringLiteral(",0"), AValue);
+}
+
+// Draws a validation icon at the right of a cell: a red disc with "!" for
+// an error, an amber triangle for a warning.
+void PaintValidationIcon(QPainter* APainter, const QRect& ACell, TValidationStatus AStatus)
+{
+    if (AStatus == vsOk)
+        return;
+    const int size = std::min(ACell.height() - 4, 12);
+    const QRect r(ACell.right() - size - 2, ACell.top() + (ACell.height() - size) / 2, size, size);
+    APainter->save();
+    APainter->setRenderHint(QPainter::Antialiasing);
+    APainter->setPen(Qt::NoPen);
+    if (AStatus == vsError) {
+        APainter->setBrush(QColor(0xD0, 0x10, 0x10));
+        APainter->drawEllipse(r);
+    } else {
+        APainter->setBrush(QColor(0xF0, 0xB0, 0x00));
+        const QPointF pts[3] = {QPointF(r.center().x() + 0.5, r.top()), QPointF(r.right() + 1, r.bottom() + 1),
+                                QPointF(r.left(), r.bottom() + 1)};
+        APainter->drawPolygon(pts, 3);
+    }
+    APainter->setPen(Qt::white);
+    QFont f = APainter->font();
+    f.setBold(true);
+    f.setPixelSize(std::max(6, size - 2));
+    APainter->setFont(f);
+    APainter->drawText(r, Qt::AlignCenter, QStringLiteral("!"));
+    APainter->restore();
+}
+
+// The grid's delegate with the wagons' additions: validation icons, the
+// wagon-number mask and its error colour while typed, and editors only
+// where the rules allow.
+class TWagonsDelegate : public QStyledItemDelegate {
+public:
+    using TStatus = std::function<TValidationStatus(int ACol, int ARow, QString& AText)>;
+    using TEditable = std::function<bool(int ACol, int ARow)>;
+    using TPrepare = std::function<void(int ACol, QLineEdit* AEditor)>;
+    TWagonsDelegate(QAbstractItemDelegate* AInner, QObject* AParent, TStatus AStatus, TEditable AEditable,
+                    TPrepare APrepare)
+        : QStyledItemDelegate(AParent), FInner(AInner), FStatus(std::move(AStatus)), FEditable(std::move(AEditable)),
+          FPrepare(std::move(APrepare))
+    {
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        FInner->paint(painter, option, index);
+        QString text;
+        QRect cell = option.rect;
+        if (auto* view = qobject_cast<const QTableView*>(option.widget))
+            cell.setHeight(std::min(cell.height(), view->verticalHeader()->defaultSectionSize()));
+        PaintValidationIcon(painter, cell, FStatus(index.column(), index.row(), text));
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!FEditable(index.column(), index.row()))
+            return nullptr;
+        QWidget* e = FInner->createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(e))
+            FPrepare(index.column(), line);
+        return e;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override { FInner->setEditorData(editor, index); }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        FInner->setModelData(editor, model, index);
+    }
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        FInner->updateEditorGeometry(editor, option, index);
+    }
+
+private:
+    QAbstractItemDelegate* FInner;
+    TStatus FStatus;
+    TEditable FEditable;
+    TPrepare FPrepare;
+};
+
+TColumnEh* AddColumn(TDBGridEh* AGrid, const QString& ACaption, const QString& AField, const QString& ASample,
+                     TAlignment AAlignment = taLeftJustify)
+{
+    TColumnEh* c = AGrid->Columns().Add();
+    c->TitleCaption = ACaption;
+    if (!AField.isEmpty())
+        c->SetFieldName(AField);
+    c->Alignment = AAlignment;
+    if (!ASample.isEmpty()) {
+        const QFontMetrics fm(AGrid->font());
+        c->Width = std::max(fm.horizontalAdvance(ASample), fm.horizontalAdvance(ACaption)) + 8;
+        c->AutoFitColWidth = false;
+    } else {
+        c->Width = 160;
+    }
+    return c;
+}
+
+} // namespace
+
+// One open row's view of a level: its grid over a data set of that wagon's
+// details only, with its navigator.
+struct TfELPCountryWagonsGrid::TDetailView : public QWidget {
+    TDetailView(QWidget* AParent) : QWidget(AParent) {}
+    ~TDetailView() override
+    {
+        // the grid lets go of the data source before the data set goes
+        if (Grid)
+            Grid->SetDataSource(nullptr);
+    }
+    std::unique_ptr<TDataSource> Source;
+    TDataSet* Data = nullptr;
+    THbDBGridEh* Grid = nullptr;
+    TDocumentGridNavigator* Navigator = nullptr;
+    Variant MasterId;
+    int Level = 0;
+    int Row = 0;
+};
+
+TfELPCountryWagonsGrid::TfELPCountryWagonsGrid(QWidget* AParent)
+    : QWidget(AParent),
+      FRules(TELPWagonsGridFacts{[this] { return FViewModel && FViewModel->LetterUTI(); },
+                                 [this] { return FViewModel ? FViewModel->WagonCount() : 0; },
+                                 [this](int i) { return FViewModel && FViewModel->WagonUTI(i); }}),
+      FSource(new TDataSource)
+{
+    setObjectName(QStringLiteral("fELPCountryWagonsGrid"));
+    setWindowTitle(SELPWagonsGridCaption);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FGrid = new THbDBGridEh(this);
+    FGrid->setObjectName(QStringLiteral("gtbvWagony"));
+    if (IPtr<IDocumentsViewSettings> styles = Styles()) {
+        QFont f = FGrid->font();
+        styles->PrepareFont(f, dkWagonData);
+        FGrid->setFont(f);
+        FGrid->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
+    }
+    FGrid->SetOptionsEh(FGrid->OptionsEh() + TDBGridEhOptions{dghEnterAsTab});
+    layout->addWidget(FGrid, 1);
+    CreateNavigator();
+    layout->addWidget(FNavigator);
+    FRules.OnChanged = [this] { SyncDetails(); };
+    CreateColumns();
+    CreateActions();
+    CreateDetailLevels();
+    GridViewsPrepare(FGrid, FNavigator);
+    FPickList = [](const QString& ANotepadId, const QString& AFieldName, const QString& AValue,
+                   const std::function<void(TDataSet*)>& AChosen) {
+        IPtr<IHbNotepads> notepads = GlobalContainer().TryResolve<IHbNotepads>();
+        THbNotepad* notepad = notepads ? notepads->GetNotatnik(ANotepadId) : nullptr;
+        if (!notepad)
+            return false;
+        const bool chosen = notepad->ExecuteModal(Variant(AValue), AFieldName) == QDialog::Accepted;
+        if (chosen)
+            AChosen(notepad->GetDataSet());
+        notepad->FormRelease();
+        return chosen;
+    };
+    FGrid->viewport()->installEventFilter(this);
+    connect(FGrid->viewport(), &QObject::destroyed, this, [] {});
+}
+
+TfELPCountryWagonsGrid::~TfELPCountryWagonsGrid()
+{
+    // the hooks reach this form's members; the grid outlives them
+    FRules.OnChanged = nullptr;
+    FDetails->OnRowExpanding = nullptr;
+    FDetails->OnRowCollapsed = nullptr;
+    FDetails->OnRowDetailChanged = nullptr;
+    FDetails->OnReloaded = nullptr;
+    FDetails->CollapseAll();
+    FSums->Clear();
+    FGrid->OnColumnGetCellParams = nullptr;
+    SetViewModel(nullptr);
+    FGrid->SetDataSource(nullptr);
+}
+
+HRESULT TfELPCountryWagonsGrid::QueryInterface(const TGUID& iid, void** obj)
+{
+    void* p = nullptr;
+    if (iid == IHbMVVMView<IELPWagonsEditVM>::IID || iid == IInterface::IID)
+        p = static_cast<IHbMVVMView<IELPWagonsEditVM>*>(this);
+    else if (iid == IDataView::IID)
+        p = static_cast<IDataView*>(this);
+    else if (iid == IInitScaleSkip::IID)
+        p = static_cast<IInitScaleSkip*>(this);
+    else if (iid == IParentMenuSupport::IID)
+        p = static_cast<IParentMenuSupport*>(this);
+    *obj = p;
+    return p ? S_OK : E_NOINTERFACE;
+}
+
+IPtr<IDocumentsViewSettings> TfELPCountryWagonsGrid::Styles() const
+{
+    static IPtr<IDocumentsViewSettings> fallback(new TDocumentsViewInfo);
+    IPtr<IDocumentsViewSettings> s = GlobalContainer().TryResolve<IDocumentsViewSettings>();
+    return s ? s : fallback;
+}
+
+TDataSet* TfELPCountryWagonsGrid::WagonsData() const
+{
+    return FSource->DataSet();
+}
+
+int TfELPCountryWagonsGrid::FocusedRow() const
+{
+    TDataSet* ds = WagonsData();
+    return ds && ds->Active() && !ds->IsEmpty() ? ds->RecNo() - 1 : -1;
+}
+
+// ---------------------------------------------------------------- columns
+
+void TfELPCountryWagonsGrid::CreateColumns()
+{
+    FBands = new TDBGridEhBands(FGrid);
+    const int bands[3] = {FBands->Add(QStringLiteral("Wagon")), FBands->Add(QStringLiteral("Towary")),
+                          FBands->Add(QStringLiteral("Pozycje"))};
+    FGrid->Columns().BeginUpdate();
+    for (const TWagonColumn& d : WagonColumns) {
+        TColumnEh* c = AddColumn(FGrid, QString::fromUtf8(d.Caption), QString::fromLatin1(d.Field),
+                                 QString::fromUtf8(d.Sample), d.Alignment);
+        FColumns.insert(d.Id, c);
+        FColumnIds.insert(c, d.Id);
+        FBands->SetColumnBand(c, bands[d.Band]);
+    }
+    FGrid->Columns().EndUpdate();
+    GridColumnRecNoPrepare(Column(wcRecNo), 10);
+    FGrid->SetFrozenCols(1);
+    FGrid->OnColumnGetCellParams = [this](TColumnEh* AColumn, bool, TColCellParamsEh& AParams) {
+        const auto it = FColumnIds.constFind(AColumn);
+        if (it != FColumnIds.cend())
+            WagonCellParams(AColumn, TELPWagonsGridColumnId(it.value()), AParams);
+    };
+    auto* inner = FGrid->itemDelegate();
+    auto* delegate = new TWagonsDelegate(
+        inner, FGrid,
+        [this](int ACol, int ARow, QString& AText) {
+            const TColumnEh* c = FGrid->Column(ACol);
+            const auto it = FColumnIds.constFind(c);
+            return it == FColumnIds.cend() ? vsOk : CellStatus(TELPWagonsGridColumnId(it.value()), ARow, AText);
+        },
+        [this](int ACol, int ARow) {
+            const int id = FColumnIds.value(FGrid->Column(ACol), -1);
+            if (id == wcMassNetto)
+                return FViewModel && FViewModel->WagonMassNettoEditable(ARow, true);
+            return id != wcRecNo;
+        },
+        [this](int ACol, QLineEdit* AEditor) {
+            if (FColumnIds.value(FGrid->Column(ACol), -1) != wcNumber)
+                return;
+            // the mask, and the error colour while a wrong number is typed
+            AEditor->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[0-9\\-]{0,15}")), AEditor));
+            auto paint = [this, AEditor](const QString& AText) {
+                QPalette p = AEditor->palette();
+                TDocumentCellStyle style;
+                if (FViewModel && !FViewModel->WagonNumberCorrect(AText)) {
+                    Styles()->PrepareStyle(style, dkWagonDataError);
+                    p.setColor(QPalette::Text, style.TextColor.isValid() ? style.TextColor : QColor(Qt::red));
+                } else {
+                    p.setColor(QPalette::Text, QApplication::palette().color(QPalette::Text));
+                }
+                AEditor->setPalette(p);
+            };
+            connect(AEditor, &QLineEdit::textChanged, AEditor, paint);
+        });
+    for (int i = 0; i < FGrid->ColumnCount(); ++i)
+        FGrid->setItemDelegateForColumn(i, delegate);
+
+    FSums = new TGridFooterSums(FGrid);
+}
+
+void TfELPCountryWagonsGrid::FitWidths()
+{
+    // the widths fitted to the samples again (a reload may have reset them)
+    const QFontMetrics fm(FGrid->font());
+    for (const TWagonColumn& d : WagonColumns)
+        if (TColumnEh* c = Column(d.Id); c && *d.Sample) {
+            c->Width = std::max(fm.horizontalAdvance(QString::fromUtf8(d.Sample)),
+                                fm.horizontalAdvance(QString::fromUtf8(d.Caption))) + 8;
+            c->AutoFitColWidth = false;
+        }
+    GridColumnRecNoPrepare(Column(wcRecNo), 10);
+    FGrid->Columns().BeginUpdate();
+    FGrid->Columns().EndUpdate();
+}
+
+void TfELPCountryWagonsGrid::WagonCellParams(TColumnEh* AColumn, TELPWagonsGridColumnId AId, TColCellParamsEh& AParams)
+{
+    const int row = FGrid->DrawRow();
+    if (!FViewModel || row < 0)
+        return;
+    const IPtr<IDocumentsViewSettings> styles = Styles();
+    TField* f = AColumn->Field;
+    auto readOnly = [&] { ApplyStyle(AParams, styles, dkWagonDataReadOnly); };
+    switch (AId) {
+    case wcRecNo:
+        AParams.Text = QString::number(row + 1);
+        readOnly();
+        break;
+    case wcProtective:
+    case wcTareByClient:
+        AParams.Text = f && f->AsBoolean() ? QStringLiteral("\u2611") : QStringLiteral("\u2610");
+        break;
+    case wcUTI: {
+        const int v = f ? f->AsInteger() : 0;
+        AParams.Text = v == 0 ? QStringLiteral("N") : QStringLiteral("T");
+        if (v == 2)
+            AParams.Font.Color = TColor(0x808080);
+        break;
+    }
+    case wcNumber:
+        if (!FViewModel->WagonNumberCorrect(AParams.Text))
+            ApplyStyle(AParams, styles, dkWagonDataError);
+        break;
+    case wcMaxWeight:
+        AParams.Text = f && !f->IsNull() ? FormatFloat(QStringLiteral("0.0"), f->AsFloat()) : QString();
+        break;
+    case wcLoadLength:
+        AParams.Text = f && !f->IsNull() ? FormatFloat(QStringLiteral("0.00"), f->AsFloat()) : QString();
+        break;
+    case wcMass:
+        AParams.Text = f && !f->IsNull() ? MassText(f->AsFloat()) : QString();
+        break;
+    case wcMassNetto:
+        AParams.Text = MassText(FViewModel->WagonDetailsCommodityMass(row));
+        if (!FViewModel->WagonMassNettoEditable(row, true))
+            readOnly();
+        break;
+    case wcNHM:
+        AParams.Text = FViewModel->WagonDetailsCommodityNHMNumber(row);
+        readOnly();
+        break;
+    case wcNHMName:
+        AParams.Text = FViewModel->WagonDetailsCommodityNHMName(row);
+        readOnly();
+        break;
+    case wcCommodityCount:
+        AParams.Text = QString::number(FViewModel->WagonDetailsCommodityCount(row));
+        readOnly();
+        break;
+    case wcUTICount:
+        AParams.Text = QString::number(FViewModel->WagonDetailsUTICount(row));
+        readOnly();
+        break;
+    case wcProtectionCount:
+        AParams.Text = QString::number(FViewModel->WagonDetailsTechnicalProtectionCount(row));
+        readOnly();
+        break;
+    case wcProtectionMass: {
+        const double m = FViewModel->WagonDetailsTechnicalProtectionMass(row).ToDouble();
+        AParams.Text = FormatFloat(m != std::floor(m) ? QStringLiteral(",0.00") : QStringLiteral(",0"), m);
+        readOnly();
+        break;
+    }
+    case wcSealsCount:
+        AParams.Text = QString::number(FViewModel->WagonDetailsSealsCount(row));
+        readOnly();
+        break;
+    case wcAxis:
+        break;
+    }
+}
+
+TValidationStatus TfELPCountryWagonsGrid::CellStatus(TELPWagonsGridColumnId AId, int ARow, QString& AText) const
+{
+    AText.clear();
+    TDataSet* ds = WagonsData();
+    if (!FViewModel || !ds || !ds->Active() || ARow < 0 || ARow >= ds->RecordCount())
+        return vsOk;
+    switch (AId) {
+    case wcRecNo:
+        return FViewModel->WagonUTINumberDuplicated(ARow, AText);
+    case wcNumber:
+        return FViewModel->WagonNumberStatus(ARow, AText);
+    case wcMaxWeight: {
+        TField* f = ds->FindField(QStringLiteral("MaxWeight"));
+        const double limit = f ? ds->RowValue(ARow, f).ToDouble() : 0.0;
+        return FViewModel->WagonMassNettoLimit(ARow, AText, 0, limit);
+    }
+    case wcMassNetto:
+        return FViewModel->WagonMassNettoLimit(ARow, AText, FViewModel->WagonDetailsCommodityMass(ARow), 0);
+    default:
+        return vsOk;
+    }
+}
+
+// Values out of range are refused in the cell with the system's texts (the
+// grid beeps and shows them at the cell); masses pass the corrector.
+void TfELPCountryWagonsGrid::InstallFieldRules(TDataSet* AData)
+{
+    if (!AData)
+        return;
+    if (TField* f = AData->FindField(QStringLiteral("Axis")))
+        f->OnSetText = [](TField* AField, const QString& AText) {
+            bool ok = false;
+            const double v = ParseNumber(AText, ok);
+            if (!ok)
+                throw Exception(QStringLiteral("'%s' nie jest poprawną liczbą całkowitą"), {Variant(AText)});
+            const int axis = int(std::trunc(v));
+            const int minAxis = TELPWagon::MinValueAxis(TELPWagon::StaticClass());
+            const int maxAxis = TELPWagon::MaxValueAxis(TELPWagon::StaticClass());
+            if (axis < minAxis)
+                throw Exception(SELPWagonsAxisTooLow, {Variant(axis), Variant(minAxis)});
+            AField->SetAsInteger(std::min(axis, maxAxis));
+        };
+    if (TField* f = AData->FindField(QStringLiteral("MaxWeight")))
+        f->OnSetText = [](TField* AField, const QString& AText) {
+            bool ok = false;
+            const double v = ParseNumber(AText, ok);
+            if (!ok)
+                throw Exception(QStringLiteral("'%s' nie jest poprawną liczbą"), {Variant(AText)});
+            if (v > 999.9)
+                throw Exception(SELPWagonsMaxWeightTooHigh, {Variant(v), Variant(999.9)});
+            AField->SetAsFloat(std::max(0.0, v));
+        };
+    if (TField* f = AData->FindField(QStringLiteral("LoadLength")))
+        f->OnSetText = [](TField* AField, const QString& AText) {
+            bool ok = false;
+            const double v = ParseNumber(AText, ok);
+            if (!ok)
+                throw Exception(QStringLiteral("'%s' nie jest poprawną liczbą"), {Variant(AText)});
+            if (v > 99.99)
+                throw Exception(SELPWagonsLengthTooHigh, {Variant(v), Variant(99.99)});
+            AField->SetAsFloat(std::max(0.0, v));
+        };
+    if (TField* f = AData->FindField(QStringLiteral("Mass")))
+        f->OnSetText = [this](TField* AField, const QString& AText) {
+            bool ok = false;
+            const double v = ParseNumber(AText, ok);
+            if (!ok)
+                throw Exception(QStringLiteral("'%s' nie jest poprawną liczbą całkowitą"), {Variant(AText)});
+            int mass = int(std::clamp(std::trunc(v), 0.0, double(TELPWagon::MaxValueMass(TELPWagon::StaticClass()))));
+            if (FViewModel)
+                FViewModel->WagonMassTaraCorrect(mass);
+            AField->SetAsInteger(mass);
+        };
+    if (TField* f = AData->FindField(QStringLiteral("MassDeclareByConsignor")))
+        f->OnSetText = [this](TField* AField, const QString& AText) {
+            bool ok = false;
+            const double v = ParseNumber(AText, ok);
+            if (!ok)
+                throw Exception(QStringLiteral("'%s' nie jest poprawną liczbą całkowitą"), {Variant(AText)});
+            int mass = int(std::clamp(std::trunc(v), 0.0, double(TELPWagon::MaxValueMassDeclareByConsignor(TELPWagon::StaticClass()))));
+            if (FViewModel)
+                FViewModel->WagonMassNettoCorrect(mass);
+            AField->SetAsInteger(mass);
+        };
+}
+
+// ---------------------------------------------------------------- actions, menus, navigator
+
+void TfELPCountryWagonsGrid::CreateActions()
+{
+    FWagonsMenu = new QMenu(this);
+    FWagonsMenu->setObjectName(QStringLiteral("pmWagons"));
+    FCopyMenu = new QMenu(this);
+    FCopyMenu->setObjectName(QStringLiteral("pmCopy"));
+    for (const TActionText& t : ActionTexts) {
+        auto* a = new THbAction(this);
+        a->setText(QString::fromUtf8(t.Caption));
+        a->setToolTip(QString::fromUtf8(t.Hint));
+        a->setStatusTip(QString::fromUtf8(t.Hint));
+        FActions.insert(t.Action, a);
+    }
+    auto on = [this](TELPWagonsGridAction AAction, std::function<void()> AProc) {
+        connect(Action(AAction), &QAction::triggered, this, [AProc] { AProc(); });
+    };
+    on(wgaCollapseAll, [this] { FRules.CollapseAll(); });
+    on(wgaExpandCommodity, [this] { ExpandAll(wdkCommodity); });
+    on(wgaExpandUTI, [this] { ExpandAll(wdkUTI); });
+    on(wgaExpandTechnicalProtection, [this] { ExpandAll(wdkTechnicalProtection); });
+    on(wgaExpandSeal, [this] { ExpandAll(wdkSeal); });
+    on(wgaSealsGenerate, [this] { SealsGenerate(); });
+    on(wgaSealsClear, [this] { SealsClear(); });
+    Action(wgaMassCorrect)->setCheckable(true);
+    connect(Action(wgaMassCorrect), &QAction::toggled, this, [this](bool AOn) {
+        if (FViewModel)
+            FViewModel->SetWagonMassCorrect(AOn);
+    });
+    for (TELPWagonsGridAction a : {wgaCollapseAll, wgaExpandCommodity, wgaExpandUTI, wgaExpandTechnicalProtection,
+                                   wgaExpandSeal})
+        FWagonsMenu->addAction(Action(a));
+    FWagonsMenu->addSeparator();
+    FWagonsMenu->addAction(Action(wgaSealsGenerate));
+    FWagonsMenu->addAction(Action(wgaSealsClear));
+    FWagonsMenu->addSeparator();
+    FWagonsMenu->addAction(Action(wgaMassCorrect));
+
+    for (const TCopyText& t : CopyTexts) {
+        auto* a = new THbAction(this);
+        a->setText(QString::fromUtf8(t.Caption));
+        a->setToolTip(QString::fromUtf8(t.Hint));
+        if (t.Kind < 0) {
+            FCopyAll = a;
+            FCopyMenu->addSeparator();
+            connect(a, &QAction::triggered, this,
+                    [this] { CopyDetailsDown({wdkUTI, wdkCommodity, wdkTechnicalProtection, wdkSeal}); });
+        } else {
+            FCopyActions.insert(t.Kind, a);
+            const auto kind = TELPWagonDetailKind(t.Kind);
+            connect(a, &QAction::triggered, this, [this, kind] { CopyDetailsDown({kind}); });
+        }
+        FCopyMenu->addAction(a);
+    }
+
+    FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
+        UpdateActions();
+        FWagonsMenu->popup(FGrid->mapToGlobal(APos));
+    });
+    auto* list = new TActionList(this);
+    GridContextMenuPrepare(FGrid, list, FWagonsMenu);
+}
+
+void TfELPCountryWagonsGrid::CreateNavigator()
+{
+    FNavigator = new TDocumentGridNavigator(FGrid, this);
+    for (int b : {nbInsert, nbRefresh})
+        if (QToolButton* button = FNavigator->Button(b))
+            button->hide();
+    auto make = [this](const QString& AName, const QString& AText, const QString& AHint) {
+        auto* b = new QToolButton(FNavigator);
+        b->setObjectName(AName);
+        b->setText(AText);
+        b->setToolTip(AHint);
+        b->setAutoRaise(true);
+        if (QLayout* l = FNavigator->layout())
+            l->addWidget(b);
+        return b;
+    };
+    FCollapseButton = make(QStringLiteral("btnCollapse"), QStringLiteral("−"), SCollapseHint);
+    FCopyColumnButton = make(QStringLiteral("btnCopyColumn"), QStringLiteral("↓"), SCopyColumnHint);
+    FCopyMenuButton = make(QStringLiteral("btnCopyMenu"), QStringLiteral("⇊"), SCopyMenuHint);
+    connect(FCollapseButton, &QToolButton::clicked, this, [this] { FRules.CollapseAll(); });
+    connect(FCopyColumnButton, &QToolButton::clicked, this, [this] { CopyColumnDown(); });
+    connect(FCopyMenuButton, &QToolButton::clicked, this, [this] {
+        UpdateActions();
+        FCopyMenu->popup(QCursor::pos());
+    });
+}
+
+void TfELPCountryWagonsGrid::UpdateActions()
+{
+    TELPWagonsGridFocus focus;
+    focus.Row = FocusedRow();
+    TColumnEh* col = FGrid->SelectedColumn();
+    const int id = FColumnIds.value(col, -1);
+    focus.ColumnEditable = col && GridColumnEditable(col) &&
+                           (id != wcMassNetto || (FViewModel && FViewModel->WagonMassNettoEditable(focus.Row, true)));
+    for (auto it = FActions.cbegin(); it != FActions.cend(); ++it)
+        it.value()->setEnabled(FViewModel && FRules.ActionEnabled(TELPWagonsGridAction(it.key()), focus));
+    const bool copy = FViewModel && FRules.ActionEnabled(wgaCopyDetails, focus);
+    for (THbAction* a : FCopyActions)
+        a->setEnabled(copy);
+    FCopyAll->setEnabled(copy);
+    FCollapseButton->setEnabled(Action(wgaCollapseAll)->isEnabled());
+    FCopyColumnButton->setEnabled(FViewModel && FRules.ActionEnabled(wgaCopyColumn, focus));
+    FCopyMenuButton->setEnabled(copy);
+}
+
+void TfELPCountryWagonsGrid::Add(QAction* AMenuItem)
+{
+    TQDPopupMenuParentMenuSupport(FWagonsMenu).Add(AMenuItem);
+}
+
+TfELPCountryWagonsGrid* TfELPCountryWagonsGrid::PrepareKeyboard(const IPtr<IQDDocumentEditKeyboard>& AKeyboard)
+{
+    FKeyboard = AKeyboard;
+    return this;
+}
+
+IPtr<IHbChangedNotified> TfELPCountryWagonsGrid::CreateInvalidateNotified()
+{
+    QPointer<THbDBGridEh> grid(FGrid);
+    return IPtr<IHbChangedNotified>(new THbChangedNotifiedProc([grid](TObject*, const THbNameSet& ANames) {
+        if (grid && (ANames.contains(QStringLiteral("NHM")) || ANames.contains(QStringLiteral("NHMName"))))
+            grid->viewport()->update();
+    }));
+}
+
+// ---------------------------------------------------------------- details
+
+void TfELPCountryWagonsGrid::CreateDetailLevels()
+{
+    FDetails = new TGridDetailRows(FGrid, 170);
+    for (int level = 0; level < ELPWagonsGridLevelCount; ++level)
+        FDetails->AddLevel(QString::fromUtf8(LevelCaptions[level]), [this, level](int ARow, QWidget* AParent) {
+            return CreateDetailView(level, ARow, AParent);
+        });
+    FDetails->SetLevelVisible(wglUTI, false);
+    FRestorer = IPtr<TGridViewStateRestorer>(new TGridViewStateRestorer(FDetails));
+    FDetails->OnRowExpanding = [this](int ARow, int& ADetail) {
+        if (FSyncing)
+            return true;
+        // the user's toggle goes through the rules first, which then open it
+        int level = ADetail;
+        FRules.RowExpanding(ARow, level, FRestorer && FRestorer->StateSaved(), FRestorer && FRestorer->Expanded(ARow));
+        return false;
+    };
+    FDetails->OnRowCollapsed = [this](int ARow) {
+        if (!FSyncing)
+            FRules.RowCollapsed(ARow);
+    };
+    FDetails->OnRowDetailChanged = [this](int ARow, int ADetail) {
+        if (!FSyncing)
+            FRules.RowLevelChanged(ARow, ADetail);
+    };
+    FDetails->OnReloaded = [this] {
+        if (!FSyncing)
+            FRules.CollapseAll();
+    };
+}
+
+// The detail rows follow the rules: the goods tab shown, the rows open on
+// their tabs, the others closed.
+void TfELPCountryWagonsGrid::SyncDetails()
+{
+    if (FSyncing)
+        return;
+    FSyncing = true;
+    FGrid->setUpdatesEnabled(false);
+    FDetails->BeginUpdate();
+    FDetails->SetLevelVisible(wglCommodity, FRules.LevelVisible(wglCommodity));
+    FDetails->SetLevelVisible(wglUTI, FRules.LevelVisible(wglUTI));
+    for (int row : FDetails->ExpandedRows())
+        if (!FRules.RowExpanded(row))
+            FDetails->RowCollapse(row);
+    for (int row : FRules.ExpandedRows())
+        if (FDetails->RowActiveDetail(row) != FRules.RowLevel(row) || !FDetails->RowExpanded(row))
+            FDetails->RowExpand(row, FRules.RowLevel(row));
+    FDetails->EndUpdate();
+    FGrid->setUpdatesEnabled(true);
+    FSyncing = false;
+    UpdateActions();
+}
+
+void TfELPCountryWagonsGrid::ExpandAll(TELPWagonDetailKind AKind, int AFromRow)
+{
+    if (!FViewModel)
+        return;
+    FExpanding = true;
+    FRules.ExpandAll(AKind, AFromRow);
+    FExpanding = false;
+}
+
+TDBGridEh* TfELPCountryWagonsGrid::DetailGrid(int ARow, int ALevel) const
+{
+    auto* view = dynamic_cast<TDetailView*>(FDetails->DetailView(ARow, ALevel));
+    return view ? view->Grid : nullptr;
+}
+
+TDocumentGridNavigator* TfELPCountryWagonsGrid::DetailNavigator(int ARow, int ALevel) const
+{
+    auto* view = dynamic_cast<TDetailView*>(FDetails->DetailView(ARow, ALevel));
+    return view ? view->Navigator : nullptr;
+}
+
+QWidget* TfELPCountryWagonsGrid::CreateDetailView(int ALevel, int ARow, QWidget* AParent)
+{
+    TDataSet* wagons = WagonsData();
+    if (!FViewModel || !wagons || !wagons->Active())
+        return nullptr;
+    auto* view = new TDetailView(AParent);
+    view->Level = ALevel;
+    view->Row = ARow;
+    TField* id = wagons->FindField(QStringLiteral("Id"));
+    view->MasterId = id ? wagons->RowValue(ARow, id) : Variant();
+    view->Source.reset(new TDataSource);
+    switch (ALevel) {
+    case wglCommodity:
+        view->Data = FViewModel->CreateDataSetCommodity(view->Source.get());
+        break;
+    case wglUTI:
+        view->Data = FViewModel->CreateDateSetUTI(view->Source.get());
+        break;
+    case wglTechnicalProtection:
+        view->Data = FViewModel->CreateDataSetTechnicalProtection(view->Source.get());
+        break;
+    default:
+        view->Data = FViewModel->CreateDataSetSeals(view->Source.get());
+        break;
+    }
+    TDataSet* ds = view->Data;
+    const Variant master = view->MasterId;
+    ds->SetOnFilterRecord([master](TDataSet* AData, bool& AAccept) {
+        TField* m = AData->FindField(QStringLiteral("MasterId"));
+        AAccept = m && m->Value() == master;
+    });
+    ds->SetFiltered(true);
+    ds->OnNewRecord = [this, master, ALevel](TDataSet* AData) {
+        if (TField* m = AData->FindField(QStringLiteral("MasterId")))
+            m->SetValue(master);
+        (void)ALevel;
+    };
+    view->Source->SetDataSet(ds);
+
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    view->Grid = new THbDBGridEh(view);
+    view->Grid->setFont(FGrid->font());
+    view->Grid->verticalHeader()->setDefaultSectionSize(FGrid->verticalHeader()->defaultSectionSize());
+    const TDetailColumn* cols = nullptr;
+    int count = 0;
+    switch (ALevel) {
+    case wglCommodity:
+        cols = CommodityColumns, count = int(std::size(CommodityColumns));
+        view->Grid->setObjectName(QStringLiteral("gtbvTowary"));
+        break;
+    case wglUTI:
+        cols = UTIColumns, count = int(std::size(UTIColumns));
+        view->Grid->setObjectName(QStringLiteral("gtvUTI"));
+        break;
+    case wglTechnicalProtection:
+        cols = ProtectionColumns, count = int(std::size(ProtectionColumns));
+        view->Grid->setObjectName(QStringLiteral("gtvPrzybory"));
+        break;
+    default:
+        cols = SealColumns, count = int(std::size(SealColumns));
+        view->Grid->setObjectName(QStringLiteral("gtvPlomby"));
+        break;
+    }
+    view->Grid->Columns().BeginUpdate();
+    TDBGridEhBands* bands = nullptr;
+    for (int i = 0; i < count; ++i) {
+        TColumnEh* c = AddColumn(view->Grid, QString::fromUtf8(cols[i].Caption), QString::fromLatin1(cols[i].Field),
+                                 QString::fromUtf8(cols[i].Sample));
+        if (cols[i].Band >= 0) {
+            if (!bands) {
+                bands = new TDBGridEhBands(view->Grid);
+                bands->Add(QStringLiteral("RID"));
+                bands->Add(QStringLiteral("Pozycje"));
+            }
+            bands->SetColumnBand(c, cols[i].Band);
+        }
+        if (QString::fromUtf8(cols[i].Caption) == QStringLiteral("Lp.")) {
+            GridColumnRecNoPrepare(c);
+            c->OnGetCellParams = [grid = view->Grid](TColumnEh*, bool, TColCellParamsEh& AParams) {
+                AParams.Text = QString::number(grid->DrawRow() + 1);
+            };
+        }
+    }
+    view->Grid->Columns().EndUpdate();
+    view->Grid->SetDataSource(view->Source.get());
+    layout->addWidget(view->Grid, 1);
+    view->Navigator = new TDocumentGridNavigator(view->Grid, view);
+    for (int b : {nbInsert, nbRefresh})
+        if (QToolButton* button = view->Navigator->Button(b))
+            button->hide();
+    auto* copy = new QToolButton(view->Navigator);
+    copy->setObjectName(QStringLiteral("btnCopyDetails"));
+    copy->setText(QStringLiteral("⇊"));
+    copy->setToolTip(QString::fromUtf8(CopyTexts[ALevel == wglUTI ? 1 : ALevel == wglCommodity ? 0 : ALevel].Hint));
+    copy->setAutoRaise(true);
+    if (QLayout* l = view->Navigator->layout())
+        l->addWidget(copy);
+    const TELPWagonDetailKind kind = LevelKinds[ALevel];
+    connect(copy, &QToolButton::clicked, this, [this, kind] { CopyDetailsDown({kind}); });
+    copy->setEnabled(ARow < (FViewModel ? FViewModel->WagonCount() : 0) - 1);
+    layout->addWidget(view->Navigator);
+    GridViewsPrepare(view->Grid, view->Navigator);
+    return view;
+}
+
+void TfELPCountryWagonsGrid::DetailAppend(int ARow, int ALevel)
+{
+    if (!FRules.RowExpanded(ARow) || FRules.RowLevel(ARow) != ALevel) {
+        int level = ALevel;
+        FRules.RowExpanding(ARow, level);
+    }
+    auto* view = dynamic_cast<TDetailView*>(FDetails->DetailView(ARow, ALevel));
+    if (!view || !view->Data)
+        return;
+    view->Data->Append();
+    PickFor(view->Data, ALevel, true);
+}
+
+// The pick-list of a detail row: NHM for commodities, protection code for
+// loading equipment. A new row whose pick-list closes without a choice is
+// taken back.
+bool TfELPCountryWagonsGrid::PickFor(TDataSet* AData, int ALevel, bool ANewRow)
+{
+    if (!FViewModel || !FPickList)
+        return false;
+    QString notepad, field, value;
+    std::function<void(TDataSet*)> chosen;
+    if (ALevel == wglCommodity) {
+        notepad = QStringLiteral("nTowaryNHM");
+        field = QStringLiteral("nhm_numer");
+        if (TField* f = AData->FindField(QStringLiteral("NHM")))
+            value = f->AsString();
+        IPtr<IELPWagonCommodityEditVM> vm = FViewModel->WagonDetailsCommodityVM();
+        chosen = [vm, AData](TDataSet* ASource) {
+            if (vm)
+                vm->ItemCodeSet(AData, ASource);
+        };
+    } else if (ALevel == wglTechnicalProtection) {
+        IPtr<IELPWagonTechnicalProtectionEditVM> vm = FViewModel->WagonDetailsTechnicalProtectionVM();
+        notepad = vm ? vm->NotepadId() : QStringLiteral("nELPKrajZabezpieczeniaTechniczne");
+        field = QStringLiteral("Kod");
+        if (TField* f = AData->FindField(QStringLiteral("ProtectionCode")))
+            value = f->AsString();
+        chosen = [vm, AData](TDataSet* ASource) {
+            if (vm)
+                vm->ItemCodeSet(AData, ASource);
+        };
+    } else {
+        return false;
+    }
+    const bool ok = FPickList(notepad, field, value, chosen);
+    if (!ok && ANewRow && AData->State() == dsInsert)
+        AData->Cancel();
+    FGrid->viewport()->update();
+    return ok;
+}
+
+// ---------------------------------------------------------------- commands
+
+void TfELPCountryWagonsGrid::CopyDetailsDown(TELPWagonDetailKinds AKinds)
+{
+    const int row = FocusedRow();
+    if (!FViewModel || row < 0)
+        return;
+    FViewModel->PostData();
+    if (!FViewModel->WagonDetailsCopyConfirm(AKinds, row, 0))
+        return;
+    FViewModel->WagonDetailsCopyToNext(AKinds, row, 0);
+    if (TDataSet* ds = WagonsData())
+        ds->Refresh();
+    // after the current event: the details of that kind open from the source on
+    const TELPWagonDetailKind kind = AKinds.Contains(wdkCommodity) ? wdkCommodity : AKinds.Contains(wdkUTI) ? wdkUTI
+                                     : AKinds.Contains(wdkTechnicalProtection) ? wdkTechnicalProtection : wdkSeal;
+    QMetaObject::invokeMethod(this, [this, kind, row] { ExpandAll(kind, row); }, Qt::QueuedConnection);
+}
+
+QList<int32_t> TfELPCountryWagonsGrid::SealTargets() const
+{
+    QList<int> selected;
+    TDataSet* ds = WagonsData();
+    if (ds && ds->Active())
+        for (const TBookmark& b : FGrid->SelectedRows().List())
+            for (int r = 0; r < ds->RecordCount(); ++r)
+                if (ds->RowBookmark(r) == b) {
+                    selected << r;
+                    break;
+                }
+    std::sort(selected.begin(), selected.end());
+    return TELPWagonsGridRules::SealTargets(selected, FocusedRow());
+}
+
+void TfELPCountryWagonsGrid::SealsGenerate()
+{
+    const QList<int32_t> targets = SealTargets();
+    if (!FViewModel || targets.isEmpty() || !FViewModel->SealsGenerateData(targets))
+        return;
+    if (TDataSet* ds = WagonsData())
+        ds->Refresh();
+    ExpandAll(wdkSeal);
+}
+
+void TfELPCountryWagonsGrid::SealsClear()
+{
+    const QList<int32_t> targets = SealTargets();
+    if (!FViewModel || targets.isEmpty() || !FViewModel->SealsClearData(targets))
+        return;
+    if (TDataSet* ds = WagonsData())
+        ds->Refresh();
+    ExpandAll(wdkSeal);
+}
+
+void TfELPCountryWagonsGrid::CopyColumnDown()
+{
+    UpdateActions();
+    if (!FViewModel || !FCopyColumnButton->isEnabled())
+        return;
+    GridViewCopyItemsDown(FGrid, FViewModel);
+    FGrid->viewport()->update();
+}
+
+// ---------------------------------------------------------------- view-model
+
+void TfELPCountryWagonsGrid::ApplyLetter()
+{
+    const bool uti = FRules.ColumnVisible(wgcUTI);
+    for (auto [id, visible] : {std::pair{wcUTI, uti}, std::pair{wcUTICount, FRules.ColumnVisible(wgcUTICount)},
+                               std::pair{wcCommodityCount, FRules.ColumnVisible(wgcCommodityCount)}})
+        if (TColumnEh* c = Column(id)) {
+            c->Visible = visible;
+            FGrid->setColumnHidden(c->Index(), !visible);
+        }
+    FRules.LetterChanged();
+    FGrid->horizontalHeader()->viewport()->update();
+}
+
+void TfELPCountryWagonsGrid::SetViewModel(const IPtr<IELPWagonsEditVM>& AViewModel)
+{
+    if (FViewModel.get() == AViewModel.get())
+        return;
+    if (FViewModel) {
+        if (FLetterUpdate)
+            FViewModel->LetterChangeObservable().Detach(FLetterUpdate);
+        FLetterUpdate = nullptr;
+        if (IPtr<IDocumentSectionEditVM> section = FViewModel->Section())
+            section->SetCurrentItemProc(nullptr);
+    }
+    FSyncing = true;
+    FDetails->CollapseAll();
+    FSyncing = false;
+    FRules.CollapseAll();
+    FSums->Clear();
+    FGrid->SetDataSource(nullptr);
+    FSource.reset(new TDataSource);
+    FViewModel = AViewModel;
+    if (!FViewModel) {
+        UpdateActions();
+        return;
+    }
+    TDataSet* ds = FViewModel->CreateDataSet(FSource.get());
+    InstallFieldRules(ds);
+    ds->AfterPost = [this, prev = ds->AfterPost](TDataSet* AData) {
+        if (prev)
+            prev(AData);
+        FRules.RowPosted(AData->RecNo() - 1);
+    };
+    FRestorer->DataSourceSetDataSet(FSource.get(), ds);
+    FGrid->SetDataSource(FSource.get());
+    for (const TWagonColumn& d : WagonColumns)
+        if (TColumnEh* c = Column(d.Id); c && *d.Field)
+            c->SetFieldName(QString::fromLatin1(d.Field));
+    IELPWagonsEditVM* vm = FViewModel.get();
+    FSums->Add(QStringLiteral("Axis"), QStringLiteral(",0"), [vm] {
+        double n = 0;
+        for (int i = 0; i < vm->WagonCount(); ++i)
+            if (TELPWagon* w = vm->Wagon(i))
+                n += w->Axis();
+        return n;
+    });
+    FSums->Add(QStringLiteral("Mass"), QStringLiteral(",0"), [vm] {
+        double n = 0;
+        for (int i = 0; i < vm->WagonCount(); ++i)
+            if (TELPWagon* w = vm->Wagon(i))
+                n += w->Mass();
+        return n;
+    });
+    FSums->Add(QStringLiteral("MassDeclareByConsignor"), QStringLiteral(",0"),
+               [vm] { return double(vm->WagonMassNettoSum()); });
+    FSums->Add(QStringLiteral("LoadLength"), QStringLiteral("0.00"), [ds] {
+        double n = 0;
+        TField* f = ds->FindField(QStringLiteral("LoadLength"));
+        for (int r = 0; f && r < ds->RecordCount(); ++r)
+            n += ds->RowValue(r, f).ToDouble();
+        return n;
+    });
+    // the count columns have no field of their own
+    FSums->Add(Column(wcSealsCount), QStringLiteral(",0"), [vm] { return double(vm->WagonDetailsSealsSum()); });
+    FSums->Add(Column(wcProtectionCount), QStringLiteral(",0"),
+               [vm] { return double(vm->WagonDetailsTechnicalProtectionSum()); });
+    FSums->Add(Column(wcProtectionMass), QStringLiteral(",0"),
+               [vm] { return vm->WagonDetailsTechnicalProtectionMassSum().ToDouble(); });
+    FSums->Add(Column(wcUTICount), QStringLiteral(",0"), [vm] {
+        double n = 0;
+        for (int i = 0; i < vm->WagonCount(); ++i)
+            n += vm->WagonDetailsUTICount(i);
+        return n;
+    });
+    if (IPtr<IDocumentSectionEditVM> section = FViewModel->Section()) {
+        section->SetCaption(SELPWagonsGridCaption);
+        section->SetCurrentItemProc(GridViewSetCurrentItemProc(FGrid));
+        GridViewSectionColumnsSet(FGrid, section, false);
+    }
+    ApplyLetter();
+    QPointer<TfELPCountryWagonsGrid> self(this);
+    FLetterUpdate = IPtr<IHbAsceticProcess>(new THbProcedureExecuteAsceticProcess([self] {
+        if (self)
+            self->ApplyLetter();
+    }));
+    FViewModel->LetterChangeObservable().Attach(FLetterUpdate);
+    {
+        const QSignalBlocker block(Action(wgaMassCorrect));
+        Action(wgaMassCorrect)->setChecked(FViewModel->GetWagonMassCorrect());
+    }
+    FitWidths();
+    UpdateActions();
+}
+
+void TfELPCountryWagonsGrid::DataLoaded()
+{
+    FRules.CollapseAll();
+    FitWidths();
+    FSums->Refresh();
+    UpdateActions();
+}
