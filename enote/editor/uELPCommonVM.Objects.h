@@ -458,6 +458,7 @@ private:
 
 #include "documents/contract/uQDSignalIntf.h"
 #include "framework/HbNumUtils.h"
+#include "platform/db/ObjectDataSet.h"
 #include "framework/HbProcesses.h"
 #include "framework/HbTrainUtils.h"
 #include "platform/di/Container.h"
@@ -659,15 +660,14 @@ public:
         TDataSet* ds = CreateObjectDataSet(AOwner, &FData->WagonsList(), false);
         ds->SetName(QStringLiteral("Wagony"));
         T* note = FData;
-        ELPDataSetChain(ds->BeforePost, [note](TDataSet* d) {
-            if (d->State() != dsInsert || !note)
-                return;
-            TField* order = d->FindField(QStringLiteral("OrderId"));
-            if (!order || order->AsInteger() != 0)
-                return;
-            auto& wagons = note->WagonsList();
-            order->SetAsInteger(wagons.Count() == 0 ? 1 : wagons.Last()->OrderId() + 1);
-        });
+        if (auto* objects = dynamic_cast<TObjectDataSet*>(ds))
+            objects->OnObjectAssign = [note](TObjectDataSet*, TObject* item) {
+                auto* wagon = dynamic_cast<TWagon*>(item);
+                if (!wagon || wagon->OrderId() != 0 || !note)
+                    return;
+                auto& wagons = note->WagonsList();
+                wagon->SetOrderId(wagons.Count() == 0 ? 1 : wagons.Last()->OrderId() + 1);
+            };
         return ds;
     }
     TDataSet* CreateDataSetCommodity(TComponent* AOwner) override
@@ -1220,11 +1220,11 @@ protected:
     }
     TELPLazyIntf<IDocumentCopyItemsDownProcess>& CopyDown() { return FDocumentCopyItemsDownProcess; }
     // A list section: made with its view-model, then in the update collection.
-    template <class V>
-    IPtr<V> ListSectionAdd(V* AViewModel)
+    template <class V, class C>
+    IPtr<V> ListSectionAdd(C* AViewModel)
     {
-        IPtr<V> held(AViewModel);
-        AddDataSetEditVM(IPtr<IDocumentDataSetEditVM>(AViewModel));
+        IPtr<V> held(static_cast<V*>(AViewModel));
+        AddDataSetEditVM(IPtr<IDocumentDataSetEditVM>(static_cast<IDocumentDataSetEditVM*>(AViewModel)));
         return held;
     }
 
