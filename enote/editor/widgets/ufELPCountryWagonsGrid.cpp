@@ -10,6 +10,7 @@
 #include "framework/ui/grid/HbDBGridEH.h"
 #include "framework/ui/notepad/HbNotepad.h"
 #include "framework/ui/notepad/HbNotepadIntf.h"
+#include "platform/db/ObjectDataSet.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/Format.h"
 #include <QApplication>
@@ -847,8 +848,12 @@ QWidget* TfELPCountryWagonsGrid::CreateDetailView(int ALevel, int ARow, QWidget*
     auto* view = new TDetailView(AParent);
     view->Level = ALevel;
     view->Row = ARow;
-    TField* id = wagons->FindField(QStringLiteral("Id"));
-    view->MasterId = id ? wagons->RowValue(ARow, id) : Variant();
+    // the details name their wagon by its object's id
+    auto* objects = dynamic_cast<TObjectDataSet*>(wagons);
+    auto* wagon = objects ? dynamic_cast<TStructPointerIdData*>(objects->RowObject(ARow)) : nullptr;
+    if (!wagon)
+        return nullptr;
+    view->MasterId = Variant::FromInteger(int64_t(wagon->Id()), varInt64);
     view->Source.reset(new TDataSource);
     switch (ALevel) {
     case wglCommodity:
@@ -866,15 +871,15 @@ QWidget* TfELPCountryWagonsGrid::CreateDetailView(int ALevel, int ARow, QWidget*
     }
     TDataSet* ds = view->Data;
     const Variant master = view->MasterId;
-    ds->SetOnFilterRecord([master](TDataSet* AData, bool& AAccept) {
+    const int64_t masterId = master.ToInt64();
+    ds->SetOnFilterRecord([masterId](TDataSet* AData, bool& AAccept) {
         TField* m = AData->FindField(QStringLiteral("MasterId"));
-        AAccept = m && m->Value() == master;
+        AAccept = m && !m->IsNull() && m->AsLargeInt() == masterId;
     });
     ds->SetFiltered(true);
-    ds->OnNewRecord = [this, master, ALevel](TDataSet* AData) {
+    ds->OnNewRecord = [masterId](TDataSet* AData) {
         if (TField* m = AData->FindField(QStringLiteral("MasterId")))
-            m->SetValue(master);
-        (void)ALevel;
+            m->SetAsLargeInt(masterId);
     };
     view->Source->SetDataSet(ds);
 
