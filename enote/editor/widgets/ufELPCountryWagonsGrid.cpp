@@ -881,6 +881,37 @@ QWidget* TfELPCountryWagonsGrid::CreateDetailView(int ALevel, int ARow, QWidget*
         if (TField* m = AData->FindField(QStringLiteral("MasterId")))
             m->SetAsLargeInt(masterId);
     };
+    // a new row opens its pick-list at once (a cancelled choice takes it
+    // back); a new UTI row copies the nearest unit's data
+    QPointer<TDetailView> viewRef(view);
+    ds->AfterInsert = [this, viewRef, ALevel, prev = ds->AfterInsert](TDataSet* AData) {
+        if (prev)
+            prev(AData);
+        if (!viewRef)
+            return;
+        if (ALevel == wglUTI)
+            UTINewRow(viewRef->Grid, AData, viewRef->Row);
+        else
+            PickFor(AData, ALevel, true);
+    };
+    if (ALevel == wglUTI)
+        if (TField* kind = ds->FindField(QStringLiteral("Kind")))
+            kind->OnChange = [this, viewRef](TField* AField) {
+                if (!viewRef || !FViewModel || FKindChanging)
+                    return;
+                TDataSet* d = AField->DataSet();
+                if (d->State() != dsEdit && d->State() != dsInsert)
+                    return;
+                IPtr<IELPWagonUTIEditVM> uti = FViewModel->WagonDetailsUTIVM();
+                if (!uti)
+                    return;
+                QString focus;
+                FKindChanging = true;
+                uti->UTIKindSetDefaultValues(AField->AsInteger(), d, focus);
+                FKindChanging = false;
+                if (TColumnEh* c = GridViewColumnByFieldName(viewRef->Grid, focus))
+                    viewRef->Grid->SetSelectedIndex(c->Index());
+            };
     view->Source->SetDataSet(ds);
 
     auto* layout = new QVBoxLayout(view);
@@ -951,6 +982,23 @@ QWidget* TfELPCountryWagonsGrid::CreateDetailView(int ALevel, int ARow, QWidget*
     return view;
 }
 
+// A new UTI row takes the kind, length code, NHM code and mass of the
+// nearest unit and the focus goes to the field the view-model names.
+void TfELPCountryWagonsGrid::UTINewRow(TDBGridEh* AGrid, TDataSet* AData, int AWagonRow)
+{
+    if (!FViewModel)
+        return;
+    IPtr<IELPWagonUTIEditVM> uti = FViewModel->WagonDetailsUTIVM();
+    QString focus;
+    FKindChanging = true;
+    const bool copied = uti && uti->CopyDefaultDataFrom(AWagonRow, AData, focus);
+    FKindChanging = false;
+    if (!copied)
+        focus = QStringLiteral("Kind");
+    if (TColumnEh* c = GridViewColumnByFieldName(AGrid, focus))
+        AGrid->SetSelectedIndex(c->Index());
+}
+
 void TfELPCountryWagonsGrid::DetailAppend(int ARow, int ALevel)
 {
     if (!FRules.RowExpanded(ARow) || FRules.RowLevel(ARow) != ALevel) {
@@ -961,7 +1009,6 @@ void TfELPCountryWagonsGrid::DetailAppend(int ARow, int ALevel)
     if (!view || !view->Data)
         return;
     view->Data->Append();
-    PickFor(view->Data, ALevel, true);
 }
 
 // The pick-list of a detail row: NHM for commodities, protection code for
@@ -1110,6 +1157,13 @@ void TfELPCountryWagonsGrid::SetViewModel(const IPtr<IELPWagonsEditVM>& AViewMod
         if (prev)
             prev(AData);
         FRules.RowPosted(AData->RecNo() - 1);
+    };
+    // a new wagon row: the focus goes to "Numer"
+    ds->AfterInsert = [this, prev = ds->AfterInsert](TDataSet* AData) {
+        if (prev)
+            prev(AData);
+        if (TColumnEh* c = Column(wcNumber))
+            FGrid->SetSelectedIndex(c->Index());
     };
     FRestorer->DataSourceSetDataSet(FSource.get(), ds);
     FGrid->SetDataSource(FSource.get());

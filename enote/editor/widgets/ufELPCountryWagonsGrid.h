@@ -123,8 +123,10 @@ public:
     void SealsGenerate();
     void SealsClear();
     void CopyColumnDown();
-    // Appends a detail row to the open row's level and runs its pick-list;
-    // a cancelled choice takes the row back.
+    // Appends a detail row to the open row's level (opened on it) as the
+    // navigator's append does: a commodity or protection row runs its
+    // pick-list, a cancelled choice takes the row back; a UTI row copies
+    // the nearest unit.
     void DetailAppend(int ARow, int ALevel);
 
 private:
@@ -142,6 +144,7 @@ private:
     QWidget* CreateDetailView(int ALevel, int ARow, QWidget* AParent);
     void DetailNewRecord(TDataSet* AData, int ALevel);
     bool PickFor(TDataSet* AData, int ALevel, bool ANewRow);
+    void UTINewRow(TDBGridEh* AGrid, TDataSet* AData, int AWagonRow);
     int FocusedRow() const;
     IPtr<IDocumentsViewSettings> Styles() const;
 
@@ -169,4 +172,5 @@ private:
     IPtr<TGridViewStateRestorer> FRestorer;
     bool FSyncing = false;
     bool FExpanding = false;
+    bool FKindChanging = false;
 };

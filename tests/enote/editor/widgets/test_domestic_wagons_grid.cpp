@@ -418,4 +418,33 @@ TEST_F(WagonsGrid, ACommodityRowWhosePickListClosesWithoutAChoiceLeavesNoRow)
     EXPECT_EQ(form->DetailGrid(0, wglCommodity)->DataSource()->DataSet()->RecordCount(), 2);
 }
 
+TEST_F(WagonsGrid, ANewUTIRowTakesTheNearestUnitsDataAndANewWagonFocusesNumer)
+{
+    Note.ShipmentInfo()->SetShipmentType(stUTI);
+    TELPCountryWagon* a = AddWagon(QStringLiteral("315145678902"), 1);
+    AddWagon(ValidNumber(QStringLiteral("31514567891")), 1);
+    TELPCountryWagonUTI* u = AddUTI(a, QStringLiteral("ABCU1234560"), 2250);
+    u->SetKind(1);
+    u->SetCodeLength(QStringLiteral("42"));
+    u->SetCode(QStringLiteral("99190000"));
+    Show();
+    form->DetailAppend(1, wglUTI);
+    TDBGridEh* utis = form->DetailGrid(1, wglUTI);
+    ASSERT_NE(utis, nullptr);
+    TDataSet* ds = utis->DataSource()->DataSet();
+    ASSERT_EQ(ds->State(), dsInsert);
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("Kind"))->AsInteger(), 1);
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("CodeLength"))->AsString(), QStringLiteral("42"));
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("Code"))->AsString(), QStringLiteral("99190000"));
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("Mass"))->AsInteger(), 2250);
+    EXPECT_EQ(utis->SelectedColumn()->FieldName, QStringLiteral("Number")) << "the focus on \"Numer\"";
+    ds->Cancel();
+
+    TDataSet* wagons = form->WagonsData();
+    Grid()->SetSelectedIndex(Col(wcAxis));
+    wagons->Append();
+    EXPECT_EQ(Grid()->SelectedColumn(), form->Column(wcNumber)) << "a new wagon row focuses \"Numer\"";
+    wagons->Cancel();
+}
+
 } // namespace
