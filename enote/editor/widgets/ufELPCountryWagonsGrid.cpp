@@ -14,6 +14,9 @@
 #include "platform/di/Container.h"
 #include "platform/rtl/Format.h"
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QHeaderView>
@@ -219,11 +222,20 @@ public:
     using TStatus = std::function<TValidationStatus(int ACol, int ARow, QString& AText)>;
     using TEditable = std::function<bool(int ACol, int ARow)>;
     using TPrepare = std::function<void(int ACol, QLineEdit* AEditor)>;
+    // A click (or Space) on a check-box cell; true when it toggled.
+    using TToggle = std::function<bool(int ACol, int ARow)>;
     TWagonsDelegate(QAbstractItemDelegate* AInner, QObject* AParent, TStatus AStatus, TEditable AEditable,
-                    TPrepare APrepare)
+                    TPrepare APrepare, TToggle AToggle = nullptr)
         : QStyledItemDelegate(AParent), FInner(AInner), FStatus(std::move(AStatus)), FEditable(std::move(AEditable)),
-          FPrepare(std::move(APrepare))
+          FPrepare(std::move(APrepare)), FToggle(std::move(AToggle))
     {
+    }
+    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex& index) override
+    {
+        const bool click = event->type() == QEvent::MouseButtonRelease &&
+                           static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        const bool space = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
+        return (click || space) && FToggle && FToggle(index.column(), index.row());
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -258,7 +270,85 @@ private:
     TStatus FStatus;
     TEditable FEditable;
     TPrepare FPrepare;
+    TToggle FToggle;
 };
+
+// The UTI grid's two lists: "Rodzaj" over the kinds (key "Kod", shown
+// "Nazwa"; closing the list posts the row) and "Kod długości" over the
+// length codes, filtered to the row's kind while the list is open.
+class TUTIListCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> OnShow, OnHide;
+    void showPopup() override
+    {
+        if (OnShow)
+            OnShow();
+        QComboBox::showPopup();
+    }
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        if (OnHide)
+            OnHide();
+    }
+};
+
+class TUTIListsDelegate : public QStyledItemDelegate {
+public:
+    TUTIListsDelegate(QAbstractItemDelegate* AInner, QObject* AParent) : QStyledItemDelegate(AParent), FInner(AInner) {}
+    std::function<QWidget*(int ACol, QWidget* AParent)> Create;
+    std::function<void(int ACol, QWidget* AEditor)> Commit;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        FInner->paint(painter, option, index);
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* e = Create ? Create(index.column(), parent) : nullptr;
+        return e ? e : FInner->createEditor(parent, option, index);
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (!qobject_cast<QComboBox*>(editor))
+            FInner->setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (qobject_cast<QComboBox*>(editor)) {
+            if (Commit)
+                Commit(index.column(), editor);
+        } else {
+            FInner->setModelData(editor, model, index);
+        }
+    }
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        FInner->updateEditorGeometry(editor, option, index);
+    }
+
+private:
+    QAbstractItemDelegate* FInner;
+};
+
+// Fills the combo with the data set's rows: the key as item data, the
+// shown fields joined as text.
+void ComboFill(QComboBox* ACombo, TDataSet* AList, const QStringList& AShown)
+{
+    ACombo->clear();
+    if (!AList || !AList->Active())
+        return;
+    TField* key = AList->FindField(QStringLiteral("Kod"));
+    if (!key)
+        return;
+    for (int r = 0; r < AList->RecordCount(); ++r) {
+        QStringList texts;
+        for (const QString& f : AShown)
+            if (TField* field = AList->FindField(f))
+                texts << VarToStr(AList->RowValue(r, field));
+        ACombo->addItem(texts.join(QStringLiteral(" - ")), VarToStr(AList->RowValue(r, key)));
+    }
+}
 
 TColumnEh* AddColumn(TDBGridEh* AGrid, const QString& ACaption, const QString& AField, const QString& ASample,
                      TAlignment AAlignment = taLeftJustify)
@@ -340,8 +430,18 @@ TfELPCountryWagonsGrid::TfELPCountryWagonsGrid(QWidget* AParent)
         notepad->FormRelease();
         return chosen;
     };
-    FGrid->viewport()->installEventFilter(this);
-    connect(FGrid->viewport(), &QObject::destroyed, this, [] {});
+    // entering the grid makes the wagons the current section; the focused
+    // row and column are the section's
+    FGrid->OnSetFocus = [this](THbDBGridEh*) {
+        if (IPtr<IDocumentSectionEditVM> section = FViewModel ? FViewModel->Section() : nullptr)
+            section->Enter();
+    };
+    FGrid->OnColEnter = [this](TDBGridEh*) {
+        if (FViewModel)
+            GridViewFocusedItemChanged(FViewModel->Section(), FGrid->SelectedColumn());
+        UpdateActions();
+    };
+    connect(FGrid->model(), &QAbstractItemModel::dataChanged, this, [this] { UpdateActions(); });
 }
 
 TfELPCountryWagonsGrid::~TfELPCountryWagonsGrid()
@@ -447,7 +547,8 @@ void TfELPCountryWagonsGrid::CreateColumns()
                 AEditor->setPalette(p);
             };
             connect(AEditor, &QLineEdit::textChanged, AEditor, paint);
-        });
+        },
+        [this](int ACol, int ARow) { return ToggleCell(ACol, ARow); });
     for (int i = 0; i < FGrid->ColumnCount(); ++i)
         FGrid->setItemDelegateForColumn(i, delegate);
 
@@ -630,6 +731,36 @@ void TfELPCountryWagonsGrid::InstallFieldRules(TDataSet* AData)
                 FViewModel->WagonMassNettoCorrect(mass);
             AField->SetAsInteger(mass);
         };
+}
+
+// The check boxes: "Ochronny" and "Tara klienta" turn, "UTI" goes 0 -> 1
+// -> 0 (2 is the model's own and turns to 0); the row posts at once.
+bool TfELPCountryWagonsGrid::ToggleCell(int ACol, int ARow)
+{
+    const int id = FColumnIds.value(FGrid->Column(ACol), -1);
+    if (id != wcProtective && id != wcTareByClient && id != wcUTI)
+        return false;
+    TDataSet* ds = WagonsData();
+    TColumnEh* c = FGrid->Column(ACol);
+    if (!FViewModel || !ds || !ds->Active() || !c->Field || ARow != ds->RecNo() - 1)
+        return false;
+    try {
+        if (ds->State() == dsBrowse)
+            ds->Edit();
+        if (id == wcUTI)
+            c->Field->SetAsInteger(c->Field->AsInteger() == 0 ? 1 : 0);
+        else
+            c->Field->SetAsBoolean(!c->Field->AsBoolean());
+        ds->Post();
+    } catch (const Exception& e) {
+        QApplication::beep();
+        QToolTip::showText(QCursor::pos(), e.Message(), FGrid);
+        if (ds->State() != dsBrowse)
+            ds->Cancel();
+        return true;
+    }
+    FGrid->viewport()->update();
+    return true;
 }
 
 // ---------------------------------------------------------------- actions, menus, navigator
@@ -840,20 +971,32 @@ TDocumentGridNavigator* TfELPCountryWagonsGrid::DetailNavigator(int ARow, int AL
     return view ? view->Navigator : nullptr;
 }
 
+namespace {
+// The id of the object of a row of an object data set (0 when none).
+int64_t RowObjectId(TDataSet* AData, int ARow)
+{
+    auto* objects = dynamic_cast<TObjectDataSet*>(AData);
+    auto* item = objects ? dynamic_cast<TStructPointerIdData*>(objects->RowObject(ARow)) : nullptr;
+    return item ? int64_t(item->Id()) : 0;
+}
+} // namespace
+
 QWidget* TfELPCountryWagonsGrid::CreateDetailView(int ALevel, int ARow, QWidget* AParent)
 {
     TDataSet* wagons = WagonsData();
     if (!FViewModel || !wagons || !wagons->Active())
         return nullptr;
+    // the details name their wagon by its object's id
+    const int64_t id = RowObjectId(wagons, ARow);
+    return id != 0 ? CreateListView(ALevel, id, ARow, AParent) : nullptr;
+}
+
+QWidget* TfELPCountryWagonsGrid::CreateListView(int ALevel, int64_t AMasterId, int ARow, QWidget* AParent)
+{
     auto* view = new TDetailView(AParent);
     view->Level = ALevel;
     view->Row = ARow;
-    // the details name their wagon by its object's id
-    auto* objects = dynamic_cast<TObjectDataSet*>(wagons);
-    auto* wagon = objects ? dynamic_cast<TStructPointerIdData*>(objects->RowObject(ARow)) : nullptr;
-    if (!wagon)
-        return nullptr;
-    view->MasterId = Variant::FromInteger(int64_t(wagon->Id()), varInt64);
+    view->MasterId = Variant::FromInteger(AMasterId, varInt64);
     view->Source.reset(new TDataSource);
     switch (ALevel) {
     case wglCommodity:
@@ -865,8 +1008,17 @@ QWidget* TfELPCountryWagonsGrid::CreateDetailView(int ALevel, int ARow, QWidget*
     case wglTechnicalProtection:
         view->Data = FViewModel->CreateDataSetTechnicalProtection(view->Source.get());
         break;
-    default:
+    case wglSeal:
         view->Data = FViewModel->CreateDataSetSeals(view->Source.get());
+        break;
+    case lvPackages:
+        view->Data = FViewModel->CreateDataSetCommodityPackages(view->Source.get());
+        break;
+    case lvUTICommodity:
+        view->Data = FViewModel->CreateDataSetUTICommodities(view->Source.get());
+        break;
+    default:
+        view->Data = FViewModel->CreateDataSetUTISeals(view->Source.get());
         break;
     }
     TDataSet* ds = view->Data;
@@ -891,7 +1043,7 @@ QWidget* TfELPCountryWagonsGrid::CreateDetailView(int ALevel, int ARow, QWidget*
             return;
         if (ALevel == wglUTI)
             UTINewRow(viewRef->Grid, AData, viewRef->Row);
-        else
+        else if (ALevel != wglSeal && ALevel != lvUTISeal)
             PickFor(AData, ALevel, true);
     };
     if (ALevel == wglUTI)
@@ -935,9 +1087,22 @@ QWidget* TfELPCountryWagonsGrid::CreateDetailView(int ALevel, int ARow, QWidget*
         cols = ProtectionColumns, count = int(std::size(ProtectionColumns));
         view->Grid->setObjectName(QStringLiteral("gtvPrzybory"));
         break;
-    default:
+    case wglSeal:
         cols = SealColumns, count = int(std::size(SealColumns));
         view->Grid->setObjectName(QStringLiteral("gtvPlomby"));
+        break;
+    case lvPackages:
+        cols = PackageColumns, count = int(std::size(PackageColumns));
+        view->Grid->setObjectName(QStringLiteral("gtvOpakowania"));
+        break;
+    case lvUTICommodity:
+        // as the commodities without their packages
+        cols = CommodityColumns, count = int(std::size(CommodityColumns)) - 1;
+        view->Grid->setObjectName(QStringLiteral("gtbvUTITowary"));
+        break;
+    default:
+        cols = SealColumns, count = int(std::size(SealColumns));
+        view->Grid->setObjectName(QStringLiteral("gtvUTIPlomby"));
         break;
     }
     view->Grid->Columns().BeginUpdate();
@@ -962,11 +1127,37 @@ QWidget* TfELPCountryWagonsGrid::CreateDetailView(int ALevel, int ARow, QWidget*
     }
     view->Grid->Columns().EndUpdate();
     view->Grid->SetDataSource(view->Source.get());
+    if (ALevel == wglUTI)
+        PrepareUTIGrid(view->Grid);
     layout->addWidget(view->Grid, 1);
+    // nested levels: packages under a commodity, commodities and seals under a unit
+    if (ALevel == wglCommodity || ALevel == wglUTI) {
+        auto* nested = new TGridDetailRows(view->Grid, 110);
+        QPointer<TDetailView> owner(view);
+        auto level = [this, owner, ARow](int AKind) {
+            return [this, owner, ARow, AKind](int ANestedRow, QWidget* AParent) -> QWidget* {
+                if (!owner || !FViewModel)
+                    return nullptr;
+                const int64_t id = RowObjectId(owner->Data, ANestedRow);
+                return id != 0 ? CreateListView(AKind, id, ARow, AParent) : nullptr;
+            };
+        };
+        if (ALevel == wglCommodity) {
+            nested->AddLevel(QString(), level(lvPackages));
+        } else {
+            nested->AddLevel(QStringLiteral("&Towary"), level(lvUTICommodity));
+            nested->AddLevel(QStringLiteral("Plom&by"), level(lvUTISeal));
+        }
+    }
     view->Navigator = new TDocumentGridNavigator(view->Grid, view);
     for (int b : {nbInsert, nbRefresh})
         if (QToolButton* button = view->Navigator->Button(b))
             button->hide();
+    if (ALevel >= ELPWagonsGridLevelCount) {
+        layout->addWidget(view->Navigator);
+        GridViewsPrepare(view->Grid, view->Navigator);
+        return view;
+    }
     auto* copy = new QToolButton(view->Navigator);
     copy->setObjectName(QStringLiteral("btnCopyDetails"));
     copy->setText(QStringLiteral("⇊"));
@@ -980,6 +1171,96 @@ QWidget* TfELPCountryWagonsGrid::CreateDetailView(int ALevel, int ARow, QWidget*
     layout->addWidget(view->Navigator);
     GridViewsPrepare(view->Grid, view->Navigator);
     return view;
+}
+
+// The UTI grid: the kind shown by its name, the two lists as cell editors.
+void TfELPCountryWagonsGrid::PrepareUTIGrid(THbDBGridEh* AGrid)
+{
+    IPtr<IELPWagonUTIEditVM> uti = FViewModel ? FViewModel->WagonDetailsUTIVM() : nullptr;
+    if (!uti)
+        return;
+    TColumnEh* kind = GridViewColumnByFieldName(AGrid, QStringLiteral("Kind"));
+    TColumnEh* length = GridViewColumnByFieldName(AGrid, QStringLiteral("CodeLength"));
+    if (kind)
+        kind->OnGetCellParams = [uti](TColumnEh* AColumn, bool, TColCellParamsEh& AParams) {
+            TDataSet* kinds = nullptr;
+            try {
+                kinds = uti->UTIKinds();
+            } catch (const Exception&) {
+                return;  // no dictionary: the code stays
+            }
+            TField* key = kinds ? kinds->FindField(QStringLiteral("Kod")) : nullptr;
+            TField* name = kinds ? kinds->FindField(QStringLiteral("Nazwa")) : nullptr;
+            if (!key || !name || !AColumn->Field)
+                return;
+            const QString code = AColumn->Field->AsString();
+            for (int r = 0; r < kinds->RecordCount(); ++r)
+                if (VarToStr(kinds->RowValue(r, key)) == code) {
+                    AParams.Text = VarToStr(kinds->RowValue(r, name));
+                    return;
+                }
+        };
+    QPointer<THbDBGridEh> grid(AGrid);
+    auto* inner = AGrid->itemDelegate();
+    auto* lists = new TUTIListsDelegate(inner, AGrid);
+    lists->Create = [uti, grid, kind, length](int ACol, QWidget* AParent) -> QWidget* {
+        if (!grid)
+            return nullptr;
+        TColumnEh* c = grid->Column(ACol);
+        if (c != kind && c != length)
+            return nullptr;
+        auto* combo = new TUTIListCombo(AParent);
+        combo->setObjectName(c == kind ? QStringLiteral("cbUTIKind") : QStringLiteral("cbUTICodeLength"));
+        combo->setMaxVisibleItems(20);
+        TDataSet* ds = grid->DataSource()->DataSet();
+        try {
+            if (c == kind) {
+                ComboFill(combo, uti->UTIKinds(), {QStringLiteral("Nazwa")});
+                // closing the list posts the row
+                combo->OnHide = [grid, combo] {
+                    if (!grid || combo->currentIndex() < 0)
+                        return;
+                    TDataSet* d = grid->DataSource()->DataSet();
+                    TField* f = d->FindField(QStringLiteral("Kind"));
+                    if (!f)
+                        return;
+                    if (d->State() == dsBrowse)
+                        d->Edit();
+                    f->SetAsString(combo->currentData().toString());
+                    d->Post();
+                };
+            } else {
+                ComboFill(combo, uti->UTILengthCodes(), {QStringLiteral("Kod"), QStringLiteral("Nazwa")});
+                combo->OnShow = [uti, combo, ds] {
+                    TField* k = ds->FindField(QStringLiteral("Kind"));
+                    uti->UTILengthCodesKindSet(k ? k->AsInteger() : 0);
+                    const QVariant current = combo->currentData();
+                    ComboFill(combo, uti->UTILengthCodes(), {QStringLiteral("Kod"), QStringLiteral("Nazwa")});
+                    combo->setCurrentIndex(combo->findData(current));
+                };
+                combo->OnHide = [uti, combo] {
+                    const QVariant current = combo->currentData();
+                    uti->UTILengthCodesKindClear();
+                    ComboFill(combo, uti->UTILengthCodes(), {QStringLiteral("Kod"), QStringLiteral("Nazwa")});
+                    combo->setCurrentIndex(combo->findData(current));
+                };
+            }
+        } catch (const Exception&) {
+            // without the carrier's dictionaries the list stays empty
+        }
+        if (TField* f = c->Field)
+            combo->setCurrentIndex(combo->findData(f->AsString()));
+        return combo;
+    };
+    lists->Commit = [grid](int ACol, QWidget* AEditor) {
+        auto* combo = qobject_cast<QComboBox*>(AEditor);
+        if (!grid || !combo || combo->currentIndex() < 0)
+            return;
+        grid->SetCellText(grid->DataSource()->DataSet()->RecNo() - 1, ACol, combo->currentData().toString());
+    };
+    for (TColumnEh* c : {kind, length})
+        if (c)
+            AGrid->setItemDelegateForColumn(c->Index(), lists);
 }
 
 // A new UTI row takes the kind, length code, NHM code and mass of the
@@ -1026,6 +1307,26 @@ bool TfELPCountryWagonsGrid::PickFor(TDataSet* AData, int ALevel, bool ANewRow)
         if (TField* f = AData->FindField(QStringLiteral("NHM")))
             value = f->AsString();
         IPtr<IELPWagonCommodityEditVM> vm = FViewModel->WagonDetailsCommodityVM();
+        chosen = [vm, AData](TDataSet* ASource) {
+            if (vm)
+                vm->ItemCodeSet(AData, ASource);
+        };
+    } else if (ALevel == lvUTICommodity) {
+        notepad = QStringLiteral("nTowaryNHM");
+        field = QStringLiteral("nhm_numer");
+        if (TField* f = AData->FindField(QStringLiteral("NHM")))
+            value = f->AsString();
+        IPtr<IELPWagonCommodityItemEditVM> vm = FViewModel->WagonDetailsUTICommodityVM();
+        chosen = [vm, AData](TDataSet* ASource) {
+            if (vm)
+                vm->ItemCodeSet(AData, ASource);
+        };
+    } else if (ALevel == lvPackages) {
+        IPtr<IELPWagonPackagesEditVM> vm = FViewModel->WagonDetailsCommodityPackagesVM();
+        notepad = vm ? vm->NotepadId() : QStringLiteral("nELPKrajOpakowania");
+        field = QStringLiteral("Kod");
+        if (TField* f = AData->FindField(QStringLiteral("CargoKind")))
+            value = f->AsString();
         chosen = [vm, AData](TDataSet* ASource) {
             if (vm)
                 vm->ItemCodeSet(AData, ASource);
@@ -1167,6 +1468,15 @@ void TfELPCountryWagonsGrid::SetViewModel(const IPtr<IELPWagonsEditVM>& AViewMod
     };
     FRestorer->DataSourceSetDataSet(FSource.get(), ds);
     FGrid->SetDataSource(FSource.get());
+    // the focused record goes to the section (chained after the restorer's handler)
+    FSource->OnDataChange = [this, prev = FSource->OnDataChange](TDataSource* ASource, TField* AField) {
+        if (prev)
+            prev(ASource, AField);
+        if (!AField && FViewModel) {
+            GridViewFocusedRecordChanged(FViewModel->Section(), FGrid);
+            UpdateActions();
+        }
+    };
     for (const TWagonColumn& d : WagonColumns)
         if (TColumnEh* c = Column(d.Id); c && *d.Field)
             c->SetFieldName(QString::fromLatin1(d.Field));

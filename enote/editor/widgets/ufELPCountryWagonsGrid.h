@@ -57,6 +57,10 @@ enum TELPWagonsGridColumnId {
     wcSealsCount
 };
 
+// The nested lists beside the wagon levels: packages of a commodity, the
+// commodities and the seals of a UTI unit.
+enum TELPWagonsGridNestedList { lvPackages = ELPWagonsGridLevelCount, lvUTICommodity, lvUTISeal };
+
 class TfELPCountryWagonsGrid : public QWidget,
                                public virtual IHbMVVMView<IELPWagonsEditVM>,
                                public virtual IDataView,
@@ -142,9 +146,14 @@ private:
     void WagonCellParams(TColumnEh* AColumn, TELPWagonsGridColumnId AId, TColCellParamsEh& AParams);
     void InstallFieldRules(TDataSet* AData);
     QWidget* CreateDetailView(int ALevel, int ARow, QWidget* AParent);
+    // The list of one kind (a wagon level or a nested one) whose rows name
+    // AMasterId; ARow is the wagon.
+    QWidget* CreateListView(int ALevel, int64_t AMasterId, int ARow, QWidget* AParent);
     void DetailNewRecord(TDataSet* AData, int ALevel);
     bool PickFor(TDataSet* AData, int ALevel, bool ANewRow);
     void UTINewRow(TDBGridEh* AGrid, TDataSet* AData, int AWagonRow);
+    void PrepareUTIGrid(THbDBGridEh* AGrid);
+    bool ToggleCell(int ACol, int ARow);
     int FocusedRow() const;
     IPtr<IDocumentsViewSettings> Styles() const;
 

@@ -12,6 +12,14 @@
 #include "enote/editor/uELPCountryVM.Objects.h"
 #include "enote/editor/widgets/ufELPWorkbookList.h"
 #include "platform/di/Container.h"
+#include "enote/service/ProfileFolders.h"
+#include "enote/service/HbELPPKPCargo.Api.Intf.h"
+#include "enote/service/HbELPPKPCargo.Registrations.h"
+#include "enote/editor/HbELPPKPCargoUI.Factories.h"
+#include "framework/HbADConnManagerIniFile.h"
+#include "platform/rtl/DateTime.h"
+#include <QComboBox>
+#include <QTemporaryDir>
 #include "enote/editor/widgets/uDocumentUI.Settings.h"
 #include "enote/editor/widgets/ufELPCountryWagonsGrid.h"
 #include "framework/HbTrainUtils.h"
@@ -126,7 +134,11 @@ protected:
         Note.ShipmentInfo()->SetShipmentType(stUTI);
         TELPCountryWagon* a = AddWagon(QStringLiteral("315145678902"), 1);
         TELPCountryWagon* b = AddWagon(ValidNumber(QStringLiteral("31514567891")), 1);
-        AddUTI(a, QStringLiteral("ABCU1234560"), 2200);
+        TELPCountryWagonUTI* first = AddUTI(a, QStringLiteral("ABCU1234560"), 2200);
+        auto* goods = new TELPCountryWagonUTICommodity;
+        goods->SetMaster(first);
+        goods->SetNHM(QStringLiteral("27011200"));
+        goods->SetMassDeclareByConsignor(18000);
         AddUTI(a, QStringLiteral("ABCU1234561"), 2300);
         AddUTI(b, QStringLiteral("ABCU1234562"), 2100);
         a->SealsAdd(QStringLiteral("PL 1"), 2, QString());
@@ -182,6 +194,18 @@ TEST_F(WagonsGrid, ATwoWagonUTINoteShowsTheUTIColumnsTheUTITabAndTheSums)
     // the second wagon's copy button has no wagon after it
     EXPECT_FALSE(form->DetailNavigator(1, wglUTI)->findChild<QToolButton*>(QStringLiteral("btnCopyDetails"))->isEnabled());
     EXPECT_TRUE(form->DetailNavigator(0, wglUTI)->findChild<QToolButton*>(QStringLiteral("btnCopyDetails"))->isEnabled());
+
+    // a unit's own commodities and seals on its nested tabs
+    TGridDetailRows* nested = TGridDetailRows::Of(utis);
+    ASSERT_NE(nested, nullptr);
+    ASSERT_EQ(nested->LevelCount(), 2);
+    EXPECT_EQ(nested->LevelCaption(0), QStringLiteral("&Towary"));
+    EXPECT_EQ(nested->LevelCaption(1), QStringLiteral("Plom&by"));
+    nested->RowExpand(0, 0);
+    auto* utiGoods = nested->DetailView(0, 0) ? nested->DetailView(0, 0)->findChild<TDBGridEh*>() : nullptr;
+    ASSERT_NE(utiGoods, nullptr);
+    EXPECT_EQ(utiGoods->DataSource()->DataSet()->RecordCount(), 1) << "the first unit's commodity";
+    nested->RowCollapse(0);
 
     // only wagon 1 open, on "13. &UTI", for the picture
     form->Details()->RowCollapse(1);
@@ -445,6 +469,100 @@ TEST_F(WagonsGrid, ANewUTIRowTakesTheNearestUnitsDataAndANewWagonFocusesNumer)
     wagons->Append();
     EXPECT_EQ(Grid()->SelectedColumn(), form->Column(wcNumber)) << "a new wagon row focuses \"Numer\"";
     wagons->Cancel();
+}
+
+TEST_F(WagonsGrid, TheLengthCodeListOfAUTIRowListsOnlyItsKindsCodesWhileOpen)
+{
+    // the carrier's dictionaries of a profile: two kinds, three length codes
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TContainer& c = GlobalContainer();
+    c.RegisterInstance<ICommonParametryPliki>(IPtr<ICommonParametryPliki>(new TProfileFolders(dir.path())));
+    RegisterHbADConnManagerIniFile();
+    RegisterHbELPPKPCargoTypes();
+    RegisterHbELPPKPCargoUITypes();
+    auto store = c.Resolve<IELPDictionariesDataUpdate>();
+    auto kind = [](const char* code, const char* name) {
+        TELPDictionaryGeneralItem g;
+        g.code = g.codeCountry = g.codeCIM = g.codeSMGS = code;
+        g.name = g.nameDe = g.nameRu = name;
+        g.validityDateBegin = "2000-01-01";
+        g.validityDateEnd = "2999-12-31";
+        return g;
+    };
+    store->GeneralUpdate(dgUTIKinds, {kind("1", "Kontener"), kind("3", "Naczepa")}, Date());
+    auto length = [](const char* code, const char* name, const char* kindCode) {
+        TELPDictionaryUTILengthCodeItem l;
+        l.code = code;
+        l.name = name;
+        l.kindUTIcode = kindCode;
+        l.dateFrom = QStringLiteral("2000-01-01");
+        l.dateTo = QStringLiteral("2999-12-31");
+        return l;
+    };
+    store->UTILengthCodesUpdate({length("22", "20 stóp", "1"), length("42", "40 stóp", "1"), length("L1", "13,6 m", "3")},
+                                Date());
+
+    Note.ShipmentInfo()->SetShipmentType(stUTI);
+    TELPCountryWagon* a = AddWagon(QStringLiteral("315145678902"), 1);
+    TELPCountryWagonUTI* u = AddUTI(a, QStringLiteral("ABCU1234560"), 2250);
+    u->SetKind(1);
+    u->SetCodeLength(QStringLiteral("42"));
+    Show();
+    form->ExpandAll(wdkUTI);
+    QCoreApplication::processEvents();
+    TDBGridEh* utis = form->DetailGrid(0, wglUTI);
+    ASSERT_NE(utis, nullptr);
+    const int kindCol = GridViewColumnByFieldName(utis, QStringLiteral("Kind"))->Index();
+    const int lengthCol = GridViewColumnByFieldName(utis, QStringLiteral("CodeLength"))->Index();
+    EXPECT_EQ(utis->CellText(0, kindCol), QStringLiteral("1"));
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> editor(utis->itemDelegateForColumn(lengthCol)->createEditor(
+        utis->viewport(), option, utis->model()->index(0, lengthCol)));
+    auto* combo = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 3) << "every code while closed";
+    EXPECT_EQ(combo->currentData().toString(), QStringLiteral("42"));
+    combo->showPopup();
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i)
+        shown << combo->itemData(i).toString();
+    EXPECT_EQ(shown, (QStringList{"22", "42"})) << "only the row's kind's codes while open";
+    EXPECT_EQ(combo->currentData().toString(), QStringLiteral("42"));
+    combo->hidePopup();
+    EXPECT_EQ(combo->count(), 3) << "all codes again after closing";
+    EXPECT_EQ(combo->currentData().toString(), QStringLiteral("42"));
+
+    // "Rodzaj" lists the kinds by name; choosing one posts the row and fills its length code
+    std::unique_ptr<QWidget> kinds(utis->itemDelegateForColumn(kindCol)->createEditor(
+        utis->viewport(), option, utis->model()->index(0, kindCol)));
+    auto* kindCombo = qobject_cast<QComboBox*>(kinds.get());
+    ASSERT_NE(kindCombo, nullptr);
+    ASSERT_EQ(kindCombo->count(), 2);
+    EXPECT_EQ(kindCombo->itemText(1), QStringLiteral("Naczepa"));
+    kindCombo->showPopup();
+    kindCombo->setCurrentIndex(1);
+    kindCombo->hidePopup();
+    EXPECT_EQ(u->Kind(), 3);
+    EXPECT_EQ(u->CodeLength(), QStringLiteral("L1")) << "the kind's only length code";
+    EXPECT_EQ(utis->DataSource()->DataSet()->State(), dsBrowse);
+}
+
+TEST_F(WagonsGrid, AClickOnACheckBoxCellTurnsItAndPosts)
+{
+    Note.ShipmentInfo()->SetShipmentType(stUTI);
+    AddWagon(QStringLiteral("315145678902"), 0);
+    Show();
+    QAbstractItemDelegate* d = Grid()->itemDelegateForColumn(Col(wcProtective));
+    QStyleOptionViewItem option;
+    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    EXPECT_TRUE(d->editorEvent(&click, Grid()->model(), option, Grid()->model()->index(0, Col(wcProtective))));
+    EXPECT_TRUE(Note.WagonsList()[0]->Protective());
+    EXPECT_TRUE(d->editorEvent(&click, Grid()->model(), option, Grid()->model()->index(0, Col(wcUTI))));
+    EXPECT_EQ(Note.WagonsList()[0]->UTIValue(), 1);
+    EXPECT_EQ(form->WagonsData()->State(), dsBrowse) << "posted at once";
+    EXPECT_FALSE(d->editorEvent(&click, Grid()->model(), option, Grid()->model()->index(0, Col(wcAxis))));
 }
 
 } // namespace
