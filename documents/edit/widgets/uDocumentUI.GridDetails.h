@@ -13,6 +13,8 @@
 // Ownership: the detail rows object is a child of its grid; each open row's
 // tab widget, and the views on it, are children of the grid's viewport,
 // made when the row opens and freed when it closes or the rows reload.
+// The On... hooks reach what their setter gave them and are called also
+// while the grid goes: a setter that goes first clears them.
 
 #include "documents/edit/widgets/uDocumentUI.GridUtils.h"
 #include <QObject>

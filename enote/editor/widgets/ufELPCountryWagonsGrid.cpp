@@ -331,6 +331,88 @@ private:
     QAbstractItemDelegate* FInner;
 };
 
+// A cell editor with buttons: the text (read-only for codes that only come
+// from a pick-list), then a clear button when asked and the pick button.
+class TCellButtonEdit : public QWidget {
+public:
+    TCellButtonEdit(QWidget* AParent, bool AReadOnly, bool AWithClear) : QWidget(AParent)
+    {
+        auto* l = new QHBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(0);
+        Line = new QLineEdit(this);
+        Line->setFrame(false);
+        Line->setReadOnly(AReadOnly);
+        l->addWidget(Line, 1);
+        if (AWithClear) {
+            Clear = new QToolButton(this);
+            Clear->setObjectName(QStringLiteral("btnClear"));
+            Clear->setText(QStringLiteral("×"));
+            l->addWidget(Clear);
+        }
+        Pick = new QToolButton(this);
+        Pick->setObjectName(QStringLiteral("btnPick"));
+        Pick->setText(QStringLiteral("…"));
+        l->addWidget(Pick);
+        setFocusProxy(Line);
+    }
+    QLineEdit* Line = nullptr;
+    QToolButton* Clear = nullptr;
+    QToolButton* Pick = nullptr;
+};
+
+// The delegate of a detail grid: editors only where the row allows them,
+// and the button editors of the pick-list columns.
+class TDetailDelegate : public QStyledItemDelegate {
+public:
+    TDetailDelegate(QAbstractItemDelegate* AInner, QObject* AParent) : QStyledItemDelegate(AParent), FInner(AInner) {}
+    std::function<bool(int ACol)> Editable;
+    // The pick-list column's editor (nullptr: a plain one).
+    std::function<TCellButtonEdit*(int ACol, int ARow, QWidget* AParent)> ButtonEditor;
+    std::function<void(int ACol, const QString& AText)> Commit;
+    // The validation icon of a cell (vsOk: none).
+    std::function<TValidationStatus(int ACol, int ARow)> Status;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        FInner->paint(painter, option, index);
+        if (Status) {
+            QRect cell = option.rect;
+            if (auto* view = qobject_cast<const QTableView*>(option.widget))
+                cell.setHeight(std::min(cell.height(), view->verticalHeader()->defaultSectionSize()));
+            PaintValidationIcon(painter, cell, Status(index.column(), index.row()));
+        }
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (Editable && !Editable(index.column()))
+            return nullptr;
+        if (TCellButtonEdit* e = ButtonEditor ? ButtonEditor(index.column(), index.row(), parent) : nullptr)
+            return e;
+        return FInner->createEditor(parent, option, index);
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (!dynamic_cast<TCellButtonEdit*>(editor))
+            FInner->setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* e = dynamic_cast<TCellButtonEdit*>(editor)) {
+            if (!e->Line->isReadOnly() && Commit)
+                Commit(index.column(), e->Line->text());
+        } else {
+            FInner->setModelData(editor, model, index);
+        }
+    }
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        FInner->updateEditorGeometry(editor, option, index);
+    }
+
+private:
+    QAbstractItemDelegate* FInner;
+};
+
 // Fills the combo with the data set's rows: the key as item data, the
 // shown fields joined as text.
 void ComboFill(QComboBox* ACombo, TDataSet* AList, const QStringList& AShown)
@@ -1127,8 +1209,9 @@ QWidget* TfELPCountryWagonsGrid::CreateListView(int ALevel, int64_t AMasterId, i
     }
     view->Grid->Columns().EndUpdate();
     view->Grid->SetDataSource(view->Source.get());
+    PrepareDetailEditors(view->Grid, ds, ALevel, ARow);
     if (ALevel == wglUTI)
-        PrepareUTIGrid(view->Grid);
+        PrepareUTIGrid(view->Grid, ARow);
     layout->addWidget(view->Grid, 1);
     // nested levels: packages under a commodity, commodities and seals under a unit
     if (ALevel == wglCommodity || ALevel == wglUTI) {
@@ -1173,12 +1256,113 @@ QWidget* TfELPCountryWagonsGrid::CreateListView(int ALevel, int64_t AMasterId, i
     return view;
 }
 
-// The UTI grid: the kind shown by its name, the two lists as cell editors.
-void TfELPCountryWagonsGrid::PrepareUTIGrid(THbDBGridEh* AGrid)
+// The cell editors of a detail grid: the pick-list columns as button
+// editors (a choice moves to the next editable column), the texts only
+// where the row's code allows typing, an NHM shown in its display format.
+void TfELPCountryWagonsGrid::PrepareDetailEditors(THbDBGridEh* AGrid, TDataSet* AData, int ALevel, int AWagonRow)
+{
+    QPointer<THbDBGridEh> grid(AGrid);
+    auto* d = new TDetailDelegate(AGrid->itemDelegate(), AGrid);
+    d->Editable = [this, grid, AData, ALevel, AWagonRow](int ACol) {
+        TColumnEh* c = grid ? grid->Column(ACol) : nullptr;
+        if (c && ALevel == wglUTI && c->FieldName == QStringLiteral("MassDeclaredByConsignor"))
+            return FViewModel && FViewModel->WagonDetailsUTIMassNettoEditable(AWagonRow, AData->RecNo() - 1, true);
+        return c && DetailCellEditable(AData, ALevel, c->FieldName);
+    };
+    if (ALevel == wglUTI)
+        d->Status = [this, grid, AWagonRow](int ACol, int ARow) {
+            TColumnEh* c = grid ? grid->Column(ACol) : nullptr;
+            IPtr<IELPWagonUTIEditVM> uti = FViewModel ? FViewModel->WagonDetailsUTIVM() : nullptr;
+            if (!c || !uti || c->FieldName != QStringLiteral("Number"))
+                return vsOk;
+            QString text;
+            return uti->UTINumberDuplicated(AWagonRow, ARow, text);
+        };
+    d->Commit = [grid](int ACol, const QString& AText) {
+        if (grid)
+            grid->SetCellText(grid->DataSource()->DataSet()->RecNo() - 1, ACol, AText);
+    };
+    d->ButtonEditor = [this, grid, AData, ALevel](int ACol, int ARow, QWidget* AParent) -> TCellButtonEdit* {
+        TColumnEh* c = grid ? grid->Column(ACol) : nullptr;
+        // the current record's cells only, as the grid's own editors
+        if (!c || !grid->CanEditCell(ARow, ACol))
+            return nullptr;
+        const QString f = c->FieldName;
+        auto is = [&](const char* name) { return f.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+        const bool nhm = is("NHM") && (ALevel == wglCommodity || ALevel == lvUTICommodity);
+        const bool rid = is("RID_Id") && (ALevel == wglCommodity || ALevel == lvUTICommodity);
+        const bool code = (is("CargoKind") && ALevel == lvPackages) ||
+                          (is("ProtectionCode") && ALevel == wglTechnicalProtection);
+        if (!nhm && !rid && !code)
+            return nullptr;
+        auto* e = new TCellButtonEdit(AParent, rid || is("CargoKind"), rid);
+        e->Line->setText(c->Field ? c->Field->Text() : QString());
+        auto after = [grid] {
+            if (!grid)
+                return;
+            if (TColumnEh* next = GridViewNextEditableColumn(grid))
+                grid->SetSelectedIndex(next->Index());
+            grid->viewport()->update();
+        };
+        connect(e->Pick, &QToolButton::clicked, this, [this, AData, ALevel, rid, after] {
+            if (rid ? PickRID(AData, ALevel, false) : PickFor(AData, ALevel, false))
+                after();
+        });
+        if (e->Clear)
+            connect(e->Clear, &QToolButton::clicked, this, [this, AData, ALevel, grid] {
+                PickRID(AData, ALevel, true);
+                if (grid)
+                    grid->viewport()->update();
+            });
+        return e;
+    };
+    for (int i = 0; i < AGrid->ColumnCount(); ++i)
+        AGrid->setItemDelegateForColumn(i, d);
+    // an NHM of 11 digits shows its first 8 in the NHM format
+    if (TColumnEh* c = GridViewColumnByFieldName(AGrid, QStringLiteral("NHM")))
+        c->OnGetCellParams = [](TColumnEh*, bool, TColCellParamsEh& AParams) {
+            QString t = AParams.Text.trimmed();
+            static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+            if (t.size() == 11 && digits.match(t).hasMatch())
+                t = t.left(8);
+            if (t.size() == 8 && digits.match(t).hasMatch())
+                AParams.Text = t.left(4) + u' ' + t.mid(4, 2) + u' ' + t.mid(6, 2);
+        };
+    for (const char* mass : {"MassDeclareByConsignor", "MassDeclaredByConsignor", "Mass"})
+        if (TColumnEh* c = GridViewColumnByFieldName(AGrid, QString::fromLatin1(mass)); c && ALevel != wglTechnicalProtection) {
+            c->Alignment = taRightJustify;
+            c->OnGetCellParams = [](TColumnEh* AColumn, bool, TColCellParamsEh& AParams) {
+                if (AColumn->Field && !AColumn->Field->IsNull())
+                    AParams.Text = MassText(AColumn->Field->AsFloat());
+            };
+        }
+}
+
+// The UTI grid: the kind shown by its name, the two lists as cell editors,
+// the number in the UTI number style (the error one while it fails its
+// kind's check), the net mass of a unit with commodities shown as theirs.
+void TfELPCountryWagonsGrid::PrepareUTIGrid(THbDBGridEh* AGrid, int AWagonRow)
 {
     IPtr<IELPWagonUTIEditVM> uti = FViewModel ? FViewModel->WagonDetailsUTIVM() : nullptr;
     if (!uti)
         return;
+    const IPtr<IDocumentsViewSettings> styles = Styles();
+    if (TColumnEh* number = GridViewColumnByFieldName(AGrid, QStringLiteral("Number")))
+        number->OnGetCellParams = [uti, styles](TColumnEh* AColumn, bool, TColCellParamsEh& AParams) {
+            TField* k = AColumn->Field ? AColumn->Field->DataSet()->FindField(QStringLiteral("Kind")) : nullptr;
+            const bool ok = !k || uti->NumberCorrect(k->AsInteger(), AParams.Text);
+            ApplyStyle(AParams, styles, ok ? dkUTINumber : dkUTINumberError);
+        };
+    QPointer<THbDBGridEh> gridRef(AGrid);
+    if (TColumnEh* netto = GridViewColumnByFieldName(AGrid, QStringLiteral("MassDeclaredByConsignor")))
+        netto->OnGetCellParams = [uti, gridRef, AWagonRow](TColumnEh* AColumn, bool, TColCellParamsEh& AParams) {
+            TDataSet* d = AColumn->Field ? AColumn->Field->DataSet() : nullptr;
+            int mass = 0;
+            if (gridRef && d && d->State() == dsBrowse && uti->CommodityMass(AWagonRow, gridRef->DrawRow(), mass))
+                AParams.Text = MassText(mass);
+            else if (AColumn->Field && !AColumn->Field->IsNull())
+                AParams.Text = MassText(AColumn->Field->AsFloat());
+        };
     TColumnEh* kind = GridViewColumnByFieldName(AGrid, QStringLiteral("Kind"));
     TColumnEh* length = GridViewColumnByFieldName(AGrid, QStringLiteral("CodeLength"));
     if (kind)
@@ -1349,6 +1533,60 @@ bool TfELPCountryWagonsGrid::PickFor(TDataSet* AData, int ALevel, bool ANewRow)
         AData->Cancel();
     FGrid->viewport()->update();
     return ok;
+}
+
+// The RID of a commodity or unit commodity from its pick-list (the item
+// view-model names it); AClear runs the clear button instead.
+bool TfELPCountryWagonsGrid::PickRID(TDataSet* AData, int ALevel, bool AClear)
+{
+    if (!FViewModel)
+        return false;
+    IPtr<IELPWagonCommodityItemEditVM> vm;
+    if (ALevel == wglCommodity)
+        vm = FViewModel->WagonDetailsCommodityVM();
+    else if (ALevel == lvUTICommodity)
+        vm = FViewModel->WagonDetailsUTICommodityVM();
+    if (!vm)
+        return false;
+    if (AClear) {
+        vm->ItemRIDClear(AData);
+        return true;
+    }
+    if (!FPickList)
+        return false;
+    QString value;
+    if (TField* f = AData->FindField(QStringLiteral("RID_Id")))
+        value = f->AsString();
+    return FPickList(vm->NotepadId(), QStringLiteral("Id"), value, [vm, AData](TDataSet* ASource) {
+        vm->ItemRIDSet(AData, ASource);
+    });
+}
+
+// Whether a detail cell takes typing: the texts of a row whose code is not
+// the catch-all one come from the dictionary.
+bool TfELPCountryWagonsGrid::DetailCellEditable(TDataSet* AData, int ALevel, const QString& AFieldName)
+{
+    if (!FViewModel || !AData)
+        return false;
+    auto is = [&](const char* name) { return AFieldName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if ((ALevel == wglCommodity || ALevel == lvUTICommodity) && (is("RIDCode") || is("RIDName"))) {
+        IPtr<IELPWagonCommodityItemEditVM> vm =
+            ALevel == wglCommodity ? IPtr<IELPWagonCommodityItemEditVM>(FViewModel->WagonDetailsCommodityVM())
+                                   : FViewModel->WagonDetailsUTICommodityVM();
+        return vm && vm->ItemDataEditable(AData);
+    }
+    if (ALevel == lvPackages && is("CustomName")) {
+        IPtr<IELPWagonPackagesEditVM> vm = FViewModel->WagonDetailsCommodityPackagesVM();
+        return vm && vm->ItemDataEditable(AData);
+    }
+    if (ALevel == wglTechnicalProtection && is("Name")) {
+        IPtr<IELPWagonTechnicalProtectionEditVM> vm = FViewModel->WagonDetailsTechnicalProtectionVM();
+        return vm && vm->ItemDataEditable(AData);
+    }
+    // read-only texts with their pick-list buttons
+    if (is("RID_Id") || is("CargoKind"))
+        return true;
+    return true;
 }
 
 // ---------------------------------------------------------------- commands

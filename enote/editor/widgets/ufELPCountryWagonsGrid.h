@@ -152,7 +152,10 @@ private:
     void DetailNewRecord(TDataSet* AData, int ALevel);
     bool PickFor(TDataSet* AData, int ALevel, bool ANewRow);
     void UTINewRow(TDBGridEh* AGrid, TDataSet* AData, int AWagonRow);
-    void PrepareUTIGrid(THbDBGridEh* AGrid);
+    void PrepareUTIGrid(THbDBGridEh* AGrid, int AWagonRow);
+    void PrepareDetailEditors(THbDBGridEh* AGrid, TDataSet* AData, int ALevel, int AWagonRow);
+    bool PickRID(TDataSet* AData, int ALevel, bool AClear);
+    bool DetailCellEditable(TDataSet* AData, int ALevel, const QString& AFieldName);
     bool ToggleCell(int ACol, int ARow);
     int FocusedRow() const;
     IPtr<IDocumentsViewSettings> Styles() const;

@@ -206,6 +206,21 @@ TEST_F(WagonsGrid, ATwoWagonUTINoteShowsTheUTIColumnsTheUTITabAndTheSums)
     ASSERT_NE(utiGoods, nullptr);
     EXPECT_EQ(utiGoods->DataSource()->DataSet()->RecordCount(), 1) << "the first unit's commodity";
     nested->RowCollapse(0);
+    // a unit with commodities takes no typed net mass, one without does
+    {
+        TDataSet* units = utis->DataSource()->DataSet();
+        const int netto = GridViewColumnByFieldName(utis, QStringLiteral("MassDeclaredByConsignor"))->Index();
+        QStyleOptionViewItem option;
+        units->First();
+        std::unique_ptr<QWidget> none(utis->itemDelegateForColumn(netto)->createEditor(
+            utis->viewport(), option, utis->model()->index(0, netto)));
+        EXPECT_EQ(none, nullptr);
+        units->Next();
+        std::unique_ptr<QWidget> typed(utis->itemDelegateForColumn(netto)->createEditor(
+            utis->viewport(), option, utis->model()->index(1, netto)));
+        EXPECT_NE(typed, nullptr);
+        units->First();
+    }
 
     // only wagon 1 open, on "13. &UTI", for the picture
     form->Details()->RowCollapse(1);
@@ -310,8 +325,9 @@ TEST_F(WagonsGrid, OutOfRangeValuesAreRefusedWithTheSystemsTexts)
     for (const Case& c : cases) {
         const bool ok = Grid()->SetCellText(0, Col(c.column), QString::fromUtf8(c.typed));
         EXPECT_EQ(ok, c.taken) << c.typed;
-        if (!c.taken)
+        if (!c.taken) {
             EXPECT_EQ(Grid()->LastEditError(), QString::fromUtf8(c.message));
+        }
         if (ds->State() != dsBrowse)
             ds->Post();
     }
@@ -546,6 +562,53 @@ TEST_F(WagonsGrid, TheLengthCodeListOfAUTIRowListsOnlyItsKindsCodesWhileOpen)
     EXPECT_EQ(u->Kind(), 3);
     EXPECT_EQ(u->CodeLength(), QStringLiteral("L1")) << "the kind's only length code";
     EXPECT_EQ(utis->DataSource()->DataSet()->State(), dsBrowse);
+}
+
+TEST_F(WagonsGrid, ThePickListColumnsOfACommodityAreButtonEditors)
+{
+    TELPCountryWagon* a = AddWagon(QStringLiteral("315145678902"));
+    TELPCountryWagonCommodity* g = AddCommodity(a, QStringLiteral("27011200"), 21000);
+    g->SetRID_Id(QStringLiteral("1234"));
+    g->SetRIDCode(QStringLiteral("UN 1202"));
+    g->SetRIDName(QStringLiteral("Olej napędowy"));
+    Show();
+    QStringList asked;
+    form->SetPickList([&](const QString& AId, const QString& AField, const QString& AValue, const auto&) {
+        asked << AId + u'/' + AField + u'/' + AValue;
+        return false;
+    });
+    form->ExpandAll(wdkCommodity);
+    QCoreApplication::processEvents();
+    TDBGridEh* goods = form->DetailGrid(0, wglCommodity);
+    ASSERT_NE(goods, nullptr);
+    EXPECT_EQ(goods->CellText(0, GridViewColumnByFieldName(goods, QStringLiteral("NHM"))->Index()),
+              QStringLiteral("27011200"));
+    QStyleOptionViewItem option;
+    auto editorOf = [&](const char* field) {
+        const int col = GridViewColumnByFieldName(goods, QString::fromLatin1(field))->Index();
+        return std::unique_ptr<QWidget>(
+            goods->itemDelegateForColumn(col)->createEditor(goods->viewport(), option, goods->model()->index(0, col)));
+    };
+    std::unique_ptr<QWidget> nhm = editorOf("NHM");
+    ASSERT_NE(nhm, nullptr);
+    auto* pick = nhm->findChild<QToolButton*>(QStringLiteral("btnPick"));
+    ASSERT_NE(pick, nullptr);
+    pick->click();
+    EXPECT_EQ(asked, QStringList{"nTowaryNHM/nhm_numer/27011200"});
+
+    std::unique_ptr<QWidget> rid = editorOf("RID_Id");
+    ASSERT_NE(rid, nullptr);
+    EXPECT_TRUE(rid->findChild<QLineEdit*>()->isReadOnly()) << "the RID id comes only from its pick-list";
+    rid->findChild<QToolButton*>(QStringLiteral("btnPick"))->click();
+    EXPECT_EQ(asked.value(1), QStringLiteral("nELPTowaryRID/Id/1234"));
+    rid->findChild<QToolButton*>(QStringLiteral("btnClear"))->click();
+    EXPECT_TRUE(g->RID_Id().isEmpty()) << "the clear button";
+    EXPECT_TRUE(g->RIDName().isEmpty());
+
+    // the RID texts take typing exactly when the commodity view-model allows it
+    TDataSet* ds = goods->DataSource()->DataSet();
+    const bool editable = vm->WagonDetailsCommodityVM()->ItemDataEditable(ds);
+    EXPECT_EQ(editorOf("RIDName") != nullptr, editable);
 }
 
 TEST_F(WagonsGrid, AClickOnACheckBoxCellTurnsItAndPosts)
