@@ -159,6 +159,8 @@ protected:
     // Descendants add a view-model per list of the document.
     void AddDataSetEditVM(const IPtr<IDocumentDataSetEditVM>& AViewModel) { FDocumentDSEditVMColl.append(AViewModel); }
     const QList<IPtr<IDocumentDataSetEditVM>>& DataSetEditVMs() const { return FDocumentDSEditVMColl; }
+    // Lets the list sections go before the document they show goes.
+    void DataSetEditVMsClear() { FDocumentDSEditVMColl.clear(); }
     const IPtr<IHbRvDataSectionsFactory>& DataSectionFactory() const { return FDataSectionFactory; }
 
 private:

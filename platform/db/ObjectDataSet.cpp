@@ -253,6 +253,8 @@ void TObjectDataSet::InternalPost(TRecordBuffer& record, bool inserting)
             p->SetValue(item, v);
         }
         if (inserting) {
+            if (OnObjectAssign)
+                OnObjectAssign(this, item);
             if (FDataList->AddObject(item) < 0)
                 DatabaseError(QStringLiteral("Cannot add an object of class %1").arg(item->ClassName()));
             made.release();  // the list has it now

@@ -63,6 +63,9 @@ public:
     bool LocateObject(const TObject* item);
 
     TAddFieldDefEvent OnAddFieldDef;
+    // A new object made by an insert, its field values written, before it
+    // joins the list (a sorted list places it by what the handler sets).
+    std::function<void(TObjectDataSet* sender, TObject* item)> OnObjectAssign;
 
 protected:
     void InternalOpen() override;

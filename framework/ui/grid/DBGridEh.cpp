@@ -1,4 +1,5 @@
 #include "framework/ui/grid/DBGridEh.h"
+#include "framework/ui/grid/DBGridEhBands.h"
 #include <QHash>
 #include "framework/ui/HbColors.h"
 #include "framework/ui/HbControls.h"
@@ -269,9 +270,31 @@ class TDBGridEhTitleHeader : public QHeaderView {
 public:
     TDBGridEhTitleHeader(TDBGridEh* grid) : QHeaderView(Qt::Horizontal, grid), FGrid(grid) {}
 
-protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logical) const override
+    // With bands the header holds the band row above the titles.
+    QSize sizeHint() const override
     {
+        QSize s = QHeaderView::sizeHint();
+        if (TDBGridEhBands* bands = TDBGridEhBands::Of(FGrid))
+            s.rheight() += bands->BandHeight();
+        return s;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QHeaderView::paintEvent(event);
+        if (TDBGridEhBands* bands = TDBGridEhBands::Of(FGrid)) {
+            QPainter p(viewport());
+            bands->Paint(&p, this);
+        }
+    }
+
+    void paintSection(QPainter* painter, const QRect& sectionRect, int logical) const override
+    {
+        // a column of a band has its title under the band row
+        QRect rect = sectionRect;
+        if (TDBGridEhBands* bands = TDBGridEhBands::Of(FGrid); bands && bands->ColumnBand(FGrid->Column(logical)) >= 0)
+            rect.setTop(rect.top() + bands->BandHeight());
         TColor color = clBtnFace;
         vcl::TFont font{FGrid->font(), clWindowText};
         TGridDrawState state;

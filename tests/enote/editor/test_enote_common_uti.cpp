@@ -2,7 +2,7 @@
 // defaults after a kind is chosen, duplicates across the note, the
 // commodity shown for a unit and the unit to copy defaults from.
 
-#include "enote/editor/uELPCommonVM.Objects.h"
+#include "enote/editor/uELPCountryVM.Objects.h"
 #include "enote/model/uELPCountry.Model.h"
 #include "platform/db/MemTable.h"
 #include <QRegularExpression>
@@ -22,35 +22,14 @@ public:
     QStringList KindNHMCodes(int32_t) override { return {QStringLiteral("99999999")}; }
 };
 
-// The wagons view-model of a note, as far as the UTI grid asks.
-class TWagons : public TInterfacedObject, public virtual IELPWagonsEditVM {
+// The note's own wagons view-model, the note taken as a UTI shipment.
+class TWagons : public TELPCountryWagonsEditVM {
 public:
-    HB_INTERFACED_OBJECT_METHODS
-    explicit TWagons(TELPCountryData& ANote) : FNote(ANote) {}
-    bool LetterUTI() override { return true; }
-    QMultiMap<QString, std::pair<int32_t, int32_t>> UTINumbersDuplicated() override
+    explicit TWagons(TELPCountryData& ANote)
+        : TELPCountryWagonsEditVM(&ANote, nullptr, {}, {}, {}, {}, nullptr, nullptr, nullptr, nullptr)
     {
-        QMultiMap<QString, std::pair<int32_t, int32_t>> all, duplicated;
-        for (int w = 0; w < FNote.WagonsList().Count(); ++w) {
-            const QStringList numbers = FNote.WagonsList()[w]->UTINumbers();
-            for (int u = 0; u < numbers.size(); ++u)
-                all.insert(numbers[u], {w, u});
-        }
-        for (const QString& key : all.uniqueKeys())
-            if (all.count(key) > 1) {
-                QList<std::pair<int32_t, int32_t>> places = all.values(key);
-                std::reverse(places.begin(), places.end());
-                for (const auto& p : places)
-                    duplicated.insert(key, p);
-            }
-        return duplicated;
     }
-    int WagonsCount() override { return FNote.WagonsList().Count(); }
-    TELPWagon* Wagon(int i) override { return i >= 0 && i < WagonsCount() ? FNote.WagonsList()[i] : nullptr; }
-    TELPCommodity* CommodityDefault() override { return FNote.Commodity(); }
-
-private:
-    TELPCountryData& FNote;
+    bool LetterUTI() override { return true; }
 };
 
 class UTIEditVM : public ::testing::Test {
