@@ -1,5 +1,6 @@
 #include "enote/editor/uELPCountryVM.Objects.h"
 #include "documents/edit/HbRvClipboard.h"
+#include "enote/model/intake/forms/uDocumentUI.Forms.h"
 #include "framework/HbCoreUtils.h"
 #include "platform/db/DB.h"
 #include "platform/di/Container.h"
@@ -502,6 +503,10 @@ void RegisterELPCountryVMTypes()
         return IPtr<IELPCountryStationsEditVMFactory>(new TELPCountryStationsEditVMFactory(
             TELPLazyIntf<IWOTStationNameFinder>([] { return GlobalContainer().TryResolve<IWOTStationNameFinder>(); })));
     });
+    // the active e-note workbook, for the shipment section's status command
+    if (!c.HasService<IDocumentELPCurrentWorkbook>())
+        c.RegisterFactory<IDocumentELPCurrentWorkbook>(
+            [] { return IPtr<IDocumentELPCurrentWorkbook>(new TQDDocumentELPCurrentWorkbook); });
     // a new edit view-model (with a new note) per request
     c.RegisterFactory<IELPCountryEditVM>([] {
         TContainer& g = GlobalContainer();

@@ -14,6 +14,7 @@
 #include "documents/workbook/uXmlDocCorrectorCTL.h"
 #include "enote/editor/HbELPPKPCargoUI.Factories.h"
 #include "enote/editor/uELPCommon.Factories.h"
+#include "enote/editor/uELPCountryVM.Objects.h"
 #include "enote/editor/widgets/ufELPWorkbookList.h"
 #include "enote/model/intake/forms/uDocumentUI.Forms.h"
 #include "enote/editor/uELPDocument.Processes.h"
@@ -69,6 +70,9 @@ void RegisterServices()
     // what the note editors share beyond those: the consignor defaults'
     // try-factory, the seal commands, the statement values' display text
     RegisterELPCommonFactories();
+    // the domestic note's view-models: its edit view-model, data factory,
+    // validator and stations factory
+    RegisterELPCountryVMTypes();
     // the carrier commands' windows (progress, group parameters, the
     // dictionaries update replacing the plain command above) and the list
     // window of domestic e-note workbooks where no note editor is registered

@@ -2,6 +2,7 @@
 #include "enote/editor/widgets/uDocumentUI.Settings.h"
 #include "documents/edit/uDocumentEditVM.Intf.h"
 #include "enote/editor/uELPCommonVM.Objects.h"
+#include "enote/editor/uELPCountryVM.Objects.h"
 #include "enote/editor/widgets/uELPUI.Dictionaries.h"
 #include "enote/editor/widgets/uELPUI.GroupParams.h"
 #include "enote/editor/widgets/ufProgress.h"
@@ -201,8 +202,9 @@ IPtr<IDocumentWorkbookView> TELPWorkbookListViewFactory::Produce(QWidget* AOwner
     IPtr<IDocumentELPWorkbookVM> vm = ServiceLocator::GetService<IDocumentELPWorkbookVMFactory>()->Produce(
         editRef, SELPCountryWorkbookId,
         [] { return ServiceLocator::TryGetService<IELPExportProcess>(QStringLiteral("IID_COUNTRY_ELP_EXPORT_PROCESS")); },
-        // the domestic note's validator comes with its editor
-        nullptr);
+        [] { return ServiceLocator::TryGetService<IELPDocumentValidator>(SELPCountryValidatorProcess); });
+    // the R27 notice and the weighbridge import reach the notes of the window
+    ELPCountryWorkbookServicesSet(dynamic_cast<TDocumentWorkbookViewModel*>(vm.get()));
     IPtr<TELPWorkbookListView> view(new TELPWorkbookListView(vm, AOwner));
     // the carrier's answers written into the active note show at once
     QPointer<QWidget> form = view->Form();

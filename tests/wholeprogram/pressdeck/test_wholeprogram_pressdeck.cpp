@@ -22,6 +22,7 @@
 #include <QFile>
 
 #include <QApplication>
+#include "enote/editor/uELPCountryVM.Objects.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -148,6 +149,37 @@ TEST_F(PressdeckRoot, TheCommonENoteServicesResolve)
     });
     made("NCP_STACJE_DIUM", [&] { return bool(c.Resolve<IHbNotepadEditPreparator>(QStringLiteral("NCP_STACJE_DIUM"))); });
     made("IDocumentsViewSettings", [&] { return bool(c.Resolve<IDocumentsViewSettings>()); });
+}
+
+// The domestic note's view-models from pressdeck's own registrations: the
+// edit view-model and its workbook with the R27 source and the weighbridge
+// writer the main window's commands ask for.
+TEST_F(PressdeckRoot, TheDomesticNoteViewModelsResolve)
+{
+    // as the program body runs: a profile and the data module
+    const QString settings = SpecialFolderPath(THbSpecialFolder::AppData) + QStringLiteral("/Velmora/Rv");
+    QDir().mkpath(settings);
+    QFile ini(settings + QStringLiteral("/Carvantis.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Main]\r\nProfil=Test\r\n");
+    ini.close();
+    TDMMain module;
+    TContainer& c = GlobalContainer();
+    IPtr<IELPCountryEditVM> edit = c.Resolve<IELPCountryEditVM>();
+    ASSERT_TRUE(edit);
+    EXPECT_NE(edit.get(), c.Resolve<IELPCountryEditVM>().get()) << "a new one per editor";
+    IPtr<IDocumentEditVM> doc;
+    ASSERT_TRUE(Supports<IDocumentEditVM>(edit, &doc));
+    IPtr<IDocumentWorkbookVM> book = doc->CreateWorkbook();
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->FileId(), QStringLiteral("ELPDocCountry"));
+    EXPECT_TRUE(Supports<IDocumentGenerateR27Source>(book));
+    EXPECT_TRUE(Supports<IDocumentWeightDataWriteProcess>(book));
+    book->ClearReferences();
+    EXPECT_TRUE(edit->Stations());
+    EXPECT_TRUE(edit->Paying()->Codes()) << "the payer codes";
+    EXPECT_TRUE(c.Resolve<IDocumentEditDataFactory>(QStringLiteral("ELP_COUNTRY_DOCUMENT_DATA_FACTORY")));
+    EXPECT_TRUE(c.Resolve<IELPDocumentValidator>(QStringLiteral("IID_COUNTRY_ELP_VALIDATOR_PROCESS")));
 }
 
 }  // namespace
