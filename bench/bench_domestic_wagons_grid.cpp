@@ -4,7 +4,7 @@
 // The collapse that follows is not timed.
 #include "enote/editor/uELPCountryVM.Objects.h"
 #include "enote/editor/widgets/ufELPCountryWagonsGrid.h"
-#include "enote/editor/widgets/ufELPWorkbookList.h"
+#include "enote/editor/widgets/uELPEditorWidgets.Registrations.h"
 #include "enote/model/intake/uELPIntakeRegistry.h"
 #include "framework/HbTrainUtils.h"
 #include "framework/ui/HbActnList.h"

@@ -41,6 +41,7 @@ void TColumnEh::GetColCellParams(bool editMode, TColCellParamsEh& params)
 void TColumnEh::Assign(const TColumnEh& source)
 {
     FieldName = source.FieldName;
+    ShowRecNo = source.ShowRecNo;
     SortMarker = source.SortMarker;
     SortIndex = source.SortIndex;
     TitleCaption = source.TitleCaption;

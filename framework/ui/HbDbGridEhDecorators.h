@@ -96,6 +96,8 @@ public:
     QStringList KeyList;
     bool ShowImageAndText = false;
     QString DisplayFormat;
+    // A column without a field that shows the row's number (from 1).
+    bool ShowRecNo = false;
     // The edit mask of the field definition (kept for the in-place editor).
     QString EditMask;
     int Width = 64;

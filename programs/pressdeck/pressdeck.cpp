@@ -15,7 +15,7 @@
 #include "enote/editor/HbELPPKPCargoUI.Factories.h"
 #include "enote/editor/uELPCommon.Factories.h"
 #include "enote/editor/uELPCountryVM.Objects.h"
-#include "enote/editor/widgets/ufELPWorkbookList.h"
+#include "enote/editor/widgets/uELPEditorWidgets.Registrations.h"
 #include "enote/model/intake/forms/uDocumentUI.Forms.h"
 #include "enote/editor/uELPDocument.Processes.h"
 #include "enote/service/HbELPPKPCargo.Registrations.h"

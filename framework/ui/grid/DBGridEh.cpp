@@ -1089,6 +1089,8 @@ QString TDBGridEh::CellText(int row, int col) const
 {
     TColumnEh* c = Column(col);
     TDataSet* ds = FDataLink->DataSet();
+    if (c && !c->Field && c->ShowRecNo && ds && FDataLink->Active())
+        return QString::number(row + 1);
     if (c && !c->Field && c->OnGetCellParams && ds && FDataLink->Active()) {
         // a column without a field shows what its event gives the row
         auto* self = const_cast<TDBGridEh*>(this);
@@ -1116,7 +1118,8 @@ void TDBGridEh::PaintDataCell(QPainter* painter, const QRect& rect, int row, int
     int keepDraw = FDrawRow;
     FDrawRow = row;
     TDataSetRowScope scope(ds, row);
-    QString text = column->Field ? column->Field->DisplayText() : QString();
+    QString text = column->Field ? column->Field->DisplayText()
+                                 : column->ShowRecNo ? QString::number(row + 1) : QString();
     const QIcon image = column->Field ? column->ImageOf(column->Field->Value()) : QIcon();
     if (column->GetColumnType() == ctKeyImageList && !column->ShowImageAndText)
         text.clear();

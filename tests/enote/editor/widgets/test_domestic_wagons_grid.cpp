@@ -10,7 +10,7 @@
 #include "documents/edit/widgets/uDocumentUI.GridUtils.h"
 #include "enote/editor/ELPWorkbookFixture.h"
 #include "enote/editor/uELPCountryVM.Objects.h"
-#include "enote/editor/widgets/ufELPWorkbookList.h"
+#include "enote/editor/widgets/uELPEditorWidgets.Registrations.h"
 #include "platform/di/Container.h"
 #include "enote/service/ProfileFolders.h"
 #include "enote/service/HbELPPKPCargo.Api.Intf.h"
