@@ -35,6 +35,19 @@ void ButtonFace(QLineEdit* AEdit)
     AEdit->setPalette(p);
 }
 
+// The pick-list's preparator by name. A dictionary that cannot be reached
+// (no database in the profile) leaves the edit without its list rather than
+// the note without its window.
+void NotepadPrepare(THbDbNotepadEdit* AEdit, const QString& AName)
+{
+    try {
+        if (IPtr<IHbNotepadEditPreparator> p = GlobalContainer().TryResolve<IHbNotepadEditPreparator>(AName))
+            p->Prepare(AEdit);
+    } catch (const std::exception&) {
+        AEdit->SetNotepad(nullptr);
+    }
+}
+
 } // namespace
 
 // ================================================================ base
@@ -314,8 +327,7 @@ void TfELPCountryStations::PrepareStation(bool ADispatch)
     THbDbNotepadEdit* code = AddNotepadEdit(0, col + 1, ADispatch ? "edtDispatchStationCode" : "edtDestinationStationCode",
                                             QString());
     code->setMinimumWidth(80);
-    if (IPtr<IHbNotepadEditPreparator> p = GlobalContainer().TryResolve<IHbNotepadEditPreparator>(QStringLiteral("NCP_STACJE_WOT")))
-        p->Prepare(code);
+    NotepadPrepare(code, QStringLiteral("NCP_STACJE_WOT"));
     code->SetNotepadTextReadOnly(false);
     code->SetNotepadSelectNext(true);
     BindNotepadEdit(nullptr, FBindings.get(), code, FBindingSupport->BindScope(), QString(), dirBidirectional,
@@ -324,9 +336,7 @@ void TfELPCountryStations::PrepareStation(bool ADispatch)
                                       QStringLiteral("nazwa:"), path + QStringLiteral("Name"));
     THbDbNotepadEdit* siding = AddNotepadEdit(0, col + 3, ADispatch ? "neDispatchSiding" : "neDestinationSiding",
                                               QStringLiteral("bocznica:"));
-    if (IPtr<IHbNotepadEditPreparator> p =
-            GlobalContainer().TryResolve<IHbNotepadEditPreparator>(QStringLiteral("NCP_ELP_KRAJ_BOCZNICE")))
-        p->Prepare(siding);
+    NotepadPrepare(siding, QStringLiteral("NCP_ELP_KRAJ_BOCZNICE"));
     siding->SetNotepadTextReadOnly(false);
     siding->SetNotepadCanDelete(true);
     BindNotepadEdit(nullptr, FBindings.get(), siding, FBindingSupport->BindScope(), path + QStringLiteral("SidingCodeTech"),
@@ -428,8 +438,7 @@ TfELPCountryCommodity::TfELPCountryCommodity(QWidget* AParent)
     leNHM = AddNotepadEdit(0, 0, "leNHM", QStringLiteral("NHM - kod:"));
     if (QLabel* l = LabelOf(leNHM))
         l->setObjectName(QStringLiteral("lblNHMCode"));
-    if (IPtr<IHbNotepadEditPreparator> p = GlobalContainer().TryResolve<IHbNotepadEditPreparator>(QStringLiteral("NCP_TOWARY_NHM")))
-        p->Prepare(leNHM);
+    NotepadPrepare(leNHM, QStringLiteral("NCP_TOWARY_NHM"));
     leNHM->SetNotepadTextReadOnly(false);
     BindNotepadEdit(nullptr, FBindings.get(), leNHM, FBindingSupport->BindScope(), QStringLiteral("NHM"), dirSourceToControl,
                     QStringLiteral("NHMFmt"), dirBidirectional, sample.get());
@@ -485,6 +494,10 @@ void TfELPCountryCommodity::SetViewModel(const IPtr<IELPCountryCommodityEditVM>&
         return;
     }
     Attach(FViewModel->GetData(), FViewModel->Section());
-    if (IPtr<IHbNotepads> notepads = GlobalContainer().TryResolve<IHbNotepads>())
-        neRIDId->SetNotepad(notepads->GetNotatnik(FViewModel->RIDNotepadId()));
+    try {
+        if (IPtr<IHbNotepads> notepads = GlobalContainer().TryResolve<IHbNotepads>())
+            neRIDId->SetNotepad(notepads->GetNotatnik(FViewModel->RIDNotepadId()));
+    } catch (const std::exception&) {
+        // no dictionary: the RID edit stays without its list
+    }
 }
