@@ -8,11 +8,15 @@
 #include "enote/model/transfer/uELPCountry.Transfer.h"
 #include "enote/model/uELPCountry.Model.h"
 #include "enote/sheets/uRvSheetServiceIds.h"
+#include "enote/service/HbELPPKPCargo.Factories.h"
 #include "platform/di/Container.h"
 
 void TELPCountryFactoriesPreparator::Prepare()
 {
     TContainer& c = GlobalContainer();
+    // the payer codes of "17. Płatnik", where the carrier's factories did not give them
+    if (!c.HasServiceId(SELPKrajPlatnikKody))
+        c.RegisterFactory<IHbDbEnumerationNames<int>>(&TELPPKPCargoFactoriesPreparator::PayerCodes, SELPKrajPlatnikKody);
     // the preview: LP letters and their lists
     c.RegisterFactory<IQDDocumentLoader>(
         [] {

@@ -423,7 +423,9 @@ TflcDocument* TELPCountryDocumentViewFactory::CreateLayout(QWidget* AOwner, cons
     place(layout->lgrShipment, layout->fShipment, true);
     layout->lgrShipment->SetMinimumItemSize(layout->fShipment->sizeHint().height() + 24);
     layout->fShipment->SetViewModel(common ? common->Shipment() : nullptr);
-    layout->lgrGroup2->SetItemSize(std::max(189, layout->fConsignee->sizeHint().height() + 30));
+    // the upper row as high as its taller column needs
+    const int column = layout->fShipment->sizeHint().height() + layout->fConsignor->sizeHint().height() + 60;
+    layout->lgrGroup2->SetItemSize(std::max({189, layout->fConsignee->sizeHint().height() + 30, column}));
     // several notes may be open at once
     layout->setObjectName(QString());
     return layout;

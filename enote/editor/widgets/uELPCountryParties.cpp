@@ -76,6 +76,8 @@ TfELPCountryBoundForm::~TfELPCountryBoundForm()
     FBindingSupport->Detach();
 }
 
+int TfELPCountryBoundForm::BindingNotifiedCount() const { return FBindingSupport->NotifiedCount(); }
+
 QLabel* TfELPCountryBoundForm::LabelOf(QWidget* AEdit) const { return FLabels.value(AEdit); }
 
 QLineEdit* TfELPCountryBoundForm::AddEdit(int ARow, int ACol, const char* AName, const QString& ALabel,
@@ -330,8 +332,6 @@ void TfELPCountryStations::PrepareStation(bool ADispatch)
     NotepadPrepare(code, QStringLiteral("NCP_STACJE_WOT"));
     code->SetNotepadTextReadOnly(false);
     code->SetNotepadSelectNext(true);
-    BindNotepadEdit(nullptr, FBindings.get(), code, FBindingSupport->BindScope(), QString(), dirBidirectional,
-                    path + QStringLiteral("CodeFmt"), dirBidirectional);
     QLineEdit* name = AddReadOnlyEdit(0, col + 2, ADispatch ? "leDispatchStationName" : "leDestinationStationName",
                                       QStringLiteral("nazwa:"), path + QStringLiteral("Name"));
     THbDbNotepadEdit* siding = AddNotepadEdit(0, col + 3, ADispatch ? "neDispatchSiding" : "neDestinationSiding",
@@ -339,10 +339,6 @@ void TfELPCountryStations::PrepareStation(bool ADispatch)
     NotepadPrepare(siding, QStringLiteral("NCP_ELP_KRAJ_BOCZNICE"));
     siding->SetNotepadTextReadOnly(false);
     siding->SetNotepadCanDelete(true);
-    BindNotepadEdit(nullptr, FBindings.get(), siding, FBindingSupport->BindScope(), path + QStringLiteral("SidingCodeTech"),
-                    dirBidirectional, path + QStringLiteral("Siding"), dirBidirectional, sample.get());
-    if (siding->maxLength() > 70 || siding->maxLength() <= 0)
-        siding->setMaxLength(70);
 
     TELPStation* (*station)(TELPCountryStations*) =
         ADispatch ? +[](TELPCountryStations* s) -> TELPStation* { return s->Despatch(); }
@@ -373,9 +369,12 @@ void TfELPCountryStations::PrepareStation(bool ADispatch)
         s->SetName(found);
     });
     // typing a siding keeps the name without a technical code
-    connect(siding, &QLineEdit::textEdited, this, [siding] {
-        if (siding->hasFocus() && !siding->NotepadDataSetting())
-            siding->SetNotepadIdValue(Variant());
+    connect(siding, &QLineEdit::textEdited, this, [this, siding, station] {
+        if (!siding->hasFocus() || siding->NotepadDataSetting())
+            return;
+        siding->SetNotepadIdValue(Variant());
+        if (TELPCountryStations* d = FViewModel ? FViewModel->GetData() : nullptr)
+            station(d)->SetSidingCodeTech(QString());
     });
     siding->OnNotepadAfterSetData = [this, ADispatch](QObject*, THbNotepad* ANotepad) {
         if (!FViewModel || !ANotepad)
@@ -393,6 +392,13 @@ void TfELPCountryStations::PrepareStation(bool ADispatch)
         ds->SetFilter(ADispatch ? FViewModel->DispatchSidingListFilter() : FViewModel->DestinationSidingListFilter());
         ds->SetFiltered(ADispatch ? FViewModel->DispatchSidingListFiltered() : FViewModel->DestinationSidingListFiltered());
     };
+    // the bindings chain after the handlers above
+    BindNotepadEdit(nullptr, FBindings.get(), code, FBindingSupport->BindScope(), QString(), dirBidirectional,
+                    path + QStringLiteral("CodeFmt"), dirBidirectional);
+    BindNotepadEdit(nullptr, FBindings.get(), siding, FBindingSupport->BindScope(), path + QStringLiteral("SidingCodeTech"),
+                    dirBidirectional, path + QStringLiteral("Siding"), dirBidirectional, sample.get());
+    if (siding->maxLength() > 70 || siding->maxLength() <= 0)
+        siding->setMaxLength(70);
     if (ADispatch) {
         leDispatchStationAdministration = admin;
         edtDispatchStationCode = code;
@@ -440,8 +446,9 @@ TfELPCountryCommodity::TfELPCountryCommodity(QWidget* AParent)
         l->setObjectName(QStringLiteral("lblNHMCode"));
     NotepadPrepare(leNHM, QStringLiteral("NCP_TOWARY_NHM"));
     leNHM->SetNotepadTextReadOnly(false);
-    BindNotepadEdit(nullptr, FBindings.get(), leNHM, FBindingSupport->BindScope(), QStringLiteral("NHM"), dirSourceToControl,
-                    QStringLiteral("NHMFmt"), dirBidirectional, sample.get());
+    // the NHM number's shown form has no declared length: the code's ten
+    if (leNHM->maxLength() <= 0 || leNHM->maxLength() > 10)
+        leNHM->setMaxLength(10);
     leNHMName = AddEdit(0, 1, "leNHMName", QStringLiteral("nazwa:"), QStringLiteral("NHMName"), sample.get(), 3);
     leNHMName->setFocusPolicy(Qt::ClickFocus);
     neRIDId = AddNotepadEdit(1, 0, "neRIDId", QStringLiteral("RID id:"));
@@ -451,8 +458,6 @@ TfELPCountryCommodity::TfELPCountryCommodity(QWidget* AParent)
     neRIDId->SetNotepadFieldValue(QStringLiteral("Id"));
     neRIDId->SetNotepadCanSelect(true);
     neRIDId->SetNotepadCanDelete(true);
-    BindNotepadEdit(nullptr, FBindings.get(), neRIDId, FBindingSupport->BindScope(), QStringLiteral("RID_Id"),
-                    dirBidirectional, QStringLiteral("RID_Id"), dirSourceToControl);
     leRIDCode = AddReadOnlyEdit(1, 1, "leRIDCode", QStringLiteral("kod:"), QStringLiteral("RIDCode"), sample.get());
     leRIDCode->setFocusPolicy(Qt::ClickFocus);
     leRIDName = AddReadOnlyEdit(1, 2, "leRIDName", QStringLiteral("nazwa:"), QStringLiteral("RIDName"), sample.get());
@@ -475,6 +480,11 @@ TfELPCountryCommodity::TfELPCountryCommodity(QWidget* AParent)
         if (FViewModel)
             FViewModel->RIDValuesClear();
     };
+    // the bindings chain after the handlers above
+    BindNotepadEdit(nullptr, FBindings.get(), leNHM, FBindingSupport->BindScope(), QStringLiteral("NHM"), dirSourceToControl,
+                    QStringLiteral("NHMFmt"), dirBidirectional, sample.get());
+    BindNotepadEdit(nullptr, FBindings.get(), neRIDId, FBindingSupport->BindScope(), QStringLiteral("RID_Id"),
+                    dirBidirectional, QStringLiteral("RID_Id"), dirSourceToControl);
 }
 
 TfELPCountryCommodity::~TfELPCountryCommodity() { Detach(); }

@@ -36,6 +36,8 @@ public:
     QLabel* LabelOf(QWidget* AEdit) const;
     // Its text controls get the keyboard menu, Polish by default.
     QWidget* PrepareKeyboard(const IPtr<IQDEditControlsPrepareContextMenu>& APreparator);
+    // The objects the bindings listen to (0 while detached).
+    int BindingNotifiedCount() const;
 
 protected:
     // A labelled edit bound both ways to APath; ASample names the class

@@ -5,12 +5,14 @@
 #include "framework/ui/notepad/HbNotepad.h"
 #include "framework/ui/notepad/HbNotepadIntf.h"
 #include "platform/db/DB.h"
+#include "platform/db/ObjectDataSet.h"
 #include "platform/di/Container.h"
 #include <QAction>
 #include <QDialog>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 TELPPickList ELPNotepadPickList()
@@ -41,7 +43,61 @@ HRESULT AnswerAll(Self* self, const TGUID& iid, void** obj)
     return p ? S_OK : E_NOINTERFACE;
 }
 
+// Opens a cell's editor only where the form allows it; the rest is the
+// grid's own delegate.
+class TEditableDelegate : public QStyledItemDelegate {
+public:
+    TEditableDelegate(QAbstractItemDelegate* AInner, QObject* AParent, std::function<bool(int)> AEditable)
+        : QStyledItemDelegate(AParent), FInner(AInner), FEditable(std::move(AEditable))
+    {
+    }
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        FInner->paint(APainter, AOption, AIndex);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        return FInner->sizeHint(AOption, AIndex);
+    }
+    QWidget* createEditor(QWidget* AParent, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        return FEditable(AIndex.column()) ? FInner->createEditor(AParent, AOption, AIndex) : nullptr;
+    }
+    void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override { FInner->setEditorData(AEditor, AIndex); }
+    void setModelData(QWidget* AEditor, QAbstractItemModel* AModel, const QModelIndex& AIndex) const override
+    {
+        FInner->setModelData(AEditor, AModel, AIndex);
+    }
+    void updateEditorGeometry(QWidget* AEditor, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        FInner->updateEditorGeometry(AEditor, AOption, AIndex);
+    }
+
+private:
+    QAbstractItemDelegate* FInner;
+    std::function<bool(int)> FEditable;
+};
+
 } // namespace
+
+void TfELPCountryGridForm::SetEditableCheck(const std::function<bool(int ACol)>& AEditable)
+{
+    auto* delegate = new TEditableDelegate(FGrid->itemDelegate(), FGrid, AEditable);
+    for (int i = 0; i < FGrid->ColumnCount(); ++i)
+        FGrid->setItemDelegateForColumn(i, delegate);
+}
+
+bool TfELPCountryGridForm::CellEditable(int ACol) const
+{
+    QAbstractItemDelegate* d = FGrid->itemDelegateForColumn(ACol);
+    auto* gate = dynamic_cast<TEditableDelegate*>(d);
+    QStyleOptionViewItem option;
+    if (!gate)
+        return true;
+    QWidget* e = gate->createEditor(FGrid->viewport(), option, FGrid->model()->index(0, ACol));
+    delete e;
+    return e != nullptr;
+}
 
 // ================================================================ grid form
 
@@ -186,6 +242,13 @@ TfELPCountryStatements::TfELPCountryStatements(QWidget* AParent)
     data->Persistent = true;
     data->Width = 200;
     FDetailsGrid->setMaximumHeight(90);
+    // "Treść" only where the statement's code lets it be typed; "Kod" from its list
+    SetEditableCheck([this](int ACol) {
+        TColumnEh* c = FGrid->Column(ACol);
+        if (c == ColumnByName(QStringLiteral("clmnContent")))
+            return ContentEditable();
+        return c && c != ColumnByName(QStringLiteral("clmnCode")) && c != ColumnByName(QStringLiteral("clmnRecNo"));
+    });
     FDetailsGrid->setVisible(false);
     static_cast<QVBoxLayout*>(layout())->insertWidget(1, FDetailsGrid);
     FGrid->setMouseTracking(true);
@@ -239,8 +302,6 @@ void TfELPCountryStatements::SetViewModel(const IPtr<IELPCountryStatementsEditVM
         if (previous)
             previous(ASource, AField);
         if (!AField) {
-            if (FDataSet)
-                FDataSet->FieldByName(QStringLiteral("StatementContent"))->SetReadOnly(!ContentEditable());
             GridViewFocusedRecordChanged(FSection, FGrid);
             DetailsPrepare();
         }
@@ -261,11 +322,8 @@ bool TfELPCountryStatements::CodeChoose(const QString& AText)
                                  [this](TDataSet* ASource) { FViewModel->ItemCodeSet(FDataSet, ASource); });
     if (!chosen)
         return false;
-    FDataSet->FieldByName(QStringLiteral("StatementContent"))->SetReadOnly(!ContentEditable());
     const int statement = FDataSet->RecNo() - 1;
-    FDetailsNotepadId = FViewModel->DetailsDataNotepadId(statement);
-    if (FDetails)
-        FDetails->Refresh();
+    DetailsPrepare();
     const bool hasDetails = FDetails && !FDetails->IsEmpty();
     SetExpanded(hasDetails);
     if (hasDetails) {
@@ -287,11 +345,24 @@ bool TfELPCountryStatements::CodeChoose(const QString& AText)
 
 void TfELPCountryStatements::DetailsPrepare()
 {
-    if (!FViewModel || !FDataSet || FDataSet->IsEmpty()) {
+    if (!FViewModel || !FDataSet || FDataSet->IsEmpty() || FDataSet->State() == dsInsert) {
         FDetailsNotepadId.clear();
+        if (FDetails) {
+            FDetails->SetFilter(QStringLiteral("StatementId=-1"));
+            FDetails->SetFiltered(true);
+        }
         return;
     }
     FDetailsNotepadId = FViewModel->DetailsDataNotepadId(FDataSet->RecNo() - 1);
+    // the values of the focused statement only
+    if (FDetails) {
+        FDetails->Refresh();
+        auto* rows = dynamic_cast<TObjectDataSet*>(FDataSet);
+        auto* statement = rows ? dynamic_cast<TStructPointerIdData*>(rows->CurrentObject()) : nullptr;
+        FDetails->SetFilter(QStringLiteral("StatementId=") + QString::number(statement ? quint64(statement->Id()) : 0));
+        FDetails->SetFiltered(true);
+        FDetails->First();
+    }
 }
 
 void TfELPCountryStatements::SetExpanded(bool AValue)
@@ -351,6 +422,12 @@ TfELPCountryAttachments::TfELPCountryAttachments(QWidget* AParent)
     AddColumn("clmnAttachmentsName", QStringLiteral("Nazwa dokumentu"), QStringLiteral("Name"))->Width = 180;
     AddColumn("clmnAttachmentsCopies", QStringLiteral("Kopie"), QStringLiteral("Copies"))->Width = 40;
     AddColumn("clmnAttachmentsDocNumber", QStringLiteral("Numer dokumentu"), QStringLiteral("DocumentNumber"))->Width = 120;
+    SetEditableCheck([this](int ACol) {
+        TColumnEh* c = FGrid->Column(ACol);
+        if (c == ColumnByName(QStringLiteral("clmnAttachmentsName")))
+            return NameEditable();
+        return c && c != ColumnByName(QStringLiteral("clmnAttachmentCode")) && c != ColumnByName(QStringLiteral("clmnRecNo"));
+    });
     connect(FGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
         TColumnEh* c = FGrid->SelectedColumn();
         if (c && c->FieldName == QLatin1String("Code"))
@@ -400,7 +477,6 @@ void TfELPCountryAttachments::SetViewModel(const IPtr<IELPAttachmentsEditVM>& AV
         if (previous)
             previous(ASource, AField);
         if (!AField) {
-            FDataSet->FieldByName(QStringLiteral("Name"))->SetReadOnly(!NameEditable());
             GridViewFocusedRecordChanged(FSection, FGrid);
         }
     };
@@ -414,7 +490,6 @@ bool TfELPCountryAttachments::CodeChoose(const QString& AText)
                                  [this](TDataSet* ASource) { FViewModel->ItemCodeSet(FDataSet, ASource); });
     if (!chosen)
         return false;
-    FDataSet->FieldByName(QStringLiteral("Name"))->SetReadOnly(!NameEditable());
     // the first editable column after the code
     const QString next = NameEditable() ? QStringLiteral("clmnAttachmentsName") : QStringLiteral("clmnAttachmentsCopies");
     if (TColumnEh* c = ColumnByName(next))

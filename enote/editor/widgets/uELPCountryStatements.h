@@ -56,6 +56,8 @@ public:
     TDataSet* DataSet() const { return FDataSet; }
     TDocumentGridNavigator* Navigator() const { return FNavigator; }
     TColumnEh* ColumnByName(const QString& AName) const;
+    // Whether the cell editor of the column opens on the current row.
+    bool CellEditable(int ACol) const;
     QMenu* pmMenu = nullptr;
     TELPPickList PickList;
 
@@ -65,6 +67,7 @@ protected:
     void AttachSection(const IPtr<IDocumentDataSetEditVM>& AList);
     void DetachSection();
     // A new last row without a code asks for one; none chosen: the row goes.
+    void SetEditableCheck(const std::function<bool(int ACol)>& AEditable);
     void NewRowCodeAsk(const QString& ACodeField, const std::function<bool()>& AAsk);
     TDBGridEh* FGrid = nullptr;
     TDocumentGridNavigator* FNavigator = nullptr;
