@@ -1,4 +1,5 @@
 #include "enote/sheets/uRvSheetRegistrations.h"
+#include "enote/sheets/uXmlDocBindingLP_ZalUTI.h"
 
 #include "documents/workbook/uXmlDocBindingUtils.h"
 #include "documents/workbook/uXmlSheetCorrectorIntf.h"
@@ -159,6 +160,8 @@ void RegisterSheetServices()
     // one shared object: its state describes the latest layout only
     if (!c.HasService<IShtBindingDocumentSectionUtils>())
         c.RegisterType<IShtBindingDocumentSectionUtils, TShtBindingDocumentSectionStdUtils>().AsSingleton();
+    // the unit-list folder, which lives here beside its converter
+    c.RegisterType<IShtBindingDocumentFolderLPUTIEnclosure, TShtBindingDocumentFolderLP_ZalUTI>().AsTransient();
 
     // readers
     c.RegisterType<IELPCountryDataBindingReader, TELPCountryDataBindingReader>();

@@ -246,4 +246,19 @@ TEST_F(EditorHostProgram, ADomesticWorkbookOpensInTheNoteWindow)
     EXPECT_TRUE(Shows(QStringLiteral("12.-14. Wagony"), png, ViewFont(true), 0.2));
 }
 
+// The print preview of a domestic workbook: an LP letter of eight pages per
+// note and, for a note of more than one wagon, its wagon list.
+TEST_F(EditorHostProgram, TheDomesticPreviewShowsTheLettersAndTheWagonList)
+{
+    const QString three = folders.Path("work/three-notes.sht");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/enote/editor/three-notes.sht"), three));
+    StartWith({QStringLiteral("-view"), three});
+    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
+    ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
+    const QString png = QStringLiteral("domestic-preview.png");
+    EXPECT_TRUE(Shows(QStringLiteral("1:24"), png)) << "three letters of eight pages";
+    EXPECT_TRUE(Shows(QStringLiteral("Załącznik do listu"), png, QApplication::font(), 0.35)) << "the wagon list's tab";
+    EXPECT_TRUE(Absent(QStringLiteral("Service not registered"), png));
+}
+
 } // namespace
