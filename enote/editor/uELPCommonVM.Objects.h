@@ -1164,7 +1164,8 @@ public:
                               TLazyCopyItemsDownProcess ADocumentCopyItemsDownProcess,
                               const IPtr<IHbRvDataSectionsFactory>& ADataSectionFactory, const IPtr<IQDSignal>& ASignal)
         : TDocumentEditViewModel(ADataFactory, ADataSectionFactory),
-          FDocumentCopyItemsDownProcess(std::move(ADocumentCopyItemsDownProcess)),
+          FDocumentCopyItemsDownProcess(
+              std::make_shared<TELPLazyIntf<IDocumentCopyItemsDownProcess>>(std::move(ADocumentCopyItemsDownProcess))),
           FSignal(ASignal)
     {
         TDocumentEditData* made = ADataFactory ? ADataFactory->Produce(true) : nullptr;
@@ -1213,12 +1214,14 @@ public:
     }
 
 protected:
-    // The copy-down process for the list sections: the view-model's, made once.
+    // The copy-down process for the list sections: the view-model's, made
+    // once (shared with the sections, which may outlive the view-model).
     TLazyCopyItemsDownProcess CopyDownGetter()
     {
-        return [this] { return CopyDown().Value(); };
+        std::shared_ptr<TELPLazyIntf<IDocumentCopyItemsDownProcess>> held = FDocumentCopyItemsDownProcess;
+        return [held] { return held->Value(); };
     }
-    TELPLazyIntf<IDocumentCopyItemsDownProcess>& CopyDown() { return FDocumentCopyItemsDownProcess; }
+    TELPLazyIntf<IDocumentCopyItemsDownProcess>& CopyDown() { return *FDocumentCopyItemsDownProcess; }
     // A list section: made with its view-model, then in the update collection.
     template <class V, class C>
     IPtr<V> ListSectionAdd(C* AViewModel)
@@ -1232,7 +1235,7 @@ protected:
 
 private:
     IPtr<IELPAttachmentsFilesEditVM> FAttachmentsFilesVM;
-    TELPLazyIntf<IDocumentCopyItemsDownProcess> FDocumentCopyItemsDownProcess;
+    std::shared_ptr<TELPLazyIntf<IDocumentCopyItemsDownProcess>> FDocumentCopyItemsDownProcess;
     IPtr<IELPShipmentEditVM> FShipmentVM;
     IPtr<IQDSignal> FSignal;
 };

@@ -1,6 +1,5 @@
 #include "enote/editor/uELPCountryVM.Objects.h"
 #include "documents/edit/HbRvClipboard.h"
-#include "enote/model/intake/forms/uDocumentUI.Forms.h"
 #include "framework/HbCoreUtils.h"
 #include "platform/db/DB.h"
 #include "platform/di/Container.h"
@@ -30,8 +29,9 @@ bool StatementTakesCountry(const QString& ACode)
 IPtr<IELPCountryStationsEditVM> TELPCountryStationsEditVMFactory::Produce(TELPCountryStations* AData,
                                                                           const IPtr<IDocumentSectionEditVM>& ASection)
 {
-    TELPLazyIntf<IWOTStationNameFinder> finder([this] { return FWOTStationName.Value(); });
-    return IPtr<IELPCountryStationsEditVM>(new TELPCountryStationsEditViewModel(AData, ASection, finder));
+    // the view-model keeps its own copy (it may outlive the factory),
+    // resolved on its first use unless the factory's already was
+    return IPtr<IELPCountryStationsEditVM>(new TELPCountryStationsEditViewModel(AData, ASection, FWOTStationName));
 }
 
 void TELPCountryCommodityEditViewModel::NHMValuesSet(TDataSet* ASource)
@@ -503,10 +503,6 @@ void RegisterELPCountryVMTypes()
         return IPtr<IELPCountryStationsEditVMFactory>(new TELPCountryStationsEditVMFactory(
             TELPLazyIntf<IWOTStationNameFinder>([] { return GlobalContainer().TryResolve<IWOTStationNameFinder>(); })));
     });
-    // the active e-note workbook, for the shipment section's status command
-    if (!c.HasService<IDocumentELPCurrentWorkbook>())
-        c.RegisterFactory<IDocumentELPCurrentWorkbook>(
-            [] { return IPtr<IDocumentELPCurrentWorkbook>(new TQDDocumentELPCurrentWorkbook); });
     // a new edit view-model (with a new note) per request
     c.RegisterFactory<IELPCountryEditVM>([] {
         TContainer& g = GlobalContainer();

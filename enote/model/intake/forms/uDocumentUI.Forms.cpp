@@ -169,6 +169,8 @@ void RegisterDocumentUIForms()
     c.RegisterType<IQDSaveFileNameProcess, TQDSaveFileNameProcess>().AsSingleton();
     c.RegisterType<IQDOpenFileNameProcess, TQDOpenFileNameShtProcess>().AsSingleton();
     c.RegisterType<IQDDocumentViewsInfo, TQDDocumentsInfo>();
+    // the active e-note workbook, for the shipment section's status command
+    c.RegisterType<IDocumentELPCurrentWorkbook, TQDDocumentELPCurrentWorkbook>();
     c.RegisterFactory<IDocumentSectionBooleanResultFactory>(
         [] {
             IPtr<IHbBooleanResultViewFactory> yesNo = ServiceLocator::TryGetService<IHbBooleanResultViewFactory>();
