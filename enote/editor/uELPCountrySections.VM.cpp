@@ -22,10 +22,8 @@ IPtr<IDocumentWorkbookVM> TELPCountrySectionsEditViewModel::CreateWorkbook()
     IPtr<IDocumentELPWorkbookVM> vm = ServiceLocator::GetService<IDocumentELPWorkbookVMFactory>()->Produce(
         IPtr<IDocumentEditVM>(this), SELPCountryWorkbookId,
         [] { return ServiceLocator::TryGetService<IELPExportProcess>(QStringLiteral("IID_COUNTRY_ELP_EXPORT_PROCESS")); },
-        [] {
-            return ServiceLocator::TryGetService<IELPDocumentValidator>(
-                QStringLiteral("IID_COUNTRY_ELP_VALIDATOR_PROCESS"));
-        });
+        // the domestic note's validator comes with the full note editor
+        nullptr);
     return IPtr<IDocumentWorkbookVM>(vm.get());
 }
 

@@ -456,8 +456,13 @@ void TfDocumentEdit::UpdateView(const QList<TDocumentViewElement>& AElements)
         if (!name.isEmpty())
             setWindowTitle(QFileInfo(name).fileName());
     }
+    // the main window shows the zoom: the owner, or (for a window made for
+    // a file, without one) the main window the program registered
     IPtr<IPreviewZoomChangedCallBack> callback;
     if (auto* owner = dynamic_cast<IInterface*>(FOwner.data()); owner && Supports<IPreviewZoomChangedCallBack>(owner, &callback))
+        FDocumentViewScaled->SetZoomChangedCallback(callback);
+    else if (IPtr<IQDMainWindowChildren> main = ServiceLocator::TryGetService<IQDMainWindowChildren>();
+             main && Supports<IPreviewZoomChangedCallBack>(main, &callback))
         FDocumentViewScaled->SetZoomChangedCallback(callback);
     UpdateActions();
 }

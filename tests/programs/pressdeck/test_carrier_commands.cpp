@@ -285,8 +285,16 @@ TEST_F(CarrierCommands, SendStatusPrintAndDeleteFromTheMenu)
     EXPECT_GE(window.width(), 1000 * 6 / 10) << "60 % of the main window";
     ASSERT_TRUE(display.Keys(update, {"Escape"}));
 
-    // the print file goes with the window
+    // the print file goes with the window; the notes the carrier changed
+    // are not saved: the program asks, and "Nie" lets it end
     program.terminate();
+    QString question;
+    QElapsedTimer asked;
+    asked.start();
+    while (question.isEmpty() && asked.elapsed() < 20000 && !program.waitForFinished(100))
+        question = display.Tool("xdotool", {"search", "--onlyvisible", "--name", "^Ostrze"}).trimmed().section(u'\n', 0, 0);
+    ASSERT_FALSE(question.isEmpty()) << "the save question";
+    ASSERT_TRUE(display.Keys(question, {"alt+n"}));
     ASSERT_TRUE(program.waitForFinished(20000));
     EXPECT_FALSE(QFile::exists(pdf)) << "the temporary print is removed at the end";
 }

@@ -150,6 +150,18 @@ protected:
         const QImage screen = display.Screen(QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/") + APng);
         return !screen.isNull() && !OnScreen(Dark(screen), TextShape(AText, AFont));
     }
+    // The keys to the main window, looked up anew each time: the program
+    // may make its window again while it settles.
+    bool MainKeys(const QStringList& AKeys)
+    {
+        for (int i = 0; i < 5; ++i) {
+            const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
+            if (!window.isEmpty() && display.Keys(window, AKeys))
+                return true;
+            QThread::msleep(300);
+        }
+        return false;
+    }
     // The first visible window whose name begins so, waiting up to 20 s.
     QString WaitForWindowStarting(const QString& APrefix)
     {
@@ -185,7 +197,7 @@ TEST_F(EditorHostProgram, TheWorkbookOpensAsATabWhosePositionTheMainWindowsNextM
     EXPECT_TRUE(Shows(QStringLiteral("Rejestrowana"), QStringLiteral("editor-host-1.png"), ViewFont(true)))
         << "the first note's status";
     // Widok, Następny
-    ASSERT_TRUE(display.Keys(window, {"alt+w", "n"}));
+    ASSERT_TRUE(MainKeys({"alt+w", "n"}));
     ASSERT_TRUE(Shows(QStringLiteral("2/10"), QStringLiteral("editor-host-2.png")));
     EXPECT_TRUE(Absent(QStringLiteral("1/10"), QStringLiteral("editor-host-2.png")));
     EXPECT_TRUE(Absent(QStringLiteral("Rejestrowana"), QStringLiteral("editor-host-2.png"), ViewFont(true)))
@@ -199,12 +211,13 @@ TEST_F(EditorHostProgram, ClosingTheProgramAfterAChangeAsksAndCancelKeepsIt)
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(Shows(QStringLiteral("1/10"), QStringLiteral("editor-host-3.png")));
     // a change: a new note appended past the last one
-    ASSERT_TRUE(display.Keys(window, {"alt+w", "o"}));  // Widok, Ostatni
+    ASSERT_TRUE(MainKeys({"alt+w", "o"}));  // Widok, Ostatni
     ASSERT_TRUE(Shows(QStringLiteral("10/10"), QStringLiteral("editor-host-3.png")));
-    ASSERT_TRUE(display.Keys(window, {"alt+w", "n"}));  // past the last: a new note
+    ASSERT_TRUE(MainKeys({"alt+w", "n"}));  // past the last: a new note
     ASSERT_TRUE(Shows(QStringLiteral("11/11"), QStringLiteral("editor-host-3.png")));
     // "Zakończ" by its key, sent to the window
-    ASSERT_FALSE(display.Tool("xdotool", {"key", "--window", window, "alt+F4"}).isNull());
+    const QString main = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
+    ASSERT_FALSE(display.Tool("xdotool", {"key", "--window", main, "alt+F4"}).isNull());
     const QString box = WaitForWindowStarting(QStringLiteral("Ostrze"));
     ASSERT_FALSE(box.isEmpty()) << "the save question";
     EXPECT_TRUE(Shows(QStringLiteral("Anuluj"), QStringLiteral("editor-host-4.png")));

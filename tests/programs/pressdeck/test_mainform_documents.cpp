@@ -13,6 +13,7 @@
 #include "programs/pressdeck/uQdFactories.h"
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -624,6 +625,87 @@ TEST_F(MainFormDocuments, WindowCommandsArrangeTheDocumentWindows)
     Trigger("ACloseAll");
     WaitUntil([this] { return form->ChildCount() == 0; });
     EXPECT_EQ(form->ChildCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A document window with unsaved work: it answers the close question as set.
+class TAskingForm : public QWidget, public virtual IDocumentCloseQuery {
+public:
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override
+    {
+        void* p = nullptr;
+        if (iid == IDocumentCloseQuery::IID || iid == IInterface::IID)
+            p = static_cast<IDocumentCloseQuery*>(this);
+        *obj = p;
+        return p ? S_OK : E_NOINTERFACE;
+    }
+    int32_t _AddRef() override { return -1; }
+    int32_t _Release() override { return -1; }
+    bool CloseQuery() override
+    {
+        ++Asked;
+        return Allow;
+    }
+    bool Allow = false;
+    int Asked = 0;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (CloseQuery())
+            e->accept();
+        else
+            e->ignore();
+    }
+};
+
+class TAskingView : public TInterfacedObject, public virtual IDocumentWorkbookView {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    explicit TAskingView(TAskingForm* AForm) : FForm(AForm) {}
+    QWidget* Form() override { return FForm; }
+    void UpdateView(const QList<TDocumentViewElement>&) override {}
+    void PreviewAdd(QWidget*, bool, const IPtr<IDocumentPrintPreviewProcess>&) override {}
+    void ViewConfigRemove() override {}
+    void ViewConfigRestore() override {}
+    void ViewConfigSave() override {}
+    QPointer<TAskingForm> FForm;
+};
+
+// A window whose work is not saved stays when "Zamknij okno", its tab's
+// close button or the program's end is refused, and goes when allowed.
+TEST_F(MainFormDocuments, AWindowThatRefusesToCloseStaysWhateverClosesIt)
+{
+    auto* asking = new TAskingForm;
+    IPtr<IDocumentWorkbookView> view(new TAskingView(asking));
+    form->DocumentWindowAdd(view, QStringLiteral("niezapisany"));
+    ASSERT_EQ(form->ChildCount(), 2);
+    form->CloseChild(1);  // "Zamknij okno"
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asking->Asked, 1);
+    EXPECT_EQ(form->ChildCount(), 2) << "refused: it stays";
+    QMetaObject::invokeMethod(form, [this] { form->CloseChild(1); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asking->Asked, 2);
+    EXPECT_EQ(form->ChildCount(), 2);
+    auto* area = form->findChild<QMdiArea*>();
+    ASSERT_TRUE(area);
+    for (QMdiSubWindow* w : area->subWindowList())
+        if (w->widget() == asking)
+            w->close();  // its tab's close button
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asking->Asked, 3);
+    EXPECT_EQ(form->ChildCount(), 2);
+    EXPECT_FALSE(form->close()) << "the program stays";
+    EXPECT_EQ(asking->Asked, 4);
+    EXPECT_EQ(form->ChildCount(), 2);
+    asking->Allow = true;
+    form->CloseChild(1);
+    WaitUntil([this] { return form->ChildCount() == 1; });
+    EXPECT_EQ(form->ChildCount(), 1);
 }
 
 } // namespace
