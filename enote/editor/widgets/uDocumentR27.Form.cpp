@@ -190,6 +190,8 @@ TColumnEh* TfDocumentR27GridForm::ColumnByName(const QString& AName) const
 
 void TfDocumentR27GridForm::ColumnsWidthPrepare()
 {
+    // the grid takes the widths at the end of the update
+    FGrid->Columns().BeginUpdate();
     for (const auto& s : FSamples)
         GridColumnsWidthPrepare({s.first}, s.second, FGrid->font());
     for (int i = 0; i < FGrid->ColumnCount(); ++i) {
@@ -198,6 +200,7 @@ void TfDocumentR27GridForm::ColumnsWidthPrepare()
         if (c->Width < title && c->TitleCaption.size() < 16)
             c->Width = title;
     }
+    FGrid->Columns().EndUpdate();
 }
 
 void TfDocumentR27GridForm::SetViewModel(const IPtr<IDocumentDataSetEditVM>& AViewModel)
@@ -238,12 +241,7 @@ void TfDocumentR27GridForm::SetContentStyle(const TDocumentCellStyle& AStyle)
     ColumnsWidthPrepare();
 }
 
-void TfDocumentR27GridForm::DataLoaded()
-{
-    FGrid->Columns().BeginUpdate();
-    FGrid->Columns().EndUpdate();
-    ColumnsWidthPrepare();
-}
+void TfDocumentR27GridForm::DataLoaded() { ColumnsWidthPrepare(); }
 
 TfDocumentR27Actions::TfDocumentR27Actions(QWidget* AParent)
     : TfDocumentR27GridForm("fDocumentR27Actions", QStringLiteral("Czynności"), AParent)

@@ -23,6 +23,8 @@
 
 #include <QApplication>
 #include "enote/editor/uELPCountryVM.Objects.h"
+#include "enote/editor/uDocumentR27VM.Objects.h"
+#include "documents/contract/uDocumentUIIntf.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,7 +39,6 @@ const QMap<QString, QString>& Optional()
          "the command line is read)",
          {"IQDMainWindowChildren", "IHbObjectRepository", "IHbDataSets",
           "IHbDictionaries", "IHbObjectRepositoryRegistry"}},
-        {"the print program's R27 generation, not built yet", {"IDocumentGenerateR27VM", "IDocumentGenerateR27MainProcess"}},
         {"asked for with TryGetService only, and registered by no program yet",
          {"IDocumentCurrentWorkbookVM", "IHbMessageViewFactory", "IHbInterfaceContainer", "IHbProcessResult",
           "IHbSynDbLastExceptionInfo", "IHbFreeNotifyManager", "IHbProcessDataCollection",
@@ -183,3 +184,29 @@ TEST_F(PressdeckRoot, TheDomesticNoteViewModelsResolve)
 }
 
 }  // namespace
+
+// The R27 notice from pressdeck's own registrations: its edit view-model
+// (a new one per window), the generation services, both loaders and the
+// window factory of "ltDocumentR27".
+TEST_F(PressdeckRoot, TheR27NoticeServicesResolve)
+{
+    // a new notice takes the profile's default data
+    const QString settings = SpecialFolderPath(THbSpecialFolder::AppData) + QStringLiteral("/Velmora/Rv");
+    QDir().mkpath(settings);
+    QFile ini(settings + QStringLiteral("/Carvantis.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Main]\r\nProfil=Test\r\n");
+    ini.close();
+    TDMMain module;
+    TContainer& c = GlobalContainer();
+    IPtr<IDocumentR27EditVM> edit = c.Resolve<IDocumentR27EditVM>();
+    ASSERT_TRUE(edit);
+    EXPECT_NE(edit.get(), c.Resolve<IDocumentR27EditVM>().get());
+    EXPECT_EQ(edit->EditData()->Info()->RecordBDO(), QStringLiteral("000000758"));
+    EXPECT_TRUE(c.Resolve<IDocumentGenerateR27VM>());
+    EXPECT_TRUE(c.Resolve<IDocumentGenerateR27MainProcess>());
+    EXPECT_TRUE(c.HasServiceId(QStringLiteral("ltDocumentR27")));
+    EXPECT_TRUE(c.HasServiceId(QStringLiteral("ltDocumentR27_edit")));
+    IPtr<IDocumentWorkBookViewFactory> factory;
+    EXPECT_TRUE(c.Resolve<IDocumentWorkBookFactoriesRepo>()->FactoryFind(QStringLiteral("ltDocumentR27"), factory));
+}
