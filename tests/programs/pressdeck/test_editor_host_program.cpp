@@ -245,31 +245,31 @@ TEST_F(EditorHostProgram, ANewDomesticNoteOpensWithEveryGroupCaptioned)
     EXPECT_TRUE(Absent(QStringLiteral("Database driver"), png)) << "no dictionary error stops the window";
 }
 
-// A workbook of several domestic notes opens in the same window.
+// A workbook of two domestic notes opens in the note window at the first.
 TEST_F(EditorHostProgram, ADomesticWorkbookOpensInTheNoteWindow)
 {
-    const QString three = folders.Path("work/three-notes.sht");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/enote/editor/three-notes.sht"), three));
-    StartWith({three});
+    const QString two = folders.Path("work/two-notes.sht");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/enote/editor/two-notes.sht"), two));
+    StartWith({two});
     const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
     ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
-    const QString png = QStringLiteral("domestic-window-three.png");
-    ASSERT_TRUE(Shows(QStringLiteral("1/3"), png));
+    const QString png = QStringLiteral("domestic-window-two.png");
+    ASSERT_TRUE(Shows(QStringLiteral("1/2"), png));
     EXPECT_TRUE(Shows(QStringLiteral("9. Nadawca"), png, ViewFont(true), 0.2));
     EXPECT_TRUE(Shows(QStringLiteral("12.-14. Wagony"), png, ViewFont(true), 0.2));
 }
 
 // The print preview of a domestic workbook: an LP letter of eight pages per
-// note and, for a note of more than one wagon, its wagon list.
+// note and, for the first note (two wagons), its wagon list.
 TEST_F(EditorHostProgram, TheDomesticPreviewShowsTheLettersAndTheWagonList)
 {
-    const QString three = folders.Path("work/three-notes.sht");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/enote/editor/three-notes.sht"), three));
-    StartWith({QStringLiteral("-view"), three});
+    const QString two = folders.Path("work/two-notes.sht");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/enote/editor/two-notes.sht"), two));
+    StartWith({QStringLiteral("-view"), two});
     const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
     ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
     const QString png = QStringLiteral("domestic-preview.png");
-    EXPECT_TRUE(Shows(QStringLiteral("1:24"), png)) << "three letters of eight pages";
+    EXPECT_TRUE(Shows(QStringLiteral("1:16"), png)) << "two letters of eight pages";
     EXPECT_TRUE(Shows(QStringLiteral("Załącznik do listu"), png, QApplication::font(), 0.35)) << "the wagon list's tab";
     EXPECT_TRUE(Absent(QStringLiteral("Service not registered"), png));
 }
