@@ -12,12 +12,15 @@
 #include "enote/editor/uELPCommonVM.Objects.h"
 #include "enote/editor/uELPCountryVM.Objects.h"
 #include "enote/model/uELPCommonVM.Intf.h"
+#include "enote/editor/uELPCountryVM.Objects.h"
 
 // The document type and workbook id of domestic notes.
 inline const QString SELPCountryDocumentType = QStringLiteral("ltELPDocCountry");
 inline const QString SELPCountryWorkbookId = QStringLiteral("ELPDocCountry");
 
 class TELPCountryData;
+
+// New domestic notes: TELPCountryDocumentDataFactory of the domestic view-models.
 
 class TELPCountrySectionsEditViewModel : public TDocumentEditViewModel, public virtual IELPDocumentEditVM {
     HB_CLASS(TELPCountrySectionsEditViewModel, TDocumentEditViewModel)

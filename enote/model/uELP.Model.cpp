@@ -1371,7 +1371,11 @@ void RegisterELPModelTypes()
         .Attr(maxLen(80))
         .Property<QString>(QStringLiteral("Siding"), &TELPStation::Siding, &TELPStation::SetSiding)
         .Attr(maxLen(70))
-        .Property<QString>(QStringLiteral("SidingCodeTech"), &TELPStation::SidingCodeTech, &TELPStation::SetSidingCodeTech);
+        .Property<QString>(QStringLiteral("SidingCodeTech"), &TELPStation::SidingCodeTech, &TELPStation::SetSidingCodeTech)
+        // the number as the editor shows and takes it: bound, never stored
+        .Property<QString>(QStringLiteral("CodeFmt"), &TELPStation::CodeFmt, &TELPStation::SetCodeFmt)
+        .NotStored()
+        .Attr<PasteSkip>();
     THbBoundObject::RegisterFactory<TELPStation>();
 
     ClassRegistrar<TELPConsignor>()
@@ -1471,6 +1475,10 @@ void RegisterELPModelTypes()
         .Property<QString>(QStringLiteral("NHMName"), &TELPCommodity::NHMName, &TELPCommodity::SetNHMName)
         .Attr(maxLen(350))
         .Attr(column())
+        // the NHM number as the editor shows and takes it: bound, never stored
+        .Property<QString>(QStringLiteral("NHMFmt"), &TELPCommodity::NHMFmt, &TELPCommodity::SetNHMFmt)
+        .NotStored()
+        .Attr<PasteSkip>()
         .Property<QString>(QStringLiteral("RIDCode"), &TELPCommodity::RIDCode, &TELPCommodity::SetRIDCode)
         .Attr(maxLen(4))
         .Attr(column())

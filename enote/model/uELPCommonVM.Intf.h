@@ -151,14 +151,6 @@ struct IELPShipmentEditVM : virtual IInterface {
     virtual void UpdateStatus() = 0;
 };
 
-// The sections every e-note kind's edit view-model hands out: the shipment
-// information and the attached files (made on first use, then kept).
-struct IELPDocumentEditVM : virtual IInterface {
-    HB_INTERFACE_NAMED(IELPDocumentEditVM)
-    virtual IPtr<IELPAttachmentsFilesEditVM> AttachmentsFiles() = 0;
-    virtual IPtr<IELPShipmentEditVM> Shipment() = 0;
-};
-
 // The shown text of a statement's data value (AText in and out).
 struct IELPStatementDataDisplayText : virtual IInterface {
     HB_INTERFACE(IELPStatementDataDisplayText, "{3F89F3EE-176E-4763-861C-DA18018740D7}")
@@ -307,6 +299,13 @@ struct IELPWagonsEditVM : virtual IDocumentDataSetEditVM {
 // The statements not binding the carrier: a plain list section.
 struct IELPStatementsNotAplicableEditVM : virtual IDocumentDataSetEditVM {
     HB_INTERFACE(IELPStatementsNotAplicableEditVM, "{E4A0C6B2-95D1-4E7F-8C3A-6B2D0F1E9A47}")
+};
+
+// What every note kind's edit view-model offers beside its own sections.
+struct IELPDocumentEditVM : virtual IInterface {
+    HB_INTERFACE(IELPDocumentEditVM, "{1C8E5A3F-6B0D-4F92-A7E4-3D9B2C5F8A16}")
+    virtual IPtr<IELPAttachmentsFilesEditVM> AttachmentsFiles() = 0;
+    virtual IPtr<IELPShipmentEditVM> Shipment() = 0;
 };
 
 struct IELPDocumentWagonsEditVM : virtual IInterface {

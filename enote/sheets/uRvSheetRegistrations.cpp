@@ -1,4 +1,5 @@
 #include "enote/sheets/uRvSheetRegistrations.h"
+#include "enote/sheets/uXmlDocBindingLP_ZalUTI.h"
 
 #include "documents/services/uCommonMacros.h"
 #include "documents/workbook/uGlobalXmlDocCorrector.h"
@@ -204,6 +205,8 @@ void RegisterSheetServices()
         RegisterShtBindingDocumentServices();
     if (!c.HasService<IShtBindingDocumentSectionUtils>())
         c.RegisterType<IShtBindingDocumentSectionUtils, TShtBindingDocumentSectionStdUtils>().AsSingleton();
+    // the unit-list folder, which lives here beside its converter
+    c.RegisterType<IShtBindingDocumentFolderLPUTIEnclosure, TShtBindingDocumentFolderLP_ZalUTI>().AsTransient();
 
     // readers
     c.RegisterType<IELPCountryDataBindingReader, TELPCountryDataBindingReader>();

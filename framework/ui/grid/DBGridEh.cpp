@@ -1,4 +1,5 @@
 #include "framework/ui/grid/DBGridEh.h"
+#include "framework/ui/grid/DBGridEhBands.h"
 #include <QHash>
 #include "framework/ui/HbColors.h"
 #include "framework/ui/HbControls.h"
@@ -269,9 +270,31 @@ class TDBGridEhTitleHeader : public QHeaderView {
 public:
     TDBGridEhTitleHeader(TDBGridEh* grid) : QHeaderView(Qt::Horizontal, grid), FGrid(grid) {}
 
-protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logical) const override
+    // With bands the header holds the band row above the titles.
+    QSize sizeHint() const override
     {
+        QSize s = QHeaderView::sizeHint();
+        if (TDBGridEhBands* bands = TDBGridEhBands::Of(FGrid))
+            s.rheight() += bands->BandHeight();
+        return s;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QHeaderView::paintEvent(event);
+        if (TDBGridEhBands* bands = TDBGridEhBands::Of(FGrid)) {
+            QPainter p(viewport());
+            bands->Paint(&p, this);
+        }
+    }
+
+    void paintSection(QPainter* painter, const QRect& sectionRect, int logical) const override
+    {
+        // a column of a band has its title under the band row
+        QRect rect = sectionRect;
+        if (TDBGridEhBands* bands = TDBGridEhBands::Of(FGrid); bands && bands->ColumnBand(FGrid->Column(logical)) >= 0)
+            rect.setTop(rect.top() + bands->BandHeight());
         TColor color = clBtnFace;
         vcl::TFont font{FGrid->font(), clWindowText};
         TGridDrawState state;
@@ -1066,6 +1089,8 @@ QString TDBGridEh::CellText(int row, int col) const
 {
     TColumnEh* c = Column(col);
     TDataSet* ds = FDataLink->DataSet();
+    if (c && !c->Field && c->ShowRecNo && ds && FDataLink->Active())
+        return QString::number(row + 1);
     if (c && !c->Field && c->OnGetCellParams && ds && FDataLink->Active()) {
         // a column without a field shows what its event gives the row
         auto* self = const_cast<TDBGridEh*>(this);
@@ -1076,8 +1101,6 @@ QString TDBGridEh::CellText(int row, int col) const
         self->FDrawRow = keepDraw;
         return p.Text;
     }
-    if (c && !c->Field && c->ShowRecNo && ds && FDataLink->Active())
-        return QString::number(row + 1);
     if (!c || !c->Field || !ds || !FDataLink->Active())
         return QString();
     if (c->GetColumnType() == ctKeyImageList && !c->ShowImageAndText)

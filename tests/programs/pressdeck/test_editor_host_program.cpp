@@ -109,7 +109,8 @@ protected:
             }
         }
     }
-    void Start()
+    void Start() { StartWith({workbook}); }
+    void StartWith(const QStringList& AArguments)
     {
         QProcessEnvironment env = display.Environment();
         env.insert("XDG_RUNTIME_DIR", folders.Path("run"));
@@ -118,7 +119,7 @@ protected:
         env.insert("XDG_STATE_HOME", folders.Path("state"));
         env.insert("TMPDIR", folders.Path("tmp"));
         program.setProcessEnvironment(env);
-        program.start(QStringLiteral(PRESSDECK_PATH), {workbook});
+        program.start(QStringLiteral(PRESSDECK_PATH), AArguments);
         ASSERT_TRUE(program.waitForStarted());
     }
     // The document view's font: the program's at the window's initial zoom.
@@ -190,8 +191,9 @@ TEST_F(EditorHostProgram, TheWorkbookOpensAsATabWhosePositionTheMainWindowsNextM
     EXPECT_TRUE(Shows(QStringLiteral("ten-notes.sht"), QStringLiteral("editor-host-1.png"), QApplication::font(), 0.35))
         << "the tab's caption";
     ASSERT_TRUE(Shows(QStringLiteral("1/10"), QStringLiteral("editor-host-1.png")));
-    EXPECT_TRUE(Shows(QStringLiteral("Przesyłka"), QStringLiteral("editor-host-1.png"), ViewFont()));
-    EXPECT_TRUE(Shows(QStringLiteral("Pliki załączone"), QStringLiteral("editor-host-1.png"), ViewFont()));
+    // the note's own window: its groups captioned in bold
+    EXPECT_TRUE(Shows(QStringLiteral("Przesyłka"), QStringLiteral("editor-host-1.png"), ViewFont(true), 0.2));
+    EXPECT_TRUE(Shows(QStringLiteral("10. Odbiorca"), QStringLiteral("editor-host-1.png"), ViewFont(true), 0.2));
     EXPECT_TRUE(Shows(QStringLiteral("Rejestrowana"), QStringLiteral("editor-host-1.png"), ViewFont(true)))
         << "the first note's status";
     // Widok, Następny
@@ -224,6 +226,52 @@ TEST_F(EditorHostProgram, ClosingTheProgramAfterAChangeAsksAndCancelKeepsIt)
     EXPECT_TRUE(Shows(QStringLiteral("11/11"), QStringLiteral("editor-host-5.png")));
     EXPECT_EQ(QFile(workbook).size(), QFile(QStringLiteral(CARV_FIXTURES_DIR "/enote/editor/ten-notes.sht")).size())
         << "nothing saved";
+}
+
+// "Nowy" of a domestic e-note: the full note window with every group
+// captioned, its wagons grid and the position of its one note.
+TEST_F(EditorHostProgram, ANewDomesticNoteOpensWithEveryGroupCaptioned)
+{
+    StartWith({QStringLiteral("-n:ltELPDocCountry")});
+    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
+    ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
+    const QString png = QStringLiteral("domestic-window-new.png");
+    ASSERT_TRUE(Shows(QStringLiteral("1/1"), png));
+    QFont caption = ViewFont(true);
+    for (const char* text : {"3.-5. Relacja", "Przesyłka", "9. Nadawca", "10. Odbiorca", "Towar domyślny", "12.-14. Wagony"})
+        EXPECT_TRUE(Shows(QString::fromUtf8(text), png, caption, 0.2)) << text;
+    for (const char* text : {"Regon nadawcy:", "Stacja nadania:", "NHM - kod:", "Informacje dodatkowe:"})
+        EXPECT_TRUE(Shows(QString::fromUtf8(text), png, ViewFont(), 0.2)) << text;
+    EXPECT_TRUE(Absent(QStringLiteral("Database driver"), png)) << "no dictionary error stops the window";
+}
+
+// A workbook of two domestic notes opens in the note window at the first.
+TEST_F(EditorHostProgram, ADomesticWorkbookOpensInTheNoteWindow)
+{
+    const QString two = folders.Path("work/two-notes.sht");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/enote/editor/two-notes.sht"), two));
+    StartWith({two});
+    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
+    ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
+    const QString png = QStringLiteral("domestic-window-two.png");
+    ASSERT_TRUE(Shows(QStringLiteral("1/2"), png));
+    EXPECT_TRUE(Shows(QStringLiteral("9. Nadawca"), png, ViewFont(true), 0.2));
+    EXPECT_TRUE(Shows(QStringLiteral("12.-14. Wagony"), png, ViewFont(true), 0.2));
+}
+
+// The print preview of a domestic workbook: an LP letter of eight pages per
+// note and, for the first note (two wagons), its wagon list.
+TEST_F(EditorHostProgram, TheDomesticPreviewShowsTheLettersAndTheWagonList)
+{
+    const QString two = folders.Path("work/two-notes.sht");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/enote/editor/two-notes.sht"), two));
+    StartWith({QStringLiteral("-view"), two});
+    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
+    ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
+    const QString png = QStringLiteral("domestic-preview.png");
+    EXPECT_TRUE(Shows(QStringLiteral("1:16"), png)) << "two letters of eight pages";
+    EXPECT_TRUE(Shows(QStringLiteral("Załącznik do listu"), png, QApplication::font(), 0.35)) << "the wagon list's tab";
+    EXPECT_TRUE(Absent(QStringLiteral("Service not registered"), png));
 }
 
 } // namespace

@@ -147,8 +147,8 @@ TEST_F(Program, AMissingAbsolutePathIsReportedAsAMissingFile)
 }
 
 // A received e-document workbook (here one whose list holds an object that
-// is no document): the print program has no reader for the kind of its own
-// and refuses it in its words, naming the file; no crash and no PDF.
+// is no document): the domestic preview reads it and refuses it in the
+// program's words, naming the file and why; no crash and no PDF.
 TEST_F(Program, AReceivedEDocumentWorkbookIsRefusedNamingTheFile)
 {
     const QString received = Path("odebrany.sht");
@@ -159,8 +159,8 @@ TEST_F(Program, AReceivedEDocumentWorkbookIsRefusedNamingTheFile)
     f.close();
     const TRun r = Run({"-e2PDF:" + Path("out.pdf"), received, "-result:" + Path("r.txt")}, false);
     EXPECT_EQ(r.code, 1) << r.err.toStdString();
-    EXPECT_EQ(AnsiToString(Read(Path("r.txt"))),
-              "Nie znaleziono interfejsu obsługującego odczyt danych pliku: " + received + "\r\n");
+    EXPECT_EQ(AnsiToString(Read(Path("r.txt"))), "Nie można odczytać pliku " + received +
+                                                      ": skoroszyt zawiera obiekt, który nie jest dokumentem: TObject\r\n");
     EXPECT_FALSE(QFileInfo::exists(Path("out.pdf")));
 }
 
@@ -736,14 +736,14 @@ TEST_F(RunningProgram, SecondStartHandsItsRequestsOverAndExits)
     StartServer({"-HostId:42"});
     folders.Touch("work/a.sht");
     // relative names reach the running program as absolute ones
-    const TRun handOver = Run({"-HostId:42", "-n:ltELPDocCountry", "a.sht"});
+    const TRun handOver = Run({"-HostId:42", "-n:ltNoWindowKind", "a.sht"});
     EXPECT_EQ(handOver.code, 0) << handOver.err.toStdString();
     // the running program got both: its document services show what it tried
-    // (the file's own error, for it holds no document; and, while no window
-    // factory of that kind is registered, the new document's)
+    // (the file's own error, for it holds no document; and the new
+    // document's, of a kind without a window)
     EXPECT_TRUE(WaitUntil([this] {
         server.waitForReadyRead(100);
-        return ServerErr().contains("a.sht") && ServerErr().contains("ltELPDocCountry");
+        return ServerErr().contains("a.sht") && ServerErr().contains("ltNoWindowKind");
     })) << ServerErr().toStdString();
     EXPECT_TRUE(server.state() == QProcess::Running);
 

@@ -153,13 +153,15 @@ protected:
 // The middle of the highlighted (current) cell of the wizard's grid; null when none shows.
 QPoint HighlightedRow(const QImage& AShot)
 {
+    // a selection colour: a strong blue (the desktop's light one or the
+    // program's navy), never the grey or white of other cells
+    const auto highlight = [](const QColor& c) { return c.blue() > 100 && c.red() < 90 && c.blue() - c.red() > 60; };
     for (int y = AShot.height() / 4; y < AShot.height() * 3 / 4; ++y)
         for (int x = 0; x < AShot.width() / 3; ++x) {
             const QColor c = AShot.pixelColor(x, y);
-            if (c.blue() > 160 && c.red() < 90 && c.green() > 100 && c.green() < 170) {
+            if (highlight(c)) {
                 int bottom = y;
-                while (bottom + 1 < AShot.height() && AShot.pixelColor(x + 2, bottom + 1).blue() > 160 &&
-                       AShot.pixelColor(x + 2, bottom + 1).red() < 90)
+                while (bottom + 1 < AShot.height() && highlight(AShot.pixelColor(x + 2, bottom + 1)))
                     ++bottom;
                 return QPoint(x + 10, (y + bottom) / 2);
             }
