@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -36,6 +37,18 @@ inline void EnsureWidgetTestApp()
     }
 }
 
+// Ends a program a test started: asked first, then killed.
+inline void StopProgram(QProcess& AProgram)
+{
+    if (AProgram.state() == QProcess::NotRunning)
+        return;
+    AProgram.terminate();
+    if (!AProgram.waitForFinished(10000)) {
+        AProgram.kill();
+        AProgram.waitForFinished();
+    }
+}
+
 // The special folders of one test: runtime (0700), config, data, temp.
 class TPressdeckFolders {
 public:
@@ -47,6 +60,16 @@ public:
     }
     QString Path(const QString& rel) const { return FDir.path() + u'/' + rel; }
     QString Root() const { return FDir.path(); }
+    // AEnvironment with the program's special folders in these.
+    QProcessEnvironment ProgramEnvironment(QProcessEnvironment AEnvironment) const
+    {
+        AEnvironment.insert("XDG_RUNTIME_DIR", Path("run"));
+        AEnvironment.insert("XDG_CONFIG_HOME", Path("cfg"));
+        AEnvironment.insert("XDG_DATA_HOME", Path("data"));
+        AEnvironment.insert("XDG_STATE_HOME", Path("state"));
+        AEnvironment.insert("TMPDIR", Path("tmp"));
+        return AEnvironment;
+    }
     // The main window's ini file, as the program keeps it (the main data
     // module's, in the profile's user folder).
     QString Storage() const { return Path("cfg/Velmora/Rv/QDParams.ini"); }

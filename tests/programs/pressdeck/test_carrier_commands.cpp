@@ -52,25 +52,11 @@ protected:
         workbook = folders.Path("work/three-notes.sht");
         QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/enote/editor/three-notes.sht"), workbook);
     }
-    void TearDown() override
-    {
-        if (program.state() != QProcess::NotRunning) {
-            program.terminate();
-            if (!program.waitForFinished(10000)) {
-                program.kill();
-                program.waitForFinished();
-            }
-        }
-    }
+    void TearDown() override { StopProgram(program); }
 
     void Start()
     {
-        QProcessEnvironment env = display.Environment();
-        env.insert("XDG_RUNTIME_DIR", folders.Path("run"));
-        env.insert("XDG_CONFIG_HOME", folders.Path("cfg"));
-        env.insert("XDG_DATA_HOME", folders.Path("data"));
-        env.insert("XDG_STATE_HOME", folders.Path("state"));
-        env.insert("TMPDIR", folders.Path("tmp"));
+        QProcessEnvironment env = folders.ProgramEnvironment(display.Environment());
         env.insert("PATH", folders.Path("bin") + u':' + env.value("PATH"));
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(PRESSDECK_PATH), {workbook});

@@ -87,16 +87,7 @@ protected:
             program.waitForFinished();
         }
     }
-    QProcessEnvironment Environment() const
-    {
-        QProcessEnvironment env = display.Environment();
-        env.insert("XDG_RUNTIME_DIR", folders.Path("run"));
-        env.insert("XDG_CONFIG_HOME", folders.Path("cfg"));
-        env.insert("XDG_DATA_HOME", folders.Path("data"));
-        env.insert("XDG_STATE_HOME", folders.Path("state"));
-        env.insert("TMPDIR", folders.Path("tmp"));
-        return env;
-    }
+    QProcessEnvironment Environment() const { return folders.ProgramEnvironment(display.Environment()); }
     QImage Grab(const QString& AWindow, const QString& AName)
     {
         const QString png = kPictures + AName;
