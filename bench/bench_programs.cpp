@@ -6,6 +6,10 @@
 //   BM_PressdeckBatchExport: pressdeck -e2PDF:out.pdf <workbook> beside a Qt
 //   program writing a one-page PDF (bench/peers/qt_one_page_pdf.cpp); a
 //   one-page form (CS 27) and a 19-page one (SMGS 2015).
+//   BM_RvFirstScreen: rv on a terminal (a pseudo-terminal of 100 x 30) from
+//   its start to its first full screen, ended there by CARV_QUIT_AT_FIRST_IDLE
+//   (docs/DEVELOPING.md), beside an ncurses program putting up one screen
+//   (bench/peers/ncurses_screen.cpp); with no workbook and with the LP sample.
 
 #include "RefPair.h"
 
@@ -18,6 +22,8 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +61,48 @@ struct TSession {
         env.push_back("TMPDIR=" + base.toStdString() + "/tmp");
         env.push_back("LANG=C.UTF-8");
         env.push_back("QT_QPA_PLATFORM=offscreen");
+    }
+
+    // Runs the program on a terminal of its own to its end, reading what it
+    // writes; its exit code as Run gives it.
+    int RunOnTerminal(const QStringList& args, const std::vector<std::string>& extraEnv) const
+    {
+        std::vector<std::string> a;
+        for (const QString& s : args)
+            a.push_back(QFile::encodeName(s).toStdString());
+        std::vector<char*> argv, envp;
+        for (auto& s : a)
+            argv.push_back(s.data());
+        argv.push_back(nullptr);
+        for (const auto& s : env)
+            envp.push_back(const_cast<char*>(s.c_str()));
+        for (const auto& s : extraEnv)
+            envp.push_back(const_cast<char*>(s.c_str()));
+        envp.push_back(nullptr);
+        struct winsize ws = {};
+        ws.ws_row = 30;
+        ws.ws_col = 100;
+        int master = -1;
+        const pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+        if (pid < 0)
+            return -1;
+        if (pid == 0) {
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        char buf[65536];
+        for (;;) {
+            pollfd p{master, POLLIN, 0};
+            if (poll(&p, 1, 20000) <= 0)
+                break;
+            if (read(master, buf, sizeof buf) <= 0)
+                break;   // EIO: the program and its terminal are gone
+        }
+        close(master);
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
     }
 
     QString Path(const char* rel) const { return dir.path() + QStringLiteral("/work/") + QLatin1String(rel); }
@@ -123,5 +171,57 @@ void BM_PressdeckBatchExport(benchmark::State& state)
     pair.Report("peer");
 }
 BENCHMARK(BM_PressdeckBatchExport)->Arg(0)->Arg(1)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_RvFirstScreen(benchmark::State& state)
+{
+    TSession session;
+    const QString common = session.dir.path() + QStringLiteral("/common");
+    const QString profile = common + QStringLiteral("/Velmora/Carvantis/Bench");
+    QDir().mkpath(profile);
+    QDir().mkpath(session.dir.path() + QStringLiteral("/Dokumenty"));
+    QFile ini(common + QStringLiteral("/Velmora/Carvantis/Carvantis.ini"));
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write("[Main]\nProfil=Bench\n");
+    ini.close();
+    QFile::copy(QStringLiteral(RV_DSK_DEFAULT), profile + QStringLiteral("/rv.dsk"));
+    QFile::setPermissions(profile + QStringLiteral("/rv.dsk"), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::copy(QStringLiteral(CARV_SOURCE_DIR "/data/db/DbParams.ini"), profile + QStringLiteral("/DbParams.ini"));
+    QStringList rv{QStringLiteral(RV_PATH)};
+    if (state.range(0) == 1) {
+        const QString sht = session.Path("lp.sht");
+        QFile::copy(QStringLiteral(CARV_SOURCE_DIR "/data/samples/lp-przyklad.sht"), sht);
+        QFile::setPermissions(sht, QFile::ReadOwner | QFile::WriteOwner);
+        rv << sht;
+    }
+    state.SetLabel(state.range(0) == 1 ? "LP sample" : "no workbook");
+    const std::vector<std::string> rvEnv{
+        "HB_COMMON_APPDATA=" + QFile::encodeName(common).toStdString(),
+        "XDG_DOCUMENTS_DIR=" + QFile::encodeName(session.dir.path() + QStringLiteral("/Dokumenty")).toStdString(),
+        "TERM=xterm-256color", "CARV_QUIT_AT_FIRST_IDLE=1"};
+    const std::vector<std::string> peerEnv{"TERM=xterm-256color"};
+    const QStringList peer{QStringLiteral(NCURSES_PEER_PATH)};
+    // the first start makes the notepad database: not a start a user repeats
+    int failures = session.RunOnTerminal(rv, rvEnv) != 0;
+    TRefPair pair(state);
+    bool oursFirst = true;
+    for (auto _ : state) {
+        auto a = [&] { pair.Ours([&] { failures += session.RunOnTerminal(rv, rvEnv) != 0; }); };
+        auto b = [&] { pair.Reference([&] { failures += session.RunOnTerminal(peer, peerEnv) != 0; }); };
+        if (oursFirst) {
+            a();
+            b();
+        } else {
+            b();
+            a();
+        }
+        oursFirst = !oursFirst;
+    }
+    if (failures) {
+        state.SkipWithError("a program failed");
+        return;
+    }
+    pair.Report("peer");
+}
+BENCHMARK(BM_RvFirstScreen)->Arg(0)->Arg(1)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
