@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -201,7 +202,10 @@ void BM_RvFirstScreen(benchmark::State& state)
     const std::vector<std::string> peerEnv{"TERM=xterm-256color"};
     const QStringList peer{QStringLiteral(NCURSES_PEER_PATH)};
     // the first start makes the notepad database: not a start a user repeats
-    int failures = session.RunOnTerminal(rv, rvEnv) != 0;
+    const int first = session.RunOnTerminal(rv, rvEnv);
+    int failures = first != 0;
+    if (first != 0)
+        std::fprintf(stderr, "rv's first start ended with %d\n", first);
     TRefPair pair(state);
     bool oursFirst = true;
     for (auto _ : state) {
