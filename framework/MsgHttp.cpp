@@ -1,7 +1,7 @@
 #include "framework/MsgHttp.h"
 
 #include <QFile>
-#include <curl/curl.h>
+#include "platform/os/CurlLib.h"
 #include <cstring>
 
 #include <algorithm>
@@ -18,8 +18,7 @@ int TransferInfo(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 // Initialised once for the process before the first handle.
 void GlobalInit()
 {
-    static const bool once = (curl_global_init(CURL_GLOBAL_DEFAULT), true);
-    (void)once;
+    (void)CurlLib();   // loads the library and initialises it once
 }
 
 size_t AppendTo(char* ptr, size_t size, size_t nmemb, void* userdata)
@@ -47,11 +46,11 @@ struct SList {
         for (curl_slist* l = list; l; l = l->next)
             if (l->data)
                 std::memset(l->data, 0, std::strlen(l->data));
-        curl_slist_free_all(list);
+        CurlLib().slist_free_all(list);
     }
     void Add(const RawUTF8& line)
     {
-        if (curl_slist* l = curl_slist_append(list, line.constData()))
+        if (curl_slist* l = CurlLib().slist_append(list, line.constData()))
             list = l;
     }
 };
@@ -68,19 +67,19 @@ TWinHTTP::TWinHTTP(const RawUTF8& server, int port, bool https, const RawUTF8& p
 TWinHTTP::~TWinHTTP()
 {
     if (FSession)
-        curl_easy_cleanup(static_cast<CURL*>(FSession));
+        CurlLib().easy_cleanup(static_cast<CURL*>(FSession));
 }
 
 void TWinHTTP::RaiseLastError(int code)
 {
     throw EWinHTTP(QStringLiteral("libcurl error %1 (%2)")
                        .arg(code)
-                       .arg(QString::fromUtf8(curl_easy_strerror(CURLcode(code)))));
+                       .arg(QString::fromUtf8(CurlLib().easy_strerror(CURLcode(code)))));
 }
 
 void TWinHTTP::SetRequestOption(int option, const RawUTF8& value)
 {
-    CURLcode rc = curl_easy_setopt(static_cast<CURL*>(FSession), CURLoption(option), value.constData());
+    CURLcode rc = CurlLib().easy_setopt(static_cast<CURL*>(FSession), CURLoption(option), value.constData());
     if (rc != CURLE_OK)
         RaiseLastError(rc);
 }
@@ -88,23 +87,23 @@ void TWinHTTP::SetRequestOption(int option, const RawUTF8& value)
 void TWinHTTP::InternalConnect(uint32_t connectTimeout, uint32_t sendTimeout, uint32_t receiveTimeout)
 {
     GlobalInit();
-    CURL* h = curl_easy_init();
+    CURL* h = CurlLib().easy_init();
     if (!h)
         RaiseLastError(CURLE_FAILED_INIT);
     FSession = h;
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    CurlLib().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     // the proxy given here and nothing from the environment
     SetRequestOption(CURLOPT_PROXY, FProxyName);
     SetRequestOption(CURLOPT_NOPROXY, FProxyByPass);
-    curl_easy_setopt(h, CURLOPT_PROXYAUTH, long(CURLAUTH_ANY));
+    CurlLib().easy_setopt(h, CURLOPT_PROXYAUTH, long(CURLAUTH_ANY));
     if (connectTimeout)
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeout));
+        CurlLib().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeout));
     // Sending and receiving time out per operation, never on the whole
     // transfer: a long upload or download goes on as long as data moves, and
     // is cut once nothing has moved for the longer of the two limits.
     if (uint32_t idle = std::max(sendTimeout, receiveTimeout)) {
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long((idle + 999) / 1000));
+        CurlLib().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        CurlLib().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long((idle + 999) / 1000));
     }
 }
 
@@ -116,13 +115,13 @@ void TWinHTTP::InternalCreateRequest(const RawUTF8& method, const RawUTF8& url)
         full += ':' + RawUTF8::number(FPort);
     full += url.startsWith('/') ? url : '/' + url;
     SetRequestOption(CURLOPT_URL, full);
-    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    CurlLib().easy_setopt(h, CURLOPT_HTTPGET, 1L);
     if (method == "HEAD")
-        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+        CurlLib().easy_setopt(h, CURLOPT_NOBODY, 1L);
     else
-        curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+        CurlLib().easy_setopt(h, CURLOPT_NOBODY, 0L);
     // GET and HEAD are libcurl's own; any other method is named as given
-    CURLcode rc = curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST,
+    CURLcode rc = CurlLib().easy_setopt(h, CURLOPT_CUSTOMREQUEST,
                                    method == "GET" || method == "HEAD" ? nullptr : method.constData());
     if (rc != CURLE_OK)
         RaiseLastError(rc);
@@ -147,43 +146,43 @@ int TWinHTTP::Request(const RawUTF8& url, const RawUTF8& method, const RawUTF8& 
             headers.Add(l);
     }
     if (!inData.isEmpty() || (method != "GET" && method != "HEAD")) {
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(inData.size()));
+        CurlLib().easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(inData.size()));
         // not copied: the body may hold a password, and inData outlives the transfer
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, inData.constData());
+        CurlLib().easy_setopt(h, CURLOPT_POSTFIELDS, inData.constData());
         if (!inDataType.isEmpty())
             headers.Add("Content-Type: " + inDataType);
     }
     headers.Add("Expect:");
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &AppendTo);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &outData);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &HeaderTo);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &outHeader);
+    CurlLib().easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
+    CurlLib().easy_setopt(h, CURLOPT_WRITEFUNCTION, &AppendTo);
+    CurlLib().easy_setopt(h, CURLOPT_WRITEDATA, &outData);
+    CurlLib().easy_setopt(h, CURLOPT_HEADERFUNCTION, &HeaderTo);
+    CurlLib().easy_setopt(h, CURLOPT_HEADERDATA, &outHeader);
 
     if (TransferCheck) {
-        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &TransferInfo);
-        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        CurlLib().easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &TransferInfo);
+        CurlLib().easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     } else {
-        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
+        CurlLib().easy_setopt(h, CURLOPT_NOPROGRESS, 1L);
     }
-    CURLcode rc = curl_easy_perform(h);
+    CURLcode rc = CurlLib().easy_perform(h);
     if (rc == CURLE_ABORTED_BY_CALLBACK) {
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr));
-        throw EWinHTTPCancelled(QStringLiteral("libcurl error %1 (%2)").arg(int(rc)).arg(QString::fromUtf8(curl_easy_strerror(rc))));
+        CurlLib().easy_setopt(h, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+        CurlLib().easy_setopt(h, CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr));
+        throw EWinHTTPCancelled(QStringLiteral("libcurl error %1 (%2)").arg(int(rc)).arg(QString::fromUtf8(CurlLib().easy_strerror(rc))));
     }
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr));
+    CurlLib().easy_setopt(h, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+    CurlLib().easy_setopt(h, CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr));
     long status = 0;
     if (rc != CURLE_OK) {
         // a proxy refusing a tunnel answers like any other server
         long connectCode = 0;
-        curl_easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectCode);
+        CurlLib().easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectCode);
         if (connectCode >= 400)
             return int(connectCode);
         RaiseLastError(rc);
     }
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    CurlLib().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     return int(status);
 }
 
@@ -195,7 +194,7 @@ void TWinHTTP::ApplyExtraCA()
     // the system's authorities stay trusted; the extra file is added to them
     QByteArray bundle;
     char* systemBundle = nullptr;
-    if (curl_easy_getinfo(h, CURLINFO_CAINFO, &systemBundle) == CURLE_OK && systemBundle) {
+    if (CurlLib().easy_getinfo(h, CURLINFO_CAINFO, &systemBundle) == CURLE_OK && systemBundle) {
         QFile system(QString::fromLocal8Bit(systemBundle));
         if (system.open(QIODevice::ReadOnly))
             bundle = system.readAll() + '\n';
@@ -207,7 +206,7 @@ void TWinHTTP::ApplyExtraCA()
                            .arg(QString::fromUtf8(FExtraCAFile)));
     bundle += extra.readAll();
     curl_blob blob{bundle.data(), size_t(bundle.size()), CURL_BLOB_COPY};
-    const CURLcode rc = curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &blob);
+    const CURLcode rc = CurlLib().easy_setopt(h, CURLOPT_CAINFO_BLOB, &blob);
     if (rc != CURLE_OK)
         RaiseLastError(rc);
 }

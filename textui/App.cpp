@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <atomic>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +30,10 @@ namespace {
 // shutdown signal (set on the signal thread, taken on the main thread).
 TEvent g_pending{};
 std::atomic<bool> g_quitRequested{false};
+// CARV_QUIT_AT_FIRST_IDLE=1: the program sends itself SIGTERM (and ends as on
+// any terminating signal) when it first waits for input, i.e. once its first
+// full screen is out (for timing the start-up; docs/DEVELOPING.md).
+std::atomic<bool> g_firstIdleSeen{false};
 
 TPalette PaletteFromHex(const char* hex)
 {
@@ -342,8 +347,11 @@ void TProgram::GetEvent(TEvent& event)
         GetMouseEvent(event);
         if (event.What == evNothing) {
             GetKeyEvent(event);
-            if (event.What == evNothing)
+            if (event.What == evNothing) {
                 Idle();
+                if (!g_firstIdleSeen.exchange(true) && qEnvironmentVariableIntValue("CARV_QUIT_AT_FIRST_IDLE") == 1)
+                    ::raise(SIGTERM);
+            }
         }
     }
     if (StatusLine) {

@@ -8,7 +8,7 @@
 #include <QThread>
 #include <atomic>
 #include <cstring>
-#include <curl/curl.h>
+#include "platform/os/CurlLib.h"
 #include <arpa/inet.h>
 #include <netdb.h>
 
@@ -16,11 +16,6 @@ namespace {
 
 std::atomic<int> gStepTimeoutMs{15000};
 
-void CurlGlobalInit()
-{
-    static const bool once = (curl_global_init(CURL_GLOBAL_DEFAULT), true);
-    (void)once;
-}
 
 // A port number, or the number of a service name ("submission").
 int PortNumber(const QString& APort)
@@ -263,7 +258,7 @@ int ProgressCallback(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 } // namespace
 
-TSyncSmtpCli::TSyncSmtpCli() { CurlGlobalInit(); }
+TSyncSmtpCli::TSyncSmtpCli() = default;
 
 TSyncSmtpCli::~TSyncSmtpCli() = default;
 
@@ -293,7 +288,13 @@ bool TSyncSmtpCli::Send(const TSmtpCliSettings& ASettings, const QByteArray& AMe
     d.Message = &AMessage;
     d.SinceActivity.start();
 
-    CURL* h = curl_easy_init();
+    try {
+        (void)CurlLib();   // loaded at the first message sent
+    } catch (const Exception& e) {
+        FErrorMessage = e.Message();
+        return false;
+    }
+    CURL* h = CurlLib().easy_init();
     if (!h) {
         FErrorMessage = QStringLiteral("curl_easy_init");
         return false;
@@ -301,40 +302,40 @@ bool TSyncSmtpCli::Send(const TSmtpCliSettings& ASettings, const QByteArray& AMe
     char errbuf[CURL_ERROR_SIZE] = {0};
     struct curl_slist* rcpt = nullptr;
     for (const QString& r : Recipients)
-        rcpt = curl_slist_append(rcpt, ('<' + r.toUtf8() + '>').constData());
+        rcpt = CurlLib().slist_append(rcpt, ('<' + r.toUtf8() + '>').constData());
     const QByteArray from = '<' + MailFrom.toUtf8() + '>';
     const QByteArray caFile = ASettings.CAFile.toLocal8Bit();
     const int timeout = TimeoutMs > 0 ? TimeoutMs : 15000;
 
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
+    CurlLib().easy_setopt(h, CURLOPT_URL, url.constData());
+    CurlLib().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    CurlLib().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    CurlLib().easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
     // credentials never travel unprotected: with them STARTTLS is required
     const bool tlsTried = ASettings.Security == smtpSecStartTls && !ASettings.TlsRequired
                           && (ASettings.AuthType == smtpAuthNone || ASettings.UserName.isEmpty());
-    curl_easy_setopt(h, CURLOPT_USE_SSL,
+    CurlLib().easy_setopt(h, CURLOPT_USE_SSL,
                      long(ASettings.Security == smtpSecNone ? CURLUSESSL_NONE : tlsTried ? CURLUSESSL_TRY : CURLUSESSL_ALL));
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    CurlLib().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    CurlLib().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())
-        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());  // the system's folder of authorities stays
-    curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(h, CURLOPT_MAIL_RCPT, rcpt);
-    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(h, CURLOPT_READFUNCTION, ReadCallback);
-    curl_easy_setopt(h, CURLOPT_READDATA, &d);
-    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(AMessage.size()));
-    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, DebugCallback);
-    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &d);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, ProgressCallback);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &d);
-    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+        CurlLib().easy_setopt(h, CURLOPT_CAINFO, caFile.constData());  // the system's folder of authorities stays
+    CurlLib().easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
+    CurlLib().easy_setopt(h, CURLOPT_MAIL_RCPT, rcpt);
+    CurlLib().easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    CurlLib().easy_setopt(h, CURLOPT_READFUNCTION, ReadCallback);
+    CurlLib().easy_setopt(h, CURLOPT_READDATA, &d);
+    CurlLib().easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(AMessage.size()));
+    CurlLib().easy_setopt(h, CURLOPT_VERBOSE, 1L);
+    CurlLib().easy_setopt(h, CURLOPT_DEBUGFUNCTION, DebugCallback);
+    CurlLib().easy_setopt(h, CURLOPT_DEBUGDATA, &d);
+    CurlLib().easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    CurlLib().easy_setopt(h, CURLOPT_XFERINFOFUNCTION, ProgressCallback);
+    CurlLib().easy_setopt(h, CURLOPT_XFERINFODATA, &d);
+    CurlLib().easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
     // per step the progress callback watches; these bound what it cannot see
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(timeout) * 4);
-    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long((timeout + 999) / 1000));
+    CurlLib().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(timeout) * 4);
+    CurlLib().easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long((timeout + 999) / 1000));
 
     QByteArray user;
     QByteArray password;
@@ -342,18 +343,18 @@ bool TSyncSmtpCli::Send(const TSmtpCliSettings& ASettings, const QByteArray& AMe
         static const char* const mechanisms[] = {"", "AUTH=PLAIN", "AUTH=LOGIN", "AUTH=CRAM-MD5", "", "AUTH=NTLM", "AUTH=*"};
         user = ASettings.UserName.toUtf8();
         password = ASettings.UserPassword.toUtf8();
-        curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
-        curl_easy_setopt(h, CURLOPT_LOGIN_OPTIONS, mechanisms[ASettings.AuthType]);
+        CurlLib().easy_setopt(h, CURLOPT_USERNAME, user.constData());
+        CurlLib().easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+        CurlLib().easy_setopt(h, CURLOPT_LOGIN_OPTIONS, mechanisms[ASettings.AuthType]);
         d.AuthExpected = true;
     }
 
-    const CURLcode rc = curl_easy_perform(h);
+    const CURLcode rc = CurlLib().easy_perform(h);
     // libcurl has its own copies; ours go now
     Wipe(user);
     Wipe(password);
-    curl_easy_cleanup(h);  // closes the connection (QUIT when it is still sound)
-    curl_slist_free_all(rcpt);
+    CurlLib().easy_cleanup(h);  // closes the connection (QUIT when it is still sound)
+    CurlLib().slist_free_all(rcpt);
 
     if (rc == CURLE_OK && !d.NoAuthAbort)
         return true;
@@ -370,7 +371,7 @@ bool TSyncSmtpCli::Send(const TSmtpCliSettings& ASettings, const QByteArray& AMe
         FStatusCode = d.FailCode;
         FErrorMessage = d.FailLine;
     } else {
-        FErrorMessage = *errbuf ? QString::fromUtf8(errbuf) : QString::fromUtf8(curl_easy_strerror(rc));
+        FErrorMessage = *errbuf ? QString::fromUtf8(errbuf) : QString::fromUtf8(CurlLib().easy_strerror(rc));
     }
     return false;
 }

@@ -910,6 +910,19 @@ static void ForEachBand(const TfrxReportTemplate& t, const std::function<void(Tf
     }
 }
 
+void TfrxReportTemplate::ForEachComponentName(const std::function<void(const QString&)>& f) const
+{
+    for (const auto& p : Pages)
+        f(p->Name);
+    ForEachBand(*this, [&](TfrxBand* b) {
+        f(b->Name);
+        for (const auto& v : b->Objects)
+            f(v->Name);
+    });
+    for (const auto& c : Components)
+        f(c->Name);
+}
+
 TfrxView* TfrxReportTemplate::FindView(const QString& name) const
 {
     TfrxView* r = nullptr;
@@ -2500,6 +2513,7 @@ TfrxReportEngine::~TfrxReportEngine()
 
 void TfrxReportEngine::LoadFromString(const QByteArray& xml)
 {
+    FComponentNames.reset();
     FTemplate.LoadFromString(xml);
     FBandPlans.clear();
     FSource->Reset();
@@ -2507,6 +2521,7 @@ void TfrxReportEngine::LoadFromString(const QByteArray& xml)
 
 void TfrxReportEngine::LoadFromFile(const QString& fileName)
 {
+    FComponentNames.reset();
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         throw EfrxReportError(QStringLiteral("Cannot open file \"%1\"").arg(fileName));
@@ -3129,6 +3144,7 @@ void TfrxReportEngine::PrepareReport(bool clearLastReport)
         FPrepared.Outline.Children.clear();
         FPrepared.Anchors.clear();
     }
+    FComponentNames.reset();
     FOutline.SetRoot(&FPrepared.Outline);
     FPrepared.Name = FTemplate.Name;
     FPrepared.FileName = FFileName;

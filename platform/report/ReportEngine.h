@@ -21,6 +21,7 @@
 #include "platform/rtti/Classes.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -457,6 +458,8 @@ public:
     // A copy of its own: the pages, bands and views cloned. A template with
     // non-visual components (which point at its views) is not copied: false.
     bool CopyTo(TfrxReportTemplate& to) const;
+    // Calls f with the name of every page, band, view and non-visual component.
+    void ForEachComponentName(const std::function<void(const QString&)>& f) const;
     // Every view and band of that name, or nullptr.
     TfrxView* FindView(const QString& name) const;
     TfrxBand* FindBand(const QString& name) const;
@@ -513,7 +516,11 @@ public:
     TfrxReportEngine& operator=(const TfrxReportEngine&) = delete;
 
     // The template.
-    TfrxReportTemplate& Template() { return FTemplate; }
+    TfrxReportTemplate& Template()
+    {
+        FComponentNames.reset();   // the caller may change the template's names
+        return FTemplate;
+    }
     void LoadFromFile(const QString& fileName);
     void LoadFromString(const QByteArray& xml);
     // Writes the template through a temporary file renamed into place.
@@ -688,4 +695,15 @@ private:
     bool FLayoutPass = false;   // the first of two passes: only the pages' count is kept
     struct ScriptCache;
     std::shared_ptr<ScriptCache> FScriptCache;   // parsed statements by their text (made on first use)
+    // The template's page, band, view and component names in ASCII lower
+    // case, for IsComponentName (every assignment of a script asks it). Made
+    // on first use; dropped by a load, a preparation's start, Template() and
+    // a script's write of a name. Holds nothing usable (Usable false) when a
+    // name has a character beyond ASCII: then the names are walked as before.
+    struct ComponentNames {
+        QSet<QString> Names;
+        bool Usable = true;
+    };
+    mutable std::unique_ptr<ComponentNames> FComponentNames;
+    const ComponentNames& TemplateNames() const;
 };

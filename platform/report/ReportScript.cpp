@@ -404,10 +404,45 @@ void TfrxReportEngine::RunEvent(const QString& code)
         RunStatements(code);
 }
 
+static bool AsciiLower(const QString& s, QString& lower)
+{
+    lower.resize(s.size());
+    QChar* out = lower.data();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x80)
+            return false;
+        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+    }
+    return true;
+}
+
+const TfrxReportEngine::ComponentNames& TfrxReportEngine::TemplateNames() const
+{
+    if (!FComponentNames) {
+        auto names = std::make_unique<ComponentNames>();
+        QString lower;
+        FTemplate.ForEachComponentName([&](const QString& n) {
+            if (!names->Usable || n.isEmpty())
+                return;
+            if (AsciiLower(n, lower))
+                names->Names.insert(lower);
+            else
+                names->Usable = false;
+        });
+        FComponentNames = std::move(names);
+    }
+    return *FComponentNames;
+}
+
 bool TfrxReportEngine::IsComponentName(const QString& name) const
 {
     if (name.isEmpty() || name.contains(u'.'))
         return false;
+    const ComponentNames& known = TemplateNames();
+    QString lower;
+    if (known.Usable && AsciiLower(name, lower))
+        return known.Names.contains(lower);
     return FTemplate.FindPage(name) || FTemplate.FindBand(name) || FTemplate.FindView(name) ||
            FTemplate.FindComponent(name);
 }
@@ -488,8 +523,15 @@ bool TfrxReportEngine::GetComponentProperty(const QString& path, Variant& value)
     return false;
 }
 
+static bool WritesAName(const QString& path)
+{
+    return path.endsWith(QLatin1String(".Name"), Qt::CaseInsensitive);
+}
+
 void TfrxReportEngine::SetComponentProperty(const QString& path, const Variant& value)
 {
+    if (WritesAName(path))
+        FComponentNames.reset();
     QString name, prop;
     Split(path, name, prop);
     auto number = [&] {
@@ -742,6 +784,8 @@ bool TfrxReportEngine::SetScriptPath(const QString& path, const Variant& value)
 {
     if (!IsScriptPath(path))
         return false;
+    if (WritesAName(path))
+        FComponentNames.reset();
     TfrxScriptInstance inst;
     QString cls, member;
     ResolvePathOwner(path, inst, cls, member);
