@@ -83,3 +83,67 @@ struct IQDDocumentWindowHost : virtual IInterface {
     HB_INTERFACE_NAMED(IQDDocumentWindowHost)
     virtual void DocumentWindowAdd(const IPtr<IDocumentWorkbookView>& AView, const QString& ACaption) = 0;
 };
+
+// ---------------------------------------------------------------- zoom and preview
+
+enum TZoomKind { zkFitToPage, zkFitToWidth, zkScale };
+
+// Told whenever the zoom of a preview may have changed.
+struct IPreviewZoomChangedCallBack : virtual IInterface {
+    HB_INTERFACE_NAMED(IPreviewZoomChangedCallBack)
+    virtual void ZoomChanged() = 0;
+};
+
+struct IDocumentViewScaled : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentViewScaled)
+    virtual IPtr<IPreviewZoomChangedCallBack> GetZoomChangedCallback() = 0;
+    virtual void SetZoomChangedCallback(const IPtr<IPreviewZoomChangedCallBack>& AValue) = 0;
+    // Zoom x 100, fraction dropped.
+    virtual int GetZoomScale() = 0;
+    // Zoom other than 100 %.
+    virtual bool Scaled() = 0;
+    virtual void ZoomFitToWidth() = 0;
+    virtual void ZoomSetScale(int APercent) = 0;
+};
+
+struct IPreviewForm : virtual IDocumentViewScaled {
+    HB_INTERFACE_NAMED(IPreviewForm)
+    // The title, or the file name when there is no title.
+    virtual QString GetTitle() = 0;
+    virtual QString GetFileName() = 0;
+    virtual bool GetIsFirst() = 0;
+    virtual bool GetIsLast() = 0;
+    virtual int GetPageCount() = 0;
+    virtual int GetPageNumber() = 0;
+    virtual TZoomKind GetZoomKind() = 0;
+    virtual void ExportReport() = 0;
+    virtual void First() = 0;
+    virtual void Last() = 0;
+    virtual void Next() = 0;
+    virtual void Prev() = 0;
+    virtual void GotoPage(int APage) = 0;
+    virtual void Print() = 0;
+    virtual void SendByMail() = 0;
+    virtual void ZoomFitToPage() = 0;
+    virtual void FocusPreview() = 0;
+};
+
+// ---------------------------------------------------------------- document windows
+
+// A document's view configuration: each user's own copy before the profile's.
+// A name holding '/', '\' or ".." raises EArgumentException naming it.
+struct IQDDocumentViewConfigFileNames : virtual IInterface {
+    HB_INTERFACE(IQDDocumentViewConfigFileNames, "{F9C74A29-247A-459F-9A6B-47C99A803723}")
+    // The user profile's file when it exists, else the application profile's.
+    virtual QString FileNameRestore(const QString& ADocumentFileName) = 0;
+    // The application profile's in administrator mode, else the user's.
+    virtual QString FileNameSave(const QString& ADocumentFileName) = 0;
+};
+
+// A document window asked before it closes: false keeps it open (the user
+// answered no to saving, or cancelled). The main window asks every window
+// that answers it before it takes the window away, also when it closes.
+struct IDocumentCloseQuery : virtual IInterface {
+    HB_INTERFACE_NAMED(IDocumentCloseQuery)
+    virtual bool CloseQuery() = 0;
+};

@@ -97,13 +97,14 @@ TWindow* TRvDocumentFileLoadProcess::Load(const QString& fileName)
         RaiseBladOdczytuPliku(e);
     }
     QString id;
+    QString blad = QStringLiteral("nieznany rodzaj dokumentu");
     try {
         id = ShtReadWorkbook(dane).Id;
     } catch (const Exception& e) {
-        throw EFileRecognizerError(QStringLiteral("%1: %2").arg(fileName, e.Message()));
+        // not a workbook: the recognition below may know it (an older
+        // editor's DBF note)
+        blad = e.Message();
     }
-    if (id.isEmpty())
-        throw EFileRecognizerError(QStringLiteral("%1: %2").arg(fileName, QStringLiteral("nieznany rodzaj dokumentu")));
     // the recognition's converters open old form versions in the new forms
     // when the user has switched that on
     if (IPtr<IDocumentRecognize> rozpoznaj = ServiceLocator::TryGetService<IDocumentRecognize>()) {
@@ -114,8 +115,15 @@ TWindow* TRvDocumentFileLoadProcess::Load(const QString& fileName)
                 id = infos.front()->DokumentId();
         } catch (const EFileRecognizerError&) {
             // the workbook's own kind stands
+        } catch (const Exception&) {
+            // neither a workbook nor a file the recognition knows: the
+            // workbook's error says why
+            if (!id.isEmpty())
+                throw;
         }
     }
+    if (id.isEmpty())
+        throw EFileRecognizerError(QStringLiteral("%1: %2").arg(fileName, blad));
     IPtr<IRvAppFormularzeFabryka> f = ServiceLocator::GetService<IRvAppFormularzeFabryka>();
     TWindow* w = nullptr;
     if (!f->CreateDocFile(id, fileName, w) || !w)

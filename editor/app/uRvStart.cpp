@@ -201,6 +201,10 @@ void KonwertujDB()
 void KonwertujNotatniki()
 {
     Uruchom(QStringLiteral("IID_RV_KONWERTUJ_SZABLONY_PROCES"));
+}
+
+void KonwertujNotatnikSMGS2015()
+{
     Uruchom(QStringLiteral("IID_RV_KONWERTUJ_SMGS2015_PROCES"));
 }
 
@@ -219,15 +223,19 @@ void ZadaniaStartowe(TAplik& aplik)
 {
     IPtr<IRvAppCommandLineParams> cmd = ServiceLocator::TryGetService<IRvAppCommandLineParams>();
     IPtr<IRvAppParametryPliki> pliki = ServiceLocator::TryGetService<IRvAppParametryPliki>();
+    // set when parameters of an older version were found: the start of an
+    // upgraded installation, which also carries its SMGS notepads over
+    bool przekonwertowano = false;
     if (pliki && aplik.Parametry) {
-        // its "converted" answer is for the SMGS 2015 and changes-list tasks, which come with their issues
         const auto pytaj = [](const QString& t) { return MessageBox(t, {}, mfConfirmation | mfYesButton | mfNoButton); };
-        KonwertujDsk(*aplik.Parametry, pliki->GetPlikNazwaDSKOld(), pliki->GetPlikNazwaDSK(), pytaj,
-                     [&aplik] { aplik.UstawPaski(); });
+        przekonwertowano = KonwertujDsk(*aplik.Parametry, pliki->GetPlikNazwaDSKOld(), pliki->GetPlikNazwaDSK(), pytaj,
+                                        [&aplik] { aplik.UstawPaski(); });
     }
     // the database first, then older notepad files, then SMGS notepads to SMGS 2015
     KonwertujDB();
     KonwertujNotatniki();
+    if (przekonwertowano)
+        KonwertujNotatnikSMGS2015();
     // whether old SMGS documents open in the SMGS 2015 forms
     if (IPtr<IRvAppSMGS2015ConverterConfigCreator> smgs = ServiceLocator::TryGetService<IRvAppSMGS2015ConverterConfigCreator>())
         smgs->Execute();

@@ -62,9 +62,10 @@ void OdczytajParametry(TParametryProgramu& parametry);
 // "IID_RV_KONWERTUJ_DB_PROCES" (nothing when the build has none); its
 // error ends the start.
 void KonwertujDB();
-// The older notepad files, then the SMGS notepads to SMGS 2015 (each when
-// registered).
+// The older notepad files (when registered).
 void KonwertujNotatniki();
+// The SMGS notepads carried over to SMGS 2015 (the wizard when there is something to carry).
+void KonwertujNotatnikSMGS2015();
 // The print parameters of the files PlikiParametrowWydruku gives, in order.
 void OdczytajParametryWydruku(IRvAppCommandLineParams& cmd, const QString& domyslny);
 // Every start-up task in order.

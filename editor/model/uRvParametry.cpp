@@ -80,9 +80,6 @@ TParametryProgramu::TParametryProgramu()
     Widok<TWidokCIM2006>(bdWidokCIM2006).SetDefault();
     Widok<TWidokZalCIM2>(bdWidokZalCIM2).SetDefault();
     Widok<TWidokSMGS_2015>(bdWidokSMGS2015).SetDefault();
-    // new parameters keep no SMGS documents of the form before 1 July 2015:
-    // old notes open in the 2015 forms without the start-up question
-    Widok<TWidokSMGS_2015>(bdWidokSMGS2015).SetU16(TWidokSMGS_2015::Konwertuj, 1);
     Widok<TWidokSMGS2015Annex>(bdWidokSMGS2015Annex).SetDefault();
     Widok<TWygladListCDCargo>(bdWidokListCDCargo).SetDefault();
 }

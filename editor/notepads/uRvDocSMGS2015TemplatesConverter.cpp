@@ -4,6 +4,8 @@
 #include "framework/data/HbADDataSetCreators.h"
 #include "framework/data/HbDataSetPersistent.h"
 
+#include "editor/model/uRvAppIntf.h"
+#include "editor/model/uRvDaneIntf.h"
 #include "editor/model/uRvDocSMGSToSMGS2015ConverterIntf.h"
 #include "editor/model/uRvDokDane.h"
 #include "editor/notepads/uRvAppSzablonyKonwersjaKreator.h"
@@ -249,6 +251,22 @@ void RegisterRvDocSMGS2015TemplatesConverterTypes()
 
 namespace {
 
+// A conversion that failed at start-up: the user reads why (text 3049 of the
+// program's texts) and the program starts as always.
+void PokazBladKonwersji(const Exception& AError)
+{
+    if (!tv::Application)
+        return;
+    QString tekst;
+    if (IPtr<IRvAppTeksty> t = ServiceLocator::TryGetService<IRvAppTeksty>())
+        tekst = t->Tekst(3049);
+    if (tekst.contains(QStringLiteral("%s")))
+        tekst = Format(tekst, {Variant(AError.Message())});
+    else
+        tekst = AError.Message();
+    tv::MessageBox(QStringLiteral("%s"), {tekst}, tv::mfError | tv::mfOKButton);
+}
+
 class TKonwersjaSzablonowStart : public TInterfacedObject, public virtual IHbAsceticProcess {
 public:
     HB_INTERFACED_OBJECT_METHODS
@@ -273,8 +291,7 @@ public:
             p->Execute();
         } catch (const EAbort&) {
         } catch (const Exception& e) {
-            if (tv::Application)
-                tv::MessageBox(e.Message(), {}, tv::mfError | tv::mfOKButton);
+            PokazBladKonwersji(e);
         }
     }
 };
@@ -287,8 +304,22 @@ public:
         // without the sheet printing's copier there is nothing to carry the notes over with
         if (!GlobalContainer().HasService<IRvDocSMGSToSMGS2015Converter>())
             return;
-        if (IPtr<IRvAppSMGS2015TemplatesConverter> c = ServiceLocator::TryGetService<IRvAppSMGS2015TemplatesConverter>())
+        // no notepad database configured: no notepads to carry over (the
+        // database's own conversion goes by the same rule)
+        IPtr<IDane> dane = ServiceLocator::TryGetService<IDane>();
+        IPtr<IRvAppSMGS2015TemplatesConverter> c = ServiceLocator::TryGetService<IRvAppSMGS2015TemplatesConverter>();
+        if (!dane || !c)
+            return;
+        try {
+            if (dane->DatabaseFileName().isEmpty())
+                return;
             c->Execute(false);
+        } catch (const EAbort&) {
+        } catch (const Exception& e) {
+            // a notepad database that cannot be read stops no start: the
+            // notepads stay as they are and the next start offers them again
+            PokazBladKonwersji(e);
+        }
     }
 };
 

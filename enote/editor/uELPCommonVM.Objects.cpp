@@ -380,7 +380,11 @@ bool TELPAttachmentsFilesEditVM::FileExists(int ADataIndex)
     if (!FDataList || ADataIndex < 0 || ADataIndex >= FDataList->Count())
         return true;
     const TELPAttachmentFile* f = (*FDataList)[ADataIndex];
-    return f->FullFileName().isEmpty() || f->Exists();
+    // the flag was set when the name was; the file may have gone since
+    if (f->FullFileName().isEmpty() || f->HasData())
+        return true;
+    const QFileInfo file(f->FullFileName());
+    return file.exists() && file.isFile();
 }
 
 TELPStatementsEditVMBase::TELPStatementsEditVMBase(TObjectListBase* AStatementList,

@@ -41,25 +41,25 @@ void TELPDictionariesUpdateModel::SetStatusList(const TStatusList& AValue)
 {
     if (&AValue == &FStatusList)
         return;
-    FStatusList.clear();
-    FStatusList.reserve(std::max(FStatusList.size(), AValue.size()));
-    for (const auto& row : AValue) {
-        auto copy = std::make_unique<TELPDictionaryUpdateStatus>();
-        copy->Assign(row.get());
-        FStatusList.push_back(std::move(copy));
+    FStatusList.Clear();
+    for (int i = 0; i < AValue.Count(); ++i) {
+        auto* copy = new TELPDictionaryUpdateStatus;
+        copy->Assign(AValue[i]);
+        FStatusList.Add(copy);
     }
     Changed(QStringLiteral("StatusList"));
 }
 
 TELPDictionaryUpdateStatus* TELPDictionariesUpdateModel::StatusAdd()
 {
-    FStatusList.push_back(std::make_unique<TELPDictionaryUpdateStatus>());
-    return FStatusList.back().get();
+    auto* row = new TELPDictionaryUpdateStatus;
+    FStatusList.Add(row);
+    return row;
 }
 
 void TELPDictionariesUpdateModel::StatusClear()
 {
-    FStatusList.clear();
+    FStatusList.Clear();
     Changed(QStringLiteral("StatusList"));
 }
 

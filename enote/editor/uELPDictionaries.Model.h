@@ -5,9 +5,8 @@
 // Ownership: the model owns its status list and the list its rows.
 
 #include "framework/HbBoundObject.h"
+#include "platform/rtti/ObjectList.h"
 #include <QList>
-#include <memory>
-#include <vector>
 
 // 0 waiting, 1 done, 2 done with a warning, 3 error.
 class TELPDictionaryUpdateStatus : public THbBoundObject {
@@ -31,10 +30,12 @@ private:
 class TELPDictionariesUpdateModel : public THbBoundObject {
     HB_CLASS(TELPDictionariesUpdateModel, THbBoundObject)
 public:
-    using TStatusList = std::vector<std::unique_ptr<TELPDictionaryUpdateStatus>>;
+    // An object list, so that a data set can show it.
+    using TStatusList = TObjectList<TELPDictionaryUpdateStatus>;
     bool RefreshAll() const { return FRefreshAll; }
     void SetRefreshAll(bool AValue);
     const TStatusList& StatusList() const { return FStatusList; }
+    TStatusList& StatusList() { return FStatusList; }
     // Copies of the rows; its own list changes nothing.
     void SetStatusList(const TStatusList& AValue);
     // A new row at the end, owned by the list.

@@ -1,10 +1,14 @@
 #pragma once
 // The view-model of the grouping-parameters dialog: the parameters it edits
-// (its own object) and whether they may be confirmed.
+// (its own object) and whether they may be confirmed; the dialog's OK runs
+// its execute process, which does nothing and is available while valid.
 //
-// Ownership: reference counted; owns its data object.
+// Ownership: reference counted; owns its data object and its process (made
+// on first request; the process calls back into the view-model only while
+// the view-model holds it).
 
 #include "enote/editor/uELPDocument.Model.h"
+#include "framework/HbProcesses.h"
 #include "platform/rtti/Interfaces.h"
 #include <memory>
 
@@ -13,6 +17,7 @@ struct IELPDocumentGroupingParamsVM : virtual IInterface {
     virtual TELPShipmentsGroupData* GetData() = 0;
     // A date and time, an administration and a station code.
     virtual bool Valid() = 0;
+    virtual IPtr<IHbProcess> GetExecuteProcess() = 0;
 };
 
 class TELPDocumentGroupingParamsVM : public TInterfacedObject, public virtual IELPDocumentGroupingParamsVM {
@@ -27,7 +32,14 @@ public:
     {
         return FData->GetDateTime() > 0 && !FData->Administration().isEmpty() && !FData->StationCode().isEmpty();
     }
+    IPtr<IHbProcess> GetExecuteProcess() override
+    {
+        if (!FExecuteProcess)
+            FExecuteProcess = IPtr<IHbProcess>(new THbProcessMethodExecutor(nullptr, [this] { return Valid(); }));
+        return FExecuteProcess;
+    }
 
 private:
     std::unique_ptr<TELPShipmentsGroupData> FData;
+    IPtr<IHbProcess> FExecuteProcess;
 };

@@ -95,11 +95,12 @@ bool TCustomDBDateTimeEditEh::TextToValue(const QString& text, TDateTime& value)
             timeFormat = FEditFormat.mid(space + 1).trimmed();
         }
     }
-    // The separators are the format's own.
+    // The separators are the format's own; "/" and ":" stand for the format
+    // settings' ones, as FormatDateTime shows them.
     auto separator = [](const QString& format, QChar fallback) {
         for (QChar c : format)
             if (!c.isLetter())
-                return c;
+                return c == QLatin1Char('/') || c == QLatin1Char(':') ? fallback : c;
         return fallback;
     };
     if (!dateFormat.isEmpty()) {

@@ -41,6 +41,7 @@ void TColumnEh::GetColCellParams(bool editMode, TColCellParamsEh& params)
 void TColumnEh::Assign(const TColumnEh& source)
 {
     FieldName = source.FieldName;
+    ShowRecNo = source.ShowRecNo;
     SortMarker = source.SortMarker;
     SortIndex = source.SortIndex;
     TitleCaption = source.TitleCaption;
@@ -52,6 +53,9 @@ void TColumnEh::Assign(const TColumnEh& source)
     TitleToolTips = source.TitleToolTips;
     TitleButton = source.TitleButton;
     ImageList = source.ImageList;
+    Images = source.Images;
+    KeyList = source.KeyList;
+    ShowImageAndText = source.ShowImageAndText;
     DisplayFormat = source.DisplayFormat;
     Width = source.Width;
     Visible = source.Visible;
@@ -77,6 +81,21 @@ void THbDBGridColumnEh::SetStatisticKind(THbStatisticKind value)
         Footer.ToolTips = false;
         Footer.ValueType = fvtNon;
     }
+}
+
+QIcon TColumnEh::ImageOf(const Variant& value) const
+{
+    if (Images.isEmpty() || value.IsClear())
+        return QIcon();
+    int index = -1;
+    if (KeyList.isEmpty()) {
+        bool ok = false;
+        index = VarToStr(value).toInt(&ok);
+        if (!ok)
+            return QIcon();
+    } else
+        index = KeyList.indexOf(VarToStr(value));
+    return index >= 0 && index < Images.size() ? Images.at(index) : QIcon();
 }
 
 TColumnEhType THbDBGridColumnEh::GetColumnType() const

@@ -28,6 +28,7 @@
 #include "framework/ui/HbVclTypes.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/StringList.h"
+#include <QIcon>
 #include <QList>
 #include <QStringList>
 #include <array>
@@ -88,7 +89,15 @@ public:
     bool TitleButton = true;
     // Images of the column (not owned).
     TComponent* ImageList = nullptr;
+    // A key-image column: each cell shows the image of its value, the value's
+    // position in KeyList (or, without keys, the value as an index); no
+    // image for another value. The text shows too with ShowImageAndText.
+    QList<QIcon> Images;
+    QStringList KeyList;
+    bool ShowImageAndText = false;
     QString DisplayFormat;
+    // A column without a field that shows the row's number (from 1).
+    bool ShowRecNo = false;
     // The edit mask of the field definition (kept for the in-place editor).
     QString EditMask;
     int Width = 64;
@@ -113,7 +122,9 @@ public:
     QString DisplayTitle() const;
     // Sets FieldName and finds the field in the grid's open data set.
     void SetFieldName(const QString& name);
-    virtual TColumnEhType GetColumnType() const { return ctCommon; }
+    virtual TColumnEhType GetColumnType() const { return Images.isEmpty() ? ctCommon : ctKeyImageList; }
+    // The image a key-image column shows for a value (null for none).
+    QIcon ImageOf(const Variant& value) const;
     // The column's cell parameters: fires OnGetCellParams.
     virtual void GetColCellParams(bool editMode, TColCellParamsEh& params);
     virtual void Assign(const TColumnEh& source);

@@ -702,14 +702,22 @@ void TFMainForm::CloseChild(int AIndex)
         CloseSubWindow(windows[AIndex]);
 }
 
-void TFMainForm::CloseSubWindow(QMdiSubWindow* AWindow)
+bool TFMainForm::CloseSubWindow(QMdiSubWindow* AWindow)
 {
+    // a window with unsaved work asks first; a "no" keeps it (and stops the rest)
+    IPtr<IDocumentCloseQuery> query;
+    if (auto* intf = dynamic_cast<IInterface*>(AWindow->widget()); intf && Supports<IDocumentCloseQuery>(intf, &query)) {
+        FMdi->setActiveSubWindow(AWindow);
+        if (!query->CloseQuery())
+            return false;
+    }
     AWindow->setProperty("closing", true);
     AWindow->hide();
     FMdi->removeSubWindow(AWindow);
     AWindow->deleteLater();
     if (!FClosing)
         ActiveChildChanged();
+    return true;
 }
 
 // Tiling, cascading and restoring show the document windows as windows.
@@ -979,10 +987,15 @@ void TFMainForm::OpenFilesOfCommand(const QStringList& AFileNames)
 
 void TFMainForm::closeEvent(QCloseEvent* event)
 {
-    FClosing = true;
     const QList<QMdiSubWindow*> windows = ChildWindows();
     for (qsizetype i = windows.size() - 1; i >= 0; --i)
-        CloseSubWindow(windows[i]);
+        if (!CloseSubWindow(windows[i])) {
+            // unsaved work kept: the program stays
+            event->ignore();
+            UpdateActions();
+            return;
+        }
+    FClosing = true;
     if (FParametryPrzetworzone) {
         try {
             SavePlacement();
@@ -1609,7 +1622,8 @@ void TFMainForm::CloseAll()
 {
     const QList<QMdiSubWindow*> windows = ChildWindows();
     for (qsizetype i = windows.size() - 1; i >= 0; --i)
-        CloseSubWindow(windows[i]);
+        if (!CloseSubWindow(windows[i]))
+            break;
 }
 
 QList<IPtr<IInterface>> TFMainForm::MDIChildren()

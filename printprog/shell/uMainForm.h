@@ -202,7 +202,8 @@ private:
     bool ActiveELPWorkbook(IPtr<IDocumentELPWorkbookVM>& AViewModel) const;
     QMdiSubWindow* SubWindowOf(QWidget* AForm) const;
     QList<QMdiSubWindow*> ChildWindows() const;
-    void CloseSubWindow(QMdiSubWindow* AWindow);
+    // False when the window refused (IDocumentCloseQuery) and stays.
+    bool CloseSubWindow(QMdiSubWindow* AWindow);
     void WindowView();
     void Tile(bool AHorizontally);
     void ExportToXml();

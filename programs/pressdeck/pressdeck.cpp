@@ -16,7 +16,9 @@
 #include "enote/editor/uELPCommon.Factories.h"
 #include "enote/editor/uELPCountryVM.Objects.h"
 #include "enote/cim/vm/uELPCIMVM.Objects.h"
-#include "enote/editor/widgets/ufELPWorkbookList.h"
+#include "enote/editor/widgets/uELPEditorWidgets.Registrations.h"
+#include "enote/editor/uDocumentR27.Factories.h"
+#include "enote/editor/widgets/uDocumentR27.Form.h"
 #include "enote/model/intake/forms/uDocumentUI.Forms.h"
 #include "enote/editor/uELPDocument.Processes.h"
 #include "enote/service/HbELPPKPCargo.Registrations.h"
@@ -85,6 +87,10 @@ void RegisterServices()
     RegisterDocumentEditServices(GlobalContainer());
     // the weighbridge readers, in the systems registry the shell made
     RegisterWeighbridgeReaders(GlobalContainer());
+    // the R27 notice: its data, view-models, loaders and generation, then
+    // its editor window and the generator wizard
+    RegisterDocumentR27Factories();
+    RegisterDocumentR27Windows();
     // the repository editor window of "Parametry..." with its editors
     FMInitialize();
     InitHbActnList();

@@ -15,6 +15,7 @@
 #include "framework/HbRailDataWOT.h"
 #include "editor/printing/forms/uLeglN.h"
 #include "editor/printing/forms/uListN5.h"
+#include "editor/printing/forms/uRvDocSMGS2015Converter.h"
 #include "editor/printing/forms/uRvDocSMGS2015StartUpCreators.h"
 #include "editor/processes/RvProcessTypes.h"
 #include "editor/model/HbProcessFactory.h"
@@ -209,6 +210,8 @@ void RejestrujUslugi(const QStringList& args)
     RegisterRvAppSzablonyKonwersjaTypes();
     RegisterRvAppSzablonyKonwersjaKreatorTypes();
     RegisterRvNotatnikiKonwersjeStartowe();
+    // the copier the start-up carry-over of SMGS notepads into SMGS 2015 uses
+    RegisterRvDocSMGSToSMGS2015ConverterTypes();
     // The installation's printer drivers and character tables, beside the
     // program; what the repository already holds stays.
     const QString druk = AppDir() + QStringLiteral("/druk.xml");

@@ -4,6 +4,7 @@
 #include "platform/rtl/AnsiCodePage.h"
 #include "textui/TvClipboard.h"
 
+#include <QFile>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <memory>
@@ -440,7 +441,11 @@ TEST(TextModeApplication, GuiOnlyWithADisplay)
         auto app = CreateTextModeApplication(argc, argv);
         EXPECT_EQ(qobject_cast<QGuiApplication*>(app.get()), nullptr) << "no display: no windowing";
     }
-    qputenv("DISPLAY", ":97");  // nothing listens there
+    // a display nothing listens on (other tests may run their X servers meanwhile)
+    int unused = 997;
+    while (unused > 100 && QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(unused)))
+        --unused;
+    qputenv("DISPLAY", ":" + QByteArray::number(unused));
     {
         auto app = CreateTextModeApplication(argc, argv);
         ASSERT_NE(qobject_cast<QGuiApplication*>(app.get()), nullptr);

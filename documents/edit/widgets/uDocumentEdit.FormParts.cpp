@@ -6,6 +6,13 @@
 #include <QRadioButton>
 #include <QScreen>
 
+void TCloseAfterProcess::Execute()
+{
+    FProcess->Execute();
+    if (FForm)
+        FForm->accept();
+}
+
 void TDialogButtons::Refresh()
 {
     actOk->Update();

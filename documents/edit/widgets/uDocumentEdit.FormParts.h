@@ -6,8 +6,10 @@
 //
 // Ownership: every widget and action is a child of its form.
 
+#include "framework/HbProcesses.h"
 #include "framework/ui/HbActnList.h"
 #include "framework/ui/HbForms.h"
+#include <QPointer>
 #include <QPushButton>
 
 class QBoxLayout;
@@ -35,6 +37,21 @@ TDialogButtons CreateDialogButtons(THbForm* form, QBoxLayout* layout);
 TcxRadioGroup* CreateWagonsRadioGroup(QWidget* parent);
 // The item captions with the counts: "Wybrane (%d)", "Wszystkie (%d)".
 void SetWagonsRadioCounts(TcxRadioGroup* group, int selected, int all);
+
+// OK's process of a dialog: runs the view-model's process, then closes the
+// form with OK; available while that process is. Holds the process; the
+// form only weakly (it may go first).
+class TCloseAfterProcess : public THbCustomProcess {
+public:
+    TCloseAfterProcess(const IPtr<IHbProcess>& AProcess, QDialog* AForm) : FProcess(AProcess), FForm(AForm) {}
+    bool Available() override { return FProcess && FProcess->Available(); }
+    void Execute() override;
+    void CreateCustomData() override {}
+
+private:
+    IPtr<IHbProcess> FProcess;
+    QPointer<QDialog> FForm;
+};
 
 // Title bar with the system menu only.
 void SetDialogFrame(QDialog* form);

@@ -37,24 +37,6 @@ void ShowOnly(QLineEdit* edit)
     edit->setPalette(p);
 }
 
-// Runs the view-model's process, then closes the form with OK.
-class TCloseAfterProcess : public THbCustomProcess {
-public:
-    TCloseAfterProcess(const IPtr<IHbProcess>& AProcess, QDialog* AForm) : FProcess(AProcess), FForm(AForm) {}
-    bool Available() override { return FProcess && FProcess->Available(); }
-    void Execute() override
-    {
-        FProcess->Execute();
-        if (FForm)
-            FForm->accept();
-    }
-    void CreateCustomData() override {}
-
-private:
-    IPtr<IHbProcess> FProcess;
-    QPointer<QDialog> FForm;
-};
-
 } // namespace
 
 TfWagonSealsGenerateParams::TfWagonSealsGenerateParams(QWidget* parent) : THbForm(parent)

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 constexpr int ToggleSize = 12;
@@ -37,8 +38,8 @@ TGridDetailRows::TGridDetailRows(TDBGridEh* AGrid, int ADetailHeight)
 
 TGridDetailRows::~TGridDetailRows()
 {
-    for (auto& [row, tabs] : FOpen)
-        delete tabs.data();
+    for (auto& [row, open] : FOpen)
+        delete open.Tabs.data();
     for (const QPointer<QToolButton>& t : FToggles)
         delete t.data();
 }
@@ -49,9 +50,61 @@ TGridDetailRows* TGridDetailRows::Of(TDBGridEh* AGrid)
                  : nullptr;
 }
 
+QString TGridDetailRows::LevelCaption(int ALevel) const
+{
+    return ALevel >= 0 && ALevel < LevelCount() ? FLevels[size_t(ALevel)].Caption : QString();
+}
+
+bool TGridDetailRows::LevelVisible(int ALevel) const
+{
+    return ALevel >= 0 && ALevel < LevelCount() && FLevels[size_t(ALevel)].Visible;
+}
+
+int TGridDetailRows::FirstVisibleLevel(int AFrom) const
+{
+    if (LevelVisible(AFrom))
+        return AFrom;
+    for (int i = 0; i < LevelCount(); ++i)
+        if (LevelVisible(i))
+            return i;
+    return -1;
+}
+
+void TGridDetailRows::SetLevelVisible(int ALevel, bool AVisible)
+{
+    if (ALevel < 0 || ALevel >= LevelCount() || FLevels[size_t(ALevel)].Visible == AVisible)
+        return;
+    FLevels[size_t(ALevel)].Visible = AVisible;
+    for (auto& [row, open] : FOpen) {
+        if (!open.Tabs)
+            continue;
+        FSettingTab = true;
+        open.Tabs->setTabVisible(ALevel, AVisible);
+        if (!AVisible && open.Tabs->currentIndex() == ALevel) {
+            const int other = FirstVisibleLevel(0);
+            if (other >= 0) {
+                open.Tabs->setCurrentIndex(other);
+                MakeView(row, other);
+            }
+        }
+        FSettingTab = false;
+    }
+}
+
+void TGridDetailRows::BeginUpdate()
+{
+    ++FUpdateCount;
+}
+
+void TGridDetailRows::EndUpdate()
+{
+    if (FUpdateCount > 0 && --FUpdateCount == 0)
+        Place();
+}
+
 void TGridDetailRows::AddLevel(const QString& ACaption, TDetailFactory AFactory)
 {
-    FLevels.push_back({ACaption, std::move(AFactory)});
+    FLevels.push_back({ACaption, std::move(AFactory), true});
     // the indicator and the toggle stay in the row's top band when it opens
     FGrid->verticalHeader()->setMinimumWidth(IndicatorWidthWithToggles);
     FGrid->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -71,7 +124,7 @@ int TGridDetailRows::RowCount() const
 bool TGridDetailRows::RowExpanded(int ARow) const
 {
     const auto it = FOpen.find(ARow);
-    return it != FOpen.end() && it->second;
+    return it != FOpen.end() && it->second.Tabs;
 }
 
 int TGridDetailRows::RowActiveDetail(int ARow) const
@@ -83,20 +136,39 @@ int TGridDetailRows::RowActiveDetail(int ARow) const
 QTabWidget* TGridDetailRows::DetailTabs(int ARow) const
 {
     const auto it = FOpen.find(ARow);
-    return it != FOpen.end() ? it->second.data() : nullptr;
+    return it != FOpen.end() ? it->second.Tabs.data() : nullptr;
 }
 
 QWidget* TGridDetailRows::DetailView(int ARow, int ALevel) const
 {
-    QTabWidget* tabs = DetailTabs(ARow);
-    return tabs ? tabs->widget(ALevel) : nullptr;
+    const auto it = FOpen.find(ARow);
+    if (it == FOpen.end() || !it->second.Tabs || ALevel < 0 || ALevel >= int(it->second.Views.size()))
+        return nullptr;
+    return it->second.Views[size_t(ALevel)].data();
+}
+
+void TGridDetailRows::MakeView(int ARow, int ALevel)
+{
+    const auto it = FOpen.find(ARow);
+    if (it == FOpen.end() || !it->second.Tabs || ALevel < 0 || ALevel >= LevelCount())
+        return;
+    TOpenRow& open = it->second;
+    if (open.Views[size_t(ALevel)])
+        return;
+    QWidget* page = open.Tabs->widget(ALevel);
+    const TLevel& level = FLevels[size_t(ALevel)];
+    QWidget* view = level.Factory ? level.Factory(ARow, page) : nullptr;
+    if (!view)
+        return;
+    page->layout()->addWidget(view);
+    open.Views[size_t(ALevel)] = view;
 }
 
 QList<int> TGridDetailRows::ExpandedRows() const
 {
     QList<int> rows;
-    for (const auto& [row, tabs] : FOpen)
-        if (tabs)
+    for (const auto& [row, open] : FOpen)
+        if (open.Tabs)
             rows << row;
     return rows;
 }
@@ -105,23 +177,50 @@ void TGridDetailRows::RowExpand(int ARow, int ADetail)
 {
     if (ARow < 0 || ARow >= RowCount() || FLevels.empty())
         return;
-    const int detail = std::clamp(ADetail, 0, LevelCount() - 1);
+    int detail = std::clamp(ADetail, 0, LevelCount() - 1);
+    if (OnRowExpanding && !OnRowExpanding(ARow, detail))
+        return;
+    detail = FirstVisibleLevel(std::clamp(detail, 0, LevelCount() - 1));
+    if (detail < 0)
+        return;
     if (QTabWidget* open = DetailTabs(ARow)) {
+        FSettingTab = true;
         open->setCurrentIndex(detail);
+        FSettingTab = false;
+        MakeView(ARow, detail);
         return;
     }
     auto* tabs = new QTabWidget(FGrid->viewport());
     tabs->setDocumentMode(true);
     tabs->setAutoFillBackground(true);
-    for (const TLevel& level : FLevels) {
-        QWidget* view = level.Factory ? level.Factory(ARow, tabs) : nullptr;
-        tabs->addTab(view ? view : new QWidget(tabs), level.Caption);
+    FSettingTab = true;
+    for (int i = 0; i < LevelCount(); ++i) {
+        auto* page = new QWidget(tabs);
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        tabs->addTab(page, FLevels[size_t(i)].Caption);
+        tabs->setTabVisible(i, FLevels[size_t(i)].Visible);
     }
     tabs->setCurrentIndex(detail);
-    FOpen[ARow] = tabs;
+    FSettingTab = false;
+    TOpenRow& open = FOpen[ARow];
+    open.Tabs = tabs;
+    open.Views.assign(size_t(LevelCount()), QPointer<QWidget>());
+    MakeView(ARow, detail);
+    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs](int index) {
+        for (auto& [row, o] : FOpen)
+            if (o.Tabs == tabs) {
+                MakeView(row, index);
+                if (!FSettingTab && OnRowDetailChanged)
+                    OnRowDetailChanged(row, index);
+                break;
+            }
+    });
     FGrid->verticalHeader()->resizeSection(ARow, BaseHeight() + FDetailHeight);
-    tabs->show();
-    Place();
+    if (FUpdateCount == 0) {
+        tabs->show();
+        Place();
+    }
 }
 
 void TGridDetailRows::RowCollapse(int ARow)
@@ -129,37 +228,44 @@ void TGridDetailRows::RowCollapse(int ARow)
     const auto it = FOpen.find(ARow);
     if (it == FOpen.end())
         return;
-    if (QTabWidget* tabs = it->second.data()) {
+    if (QTabWidget* tabs = it->second.Tabs.data()) {
         tabs->hide();
         tabs->deleteLater();
     }
     FOpen.erase(it);
     if (ARow < FGrid->verticalHeader()->count())
         FGrid->verticalHeader()->resizeSection(ARow, BaseHeight());
-    Place();
+    if (FUpdateCount == 0)
+        Place();
+    if (OnRowCollapsed)
+        OnRowCollapsed(ARow);
 }
 
 void TGridDetailRows::CollapseAll()
 {
     const QList<int> rows = ExpandedRows();
+    BeginUpdate();
     for (int r : rows)
         RowCollapse(r);
     FOpen.clear();
+    EndUpdate();
 }
 
 void TGridDetailRows::Reloaded()
 {
     // the rows may stand elsewhere now: nothing stays open
-    for (auto& [row, tabs] : FOpen) {
-        if (tabs) {
-            tabs->hide();
-            tabs->deleteLater();
+    for (auto& [row, open] : FOpen) {
+        if (open.Tabs) {
+            open.Tabs->hide();
+            open.Tabs->deleteLater();
         }
         if (row < FGrid->verticalHeader()->count())
             FGrid->verticalHeader()->resizeSection(row, BaseHeight());
     }
     FOpen.clear();
     Place();
+    if (OnReloaded)
+        OnReloaded();
 }
 
 QToolButton* TGridDetailRows::RowToggle(int ARow) const
@@ -175,7 +281,10 @@ void TGridDetailRows::Place()
     QHeaderView* header = FGrid->verticalHeader();
     const int base = BaseHeight();
     const int viewHeight = FGrid->viewport()->height();
-    for (auto& [row, tabs] : FOpen) {
+    if (FUpdateCount > 0)
+        return;
+    for (auto& [row, open] : FOpen) {
+        QTabWidget* tabs = open.Tabs.data();
         if (!tabs)
             continue;
         const int y = header->sectionViewportPosition(row);

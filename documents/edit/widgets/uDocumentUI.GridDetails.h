@@ -6,11 +6,15 @@
 // click on the indicator, or Ctrl++ and Ctrl+- on the focused row.
 //
 // A reload of the grid's rows closes every row (their places may have
-// changed); a state restorer over these rows opens them again.
+// changed); a state restorer over these rows opens them again. A level's
+// view is made when its tab is first shown, so that opening many rows
+// stays quick; a hidden level keeps its tab out of every open row.
 //
 // Ownership: the detail rows object is a child of its grid; each open row's
 // tab widget, and the views on it, are children of the grid's viewport,
 // made when the row opens and freed when it closes or the rows reload.
+// The On... hooks reach what their setter gave them and are called also
+// while the grid goes: a setter that goes first clears them.
 
 #include "documents/edit/widgets/uDocumentUI.GridUtils.h"
 #include <QObject>
@@ -36,6 +40,23 @@ public:
 
     void AddLevel(const QString& ACaption, TDetailFactory AFactory);
     int LevelCount() const { return int(FLevels.size()); }
+    QString LevelCaption(int ALevel) const;
+    // A hidden level's tab shows in no row; a row asked to open on it opens
+    // on the first shown level.
+    void SetLevelVisible(int ALevel, bool AVisible);
+    bool LevelVisible(int ALevel) const;
+    // Opening many rows: the places of the tabs are set once at the end.
+    void BeginUpdate();
+    void EndUpdate();
+
+    // Asked before a row opens (the user's toggle, keys, RowExpand): may
+    // change the tab, false keeps the row closed.
+    std::function<bool(int ARow, int& ADetail)> OnRowExpanding;
+    // Told after a row closed, after the user turned an open row's tab and
+    // after a reload closed the rows.
+    std::function<void(int ARow)> OnRowCollapsed;
+    std::function<void(int ARow, int ADetail)> OnRowDetailChanged;
+    std::function<void()> OnReloaded;
     TDBGridEh* Grid() const { return FGrid; }
 
     int RowCount() const override;
@@ -48,7 +69,8 @@ public:
     void CollapseAll();
     QList<int> ExpandedRows() const;
     QTabWidget* DetailTabs(int ARow) const;
-    // The view of level ALevel of an open row; nullptr otherwise.
+    // The view of level ALevel of an open row; nullptr otherwise (also
+    // while its tab was never shown).
     QWidget* DetailView(int ARow, int ALevel) const;
     // The toggle shown for the row; nullptr when the row is not in view.
     QToolButton* RowToggle(int ARow) const;
@@ -60,14 +82,23 @@ private:
     struct TLevel {
         QString Caption;
         TDetailFactory Factory;
+        bool Visible = true;
+    };
+    struct TOpenRow {
+        QPointer<QTabWidget> Tabs;
+        std::vector<QPointer<QWidget>> Views;
     };
     void Place();
+    void MakeView(int ARow, int ALevel);
+    int FirstVisibleLevel(int AFrom) const;
     void Reloaded();
     int BaseHeight() const;
     TDBGridEh* FGrid;
     int FDetailHeight;
     std::vector<TLevel> FLevels;
-    std::map<int, QPointer<QTabWidget>> FOpen;
+    std::map<int, TOpenRow> FOpen;
+    int FUpdateCount = 0;
+    bool FSettingTab = false;
     QList<QPointer<QToolButton>> FToggles;
     QMap<QToolButton*, int> FToggleRow;
 };

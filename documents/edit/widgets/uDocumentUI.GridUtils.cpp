@@ -58,6 +58,8 @@ public:
     void ActiveChanged() override { FNavigator->Refresh(); }
     void DataSetChanged() override { FNavigator->Refresh(); }
     void EditingChanged() override { FNavigator->Refresh(); }
+    // the position text follows the current row
+    void DataSetScrolled(int) override { FNavigator->Refresh(); }
 
 private:
     TDocumentGridNavigator* FNavigator;
@@ -150,6 +152,9 @@ void TDocumentGridNavigator::Click(int AIndex)
 
 void TDocumentGridNavigator::Refresh()
 {
+    // the grid may have been given its data source after the navigator
+    if (FGrid && FLink->DataSource() != FGrid->DataSource())
+        FLink->SetDataSource(FGrid->DataSource());
     TDataSet* ds = FLink->DataSource() ? FLink->DataSource()->DataSet() : nullptr;
     const bool active = ds && ds->Active();
     const bool editing = active && (ds->State() == dsEdit || ds->State() == dsInsert);

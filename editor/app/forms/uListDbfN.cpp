@@ -5,6 +5,7 @@
 #include "editor/model/uRvDocOperations.h"
 #include "editor/processes/uRvDocEdycjaAuto.h"
 #include "framework/HbAppFrameworkIntf.h"
+#include "editor/model/uRvDocumentDbfData.h"
 #include "editor/model/uRvDocumentShtData.h"
 #include "editor/app/Aplik.h"
 #include "editor/model/uRvParametry.h"
@@ -169,11 +170,43 @@ void TListDbfN::CheckDocument(int index)
     }
 }
 
+namespace {
+
+// A note of an older editor's DBF file: its first field and record size
+// name one of the known versions.
+bool NotatkaDbf(const QByteArray& ABytes)
+{
+    try {
+        TMemoryStream s(ABytes);
+        return OdczytajRodzaj(s) != rBrak;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 void TListDbfN::LoadFile(const QString& fileName)
 {
     const QByteArray bytes = LoadFileBytes(fileName);
+    const bool dbf = NotatkaDbf(bytes);
     LoadDocuments(
         [&](TAbstractDocumentsList* list, IProgress* progress) {
+            // read by the kind's DBF reader, which knows its older versions
+            if (dbf) {
+                TMemoryStream stream(bytes);
+                IPtr<IRvDocumentFormatLoader> reader = TRvDocumentDbfDataLoaderFactory().Produce(DocumentId());
+                reader->SetDocumentData(list);
+                reader->SetProgress(progress);
+                try {
+                    reader->LoadFromStream(stream);
+                } catch (...) {
+                    reader->SetDocumentData(nullptr);
+                    throw;
+                }
+                reader->SetDocumentData(nullptr);
+                return;
+            }
             // a kind with store operations of its own converts old form versions
             const QString operacje = RvDocumentFileOperationFactoryName(DocumentId());
             if (GlobalContainer().HasServiceId(operacje)) {
@@ -195,6 +228,16 @@ void TListDbfN::LoadFile(const QString& fileName)
             loader.LoadFromBytes(bytes);
         },
         fileName, true);
+    if (dbf) {
+        // a workbook is never saved over an older editor's DBF file, which
+        // other programs read: the save asks for a name, as for a backup
+        FHasFile = false;
+        FFileName.clear();
+        Title = GetDocumentName();
+        if (Frame)
+            Frame->DrawView();
+        return;
+    }
     // a value cut to its field would be lost by the next save unseen
     QStringList cut = RvShtFieldsTooLong(bytes, *Documents());
     if (!cut.isEmpty()) {

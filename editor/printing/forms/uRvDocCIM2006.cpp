@@ -2,6 +2,7 @@
 
 #include "editor/model/uRvBufElem.h"
 #include "editor/model/uRvParametry.h"
+#include "editor/printing/forms/uRvDocCIM2000.h"
 #include "editor/printing/forms/uRvDocCTL.h"
 #include "editor/printing/forms/uRvDocLPZalacznik2002.h"
 #include "editor/printing/forms/uRvDocListPolski.h"
@@ -139,6 +140,7 @@ void RegisterRvLegacyDbfReaders(const TParametryProgramu* AParametry)
     ClassRegistrar<TDocumentDbfReaderLP>();
     ClassRegistrar<TDocumentDbfReaderLPZ2002>();
     ClassRegistrar<TDocumentDbfReaderCIM2006>();
+    ClassRegistrar<TDocumentDbfReaderCIM2000>();
     ClassRegistrar<TDocumentDbfReaderWCIM2006>();
     ClassRegistrar<TDocumentDbfReaderCTL>();
     ClassRegistrar<TDocumentDataLP>();
@@ -154,6 +156,7 @@ void RegisterRvLegacyDbfReaders(const TParametryProgramu* AParametry)
     Czytnik<TDocumentDbfReaderLP>(AParametry, "LP");
     Czytnik<TDocumentDbfReaderLPZ2002>(AParametry, "LP_ZAL2002");
     Czytnik<TDocumentDbfReaderCIM2006>(AParametry, "CIM2006");
+    Czytnik<TDocumentDbfReaderCIM2000>(AParametry, "CIM2000");
     Czytnik<TDocumentDbfReaderWCIM2006>(AParametry, "WCIM_2006");
     Czytnik<TDocumentDbfReaderCTL>(AParametry, "CTL");
 }

@@ -2,6 +2,7 @@
 
 #include "editor/model/uRvBufElem.h"
 #include "framework/HbStrUtils.h"
+#include "platform/di/Container.h"
 
 #include <limits>
 
@@ -174,4 +175,9 @@ void TRvDocSMGSToSMGS2015ConverterService::Convert(const TRvDokDane& ASource, TR
 {
     IPtr<IDocumentDataSource> zrodlo(new TRvDocumentDataSource(&ASource));
     TRvDocSMGSToSMGS2015Converter::CreateConverter()->Copy(zrodlo.get(), ADest);
+}
+
+void RegisterRvDocSMGSToSMGS2015ConverterTypes()
+{
+    GlobalContainer().RegisterType<IRvDocSMGSToSMGS2015Converter, TRvDocSMGSToSMGS2015ConverterService>();
 }

@@ -43,3 +43,7 @@ public:
     HB_INTERFACED_OBJECT_METHODS
     void Convert(const TRvDokDane& ASource, TRvDokDane& ADest) override;
 };
+
+// Registers the conversion above as the one IRvDocSMGSToSMGS2015Converter
+// (the SMGS notepads' carry-over into SMGS 2015 asks for it).
+void RegisterRvDocSMGSToSMGS2015ConverterTypes();

@@ -1,19 +1,20 @@
 #include "enote/editor/widgets/uELPUI.Dictionaries.h"
+#include "documents/edit/widgets/uDocumentUI.GridUtils.h"
 #include "enote/editor/widgets/ufProgress.h"
 #include "framework/HbExcept.h"
 #include "framework/ui/HbDialogs.h"
 #include "framework/ui/binding/HbcxProgressBar.h"
+#include "framework/ui/grid/DBGridEh.h"
+#include "platform/db/DB.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
-
 
 TfELPDictionariesUpdate::TfELPDictionariesUpdate(QWidget* AParent) : QDialog(AParent)
 {
@@ -31,18 +32,41 @@ TfELPDictionariesUpdate::TfELPDictionariesUpdate(QWidget* AParent) : QDialog(APa
     pbProgress->setObjectName(QStringLiteral("pbProgress"));
     pbProgress->setTextVisible(false);
     layout->addWidget(pbProgress);
-    gtvStatus = new QTableWidget(0, 4, this);
+
+    gtvStatus = new TDBGridEh(this);
     gtvStatus->setObjectName(QStringLiteral("gtvStatus"));
-    gtvStatus->setHorizontalHeaderLabels({QStringLiteral("Lp."), QStringLiteral("Słownik"), QString(), QStringLiteral("Informacja")});
-    gtvStatus->verticalHeader()->hide();
-    gtvStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gtvStatus->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gtvStatus->setWordWrap(true);
-    gtvStatus->horizontalHeader()->setStretchLastSection(true);
-    gtvStatus->setColumnWidth(0, 40);
-    gtvStatus->setColumnWidth(1, 260);
-    gtvStatus->setColumnWidth(2, 28);
+    gtvStatus->SetOptions(gtvStatus->Options() - TDBGridOptions{dgEditing} + TDBGridOptions{dgRowSelect});
+    auto column = [this](const char*, const QString& ACaption, const QString& AField, int AWidth) {
+        TColumnEh* c = gtvStatus->Columns().Add();
+        c->TitleCaption = ACaption;
+        c->FieldName = AField;
+        c->Width = AWidth;
+        return c;
+    };
+    clmnRecNo = column("clmnRecNo", QStringLiteral("Lp."), QString(), 40);
+    GridColumnRecNoPrepare(clmnRecNo, 10);
+    // the row's number: its record index plus one
+    clmnRecNo->OnGetCellParams = [this](TColumnEh*, bool, TColCellParamsEh& AParams) {
+        if (TDataSet* ds = FDataSet.get(); ds && ds->Active())
+            AParams.Text = QString::number(gtvStatus->DrawRow() + 1);
+    };
+    clmnDictionary = column("clmnDictionary", QStringLiteral("Słownik"), QStringLiteral("Name"), 260);
+    // no caption: the pictures say it
+    clmnStatus = column("clmnStatus", QStringLiteral(" "), QStringLiteral("Status"), 28);
+    clmnStatus->AutoFitColWidth = false;
+    for (int s = 0; s < 4; ++s)
+        clmnStatus->Images << StatusImage(s);
+    clmnMessage = column("clmnMessage", QStringLiteral("Informacja"), QStringLiteral("StatusText"), 400);
     layout->addWidget(gtvStatus, 1);
+    navStatus = new TDocumentGridNavigator(gtvStatus, this);
+    navStatus->setObjectName(QStringLiteral("navStatus"));
+    // the rows are the update's: only moving among them
+    for (int b : {nbInsert, nbAppend, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh, nbSaveBookmark, nbGotoBookmark})
+        if (QToolButton* button = navStatus->Button(b))
+            button->hide();
+    layout->addWidget(navStatus);
+    GridViewsPrepare(gtvStatus, navStatus);
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     btnUpdate = new QPushButton(QStringLiteral("Aktualizuj"), this);
@@ -55,16 +79,16 @@ TfELPDictionariesUpdate::TfELPDictionariesUpdate(QWidget* AParent) : QDialog(APa
     layout->addLayout(buttons);
     btnUpdate->setFocus();
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
-    connect(chkRefreshAll, &QCheckBox::toggled, this, [this](bool on) {
-        if (FViewModel)
-            FViewModel->GetData()->SetRefreshAll(on);
-    });
+    FBindings = std::make_unique<TBindingsList>();
+    FSupport = IPtr<THbBindingSupport>(new THbBindingSupport(FBindings.get()));
+    BindControlChecked(nullptr, FBindings.get(), chkRefreshAll, FSupport->BindScope(), QStringLiteral("RefreshAll"),
+                       dirBidirectional);
     connect(btnUpdate, &QPushButton::clicked, this, [this] {
         if (!FViewModel)
             return;
         btnUpdate->setEnabled(false);
         try {
-            FViewModel->Execute();
+            FViewModel->GetExecuteProcess()->Execute();
         } catch (const Exception& e) {
             // a failure to connect or to read the list of changed dictionaries
             MessageDlg(e.Message(), mtError, {mbOK}, mbOK);
@@ -86,62 +110,40 @@ QIcon TfELPDictionariesUpdate::StatusImage(int AStatus)
     return QIcon(QStringLiteral(":/elp-status/%1.svg").arg(QString::fromLatin1(names[AStatus])));
 }
 
+void TfELPDictionariesUpdate::Detach()
+{
+    if (FViewModel)
+        FViewModel->SetChanged(nullptr);
+    FSupport->Detach();
+    gtvStatus->SetDataSource(nullptr);
+    FDataSource.reset();
+    FDataSet.reset();
+}
+
 void TfELPDictionariesUpdate::SetViewModel(const IPtr<IELPDictionariesUpdateVM>& AViewModel)
 {
     if (AViewModel.get() == FViewModel.get())
         return;
-    if (FViewModel)
-        FViewModel->SetChanged(nullptr);
+    Detach();
     FViewModel = AViewModel;
-    if (!FViewModel)
+    if (!FViewModel) {
+        navStatus->Refresh();
         return;
-    chkRefreshAll->setChecked(FViewModel->GetData()->RefreshAll());
+    }
+    FSupport->Attach(FViewModel->GetData());
     FViewModel->SetProgress(IPtr<IHbProgress>(new THbProgressGroup(
         {IPtr<IHbProgress>(new THbcxProgressBarAdapter(pbProgress)), ELPLineEditProgress(edtProgress)})));
+    FDataSet.reset(FViewModel->CreateStatusDataSet(nullptr));
+    FDataSource = std::make_unique<TDataSource>();
+    FDataSource->SetDataSet(FDataSet.get());
+    gtvStatus->SetDataSource(FDataSource.get());
     QPointer<TfELPDictionariesUpdate> self(this);
-    FViewModel->SetChanged([self](int ARow) {
-        if (!self)
-            return;
-        if (ARow < 0)
-            self->ShowRows();
-        else
-            self->ShowRow(ARow);
+    FViewModel->SetChanged([self](int) {
         // the row shows while the next dictionary is fetched
-        self->gtvStatus->repaint();
+        if (self)
+            self->gtvStatus->viewport()->repaint();
     });
-    ShowRows();
-}
-
-void TfELPDictionariesUpdate::ShowRows()
-{
-    const int count = FViewModel ? int(FViewModel->GetData()->StatusList().size()) : 0;
-    gtvStatus->setRowCount(count);
-    for (int i = 0; i < count; ++i)
-        ShowRow(i);
-}
-
-void TfELPDictionariesUpdate::ShowRow(int ARow)
-{
-    const auto& rows = FViewModel->GetData()->StatusList();
-    if (ARow < 0 || size_t(ARow) >= rows.size())
-        return;
-    if (gtvStatus->rowCount() <= ARow)
-        gtvStatus->setRowCount(ARow + 1);
-    const TELPDictionaryUpdateStatus* row = rows[size_t(ARow)].get();
-    auto cell = [this, ARow](int AColumn) {
-        QTableWidgetItem* item = gtvStatus->item(ARow, AColumn);
-        if (!item) {
-            item = new QTableWidgetItem;
-            gtvStatus->setItem(ARow, AColumn, item);
-        }
-        return item;
-    };
-    cell(0)->setText(QString::number(ARow + 1));
-    cell(1)->setText(row->Name());
-    cell(2)->setIcon(StatusImage(row->Status()));
-    cell(2)->setData(Qt::UserRole, row->Status());
-    cell(3)->setText(row->StatusText());
-    gtvStatus->setCurrentCell(ARow, 1);
+    navStatus->Refresh();
 }
 
 bool TELPDictionariesUpdateViewProcess::Execute(const IPtr<IELPDictionariesUpdateVM>& AViewModel)

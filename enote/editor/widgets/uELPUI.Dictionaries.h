@@ -4,18 +4,29 @@
 // "Odśwież wszystkie", "Aktualizuj" and "Zamknij". The view process shows
 // it modally, at least 60 % of the main window each way.
 //
+// The rows are a grid over the view-model's status data set, with the
+// position text "[RecordIndex] z [RecordCount]" under it.
+//
 // Ownership: the window is a Qt object of its creator and holds its
-// view-model; the view process makes and frees one window per call.
+// view-model while attached; it owns the data source and the status data
+// set of the attached view-model (freed on detach). The view process makes
+// and frees one window per call.
 
 #include "enote/editor/uELPDictionaries.VM.h"
+#include "framework/ui/binding/HbBind.Components.h"
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
+class TColumnEh;
+class TDBGridEh;
+class TDataSet;
+class TDataSource;
+class TDocumentGridNavigator;
 
 inline const QString SELPDictionariesUpdateCaption = QStringLiteral("Aktualizacja słowników ELP");
 
@@ -31,14 +42,23 @@ public:
     QCheckBox* chkRefreshAll;
     QLineEdit* edtProgress;
     QProgressBar* pbProgress;
-    QTableWidget* gtvStatus;
+    TDBGridEh* gtvStatus;
+    TDocumentGridNavigator* navStatus;
+    TColumnEh* clmnRecNo;
+    TColumnEh* clmnDictionary;
+    TColumnEh* clmnStatus;
+    TColumnEh* clmnMessage;
     QPushButton* btnUpdate;
     QPushButton* btnClose;
+    TDataSource* dsData() const { return FDataSource.get(); }
 
 private:
-    void ShowRows();
-    void ShowRow(int ARow);
+    void Detach();
     IPtr<IELPDictionariesUpdateVM> FViewModel;
+    std::unique_ptr<TBindingsList> FBindings;
+    IPtr<THbBindingSupport> FSupport;
+    std::unique_ptr<TDataSource> FDataSource;
+    std::unique_ptr<TDataSet> FDataSet;
 };
 
 struct IELPDictionariesUpdateViewProcess : virtual IInterface {

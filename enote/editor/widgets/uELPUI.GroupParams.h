@@ -1,39 +1,45 @@
 #pragma once
 // The dialog "Parametry grupowania przesyłek": the date and time, the
 // administration and the station where a shipment group is made. The edits
-// write into the view-model's data; OK is enabled only while it is valid.
-// TELPDocumentGroupingParamsProcess shows it over a copy of the caller's
-// parameters and copies them back on OK only.
+// are bound both ways to the view-model's data (its limits go to the
+// edits); OK runs the view-model's execute process, so it is enabled only
+// while the data is valid. TELPDocumentGroupingParamsProcess shows it over
+// a copy of the caller's parameters and copies them back on OK only.
 //
 // Ownership: the dialog is a Qt object of its creator; the process makes
-// and frees one dialog per call and holds its view-model.
+// and frees one dialog per call and holds its view-model. The dialog holds
+// the view-model while attached; detach before the data goes.
 
+#include "documents/edit/widgets/uDocumentEdit.FormParts.h"
 #include "enote/editor/uELPVM.GroupParams.h"
 #include "enote/model/uELPDocument.Intf.h"
-#include <QDialog>
+#include "framework/ui/binding/HbBind.Components.h"
 #include <functional>
+#include <memory>
 
-class QDateTimeEdit;
 class QLineEdit;
-class QPushButton;
+class TCustomDBDateTimeEditEh;
 
-class TfELPGroupingParams : public QDialog {
+class TfELPGroupingParams : public THbForm {
     Q_OBJECT
 public:
     explicit TfELPGroupingParams(QWidget* AParent = nullptr);
-    // Shows the view-model's data; null detaches.
+    ~TfELPGroupingParams() override;
+    // Binds the edits to the view-model's data and gives OK its process;
+    // null detaches the bindings and clears OK's process.
     void SetViewModel(const IPtr<IELPDocumentGroupingParamsVM>& AViewModel);
-    QDateTimeEdit* deDateTime;
+    TCustomDBDateTimeEditEh* deDateTime;
     QLineEdit* leAdministration;
     QLineEdit* leStationCode;
+    TDialogButtons Buttons;
     QPushButton* btnOk;
     QPushButton* btnCancel;
     QPushButton* btnHelp;
 
 private:
-    void UpdateOk();
+    std::unique_ptr<TBindingsList> FBindings;
+    IPtr<THbBindingSupport> FSupport;
     IPtr<IELPDocumentGroupingParamsVM> FViewModel;
-    bool FLoading = false;
 };
 
 class TELPDocumentGroupingParamsProcess : public TInterfacedObject, public virtual IELPDocumentGroupingParams {

@@ -1,4 +1,5 @@
 #include "framework/ui/grid/DBGridEh.h"
+#include "framework/ui/grid/DBGridEhBands.h"
 #include <QHash>
 #include "framework/ui/HbColors.h"
 #include "framework/ui/HbControls.h"
@@ -269,9 +270,31 @@ class TDBGridEhTitleHeader : public QHeaderView {
 public:
     TDBGridEhTitleHeader(TDBGridEh* grid) : QHeaderView(Qt::Horizontal, grid), FGrid(grid) {}
 
-protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logical) const override
+    // With bands the header holds the band row above the titles.
+    QSize sizeHint() const override
     {
+        QSize s = QHeaderView::sizeHint();
+        if (TDBGridEhBands* bands = TDBGridEhBands::Of(FGrid))
+            s.rheight() += bands->BandHeight();
+        return s;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QHeaderView::paintEvent(event);
+        if (TDBGridEhBands* bands = TDBGridEhBands::Of(FGrid)) {
+            QPainter p(viewport());
+            bands->Paint(&p, this);
+        }
+    }
+
+    void paintSection(QPainter* painter, const QRect& sectionRect, int logical) const override
+    {
+        // a column of a band has its title under the band row
+        QRect rect = sectionRect;
+        if (TDBGridEhBands* bands = TDBGridEhBands::Of(FGrid); bands && bands->ColumnBand(FGrid->Column(logical)) >= 0)
+            rect.setTop(rect.top() + bands->BandHeight());
         TColor color = clBtnFace;
         vcl::TFont font{FGrid->font(), clWindowText};
         TGridDrawState state;
@@ -1046,22 +1069,41 @@ void TDBGridEh::SelectionChanged()
         OnSelectionChanged(this);
 }
 
-void TDBGridEh::GetCellParams(TColumnEh* column, vcl::TFont& font, TColor& background, TGridDrawState state)
+void TDBGridEh::GetCellParams(TColumnEh* column, vcl::TFont& font, TColor& background, TGridDrawState state,
+                              QString* text)
 {
     TColCellParamsEh p;
     p.Font = font;
     p.Background = background;
     p.State = state;
+    if (text)
+        p.Text = *text;
     column->GetColCellParams(false, p);
     font = p.Font;
     background = p.Background;
+    if (text)
+        *text = p.Text;
 }
 
 QString TDBGridEh::CellText(int row, int col) const
 {
     TColumnEh* c = Column(col);
     TDataSet* ds = FDataLink->DataSet();
+    if (c && !c->Field && c->ShowRecNo && ds && FDataLink->Active())
+        return QString::number(row + 1);
+    if (c && !c->Field && c->OnGetCellParams && ds && FDataLink->Active()) {
+        // a column without a field shows what its event gives the row
+        auto* self = const_cast<TDBGridEh*>(this);
+        const int keepDraw = std::exchange(self->FDrawRow, row);
+        TDataSetRowScope scope(ds, row);
+        TColCellParamsEh p;
+        c->GetColCellParams(false, p);
+        self->FDrawRow = keepDraw;
+        return p.Text;
+    }
     if (!c || !c->Field || !ds || !FDataLink->Active())
+        return QString();
+    if (c->GetColumnType() == ctKeyImageList && !c->ShowImageAndText)
         return QString();
     bool editingThis = ds->State() == dsEdit && row == FModel->CurrentRow();
     return editingThis ? c->Field->DisplayText() : ds->RowDisplayText(row, c->Field);
@@ -1076,7 +1118,11 @@ void TDBGridEh::PaintDataCell(QPainter* painter, const QRect& rect, int row, int
     int keepDraw = FDrawRow;
     FDrawRow = row;
     TDataSetRowScope scope(ds, row);
-    QString text = column->Field ? column->Field->DisplayText() : QString();
+    QString text = column->Field ? column->Field->DisplayText()
+                                 : column->ShowRecNo ? QString::number(row + 1) : QString();
+    const QIcon image = column->Field ? column->ImageOf(column->Field->Value()) : QIcon();
+    if (column->GetColumnType() == ctKeyImageList && !column->ShowImageAndText)
+        text.clear();
     int curRow = FModel->CurrentRow();
     TGridDrawState state;
     bool currentCell = row == curRow && col == FSelectedIndex;
@@ -1095,7 +1141,7 @@ void TDBGridEh::PaintDataCell(QPainter* painter, const QRect& rect, int row, int
         background = column->Color;
     else
         background = (row + 1) % 2 == 0 ? FEvenRowColor : FOddRowColor;
-    GetCellParams(column, font, background, state);
+    GetCellParams(column, font, background, state, &text);
     int screenRow = row - FirstVisibleDataRow();
     int aRow = TitleRowCount() + screenRow;
     int aCol = col + IndicatorOffset();
@@ -1117,9 +1163,20 @@ void TDBGridEh::PaintDataCell(QPainter* painter, const QRect& rect, int row, int
     }
     painter->setFont(font.Font);
     painter->setPen(ToQColor(font.Color));
+    QRect textRect = rect.adjusted(2, 0, -3, 0);
+    if (!image.isNull()) {
+        // the image alone is centred; beside a text it leads
+        const int side = std::min(16, rect.height() - 2);
+        if (text.isEmpty())
+            image.paint(painter, rect, Qt::AlignCenter);
+        else {
+            image.paint(painter, QRect(textRect.left(), rect.top() + (rect.height() - side) / 2, side, side));
+            textRect.setLeft(textRect.left() + side + 2);
+        }
+    }
     // a text wider than its cell ends in "…" rather than being cut off unseen
-    painter->drawText(rect.adjusted(2, 0, -3, 0), int(ToQtAlignment(column->Alignment)),
-                      FittedCellText(painter->fontMetrics(), text, rect.width()));
+    painter->drawText(textRect, int(ToQtAlignment(column->Alignment)),
+                      FittedCellText(painter->fontMetrics(), text, textRect.width()));
     painter->restore();
     FDrawRow = keepDraw;
 }

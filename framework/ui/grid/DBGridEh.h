@@ -403,8 +403,10 @@ protected:
     virtual void ColEnter();
     // The selection changed; fires OnSelectionChanged.
     virtual void SelectionChanged();
-    // The parameters of a data cell: the column's own cell parameters.
-    virtual void GetCellParams(TColumnEh* column, vcl::TFont& font, TColor& background, TGridDrawState state);
+    // The parameters of a data cell: the column's own cell parameters; the
+    // column's event may also change the text drawn (when one is given).
+    virtual void GetCellParams(TColumnEh* column, vcl::TFont& font, TColor& background, TGridDrawState state,
+                               QString* text = nullptr);
     // Whether the grid fills the title cell of the current column itself.
     virtual bool FillTitleOfCurrentColumn() const { return true; }
     // Last word on a column title's font and background (after the style).

@@ -898,7 +898,8 @@ void THbDBGridEh::SelectionChanged()
     TDBGridEh::SelectionChanged();
 }
 
-void THbDBGridEh::GetCellParams(TColumnEh* column, vcl::TFont& font, TColor& background, TGridDrawState state)
+void THbDBGridEh::GetCellParams(TColumnEh* column, vcl::TFont& font, TColor& background, TGridDrawState state,
+                                QString* text)
 {
     TColor remembered = clNone;
     if (FDecoratorOptions.Contains(gdoColumnColorPriorDecorator) && background != GridColor())
@@ -907,7 +908,7 @@ void THbDBGridEh::GetCellParams(TColumnEh* column, vcl::TFont& font, TColor& bac
         FDecorator->GetCellParams(column, font, background, state);
     if (remembered != clNone)
         background = remembered;
-    TDBGridEh::GetCellParams(column, font, background, state);
+    TDBGridEh::GetCellParams(column, font, background, state, text);
 }
 
 bool THbDBGridEh::FillTitleOfCurrentColumn() const

@@ -366,7 +366,8 @@ protected:
     void DataChanged() override;
     void ColEnter() override;
     void SelectionChanged() override;
-    void GetCellParams(TColumnEh* column, vcl::TFont& font, TColor& background, TGridDrawState state) override;
+    void GetCellParams(TColumnEh* column, vcl::TFont& font, TColor& background, TGridDrawState state,
+                       QString* text = nullptr) override;
     bool FillTitleOfCurrentColumn() const override;
     void PrepareInplaceSearchText(const QString& fieldName, const QString& text, QString& result,
                                   bool display) override;

@@ -52,9 +52,10 @@ protected:
         if (SelFixedBackSet && column && column == SelectedColumn())
             background = SelFixedBack;
     }
-    void GetCellParams(TColumnEh* column, vcl::TFont& font, TColor& background, TGridDrawState state) override
+    void GetCellParams(TColumnEh* column, vcl::TFont& font, TColor& background, TGridDrawState state,
+                       QString* text = nullptr) override
     {
-        THbDBGridEh::GetCellParams(column, font, background, state);
+        THbDBGridEh::GetCellParams(column, font, background, state, text);
         if (RowColors) {
             const int rec = DrawRecNo();
             // odd records the derived shade, even records the base colour

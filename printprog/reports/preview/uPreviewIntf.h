@@ -5,53 +5,15 @@
 // preview frame asks of the report module it shows (IQDPreviewReport).
 
 #include "documents/contract/uDocumentIntf.h"
+#include "documents/contract/uDocumentUIIntf.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/rtti/Interfaces.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-enum TZoomKind { zkFitToPage, zkFitToWidth, zkScale };
-
-// Told whenever the zoom of a preview may have changed.
-struct IPreviewZoomChangedCallBack : virtual IInterface {
-    HB_INTERFACE_NAMED(IPreviewZoomChangedCallBack)
-    virtual void ZoomChanged() = 0;
-};
-
-struct IDocumentViewScaled : virtual IInterface {
-    HB_INTERFACE_NAMED(IDocumentViewScaled)
-    virtual IPtr<IPreviewZoomChangedCallBack> GetZoomChangedCallback() = 0;
-    virtual void SetZoomChangedCallback(const IPtr<IPreviewZoomChangedCallBack>& AValue) = 0;
-    // Zoom x 100, fraction dropped.
-    virtual int GetZoomScale() = 0;
-    // Zoom other than 100 %.
-    virtual bool Scaled() = 0;
-    virtual void ZoomFitToWidth() = 0;
-    virtual void ZoomSetScale(int APercent) = 0;
-};
-
-struct IPreviewForm : virtual IDocumentViewScaled {
-    HB_INTERFACE_NAMED(IPreviewForm)
-    // The title, or the file name when there is no title.
-    virtual QString GetTitle() = 0;
-    virtual QString GetFileName() = 0;
-    virtual bool GetIsFirst() = 0;
-    virtual bool GetIsLast() = 0;
-    virtual int GetPageCount() = 0;
-    virtual int GetPageNumber() = 0;
-    virtual TZoomKind GetZoomKind() = 0;
-    virtual void ExportReport() = 0;
-    virtual void First() = 0;
-    virtual void Last() = 0;
-    virtual void Next() = 0;
-    virtual void Prev() = 0;
-    virtual void GotoPage(int APage) = 0;
-    virtual void Print() = 0;
-    virtual void SendByMail() = 0;
-    virtual void ZoomFitToPage() = 0;
-    virtual void FocusPreview() = 0;
-};
+// TZoomKind, IPreviewZoomChangedCallBack, IDocumentViewScaled, IPreviewForm:
+// documents/contract/uDocumentUIIntf.h (the e-note editors use them too)
 
 struct IPreviewFormContainer : virtual IInterface {
     HB_INTERFACE_NAMED(IPreviewFormContainer)

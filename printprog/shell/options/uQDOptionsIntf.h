@@ -3,6 +3,7 @@
 // answers from the options of the main data module at the moment of the call.
 
 #include "documents/contract/uDocumentIntf.h"
+#include "documents/contract/uDocumentUIIntf.h"
 #include "documents/contract/uELPConnectionOptionsIntf.h"
 #include "platform/rtti/Interfaces.h"
 #include "printprog/shell/uQDEnums.h"
@@ -101,15 +102,7 @@ struct IQDConfigFileNames : virtual IInterface {
     virtual QString MainFormBarsLayout() = 0;
 };
 
-// A document's view configuration: each user's own copy before the profile's.
-// A name holding '/', '\' or ".." raises EArgumentException naming it.
-struct IQDDocumentViewConfigFileNames : virtual IInterface {
-    HB_INTERFACE(IQDDocumentViewConfigFileNames, "{F9C74A29-247A-459F-9A6B-47C99A803723}")
-    // The user profile's file when it exists, else the application profile's.
-    virtual QString FileNameRestore(const QString& ADocumentFileName) = 0;
-    // The application profile's in administrator mode, else the user's.
-    virtual QString FileNameSave(const QString& ADocumentFileName) = 0;
-};
+// IQDDocumentViewConfigFileNames: documents/contract/uDocumentUIIntf.h
 
 
 // ---------------------------------------------------------------- carrier credentials

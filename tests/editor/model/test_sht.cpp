@@ -65,7 +65,7 @@ TEST(ShtWriter, SameBytesAsTheSheetBindingsWriter)
          {"NUM_WAGONU1", "315140123456"},
          {"MASA_KOLEI2", "  12500"},
          {"GRANICA_OB1", "D4'"}},
-        {{"ARK_UZUP___", "Uwagi:\r\nżółw\tkot"}, {"STACJA_NADA", "Kraków Płaszów"}},
+        {{"ARK_UZUP___", "Uwagi:\r\nżółw\tkot"}, {"STACJA_NADA", "Kraków PłaszówTowarowe"}},
     };
     TShtBindingDocumentFolderLP folder;
     for (const auto& doc : docs) {
@@ -74,7 +74,12 @@ TEST(ShtWriter, SameBytesAsTheSheetBindingsWriter)
         for (const auto& [name, value] : doc) {
             const int i = list->StructInfo()->IndexOfFieldName(name);
             ASSERT_GT(i, 0) << name.toStdString();
-            d->SetStr(i, value);
+            // a value of several fields (the station's name) pours over them
+            const TBuforElemInfo* e = list->StructInfo()->GetEl(i);
+            if (e->Len < e->Size)
+                d->WriteText(value, i, -1, -1, 1, srPrzelej);
+            else
+                d->SetStr(i, value);
             ordered.push_back({i, {name, value}});
         }
         std::sort(ordered.begin(), ordered.end());

@@ -73,9 +73,8 @@ TEST_F(Smgs, OptionsReadThe2015Blocks)
     IPtr<IRvDocSMGS2015AnnexOptions> a = ServiceLocator::GetService<IRvDocSMGS2015AnnexOptions>();
     EXPECT_FALSE(o->GetFormatujNrWagonow());
     EXPECT_FALSE(o->GetObliczajSumyTowarow());
-    // new parameters read old SMGS files as 2015 ones
-    EXPECT_TRUE(o->GetOdczytujZSMGS());
-    n.SetU16(TWidokSMGS_2015::Konwertuj, 0);
+    // the record's defaults keep old SMGS files as they are (the shipped
+    // rv.dsk of a new profile switches it on)
     EXPECT_FALSE(o->GetOdczytujZSMGS());
     EXPECT_EQ(o->GetFormularz(), 5);
     EXPECT_EQ(o->GetPrzewoznikDomyslny(), QString());

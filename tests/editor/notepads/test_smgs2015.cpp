@@ -212,3 +212,35 @@ TEST_F(Smgs2015, AFailingCopyStoresNothing)
     EXPECT_THROW(Model().Konwertuj(nullptr), Exception);
     EXPECT_TRUE(Stored(QStringLiteral("SMGS2015")).empty());
 }
+
+// The start-up step stops no start: with no notepad database named it has
+// nothing to carry over, and a database that cannot be read (named with a
+// driver this machine lacks) leaves the notepads as they are: rv shows why
+// and starts.
+TEST_F(Smgs2015, TheStartUpStepFailsNeitherWithoutADatabaseNorWithAnUnreadableOne)
+{
+    Store(QStringLiteral("SMGS"), {{"PKP", "Kolej"}});
+    RegisterRvNotatnikiKonwersjeStartowe();
+    IPtr<IHbAsceticProcess> step = GlobalContainer().Resolve<IHbAsceticProcess>(IID_RV_KONWERTUJ_SMGS2015_PROCES);
+    const auto define = [](const QString& ADriver, const QString& ADatabase) {
+        THbConnectionDefs::Instance().Remove(QStringLiteral("LP"));
+        THbConnectionDefs::Instance().Add(QStringLiteral("LP"), {QStringLiteral("DriverId=") + ADriver,
+                                                                 QStringLiteral("Database=") + ADatabase});
+    };
+    // each as a new start finds it: a connection of its own
+    const IPtr<TDaneIntf> stored = Dane;
+    Dane->Disconnect();
+    define(QStringLiteral("BRAK"), QString());
+    IPtr<TDaneIntf> bez(new TDaneIntf());
+    gDane = bez.get();
+    EXPECT_NO_THROW(step->Execute());
+    define(QStringLiteral("BRAK"), Db);
+    IPtr<TDaneIntf> nieczytelna(new TDaneIntf());
+    gDane = nieczytelna.get();
+    EXPECT_THROW(ServiceLocator::GetService<IRvAppSMGS2015TemplatesConverter>()->CanConvert(), Exception);
+    EXPECT_NO_THROW(step->Execute());
+    gDane = stored.get();
+    DefineLP(Db);
+    EXPECT_EQ(Stored(QStringLiteral("SMGS")), (Map{{"PKP", "Kolej"}}));
+    EXPECT_TRUE(Stored(QStringLiteral("SMGS2015")).empty());
+}

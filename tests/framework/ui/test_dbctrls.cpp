@@ -4,6 +4,7 @@
 #include "framework/ui/HbDbDialogs.h"
 #include "framework/ui/HbcxDBLookupComboBox.h"
 #include "platform/db/MemTable.h"
+#include "platform/rtl/DateTime.h"
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -246,6 +247,13 @@ TEST(DateTimeEdit, TextIsValidByTheEditsOwnFormat)
         EXPECT_EQ(DateTimeEditTextIsValid(&edit), c.Valid) << c.Text;
     }
     EXPECT_FALSE(DateTimeEditTextIsValid(nullptr));
+    // "/" and ":" of a format are the settings' separators: the text the edit
+    // shows reads back
+    edit.SetKind(dtkDateTimeEh);
+    edit.SetEditFormat(QStringLiteral("yyyy/mm/dd hh:nn"));
+    edit.SetValue(Variant(EncodeDateTime(2025, 2, 1, 8, 30, 0, 0)));
+    EXPECT_TRUE(DateTimeEditTextIsValid(&edit)) << edit.text().toStdString();
+    EXPECT_EQ(edit.Value().ToDateTime(), EncodeDateTime(2025, 2, 1, 8, 30, 0, 0));
 }
 
 TEST(ConfirmDbTextView, FillsFieldTextsOrShowsTheFormatAsItStands)

@@ -85,9 +85,10 @@ TEST(ShippedDictionaries, EveryWorkbookIdMapsToAKnownKindAndARegisteredFilter)
     // every form whose sheets the system writes
     const QStringList forms = QDir(QStringLiteral(CARV_SOURCE_DIR "/data/struktury")).entryList({QStringLiteral("*.wsp.txt")});
     ASSERT_FALSE(forms.isEmpty());
-    // the ČD Cargo note prints from the editor on its pre-printed form only:
-    // the print program has no kind for it
-    const QSet<QString> tylkoEdytor{QStringLiteral("NLCDC")};
+    // the ČD Cargo note prints from the editor on its pre-printed form only,
+    // and the CIM 2000 note is read by the editor from older editors' DBF
+    // files only: the print program has no kind for either
+    const QSet<QString> tylkoEdytor{QStringLiteral("NLCDC"), QStringLiteral("CIM2000")};
     for (QString f : forms) {
         const QString id = f.remove(QStringLiteral(".wsp.txt")).toUpper();
         EXPECT_NE(ids.contains(id), tylkoEdytor.contains(id)) << f.toStdString();

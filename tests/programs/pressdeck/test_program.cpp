@@ -299,14 +299,31 @@ TEST_F(Program, AnSmgsNoteAndItsAnnexConvertedByElp2ShtExportThroughTheirTemplat
     const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
     const QStringList pages = pdf.split(u'\f');
     ASSERT_GE(pages.size(), 2) << pdf.toStdString();
-    // the wagon box's six fields are six columns of the form: the text runs
-    // across them in order, with the columns' gaps between its pieces
-    QString letter = pages.first();
-    letter.remove(QRegularExpression(QStringLiteral("\\s")));
-    EXPECT_TRUE(letter.contains(QStringLiteral("wgwykazuwagonowego"))) << pages.first().toStdString();
-    EXPECT_TRUE(letter.contains(QStringLiteral("согласноприложению"))) << pages.first().toStdString();
+    // the text laid across the wagon box's six fields prints as one run
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("wg wykazu wagonowego"))) << pages.first().toStdString();
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("согласно приложению"))) << pages.first().toStdString();
     EXPECT_TRUE(pdf.contains(QStringLiteral("ZAŁĄCZNIK DO LISTU SMGS"))) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(QStringLiteral("33-51-4410567-8"))) << "the annex's second wagon";
+}
+
+// A one-wagon SMGS letter keeps the wagon's values in their columns, and an
+// owner's text laid across the fields still reads as one.
+TEST_F(Program, AnSmgsLetterOfOneWagonPrintsItsValuesInTheirColumns)
+{
+    QProcess convert;
+    convert.start(QStringLiteral(ELP2SHT_PATH), {QStringLiteral("--kind"), QStringLiteral("smgs"),
+                                                 QStringLiteral(CARV_FIXTURES_DIR "/enote/sheets/smgs_1wagon.xml"),
+                                                 QStringLiteral("-o"), Path("one")});
+    ASSERT_TRUE(convert.waitForFinished(30000));
+    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+    const TRun r = Run({"-e2PDF:" + Path("one.pdf"), Path("one/SMGS2015.sht"), "-result:" + Path("r.txt")}, false);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString() << Read(Path("r.txt")).constData();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Path("one.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString letter = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f').first();
+    EXPECT_TRUE(letter.contains(QStringLiteral("PKP CARGO S.A./ПКП КАРГО"))) << letter.toStdString();
+    EXPECT_TRUE(letter.contains(QRegularExpression(QStringLiteral("P/П +68,0 +4 +21500")))) << letter.toStdString();
 }
 
 // A CIM 2006 workbook of an older version keeps the sender's statement in

@@ -67,7 +67,7 @@ protected:
     }
     void ToDestinationStation(TTmuxSession& t)
     {
-        for (int i = 0; i < 32; ++i)
+        for (int i = 0; i < 34; ++i)
             t.Keys({"Enter"});
         ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja przeznaczenia:  Szczecin Port Centralny"))) << t.Screen().toStdString();
     }
@@ -136,7 +136,7 @@ TEST_F(RvDictionaries, TheNhmChooserShowsGroupedNumbersInTheChosenLanguageAndWri
     TTmuxSession t(QStringLiteral("carv-rvnhm"));
     ASSERT_NO_FATAL_FAILURE(Start(t));
     // to the first goods line of the note
-    for (int i = 0; i < 43; ++i)
+    for (int i = 0; i < 45; ++i)
         t.Keys({"Enter"});
     OpenChooser(t, QStringLiteral("Wybór danych NHM"));
     const QString list = t.Screen();

@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(t.WaitFor(QStringLiteral("Nowy - wybór rodzaju..."))) << t.Screen().toStdString();
         t.Keys({"b"});
         ASSERT_TRUE(t.WaitFor(QStringLiteral("Wybór rodzaju dokumentu"))) << t.Screen().toStdString();
-        t.Keys({"Home", "Down", "Down", "Down", "Down", "Down", "Down", "Down"});
+        t.Keys({"Home", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down"});
         ASSERT_TRUE(t.WaitFor(QStringLiteral("< Brak >"))) << t.Screen().toStdString();
         t.Keys({"Enter"});
         ASSERT_TRUE(t.WaitFor(QStringLiteral("List przewozowy 2"))) << t.Screen().toStdString();
@@ -345,9 +345,9 @@ TEST_F(RvDzien, NumberBoxesRefuseLettersAndFullBoxesRefuseMoreCharacters)
     for (int i = 0; i < 30; ++i)
         t.Keys({"Enter"});
     t.Keys({"-l", "Gdańsk Port Północny"});
-    ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja nadania:        Gdańsk Port Pół "))) << t.Screen().toStdString();
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja nadania: Gdańsk Port Pół "))) << t.Screen().toStdString();
     // on to a mass box of the wagons' table
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < 11; ++i)
         t.Keys({"Enter"});
     t.Keys({"-l", "25x00"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("2500"))) << t.Screen().toStdString();

@@ -28,9 +28,9 @@ TEST_F(RvElp2Sht, TheConvertedLetterOpensInItsFormWindow)
     auto body = [&t] { return t.Screen().split(u'\n').mid(4, 24).join(u'\n') + u'\n'; };
     const QString first = body();
     EXPECT_TRUE(first.contains(QStringLiteral("Nadawca:     Przedsiębiorstwo Przeładunkowe"))) << first.toStdString();
-    // Enter walks the 56 fields down to the wagon lines; the screen is read
+    // Enter walks the 58 fields down to the wagon lines; the screen is read
     // once it has settled
-    for (int i = 0; i < 56; ++i)
+    for (int i = 0; i < 58; ++i)
         t.Keys({"Enter"});
     QString last;
     ASSERT_TRUE(t.WaitUntil([&last](const QString& s) {

@@ -143,3 +143,58 @@ TEST_F(RvLpAnnex2002, WithTheOptionOffTheOldAnnexKeepsItsWindow)
 }
 
 }  // namespace
+
+namespace {
+
+// An LP note of an older editor's DBF file of version rPl10, given on rv's
+// command line: the note opens in the LP form, its sending station's text
+// split as such files keep it (the name in the name's fields, the code
+// before the slash in the code's field, the note's number after it in the
+// last field); saving it writes a workbook of a name the user gives, never
+// over the DBF file.
+class RvLpDbf : public RvProfileTest {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(PrepareProfile()); }
+};
+
+TEST_F(RvLpDbf, AnRPl10NoteOpensWithItsSendingStationSplit)
+{
+    ASSERT_NO_FATAL_FAILURE(UseSheet(QStringLiteral(CARV_FIXTURES_DIR "/editor/printing/forms/lp_pl10_stacja.dbf"),
+                                     QStringLiteral("stary.dbf")));
+    TTmuxSession t(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    StartRv(t);
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("LIST PRZEWOZOWY"))) << t.Screen().toStdString() << Err().toStdString();
+    EXPECT_FALSE(t.Screen().contains(QStringLiteral("Nie znaleziono pola"))) << t.Screen().toStdString();
+    // Enter goes box by box down to the sending station's code
+    for (int i = 0; i < 30; ++i)
+        t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja nadania: 123456"))) << t.Screen().toStdString() << Err().toStdString();
+    const QString s = t.Screen();
+    EXPECT_TRUE(s.contains(QStringLiteral("Kraków Płaszów"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("Towarowe"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("00042"))) << s.toStdString();
+    // Plik > Zapisz asks for a workbook's name: the DBF file stays as it was
+    QFile dbf(Sht);
+    ASSERT_TRUE(dbf.open(QIODevice::ReadOnly));
+    const QByteArray before = dbf.readAll();
+    dbf.close();
+    t.Keys({"M-p"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Zapisz jako..."))) << t.Screen().toStdString();
+    t.Keys({"p"});
+    ASSERT_TRUE(t.WaitFor(QStringLiteral("Zapisz plik"))) << t.Screen().toStdString() << Err().toStdString();
+    t.Keys({"-l", Dir.filePath(QStringLiteral("nowy.sht"))});
+    t.Keys({"Enter"});
+    ASSERT_TRUE(t.WaitUntil([](const QString& sc) { return !sc.contains(QStringLiteral("Zapisz plik")); }));
+    ASSERT_TRUE(t.WaitUntil([this](const QString&) { return QFile::exists(Dir.filePath(QStringLiteral("nowy.sht"))); }));
+    ASSERT_TRUE(dbf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dbf.readAll(), before);
+    QFile sht(Dir.filePath(QStringLiteral("nowy.sht")));
+    ASSERT_TRUE(sht.open(QIODevice::ReadOnly));
+    const QByteArray xml = sht.readAll();
+    EXPECT_TRUE(xml.contains("STACJA_N_01=\"123456\"")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("STACJA_NADA=\"Kraków Płaszów   Towarowe         00042\"").toUtf8()))
+        << xml.toStdString();
+    ASSERT_NO_FATAL_FAILURE(Quit(t, TPytanie::DokumentyOdrzuc));
+}
+
+}  // namespace

@@ -59,7 +59,7 @@ TEST_F(RvNotepadWindow, TheActiveStationIsWrittenWithoutAWindowAndF4OpensOnThePa
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString() << Err().toStdString();
     EnterKat(t);
     // to the destination station of the note (Enter goes field by field)
-    for (int i = 0; i < 32; ++i)
+    for (int i = 0; i < 34; ++i)
         t.Keys({"Enter"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("Stacja przeznaczenia:  Szczecin Port Centralny"))) << t.Screen().toStdString();
     // KAT becomes the active station (Notatniki > Aktywne pozycje > Stacja);
@@ -121,12 +121,12 @@ TEST_F(RvNotepadWindow, ANewNoteOfTheKindChosenTakesTheStationAndTheParameterDia
     const QString chooser = t.Screen();
     EXPECT_TRUE(chooser.contains(QStringLiteral("Rodzaj dokumentu:"))) << chooser.toStdString();
     EXPECT_TRUE(chooser.contains(QStringLiteral("[ ] Wybór wzoru przy nowym dokumencie"))) << chooser.toStdString();
-    t.Keys({"Home", "Down", "Down", "Down", "Down", "Down", "Down", "Down"});
+    t.Keys({"Home", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down"});
     ASSERT_TRUE(t.WaitFor(QStringLiteral("< Brak >"))) << t.Screen().toStdString();
     t.Keys({"Enter"});
     // a window of its own beside the sample workbook
     ASSERT_TRUE(t.WaitFor(QStringLiteral("List przewozowy 2"))) << t.Screen().toStdString() << Err().toStdString();
-    for (int i = 0; i < 32; ++i)
+    for (int i = 0; i < 34; ++i)
         t.Keys({"Enter"});
     ASSERT_TRUE(t.WaitUntil([](const QString& s) { return s.contains(QStringLiteral("Stacja przeznaczenia:")); }));
     t.Keys({"F4"});

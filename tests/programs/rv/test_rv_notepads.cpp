@@ -146,12 +146,11 @@ TEST_F(RvNotepadDbRemote, TheCopyIsConfirmedAndTheAdministratorLogsInBeforeTheCo
     EXPECT_TRUE(Notes({QStringLiteral("convert"), Db()}).contains(QStringLiteral("Wersja bazy danych: 5")));
 }
 
-// SMGS entries and no SMGS 2015 entry: rv offers their carry-over as it
-// starts, every entry ticked; "Wykonaj" stores the ticked ones under
-// "SMGS2015" and rv goes on to its main screen. Disabled until rv registers
-// the copier of an SMGS note into the SMGS 2015 form: without it rv offers
-// nothing (the start-up step needs it to carry the notes over).
-TEST_F(RvNotepadDb, DISABLED_SmgsEntriesAreOfferedForSmgs2015AtStartAndTheTickedOnesCarriedOver)
+// SMGS entries and no SMGS 2015 entry: the first start of an upgraded
+// installation (older parameters found and carried over) offers their
+// carry-over, every entry ticked; "Wykonaj" stores the ticked ones under
+// "SMGS2015" and rv goes on to its main screen. Other starts offer nothing.
+TEST_F(RvNotepadDb, SmgsEntriesAreOfferedForSmgs2015AtStartAndTheTickedOnesCarriedOver)
 {
     Notes({QStringLiteral("init"), Db()});
     QFile e(Dir.filePath(QStringLiteral("e.xml")));
@@ -162,9 +161,26 @@ TEST_F(RvNotepadDb, DISABLED_SmgsEntriesAreOfferedForSmgs2015AtStartAndTheTicked
         Notes({QStringLiteral("store"), QStringLiteral("--kind"), QStringLiteral("SMGS"), QStringLiteral("--name"),
                QString::fromUtf8(name), e.fileName(), Db()});
     const QString title = QStringLiteral("Konwersja notatników dla listów SMGS");
+    // a start without older parameters carries nothing over
+    {
+        TTmuxSession t(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                       + QStringLiteral("-0"));
+        StartRv(t);
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString() << Err().toStdString();
+        EXPECT_FALSE(t.Screen().contains(title));
+        Quit(t);
+    }
+    // the first start of an upgraded installation: the previous version's
+    // parameters beside the current ones
+    ASSERT_TRUE(QFile::copy(Profile() + QStringLiteral("/rv.dsk"), Profile() + QStringLiteral("/rv.nst")));
     {
         TTmuxSession t(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         StartRv(t);
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("programu (rv.nst)")))
+            << t.Screen().toStdString() << Err().toStdString();
+        t.Keys({"Enter"});  // Tak: carried over
+        ASSERT_TRUE(t.WaitFor(QStringLiteral("Czy chcesz usunąć"))) << t.Screen().toStdString();
+        t.Keys({"Enter"});  // Tak: moved to Backup
         ASSERT_TRUE(t.WaitFor(title)) << t.Screen().toStdString() << Err().toStdString();
         ASSERT_TRUE(t.WaitFor(QStringLiteral("[X] PKP Cargo"))) << t.Screen().toStdString();
         EXPECT_TRUE(t.Screen().contains(QStringLiteral("[X] DB Schenker"))) << t.Screen().toStdString();
@@ -182,6 +198,7 @@ TEST_F(RvNotepadDb, DISABLED_SmgsEntriesAreOfferedForSmgs2015AtStartAndTheTicked
         ASSERT_TRUE(t.WaitFor(QStringLiteral("Alt+X Koniec"))) << t.Screen().toStdString() << Err().toStdString();
         Quit(t);
     }
+    EXPECT_FALSE(QFileInfo::exists(Profile() + QStringLiteral("/rv.nst"))) << "moved to Backup";
     const QString listed = Notes({QStringLiteral("list"), QStringLiteral("--kind"), QStringLiteral("SMGS2015"), Db()});
     EXPECT_TRUE(listed.contains(QStringLiteral("\tPKP Cargo"))) << listed.toStdString();
     EXPECT_TRUE(listed.contains(QStringLiteral("\tKolej Ukraińska"))) << listed.toStdString();

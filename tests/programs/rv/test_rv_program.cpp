@@ -309,7 +309,9 @@ TEST_P(RvPaski, TheBarsFollowTheBarsWordOfTheProfilesParametersFile)
     {
         QFile f(zrodlo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("Program.Paski = %1\n").arg(c.Paski).toUtf8());
+        // old SMGS notes in the new forms, as a new profile has it: the
+        // start asks nothing
+        f.write(QStringLiteral("Program.Paski = %1\nWidokSMGS2015.Konwertuj = 1\n").arg(c.Paski).toUtf8());
     }
     ASSERT_TRUE(QFile::remove(profil.Dsk()));
     ASSERT_EQ(QProcess::execute(QStringLiteral(RVDSK_EXE), {QStringLiteral("build"), zrodlo, profil.Dsk()}), 0);

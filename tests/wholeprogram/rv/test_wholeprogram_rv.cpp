@@ -62,7 +62,7 @@ const QMap<QString, QString>& Optional()
          "not open carrier XML as sheets yet",
          {"IHbELPFinderGeneralItemByCode", "IHbELPFinderUTICodeLengthItemByCode", "INHMNameFinder", "IQDFileService"}},
         {"a gap: asked for with GetService and registered by no program yet",
-         {"IRvDocSMGSToSMGS2015Converter", "IHbProgress",
+         {"IHbProgress",
           "IHbNotepadEditPreparator", "IHbNotepads"}},
     });
     return list;

@@ -113,12 +113,17 @@ TEST(GridDetails, AnOpenRowShowsItsLevelsOnTabsUnderItsCells)
     g.details->RowExpand(3, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(g.details->ExpandedRows(), (QList<int>{1, 3}));
-    EXPECT_EQ(g.made, 2) << "each level's view made once per opened row";
+    EXPECT_EQ(g.made, 1) << "only a shown tab's view is made: row 2 opened on \"Plomby\"";
     Grab(&g.form, "grid_details_open.png");
 
     g.details->RowExpand(7, 0);  // no such row
     g.details->RowExpand(3, 1);  // open already: only the tab changes
-    EXPECT_EQ(g.made, 2);
+    EXPECT_EQ(g.made, 1);
+    g.details->DetailTabs(1)->setCurrentIndex(0);
+    EXPECT_EQ(g.made, 2) << "the view is made when its tab first shows";
+    g.details->DetailTabs(1)->setCurrentIndex(1);
+    g.details->DetailTabs(1)->setCurrentIndex(0);
+    EXPECT_EQ(g.made, 2) << "and only once";
     EXPECT_EQ(g.details->RowActiveDetail(3), 1);
     g.details->RowCollapse(1);
     EXPECT_FALSE(g.details->RowExpanded(1));
@@ -170,6 +175,53 @@ TEST(GridDetails, AReloadKeepsTheOpenRowsOnTheirTabs)
     QCoreApplication::processEvents();
     EXPECT_TRUE(g.details->ExpandedRows().isEmpty());
     EXPECT_EQ(g.RowHeight(2), g.Base());
+}
+
+TEST(GridDetails, AHiddenLevelShowsInNoRowAndTheFormDecidesWhatOpens)
+{
+    ASSERT_TRUE(App());
+    MasterGrid g;
+    g.details->RowExpand(0, 0);
+    g.details->SetLevelVisible(0, false);
+    EXPECT_FALSE(g.details->DetailTabs(0)->isTabVisible(0));
+    EXPECT_EQ(g.details->RowActiveDetail(0), 1) << "the row on the hidden tab moves to a shown one";
+    g.details->RowExpand(2, 0);
+    EXPECT_EQ(g.details->RowActiveDetail(2), 1) << "a row asked to open on the hidden tab";
+    g.details->SetLevelVisible(0, true);
+    EXPECT_TRUE(g.details->DetailTabs(2)->isTabVisible(0));
+
+    QList<QString> told;
+    g.details->OnRowExpanding = [&](int row, int& detail) {
+        told << QStringLiteral("open %1").arg(row);
+        detail = 1;
+        return row != 3;
+    };
+    g.details->OnRowCollapsed = [&](int row) { told << QStringLiteral("closed %1").arg(row); };
+    g.details->OnRowDetailChanged = [&](int row, int detail) { told << QStringLiteral("tab %1 %2").arg(row).arg(detail); };
+    g.details->OnReloaded = [&] { told << QStringLiteral("reloaded"); };
+    QTest::mouseClick(g.details->RowToggle(3), Qt::LeftButton);
+    EXPECT_FALSE(g.details->RowExpanded(3)) << "refused";
+    g.details->RowExpand(1, 0);
+    EXPECT_EQ(g.details->RowActiveDetail(1), 1) << "the tab the form chose";
+    g.details->DetailTabs(1)->setCurrentIndex(0);
+    g.details->RowCollapse(1);
+    g.table->Refresh();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, (QList<QString>{"open 3", "open 1", "tab 1 0", "closed 1", "reloaded"}));
+
+    // many rows opened in one update are placed once at its end
+    g.details->OnRowExpanding = nullptr;
+    g.details->BeginUpdate();
+    for (int r = 0; r < 4; ++r)
+        g.details->RowExpand(r, 1);
+    EXPECT_FALSE(g.details->DetailTabs(0)->isVisible());
+    g.details->EndUpdate();
+    EXPECT_TRUE(g.details->DetailTabs(0)->isVisible());
+    EXPECT_EQ(g.details->DetailTabs(0)->geometry().top(), g.Base());
+    // the hooks read this test's list, which goes before the grid
+    g.details->OnRowCollapsed = nullptr;
+    g.details->OnRowDetailChanged = nullptr;
+    g.details->OnReloaded = nullptr;
 }
 
 TEST(GridDetails, CollapsingALevelClosesOnlyTheRowsOfThatLevel)

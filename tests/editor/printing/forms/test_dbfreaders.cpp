@@ -1,17 +1,22 @@
 // The legacy DBF readers of the forms, over DBF fixtures of old versions
 // (written by tests/fixtures/editor/printing/forms/mkdbf_readers.py): the
 // LP sending station split of rPl10, the LP annex rows of rZalPl5 under both
-// row-name forms, and the CIM 2006 fill characters and field splits.
+// row-name forms, the CIM 2006 fill characters and field splits, and the CIM
+// 2000 lines of box 2217.
 
 #include "editor/model/uRvDocumentShtData.h"
 #include "editor/model/uRvDocumentsList.h"
+#include "editor/printing/forms/uRvDocCIM2000.h"
 #include "editor/printing/forms/uRvDocCIM2006.h"
 #include "editor/printing/forms/uRvDocLPZalacznik2002.h"
 #include "editor/printing/forms/uRvDocListPolski.h"
+#include "editor/model/uRvParametry.h"
+#include "platform/di/Container.h"
 #include "platform/rtl/Streams.h"
 #include "tests/editor/model/LayoutBuilder.h"
 
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -180,6 +185,125 @@ TEST(DbfReaderCIM2006, FillCharactersNeverReachASavedWorkbook)
     p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), f.fileName()});
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+std::unique_ptr<TBufElemList> Shipped(const char* AKind)
+{
+    auto l = std::make_unique<TBufElemList>();
+    l->LoadFromFile(QStringLiteral(RV_BUILD_DATA "/struktury/") + QLatin1String(AKind) + QStringLiteral(".wsp"));
+    return l;
+}
+
+// The fields of the fixture's first record as a reader of our own knows
+// nothing of reads them: the dBase layout alone (header, 32-byte field
+// descriptors, records after the header), texts in Windows-1250.
+QMap<QString, QString> DbfNiezalezny(const QString& AFile)
+{
+    QMap<QString, QString> fields;
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+        return fields;
+    const char* script = R"(import struct, sys
+b = open(sys.argv[1], 'rb').read()
+count, header, size = struct.unpack('<IHH', b[4:12])
+pos, at = 32, 1
+rec = b[header:header + size]
+while b[pos] != 0x0D:
+    name = b[pos:pos + 11].split(b'\0')[0].decode('ascii')
+    n = b[pos + 16]
+    print(name + '\t' + rec[at:at + n].decode('cp1250').rstrip(' '))
+    at += n
+    pos += 32
+)";
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script), AFile});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return fields;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        fields.insert(line.section(u'\t', 0, 0), line.section(u'\t', 1));
+    return fields;
+}
+
+// An rCim235 file over the shipped CIM 2000 layout: the box 2217 text in
+// 66-character lines, each line from an odd field on into the even one
+// after it, its trailing blanks dropped; the tariff codes two characters a
+// field; the consignor's 175 characters over its five lines.
+TEST(DbfReaderCIM2000, Box2217LinesOfAnRCim235FileFillTheirPairsOfFields)
+{
+    auto list = Lista(Shipped("CIM2000"), QStringLiteral("CIM2000"));
+    TDocumentDbfReaderCIM2000 reader;
+    Load(reader, *list, "cim235.dbf");
+    ASSERT_EQ(list->GetCount(), 1);
+    ASSERT_EQ(list->GetItems(0)->GetStructInfo()->GetGroupCount(2217), 12);
+    EXPECT_EQ(T(*list, 0, 2217, 1), QString(35, u'a'));
+    EXPECT_EQ(list->GetItems(0)->GetStr(2217, 2).left(26), QString(25, u'a') + u'A');
+    EXPECT_EQ(T(*list, 0, 2217, 3), QString(35, u'b'));
+    EXPECT_EQ(T(*list, 0, 2217, 4), QString(31, u'b'));
+    EXPECT_EQ(T(*list, 0, 2217, 5), QStringLiteral("koniec"));
+    for (int n = 6; n <= 12; ++n)
+        EXPECT_EQ(T(*list, 0, 2217, n), QString()) << n;
+    const QStringList kody{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"),
+                           QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06")};
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(T(*list, 0, 2234, n), kody[n - 1]) << n;
+    EXPECT_EQ(T(*list, 0, 2202, 1), QStringLiteral("Łódzkie Zakłady Kolejowe"));
+    EXPECT_EQ(T(*list, 0, 2202, 2), QStringLiteral("ul. Kolejowa 1"));
+    EXPECT_EQ(T(*list, 0, 2222, 1), QStringLiteral("21500"));
+
+    // the fixture as a reader of its own sees it: the document holds the
+    // same texts, box 2217 without the blanks that ended its first line
+    const QMap<QString, QString> dbf = DbfNiezalezny(Fixture("cim235.dbf"));
+    if (dbf.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    EXPECT_EQ(dbf.value(QStringLiteral("CIM________")), QStringLiteral("X"));
+    QString box;
+    for (int n = 1; n <= 12; ++n)
+        box += T(*list, 0, 2217, n);
+    QString expected = dbf.value(QStringLiteral("OSWIADCZENI"));
+    expected.remove(QStringLiteral("     "));
+    EXPECT_EQ(box, expected);
+    QString codes;
+    for (int n = 1; n <= 6; ++n)
+        codes += T(*list, 0, 2234, n);
+    EXPECT_EQ(codes, dbf.value(QStringLiteral("KOD_TAR_1__")));
+    EXPECT_EQ(T(*list, 0, 2202, 1).leftJustified(35) + T(*list, 0, 2202, 2), dbf.value(QStringLiteral("NADAWCA____")));
+}
+
+// An rPl10 note over the shipped LP layout: the sending station's text
+// fills the name's fields 2 and 3, the code before the slash goes to field 1
+// and the note's number after it to field 4, where numbering reads it; the
+// workbook keeps the station name as its one 39-character value.
+TEST(DbfReaderLP, AnRPl10NoteOpensOverTheShippedLayout)
+{
+    auto list = Lista(Shipped("LP"), QStringLiteral("LP"));
+    ASSERT_EQ(list->GetStructInfo()->GetGroupCount(1012), 4);
+    TDocumentDbfReaderLP reader;
+    Load(reader, *list, "lp_pl10_stacja.dbf");
+    ASSERT_EQ(list->GetCount(), 1);
+    EXPECT_EQ(T(*list, 0, 1012, 1), QStringLiteral("123456"));
+    EXPECT_EQ(T(*list, 0, 1012, 2), QStringLiteral("Kraków Płaszów"));
+    EXPECT_EQ(T(*list, 0, 1012, 3), QStringLiteral("Towarowe"));
+    EXPECT_EQ(T(*list, 0, 1012, 4), QStringLiteral("00042"));
+    EXPECT_EQ(T(*list, 0, 1003, 1), QStringLiteral("Zakłady Chemiczne"));
+    TDocumentsToXmlWriter w;
+    w.SetDocumentData(list.get());
+    const QByteArray xml = w.SaveToBytes();
+    EXPECT_TRUE(xml.contains("STACJA_N_01=\"123456\""));
+    EXPECT_TRUE(xml.contains(QStringLiteral("STACJA_NADA=\"Kraków Płaszów   Towarowe         00042\"").toUtf8())) << xml.toStdString();
+}
+
+// The program opens a CIM 2000 DBF with this reader (its registration by
+// the kind's id).
+TEST(DbfReaderCIM2000, TheRegisteredReaderOfTheKindIsThisOne)
+{
+    TParametryProgramu parametry;
+    RegisterRvLegacyDbfReaders(&parametry);
+    IPtr<IRvDocumentFormatLoader> l =
+        GlobalContainer().Resolve<IRvDocumentFormatLoader>(IID_RV_DOKUMENTY_ODCZYT_DANYCH_DBF + QStringLiteral("_CIM2000"));
+    EXPECT_NE(dynamic_cast<TDocumentDbfReaderCIM2000*>(l.get()), nullptr);
 }
 
 }  // namespace

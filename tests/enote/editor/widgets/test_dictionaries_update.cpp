@@ -18,7 +18,10 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include "documents/edit/widgets/uDocumentUI.GridUtils.h"
+#include "framework/ui/grid/DBGridEh.h"
+#include "platform/db/DB.h"
+#include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -93,32 +96,43 @@ TEST_F(DictionariesWindow, EveryDictionaryGetsARowWithItsStatusPicture)
         EXPECT_EQ(w.btnUpdate->text(), QStringLiteral("Aktualizuj"));
         EXPECT_EQ(w.btnClose->text(), QStringLiteral("Zamknij"));
         QStringList headers;
-        for (int c = 0; c < w.gtvStatus->columnCount(); ++c)
-            headers << w.gtvStatus->horizontalHeaderItem(c)->text();
+        for (int c = 0; c < w.gtvStatus->Columns().Count(); ++c)
+            headers << w.gtvStatus->Columns()[c]->DisplayTitle().trimmed();
         EXPECT_EQ(headers, (QStringList{"Lp.", QStringLiteral("Słownik"), QString(), "Informacja"}));
-        w.chkRefreshAll->setChecked(true);
+        w.chkRefreshAll->click();  // the user ticks it
         w.btnUpdate->click();
-        EXPECT_EQ(w.gtvStatus->rowCount(), 3);
+        TDataSet* ds = w.dsData()->DataSet();
+        if (!ds) {
+            ADD_FAILURE() << "no status data set";
+            return int(QDialog::Rejected);
+        }
+        EXPECT_EQ(ds->RecordCount(), 3);
+        EXPECT_EQ(w.gtvStatus->model()->rowCount(), 3);
+        EXPECT_EQ(ds->FieldByName("Id")->AsString(), QStringLiteral("101")) << "the grid stands on the last row told";
+        EXPECT_EQ(w.navStatus->InfoPanel()->text(), QStringLiteral("3 z 3"));
         const struct {
             const char* number;
             int status;
             const char* message;
         } rows[] = {{"1", 3, "Nie znaleziono procesu odczytu danych słownika."}, {"2", 1, "Ok."}, {"3", 2, "Ok. Uwaga: Dane niepełne"}};
+        auto cell = [&](int r, int c) { return w.gtvStatus->model()->index(r, c).data().toString(); };
         for (int r = 0; r < 3; ++r) {
-            EXPECT_EQ(w.gtvStatus->item(r, 0)->text(), QString::fromLatin1(rows[r].number));
-            EXPECT_EQ(w.gtvStatus->item(r, 2)->data(Qt::UserRole).toInt(), rows[r].status) << r;
-            EXPECT_FALSE(w.gtvStatus->item(r, 2)->icon().isNull()) << "a status picture";
-            EXPECT_EQ(w.gtvStatus->item(r, 3)->text(), QString::fromUtf8(rows[r].message)) << r;
+            EXPECT_EQ(cell(r, 0), QString::fromLatin1(rows[r].number));
+            EXPECT_EQ(ds->RowValue(r, ds->FieldByName("Status")).ToInt64(), rows[r].status) << r;
+            EXPECT_EQ(cell(r, 2), QString()) << "the status shows as its picture only";
+            EXPECT_FALSE(w.clmnStatus->ImageOf(ds->RowValue(r, ds->FieldByName("Status"))).isNull()) << r;
+            EXPECT_EQ(cell(r, 3), QString::fromUtf8(rows[r].message)) << r;
         }
-        EXPECT_EQ(w.gtvStatus->item(0, 1)->text(), QStringLiteral("125")) << "an unknown code is its own name";
-        EXPECT_NE(w.gtvStatus->item(1, 1)->text(), QStringLiteral("82")) << "a known one has its name";
+        EXPECT_EQ(cell(0, 1), QStringLiteral("125")) << "an unknown code is its own name";
+        EXPECT_NE(cell(1, 1), QStringLiteral("82")) << "a known one has its name";
         EXPECT_EQ(w.edtProgress->text(), QStringLiteral("Zakończono aktualizację danych słowników."));
         EXPECT_EQ(w.pbProgress->value(), w.pbProgress->maximum());
         w.grab().save(QStringLiteral(ELP_PROGRESS_PNG_DIR "/dictionaries-update.png"));
         // a second run starts with an empty list
         fake.Answer("GET", "api/b2b/dictionary", 200, R"({"correlationId":"D","errors":[],"warnings":[],"codes":["82"]})");
         w.btnUpdate->click();
-        EXPECT_EQ(w.gtvStatus->rowCount(), 1);
+        EXPECT_EQ(ds->RecordCount(), 1);
+        EXPECT_EQ(w.navStatus->InfoPanel()->text(), QStringLiteral("1 z 1"));
         return int(QDialog::Accepted);
     };
     EXPECT_TRUE(TELPDictionariesUpdateViewProcess().Execute(vm));
@@ -138,7 +152,7 @@ TEST_F(DictionariesWindow, RowsAreKeyedByTheUpperCasedCodeAndMessagesCutAt1000)
     model->Status("ABC", crsError, QString(1500, u'x'));
     model->Status("new", crsOk, QStringLiteral("Ok."));
     const auto& rows = vm->GetData()->StatusList();
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.Count(), 2);
     EXPECT_EQ(rows[0]->Status(), 3);
     EXPECT_EQ(rows[0]->StatusText().size(), 1000);
     EXPECT_EQ(rows[1]->Id(), QStringLiteral("new"));

@@ -6,7 +6,7 @@
 #include "framework/HbRTTIUtils.h"
 #include "platform/rtl/DateTime.h"
 #include <QApplication>
-#include <QDateTimeEdit>
+#include "framework/ui/DBCtrlsEh.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,7 +56,7 @@ TEST_F(GroupParamsDialog, ShowsTheParametersWithTheirTextsAndLimits)
             labels << l->text();
         for (const char* t : {"Data i czas:", "Kod zarządu:", "Kod stacji:"})
             EXPECT_TRUE(labels.contains(QString::fromUtf8(t))) << t;
-        EXPECT_EQ(d.deDateTime->text(), QStringLiteral("2026/12/28 09:30"));
+        EXPECT_EQ(d.deDateTime->text(), QStringLiteral("2026-12-28 09:30")) << "the settings' date separator";
         EXPECT_EQ(d.deDateTime->toolTip(), QStringLiteral("Data i czas grupowania przesyłek"));
         EXPECT_EQ(d.leAdministration->text(), QStringLiteral("51"));
         EXPECT_EQ(d.leAdministration->maxLength(), 2);
@@ -82,8 +82,10 @@ TEST_F(GroupParamsDialog, OkFollowsTheValidityAndOnlyOkCopiesBack)
         EXPECT_FALSE(d.btnOk->isEnabled());
         QTest::keyClicks(d.leStationCode, "654321");
         EXPECT_TRUE(d.btnOk->isEnabled());
-        d.deDateTime->setDateTime(d.deDateTime->minimumDateTime());
+        d.deDateTime->clear();
         EXPECT_FALSE(d.btnOk->isEnabled()) << "no date and time";
+        QTest::keyClicks(d.deDateTime, "2026-12-29 07:15");
+        EXPECT_TRUE(d.btnOk->isEnabled()) << "a typed date and time";
         d.btnCancel->click();
         return d.result() == QDialog::Accepted;
     }));
@@ -98,6 +100,36 @@ TEST_F(GroupParamsDialog, OkFollowsTheValidityAndOnlyOkCopiesBack)
     }));
     EXPECT_EQ(given.Administration(), QStringLiteral("56"));
     EXPECT_EQ(given.StationCode(), QStringLiteral("123456"));
+
+    // a date and time typed in the dialog reaches the caller through the binding
+    EXPECT_TRUE(Run([](TfELPGroupingParams& d) {
+        d.deDateTime->clear();
+        QTest::keyClicks(d.deDateTime, "2027-01-04 13:05");
+        d.btnOk->click();
+        return d.result() == QDialog::Accepted;
+    }));
+    EXPECT_EQ(given.GetDateTime(), EncodeDateTime(2027, 1, 4, 13, 5, 0, 0));
+}
+
+// The dialog's buttons are the editors' shared ones: Help is the help-context
+// action, OK closes the dialog only through the view-model's process.
+TEST_F(GroupParamsDialog, OkIsTheViewModelsProcessAndHelpTheContextAction)
+{
+    TfELPGroupingParams d;
+    EXPECT_NE(d.Buttons.actHelp, nullptr);
+    EXPECT_EQ(d.btnHelp->text(), QStringLiteral("Po&moc"));
+    IPtr<IELPDocumentGroupingParamsVM> vm(new TELPDocumentGroupingParamsVM);
+    vm->GetData()->Assign(&given);
+    d.SetViewModel(vm);
+    EXPECT_TRUE(d.btnOk->isEnabled());
+    EXPECT_TRUE(vm->GetExecuteProcess()->Available());
+    EXPECT_EQ(vm->GetExecuteProcess().get(), vm->GetExecuteProcess().get()) << "made once";
+    d.SetViewModel(nullptr);
+    EXPECT_EQ(d.Buttons.actOk->Process(), nullptr) << "detached: OK has no process";
+    d.btnOk->click();
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    d.leStationCode->setText(QStringLiteral("999"));
+    EXPECT_EQ(vm->GetData()->StationCode(), QStringLiteral("123456")) << "a detached edit writes nothing";
 }
 
 TEST(ELPShipmentsGroupData, ChangesAreToldOnceAndTheLimitsValidate)
