@@ -3,14 +3,6 @@
 #include "enote/model/uELPCountry.Model.h"
 #include "platform/di/Container.h"
 
-TDocumentEditData* TELPCountryDocumentDataFactory::Produce(bool ALoadDefaultData)
-{
-    auto* data = new TELPCountryData;
-    if (ALoadDefaultData)
-        LoadDefaultData(data);
-    return data;
-}
-
 TELPCountrySectionsEditViewModel::TELPCountrySectionsEditViewModel(const IPtr<IDocumentEditDataFactory>& ADataFactory,
                                                                    const IPtr<IHbRvDataSectionsFactory>& ADataSectionFactory)
     : TDocumentEditViewModel(ADataFactory, ADataSectionFactory)

@@ -11,6 +11,7 @@
 #include "documents/edit/uDocumentEditVM.Objects.h"
 #include "enote/editor/uELPCommonVM.Objects.h"
 #include "enote/model/uELPCommonVM.Intf.h"
+#include "enote/editor/uELPCountryVM.Objects.h"
 
 // The document type and workbook id of domestic notes.
 inline const QString SELPCountryDocumentType = QStringLiteral("ltELPDocCountry");
@@ -18,16 +19,7 @@ inline const QString SELPCountryWorkbookId = QStringLiteral("ELPDocCountry");
 
 class TELPCountryData;
 
-// New domestic notes, with the user's saved default note when asked.
-class TELPCountryDocumentDataFactory : public TQDDocumentDataFactoryBase {
-    HB_CLASS(TELPCountryDocumentDataFactory, TQDDocumentDataFactoryBase)
-public:
-    explicit TELPCountryDocumentDataFactory(const IPtr<IQDDocumentDefaultDataFileNames>& AFileNames)
-        : TQDDocumentDataFactoryBase(SELPCountryDocumentType, AFileNames)
-    {
-    }
-    TDocumentEditData* Produce(bool ALoadDefaultData) override;
-};
+// New domestic notes: TELPCountryDocumentDataFactory of the domestic view-models.
 
 class TELPCountrySectionsEditViewModel : public TDocumentEditViewModel, public virtual IELPDocumentEditVM {
     HB_CLASS(TELPCountrySectionsEditViewModel, TDocumentEditViewModel)

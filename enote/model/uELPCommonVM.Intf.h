@@ -151,14 +151,6 @@ struct IELPShipmentEditVM : virtual IInterface {
     virtual void UpdateStatus() = 0;
 };
 
-// The sections every e-note kind's edit view-model hands out: the shipment
-// information and the attached files (made on first use, then kept).
-struct IELPDocumentEditVM : virtual IInterface {
-    HB_INTERFACE_NAMED(IELPDocumentEditVM)
-    virtual IPtr<IELPAttachmentsFilesEditVM> AttachmentsFiles() = 0;
-    virtual IPtr<IELPShipmentEditVM> Shipment() = 0;
-};
-
 // The shown text of a statement's data value (AText in and out).
 struct IELPStatementDataDisplayText : virtual IInterface {
     HB_INTERFACE(IELPStatementDataDisplayText, "{3F89F3EE-176E-4763-861C-DA18018740D7}")

@@ -17,6 +17,7 @@
 #include "enote/editor/uELPCountryVM.Objects.h"
 #include "enote/cim/vm/uELPCIMVM.Objects.h"
 #include "enote/editor/widgets/uELPEditorWidgets.Registrations.h"
+#include "enote/editor/widgets/uELPCountry.Factories.h"
 #include "enote/editor/uDocumentR27.Factories.h"
 #include "enote/editor/widgets/uDocumentR27.Form.h"
 #include "enote/model/intake/forms/uDocumentUI.Forms.h"
@@ -85,6 +86,9 @@ void RegisterServices()
     RegisterELPEditorWidgetsTypes();
     // the document editors' commands, dialogs, registries and print data
     RegisterDocumentEditServices(GlobalContainer());
+    // the domestic note's loaders (preview: LP sheets; edit: its window),
+    // stored classes and editable kind, over the registries just made
+    TELPCountryFactoriesPreparator::Prepare();
     // the weighbridge readers, in the systems registry the shell made
     RegisterWeighbridgeReaders(GlobalContainer());
     // the R27 notice: its data, view-models, loaders and generation, then

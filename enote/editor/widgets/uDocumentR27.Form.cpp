@@ -506,5 +506,5 @@ IPtr<IDocumentWorkbookView> TDocumentR27EditViewFactory::Produce(QWidget*)
     host->SetDocument(layout);
     host->SetViewStoreFileName(SDocumentR27ViewFileName);
     host->ViewConfigRestore();
-    return IPtr<IDocumentWorkbookView>(static_cast<IDocumentWorkbookView*>(host));
+    return host->View();
 }

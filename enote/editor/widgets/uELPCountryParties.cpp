@@ -1,0 +1,490 @@
+#include "enote/editor/widgets/uELPCountryParties.h"
+#include "documents/edit/widgets/uDocumentUI.Intf.h"
+#include "framework/HbGenerics.Utils.h"
+#include "framework/uCommonIntf.h"
+#include "framework/ui/binding/HbBind.Components.h"
+#include "framework/ui/binding/HbBind.NotepadEdit.h"
+#include "framework/ui/notepad/HbNotepad.h"
+#include "framework/ui/notepad/HbNotepadEdit.h"
+#include "platform/db/DB.h"
+#include "platform/di/Container.h"
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class First, class Self>
+HRESULT AnswerView(Self* self, const TGUID& iid, void** obj)
+{
+    void* p = nullptr;
+    if (iid == IInterface::IID || iid == First::IID)
+        p = static_cast<First*>(self);
+    *obj = p;
+    return p ? S_OK : E_NOINTERFACE;
+}
+
+// What the user does not type shows in the button face.
+void ButtonFace(QLineEdit* AEdit)
+{
+    QPalette p = AEdit->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Button));
+    AEdit->setPalette(p);
+}
+
+} // namespace
+
+// ================================================================ base
+
+TfELPCountryBoundForm::TfELPCountryBoundForm(const char* AName, const QString& ACaption, const char* APanelName,
+                                             QWidget* AParent)
+    : QWidget(AParent)
+{
+    setObjectName(QString::fromLatin1(AName));
+    setWindowTitle(ACaption);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    FPanel = new QWidget(this);
+    FPanel->setObjectName(QString::fromLatin1(APanelName));
+    outer->addWidget(FPanel);
+    FGrid = new QGridLayout(FPanel);
+    FGrid->setContentsMargins(4, 2, 4, 2);
+    FGrid->setHorizontalSpacing(6);
+    FGrid->setVerticalSpacing(1);
+    FBindings = std::make_unique<TBindingsList>();
+    FBindingSupport = IPtr<THbBindingSupport>(new THbBindingSupport(FBindings.get()));
+}
+
+TfELPCountryBoundForm::~TfELPCountryBoundForm()
+{
+    FBindingSupport->Detach();
+}
+
+QLabel* TfELPCountryBoundForm::LabelOf(QWidget* AEdit) const { return FLabels.value(AEdit); }
+
+QLineEdit* TfELPCountryBoundForm::AddEdit(int ARow, int ACol, const char* AName, const QString& ALabel,
+                                          const QString& APath, TObject* ASample, int ASpan)
+{
+    auto* e = new QLineEdit(FPanel);
+    e->setObjectName(QString::fromLatin1(AName));
+    auto* l = new QLabel(ALabel, FPanel);
+    l->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(AName).mid(2));
+    l->setBuddy(e);
+    FLabels.insert(e, l);
+    FGrid->addWidget(l, ARow * 2, ACol, 1, ASpan, Qt::AlignLeft | Qt::AlignBottom);
+    FGrid->addWidget(e, ARow * 2 + 1, ACol, 1, ASpan);
+    BindEditText(nullptr, FBindings.get(), e, FBindingSupport->BindScope(), APath, dirBidirectional, ASample);
+    e->installEventFilter(this);
+    return e;
+}
+
+QLineEdit* TfELPCountryBoundForm::AddReadOnlyEdit(int ARow, int ACol, const char* AName, const QString& ALabel,
+                                                  const QString& APath, TObject* ASample)
+{
+    QLineEdit* e = AddEdit(ARow, ACol, AName, ALabel, APath, ASample);
+    e->setReadOnly(true);
+    ButtonFace(e);
+    return e;
+}
+
+THbDbNotepadEdit* TfELPCountryBoundForm::AddNotepadEdit(int ARow, int ACol, const char* AName, const QString& ALabel)
+{
+    auto* e = new THbDbNotepadEdit(FPanel);
+    e->setObjectName(QString::fromLatin1(AName));
+    auto* l = new QLabel(ALabel, FPanel);
+    l->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(AName).mid(3));
+    l->setBuddy(e);
+    FLabels.insert(e, l);
+    FGrid->addWidget(l, ARow * 2, ACol, Qt::AlignLeft | Qt::AlignBottom);
+    FGrid->addWidget(e, ARow * 2 + 1, ACol);
+    e->installEventFilter(this);
+    return e;
+}
+
+void TfELPCountryBoundForm::Attach(TObject* AData, const IPtr<IDocumentSectionEditVM>& ASection)
+{
+    FBindingSupport->Detach();
+    FSection = ASection;
+    if (AData)
+        FBindingSupport->Attach(AData);
+    if (FSection)
+        FSection->SetCaption(windowTitle());
+}
+
+void TfELPCountryBoundForm::Detach()
+{
+    FBindingSupport->Detach();
+    FSection = nullptr;
+}
+
+QWidget* TfELPCountryBoundForm::PrepareKeyboard(const IPtr<IQDEditControlsPrepareContextMenu>& APreparator)
+{
+    if (APreparator)
+        FControlsPrepareRefreshable = APreparator->Prepare(FKeyboardControls, kbPolish);
+    return this;
+}
+
+bool TfELPCountryBoundForm::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    // entering any control of the panel makes this the current section
+    if (AEvent->type() == QEvent::FocusIn && FSection)
+        FSection->Enter();
+    return QWidget::eventFilter(AWatched, AEvent);
+}
+
+// ================================================================ consignor
+
+TfELPCountryConsignor::TfELPCountryConsignor(QWidget* AParent)
+    : TfELPCountryBoundForm("fELPCountryConsignor", SELPCountryConsignorCaption, "pConsignor", AParent)
+{
+    std::unique_ptr<TELPCountryConsignor> sample(new TELPCountryConsignor);
+    TObject* s = sample.get();
+    leCountryCode = AddReadOnlyEdit(0, 0, "leCountryCode", QStringLiteral("Kod kraju:"), QStringLiteral("CountryCode"), s);
+    leCountryCode->setFocusPolicy(Qt::ClickFocus);
+    leIdentifier = AddEdit(0, 1, "leIdentifier", QStringLiteral("Regon nadawcy:"), QStringLiteral("Identifier"), s);
+    leOrganizationalUnit = AddEdit(0, 2, "leOrganizationalUnit", QStringLiteral("Filia:"), QStringLiteral("OrganizationalUnit"), s);
+    leName = AddEdit(1, 0, "leName", QStringLiteral("Nazwa:"), QStringLiteral("Name"), s, 3);
+    leStreet = AddEdit(2, 0, "leStreet", QStringLiteral("Ulica:"), QStringLiteral("AddressStreet"), s, 3);
+    leCity = AddEdit(3, 0, "leCity", QStringLiteral("Miasto:"), QStringLiteral("AddressCity"), s, 2);
+    lePostalCode = AddEdit(3, 2, "lePostalCode", QStringLiteral("Kod pocztowy:"), QStringLiteral("AddressPostalCode"), s);
+    leEmail = AddEdit(4, 0, "leEmail", QStringLiteral("E-mail:"), QStringLiteral("ContactEmail"), s, 3);
+    FGrid->setColumnStretch(1, 2);
+    FGrid->setRowStretch(10, 1);
+    FKeyboardControls = {leCountryCode, leIdentifier, leOrganizationalUnit, leName, leStreet, leCity, lePostalCode, leEmail};
+}
+
+TfELPCountryConsignor::~TfELPCountryConsignor() { Detach(); }
+
+HRESULT TfELPCountryConsignor::QueryInterface(const TGUID& iid, void** obj)
+{
+    return AnswerView<IHbMVVMView<IELPCountryConsignorEditVM>>(this, iid, obj);
+}
+
+void TfELPCountryConsignor::SetViewModel(const IPtr<IELPCountryConsignorEditVM>& AValue)
+{
+    if (FViewModel.get() == AValue.get())
+        return;
+    FViewModel = AValue;
+    if (FViewModel)
+        Attach(FViewModel->GetData(), FViewModel->Section());
+    else
+        Detach();
+}
+
+// ================================================================ consignee
+
+TfELPCountryConsignee::TfELPCountryConsignee(QWidget* AParent)
+    : TfELPCountryBoundForm("fELPCountryConsignee", SELPCountryConsigneeCaption, "pnlOdbiorca", AParent)
+{
+    leIdentifier = AddEdit(0, 0, "leIdentifier", QStringLiteral("Regon:"), QStringLiteral("Identifier"));
+    leNIP = AddEdit(0, 1, "leNIP", QStringLiteral("NIP:"), QStringLiteral("NIP"));
+    leName = AddEdit(1, 0, "leName", QStringLiteral("Nazwa:"), QStringLiteral("Name"), nullptr, 3);
+    leStreet = AddEdit(2, 0, "leStreet", QStringLiteral("Ulica:"), QStringLiteral("AddressStreet"), nullptr, 2);
+    leCity = AddEdit(3, 0, "leCity", QStringLiteral("Miasto:"), QStringLiteral("AddressCity"), nullptr, 2);
+    lePostalCode = AddEdit(3, 2, "lePostalCode", QStringLiteral("Kod pocztowy:"), QStringLiteral("AddressPostalCode"));
+    leEmail = AddEdit(2, 2, "leEmail", QStringLiteral("E-mail:"), QStringLiteral("ContactEmail"));
+    lePhone = AddEdit(0, 2, "lePhone", QStringLiteral("Telefon:"), QStringLiteral("ContactPhone"));
+    leFax = AddEdit(4, 2, "leFax", QStringLiteral("FAX:"), QStringLiteral("ContactFax"));
+    leInformation = AddEdit(4, 0, "leInformation", QStringLiteral("Informacje dodatkowe:"), QStringLiteral("Information"),
+                            nullptr, 2);
+    FGrid->setColumnStretch(1, 2);
+    FGrid->setRowStretch(10, 1);
+    FKeyboardControls = {leIdentifier, leNIP, leName, leStreet, leCity, lePostalCode, leEmail, leFax, leInformation};
+}
+
+TfELPCountryConsignee::~TfELPCountryConsignee() { Detach(); }
+
+HRESULT TfELPCountryConsignee::QueryInterface(const TGUID& iid, void** obj)
+{
+    return AnswerView<IHbMVVMView<IELPCountryConsigneeEditVM>>(this, iid, obj);
+}
+
+void TfELPCountryConsignee::SetViewModel(const IPtr<IELPCountryConsigneeEditVM>& AValue)
+{
+    if (FViewModel.get() == AValue.get())
+        return;
+    FViewModel = AValue;
+    if (FViewModel)
+        Attach(FViewModel->GetData(), FViewModel->Section());
+    else
+        Detach();
+}
+
+// ================================================================ payer
+
+TfELPCountryPayer::TfELPCountryPayer(QWidget* AParent)
+    : TfELPCountryBoundForm("fELPCountryPayer", SELPCountryPayerCaption, "pPlatnik", AParent)
+{
+    lcbCode = new QComboBox(FPanel);
+    lcbCode->setObjectName(QStringLiteral("lcbCode"));
+    lblCode = new QLabel(QStringLiteral("Kod:"), FPanel);
+    lblCode->setObjectName(QStringLiteral("lblCode"));
+    lblCode->setBuddy(lcbCode);
+    FLabels.insert(lcbCode, lblCode);
+    FGrid->addWidget(lblCode, 0, 0, Qt::AlignLeft | Qt::AlignBottom);
+    FGrid->addWidget(lcbCode, 1, 0, 1, 2);
+    lcbCode->installEventFilter(this);
+    leIdentifier = AddEdit(1, 0, "leIdentifier", QStringLiteral("Regon płatnika:"), QStringLiteral("PayerIdentifier"));
+    leAgreementNumber = AddEdit(1, 1, "leAgreementNumber", QStringLiteral("Numer umowy:"), QStringLiteral("AgreementNumber"));
+    FGrid->setRowStretch(10, 1);
+    FKeyboardControls = {leIdentifier, leAgreementNumber};
+    // the chosen name stores its code number
+    connect(lcbCode, &QComboBox::currentIndexChanged, this, [this](int AIndex) {
+        if (FFilling || !FViewModel || AIndex < 0)
+            return;
+        if (TELPCountryPaying* d = FViewModel->GetData())
+            d->SetCode(lcbCode->itemData(AIndex).toInt());
+    });
+}
+
+TfELPCountryPayer::~TfELPCountryPayer() { Detach(); }
+
+HRESULT TfELPCountryPayer::QueryInterface(const TGUID& iid, void** obj)
+{
+    return AnswerView<IHbMVVMView<IELPCountryPayingEditVM>>(this, iid, obj);
+}
+
+void TfELPCountryPayer::SetViewModel(const IPtr<IELPCountryPayingEditVM>& AValue)
+{
+    if (FViewModel.get() == AValue.get())
+        return;
+    FViewModel = AValue;
+    FFilling = true;
+    lcbCode->clear();
+    FFilling = false;
+    if (!FViewModel) {
+        Detach();
+        return;
+    }
+    Attach(FViewModel->GetData(), FViewModel->Section());
+    // the payer codes by name, kept in the combo itself
+    if (IPtr<IHbDataSetFactory> codes = FViewModel->DataSetFactory()) {
+        TComponent owner;
+        TDataSet* ds = codes->CreateDataSet(&owner);
+        FFilling = true;
+        ds->Open();
+        for (ds->First(); !ds->Eof(); ds->Next())
+            lcbCode->addItem(ds->FieldByName(QStringLiteral("Name"))->AsString(),
+                             ds->FieldByName(QStringLiteral("IdValue"))->AsInteger());
+        FFilling = false;
+    }
+    CodeRefresh();
+}
+
+void TfELPCountryPayer::CodeRefresh()
+{
+    FFilling = true;
+    const TELPCountryPaying* d = FViewModel ? FViewModel->GetData() : nullptr;
+    lcbCode->setCurrentIndex(d ? lcbCode->findData(d->Code()) : -1);
+    FFilling = false;
+}
+
+// ================================================================ stations
+
+TfELPCountryStations::TfELPCountryStations(QWidget* AParent)
+    : TfELPCountryBoundForm("fELPCountryStations", SELPCountryStationsCaption, "pStations", AParent)
+{
+    PrepareStation(true);
+    PrepareStation(false);
+    FGrid->setColumnStretch(2, 2);
+    FGrid->setColumnStretch(3, 2);
+    FGrid->setColumnStretch(6, 2);
+    FGrid->setColumnStretch(7, 2);
+    FKeyboardControls = {leDispatchStationName, neDispatchSiding, leDestinationStationName, neDestinationSiding};
+    setTabOrder(edtDispatchStationCode, leDispatchStationName);
+    setTabOrder(leDispatchStationName, neDispatchSiding);
+    setTabOrder(neDispatchSiding, edtDestinationStationCode);
+    setTabOrder(edtDestinationStationCode, leDestinationStationName);
+    setTabOrder(leDestinationStationName, neDestinationSiding);
+}
+
+void TfELPCountryStations::PrepareStation(bool ADispatch)
+{
+    const int col = ADispatch ? 0 : 4;
+    const QString path = ADispatch ? QStringLiteral("Despatch.") : QStringLiteral("Destination.");
+    std::unique_ptr<TELPCountryStations> sample(new TELPCountryStations);
+    QLineEdit* admin = AddReadOnlyEdit(0, col, ADispatch ? "leDispatchStationAdministration" : "leDestinationStationAdministration",
+                                       ADispatch ? QStringLiteral("Stacja nadania:") : QStringLiteral("Stacja przeznaczenia:"),
+                                       path + QStringLiteral("Administration"));
+    admin->setFocusPolicy(Qt::NoFocus);
+    admin->setMaximumWidth(40);
+    THbDbNotepadEdit* code = AddNotepadEdit(0, col + 1, ADispatch ? "edtDispatchStationCode" : "edtDestinationStationCode",
+                                            QString());
+    code->setMinimumWidth(80);
+    if (IPtr<IHbNotepadEditPreparator> p = GlobalContainer().TryResolve<IHbNotepadEditPreparator>(QStringLiteral("NCP_STACJE_WOT")))
+        p->Prepare(code);
+    code->SetNotepadTextReadOnly(false);
+    code->SetNotepadSelectNext(true);
+    BindNotepadEdit(nullptr, FBindings.get(), code, FBindingSupport->BindScope(), QString(), dirBidirectional,
+                    path + QStringLiteral("CodeFmt"), dirBidirectional);
+    QLineEdit* name = AddReadOnlyEdit(0, col + 2, ADispatch ? "leDispatchStationName" : "leDestinationStationName",
+                                      QStringLiteral("nazwa:"), path + QStringLiteral("Name"));
+    THbDbNotepadEdit* siding = AddNotepadEdit(0, col + 3, ADispatch ? "neDispatchSiding" : "neDestinationSiding",
+                                              QStringLiteral("bocznica:"));
+    if (IPtr<IHbNotepadEditPreparator> p =
+            GlobalContainer().TryResolve<IHbNotepadEditPreparator>(QStringLiteral("NCP_ELP_KRAJ_BOCZNICE")))
+        p->Prepare(siding);
+    siding->SetNotepadTextReadOnly(false);
+    siding->SetNotepadCanDelete(true);
+    BindNotepadEdit(nullptr, FBindings.get(), siding, FBindingSupport->BindScope(), path + QStringLiteral("SidingCodeTech"),
+                    dirBidirectional, path + QStringLiteral("Siding"), dirBidirectional, sample.get());
+    if (siding->maxLength() > 70 || siding->maxLength() <= 0)
+        siding->setMaxLength(70);
+
+    TELPStation* (*station)(TELPCountryStations*) =
+        ADispatch ? +[](TELPCountryStations* s) -> TELPStation* { return s->Despatch(); }
+                  : +[](TELPCountryStations* s) -> TELPStation* { return s->Destination(); };
+    // a chosen WOT station brings its name
+    code->OnNotepadAfterSetData = [this, station](QObject*, THbNotepad* ANotepad) {
+        TELPCountryStations* d = FViewModel ? FViewModel->GetData() : nullptr;
+        if (d && ANotepad && ANotepad->GetDataSet())
+            station(d)->SetName(ANotepad->GetDataSet()->FieldByName(QStringLiteral("st_nazwa"))->AsString());
+    };
+    // the list opens on the station already entered
+    code->OnSetNotepadParamsValues = [this, station](QObject*, THbNotepad*, QString&, Variant& AValues, QString&) {
+        TELPCountryStations* d = FViewModel ? FViewModel->GetData() : nullptr;
+        if (d && !station(d)->Code().isEmpty())
+            AValues = Variant(VariantArray{Variant(station(d)->Code())});
+    };
+    // A number typed by hand names its station from the WOT list (none when
+    // the list does not know it), so that no other station's name stays.
+    connect(code, &QLineEdit::editingFinished, this, [this, code, station] {
+        TELPCountryStations* d = FViewModel ? FViewModel->GetData() : nullptr;
+        if (!d || code->NotepadDataSetting())
+            return;
+        TELPStation* s = station(d);
+        QString found;
+        IPtr<IWOTStationNameFinder> finder = GlobalContainer().TryResolve<IWOTStationNameFinder>();
+        if (s->Code().isEmpty() || !finder || !finder->FindNameByNumber(s->Code(), found))
+            found.clear();
+        s->SetName(found);
+    });
+    // typing a siding keeps the name without a technical code
+    connect(siding, &QLineEdit::textEdited, this, [siding] {
+        if (siding->hasFocus() && !siding->NotepadDataSetting())
+            siding->SetNotepadIdValue(Variant());
+    });
+    siding->OnNotepadAfterSetData = [this, ADispatch](QObject*, THbNotepad* ANotepad) {
+        if (!FViewModel || !ANotepad)
+            return;
+        if (ADispatch)
+            FViewModel->DispatchSidingSetValuesFromNotepad(ANotepad->GetDataSet());
+        else
+            FViewModel->DestinationSidingSetValuesFromNotepad(ANotepad->GetDataSet());
+    };
+    // only the sidings of the station entered, when there is one
+    siding->OnSetNotepadParamsValues = [this, ADispatch](QObject*, THbNotepad* ANotepad, QString&, Variant&, QString&) {
+        TDataSet* ds = ANotepad ? ANotepad->GetDataSet() : nullptr;
+        if (!FViewModel || !ds)
+            return;
+        ds->SetFilter(ADispatch ? FViewModel->DispatchSidingListFilter() : FViewModel->DestinationSidingListFilter());
+        ds->SetFiltered(ADispatch ? FViewModel->DispatchSidingListFiltered() : FViewModel->DestinationSidingListFiltered());
+    };
+    if (ADispatch) {
+        leDispatchStationAdministration = admin;
+        edtDispatchStationCode = code;
+        leDispatchStationName = name;
+        neDispatchSiding = siding;
+    } else {
+        leDestinationStationAdministration = admin;
+        edtDestinationStationCode = code;
+        leDestinationStationName = name;
+        neDestinationSiding = siding;
+    }
+}
+
+TfELPCountryStations::~TfELPCountryStations() { Detach(); }
+
+HRESULT TfELPCountryStations::QueryInterface(const TGUID& iid, void** obj)
+{
+    return AnswerView<IHbMVVMView<IELPCountryStationsEditVM>>(this, iid, obj);
+}
+
+void TfELPCountryStations::SetViewModel(const IPtr<IELPCountryStationsEditVM>& AValue)
+{
+    if (FViewModel.get() == AValue.get())
+        return;
+    FViewModel = AValue;
+    if (!FViewModel) {
+        Detach();
+        return;
+    }
+    Attach(FViewModel->GetData(), FViewModel->Section());
+    if (TELPCountryStations* d = FViewModel->GetData()) {
+        FBindingSupport->AddExtraNotifier(d->Destination());
+        FBindingSupport->AddExtraNotifier(d->Despatch());
+    }
+}
+
+// ================================================================ commodity
+
+TfELPCountryCommodity::TfELPCountryCommodity(QWidget* AParent)
+    : TfELPCountryBoundForm("fELPCountryCommodity", SELPCountryCommodityCaption, "pCommodity", AParent)
+{
+    std::unique_ptr<TELPCommodity> sample(new TELPCommodity);
+    leNHM = AddNotepadEdit(0, 0, "leNHM", QStringLiteral("NHM - kod:"));
+    if (QLabel* l = LabelOf(leNHM))
+        l->setObjectName(QStringLiteral("lblNHMCode"));
+    if (IPtr<IHbNotepadEditPreparator> p = GlobalContainer().TryResolve<IHbNotepadEditPreparator>(QStringLiteral("NCP_TOWARY_NHM")))
+        p->Prepare(leNHM);
+    leNHM->SetNotepadTextReadOnly(false);
+    BindNotepadEdit(nullptr, FBindings.get(), leNHM, FBindingSupport->BindScope(), QStringLiteral("NHM"), dirSourceToControl,
+                    QStringLiteral("NHMFmt"), dirBidirectional, sample.get());
+    leNHMName = AddEdit(0, 1, "leNHMName", QStringLiteral("nazwa:"), QStringLiteral("NHMName"), sample.get(), 3);
+    leNHMName->setFocusPolicy(Qt::ClickFocus);
+    neRIDId = AddNotepadEdit(1, 0, "neRIDId", QStringLiteral("RID id:"));
+    if (QLabel* l = LabelOf(neRIDId))
+        l->setObjectName(QStringLiteral("lblRIDId"));
+    neRIDId->SetNotepadFieldKey(QStringLiteral("Id"));
+    neRIDId->SetNotepadFieldValue(QStringLiteral("Id"));
+    neRIDId->SetNotepadCanSelect(true);
+    neRIDId->SetNotepadCanDelete(true);
+    BindNotepadEdit(nullptr, FBindings.get(), neRIDId, FBindingSupport->BindScope(), QStringLiteral("RID_Id"),
+                    dirBidirectional, QStringLiteral("RID_Id"), dirSourceToControl);
+    leRIDCode = AddReadOnlyEdit(1, 1, "leRIDCode", QStringLiteral("kod:"), QStringLiteral("RIDCode"), sample.get());
+    leRIDCode->setFocusPolicy(Qt::ClickFocus);
+    leRIDName = AddReadOnlyEdit(1, 2, "leRIDName", QStringLiteral("nazwa:"), QStringLiteral("RIDName"), sample.get());
+    leRIDName->setFocusPolicy(Qt::ClickFocus);
+    leDescriptionNhmRid = AddEdit(1, 3, "leDescriptionNhmRid", QStringLiteral("Dodatkowy opis towaru dla NHM/RID:"),
+                                  QStringLiteral("DescriptionNHMRID"), sample.get());
+    FGrid->setColumnStretch(2, 2);
+    FGrid->setColumnStretch(3, 3);
+    FGrid->setRowStretch(10, 1);
+    FKeyboardControls = {leNHM, neRIDId, leRIDCode, leNHMName, leRIDName, leDescriptionNhmRid};
+    leNHM->OnNotepadAfterSetData = [this](QObject*, THbNotepad* ANotepad) {
+        if (FViewModel && ANotepad)
+            FViewModel->NHMValuesSet(ANotepad->GetDataSet());
+    };
+    neRIDId->OnNotepadAfterSetData = [this](QObject*, THbNotepad* ANotepad) {
+        if (FViewModel && ANotepad)
+            FViewModel->RIDValuesSet(ANotepad->GetDataSet());
+    };
+    neRIDId->OnDeleteData = [this](QObject*) {
+        if (FViewModel)
+            FViewModel->RIDValuesClear();
+    };
+}
+
+TfELPCountryCommodity::~TfELPCountryCommodity() { Detach(); }
+
+HRESULT TfELPCountryCommodity::QueryInterface(const TGUID& iid, void** obj)
+{
+    return AnswerView<IHbMVVMView<IELPCountryCommodityEditVM>>(this, iid, obj);
+}
+
+void TfELPCountryCommodity::SetViewModel(const IPtr<IELPCountryCommodityEditVM>& AValue)
+{
+    if (FViewModel.get() == AValue.get())
+        return;
+    FViewModel = AValue;
+    if (!FViewModel) {
+        Detach();
+        return;
+    }
+    Attach(FViewModel->GetData(), FViewModel->Section());
+    if (IPtr<IHbNotepads> notepads = GlobalContainer().TryResolve<IHbNotepads>())
+        neRIDId->SetNotepad(notepads->GetNotatnik(FViewModel->RIDNotepadId()));
+}

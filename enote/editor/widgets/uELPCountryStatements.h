@@ -1,0 +1,147 @@
+#pragma once
+// The grid sections of a domestic note: "21. Oświadczenia nadawcy" (the
+// consignor's statements), "27. Oświadczenia nadawcy nie wiążące
+// przewoźnika" and "21. Dokumenty załączone". Each shows the data set its
+// view-model makes, fills codes from the carrier's pick-lists and tells its
+// section the focused row and column, so that the editor's section commands
+// act on it.
+//
+// Ownership: widgets of the document layout. The view-model is counted and
+// held; the data sets and their sources belong to an owner component of the
+// form and go with the view-model (SetViewModel(nullptr) or the destructor).
+
+#include "documents/contract/uDocumentIntf.h"
+#include "documents/edit/widgets/uDocumentUI.Intf.h"
+#include "enote/model/uELPCountryVM.Intf.h"
+#include "framework/HbMVVM.h"
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QMenu;
+class TColumnEh;
+class TComponent;
+class TDataSet;
+class TDataSource;
+class TDBGridEh;
+class TDocumentGridNavigator;
+
+inline const QString SELPCountryStatementsCaption = QStringLiteral("21. Oświadczenia nadawcy");
+inline const QString SELPCountryStatementsNotApplicableCaption =
+    QStringLiteral("27. Oświadczenia nadawcy nie wiążące przewoźnika");
+inline const QString SELPCountryAttachmentsCaption = QStringLiteral("21. Dokumenty załączone");
+
+// A pick-list shown modally: the notepad, the text searched, what to do
+// with the chosen row; false when nothing was chosen. Tests put their own.
+using TELPPickList = std::function<bool(const QString& ANotepadId, const QString& AText,
+                                        const std::function<void(TDataSet*)>& AChosen)>;
+TELPPickList ELPNotepadPickList();
+
+// A grid over one list section, with its navigator.
+class TfELPCountryGridForm : public QWidget,
+                             public virtual IInitScaleSkip,
+                             public virtual IParentMenuSupport,
+                             public virtual ITableForm {
+    Q_OBJECT
+public:
+    TfELPCountryGridForm(const char* AName, const QString& ACaption, QWidget* AParent);
+    ~TfELPCountryGridForm() override;
+    int32_t _AddRef() override { return -1; }
+    int32_t _Release() override { return -1; }
+    void Add(QAction* AMenuItem) override;
+    void SetContentStyle(const TDocumentCellStyle& AStyle) override;
+    QWidget* PrepareKeyboard(const IPtr<IQDDocumentEditKeyboard>& AKeyboard);
+
+    TDBGridEh* Grid() const { return FGrid; }
+    TDataSet* DataSet() const { return FDataSet; }
+    TDocumentGridNavigator* Navigator() const { return FNavigator; }
+    TColumnEh* ColumnByName(const QString& AName) const;
+    QMenu* pmMenu = nullptr;
+    TELPPickList PickList;
+
+protected:
+    TColumnEh* AddColumn(const char* AName, const QString& ACaption, const QString& AField);
+    // The data set of the section (nullptr: none).
+    void AttachSection(const IPtr<IDocumentDataSetEditVM>& AList);
+    void DetachSection();
+    // A new last row without a code asks for one; none chosen: the row goes.
+    void NewRowCodeAsk(const QString& ACodeField, const std::function<bool()>& AAsk);
+    TDBGridEh* FGrid = nullptr;
+    TDocumentGridNavigator* FNavigator = nullptr;
+    std::unique_ptr<TComponent> FOwner;
+    TDataSet* FDataSet = nullptr;
+    TDataSource* FSource = nullptr;
+    IPtr<IDocumentSectionEditVM> FSection;
+    IPtr<IQDDocumentEditKeyboard> FKeyboard;
+    QStringList FColumnNames;
+    bool FAsking = false;
+};
+
+class TfELPCountryStatements : public TfELPCountryGridForm,
+                               public virtual IDataView,
+                               public virtual IHbMVVMView<IELPCountryStatementsEditVM> {
+    Q_OBJECT
+public:
+    explicit TfELPCountryStatements(QWidget* AParent = nullptr);
+    ~TfELPCountryStatements() override;
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+    int32_t _AddRef() override { return -1; }
+    int32_t _Release() override { return -1; }
+    IPtr<IELPCountryStatementsEditVM> GetViewModel() override { return FViewModel; }
+    void SetViewModel(const IPtr<IELPCountryStatementsEditVM>& AValue) override;
+    // Every statement shows collapsed: its data values hide.
+    void DataLoaded() override;
+    // The code pick-list from the focused row; true when a code was chosen.
+    bool CodeChoose(const QString& AText);
+    // The data values of the focused statement ("Dane"), shown when open.
+    void DetailsPrepare();
+    void SetExpanded(bool AValue);
+    bool Expanded() const;
+    bool ContentEditable() const;
+    QString DetailsNotepadId() const { return FDetailsNotepadId; }
+    TDBGridEh* DetailsGrid() const { return FDetailsGrid; }
+    TDataSet* Details() const { return FDetails; }
+
+private:
+    IPtr<IELPCountryStatementsEditVM> FViewModel;
+    TDBGridEh* FDetailsGrid = nullptr;
+    TDataSet* FDetails = nullptr;
+    TDataSource* FDetailsSource = nullptr;
+    QString FDetailsNotepadId;
+    bool FExpanded = false;
+};
+
+class TfELPCountryStatementsNotAplicable : public TfELPCountryGridForm,
+                                           public virtual IHbMVVMView<IELPStatementsNotAplicableEditVM> {
+    Q_OBJECT
+public:
+    explicit TfELPCountryStatementsNotAplicable(QWidget* AParent = nullptr);
+    ~TfELPCountryStatementsNotAplicable() override;
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+    int32_t _AddRef() override { return -1; }
+    int32_t _Release() override { return -1; }
+    IPtr<IELPStatementsNotAplicableEditVM> GetViewModel() override { return FViewModel; }
+    void SetViewModel(const IPtr<IELPStatementsNotAplicableEditVM>& AValue) override;
+
+private:
+    IPtr<IELPStatementsNotAplicableEditVM> FViewModel;
+};
+
+class TfELPCountryAttachments : public TfELPCountryGridForm, public virtual IHbMVVMView<IELPAttachmentsEditVM> {
+    Q_OBJECT
+public:
+    explicit TfELPCountryAttachments(QWidget* AParent = nullptr);
+    ~TfELPCountryAttachments() override;
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+    int32_t _AddRef() override { return -1; }
+    int32_t _Release() override { return -1; }
+    IPtr<IELPAttachmentsEditVM> GetViewModel() override { return FViewModel; }
+    void SetViewModel(const IPtr<IELPAttachmentsEditVM>& AValue) override;
+    bool CodeChoose(const QString& AText);
+    bool NameEditable() const;
+    int CopiesMax() const { return FCopiesMax; }
+
+private:
+    IPtr<IELPAttachmentsEditVM> FViewModel;
+    int FCopiesMax = 99;
+};
