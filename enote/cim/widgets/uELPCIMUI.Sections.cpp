@@ -3,7 +3,7 @@
 #include "documents/edit/widgets/uDocumentUI.GridUtils.h"
 #include "documents/edit/widgets/uDocumentUI.Intf.h"
 #include "enote/cim/uELPCIM.Model.h"
-#include "framework/HbExceptions.h"
+#include "framework/HbExcept.h"
 #include "framework/data/HbDBUtils.h"
 #include "framework/ui/HbDateTimeEdit.h"
 #include "framework/ui/binding/HbBind.Components.DevExpress.h"
@@ -276,7 +276,7 @@ TfELPForeignStations::TfELPForeignStations(QWidget* AParent)
             TELPCIMStations* d = FViewModel ? FViewModel->GetData() : nullptr;
             if (!d)
                 return;
-            TELPStation* s = dispatch ? d->Despatch() : d->Destination();
+            TELPStation* s = dispatch ? static_cast<TELPStation*>(d->Despatch()) : static_cast<TELPStation*>(d->Destination());
             if (ANotepad)
                 ANotepad->SetWindowTitle(StationPickListTitle(dispatch));
             if (!s->Code().isEmpty())
@@ -286,7 +286,7 @@ TfELPForeignStations::TfELPForeignStations(QWidget* AParent)
             TELPCIMStations* d = FViewModel ? FViewModel->GetData() : nullptr;
             IPtr<IHbDataSetParam> p;
             if (d && AParams && AParams->FindParam(QStringLiteral("p_KrajNumer"), p))
-                p->SetValue(Variant((dispatch ? d->Despatch() : d->Destination())->Administration()));
+                p->SetValue(Variant((dispatch ? static_cast<TELPStation*>(d->Despatch()) : static_cast<TELPStation*>(d->Destination()))->Administration()));
         };
         code->OnNotepadAfterSetData = [this, dispatch](QObject*, THbNotepad* ANotepad) {
             StationChosen(dispatch, ANotepad ? ANotepad->GetDataSet() : nullptr);
@@ -345,7 +345,7 @@ QString TfELPForeignStations::StationPickListTitle(bool ADispatch)
     TELPCIMStations* d = FViewModel ? FViewModel->GetData() : nullptr;
     if (!d)
         return QString();
-    const QString country = (ADispatch ? d->Despatch() : d->Destination())->Administration();
+    const QString country = (ADispatch ? static_cast<TELPStation*>(d->Despatch()) : static_cast<TELPStation*>(d->Destination()))->Administration();
     if (country.isEmpty())
         throw HbException(ADispatch ? SELPCIMNoDispatchCountry : SELPCIMNoDestinationCountry);
     QString name;
@@ -359,7 +359,7 @@ void TfELPForeignStations::StationChosen(bool ADispatch, TDataSet* ARow)
     TELPCIMStations* d = FViewModel ? FViewModel->GetData() : nullptr;
     if (!d || !ARow)
         return;
-    TELPStation* s = ADispatch ? d->Despatch() : d->Destination();
+    TELPStation* s = ADispatch ? static_cast<TELPStation*>(d->Despatch()) : static_cast<TELPStation*>(d->Destination());
     if (TField* f = ARow->FindField(QStringLiteral("Numer")))
         s->SetCodeFmt(f->AsString());
     if (TField* f = ARow->FindField(QStringLiteral("Nazwa")))

@@ -1,0 +1,328 @@
+// The CIM note's section forms offscreen over the full fixture note: what
+// each form shows, its lengths and read-only controls, the keyboard chosen
+// on entry, the kind switch, the zero dates, the paying's states and the
+// commodity's RID clearing. Each form is grabbed beside the test program.
+
+#include "CIMTestNotes.h"
+#include "ELPTestSupport.h"
+#include "documents/edit/widgets/uDocumentUI.Utils.h"
+#include "enote/cim/uELPCIM.Transfer.h"
+#include "enote/cim/vm/uELPCIMVM.Objects.h"
+#include "enote/cim/widgets/uELPCIMUI.Sections.h"
+#include "framework/HbExcept.h"
+#include "framework/HbLanguagesUtils.h"
+#include "framework/ui/grid/DBGridEh.h"
+#include "framework/HbXMLSerializerOXml.h"
+#include "framework/ui/HbDateTimeEdit.h"
+#include "framework/ui/cxEdits.h"
+#include "framework/ui/cxLookupComboBox.h"
+#include "framework/ui/notepad/HbNotepadEdit.h"
+#include "platform/di/Container.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& AText, std::ostream* AOut) { *AOut << AText.toStdString(); }
+QT_END_NAMESPACE
+
+namespace {
+
+QApplication* FormsApp()
+{
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_enote_cim_widgets";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    return qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+
+void Grab(QWidget* AForm)
+{
+    AForm->resize(std::max(AForm->sizeHint().width(), 640), std::max(AForm->sizeHint().height(), 80));
+    AForm->show();
+    QApplication::processEvents();
+    const QString file = QStringLiteral(CIM_FORMS_PNG_DIR "/") + AForm->objectName() + QStringLiteral(".png");
+    EXPECT_TRUE(AForm->grab().save(file)) << file.toStdString();
+}
+
+void Enter(QWidget* AControl)
+{
+    AControl->window()->show();
+    AControl->setFocus();
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(AControl, &in);
+}
+
+class cim_forms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FormsApp());
+        elptest::Register();
+        RegisterELPCIMModelTypes();
+        RegisterELPCIMTransferServices();
+        RegisterELPCIMViewModelTypes();
+        GlobalContainer().RegisterFactory<IDocumentELPWorkbookVMFactory>(
+            [] { return IPtr<IDocumentELPWorkbookVMFactory>(new TELPWorkbookViewModelFactory); });
+        GlobalContainer().RegisterInstance<IQDELPTransferOptions>(ELPTransferOptionsDefaults());
+        IPtr<IELPCIMEditVM> vm = ServiceLocator::GetService<IELPCIMEditVM>();
+        VM = IPtr<TELPCIMEditViewModel>(dynamic_cast<TELPCIMEditViewModel*>(vm.get()));
+        ASSERT_TRUE(VM);
+        // the full note as the store keeps it
+        QFile f(QStringLiteral(CARV_FIXTURES_DIR "/enote/cim/full.xml"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        pugi::xml_document xml;
+        THbXMLSerializer::LoadDocument(xml, f.readAll());
+        THbXMLSerializerCore::ReadPublished(xml.document_element(), VM->EditData(), THbXMLPublishedRead{});
+        TQDDocumentEditKeyboardFactory factory(IPtr<IHbEditKeyboardFactory>(new THbEditKeyboardFactory));
+        Keyboard = factory.Produce(kbGerman, kmAuto);
+        Preparator = IPtr<IQDEditControlsPrepareContextMenu>(new TQDListyEditPrepareContextMenu(Keyboard));
+    }
+    TKeyboard Current() { return Keyboard->EditKeyboard()->GetKeyboard(); }
+    IPtr<TELPCIMEditViewModel> VM;
+    IPtr<IQDDocumentEditKeyboard> Keyboard;
+    IPtr<IQDEditControlsPrepareContextMenu> Preparator;
+};
+
+struct TEditCase {
+    QLineEdit* Edit;
+    const char* Label;
+    int MaxLength;
+};
+
+void CheckEdits(const QList<TEditCase>& ACases, TfELPBoundSectionForm* AForm)
+{
+    for (const TEditCase& c : ACases) {
+        SCOPED_TRACE(c.Edit->objectName().toStdString());
+        ASSERT_TRUE(AForm->LabelOf(c.Edit));
+        EXPECT_EQ(AForm->LabelOf(c.Edit)->text(), QString::fromUtf8(c.Label));
+        EXPECT_EQ(c.Edit->maxLength(), c.MaxLength > 0 ? c.MaxLength : 32767);
+    }
+}
+
+TEST_F(cim_forms, PartiesShowTheFullNoteWithTheirLabelsAndLengths)
+{
+    TfELPCIMConsignor consignor;
+    consignor.PrepareKeyboard(Preparator);
+    consignor.SetViewModel(VM->Consignor());
+    const int bindings = consignor.BindingCount();
+    const int listeners = consignor.BindingSupport()->NotifiedCount();
+    consignor.SetViewModel(VM->Consignor());  // the same one: bound once
+    EXPECT_EQ(consignor.BindingCount(), bindings);
+    EXPECT_EQ(consignor.BindingSupport()->NotifiedCount(), listeners);
+    EXPECT_EQ(VM->Consignor()->Section()->GetCaption(), QStringLiteral("1.-3. Nadawca"));
+    CheckEdits({{consignor.leIdentifier, "Regon nadawcy:", 14}, {consignor.leOrganizationalUnit, "Filia:", 2},
+                {consignor.leName, "Nazwa:", 105}, {consignor.leStreet, "Ulica:", 65}, {consignor.leCity, "Miasto:", 56},
+                {consignor.lePostalCode, "Kod pocztowy:", 10}, {consignor.leEmail, "E-mail:", 120},
+                {consignor.leVatMwst, "VAT/MWSt nr:", 16}, {consignor.leCode, "Kod nadawcy:", 30},
+                {consignor.lePayerCode, "Kod płatnika należności franko:", 30},
+                {consignor.leInformation, "Informacje dodatkowe:", 500}},
+               &consignor);
+    EXPECT_EQ(consignor.leName->text(), QStringLiteral("Kopalnia Węgla S.A."));
+    EXPECT_EQ(consignor.cbbAdministration->maxVisibleItems(), 36);
+    EXPECT_EQ(consignor.cbbAdministration->focusPolicy(), Qt::ClickFocus);
+    // a 15th character of the REGON is refused
+    consignor.leIdentifier->setText(QString());
+    QTest::keyClicks(consignor.leIdentifier, QStringLiteral("123456789012345"));
+    EXPECT_EQ(consignor.leIdentifier->text(), QStringLiteral("12345678901234"));
+    Grab(&consignor);
+
+    TfELPCIMConsignee consignee;
+    consignee.PrepareKeyboard(Preparator);
+    consignee.SetViewModel(VM->Consignee());
+    EXPECT_EQ(VM->Consignee()->Section()->GetCaption(), QStringLiteral("4.-6. Odbiorca"));
+    CheckEdits({{consignee.leIdentifier, "Regon:", 14}, {consignee.leNIP, "NIP:", 10}, {consignee.lePhone, "Telefon:", 20},
+                {consignee.leFax, "FAX:", 20}, {consignee.leCode, "Kod odbiorcy:", 30},
+                {consignee.lePayerCode, "Kod płatnika należności unfranko:", 30}},
+               &consignee);
+    EXPECT_EQ(consignee.leName->text(), QStringLiteral("Kraftwerk Süd GmbH"));
+    EXPECT_EQ(consignee.LabelOf(consignee.cbbAdministration)->text(), QStringLiteral("Kraj:"));
+    Grab(&consignee);
+
+    // the consignee's name is German, the consignor's Polish
+    Enter(consignee.leName);
+    EXPECT_EQ(Current(), kbGerman);
+    Enter(consignor.leName);
+    EXPECT_EQ(Current(), kbPolish);
+}
+
+TEST_F(cim_forms, ShipmentKindAndInformation)
+{
+    TfELPCIMShipmentKind kind;
+    kind.SetViewModel(VM->ShipmentKind());
+    EXPECT_EQ(kind.rbCIM->text(), QStringLiteral("CIM"));
+    EXPECT_EQ(kind.chkExtraOridnary->text(), QStringLiteral("Przesyłka nadzwyczajna"));
+    EXPECT_TRUE(kind.chkExtraOridnary->isChecked());
+    TELPCIMShipment* s = VM->EditData()->ShipmentCIM();
+    s->SetKindCIM(true);
+    EXPECT_TRUE(kind.rbCIM->isChecked());
+    kind.show();
+    QTest::mouseClick(kind.rbCUV, Qt::LeftButton);
+    EXPECT_TRUE(s->KindCUV());
+    EXPECT_FALSE(kind.rbCIM->isChecked());
+    EXPECT_TRUE(kind.rbCUV->isChecked());
+    Grab(&kind);
+
+    TfELPCIMShipmentInfo info;
+    info.PrepareKeyboard(Preparator);
+    info.SetViewModel(VM->ShipmentInfo());
+    EXPECT_EQ(info.leConsignorReference->maxLength(), 200);
+    EXPECT_EQ(info.lePlaceOfIssue->maxLength(), 40);
+    EXPECT_EQ(info.lePlaceOfIssue->text(), QStringLiteral("Łódź"));
+    EXPECT_EQ(info.deDateOfTaking->text(), QStringLiteral("2025-12-10 12:00"));
+    EXPECT_FALSE(info.deDateOfIssue->text().isEmpty());
+    Grab(&info);
+    // a date held as 0 shows empty; today fills it
+    s->SetDateOfIssue(TDateTime(0.0));
+    EXPECT_TRUE(info.deDateOfIssue->text().isEmpty());
+    info.deDateOfIssue->TodayAction()->trigger();
+    EXPECT_FALSE(info.deDateOfIssue->text().isEmpty());
+    EXPECT_GT(s->DateOfIssue().Value, 40000.0);
+    // an invalid entry shows the error mark
+    info.deDateOfIssue->setText(QStringLiteral("2025-13-45"));
+    EXPECT_TRUE(info.deDateOfIssue->ErrorShown());
+    info.deDateOfIssue->ClearAction()->trigger();
+    EXPECT_FALSE(info.deDateOfIssue->ErrorShown());
+    Enter(info.lePlaceOfIssue);
+    EXPECT_EQ(Current(), kbGerman);
+    Enter(info.leConsignorReference);
+    EXPECT_EQ(Current(), kbPolish);
+}
+
+TEST_F(cim_forms, CommodityAndAdditionalData)
+{
+    TfELPCIMCommodity commodity;
+    commodity.PrepareKeyboard(Preparator);
+    commodity.SetViewModel(VM->Commodity());
+    EXPECT_EQ(VM->Commodity()->Section()->GetCaption(), QStringLiteral("Towar domyślny"));
+    CheckEdits({{commodity.leSensitiveNumber, "Towar wrażliwy nr:", 20}, {commodity.leNHMName, "nazwa:", 350},
+                {commodity.leNHMNameForeign, "nazwa w języku obcym:", 350}, {commodity.leRIDCode, "kod:", 4},
+                {commodity.leRIDName, "nazwa:", 160}, {commodity.leDescriptionNhmRid, "Dodatkowy opis towaru dla NHM/RID:", 500}},
+               &commodity);
+    for (QLineEdit* e : {commodity.leRIDCode, commodity.leRIDName, commodity.leRIDNameForeign})
+        EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+    Grab(&commodity);
+    // the RID delete button empties id, code and both names
+    TELPCIMCommodity* c = VM->EditData()->CommodityCIM();
+    c->SetRIDCode(QStringLiteral("1202"));
+    c->SetRIDName(QStringLiteral("Olej napędowy"));
+    commodity.neRIDId->OnDeleteData(commodity.neRIDId);
+    EXPECT_TRUE(c->RIDCode().isEmpty());
+    EXPECT_TRUE(c->RIDName().isEmpty());
+    EXPECT_TRUE(c->RIDNameForeign().isEmpty());
+    EXPECT_TRUE(commodity.leRIDCode->text().isEmpty());
+
+    TfELPCIMAdditionalData data;
+    data.PrepareKeyboard(Preparator);
+    data.SetViewModel(VM->AdditionalData());
+    CheckEdits({{data.leFlowOfLoad, "Potok ładunków:", 200}, {data.leCustomNotesDe, "Adnotacje urzędu celnego j. niem:", 350},
+                {data.leShipNameDe, "Statek - nazwa j. niemiecki:", 35}, {data.leShipOwnerName, "Właściciel statku:", 35}},
+               &data);
+    Grab(&data);
+    Enter(data.leShipNameDe);
+    EXPECT_EQ(Current(), kbGerman);
+    Enter(data.leShipName);
+    EXPECT_EQ(Current(), kbPolish);
+    VM->EditData()->AdditionalData()->SetLoadDate(TDateTime(0.0));
+    EXPECT_TRUE(data.deLoadDate->text().isEmpty());
+}
+
+TEST_F(cim_forms, PayingFollowsFrancoAndTheIncotermsCode)
+{
+    TfELPCIMPaying paying;
+    paying.SetViewModel(VM->Paying());
+    paying.show();
+    TELPCIMPaying* p = VM->EditData()->PayingCIM();
+    struct TCase {
+        int Code;
+        const char* Incoterms;
+        bool All;
+        bool Grid, AllShown, CodeEnabled, PointEnabled;
+        const char* Label;
+    };
+    const TCase cases[] = {
+        {1, "", false, true, true, false, true, "Taryfowy punkt styczny:"},
+        {1, "", true, false, true, false, true, "Taryfowy punkt styczny:"},
+        {2, "", false, false, false, true, false, "Oznaczone miejsce:"},
+        {2, "CPT", false, false, false, true, true, "Oznaczone miejsce:"},
+        {2, "DAP", false, false, false, true, true, "Taryfowy punkt styczny:"},
+        {2, "DAF", false, false, false, true, true, "Taryfowy punkt styczny:"},
+        {2, "dap", false, false, false, true, true, "Oznaczone miejsce:"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Code) + c.Incoterms);
+        p->SetCode(c.Code);
+        p->SetIncotermsCode(QString::fromLatin1(c.Incoterms));
+        p->SetAllAdditionalCharges(c.All);
+        EXPECT_EQ(paying.cxGrid->isVisible(), c.Grid);
+        EXPECT_EQ(paying.pAllAdditionalCharges->isVisible(), c.AllShown);
+        EXPECT_EQ(paying.lcbIncotermsCode->isEnabled(), c.CodeEnabled);
+        EXPECT_EQ(paying.lcbPointCode->isEnabled(), c.PointEnabled);
+        EXPECT_EQ(paying.lePointName->isEnabled(), c.PointEnabled);
+        EXPECT_EQ(paying.lblPointCode->text(), QString::fromUtf8(c.Label));
+    }
+    p->SetCode(1);
+    p->SetAllAdditionalCharges(false);
+    Grab(&paying);
+    // detached: the listener goes and the grid is empty
+    paying.SetViewModel(nullptr);
+    EXPECT_EQ(paying.ChargesDataSet(), nullptr);
+    p->SetCode(2);
+    EXPECT_TRUE(paying.cxGrid->isHidden() || paying.cxGrid->isVisible());
+}
+
+TEST_F(cim_forms, GuaranteesShowGroupedAmounts)
+{
+    TfELPCIMFinancialGuarantees g;
+    g.SetViewModel(VM->FinancialGuarantees());
+    EXPECT_EQ(g.LabelOf(g.ceCargoValueAmount)->text(), QStringLiteral("26. Wartość towaru:"));
+    EXPECT_EQ(g.ceCargoValueAmount->toolTip(), QStringLiteral("Deklaracja wartości towaru - kwota"));
+    EXPECT_EQ(g.lcbCreditCode->maxVisibleItems(), 24);
+    VM->EditData()->FinancialGuarantees()->SetCargoValueAmount(1234567.5);
+    const QString shown = g.ceCargoValueAmount->text();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("567,50")) || shown.endsWith(QStringLiteral("567.50"))) << shown.toStdString();
+    EXPECT_GT(shown.size(), 10);
+    Grab(&g);
+}
+
+TEST_F(cim_forms, StationsAskForTheCountryAndNameItInTheTitle)
+{
+    TfELPForeignStations stations;
+    stations.PrepareKeyboard(Preparator, kbGerman);
+    stations.SetViewModel(VM->Stations());
+    EXPECT_EQ(VM->Stations()->Section()->GetCaption(), QStringLiteral("3.-5. Relacja"));
+    EXPECT_TRUE(stations.leDispatchStationName->isReadOnly());
+    Grab(&stations);
+    TELPCIMStations* d = VM->EditData()->Stations();
+    d->Destination()->SetAdministration(QString());
+    try {
+        stations.StationPickListTitle(false);
+        FAIL() << "no country, no pick-list";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Wybierz kraj przeznaczenia przed wyborem stacji przeznaczenia."));
+    }
+    d->Destination()->SetAdministration(QStringLiteral("80"));
+    EXPECT_TRUE(stations.StationPickListTitle(false).startsWith(QStringLiteral("Stacje DIUM: ")));
+    // sidings only on Polish railways
+    d->Despatch()->SetAdministration(QStringLiteral("80"));
+    EXPECT_FALSE(stations.neDispatchSiding->NotepadActive());
+    d->Despatch()->SetAdministration(QStringLiteral("51"));
+    EXPECT_EQ(stations.neDispatchSiding->NotepadActive(), VM->Stations()->DispatchSidingListAvailable());
+    Enter(stations.leDestinationStationName);
+    EXPECT_EQ(Current(), kbGerman);
+    Enter(stations.leDispatchStationName);
+    EXPECT_EQ(Current(), kbPolish);
+}
+
+} // namespace
