@@ -72,7 +72,7 @@ HRESULT TfELPCIMConsignor::QueryInterface(const TGUID& iid, void** obj)
 
 QWidget* TfELPCIMConsignor::PrepareKeyboard(const IPtr<IQDEditControlsPrepareContextMenu>& APreparator)
 {
-    PrepareKeyboardGroups(APreparator, {{{cbbAdministration, leIdentifier, leOrganizationalUnit, leName, leStreet, leCity,
+    PrepareKeyboardGroups(APreparator, {{{leIdentifier, leOrganizationalUnit, leName, leStreet, leCity,
                                           lePostalCode, leEmail, leVatMwst, leCode, lePayerCode, leInformation},
                                          kbPolish}});
     return this;
@@ -447,6 +447,7 @@ TcxCurrencyEdit* TfELPCIMFinancialGuarantees::AddAmount(int ARow, const char* AN
     auto* e = new TcxCurrencyEdit(FPanel);
     e->setObjectName(QString::fromLatin1(AName));
     e->setAlignment(Qt::AlignRight);
+    e->SetDisplayFormat(QStringLiteral(",0.00;-,0.00"));
     e->setToolTip(AHint);
     AddControl(ARow, 0, e, ALabel, 1);
     BindcxCurrencyEditValue(FBindingSupport.get(), e, APath, dirBidirectional);

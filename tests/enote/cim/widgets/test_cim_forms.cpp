@@ -4,6 +4,7 @@
 // commodity's RID clearing. Each form is grabbed beside the test program.
 
 #include "CIMTestNotes.h"
+#include "RailReferenceFixture.h"
 #include "ELPTestSupport.h"
 #include "documents/edit/widgets/uDocumentUI.Utils.h"
 #include "enote/cim/uELPCIM.Transfer.h"
@@ -17,7 +18,16 @@
 #include "framework/ui/cxEdits.h"
 #include "framework/ui/cxLookupComboBox.h"
 #include "framework/ui/notepad/HbNotepadEdit.h"
+#include "enote/editor/HbELPPKPCargoUI.Factories.h"
+#include "enote/service/HbELPPKPCargo.Registrations.h"
+#include "enote/service/ProfileFolders.h"
+#include "enote/service/HbELPPKPCargo.Db.Dictionaries.h"
+#include "framework/HbADConnManagerIniFile.h"
+#include "framework/HbADIntf.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "platform/di/Container.h"
+#include <QTemporaryDir>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,6 +57,16 @@ QApplication* FormsApp()
     return qobject_cast<QApplication*>(QCoreApplication::instance());
 }
 
+TELPDictionaryGeneralItem General(const char* ACode, const char* AName)
+{
+    TELPDictionaryGeneralItem g;
+    g.code = ACode;
+    g.name = AName;
+    g.validityDateBegin = "2000-01-01";
+    g.validityDateEnd = "2999-12-31";
+    return g;
+}
+
 void Grab(QWidget* AForm)
 {
     AForm->resize(std::max(AForm->sizeHint().width(), 640), std::max(AForm->sizeHint().height(), 80));
@@ -70,6 +90,24 @@ protected:
     {
         ASSERT_TRUE(FormsApp());
         elptest::Register();
+        // the dictionaries' data sets as the program registers them, over an empty profile
+        ASSERT_TRUE(Dir.isValid());
+        const QString db = Dir.filePath(QStringLiteral("rail.sqlite"));
+        ASSERT_EQ(BuildRailReferenceDb(db), QString());
+        ASSERT_EQ(BuildRailReferenceDb(db, QStringLiteral(RAIL_NHM_SQL)), QString());
+        QFile ini(Dir.filePath(QStringLiteral("dbparams.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[WOT]\nDriverId=SQLite\nDatabase=rail.sqlite\n[NHM]\nDriverId=SQLite\nDatabase=rail.sqlite\n");
+        ini.close();
+        for (const char* n : {"WOT", "NHM"})
+            THbConnectionDefs::Instance().Remove(QString::fromLatin1(n));
+        GlobalContainer().RegisterInstance<ICommonParametryPliki>(IPtr<ICommonParametryPliki>(new TProfileFolders(Dir.path())));
+        RegisterHbELPPKPCargoTypes();
+        RegisterHbELPPKPCargoUITypes();
+        RegisterHbADConnManagerIniFile();
+        IPtr<IELPDictionariesDataUpdate> store = GlobalContainer().Resolve<IELPDictionariesDataUpdate>();
+        store->GeneralUpdate(dgCountries, {General("PL", "Polska (PL)"), General("DE", "Niemcy (DE)")}, Date());
+        store->GeneralUpdate(dgTransitProcedures, {General("T1", "Tranzyt zewnętrzny")}, Date());
         RegisterELPCIMModelTypes();
         RegisterELPCIMTransferServices();
         RegisterELPCIMViewModelTypes();
@@ -89,6 +127,12 @@ protected:
         Keyboard = factory.Produce(kbGerman, kmAuto);
         Preparator = IPtr<IQDEditControlsPrepareContextMenu>(new TQDListyEditPrepareContextMenu(Keyboard));
     }
+    void TearDown() override
+    {
+        VM = nullptr;
+        GlobalContainer().Clear();
+    }
+    QTemporaryDir Dir;
     TKeyboard Current() { return Keyboard->EditKeyboard()->GetKeyboard(); }
     IPtr<TELPCIMEditViewModel> VM;
     IPtr<IQDDocumentEditKeyboard> Keyboard;
@@ -168,7 +212,7 @@ TEST_F(cim_forms, ShipmentKindAndInformation)
     s->SetKindCIM(true);
     EXPECT_TRUE(kind.rbCIM->isChecked());
     kind.show();
-    QTest::mouseClick(kind.rbCUV, Qt::LeftButton);
+    kind.rbCUV->click();
     EXPECT_TRUE(s->KindCUV());
     EXPECT_FALSE(kind.rbCIM->isChecked());
     EXPECT_TRUE(kind.rbCUV->isChecked());
@@ -291,8 +335,9 @@ TEST_F(cim_forms, GuaranteesShowGroupedAmounts)
     EXPECT_EQ(g.lcbCreditCode->maxVisibleItems(), 24);
     VM->EditData()->FinancialGuarantees()->SetCargoValueAmount(1234567.5);
     const QString shown = g.ceCargoValueAmount->text();
-    EXPECT_TRUE(shown.endsWith(QStringLiteral("567,50")) || shown.endsWith(QStringLiteral("567.50"))) << shown.toStdString();
-    EXPECT_GT(shown.size(), 10);
+    const QChar sep = FormatSettings().ThousandSeparator;
+    EXPECT_EQ(shown, QStringLiteral("1") + sep + QStringLiteral("234") + sep + QStringLiteral("567") +
+                         FormatSettings().DecimalSeparator + QStringLiteral("50"));
     Grab(&g);
 }
 
