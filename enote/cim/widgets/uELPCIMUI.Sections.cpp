@@ -256,8 +256,8 @@ TfELPForeignStations::TfELPForeignStations(QWidget* AParent)
             p->Prepare(code);
         code->SetNotepadTextReadOnly(false);
         code->SetNotepadSelectNext(true);
-        BindEditText(nullptr, FBindings.get(), code, FBindingSupport->BindScope(), path + QStringLiteral("CodeFmt"),
-                     dirBidirectional);
+        BindNotepadEdit(nullptr, FBindings.get(), code, FBindingSupport->BindScope(), QString(), dirBidirectional,
+                        path + QStringLiteral("CodeFmt"), dirBidirectional);
         QLineEdit* name = AddReadOnlyEdit(row + 1, 2, dispatch ? "leDispatchStationName" : "leDestinationStationName",
                                           QStringLiteral("nazwa:"), path + QStringLiteral("Name"));
         THbDbNotepadEdit* siding = AddNotepadEdit(row + 2, 1, dispatch ? "neDispatchSiding" : "neDestinationSiding",
@@ -625,12 +625,10 @@ public:
         if (ANames.contains(QStringLiteral("Code")) || ANames.contains(QStringLiteral("AllAdditionalCharges")) ||
             ANames.contains(QStringLiteral("IncotermsCode")))
             FForm->StateRefresh();
-        if (ANames.contains(QStringLiteral("StationCode"))) {
-            // the combo reads its value again
-            const Variant v = FForm->lcbPointCode->EditValue();
-            FForm->lcbPointCode->SetEditValue(Variant::Null());
-            FForm->lcbPointCode->SetEditValue(v);
-        }
+        // the points follow the paying; the combo reads its list and value again
+        if (ANames.contains(QStringLiteral("StationCode")) || ANames.contains(QStringLiteral("StationNameView")) ||
+            ANames.contains(QStringLiteral("Code")) || ANames.contains(QStringLiteral("IncotermsCode")))
+            FForm->PointsReload();
     }
     QPointer<TfELPCIMPaying> FForm;
 };
@@ -683,7 +681,9 @@ TfELPCIMPaying::TfELPCIMPaying(QWidget* AParent)
     name->TitleCaption = QStringLiteral("Opis");
     name->Persistent = true;
     GridViewsPrepare(cxGrid);
-    cxGrid->installEventFilter(this);
+    recNo->Width = 40;
+    code->Width = 48;
+    name->Width = 400;
     FChargesOwner = std::make_unique<TComponent>();
     dsData = new TDataSource(FChargesOwner.get());
     cxGrid->SetDataSource(dsData);
@@ -764,6 +764,14 @@ void TfELPCIMPaying::StateRefresh()
     lblPointCode->setText(!p->CodeFranco() && code != QLatin1String("DAP") && code != QLatin1String("DAF")
                               ? SELPCIMPointMarked
                               : SELPCIMPointTariff);
+}
+
+void TfELPCIMPaying::PointsReload()
+{
+    const Variant v = lcbPointCode->EditValue();
+    lcbPointCode->RefreshList();
+    lcbPointCode->SetEditValue(Variant::Null());
+    lcbPointCode->SetEditValue(v);
 }
 
 QString TfELPCIMPaying::PointDisplayText() const { return lcbPointCode->currentText(); }

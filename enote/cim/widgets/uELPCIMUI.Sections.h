@@ -170,6 +170,8 @@ class TfELPCIMPaying : public TfELPBoundSectionForm, public virtual IHbMVVMView<
     // The charges pick-list on the current row; whether one was chosen. A
     // new row left without a charge is cancelled.
     bool ChargeSelect(const QString& AText);
+    // The point combo's list and value read again.
+    void PointsReload();
     // The text the point combo shows for its value.
     QString PointDisplayText() const;
     TDataSet* ChargesDataSet() const { return FCharges; }

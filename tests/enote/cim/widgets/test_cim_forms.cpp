@@ -106,7 +106,7 @@ protected:
         RegisterHbELPPKPCargoUITypes();
         RegisterHbADConnManagerIniFile();
         IPtr<IELPDictionariesDataUpdate> store = GlobalContainer().Resolve<IELPDictionariesDataUpdate>();
-        store->GeneralUpdate(dgCountries, {General("PL", "Polska (PL)"), General("DE", "Niemcy (DE)")}, Date());
+        store->GeneralUpdate(dgCountries, {General("51", "Polska (PL)"), General("80", "Niemcy (DE)")}, Date());
         store->GeneralUpdate(dgTransitProcedures, {General("T1", "Tranzyt zewnętrzny")}, Date());
         RegisterELPCIMModelTypes();
         RegisterELPCIMTransferServices();
