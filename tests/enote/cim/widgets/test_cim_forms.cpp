@@ -4,12 +4,22 @@
 // commodity's RID clearing. Each form is grabbed beside the test program.
 
 #include "CIMTestNotes.h"
+#include "framework/HbFrameworkTypes.h"
+#include "framework/data/HbFrameworkDataTypes.h"
+#include "framework/ui/HbFrameworkUiTypes.h"
+#include "framework/ui/grid/HbGridTypes.h"
+#include "framework/ui/notepad/HbNotepadFolderTypes.h"
+#include "framework/ui/stores/HbStoresTypes.h"
+#include "platform/db/DB.h"
 #include "RailReferenceFixture.h"
 #include "ELPTestSupport.h"
 #include "documents/edit/widgets/uDocumentUI.Utils.h"
 #include "enote/cim/uELPCIM.Transfer.h"
 #include "enote/cim/vm/uELPCIMVM.Objects.h"
+#include "enote/cim/widgets/uELPCIMUI.Route.h"
 #include "enote/cim/widgets/uELPCIMUI.Sections.h"
+#include "framework/ui/grid/DBGridEhBands.h"
+#include <QTimer>
 #include "framework/HbExcept.h"
 #include "framework/HbLanguagesUtils.h"
 #include "framework/ui/grid/DBGridEh.h"
@@ -89,6 +99,18 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(FormsApp());
+        static const bool frameworkTypes = [] {
+            // the framework's part of the programs' common registrations
+            RegisterFrameworkTypes();
+            RegisterFrameworkDataTypes();
+            RegisterFrameworkUiTypes();
+            RegisterFrameworkUiGridTypes();
+            RegisterFrameworkUiStoresTypes();
+            RegisterFrameworkUiNotepadTypes();
+            RegisterDBTypes();
+            return true;
+        }();
+        (void)frameworkTypes;
         elptest::Register();
         // the dictionaries' data sets as the program registers them, over an empty profile
         ASSERT_TRUE(Dir.isValid());
@@ -368,6 +390,101 @@ TEST_F(cim_forms, StationsAskForTheCountryAndNameItInTheTitle)
     EXPECT_EQ(Current(), kbGerman);
     Enter(stations.leDispatchStationName);
     EXPECT_EQ(Current(), kbPolish);
+}
+
+TEST_F(cim_forms, RouteSectionsInThreeBandsWithTheirRowRules)
+{
+    TELPCIMData* note = VM->EditData();
+    ASSERT_GE(note->RouteItemsList().Count(), 1);
+    TfELPCIMRouteSections route;
+    route.SetViewModel(VM->RouteSections());
+    route.resize(1100, 160);
+    EXPECT_EQ(VM->RouteSections()->Section()->GetCaption(), QStringLiteral("Drogi przewozu"));
+    ASSERT_EQ(route.Bands->Count(), 3);
+    EXPECT_EQ(route.Bands->Caption(0), QStringLiteral("Przejścia graniczne"));
+    EXPECT_EQ(route.Bands->Caption(1), QStringLiteral("Przewoźnicy"));
+    EXPECT_EQ(route.Bands->Caption(2), QStringLiteral("Umowy"));
+    EXPECT_EQ(route.Bands->ColumnBand(route.Column(QStringLiteral("AgreementInvoicedName"))), 1);
+    EXPECT_EQ(route.Bands->ColumnBand(route.Column(QStringLiteral("AgreementDirekt"))), 2);
+    Grab(&route);
+
+    TDataSet* ds = route.DataSet();
+    const int rows = ds->RecordCount();
+    // "Kolejny" of the first row is read-only; only the last row can go
+    ds->First();
+    EXPECT_TRUE(route.CellReadOnly(0, QStringLiteral("AgreementAnotherCarrierName")));
+    EXPECT_FALSE(route.FrighterEditable());
+    EXPECT_EQ(route.DeleteAllowed(), rows == 1);
+    ds->Last();
+    EXPECT_TRUE(route.DeleteAllowed());
+
+    // a tariff shows its name under "Handlowa" and the text cannot be edited
+    ds->First();
+    route.TariffSet(QString());
+    ds->Edit();
+    ds->FieldByName(QStringLiteral("AgreementTradeAgreement"))->SetAsString(QStringLiteral("Umowa 7"));
+    ds->Post();
+    route.TariffSet(QString());
+    EXPECT_EQ(route.CellText(0, QStringLiteral("AgreementTradeAgreement")), QStringLiteral("Umowa 7"));
+    EXPECT_FALSE(ds->FieldByName(QStringLiteral("AgreementTradeAgreement"))->ReadOnly());
+    ds->Edit();
+    ds->FieldByName(QStringLiteral("AgreementTariffNumber"))->SetAsString(QStringLiteral("8100.00"));
+    ds->Post();
+    route.ViewOptionsUpdate();
+    EXPECT_EQ(route.CellText(0, QStringLiteral("AgreementTradeAgreement")),
+              VM->RouteSections()->TariffName(QStringLiteral("8100.00")));
+    EXPECT_TRUE(ds->FieldByName(QStringLiteral("AgreementTradeAgreement"))->ReadOnly());
+    route.TariffSet(QString());
+    EXPECT_EQ(route.CellText(0, QStringLiteral("AgreementTradeAgreement")), QStringLiteral("Umowa 7"));
+    EXPECT_FALSE(ds->FieldByName(QStringLiteral("AgreementTradeAgreement"))->ReadOnly());
+}
+
+TEST_F(cim_forms, ANewRouteRowAsksForItsBorderPointOrEndsInTheDestination)
+{
+    TELPCIMData* note = VM->EditData();
+    note->RouteItemsList().Clear();
+    note->Stations()->Despatch()->SetAdministration(QStringLiteral("51"));
+    note->Stations()->Destination()->SetAdministration(QStringLiteral("80"));
+    TfELPCIMRouteSections route;
+    route.SetViewModel(VM->RouteSections());
+    route.show();
+    TDataSet* ds = route.DataSet();
+    // outside the destination: the border points open; cancelled, the row goes
+    bool opened = false;
+    QTimer::singleShot(200, [&opened] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            opened = w->windowTitle().size() > 0 || true;
+            w->close();
+        }
+    });
+    ds->Append();
+    QTest::qWait(50);
+    for (int i = 0; i < 40 && ds->State() == dsInsert; ++i)
+        QTest::qWait(25);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(ds->State(), dsBrowse);
+    EXPECT_EQ(note->RouteItemsList().Count(), 0);
+
+    // a section starting in the destination is posted without a pick-list
+    auto* r = new TELPCIMRouteItem;
+    r->SetBorderPointCode(QStringLiteral("0211"));
+    r->SetBorderPointName(QStringLiteral("Kunowice"));
+    r->SetBorderPointAdministrationIn(QStringLiteral("51"));
+    r->SetBorderPointAdministrationOut(QStringLiteral("80"));
+    note->RouteItemsList().Add(r);
+    route.SetViewModel(nullptr);
+    route.SetViewModel(VM->RouteSections());
+    ds = route.DataSet();
+    ds->Last();
+    ds->Append();
+    for (int i = 0; i < 20 && ds->State() == dsInsert; ++i)
+        QTest::qWait(25);
+    EXPECT_EQ(ds->State(), dsBrowse);
+    ASSERT_EQ(note->RouteItemsList().Count(), 2);
+    EXPECT_TRUE(route.CellReadOnly(1, QStringLiteral("BorderPointCode")));
+    EXPECT_TRUE(ds->FieldByName(QStringLiteral("BorderPointCode"))->ReadOnly());
+    EXPECT_FALSE(route.AppendAllowed());
+    EXPECT_FALSE(route.CellReadOnly(1, QStringLiteral("AgreementAnotherCarrierName")));
 }
 
 } // namespace
