@@ -129,6 +129,14 @@ protected:
         RegisterHbADConnManagerIniFile();
         IPtr<IELPDictionariesDataUpdate> store = GlobalContainer().Resolve<IELPDictionariesDataUpdate>();
         store->GeneralUpdate(dgCountries, {General("51", "Polska (PL)"), General("80", "Niemcy (DE)")}, Date());
+        TELPDictionaryBorderPointItem point;
+        point.administrationIn = 51;
+        point.administrationOut = 80;
+        point.code = QStringLiteral("0211");
+        point.name = QStringLiteral("Kunowice");
+        point.dateFrom = QStringLiteral("2000-01-01");
+        point.dateTo = QStringLiteral("2999-12-31");
+        store->BorderPointsUpdate({point}, Date());
         store->GeneralUpdate(dgTransitProcedures, {General("T1", "Tranzyt zewnętrzny")}, Date());
         RegisterELPCIMModelTypes();
         RegisterELPCIMTransferServices();
@@ -453,7 +461,7 @@ TEST_F(cim_forms, ANewRouteRowAsksForItsBorderPointOrEndsInTheDestination)
     bool opened = false;
     QTimer::singleShot(200, [&opened] {
         if (QWidget* w = QApplication::activeModalWidget()) {
-            opened = w->windowTitle().size() > 0 || true;
+            opened = true;
             w->close();
         }
     });
