@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -742,6 +743,17 @@ void TfELPCIMPaying::SetViewModel(const IPtr<IELPCIMPayingEditVM>& AValue)
     FListened->Notifier()->Attach(FListener.get());
     if (IPtr<IELPCIMPayingAdditionalChargesEditVM> charges = FViewModel->AdditionalChargesVM()) {
         FCharges = charges->CreateDataSet(nullptr);
+        auto afterInsert = FCharges->AfterInsert;
+        FCharges->AfterInsert = [this, afterInsert](TDataSet* ADataSet) {
+            if (afterInsert)
+                afterInsert(ADataSet);
+            // a new row asks for its charge once the insert is done
+            QPointer<TfELPCIMPaying> self(this);
+            QTimer::singleShot(0, this, [self] {
+                if (self && self->FCharges && self->FCharges->State() == dsInsert)
+                    self->ChargeSelect(QString());
+            });
+        };
         dsData->SetDataSet(FCharges);
         GridViewSectionColumnsSet(cxGrid, charges->Section(), true);
     }

@@ -16,6 +16,7 @@
 #include "documents/edit/widgets/uDocumentUI.Utils.h"
 #include "enote/cim/uELPCIM.Transfer.h"
 #include "enote/cim/vm/uELPCIMVM.Objects.h"
+#include "enote/cim/widgets/uELPCIMUI.Lists.h"
 #include "enote/cim/widgets/uELPCIMUI.Route.h"
 #include "enote/cim/widgets/uELPCIMUI.Sections.h"
 #include "framework/ui/grid/DBGridEhBands.h"
@@ -79,7 +80,8 @@ TELPDictionaryGeneralItem General(const char* ACode, const char* AName)
 
 void Grab(QWidget* AForm)
 {
-    AForm->resize(std::max(AForm->sizeHint().width(), 640), std::max(AForm->sizeHint().height(), 80));
+    AForm->resize(std::max({AForm->width(), AForm->sizeHint().width(), 640}),
+                  std::max({AForm->height(), AForm->sizeHint().height(), 80}));
     AForm->show();
     QApplication::processEvents();
     const QString file = QStringLiteral(CIM_FORMS_PNG_DIR "/") + AForm->objectName() + QStringLiteral(".png");
@@ -137,6 +139,12 @@ protected:
         point.dateFrom = QStringLiteral("2000-01-01");
         point.dateTo = QStringLiteral("2999-12-31");
         store->BorderPointsUpdate({point}, Date());
+        TELPDictionaryAdditionalChargeItem charge;
+        charge.code = QStringLiteral("13");
+        charge.name = QStringLiteral("Opłata za ważenie");
+        charge.issueDate = QStringLiteral("2000-01-01");
+        charge.dateTo = QStringLiteral("2999-12-31");
+        store->AdditionalChargesUpdate({charge}, Date());
         store->GeneralUpdate(dgTransitProcedures, {General("T1", "Tranzyt zewnętrzny")}, Date());
         RegisterELPCIMModelTypes();
         RegisterELPCIMTransferServices();
@@ -349,6 +357,23 @@ TEST_F(cim_forms, PayingFollowsFrancoAndTheIncotermsCode)
     p->SetCode(1);
     p->SetAllAdditionalCharges(false);
     Grab(&paying);
+    // a new charge opens the charges' list; cancelled, the row goes
+    TDataSet* charges = paying.ChargesDataSet();
+    ASSERT_TRUE(charges);
+    const int before = charges->RecordCount();
+    bool opened = false;
+    QTimer::singleShot(200, [&opened] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            opened = true;
+            w->close();
+        }
+    });
+    charges->Append();
+    for (int i = 0; i < 40 && charges->State() == dsInsert; ++i)
+        QTest::qWait(25);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(charges->State(), dsBrowse);
+    EXPECT_EQ(charges->RecordCount(), before);
     // detached: the listener goes and the grid is empty
     paying.SetViewModel(nullptr);
     EXPECT_EQ(paying.ChargesDataSet(), nullptr);
@@ -406,7 +431,7 @@ TEST_F(cim_forms, RouteSectionsInThreeBandsWithTheirRowRules)
     ASSERT_GE(note->RouteItemsList().Count(), 1);
     TfELPCIMRouteSections route;
     route.SetViewModel(VM->RouteSections());
-    route.resize(1100, 160);
+    route.resize(1300, 130);
     EXPECT_EQ(VM->RouteSections()->Section()->GetCaption(), QStringLiteral("Drogi przewozu"));
     ASSERT_EQ(route.Bands->Count(), 3);
     EXPECT_EQ(route.Bands->Caption(0), QStringLiteral("Przejścia graniczne"));
@@ -493,6 +518,49 @@ TEST_F(cim_forms, ANewRouteRowAsksForItsBorderPointOrEndsInTheDestination)
     EXPECT_TRUE(ds->FieldByName(QStringLiteral("BorderPointCode"))->ReadOnly());
     EXPECT_FALSE(route.AppendAllowed());
     EXPECT_FALSE(route.CellReadOnly(1, QStringLiteral("AgreementAnotherCarrierName")));
+}
+
+TEST_F(cim_forms, AttachedDocumentsAndStatementsWithTheirForeignColumns)
+{
+    TfELPForeignAttachments attachments;
+    attachments.PrepareKeyboard(Keyboard);
+    attachments.SetViewModel(VM->Attachments());
+    attachments.resize(900, 120);
+    ASSERT_TRUE(attachments.DataSet());
+    ASSERT_GT(attachments.DataSet()->RecordCount(), 0);
+    TColumnEh* foreign = attachments.ColumnByName(QStringLiteral("clmnAttachmentsNameForeign"));
+    ASSERT_TRUE(foreign);
+    EXPECT_EQ(foreign->TitleCaption, QStringLiteral("Nazwa dokumentu - j. obcy"));
+    Grab(&attachments);
+    // a foreign name edits in German, the Polish name in Polish
+    QLineEdit editor;
+    attachments.Grid()->SetSelectedIndex(foreign->Index());
+    attachments.EditorShown(&editor);
+    EXPECT_EQ(Current(), kbGerman);
+    attachments.Grid()->SetSelectedIndex(attachments.ColumnByName(QStringLiteral("clmnAttachmentsName"))->Index());
+    attachments.EditorShown(&editor);
+    EXPECT_EQ(Current(), kbPolish);
+    // "Kopie" takes neither 0 nor more than its maximum
+    TDataSet* ds = attachments.DataSet();
+    ds->First();
+    for (int copies : {0, attachments.CopiesMax() + 1}) {
+        ds->Edit();
+        ds->FieldByName(QStringLiteral("Copies"))->SetAsInteger(copies);
+        EXPECT_ANY_THROW(ds->Post()) << copies;
+        ds->Cancel();
+    }
+
+    TfELPForeignStatementsNotAplicable statements;
+    statements.PrepareKeyboard(Keyboard);
+    statements.SetViewModel(VM->StatementsNotApplicable());
+    statements.resize(900, 120);
+    TColumnEh* content = statements.ColumnByName(QStringLiteral("clmnStatementContentForeign"));
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->TitleCaption, QStringLiteral("Treść - język obcy"));
+    Grab(&statements);
+    statements.Grid()->SetSelectedIndex(content->Index());
+    statements.EditorShown(&editor);
+    EXPECT_EQ(Current(), kbGerman);
 }
 
 } // namespace
