@@ -292,6 +292,8 @@ TEST_F(cim_forms, CommodityAndAdditionalData)
                 {commodity.leNHMNameForeign, "nazwa w języku obcym:", 350}, {commodity.leRIDCode, "kod:", 4},
                 {commodity.leRIDName, "nazwa:", 160}, {commodity.leDescriptionNhmRid, "Dodatkowy opis towaru dla NHM/RID:", 500}},
                &commodity);
+    EXPECT_FALSE(commodity.leNHM->text().isEmpty());
+    EXPECT_EQ(commodity.leNHM->maxLength(), 10);
     for (QLineEdit* e : {commodity.leRIDCode, commodity.leRIDName, commodity.leRIDNameForeign})
         EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
     Grab(&commodity);
