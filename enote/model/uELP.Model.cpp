@@ -1367,15 +1367,15 @@ void RegisterELPModelTypes()
         .Attr(maxLen(2))
         .Property<QString>(QStringLiteral("Code"), &TELPStation::Code, &TELPStation::SetCode)
         .Attr(maxLen(10))
+        // what the station edits show and take: bound, never stored nor pasted; the store keeps Code
+        .Property<QString>(QStringLiteral("CodeFmt"), &TELPStation::CodeFmt, &TELPStation::SetCodeFmt)
+        .NotStored()
+        .Attr<PasteSkip>()
         .Property<QString>(QStringLiteral("Name"), &TELPStation::Name, &TELPStation::SetName)
         .Attr(maxLen(80))
         .Property<QString>(QStringLiteral("Siding"), &TELPStation::Siding, &TELPStation::SetSiding)
         .Attr(maxLen(70))
-        .Property<QString>(QStringLiteral("SidingCodeTech"), &TELPStation::SidingCodeTech, &TELPStation::SetSidingCodeTech)
-        // the number as the editor shows and takes it: bound, never stored
-        .Property<QString>(QStringLiteral("CodeFmt"), &TELPStation::CodeFmt, &TELPStation::SetCodeFmt)
-        .NotStored()
-        .Attr<PasteSkip>();
+        .Property<QString>(QStringLiteral("SidingCodeTech"), &TELPStation::SidingCodeTech, &TELPStation::SetSidingCodeTech);
     THbBoundObject::RegisterFactory<TELPStation>();
 
     ClassRegistrar<TELPConsignor>()
@@ -1472,13 +1472,14 @@ void RegisterELPModelTypes()
         .Property<QString>(QStringLiteral("NHM"), &TELPCommodity::NHM, &TELPCommodity::SetNHM)
         .Attr(maxLen(8))
         .Attr(column())
+        // what the NHM edits show and take: bound, never stored nor pasted; the store keeps NHM
+        .Property<QString>(QStringLiteral("NHMFmt"), &TELPCommodity::NHMFmt, &TELPCommodity::SetNHMFmt)
+        .Attr(maxLen(10))
+        .NotStored()
+        .Attr<PasteSkip>()
         .Property<QString>(QStringLiteral("NHMName"), &TELPCommodity::NHMName, &TELPCommodity::SetNHMName)
         .Attr(maxLen(350))
         .Attr(column())
-        // the NHM number as the editor shows and takes it: bound, never stored
-        .Property<QString>(QStringLiteral("NHMFmt"), &TELPCommodity::NHMFmt, &TELPCommodity::SetNHMFmt)
-        .NotStored()
-        .Attr<PasteSkip>()
         .Property<QString>(QStringLiteral("RIDCode"), &TELPCommodity::RIDCode, &TELPCommodity::SetRIDCode)
         .Attr(maxLen(4))
         .Attr(column())

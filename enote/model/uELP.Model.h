@@ -203,8 +203,15 @@ struct IDetailToMaster : virtual IInterface {
 };
 
 // Bound records answer interface queries through their C++ classes.
+// A section object (TStructBase) answers its section descriptor too, which
+// the section view-models need.
 #define ELP_BOUND_INTERFACES                                                                                       \
-    HRESULT QueryInterface(const TGUID& iid, void** obj) override { return THbBoundObject::QueryInterface(iid, obj); } \
+    HRESULT QueryInterface(const TGUID& iid, void** obj) override                                                  \
+    {                                                                                                              \
+        if (auto* section = dynamic_cast<TStructBase*>(static_cast<THbBoundObject*>(this)))                        \
+            return section->TStructBase::QueryInterface(iid, obj);                                                 \
+        return THbBoundObject::QueryInterface(iid, obj);                                                           \
+    }                                                                                                              \
     int32_t _AddRef() override { return -1; }                                                                      \
     int32_t _Release() override { return -1; }
 

@@ -107,10 +107,37 @@ void TcxCurrencyEdit::SetEditValue(const Variant& value)
     const bool changed = !(v == FEditValue);
     FEditValue = v;
     FSetting = true;
-    setText(v.IsNull() ? QString() : FormatCurr(QStringLiteral("0.00"), v.ToCurrency()));
+    ShowValue();
     FSetting = false;
     if (changed && OnEditValueChanged)
         OnEditValueChanged(this);
+}
+
+void TcxCurrencyEdit::ShowValue()
+{
+    const bool setting = FSetting;
+    FSetting = true;
+    setText(FEditValue.IsNull() ? QString()
+                                : FormatCurr(hasFocus() ? QStringLiteral("0.00") : FDisplayFormat, FEditValue.ToCurrency()));
+    FSetting = setting;
+}
+
+void TcxCurrencyEdit::SetDisplayFormat(const QString& value)
+{
+    FDisplayFormat = value.isEmpty() ? QStringLiteral("0.00") : value;
+    ShowValue();
+}
+
+void TcxCurrencyEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    ShowValue();
+}
+
+void TcxCurrencyEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    ShowValue();
 }
 
 void TcxCurrencyEdit::SetRange(double maxValue, double minValue)

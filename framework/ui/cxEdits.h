@@ -66,6 +66,11 @@ public:
     double MaxValue() const { return FMaxValue; }
     double MinValue() const { return FMinValue; }
     void SetRange(double maxValue, double minValue);
+    // The format the value shows in while the edit has no focus ("0.00" by
+    // default; sections and a thousands separator as the format routines
+    // take them); while the user edits it shows as "0.00".
+    const QString& DisplayFormat() const { return FDisplayFormat; }
+    void SetDisplayFormat(const QString& value);
 
     // After the value changed (typed or set).
     vcl::TNotifyEvent OnEditValueChanged;
@@ -75,6 +80,14 @@ private:
     Variant FEditValue = Variant::Null();
     bool FSetting = false;
     double FMaxValue = 0, FMinValue = 0;
+    QString FDisplayFormat = QStringLiteral("0.00");
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void ShowValue();
 };
 
 // One choice of several captions; ItemIndex -1 when none is chosen.

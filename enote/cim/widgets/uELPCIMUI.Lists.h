@@ -1,0 +1,41 @@
+#pragma once
+// The international note's list sections that the domestic note's grids
+// serve, each with its foreign-language column: the statements not binding
+// the carrier ("Treść - język obcy") and the attached documents ("Nazwa
+// dokumentu - j. obcy"). A cell editor of a foreign column switches the
+// keyboard to the document's foreign layout, any other one to Polish.
+//
+// Ownership: as the domestic grid forms they extend (widgets of the
+// layout; the data sets go with the view-model).
+
+#include "documents/edit/widgets/uDocumentUI.GridUtils.h"
+#include "enote/editor/widgets/uELPCountryStatements.h"
+
+class TfELPForeignStatementsNotAplicable : public TfELPCountryStatementsNotAplicable {
+    Q_OBJECT
+public:
+    explicit TfELPForeignStatementsNotAplicable(QWidget* AParent = nullptr);
+    ~TfELPForeignStatementsNotAplicable() override;
+    // The editor of a cell being opened gets its keyboard.
+    void EditorShown(QWidget* AEditor);
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+    TGridItemEditCache FEditContextMenuRefresh;
+};
+
+class TfELPForeignAttachments : public TfELPCountryAttachments {
+    Q_OBJECT
+public:
+    explicit TfELPForeignAttachments(QWidget* AParent = nullptr);
+    ~TfELPForeignAttachments() override;
+    void EditorShown(QWidget* AEditor);
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+    TGridItemEditCache FEditContextMenuRefresh;
+};

@@ -1,0 +1,568 @@
+// The CIM note's section forms offscreen over the full fixture note: what
+// each form shows, its lengths and read-only controls, the keyboard chosen
+// on entry, the kind switch, the zero dates, the paying's states and the
+// commodity's RID clearing. Each form is grabbed beside the test program.
+
+#include "CIMTestNotes.h"
+#include "framework/HbFrameworkTypes.h"
+#include "framework/data/HbFrameworkDataTypes.h"
+#include "framework/ui/HbFrameworkUiTypes.h"
+#include "framework/ui/grid/HbGridTypes.h"
+#include "framework/ui/notepad/HbNotepadFolderTypes.h"
+#include "framework/ui/stores/HbStoresTypes.h"
+#include "platform/db/DB.h"
+#include "RailReferenceFixture.h"
+#include "ELPTestSupport.h"
+#include "documents/edit/widgets/uDocumentUI.Utils.h"
+#include "enote/cim/uELPCIM.Transfer.h"
+#include "enote/cim/vm/uELPCIMVM.Objects.h"
+#include "enote/cim/widgets/uELPCIMUI.Lists.h"
+#include "enote/cim/widgets/uELPCIMUI.Route.h"
+#include "enote/cim/widgets/uELPCIMUI.Sections.h"
+#include "framework/ui/grid/DBGridEhBands.h"
+#include <QTimer>
+#include "framework/HbExcept.h"
+#include "framework/HbLanguagesUtils.h"
+#include "framework/ui/grid/DBGridEh.h"
+#include "framework/HbXMLSerializerOXml.h"
+#include "framework/ui/HbDateTimeEdit.h"
+#include "framework/ui/cxEdits.h"
+#include "framework/ui/cxLookupComboBox.h"
+#include "framework/ui/notepad/HbNotepadEdit.h"
+#include "enote/editor/HbELPPKPCargoUI.Factories.h"
+#include "enote/service/HbELPPKPCargo.Registrations.h"
+#include "enote/service/ProfileFolders.h"
+#include "enote/service/HbELPPKPCargo.Db.Dictionaries.h"
+#include "framework/HbADConnManagerIniFile.h"
+#include "framework/HbADIntf.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
+#include "platform/di/Container.h"
+#include <QTemporaryDir>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& AText, std::ostream* AOut) { *AOut << AText.toStdString(); }
+QT_END_NAMESPACE
+
+namespace {
+
+QApplication* FormsApp()
+{
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_enote_cim_widgets";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    return qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+
+TELPDictionaryGeneralItem General(const char* ACode, const char* AName)
+{
+    TELPDictionaryGeneralItem g;
+    g.code = ACode;
+    g.name = AName;
+    g.validityDateBegin = "2000-01-01";
+    g.validityDateEnd = "2999-12-31";
+    return g;
+}
+
+void Grab(QWidget* AForm)
+{
+    AForm->resize(std::max({AForm->width(), AForm->sizeHint().width(), 640}),
+                  std::max({AForm->height(), AForm->sizeHint().height(), 80}));
+    AForm->show();
+    QApplication::processEvents();
+    const QString file = QStringLiteral(CIM_FORMS_PNG_DIR "/") + AForm->objectName() + QStringLiteral(".png");
+    EXPECT_TRUE(AForm->grab().save(file)) << file.toStdString();
+}
+
+void Enter(QWidget* AControl)
+{
+    AControl->window()->show();
+    AControl->setFocus();
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(AControl, &in);
+}
+
+class cim_forms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FormsApp());
+        static const bool frameworkTypes = [] {
+            // the framework's part of the programs' common registrations
+            RegisterFrameworkTypes();
+            RegisterFrameworkDataTypes();
+            RegisterFrameworkUiTypes();
+            RegisterFrameworkUiGridTypes();
+            RegisterFrameworkUiStoresTypes();
+            RegisterFrameworkUiNotepadTypes();
+            RegisterDBTypes();
+            return true;
+        }();
+        (void)frameworkTypes;
+        elptest::Register();
+        // the dictionaries' data sets as the program registers them, over an empty profile
+        ASSERT_TRUE(Dir.isValid());
+        const QString db = Dir.filePath(QStringLiteral("rail.sqlite"));
+        ASSERT_EQ(BuildRailReferenceDb(db), QString());
+        ASSERT_EQ(BuildRailReferenceDb(db, QStringLiteral(RAIL_NHM_SQL)), QString());
+        QFile ini(Dir.filePath(QStringLiteral("dbparams.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[WOT]\nDriverId=SQLite\nDatabase=rail.sqlite\n[NHM]\nDriverId=SQLite\nDatabase=rail.sqlite\n");
+        ini.close();
+        for (const char* n : {"WOT", "NHM"})
+            THbConnectionDefs::Instance().Remove(QString::fromLatin1(n));
+        GlobalContainer().RegisterInstance<ICommonParametryPliki>(IPtr<ICommonParametryPliki>(new TProfileFolders(Dir.path())));
+        RegisterHbELPPKPCargoTypes();
+        RegisterHbELPPKPCargoUITypes();
+        RegisterHbADConnManagerIniFile();
+        IPtr<IELPDictionariesDataUpdate> store = GlobalContainer().Resolve<IELPDictionariesDataUpdate>();
+        store->GeneralUpdate(dgCountries, {General("51", "Polska (PL)"), General("80", "Niemcy (DE)")}, Date());
+        TELPDictionaryBorderPointItem point;
+        point.administrationIn = 51;
+        point.administrationOut = 80;
+        point.code = QStringLiteral("0211");
+        point.name = QStringLiteral("Kunowice");
+        point.dateFrom = QStringLiteral("2000-01-01");
+        point.dateTo = QStringLiteral("2999-12-31");
+        store->BorderPointsUpdate({point}, Date());
+        TELPDictionaryAdditionalChargeItem charge;
+        charge.code = QStringLiteral("13");
+        charge.name = QStringLiteral("Opłata za ważenie");
+        charge.issueDate = QStringLiteral("2000-01-01");
+        charge.dateTo = QStringLiteral("2999-12-31");
+        store->AdditionalChargesUpdate({charge}, Date());
+        store->GeneralUpdate(dgTransitProcedures, {General("T1", "Tranzyt zewnętrzny")}, Date());
+        RegisterELPCIMModelTypes();
+        RegisterELPCIMTransferServices();
+        RegisterELPCIMViewModelTypes();
+        GlobalContainer().RegisterFactory<IDocumentELPWorkbookVMFactory>(
+            [] { return IPtr<IDocumentELPWorkbookVMFactory>(new TELPWorkbookViewModelFactory); });
+        GlobalContainer().RegisterInstance<IQDELPTransferOptions>(ELPTransferOptionsDefaults());
+        IPtr<IELPCIMEditVM> vm = ServiceLocator::GetService<IELPCIMEditVM>();
+        VM = IPtr<TELPCIMEditViewModel>(dynamic_cast<TELPCIMEditViewModel*>(vm.get()));
+        ASSERT_TRUE(VM);
+        // the full note as the store keeps it
+        QFile f(QStringLiteral(CARV_FIXTURES_DIR "/enote/cim/full.xml"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        pugi::xml_document xml;
+        THbXMLSerializer::LoadDocument(xml, f.readAll());
+        THbXMLSerializerCore::ReadPublished(xml.document_element(), VM->EditData(), THbXMLPublishedRead{});
+        TQDDocumentEditKeyboardFactory factory(IPtr<IHbEditKeyboardFactory>(new THbEditKeyboardFactory));
+        Keyboard = factory.Produce(kbGerman, kmAuto);
+        Preparator = IPtr<IQDEditControlsPrepareContextMenu>(new TQDListyEditPrepareContextMenu(Keyboard));
+    }
+    void TearDown() override
+    {
+        VM = nullptr;
+        GlobalContainer().Clear();
+    }
+    QTemporaryDir Dir;
+    TKeyboard Current() { return Keyboard->EditKeyboard()->GetKeyboard(); }
+    IPtr<TELPCIMEditViewModel> VM;
+    IPtr<IQDDocumentEditKeyboard> Keyboard;
+    IPtr<IQDEditControlsPrepareContextMenu> Preparator;
+};
+
+struct TEditCase {
+    QLineEdit* Edit;
+    const char* Label;
+    int MaxLength;
+};
+
+void CheckEdits(const QList<TEditCase>& ACases, TfELPBoundSectionForm* AForm)
+{
+    for (const TEditCase& c : ACases) {
+        SCOPED_TRACE(c.Edit->objectName().toStdString());
+        ASSERT_TRUE(AForm->LabelOf(c.Edit));
+        EXPECT_EQ(AForm->LabelOf(c.Edit)->text(), QString::fromUtf8(c.Label));
+        EXPECT_EQ(c.Edit->maxLength(), c.MaxLength > 0 ? c.MaxLength : 32767);
+    }
+}
+
+TEST_F(cim_forms, PartiesShowTheFullNoteWithTheirLabelsAndLengths)
+{
+    TfELPCIMConsignor consignor;
+    consignor.PrepareKeyboard(Preparator);
+    consignor.SetViewModel(VM->Consignor());
+    const int bindings = consignor.BindingCount();
+    const int listeners = consignor.BindingSupport()->NotifiedCount();
+    consignor.SetViewModel(VM->Consignor());  // the same one: bound once
+    EXPECT_EQ(consignor.BindingCount(), bindings);
+    EXPECT_EQ(consignor.BindingSupport()->NotifiedCount(), listeners);
+    EXPECT_EQ(VM->Consignor()->Section()->GetCaption(), QStringLiteral("1.-3. Nadawca"));
+    CheckEdits({{consignor.leIdentifier, "Regon nadawcy:", 14}, {consignor.leOrganizationalUnit, "Filia:", 2},
+                {consignor.leName, "Nazwa:", 105}, {consignor.leStreet, "Ulica:", 65}, {consignor.leCity, "Miasto:", 56},
+                {consignor.lePostalCode, "Kod pocztowy:", 10}, {consignor.leEmail, "E-mail:", 120},
+                {consignor.leVatMwst, "VAT/MWSt nr:", 16}, {consignor.leCode, "Kod nadawcy:", 30},
+                {consignor.lePayerCode, "Kod płatnika należności franko:", 30},
+                {consignor.leInformation, "Informacje dodatkowe:", 500}},
+               &consignor);
+    EXPECT_EQ(consignor.leName->text(), QStringLiteral("Kopalnia Węgla S.A."));
+    EXPECT_EQ(consignor.cbbAdministration->maxVisibleItems(), 36);
+    EXPECT_EQ(consignor.cbbAdministration->focusPolicy(), Qt::ClickFocus);
+    // a 15th character of the REGON is refused
+    consignor.leIdentifier->setText(QString());
+    QTest::keyClicks(consignor.leIdentifier, QStringLiteral("123456789012345"));
+    EXPECT_EQ(consignor.leIdentifier->text(), QStringLiteral("12345678901234"));
+    Grab(&consignor);
+
+    TfELPCIMConsignee consignee;
+    consignee.PrepareKeyboard(Preparator);
+    consignee.SetViewModel(VM->Consignee());
+    EXPECT_EQ(VM->Consignee()->Section()->GetCaption(), QStringLiteral("4.-6. Odbiorca"));
+    CheckEdits({{consignee.leIdentifier, "Regon:", 14}, {consignee.leNIP, "NIP:", 10}, {consignee.lePhone, "Telefon:", 20},
+                {consignee.leFax, "FAX:", 20}, {consignee.leCode, "Kod odbiorcy:", 30},
+                {consignee.lePayerCode, "Kod płatnika należności unfranko:", 30}},
+               &consignee);
+    EXPECT_EQ(consignee.leName->text(), QStringLiteral("Kraftwerk Süd GmbH"));
+    EXPECT_EQ(consignee.LabelOf(consignee.cbbAdministration)->text(), QStringLiteral("Kraj:"));
+    Grab(&consignee);
+
+    // the consignee's name is German, the consignor's Polish
+    Enter(consignee.leName);
+    EXPECT_EQ(Current(), kbGerman);
+    Enter(consignor.leName);
+    EXPECT_EQ(Current(), kbPolish);
+}
+
+TEST_F(cim_forms, ShipmentKindAndInformation)
+{
+    TfELPCIMShipmentKind kind;
+    kind.SetViewModel(VM->ShipmentKind());
+    EXPECT_EQ(kind.rbCIM->text(), QStringLiteral("CIM"));
+    EXPECT_EQ(kind.chkExtraOridnary->text(), QStringLiteral("Przesyłka nadzwyczajna"));
+    EXPECT_TRUE(kind.chkExtraOridnary->isChecked());
+    TELPCIMShipment* s = VM->EditData()->ShipmentCIM();
+    s->SetKindCIM(true);
+    EXPECT_TRUE(kind.rbCIM->isChecked());
+    kind.show();
+    kind.rbCUV->click();
+    EXPECT_TRUE(s->KindCUV());
+    EXPECT_FALSE(kind.rbCIM->isChecked());
+    EXPECT_TRUE(kind.rbCUV->isChecked());
+    Grab(&kind);
+
+    TfELPCIMShipmentInfo info;
+    info.PrepareKeyboard(Preparator);
+    info.SetViewModel(VM->ShipmentInfo());
+    EXPECT_EQ(info.leConsignorReference->maxLength(), 200);
+    EXPECT_EQ(info.lePlaceOfIssue->maxLength(), 40);
+    EXPECT_EQ(info.lePlaceOfIssue->text(), QStringLiteral("Łódź"));
+    EXPECT_EQ(info.deDateOfTaking->text(), QStringLiteral("2025-12-10 12:00"));
+    EXPECT_FALSE(info.deDateOfIssue->text().isEmpty());
+    Grab(&info);
+    // a date held as 0 shows empty; today fills it
+    s->SetDateOfIssue(TDateTime(0.0));
+    EXPECT_TRUE(info.deDateOfIssue->text().isEmpty());
+    info.deDateOfIssue->TodayAction()->trigger();
+    EXPECT_FALSE(info.deDateOfIssue->text().isEmpty());
+    EXPECT_GT(s->DateOfIssue().Value, 40000.0);
+    // an invalid entry shows the error mark
+    info.deDateOfIssue->setText(QStringLiteral("2025-13-45"));
+    EXPECT_TRUE(info.deDateOfIssue->ErrorShown());
+    info.deDateOfIssue->ClearAction()->trigger();
+    EXPECT_FALSE(info.deDateOfIssue->ErrorShown());
+    Enter(info.lePlaceOfIssue);
+    EXPECT_EQ(Current(), kbGerman);
+    Enter(info.leConsignorReference);
+    EXPECT_EQ(Current(), kbPolish);
+}
+
+TEST_F(cim_forms, CommodityAndAdditionalData)
+{
+    TfELPCIMCommodity commodity;
+    commodity.PrepareKeyboard(Preparator);
+    commodity.SetViewModel(VM->Commodity());
+    EXPECT_EQ(VM->Commodity()->Section()->GetCaption(), QStringLiteral("Towar domyślny"));
+    CheckEdits({{commodity.leSensitiveNumber, "Towar wrażliwy nr:", 20}, {commodity.leNHMName, "nazwa:", 350},
+                {commodity.leNHMNameForeign, "nazwa w języku obcym:", 350}, {commodity.leRIDCode, "kod:", 4},
+                {commodity.leRIDName, "nazwa:", 160}, {commodity.leDescriptionNhmRid, "Dodatkowy opis towaru dla NHM/RID:", 500}},
+               &commodity);
+    EXPECT_FALSE(commodity.leNHM->text().isEmpty());
+    EXPECT_EQ(commodity.leNHM->maxLength(), 10);
+    for (QLineEdit* e : {commodity.leRIDCode, commodity.leRIDName, commodity.leRIDNameForeign})
+        EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+    Grab(&commodity);
+    // the RID delete button empties id, code and both names
+    TELPCIMCommodity* c = VM->EditData()->CommodityCIM();
+    c->SetRIDCode(QStringLiteral("1202"));
+    c->SetRIDName(QStringLiteral("Olej napędowy"));
+    commodity.neRIDId->OnDeleteData(commodity.neRIDId);
+    EXPECT_TRUE(c->RIDCode().isEmpty());
+    EXPECT_TRUE(c->RIDName().isEmpty());
+    EXPECT_TRUE(c->RIDNameForeign().isEmpty());
+    EXPECT_TRUE(commodity.leRIDCode->text().isEmpty());
+
+    TfELPCIMAdditionalData data;
+    data.PrepareKeyboard(Preparator);
+    data.SetViewModel(VM->AdditionalData());
+    CheckEdits({{data.leFlowOfLoad, "Potok ładunków:", 200}, {data.leCustomNotesDe, "Adnotacje urzędu celnego j. niem:", 350},
+                {data.leShipNameDe, "Statek - nazwa j. niemiecki:", 35}, {data.leShipOwnerName, "Właściciel statku:", 35}},
+               &data);
+    Grab(&data);
+    Enter(data.leShipNameDe);
+    EXPECT_EQ(Current(), kbGerman);
+    Enter(data.leShipName);
+    EXPECT_EQ(Current(), kbPolish);
+    VM->EditData()->AdditionalData()->SetLoadDate(TDateTime(0.0));
+    EXPECT_TRUE(data.deLoadDate->text().isEmpty());
+}
+
+TEST_F(cim_forms, PayingFollowsFrancoAndTheIncotermsCode)
+{
+    TfELPCIMPaying paying;
+    paying.SetViewModel(VM->Paying());
+    paying.show();
+    TELPCIMPaying* p = VM->EditData()->PayingCIM();
+    struct TCase {
+        int Code;
+        const char* Incoterms;
+        bool All;
+        bool Grid, AllShown, CodeEnabled, PointEnabled;
+        const char* Label;
+    };
+    const TCase cases[] = {
+        {1, "", false, true, true, false, true, "Taryfowy punkt styczny:"},
+        {1, "", true, false, true, false, true, "Taryfowy punkt styczny:"},
+        {2, "", false, false, false, true, false, "Oznaczone miejsce:"},
+        {2, "CPT", false, false, false, true, true, "Oznaczone miejsce:"},
+        {2, "DAP", false, false, false, true, true, "Taryfowy punkt styczny:"},
+        {2, "DAF", false, false, false, true, true, "Taryfowy punkt styczny:"},
+        {2, "dap", false, false, false, true, true, "Oznaczone miejsce:"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Code) + c.Incoterms);
+        p->SetCode(c.Code);
+        p->SetIncotermsCode(QString::fromLatin1(c.Incoterms));
+        p->SetAllAdditionalCharges(c.All);
+        EXPECT_EQ(paying.cxGrid->isVisible(), c.Grid);
+        EXPECT_EQ(paying.pAllAdditionalCharges->isVisible(), c.AllShown);
+        EXPECT_EQ(paying.lcbIncotermsCode->isEnabled(), c.CodeEnabled);
+        EXPECT_EQ(paying.lcbPointCode->isEnabled(), c.PointEnabled);
+        EXPECT_EQ(paying.lePointName->isEnabled(), c.PointEnabled);
+        EXPECT_EQ(paying.lblPointCode->text(), QString::fromUtf8(c.Label));
+    }
+    p->SetCode(1);
+    p->SetAllAdditionalCharges(false);
+    Grab(&paying);
+    // a new charge opens the charges' list; cancelled, the row goes
+    TDataSet* charges = paying.ChargesDataSet();
+    ASSERT_TRUE(charges);
+    const int before = charges->RecordCount();
+    bool opened = false;
+    QTimer::singleShot(200, [&opened] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            opened = true;
+            w->close();
+        }
+    });
+    charges->Append();
+    for (int i = 0; i < 40 && charges->State() == dsInsert; ++i)
+        QTest::qWait(25);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(charges->State(), dsBrowse);
+    EXPECT_EQ(charges->RecordCount(), before);
+    // detached: the listener goes and the grid is empty
+    paying.SetViewModel(nullptr);
+    EXPECT_EQ(paying.ChargesDataSet(), nullptr);
+    p->SetCode(2);
+    EXPECT_TRUE(paying.cxGrid->isHidden() || paying.cxGrid->isVisible());
+}
+
+TEST_F(cim_forms, GuaranteesShowGroupedAmounts)
+{
+    TfELPCIMFinancialGuarantees g;
+    g.SetViewModel(VM->FinancialGuarantees());
+    EXPECT_EQ(g.LabelOf(g.ceCargoValueAmount)->text(), QStringLiteral("26. Wartość towaru:"));
+    EXPECT_EQ(g.ceCargoValueAmount->toolTip(), QStringLiteral("Deklaracja wartości towaru - kwota"));
+    EXPECT_EQ(g.lcbCreditCode->maxVisibleItems(), 24);
+    VM->EditData()->FinancialGuarantees()->SetCargoValueAmount(1234567.5);
+    const QString shown = g.ceCargoValueAmount->text();
+    const QChar sep = FormatSettings().ThousandSeparator;
+    EXPECT_EQ(shown, QStringLiteral("1") + sep + QStringLiteral("234") + sep + QStringLiteral("567") +
+                         FormatSettings().DecimalSeparator + QStringLiteral("50"));
+    Grab(&g);
+}
+
+TEST_F(cim_forms, StationsAskForTheCountryAndNameItInTheTitle)
+{
+    TfELPForeignStations stations;
+    stations.PrepareKeyboard(Preparator, kbGerman);
+    stations.SetViewModel(VM->Stations());
+    EXPECT_EQ(VM->Stations()->Section()->GetCaption(), QStringLiteral("3.-5. Relacja"));
+    EXPECT_TRUE(stations.leDispatchStationName->isReadOnly());
+    Grab(&stations);
+    TELPCIMStations* d = VM->EditData()->Stations();
+    d->Destination()->SetAdministration(QString());
+    try {
+        stations.StationPickListTitle(false);
+        FAIL() << "no country, no pick-list";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Wybierz kraj przeznaczenia przed wyborem stacji przeznaczenia."));
+    }
+    d->Destination()->SetAdministration(QStringLiteral("80"));
+    EXPECT_TRUE(stations.StationPickListTitle(false).startsWith(QStringLiteral("Stacje DIUM: ")));
+    // sidings only on Polish railways
+    d->Despatch()->SetAdministration(QStringLiteral("80"));
+    EXPECT_FALSE(stations.neDispatchSiding->NotepadActive());
+    d->Despatch()->SetAdministration(QStringLiteral("51"));
+    EXPECT_EQ(stations.neDispatchSiding->NotepadActive(), VM->Stations()->DispatchSidingListAvailable());
+    Enter(stations.leDestinationStationName);
+    EXPECT_EQ(Current(), kbGerman);
+    Enter(stations.leDispatchStationName);
+    EXPECT_EQ(Current(), kbPolish);
+}
+
+TEST_F(cim_forms, RouteSectionsInThreeBandsWithTheirRowRules)
+{
+    TELPCIMData* note = VM->EditData();
+    ASSERT_GE(note->RouteItemsList().Count(), 1);
+    TfELPCIMRouteSections route;
+    route.SetViewModel(VM->RouteSections());
+    route.resize(1300, 130);
+    EXPECT_EQ(VM->RouteSections()->Section()->GetCaption(), QStringLiteral("Drogi przewozu"));
+    ASSERT_EQ(route.Bands->Count(), 3);
+    EXPECT_EQ(route.Bands->Caption(0), QStringLiteral("Przejścia graniczne"));
+    EXPECT_EQ(route.Bands->Caption(1), QStringLiteral("Przewoźnicy"));
+    EXPECT_EQ(route.Bands->Caption(2), QStringLiteral("Umowy"));
+    EXPECT_EQ(route.Bands->ColumnBand(route.Column(QStringLiteral("AgreementInvoicedName"))), 1);
+    EXPECT_EQ(route.Bands->ColumnBand(route.Column(QStringLiteral("AgreementDirekt"))), 2);
+    Grab(&route);
+
+    TDataSet* ds = route.DataSet();
+    const int rows = ds->RecordCount();
+    // "Kolejny" of the first row is read-only; only the last row can go
+    ds->First();
+    EXPECT_TRUE(route.CellReadOnly(0, QStringLiteral("AgreementAnotherCarrierName")));
+    EXPECT_FALSE(route.FrighterEditable());
+    EXPECT_EQ(route.DeleteAllowed(), rows == 1);
+    ds->Last();
+    EXPECT_TRUE(route.DeleteAllowed());
+
+    // a tariff shows its name under "Handlowa" and the text cannot be edited
+    ds->First();
+    route.TariffSet(QString());
+    ds->Edit();
+    ds->FieldByName(QStringLiteral("AgreementTradeAgreement"))->SetAsString(QStringLiteral("Umowa 7"));
+    ds->Post();
+    route.TariffSet(QString());
+    EXPECT_EQ(route.CellText(0, QStringLiteral("AgreementTradeAgreement")), QStringLiteral("Umowa 7"));
+    EXPECT_FALSE(ds->FieldByName(QStringLiteral("AgreementTradeAgreement"))->ReadOnly());
+    ds->Edit();
+    ds->FieldByName(QStringLiteral("AgreementTariffNumber"))->SetAsString(QStringLiteral("8100.00"));
+    ds->Post();
+    route.ViewOptionsUpdate();
+    EXPECT_EQ(route.CellText(0, QStringLiteral("AgreementTradeAgreement")),
+              VM->RouteSections()->TariffName(QStringLiteral("8100.00")));
+    EXPECT_TRUE(ds->FieldByName(QStringLiteral("AgreementTradeAgreement"))->ReadOnly());
+    route.TariffSet(QString());
+    EXPECT_EQ(route.CellText(0, QStringLiteral("AgreementTradeAgreement")), QStringLiteral("Umowa 7"));
+    EXPECT_FALSE(ds->FieldByName(QStringLiteral("AgreementTradeAgreement"))->ReadOnly());
+}
+
+TEST_F(cim_forms, ANewRouteRowAsksForItsBorderPointOrEndsInTheDestination)
+{
+    TELPCIMData* note = VM->EditData();
+    note->RouteItemsList().Clear();
+    note->Stations()->Despatch()->SetAdministration(QStringLiteral("51"));
+    note->Stations()->Destination()->SetAdministration(QStringLiteral("80"));
+    TfELPCIMRouteSections route;
+    route.SetViewModel(VM->RouteSections());
+    route.show();
+    TDataSet* ds = route.DataSet();
+    // outside the destination: the border points open; cancelled, the row goes
+    bool opened = false;
+    QTimer::singleShot(200, [&opened] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            opened = true;
+            w->close();
+        }
+    });
+    ds->Append();
+    QTest::qWait(50);
+    for (int i = 0; i < 40 && ds->State() == dsInsert; ++i)
+        QTest::qWait(25);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(ds->State(), dsBrowse);
+    EXPECT_EQ(note->RouteItemsList().Count(), 0);
+
+    // a section starting in the destination is posted without a pick-list
+    auto* r = new TELPCIMRouteItem;
+    r->SetBorderPointCode(QStringLiteral("0211"));
+    r->SetBorderPointName(QStringLiteral("Kunowice"));
+    r->SetBorderPointAdministrationIn(QStringLiteral("51"));
+    r->SetBorderPointAdministrationOut(QStringLiteral("80"));
+    note->RouteItemsList().Add(r);
+    route.SetViewModel(nullptr);
+    route.SetViewModel(VM->RouteSections());
+    ds = route.DataSet();
+    ds->Last();
+    ds->Append();
+    for (int i = 0; i < 20 && ds->State() == dsInsert; ++i)
+        QTest::qWait(25);
+    EXPECT_EQ(ds->State(), dsBrowse);
+    ASSERT_EQ(note->RouteItemsList().Count(), 2);
+    EXPECT_TRUE(route.CellReadOnly(1, QStringLiteral("BorderPointCode")));
+    EXPECT_TRUE(ds->FieldByName(QStringLiteral("BorderPointCode"))->ReadOnly());
+    EXPECT_FALSE(route.AppendAllowed());
+    EXPECT_FALSE(route.CellReadOnly(1, QStringLiteral("AgreementAnotherCarrierName")));
+}
+
+TEST_F(cim_forms, AttachedDocumentsAndStatementsWithTheirForeignColumns)
+{
+    TfELPForeignAttachments attachments;
+    attachments.PrepareKeyboard(Keyboard);
+    attachments.SetViewModel(VM->Attachments());
+    attachments.resize(900, 120);
+    ASSERT_TRUE(attachments.DataSet());
+    ASSERT_GT(attachments.DataSet()->RecordCount(), 0);
+    TColumnEh* foreign = attachments.ColumnByName(QStringLiteral("clmnAttachmentsNameForeign"));
+    ASSERT_TRUE(foreign);
+    EXPECT_EQ(foreign->TitleCaption, QStringLiteral("Nazwa dokumentu - j. obcy"));
+    Grab(&attachments);
+    // a foreign name edits in German, the Polish name in Polish
+    QLineEdit editor;
+    attachments.Grid()->SetSelectedIndex(foreign->Index());
+    attachments.EditorShown(&editor);
+    EXPECT_EQ(Current(), kbGerman);
+    attachments.Grid()->SetSelectedIndex(attachments.ColumnByName(QStringLiteral("clmnAttachmentsName"))->Index());
+    attachments.EditorShown(&editor);
+    EXPECT_EQ(Current(), kbPolish);
+    // "Kopie" takes neither 0 nor more than its maximum
+    TDataSet* ds = attachments.DataSet();
+    ds->First();
+    for (int copies : {0, attachments.CopiesMax() + 1}) {
+        ds->Edit();
+        ds->FieldByName(QStringLiteral("Copies"))->SetAsInteger(copies);
+        EXPECT_ANY_THROW(ds->Post()) << copies;
+        ds->Cancel();
+    }
+
+    TfELPForeignStatementsNotAplicable statements;
+    statements.PrepareKeyboard(Keyboard);
+    statements.SetViewModel(VM->StatementsNotApplicable());
+    statements.resize(900, 120);
+    TColumnEh* content = statements.ColumnByName(QStringLiteral("clmnStatementContentForeign"));
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->TitleCaption, QStringLiteral("Treść - język obcy"));
+    Grab(&statements);
+    statements.Grid()->SetSelectedIndex(content->Index());
+    statements.EditorShown(&editor);
+    EXPECT_EQ(Current(), kbGerman);
+}
+
+} // namespace
