@@ -72,7 +72,9 @@ void TELPCIMDocumentLoaderSHTPreview::SheetsLoad(TStream& AStream, const QString
             FDocuments->append(*loaded);
     };
     load(FDocumentSHTLetter);
-    load(FDocumentSHTEnclosure);
+    // an empty wagon list would preview as a blank companion of the letter
+    if (FDocumentSHTEnclosure->GetCount() > 0)
+        load(FDocumentSHTEnclosure);
 }
 
 void TELPCIMXMLCorrector::Correct(pugi::xml_node ASheetNode)
