@@ -20,6 +20,7 @@
 #include "enote/editor/widgets/uELPEditorWidgets.Registrations.h"
 #include "enote/cim/vm/uELPCIMVM.Objects.h"
 #include "enote/editor/widgets/uELPCountry.Factories.h"
+#include "enote/cim/vm/uELPCIM.Factories.h"
 #include "enote/model/intake/forms/uDocumentUI.Forms.h"
 #include "enote/editor/uELPDocument.Processes.h"
 #include "enote/service/HbELPPKPCargo.Registrations.h"
@@ -80,6 +81,9 @@ void RegisterServices()
     // the CIM note's: its edit view-model, data factory, validator and the
     // tariff, additional-charge and border-point finders
     RegisterELPCIMViewModelTypes();
+    // the CIM note's loaders (preview, workbook and carrier XML editing), its
+    // stored class, editable id and the repair of its stored empty dates
+    RegisterELPCIMFactories();
     // the carrier commands' windows (progress, group parameters, the
     // dictionaries update replacing the plain command above) and the list
     // window of domestic e-note workbooks where no note editor is registered

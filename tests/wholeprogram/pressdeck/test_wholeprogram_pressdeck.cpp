@@ -55,6 +55,9 @@ class PressdeckRoot : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // once per process, whichever suite of the root runs first
+        if (QCoreApplication::instance())
+            return;
         static int argc = 1;
         static char name[] = "pressdeck";
         static char* argv[] = {name, nullptr};
