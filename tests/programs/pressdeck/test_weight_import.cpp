@@ -214,7 +214,7 @@ TEST_F(DomesticWeightImport, OneHundredTwentyWeighingsBecomeNinetyNineAndTwentyO
             return false;
         wagons = QImage(Png("weight-import-2-wagons.png"));
         return !wagons.isNull() && !HighlightedRow(wagons).isNull();
-    })) << "the wagons page with its current row";
+    }, 120000)) << "the wagons page with its current row (after the reading, slow under the sanitizers)";
     // all 120 chosen as a user does it: Ctrl and a click on each row, Down
     // to the next (the grid's row marker shows where it went)
     const QPoint cell = HighlightedRow(wagons);

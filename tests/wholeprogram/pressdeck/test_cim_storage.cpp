@@ -120,6 +120,8 @@ TEST_F(PressdeckCIMStorage, AStoredNotePreviewsAsLetterAndWagonList)
     for (const Case& k : {Case{1, {QStringLiteral("ltCIM2006")}},
                           Case{2, {QStringLiteral("ltCIM2006"), QStringLiteral("ltCIM2006Add")}}}) {
         SCOPED_TRACE(k.Wagons);
+        // the documents' owner, as the main window is: it outlives the list and the loader
+        TComponent owner(nullptr);
         IPtr<IQDDocumentLoader> loader = GlobalContainer().Resolve<IQDDocumentLoader>(QStringLiteral("ltELPDocCIM"));
         IDocumentListPtr list(new IDocumentList);
         loader->SetDocuments(list);
@@ -128,7 +130,6 @@ TEST_F(PressdeckCIMStorage, AStoredNotePreviewsAsLetterAndWagonList)
         const QByteArray bytes = Workbook(k.Wagons);
         stream.WriteBuffer(bytes.constData(), bytes.size());
         stream.SetPosition(0);
-        TComponent owner(nullptr);
         loader->Execute(stream, QStringLiteral("cim.sht"), QString(), &owner);
         QStringList kinds;
         for (const IPtr<IDocument>& d : *list)

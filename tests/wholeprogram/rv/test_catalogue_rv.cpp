@@ -90,7 +90,9 @@ TEST_F(RvCatalogue, EveryRowResolvesAsTheTableSays)
         const QString info = RvDocLinesInfoFactoryName(id);
         if (p.DaneInfo) {
             ASSERT_TRUE(c.HasServiceId(info));
-            auto* f = dynamic_cast<TRvDocumentDataInfoFactory*>(c.Resolve<IDocumentDataInfoFactory>(info).get());
+            // the factory is made for this look-up: held while it is read
+            const IPtr<IDocumentDataInfoFactory> factory = c.Resolve<IDocumentDataInfoFactory>(info);
+            auto* f = dynamic_cast<TRvDocumentDataInfoFactory*>(factory.get());
             ASSERT_NE(f, nullptr);
             ASSERT_NE(f->Class(), nullptr);
             EXPECT_EQ(f->Class()->Name(), QLatin1String(p.DaneInfo));
