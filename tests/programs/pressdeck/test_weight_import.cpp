@@ -149,6 +149,9 @@ QPoint HighlightedRow(const QImage& AShot)
                 int bottom = y;
                 while (bottom + 1 < AShot.height() && highlight(AShot.pixelColor(x + 2, bottom + 1)))
                     ++bottom;
+                // a row's band, not the thin focus frame of an edit
+                if (bottom - y < 8)
+                    continue;
                 return QPoint(x + 10, (y + bottom) / 2);
             }
         }
