@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -228,11 +229,21 @@ TEST_F(DomesticWeightImport, OneHundredTwentyWeighingsBecomeNinetyNineAndTwentyO
         if (row > 0)
             ASSERT_FALSE(display.Tool("xdotool", {"key", "Down"}).isNull());
         int now = -1;
+        // two captures in a row must agree: a picture taken while the grid
+        // repaints (or read back damaged) would send the click elsewhere
         ASSERT_TRUE(WaitFor([&] {
-            if (display.Tool("import", {"-window", wizard, Png("weight-import-row.png")}).isNull())
-                return false;
-            now = MarkerRow(QImage(Png("weight-import-row.png")), cell.x() - 10);
-            return now >= 0;
+            int seen[2] = {-1, -1};
+            for (int& m : seen) {
+                if (display.Tool("import", {"-window", wizard, Png("weight-import-row.png")}).isNull())
+                    return false;
+                QImageReader reader(Png("weight-import-row.png"));
+                const QImage shot = reader.read();
+                if (shot.isNull())
+                    return false;
+                m = MarkerRow(shot, cell.x() - 10);
+            }
+            now = seen[0];
+            return now >= 0 && seen[0] == seen[1];
         }, 20000)) << "the row marker of row " << row;
         const QPoint at = origin + QPoint(cell.x(), now);
         // --sync only for a move: a pointer already in place would be waited for
