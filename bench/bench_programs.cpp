@@ -9,7 +9,8 @@
 //   BM_RvFirstScreen: rv on a terminal (a pseudo-terminal of 100 x 30) from
 //   its start to its first full screen, ended there by CARV_QUIT_AT_FIRST_IDLE
 //   (docs/DEVELOPING.md), beside an ncurses program putting up one screen
-//   (bench/peers/ncurses_screen.cpp); with no workbook and with the LP sample.
+//   (bench/peers/ncurses_screen.cpp); with no workbook and with the LP sample,
+//   to the first screen alone (the goal) and on through rv's end.
 
 #include "RefPair.h"
 
@@ -22,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -194,22 +196,37 @@ void BM_RvFirstScreen(benchmark::State& state)
         QFile::setPermissions(sht, QFile::ReadOwner | QFile::WriteOwner);
         rv << sht;
     }
-    state.SetLabel(state.range(0) == 1 ? "LP sample" : "no workbook");
-    const std::vector<std::string> rvEnv{
+    // to the first screen alone (the goal), or on through rv's end as on a
+    // signal (the start-up tasks a screen without a workbook leaves for later,
+    // the notepad database's detach, the settings saved)
+    const bool wholeRun = state.range(1) == 1;
+    state.SetLabel(std::string(state.range(0) == 1 ? "LP sample" : "no workbook") +
+                   (wholeRun ? ", whole run" : ", first screen"));
+    const std::vector<std::string> env{
         "HB_COMMON_APPDATA=" + QFile::encodeName(common).toStdString(),
         "XDG_DOCUMENTS_DIR=" + QFile::encodeName(session.dir.path() + QStringLiteral("/Dokumenty")).toStdString(),
-        "TERM=xterm-256color", "CARV_QUIT_AT_FIRST_IDLE=1"};
+        "TERM=xterm-256color"};
+    std::vector<std::string> firstEnv = env, rvEnv = env;
+    firstEnv.push_back("CARV_QUIT_AT_FIRST_IDLE=1");
+    rvEnv.push_back(wholeRun ? "CARV_QUIT_AT_FIRST_IDLE=1" : "CARV_QUIT_AT_FIRST_IDLE=2");
     const std::vector<std::string> peerEnv{"TERM=xterm-256color"};
     const QStringList peer{QStringLiteral(NCURSES_PEER_PATH)};
     // the first start makes the notepad database: not a start a user repeats
-    const int first = session.RunOnTerminal(rv, rvEnv);
+    const int first = session.RunOnTerminal(rv, firstEnv);
     int failures = first != 0;
     if (first != 0)
         std::fprintf(stderr, "rv's first start ended with %d\n", first);
     TRefPair pair(state);
     bool oursFirst = true;
     for (auto _ : state) {
-        auto a = [&] { pair.Ours([&] { failures += session.RunOnTerminal(rv, rvEnv) != 0; }); };
+        auto a = [&] {
+            pair.Ours([&] {
+                const int rc = session.RunOnTerminal(rv, rvEnv);
+                if (rc != 0)
+                    std::fprintf(stderr, "rv ended with %d\n", rc);
+                failures += rc != 0;
+            });
+        };
         auto b = [&] { pair.Reference([&] { failures += session.RunOnTerminal(peer, peerEnv) != 0; }); };
         if (oursFirst) {
             a();
@@ -226,6 +243,6 @@ void BM_RvFirstScreen(benchmark::State& state)
     }
     pair.Report("peer");
 }
-BENCHMARK(BM_RvFirstScreen)->Arg(0)->Arg(1)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RvFirstScreen)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace tv {
@@ -32,7 +33,8 @@ TEvent g_pending{};
 std::atomic<bool> g_quitRequested{false};
 // CARV_QUIT_AT_FIRST_IDLE=1: the program sends itself SIGTERM (and ends as on
 // any terminating signal) when it first waits for input, i.e. once its first
-// full screen is out (for timing the start-up; docs/DEVELOPING.md).
+// full screen is out; =2: it ends there at once, with no clean-up, so a timer
+// sees the start to the first screen alone (docs/DEVELOPING.md).
 std::atomic<bool> g_firstIdleSeen{false};
 
 TPalette PaletteFromHex(const char* hex)
@@ -349,8 +351,13 @@ void TProgram::GetEvent(TEvent& event)
             GetKeyEvent(event);
             if (event.What == evNothing) {
                 Idle();
-                if (!g_firstIdleSeen.exchange(true) && qEnvironmentVariableIntValue("CARV_QUIT_AT_FIRST_IDLE") == 1)
-                    ::raise(SIGTERM);
+                if (!g_firstIdleSeen.exchange(true)) {
+                    const int quit = qEnvironmentVariableIntValue("CARV_QUIT_AT_FIRST_IDLE");
+                    if (quit == 1)
+                        ::raise(SIGTERM);
+                    else if (quit == 2)
+                        std::_Exit(0);
+                }
             }
         }
     }
