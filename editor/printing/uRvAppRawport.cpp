@@ -5,6 +5,7 @@
 #include "platform/rtl/AnsiCodePage.h"
 #include "platform/di/Container.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/SharedLib.h"
 #include "platform/rtl/StringList.h"
 #include "textui/MsgBox.h"
 #include <QDir>
@@ -16,26 +17,51 @@
 
 // ---------------------------------------------------------------- CUPS
 
+namespace {
+
+// libcups on first use: linked, it brings some twenty libraries (Kerberos,
+// GnuTLS, Avahi) to every start, though only the printer lists call it.
+struct TCupsLib {
+    decltype(&::cupsGetDests2) GetDests2;
+    decltype(&::cupsGetDest) GetDest;
+    decltype(&::cupsFreeDests) FreeDests;
+};
+
+const TCupsLib& CupsLib()
+{
+    static const TCupsLib lib = [] {
+        const TSharedLib so("libcups.so.2");
+        TCupsLib l{};
+        so.Resolve("cupsGetDests2", l.GetDests2);
+        so.Resolve("cupsGetDest", l.GetDest);
+        so.Resolve("cupsFreeDests", l.FreeDests);
+        return l;
+    }();
+    return lib;
+}
+
+}  // namespace
+
 QStringList TRvCupsPrinters::Printers()
 {
     cups_dest_t* dests = nullptr;
-    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const int n = CupsLib().GetDests2(CUPS_HTTP_DEFAULT, &dests);
     QStringList out;
     for (int i = 0; i < n; ++i)
         if (!dests[i].instance)
             out << QString::fromUtf8(dests[i].name);
-    cupsFreeDests(n, dests);
+    CupsLib().FreeDests(n, dests);
     return out;
 }
 
 QString TRvCupsPrinters::DefaultPrinter()
 {
     cups_dest_t* dests = nullptr;
-    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const int n = CupsLib().GetDests2(CUPS_HTTP_DEFAULT, &dests);
     QString name;
-    if (cups_dest_t* d = cupsGetDest(nullptr, nullptr, n, dests))
+    if (cups_dest_t* d = CupsLib().GetDest(nullptr, nullptr, n, dests))
         name = QString::fromUtf8(d->name);
-    cupsFreeDests(n, dests);
+    CupsLib().FreeDests(n, dests);
     return name;
 }
 

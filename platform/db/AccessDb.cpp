@@ -1,9 +1,46 @@
 #include "platform/db/AccessDb.h"
+#include "platform/rtl/SharedLib.h"
 #include <QRegularExpression>
 #include <sql.h>
 #include <sqlext.h>
 
 namespace {
+
+// unixODBC on first use: only the weighbridge's Access files need it.
+struct TOdbcLib {
+    decltype(&::SQLAllocHandle) SQLAllocHandle;
+    decltype(&::SQLDescribeCol) SQLDescribeCol;
+    decltype(&::SQLDisconnect) SQLDisconnect;
+    decltype(&::SQLDriverConnect) SQLDriverConnect;
+    decltype(&::SQLExecDirect) SQLExecDirect;
+    decltype(&::SQLFetch) SQLFetch;
+    decltype(&::SQLFreeHandle) SQLFreeHandle;
+    decltype(&::SQLGetData) SQLGetData;
+    decltype(&::SQLGetDiagRec) SQLGetDiagRec;
+    decltype(&::SQLNumResultCols) SQLNumResultCols;
+    decltype(&::SQLSetEnvAttr) SQLSetEnvAttr;
+};
+
+const TOdbcLib& OdbcLib()
+{
+    static const TOdbcLib lib = [] {
+        const TSharedLib so("libodbc.so.2");
+        TOdbcLib l{};
+        so.Resolve("SQLAllocHandle", l.SQLAllocHandle);
+        so.Resolve("SQLDescribeCol", l.SQLDescribeCol);
+        so.Resolve("SQLDisconnect", l.SQLDisconnect);
+        so.Resolve("SQLDriverConnect", l.SQLDriverConnect);
+        so.Resolve("SQLExecDirect", l.SQLExecDirect);
+        so.Resolve("SQLFetch", l.SQLFetch);
+        so.Resolve("SQLFreeHandle", l.SQLFreeHandle);
+        so.Resolve("SQLGetData", l.SQLGetData);
+        so.Resolve("SQLGetDiagRec", l.SQLGetDiagRec);
+        so.Resolve("SQLNumResultCols", l.SQLNumResultCols);
+        so.Resolve("SQLSetEnvAttr", l.SQLSetEnvAttr);
+        return l;
+    }();
+    return lib;
+}
 
 // The first diagnostic record of a handle: "[state] message".
 QString Diagnostic(SQLSMALLINT AType, SQLHANDLE AHandle)
@@ -12,7 +49,7 @@ QString Diagnostic(SQLSMALLINT AType, SQLHANDLE AHandle)
     SQLCHAR message[1024] = {0};
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
-    if (!AHandle || !SQL_SUCCEEDED(SQLGetDiagRec(AType, AHandle, 1, state, &native, message, sizeof message, &length)))
+    if (!AHandle || !SQL_SUCCEEDED(OdbcLib().SQLGetDiagRec(AType, AHandle, 1, state, &native, message, sizeof message, &length)))
         return QString();
     const int n = std::clamp<int>(length, 0, int(sizeof message) - 1);
     return QStringLiteral("[%1] %2")
@@ -37,7 +74,7 @@ struct TStatement {
     ~TStatement()
     {
         if (H)
-            SQLFreeHandle(SQL_HANDLE_STMT, H);
+            OdbcLib().SQLFreeHandle(SQL_HANDLE_STMT, H);
     }
 };
 
@@ -95,22 +132,27 @@ void TAccessDatabase::Open(const QString& AConnection)
     Close();
     const QString text = AConnection.contains(u'=') || AConnection.contains(u';') ? AConnection
                                                                                     : FileConnectionString(AConnection);
+    try {
+        OdbcLib();
+    } catch (const Exception& e) {
+        throw EDatabaseError(e.Message());
+    }
     SQLHENV env = SQL_NULL_HENV;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+    if (!SQL_SUCCEEDED(OdbcLib().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
         throw EDatabaseError(QStringLiteral("Nie można przygotować sterownika ODBC."));
     FEnv = env;
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    OdbcLib().SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLHDBC dbc = SQL_NULL_HDBC;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+    if (!SQL_SUCCEEDED(OdbcLib().SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
         Close();
         throw EDatabaseError(QStringLiteral("Nie można przygotować połączenia ODBC."));
     }
     const QByteArray cs = text.toUtf8();
-    const SQLRETURN r = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(cs.constData())),
+    const SQLRETURN r = OdbcLib().SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(cs.constData())),
                                          SQLSMALLINT(cs.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(r)) {
         const QString d = Diagnostic(SQL_HANDLE_DBC, dbc);
-        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        OdbcLib().SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         Close();
         throw EDatabaseError(d.isEmpty() ? QStringLiteral("Nie można otworzyć bazy danych MS Access.")
                                          : QStringLiteral("Nie można otworzyć bazy danych MS Access: ") + d);
@@ -121,12 +163,12 @@ void TAccessDatabase::Open(const QString& AConnection)
 void TAccessDatabase::Close()
 {
     if (FDbc) {
-        SQLDisconnect(static_cast<SQLHDBC>(FDbc));
-        SQLFreeHandle(SQL_HANDLE_DBC, static_cast<SQLHDBC>(FDbc));
+        OdbcLib().SQLDisconnect(static_cast<SQLHDBC>(FDbc));
+        OdbcLib().SQLFreeHandle(SQL_HANDLE_DBC, static_cast<SQLHDBC>(FDbc));
         FDbc = nullptr;
     }
     if (FEnv) {
-        SQLFreeHandle(SQL_HANDLE_ENV, static_cast<SQLHENV>(FEnv));
+        OdbcLib().SQLFreeHandle(SQL_HANDLE_ENV, static_cast<SQLHENV>(FEnv));
         FEnv = nullptr;
     }
 }
@@ -151,15 +193,15 @@ void TAccessDatabase::ReadRows(const QString& ATable, const QStringList& AColumn
             throw EDatabaseError(QStringLiteral("Nieprawidłowa nazwa kolumny: %1").arg(c));
 
     TStatement st;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(FDbc), &st.H)))
+    if (!SQL_SUCCEEDED(OdbcLib().SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(FDbc), &st.H)))
         Fail(QStringLiteral("Nie można przygotować zapytania"), SQL_HANDLE_DBC, FDbc);
     const QByteArray sql = QStringLiteral("select %1 from %2").arg(AColumns.join(QStringLiteral(", ")), ATable).toUtf8();
-    if (!SQL_SUCCEEDED(SQLExecDirect(st.H, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())),
+    if (!SQL_SUCCEEDED(OdbcLib().SQLExecDirect(st.H, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())),
                                      SQLINTEGER(sql.size()))))
         Fail(QStringLiteral("Błąd odczytu tabeli %1").arg(ATable), SQL_HANDLE_STMT, st.H);
 
     SQLSMALLINT count = 0;
-    SQLNumResultCols(st.H, &count);
+    OdbcLib().SQLNumResultCols(st.H, &count);
     if (count != AColumns.size())
         throw EDatabaseError(QStringLiteral("Błąd odczytu tabeli %1: oczekiwano %2 kolumn, odczytano %3")
                                  .arg(ATable)
@@ -170,14 +212,14 @@ void TAccessDatabase::ReadRows(const QString& ATable, const QStringList& AColumn
         SQLCHAR name[256] = {0};
         SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
         SQLULEN size = 0;
-        if (!SQL_SUCCEEDED(SQLDescribeCol(st.H, c, name, sizeof name, &nameLength, &type, &size, &digits, &nullable)))
+        if (!SQL_SUCCEEDED(OdbcLib().SQLDescribeCol(st.H, c, name, sizeof name, &nameLength, &type, &size, &digits, &nullable)))
             Fail(QStringLiteral("Błąd odczytu tabeli %1").arg(ATable), SQL_HANDLE_STMT, st.H);
         kinds[c - 1] = KindOf(type);
     }
 
     QByteArray chunk(4096, '\0');
     for (;;) {
-        const SQLRETURN f = SQLFetch(st.H);
+        const SQLRETURN f = OdbcLib().SQLFetch(st.H);
         if (f == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(f))
@@ -188,7 +230,7 @@ void TAccessDatabase::ReadRows(const QString& ATable, const QStringList& AColumn
             SQLLEN indicator = 0;
             if (kind == TKind::Stamp) {
                 SQL_TIMESTAMP_STRUCT ts{};
-                if (!SQL_SUCCEEDED(SQLGetData(st.H, c, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator)))
+                if (!SQL_SUCCEEDED(OdbcLib().SQLGetData(st.H, c, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator)))
                     Fail(QStringLiteral("Błąd odczytu tabeli %1").arg(ATable), SQL_HANDLE_STMT, st.H);
                 if (indicator != SQL_NULL_DATA) {
                     const QDate d(ts.year, ts.month, ts.day);
@@ -200,7 +242,7 @@ void TAccessDatabase::ReadRows(const QString& ATable, const QStringList& AColumn
             // texts (and the driver's text of numbers) in pieces, bounded
             QByteArray value;
             for (;;) {
-                const SQLRETURN g = SQLGetData(st.H, c, SQL_C_CHAR, chunk.data(), SQLLEN(chunk.size()), &indicator);
+                const SQLRETURN g = OdbcLib().SQLGetData(st.H, c, SQL_C_CHAR, chunk.data(), SQLLEN(chunk.size()), &indicator);
                 if (g == SQL_NO_DATA)
                     break;
                 if (!SQL_SUCCEEDED(g))

@@ -1,6 +1,7 @@
 #include "platform/db/FirebirdEmbedded.h"
 
 #include "platform/db/DB.h"
+#include "platform/rtl/SharedLib.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,31 @@
 #include <unistd.h>
 
 namespace {
+
+// The Firebird client on first use: a program run that opens no database
+// (pressdeck's batch export) does not load it, and the driver plugin that
+// opens one loads it in any case. Calls go through this table; Qt's driver
+// links it itself.
+struct TFbClientLib {
+    decltype(&::fb_interpret) fb_interpret;
+    decltype(&::isc_create_database) isc_create_database;
+    decltype(&::isc_detach_database) isc_detach_database;
+    decltype(&::isc_start_multiple) isc_start_multiple;
+};
+
+const TFbClientLib& FbClientLib()
+{
+    static const TFbClientLib lib = [] {
+        const TSharedLib so("libfbclient.so.2");
+        TFbClientLib l{};
+        so.Resolve("fb_interpret", l.fb_interpret);
+        so.Resolve("isc_create_database", l.isc_create_database);
+        so.Resolve("isc_detach_database", l.isc_detach_database);
+        so.Resolve("isc_start_multiple", l.isc_start_multiple);
+        return l;
+    }();
+    return lib;
+}
 
 QMutex& PrepareLock()
 {
@@ -64,7 +90,7 @@ QString StatusText(const ISC_STATUS* status)
     QString text;
     char buf[512];
     const ISC_STATUS* p = status;
-    while (fb_interpret(buf, sizeof buf, &p) > 0) {
+    while (FbClientLib().fb_interpret(buf, sizeof buf, &p) > 0) {
         if (!text.isEmpty())
             text += QStringLiteral("\n");
         text += QString::fromUtf8(buf);
@@ -186,12 +212,17 @@ bool CreateDatabase(const QString& fileName)
     dpb.append(char(isc_dpb_user_name)).append(char(user.size())).append(user);
     dpb.append(char(isc_dpb_set_db_charset)).append(char(charset.size())).append(charset);
     dpb.append(char(isc_dpb_sql_dialect)).append(char(4)).append(QByteArray("\x03\x00\x00\x00", 4));
+    try {
+        FbClientLib();
+    } catch (const Exception& e) {
+        throw EDatabaseError(e.Message());
+    }
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
-    if (isc_create_database(status, short(path.size()), path.constData(), &db, short(dpb.size()), dpb.constData(), 0)) {
+    if (FbClientLib().isc_create_database(status, short(path.size()), path.constData(), &db, short(dpb.size()), dpb.constData(), 0)) {
         throw EDatabaseError(QStringLiteral("Cannot create database %s: %s"), {fileName, StatusText(status)});
     }
-    isc_detach_database(status, &db);
+    FbClientLib().isc_detach_database(status, &db);
     return true;
 }
 
@@ -231,5 +262,5 @@ extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS* status
         }
     }
     va_end(args);
-    return isc_start_multiple(status, transaction, count, teb);
+    return FbClientLib().isc_start_multiple(status, transaction, count, teb);
 }

@@ -4,6 +4,7 @@
 #include "platform/rtl/AnsiCodePage.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/SharedLib.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,50 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+
+namespace {
+
+// libxlsxwriter on first use: linked, it brings minizip and OpenSSL's
+// libcrypto to every start of both programs, though only the grid's XLSX
+// export calls it.
+struct TXlsxLib {
+    decltype(&::workbook_new_opt) workbook_new_opt;
+    decltype(&::workbook_add_worksheet) workbook_add_worksheet;
+    decltype(&::workbook_add_format) workbook_add_format;
+    decltype(&::workbook_close) workbook_close;
+    decltype(&::format_set_bold) format_set_bold;
+    decltype(&::format_set_align) format_set_align;
+    decltype(&::format_set_num_format) format_set_num_format;
+    decltype(&::worksheet_set_column) worksheet_set_column;
+    decltype(&::worksheet_write_string) worksheet_write_string;
+    decltype(&::worksheet_write_number) worksheet_write_number;
+    decltype(&::worksheet_write_boolean) worksheet_write_boolean;
+    decltype(&::lxw_strerror) lxw_strerror;
+};
+
+const TXlsxLib& XlsxLib()
+{
+    static const TXlsxLib lib = [] {
+        const TSharedLib so("libxlsxwriter.so.4");
+        TXlsxLib l{};
+        so.Resolve("workbook_new_opt", l.workbook_new_opt);
+        so.Resolve("workbook_add_worksheet", l.workbook_add_worksheet);
+        so.Resolve("workbook_add_format", l.workbook_add_format);
+        so.Resolve("workbook_close", l.workbook_close);
+        so.Resolve("format_set_bold", l.format_set_bold);
+        so.Resolve("format_set_align", l.format_set_align);
+        so.Resolve("format_set_num_format", l.format_set_num_format);
+        so.Resolve("worksheet_set_column", l.worksheet_set_column);
+        so.Resolve("worksheet_write_string", l.worksheet_write_string);
+        so.Resolve("worksheet_write_number", l.worksheet_write_number);
+        so.Resolve("worksheet_write_boolean", l.worksheet_write_boolean);
+        so.Resolve("lxw_strerror", l.lxw_strerror);
+        return l;
+    }();
+    return lib;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- shared text helpers
 
@@ -558,7 +603,7 @@ TDBGridEhExportAsXlsx::TDBGridEhExportAsXlsx() = default;
 TDBGridEhExportAsXlsx::~TDBGridEhExportAsXlsx()
 {
     if (FState && FState->Book) {
-        workbook_close(FState->Book);
+        XlsxLib().workbook_close(FState->Book);
         QFile::remove(FState->TempName);
     }
 }
@@ -578,30 +623,30 @@ void TDBGridEhExportAsXlsx::OpenOutput(const QString& fileName)
     const QByteArray tmpDir = QDir::tempPath().toLocal8Bit();
     options.tmpdir = const_cast<char*>(tmpDir.constData());
     const QByteArray name = QFile::encodeName(FState->TempName);
-    FState->Book = workbook_new_opt(name.constData(), &options);
+    FState->Book = XlsxLib().workbook_new_opt(name.constData(), &options);
     if (!FState->Book) {
         QFile::remove(FState->TempName);
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\".").arg(fileName));
     }
-    FState->Sheet = workbook_add_worksheet(FState->Book, "Arkusz1");
-    FState->Title = workbook_add_format(FState->Book);
-    format_set_bold(FState->Title);
-    format_set_align(FState->Title, LXW_ALIGN_CENTER);
-    FState->Footer = workbook_add_format(FState->Book);
-    format_set_bold(FState->Footer);
-    FState->Date = workbook_add_format(FState->Book);
-    format_set_num_format(FState->Date, "yyyy-mm-dd");
-    FState->Time = workbook_add_format(FState->Book);
-    format_set_num_format(FState->Time, "hh:mm:ss");
-    FState->DateTime = workbook_add_format(FState->Book);
-    format_set_num_format(FState->DateTime, "yyyy-mm-dd hh:mm:ss");
+    FState->Sheet = XlsxLib().workbook_add_worksheet(FState->Book, "Arkusz1");
+    FState->Title = XlsxLib().workbook_add_format(FState->Book);
+    XlsxLib().format_set_bold(FState->Title);
+    XlsxLib().format_set_align(FState->Title, LXW_ALIGN_CENTER);
+    FState->Footer = XlsxLib().workbook_add_format(FState->Book);
+    XlsxLib().format_set_bold(FState->Footer);
+    FState->Date = XlsxLib().workbook_add_format(FState->Book);
+    XlsxLib().format_set_num_format(FState->Date, "yyyy-mm-dd");
+    FState->Time = XlsxLib().workbook_add_format(FState->Book);
+    XlsxLib().format_set_num_format(FState->Time, "hh:mm:ss");
+    FState->DateTime = XlsxLib().workbook_add_format(FState->Book);
+    XlsxLib().format_set_num_format(FState->DateTime, "yyyy-mm-dd hh:mm:ss");
 }
 
 void TDBGridEhExportAsXlsx::CloseOutput(bool commit)
 {
     if (!FState || !FState->Book)
         return;
-    const lxw_error closed = workbook_close(FState->Book);
+    const lxw_error closed = XlsxLib().workbook_close(FState->Book);
     FState->Book = nullptr;
     const QString temp = FState->TempName;
     if (!commit) {
@@ -611,7 +656,7 @@ void TDBGridEhExportAsXlsx::CloseOutput(bool commit)
     if (closed != LXW_NO_ERROR || FState->Error != LXW_NO_ERROR) {
         QFile::remove(temp);
         const lxw_error e = closed != LXW_NO_ERROR ? closed : FState->Error;
-        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName(), QString::fromUtf8(lxw_strerror(e))));
+        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName(), QString::fromUtf8(XlsxLib().lxw_strerror(e))));
     }
     const QByteArray from = QFile::encodeName(temp), to = QFile::encodeName(FileName());
     if (std::rename(from.constData(), to.constData()) != 0) {
@@ -627,14 +672,14 @@ void TDBGridEhExportAsXlsx::CloseOutput(bool commit)
 void TDBGridEhExportAsXlsx::WritePrefix()
 {
     for (int i = 0; i < ExportColumns().size(); ++i)
-        FState->Check(worksheet_set_column(FState->Sheet, lxw_col_t(i), lxw_col_t(i),
+        FState->Check(XlsxLib().worksheet_set_column(FState->Sheet, lxw_col_t(i), lxw_col_t(i),
                                            std::max(ExportColumns()[i]->Width, 8) / 7.0, nullptr));
 }
 
 void TDBGridEhExportAsXlsx::WriteTitle(const QStringList& titles)
 {
     for (int i = 0; i < titles.size(); ++i)
-        FState->Check(worksheet_write_string(FState->Sheet, lxw_row_t(ExportRow()), lxw_col_t(i),
+        FState->Check(XlsxLib().worksheet_write_string(FState->Sheet, lxw_row_t(ExportRow()), lxw_col_t(i),
                                              titles[i].toUtf8().constData(), FState->Title));
 }
 
@@ -642,7 +687,7 @@ void TDBGridEhExportAsXlsx::WriteFooter(const QStringList& texts)
 {
     for (int i = 0; i < texts.size(); ++i)
         if (!texts[i].isEmpty())
-            FState->Check(worksheet_write_string(FState->Sheet, lxw_row_t(ExportRow()), lxw_col_t(i),
+            FState->Check(XlsxLib().worksheet_write_string(FState->Sheet, lxw_row_t(ExportRow()), lxw_col_t(i),
                                                  texts[i].toUtf8().constData(), FState->Footer));
 }
 
@@ -668,13 +713,13 @@ void TDBGridEhExportAsXlsx::WriteCellDefault(TColumnEh* column, const QString& t
         lxw_format* f = t == ftDate ? FState->Date : t == ftTime ? FState->Time : FState->DateTime;
         // before 1900-03-01 the spreadsheet's day numbers differ: the text instead
         if (v >= 61 || t == ftTime)
-            FState->Check(worksheet_write_number(FState->Sheet, row, col, t == ftTime ? v - std::floor(v) : v, f));
+            FState->Check(XlsxLib().worksheet_write_number(FState->Sheet, row, col, t == ftTime ? v - std::floor(v) : v, f));
         else
             PutText(text);
         return;
     }
     if (field->DataType() == ftBoolean) {
-        FState->Check(worksheet_write_boolean(FState->Sheet, row, col, field->AsBoolean(), nullptr));
+        FState->Check(XlsxLib().worksheet_write_boolean(FState->Sheet, row, col, field->AsBoolean(), nullptr));
         return;
     }
     if (IsNumberField(field)) {
@@ -691,13 +736,13 @@ void TDBGridEhExportAsXlsx::WriteCellDefault(TColumnEh* column, const QString& t
 
 void TDBGridEhExportAsXlsx::PutNumber(double value)
 {
-    FState->Check(worksheet_write_number(FState->Sheet, lxw_row_t(ExportRow()), lxw_col_t(ExportColumn()), value, nullptr));
+    FState->Check(XlsxLib().worksheet_write_number(FState->Sheet, lxw_row_t(ExportRow()), lxw_col_t(ExportColumn()), value, nullptr));
 }
 
 void TDBGridEhExportAsXlsx::PutText(const QString& text)
 {
     // the format's limit of a cell's text
-    FState->Check(worksheet_write_string(FState->Sheet, lxw_row_t(ExportRow()), lxw_col_t(ExportColumn()),
+    FState->Check(XlsxLib().worksheet_write_string(FState->Sheet, lxw_row_t(ExportRow()), lxw_col_t(ExportColumn()),
                                          text.left(32767).toUtf8().constData(), nullptr));
 }
 
