@@ -18,6 +18,7 @@
 #include "printprog/shell/uDMMain.h"
 #include "printprog/shell/uMainForm.h"
 #include "printprog/shell/uQDServer.h"
+#include "printprog/shell/uQDStyle.h"
 #include "framework/ui/HbApplication.h"
 #include <QApplication>
 #include <QPrinterInfo>
@@ -305,6 +306,8 @@ int QDProgram(int argc, char** argv, const TQDProgramSteps& ASteps)
     // fails its step, nothing waits
     if (QDHeadless())
         SetDialogsUnattended(true);
+    // the style the platform or the user chose (uQDStyle.h)
+    app.setStyle(new TQDStyle(QApplication::style()->name()));
     QCoreApplication::setApplicationName(QStringLiteral("pressdeck"));
     InstallPlatformTexts(); // "Error" becomes "Błąd" among others
     app.setQuitOnLastWindowClosed(false);
