@@ -157,6 +157,39 @@ protected:
         b->SealsAdd(QStringLiteral("PL 2"), 1, QString());
     }
 
+    // The carrier's dictionaries of a profile in AProfile: two UTI kinds
+    // (1 "Kontener", 3 "Naczepa") and three length codes (22, 42 of kind 1,
+    // L1 of kind 3), registered as the program does.
+    static void CarrierDictionaries(const QString& AProfile)
+    {
+        TContainer& c = GlobalContainer();
+        c.RegisterInstance<ICommonParametryPliki>(IPtr<ICommonParametryPliki>(new TProfileFolders(AProfile)));
+        RegisterHbADConnManagerIniFile();
+        RegisterHbELPPKPCargoTypes();
+        RegisterHbELPPKPCargoUITypes();
+        auto store = c.Resolve<IELPDictionariesDataUpdate>();
+        auto kind = [](const char* code, const char* name) {
+            TELPDictionaryGeneralItem g;
+            g.code = g.codeCountry = g.codeCIM = g.codeSMGS = code;
+            g.name = g.nameDe = g.nameRu = name;
+            g.validityDateBegin = "2000-01-01";
+            g.validityDateEnd = "2999-12-31";
+            return g;
+        };
+        store->GeneralUpdate(dgUTIKinds, {kind("1", "Kontener"), kind("3", "Naczepa")}, Date());
+        auto length = [](const char* code, const char* name, const char* kindCode) {
+            TELPDictionaryUTILengthCodeItem l;
+            l.code = code;
+            l.name = name;
+            l.kindUTIcode = kindCode;
+            l.dateFrom = QStringLiteral("2000-01-01");
+            l.dateTo = QStringLiteral("2999-12-31");
+            return l;
+        };
+        store->UTILengthCodesUpdate({length("22", "20 stóp", "1"), length("42", "40 stóp", "1"), length("L1", "13,6 m", "3")},
+                                    Date());
+    }
+
     TFormatSettings Saved;
     TELPCountryData Note;
     IPtr<TELPCountryWagonsEditVM> vm;
@@ -501,35 +534,9 @@ TEST_F(WagonsGrid, ANewUTIRowTakesTheNearestUnitsDataAndANewWagonFocusesNumer)
 
 TEST_F(WagonsGrid, TheLengthCodeListOfAUTIRowListsOnlyItsKindsCodesWhileOpen)
 {
-    // the carrier's dictionaries of a profile: two kinds, three length codes
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TContainer& c = GlobalContainer();
-    c.RegisterInstance<ICommonParametryPliki>(IPtr<ICommonParametryPliki>(new TProfileFolders(dir.path())));
-    RegisterHbADConnManagerIniFile();
-    RegisterHbELPPKPCargoTypes();
-    RegisterHbELPPKPCargoUITypes();
-    auto store = c.Resolve<IELPDictionariesDataUpdate>();
-    auto kind = [](const char* code, const char* name) {
-        TELPDictionaryGeneralItem g;
-        g.code = g.codeCountry = g.codeCIM = g.codeSMGS = code;
-        g.name = g.nameDe = g.nameRu = name;
-        g.validityDateBegin = "2000-01-01";
-        g.validityDateEnd = "2999-12-31";
-        return g;
-    };
-    store->GeneralUpdate(dgUTIKinds, {kind("1", "Kontener"), kind("3", "Naczepa")}, Date());
-    auto length = [](const char* code, const char* name, const char* kindCode) {
-        TELPDictionaryUTILengthCodeItem l;
-        l.code = code;
-        l.name = name;
-        l.kindUTIcode = kindCode;
-        l.dateFrom = QStringLiteral("2000-01-01");
-        l.dateTo = QStringLiteral("2999-12-31");
-        return l;
-    };
-    store->UTILengthCodesUpdate({length("22", "20 stóp", "1"), length("42", "40 stóp", "1"), length("L1", "13,6 m", "3")},
-                                Date());
+    CarrierDictionaries(dir.path());
 
     Note.ShipmentInfo()->SetShipmentType(stUTI);
     TELPCountryWagon* a = AddWagon(QStringLiteral("315145678902"), 1);
