@@ -22,6 +22,7 @@
 #include "platform/di/Container.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -258,6 +259,10 @@ TEST_F(DomesticWindow, StatementCodesOpenTheirValuesOrTheirContent)
     EXPECT_EQ(Note()->StatementsList().Items(0)->Data(), QStringList{QStringLiteral("DE")}) << "the chosen country";
     EXPECT_EQ(s->Details()->RecordCount(), 1);
     EXPECT_FALSE(s->ContentEditable());
+    // "Treść" reads with its placeholder filled; the note keeps the placeholder
+    const int content = s->ColumnByName(QStringLiteral("clmnContent"))->Index();
+    EXPECT_EQ(s->Grid()->CellText(0, content), QStringLiteral("Towar pochodzi z DE"));
+    EXPECT_EQ(Note()->StatementsList().Items(0)->StatementContent(), QStringLiteral("Towar pochodzi z [dane1]"));
     // "099" is typed: no values, "Treść" editable and focused
     asked.clear();
     PickFrom(s, {{QStringLiteral("nELPOswiadczeniaNadawcy"), {QStringLiteral("099"), QStringLiteral("Inne")}}});
@@ -267,6 +272,24 @@ TEST_F(DomesticWindow, StatementCodesOpenTheirValuesOrTheirContent)
     EXPECT_FALSE(s->Expanded());
     EXPECT_TRUE(s->ContentEditable());
     EXPECT_EQ(s->Grid()->SelectedColumn(), s->ColumnByName(QStringLiteral("clmnContent")));
+    // and what the user types there is the statement's content
+    s->Grid()->edit(s->Grid()->currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "an editor opens on \"Treść\"";
+    editor->selectAll();
+    for (const QChar ch : QStringLiteral("Świadectwo własne")) {
+        // typed as the keyboard sends a Polish letter: its text, no key code
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(editor, &press);
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    Settle();
+    // the row posts when the user leaves it
+    if (s->DataSet()->State() == dsEdit)
+        s->DataSet()->Post();
+    Settle();
+    EXPECT_EQ(Note()->StatementsList().Items(1)->StatementContent(), QStringLiteral("Świadectwo własne"));
+    EXPECT_EQ(s->Grid()->CellText(1, content), QStringLiteral("Świadectwo własne"));
     // another note loads with its statements collapsed
     s->SetExpanded(true);
     layout->DataLoaded();
