@@ -255,10 +255,15 @@ void TfELPCountryStations::PrepareStation(bool ADispatch)
         ADispatch ? +[](TELPCountryStations* s) -> TELPStation* { return s->Despatch(); }
                   : +[](TELPCountryStations* s) -> TELPStation* { return s->Destination(); };
     // a chosen WOT station brings its name
-    code->OnNotepadAfterSetData = [this, station](QObject*, THbNotepad* ANotepad) {
+    code->OnNotepadAfterSetData = [this, code, station](QObject*, THbNotepad* ANotepad) {
+        code->setProperty("typedByHand", false);
         TELPCountryStations* d = FViewModel ? FViewModel->GetData() : nullptr;
         if (d && ANotepad && ANotepad->GetDataSet())
             station(d)->SetName(ANotepad->GetDataSet()->FieldByName(QStringLiteral("st_nazwa"))->AsString());
+        // the list's number (a number column drops the leading zero) shows
+        // as the note keeps it: five digits, "-" and the check digit
+        if (d && code->text() != station(d)->CodeFmt())
+            code->setText(station(d)->CodeFmt());
     };
     // the list opens on the station already entered
     code->OnSetNotepadParamsValues = [this, station](QObject*, THbNotepad*, QString&, Variant& AValues, QString&) {
@@ -268,15 +273,27 @@ void TfELPCountryStations::PrepareStation(bool ADispatch)
     };
     // A number typed by hand names its station from the WOT list (none when
     // the list does not know it), so that no other station's name stays.
+    // Only a number typed since the last choice is looked up: leaving the
+    // edit after a choice keeps the chosen name. A list that cannot be read
+    // knows no name either.
+    connect(code, &QLineEdit::textEdited, this, [code] {
+        if (!code->NotepadDataSetting())
+            code->setProperty("typedByHand", true);
+    });
     connect(code, &QLineEdit::editingFinished, this, [this, code, station] {
         TELPCountryStations* d = FViewModel ? FViewModel->GetData() : nullptr;
-        if (!d || code->NotepadDataSetting())
+        if (!d || code->NotepadDataSetting() || !code->property("typedByHand").toBool())
             return;
+        code->setProperty("typedByHand", false);
         TELPStation* s = station(d);
         QString found;
-        IPtr<IWOTStationNameFinder> finder = GlobalContainer().TryResolve<IWOTStationNameFinder>();
-        if (s->Code().isEmpty() || !finder || !finder->FindNameByNumber(s->Code(), found))
+        try {
+            IPtr<IWOTStationNameFinder> finder = GlobalContainer().TryResolve<IWOTStationNameFinder>();
+            if (s->Code().isEmpty() || !finder || !finder->FindNameByNumber(s->Code(), found))
+                found.clear();
+        } catch (const std::exception&) {
             found.clear();
+        }
         s->SetName(found);
     });
     // typing a siding keeps the name without a technical code
@@ -382,6 +399,10 @@ TfELPCountryCommodity::TfELPCountryCommodity(QWidget* AParent)
     leNHM->OnNotepadAfterSetData = [this](QObject*, THbNotepad* ANotepad) {
         if (FViewModel && ANotepad)
             FViewModel->NHMValuesSet(ANotepad->GetDataSet());
+        // the chosen number shows in the number's format, as the note keeps it
+        if (TELPCommodity* d = FViewModel ? FViewModel->GetData() : nullptr)
+            if (leNHM->text() != d->NHMFmt())
+                leNHM->setText(d->NHMFmt());
     };
     neRIDId->OnNotepadAfterSetData = [this](QObject*, THbNotepad* ANotepad) {
         if (FViewModel && ANotepad)

@@ -52,8 +52,12 @@ QApplication* WindowApp()
 class TWOT : public TInterfacedObject, public virtual IWOTStationNameFinder {
 public:
     HB_INTERFACED_OBJECT_METHODS
+    // the dictionary's database out of reach
+    static inline bool Unreadable = false;
     bool FindNameByNumber(const QString& ANumber, QString& AName) override
     {
+        if (Unreadable)
+            throw std::runtime_error("Database driver not available");
         static const QMap<QString, QString> names{{QStringLiteral("123455"), QStringLiteral("Łęczna")},
                                                   {QStringLiteral("456786"), QStringLiteral("Połaniec")}};
         AName = names.value(ANumber);
@@ -194,6 +198,19 @@ TEST_F(DomesticWindow, AStationNumberTypedByHandTakesItsNameFromTheWOTList)
         EXPECT_EQ(Note()->Stations()->Despatch()->Name(), QString::fromUtf8(k.Name));
         EXPECT_EQ(layout->fStations->leDispatchStationName->text(), QString::fromUtf8(k.Name));
     }
+    // a list that cannot be read names nothing, and says so without an error
+    TWOT::Unreadable = true;
+    code->setFocus();
+    code->selectAll();
+    QTest::keyClicks(code, QStringLiteral("12345-5"));
+    EXPECT_NO_THROW(QTest::keyClick(code, Qt::Key_Tab));
+    TWOT::Unreadable = false;
+    EXPECT_EQ(Note()->Stations()->Despatch()->Name(), QString());
+    // passing through without typing keeps the name a choice brought
+    Note()->Stations()->Despatch()->SetName(QStringLiteral("Łęczna"));
+    code->setFocus();
+    QTest::keyClick(code, Qt::Key_Tab);
+    EXPECT_EQ(Note()->Stations()->Despatch()->Name(), QStringLiteral("Łęczna"));
 }
 
 TEST_F(DomesticWindow, TypingASidingClearsItsTechnicalCodeAndKeepsTheName)
