@@ -95,7 +95,9 @@ bool TfELPCountryGridForm::CellEditable(int ACol) const
     QStyleOptionViewItem option;
     if (!gate)
         return true;
-    QWidget* e = gate->createEditor(FGrid->viewport(), option, FGrid->model()->index(0, ACol));
+    // the cell of the current row: the grid edits only there
+    const int row = std::max(0, FGrid->currentIndex().row());
+    QWidget* e = gate->createEditor(FGrid->viewport(), option, FGrid->model()->index(row, ACol));
     delete e;
     return e != nullptr;
 }

@@ -280,6 +280,7 @@ TEST_F(DomesticWindow, StatementCodesOpenTheirValuesOrTheirContent)
     const int content = s->ColumnByName(QStringLiteral("clmnContent"))->Index();
     EXPECT_EQ(s->Grid()->CellText(0, content), QStringLiteral("Towar pochodzi z DE"));
     EXPECT_EQ(Note()->StatementsList().Items(0)->StatementContent(), QStringLiteral("Towar pochodzi z [dane1]"));
+    EXPECT_FALSE(s->CellEditable(content)) << "024's content is not typed";
     // "099" is typed: no values, "Treść" editable and focused
     asked.clear();
     PickFrom(s, {{QStringLiteral("nELPOswiadczeniaNadawcy"), {QStringLiteral("099"), QStringLiteral("Inne")}}});
@@ -290,6 +291,7 @@ TEST_F(DomesticWindow, StatementCodesOpenTheirValuesOrTheirContent)
     EXPECT_TRUE(s->ContentEditable());
     EXPECT_EQ(s->Grid()->SelectedColumn(), s->ColumnByName(QStringLiteral("clmnContent")));
     // and what the user types there is the statement's content
+    EXPECT_TRUE(s->CellEditable(content));
     s->Grid()->edit(s->Grid()->currentIndex());
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr) << "an editor opens on \"Treść\"";
