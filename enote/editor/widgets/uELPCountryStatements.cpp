@@ -1,4 +1,5 @@
 #include "enote/editor/widgets/uELPCountryStatements.h"
+#include "enote/model/uELP.Model.h"
 #include "documents/edit/widgets/uDocumentUI.GridUtils.h"
 #include "framework/data/HbDBUtils.h"
 #include "framework/ui/grid/DBGridEh.h"
@@ -94,7 +95,9 @@ bool TfELPCountryGridForm::CellEditable(int ACol) const
     QStyleOptionViewItem option;
     if (!gate)
         return true;
-    QWidget* e = gate->createEditor(FGrid->viewport(), option, FGrid->model()->index(0, ACol));
+    // the cell of the current row: the grid edits only there
+    const int row = std::max(0, FGrid->currentIndex().row());
+    QWidget* e = gate->createEditor(FGrid->viewport(), option, FGrid->model()->index(row, ACol));
     delete e;
     return e != nullptr;
 }
@@ -297,6 +300,11 @@ void TfELPCountryStatements::SetViewModel(const IPtr<IELPCountryStatementsEditVM
     FDetailsSource = CreateDataSource(FDetails, FOwner.get());
     FDetailsGrid->SetDataSource(FDetailsSource);
     NewRowCodeAsk(QStringLiteral("Statement"), [this] { return CodeChoose(QString()); });
+    // the content is shown filled in and edited as stored
+    if (TField* content = FDataSet ? FDataSet->FindField(QStringLiteral("StatementContent")) : nullptr)
+        content->OnGetText = [this](TField* ASender, QString& AText, bool ADisplay) {
+            AText = ADisplay ? ContentDisplayText(ASender) : ASender->DefaultText(false);
+        };
     auto previous = FSource->OnDataChange;
     FSource->OnDataChange = [this, previous](TDataSource* ASource, TField* AField) {
         if (previous)
@@ -312,6 +320,16 @@ void TfELPCountryStatements::SetViewModel(const IPtr<IELPCountryStatementsEditVM
 bool TfELPCountryStatements::ContentEditable() const
 {
     return FViewModel && FDataSet && !FDataSet->IsEmpty() && FViewModel->ItemDataEditable(FDataSet);
+}
+
+QString TfELPCountryStatements::ContentDisplayText(TField* AContent) const
+{
+    // the record being read (a row drawn, or the current one) is a statement
+    // of the list, unless it is being inserted
+    auto* rows = dynamic_cast<TObjectDataSet*>(AContent->DataSet());
+    if (auto* s = rows ? dynamic_cast<TELPStatement*>(rows->ActiveObject()) : nullptr)
+        return s->StatementContentDisplayText();
+    return AContent->DefaultText(true);
 }
 
 bool TfELPCountryStatements::CodeChoose(const QString& AText)

@@ -101,6 +101,9 @@ public:
     void SetExpanded(bool AValue);
     bool Expanded() const;
     bool ContentEditable() const;
+    // "Treść" as the user reads it: the statement's content with its data
+    // values in the placeholders (the stored content when the row has none).
+    QString ContentDisplayText(TField* AContent) const;
     QString DetailsNotepadId() const { return FDetailsNotepadId; }
     TDBGridEh* DetailsGrid() const { return FDetailsGrid; }
     TDataSet* Details() const { return FDetails; }
