@@ -1,6 +1,8 @@
 #include "enote/cim/widgets/uELPCIMUI.Lists.h"
 
+#include "enote/editor/widgets/uELPUI.BoundForm.h"
 #include "framework/ui/grid/DBGridEh.h"
+#include "platform/db/ObjectDataSet.h"
 
 #include <QChildEvent>
 #include <QEvent>
@@ -21,6 +23,68 @@ bool EditorAdded(QObject* AWatched, QEvent* AEvent, TDBGridEh* AGrid, QWidget*& 
 }
 
 } // namespace
+
+// ================================================================ statements
+
+TfELPForeignStatements::TfELPForeignStatements(QWidget* AParent)
+    : TfELPStatementsGridForm("fELPForeignStatements", QStringLiteral("7. Oświadczenia nadawcy"), AParent)
+{
+    TColumnEh* content = AddColumn("clmnContentForeign", QStringLiteral("Treść - język obcy"),
+                                   QStringLiteral("StatementContentForeign"));
+    content->Width = 260;
+    content->OnGetCellParams = [this](TColumnEh*, bool AEditing, TColCellParamsEh& AParams) {
+        auto* rows = dynamic_cast<TObjectDataSet*>(FDataSet);
+        const int row = FGrid->DrawRow();
+        if (AEditing || !rows || row < 0)
+            return;
+        if (auto* statement = dynamic_cast<TELPStatementForeign*>(rows->RowObject(row)))
+            AParams.Text = statement->StatementContentForeignDisplayText();
+    };
+    AddDetailsColumn("clmnDataForeign", QStringLiteral("Dane - język obcy"), QStringLiteral("DataForeign"))->Width = 200;
+    TColumnEh* symbol = AddDetailsColumn("clmnSymbol", QString(), QStringLiteral("Symbol"));
+    symbol->Visible = false;
+    WatchEditors(FGrid, this);
+    WatchEditors(FDetailsGrid, this);
+}
+
+TfELPForeignStatements::~TfELPForeignStatements()
+{
+    FGrid->viewport()->removeEventFilter(this);
+    FDetailsGrid->viewport()->removeEventFilter(this);
+    AttachStatements(TELPStatementsOps());
+}
+
+HRESULT TfELPForeignStatements::QueryInterface(const TGUID& iid, void** obj)
+{
+    return ELPWidgetAnswerFor<IHbMVVMView<IELPCIMStatementsEditVM>, IDataView, ITableForm, IParentMenuSupport,
+                              IInitScaleSkip>(this, iid, obj);
+}
+
+void TfELPForeignStatements::SetViewModel(const IPtr<IELPCIMStatementsEditVM>& AValue)
+{
+    if (FViewModel.get() == AValue.get())
+        return;
+    FViewModel = AValue;
+    AttachStatements(ELPStatementsOps(FViewModel));
+}
+
+void TfELPForeignStatements::EditorShown(TDBGridEh* AGrid, QWidget* AEditor)
+{
+    if (FKeyboard && AGrid)
+        GridItemEditPrepare(FEditContextMenuRefresh, AGrid->SelectedColumn(), AEditor,
+                            {QStringLiteral("StatementContentForeign"), QStringLiteral("DataForeign")}, FKeyboard);
+}
+
+bool TfELPForeignStatements::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    QWidget* editor = nullptr;
+    for (TDBGridEh* grid : {FGrid, FDetailsGrid})
+        if (EditorAdded(AWatched, AEvent, grid, editor))
+            EditorShown(grid, editor);
+    return TfELPStatementsGridForm::eventFilter(AWatched, AEvent);
+}
+
+// ================================================================ not binding the carrier
 
 TfELPForeignStatementsNotAplicable::TfELPForeignStatementsNotAplicable(QWidget* AParent)
     : TfELPCountryStatementsNotAplicable(AParent)
