@@ -33,12 +33,8 @@ TfELPForeignStatements::TfELPForeignStatements(QWidget* AParent)
                                    QStringLiteral("StatementContentForeign"));
     content->Width = 260;
     content->OnGetCellParams = [this](TColumnEh*, bool AEditing, TColCellParamsEh& AParams) {
-        auto* rows = dynamic_cast<TObjectDataSet*>(FDataSet);
-        const int row = FGrid->DrawRow();
-        if (AEditing || !rows || row < 0)
-            return;
-        if (auto* statement = dynamic_cast<TELPStatementForeign*>(rows->RowObject(row)))
-            AParams.Text = statement->StatementContentForeignDisplayText();
+        if (!AEditing && RowStatement(FGrid->DrawRow()))
+            AParams.Text = ContentForeignText(FGrid->DrawRow());
     };
     AddDetailsColumn("clmnDataForeign", QStringLiteral("Dane - język obcy"), QStringLiteral("DataForeign"))->Width = 200;
     TColumnEh* symbol = AddDetailsColumn("clmnSymbol", QString(), QStringLiteral("Symbol"));
@@ -66,6 +62,12 @@ void TfELPForeignStatements::SetViewModel(const IPtr<IELPCIMStatementsEditVM>& A
         return;
     FViewModel = AValue;
     AttachStatements(ELPStatementsOps(FViewModel));
+}
+
+QString TfELPForeignStatements::ContentForeignText(int ARow) const
+{
+    auto* statement = dynamic_cast<TELPStatementForeign*>(RowStatement(ARow));
+    return statement ? statement->StatementContentForeignDisplayText() : QString();
 }
 
 void TfELPForeignStatements::EditorShown(TDBGridEh* AGrid, QWidget* AEditor)
@@ -115,8 +117,11 @@ bool TfELPForeignStatementsNotAplicable::eventFilter(QObject* AWatched, QEvent* 
 TfELPForeignAttachments::TfELPForeignAttachments(QWidget* AParent) : TfELPCountryAttachments(AParent)
 {
     setObjectName(QStringLiteral("fELPForeignAttachments"));
-    AddColumn("clmnAttachmentsNameForeign", QStringLiteral("Nazwa dokumentu - j. obcy"), QStringLiteral("NameForeign"))
-        ->Width = 180;
+    TColumnEh* foreign =
+        AddColumn("clmnAttachmentsNameForeign", QStringLiteral("Nazwa dokumentu - j. obcy"), QStringLiteral("NameForeign"));
+    foreign->Width = 180;
+    // beside the Polish name
+    FGrid->Columns().Move(foreign->Index(), ColumnByName(QStringLiteral("clmnAttachmentsName"))->Index() + 1);
     WatchEditors(FGrid, this);
 }
 

@@ -27,6 +27,8 @@ public:
     // The editor of a cell being opened in AGrid (the statements' or their
     // values') gets its keyboard.
     void EditorShown(TDBGridEh* AGrid, QWidget* AEditor);
+    // What "Treść - język obcy" shows on row ARow (placeholders filled).
+    QString ContentForeignText(int ARow) const;
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;

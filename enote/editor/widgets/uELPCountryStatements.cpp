@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <QToolButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -150,6 +151,10 @@ TfELPCountryGridForm::TfELPCountryGridForm(const char* AName, const QString& ACa
     FNavigator = new TDocumentGridNavigator(FGrid, this);
     box->addWidget(FNavigator);
     GridViewsPrepare(FGrid, FNavigator);
+    // among the record buttons, append but neither edit nor bookmarks
+    for (int b : {nbEdit, nbSaveBookmark, nbGotoBookmark})
+        if (QToolButton* button = FNavigator->Button(b))
+            button->setVisible(false);
     pmMenu = new QMenu(this);
     pmMenu->setObjectName(QStringLiteral("pmMenu"));
     FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -193,7 +198,7 @@ TColumnEh* TfELPCountryGridForm::AddColumn(const char* AName, const QString& ACa
     c->FieldName = AField;
     c->TitleCaption = ACaption;
     c->Persistent = true;
-    FColumnNames << QString::fromLatin1(AName);
+    FColumns.insert(QString::fromLatin1(AName), c);
     if (FGate)
         FGrid->setItemDelegateForColumn(c->Index(), FGate);
     return c;
@@ -201,8 +206,7 @@ TColumnEh* TfELPCountryGridForm::AddColumn(const char* AName, const QString& ACa
 
 TColumnEh* TfELPCountryGridForm::ColumnByName(const QString& AName) const
 {
-    const int i = FColumnNames.indexOf(AName);
-    return i >= 0 ? FGrid->Column(i) : nullptr;
+    return FColumns.value(AName);
 }
 
 void TfELPCountryGridForm::AttachSection(const IPtr<IDocumentDataSetEditVM>& AList)
@@ -214,6 +218,8 @@ void TfELPCountryGridForm::AttachSection(const IPtr<IDocumentDataSetEditVM>& ALi
     FDataSet = AList->CreateDataSet(FOwner.get());
     FSource = CreateDataSource(FDataSet, FOwner.get());
     FGrid->SetDataSource(FSource);
+    // the navigator follows the grid's new source (its position text too)
+    FNavigator->Refresh();
     FSection = AList->Section();
     if (FSection) {
         FSection->SetCaption(windowTitle());
@@ -228,6 +234,7 @@ void TfELPCountryGridForm::DetachSection()
         FSection->SetCurrentItemProc(nullptr);
     FSection = nullptr;
     FGrid->SetDataSource(nullptr);
+    FNavigator->Refresh();
     FDataSet = nullptr;
     FSource = nullptr;
     FOwner.reset();
@@ -274,12 +281,8 @@ TfELPStatementsGridForm::TfELPStatementsGridForm(const char* AName, const QStrin
     content->Width = 260;
     // the content with its placeholders filled from the data values
     content->OnGetCellParams = [this](TColumnEh*, bool AEditing, TColCellParamsEh& AParams) {
-        auto* rows = dynamic_cast<TObjectDataSet*>(FDataSet);
-        const int row = FGrid->DrawRow();
-        if (AEditing || !rows || row < 0)
-            return;
-        if (auto* statement = dynamic_cast<TELPStatement*>(rows->RowObject(row)))
-            AParams.Text = statement->StatementContentDisplayText();
+        if (!AEditing && RowStatement(FGrid->DrawRow()))
+            AParams.Text = ContentText(FGrid->DrawRow());
     };
     // the statement's data values, below the statements while it is open
     FDetailsGrid = new TDBGridEh(this);
@@ -391,6 +394,18 @@ void TfELPStatementsGridForm::AttachStatements(const TELPStatementsOps& AOps)
         }
     };
     DataLoaded();
+}
+
+TELPStatement* TfELPStatementsGridForm::RowStatement(int ARow) const
+{
+    auto* rows = dynamic_cast<TObjectDataSet*>(FDataSet);
+    return rows && ARow >= 0 && ARow < rows->RecordCount() ? dynamic_cast<TELPStatement*>(rows->RowObject(ARow)) : nullptr;
+}
+
+QString TfELPStatementsGridForm::ContentText(int ARow) const
+{
+    TELPStatement* statement = RowStatement(ARow);
+    return statement ? statement->StatementContentDisplayText() : QString();
 }
 
 int TfELPStatementsGridForm::StatementIndex() const

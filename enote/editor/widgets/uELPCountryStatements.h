@@ -14,6 +14,7 @@
 #include "documents/edit/widgets/uDocumentUI.Intf.h"
 #include "enote/model/uELPCountryVM.Intf.h"
 #include "framework/HbMVVM.h"
+#include <QHash>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -77,7 +78,8 @@ protected:
     TDataSource* FSource = nullptr;
     IPtr<IDocumentSectionEditVM> FSection;
     IPtr<IQDDocumentEditKeyboard> FKeyboard;
-    QStringList FColumnNames;
+    // the columns by their names (a column may be moved)
+    QHash<QString, TColumnEh*> FColumns;
     // the editable-cell check of every column (nullptr: none)
     QAbstractItemDelegate* FGate = nullptr;
     bool FAsking = false;
@@ -144,8 +146,12 @@ public:
     TDBGridEh* DetailsGrid() const { return FDetailsGrid; }
     TDataSet* Details() const { return FDetails; }
     TColumnEh* DetailsColumnByName(const QString& AName) const;
+    // What "Treść" shows on row ARow: the content with its placeholders filled.
+    QString ContentText(int ARow) const;
 
 protected:
+    // The statement of row ARow (nullptr: none).
+    TELPStatement* RowStatement(int ARow) const;
     TColumnEh* AddDetailsColumn(const char* AName, const QString& ACaption, const QString& AField);
     // Attaches the operations' data sets (empty operations: detaches).
     void AttachStatements(const TELPStatementsOps& AOps);
