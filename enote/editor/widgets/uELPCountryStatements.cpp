@@ -1,6 +1,7 @@
 #include "enote/editor/widgets/uELPCountryStatements.h"
 #include "documents/edit/widgets/uDocumentUI.GridUtils.h"
 #include "framework/data/HbDBUtils.h"
+#include "framework/ui/HbActnList.h"
 #include "framework/ui/cxEdits.h"
 #include "framework/ui/grid/DBGridEh.h"
 #include "framework/ui/notepad/HbNotepad.h"
@@ -157,6 +158,8 @@ TfELPCountryGridForm::TfELPCountryGridForm(const char* AName, const QString& ACa
             button->setVisible(false);
     pmMenu = new QMenu(this);
     pmMenu->setObjectName(QStringLiteral("pmMenu"));
+    // "Kopiuj", "Kopiuj bez nagłówka", "Kopiuj bieżącą sekcję", "Wklej"
+    GridContextMenuPrepare(FGrid, new TActionList(this), pmMenu);
     FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& APos) { pmMenu->popup(FGrid->mapToGlobal(APos)); });

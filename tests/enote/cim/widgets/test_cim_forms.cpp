@@ -656,6 +656,12 @@ TEST_F(cim_forms, StatementsShowTheirValuesAndTakeThemFromThePickListTheStatemen
         EXPECT_EQ(c.Column->FieldName, QString::fromLatin1(c.Field));
     }
     EXPECT_FALSE(form.DetailsColumnByName(QStringLiteral("clmnSymbol"))->Visible);
+    QStringList menu;
+    for (QAction* a : form.pmMenu->actions())
+        if (!a->isSeparator())
+            menu << a->text();
+    EXPECT_EQ(menu, (QStringList{QStringLiteral("Kopiuj"), QStringLiteral("Kopiuj bez nagłówka"),
+                                 QStringLiteral("Kopiuj bieżącą sekcję"), QStringLiteral("Wklej")}));
     // the contents show with their placeholders filled
     EXPECT_EQ(form.ContentText(0), QStringLiteral("Masa 21500 kg, plomby dwie"));
     // the foreign text takes the foreign value where one is given
