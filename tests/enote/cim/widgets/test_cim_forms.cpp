@@ -158,6 +158,15 @@ protected:
         charge.issueDate = QStringLiteral("2000-01-01");
         charge.dateTo = QStringLiteral("2999-12-31");
         store->AdditionalChargesUpdate({charge}, Date());
+        TELPDictionaryTariffItem tariff;
+        tariff.code = QStringLiteral("8100.00");
+        tariff.name = QStringLiteral("Taryfa towarowa PKP");
+        tariff.date = QStringLiteral("2000-01-01");
+        tariff.dateTo = QStringLiteral("2999-12-31");
+        TELPDictionaryTariffItem other = tariff;
+        other.code = QStringLiteral("9100.00");
+        other.name = QStringLiteral("Taryfa tranzytowa");
+        store->TariffsUpdate({tariff, other}, Date());
         store->GeneralUpdate(dgTransitProcedures, {General("T1", "Tranzyt zewnętrzny")}, Date());
         RegisterELPCIMModelTypes();
         RegisterELPCIMTransferServices();
