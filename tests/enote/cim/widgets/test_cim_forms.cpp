@@ -46,6 +46,7 @@
 #include <QMessageBox>
 #include <iostream>
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -724,6 +725,22 @@ TEST_F(cim_forms, RouteCellsEditWithTheirRowsButtonsAndTheTariffList)
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->ButtonCount(), 2);
     Grab(&route);
+}
+
+TEST_F(cim_forms, WithoutTheTariffsDictionaryTheRouteShowsAndItsListSaysWhy)
+{
+    QDirIterator files(Dir.path(), {QStringLiteral("104.json")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(files.hasNext());
+    ASSERT_TRUE(QFile::remove(files.next()));
+    TfELPCIMRouteSections route;
+    ASSERT_NO_THROW(route.SetViewModel(VM->RouteSections()));
+    ASSERT_GE(route.DataSet()->RecordCount(), 1);
+    route.DataSet()->First();
+    std::unique_ptr<QWidget> e = CellEditor(route.gtbvSections, route.Column(QStringLiteral("AgreementTariffNumber")));
+    auto* combo = dynamic_cast<TcxCustomLookupComboBox*>(e.get());
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->count(), 0);
+    EXPECT_EQ(combo->toolTip(), QStringLiteral("Nie znaleziono pliku słownika ELP: Taryfy"));
 }
 
 TEST_F(cim_forms, AttachedDocumentsAndStatementsWithTheirForeignColumns)
