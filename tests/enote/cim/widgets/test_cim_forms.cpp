@@ -11,6 +11,7 @@
 #include "framework/ui/notepad/HbNotepadFolderTypes.h"
 #include "framework/ui/stores/HbStoresTypes.h"
 #include "platform/db/DB.h"
+#include "platform/db/MemTable.h"
 #include "RailReferenceFixture.h"
 #include "ELPTestSupport.h"
 #include "documents/edit/widgets/uDocumentUI.Utils.h"
@@ -27,6 +28,7 @@
 #include "framework/HbXMLSerializerOXml.h"
 #include "framework/ui/HbDateTimeEdit.h"
 #include "framework/ui/cxEdits.h"
+#include <QAction>
 #include "framework/ui/cxLookupComboBox.h"
 #include "framework/ui/notepad/HbNotepadEdit.h"
 #include "enote/editor/HbELPPKPCargoUI.Factories.h"
@@ -41,12 +43,17 @@
 #include <QTemporaryDir>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <iostream>
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -94,6 +101,17 @@ void Enter(QWidget* AControl)
     AControl->setFocus();
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(AControl, &in);
+}
+
+// The editor a cell opens on the data set's current row, as the grid asks
+// its delegate; nullptr when the cell takes no typing.
+std::unique_ptr<QWidget> CellEditor(TDBGridEh* AGrid, TColumnEh* AColumn)
+{
+    const QModelIndex index = AGrid->model()->index(std::max(0, AGrid->CurrentRecNo() - 1), AColumn->Index());
+    if (!(AGrid->model()->flags(index) & Qt::ItemIsEditable))
+        return nullptr;
+    QStyleOptionViewItem option;
+    return std::unique_ptr<QWidget>(AGrid->itemDelegateForIndex(index)->createEditor(AGrid->viewport(), option, index));
 }
 
 class cim_forms : public ::testing::Test {
@@ -145,6 +163,21 @@ protected:
         charge.issueDate = QStringLiteral("2000-01-01");
         charge.dateTo = QStringLiteral("2999-12-31");
         store->AdditionalChargesUpdate({charge}, Date());
+        TELPDictionaryTariffItem tariff;
+        tariff.code = QStringLiteral("8100.00");
+        tariff.name = QStringLiteral("Taryfa towarowa PKP");
+        tariff.date = QStringLiteral("2000-01-01");
+        tariff.dateTo = QStringLiteral("2999-12-31");
+        TELPDictionaryTariffItem other = tariff;
+        other.code = QStringLiteral("9100.00");
+        other.name = QStringLiteral("Taryfa tranzytowa");
+        store->TariffsUpdate({tariff, other}, Date());
+        TELPDictionaryFrighterItem carrier;
+        carrier.code = QStringLiteral("2180");
+        carrier.name = QStringLiteral("DB Cargo");
+        carrier.dateFrom = QStringLiteral("2000-01-01");
+        carrier.dateTo = QStringLiteral("2999-12-31");
+        store->FrightersUpdate({carrier}, Date());
         store->GeneralUpdate(dgTransitProcedures, {General("T1", "Tranzyt zewnętrzny")}, Date());
         RegisterELPCIMModelTypes();
         RegisterELPCIMTransferServices();
@@ -522,6 +555,194 @@ TEST_F(cim_forms, ANewRouteRowAsksForItsBorderPointOrEndsInTheDestination)
     EXPECT_FALSE(route.CellReadOnly(1, QStringLiteral("AgreementAnotherCarrierName")));
 }
 
+TEST_F(cim_forms, RouteCellsEditWithTheirRowsButtonsAndTheTariffList)
+{
+    // two sections: from Poland over Kunowice, then one starting in Germany (the destination)
+    TELPCIMData* note = VM->EditData();
+    note->RouteItemsList().Clear();
+    note->Stations()->Despatch()->SetAdministration(QStringLiteral("51"));
+    note->Stations()->Destination()->SetAdministration(QStringLiteral("80"));
+    for (const char* in : {"51", "80"}) {
+        auto* r = new TELPCIMRouteItem;
+        r->SetBorderPointCode(QStringLiteral("0211"));
+        r->SetBorderPointName(QStringLiteral("Kunowice"));
+        r->SetBorderPointAdministrationIn(QString::fromLatin1(in));
+        r->SetBorderPointAdministrationOut(QStringLiteral("80"));
+        r->SetAgreementTradeAgreement(QStringLiteral("Umowa 7"));
+        note->RouteItemsList().Add(r);
+    }
+    note->RouteItemsList()[1]->SetAgreementAnotherCarrier(QStringLiteral("2180"));
+    note->RouteItemsList()[1]->SetAgreementAnotherCarrierName(QStringLiteral("DB Cargo"));
+    TfELPCIMRouteSections route;
+    route.SetViewModel(VM->RouteSections());
+    route.resize(1300, 160);
+    route.show();
+    TDataSet* ds = route.DataSet();
+    ASSERT_EQ(ds->RecordCount(), 2);
+    const auto editorAt = [&](int ARow, const QString& AField) {
+        ds->First();
+        ds->MoveBy(ARow);
+        return CellEditor(route.gtbvSections, route.Column(AField));
+    };
+
+    enum TKind { ekNone, ekText, ekTyped, ekButtons, ekTariff };
+    struct TCellCase {
+        int Row;
+        const char* Field;
+        TKind Kind;
+        const char* Name;
+        int Buttons;
+    };
+    const TCellCase cells[] = {
+        {0, "BorderPointAdministrationIn", ekNone, "", 0},
+        {0, "BorderPointName", ekNone, "", 0},
+        {0, "BorderPointCode", ekButtons, "cxEditBorderCodeItem", 1},
+        // the section into the destination keeps its point, the first its carrier
+        {1, "BorderPointCode", ekNone, "", 0},
+        {0, "AgreementAnotherCarrierName", ekNone, "", 0},
+        {1, "AgreementAnotherCarrierName", ekButtons, "cxEditWithButtonsItem", 2},
+        {0, "AgreementSubcontractorName", ekButtons, "AgreementSubcontractorName", 2},
+        {1, "AgreementInvoicedName", ekButtons, "AgreementInvoicedName", 2},
+        {0, "AgreementTariffNumber", ekTariff, "lcbAgreementTariff", 0},
+        {0, "AgreementTradeAgreement", ekTyped, "", 0},
+        {1, "AgreementDirekt", ekTyped, "", 0},
+    };
+    for (const TCellCase& c : cells) {
+        SCOPED_TRACE(std::to_string(c.Row) + " " + c.Field);
+        std::unique_ptr<QWidget> e = editorAt(c.Row, QString::fromLatin1(c.Field));
+        if (c.Kind == ekNone) {
+            EXPECT_FALSE(e);
+            continue;
+        }
+        ASSERT_TRUE(e);
+        if (c.Kind != ekTyped)
+            EXPECT_EQ(e->objectName(), QString::fromLatin1(c.Name));
+        auto* line = qobject_cast<QLineEdit*>(e.get());
+        if (c.Kind == ekText || c.Kind == ekButtons) {
+            ASSERT_TRUE(line);
+            EXPECT_TRUE(line->isReadOnly()) << "codes and names come from their lists";
+        }
+        if (c.Kind == ekTyped) {
+            ASSERT_TRUE(line);
+            EXPECT_FALSE(line->isReadOnly());
+        }
+        auto* buttons = dynamic_cast<TcxButtonEdit*>(e.get());
+        EXPECT_EQ(buttons ? buttons->ButtonCount() : 0, c.Buttons);
+        if (c.Kind == ekTariff)
+            EXPECT_TRUE(qobject_cast<TcxCustomLookupComboBox*>(e.get()));
+    }
+
+    // the clear button of "Kolejny" empties the other carrier's code and name, posted at once
+    {
+        std::unique_ptr<QWidget> e = editorAt(1, QStringLiteral("AgreementAnotherCarrierName"));
+        auto* edit = dynamic_cast<TcxButtonEdit*>(e.get());
+        ASSERT_TRUE(edit);
+        edit->Button(0)->trigger();
+        QTest::qWait(10);
+        EXPECT_TRUE(note->RouteItemsList()[1]->AgreementAnotherCarrier().isEmpty());
+        EXPECT_TRUE(note->RouteItemsList()[1]->AgreementAnotherCarrierName().isEmpty());
+        EXPECT_EQ(ds->State(), dsBrowse);
+    }
+    // the ellipsis buttons open their pick-lists; a cancelled one changes nothing
+    struct TListCase {
+        int Row;
+        const char* Field;
+        int Button;
+        const char* Title;
+    };
+    for (const TListCase& c : {TListCase{0, "BorderPointCode", 0, "Notatnik: Przejścia graniczne (TFNotatnik)"},
+                               TListCase{1, "AgreementInvoicedName", 1, "Notatnik: Przewoźnicy (TFNotatnik)"}}) {
+        SCOPED_TRACE(c.Field);
+        std::unique_ptr<QWidget> e = editorAt(c.Row, QString::fromLatin1(c.Field));
+        auto* edit = dynamic_cast<TcxButtonEdit*>(e.get());
+        ASSERT_TRUE(edit);
+        QStringList titles;
+        // every modal window is closed (cancelled) as soon as it shows
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                titles << w->windowTitle() + QStringLiteral(" (") + QString::fromLatin1(w->metaObject()->className()) +
+                              QStringLiteral(")");
+                if (auto* box = qobject_cast<QMessageBox*>(w))
+                    titles << box->text();
+                w->close();
+            }
+        });
+        closer.start(25);
+        edit->Button(c.Button)->trigger();
+        QTest::qWait(1000);
+        closer.stop();
+        EXPECT_EQ(titles.size(), 1) << titles.join(QStringLiteral("; ")).toStdString();
+        EXPECT_EQ(titles.value(0), QString::fromUtf8(c.Title));
+        EXPECT_EQ(note->RouteItemsList()[0]->BorderPointCode(), QStringLiteral("0211"));
+    }
+
+    // the tariffs' list: code and name, 12 rows, opened only through its button
+    std::unique_ptr<QWidget> e = editorAt(0, QStringLiteral("AgreementTariffNumber"));
+    auto* combo = dynamic_cast<TcxCustomLookupComboBox*>(e.get());
+    ASSERT_TRUE(combo);
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("8100.00 Taryfa towarowa PKP"));
+    EXPECT_EQ(combo->maxVisibleItems(), 12);
+    combo->setGeometry(0, 0, 160, 24);
+    combo->show();
+    QApplication::processEvents();
+    combo->showPopup();
+    EXPECT_FALSE(combo->view()->isVisible()) << "dropped down another way, the list stays closed";
+    QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(20, 12));
+    EXPECT_FALSE(combo->view()->isVisible()) << "a click on the text opens nothing";
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+    QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
+    EXPECT_TRUE(combo->view()->isVisible()) << "its drop-down button opens it";
+    combo->hidePopup();
+    // a tariff chosen: "Handlowa" shows its name and takes no typing
+    emit combo->activated(0);
+    QTest::qWait(10);
+    EXPECT_EQ(note->RouteItemsList()[0]->AgreementTariffNumber(), QStringLiteral("8100.00"));
+    EXPECT_EQ(route.CellText(0, QStringLiteral("AgreementTradeAgreement")), QStringLiteral("Taryfa towarowa PKP"));
+    EXPECT_EQ(ds->State(), dsBrowse);
+    ds->First();
+    EXPECT_FALSE(CellEditor(route.gtbvSections, route.Column(QStringLiteral("AgreementTradeAgreement"))));
+    // its clear button: the stored text again, typed again
+    auto* clear = combo->findChild<QToolButton*>(QStringLiteral("ClearButton"));
+    ASSERT_TRUE(clear);
+    clear->click();
+    QTest::qWait(10);
+    EXPECT_TRUE(note->RouteItemsList()[0]->AgreementTariffNumber().isEmpty());
+    EXPECT_EQ(route.CellText(0, QStringLiteral("AgreementTradeAgreement")), QStringLiteral("Umowa 7"));
+    ds->First();
+    EXPECT_TRUE(CellEditor(route.gtbvSections, route.Column(QStringLiteral("AgreementTradeAgreement"))));
+    e.reset();
+    // the grid opens the carriers' button edit in its cell
+    ds->Last();
+    const QModelIndex cell = route.gtbvSections->model()->index(1, route.Column(QStringLiteral("AgreementSubcontractorName"))->Index());
+    route.gtbvSections->setCurrentIndex(cell);
+    route.gtbvSections->edit(cell);
+    QApplication::processEvents();
+    auto* opened = dynamic_cast<TcxButtonEdit*>(route.gtbvSections->indexWidget(cell));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->ButtonCount(), 2);
+    Grab(&route);
+}
+
+TEST_F(cim_forms, WithoutTheTariffsDictionaryTheRouteShowsAndItsListSaysWhy)
+{
+    QDirIterator files(Dir.path(), {QStringLiteral("104.json")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(files.hasNext());
+    ASSERT_TRUE(QFile::remove(files.next()));
+    TfELPCIMRouteSections route;
+    ASSERT_NO_THROW(route.SetViewModel(VM->RouteSections()));
+    ASSERT_GE(route.DataSet()->RecordCount(), 1);
+    route.DataSet()->First();
+    std::unique_ptr<QWidget> e = CellEditor(route.gtbvSections, route.Column(QStringLiteral("AgreementTariffNumber")));
+    auto* combo = dynamic_cast<TcxCustomLookupComboBox*>(e.get());
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->count(), 0);
+    EXPECT_EQ(combo->toolTip(), QStringLiteral("Nie znaleziono pliku słownika ELP: Taryfy"));
+}
+
 TEST_F(cim_forms, AttachedDocumentsAndStatementsWithTheirForeignColumns)
 {
     TfELPForeignAttachments attachments;
@@ -533,7 +754,20 @@ TEST_F(cim_forms, AttachedDocumentsAndStatementsWithTheirForeignColumns)
     TColumnEh* foreign = attachments.ColumnByName(QStringLiteral("clmnAttachmentsNameForeign"));
     ASSERT_TRUE(foreign);
     EXPECT_EQ(foreign->TitleCaption, QStringLiteral("Nazwa dokumentu - j. obcy"));
+    EXPECT_EQ(foreign->Index(), attachments.ColumnByName(QStringLiteral("clmnAttachmentsName"))->Index() + 1)
+        << "beside the Polish name";
     Grab(&attachments);
+    // both names are typed only for the catch-all code
+    attachments.DataSet()->First();
+    EXPECT_TRUE(attachments.NameEditable());
+    EXPECT_TRUE(CellEditor(attachments.Grid(), foreign));
+    VM->EditData()->AttachmentsList()[0]->SetCode(QStringLiteral("001"));
+    attachments.DataSet()->Refresh();
+    EXPECT_FALSE(attachments.NameEditable());
+    EXPECT_FALSE(CellEditor(attachments.Grid(), foreign));
+    EXPECT_FALSE(CellEditor(attachments.Grid(), attachments.ColumnByName(QStringLiteral("clmnAttachmentsName"))));
+    VM->EditData()->AttachmentsList()[0]->SetCode(QStringLiteral("099"));
+    attachments.DataSet()->Refresh();
     // a foreign name edits in German, the Polish name in Polish
     QLineEdit editor;
     attachments.Grid()->SetSelectedIndex(foreign->Index());
@@ -563,6 +797,175 @@ TEST_F(cim_forms, AttachedDocumentsAndStatementsWithTheirForeignColumns)
     statements.Grid()->SetSelectedIndex(content->Index());
     statements.EditorShown(&editor);
     EXPECT_EQ(Current(), kbGerman);
+}
+
+// The pick-lists answer from a table (code, name, foreign name): each id
+// asked is noted, an id without a row is a cancel.
+struct TStatementPicks {
+    QStringList Asked;
+    QMap<QString, QStringList> Rows;
+    TELPPickList List()
+    {
+        return [this](const QString& ANotepadId, const QString&, const std::function<void(TDataSet*)>& AChosen) {
+            Asked << ANotepadId;
+            if (!Rows.contains(ANotepadId))
+                return false;
+            TMemTable pick;
+            for (const char* f : {"Kod", "Nazwa", "NazwaObcy"})
+                pick.FieldDefs().Add(QString::fromLatin1(f), ftString, 200);
+            pick.CreateDataSet();
+            const QStringList& r = Rows[ANotepadId];
+            pick.AppendRecord({Variant(r.value(0)), Variant(r.value(1)), Variant(r.value(2))});
+            AChosen(&pick);
+            return true;
+        };
+    }
+};
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+TEST_F(cim_forms, StatementsShowTheirValuesAndTakeThemFromThePickListTheStatementNames)
+{
+    TELPCIMData* note = VM->EditData();
+    ASSERT_EQ(note->StatementsList().Count(), 1);
+    note->StatementsList()[0]->SetStatementContentForeign(QStringLiteral("Masse [Daten1] kg, Plomben [Daten2]"));
+    TfELPForeignStatements form;
+    TStatementPicks picks;
+    form.PickList = picks.List();
+    form.PrepareKeyboard(Keyboard);
+    form.SetViewModel(VM->Statements());
+    form.SetViewModel(VM->Statements());
+    form.resize(900, 200);
+    form.show();
+    TDataSet* ds = form.DataSet();
+    ASSERT_TRUE(ds);
+    ASSERT_EQ(ds->RecordCount(), 1);
+    EXPECT_EQ(VM->Statements()->Section()->GetCaption(), form.windowTitle());
+    struct TColumnCase {
+        TDBGridEh* Grid;
+        TColumnEh* Column;
+        const char* Caption;
+        const char* Field;
+    };
+    const TColumnCase columns[] = {
+        {form.Grid(), form.ColumnByName(QStringLiteral("clmnCode")), "Kod", "Statement"},
+        {form.Grid(), form.ColumnByName(QStringLiteral("clmnContent")), "Treść", "StatementContent"},
+        {form.Grid(), form.ColumnByName(QStringLiteral("clmnContentForeign")), "Treść - język obcy", "StatementContentForeign"},
+        {form.DetailsGrid(), form.DetailsColumnByName(QStringLiteral("clmnData")), "Dane", "Data"},
+        {form.DetailsGrid(), form.DetailsColumnByName(QStringLiteral("clmnDataForeign")), "Dane - język obcy", "DataForeign"},
+    };
+    for (const TColumnCase& c : columns) {
+        ASSERT_TRUE(c.Column) << c.Caption;
+        EXPECT_EQ(c.Column->TitleCaption, QString::fromUtf8(c.Caption));
+        EXPECT_EQ(c.Column->FieldName, QString::fromLatin1(c.Field));
+    }
+    EXPECT_FALSE(form.DetailsColumnByName(QStringLiteral("clmnSymbol"))->Visible);
+    QStringList menu;
+    for (QAction* a : form.pmMenu->actions())
+        if (!a->isSeparator())
+            menu << a->text();
+    EXPECT_EQ(menu, (QStringList{QStringLiteral("Kopiuj"), QStringLiteral("Kopiuj bez nagłówka"),
+                                 QStringLiteral("Kopiuj bieżącą sekcję"), QStringLiteral("Wklej")}));
+    // the contents show with their placeholders filled
+    EXPECT_EQ(form.ContentText(0), QStringLiteral("Masa 21500 kg, plomby dwie"));
+    // the foreign text takes the foreign value where one is given
+    EXPECT_EQ(form.ContentForeignText(0), QStringLiteral("Masse 21500 kg, Plomben zwei"));
+    EXPECT_EQ(form.Grid()->CellText(0, form.ColumnByName(QStringLiteral("clmnContent"))->Index()),
+              QStringLiteral("Masa 21500 kg, plomby dwie")) << "as the grid shows it";
+    EXPECT_EQ(form.Grid()->CellText(0, form.ColumnByName(QStringLiteral("clmnContentForeign"))->Index()),
+              QStringLiteral("Masse 21500 kg, Plomben zwei"));
+    EXPECT_FALSE(form.Expanded()) << "statements start collapsed";
+
+    // "012" has typed values: "Dane" without a button, the foreign value typed in German
+    ds->First();
+    form.DetailsPrepare();
+    form.SetExpanded(true);
+    ASSERT_EQ(form.Details()->RecordCount(), 2);
+    EXPECT_FALSE(form.DetailsButtonShown());
+    TColumnEh* dane = form.DetailsColumnByName(QStringLiteral("clmnData"));
+    TColumnEh* daneForeign = form.DetailsColumnByName(QStringLiteral("clmnDataForeign"));
+    std::unique_ptr<QWidget> editor = CellEditor(form.DetailsGrid(), dane);
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(dynamic_cast<TcxButtonEdit*>(editor.get()));
+    editor = CellEditor(form.DetailsGrid(), daneForeign);
+    ASSERT_TRUE(editor);
+    form.DetailsGrid()->SetSelectedIndex(daneForeign->Index());
+    form.EditorShown(form.DetailsGrid(), editor.get());
+    EXPECT_EQ(Current(), kbGerman);
+    form.DetailsGrid()->SetSelectedIndex(dane->Index());
+    form.EditorShown(form.DetailsGrid(), editor.get());
+    EXPECT_EQ(Current(), kbPolish);
+    // "Kod" is read-only text with the statements' button; "Treść" of "012" takes no typing
+    editor = CellEditor(form.Grid(), form.ColumnByName(QStringLiteral("clmnCode")));
+    auto* code = dynamic_cast<TcxButtonEdit*>(editor.get());
+    ASSERT_TRUE(code);
+    EXPECT_TRUE(code->isReadOnly());
+    EXPECT_EQ(code->ButtonCount(), 1);
+    EXPECT_FALSE(form.ContentEditable());
+    EXPECT_FALSE(CellEditor(form.Grid(), form.ColumnByName(QStringLiteral("clmnContentForeign"))));
+    Grab(&form);
+
+    // a new row asks for its code at once; cancelled, the row goes
+    ds->Append();
+    Settle();
+    EXPECT_EQ(picks.Asked, QStringList{QStringLiteral("nELPCIMOswiadczeniaNadawcy")});
+    EXPECT_NE(ds->State(), dsInsert);
+    EXPECT_EQ(note->StatementsList().Count(), 1);
+
+    // "024" takes its country from the countries' list: "Dane" has the button,
+    // "Dane - język obcy" takes no typing
+    picks.Asked.clear();
+    picks.Rows = {{QStringLiteral("nELPCIMOswiadczeniaNadawcy"),
+                   {QStringLiteral("024"), QStringLiteral("Kraj pochodzenia [Dane1]"), QStringLiteral("Ursprungsland [Daten1]")}},
+                  {QStringLiteral("nELPKraje"), {QStringLiteral("DE"), QStringLiteral("Niemcy")}}};
+    ds->Append();
+    Settle();
+    ASSERT_EQ(note->StatementsList().Count(), 2);
+    EXPECT_EQ(picks.Asked, (QStringList{QStringLiteral("nELPCIMOswiadczeniaNadawcy"), QStringLiteral("nELPKraje")}));
+    EXPECT_EQ(note->StatementsList()[1]->Data(), QStringList{QStringLiteral("DE")}) << "the chosen country";
+    EXPECT_EQ(note->StatementsList()[1]->StatementContentForeign(), QStringLiteral("Ursprungsland [Daten1]"));
+    EXPECT_TRUE(form.Expanded());
+    EXPECT_EQ(form.DetailsNotepadId(), QStringLiteral("nELPKraje"));
+    EXPECT_TRUE(form.DetailsButtonShown());
+    EXPECT_FALSE(CellEditor(form.DetailsGrid(), daneForeign)) << "a value from the list is not typed";
+    EXPECT_FALSE(form.DetailsCellEditable(daneForeign->Index()));
+    editor = CellEditor(form.DetailsGrid(), dane);
+    auto* button = dynamic_cast<TcxButtonEdit*>(editor.get());
+    ASSERT_TRUE(button);
+    ASSERT_EQ(button->ButtonCount(), 1);
+    // its button opens the countries' list again
+    picks.Asked.clear();
+    picks.Rows[QStringLiteral("nELPKraje")] = {QStringLiteral("CZ"), QStringLiteral("Czechy")};
+    button->Button(0)->trigger();
+    Settle();
+    EXPECT_EQ(picks.Asked, QStringList{QStringLiteral("nELPKraje")});
+    EXPECT_EQ(note->StatementsList()[1]->Data(), QStringList{QStringLiteral("CZ")});
+    Grab(&form);
+
+    // "099" has no values: collapsed, both contents typed, "Treść" focused
+    picks.Rows = {{QStringLiteral("nELPCIMOswiadczeniaNadawcy"), {QStringLiteral("099"), QStringLiteral("Inne")}}};
+    ds->Append();
+    Settle();
+    ASSERT_EQ(note->StatementsList().Count(), 3);
+    EXPECT_FALSE(form.Expanded());
+    EXPECT_TRUE(form.ContentEditable());
+    EXPECT_EQ(form.Grid()->SelectedColumn(), form.ColumnByName(QStringLiteral("clmnContent")));
+    editor = CellEditor(form.Grid(), form.ColumnByName(QStringLiteral("clmnContentForeign")));
+    ASSERT_TRUE(editor);
+    form.Grid()->SetSelectedIndex(form.ColumnByName(QStringLiteral("clmnContentForeign"))->Index());
+    form.EditorShown(form.Grid(), editor.get());
+    EXPECT_EQ(Current(), kbGerman);
+    // another note loads with its statements collapsed
+    form.SetExpanded(true);
+    form.DataLoaded();
+    EXPECT_FALSE(form.Expanded());
+    // detached, the grid shows nothing
+    form.SetViewModel(nullptr);
+    EXPECT_FALSE(form.DataSet());
 }
 
 } // namespace
