@@ -250,7 +250,8 @@ void TflcDocument::ThirdsApply()
     };
     lgrStatements->SetItemSize(std::max(w / 3 - after(lgrStatements), 50));
     lgrGroup5->SetItemSize(std::max(w / 3 - after(lgrGroup5), 50));
-    lgrGroup3->SetItemSize(std::max(w / 2 - after(lgrGroup3), 50));
+    // the shipment's fields and the consignor's never narrower than they need
+    lgrGroup3->SetItemSize(std::max({w / 2 - after(lgrGroup3), 50, lgrGroup3->minimumSizeHint().width()}));
 }
 
 void TflcDocument::resizeEvent(QResizeEvent* AEvent)

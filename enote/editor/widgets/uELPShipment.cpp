@@ -117,7 +117,18 @@ TfELPShipment::TfELPShipment(QWidget* AParent) : QWidget(AParent)
     });
     for (QWidget* w : pControls->findChildren<QWidget*>())
         w->installEventFilter(this);
+    StatusWidthPrepare();
     Refresh();
+}
+
+void TfELPShipment::StatusWidthPrepare()
+{
+    // room for the carrier's longest status beside the button, at any zoom, however narrow the column
+    const QFontMetrics fm(leStatus->font());
+    QStyle* style = leStatus->style();
+    const int button = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, leStatus);
+    const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, leStatus);
+    leStatus->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("Zarejestrowana")) + button + 2 * frame + 8);
 }
 
 TfELPShipment::~TfELPShipment()
@@ -210,6 +221,8 @@ void TfELPShipment::GroupDataAssigned()
 bool TfELPShipment::eventFilter(QObject* watched, QEvent* event)
 {
     // entering the form makes its section the current one
+    if (watched == leStatus && event->type() == QEvent::FontChange)
+        StatusWidthPrepare();
     if (event->type() == QEvent::FocusIn && FViewModel) {
         IPtr<IStructViewModel<TELPShipmentInfo>> vm;
         if (Supports<IStructViewModel<TELPShipmentInfo>>(FViewModel, &vm) && vm->Section())

@@ -60,6 +60,7 @@ private:
     class TListener;
     TELPShipmentInfo* Data() const;
     void Detach();
+    void StatusWidthPrepare();
 
     IPtr<IELPShipmentEditVM> FViewModel;
     IPtr<TListener> FListener;
