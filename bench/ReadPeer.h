@@ -5,6 +5,7 @@
 //   MB_s         our bytes per second (the file's bytes over our time)
 //   read_MB_s    read()'s bytes per second
 //   pct_of_read  ours as a share of read()'s, in per cent
+//   goal_pct     the least pct_of_read may be, where the benchmark has a goal
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -32,7 +33,7 @@ public:
         FBytes = got;
     }
 
-    void Report(benchmark::State& AState, double AOursSeconds) const
+    void Report(benchmark::State& AState, double AOursSeconds, double AGoalPct = 0) const
     {
         const double n = double(AState.iterations());
         if (n <= 0 || FSeconds <= 0 || AOursSeconds <= 0)
@@ -41,6 +42,8 @@ public:
         AState.counters["MB_s"] = ours / 1e6;
         AState.counters["read_MB_s"] = peer / 1e6;
         AState.counters["pct_of_read"] = 100 * ours / peer;
+        if (AGoalPct > 0)
+            AState.counters["goal_pct"] = AGoalPct;
     }
 
 private:

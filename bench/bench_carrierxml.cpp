@@ -204,7 +204,7 @@ void BM_CarrierXmlLoadReadSave(benchmark::State& state)
         pair.Ours([&] { benchmark::DoNotOptimize(LoadReadSaveOurs(bytes, sum)); });
         pair.Reference([&] { benchmark::DoNotOptimize(LoadReadSavePugi(bytes, sum)); });
     }
-    pair.Report("pugixml");
+    pair.ReportPairs("pugixml", 1);
     state.counters["wagons/s"] = benchmark::Counter(double(wagons), benchmark::Counter::kIsIterationInvariantRate);
 }
 

@@ -246,7 +246,7 @@ void BM_DbfImport(benchmark::State& state)
         state.SkipWithError("the import lost records");
     benchmark::DoNotOptimize(refBytes);
     pair.Report("shapelib");
-    raw.Report(state, pair.OursSeconds());
+    raw.Report(state, pair.OursSeconds(), 15);
     state.SetItemsProcessed(state.iterations() * records);
 }
 BENCHMARK(BM_DbfImport)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -207,7 +207,7 @@ void BM_FormPdfPerPage(benchmark::State& state)
             f.write(QtPdf(texts));
         });
     }
-    pair.Report("qt");
+    pair.Report("qt", 1);
     state.counters["pages"] = pages;
     state.counters["ms_per_page"] = pair.OursSeconds() / double(state.iterations()) / pages * 1e3;
 }

@@ -136,7 +136,7 @@ void BM_RvWorkbookLoad(benchmark::State& state)
         raw.Read();
     }
     pair.Report("pugixml");
-    raw.Report(state, pair.OursSeconds());
+    raw.Report(state, pair.OursSeconds(), 5);
 }
 
 }  // namespace

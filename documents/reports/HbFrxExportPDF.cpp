@@ -28,6 +28,7 @@
 #include <QUuid>
 #include <cmath>
 #include <future>
+#include <mutex>
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
@@ -262,6 +263,43 @@ void DeflateLevel1(z_stream* z, const std::string& data, std::string& out)
     z->avail_out = uInt(out.size());
     deflate(z, Z_FINISH);
     out.resize(out.size() - z->avail_out);
+}
+
+// A form's run writes the same font subsets again and again (its texts use
+// the same glyphs): the deflated bytes of the last few are kept by their
+// exact input, so a subset is compressed once per process. Deflating is
+// deterministic, so the bytes written are what a new deflate would give.
+class TFontDeflateCache {
+public:
+    template <class F>
+    std::string Get(const std::string& ARaw, F&& ADeflate)
+    {
+        {
+            std::lock_guard<std::mutex> g(FLock);
+            for (const auto& [raw, deflated] : FItems)
+                if (raw == ARaw)
+                    return deflated;
+        }
+        std::string deflated = ADeflate();
+        if (ARaw.size() > kMaxItemBytes)
+            return deflated;
+        std::lock_guard<std::mutex> g(FLock);
+        if (FItems.size() >= kMaxItems)
+            FItems.erase(FItems.begin());
+        FItems.emplace_back(ARaw, deflated);
+        return deflated;
+    }
+
+private:
+    static constexpr size_t kMaxItems = 8, kMaxItemBytes = size_t(4) << 20;
+    std::mutex FLock;
+    std::vector<std::pair<std::string, std::string>> FItems;
+};
+
+TFontDeflateCache& FontDeflateCache()
+{
+    static TFontDeflateCache cache;
+    return cache;
 }
 
 // The deflated bytes stay in the deflater each thread keeps, valid until its
@@ -1605,7 +1643,7 @@ void THbfrxPDFExport::WriteFont(TfrxPDFFont& font)
         ObjHeader(fontFile);
         std::string data;
         if (Compressed) {
-            data = Deflate(raw);
+            data = FontDeflateCache().Get(raw, [&] { return Deflate(raw); });
             FOut << "<< /Length ";
             FOut.Int((long long)data.size()) << "  /Filter /FlateDecode /Length1 ";
             FOut.Int((long long)raw.size()) << " >>";

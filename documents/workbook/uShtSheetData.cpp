@@ -1,6 +1,79 @@
 #include "documents/workbook/uShtSheetData.h"
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+
+namespace {
+
+// The ASCII field names of the files read, each kept once for the process's
+// life: a file of one kind names the same few hundred fields at every open,
+// and a name taken from here is a copy with no allocation and no reference
+// counting (its text is never freed). Bounded: past the bound a name is a
+// text of its own, as before.
+class TAsciiNames {
+public:
+    QString Get(const char* AName, size_t ALength, uint32_t AFnv)
+    {
+        std::lock_guard<std::mutex> g(FLock);
+        if (FSlots.empty())
+            FSlots.assign(4096, nullptr);
+        const size_t mask = FSlots.size() - 1;
+        size_t i = AFnv & mask;
+        for (; FSlots[i]; i = (i + 1) & mask) {
+            const TName& n = *FSlots[i];
+            if (n.Fnv == AFnv && size_t(n.Text.size()) == ALength && SameAscii(n.Text, AName, ALength))
+                return n.Text;
+        }
+        if (FCount >= kMaxNames || ALength > kMaxLength)
+            return QString::fromLatin1(AName, qsizetype(ALength));
+        auto* chars = new char16_t[ALength ? ALength : 1];
+        for (size_t k = 0; k < ALength; ++k)
+            chars[k] = char16_t(uint8_t(AName[k]));
+        auto* name = new TName{AFnv, QString::fromRawData(reinterpret_cast<const QChar*>(chars), qsizetype(ALength))};
+        FSlots[i] = name;
+        // at most half of the slots taken
+        if (++FCount * 2 > FSlots.size()) {
+            std::vector<TName*> old(FSlots.size() * 2, nullptr);
+            old.swap(FSlots);
+            const size_t m = FSlots.size() - 1;
+            for (TName* n : old) {
+                if (!n)
+                    continue;
+                size_t k = n->Fnv & m;
+                while (FSlots[k])
+                    k = (k + 1) & m;
+                FSlots[k] = n;
+            }
+        }
+        return name->Text;
+    }
+
+private:
+    struct TName {
+        uint32_t Fnv;
+        QString Text;  // raw data, never freed: copies point into it
+    };
+    static bool SameAscii(const QString& AText, const char* AName, size_t ALength)
+    {
+        const QChar* t = AText.constData();
+        for (size_t k = 0; k < ALength; ++k)
+            if (t[k].unicode() != uint8_t(AName[k]))
+                return false;
+        return true;
+    }
+    static constexpr size_t kMaxNames = 65536, kMaxLength = 256;
+    std::mutex FLock;
+    std::vector<TName*> FSlots;  // open addressing by FNV-1a of the bytes
+    size_t FCount = 0;
+};
+
+TAsciiNames& AsciiNames()
+{
+    static auto* names = new TAsciiNames;  // never freed: names point into it
+    return *names;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- TShtSheetData
 
@@ -231,7 +304,7 @@ uint32_t TShtSheetReader::NameId(const char* AName, size_t ALength, size_t APosi
     FUtf8Used += ALength;
     if (high < 0x80) {
         // an ASCII name: its bytes are its UTF-16 units, so the sheet's hash follows from the one above
-        FNames->FNames.push_back(QString::fromLatin1(AName, qsizetype(ALength)));
+        FNames->FNames.push_back(AsciiNames().Get(AName, ALength, hash));
         FNames->FHashes.push_back(TShtSheetData::HashOfFnv(hash));
     } else {
         FWideIds.insert(wide, id);

@@ -512,7 +512,9 @@ std::shared_ptr<const void> TBufElemList::UnchangedImage() const
         const TBuforElemInfo& a = *FItems[i];
         const TBuforElemInfo& b = FImage->Infos[i];
         if (a.Len != b.Len || a.Rodzaj != b.Rodzaj || a.Numer != b.Numer || a.Size != b.Size || a.Ind != b.Ind
-            || a.BufPos != b.BufPos || a.Grupa != b.Grupa || !(a.Pole.isSharedWith(b.Pole) || a.Pole == b.Pole))
+            || a.BufPos != b.BufPos || a.Grupa != b.Grupa
+            // interned names are raw texts, which Qt never counts as shared: their address tells
+            || !((a.Pole.constData() == b.Pole.constData() && a.Pole.size() == b.Pole.size()) || a.Pole == b.Pole))
             return nullptr;
     }
     return FImage;

@@ -767,7 +767,7 @@ struct CastNode : Node {
         if (type == QLatin1String("TIMESTAMP") || type == QLatin1String("DATETIME")) return Variant(ToDate(v));
         if (type == QLatin1String("TIME")) return Variant(TimeOf(ToDate(v)));
         if (v.VarType() == varDate) {
-            TFormatSettings fs = TFormatSettings::Invariant();
+            const TFormatSettings& fs = TFormatSettings::Invariant();
             return Variant(FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), v.ToDateTime(), fs));
         }
         if (v.IsFloat()) return Variant(FloatToStr(v.ToDouble(), TFormatSettings::Invariant()));

@@ -499,6 +499,23 @@ void TDataSet::RebuildView(bool keepPosition)
         const bool filtering = Filtering();
         if (!filtering && RangeView(view)) {
             // the data set found its range's rows itself, in view order
+        } else if (filtering && !FOnFilterRecord && RangeView(view)) {
+            // the same, and the filter picks among the range's rows alone
+            // (a condition with no handler reads no more than the row)
+            if (!view.isEmpty()) {
+                PrepareFilter();
+                const TADRowCondition* condition = FFilterState->condition.get();
+                qsizetype kept = 0;
+                for (qsizetype i = 0; i < view.size(); ++i) {
+                    TRecordBuffer& r = *view[i];
+                    if (condition ? condition->Test(r.Values.constData(), r.Values.size()) != 1 : !PassesFilter(r))
+                        continue;
+                    if (kept != i)
+                        view[kept] = std::move(view[i]);
+                    ++kept;
+                }
+                view.resize(kept);
+            }
         } else if (!filtering && std::all_of(FStore->Rows.cbegin(), FStore->Rows.cend(),
                                              [this](const TRecordPtr& r) { return RecordInRange(*r); })) {
             sortedCur = SortStoreRows(view);

@@ -357,13 +357,13 @@ void TfrxScript::AddConst(const QString& name, const Variant& value)
 
 const TfrxScriptMethod* TfrxScript::FindMethod(const QString& name) const
 {
-    auto it = FIndex.constFind(name.toUpper());
+    auto it = FIndex.constFind(frxUpperKey(name));
     return it == FIndex.constEnd() ? nullptr : FMethods[size_t(it.value())].get();
 }
 
 bool TfrxScript::FindConst(const QString& name, Variant& value) const
 {
-    auto it = FConsts.constFind(name.toUpper());
+    auto it = FConsts.constFind(frxUpperKey(name));
     if (it == FConsts.constEnd())
         return false;
     value = it.value();
@@ -372,7 +372,7 @@ bool TfrxScript::FindConst(const QString& name, Variant& value) const
 
 QStringList TfrxScript::EnumNames(const QString& typeName) const
 {
-    return FEnums.value(typeName.toUpper());
+    return FEnums.value(frxUpperKey(typeName));
 }
 
 Variant TfrxScript::CallMethod(const QString& name, const VariantArray& args) const
@@ -427,6 +427,40 @@ int TfrxClassMember::MinArgs() const
     return n;
 }
 
+namespace {
+bool IsAscii(const QString& AText)
+{
+    for (const QChar c : AText)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+}  // namespace
+
+QString frxUpperKey(const QString& AName)
+{
+    const char16_t* s = reinterpret_cast<const char16_t*>(AName.constData());
+    const qsizetype n = AName.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        if (s[i] >= 0x80)
+            return AName.toUpper();
+        if (s[i] >= u'a' && s[i] <= u'z')
+            break;
+    }
+    if (i == n)
+        return AName;
+    QString out(n, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = s[k];
+        if (c >= 0x80)
+            return AName.toUpper();
+        o[k] = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+    }
+    return out;
+}
+
 TfrxClassMember& TfrxScriptClass::Add(TfrxClassMember::Kind kind, const QString& name)
 {
     auto m = std::make_unique<TfrxClassMember>();
@@ -438,6 +472,10 @@ TfrxClassMember& TfrxScriptClass::Add(TfrxClassMember::Kind kind, const QString&
             existing = std::move(m);
             return *existing;
         }
+    if (!IsAscii(name))
+        FMemberIndexUsable = false;
+    else if (FMemberIndexUsable)
+        FMemberIndex.insert(frxUpperKey(name), int(FMembers.size()));
     FMembers.push_back(std::move(m));
     return *FMembers.back();
 }
@@ -499,6 +537,10 @@ void TfrxScriptClass::AddDefaultProperty(const QString& name, const QString& ind
 
 const TfrxClassMember* TfrxScriptClass::FindOwnMember(const QString& name) const
 {
+    if (FMemberIndexUsable && IsAscii(name)) {
+        const auto it = FMemberIndex.constFind(frxUpperKey(name));
+        return it == FMemberIndex.constEnd() ? nullptr : FMembers[size_t(it.value())].get();
+    }
     for (const auto& m : FMembers)
         if (m->Name.compare(name, Qt::CaseInsensitive) == 0)
             return m.get();
@@ -522,9 +564,20 @@ TfrxScriptClass& TfrxScript::AddClass(const QString& name, const QString& ancest
     return *FClasses.back();
 }
 
+const TfrxScriptClass* TfrxScript::AncestorOf(const TfrxScriptClass& AClass) const
+{
+    if (AClass.FAncestorClass)
+        return AClass.FAncestorClass;
+    if (AClass.Ancestor().isEmpty())
+        return nullptr;
+    // not kept while not found: the ancestor may be added later
+    AClass.FAncestorClass = FindClass(AClass.Ancestor());
+    return AClass.FAncestorClass;
+}
+
 TfrxScriptClass* TfrxScript::FindClass(const QString& name) const
 {
-    auto it = FClassIndex.constFind(name.toUpper());
+    auto it = FClassIndex.constFind(frxUpperKey(name));
     return it == FClassIndex.constEnd() ? nullptr : FClasses[size_t(it.value())].get();
 }
 
@@ -543,7 +596,7 @@ const TfrxClassMember* TfrxScript::FindMember(const QString& className, const QS
                 *owner = c;
             return m;
         }
-        c = c->Ancestor().isEmpty() ? nullptr : FindClass(c->Ancestor());
+        c = AncestorOf(*c);
     }
     return nullptr;
 }
@@ -554,7 +607,7 @@ const TfrxClassMember* TfrxScript::FindDefaultProperty(const QString& className)
     for (int depth = 0; c && depth < kMaxClassDepth; ++depth) {
         if (const TfrxClassMember* m = c->OwnDefaultProperty())
             return m;
-        c = c->Ancestor().isEmpty() ? nullptr : FindClass(c->Ancestor());
+        c = AncestorOf(*c);
     }
     return nullptr;
 }
@@ -565,7 +618,7 @@ bool TfrxScript::ClassInheritsFrom(const QString& className, const QString& ance
     for (int depth = 0; c && depth < kMaxClassDepth; ++depth) {
         if (c->Name().compare(ancestor, Qt::CaseInsensitive) == 0)
             return true;
-        c = c->Ancestor().isEmpty() ? nullptr : FindClass(c->Ancestor());
+        c = AncestorOf(*c);
     }
     return false;
 }
@@ -865,7 +918,7 @@ bool frxIsComponentClass(const QString& className)
 {
     ComponentClassList& l = ComponentClasses();
     QMutexLocker lock(&l.lock);
-    return l.items.contains(className.toUpper());
+    return l.items.contains(frxUpperKey(className));
 }
 
 static std::unique_ptr<TfrxDialogComponent> CreateComponent(const QString& className)
@@ -874,7 +927,7 @@ static std::unique_ptr<TfrxDialogComponent> CreateComponent(const QString& class
     {
         ComponentClassList& l = ComponentClasses();
         QMutexLocker lock(&l.lock);
-        auto it = l.items.constFind(className.toUpper());
+        auto it = l.items.constFind(frxUpperKey(className));
         if (it != l.items.constEnd())
             f = it->second;
     }
@@ -2007,7 +2060,7 @@ public:
 
     int GetVarIndex(const QString& name) override
     {
-        const QString key = name.toUpper();
+        const QString key = frxUpperKey(name);
         auto it = FIndex.constFind(key);
         if (it != FIndex.constEnd()) {
             NoteActs(FVars[size_t(it.value())]);
@@ -2593,7 +2646,7 @@ TfrxDataSet* TfrxReportEngine::FindDataSet(const QString& userName) const
 
 void TfrxReportEngine::SetVariable(const QString& name, const Variant& value)
 {
-    const QString key = name.toUpper();
+    const QString key = frxUpperKey(name);
     const bool known = FVariables.contains(key);
     FVariables.insert(key, value);
     if (!known)
@@ -2605,7 +2658,7 @@ void TfrxReportEngine::AddFunction(const QString& syntax, const QString& categor
     FScript->AddMethod(
         syntax,
         [this](const QString& name, const VariantArray& params) {
-            return OnUserFunction ? OnUserFunction(name.toUpper(), params) : Variant::Null();
+            return OnUserFunction ? OnUserFunction(frxUpperKey(name), params) : Variant::Null();
         },
         category, description);
     FSource->ClearFunctions();

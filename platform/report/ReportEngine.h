@@ -218,10 +218,23 @@ public:
     const std::vector<std::unique_ptr<TfrxClassMember>>& Members() const { return FMembers; }
 
 private:
+    friend class TfrxScript;
     TfrxClassMember& Add(TfrxClassMember::Kind kind, const QString& name);
     QString FName, FAncestor;
     std::vector<std::unique_ptr<TfrxClassMember>> FMembers;
+    // ASCII upper-case member name -> index in FMembers; scripts look members
+    // up at every step. Unused once a member's name is not ASCII (then the
+    // case-insensitive walk decides, as it always did).
+    QHash<QString, int> FMemberIndex;
+    bool FMemberIndexUsable = true;
+    // The ancestor's class once found (classes live as long as the script's
+    // class list, which is only ever cleared whole).
+    mutable const TfrxScriptClass* FAncestorClass = nullptr;
 };
+
+// The key of a name table that ignores case: the name in upper case, as
+// QString::toUpper gives it, without a copy for an upper-case ASCII name.
+QString frxUpperKey(const QString& AName);
 
 // The prepared report's outline as scripts walk it ("Report.Outline"): the
 // item that new entries go under, moved by LevelRoot, LevelUp and LevelDown.
@@ -287,6 +300,8 @@ public:
     // Script classes. Adding a name again gives the class already there.
     TfrxScriptClass& AddClass(const QString& name, const QString& ancestor);
     TfrxScriptClass* FindClass(const QString& name) const;
+    // The class AClass names as its ancestor, or nullptr.
+    const TfrxScriptClass* AncestorOf(const TfrxScriptClass& AClass) const;
     // A member of the class or of its ancestors (nearest first), or nullptr;
     // owner (when given) receives the class that declares it.
     const TfrxClassMember* FindMember(const QString& className, const QString& memberName,

@@ -656,7 +656,7 @@ bool TfrxReportEngine::ResolveInstance(const QString& name, TfrxScriptInstance& 
     if (name.isEmpty() || name.contains(u'.'))
         return false;
     instance = TfrxScriptInstance();
-    auto var = FVariables.constFind(name.toUpper());
+    auto var = FVariables.constFind(frxUpperKey(name));
     if (var != FVariables.constEnd()) {
         TObject* obj = nullptr;
         if (FScript->FindObject(var.value(), obj, className)) {
@@ -714,7 +714,7 @@ bool TfrxReportEngine::ResolvePathOwner(const QString& path, TfrxScriptInstance&
         if (!m || IsClassReference(instance))
             ScriptFail(QStringLiteral("undeclared identifier \"%1\"").arg(parts.mid(0, i + 1).join(u'.')));
         Variant v;
-        const QString upper = parts[i].toUpper();
+        const QString upper = frxUpperKey(parts[i]);
         if (m->MemberKind == TfrxClassMember::mkProperty && m->Get)
             v = m->Get(instance, className, upper);
         else if (m->MemberKind == TfrxClassMember::mkMethod && m->MinArgs() == 0 && m->Call)
@@ -742,7 +742,7 @@ Variant TfrxReportEngine::CallScriptPath(const QString& path, const VariantArray
     const TfrxClassMember* m = FScript->FindMember(cls, member);
     if (!m)
         ScriptFail(QStringLiteral("undeclared identifier \"%1\"").arg(path));
-    const QString upper = member.toUpper();
+    const QString upper = frxUpperKey(member);
     if (m->MemberKind == TfrxClassMember::mkConstructor) {
         if (!m->Construct)
             return Variant::Null();
@@ -794,7 +794,7 @@ bool TfrxReportEngine::SetScriptPath(const QString& path, const Variant& value)
         ScriptFail(QStringLiteral("cannot assign to \"%1\"").arg(path));
     if (m->ReadOnly || !m->Set)
         ScriptFail(QStringLiteral("property \"%1\" is read only").arg(path));
-    m->Set(inst, cls, member.toUpper(), value);
+    m->Set(inst, cls, frxUpperKey(member), value);
     return true;
 }
 
@@ -860,7 +860,7 @@ TfrxView* TfrxReportEngine::FindScriptView(const Variant& value) const
 
 bool TfrxReportEngine::VariableExists(const QString& name) const
 {
-    if (FVariables.contains(name.toUpper()))
+    if (FVariables.contains(frxUpperKey(name)))
         return true;
     for (const TfrxTemplateVariable& v : FTemplate.Variables)
         if (v.Name.compare(name, Qt::CaseInsensitive) == 0)

@@ -28,35 +28,38 @@ TFormatSettings TFormatSettings::Polish()
     return fs;
 }
 
-TFormatSettings TFormatSettings::Invariant()
+const TFormatSettings& TFormatSettings::Invariant()
 {
-    TFormatSettings fs;
-    fs.DecimalSeparator = u'.';
-    fs.ThousandSeparator = u',';
-    fs.DateSeparator = u'/';
-    fs.ShortDateFormat = QStringLiteral("MM/dd/yyyy");
-    fs.LongDateFormat = QStringLiteral("dddd, dd MMMMM yyyy HH:mm:ss");
-    fs.ShortTimeFormat = QStringLiteral("hh:nn");
-    fs.LongTimeFormat = QStringLiteral("hh:nn:ss");
-    fs.CurrencyString = QStringLiteral("\u00A4");
-    fs.CurrencyFormat = 0;
-    fs.NegCurrFormat = 0;
-    fs.ListSeparator = u',';
-    static const char* shortMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    static const char* longMonths[12] = {"January", "February", "March", "April", "May", "June",
-                                         "July", "August", "September", "October", "November", "December"};
-    static const char* shortDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* longDays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    for (int i = 0; i < 12; ++i) {
-        fs.ShortMonthNames[i] = QString::fromLatin1(shortMonths[i]);
-        fs.LongMonthNames[i] = QString::fromLatin1(longMonths[i]);
-    }
-    for (int i = 0; i < 7; ++i) {
-        fs.ShortDayNames[i] = QString::fromLatin1(shortDays[i]);
-        fs.LongDayNames[i] = QString::fromLatin1(longDays[i]);
-    }
-    return fs;
+    static const TFormatSettings invariant = [] {
+        TFormatSettings fs;
+        fs.DecimalSeparator = u'.';
+        fs.ThousandSeparator = u',';
+        fs.DateSeparator = u'/';
+        fs.ShortDateFormat = QStringLiteral("MM/dd/yyyy");
+        fs.LongDateFormat = QStringLiteral("dddd, dd MMMMM yyyy HH:mm:ss");
+        fs.ShortTimeFormat = QStringLiteral("hh:nn");
+        fs.LongTimeFormat = QStringLiteral("hh:nn:ss");
+        fs.CurrencyString = QStringLiteral("\u00A4");
+        fs.CurrencyFormat = 0;
+        fs.NegCurrFormat = 0;
+        fs.ListSeparator = u',';
+        static const char* shortMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        static const char* longMonths[12] = {"January", "February", "March", "April", "May", "June",
+                                             "July", "August", "September", "October", "November", "December"};
+        static const char* shortDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+        static const char* longDays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+        for (int i = 0; i < 12; ++i) {
+            fs.ShortMonthNames[i] = QString::fromLatin1(shortMonths[i]);
+            fs.LongMonthNames[i] = QString::fromLatin1(longMonths[i]);
+        }
+        for (int i = 0; i < 7; ++i) {
+            fs.ShortDayNames[i] = QString::fromLatin1(shortDays[i]);
+            fs.LongDayNames[i] = QString::fromLatin1(longDays[i]);
+        }
+        return fs;
+    }();
+    return invariant;
 }
 
 TFormatSettings& FormatSettings()

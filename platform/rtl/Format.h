@@ -36,8 +36,9 @@ struct TFormatSettings {
 
     // Polish Windows defaults (the global settings start as these).
     static TFormatSettings Polish();
-    // Invariant: '.' decimal separator, English names, ISO dates.
-    static TFormatSettings Invariant();
+    // Invariant: '.' decimal separator, English names, ISO dates. One for
+    // the process (conversions ask for it at every value they read).
+    static const TFormatSettings& Invariant();
 };
 
 // The process-wide settings used by the overloads without settings.

@@ -670,7 +670,8 @@ TEST(MemTable, RangesOverTheIndex)
 // Ranges set one after another over unchanged rows are found by search in
 // the sorted rows: each shows the rows, in the order, a fresh view (which
 // tests every row) shows for the same range, whatever the index and the
-// order the ranges come in; rows posted or edited in between count too.
+// order the ranges come in; rows posted or edited in between count too, and
+// a filter then picks among the range's rows.
 TEST(MemTable, RangesOneAfterAnotherShowWhatAFreshViewShows)
 {
     struct Range {
@@ -708,8 +709,14 @@ TEST(MemTable, RangesOneAfterAnotherShowWhatAFreshViewShows)
         t.SetRange(r.start, r.end);
         return Column(&t, "Nr");
     };
+    auto filtered = [](TMemTable& t, const QString& filter) {
+        t.SetFilter(filter);
+        t.SetFiltered(!filter.isEmpty());
+    };
+    for (const QString filter : {QString(), QStringLiteral("Kraj <> 'DE' and Masa <> 41000")})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
+        SCOPED_TRACE(filter.toStdString());
         auto t = Wagons();
         // equal keys in several places, with a Null among them
         const int masy[] = {42000, 40000, 40000, 44000, 38000, 42000, 41000, 40000, 46000, 42000};
@@ -718,10 +725,12 @@ TEST(MemTable, RangesOneAfterAnotherShowWhatAFreshViewShows)
                              i % 3 ? "PL" : i % 2 ? "pl" : "DE", Variant::Null()});
         t->AppendRecord({"W99", Variant::Null(), Variant::Null(), Variant::Null()});
         t->SetIndexFieldNames(c.index);
+        filtered(*t, filter);
         for (int pass = 0; pass < 3; ++pass) {
             for (qsizetype i = 0; i < c.ranges.size(); ++i) {
                 TMemTable fresh;
                 fresh.CloneCursor(t.get());
+                filtered(fresh, filter);
                 EXPECT_EQ(rows(*t, c.index, c.ranges[i]), rows(fresh, c.index, c.ranges[i])) << "pass " << pass << ", range " << i;
             }
             // rows change between the passes: one posted, one edited

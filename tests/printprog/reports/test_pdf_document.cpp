@@ -412,3 +412,29 @@ TEST(PdfDocument, OtherReadersAcceptEveryFeature)
         EXPECT_EQ(QpdfCheck(pdf, password.isEmpty() ? QStringList() : QStringList{QStringLiteral("--password=haslo")}), QString());
     }
 }
+
+// A font subset written again takes its compressed bytes from the earlier
+// export of the same subset: every export of a report is the same file, and
+// a report of other glyphs between them changes nothing.
+TEST(PdfDocument, EmbeddedFontsOfRepeatedExportsAreTheSameBytes)
+{
+    auto withFonts = [](THbfrxPDFExport& f) {
+        f.Compressed = true;
+        f.EmbeddedFonts = true;
+        f.Creator.clear();
+    };
+    auto report = TwoPageReport();
+    auto other = std::make_unique<TfrxReport>();
+    AddMemo(*other->AddPage(TfrxReportPage::A4(10)), 40, 40, 300, 40, QStringLiteral("Inne znaki: xyz 0123 ĘŃ"));
+    const QByteArray first = Export(*report, withFonts);
+    ASSERT_TRUE(first.contains("/FontFile2")) << "no font embedded";
+    const QByteArray between = Export(*other, withFonts);
+    EXPECT_TRUE(between.contains("/FontFile2"));
+    EXPECT_EQ(QpdfCheck(between), QString());
+    for (int round = 0; round < 2; ++round) {
+        const QByteArray again = Export(*report, withFonts);
+        EXPECT_TRUE(again == first) << "round " << round << ", first difference at byte "
+                                    << std::mismatch(again.begin(), again.end(), first.begin(), first.end()).first - again.begin();
+    }
+    EXPECT_EQ(QpdfCheck(first), QString());
+}
