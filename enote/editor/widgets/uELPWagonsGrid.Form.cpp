@@ -4,6 +4,7 @@
 #include "documents/edit/widgets/uDocumentUI.GridUtils.h"
 #include "documents/edit/widgets/uDocumentUI.Utils.h"
 #include "enote/editor/widgets/uDocumentUI.Settings.h"
+#include "enote/editor/widgets/uELPUI.UTINumber.h"
 #include "framework/HbProcesses.h"
 #include "framework/ui/HbActnList.h"
 #include "framework/ui/grid/DBGridEhBands.h"
@@ -1433,13 +1434,6 @@ void TfELPWagonsGridForm::PrepareUTIGrid(THbDBGridEh* AGrid, int AWagonRow)
     IPtr<IELPWagonUTIEditVM> uti = FViewModel ? FViewModel->WagonDetailsUTIVM() : nullptr;
     if (!uti)
         return;
-    const IPtr<IDocumentsViewSettings> styles = Styles();
-    if (TColumnEh* number = GridViewColumnByFieldName(AGrid, QStringLiteral("Number")))
-        number->OnGetCellParams = [uti, styles](TColumnEh* AColumn, bool, TColCellParamsEh& AParams) {
-            TField* k = AColumn->Field ? AColumn->Field->DataSet()->FindField(QStringLiteral("Kind")) : nullptr;
-            const bool ok = !k || uti->NumberCorrect(k->AsInteger(), AParams.Text);
-            ApplyStyle(AParams, styles, ok ? dkUTINumber : dkUTINumberError);
-        };
     QPointer<THbDBGridEh> gridRef(AGrid);
     if (TColumnEh* netto = GridViewColumnByFieldName(AGrid, QStringLiteral("MassDeclaredByConsignor")))
         netto->OnGetCellParams = [uti, gridRef, AWagonRow](TColumnEh* AColumn, bool, TColCellParamsEh& AParams) {
@@ -1532,6 +1526,8 @@ void TfELPWagonsGridForm::PrepareUTIGrid(THbDBGridEh* AGrid, int AWagonRow)
     for (TColumnEh* c : {kind, length})
         if (c)
             AGrid->setItemDelegateForColumn(c->Index(), lists);
+    // the number: its kind's mask and length, upper case, the error colour
+    ELPUTINumberColumnPrepare(AGrid, GridViewColumnByFieldName(AGrid, QStringLiteral("Number")), uti, Styles());
 }
 
 // A new UTI row takes the kind, length code, NHM code and mass of the
