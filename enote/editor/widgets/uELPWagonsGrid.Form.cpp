@@ -829,6 +829,8 @@ void TfELPWagonsGridForm::WagonCellParams(TColumnEh* AColumn, TELPWagonsGridColu
     default:
         if (const auto it = FWagonLookups.constFind(AId); it != FWagonLookups.cend())
             AParams.Text = LookupText(*it, f ? f->AsString() : QString());
+        if ((AId == wcCustomsCode || AId == wcCustomsData) && !FRules.CellEditable(wgcCustoms, row))
+            CellStyle(AParams, dkTableContentReadOnly);
         WagonCellParamsMore(AId, row, AParams);
         break;
     }
@@ -1285,7 +1287,8 @@ QWidget* TfELPWagonsGridForm::CreateListView(int ALevel, int64_t AMasterId, int 
     // the second line: a hidden column under each first-line one that has a field there
     for (auto& [first, d] : made)
         if (d->Second && *d->Second) {
-            TColumnEh* c = AddColumn(view->Grid, QString::fromUtf8(d->Second), QString::fromLatin1(d->Second), QString());
+            TColumnEh* c = AddColumn(view->Grid, QString::fromUtf8(d->SecondCaption), QString::fromLatin1(d->Second),
+                                     QString());
             c->Width = first->Width;
             view->SecondLine.insert(first->Index(), {c->Index(), d->SecondReadOnly});
         } else if (d->Second) {
@@ -1658,11 +1661,11 @@ bool TfELPWagonsGridForm::DetailCellEditable(TDataSet* AData, int ALevel, const 
                                    : FViewModel->WagonDetailsUTICommodityVM();
         return vm && vm->ItemDataEditable(AData);
     }
-    if (ALevel == lvPackages && is("CustomName")) {
+    if (ALevel == lvPackages && (is("CustomName") || is("CustomNameForeign"))) {
         IPtr<IELPWagonPackagesEditVM> vm = FViewModel->WagonDetailsCommodityPackagesVM();
         return vm && vm->ItemDataEditable(AData);
     }
-    if (ALevel == wglTechnicalProtection && is("Name")) {
+    if (ALevel == wglTechnicalProtection && (is("Name") || is("NameForeign"))) {
         IPtr<IELPWagonTechnicalProtectionEditVM> vm = FViewModel->WagonDetailsTechnicalProtectionVM();
         return vm && vm->ItemDataEditable(AData);
     }
@@ -1752,6 +1755,11 @@ void TfELPWagonsGridForm::ApplyLetter()
     LetterAppliedMore();
     SectionColumnsSet();
     FGrid->horizontalHeader()->viewport()->update();
+}
+
+bool TfELPWagonsGridForm::WagonCellEditable(TELPWagonsGridColumnId AId, int ARow) const
+{
+    return (AId != wcCustomsCode && AId != wcCustomsData) || FRules.CellEditable(wgcCustoms, ARow);
 }
 
 void TfELPWagonsGridForm::SetColumnVisible(TELPWagonsGridColumnId AId, bool AVisible)

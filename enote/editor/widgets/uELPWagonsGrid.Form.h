@@ -84,14 +84,15 @@ struct TELPWagonsGridColumnDef {
 
 // A column of a detail list. Band: index into the list's bands (-1 none).
 // A two-line list draws under each column its second-line field (Second;
-// "" an empty cell of the same width, nullptr in a one-line list); a
-// second-line cell is read-only when SecondReadOnly.
+// "" an empty cell of the same width, nullptr in a one-line list) with
+// its caption; a second-line cell is read-only when SecondReadOnly.
 struct TELPWagonsGridListColumn {
     const char* Caption;
     const char* Field;
     const char* Sample;
     int Band = -1;
     const char* Second = nullptr;
+    const char* SecondCaption = "";
     bool SecondReadOnly = false;
 };
 
@@ -216,8 +217,9 @@ protected:
     virtual bool NoteCUV() const { return false; }
     // The text and style of a cell of the wagons view the form has no rule for.
     virtual void WagonCellParamsMore(TELPWagonsGridColumnId, int /*ARow*/, TColCellParamsEh&) {}
-    // Whether a cell of the wagons view takes typing and the focus.
-    virtual bool WagonCellEditable(TELPWagonsGridColumnId, int /*ARow*/) const { return true; }
+    // Whether a cell of the wagons view takes typing and the focus (the
+    // form's own: the customs cells not on a UTI wagon).
+    virtual bool WagonCellEditable(TELPWagonsGridColumnId AId, int ARow) const;
     // The tool tip of a wagons cell (beside the validation texts).
     virtual QString WagonCellHint(TELPWagonsGridColumnId, int /*ARow*/) const { return QString(); }
     // After the shipment type (or the note's kind) changed, before the
