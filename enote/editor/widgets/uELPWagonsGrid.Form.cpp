@@ -330,17 +330,30 @@ public:
         const auto it = SecondLine.constFind(index.column());
         if (it == SecondLine.cend())
             return false;
-        const QRect bottom = SecondRect(option.rect);
+        const QRect bottom = SecondRect(option);
         if (!bottom.contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
             return false;
         if (it->Column >= 0 && !it->ReadOnly && EditSecond)
             EditSecond(it->Column, index.row(), bottom);
         return true;
     }
-    static QRect FirstRect(const QRect& ACell) { return QRect(ACell.left(), ACell.top(), ACell.width(), ACell.height() / 2); }
-    static QRect SecondRect(const QRect& ACell)
+    // The record's two lines (an open row is taller: its details lie under them).
+    static QRect RecordRect(const QStyleOptionViewItem& AOption)
     {
-        return QRect(ACell.left(), ACell.top() + ACell.height() / 2, ACell.width(), ACell.height() - ACell.height() / 2);
+        QRect r = AOption.rect;
+        if (auto* view = qobject_cast<const QTableView*>(AOption.widget))
+            r.setHeight(std::min(r.height(), view->verticalHeader()->defaultSectionSize()));
+        return r;
+    }
+    static QRect FirstRect(const QStyleOptionViewItem& AOption)
+    {
+        const QRect r = RecordRect(AOption);
+        return QRect(r.left(), r.top(), r.width(), r.height() / 2);
+    }
+    static QRect SecondRect(const QStyleOptionViewItem& AOption)
+    {
+        const QRect r = RecordRect(AOption);
+        return QRect(r.left(), r.top() + r.height() / 2, r.width(), r.height() - r.height() / 2);
     }
     std::function<bool(int ACol)> Editable;
     // The pick-list column's editor (nullptr: a plain one).
@@ -391,7 +404,7 @@ public:
             return;
         }
         QStyleOptionViewItem top(option);
-        top.rect = FirstRect(option.rect);
+        top.rect = FirstRect(option);
         FInner->updateEditorGeometry(editor, top, index);
     }
 
@@ -399,11 +412,11 @@ private:
     void PaintTwoLines(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
     {
         QStyleOptionViewItem top(option);
-        top.rect = FirstRect(option.rect);
+        top.rect = FirstRect(option);
         FInner->paint(painter, top, index);
         const auto it = SecondLine.constFind(index.column());
         QStyleOptionViewItem bottom(option);
-        bottom.rect = SecondRect(option.rect);
+        bottom.rect = SecondRect(option);
         if (it != SecondLine.cend() && it->Column >= 0) {
             FInner->paint(painter, bottom, index.sibling(index.row(), it->Column));
         } else if (EmptyColor.isValid()) {
@@ -493,6 +506,25 @@ TColumnEh* AddColumn(TDBGridEh* AGrid, const QString& ACaption, const QString& A
     return c;
 }
 
+// After an NHM choice the focus goes past the names the choice wrote: to the
+// first shown column after "NHM" that is not "NHMName" or "NHMNameForeign"
+// and takes typing.
+void FocusAfterNHM(THbDBGridEh* AGrid)
+{
+    TColumnEh* nhm = AGrid ? GridViewColumnByFieldName(AGrid, QStringLiteral("NHM")) : nullptr;
+    if (!nhm)
+        return;
+    for (int i = nhm->Index() + 1; i < AGrid->ColumnCount(); ++i) {
+        TColumnEh* c = AGrid->Column(i);
+        const QString f = c->FieldName;
+        if (AGrid->isColumnHidden(i) || f.compare(QLatin1String("NHMName"), Qt::CaseInsensitive) == 0 ||
+            f.compare(QLatin1String("NHMNameForeign"), Qt::CaseInsensitive) == 0 || !GridColumnEditable(c))
+            continue;
+        AGrid->SetSelectedIndex(i);
+        return;
+    }
+}
+
 // A two-line list: the records twice as high, the second-line columns
 // hidden (their cells are drawn under their first-line column) and as wide
 // as the column above them whenever that one is resized; a double click on
@@ -508,17 +540,22 @@ void PrepareTwoLines(THbDBGridEh* AGrid, const TSecondLines& ALines, const IPtr<
         AStyles->PrepareStyle(empty, dkTableContent);
     d->EmptyColor = empty.Color.isValid() ? empty.Color.darker(104) : QColor(0xF4, 0xF4, 0xF4);
     AGrid->verticalHeader()->setDefaultSectionSize(2 * AGrid->verticalHeader()->defaultSectionSize());
+    // hiding a column zeroes its width: the second line takes its first line's again
     for (auto it = ALines.cbegin(); it != ALines.cend(); ++it)
-        if (it->Column >= 0)
+        if (it->Column >= 0) {
             AGrid->setColumnHidden(it->Column, true);
+            AGrid->Column(it->Column)->Width = AGrid->Column(it.key())->Width;
+        }
     QPointer<THbDBGridEh> grid(AGrid);
     QObject::connect(AGrid->horizontalHeader(), &QHeaderView::sectionResized, AGrid,
                      [grid, ALines](int ASection, int, int ASize) {
                          const auto it = ALines.constFind(ASection);
                          if (!grid || it == ALines.cend() || it->Column < 0)
                              return;
-                         QList<int> first{ASize}, second{grid->Column(it->Column)->Width};
-                         grid->Column(it->Column)->Width = GridCoupledLineWidths(first, second).value(0, ASize);
+                         TColumnEh* second = grid->Column(it->Column);
+                         second->Width = second->Width > 0
+                                             ? GridCoupledLineWidths({ASize}, {second->Width}).value(0, ASize)
+                                             : ASize;
                      });
     d->EditSecond = [grid](int ASecondCol, int ARow, const QRect& ACell) {
         if (!grid || !grid->CanEditCell(ARow, ASecondCol))
@@ -1232,7 +1269,8 @@ QWidget* TfELPWagonsGridForm::CreateListView(int ALevel, int64_t AMasterId, int 
         if (ALevel == wglUTI)
             UTINewRow(viewRef->Grid, AData, viewRef->Row);
         else if (ALevel != wglSeal && ALevel != lvUTISeal)
-            PickFor(AData, ALevel, true);
+            if (PickFor(AData, ALevel, true) && (ALevel == wglCommodity || ALevel == lvUTICommodity))
+                FocusAfterNHM(viewRef->Grid);
     };
     if (ALevel == wglUTI)
         if (TField* kind = ds->FindField(QStringLiteral("Kind")))
@@ -1388,10 +1426,12 @@ void TfELPWagonsGridForm::PrepareDetailEditors(THbDBGridEh* AGrid, TDataSet* ADa
             return nullptr;
         auto* e = new TCellButtonEdit(AParent, rid || is("CargoKind"), rid);
         e->Line->setText(c->Field ? c->Field->Text() : QString());
-        auto after = [grid] {
+        auto after = [grid, nhm] {
             if (!grid)
                 return;
-            if (TColumnEh* next = GridViewNextEditableColumn(grid))
+            if (nhm)
+                FocusAfterNHM(grid);
+            else if (TColumnEh* next = GridViewNextEditableColumn(grid))
                 grid->SetSelectedIndex(next->Index());
             grid->viewport()->update();
         };

@@ -98,15 +98,15 @@ struct TELPWagonsGridListColumn {
 
 struct TELPWagonsGridList {
     const char* ObjectName = "";
-    std::vector<TELPWagonsGridListColumn> Columns;
-    QStringList Bands;
+    std::vector<TELPWagonsGridListColumn> Columns = {};
+    QStringList Bands = {};
     bool TwoLines = false;
 };
 
 struct TELPWagonsGridLayout {
     QString ObjectName;
     QString Caption;
-    QStringList Bands;
+    QStringList Bands = {};
     std::vector<TELPWagonsGridColumnDef> Columns;
     // by level (TELPWagonsGridLevel)
     QStringList LevelCaptions;
