@@ -47,17 +47,18 @@ const std::vector<TELPWagonsGridListColumn> CommodityColumns = {
      "Opis dodatkowy NHM/RID w języku niemieckim"},
     {"Opakowania", "", "####", -1, ""},
 };
-const std::vector<TELPWagonsGridListColumn> UTICommodityColumns = {
-    {"Lp.", "", "####", -1, ""},
-    {"NHM", "NHM", "0000 00 00", -1, "SensitiveNumber", "Nr towaru wrażliwego"},
-    {"NHM - nazwa", "NHMName", "", -1, "NHMNameForeign", "NHM - nazwa j. niemiecki"},
-    {"Masa netto", "MassDeclareByConsignor", "0,000,000", -1, ""},
-    {"Id", "RID_Id", "####", -1, ""},
-    {"Kod", "RIDCode", "####", -1, ""},
-    {"RID - nazwa", "RIDName", "", -1, "RIDNameForeign", "RID - nazwa j. niemiecki", true},
-    {"Opis dodatkowy NHM/RID", "DescriptionNhmRid", "", -1, "DescriptionNhmRidForeign",
-     "Opis dodatkowy NHM/RID - j. niemiecki"},
-};
+// A unit's commodities: as a wagon's without the packages, the German
+// captions shorter.
+std::vector<TELPWagonsGridListColumn> UTICommodityColumns()
+{
+    std::vector<TELPWagonsGridListColumn> c(CommodityColumns.begin(), CommodityColumns.end() - 1);
+    for (TELPWagonsGridListColumn& d : c)
+        if (qstrcmp(d.Field, "RIDName") == 0)
+            d.SecondCaption = "RID - nazwa j. niemiecki";
+        else if (qstrcmp(d.Field, "DescriptionNhmRid") == 0)
+            d.SecondCaption = "Opis dodatkowy NHM/RID - j. niemiecki";
+    return c;
+}
 const std::vector<TELPWagonsGridListColumn> PackageColumns = {
     {"Lp.", "", "####"},
     {"Kod", "CargoKind", "WW"},
@@ -102,7 +103,7 @@ TELPWagonsGridLayout CIMLayout()
                        QStringLiteral("2&1. Przybory"), QStringLiteral("Plom&by")};
     l.Lists = {{"gtbvTowary", CommodityColumns, {}, true}, {"gtvUTI", UTIColumns},
                {"gtvPrzybory", ProtectionColumns},          {"gtvPlomby", SealColumns},
-               {"gtvOpakowania", PackageColumns},           {"gtbvUTITowary", UTICommodityColumns, {}, true},
+               {"gtvOpakowania", PackageColumns},           {"gtbvUTITowary", UTICommodityColumns(), {}, true},
                {"gtvUTIPlomby", SealColumns}};
     l.CopyHints = {
         QStringLiteral("Skopiowanie danych towaru z bieżącego wagonu do kolejnych wagonów w dokumencie."),

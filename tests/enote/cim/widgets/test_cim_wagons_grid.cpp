@@ -9,6 +9,7 @@
 #include "CIMTestNotes.h"
 #include "ELPTestSupport.h"
 #include "RailReferenceFixture.h"
+#include "WidgetsTestApp.h"
 #include "documents/edit/widgets/uDocumentUI.GridDetails.h"
 #include "documents/edit/widgets/uDocumentUI.GridFooter.h"
 #include "documents/edit/widgets/uDocumentUI.GridUtils.h"
@@ -57,18 +58,6 @@ QT_END_NAMESPACE
 
 namespace {
 
-QApplication* GridApp()
-{
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_enote_cim_widgets";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-    return qobject_cast<QApplication*>(QCoreApplication::instance());
-}
-
 TELPDictionaryGeneralItem Item(const char* ACode, const char* AName)
 {
     TELPDictionaryGeneralItem g;
@@ -83,7 +72,7 @@ class cim_wagons_grid : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(GridApp());
+        ASSERT_TRUE(App());
         static const bool frameworkTypes = [] {
             RegisterFrameworkTypes();
             RegisterFrameworkDataTypes();
@@ -99,15 +88,7 @@ protected:
         // the carrier's dictionaries of a profile (customs procedures, UTI
         // kinds and length codes) and the NHM goods a choice is named from
         ASSERT_TRUE(Dir.isValid());
-        const QString db = Dir.filePath(QStringLiteral("rail.sqlite"));
-        ASSERT_EQ(BuildRailReferenceDb(db), QString());
-        ASSERT_EQ(BuildRailReferenceDb(db, QStringLiteral(RAIL_NHM_SQL)), QString());
-        QFile ini(Dir.filePath(QStringLiteral("dbparams.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[WOT]\nDriverId=SQLite\nDatabase=rail.sqlite\n[NHM]\nDriverId=SQLite\nDatabase=rail.sqlite\n");
-        ini.close();
-        for (const char* n : {"WOT", "NHM"})
-            THbConnectionDefs::Instance().Remove(QString::fromLatin1(n));
+        ASSERT_EQ(BuildRailReferenceProfile(Dir.path(), QStringLiteral(RAIL_NHM_SQL)), QString());
         TContainer& c = GlobalContainer();
         RegisterHbTrainUtilsTypes();
         c.RegisterInstance<ICommonParametryPliki>(IPtr<ICommonParametryPliki>(new TProfileFolders(Dir.path())));
@@ -515,12 +496,30 @@ TEST_F(cim_wagons_grid, AUnitsNumberFollowsItsKindAndItsLengthCodesTheKind)
         line = qobject_cast<QLineEdit*>(editor.get());
     ASSERT_NE(line, nullptr);
     units->itemDelegateForColumn(number)->setEditorData(editor.get(), units->model()->index(0, number));
+    ASSERT_GT(uti->UTINumberMaxLength(1), 0);
     EXPECT_EQ(line->maxLength(), uti->UTINumberMaxLength(1)) << "a container's number has its fixed length";
-    // a wrong check digit draws the number in the error style
-    TColCellParamsEh params;
-    params.Text = QStringLiteral("ABCU1234561");
-    const bool wrongIsWrong = !uti->NumberCorrect(1, QStringLiteral("ABCU1234561"));
-    EXPECT_TRUE(wrongIsWrong || !uti->NumberCorrect(1, QStringLiteral("ABCU1234560")));
+    line->setText(QStringLiteral("ABCU12345601234"));
+    EXPECT_LE(line->text().size(), uti->UTINumberMaxLength(1));
+    editor.reset();
+    // a wrong check digit (the second unit's) draws the number in the error style
+    ASSERT_TRUE(uti->NumberCorrect(1, QStringLiteral("ABCU1234560")));
+    ASSERT_FALSE(uti->NumberCorrect(1, QStringLiteral("ABCU1234561")));
+    TDocumentCellStyle error;
+    TDocumentsViewInfo().PrepareStyle(error, dkUTINumberError);
+    const QColor want = error.TextColor.isValid() ? error.TextColor : error.Color;
+    units->clearFocus();
+    const QImage img = units->grab().toImage();
+    auto hits = [&](int ARow) {
+        const QRect cell = units->visualRect(units->model()->index(ARow, number))
+                               .translated(units->viewport()->geometry().topLeft());
+        int n = 0;
+        for (int x = cell.left() + 1; x < cell.right(); ++x)
+            for (int y = cell.top() + 1; y < cell.top() + units->verticalHeader()->defaultSectionSize() - 1; ++y)
+                n += img.pixelColor(x, y) == want;
+        return n;
+    };
+    EXPECT_EQ(hits(0), 0);
+    EXPECT_GT(hits(1), 5);
 
     std::unique_ptr<QWidget> lengths = EditorOf(units, 0, lengthCol);
     auto* combo = qobject_cast<QComboBox*>(lengths.get());
