@@ -119,6 +119,8 @@ TELPWagonsGridLayout CIMLayout()
                        QStringLiteral("Kopiowanie pozycji zabezpieczeń technicznych do kolejnych wagonów"),
                        QStringLiteral("Kopiowanie pozycji plomb do kolejnych wagonów")};
     l.LengthOnlyCUV = true;
+    // room for a two-line commodity with its packages open
+    l.DetailHeight = 230;
     return l;
 }
 

@@ -1123,7 +1123,7 @@ IPtr<IHbChangedNotified> TfELPWagonsGridForm::CreateInvalidateNotified()
 
 void TfELPWagonsGridForm::CreateDetailLevels()
 {
-    FDetails = new TGridDetailRows(FGrid, 170);
+    FDetails = new TGridDetailRows(FGrid, FLayout.DetailHeight);
     for (int level = 0; level < ELPWagonsGridLevelCount; ++level)
         FDetails->AddLevel(FLayout.LevelCaptions.value(level), [this, level](int ARow, QWidget* AParent) {
             return CreateDetailView(level, ARow, AParent);
@@ -1731,7 +1731,16 @@ void TfELPWagonsGridForm::CopyDetailsDown(TELPWagonDetailKinds AKinds)
     // after the current event: the details of that kind open from the source on
     const TELPWagonDetailKind kind = AKinds.Contains(wdkCommodity) ? wdkCommodity : AKinds.Contains(wdkUTI) ? wdkUTI
                                      : AKinds.Contains(wdkTechnicalProtection) ? wdkTechnicalProtection : wdkSeal;
-    QMetaObject::invokeMethod(this, [this, kind, row] { ExpandAll(kind, row); }, Qt::QueuedConnection);
+    // (the grid back on the source wagon)
+    QMetaObject::invokeMethod(
+        this,
+        [this, kind, row] {
+            ExpandAll(kind, row);
+            FGrid->setFocus();
+            if (TDataSet* ds = WagonsData(); ds && ds->Active() && row < ds->RecordCount())
+                ds->SetRecNo(row + 1);
+        },
+        Qt::QueuedConnection);
 }
 
 QList<int32_t> TfELPWagonsGridForm::SealTargets() const

@@ -120,6 +120,8 @@ struct TELPWagonsGridLayout {
     QStringList ListCopyHints;
     // "Długość" shows only on CUV notes
     bool LengthOnlyCUV = false;
+    // the height of an open wagon row's details
+    int DetailHeight = 170;
 };
 
 // A list a column picks its value from: the data set (key "Kod"), the

@@ -532,4 +532,23 @@ TEST_F(cim_wagons_grid, AUnitsNumberFollowsItsKindAndItsLengthCodesTheKind)
     form->grab().save(QStringLiteral(CIM_FORMS_PNG_DIR "/cim_wagons_grid_uti.png"));
 }
 
+TEST_F(cim_wagons_grid, CopiedDetailsShowExpandedOnceTheCurrentEventEnds)
+{
+    Show();
+    TDataSet* ds = form->WagonsData();
+    ds->First();
+    form->UpdateActions();
+    ASSERT_TRUE(form->CopyAction(wdkCommodity)->isEnabled());
+    form->CopyAction(wdkCommodity)->trigger();
+    EXPECT_EQ(Wagon(1)->CommodityDetailsCount(), 1) << "wagon 2 had none: copied without asking";
+    EXPECT_TRUE(form->Details()->ExpandedRows().isEmpty()) << "not within the click";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->Details()->ExpandedRows(), (QList<int>{0, 1}));
+    EXPECT_EQ(form->Details()->RowActiveDetail(1), wglCommodity);
+    EXPECT_EQ(ds->RecNo(), 1) << "back on the source wagon";
+    TDBGridEh* copied = form->DetailGrid(1, wglCommodity);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->DataSource()->DataSet()->RecordCount(), 1);
+}
+
 } // namespace
