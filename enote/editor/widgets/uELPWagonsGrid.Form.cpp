@@ -322,16 +322,18 @@ public:
     QColor EmptyColor;
     // A second-line cell was double-clicked: its column and the cell's rectangle.
     std::function<void(int ASecondCol, int ARow, const QRect& ACell)> EditSecond;
-    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override
+    // A double click at APos of the viewport on a second-line cell edits it; false elsewhere.
+    bool SecondLineClicked(const QTableView* AView, const QPoint& APos) const
     {
-        if (SecondLine.isEmpty() || event->type() != QEvent::MouseButtonDblClick)
-            return false;
-        const auto it = SecondLine.constFind(index.column());
+        const QModelIndex index = AView->indexAt(APos);
+        const auto it = index.isValid() ? SecondLine.constFind(index.column()) : SecondLine.cend();
         if (it == SecondLine.cend())
             return false;
+        QStyleOptionViewItem option;
+        option.rect = AView->visualRect(index);
+        option.widget = AView;
         const QRect bottom = SecondRect(option);
-        if (!bottom.contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+        if (!bottom.contains(APos))
             return false;
         if (it->Column >= 0 && !it->ReadOnly && EditSecond)
             EditSecond(it->Column, index.row(), bottom);
@@ -506,6 +508,17 @@ TColumnEh* AddColumn(TDBGridEh* AGrid, const QString& ACaption, const QString& A
     return c;
 }
 
+// An event filter over a function (true: the event is taken).
+class TEventFilter : public QObject {
+public:
+    using TFilter = std::function<bool(QObject* AWatched, QEvent* AEvent)>;
+    TEventFilter(QObject* AParent, TFilter AFilter) : QObject(AParent), FFilter(std::move(AFilter)) {}
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override { return FFilter(AWatched, AEvent); }
+
+private:
+    TFilter FFilter;
+};
+
 // After an NHM choice the focus goes past the names the choice wrote: to the
 // first shown column after "NHM" that is not "NHMName" or "NHMNameForeign"
 // and takes typing.
@@ -557,6 +570,12 @@ void PrepareTwoLines(THbDBGridEh* AGrid, const TSecondLines& ALines, const IPtr<
                                              ? GridCoupledLineWidths({ASize}, {second->Width}).value(0, ASize)
                                              : ASize;
                      });
+    auto* clicks = new TEventFilter(AGrid->viewport(), [grid, d](QObject*, QEvent* AEvent) {
+        if (!grid || AEvent->type() != QEvent::MouseButtonDblClick)
+            return false;
+        return d->SecondLineClicked(grid, static_cast<QMouseEvent*>(AEvent)->position().toPoint());
+    });
+    AGrid->viewport()->installEventFilter(clicks);
     d->EditSecond = [grid](int ASecondCol, int ARow, const QRect& ACell) {
         if (!grid || !grid->CanEditCell(ARow, ASecondCol))
             return;
