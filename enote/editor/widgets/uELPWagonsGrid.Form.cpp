@@ -252,6 +252,11 @@ public:
     {
         FInner->paint(painter, option, index);
     }
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        return FInner->helpEvent(event, view, option, index);
+    }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* e = Create ? Create(index.column(), parent) : nullptr;
@@ -363,6 +368,17 @@ public:
     std::function<void(int ACol, const QString& AText)> Commit;
     // The validation icon of a cell (vsOk: none).
     std::function<TValidationStatus(int ACol, int ARow)> Status;
+    // A cell's tool tip (empty: none).
+    std::function<QString(int ACol, int ARow)> Hint;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        const QString text = Hint ? Hint(index.column(), index.row()) : QString();
+        if (text.isEmpty())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QToolTip::showText(event->globalPos(), text, view);
+        return true;
+    }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (!SecondLine.isEmpty()) {
@@ -1426,6 +1442,13 @@ void TfELPWagonsGridForm::PrepareDetailEditors(THbDBGridEh* AGrid, TDataSet* ADa
             QString text;
             return uti->UTINumberDuplicated(AWagonRow, ARow, text);
         };
+    d->Hint = [this, grid, ALevel](int ACol, int ARow) {
+        TColumnEh* c = grid ? grid->Column(ACol) : nullptr;
+        TDataSet* ds = grid ? grid->DataSource()->DataSet() : nullptr;
+        if (!c || !c->Field || !ds || ARow < 0 || ARow >= ds->RecordCount())
+            return QString();
+        return ListCellHint(ALevel, c->FieldName, VarToStr(ds->RowValue(ARow, c->Field)));
+    };
     d->Commit = [grid](int ACol, const QString& AText) {
         if (grid)
             grid->SetCellText(grid->DataSource()->DataSet()->RecNo() - 1, ACol, AText);

@@ -49,6 +49,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -215,6 +217,17 @@ TEST_F(cim_wagons_grid, TheFullNoteShowsItsBandsColumnsSumsAndTabs)
     EXPECT_EQ(Grid()->CellText(0, Col(wcNumber)), QStringLiteral("31-51-4561234-7"));
     EXPECT_EQ(Grid()->CellText(0, Col(wcCustomsCode)), QStringLiteral("10"));
     EXPECT_EQ(Grid()->CellText(0, Col(wcMRN)), QStringLiteral("26PL000001"));
+    // the customs code's hint names its procedure
+    {
+        const QModelIndex index = Grid()->model()->index(0, Col(wcCustomsCode));
+        const QRect cell = Grid()->visualRect(index);
+        QHelpEvent help(QEvent::ToolTip, cell.center(), Grid()->viewport()->mapToGlobal(cell.center()));
+        QStyleOptionViewItem option;
+        option.rect = cell;
+        EXPECT_TRUE(Grid()->itemDelegateForColumn(Col(wcCustomsCode))->helpEvent(&help, Grid(), option, index));
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("Wywóz stały"));
+        QToolTip::hideText();
+    }
 
     TGridFooterSums* sums = form->FooterSums();
     EXPECT_EQ(sums->Text("Mass"), QStringLiteral("45\u00A0000"));
