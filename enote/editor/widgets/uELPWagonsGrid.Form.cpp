@@ -1651,51 +1651,39 @@ bool TfELPWagonsGridForm::PickFor(TDataSet* AData, int ALevel, bool ANewRow)
 {
     if (!FViewModel || !FPickList)
         return false;
-    QString notepad, field, value;
-    std::function<void(TDataSet*)> chosen;
-    if (ALevel == wglCommodity) {
+    // by list: the item view-model, its pick-list (NHM, else the view-model's
+    // own with its default), the field searched and the code field
+    IPtr<IELPItemEditVM> vm;
+    QString notepad, field = QStringLiteral("Kod"), code;
+    switch (ALevel) {
+    case wglCommodity:
+    case lvUTICommodity:
+        vm = ALevel == wglCommodity ? IPtr<IELPItemEditVM>(FViewModel->WagonDetailsCommodityVM())
+                                    : IPtr<IELPItemEditVM>(FViewModel->WagonDetailsUTICommodityVM());
         notepad = QStringLiteral("nTowaryNHM");
         field = QStringLiteral("nhm_numer");
-        if (TField* f = AData->FindField(QStringLiteral("NHM")))
-            value = f->AsString();
-        IPtr<IELPWagonCommodityEditVM> vm = FViewModel->WagonDetailsCommodityVM();
-        chosen = [vm, AData](TDataSet* ASource) {
-            if (vm)
-                vm->ItemCodeSet(AData, ASource);
-        };
-    } else if (ALevel == lvUTICommodity) {
-        notepad = QStringLiteral("nTowaryNHM");
-        field = QStringLiteral("nhm_numer");
-        if (TField* f = AData->FindField(QStringLiteral("NHM")))
-            value = f->AsString();
-        IPtr<IELPWagonCommodityItemEditVM> vm = FViewModel->WagonDetailsUTICommodityVM();
-        chosen = [vm, AData](TDataSet* ASource) {
-            if (vm)
-                vm->ItemCodeSet(AData, ASource);
-        };
-    } else if (ALevel == lvPackages) {
-        IPtr<IELPWagonPackagesEditVM> vm = FViewModel->WagonDetailsCommodityPackagesVM();
+        code = QStringLiteral("NHM");
+        break;
+    case lvPackages:
+        vm = FViewModel->WagonDetailsCommodityPackagesVM();
         notepad = vm ? vm->NotepadId() : QStringLiteral("nELPKrajOpakowania");
-        field = QStringLiteral("Kod");
-        if (TField* f = AData->FindField(QStringLiteral("CargoKind")))
-            value = f->AsString();
-        chosen = [vm, AData](TDataSet* ASource) {
-            if (vm)
-                vm->ItemCodeSet(AData, ASource);
-        };
-    } else if (ALevel == wglTechnicalProtection) {
-        IPtr<IELPWagonTechnicalProtectionEditVM> vm = FViewModel->WagonDetailsTechnicalProtectionVM();
+        code = QStringLiteral("CargoKind");
+        break;
+    case wglTechnicalProtection:
+        vm = FViewModel->WagonDetailsTechnicalProtectionVM();
         notepad = vm ? vm->NotepadId() : QStringLiteral("nELPKrajZabezpieczeniaTechniczne");
-        field = QStringLiteral("Kod");
-        if (TField* f = AData->FindField(QStringLiteral("ProtectionCode")))
-            value = f->AsString();
-        chosen = [vm, AData](TDataSet* ASource) {
-            if (vm)
-                vm->ItemCodeSet(AData, ASource);
-        };
-    } else {
+        code = QStringLiteral("ProtectionCode");
+        break;
+    default:
         return false;
     }
+    QString value;
+    if (TField* f = AData->FindField(code))
+        value = f->AsString();
+    auto chosen = [vm, AData](TDataSet* ASource) {
+        if (vm)
+            vm->ItemCodeSet(AData, ASource);
+    };
     const bool ok = FPickList(notepad, field, value, chosen);
     if (!ok && ANewRow && AData->State() == dsInsert)
         AData->Cancel();
