@@ -121,6 +121,9 @@ TELPWagonsGridLayout CIMLayout()
     l.LengthOnlyCUV = true;
     // room for a two-line commodity with its packages open
     l.DetailHeight = 230;
+    l.ForeignFields = {QStringLiteral("DescriptionNHMRIDForeign"), QStringLiteral("SensitiveNumber"),
+                       QStringLiteral("NHMNameForeign"),           QStringLiteral("RIDNameForeign"),
+                       QStringLiteral("CustomNameForeign"),        QStringLiteral("NameForeign")};
     return l;
 }
 
@@ -149,7 +152,7 @@ HRESULT TfELPCIMWagonsGrid::QueryInterface(const TGUID& iid, void** obj)
 
 TfELPCIMWagonsGrid* TfELPCIMWagonsGrid::PrepareKeyboard(const IPtr<IQDDocumentEditKeyboard>& AKeyboard)
 {
-    FKeyboard = AKeyboard;
+    KeepKeyboard(AKeyboard);
     return this;
 }
 

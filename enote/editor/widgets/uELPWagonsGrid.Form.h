@@ -122,6 +122,8 @@ struct TELPWagonsGridLayout {
     bool LengthOnlyCUV = false;
     // the height of an open wagon row's details
     int DetailHeight = 170;
+    // the fields typed with the foreign keyboard (the others with the Polish one)
+    QStringList ForeignFields;
 };
 
 // A list a column picks its value from: the data set (key "Kod"), the
@@ -205,6 +207,8 @@ protected:
     // Attaches the wagons view-model (null detaches).
     void AttachViewModel(const IPtr<IELPWagonsEditVM>& AViewModel);
     const TELPWagonsGridLayout& Layout() const { return FLayout; }
+    // The document keyboard the cell editors switch (kept by reference).
+    void KeepKeyboard(const IPtr<IQDDocumentEditKeyboard>& AKeyboard);
     IPtr<IDocumentsViewSettings> Styles() const;
     void CellStyle(TColCellParamsEh& AParams, TDataKind AKind) const;
     // A lookup column of the wagons view or of a detail list (by field).
@@ -256,11 +260,13 @@ private:
     bool PickRID(TDataSet* AData, int ALevel, bool AClear);
     bool DetailCellEditable(TDataSet* AData, int ALevel, const QString& AFieldName);
     bool ToggleCell(int ACol, int ARow);
+    void EditorKeyboard(const TColumnEh* AColumn, QWidget* AEditor);
     int FocusedRow() const;
     QString FieldOf(TELPWagonsGridColumnId AId) const;
 
     TELPWagonsGridLayout FLayout;
     IPtr<IELPWagonsEditVM> FViewModel;
+    IPtr<IQDDocumentEditKeyboard> FKeyboard;
     TELPWagonsGridRules FRules;
     THbDBGridEh* FGrid = nullptr;
     std::unique_ptr<TDataSource> FSource;
