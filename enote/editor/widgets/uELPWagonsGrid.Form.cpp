@@ -761,6 +761,7 @@ void TfELPWagonsGridForm::CreateColumns()
     for (const TELPWagonsGridColumnDef& d : FLayout.Columns) {
         TColumnEh* c = AddColumn(FGrid, QString::fromUtf8(d.Caption), QString::fromLatin1(d.Field),
                                  QString::fromUtf8(d.Sample), d.Alignment);
+        c->Width = std::max(c->Width, d.MinWidth);
         FColumns.insert(d.Id, c);
         FColumnIds.insert(c, d.Id);
         FBands->SetColumnBand(c, bands.value(d.Band, -1));
@@ -824,8 +825,9 @@ void TfELPWagonsGridForm::FitWidths()
     const QFontMetrics fm(FGrid->font());
     for (const TELPWagonsGridColumnDef& d : FLayout.Columns)
         if (TColumnEh* c = Column(d.Id); c && *d.Sample) {
-            c->Width = std::max(fm.horizontalAdvance(QString::fromUtf8(d.Sample)),
-                                fm.horizontalAdvance(QString::fromUtf8(d.Caption))) + 8;
+            c->Width = std::max(std::max(fm.horizontalAdvance(QString::fromUtf8(d.Sample)),
+                                         fm.horizontalAdvance(QString::fromUtf8(d.Caption))) + 8,
+                                d.MinWidth);
             c->AutoFitColWidth = false;
         }
     GridColumnRecNoPrepare(Column(wcRecNo), 10);
@@ -1350,6 +1352,7 @@ QWidget* TfELPWagonsGridForm::CreateListView(int ALevel, int64_t AMasterId, int 
     for (const TELPWagonsGridListColumn& d : list.Columns) {
         TColumnEh* c = AddColumn(view->Grid, QString::fromUtf8(d.Caption), QString::fromLatin1(d.Field),
                                  QString::fromUtf8(d.Sample));
+        c->Width = std::max(c->Width, d.MinWidth);
         made.emplace_back(c, &d);
         if (d.Band >= 0) {
             if (!bands) {

@@ -72,7 +72,7 @@ inline constexpr int ELPWagonsGridListCount = lvUTISeal + 1;
 
 // A column of the wagons view: caption, band (index into the layout's
 // bands), field (empty: the form computes the text), the sample text its
-// width fits, alignment.
+// width fits, alignment, the least width.
 struct TELPWagonsGridColumnDef {
     TELPWagonsGridColumnId Id;
     const char* Caption;
@@ -80,6 +80,7 @@ struct TELPWagonsGridColumnDef {
     const char* Field;
     const char* Sample;
     TAlignment Alignment;
+    int MinWidth = 0;
 };
 
 // A column of a detail list. Band: index into the list's bands (-1 none).
@@ -94,6 +95,7 @@ struct TELPWagonsGridListColumn {
     const char* Second = nullptr;
     const char* SecondCaption = "";
     bool SecondReadOnly = false;
+    int MinWidth = 0;
 };
 
 struct TELPWagonsGridList {

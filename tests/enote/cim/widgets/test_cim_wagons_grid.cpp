@@ -215,6 +215,9 @@ TEST_F(cim_wagons_grid, TheFullNoteShowsItsBandsColumnsSumsAndTabs)
     EXPECT_EQ(runs.first(), QStringLiteral("Wagon")+u':'+QString::number(Col(wcMassNetto) - Col(wcRecNo) + 1));
     EXPECT_EQ(runs.mid(1), (QStringList{"Towary:2", "ARC/MRN/Cło:5", "Pozycje:5"}));
 
+    // widths from the samples, at least the number's 120 and the MRN's 80
+    EXPECT_GE(form->Column(wcNumber)->Width, 120);
+    EXPECT_GE(form->Column(wcMRN)->Width, 80);
     // the cells: the number formatted, the MRN type by its name, counts
     EXPECT_EQ(Grid()->CellText(0, Col(wcNumber)), QStringLiteral("31-51-4561234-7"));
     EXPECT_EQ(Grid()->CellText(0, Col(wcCustomsCode)), QStringLiteral("10"));
