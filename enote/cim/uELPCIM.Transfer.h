@@ -17,7 +17,7 @@
 #include "documents/contract/uDocumentIntf.h"
 #include "enote/cim/uELPCIM.Model.h"
 #include "enote/model/transfer/uELPCommon.Transfer.h"
-#include "enote/model/transfer/uELPCountry.Transfer.h"
+#include "enote/model/transfer/uELPCommon.TransferParts.h"
 #include "enote/model/uELPCommon.Model.Intf.h"
 #include "enote/cim/uELPCIM.Finders.h"
 #include "enote/service/uDocument.Dictionaries.h"

@@ -4,8 +4,8 @@
 // carrier document into a new note, and the reader opens a carrier XML file
 // as a document ("ltELPCountry") through the import.
 //
-// Number texts are made and read here by hand, never through a locale:
-// fractions with a comma, halves rounded away from zero.
+// The number texts and what both carrier kinds do alike are in
+// uELPCommon.TransferParts.h.
 //
 // Ownership: processes, reader and factory are reference counted and keep
 // no per-document state. A note the import makes belongs to the caller; a
@@ -13,49 +13,11 @@
 
 #include "documents/contract/uDocumentIntf.h"
 #include "enote/model/transfer/uELPCommon.Transfer.h"
+#include "enote/model/transfer/uELPCommon.TransferParts.h"
 #include "enote/model/uELPCommon.Model.Intf.h"
 #include "enote/model/uELPCommonVM.Intf.h"
 #include "enote/model/uELPCountry.Model.h"
 #include "framework/uCommonIntf.h"
-
-#include <functional>
-
-// ---------------------------------------------------------------- text forms
-
-// "%1.1f" with a comma: one decimal (12.34 gives "12,3").
-QString ELPFormatFloat1(double AValue);
-// "00.00" with a comma: two integer digits at least, two decimals (9.5 gives "09,50").
-QString ELPFormatLength(double AValue);
-// The shortest general form, up to 15 significant digits, with a comma
-// (22.5 gives "22,5", 25 gives "25").
-QString ELPFormatGeneral(double AValue);
-// A decimal number with a comma as its separator; any other text gives 0.
-double ELPReadFloat(const QString& AText);
-// A decimal 32-bit integer; any other text, "" included, gives 0.
-int32_t ELPReadInteger(const QString& AText);
-
-// ---------------------------------------------------------------- lazy finders
-
-// A service resolved on first use and kept from then on; a resolve that
-// gives nothing is tried again at the next use.
-template <class I>
-class TELPLazy {
-public:
-    using TResolve = std::function<IPtr<I>()>;
-    TELPLazy() = default;
-    explicit TELPLazy(TResolve AResolve) : FResolve(std::move(AResolve)) {}
-    IPtr<I> Value()
-    {
-        if (!FValue && FResolve)
-            FValue = FResolve();
-        return FValue;
-    }
-    bool Resolved() const { return bool(FValue); }
-
-private:
-    TResolve FResolve;
-    IPtr<I> FValue;
-};
 
 // ---------------------------------------------------------------- export
 
@@ -116,13 +78,7 @@ public:
     explicit TELPCountryELPXMLReader(const IPtr<IELPImportProcess>& AImport) : FImport(AImport) {}
     IPtr<IELPImportProcess> Import() const { return FImport; }
 
-    class TELPCountryELPXMLReaderFactory : public TInterfacedObject, public virtual IDocumentReaderFactory {
-        HB_CLASS(TELPCountryELPXMLReaderFactory, TInterfacedObject)
-    public:
-        HB_INTERFACED_OBJECT_METHODS
-        // A new reader from the container at each call.
-        IPtr<IDocumentReader> Produce() override;
-    };
+    // A factory giving a new reader from the container at each call.
     static IPtr<IDocumentReaderFactory> Factory();
 
     // Parses from the stream's position and appends exactly one new note;
