@@ -390,11 +390,6 @@ void TELPCIMELPExportProcess::Execute(const IPtr<XmlDom::IXMLDocument>& AXmlDoc,
         Correct(AXmlDoc->DOM());
 }
 
-void TELPCIMELPExportProcess::Execute(TStream& AStream, TELPDocumentData* AData, TELPShipmentRegistrationMethod AMethod,
-                                      bool ACorrect)
-{
-    ELPExportToStream(*this, AStream, AData, AMethod, ACorrect);
-}
 
 
 // ================================================================ import
@@ -442,20 +437,9 @@ TDateTime ReadDate(const QString& AText, bool AWithTime)
     return TDateTime(double(date) + double(t));
 }
 
-// The CIM note's own classes, for the import run both kinds share.
-struct TELPCIMClasses {
-    using Wagon = TELPCIMWagon;
-    using WagonCommodity = TELPCIMWagonCommodity;
-    using WagonPackage = TELPCIMWagonPackage;
-    using WagonSeal = TELPCIMWagonSeal;
-    using UTI = TELPCIMWagonUTI;
-    using UTICommodity = TELPCIMWagonUTICommodity;
-    using UTISeal = TELPCIMWagonUTISeal;
-};
-
 // One import: the process's finders and the note being read.
 class TELPCIMImportRun
-    : public TELPImportRunBase<TELPCIMImportRun, TELPCIMClasses, TELPCIMData, TELPCIMELPImportProcess> {
+    : public TELPImportRunBase<TELPCIMImportRun, TELPCIMData, TELPCIMELPImportProcess> {
 public:
     using TELPImportRunBase::TELPImportRunBase;
 
@@ -850,10 +834,6 @@ bool TELPCIMELPImportProcess::Execute(const IPtr<XmlDom::IXMLDocument>& AXmlDoc,
 
 // ================================================================ reader
 
-void TELPCIMELPXMLReader::Read(TDocumentEditDataList& ADocumentList, TStream& AStream)
-{
-    ELPReadOneNote(*FImport, ADocumentList, AStream);
-}
 
 void RegisterELPCIMTransferServices()
 {

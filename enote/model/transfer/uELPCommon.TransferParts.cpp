@@ -147,11 +147,11 @@ int32_t ELPReadInteger(const QString& AText)
 
 // ================================================================ export and import
 
-void ELPExportToStream(IELPExportProcess& AProcess, TStream& AStream, TELPDocumentData* AData,
-                       TELPShipmentRegistrationMethod AMethod, bool ACorrect)
+void TELPXMLExportProcess::Execute(TStream& AStream, TELPDocumentData* AData, TELPShipmentRegistrationMethod AMethod,
+                                   bool ACorrect)
 {
     IPtr<XmlDom::IXMLDocument> doc = XmlDom::NewXMLDocument();
-    AProcess.Execute(doc, AData, AMethod, ACorrect);
+    Execute(doc, AData, AMethod, ACorrect);
     doc->SaveToStream(AStream);
 }
 
@@ -165,12 +165,12 @@ QString ELPAttachmentFileName(const QString& AText)
 
 // ================================================================ reader
 
-void ELPReadOneNote(IELPImportProcess& AImport, TDocumentEditDataList& ADocumentList, TStream& AStream)
+void TELPXMLReader::Read(TDocumentEditDataList& ADocumentList, TStream& AStream)
 {
     IPtr<XmlDom::IXMLDocument> doc = XmlDom::NewXMLDocument();
     doc->LoadFromStream(AStream);
     TELPDocumentData* data = nullptr;
-    AImport.Execute(doc, data);
+    FImport->Execute(doc, data);
     std::unique_ptr<TELPDocumentData> note(data);
     ADocumentList.Add(note.get());
     note.release();

@@ -9,7 +9,8 @@
 //
 // Ownership: a note the import run fills belongs to its caller; the run
 // only adds details to it and holds neither the note nor the process. The
-// reader factory is reference counted.
+// export and reader bases and the reader factory are reference counted; a
+// reader holds its import.
 
 #include "documents/contract/uDocumentIntf.h"
 #include "enote/model/transfer/uELPCommon.Transfer.h"
@@ -19,6 +20,8 @@
 #include "platform/di/Container.h"
 
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 // ---------------------------------------------------------------- text forms
 
@@ -150,30 +153,58 @@ void ELPWriteAttachmentFiles(const IPtr<TXml>& AXml, TELPDocumentData* AData)
         AXml->Add()->Add()->SetValue(f->FileName());
 }
 
-// A new document that the export writes, saved at the stream's position.
-void ELPExportToStream(IELPExportProcess& AProcess, TStream& AStream, TELPDocumentData* AData,
-                       TELPShipmentRegistrationMethod AMethod, bool ACorrect);
+// The base of the kinds' exports: the stream form through the document form.
+class TELPXMLExportProcess : public TELPExportProcessBase, public virtual IELPExportProcess {
+    HB_CLASS(TELPXMLExportProcess, TELPExportProcessBase)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    using TELPExportProcessBase::TELPExportProcessBase;
+    using IELPExportProcess::Execute;
+
+    // A new document written by the document form, saved at the stream's
+    // position: UTF-8 with a byte-order mark and no declaration.
+    void Execute(TStream& AStream, TELPDocumentData* AData, TELPShipmentRegistrationMethod AMethod,
+                 bool ACorrect) final;
+};
 
 // ---------------------------------------------------------------- import
 
 // Only the name part: a document from outside never names a file of this machine.
 QString ELPAttachmentFileName(const QString& AText);
 
-// One import into a note's own classes. TClasses names them (Wagon,
-// WagonCommodity, WagonPackage, WagonSeal, UTI, UTICommodity, UTISeal);
-// TProcess is the import process (options and finders). TRun, the kind's
-// own run, reads what only its kind carries, each called where its
-// elements stand:
+// The item class of a note's list (QList<T*> or TObjectList<T>).
+template <class TList>
+struct TELPItemOf;
+template <class T>
+struct TELPItemOf<QList<T*>> {
+    using Type = T;
+};
+template <class T>
+struct TELPItemOf<TObjectList<T>> {
+    using Type = T;
+};
+template <class TList>
+using TELPItem = typename TELPItemOf<std::remove_cvref_t<TList>>::Type;
+
+// One import into the note's own classes, which it takes from the note's
+// lists (wagons, their commodities, packages, seals and units); TProcess is
+// the import process (options and finders). TRun, the kind's own run,
+// reads what only its kind carries, each called where its elements stand:
 //   WagonOwn(xml, wagon)             after the wagon's axis
 //   TechnicalProtection(xml, wagon)  each of a wagon's protections
 //   PackageOwn(xml, package)         after a package's amount and kind
 //   UTIOwn(xml, unit)                after the unit's mass
 //   Commodity(xml, commodity)        each commodity (CommodityCommon first)
-template <class TRun, class TClasses, class TNote, class TProcess>
+template <class TRun, class TNote, class TProcess>
 class TELPImportRunBase {
 public:
-    using TWagon = typename TClasses::Wagon;
-    using TUTI = typename TClasses::UTI;
+    using TWagon = TELPItem<decltype(std::declval<TNote&>().WagonsList())>;
+    using TWagonCommodity = TELPItem<decltype(std::declval<TWagon&>().Commodity())>;
+    using TWagonPackage = TELPItem<decltype(std::declval<TWagonCommodity&>().Packages())>;
+    using TWagonSeal = TELPItem<decltype(std::declval<TWagon&>().Seals())>;
+    using TUTI = TELPItem<decltype(std::declval<TWagon&>().UTIs())>;
+    using TUTICommodity = TELPItem<decltype(std::declval<TUTI&>().Commodities())>;
+    using TUTISeal = TELPItem<decltype(std::declval<TUTI&>().Seals())>;
 
     TELPImportRunBase(TProcess* AProcess, TNote* ANote) : P(AProcess), Note(ANote) {}
 
@@ -254,13 +285,13 @@ public:
         decltype(protections->Add()) tx;
         while (protections->GetNextChild(tx))
             Run().TechnicalProtection(tx, w);
-        Seals<typename TClasses::WagonSeal>(AXml->GetSeal(), w);
+        Seals<TWagonSeal>(AXml->GetSeal(), w);
     }
 
     template <class TXml>
     void Cargo(const IPtr<TXml>& AXml, TWagon* AWagon)
     {
-        auto* c = new typename TClasses::WagonCommodity;
+        auto* c = new TWagonCommodity;
         c->SetMaster(AWagon);
         Run().Commodity(AXml->GetCommodity(), c);
         auto packages = AXml->GetPackage();
@@ -269,7 +300,7 @@ public:
             const int32_t amount = ELPReadInteger(px->GetAmount());
             if (amount == 0)
                 continue;  // the export's filler rows
-            auto* p = new typename TClasses::WagonPackage;
+            auto* p = new TWagonPackage;
             p->SetMaster(c);
             p->SetAmount(amount);
             p->SetCargoKind(px->GetCargoKind());
@@ -292,12 +323,12 @@ public:
         auto cargoList = AXml->GetCargo();
         decltype(cargoList->Add()) cx;
         while (cargoList->GetNextChild(cx)) {
-            auto* c = new typename TClasses::UTICommodity;
+            auto* c = new TUTICommodity;
             c->SetMaster(u);
             Run().Commodity(cx->GetCommodity(), c);
             c->SetMassDeclareByConsignor(ELPReadInteger(cx->GetMassDeclaredByConsignor()));
         }
-        Seals<typename TClasses::UTISeal>(AXml->GetSeal(), u);
+        Seals<TUTISeal>(AXml->GetSeal(), u);
     }
 
     template <class TSeal, class TXmlList, class TMaster>
@@ -383,9 +414,22 @@ protected:
 
 // ---------------------------------------------------------------- reader
 
-// Parses from the stream's position and appends exactly one new note from
-// the import; XML that is not well-formed raises and appends nothing.
-void ELPReadOneNote(IELPImportProcess& AImport, TDocumentEditDataList& ADocumentList, TStream& AStream);
+// The base of the kinds' readers: one note a file, through the import.
+class TELPXMLReader : public TInterfacedObject, public virtual IDocumentReader {
+    HB_CLASS(TELPXMLReader, TInterfacedObject)
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    explicit TELPXMLReader(const IPtr<IELPImportProcess>& AImport) : FImport(AImport) {}
+    IPtr<IELPImportProcess> Import() const { return FImport; }
+
+    // Parses from the stream's position and appends exactly one new note;
+    // XML that is not well-formed, or an import that fails, raises and
+    // appends nothing.
+    void Read(TDocumentEditDataList& ADocumentList, TStream& AStream) final;
+
+private:
+    IPtr<IELPImportProcess> FImport;
+};
 
 // A new reader from the container, under its name, at each call.
 class TELPXMLReaderFactory : public TInterfacedObject, public virtual IDocumentReaderFactory {

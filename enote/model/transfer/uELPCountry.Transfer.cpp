@@ -262,11 +262,6 @@ void TELPCountryELPExportProcess::Execute(const IPtr<XmlDom::IXMLDocument>& AXml
         Correct(AXmlDoc->DOM());
 }
 
-void TELPCountryELPExportProcess::Execute(TStream& AStream, TELPDocumentData* AData,
-                                          TELPShipmentRegistrationMethod AMethod, bool ACorrect)
-{
-    ELPExportToStream(*this, AStream, AData, AMethod, ACorrect);
-}
 
 // ================================================================ import
 
@@ -281,20 +276,9 @@ TELPCountryELPImportProcess::TELPCountryELPImportProcess(TELPLazy<IWOTStationNam
 
 namespace {
 
-// The domestic note's own classes, for the import run both kinds share.
-struct TELPCountryClasses {
-    using Wagon = TELPCountryWagon;
-    using WagonCommodity = TELPCountryWagonCommodity;
-    using WagonPackage = TELPCountryWagonPackage;
-    using WagonSeal = TELPCountryWagonSeal;
-    using UTI = TELPCountryWagonUTI;
-    using UTICommodity = TELPCountryWagonUTICommodity;
-    using UTISeal = TELPCountryWagonUTISeal;
-};
-
 // One import: the process's finders and the note being read.
 class TELPCountryImportRun
-    : public TELPImportRunBase<TELPCountryImportRun, TELPCountryClasses, TELPCountryData, TELPCountryELPImportProcess> {
+    : public TELPImportRunBase<TELPCountryImportRun, TELPCountryData, TELPCountryELPImportProcess> {
 public:
     using TELPImportRunBase::TELPImportRunBase;
 
@@ -454,10 +438,6 @@ IPtr<IDocumentReaderFactory> TELPCountryELPXMLReader::Factory()
     return IPtr<IDocumentReaderFactory>(new TELPXMLReaderFactory(ELPCountryXMLReaderName));
 }
 
-void TELPCountryELPXMLReader::Read(TDocumentEditDataList& ADocumentList, TStream& AStream)
-{
-    ELPReadOneNote(*FImport, ADocumentList, AStream);
-}
 
 // ================================================================ registration
 

@@ -21,21 +21,18 @@
 
 // ---------------------------------------------------------------- export
 
-class TELPCountryELPExportProcess : public TELPExportProcessBase, public virtual IELPExportProcess {
-    HB_CLASS(TELPCountryELPExportProcess, TELPExportProcessBase)
+class TELPCountryELPExportProcess : public TELPXMLExportProcess {
+    HB_CLASS(TELPCountryELPExportProcess, TELPXMLExportProcess)
 public:
     HB_INTERFACED_OBJECT_METHODS
-    using TELPExportProcessBase::TELPExportProcessBase;
+    using TELPXMLExportProcess::TELPXMLExportProcess;
+    using TELPXMLExportProcess::Execute;
 
     // Writes AData (a TELPCountryData, else EInvalidCast and nothing written)
     // into the document, which should be empty; with ACorrect the corrector
     // runs over the finished document.
     void Execute(const IPtr<XmlDom::IXMLDocument>& AXmlDoc, TELPDocumentData* AData,
                  TELPShipmentRegistrationMethod AMethod, bool ACorrect) override;
-    // A new document written at the stream's position: UTF-8 with a
-    // byte-order mark and no declaration.
-    void Execute(TStream& AStream, TELPDocumentData* AData, TELPShipmentRegistrationMethod AMethod,
-                 bool ACorrect) override;
 };
 
 // ---------------------------------------------------------------- import
@@ -71,22 +68,15 @@ QString ELPCountryStatementUnPrepare(const QString& AText, const QStringList& AD
 
 // ---------------------------------------------------------------- reader
 
-class TELPCountryELPXMLReader : public TInterfacedObject, public virtual IDocumentReader {
-    HB_CLASS(TELPCountryELPXMLReader, TInterfacedObject)
+// Opens a carrier domestic file as a document through the import.
+class TELPCountryELPXMLReader : public TELPXMLReader {
+    HB_CLASS(TELPCountryELPXMLReader, TELPXMLReader)
 public:
     HB_INTERFACED_OBJECT_METHODS
-    explicit TELPCountryELPXMLReader(const IPtr<IELPImportProcess>& AImport) : FImport(AImport) {}
-    IPtr<IELPImportProcess> Import() const { return FImport; }
+    using TELPXMLReader::TELPXMLReader;
 
     // A factory giving a new reader from the container at each call.
     static IPtr<IDocumentReaderFactory> Factory();
-
-    // Parses from the stream's position and appends exactly one new note;
-    // XML that is not well-formed raises and appends nothing.
-    void Read(TDocumentEditDataList& ADocumentList, TStream& AStream) override;
-
-private:
-    IPtr<IELPImportProcess> FImport;
 };
 
 inline const QString ELPCountryExportProcessName = QStringLiteral("IID_COUNTRY_ELP_EXPORT_PROCESS");
