@@ -180,3 +180,23 @@ IPtr<IDocumentReader> TELPXMLReaderFactory::Produce()
 {
     return ServiceLocator::GetService<IDocumentReader>(FReaderName);
 }
+
+// ================================================================ registration
+
+namespace {
+
+// The stored defaults of the transfer options, for tools without settings.
+class TELPTransferOptionsDefaults : public TInterfacedObject, public virtual IQDELPTransferOptions {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    bool ExportCorrectChars() override { return true; }
+    TELPImportDefaultCommodity ImportFindDefaultCommodity() override { return idcDetailed; }
+};
+
+} // namespace
+
+IPtr<IQDELPTransferOptions> ELPTransferOptionsDefaults()
+{
+    static const IPtr<IQDELPTransferOptions> options(new TELPTransferOptionsDefaults);
+    return options;
+}

@@ -445,6 +445,10 @@ private:
 
 // ---------------------------------------------------------------- registration
 
+// The transfer options' stored defaults (characters corrected, idcDetailed),
+// for tools that run without a profile. One shared object.
+IPtr<IQDELPTransferOptions> ELPTransferOptionsDefaults();
+
 // The export under AProcessName; it takes the corrector under ACorrectorName
 // when it is made, and only while the transfer options ask for corrected
 // characters.

@@ -86,10 +86,6 @@ inline const QString ELPCountryXMLReaderName = QStringLiteral("TELPCountryELPXML
 // The reader id of carrier domestic notes in the document-reader repository.
 inline const QString ELPCountryReaderId = QStringLiteral("ltELPCountry");
 
-// The transfer options' stored defaults (characters corrected, idcDetailed),
-// for tools that run without a profile. One shared object.
-IPtr<IQDELPTransferOptions> ELPTransferOptionsDefaults();
-
 // The domestic export and import processes, the reader and its factory
 // under "ltELPCountry" (in the reader repository, when there is one). The
 // processes take the transfer options and the corrector when they are made;
