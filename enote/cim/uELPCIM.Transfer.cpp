@@ -89,6 +89,16 @@ void WriteCargo(const IPtr<C::IXMLCargoSpecTypeList>& AList, IELPForeignCommodit
         });
 }
 
+// The customs procedure of a wagon or a unit, each part when not empty.
+template <class TXml, class TItem>
+void WriteCustomsProcedure(const IPtr<TXml>& AXml, const TItem* AItem)
+{
+    if (!AItem->CustomsProcedureCode().isEmpty())
+        AXml->GetCustomsProcedure()->SetCode(AItem->CustomsProcedureCode());
+    if (!AItem->CustomsProcedureData().isEmpty())
+        AXml->GetCustomsProcedure()->SetData(AItem->CustomsProcedureData());
+}
+
 void WriteUTI(const IPtr<C::IXMLUTITypeList>& AList, TELPCIMWagonUTI* AUTI, TELPCIMCommodity* ADefault)
 {
     IPtr<C::IXMLUTIType> xml = AList->Add();
@@ -96,10 +106,7 @@ void WriteUTI(const IPtr<C::IXMLUTITypeList>& AList, TELPCIMWagonUTI* AUTI, TELP
     SetNotEmpty(xml, &C::IXMLUTIType::SetMRN, AUTI->MRN());
     SetNotEmpty(xml, &C::IXMLUTIType::SetMRNType, AUTI->MRNType());
     SetNotEmpty(xml, &C::IXMLUTIType::SetARC, AUTI->ARC());
-    if (!AUTI->CustomsProcedureCode().isEmpty())
-        xml->GetCustomsProcedure()->SetCode(AUTI->CustomsProcedureCode());
-    if (!AUTI->CustomsProcedureData().isEmpty())
-        xml->GetCustomsProcedure()->SetData(AUTI->CustomsProcedureData());
+    WriteCustomsProcedure(xml, AUTI);
     IPtr<C::IXMLCargoUTISpecTypeList> cargoList = xml->GetCargo();
     const QList<TELPCIMWagonUTICommodity*> commodities = AUTI->Commodities();
     for (TELPCIMWagonUTICommodity* c : commodities) {
@@ -132,10 +139,7 @@ void WriteWagon(const IPtr<C::IXMLWagonType>& AXml, TELPCIMWagon* AWagon, TELPCI
     SetNotEmpty(AXml, &C::IXMLWagonType::SetARC, AWagon->ARC());
     if (AWagon->Length() > 0)
         AXml->SetLength(ELPFormatLength(AWagon->Length()));
-    if (!AWagon->CustomsProcedureCode().isEmpty())
-        AXml->GetCustomsProcedure()->SetCode(AWagon->CustomsProcedureCode());
-    if (!AWagon->CustomsProcedureData().isEmpty())
-        AXml->GetCustomsProcedure()->SetData(AWagon->CustomsProcedureData());
+    WriteCustomsProcedure(AXml, AWagon);
 
     if (AWagon->UTICommodity()) {
         IPtr<C::IXMLUTITypeList> utis = AXml->GetUti();
@@ -471,24 +475,24 @@ public:
         ACommodity->SetSensitiveNumber(AXml->GetSensitiveNumber());
     }
 
-    static void CustomsProcedure(const IPtr<C::IXMLCustomsProcedureType>& AXml, QString& ACode, QString& AData)
+    // The customs texts of a wagon or a unit: MRN, its type, ARC, procedure.
+    template <class TXml, class TItem>
+    static void Customs(const IPtr<TXml>& AXml, TItem* AItem)
     {
-        ACode = AXml->GetCode();
-        AData = AXml->GetData();
+        AItem->SetMRN(AXml->GetMRN());
+        AItem->SetMRNType(AXml->GetMRNType());
+        AItem->SetARC(AXml->GetARC());
+        if (AXml->GetCustomsProcedureExists()) {
+            IPtr<C::IXMLCustomsProcedureType> procedure = AXml->GetCustomsProcedure();
+            AItem->SetCustomsProcedureCode(procedure->GetCode());
+            AItem->SetCustomsProcedureData(procedure->GetData());
+        }
     }
 
-    void WagonOwn(const IPtr<C::IXMLWagonType>& AXml, TELPCIMWagon* AWagon)
+    static void WagonOwn(const IPtr<C::IXMLWagonType>& AXml, TELPCIMWagon* AWagon)
     {
-        AWagon->SetMRN(AXml->GetMRN());
-        AWagon->SetMRNType(AXml->GetMRNType());
-        AWagon->SetARC(AXml->GetARC());
+        Customs(AXml, AWagon);
         AWagon->SetLength(ELPReadFloat(AXml->GetLength()));
-        if (AXml->GetCustomsProcedureExists()) {
-            QString code, data;
-            CustomsProcedure(AXml->GetCustomsProcedure(), code, data);
-            AWagon->SetCustomsProcedureCode(code);
-            AWagon->SetCustomsProcedureData(data);
-        }
     }
 
     // The kind the user describes keeps the typed names; the others take
@@ -533,18 +537,7 @@ public:
         tp->SetNameForeign(nameForeign);
     }
 
-    static void UTIOwn(const IPtr<C::IXMLUTIType>& AXml, TELPCIMWagonUTI* AUTI)
-    {
-        AUTI->SetMRN(AXml->GetMRN());
-        AUTI->SetMRNType(AXml->GetMRNType());
-        AUTI->SetARC(AXml->GetARC());
-        if (AXml->GetCustomsProcedureExists()) {
-            QString code, data;
-            CustomsProcedure(AXml->GetCustomsProcedure(), code, data);
-            AUTI->SetCustomsProcedureCode(code);
-            AUTI->SetCustomsProcedureData(data);
-        }
-    }
+    static void UTIOwn(const IPtr<C::IXMLUTIType>& AXml, TELPCIMWagonUTI* AUTI) { Customs(AXml, AUTI); }
 
     void Route(const IPtr<C::IXMLRouteType>& AXml, const QString& ADestinationAdministration)
     {

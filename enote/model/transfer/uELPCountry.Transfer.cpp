@@ -447,8 +447,10 @@ void RegisterELPCountryTransferServices()
     GlobalContainer().RegisterFactory<IELPImportProcess>(
         [] {
             return IPtr<IELPImportProcess>(new TELPCountryELPImportProcess(
-                ELPLazyService<IWOTStationNameFinder>(), ELPLazyService<IRIDDataFinder>(),
-                ELPLazyService<ISidingDataFinder>(), ServiceLocator::GetService<IQDELPTransferOptions>()));
+                TELPLazy<IWOTStationNameFinder>([] { return ServiceLocator::TryGetService<IWOTStationNameFinder>(); }),
+                TELPLazy<IRIDDataFinder>([] { return ServiceLocator::TryGetService<IRIDDataFinder>(); }),
+                TELPLazy<ISidingDataFinder>([] { return ServiceLocator::TryGetService<ISidingDataFinder>(); }),
+                ServiceLocator::GetService<IQDELPTransferOptions>()));
         },
         ELPCountryImportProcessName);
     RegisterELPXMLReader<TELPCountryELPXMLReader>(ELPCountryXMLReaderName, ELPCountryImportProcessName,
