@@ -748,27 +748,16 @@ bool TELPCIMELPImportProcess::Execute(const IPtr<XmlDom::IXMLDocument>& AXmlDoc,
     TELPCIMImportRun run(this, note.get());
 
     IPtr<C::IXMLShipmentBaseInfoType> info = root->GetShipmentBaseInfo();
-    note->ShipmentInfo()->SetGroup(info->GetGroup() == QLatin1String("True"));
-    note->ShipmentInfo()->SetShipmentUTI(info->GetType() == QLatin1String("UTI"));
+    run.ShipmentInfo(info);
     note->ShipmentCIM()->SetKindCIM(info->GetKind().compare(QLatin1String("CIM"), Qt::CaseInsensitive) == 0);
     note->ShipmentCIM()->SetExtraOrdinaryShipment(info->GetExtraOrdinaryShipment() == QLatin1String("True"));
-    ShipmentInfoRead(info->GetXMLNode(), note->ShipmentInfo());
 
     {
         IPtr<C::IXMLConsignorCustomerType> x = info->GetConsignor();
         TELPCIMConsignor* s = note->Consignor();
-        IPtr<C::IXMLConsignorIdentifierType> id = x->GetIdentifier();
-        s->SetCountryCode(id->GetCountryCode());
-        s->SetIdentifier(id->GetIdentifier());
-        s->SetOrganizationalUnit(id->GetOrganizationalUnit());
-        s->SetName(x->GetName());
+        run.Consignor(x, s);
         s->SetNIP(x->GetNIP());
         s->SetVatMwst(x->GetVatMwst());
-        IPtr<C::IXMLAddressType> a = x->GetAddress();
-        s->SetAddressCity(a->GetCity());
-        s->SetAddressPostalCode(a->GetPostalCode());
-        s->SetAddressStreet(a->GetStreet());
-        s->SetContactEmail(x->GetContact()->GetEmail());
         s->SetCode(x->GetCode());
         s->SetPayerCode(x->GetPayerCode());
         s->SetInformation(x->GetInformation());
@@ -776,23 +765,11 @@ bool TELPCIMELPImportProcess::Execute(const IPtr<XmlDom::IXMLDocument>& AXmlDoc,
     {
         IPtr<C::IXMLConsigneeCustomerType> x = info->GetConsignee();
         TELPCIMConsignee* s = note->Consignee();
-        IPtr<C::IXMLConsigneeIdentifierType> id = x->GetIdentifier();
-        s->SetIdentifier(id->GetIdentifier());
-        s->SetCountryCode(id->GetCountryCode());
-        s->SetName(x->GetName());
-        s->SetNIP(x->GetNIP());
+        run.Consignee(x, s);
+        s->SetCountryCode(x->GetIdentifier()->GetCountryCode());
         s->SetVatMwst(x->GetVatMwst());
-        IPtr<C::IXMLAddressType> a = x->GetAddress();
-        s->SetAddressStreet(a->GetStreet());
-        s->SetAddressCity(a->GetCity());
-        s->SetAddressPostalCode(a->GetPostalCode());
-        IPtr<C::IXMLContactInfoType> contact = x->GetContact();
-        s->SetContactEmail(contact->GetEmail());
-        s->SetContactPhone(contact->GetPhone());
-        s->SetContactFax(contact->GetFax());
         s->SetCode(x->GetCode());
         s->SetPayerCode(x->GetPayerCode());
-        s->SetInformation(x->GetInformation());
     }
     run.Station(info->GetDispatchStation(), note->Stations()->Despatch());
     run.Station(info->GetDestinationStation(), note->Stations()->Destination());

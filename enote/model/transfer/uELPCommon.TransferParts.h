@@ -208,6 +208,49 @@ public:
 
     TELPImportRunBase(TProcess* AProcess, TNote* ANote) : P(AProcess), Note(ANote) {}
 
+    // Group and UTI flags, then the shipment number and status of comment values.
+    template <class TXml>
+    void ShipmentInfo(const IPtr<TXml>& AInfo)
+    {
+        Note->ShipmentInfo()->SetGroup(AInfo->GetGroup() == QLatin1String("True"));
+        Note->ShipmentInfo()->SetShipmentUTI(AInfo->GetType() == QLatin1String("UTI"));
+        TELPCIMELPImportProcessBase::ShipmentInfoRead(AInfo->GetXMLNode(), Note->ShipmentInfo());
+    }
+
+    // The consignor's identifier, name, address and e-mail.
+    template <class TXml, class TParty>
+    static void Consignor(const IPtr<TXml>& AXml, TParty* AParty)
+    {
+        auto id = AXml->GetIdentifier();
+        AParty->SetCountryCode(id->GetCountryCode());
+        AParty->SetIdentifier(id->GetIdentifier());
+        AParty->SetOrganizationalUnit(id->GetOrganizationalUnit());
+        AParty->SetName(AXml->GetName());
+        auto address = AXml->GetAddress();
+        AParty->SetAddressCity(address->GetCity());
+        AParty->SetAddressPostalCode(address->GetPostalCode());
+        AParty->SetAddressStreet(address->GetStreet());
+        AParty->SetContactEmail(AXml->GetContact()->GetEmail());
+    }
+
+    // The consignee's identifier, name, NIP, address, contact and information.
+    template <class TXml, class TParty>
+    static void Consignee(const IPtr<TXml>& AXml, TParty* AParty)
+    {
+        AParty->SetIdentifier(AXml->GetIdentifier()->GetIdentifier());
+        AParty->SetName(AXml->GetName());
+        AParty->SetNIP(AXml->GetNIP());
+        auto address = AXml->GetAddress();
+        AParty->SetAddressStreet(address->GetStreet());
+        AParty->SetAddressCity(address->GetCity());
+        AParty->SetAddressPostalCode(address->GetPostalCode());
+        auto contact = AXml->GetContact();
+        AParty->SetContactEmail(contact->GetEmail());
+        AParty->SetContactPhone(contact->GetPhone());
+        AParty->SetContactFax(contact->GetFax());
+        AParty->SetInformation(AXml->GetInformation());
+    }
+
     // The siding: its technical code, then its name, from the rail data when
     // the XML has none.
     template <class TXml, class TStation>

@@ -368,40 +368,9 @@ bool TELPCountryELPImportProcess::Execute(const IPtr<XmlDom::IXMLDocument>& AXml
     TELPCountryImportRun run(this, note.get());
 
     IPtr<C::IXMLShipmentBaseInfoType> info = root->GetShipmentBaseInfo();
-    note->ShipmentInfo()->SetGroup(info->GetGroup() == QLatin1String("True"));
-    note->ShipmentInfo()->SetShipmentUTI(info->GetType() == QLatin1String("UTI"));
-    ShipmentInfoRead(info->GetXMLNode(), note->ShipmentInfo());
-
-    {
-        IPtr<C::IXMLConsignorCustomerType> x = info->GetConsignor();
-        TELPCountryConsignor* s = note->Consignor();
-        IPtr<C::IXMLConsignorIdentifierType> id = x->GetIdentifier();
-        s->SetCountryCode(id->GetCountryCode());
-        s->SetIdentifier(id->GetIdentifier());
-        s->SetOrganizationalUnit(id->GetOrganizationalUnit());
-        s->SetName(x->GetName());
-        IPtr<C::IXMLAddressType> a = x->GetAddress();
-        s->SetAddressCity(a->GetCity());
-        s->SetAddressPostalCode(a->GetPostalCode());
-        s->SetAddressStreet(a->GetStreet());
-        s->SetContactEmail(x->GetContact()->GetEmail());
-    }
-    {
-        IPtr<C::IXMLConsigneeCustomerType> x = info->GetConsignee();
-        TELPCountryConsignee* s = note->Consignee();
-        s->SetIdentifier(x->GetIdentifier()->GetIdentifier());
-        s->SetName(x->GetName());
-        s->SetNIP(x->GetNIP());
-        IPtr<C::IXMLAddressType> a = x->GetAddress();
-        s->SetAddressStreet(a->GetStreet());
-        s->SetAddressCity(a->GetCity());
-        s->SetAddressPostalCode(a->GetPostalCode());
-        IPtr<C::IXMLContactInfoType> contact = x->GetContact();
-        s->SetContactEmail(contact->GetEmail());
-        s->SetContactPhone(contact->GetPhone());
-        s->SetContactFax(contact->GetFax());
-        s->SetInformation(x->GetInformation());
-    }
+    run.ShipmentInfo(info);
+    run.Consignor(info->GetConsignor(), note->Consignor());
+    run.Consignee(info->GetConsignee(), note->Consignee());
     run.Station(info->GetDispatchStation(), note->Stations()->Despatch());
     run.Station(info->GetDestinationStation(), note->Stations()->Destination());
 
