@@ -932,22 +932,8 @@ void TELPCIMData::SetTrans(const QList<TELPCIMShipmentTrans*>& AValue)
 
 void TELPCIMData::SetWagons(const QList<TELPCIMWagon*>& AValue)
 {
-    FWagonsSealsList->Clear();
-    FWagonsTechnicalProtectionList->Clear();
-    FWagonsCommodityPackagesList->Clear();
-    FWagonsCommodityList->Clear();
-    FWagonsList->Clear();
-    for (int i = 0; i < AValue.size(); ++i) {
-        if (!AValue[i])
-            continue;
-        auto* w = new TELPCIMWagon;
-        // placed after the wagons already copied, whatever order ids they took over
-        const int32_t after = FWagonsList->IsEmpty() ? 0 : FWagonsList->Last()->OrderId();
-        w->SetOrderId(qMax(i + 1, after + 1));
-        FWagonsList->Add(w);
-        // after the binding, so that the copied details land in the flat lists
-        w->Assign(AValue[i]);
-    }
+    ELPReplaceWagons(*FWagonsList, AValue, *FWagonsSealsList, *FWagonsTechnicalProtectionList,
+                     *FWagonsCommodityPackagesList, *FWagonsCommodityList);
 }
 
 void TELPCIMData::DataClear()

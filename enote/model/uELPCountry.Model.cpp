@@ -352,21 +352,8 @@ void TELPCountryData::SetStatementsNotApplicable(const QList<TELPCountryStatemen
 
 void TELPCountryData::SetWagons(const QList<TELPCountryWagon*>& AValue)
 {
-    FWagonsSealsList->Clear();
-    FWagonsTechnicalProtectionList->Clear();
-    FWagonsCommodityPackagesList->Clear();
-    FWagonsCommodityList->Clear();
-    FWagonsList->Clear();
-    for (int i = 0; i < AValue.size(); ++i) {
-        if (!AValue[i])
-            continue;
-        auto* w = new TELPCountryWagon;
-        // placed after the wagons already copied, whatever order ids they took over
-        const int32_t after = FWagonsList->IsEmpty() ? 0 : FWagonsList->Last()->OrderId();
-        w->SetOrderId(qMax(i + 1, after + 1));
-        FWagonsList->Add(w);
-        w->Assign(AValue[i]);
-    }
+    ELPReplaceWagons(*FWagonsList, AValue, *FWagonsSealsList, *FWagonsTechnicalProtectionList,
+                     *FWagonsCommodityPackagesList, *FWagonsCommodityList);
 }
 
 void TELPCountryData::DataClear()

@@ -801,6 +801,27 @@ private:
     IPtr<TUTIDetails> FUTIDetails;
 };
 
+// A note's wagons replaced by copies of AValue (null entries skipped): the
+// flat detail lists ADetails emptied first, in the order given, then the
+// wagons; each copy is placed after those already copied, whatever order ids
+// they took over, and copied once bound, so that its details land in the
+// flat lists.
+template <class TWagon, class... TLists>
+void ELPReplaceWagons(TObjectList<TWagon>& AWagons, const QList<TWagon*>& AValue, TLists&... ADetails)
+{
+    (ADetails.Clear(), ...);
+    AWagons.Clear();
+    for (int i = 0; i < AValue.size(); ++i) {
+        if (!AValue[i])
+            continue;
+        auto* w = new TWagon;
+        const int32_t after = AWagons.IsEmpty() ? 0 : AWagons.Last()->OrderId();
+        w->SetOrderId(qMax(i + 1, after + 1));
+        AWagons.Add(w);
+        w->Assign(AValue[i]);
+    }
+}
+
 // ---------------------------------------------------------------- stations
 
 template <class TDispatch, class TDestination>
