@@ -645,75 +645,6 @@ void TELPCIMWagonUTI::AssignTo(TPersistent* dest) const
 
 // ================================================================ wagon
 
-TELPCIMWagon::TELPCIMWagon()
-    : FCommodityDetails(ELPDetailsCreate<TELPWagon, TELPCIMWagonCommodity>(this, true)),
-      FSealsDetails(ELPDetailsCreate<TELPWagon, TELPCIMWagonSeal>(this, true)),
-      FTechnicalProtectionDetails(ELPDetailsCreate<TELPWagon, TELPCIMWagonTechnicalProtection>(this, true)),
-      FUTIDetails(ELPDetailsCreate<TELPWagon, TELPCIMWagonUTI>(this, true))
-{
-}
-
-void TELPCIMWagon::SetCommodity(const QList<TELPCIMWagonCommodity*>& AValue)
-{
-    FCommodityDetails->SetArray(AValue);
-    Changed(QStringLiteral("Commodity"));
-}
-
-void TELPCIMWagon::SetSeals(const QList<TELPCIMWagonSeal*>& AValue)
-{
-    FSealsDetails->SetArray(AValue);
-    Changed(QStringLiteral("Seals"));
-}
-
-void TELPCIMWagon::SetTechnicalProtection(const QList<TELPCIMWagonTechnicalProtection*>& AValue)
-{
-    FTechnicalProtectionDetails->SetArray(AValue);
-    Changed(QStringLiteral("TechnicalProtection"));
-}
-
-void TELPCIMWagon::SetUTIs(const QList<TELPCIMWagonUTI*>& AValue)
-{
-    FUTIDetails->SetArray(AValue);
-    Changed(QStringLiteral("UTIs"));
-}
-
-bool TELPCIMWagon::UsesDefaultCommodity() const
-{
-    return TELPWagonComputations::UsesDefaultCommodity(this);
-}
-
-QString TELPCIMWagon::CommodityNHM() const
-{
-    return TELPWagonComputations::CommodityTexts(this, true);
-}
-
-QString TELPCIMWagon::CommodityNHMName() const
-{
-    return TELPWagonComputations::CommodityTexts(this, false);
-}
-
-int32_t TELPCIMWagon::MassDeclaredByConsignorSum() const
-{
-    return TELPWagonComputations::MassDeclaredByConsignorSum(this);
-}
-
-bool TELPCIMWagon::SealFindBySigns(const QString& ASigns, TELPCIMWagonSeal*& ASeal) const
-{
-    return TELPWagonComputations::SealFindBySigns(this, ASigns, ASeal);
-}
-
-void TELPCIMWagon::SealsAdd(const QString& ANumber, int32_t ACount, const QString&)
-{
-    TELPWagonComputations::SealsAdd<TELPCIMWagonSeal>(this, ANumber, ACount);
-}
-
-void TELPCIMWagon::SealsClear() { FSealsDetails->Clear(); }
-
-bool TELPCIMWagon::SealsContains(const QString& ANumber) const
-{
-    return TELPWagonComputations::SealsContains(this, ANumber);
-}
-
 uint32_t TELPCIMWagon::CalcCheckSum(IHbCheckSum32* ASum, uint32_t ASumValue)
 {
     uint32_t r = TELPWagon::CalcCheckSum(ASum, ASumValue);
@@ -723,22 +654,7 @@ uint32_t TELPCIMWagon::CalcCheckSum(IHbCheckSum32* ASum, uint32_t ASumValue)
     r = ASum->Calc(FLength, r);
     r = ASum->Calc(FMRN, r);
     r = ASum->Calc(FMRNType, r);
-    r = FCommodityDetails->CalcCheckSum(ASum, r);
-    r = FTechnicalProtectionDetails->CalcCheckSum(ASum, r);
-    r = FSealsDetails->CalcCheckSum(ASum, r);
-    return FUTIDetails->CalcCheckSum(ASum, r);
-}
-
-bool TELPCIMWagon::HasDetails(TELPWagonDetailKinds AKinds) const
-{
-    return TELPWagon::HasDetails(AKinds) ||
-           (AKinds.Contains(wdkTechnicalProtection) && FTechnicalProtectionDetails->Count() > 0) ||
-           (AKinds.Contains(wdkSeal) && FSealsDetails->Count() > 0);
-}
-
-int TELPCIMWagon::SortCompare(const TELPCIMWagon* ALeft, const TELPCIMWagon* ARight)
-{
-    return ALeft->OrderId() < ARight->OrderId() ? -1 : ALeft->OrderId() > ARight->OrderId() ? 1 : 0;
+    return DetailsCheckSum(ASum, r);
 }
 
 void TELPCIMWagon::AssignTo(TPersistent* dest) const
@@ -756,11 +672,7 @@ void TELPCIMWagon::AssignTo(TPersistent* dest) const
         d->FLength = FLength;
         d->SetMRN(FMRN);
         d->SetMRNType(FMRNType);
-        d->SetCommodity(Commodity());
-        d->SetTechnicalProtection(TechnicalProtection());
-        d->SetSeals(Seals());
-        d->SetUTI(UTI());
-        d->SetUTIs(UTIs());
+        DetailsAssignTo(d);
     });
 }
 
@@ -1020,22 +932,8 @@ void TELPCIMData::SetTrans(const QList<TELPCIMShipmentTrans*>& AValue)
 
 void TELPCIMData::SetWagons(const QList<TELPCIMWagon*>& AValue)
 {
-    FWagonsSealsList->Clear();
-    FWagonsTechnicalProtectionList->Clear();
-    FWagonsCommodityPackagesList->Clear();
-    FWagonsCommodityList->Clear();
-    FWagonsList->Clear();
-    for (int i = 0; i < AValue.size(); ++i) {
-        if (!AValue[i])
-            continue;
-        auto* w = new TELPCIMWagon;
-        // placed after the wagons already copied, whatever order ids they took over
-        const int32_t after = FWagonsList->IsEmpty() ? 0 : FWagonsList->Last()->OrderId();
-        w->SetOrderId(qMax(i + 1, after + 1));
-        FWagonsList->Add(w);
-        // after the binding, so that the copied details land in the flat lists
-        w->Assign(AValue[i]);
-    }
+    ELPReplaceWagons(*FWagonsList, AValue, *FWagonsSealsList, *FWagonsTechnicalProtectionList,
+                     *FWagonsCommodityPackagesList, *FWagonsCommodityList);
 }
 
 void TELPCIMData::DataClear()

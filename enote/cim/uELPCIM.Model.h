@@ -530,7 +530,9 @@ protected:
     void AssignTo(TPersistent* dest) const override;
 };
 
-class TELPCIMWagon : public TELPWagon {
+using TELPCIMWagonBase = TELPDetailWagon<TELPCIMWagon, TELPCIMWagonCommodity, TELPCIMWagonSeal,
+                                           TELPCIMWagonTechnicalProtection, TELPCIMWagonUTI>;
+class TELPCIMWagon : public TELPCIMWagonBase {
     HB_CLASS(TELPCIMWagon, TELPWagon)
     ELP_CIM_TEXT(ARC)
     ELP_CIM_TEXT(CustomsProcedureCode)
@@ -538,57 +540,17 @@ class TELPCIMWagon : public TELPWagon {
     ELP_CIM_TEXT(MRN)
     ELP_CIM_TEXT(MRNType)
 public:
-    using TCommodityDetails = IELPDetails<TELPWagon, TELPCIMWagonCommodity>;
-    using TSealsDetails = IELPDetails<TELPWagon, TELPCIMWagonSeal>;
-    using TTechnicalProtectionDetails = IELPDetails<TELPWagon, TELPCIMWagonTechnicalProtection>;
-    using TUTIDetails = IELPDetails<TELPWagon, TELPCIMWagonUTI>;
-
-    TELPCIMWagon();
-
-    TCommodityDetails* CommodityDetails() const { return FCommodityDetails.get(); }
-    TSealsDetails* SealsDetails() const { return FSealsDetails.get(); }
-    TTechnicalProtectionDetails* TechnicalProtectionDetails() const { return FTechnicalProtectionDetails.get(); }
-    TUTIDetails* UTIDetails() const { return FUTIDetails.get(); }
-
-    QList<TELPCIMWagonCommodity*> Commodity() const { return FCommodityDetails->EnumList(); }
-    void SetCommodity(const QList<TELPCIMWagonCommodity*>& AValue);
-    QList<TELPCIMWagonSeal*> Seals() const { return FSealsDetails->EnumList(); }
-    void SetSeals(const QList<TELPCIMWagonSeal*>& AValue);
-    QList<TELPCIMWagonTechnicalProtection*> TechnicalProtection() const { return FTechnicalProtectionDetails->EnumList(); }
-    void SetTechnicalProtection(const QList<TELPCIMWagonTechnicalProtection*>& AValue);
-    QList<TELPCIMWagonUTI*> UTIs() const { return FUTIDetails->EnumList(); }
-    void SetUTIs(const QList<TELPCIMWagonUTI*>& AValue);
     // Written directly, without a change report.
     double Length() const { return FLength; }
     void SetLength(double AValue) { FLength = AValue; }
 
-    QString CommodityNHM() const;
-    QString CommodityNHMName() const;
-    bool UsesDefaultCommodity() const;
-    // The first seal whose signs equal the text, ASCII letter case ignored.
-    bool SealFindBySigns(const QString& ASigns, TELPCIMWagonSeal*& ASeal) const;
-
-    int32_t MassDeclaredByConsignorSum() const override;
-    void SealsAdd(const QString& ANumber, int32_t ACount, const QString& ANumberForeign = QString()) override;
-    void SealsClear() override;
-    bool SealsContains(const QString& ANumber) const override;
     uint32_t CalcCheckSum(IHbCheckSum32* ASum, uint32_t ASumValue) override;
-    int32_t CommodityDetailsCount() const override { return FCommodityDetails->Count(); }
-    bool HasDetails(TELPWagonDetailKinds AKinds) const override;
-    int32_t UTIDetailsCount() const override { return FUTIDetails->Count(); }
-    QList<TObject*> UTIDetailsObjList() const override { return FUTIDetails->EnumObjList(); }
-
-    static int SortCompare(const TELPCIMWagon* ALeft, const TELPCIMWagon* ARight);
 
 protected:
     void AssignTo(TPersistent* dest) const override;
 
 private:
-    IPtr<TCommodityDetails> FCommodityDetails;
     double FLength = 0;
-    IPtr<TSealsDetails> FSealsDetails;
-    IPtr<TTechnicalProtectionDetails> FTechnicalProtectionDetails;
-    IPtr<TUTIDetails> FUTIDetails;
 };
 
 // ---------------------------------------------------------------- the note

@@ -1,6 +1,5 @@
 #include "enote/cim/uELPCIM.Transfer.h"
 
-#include "enote/model/transfer/uELPCountry.Transfer.h"
 #include "enote/model/xml/HbELPPKPCargo.DataBind.CIM.h"
 #include "enote/service/HbELPPKPCargo.Db.Dictionaries.h"
 #include "platform/di/Container.h"
@@ -76,43 +75,38 @@ void WriteUTICommodity(const IPtr<C::IXMLCommodityUTIType>& AXml, IELPForeignCom
 
 void WriteCargo(const IPtr<C::IXMLCargoSpecTypeList>& AList, IELPForeignCommodityData* AData, int32_t AMass)
 {
-    IPtr<C::IXMLCargoSpecType> cargo = AList->Add();
-    WriteCommodity(cargo->GetCommodity(), AData);
-    IPtr<C::IXMLPackageTypeList> packages = cargo->GetPackage();
-    int written = 0;
-    for (IELPCommodityPackageData* p : AData->PackagesData()) {
-        IPtr<C::IXMLPackageType> xml = packages->Add();
-        xml->SetAmount(Int(p->GetAmount()));
-        SetNotEmpty(xml, &C::IXMLPackageType::SetCargoKind, p->GetCargoKind());
-        // only a kind the user describes has names of its own
-        if (p->GetCargoKind() == QLatin1String("99")) {
-            SetNotEmpty(xml, &C::IXMLPackageType::SetCustomName, p->GetCustomName());
-            SetNotEmpty(xml, &C::IXMLPackageType::SetCustomNameDe, p->GetCustomNameForeign());
-        }
-        SetNotEmpty(xml, &C::IXMLPackageType::SetNumber, p->GetNumber());
-        ++written;
-    }
-    // the carrier's form has four package rows a cargo
-    for (; written < 4; ++written)
-        packages->Add()->SetAmount(QStringLiteral("0"));
-    cargo->SetMassDeclareByConsignor(Int(AMass));
+    ELPWriteCargo(
+        AList, AData, AMass,
+        [](const IPtr<C::IXMLCommodityType>& AXml, IELPForeignCommodityData* ACommodity) { WriteCommodity(AXml, ACommodity); },
+        [](const IPtr<C::IXMLPackageType>& AXml, IELPCommodityPackageData* APackage) {
+            SetNotEmpty(AXml, &C::IXMLPackageType::SetCargoKind, APackage->GetCargoKind());
+            // only a kind the user describes has names of its own
+            if (APackage->GetCargoKind() == QLatin1String("99")) {
+                SetNotEmpty(AXml, &C::IXMLPackageType::SetCustomName, APackage->GetCustomName());
+                SetNotEmpty(AXml, &C::IXMLPackageType::SetCustomNameDe, APackage->GetCustomNameForeign());
+            }
+            SetNotEmpty(AXml, &C::IXMLPackageType::SetNumber, APackage->GetNumber());
+        });
+}
+
+// The customs procedure of a wagon or a unit, each part when not empty.
+template <class TXml, class TItem>
+void WriteCustomsProcedure(const IPtr<TXml>& AXml, const TItem* AItem)
+{
+    if (!AItem->CustomsProcedureCode().isEmpty())
+        AXml->GetCustomsProcedure()->SetCode(AItem->CustomsProcedureCode());
+    if (!AItem->CustomsProcedureData().isEmpty())
+        AXml->GetCustomsProcedure()->SetData(AItem->CustomsProcedureData());
 }
 
 void WriteUTI(const IPtr<C::IXMLUTITypeList>& AList, TELPCIMWagonUTI* AUTI, TELPCIMCommodity* ADefault)
 {
     IPtr<C::IXMLUTIType> xml = AList->Add();
-    xml->SetKind(Int(AUTI->Kind()));
-    xml->SetCodeLength(AUTI->CodeLength());
-    xml->SetNumber(AUTI->Number());
-    xml->SetCode(NHMCodeExport(AUTI->Code()));
-    xml->SetMass(Int(AUTI->Mass()));
+    ELPWriteUTIHead(xml, AUTI);
     SetNotEmpty(xml, &C::IXMLUTIType::SetMRN, AUTI->MRN());
     SetNotEmpty(xml, &C::IXMLUTIType::SetMRNType, AUTI->MRNType());
     SetNotEmpty(xml, &C::IXMLUTIType::SetARC, AUTI->ARC());
-    if (!AUTI->CustomsProcedureCode().isEmpty())
-        xml->GetCustomsProcedure()->SetCode(AUTI->CustomsProcedureCode());
-    if (!AUTI->CustomsProcedureData().isEmpty())
-        xml->GetCustomsProcedure()->SetData(AUTI->CustomsProcedureData());
+    WriteCustomsProcedure(xml, AUTI);
     IPtr<C::IXMLCargoUTISpecTypeList> cargoList = xml->GetCargo();
     const QList<TELPCIMWagonUTICommodity*> commodities = AUTI->Commodities();
     for (TELPCIMWagonUTICommodity* c : commodities) {
@@ -125,12 +119,7 @@ void WriteUTI(const IPtr<C::IXMLUTITypeList>& AList, TELPCIMWagonUTI* AUTI, TELP
         WriteUTICommodity(cargo->GetCommodity(), ADefault);
         cargo->SetMassDeclaredByConsignor(Int(AUTI->MassDeclaredByConsignor()));
     }
-    IPtr<C::IXMLSealTypeList> seals = xml->GetSeal();
-    for (TELPCIMWagonUTISeal* s : AUTI->Seals()) {
-        IPtr<C::IXMLSealType> seal = seals->Add();
-        seal->SetNumber(Int(s->Amount()));
-        seal->SetSigns(s->Signs());
-    }
+    ELPWriteSeals(xml->GetSeal(), AUTI->Seals());
 }
 
 void WriteWagon(const IPtr<C::IXMLWagonType>& AXml, TELPCIMWagon* AWagon, TELPCIMData* AData)
@@ -150,10 +139,7 @@ void WriteWagon(const IPtr<C::IXMLWagonType>& AXml, TELPCIMWagon* AWagon, TELPCI
     SetNotEmpty(AXml, &C::IXMLWagonType::SetARC, AWagon->ARC());
     if (AWagon->Length() > 0)
         AXml->SetLength(ELPFormatLength(AWagon->Length()));
-    if (!AWagon->CustomsProcedureCode().isEmpty())
-        AXml->GetCustomsProcedure()->SetCode(AWagon->CustomsProcedureCode());
-    if (!AWagon->CustomsProcedureData().isEmpty())
-        AXml->GetCustomsProcedure()->SetData(AWagon->CustomsProcedureData());
+    WriteCustomsProcedure(AXml, AWagon);
 
     if (AWagon->UTICommodity()) {
         IPtr<C::IXMLUTITypeList> utis = AXml->GetUti();
@@ -171,24 +157,13 @@ void WriteWagon(const IPtr<C::IXMLWagonType>& AXml, TELPCIMWagon* AWagon, TELPCI
     IPtr<C::IXMLTechnicalProtectionTypeList> protections = AXml->GetTechnicalProtection();
     for (TELPCIMWagonTechnicalProtection* tp : AWagon->TechnicalProtection()) {
         IPtr<C::IXMLTechnicalProtectionType> xml = protections->Add();
-        xml->SetProtectionCode(tp->ProtectionCode());
-        xml->SetNumber(tp->Number());
-        xml->SetMarking(tp->Marking());
-        xml->SetAmount(Int(tp->Amount()));
-        xml->SetMass(ELPFormatFloat1(tp->Mass()));
-        if (tp->Volume() > 0)
-            xml->SetVolume(ELPFormatFloat1(tp->Volume()));
+        ELPWriteTechnicalProtection(xml, tp);
         if (tp->ProtectionCode() == QLatin1String("99")) {
             SetNotEmpty(xml, &C::IXMLTechnicalProtectionType::SetName, tp->Name());
             SetNotEmpty(xml, &C::IXMLTechnicalProtectionType::SetNameDe, tp->NameForeign());
         }
     }
-    IPtr<C::IXMLSealTypeList> seals = AXml->GetSeal();
-    for (TELPCIMWagonSeal* s : AWagon->Seals()) {
-        IPtr<C::IXMLSealType> seal = seals->Add();
-        seal->SetNumber(Int(s->Amount()));
-        seal->SetSigns(s->Signs());
-    }
+    ELPWriteSeals(AXml->GetSeal(), AWagon->Seals());
 }
 
 // The party's elements after its name, each when not empty; TXml is the
@@ -301,12 +276,7 @@ void WriteStatements(const IPtr<C::IXMLStatementsType>& AXml, TELPCIMData* AData
 {
     IPtr<C::IXMLConsignorStatementsTypeList> list = AXml->GetConsignorStatement();
     for (TELPStatementForeign* s : AData->StatementsList()) {
-        IPtr<C::IXMLConsignorStatementsType> x = list->Add();
-        x->SetStatement(s->Statement());
-        x->SetStatementContent(s->StatementContent());
-        IPtr<C::IXMLSimpleOWideStringList> values = x->GetData();
-        for (const QString& v : s->Data())
-            values->Add()->SetValue(v);
+        IPtr<C::IXMLConsignorStatementsType> x = ELPWriteStatement(list, s);
         SetNotEmpty(x, &C::IXMLConsignorStatementsType::SetStatementContentDe, s->StatementContentForeign());
         IPtr<C::IXMLSimpleOWideStringList> foreign = x->GetDataDe();
         for (const QString& v : s->DataForeignText())
@@ -418,21 +388,12 @@ void TELPCIMELPExportProcess::Execute(const IPtr<XmlDom::IXMLDocument>& AXmlDoc,
 
     WriteAdditionalData(root->GetAdditionalData(), data->AdditionalData());
 
-    IPtr<C::IXMLAttachmentsFileType> files = root->GetAttachments();
-    for (TELPAttachmentFile* f : data->AttachmentsFilesList())
-        files->Add()->Add()->SetValue(f->FileName());
+    ELPWriteAttachmentFiles(root->GetAttachments(), data);
 
     if (ACorrect)
         Correct(AXmlDoc->DOM());
 }
 
-void TELPCIMELPExportProcess::Execute(TStream& AStream, TELPDocumentData* AData, TELPShipmentRegistrationMethod AMethod,
-                                      bool ACorrect)
-{
-    IPtr<XmlDom::IXMLDocument> doc = XmlDom::NewXMLDocument();
-    Execute(doc, AData, AMethod, ACorrect);
-    doc->SaveToStream(AStream);
-}
 
 
 // ================================================================ import
@@ -481,9 +442,10 @@ TDateTime ReadDate(const QString& AText, bool AWithTime)
 }
 
 // One import: the process's finders and the note being read.
-class TELPCIMImportRun {
+class TELPCIMImportRun
+    : public TELPImportRunBase<TELPCIMImportRun, TELPCIMData, TELPCIMELPImportProcess> {
 public:
-    TELPCIMImportRun(TELPCIMELPImportProcess* AProcess, TELPCIMData* ANote) : P(AProcess), Note(ANote) {}
+    using TELPImportRunBase::TELPImportRunBase;
 
     void Station(const IPtr<C::IXMLStationType>& AXml, TELPCIMStation* AStation)
     {
@@ -498,127 +460,57 @@ public:
         // the name the export wrote beside the code, when the rail data knows none
         if (AStation->Name().isEmpty())
             AStation->SetName(GetNodeStationName(AXml->GetXMLNode()));
-        AStation->SetSidingCodeTech(AXml->GetSidingCodeTech());
-        AStation->SetSiding(AXml->GetSiding());
-        if (!AStation->SidingCodeTech().isEmpty() && AStation->Siding().isEmpty())
-            if (IPtr<ISidingDataFinder> finder = P->SidingDataFinder()) {
-                QString name;
-                if (finder->FindNameByCode(AStation->SidingCodeTech(), name))
-                    AStation->SetSiding(name);
-            }
+        Siding(AXml, AStation);
         AStation->SetSidingCode(AXml->GetSidingCode());
     }
 
     template <class TXml, class TCommodity>
     void Commodity(const IPtr<TXml>& AXml, TCommodity* ACommodity)
     {
-        ACommodity->SetNHM(NHMCodeImport(AXml->GetNHM()));
-        ACommodity->SetNHMName(Clean(AXml->GetNHMName()));
+        CommodityCommon(AXml, ACommodity);
         ACommodity->SetNHMNameForeign(Clean(AXml->GetNHMNameDe()));
-        ACommodity->SetRID_Id(AXml->GetRid_id());
-        if (!ACommodity->RID_Id().isEmpty())
-            if (IPtr<IRIDDataFinder> finder = P->RIDDataFinder()) {
-                QString code;
-                if (finder->FindCodeById(ACommodity->RID_Id(), code))
-                    ACommodity->SetRIDCode(code);
-            }
-        ACommodity->SetRIDName(Clean(AXml->GetRIDname()));
         ACommodity->SetRIDNameForeign(Clean(AXml->GetRIDnameDe()));
-        ACommodity->SetDescriptionNHMRID(Clean(AXml->GetDescriptionNhmRid()));
         ACommodity->SetDescriptionNHMRIDForeign(Clean(AXml->GetDescriptionNhmRidDe()));
         // the export writes it, so it must come back
         ACommodity->SetSensitiveNumber(AXml->GetSensitiveNumber());
     }
 
-    static void CustomsProcedure(const IPtr<C::IXMLCustomsProcedureType>& AXml, QString& ACode, QString& AData)
+    // The customs texts of a wagon or a unit: MRN, its type, ARC, procedure.
+    template <class TXml, class TItem>
+    static void Customs(const IPtr<TXml>& AXml, TItem* AItem)
     {
-        ACode = AXml->GetCode();
-        AData = AXml->GetData();
-    }
-
-    void Wagon(const IPtr<C::IXMLWagonType>& AXml, int32_t APosition)
-    {
-        auto* w = new TELPCIMWagon;
-        // numbered in file order: the largest order id would overflow for the next wagon
-        w->SetOrderId(APosition);
-        Note->WagonsList().Add(w);
-        w->SetTareByClient(AXml->GetTareByClient().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0);
-        w->SetProtective(AXml->GetProtective().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0);
-        w->SetNumber(AXml->GetNumber());
-        w->SetMass(AXml->GetMass());
-        w->SetMaxWeight(ELPReadFloat(AXml->GetMaxWeight()));
-        w->SetAxis(AXml->GetAxis());
-        w->SetMRN(AXml->GetMRN());
-        w->SetMRNType(AXml->GetMRNType());
-        w->SetARC(AXml->GetARC());
-        w->SetLength(ELPReadFloat(AXml->GetLength()));
+        AItem->SetMRN(AXml->GetMRN());
+        AItem->SetMRNType(AXml->GetMRNType());
+        AItem->SetARC(AXml->GetARC());
         if (AXml->GetCustomsProcedureExists()) {
-            QString code, data;
-            CustomsProcedure(AXml->GetCustomsProcedure(), code, data);
-            w->SetCustomsProcedureCode(code);
-            w->SetCustomsProcedureData(data);
-        }
-
-        IPtr<C::IXMLCargoSpecTypeList> cargoList = AXml->GetCargo();
-        IPtr<C::IXMLUTITypeList> utiList = AXml->GetUti();
-        const bool uti = Note->ShipmentInfo()->ShipmentUTI();
-        if (uti && utiList->Count() == 0 && cargoList->Count() > 0)
-            w->SetUTIValue(0);
-        if (uti && utiList->Count() > 0) {
-            IPtr<C::IXMLUTIType> x;
-            while (utiList->GetNextChild(x))
-                UTI(x, w);
-        } else {
-            IPtr<C::IXMLCargoSpecType> x;
-            while (cargoList->GetNextChild(x))
-                Cargo(x, w);
-        }
-
-        IPtr<C::IXMLTechnicalProtectionTypeList> protections = AXml->GetTechnicalProtection();
-        IPtr<C::IXMLTechnicalProtectionType> tx;
-        while (protections->GetNextChild(tx))
-            TechnicalProtection(tx, w);
-        IPtr<C::IXMLSealTypeList> seals = AXml->GetSeal();
-        IPtr<C::IXMLSealType> sx;
-        while (seals->GetNextChild(sx)) {
-            auto* s = new TELPCIMWagonSeal;
-            s->SetMaster(w);
-            s->SetAmount(ELPReadInteger(sx->GetNumber()));
-            s->SetSigns(sx->GetSigns());
+            IPtr<C::IXMLCustomsProcedureType> procedure = AXml->GetCustomsProcedure();
+            AItem->SetCustomsProcedureCode(procedure->GetCode());
+            AItem->SetCustomsProcedureData(procedure->GetData());
         }
     }
 
-    void Cargo(const IPtr<C::IXMLCargoSpecType>& AXml, TELPCIMWagon* AWagon)
+    static void WagonOwn(const IPtr<C::IXMLWagonType>& AXml, TELPCIMWagon* AWagon)
     {
-        auto* c = new TELPCIMWagonCommodity;
-        c->SetMaster(AWagon);
-        Commodity(AXml->GetCommodity(), c);
-        IPtr<C::IXMLPackageTypeList> packages = AXml->GetPackage();
-        IPtr<C::IXMLPackageType> px;
-        while (packages->GetNextChild(px)) {
-            const int32_t amount = ELPReadInteger(px->GetAmount());
-            if (amount == 0)
-                continue;  // the export's filler rows
-            auto* p = new TELPCIMWagonPackage;
-            p->SetMaster(c);
-            p->SetAmount(amount);
-            p->SetCargoKind(px->GetCargoKind());
-            p->SetNumber(px->GetNumber());
-            QString name = px->GetCustomName(), nameForeign = px->GetCustomNameDe();
-            // the kind the user describes keeps the typed names; the others
-            // take the dictionary's when it knows the kind
-            if (p->CargoKind() != QLatin1String("99"))
-                if (IPtr<IHbELPFinderGeneralItemByCode> finder = P->PackageFinder()) {
-                    TELPDictionaryGeneralItem item;
-                    if (finder->FindItemByCode(p->CargoKind(), item)) {
-                        name = QString::fromUtf8(item.name);
-                        nameForeign = QString::fromUtf8(item.nameDe);
-                    }
+        Customs(AXml, AWagon);
+        AWagon->SetLength(ELPReadFloat(AXml->GetLength()));
+    }
+
+    // The kind the user describes keeps the typed names; the others take
+    // the dictionary's when it knows the kind.
+    void PackageOwn(const IPtr<C::IXMLPackageType>& AXml, TELPCIMWagonPackage* APackage)
+    {
+        APackage->SetNumber(AXml->GetNumber());
+        QString name = AXml->GetCustomName(), nameForeign = AXml->GetCustomNameDe();
+        if (APackage->CargoKind() != QLatin1String("99"))
+            if (IPtr<IHbELPFinderGeneralItemByCode> finder = P->PackageFinder()) {
+                TELPDictionaryGeneralItem item;
+                if (finder->FindItemByCode(APackage->CargoKind(), item)) {
+                    name = QString::fromUtf8(item.name);
+                    nameForeign = QString::fromUtf8(item.nameDe);
                 }
-            p->SetCustomName(name);
-            p->SetCustomNameForeign(nameForeign);
-        }
-        c->SetMassDeclareByConsignor(ELPReadInteger(AXml->GetMassDeclareByConsignor()));
+            }
+        APackage->SetCustomName(name);
+        APackage->SetCustomNameForeign(nameForeign);
     }
 
     void TechnicalProtection(const IPtr<C::IXMLTechnicalProtectionType>& AXml, TELPCIMWagon* AWagon)
@@ -645,76 +537,7 @@ public:
         tp->SetNameForeign(nameForeign);
     }
 
-    void UTI(const IPtr<C::IXMLUTIType>& AXml, TELPCIMWagon* AWagon)
-    {
-        auto* u = new TELPCIMWagonUTI;
-        u->SetMaster(AWagon);
-        u->SetKind(ELPReadInteger(AXml->GetKind()));
-        u->SetCodeLength(AXml->GetCodeLength());
-        u->SetNumber(AXml->GetNumber());
-        u->SetCode(NHMCodeImport(AXml->GetCode()));
-        u->SetMass(ELPReadInteger(AXml->GetMass()));
-        u->SetMRN(AXml->GetMRN());
-        u->SetMRNType(AXml->GetMRNType());
-        u->SetARC(AXml->GetARC());
-        if (AXml->GetCustomsProcedureExists()) {
-            QString code, data;
-            CustomsProcedure(AXml->GetCustomsProcedure(), code, data);
-            u->SetCustomsProcedureCode(code);
-            u->SetCustomsProcedureData(data);
-        }
-        IPtr<C::IXMLCargoUTISpecTypeList> cargoList = AXml->GetCargo();
-        IPtr<C::IXMLCargoUTISpecType> cx;
-        while (cargoList->GetNextChild(cx)) {
-            auto* c = new TELPCIMWagonUTICommodity;
-            c->SetMaster(u);
-            Commodity(cx->GetCommodity(), c);
-            c->SetMassDeclareByConsignor(ELPReadInteger(cx->GetMassDeclaredByConsignor()));
-        }
-        IPtr<C::IXMLSealTypeList> seals = AXml->GetSeal();
-        IPtr<C::IXMLSealType> sx;
-        while (seals->GetNextChild(sx)) {
-            auto* s = new TELPCIMWagonUTISeal;
-            s->SetMaster(u);
-            s->SetAmount(ELPReadInteger(sx->GetNumber()));
-            s->SetSigns(sx->GetSigns());
-        }
-    }
-
-    void DefaultCommodityByWagons()
-    {
-        TELPCommodityWagonsMultimap map;
-        for (TELPCIMWagon* w : Note->WagonsList()) {
-            const QList<TELPCIMWagonCommodity*> commodities = w->Commodity();
-            if (commodities.isEmpty())
-                return;  // a wagon without goods: no default at all
-            map.Add(commodities.size() == 1 ? commodities[0] : nullptr, w);
-        }
-        for (TELPWagon* w : P->DefaultCommodityFind(map, Note->Commodity())) {
-            auto* wagon = static_cast<TELPCIMWagon*>(w);
-            wagon->SetMassDeclareByConsignor(wagon->Commodity().constFirst()->MassDeclareByConsignor());
-            wagon->CommodityDetails()->Clear();
-        }
-    }
-
-    void DefaultCommodityByUTIs()
-    {
-        TELPCommodityMultimap<TELPCIMWagonUTI> map;
-        for (TELPCIMWagon* w : Note->WagonsList())
-            for (TELPCIMWagonUTI* u : w->UTIs()) {
-                const QList<TELPCIMWagonUTICommodity*> commodities = u->Commodities();
-                if (!commodities.isEmpty())
-                    map.Add(commodities.size() == 1 ? commodities[0] : nullptr, u);
-            }
-        const auto* best = ELPCommodityMultimapBest(map, false);
-        if (!best)
-            return;
-        Note->Commodity()->Assign(best->Key->Persistent());
-        for (TELPCIMWagonUTI* u : best->Values) {
-            u->SetMassDeclaredByConsignor(u->Commodities().constFirst()->MassDeclareByConsignor());
-            u->CommodityDetails()->Clear();
-        }
-    }
+    static void UTIOwn(const IPtr<C::IXMLUTIType>& AXml, TELPCIMWagonUTI* AUTI) { Customs(AXml, AUTI); }
 
     void Route(const IPtr<C::IXMLRouteType>& AXml, const QString& ADestinationAdministration)
     {
@@ -827,28 +650,6 @@ public:
         }
     }
 
-    void AttachmentFiles(const IPtr<C::IXMLAttachmentsFileType>& AXml)
-    {
-        IPtr<C::IXMLAttachmentFileType> fx;
-        while (AXml->GetNextChild(fx)) {
-            IPtr<C::IXMLSimpleOWideStringListItem> nx;
-            while (fx->GetNextChild(nx)) {
-                auto* f = new TELPAttachmentFile;
-                Note->AttachmentsFilesList().Add(f);
-                f->SetFullFileName(AttachmentFileName(nx->GetValue()));
-            }
-        }
-    }
-
-    // Only the name part: a document from outside never names a file of this machine.
-    static QString AttachmentFileName(const QString& AText)
-    {
-        QString name = AText;
-        const qsizetype cut = std::max(name.lastIndexOf(u'/'), std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u':')));
-        name = name.mid(cut + 1);
-        return name == QLatin1String(".") || name == QLatin1String("..") ? QString() : name;
-    }
-
     void NotApplicable(const IPtr<C::IXMLStatementsType>& AXml)
     {
         IPtr<C::IXMLConsignorStatementsNotAplicableTypeList> list = AXml->GetConsignorStatementsNotAplicable();
@@ -935,9 +736,6 @@ public:
     }
 
     static TDateTime Date() { return TDateTime(double(int(double(Now())))); }
-
-    TELPCIMELPImportProcess* P;
-    TELPCIMData* Note;
 };
 
 } // namespace
@@ -950,27 +748,16 @@ bool TELPCIMELPImportProcess::Execute(const IPtr<XmlDom::IXMLDocument>& AXmlDoc,
     TELPCIMImportRun run(this, note.get());
 
     IPtr<C::IXMLShipmentBaseInfoType> info = root->GetShipmentBaseInfo();
-    note->ShipmentInfo()->SetGroup(info->GetGroup() == QLatin1String("True"));
-    note->ShipmentInfo()->SetShipmentUTI(info->GetType() == QLatin1String("UTI"));
+    run.ShipmentInfo(info);
     note->ShipmentCIM()->SetKindCIM(info->GetKind().compare(QLatin1String("CIM"), Qt::CaseInsensitive) == 0);
     note->ShipmentCIM()->SetExtraOrdinaryShipment(info->GetExtraOrdinaryShipment() == QLatin1String("True"));
-    ShipmentInfoRead(info->GetXMLNode(), note->ShipmentInfo());
 
     {
         IPtr<C::IXMLConsignorCustomerType> x = info->GetConsignor();
         TELPCIMConsignor* s = note->Consignor();
-        IPtr<C::IXMLConsignorIdentifierType> id = x->GetIdentifier();
-        s->SetCountryCode(id->GetCountryCode());
-        s->SetIdentifier(id->GetIdentifier());
-        s->SetOrganizationalUnit(id->GetOrganizationalUnit());
-        s->SetName(x->GetName());
+        run.Consignor(x, s);
         s->SetNIP(x->GetNIP());
         s->SetVatMwst(x->GetVatMwst());
-        IPtr<C::IXMLAddressType> a = x->GetAddress();
-        s->SetAddressCity(a->GetCity());
-        s->SetAddressPostalCode(a->GetPostalCode());
-        s->SetAddressStreet(a->GetStreet());
-        s->SetContactEmail(x->GetContact()->GetEmail());
         s->SetCode(x->GetCode());
         s->SetPayerCode(x->GetPayerCode());
         s->SetInformation(x->GetInformation());
@@ -978,23 +765,11 @@ bool TELPCIMELPImportProcess::Execute(const IPtr<XmlDom::IXMLDocument>& AXmlDoc,
     {
         IPtr<C::IXMLConsigneeCustomerType> x = info->GetConsignee();
         TELPCIMConsignee* s = note->Consignee();
-        IPtr<C::IXMLConsigneeIdentifierType> id = x->GetIdentifier();
-        s->SetIdentifier(id->GetIdentifier());
-        s->SetCountryCode(id->GetCountryCode());
-        s->SetName(x->GetName());
-        s->SetNIP(x->GetNIP());
+        run.Consignee(x, s);
+        s->SetCountryCode(x->GetIdentifier()->GetCountryCode());
         s->SetVatMwst(x->GetVatMwst());
-        IPtr<C::IXMLAddressType> a = x->GetAddress();
-        s->SetAddressStreet(a->GetStreet());
-        s->SetAddressCity(a->GetCity());
-        s->SetAddressPostalCode(a->GetPostalCode());
-        IPtr<C::IXMLContactInfoType> contact = x->GetContact();
-        s->SetContactEmail(contact->GetEmail());
-        s->SetContactPhone(contact->GetPhone());
-        s->SetContactFax(contact->GetFax());
         s->SetCode(x->GetCode());
         s->SetPayerCode(x->GetPayerCode());
-        s->SetInformation(x->GetInformation());
     }
     run.Station(info->GetDispatchStation(), note->Stations()->Despatch());
     run.Station(info->GetDestinationStation(), note->Stations()->Destination());
@@ -1009,18 +784,8 @@ bool TELPCIMELPImportProcess::Execute(const IPtr<XmlDom::IXMLDocument>& AXmlDoc,
             s->SetDateOfTaking(ReadDate(info->GetDateOfTaking(), true));
     }
 
-    IPtr<C::IXMLWagonsType> wagons = root->GetWagons();
-    IPtr<C::IXMLWagonType> wx;
-    int32_t position = 0;
-    while (wagons->GetNextChild(wx))
-        run.Wagon(wx, ++position);
-
-    if (Options()->ImportFindDefaultCommodity() != idcNone) {
-        if (note->ShipmentInfo()->ShipmentUTI())
-            run.DefaultCommodityByUTIs();
-        else
-            run.DefaultCommodityByWagons();
-    }
+    run.Wagons(root->GetWagons());
+    run.DefaultCommodity();
 
     if (root->GetRouteExists())
         run.Route(root->GetRoute(), destinationAdministration);
@@ -1039,64 +804,22 @@ bool TELPCIMELPImportProcess::Execute(const IPtr<XmlDom::IXMLDocument>& AXmlDoc,
 
 // ================================================================ reader
 
-void TELPCIMELPXMLReader::Read(TDocumentEditDataList& ADocumentList, TStream& AStream)
-{
-    IPtr<XmlDom::IXMLDocument> doc = XmlDom::NewXMLDocument();
-    doc->LoadFromStream(AStream);
-    TELPDocumentData* data = nullptr;
-    FImport->Execute(doc, data);
-    std::unique_ptr<TELPDocumentData> note(data);
-    ADocumentList.Add(note.get());
-    note.release();
-}
-
-namespace {
-
-class TELPCIMELPXMLReaderFactory : public TInterfacedObject, public virtual IDocumentReaderFactory {
-    HB_CLASS(TELPCIMELPXMLReaderFactory, TInterfacedObject)
-public:
-    HB_INTERFACED_OBJECT_METHODS
-    IPtr<IDocumentReader> Produce() override { return ServiceLocator::GetService<IDocumentReader>(ELPCIMXMLReaderName); }
-};
-
-template <class I>
-TELPLazy<I> Lazy(const QString& AName = QString())
-{
-    return TELPLazy<I>([AName] {
-        return AName.isEmpty() ? ServiceLocator::TryGetService<I>() : ServiceLocator::TryGetService<I>(AName);
-    });
-}
-
-} // namespace
 
 void RegisterELPCIMTransferServices()
 {
     RegisterELPCIMModelTypes();
-    GlobalContainer().RegisterFactory<IELPExportProcess>(
-        [] {
-            IPtr<IHbXMLDocumentProcess> corrector;
-            if (ServiceLocator::GetService<IQDELPTransferOptions>()->ExportCorrectChars())
-                corrector = ServiceLocator::TryGetService<IHbXMLDocumentProcess>(ELPCIMDocumentCorrectorName);
-            return IPtr<IELPExportProcess>(new TELPCIMELPExportProcess(corrector));
-        },
-        ELPCIMExportProcessName);
+    RegisterELPExportProcess<TELPCIMELPExportProcess>(ELPCIMExportProcessName, ELPCIMDocumentCorrectorName);
     GlobalContainer().RegisterFactory<IELPImportProcess>(
         [] {
             return IPtr<IELPImportProcess>(new TELPCIMELPImportProcess(
-                Lazy<IDIUMStationNameFinder>(), Lazy<ISidingDataFinder>(), Lazy<IRIDDataFinder>(),
-                Lazy<IHbELPFinderNameByCode>(ELPCIMFinderAdditionalChargeName), Lazy<IELPBorderPointFinder>(),
-                Lazy<IFrighterDataFinder>(),
-                Lazy<IHbELPFinderGeneralItemByCode>(QStringLiteral("IID_ELP_FINDER_TECHNICAL_PROTECTION_DATA")),
-                Lazy<IHbELPFinderGeneralItemByCode>(QStringLiteral("IID_ELP_FINDER_PACKAGES_DATA")),
+                ELPLazyService<IDIUMStationNameFinder>(), ELPLazyService<ISidingDataFinder>(),
+                ELPLazyService<IRIDDataFinder>(),
+                ELPLazyService<IHbELPFinderNameByCode>(ELPCIMFinderAdditionalChargeName),
+                ELPLazyService<IELPBorderPointFinder>(), ELPLazyService<IFrighterDataFinder>(),
+                ELPLazyService<IHbELPFinderGeneralItemByCode>(QStringLiteral("IID_ELP_FINDER_TECHNICAL_PROTECTION_DATA")),
+                ELPLazyService<IHbELPFinderGeneralItemByCode>(QStringLiteral("IID_ELP_FINDER_PACKAGES_DATA")),
                 ServiceLocator::GetService<IQDELPTransferOptions>()));
         },
         ELPCIMImportProcessName);
-    GlobalContainer().RegisterFactory<IDocumentReader>(
-        [] {
-            return IPtr<IDocumentReader>(
-                new TELPCIMELPXMLReader(ServiceLocator::GetService<IELPImportProcess>(ELPCIMImportProcessName)));
-        },
-        ELPCIMXMLReaderName);
-    if (IPtr<IDocumentReaderFactoriesRepo> repo = ServiceLocator::TryGetService<IDocumentReaderFactoriesRepo>())
-        repo->FactoryRegister(ELPCIMReaderId, IPtr<IDocumentReaderFactory>(new TELPCIMELPXMLReaderFactory));
+    RegisterELPXMLReader<TELPCIMELPXMLReader>(ELPCIMXMLReaderName, ELPCIMImportProcessName, ELPCIMReaderId);
 }

@@ -17,26 +17,24 @@
 #include "documents/contract/uDocumentIntf.h"
 #include "enote/cim/uELPCIM.Model.h"
 #include "enote/model/transfer/uELPCommon.Transfer.h"
-#include "enote/model/transfer/uELPCountry.Transfer.h"
+#include "enote/model/transfer/uELPCommon.TransferParts.h"
 #include "enote/model/uELPCommon.Model.Intf.h"
 #include "enote/cim/uELPCIM.Finders.h"
 #include "enote/service/uDocument.Dictionaries.h"
 #include "enote/service/uELPCommonVM.Finders.h"
 
-class TELPCIMELPExportProcess : public TELPExportProcessBase, public virtual IELPExportProcess {
-    HB_CLASS(TELPCIMELPExportProcess, TELPExportProcessBase)
+class TELPCIMELPExportProcess : public TELPXMLExportProcess {
+    HB_CLASS(TELPCIMELPExportProcess, TELPXMLExportProcess)
 public:
     HB_INTERFACED_OBJECT_METHODS
-    using TELPExportProcessBase::TELPExportProcessBase;
+    using TELPXMLExportProcess::TELPXMLExportProcess;
+    using TELPXMLExportProcess::Execute;
 
     // Writes AData (a TELPCIMData, else EInvalidCast and nothing written)
     // into the document, which should be empty; with ACorrect the corrector,
     // when there is one, runs over the finished document.
     void Execute(const IPtr<XmlDom::IXMLDocument>& AXmlDoc, TELPDocumentData* AData,
                  TELPShipmentRegistrationMethod AMethod, bool ACorrect) override;
-    // A new document written at the stream's position.
-    void Execute(TStream& AStream, TELPDocumentData* AData, TELPShipmentRegistrationMethod AMethod,
-                 bool ACorrect) override;
 };
 
 class TELPCIMELPImportProcess : public TELPCIMELPImportProcessBase, public virtual IELPImportProcess {
@@ -79,15 +77,11 @@ private:
 
 // Opens a carrier CIM file as a document: exactly one new note appended,
 // nothing when the XML is not well-formed or the import fails.
-class TELPCIMELPXMLReader : public TInterfacedObject, public virtual IDocumentReader {
-    HB_CLASS(TELPCIMELPXMLReader, TInterfacedObject)
+class TELPCIMELPXMLReader : public TELPXMLReader {
+    HB_CLASS(TELPCIMELPXMLReader, TELPXMLReader)
 public:
     HB_INTERFACED_OBJECT_METHODS
-    explicit TELPCIMELPXMLReader(const IPtr<IELPImportProcess>& AImport) : FImport(AImport) {}
-    void Read(TDocumentEditDataList& ADocumentList, TStream& AStream) override;
-
-private:
-    IPtr<IELPImportProcess> FImport;
+    using TELPXMLReader::TELPXMLReader;
 };
 
 inline const QString ELPCIMExportProcessName = QStringLiteral("IID_CIM_ELP_EXPORT_PROCESS");

@@ -372,7 +372,7 @@ bool TELPCountryWeightDataWriteProcess::CommodityPerWagon(TELPCountryData* ANote
         return false;
     bool uncovered = false;
     for (TELPCountryWagon* w : ANote->Wagons())
-        uncovered = uncovered || w->UsesCommodityDefault();
+        uncovered = uncovered || w->UsesDefaultCommodity();
     auto& selected = AData.WagonWeightSelected();
     if (AStart < 0 || AStart >= selected.Count())
         return uncovered;

@@ -85,95 +85,11 @@ int32_t TELPCountryWagonUTI::MassDeclaredByConsignorSum() const
 
 // ---------------------------------------------------------------- wagon
 
-TELPCountryWagon::TELPCountryWagon()
-    : FCommodityDetails(ELPDetailsCreate<TELPWagon, TELPCountryWagonCommodity>(this, true)),
-      FSealsDetails(ELPDetailsCreate<TELPWagon, TELPCountryWagonSeal>(this, true)),
-      FTechnicalProtectionDetails(ELPDetailsCreate<TELPWagon, TELPCountryTechnicalProtection>(this, true)),
-      FUTIDetails(ELPDetailsCreate<TELPWagon, TELPCountryWagonUTI>(this, true))
-{
-}
-
-void TELPCountryWagon::SetCommodity(const QList<TELPCountryWagonCommodity*>& AValue)
-{
-    FCommodityDetails->SetArray(AValue);
-    Changed(QStringLiteral("Commodity"));
-}
-
-void TELPCountryWagon::SetSeals(const QList<TELPCountryWagonSeal*>& AValue)
-{
-    FSealsDetails->SetArray(AValue);
-    Changed(QStringLiteral("Seals"));
-}
-
-void TELPCountryWagon::SetTechnicalProtection(const QList<TELPCountryTechnicalProtection*>& AValue)
-{
-    FTechnicalProtectionDetails->SetArray(AValue);
-    Changed(QStringLiteral("TechnicalProtection"));
-}
-
-void TELPCountryWagon::SetUTIs(const QList<TELPCountryWagonUTI*>& AValue)
-{
-    FUTIDetails->SetArray(AValue);
-    Changed(QStringLiteral("UTIs"));
-}
-
-bool TELPCountryWagon::UsesCommodityDefault() const
-{
-    return TELPWagonComputations::UsesDefaultCommodity(this);
-}
-
-QString TELPCountryWagon::CommodityNHM() const
-{
-    return TELPWagonComputations::CommodityTexts(this, true);
-}
-
-QString TELPCountryWagon::CommodityNHMName() const
-{
-    return TELPWagonComputations::CommodityTexts(this, false);
-}
-
-int32_t TELPCountryWagon::MassDeclaredByConsignorSum() const
-{
-    return TELPWagonComputations::MassDeclaredByConsignorSum(this);
-}
-
-bool TELPCountryWagon::SealFindBySigns(const QString& ASign, TELPCountryWagonSeal*& ASeal) const
-{
-    return TELPWagonComputations::SealFindBySigns(this, ASign, ASeal);
-}
-
-void TELPCountryWagon::SealsAdd(const QString& ANumber, int32_t ACount, const QString&)
-{
-    TELPWagonComputations::SealsAdd<TELPCountryWagonSeal>(this, ANumber, ACount);
-}
-
-void TELPCountryWagon::SealsClear() { FSealsDetails->Clear(); }
-
-bool TELPCountryWagon::SealsContains(const QString& ANumber) const
-{
-    return TELPWagonComputations::SealsContains(this, ANumber);
-}
-
 uint32_t TELPCountryWagon::CalcCheckSum(IHbCheckSum32* ASum, uint32_t ASumValue)
 {
     uint32_t r = TELPWagon::CalcCheckSum(ASum, ASumValue);
     r = ASum->Calc(FLoadLength, r);
-    r = FCommodityDetails->CalcCheckSum(ASum, r);
-    r = FTechnicalProtectionDetails->CalcCheckSum(ASum, r);
-    r = FSealsDetails->CalcCheckSum(ASum, r);
-    return FUTIDetails->CalcCheckSum(ASum, r);
-}
-
-bool TELPCountryWagon::HasDetails(TELPWagonDetailKinds AKinds) const
-{
-    return TELPWagon::HasDetails(AKinds) ||
-           (AKinds.Contains(wdkTechnicalProtection) && FTechnicalProtectionDetails->Count() > 0) ||
-           (AKinds.Contains(wdkSeal) && FSealsDetails->Count() > 0);
-}
-
-int TELPCountryWagon::SortCompare(const TELPCountryWagon* ALeft, const TELPCountryWagon* ARight)
-{
-    return ALeft->OrderId() < ARight->OrderId() ? -1 : ALeft->OrderId() > ARight->OrderId() ? 1 : 0;
+    return DetailsCheckSum(ASum, r);
 }
 
 void TELPCountryWagon::AssignTo(TPersistent* dest) const
@@ -182,11 +98,7 @@ void TELPCountryWagon::AssignTo(TPersistent* dest) const
         ELPInUpdate(d, [&] {
             TELPWagon::AssignTo(dest);
             d->FLoadLength = FLoadLength;
-            d->SetCommodity(Commodity());
-            d->SetTechnicalProtection(TechnicalProtection());
-            d->SetSeals(Seals());
-            d->SetUTI(UTI());
-            d->SetUTIs(UTIs());
+            DetailsAssignTo(d);
         });
         return;
     }
@@ -440,21 +352,8 @@ void TELPCountryData::SetStatementsNotApplicable(const QList<TELPCountryStatemen
 
 void TELPCountryData::SetWagons(const QList<TELPCountryWagon*>& AValue)
 {
-    FWagonsSealsList->Clear();
-    FWagonsTechnicalProtectionList->Clear();
-    FWagonsCommodityPackagesList->Clear();
-    FWagonsCommodityList->Clear();
-    FWagonsList->Clear();
-    for (int i = 0; i < AValue.size(); ++i) {
-        if (!AValue[i])
-            continue;
-        auto* w = new TELPCountryWagon;
-        // placed after the wagons already copied, whatever order ids they took over
-        const int32_t after = FWagonsList->IsEmpty() ? 0 : FWagonsList->Last()->OrderId();
-        w->SetOrderId(qMax(i + 1, after + 1));
-        FWagonsList->Add(w);
-        w->Assign(AValue[i]);
-    }
+    ELPReplaceWagons(*FWagonsList, AValue, *FWagonsSealsList, *FWagonsTechnicalProtectionList,
+                     *FWagonsCommodityPackagesList, *FWagonsCommodityList);
 }
 
 void TELPCountryData::DataClear()

@@ -78,60 +78,22 @@ class TELPCountrySeal : public TELPCountryWagonSeal {
 
 // ---------------------------------------------------------------- wagon
 
-class TELPCountryWagon : public TELPWagon {
+using TELPCountryWagonBase = TELPDetailWagon<TELPCountryWagon, TELPCountryWagonCommodity, TELPCountryWagonSeal,
+                                               TELPCountryTechnicalProtection, TELPCountryWagonUTI>;
+class TELPCountryWagon : public TELPCountryWagonBase {
     HB_CLASS(TELPCountryWagon, TELPWagon)
 public:
-    using TCommodityDetails = IELPDetails<TELPWagon, TELPCountryWagonCommodity>;
-    using TSealsDetails = IELPDetails<TELPWagon, TELPCountryWagonSeal>;
-    using TTechnicalProtectionDetails = IELPDetails<TELPWagon, TELPCountryTechnicalProtection>;
-    using TUTIDetails = IELPDetails<TELPWagon, TELPCountryWagonUTI>;
-
-    TELPCountryWagon();
-
-    TCommodityDetails* CommodityDetails() const { return FCommodityDetails.get(); }
-    TSealsDetails* SealsDetails() const { return FSealsDetails.get(); }
-    TTechnicalProtectionDetails* TechnicalProtectionDetails() const { return FTechnicalProtectionDetails.get(); }
-    TUTIDetails* UTIDetails() const { return FUTIDetails.get(); }
-
-    QList<TELPCountryWagonCommodity*> Commodity() const { return FCommodityDetails->EnumList(); }
-    void SetCommodity(const QList<TELPCountryWagonCommodity*>& AValue);
-    QList<TELPCountryWagonSeal*> Seals() const { return FSealsDetails->EnumList(); }
-    void SetSeals(const QList<TELPCountryWagonSeal*>& AValue);
-    QList<TELPCountryTechnicalProtection*> TechnicalProtection() const { return FTechnicalProtectionDetails->EnumList(); }
-    void SetTechnicalProtection(const QList<TELPCountryTechnicalProtection*>& AValue);
-    QList<TELPCountryWagonUTI*> UTIs() const { return FUTIDetails->EnumList(); }
-    void SetUTIs(const QList<TELPCountryWagonUTI*>& AValue);
     // Written directly, without a change report.
     double LoadLength() const { return FLoadLength; }
     void SetLoadLength(double AValue) { FLoadLength = AValue; }
 
-    QString CommodityNHM() const;
-    QString CommodityNHMName() const;
-    // True when the wagon has no goods of its own and stands for the note's commodity.
-    bool UsesCommodityDefault() const;
-    bool SealFindBySigns(const QString& ASign, TELPCountryWagonSeal*& ASeal) const;
-
-    int32_t MassDeclaredByConsignorSum() const override;
-    void SealsAdd(const QString& ANumber, int32_t ACount, const QString& ANumberForeign) override;
-    void SealsClear() override;
-    bool SealsContains(const QString& ANumber) const override;
     uint32_t CalcCheckSum(IHbCheckSum32* ASum, uint32_t ASumValue) override;
-    int32_t CommodityDetailsCount() const override { return FCommodityDetails->Count(); }
-    bool HasDetails(TELPWagonDetailKinds AKinds) const override;
-    int32_t UTIDetailsCount() const override { return FUTIDetails->Count(); }
-    QList<TObject*> UTIDetailsObjList() const override { return FUTIDetails->EnumObjList(); }
-
-    static int SortCompare(const TELPCountryWagon* ALeft, const TELPCountryWagon* ARight);
 
 protected:
     void AssignTo(TPersistent* dest) const override;
 
 private:
-    IPtr<TCommodityDetails> FCommodityDetails;
     double FLoadLength = 0;
-    IPtr<TSealsDetails> FSealsDetails;
-    IPtr<TTechnicalProtectionDetails> FTechnicalProtectionDetails;
-    IPtr<TUTIDetails> FUTIDetails;
 };
 
 // ---------------------------------------------------------------- note parts

@@ -686,6 +686,142 @@ struct TELPWagonComputations {
     }
 };
 
+// ---------------------------------------------------------------- wagon
+
+// A note kind's wagon over its own detail classes: the lists of what it
+// carries (commodities, seals, technical protection, units) and what the
+// wagon grid and the seal processes ask of them. TSelf derives from it and
+// keeps TELPWagon as its parent in the class chain (this layer has no
+// reflection entry of its own, so the stored form does not see it); TSelf
+// adds its own fields, with their part of the check sum between TELPWagon's
+// and DetailsCheckSum, and its AssignTo through DetailsAssignTo.
+template <class TSelf, class TCommodity, class TSeal, class TProtection, class TUTI>
+class TELPDetailWagon : public TELPWagon {
+public:
+    using TCommodityDetails = IELPDetails<TELPWagon, TCommodity>;
+    using TSealsDetails = IELPDetails<TELPWagon, TSeal>;
+    using TTechnicalProtectionDetails = IELPDetails<TELPWagon, TProtection>;
+    using TUTIDetails = IELPDetails<TELPWagon, TUTI>;
+
+    TELPDetailWagon()
+        : FCommodityDetails(ELPDetailsCreate<TELPWagon, TCommodity>(this, true)),
+          FSealsDetails(ELPDetailsCreate<TELPWagon, TSeal>(this, true)),
+          FTechnicalProtectionDetails(ELPDetailsCreate<TELPWagon, TProtection>(this, true)),
+          FUTIDetails(ELPDetailsCreate<TELPWagon, TUTI>(this, true))
+    {
+    }
+
+    TCommodityDetails* CommodityDetails() const { return FCommodityDetails.get(); }
+    TSealsDetails* SealsDetails() const { return FSealsDetails.get(); }
+    TTechnicalProtectionDetails* TechnicalProtectionDetails() const { return FTechnicalProtectionDetails.get(); }
+    TUTIDetails* UTIDetails() const { return FUTIDetails.get(); }
+
+    QList<TCommodity*> Commodity() const { return FCommodityDetails->EnumList(); }
+    void SetCommodity(const QList<TCommodity*>& AValue)
+    {
+        FCommodityDetails->SetArray(AValue);
+        Changed(QStringLiteral("Commodity"));
+    }
+    QList<TSeal*> Seals() const { return FSealsDetails->EnumList(); }
+    void SetSeals(const QList<TSeal*>& AValue)
+    {
+        FSealsDetails->SetArray(AValue);
+        Changed(QStringLiteral("Seals"));
+    }
+    QList<TProtection*> TechnicalProtection() const { return FTechnicalProtectionDetails->EnumList(); }
+    void SetTechnicalProtection(const QList<TProtection*>& AValue)
+    {
+        FTechnicalProtectionDetails->SetArray(AValue);
+        Changed(QStringLiteral("TechnicalProtection"));
+    }
+    QList<TUTI*> UTIs() const { return FUTIDetails->EnumList(); }
+    void SetUTIs(const QList<TUTI*>& AValue)
+    {
+        FUTIDetails->SetArray(AValue);
+        Changed(QStringLiteral("UTIs"));
+    }
+
+    QString CommodityNHM() const { return TELPWagonComputations::CommodityTexts(this, true); }
+    QString CommodityNHMName() const { return TELPWagonComputations::CommodityTexts(this, false); }
+    // True when the wagon has no goods of its own and stands for the note's commodity.
+    bool UsesDefaultCommodity() const { return TELPWagonComputations::UsesDefaultCommodity(this); }
+    // The first seal whose signs equal the text, ASCII letter case ignored.
+    bool SealFindBySigns(const QString& ASigns, TSeal*& ASeal) const
+    {
+        return TELPWagonComputations::SealFindBySigns(this, ASigns, ASeal);
+    }
+
+    int32_t MassDeclaredByConsignorSum() const override { return TELPWagonComputations::MassDeclaredByConsignorSum(this); }
+    void SealsAdd(const QString& ANumber, int32_t ACount, const QString& = QString()) override
+    {
+        TELPWagonComputations::SealsAdd<TSeal>(this, ANumber, ACount);
+    }
+    void SealsClear() override { FSealsDetails->Clear(); }
+    bool SealsContains(const QString& ANumber) const override { return TELPWagonComputations::SealsContains(this, ANumber); }
+    int32_t CommodityDetailsCount() const override { return FCommodityDetails->Count(); }
+    bool HasDetails(TELPWagonDetailKinds AKinds) const override
+    {
+        return TELPWagon::HasDetails(AKinds) ||
+               (AKinds.Contains(wdkTechnicalProtection) && FTechnicalProtectionDetails->Count() > 0) ||
+               (AKinds.Contains(wdkSeal) && FSealsDetails->Count() > 0);
+    }
+    int32_t UTIDetailsCount() const override { return FUTIDetails->Count(); }
+    QList<TObject*> UTIDetailsObjList() const override { return FUTIDetails->EnumObjList(); }
+
+    // By order id.
+    static int SortCompare(const TSelf* ALeft, const TSelf* ARight)
+    {
+        return ALeft->OrderId() < ARight->OrderId() ? -1 : ALeft->OrderId() > ARight->OrderId() ? 1 : 0;
+    }
+
+protected:
+    // The lists' part of the check sum: commodities, technical protection,
+    // seals, units.
+    uint32_t DetailsCheckSum(IHbCheckSum32* ASum, uint32_t ASumValue) const
+    {
+        uint32_t r = FCommodityDetails->CalcCheckSum(ASum, ASumValue);
+        r = FTechnicalProtectionDetails->CalcCheckSum(ASum, r);
+        r = FSealsDetails->CalcCheckSum(ASum, r);
+        return FUTIDetails->CalcCheckSum(ASum, r);
+    }
+    // The lists copied into ADest, with the units' flag before the units.
+    void DetailsAssignTo(TELPDetailWagon* ADest) const
+    {
+        ADest->SetCommodity(Commodity());
+        ADest->SetTechnicalProtection(TechnicalProtection());
+        ADest->SetSeals(Seals());
+        ADest->SetUTI(UTI());
+        ADest->SetUTIs(UTIs());
+    }
+
+private:
+    IPtr<TCommodityDetails> FCommodityDetails;
+    IPtr<TSealsDetails> FSealsDetails;
+    IPtr<TTechnicalProtectionDetails> FTechnicalProtectionDetails;
+    IPtr<TUTIDetails> FUTIDetails;
+};
+
+// A note's wagons replaced by copies of AValue (null entries skipped): the
+// flat detail lists ADetails emptied first, in the order given, then the
+// wagons; each copy is placed after those already copied, whatever order ids
+// they took over, and copied once bound, so that its details land in the
+// flat lists.
+template <class TWagon, class... TLists>
+void ELPReplaceWagons(TObjectList<TWagon>& AWagons, const QList<TWagon*>& AValue, TLists&... ADetails)
+{
+    (ADetails.Clear(), ...);
+    AWagons.Clear();
+    for (int i = 0; i < AValue.size(); ++i) {
+        if (!AValue[i])
+            continue;
+        auto* w = new TWagon;
+        const int32_t after = AWagons.IsEmpty() ? 0 : AWagons.Last()->OrderId();
+        w->SetOrderId(qMax(i + 1, after + 1));
+        AWagons.Add(w);
+        w->Assign(AValue[i]);
+    }
+}
+
 // ---------------------------------------------------------------- stations
 
 template <class TDispatch, class TDestination>

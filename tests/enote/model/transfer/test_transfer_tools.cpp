@@ -61,6 +61,28 @@ TEST(TransferTools, RoundTripWritesTheGoldenFileAndKeepsTheNote)
     EXPECT_EQ(loadIn.Out, loadOut.Out);
 }
 
+// Workbooks keep each note's check sum to tell a changed note: the carrier
+// files read (wagons with goods, units, seals, technical protection) and the
+// stored full CIM note give the sums they always gave.
+TEST(TransferTools, TheReadNotesKeepTheirCheckSums)
+{
+    struct Case {
+        const char* File;
+        const char* Listed;
+    };
+    for (const Case& c : {Case{"model/transfer/country-uti.xml", "1 TELPCountryData 2703618165\n"},
+                          Case{"sheets/country_2wagons.xml", "1 TELPCountryData 2346693397\n"},
+                          Case{"sheets/country_1wagon_uti2.xml", "1 TELPCountryData 3025805402\n"},
+                          Case{"sheets/cim_2wagons.xml", "1 TELPCIMData 3683066024 CIM/CUV wagons: 2\n"},
+                          Case{"model/intake/cimcuv-note.xml", "1 TELPCIMData 579013146 CIM/CUV wagons: 2\n"},
+                          Case{"cim/full.xml", "1 TELPCIMData 3585225300 CIM wagons: 2\n"}}) {
+        const TRun r = RunTool(
+            "elp-open", {QStringLiteral("--load"), QStringLiteral(CARV_FIXTURES_DIR "/enote/") + QString::fromLatin1(c.File)});
+        EXPECT_EQ(r.Code, 0) << c.File << ": " << r.Err.toStdString();
+        EXPECT_EQ(r.Out, QString::fromLatin1(c.Listed)) << c.File;
+    }
+}
+
 TEST(TransferTools, BadInputGetsAMessageAndLeavesTheTargetAlone)
 {
     QTemporaryDir dir;
