@@ -32,7 +32,12 @@ TDataSet* TELPOwnedDataSet::Opened()
 {
     if (!FDataSet)
         FDataSet = ServiceLocator::GetService<IHbDataSetFactory>(FFactoryName)->CreateDataSet(nullptr);
-    FDataSet->Open();
+    try {
+        FDataSet->Open();
+    } catch (const std::exception&) {
+        // the carrier's dictionary not downloaded yet: the list stays closed
+        // and empty, the note's editor opens all the same
+    }
     return FDataSet;
 }
 
