@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include "enote/editor/widgets/uDocumentUI.Settings.h"
 #include "enote/editor/widgets/ufELPCountryWagonsGrid.h"
+#include "framework/ui/HbDbGridEhDecorators.h"
 #include "framework/HbTrainUtils.h"
 #include "framework/ui/HbActnList.h"
 #include "framework/ui/grid/DBGridEhBands.h"
@@ -562,6 +563,85 @@ TEST_F(WagonsGrid, TheLengthCodeListOfAUTIRowListsOnlyItsKindsCodesWhileOpen)
     EXPECT_EQ(u->Kind(), 3);
     EXPECT_EQ(u->CodeLength(), QStringLiteral("L1")) << "the kind's only length code";
     EXPECT_EQ(utis->DataSource()->DataSet()->State(), dsBrowse);
+}
+
+TEST_F(WagonsGrid, TheUTINumberEditorTakesItsKindsMaskInUpperCaseAndShowsWrongNumbersInError)
+{
+    Note.ShipmentInfo()->SetShipmentType(stUTI);
+    TELPCountryWagon* a = AddWagon(QStringLiteral("315145678902"), 1);
+    TELPCountryWagonUTI* container = AddUTI(a, QStringLiteral("CSQU3054384"), 2200);  // wrong check digit
+    container->SetKind(1);
+    TELPCountryWagonUTI* trailer = AddUTI(a, QStringLiteral("A"), 6000);
+    trailer->SetKind(3);
+    Show();
+    form->ExpandAll(wdkUTI);
+    QCoreApplication::processEvents();
+    TDBGridEh* utis = form->DetailGrid(0, wglUTI);
+    ASSERT_NE(utis, nullptr);
+    TDataSet* ds = utis->DataSource()->DataSet();
+    TColumnEh* number = GridViewColumnByFieldName(utis, QStringLiteral("Number"));
+    ASSERT_NE(number, nullptr);
+
+    // the cells: through "##########-#", the wrong one in the error style
+    TDocumentCellStyle error;
+    TDocumentsViewInfo().PrepareStyle(error, dkUTINumberError);
+    ASSERT_TRUE(error.Color.isValid() || error.TextColor.isValid());
+    auto shown = [&](int ARow, TColor& ABackground, TColor& AText) {
+        ds->SetRecNo(ARow + 1);
+        TColCellParamsEh p;
+        p.Text = number->Field->Text();
+        number->OnGetCellParams(number, false, p);
+        ABackground = p.Background;
+        AText = p.Font.Color;
+        return p.Text;
+    };
+    TColor wrongBack, wrongText, okBack, okText;
+    EXPECT_EQ(shown(0, wrongBack, wrongText), QStringLiteral("CSQU305438-4"));
+    EXPECT_EQ(shown(1, okBack, okText), QStringLiteral("A")) << "kind 3 takes any number";
+    EXPECT_TRUE(wrongBack != okBack || wrongText != okText) << "the error style differs from the number style";
+    utis->clearFocus();
+    const QImage img = utis->grab().toImage();
+    const QRect cell = utis->visualRect(utis->model()->index(0, number->Index()))
+                           .translated(utis->viewport()->geometry().topLeft());
+    const QColor want = error.Color.isValid() ? error.Color : error.TextColor;
+    int hits = 0;
+    for (int x = cell.left() + 1; x < cell.right(); ++x)
+        for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+            hits += img.pixelColor(x, y) == want;
+    EXPECT_GT(hits, 5) << "the wrong number is drawn in the error style";
+
+    // the container's editor: upper case, four letters and seven digits, 11 at most
+    ds->First();
+    QStyleOptionViewItem option;
+    QAbstractItemDelegate* d = utis->itemDelegateForColumn(number->Index());
+    std::unique_ptr<QWidget> editor(d->createEditor(utis->viewport(), option, utis->model()->index(0, number->Index())));
+    auto* line = qobject_cast<QLineEdit*>(editor.get());
+    ASSERT_NE(line, nullptr);
+    d->setEditorData(line, utis->model()->index(0, number->Index()));
+    EXPECT_EQ(line->text(), QStringLiteral("CSQU3054384")) << "the editor holds the bare number";
+    EXPECT_EQ(line->maxLength(), 11);
+    const QColor wrongColour = line->palette().color(QPalette::Text);
+    EXPECT_EQ(wrongColour, error.TextColor.isValid() ? error.TextColor : QColor(Qt::red));
+    line->clear();
+    QTest::keyClicks(line, QStringLiteral("cs1qu"));
+    EXPECT_EQ(line->text(), QStringLiteral("CSQU")) << "a digit among the letters is refused";
+    QTest::keyClicks(line, QStringLiteral("x30543839"));
+    EXPECT_EQ(line->text(), QStringLiteral("CSQU3054383")) << "no fifth letter, no twelfth character";
+    EXPECT_NE(line->palette().color(QPalette::Text), wrongColour) << "a right number leaves the error colour";
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClicks(line, QStringLiteral("4"));
+    EXPECT_EQ(line->palette().color(QPalette::Text), wrongColour) << "a wrong check digit while typed";
+    d->setModelData(line, utis->model(), utis->model()->index(0, number->Index()));
+    ds->Post();
+    EXPECT_EQ(container->Number(), QStringLiteral("CSQU3054384"));
+
+    // on the trailer's row the same editor takes any text of up to 11
+    ds->SetRecNo(2);
+    d->setEditorData(line, utis->model()->index(1, number->Index()));
+    line->clear();
+    QTest::keyClicks(line, QStringLiteral("pl-12 ab"));
+    EXPECT_EQ(line->text(), QStringLiteral("PL-12 AB"));
+    EXPECT_NE(line->palette().color(QPalette::Text), wrongColour);
 }
 
 TEST_F(WagonsGrid, ThePickListColumnsOfACommodityAreButtonEditors)
