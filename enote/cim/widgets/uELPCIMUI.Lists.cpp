@@ -1,6 +1,8 @@
 #include "enote/cim/widgets/uELPCIMUI.Lists.h"
 
+#include "enote/editor/widgets/uELPUI.BoundForm.h"
 #include "framework/ui/grid/DBGridEh.h"
+#include "platform/db/ObjectDataSet.h"
 
 #include <QChildEvent>
 #include <QEvent>
@@ -21,6 +23,70 @@ bool EditorAdded(QObject* AWatched, QEvent* AEvent, TDBGridEh* AGrid, QWidget*& 
 }
 
 } // namespace
+
+// ================================================================ statements
+
+TfELPForeignStatements::TfELPForeignStatements(QWidget* AParent)
+    : TfELPStatementsGridForm("fELPForeignStatements", QStringLiteral("7. Oświadczenia nadawcy"), AParent)
+{
+    TColumnEh* content = AddColumn("clmnContentForeign", QStringLiteral("Treść - język obcy"),
+                                   QStringLiteral("StatementContentForeign"));
+    content->Width = 260;
+    content->OnGetCellParams = [this](TColumnEh*, bool AEditing, TColCellParamsEh& AParams) {
+        if (!AEditing && RowStatement(FGrid->DrawRow()))
+            AParams.Text = ContentForeignText(FGrid->DrawRow());
+    };
+    AddDetailsColumn("clmnDataForeign", QStringLiteral("Dane - język obcy"), QStringLiteral("DataForeign"))->Width = 200;
+    TColumnEh* symbol = AddDetailsColumn("clmnSymbol", QString(), QStringLiteral("Symbol"));
+    symbol->Visible = false;
+    WatchEditors(FGrid, this);
+    WatchEditors(FDetailsGrid, this);
+}
+
+TfELPForeignStatements::~TfELPForeignStatements()
+{
+    FGrid->viewport()->removeEventFilter(this);
+    FDetailsGrid->viewport()->removeEventFilter(this);
+    AttachStatements(TELPStatementsOps());
+}
+
+HRESULT TfELPForeignStatements::QueryInterface(const TGUID& iid, void** obj)
+{
+    return ELPWidgetAnswerFor<IHbMVVMView<IELPCIMStatementsEditVM>, IDataView, ITableForm, IParentMenuSupport,
+                              IInitScaleSkip>(this, iid, obj);
+}
+
+void TfELPForeignStatements::SetViewModel(const IPtr<IELPCIMStatementsEditVM>& AValue)
+{
+    if (FViewModel.get() == AValue.get())
+        return;
+    FViewModel = AValue;
+    AttachStatements(ELPStatementsOps(FViewModel));
+}
+
+QString TfELPForeignStatements::ContentForeignText(int ARow) const
+{
+    auto* statement = dynamic_cast<TELPStatementForeign*>(RowStatement(ARow));
+    return statement ? statement->StatementContentForeignDisplayText() : QString();
+}
+
+void TfELPForeignStatements::EditorShown(TDBGridEh* AGrid, QWidget* AEditor)
+{
+    if (FKeyboard && AGrid)
+        GridItemEditPrepare(FEditContextMenuRefresh, AGrid->SelectedColumn(), AEditor,
+                            {QStringLiteral("StatementContentForeign"), QStringLiteral("DataForeign")}, FKeyboard);
+}
+
+bool TfELPForeignStatements::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    QWidget* editor = nullptr;
+    for (TDBGridEh* grid : {FGrid, FDetailsGrid})
+        if (EditorAdded(AWatched, AEvent, grid, editor))
+            EditorShown(grid, editor);
+    return TfELPStatementsGridForm::eventFilter(AWatched, AEvent);
+}
+
+// ================================================================ not binding the carrier
 
 TfELPForeignStatementsNotAplicable::TfELPForeignStatementsNotAplicable(QWidget* AParent)
     : TfELPCountryStatementsNotAplicable(AParent)
@@ -51,8 +117,11 @@ bool TfELPForeignStatementsNotAplicable::eventFilter(QObject* AWatched, QEvent* 
 TfELPForeignAttachments::TfELPForeignAttachments(QWidget* AParent) : TfELPCountryAttachments(AParent)
 {
     setObjectName(QStringLiteral("fELPForeignAttachments"));
-    AddColumn("clmnAttachmentsNameForeign", QStringLiteral("Nazwa dokumentu - j. obcy"), QStringLiteral("NameForeign"))
-        ->Width = 180;
+    TColumnEh* foreign =
+        AddColumn("clmnAttachmentsNameForeign", QStringLiteral("Nazwa dokumentu - j. obcy"), QStringLiteral("NameForeign"));
+    foreign->Width = 180;
+    // beside the Polish name
+    FGrid->Columns().Move(foreign->Index(), ColumnByName(QStringLiteral("clmnAttachmentsName"))->Index() + 1);
     WatchEditors(FGrid, this);
 }
 

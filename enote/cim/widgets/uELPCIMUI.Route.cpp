@@ -8,9 +8,19 @@
 #include "framework/ui/notepad/HbNotepad.h"
 #include "framework/ui/notepad/HbNotepadIntf.h"
 #include "platform/di/Container.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/UiTypes.h"
 
+#include "framework/ui/cxEdits.h"
+#include "framework/ui/cxLookupComboBox.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -24,7 +34,8 @@ const QString SSubcontractor = QStringLiteral("AgreementSubcontractorName");
 const QString SInvoiced = QStringLiteral("AgreementInvoicedName");
 const QString STariff = QStringLiteral("AgreementTariffNumber");
 const QString STrade = QStringLiteral("AgreementTradeAgreement");
-const TColor SReadOnlyColor = clBtnFace;
+// room of one button in a cell editor
+constexpr int CellButtonWidth = 20;
 
 bool Same(const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
 
@@ -35,6 +46,92 @@ THbNotepad* Notepad(const QString& AId)
 }
 
 } // namespace
+
+// The tariffs' drop-down: the list opens through its drop-down button only
+// (a list dropped down any other way, say on the cell's activation, closes
+// at once); a clear button beside it.
+class TELPTariffComboBox : public TcxCustomLookupComboBox {
+public:
+    using TcxCustomLookupComboBox::TcxCustomLookupComboBox;
+    // The drop-down button (button 2): marks the combo and drops the list down.
+    void DropDownButtonClick()
+    {
+        FMarked = true;
+        showPopup();
+    }
+    void showPopup() override
+    {
+        const bool marked = std::exchange(FMarked, false);
+        if (marked)
+            TcxCustomLookupComboBox::showPopup();
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* AEvent) override
+    {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const QStyle::SubControl hit = style()->hitTestComplexControl(QStyle::CC_ComboBox, &option, AEvent->pos(), this);
+        if (AEvent->button() == Qt::LeftButton && hit == QStyle::SC_ComboBoxArrow) {
+            AEvent->accept();
+            DropDownButtonClick();
+            return;
+        }
+        AEvent->accept();
+    }
+
+private:
+    bool FMarked = false;
+};
+
+// The route grid's cell editors, chosen per row: read-only text, the
+// border point's and the carriers' button edits, the tariffs' drop-down;
+// the grid's own editor for the texts typed.
+class TELPRouteDelegate : public QStyledItemDelegate {
+public:
+    TELPRouteDelegate(QAbstractItemDelegate* AInner, TfELPCIMRouteSections* AForm)
+        : QStyledItemDelegate(AForm), FInner(AInner), FForm(AForm)
+    {
+    }
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        FInner->paint(APainter, AOption, AIndex);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        return FInner->sizeHint(AOption, AIndex);
+    }
+    QWidget* createEditor(QWidget* AParent, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        if (QWidget* own = FForm->CellEditorCreate(AIndex.row(), AIndex.column(), AParent))
+            return own;
+        if (!FForm->CellTyped(AIndex.column()))
+            return nullptr;
+        return FInner->createEditor(AParent, AOption, AIndex);
+    }
+    void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override
+    {
+        if (!qobject_cast<QComboBox*>(AEditor))
+            FInner->setEditorData(AEditor, AIndex);
+    }
+    void setModelData(QWidget* AEditor, QAbstractItemModel* AModel, const QModelIndex& AIndex) const override
+    {
+        // the lists' choices reach the row when made; a read-only text writes nothing
+        if (qobject_cast<QComboBox*>(AEditor))
+            return;
+        if (auto* line = qobject_cast<QLineEdit*>(AEditor); line && line->isReadOnly())
+            return;
+        FInner->setModelData(AEditor, AModel, AIndex);
+    }
+    void updateEditorGeometry(QWidget* AEditor, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        FInner->updateEditorGeometry(AEditor, AOption, AIndex);
+    }
+
+private:
+    QAbstractItemDelegate* FInner;
+    TfELPCIMRouteSections* FForm;
+};
 
 TfELPCIMRouteSections::TfELPCIMRouteSections(QWidget* AParent) : QWidget(AParent)
 {
@@ -82,16 +179,133 @@ TfELPCIMRouteSections::TfELPCIMRouteSections(QWidget* AParent) : QWidget(AParent
             const int row = gtbvSections->DrawRow();
             if (row < 0)
                 return;
-            if (CellReadOnly(row, AColumn->FieldName))
-                AParams.Background = SReadOnlyColor;
+            const TDocumentCellStyle& style =
+                CellReadOnly(row, AColumn->FieldName) ? styleTableContentReadOnly : styleTableContent;
+            if (style.Color.isValid())
+                AParams.Background = TColor(style.Color.rgb() & 0xFFFFFF);
+            if (style.TextColor.isValid())
+                AParams.Font.Color = TColor(style.TextColor.rgb() & 0xFFFFFF);
             if (Same(AColumn->FieldName, STrade))
                 AParams.Text = CellText(row, STrade);
         };
     }
     GridViewsPrepare(gtbvSections);
+    if (IPtr<IDocumentsViewSettings> settings = ServiceLocator::TryGetService<IDocumentsViewSettings>()) {
+        settings->PrepareStyle(styleTableContent, dkTableContent);
+        settings->PrepareStyle(styleTableContentReadOnly, dkTableContentReadOnly);
+    }
+    if (!styleTableContentReadOnly.Color.isValid())
+        styleTableContentReadOnly.Color = QColor(0xF0, 0xF0, 0xF0);
+    const QFont font = styleTableContent.Font.family().isEmpty() ? gtbvSections->font() : styleTableContent.Font;
+    // the code and the tariff as wide as their samples, the code with its button
+    GridColumnsWidthPrepare({Column(SBorderCode)}, QStringLiteral("0000"), font);
+    Column(SBorderCode)->Width += CellButtonWidth;
+    GridColumnsWidthPrepare({Column(STariff)}, QStringLiteral("0000.00"), font);
+    Column(STariff)->Width += 2 * CellButtonWidth;
+    auto* delegate = new TELPRouteDelegate(gtbvSections->itemDelegate(), this);
+    for (int i = 0; i < gtbvSections->ColumnCount(); ++i)
+        gtbvSections->setItemDelegateForColumn(i, delegate);
     FOwner = std::make_unique<TComponent>();
     dsData = new TDataSource(FOwner.get());
+    dsTariffs = new TDataSource(FOwner.get());
     gtbvSections->SetDataSource(dsData);
+}
+
+bool TfELPCIMRouteSections::CellTyped(int ACol) const
+{
+    TColumnEh* c = gtbvSections->Column(ACol);
+    return c && !c->FieldName.isEmpty() && !CellReadOnly(-1, c->FieldName);
+}
+
+QWidget* TfELPCIMRouteSections::CellEditorCreate(int ARow, int ACol, QWidget* AParent)
+{
+    TColumnEh* c = gtbvSections->Column(ACol);
+    if (!c || !FViewModel || !FData)
+        return nullptr;
+    const QString field = c->FieldName;
+    QPointer<TfELPCIMRouteSections> self(this);
+    // a button's action runs once the click is over (it may close the editor)
+    const auto later = [self](std::function<void(TfELPCIMRouteSections*)> AAction) {
+        QTimer::singleShot(0, self, [self, AAction] {
+            if (self)
+                AAction(self);
+        });
+    };
+    const auto buttonEdit = [AParent](const QString& AName, bool AWithClear) {
+        auto* e = new TcxButtonEdit(AParent);
+        e->setObjectName(AName);
+        e->setFrame(false);
+        e->setReadOnly(true);
+        if (AWithClear) {
+            e->AddButton(QStringLiteral("Wyczyść"));
+            EditButtonClearGlyphLoad(e, 0);
+        }
+        e->AddButton(QStringLiteral("…"));
+        return e;
+    };
+    if (Same(field, SBorderCode)) {
+        if (CellReadOnly(ARow, field))
+            return ReadOnlyTextEdit(AParent);
+        TcxButtonEdit* e = buttonEdit(QStringLiteral("cxEditBorderCodeItem"), false);
+        e->OnButtonClick = [later, e](QObject*, int) {
+            const QString code = e->text();
+            later([code](TfELPCIMRouteSections* AForm) { AForm->BorderPointSelect(code); });
+        };
+        return e;
+    }
+    if (Same(field, SFrighter) && ARow == 0)
+        return ReadOnlyTextEdit(AParent);
+    if (Same(field, SFrighter) || Same(field, SSubcontractor) || Same(field, SInvoiced)) {
+        TcxButtonEdit* e = buttonEdit(Same(field, SFrighter) ? QStringLiteral("cxEditWithButtonsItem") : field, true);
+        e->OnButtonClick = [later, field](QObject*, int AButton) {
+            later([field, AButton](TfELPCIMRouteSections* AForm) { AForm->FrighterButtonClick(field, AButton); });
+        };
+        return e;
+    }
+    if (Same(field, STariff))
+        return TariffComboCreate(AParent);
+    return nullptr;
+}
+
+QLineEdit* TfELPCIMRouteSections::ReadOnlyTextEdit(QWidget* AParent)
+{
+    auto* e = new QLineEdit(AParent);
+    e->setObjectName(QStringLiteral("cxEditTextItem"));
+    e->setFrame(false);
+    e->setReadOnly(true);
+    return e;
+}
+
+TcxCustomLookupComboBox* TfELPCIMRouteSections::TariffComboCreate(QWidget* AParent)
+{
+    auto* combo = new TELPTariffComboBox(AParent);
+    combo->setObjectName(QStringLiteral("lcbAgreementTariff"));
+    combo->Properties().ListSource = dsTariffs;
+    combo->Properties().KeyFieldNames = QStringLiteral("Kod");
+    combo->Properties().ListFieldNames = QStringLiteral("Kod;Nazwa");
+    combo->Properties().DropDownSizeable = true;
+    combo->setMaxVisibleItems(12);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0));
+    if (TDataSet* tariffs = dsTariffs->DataSet(); tariffs && !tariffs->Active())
+        tariffs->Open();
+    combo->RefreshList();
+    combo->setToolTip(FTariffsError);
+    combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0));
+    const QString code = FData ? FData->FieldByName(STariff)->AsString() : QString();
+    combo->SetEditValue(code.isEmpty() ? Variant::Null() : Variant(code));
+    QPointer<TfELPCIMRouteSections> self(this);
+    combo->OnEditValueChanged = [self, combo](QObject*) {
+        const Variant v = combo->EditValue();
+        const QString code = v.IsClear() ? QString() : v.ToString();
+        QTimer::singleShot(0, self, [self, code] {
+            if (self)
+                self->TariffSet(code);
+        });
+    };
+    // button 1 clears, button 2 (the arrow) drops the list down
+    LookupComboBoxButtonsPrepare(combo, nullptr);
+    return combo;
 }
 
 TfELPCIMRouteSections::~TfELPCIMRouteSections()
@@ -114,6 +328,7 @@ void TfELPCIMRouteSections::FreeData()
 {
     gtbvSections->SetDataSource(nullptr);
     dsData->SetDataSet(nullptr);
+    dsTariffs->SetDataSet(nullptr);
     delete FData;
     FData = nullptr;
     gtbvSections->SetDataSource(dsData);
@@ -150,6 +365,14 @@ void TfELPCIMRouteSections::SetViewModel(const IPtr<IELPCIMRouteSectionsEditVM>&
         RowEntered();
     };
     dsData->SetDataSet(FData);
+    // without the tariffs' dictionary the route still shows; the list stays
+    // empty and says why
+    FTariffsError.clear();
+    try {
+        dsTariffs->SetDataSet(FViewModel->Tariff());
+    } catch (const Exception& e) {
+        FTariffsError = e.Message();
+    }
     if (IPtr<IDocumentSectionEditVM> section = FViewModel->Section()) {
         section->SetCaption(windowTitle());
         GridViewSectionColumnsSet(gtbvSections, section, true);
@@ -274,6 +497,7 @@ void TfELPCIMRouteSections::FrighterButtonClick(const QString& AFieldName, int A
         return;
     if (AButton == 0) {
         target->Clear(FData);
+        PostAtOnce();
         return;
     }
     THbNotepad* notepad = Notepad(QStringLiteral("nELPCIM_Przewoznicy"));
@@ -281,6 +505,7 @@ void TfELPCIMRouteSections::FrighterButtonClick(const QString& AFieldName, int A
                                           QStringLiteral("Kod")) != mrOk)
         return;
     target->SetValues(FData, notepad->GetDataSet());
+    PostAtOnce();
     if (TColumnEh* next = GridViewNextEditableColumn(gtbvSections))
         gtbvSections->SetSelectedIndex(next->Index());
 }
@@ -298,5 +523,12 @@ void TfELPCIMRouteSections::TariffSet(const QString& ACode)
         if (tariffs->Locate(QStringLiteral("Kod"), Variant(ACode), {}))
             tariff->SetValues(FData, tariffs);
     }
+    PostAtOnce();
     ViewOptionsUpdate();
+}
+
+void TfELPCIMRouteSections::PostAtOnce()
+{
+    if (FData && FData->State() == dsEdit)
+        FData->Post();
 }

@@ -9,12 +9,15 @@
 // reference count and owns the route data set the view-model makes for it
 // (freed when detached); the tariffs' data set belongs to the view-model.
 
+#include "documents/edit/widgets/uDocumentUI.Intf.h"
 #include "enote/cim/vm/uELPCIMVM.Intf.h"
 #include "framework/HbMVVM.h"
 #include <QWidget>
 #include <memory>
 
+class QLineEdit;
 class TColumnEh;
+class TcxCustomLookupComboBox;
 class TComponent;
 class TDataSource;
 class TDBGridEh;
@@ -51,10 +54,24 @@ public:
     // The tariff of the current row from the tariffs' list (empty clears).
     void TariffSet(const QString& ACode);
 
+    // The cell editor of row ARow and column ACol: read-only text ("Kod" of
+    // the section into the destination, "Kolejny" of the first), the border
+    // point's and the carriers' button edits, the tariffs' drop-down;
+    // nullptr: the grid's own editor, where CellTyped allows one.
+    QWidget* CellEditorCreate(int ARow, int ACol, QWidget* AParent);
+    bool CellTyped(int ACol) const;
+
     TDBGridEh* gtbvSections = nullptr;
     TDBGridEhBands* Bands = nullptr;
+    TDataSource* dsTariffs = nullptr;
+    TDocumentCellStyle styleTableContent;
+    TDocumentCellStyle styleTableContentReadOnly;
 
 private:
+    QLineEdit* ReadOnlyTextEdit(QWidget* AParent);
+    TcxCustomLookupComboBox* TariffComboCreate(QWidget* AParent);
+    // every change posted at once
+    void PostAtOnce();
     void RowEntered();
     void NewRow();
     void FreeData();
@@ -66,4 +83,5 @@ private:
     bool FDeleteAllowed = false;
     bool FFrighterEditable = false;
     bool FInNewRow = false;
+    QString FTariffsError;
 };

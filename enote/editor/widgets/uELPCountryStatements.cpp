@@ -1,6 +1,8 @@
 #include "enote/editor/widgets/uELPCountryStatements.h"
 #include "documents/edit/widgets/uDocumentUI.GridUtils.h"
 #include "framework/data/HbDBUtils.h"
+#include "framework/ui/HbActnList.h"
+#include "framework/ui/cxEdits.h"
 #include "framework/ui/grid/DBGridEh.h"
 #include "framework/ui/notepad/HbNotepad.h"
 #include "framework/ui/notepad/HbNotepadIntf.h"
@@ -12,6 +14,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <QToolButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -43,12 +46,15 @@ HRESULT AnswerAll(Self* self, const TGUID& iid, void** obj)
     return p ? S_OK : E_NOINTERFACE;
 }
 
-// Opens a cell's editor only where the form allows it; the rest is the
+// Opens a cell's editor only where the form allows it, and the form's own
+// editor where it has one (the pick-list button edits); the rest is the
 // grid's own delegate.
 class TEditableDelegate : public QStyledItemDelegate {
 public:
-    TEditableDelegate(QAbstractItemDelegate* AInner, QObject* AParent, std::function<bool(int)> AEditable)
-        : QStyledItemDelegate(AParent), FInner(AInner), FEditable(std::move(AEditable))
+    using TEditor = std::function<QWidget*(int ACol, QWidget* AParent)>;
+    TEditableDelegate(QAbstractItemDelegate* AInner, QObject* AParent, std::function<bool(int)> AEditable,
+                      TEditor AEditor = nullptr)
+        : QStyledItemDelegate(AParent), FInner(AInner), FEditable(std::move(AEditable)), FEditor(std::move(AEditor))
     {
     }
     void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
@@ -61,11 +67,18 @@ public:
     }
     QWidget* createEditor(QWidget* AParent, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
     {
-        return FEditable(AIndex.column()) ? FInner->createEditor(AParent, AOption, AIndex) : nullptr;
+        if (!FEditable(AIndex.column()))
+            return nullptr;
+        if (QWidget* own = FEditor ? FEditor(AIndex.column(), AParent) : nullptr)
+            return own;
+        return FInner->createEditor(AParent, AOption, AIndex);
     }
     void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override { FInner->setEditorData(AEditor, AIndex); }
     void setModelData(QWidget* AEditor, QAbstractItemModel* AModel, const QModelIndex& AIndex) const override
     {
+        // a read-only button edit shows a code its pick-list wrote
+        if (auto* line = qobject_cast<QLineEdit*>(AEditor); line && line->isReadOnly())
+            return;
         FInner->setModelData(AEditor, AModel, AIndex);
     }
     void updateEditorGeometry(QWidget* AEditor, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
@@ -76,15 +89,40 @@ public:
 private:
     QAbstractItemDelegate* FInner;
     std::function<bool(int)> FEditable;
+    TEditor FEditor;
 };
+
+// Columns added later get the same delegate (AddColumn).
+QAbstractItemDelegate* GateInstall(TDBGridEh* AGrid, const std::function<bool(int)>& AEditable,
+                                   const TEditableDelegate::TEditor& AEditor)
+{
+    auto* delegate = new TEditableDelegate(AGrid->itemDelegate(), AGrid, AEditable, AEditor);
+    for (int i = 0; i < AGrid->ColumnCount(); ++i)
+        AGrid->setItemDelegateForColumn(i, delegate);
+    return delegate;
+}
+
+// A read-only text with the pick-list's ellipsis button.
+TcxButtonEdit* PickButtonEdit(QWidget* AParent, bool AReadOnly, std::function<void(const QString&)> AClick)
+{
+    auto* e = new TcxButtonEdit(AParent);
+    e->setObjectName(QStringLiteral("ButtonEdit"));
+    e->setFrame(false);
+    e->setReadOnly(AReadOnly);
+    e->AddButton(QStringLiteral("…"));
+    e->OnButtonClick = [e, AClick](QObject*, int) {
+        // the pick-list's choice reaches the row, not the editor's text
+        const QString text = e->text();
+        AClick(text);
+    };
+    return e;
+}
 
 } // namespace
 
 void TfELPCountryGridForm::SetEditableCheck(const std::function<bool(int ACol)>& AEditable)
 {
-    auto* delegate = new TEditableDelegate(FGrid->itemDelegate(), FGrid, AEditable);
-    for (int i = 0; i < FGrid->ColumnCount(); ++i)
-        FGrid->setItemDelegateForColumn(i, delegate);
+    FGate = GateInstall(FGrid, AEditable, nullptr);
 }
 
 bool TfELPCountryGridForm::CellEditable(int ACol) const
@@ -114,8 +152,14 @@ TfELPCountryGridForm::TfELPCountryGridForm(const char* AName, const QString& ACa
     FNavigator = new TDocumentGridNavigator(FGrid, this);
     box->addWidget(FNavigator);
     GridViewsPrepare(FGrid, FNavigator);
+    // among the record buttons, append but neither edit nor bookmarks
+    for (int b : {nbEdit, nbSaveBookmark, nbGotoBookmark})
+        if (QToolButton* button = FNavigator->Button(b))
+            button->setVisible(false);
     pmMenu = new QMenu(this);
     pmMenu->setObjectName(QStringLiteral("pmMenu"));
+    // "Kopiuj", "Kopiuj bez nagłówka", "Kopiuj bieżącą sekcję", "Wklej"
+    GridContextMenuPrepare(FGrid, new TActionList(this), pmMenu);
     FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& APos) { pmMenu->popup(FGrid->mapToGlobal(APos)); });
@@ -157,14 +201,15 @@ TColumnEh* TfELPCountryGridForm::AddColumn(const char* AName, const QString& ACa
     c->FieldName = AField;
     c->TitleCaption = ACaption;
     c->Persistent = true;
-    FColumnNames << QString::fromLatin1(AName);
+    FColumns.insert(QString::fromLatin1(AName), c);
+    if (FGate)
+        FGrid->setItemDelegateForColumn(c->Index(), FGate);
     return c;
 }
 
 TColumnEh* TfELPCountryGridForm::ColumnByName(const QString& AName) const
 {
-    const int i = FColumnNames.indexOf(AName);
-    return i >= 0 ? FGrid->Column(i) : nullptr;
+    return FColumns.value(AName);
 }
 
 void TfELPCountryGridForm::AttachSection(const IPtr<IDocumentDataSetEditVM>& AList)
@@ -176,6 +221,8 @@ void TfELPCountryGridForm::AttachSection(const IPtr<IDocumentDataSetEditVM>& ALi
     FDataSet = AList->CreateDataSet(FOwner.get());
     FSource = CreateDataSource(FDataSet, FOwner.get());
     FGrid->SetDataSource(FSource);
+    // the navigator follows the grid's new source (its position text too)
+    FNavigator->Refresh();
     FSection = AList->Section();
     if (FSection) {
         FSection->SetCaption(windowTitle());
@@ -190,6 +237,7 @@ void TfELPCountryGridForm::DetachSection()
         FSection->SetCurrentItemProc(nullptr);
     FSection = nullptr;
     FGrid->SetDataSource(nullptr);
+    FNavigator->Refresh();
     FDataSet = nullptr;
     FSource = nullptr;
     FOwner.reset();
@@ -222,8 +270,8 @@ void TfELPCountryGridForm::NewRowCodeAsk(const QString& ACodeField, const std::f
 
 // ================================================================ statements
 
-TfELPCountryStatements::TfELPCountryStatements(QWidget* AParent)
-    : TfELPCountryGridForm("fELPCountryStatements", SELPCountryStatementsCaption, AParent)
+TfELPStatementsGridForm::TfELPStatementsGridForm(const char* AName, const QString& ACaption, QWidget* AParent)
+    : TfELPCountryGridForm(AName, ACaption, AParent)
 {
     FGrid->setObjectName(QStringLiteral("tvOswiadczenia"));
     TColumnEh* recNo = AddColumn("clmnRecNo", QStringLiteral("Lp."), QString());
@@ -232,23 +280,54 @@ TfELPCountryStatements::TfELPCountryStatements(QWidget* AParent)
     recNo->Width = 30;
     TColumnEh* code = AddColumn("clmnCode", QStringLiteral("Kod"), QStringLiteral("Statement"));
     code->Width = 60;
-    AddColumn("clmnContent", QStringLiteral("Treść"), QStringLiteral("StatementContent"))->Width = 260;
+    TColumnEh* content = AddColumn("clmnContent", QStringLiteral("Treść"), QStringLiteral("StatementContent"));
+    content->Width = 260;
+    // the content with its placeholders filled from the data values
+    content->OnGetCellParams = [this](TColumnEh*, bool AEditing, TColCellParamsEh& AParams) {
+        if (!AEditing && RowStatement(FGrid->DrawRow()))
+            AParams.Text = ContentText(FGrid->DrawRow());
+    };
     // the statement's data values, below the statements while it is open
     FDetailsGrid = new TDBGridEh(this);
     FDetailsGrid->setObjectName(QStringLiteral("gtvOswiadczenieDane"));
-    TColumnEh* data = FDetailsGrid->Columns().Add();
-    data->FieldName = QStringLiteral("Data");
-    data->TitleCaption = QStringLiteral("Dane");
-    data->Persistent = true;
+    TColumnEh* data = AddDetailsColumn("clmnData", QStringLiteral("Dane"), QStringLiteral("Data"));
     data->Width = 200;
     FDetailsGrid->setMaximumHeight(90);
-    // "Treść" only where the statement's code lets it be typed; "Kod" from its list
-    SetEditableCheck([this](int ACol) {
-        TColumnEh* c = FGrid->Column(ACol);
-        if (c == ColumnByName(QStringLiteral("clmnContent")))
-            return ContentEditable();
-        return c && c != ColumnByName(QStringLiteral("clmnCode")) && c != ColumnByName(QStringLiteral("clmnRecNo"));
-    });
+    // "Treść" (and its foreign twin) only where the statement's code lets it
+    // be typed; "Kod" from its list through its button
+    FGate = GateInstall(
+        FGrid,
+        [this](int ACol) {
+            TColumnEh* c = FGrid->Column(ACol);
+            if (c && c->FieldName.startsWith(QLatin1String("StatementContent")))
+                return ContentEditable();
+            return c && c != ColumnByName(QStringLiteral("clmnRecNo"));
+        },
+        [this](int ACol, QWidget* AParent) -> QWidget* {
+            if (FGrid->Column(ACol) != ColumnByName(QStringLiteral("clmnCode")))
+                return nullptr;
+            QPointer<TfELPStatementsGridForm> self(this);
+            return PickButtonEdit(AParent, true, [self](const QString& AText) {
+                // the choice runs after the editor has gone
+                QTimer::singleShot(0, self, [self, AText] {
+                    if (self)
+                        self->CodeChoose(AText);
+                });
+            });
+        });
+    FDetailsGate = GateInstall(
+        FDetailsGrid, [this](int ACol) { return DetailsCellEditable(ACol); },
+        [this](int ACol, QWidget* AParent) -> QWidget* {
+            if (FDetailsGrid->Column(ACol) != DetailsColumnByName(QStringLiteral("clmnData")) || !DetailsButtonShown())
+                return nullptr;
+            QPointer<TfELPStatementsGridForm> self(this);
+            return PickButtonEdit(AParent, false, [self](const QString&) {
+                QTimer::singleShot(0, self, [self] {
+                    if (self)
+                        self->DetailsChoose();
+                });
+            });
+        });
     FDetailsGrid->setVisible(false);
     static_cast<QVBoxLayout*>(layout())->insertWidget(1, FDetailsGrid);
     FGrid->setMouseTracking(true);
@@ -257,43 +336,54 @@ TfELPCountryStatements::TfELPCountryStatements(QWidget* AParent)
         if (c && c->FieldName == QLatin1String("Statement"))
             CodeChoose(FDataSet ? FDataSet->FieldByName(QStringLiteral("Statement"))->AsString() : QString());
     });
-    connect(FDetailsGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
-        if (FDetailsNotepadId.isEmpty() || !FViewModel || !FDetails || !FDataSet)
-            return;
-        const int statement = FDataSet->RecNo() - 1;
-        const int item = FDetails->RecNo() - 1;
-        PickList(FDetailsNotepadId, FDetails->FieldByName(QStringLiteral("Data"))->AsString(),
-                 [this, statement, item](TDataSet* ASource) { FViewModel->DetailsDataSet(statement, item, ASource); });
-        FDetailsGrid->viewport()->update();
-    });
+    connect(FDetailsGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { DetailsChoose(); });
 }
 
-TfELPCountryStatements::~TfELPCountryStatements()
+TfELPStatementsGridForm::~TfELPStatementsGridForm()
 {
     FDetailsGrid->SetDataSource(nullptr);
-    if (FViewModel && FViewModel->Section())
-        FViewModel->Section()->SetCurrentItemProc(nullptr);
+    if (FSection)
+        FSection->SetCurrentItemProc(nullptr);
 }
 
-HRESULT TfELPCountryStatements::QueryInterface(const TGUID& iid, void** obj)
+TColumnEh* TfELPStatementsGridForm::AddDetailsColumn(const char* AName, const QString& ACaption, const QString& AField)
 {
-    return AnswerAll<IHbMVVMView<IELPCountryStatementsEditVM>, IDataView, ITableForm, IParentMenuSupport, IInitScaleSkip>(
-        this, iid, obj);
+    TColumnEh* c = FDetailsGrid->Columns().Add();
+    c->FieldName = AField;
+    c->TitleCaption = ACaption;
+    c->Persistent = true;
+    FDetailsColumnNames << QString::fromLatin1(AName);
+    if (FDetailsGate)
+        FDetailsGrid->setItemDelegateForColumn(c->Index(), FDetailsGate);
+    // what a value shows is the note kind's (a country code shows its name)
+    c->OnGetCellParams = [this](TColumnEh*, bool AEditing, TColCellParamsEh& AParams) {
+        const int row = FDetailsGrid->DrawRow();
+        if (!FOps.DetailsDataText || row < 0)
+            return;
+        FOps.DetailsDataText(StatementIndex(), row, AEditing, AParams.Text);
+    };
+    return c;
 }
 
-void TfELPCountryStatements::SetViewModel(const IPtr<IELPCountryStatementsEditVM>& AValue)
+TColumnEh* TfELPStatementsGridForm::DetailsColumnByName(const QString& AName) const
 {
-    if (FViewModel.get() == AValue.get())
-        return;
+    const int i = FDetailsColumnNames.indexOf(AName);
+    return i >= 0 ? FDetailsGrid->Column(i) : nullptr;
+}
+
+void TfELPStatementsGridForm::AttachStatements(const TELPStatementsOps& AOps)
+{
     FDetailsGrid->SetDataSource(nullptr);
     FDetails = nullptr;
     FDetailsSource = nullptr;
     DetachSection();
-    FViewModel = AValue;
-    if (!FViewModel)
+    FOps = AOps;
+    if (!FOps.Items)
         return;
-    AttachSection(IPtr<IDocumentDataSetEditVM>(FViewModel.get()));
-    FDetails = FViewModel->CreateDataSetDetails(FOwner.get());
+    AttachSection(FOps.List);
+    if (!FSource)
+        return;
+    FDetails = FOps.CreateDataSetDetails(FOwner.get());
     FDetailsSource = CreateDataSource(FDetails, FOwner.get());
     FDetailsGrid->SetDataSource(FDetailsSource);
     NewRowCodeAsk(QStringLiteral("Statement"), [this] { return CodeChoose(QString()); });
@@ -309,30 +399,57 @@ void TfELPCountryStatements::SetViewModel(const IPtr<IELPCountryStatementsEditVM
     DataLoaded();
 }
 
-bool TfELPCountryStatements::ContentEditable() const
+TELPStatement* TfELPStatementsGridForm::RowStatement(int ARow) const
 {
-    return FViewModel && FDataSet && !FDataSet->IsEmpty() && FViewModel->ItemDataEditable(FDataSet);
+    auto* rows = dynamic_cast<TObjectDataSet*>(FDataSet);
+    return rows && ARow >= 0 && ARow < rows->RecordCount() ? dynamic_cast<TELPStatement*>(rows->RowObject(ARow)) : nullptr;
 }
 
-bool TfELPCountryStatements::CodeChoose(const QString& AText)
+QString TfELPStatementsGridForm::ContentText(int ARow) const
 {
-    if (!FViewModel || !FDataSet)
+    TELPStatement* statement = RowStatement(ARow);
+    return statement ? statement->StatementContentDisplayText() : QString();
+}
+
+int TfELPStatementsGridForm::StatementIndex() const
+{
+    return FDataSet && !FDataSet->IsEmpty() && FDataSet->State() != dsInsert ? FDataSet->RecNo() - 1 : -1;
+}
+
+bool TfELPStatementsGridForm::ContentEditable() const
+{
+    return FOps.Items && FDataSet && !FDataSet->IsEmpty() && FOps.Items->ItemDataEditable(FDataSet);
+}
+
+bool TfELPStatementsGridForm::DetailsCellEditable(int ACol) const
+{
+    TColumnEh* c = FDetailsGrid->Column(ACol);
+    if (!c || !c->Visible)
         return false;
-    const bool chosen = PickList(FViewModel->NotepadId(), AText,
-                                 [this](TDataSet* ASource) { FViewModel->ItemCodeSet(FDataSet, ASource); });
-    if (!chosen)
+    if (c == DetailsColumnByName(QStringLiteral("clmnData")))
+        return true;
+    // values from a pick-list are chosen there, not typed beside it
+    return FDetailsNotepadId.isEmpty();
+}
+
+bool TfELPStatementsGridForm::CodeChoose(const QString& AText)
+{
+    if (!FOps.Items || !FDataSet)
         return false;
-    const int statement = FDataSet->RecNo() - 1;
+    IPtr<IELPItemEditVM> items = FOps.Items;
+    const bool chosen = PickList(items->NotepadId(), AText,
+                                 [this, items](TDataSet* ASource) { items->ItemCodeSet(FDataSet, ASource); });
+    if (!chosen || !FDataSet)
+        return false;
     DetailsPrepare();
     const bool hasDetails = FDetails && !FDetails->IsEmpty();
     SetExpanded(hasDetails);
     if (hasDetails) {
         FDetails->First();
         FDetailsGrid->setFocus();
-        // the values of "024" and "025" are countries from their list
+        // values from a pick-list (countries of "024" and "025") are asked at once
         if (!FDetailsNotepadId.isEmpty())
-            PickList(FDetailsNotepadId, FDetails->FieldByName(QStringLiteral("Data"))->AsString(),
-                     [this, statement](TDataSet* ASource) { FViewModel->DetailsDataSet(statement, 0, ASource); });
+            DetailsChoose();
         FDetailsGrid->viewport()->update();
     } else {
         FGrid->setFocus();
@@ -343,9 +460,29 @@ bool TfELPCountryStatements::CodeChoose(const QString& AText)
     return true;
 }
 
-void TfELPCountryStatements::DetailsPrepare()
+bool TfELPStatementsGridForm::DetailsChoose()
 {
-    if (!FViewModel || !FDataSet || FDataSet->IsEmpty() || FDataSet->State() == dsInsert) {
+    if (FDetailsNotepadId.isEmpty() || !FOps.DetailsDataSet || !FDetails || !FDataSet || FDetails->IsEmpty())
+        return false;
+    const int statement = StatementIndex();
+    const int item = FDetails->RecNo() - 1;
+    if (statement < 0 || item < 0)
+        return false;
+    auto set = FOps.DetailsDataSet;
+    const bool chosen = PickList(FDetailsNotepadId, FDetails->FieldByName(QStringLiteral("Data"))->AsString(),
+                                 [set, statement, item](TDataSet* ASource) { set(statement, item, ASource); });
+    if (chosen && FDetails) {
+        // the value was written into the statement: the rows read it again
+        FDetails->Refresh();
+        FDetails->MoveBy(item - (FDetails->RecNo() - 1));
+    }
+    FDetailsGrid->viewport()->update();
+    return chosen;
+}
+
+void TfELPStatementsGridForm::DetailsPrepare()
+{
+    if (!FOps.Items || !FDataSet || FDataSet->IsEmpty() || FDataSet->State() == dsInsert) {
         FDetailsNotepadId.clear();
         if (FDetails) {
             FDetails->SetFilter(QStringLiteral("StatementId=-1"));
@@ -353,7 +490,7 @@ void TfELPCountryStatements::DetailsPrepare()
         }
         return;
     }
-    FDetailsNotepadId = FViewModel->DetailsDataNotepadId(FDataSet->RecNo() - 1);
+    FDetailsNotepadId = FOps.DetailsDataNotepadId(FDataSet->RecNo() - 1);
     // the values of the focused statement only
     if (FDetails) {
         FDetails->Refresh();
@@ -365,18 +502,39 @@ void TfELPCountryStatements::DetailsPrepare()
     }
 }
 
-void TfELPCountryStatements::SetExpanded(bool AValue)
+void TfELPStatementsGridForm::SetExpanded(bool AValue)
 {
     FExpanded = AValue;
     FDetailsGrid->setVisible(AValue);
 }
 
-bool TfELPCountryStatements::Expanded() const { return FExpanded; }
+bool TfELPStatementsGridForm::Expanded() const { return FExpanded; }
 
-void TfELPCountryStatements::DataLoaded()
+void TfELPStatementsGridForm::DataLoaded()
 {
     SetExpanded(false);
     DetailsPrepare();
+}
+
+TfELPCountryStatements::TfELPCountryStatements(QWidget* AParent)
+    : TfELPStatementsGridForm("fELPCountryStatements", SELPCountryStatementsCaption, AParent)
+{
+}
+
+TfELPCountryStatements::~TfELPCountryStatements() = default;
+
+HRESULT TfELPCountryStatements::QueryInterface(const TGUID& iid, void** obj)
+{
+    return AnswerAll<IHbMVVMView<IELPCountryStatementsEditVM>, IDataView, ITableForm, IParentMenuSupport, IInitScaleSkip>(
+        this, iid, obj);
+}
+
+void TfELPCountryStatements::SetViewModel(const IPtr<IELPCountryStatementsEditVM>& AValue)
+{
+    if (FViewModel.get() == AValue.get())
+        return;
+    FViewModel = AValue;
+    AttachStatements(ELPStatementsOps(FViewModel));
 }
 
 // ================================================================ not binding the carrier
@@ -424,7 +582,8 @@ TfELPCountryAttachments::TfELPCountryAttachments(QWidget* AParent)
     AddColumn("clmnAttachmentsDocNumber", QStringLiteral("Numer dokumentu"), QStringLiteral("DocumentNumber"))->Width = 120;
     SetEditableCheck([this](int ACol) {
         TColumnEh* c = FGrid->Column(ACol);
-        if (c == ColumnByName(QStringLiteral("clmnAttachmentsName")))
+        // the foreign name (international notes) follows the name
+        if (c && c->FieldName.startsWith(QLatin1String("Name")))
             return NameEditable();
         return c && c != ColumnByName(QStringLiteral("clmnAttachmentCode")) && c != ColumnByName(QStringLiteral("clmnRecNo"));
     });

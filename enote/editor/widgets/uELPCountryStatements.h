@@ -14,10 +14,12 @@
 #include "documents/edit/widgets/uDocumentUI.Intf.h"
 #include "enote/model/uELPCountryVM.Intf.h"
 #include "framework/HbMVVM.h"
+#include <QHash>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
+class QAbstractItemDelegate;
 class QMenu;
 class TColumnEh;
 class TComponent;
@@ -76,12 +78,96 @@ protected:
     TDataSource* FSource = nullptr;
     IPtr<IDocumentSectionEditVM> FSection;
     IPtr<IQDDocumentEditKeyboard> FKeyboard;
-    QStringList FColumnNames;
+    // the columns by their names (a column may be moved)
+    QHash<QString, TColumnEh*> FColumns;
+    // the editable-cell check of every column (nullptr: none)
+    QAbstractItemDelegate* FGate = nullptr;
     bool FAsking = false;
 };
 
-class TfELPCountryStatements : public TfELPCountryGridForm,
-                               public virtual IDataView,
+// What a statements grid asks of its view-model. The notes' statements
+// view-models answer the same operations through interfaces of their own;
+// ELPStatementsOps takes them from either. Empty (no Items): detached.
+struct TELPStatementsOps {
+    IPtr<IDocumentDataSetEditVM> List;
+    IPtr<IELPItemEditVM> Items;
+    std::function<TDataSet*(TComponent* AOwner)> CreateDataSetDetails;
+    std::function<void(int AStatementIndex, int ADataIndex, bool AEditing, QString& AText)> DetailsDataText;
+    std::function<QString(int AStatementIndex)> DetailsDataNotepadId;
+    std::function<void(int AStatementIndex, int ADataIndex, TDataSet* ASource)> DetailsDataSet;
+};
+
+template <class VM>
+TELPStatementsOps ELPStatementsOps(const IPtr<VM>& AViewModel)
+{
+    TELPStatementsOps ops;
+    if (!AViewModel)
+        return ops;
+    // the form holds the view-model as long as the operations
+    VM* vm = AViewModel.get();
+    ops.List = IPtr<IDocumentDataSetEditVM>(vm);
+    ops.Items = IPtr<IELPItemEditVM>(vm);
+    ops.CreateDataSetDetails = [vm](TComponent* AOwner) { return vm->CreateDataSetDetails(AOwner); };
+    ops.DetailsDataText = [vm](int AStatement, int AData, bool AEditing, QString& AText) {
+        vm->DetailsDataText(AStatement, AData, AEditing, AText);
+    };
+    ops.DetailsDataNotepadId = [vm](int AStatement) { return vm->DetailsDataNotepadId(AStatement); };
+    ops.DetailsDataSet = [vm](int AStatement, int AData, TDataSet* ASource) { vm->DetailsDataSet(AStatement, AData, ASource); };
+    return ops;
+}
+
+// The statements with their data values ("Dane") below the focused one
+// while it is open: the code from the statements' pick-list, the values
+// from their own pick-list when the statement names one ("Dane" then shows
+// its button and the columns after it take no typing).
+class TfELPStatementsGridForm : public TfELPCountryGridForm, public virtual IDataView {
+    Q_OBJECT
+public:
+    TfELPStatementsGridForm(const char* AName, const QString& ACaption, QWidget* AParent);
+    ~TfELPStatementsGridForm() override;
+    int32_t _AddRef() override { return -1; }
+    int32_t _Release() override { return -1; }
+    // Every statement shows collapsed: its data values hide.
+    void DataLoaded() override;
+    // The code pick-list from the focused row; true when a code was chosen.
+    bool CodeChoose(const QString& AText);
+    // The data values of the focused statement ("Dane"), shown when open.
+    void DetailsPrepare();
+    // The pick-list of the focused data value; true when one was chosen.
+    bool DetailsChoose();
+    void SetExpanded(bool AValue);
+    bool Expanded() const;
+    bool ContentEditable() const;
+    // Whether a cell editor of the data values' column opens on the
+    // focused value, and whether it has the pick-list's button.
+    bool DetailsCellEditable(int ACol) const;
+    bool DetailsButtonShown() const { return !FDetailsNotepadId.isEmpty(); }
+    QString DetailsNotepadId() const { return FDetailsNotepadId; }
+    TDBGridEh* DetailsGrid() const { return FDetailsGrid; }
+    TDataSet* Details() const { return FDetails; }
+    TColumnEh* DetailsColumnByName(const QString& AName) const;
+    // What "Treść" shows on row ARow: the content with its placeholders filled.
+    QString ContentText(int ARow) const;
+
+protected:
+    // The statement of row ARow (nullptr: none).
+    TELPStatement* RowStatement(int ARow) const;
+    TColumnEh* AddDetailsColumn(const char* AName, const QString& ACaption, const QString& AField);
+    // Attaches the operations' data sets (empty operations: detaches).
+    void AttachStatements(const TELPStatementsOps& AOps);
+    // The row's index in the statements list (-1 without one).
+    int StatementIndex() const;
+    TELPStatementsOps FOps;
+    TDBGridEh* FDetailsGrid = nullptr;
+    TDataSet* FDetails = nullptr;
+    TDataSource* FDetailsSource = nullptr;
+    QString FDetailsNotepadId;
+    QStringList FDetailsColumnNames;
+    QAbstractItemDelegate* FDetailsGate = nullptr;
+    bool FExpanded = false;
+};
+
+class TfELPCountryStatements : public TfELPStatementsGridForm,
                                public virtual IHbMVVMView<IELPCountryStatementsEditVM> {
     Q_OBJECT
 public:
@@ -92,26 +178,9 @@ public:
     int32_t _Release() override { return -1; }
     IPtr<IELPCountryStatementsEditVM> GetViewModel() override { return FViewModel; }
     void SetViewModel(const IPtr<IELPCountryStatementsEditVM>& AValue) override;
-    // Every statement shows collapsed: its data values hide.
-    void DataLoaded() override;
-    // The code pick-list from the focused row; true when a code was chosen.
-    bool CodeChoose(const QString& AText);
-    // The data values of the focused statement ("Dane"), shown when open.
-    void DetailsPrepare();
-    void SetExpanded(bool AValue);
-    bool Expanded() const;
-    bool ContentEditable() const;
-    QString DetailsNotepadId() const { return FDetailsNotepadId; }
-    TDBGridEh* DetailsGrid() const { return FDetailsGrid; }
-    TDataSet* Details() const { return FDetails; }
 
 private:
     IPtr<IELPCountryStatementsEditVM> FViewModel;
-    TDBGridEh* FDetailsGrid = nullptr;
-    TDataSet* FDetails = nullptr;
-    TDataSource* FDetailsSource = nullptr;
-    QString FDetailsNotepadId;
-    bool FExpanded = false;
 };
 
 class TfELPCountryStatementsNotAplicable : public TfELPCountryGridForm,

@@ -11,6 +11,7 @@
 #include "framework/ui/notepad/HbNotepadFolderTypes.h"
 #include "framework/ui/stores/HbStoresTypes.h"
 #include "platform/db/DB.h"
+#include "platform/db/MemTable.h"
 #include "RailReferenceFixture.h"
 #include "ELPTestSupport.h"
 #include "documents/edit/widgets/uDocumentUI.Utils.h"
@@ -27,6 +28,7 @@
 #include "framework/HbXMLSerializerOXml.h"
 #include "framework/ui/HbDateTimeEdit.h"
 #include "framework/ui/cxEdits.h"
+#include <QAction>
 #include "framework/ui/cxLookupComboBox.h"
 #include "framework/ui/notepad/HbNotepadEdit.h"
 #include "enote/editor/HbELPPKPCargoUI.Factories.h"
@@ -96,6 +98,17 @@ void Enter(QWidget* AControl)
     QApplication::sendEvent(AControl, &in);
 }
 
+// The editor a cell opens on the data set's current row, as the grid asks
+// its delegate; nullptr when the cell takes no typing.
+std::unique_ptr<QWidget> CellEditor(TDBGridEh* AGrid, TColumnEh* AColumn)
+{
+    const QModelIndex index = AGrid->model()->index(std::max(0, AGrid->CurrentRecNo() - 1), AColumn->Index());
+    if (!(AGrid->model()->flags(index) & Qt::ItemIsEditable))
+        return nullptr;
+    QStyleOptionViewItem option;
+    return std::unique_ptr<QWidget>(AGrid->itemDelegateForIndex(index)->createEditor(AGrid->viewport(), option, index));
+}
+
 class cim_forms : public ::testing::Test {
 protected:
     void SetUp() override
@@ -145,6 +158,15 @@ protected:
         charge.issueDate = QStringLiteral("2000-01-01");
         charge.dateTo = QStringLiteral("2999-12-31");
         store->AdditionalChargesUpdate({charge}, Date());
+        TELPDictionaryTariffItem tariff;
+        tariff.code = QStringLiteral("8100.00");
+        tariff.name = QStringLiteral("Taryfa towarowa PKP");
+        tariff.date = QStringLiteral("2000-01-01");
+        tariff.dateTo = QStringLiteral("2999-12-31");
+        TELPDictionaryTariffItem other = tariff;
+        other.code = QStringLiteral("9100.00");
+        other.name = QStringLiteral("Taryfa tranzytowa");
+        store->TariffsUpdate({tariff, other}, Date());
         store->GeneralUpdate(dgTransitProcedures, {General("T1", "Tranzyt zewnętrzny")}, Date());
         RegisterELPCIMModelTypes();
         RegisterELPCIMTransferServices();
@@ -533,7 +555,20 @@ TEST_F(cim_forms, AttachedDocumentsAndStatementsWithTheirForeignColumns)
     TColumnEh* foreign = attachments.ColumnByName(QStringLiteral("clmnAttachmentsNameForeign"));
     ASSERT_TRUE(foreign);
     EXPECT_EQ(foreign->TitleCaption, QStringLiteral("Nazwa dokumentu - j. obcy"));
+    EXPECT_EQ(foreign->Index(), attachments.ColumnByName(QStringLiteral("clmnAttachmentsName"))->Index() + 1)
+        << "beside the Polish name";
     Grab(&attachments);
+    // both names are typed only for the catch-all code
+    attachments.DataSet()->First();
+    EXPECT_TRUE(attachments.NameEditable());
+    EXPECT_TRUE(CellEditor(attachments.Grid(), foreign));
+    VM->EditData()->AttachmentsList()[0]->SetCode(QStringLiteral("001"));
+    attachments.DataSet()->Refresh();
+    EXPECT_FALSE(attachments.NameEditable());
+    EXPECT_FALSE(CellEditor(attachments.Grid(), foreign));
+    EXPECT_FALSE(CellEditor(attachments.Grid(), attachments.ColumnByName(QStringLiteral("clmnAttachmentsName"))));
+    VM->EditData()->AttachmentsList()[0]->SetCode(QStringLiteral("099"));
+    attachments.DataSet()->Refresh();
     // a foreign name edits in German, the Polish name in Polish
     QLineEdit editor;
     attachments.Grid()->SetSelectedIndex(foreign->Index());
@@ -563,6 +598,171 @@ TEST_F(cim_forms, AttachedDocumentsAndStatementsWithTheirForeignColumns)
     statements.Grid()->SetSelectedIndex(content->Index());
     statements.EditorShown(&editor);
     EXPECT_EQ(Current(), kbGerman);
+}
+
+// The pick-lists answer from a table (code, name, foreign name): each id
+// asked is noted, an id without a row is a cancel.
+struct TStatementPicks {
+    QStringList Asked;
+    QMap<QString, QStringList> Rows;
+    TELPPickList List()
+    {
+        return [this](const QString& ANotepadId, const QString&, const std::function<void(TDataSet*)>& AChosen) {
+            Asked << ANotepadId;
+            if (!Rows.contains(ANotepadId))
+                return false;
+            TMemTable pick;
+            for (const char* f : {"Kod", "Nazwa", "NazwaObcy"})
+                pick.FieldDefs().Add(QString::fromLatin1(f), ftString, 200);
+            pick.CreateDataSet();
+            const QStringList& r = Rows[ANotepadId];
+            pick.AppendRecord({Variant(r.value(0)), Variant(r.value(1)), Variant(r.value(2))});
+            AChosen(&pick);
+            return true;
+        };
+    }
+};
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+TEST_F(cim_forms, StatementsShowTheirValuesAndTakeThemFromThePickListTheStatementNames)
+{
+    TELPCIMData* note = VM->EditData();
+    ASSERT_EQ(note->StatementsList().Count(), 1);
+    note->StatementsList()[0]->SetStatementContentForeign(QStringLiteral("Masse [Daten1] kg, Plomben [Daten2]"));
+    TfELPForeignStatements form;
+    TStatementPicks picks;
+    form.PickList = picks.List();
+    form.PrepareKeyboard(Keyboard);
+    form.SetViewModel(VM->Statements());
+    form.SetViewModel(VM->Statements());
+    form.resize(900, 200);
+    form.show();
+    TDataSet* ds = form.DataSet();
+    ASSERT_TRUE(ds);
+    ASSERT_EQ(ds->RecordCount(), 1);
+    EXPECT_EQ(VM->Statements()->Section()->GetCaption(), form.windowTitle());
+    struct TColumnCase {
+        TDBGridEh* Grid;
+        TColumnEh* Column;
+        const char* Caption;
+        const char* Field;
+    };
+    const TColumnCase columns[] = {
+        {form.Grid(), form.ColumnByName(QStringLiteral("clmnCode")), "Kod", "Statement"},
+        {form.Grid(), form.ColumnByName(QStringLiteral("clmnContent")), "Treść", "StatementContent"},
+        {form.Grid(), form.ColumnByName(QStringLiteral("clmnContentForeign")), "Treść - język obcy", "StatementContentForeign"},
+        {form.DetailsGrid(), form.DetailsColumnByName(QStringLiteral("clmnData")), "Dane", "Data"},
+        {form.DetailsGrid(), form.DetailsColumnByName(QStringLiteral("clmnDataForeign")), "Dane - język obcy", "DataForeign"},
+    };
+    for (const TColumnCase& c : columns) {
+        ASSERT_TRUE(c.Column) << c.Caption;
+        EXPECT_EQ(c.Column->TitleCaption, QString::fromUtf8(c.Caption));
+        EXPECT_EQ(c.Column->FieldName, QString::fromLatin1(c.Field));
+    }
+    EXPECT_FALSE(form.DetailsColumnByName(QStringLiteral("clmnSymbol"))->Visible);
+    QStringList menu;
+    for (QAction* a : form.pmMenu->actions())
+        if (!a->isSeparator())
+            menu << a->text();
+    EXPECT_EQ(menu, (QStringList{QStringLiteral("Kopiuj"), QStringLiteral("Kopiuj bez nagłówka"),
+                                 QStringLiteral("Kopiuj bieżącą sekcję"), QStringLiteral("Wklej")}));
+    // the contents show with their placeholders filled
+    EXPECT_EQ(form.ContentText(0), QStringLiteral("Masa 21500 kg, plomby dwie"));
+    // the foreign text takes the foreign value where one is given
+    EXPECT_EQ(form.ContentForeignText(0), QStringLiteral("Masse 21500 kg, Plomben zwei"));
+    EXPECT_FALSE(form.Expanded()) << "statements start collapsed";
+
+    // "012" has typed values: "Dane" without a button, the foreign value typed in German
+    ds->First();
+    form.DetailsPrepare();
+    form.SetExpanded(true);
+    ASSERT_EQ(form.Details()->RecordCount(), 2);
+    EXPECT_FALSE(form.DetailsButtonShown());
+    TColumnEh* dane = form.DetailsColumnByName(QStringLiteral("clmnData"));
+    TColumnEh* daneForeign = form.DetailsColumnByName(QStringLiteral("clmnDataForeign"));
+    std::unique_ptr<QWidget> editor = CellEditor(form.DetailsGrid(), dane);
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(dynamic_cast<TcxButtonEdit*>(editor.get()));
+    editor = CellEditor(form.DetailsGrid(), daneForeign);
+    ASSERT_TRUE(editor);
+    form.DetailsGrid()->SetSelectedIndex(daneForeign->Index());
+    form.EditorShown(form.DetailsGrid(), editor.get());
+    EXPECT_EQ(Current(), kbGerman);
+    form.DetailsGrid()->SetSelectedIndex(dane->Index());
+    form.EditorShown(form.DetailsGrid(), editor.get());
+    EXPECT_EQ(Current(), kbPolish);
+    // "Kod" is read-only text with the statements' button; "Treść" of "012" takes no typing
+    editor = CellEditor(form.Grid(), form.ColumnByName(QStringLiteral("clmnCode")));
+    auto* code = dynamic_cast<TcxButtonEdit*>(editor.get());
+    ASSERT_TRUE(code);
+    EXPECT_TRUE(code->isReadOnly());
+    EXPECT_EQ(code->ButtonCount(), 1);
+    EXPECT_FALSE(form.ContentEditable());
+    EXPECT_FALSE(CellEditor(form.Grid(), form.ColumnByName(QStringLiteral("clmnContentForeign"))));
+    Grab(&form);
+
+    // a new row asks for its code at once; cancelled, the row goes
+    ds->Append();
+    Settle();
+    EXPECT_EQ(picks.Asked, QStringList{QStringLiteral("nELPCIMOswiadczeniaNadawcy")});
+    EXPECT_NE(ds->State(), dsInsert);
+    EXPECT_EQ(note->StatementsList().Count(), 1);
+
+    // "024" takes its country from the countries' list: "Dane" has the button,
+    // "Dane - język obcy" takes no typing
+    picks.Asked.clear();
+    picks.Rows = {{QStringLiteral("nELPCIMOswiadczeniaNadawcy"),
+                   {QStringLiteral("024"), QStringLiteral("Kraj pochodzenia [Dane1]"), QStringLiteral("Ursprungsland [Daten1]")}},
+                  {QStringLiteral("nELPKraje"), {QStringLiteral("DE"), QStringLiteral("Niemcy")}}};
+    ds->Append();
+    Settle();
+    ASSERT_EQ(note->StatementsList().Count(), 2);
+    EXPECT_EQ(picks.Asked, (QStringList{QStringLiteral("nELPCIMOswiadczeniaNadawcy"), QStringLiteral("nELPKraje")}));
+    EXPECT_EQ(note->StatementsList()[1]->Data(), QStringList{QStringLiteral("DE")}) << "the chosen country";
+    EXPECT_EQ(note->StatementsList()[1]->StatementContentForeign(), QStringLiteral("Ursprungsland [Daten1]"));
+    EXPECT_TRUE(form.Expanded());
+    EXPECT_EQ(form.DetailsNotepadId(), QStringLiteral("nELPKraje"));
+    EXPECT_TRUE(form.DetailsButtonShown());
+    EXPECT_FALSE(CellEditor(form.DetailsGrid(), daneForeign)) << "a value from the list is not typed";
+    EXPECT_FALSE(form.DetailsCellEditable(daneForeign->Index()));
+    editor = CellEditor(form.DetailsGrid(), dane);
+    auto* button = dynamic_cast<TcxButtonEdit*>(editor.get());
+    ASSERT_TRUE(button);
+    ASSERT_EQ(button->ButtonCount(), 1);
+    // its button opens the countries' list again
+    picks.Asked.clear();
+    picks.Rows[QStringLiteral("nELPKraje")] = {QStringLiteral("CZ"), QStringLiteral("Czechy")};
+    button->Button(0)->trigger();
+    Settle();
+    EXPECT_EQ(picks.Asked, QStringList{QStringLiteral("nELPKraje")});
+    EXPECT_EQ(note->StatementsList()[1]->Data(), QStringList{QStringLiteral("CZ")});
+    Grab(&form);
+
+    // "099" has no values: collapsed, both contents typed, "Treść" focused
+    picks.Rows = {{QStringLiteral("nELPCIMOswiadczeniaNadawcy"), {QStringLiteral("099"), QStringLiteral("Inne")}}};
+    ds->Append();
+    Settle();
+    ASSERT_EQ(note->StatementsList().Count(), 3);
+    EXPECT_FALSE(form.Expanded());
+    EXPECT_TRUE(form.ContentEditable());
+    EXPECT_EQ(form.Grid()->SelectedColumn(), form.ColumnByName(QStringLiteral("clmnContent")));
+    editor = CellEditor(form.Grid(), form.ColumnByName(QStringLiteral("clmnContentForeign")));
+    ASSERT_TRUE(editor);
+    form.Grid()->SetSelectedIndex(form.ColumnByName(QStringLiteral("clmnContentForeign"))->Index());
+    form.EditorShown(form.Grid(), editor.get());
+    EXPECT_EQ(Current(), kbGerman);
+    // another note loads with its statements collapsed
+    form.SetExpanded(true);
+    form.DataLoaded();
+    EXPECT_FALSE(form.Expanded());
+    // detached, the grid shows nothing
+    form.SetViewModel(nullptr);
+    EXPECT_FALSE(form.DataSet());
 }
 
 } // namespace
