@@ -2,6 +2,7 @@
 #include "enote/cim/widgets/uELPCIMUI.Lists.h"
 #include "enote/cim/widgets/uELPCIMUI.Route.h"
 #include "enote/cim/widgets/uELPCIMUI.Sections.h"
+#include "enote/cim/widgets/ufELPCIMWagonsGrid.h"
 #include "enote/cim/vm/uELPCIM.Factories.h"
 #include "enote/cim/vm/uELPCIMVM.Processes.h"
 #include "enote/editor/widgets/uELPAttachmentsFiles.h"
@@ -45,15 +46,6 @@ TDocumentLayoutGroup* Section(TDocumentLayoutGroup* AParent, const char* AName, 
     else
         g->SetFill(true);
     return g;
-}
-
-// A form not built yet: its group keeps its place and caption.
-QWidget* Placeholder(const char* AName, const QString& ACaption, QWidget* AParent)
-{
-    auto* w = new QWidget(AParent);
-    w->setObjectName(QString::fromLatin1(AName));
-    w->setWindowTitle(ACaption);
-    return w;
 }
 
 } // namespace
@@ -148,6 +140,8 @@ TflcDocumentELPCIM::~TflcDocumentELPCIM()
         if (AForm)
             AForm->SetViewModel(nullptr);
     };
+    drop(fWagons);
+    drop(fStatements);
     drop(fStatementsNotApplicable);
     drop(fAttachments);
     drop(fAttachmentsFiles);
@@ -217,16 +211,24 @@ TflcDocumentELPCIM* TELPCIMDocumentViewFactory::CreateLayout(QWidget* AOwner,
     // a form's own height, where the group must show all of it
     auto tall = [](QWidget* AForm) { return AForm->sizeHint().height() + 24; };
 
-    // 1. the wagons
-    layout->fWagons = Placeholder("fELPCIMWagonsGrid", SELPCIMWagonsCaption, layout);
+    // 1. the wagons, repainted when the default commodity changes (below)
+    layout->fWagons = new TfELPCIMWagonsGrid(layout);
+    layout->fWagons->PrepareKeyboard(AKeyboard);
     layout->SectionPlace(layout->lgrWagons, layout->fWagons, true);
     layout->SectionMenu(layout->fWagons);
+    layout->fWagons->SetWagonsViewModel(vm->Wagons());
     layout->SetWagonsForm(layout->fWagons);
+    layout->FWagonsRepaint = layout->fWagons->CreateInvalidateNotified();
     // 2.-5. the grids of the footer: the forms take their groups' captions
-    layout->fStatements = Placeholder("fELPForeignStatements", layout->lgrStatements->Caption(), layout);
+    layout->fStatements = new TfELPForeignStatements(layout);
+    layout->fStatements->PrepareKeyboard(AKeyboard);
+    layout->fStatements->setWindowTitle(layout->lgrStatements->Caption());
+    if (TColumnEh* c = layout->fStatements->ColumnByName(QStringLiteral("clmnContentForeign")))
+        c->TitleCaption = SGermanContent;
     layout->SectionPlace(layout->lgrStatements, layout->fStatements, true, false);
     layout->SectionMenu(layout->fStatements);
     layout->SectionStyle(layout->fStatements);
+    layout->fStatements->SetViewModel(vm->Statements());
     layout->fStatementsNotApplicable = new TfELPForeignStatementsNotAplicable(layout);
     layout->fStatementsNotApplicable->PrepareKeyboard(AKeyboard);
     layout->fStatementsNotApplicable->setWindowTitle(layout->lgrStatementNotApplicable->Caption());

@@ -26,7 +26,9 @@ class TfELPCIMPaying;
 class TfELPCIMRouteSections;
 class TfELPCIMShipmentInfo;
 class TfELPCIMShipmentKind;
+class TfELPCIMWagonsGrid;
 class TfELPForeignAttachments;
+class TfELPForeignStatements;
 class TfELPForeignStations;
 class TfELPForeignStatementsNotAplicable;
 class TfELPShipment;
@@ -61,10 +63,8 @@ public:
                          *lgrAttachmentFiles = nullptr;
     TDocumentLayoutSplitter* lsWagons = nullptr;
 
-    // The wagons and the consignor's statements: their forms come in a later
-    // change; until then their groups hold an empty placeholder.
-    QWidget* fWagons = nullptr;
-    QWidget* fStatements = nullptr;
+    TfELPCIMWagonsGrid* fWagons = nullptr;
+    TfELPForeignStatements* fStatements = nullptr;
     TfELPForeignStatementsNotAplicable* fStatementsNotApplicable = nullptr;
     TfELPForeignAttachments* fAttachments = nullptr;
     TfELPAttachmentsFiles* fAttachmentsFiles = nullptr;
