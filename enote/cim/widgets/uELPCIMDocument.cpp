@@ -260,7 +260,8 @@ TflcDocumentELPCIM* TELPCIMDocumentViewFactory::CreateLayout(QWidget* AOwner,
     layout->fRouteSections->SetViewModel(vm->RouteSections());
     layout->fPaying = new TfELPCIMPaying(layout);
     layout->SectionPlace(layout->lgrPaying, layout->fPaying, true);
-    layout->lgrPaying->SetMinimumItemSize(tall(layout->fPaying));
+    // room for a few rows of the additional charges too
+    layout->lgrPaying->SetMinimumItemSize(std::max(170, tall(layout->fPaying)));
     layout->fPaying->SetViewModel(vm->Paying());
     // 8. the default commodity, named in German
     layout->fCommodity = new TfELPCIMCommodity(layout);
@@ -320,7 +321,7 @@ TflcDocumentELPCIM* TELPCIMDocumentViewFactory::CreateLayout(QWidget* AOwner,
         std::max({45, tall(layout->fStations) + 8, tall(layout->fShipmentKind) + 8}));
     const int left = tall(layout->fShipment) + tall(layout->fConsignor) + 12;
     layout->lgrGroup2->SetItemSize(std::max({189, tall(layout->fConsignee) + 8, left}));
-    const int middle = tall(layout->fPaying) + tall(layout->fFinancialGuarantees) + tall(layout->fAdditionalData) + 20;
+    const int middle = std::max(170, tall(layout->fPaying)) + tall(layout->fFinancialGuarantees) + tall(layout->fAdditionalData) + 20;
     layout->lgrFooterGroup->SetItemSize(std::max(226, middle));
     // several notes may be open at once
     layout->setObjectName(QString());
