@@ -178,3 +178,11 @@ QString TfELPCIMWagonsGrid::WagonCellHint(TELPWagonsGridColumnId AId, int ARow) 
     TField* f = ds->FindField(QStringLiteral("CustomsProcedureCode"));
     return f ? FCIMViewModel->CustomsProceduresCodeHint(VarToStr(ds->RowValue(ARow, f))) : QString();
 }
+
+QString TfELPCIMWagonsGrid::ListCellHint(int AList, const QString& AFieldName, const QString& AText) const
+{
+    // a unit's customs procedure is named by its code's hint, as a wagon's
+    if (AList != wglUTI || !FCIMViewModel || AFieldName.compare(QLatin1String("CustomsProcedureCode"), Qt::CaseInsensitive) != 0)
+        return QString();
+    return FCIMViewModel->CustomsProceduresCodeHint(AText);
+}

@@ -36,6 +36,7 @@ public:
 protected:
     bool NoteCUV() const override;
     QString WagonCellHint(TELPWagonsGridColumnId AId, int ARow) const override;
+    QString ListCellHint(int AList, const QString& AFieldName, const QString& AText) const override;
 
 private:
     IPtr<IELPCIMWagonEditVM> FCIMViewModel;

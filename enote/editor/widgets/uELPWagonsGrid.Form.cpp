@@ -252,6 +252,11 @@ public:
     {
         FInner->paint(painter, option, index);
     }
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        return FInner->helpEvent(event, view, option, index);
+    }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* e = Create ? Create(index.column(), parent) : nullptr;
@@ -322,16 +327,18 @@ public:
     QColor EmptyColor;
     // A second-line cell was double-clicked: its column and the cell's rectangle.
     std::function<void(int ASecondCol, int ARow, const QRect& ACell)> EditSecond;
-    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override
+    // A double click at APos of the viewport on a second-line cell edits it; false elsewhere.
+    bool SecondLineClicked(const QTableView* AView, const QPoint& APos) const
     {
-        if (SecondLine.isEmpty() || event->type() != QEvent::MouseButtonDblClick)
-            return false;
-        const auto it = SecondLine.constFind(index.column());
+        const QModelIndex index = AView->indexAt(APos);
+        const auto it = index.isValid() ? SecondLine.constFind(index.column()) : SecondLine.cend();
         if (it == SecondLine.cend())
             return false;
+        QStyleOptionViewItem option;
+        option.rect = AView->visualRect(index);
+        option.widget = AView;
         const QRect bottom = SecondRect(option);
-        if (!bottom.contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+        if (!bottom.contains(APos))
             return false;
         if (it->Column >= 0 && !it->ReadOnly && EditSecond)
             EditSecond(it->Column, index.row(), bottom);
@@ -361,6 +368,17 @@ public:
     std::function<void(int ACol, const QString& AText)> Commit;
     // The validation icon of a cell (vsOk: none).
     std::function<TValidationStatus(int ACol, int ARow)> Status;
+    // A cell's tool tip (empty: none).
+    std::function<QString(int ACol, int ARow)> Hint;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        const QString text = Hint ? Hint(index.column(), index.row()) : QString();
+        if (text.isEmpty())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QToolTip::showText(event->globalPos(), text, view);
+        return true;
+    }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (!SecondLine.isEmpty()) {
@@ -506,6 +524,17 @@ TColumnEh* AddColumn(TDBGridEh* AGrid, const QString& ACaption, const QString& A
     return c;
 }
 
+// An event filter over a function (true: the event is taken).
+class TEventFilter : public QObject {
+public:
+    using TFilter = std::function<bool(QObject* AWatched, QEvent* AEvent)>;
+    TEventFilter(QObject* AParent, TFilter AFilter) : QObject(AParent), FFilter(std::move(AFilter)) {}
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override { return FFilter(AWatched, AEvent); }
+
+private:
+    TFilter FFilter;
+};
+
 // After an NHM choice the focus goes past the names the choice wrote: to the
 // first shown column after "NHM" that is not "NHMName" or "NHMNameForeign"
 // and takes typing.
@@ -557,6 +586,12 @@ void PrepareTwoLines(THbDBGridEh* AGrid, const TSecondLines& ALines, const IPtr<
                                              ? GridCoupledLineWidths({ASize}, {second->Width}).value(0, ASize)
                                              : ASize;
                      });
+    auto* clicks = new TEventFilter(AGrid->viewport(), [grid, d](QObject*, QEvent* AEvent) {
+        if (!grid || AEvent->type() != QEvent::MouseButtonDblClick)
+            return false;
+        return d->SecondLineClicked(grid, static_cast<QMouseEvent*>(AEvent)->position().toPoint());
+    });
+    AGrid->viewport()->installEventFilter(clicks);
     d->EditSecond = [grid](int ASecondCol, int ARow, const QRect& ACell) {
         if (!grid || !grid->CanEditCell(ARow, ASecondCol))
             return;
@@ -1407,6 +1442,13 @@ void TfELPWagonsGridForm::PrepareDetailEditors(THbDBGridEh* AGrid, TDataSet* ADa
             QString text;
             return uti->UTINumberDuplicated(AWagonRow, ARow, text);
         };
+    d->Hint = [this, grid, ALevel](int ACol, int ARow) {
+        TColumnEh* c = grid ? grid->Column(ACol) : nullptr;
+        TDataSet* ds = grid ? grid->DataSource()->DataSet() : nullptr;
+        if (!c || !c->Field || !ds || ARow < 0 || ARow >= ds->RecordCount())
+            return QString();
+        return ListCellHint(ALevel, c->FieldName, VarToStr(ds->RowValue(ARow, c->Field)));
+    };
     d->Commit = [grid](int ACol, const QString& AText) {
         if (grid)
             grid->SetCellText(grid->DataSource()->DataSet()->RecNo() - 1, ACol, AText);

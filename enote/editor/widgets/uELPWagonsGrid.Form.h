@@ -224,6 +224,11 @@ protected:
     virtual bool WagonCellEditable(TELPWagonsGridColumnId AId, int ARow) const;
     // The tool tip of a wagons cell (beside the validation texts).
     virtual QString WagonCellHint(TELPWagonsGridColumnId, int /*ARow*/) const { return QString(); }
+    // The tool tip of a detail list's cell with the text it holds.
+    virtual QString ListCellHint(int /*AList*/, const QString& /*AFieldName*/, const QString& /*AText*/) const
+    {
+        return QString();
+    }
     // After the shipment type (or the note's kind) changed, before the
     // section gets the columns.
     virtual void LetterAppliedMore() {}

@@ -49,6 +49,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -215,6 +217,17 @@ TEST_F(cim_wagons_grid, TheFullNoteShowsItsBandsColumnsSumsAndTabs)
     EXPECT_EQ(Grid()->CellText(0, Col(wcNumber)), QStringLiteral("31-51-4561234-7"));
     EXPECT_EQ(Grid()->CellText(0, Col(wcCustomsCode)), QStringLiteral("10"));
     EXPECT_EQ(Grid()->CellText(0, Col(wcMRN)), QStringLiteral("26PL000001"));
+    // the customs code's hint names its procedure
+    {
+        const QModelIndex index = Grid()->model()->index(0, Col(wcCustomsCode));
+        const QRect cell = Grid()->visualRect(index);
+        QHelpEvent help(QEvent::ToolTip, cell.center(), Grid()->viewport()->mapToGlobal(cell.center()));
+        QStyleOptionViewItem option;
+        option.rect = cell;
+        EXPECT_TRUE(Grid()->itemDelegateForColumn(Col(wcCustomsCode))->helpEvent(&help, Grid(), option, index));
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("Wywóz stały"));
+        QToolTip::hideText();
+    }
 
     TGridFooterSums* sums = form->FooterSums();
     EXPECT_EQ(sums->Text("Mass"), QStringLiteral("45\u00A0000"));
@@ -420,10 +433,29 @@ TEST_F(cim_wagons_grid, TheCommodityRowsAreTwoLinesAlignedInWidth)
     QCoreApplication::processEvents();
     EXPECT_EQ(sensitive->Width, goods->horizontalHeader()->sectionSize(nhm->Index()));
 
-    // the second line shows the German name under the Polish one
-    goods->clearFocus();
-    const QImage img = goods->grab().toImage();
-    EXPECT_FALSE(img.isNull());
+    // a double click on the lower line edits the sensitive-goods number in place
+    goods->DataSource()->DataSet()->First();
+    const QRect cell = goods->visualRect(goods->model()->index(0, nhm->Index()));
+    const QPoint lower(cell.center().x(), cell.top() + goods->verticalHeader()->defaultSectionSize() * 3 / 4);
+    QTest::mouseDClick(goods->viewport(), Qt::LeftButton, Qt::NoModifier, lower);
+    auto* second = goods->viewport()->findChild<QLineEdit*>(QStringLiteral("edSecondLine"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->text(), QStringLiteral("S-1"));
+    EXPECT_GE(second->geometry().top(), cell.top() + goods->verticalHeader()->defaultSectionSize() / 2 - 1);
+    second->selectAll();
+    QTest::keyClicks(second, QStringLiteral("S-77"));
+    QTest::keyClick(second, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Wagon(0)->Commodity().value(0)->SensitiveNumber(), QStringLiteral("S-77"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(goods->viewport()->findChildren<QLineEdit*>(QStringLiteral("edSecondLine")).size(), 0) << "gone when done";
+    // "RID - nazwa w języku niemieckim" is read-only: no editor under "RID - nazwa"
+    TColumnEh* ridName = GridViewColumnByFieldName(goods, QStringLiteral("RIDName"));
+    const QRect ridCell = goods->visualRect(goods->model()->index(0, ridName->Index()));
+    QTest::mouseDClick(goods->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       QPoint(ridCell.center().x(), lower.y()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(goods->viewport()->findChildren<QLineEdit*>(QStringLiteral("edSecondLine")).size(), 0);
     form->grab().save(QStringLiteral(CIM_FORMS_PNG_DIR "/cim_wagons_grid_goods.png"));
 }
 
