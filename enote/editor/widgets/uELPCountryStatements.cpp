@@ -92,6 +92,9 @@ private:
     TEditor FEditor;
 };
 
+// The room of a pick-list button in a cell editor.
+constexpr int CellButtonWidth = 20;
+
 // Columns added later get the same delegate (AddColumn).
 QAbstractItemDelegate* GateInstall(TDBGridEh* AGrid, const std::function<bool(int)>& AEditable,
                                    const TEditableDelegate::TEditor& AEditor)
@@ -183,10 +186,22 @@ void TfELPCountryGridForm::SetContentStyle(const TDocumentCellStyle& AStyle)
     QFont f = AStyle.Font;
     f.setPointSizeF(font().pointSizeF());
     FGrid->setFont(f);
-    if (TColumnEh* code = ColumnByName(QStringLiteral("clmnCode")); code)
-        GridColumnsWidthPrepare({code}, QStringLiteral("000"), f);
-    if (TColumnEh* code = ColumnByName(QStringLiteral("clmnAttachmentCode")); code)
-        GridColumnsWidthPrepare({code}, QStringLiteral("000"), f);
+    // the code as wide as "000" and its pick-list button; "Kopie" as the code
+    for (const char* name : {"clmnCode", "clmnAttachmentCode"})
+        if (TColumnEh* code = ColumnByName(QString::fromLatin1(name))) {
+            GridColumnsWidthPrepare({code}, QStringLiteral("000"), f);
+            code->Width += CellButtonWidth;
+            if (TColumnEh* copies = ColumnByName(QStringLiteral("clmnAttachmentsCopies")))
+                copies->Width = code->Width;
+        }
+    FGrid->Columns().BeginUpdate();
+    FGrid->Columns().EndUpdate();
+}
+
+void TfELPStatementsGridForm::SetContentStyle(const TDocumentCellStyle& AStyle)
+{
+    TfELPCountryGridForm::SetContentStyle(AStyle);
+    FDetailsGrid->setFont(FGrid->font());
 }
 
 QWidget* TfELPCountryGridForm::PrepareKeyboard(const IPtr<IQDDocumentEditKeyboard>& AKeyboard)

@@ -129,6 +129,8 @@ public:
     int32_t _Release() override { return -1; }
     // Every statement shows collapsed: its data values hide.
     void DataLoaded() override;
+    // Both grids take the style.
+    void SetContentStyle(const TDocumentCellStyle& AStyle) override;
     // The code pick-list from the focused row; true when a code was chosen.
     bool CodeChoose(const QString& AText);
     // The data values of the focused statement ("Dane"), shown when open.

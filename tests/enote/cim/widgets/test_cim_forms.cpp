@@ -43,12 +43,17 @@
 #include <QTemporaryDir>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <iostream>
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -167,6 +172,12 @@ protected:
         other.code = QStringLiteral("9100.00");
         other.name = QStringLiteral("Taryfa tranzytowa");
         store->TariffsUpdate({tariff, other}, Date());
+        TELPDictionaryFrighterItem carrier;
+        carrier.code = QStringLiteral("2180");
+        carrier.name = QStringLiteral("DB Cargo");
+        carrier.dateFrom = QStringLiteral("2000-01-01");
+        carrier.dateTo = QStringLiteral("2999-12-31");
+        store->FrightersUpdate({carrier}, Date());
         store->GeneralUpdate(dgTransitProcedures, {General("T1", "Tranzyt zewnętrzny")}, Date());
         RegisterELPCIMModelTypes();
         RegisterELPCIMTransferServices();
@@ -542,6 +553,194 @@ TEST_F(cim_forms, ANewRouteRowAsksForItsBorderPointOrEndsInTheDestination)
     EXPECT_TRUE(ds->FieldByName(QStringLiteral("BorderPointCode"))->ReadOnly());
     EXPECT_FALSE(route.AppendAllowed());
     EXPECT_FALSE(route.CellReadOnly(1, QStringLiteral("AgreementAnotherCarrierName")));
+}
+
+TEST_F(cim_forms, RouteCellsEditWithTheirRowsButtonsAndTheTariffList)
+{
+    // two sections: from Poland over Kunowice, then one starting in Germany (the destination)
+    TELPCIMData* note = VM->EditData();
+    note->RouteItemsList().Clear();
+    note->Stations()->Despatch()->SetAdministration(QStringLiteral("51"));
+    note->Stations()->Destination()->SetAdministration(QStringLiteral("80"));
+    for (const char* in : {"51", "80"}) {
+        auto* r = new TELPCIMRouteItem;
+        r->SetBorderPointCode(QStringLiteral("0211"));
+        r->SetBorderPointName(QStringLiteral("Kunowice"));
+        r->SetBorderPointAdministrationIn(QString::fromLatin1(in));
+        r->SetBorderPointAdministrationOut(QStringLiteral("80"));
+        r->SetAgreementTradeAgreement(QStringLiteral("Umowa 7"));
+        note->RouteItemsList().Add(r);
+    }
+    note->RouteItemsList()[1]->SetAgreementAnotherCarrier(QStringLiteral("2180"));
+    note->RouteItemsList()[1]->SetAgreementAnotherCarrierName(QStringLiteral("DB Cargo"));
+    TfELPCIMRouteSections route;
+    route.SetViewModel(VM->RouteSections());
+    route.resize(1300, 160);
+    route.show();
+    TDataSet* ds = route.DataSet();
+    ASSERT_EQ(ds->RecordCount(), 2);
+    const auto editorAt = [&](int ARow, const QString& AField) {
+        ds->First();
+        ds->MoveBy(ARow);
+        return CellEditor(route.gtbvSections, route.Column(AField));
+    };
+
+    enum TKind { ekNone, ekText, ekTyped, ekButtons, ekTariff };
+    struct TCellCase {
+        int Row;
+        const char* Field;
+        TKind Kind;
+        const char* Name;
+        int Buttons;
+    };
+    const TCellCase cells[] = {
+        {0, "BorderPointAdministrationIn", ekNone, "", 0},
+        {0, "BorderPointName", ekNone, "", 0},
+        {0, "BorderPointCode", ekButtons, "cxEditBorderCodeItem", 1},
+        // the section into the destination keeps its point, the first its carrier
+        {1, "BorderPointCode", ekNone, "", 0},
+        {0, "AgreementAnotherCarrierName", ekNone, "", 0},
+        {1, "AgreementAnotherCarrierName", ekButtons, "cxEditWithButtonsItem", 2},
+        {0, "AgreementSubcontractorName", ekButtons, "AgreementSubcontractorName", 2},
+        {1, "AgreementInvoicedName", ekButtons, "AgreementInvoicedName", 2},
+        {0, "AgreementTariffNumber", ekTariff, "lcbAgreementTariff", 0},
+        {0, "AgreementTradeAgreement", ekTyped, "", 0},
+        {1, "AgreementDirekt", ekTyped, "", 0},
+    };
+    for (const TCellCase& c : cells) {
+        SCOPED_TRACE(std::to_string(c.Row) + " " + c.Field);
+        std::unique_ptr<QWidget> e = editorAt(c.Row, QString::fromLatin1(c.Field));
+        if (c.Kind == ekNone) {
+            EXPECT_FALSE(e);
+            continue;
+        }
+        ASSERT_TRUE(e);
+        if (c.Kind != ekTyped)
+            EXPECT_EQ(e->objectName(), QString::fromLatin1(c.Name));
+        auto* line = qobject_cast<QLineEdit*>(e.get());
+        if (c.Kind == ekText || c.Kind == ekButtons) {
+            ASSERT_TRUE(line);
+            EXPECT_TRUE(line->isReadOnly()) << "codes and names come from their lists";
+        }
+        if (c.Kind == ekTyped) {
+            ASSERT_TRUE(line);
+            EXPECT_FALSE(line->isReadOnly());
+        }
+        auto* buttons = dynamic_cast<TcxButtonEdit*>(e.get());
+        EXPECT_EQ(buttons ? buttons->ButtonCount() : 0, c.Buttons);
+        if (c.Kind == ekTariff)
+            EXPECT_TRUE(qobject_cast<TcxCustomLookupComboBox*>(e.get()));
+    }
+
+    // the clear button of "Kolejny" empties the other carrier's code and name, posted at once
+    {
+        std::unique_ptr<QWidget> e = editorAt(1, QStringLiteral("AgreementAnotherCarrierName"));
+        auto* edit = dynamic_cast<TcxButtonEdit*>(e.get());
+        ASSERT_TRUE(edit);
+        edit->Button(0)->trigger();
+        QTest::qWait(10);
+        EXPECT_TRUE(note->RouteItemsList()[1]->AgreementAnotherCarrier().isEmpty());
+        EXPECT_TRUE(note->RouteItemsList()[1]->AgreementAnotherCarrierName().isEmpty());
+        EXPECT_EQ(ds->State(), dsBrowse);
+    }
+    // the ellipsis buttons open their pick-lists; a cancelled one changes nothing
+    struct TListCase {
+        int Row;
+        const char* Field;
+        int Button;
+        const char* Title;
+    };
+    for (const TListCase& c : {TListCase{0, "BorderPointCode", 0, "Notatnik: Przejścia graniczne (TFNotatnik)"},
+                               TListCase{1, "AgreementInvoicedName", 1, "Notatnik: Przewoźnicy (TFNotatnik)"}}) {
+        SCOPED_TRACE(c.Field);
+        std::unique_ptr<QWidget> e = editorAt(c.Row, QString::fromLatin1(c.Field));
+        auto* edit = dynamic_cast<TcxButtonEdit*>(e.get());
+        ASSERT_TRUE(edit);
+        QStringList titles;
+        // every modal window is closed (cancelled) as soon as it shows
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                titles << w->windowTitle() + QStringLiteral(" (") + QString::fromLatin1(w->metaObject()->className()) +
+                              QStringLiteral(")");
+                if (auto* box = qobject_cast<QMessageBox*>(w))
+                    titles << box->text();
+                w->close();
+            }
+        });
+        closer.start(25);
+        edit->Button(c.Button)->trigger();
+        QTest::qWait(1000);
+        closer.stop();
+        EXPECT_EQ(titles.size(), 1) << titles.join(QStringLiteral("; ")).toStdString();
+        EXPECT_EQ(titles.value(0), QString::fromUtf8(c.Title));
+        EXPECT_EQ(note->RouteItemsList()[0]->BorderPointCode(), QStringLiteral("0211"));
+    }
+
+    // the tariffs' list: code and name, 12 rows, opened only through its button
+    std::unique_ptr<QWidget> e = editorAt(0, QStringLiteral("AgreementTariffNumber"));
+    auto* combo = dynamic_cast<TcxCustomLookupComboBox*>(e.get());
+    ASSERT_TRUE(combo);
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("8100.00 Taryfa towarowa PKP"));
+    EXPECT_EQ(combo->maxVisibleItems(), 12);
+    combo->setGeometry(0, 0, 160, 24);
+    combo->show();
+    QApplication::processEvents();
+    combo->showPopup();
+    EXPECT_FALSE(combo->view()->isVisible()) << "dropped down another way, the list stays closed";
+    QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(20, 12));
+    EXPECT_FALSE(combo->view()->isVisible()) << "a click on the text opens nothing";
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+    QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
+    EXPECT_TRUE(combo->view()->isVisible()) << "its drop-down button opens it";
+    combo->hidePopup();
+    // a tariff chosen: "Handlowa" shows its name and takes no typing
+    emit combo->activated(0);
+    QTest::qWait(10);
+    EXPECT_EQ(note->RouteItemsList()[0]->AgreementTariffNumber(), QStringLiteral("8100.00"));
+    EXPECT_EQ(route.CellText(0, QStringLiteral("AgreementTradeAgreement")), QStringLiteral("Taryfa towarowa PKP"));
+    EXPECT_EQ(ds->State(), dsBrowse);
+    ds->First();
+    EXPECT_FALSE(CellEditor(route.gtbvSections, route.Column(QStringLiteral("AgreementTradeAgreement"))));
+    // its clear button: the stored text again, typed again
+    auto* clear = combo->findChild<QToolButton*>(QStringLiteral("ClearButton"));
+    ASSERT_TRUE(clear);
+    clear->click();
+    QTest::qWait(10);
+    EXPECT_TRUE(note->RouteItemsList()[0]->AgreementTariffNumber().isEmpty());
+    EXPECT_EQ(route.CellText(0, QStringLiteral("AgreementTradeAgreement")), QStringLiteral("Umowa 7"));
+    ds->First();
+    EXPECT_TRUE(CellEditor(route.gtbvSections, route.Column(QStringLiteral("AgreementTradeAgreement"))));
+    e.reset();
+    // the grid opens the carriers' button edit in its cell
+    ds->Last();
+    const QModelIndex cell = route.gtbvSections->model()->index(1, route.Column(QStringLiteral("AgreementSubcontractorName"))->Index());
+    route.gtbvSections->setCurrentIndex(cell);
+    route.gtbvSections->edit(cell);
+    QApplication::processEvents();
+    auto* opened = dynamic_cast<TcxButtonEdit*>(route.gtbvSections->indexWidget(cell));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->ButtonCount(), 2);
+    Grab(&route);
+}
+
+TEST_F(cim_forms, WithoutTheTariffsDictionaryTheRouteShowsAndItsListSaysWhy)
+{
+    QDirIterator files(Dir.path(), {QStringLiteral("104.json")}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(files.hasNext());
+    ASSERT_TRUE(QFile::remove(files.next()));
+    TfELPCIMRouteSections route;
+    ASSERT_NO_THROW(route.SetViewModel(VM->RouteSections()));
+    ASSERT_GE(route.DataSet()->RecordCount(), 1);
+    route.DataSet()->First();
+    std::unique_ptr<QWidget> e = CellEditor(route.gtbvSections, route.Column(QStringLiteral("AgreementTariffNumber")));
+    auto* combo = dynamic_cast<TcxCustomLookupComboBox*>(e.get());
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->count(), 0);
+    EXPECT_EQ(combo->toolTip(), QStringLiteral("Nie znaleziono pliku słownika ELP: Taryfy"));
 }
 
 TEST_F(cim_forms, AttachedDocumentsAndStatementsWithTheirForeignColumns)
