@@ -32,12 +32,7 @@ TDataSet* TELPOwnedDataSet::Opened()
 {
     if (!FDataSet)
         FDataSet = ServiceLocator::GetService<IHbDataSetFactory>(FFactoryName)->CreateDataSet(nullptr);
-    try {
-        FDataSet->Open();
-    } catch (const std::exception&) {
-        // the carrier's dictionary not downloaded yet: the list stays closed
-        // and empty, the note's editor opens all the same
-    }
+    FDataSet->Open();
     return FDataSet;
 }
 

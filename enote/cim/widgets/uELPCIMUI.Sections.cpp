@@ -41,6 +41,18 @@ void NotepadPrepare(THbDbNotepadEdit* AEdit, const QString& AName)
     }
 }
 
+// The countries' list of a view-model; none while the carrier's dictionary
+// is not downloaded yet (the combo then stays without its list).
+template <class VM>
+TDataSet* CountriesOf(VM* AViewModel)
+{
+    try {
+        return AViewModel->Countries();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 const QString SCountryKey = QStringLiteral("Kod");
 const QString SCountryList = QStringLiteral("Kod;Nazwa");
 const QString SDateTimeFormat = QStringLiteral("yyyy-mm-dd hh:nn");
@@ -102,7 +114,7 @@ void TfELPCIMConsignor::SetViewModel(const IPtr<IELPCIMConsignorEditVM>& AValue)
         LookupSet(cbbAdministration, nullptr);
         return;
     }
-    LookupSet(cbbAdministration, FViewModel->Countries());
+    LookupSet(cbbAdministration, CountriesOf(FViewModel.get()));
     AttachData(FViewModel->GetData(), FViewModel->Section());
 }
 
@@ -157,7 +169,7 @@ void TfELPCIMConsignee::SetViewModel(const IPtr<IELPCIMConsigneeEditVM>& AValue)
         LookupSet(cbbAdministration, nullptr);
         return;
     }
-    LookupSet(cbbAdministration, FViewModel->Countries());
+    LookupSet(cbbAdministration, CountriesOf(FViewModel.get()));
     AttachData(FViewModel->GetData(), FViewModel->Section());
 }
 
@@ -412,8 +424,8 @@ void TfELPForeignStations::SetViewModel(const IPtr<IELPCIMStationsEditVM>& AValu
     AttachData(d, FViewModel->Section());
     FBindingSupport->AddExtraNotifier(d->Destination());
     FBindingSupport->AddExtraNotifier(d->Despatch());
-    LookupSet(lcbDispatchStationAdministration, FViewModel->Countries());
-    LookupSet(lcbDestinationStationAdministration, FViewModel->Countries());
+    LookupSet(lcbDispatchStationAdministration, CountriesOf(FViewModel.get()));
+    LookupSet(lcbDestinationStationAdministration, CountriesOf(FViewModel.get()));
     FListened = d;
     d->Destination()->Notifier()->Attach(FListener.get());
     d->Despatch()->Notifier()->Attach(FListener.get());
