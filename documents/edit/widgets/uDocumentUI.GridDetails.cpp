@@ -1,4 +1,5 @@
 #include "documents/edit/widgets/uDocumentUI.GridDetails.h"
+#include <utility>
 #include "framework/ui/grid/DBGridEh.h"
 #include <QEvent>
 #include <QHeaderView>
@@ -253,8 +254,10 @@ void TGridDetailRows::CollapseAll()
 
 void TGridDetailRows::Reloaded()
 {
-    // the rows may stand elsewhere now: nothing stays open
-    for (auto& [row, open] : FOpen) {
+    // the rows may stand elsewhere now: nothing stays open. Taken out first:
+    // a resized section places the open rows, which would show them again.
+    auto closed = std::exchange(FOpen, {});
+    for (auto& [row, open] : closed) {
         if (open.Tabs) {
             open.Tabs->hide();
             open.Tabs->deleteLater();
@@ -262,7 +265,6 @@ void TGridDetailRows::Reloaded()
         if (row < FGrid->verticalHeader()->count())
             FGrid->verticalHeader()->resizeSection(row, BaseHeight());
     }
-    FOpen.clear();
     Place();
     if (OnReloaded)
         OnReloaded();

@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ QVector<QVector<bool>> Dark(const QImage& AImage)
 }
 
 // The text drawn in the font, cut to its dark pixels.
-QVector<QVector<bool>> TextShape(const QString& AText, const QFont& AFont)
+QVector<QVector<bool>> TextShape(const QString& AText, const QFont& AFont, bool AMnemonic = false)
 {
     const QFontMetrics fm(AFont);
     QImage img(fm.horizontalAdvance(AText) + 8, fm.height() + 8, QImage::Format_RGB32);
@@ -44,7 +45,11 @@ QVector<QVector<bool>> TextShape(const QString& AText, const QFont& AFont)
         QPainter p(&img);
         p.setFont(AFont);
         p.setPen(Qt::black);
-        p.drawText(4, 4 + fm.ascent(), AText);
+        // "&" marks the underlined letter, as a tab or a menu draws it
+        if (AMnemonic)
+            p.drawText(QRect(4, 4, img.width() - 4, fm.height()), Qt::TextShowMnemonic, AText);
+        else
+            p.drawText(4, 4 + fm.ascent(), AText);
     }
     QVector<QVector<bool>> all = Dark(img);
     int top = all.size(), bottom = -1, left = img.width(), right = -1;
@@ -65,10 +70,10 @@ QVector<QVector<bool>> TextShape(const QString& AText, const QFont& AFont)
 // Whether the shape stands somewhere on the screen, the cells that differ
 // at most ATolerance of the shape's dark ones (the rendering may round a
 // pixel differently; one digit for another differs by a quarter).
-bool OnScreen(const QVector<QVector<bool>>& AScreen, const QVector<QVector<bool>>& AShape, double ATolerance = 0.12)
+QPoint FindOnScreen(const QVector<QVector<bool>>& AScreen, const QVector<QVector<bool>>& AShape, double ATolerance = 0.12)
 {
     if (AShape.isEmpty() || AScreen.isEmpty())
-        return false;
+        return QPoint(-1, -1);
     const int h = AShape.size(), w = AShape[0].size();
     int dark = 0;
     for (const auto& row : AShape)
@@ -81,9 +86,14 @@ bool OnScreen(const QVector<QVector<bool>>& AScreen, const QVector<QVector<bool>
                 for (int sx = 0; sx < w && wrong <= allowed; ++sx)
                     wrong += AScreen[y + sy][x + sx] != AShape[sy][sx];
             if (wrong <= allowed)
-                return true;
+                return QPoint(x, y);
         }
-    return false;
+    return QPoint(-1, -1);
+}
+
+bool OnScreen(const QVector<QVector<bool>>& AScreen, const QVector<QVector<bool>>& AShape, double ATolerance = 0.12)
+{
+    return FindOnScreen(AScreen, AShape, ATolerance).x() >= 0;
 }
 
 class EditorHostProgram : public ::testing::Test {
@@ -130,6 +140,22 @@ protected:
             QThread::msleep(200);
         }
         return false;
+    }
+    // Where the shape shows first (its top left; (-1, -1) after 20 s).
+    QPoint Where(const QString& AText, const QString& APng, const QFont& AFont = QApplication::font(),
+                 double ATolerance = 0.12)
+    {
+        const QVector<QVector<bool>> shape = TextShape(AText, AFont);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000) {
+            const QImage screen = display.Screen(QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/") + APng);
+            const QPoint at = screen.isNull() ? QPoint(-1, -1) : FindOnScreen(Dark(screen), shape, ATolerance);
+            if (at.x() >= 0)
+                return at;
+            QThread::msleep(200);
+        }
+        return QPoint(-1, -1);
     }
     bool Absent(const QString& AText, const QString& APng, const QFont& AFont = QApplication::font())
     {
@@ -243,6 +269,62 @@ TEST_F(EditorHostProgram, ADomesticWorkbookOpensInTheNoteWindow)
     ASSERT_TRUE(Shows(QStringLiteral("1/2"), png));
     EXPECT_TRUE(Shows(QStringLiteral("9. Nadawca"), png, ViewFont(true), 0.2));
     EXPECT_TRUE(Shows(QStringLiteral("12.-14. Wagony"), png, ViewFont(true), 0.2));
+}
+
+// A UTI shipment of two wagons in the note window: a click on wagon 1's
+// row and Ctrl++ open it on "13. &UTI" (its columns and its two units, the
+// numbers through the UTI pattern); the grid shows the "UTI" column and the
+// footer sums.
+TEST_F(EditorHostProgram, TheDomesticWagonsGridOfAUTINoteOpensWagonOneOnItsUnits)
+{
+    const QString uti = folders.Path("work/two-wagon-uti.sht");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/enote/editor/two-wagon-uti.sht"), uti));
+    StartWith({uti});
+    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
+    ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
+    const QString png = QStringLiteral("domestic-wagons-grid-uti.png");
+    ASSERT_TRUE(Shows(QStringLiteral("12.-14. Wagony"), png, ViewFont(true), 0.2));
+    // the grid is not zoomed with the note: the wagon data's font, the UTI
+    // numbers in their own
+    QFont grid = QApplication::font();
+    grid.setFamily(QStringLiteral("Verdana"));
+    grid.setPointSize(11);
+    QFont number = grid;
+    number.setFamily(QStringLiteral("Consolas"));
+    // the note scrolled down to its wagons
+    const QPoint group = Where(QStringLiteral("12.-14. Wagony"), png, ViewFont(true), 0.2);
+    ASSERT_GE(group.x(), 0);
+    ASSERT_FALSE(display.Tool("xdotool", {"mousemove", QString::number(group.x() + 300), QString::number(group.y()),
+                                           "click", "--repeat", "15", "5"}).isNull());
+    // wagon 1's cell under the caption "Granica obciążenia" (its number is
+    // drawn in the error colour: the fixture's check digit is wrong)
+    const QPoint caption = Where(QStringLiteral("Granica obciążenia"), png, grid, 0.2);
+    ASSERT_GE(caption.x(), 0) << "the wagons grid's header";
+    ASSERT_FALSE(display.Tool("xdotool", {"mousemove", QString::number(caption.x() + 20), QString::number(caption.y() + 26),
+                                           "click", "1"}).isNull());
+    QThread::msleep(300);
+    ASSERT_FALSE(display.Tool("xdotool", {"key", "--clearmodifiers", "ctrl+plus"}).isNull());
+    // wagon 1's unit tab: its columns and its two units, not wagon 2's
+    EXPECT_TRUE(Shows(QStringLiteral("Kod długości"), png, grid, 0.2)) << "the unit tab's columns";
+    EXPECT_TRUE(Shows(QStringLiteral("ABCU123456-1"), png, number, 0.2)) << "shown through the UTI pattern";
+    EXPECT_TRUE(Shows(QStringLiteral("ABCU123456-2"), png, number, 0.2));
+    EXPECT_TRUE(Absent(QStringLiteral("ABCU123456-0"), png, number)) << "wagon 2 stays closed";
+    const QImage screen(QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/") + png);
+    const int line = QFontMetrics(grid).height() + 6;
+    // the "UTI" column right after "Ochronny" in the header
+    const QPoint protective = FindOnScreen(Dark(screen), TextShape(QStringLiteral("Ochronny"), grid), 0.35);
+    ASSERT_GE(protective.x(), 0);
+    EXPECT_GE(FindOnScreen(Dark(screen.copy(protective.x(), protective.y() - 3, 160, line)),
+                           TextShape(QStringLiteral("UTI"), grid), 0.35).x(), 0)
+        << "the UTI check column of a UTI shipment";
+    // the footer: length 25,00 (only there), and on its line tare 44 001
+    // and net mass 900 (wagon 1's two units and wagon 2's one)
+    const QPoint length = FindOnScreen(Dark(screen), TextShape(QStringLiteral("25,00"), grid), 0.2);
+    ASSERT_GE(length.x(), 0) << "the length sum";
+    const QImage footer = screen.copy(0, length.y() - 3, screen.width(), line);
+    EXPECT_GE(FindOnScreen(Dark(footer), TextShape(QStringLiteral("001"), grid), 0.35).x(), 0) << "the tare sum";
+    EXPECT_GE(FindOnScreen(Dark(footer), TextShape(QStringLiteral("900"), grid), 0.35).x(), 0) << "the net mass sum";
+    EXPECT_TRUE(Absent(QStringLiteral("Service not registered"), png));
 }
 
 // The print preview of a domestic workbook: an LP letter of eight pages per

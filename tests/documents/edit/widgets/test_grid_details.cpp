@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -161,9 +162,16 @@ TEST(GridDetails, AReloadKeepsTheOpenRowsOnTheirTabs)
     g.details->RowExpand(0, 1);
     g.details->RowExpand(2, 1);
     QCoreApplication::processEvents();
+    const QPointer<QTabWidget> before = g.details->DetailTabs(2);
     g.table->Refresh();
     QCoreApplication::processEvents();
     EXPECT_EQ(g.details->ExpandedRows(), (QList<int>{0, 2}));
+    // only the reopened rows' tabs show: the ones closed by the reload stay hidden
+    int shown = 0;
+    for (QTabWidget* t : g.grid->viewport()->findChildren<QTabWidget*>(Qt::FindDirectChildrenOnly))
+        shown += t->isVisible();
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(!before || !before->isVisible());
     EXPECT_EQ(g.details->RowActiveDetail(0), 1);
     EXPECT_EQ(g.details->RowActiveDetail(2), 1);
     EXPECT_EQ(g.RowHeight(2), g.Base() + 120);

@@ -23,6 +23,17 @@
 #include "enote/editor/widgets/uDocumentUI.Settings.h"
 #include "enote/editor/widgets/ufELPCountryWagonsGrid.h"
 #include "framework/ui/HbDbGridEhDecorators.h"
+#include "documents/edit/widgets/uDocumentEdit.Registrations.h"
+#include "documents/edit/widgets/uDocumentEdit.SealsClearParams.h"
+#include "documents/edit/widgets/uDocumentEdit.SealsGenerateParams.h"
+#include "enote/editor/uELPCommon.Factories.h"
+#include "framework/ui/HbDialogs.h"
+#include "framework/ui/cxEdits.h"
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
 #include "framework/HbTrainUtils.h"
 #include "framework/ui/HbActnList.h"
 #include "framework/ui/grid/DBGridEhBands.h"
@@ -144,6 +155,39 @@ protected:
         AddUTI(b, QStringLiteral("ABCU1234562"), 2100);
         a->SealsAdd(QStringLiteral("PL 1"), 2, QString());
         b->SealsAdd(QStringLiteral("PL 2"), 1, QString());
+    }
+
+    // The carrier's dictionaries of a profile in AProfile: two UTI kinds
+    // (1 "Kontener", 3 "Naczepa") and three length codes (22, 42 of kind 1,
+    // L1 of kind 3), registered as the program does.
+    static void CarrierDictionaries(const QString& AProfile)
+    {
+        TContainer& c = GlobalContainer();
+        c.RegisterInstance<ICommonParametryPliki>(IPtr<ICommonParametryPliki>(new TProfileFolders(AProfile)));
+        RegisterHbADConnManagerIniFile();
+        RegisterHbELPPKPCargoTypes();
+        RegisterHbELPPKPCargoUITypes();
+        auto store = c.Resolve<IELPDictionariesDataUpdate>();
+        auto kind = [](const char* code, const char* name) {
+            TELPDictionaryGeneralItem g;
+            g.code = g.codeCountry = g.codeCIM = g.codeSMGS = code;
+            g.name = g.nameDe = g.nameRu = name;
+            g.validityDateBegin = "2000-01-01";
+            g.validityDateEnd = "2999-12-31";
+            return g;
+        };
+        store->GeneralUpdate(dgUTIKinds, {kind("1", "Kontener"), kind("3", "Naczepa")}, Date());
+        auto length = [](const char* code, const char* name, const char* kindCode) {
+            TELPDictionaryUTILengthCodeItem l;
+            l.code = code;
+            l.name = name;
+            l.kindUTIcode = kindCode;
+            l.dateFrom = QStringLiteral("2000-01-01");
+            l.dateTo = QStringLiteral("2999-12-31");
+            return l;
+        };
+        store->UTILengthCodesUpdate({length("22", "20 stóp", "1"), length("42", "40 stóp", "1"), length("L1", "13,6 m", "3")},
+                                    Date());
     }
 
     TFormatSettings Saved;
@@ -490,35 +534,9 @@ TEST_F(WagonsGrid, ANewUTIRowTakesTheNearestUnitsDataAndANewWagonFocusesNumer)
 
 TEST_F(WagonsGrid, TheLengthCodeListOfAUTIRowListsOnlyItsKindsCodesWhileOpen)
 {
-    // the carrier's dictionaries of a profile: two kinds, three length codes
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    TContainer& c = GlobalContainer();
-    c.RegisterInstance<ICommonParametryPliki>(IPtr<ICommonParametryPliki>(new TProfileFolders(dir.path())));
-    RegisterHbADConnManagerIniFile();
-    RegisterHbELPPKPCargoTypes();
-    RegisterHbELPPKPCargoUITypes();
-    auto store = c.Resolve<IELPDictionariesDataUpdate>();
-    auto kind = [](const char* code, const char* name) {
-        TELPDictionaryGeneralItem g;
-        g.code = g.codeCountry = g.codeCIM = g.codeSMGS = code;
-        g.name = g.nameDe = g.nameRu = name;
-        g.validityDateBegin = "2000-01-01";
-        g.validityDateEnd = "2999-12-31";
-        return g;
-    };
-    store->GeneralUpdate(dgUTIKinds, {kind("1", "Kontener"), kind("3", "Naczepa")}, Date());
-    auto length = [](const char* code, const char* name, const char* kindCode) {
-        TELPDictionaryUTILengthCodeItem l;
-        l.code = code;
-        l.name = name;
-        l.kindUTIcode = kindCode;
-        l.dateFrom = QStringLiteral("2000-01-01");
-        l.dateTo = QStringLiteral("2999-12-31");
-        return l;
-    };
-    store->UTILengthCodesUpdate({length("22", "20 stóp", "1"), length("42", "40 stóp", "1"), length("L1", "13,6 m", "3")},
-                                Date());
+    CarrierDictionaries(dir.path());
 
     Note.ShipmentInfo()->SetShipmentType(stUTI);
     TELPCountryWagon* a = AddWagon(QStringLiteral("315145678902"), 1);
@@ -642,6 +660,123 @@ TEST_F(WagonsGrid, TheUTINumberEditorTakesItsKindsMaskInUpperCaseAndShowsWrongNu
     QTest::keyClicks(line, QStringLiteral("pl-12 ab"));
     EXPECT_EQ(line->text(), QStringLiteral("PL-12 AB"));
     EXPECT_NE(line->palette().color(QPalette::Text), wrongColour);
+}
+
+// "Generuj plomby wagonów" and "Usuń plomby przy wagonach" over the
+// program's own seal processes and their modal dialogs.
+TEST_F(WagonsGrid, GeneratingSealsForTwoSelectedWagonsReloadsAndShowsTheSealTabOfEveryRow)
+{
+    TContainer& c = GlobalContainer();
+    RegisterDocumentEditServices(c);
+    RegisterELPCommonFactories();
+    c.RegisterType<IHbBooleanResultViewFactory, THbBooleanResultConfirmViewFactory>();
+    TELPCountryWagon* a = AddWagon(QStringLiteral("315145678902"));
+    TELPCountryWagon* b = AddWagon(ValidNumber(QStringLiteral("31514567891")));
+    TELPCountryWagon* last = AddWagon(ValidNumber(QStringLiteral("31514567892")));
+    a->SealsAdd(QStringLiteral("STARA"), 1, QString());
+    AddCommodity(b, QStringLiteral("27011200"), 21000);
+    vm = IPtr<TELPCountryWagonsEditVM>(new TELPCountryWagonsEditVM(
+        &Note, nullptr,
+        {[] { return GlobalContainer().TryResolve<IDocumentWagonsSealsClearExecuteProcess>(); }},
+        {[] { return GlobalContainer().TryResolve<IDocumentWagonsSealsClearProcess>(); }},
+        {[] { return GlobalContainer().TryResolve<IDocumentWagonsSealsGenerateExecuteProcess>(); }},
+        {[] { return GlobalContainer().TryResolve<IDocumentWagonsSealsGenerateProcess>(); }},
+        IPtr<IHbWagonMassCorrector>(new THbWagonMassCorrector), nullptr, nullptr, nullptr));
+    form = std::make_unique<TfELPCountryWagonsGrid>();
+    form->SetViewModel(IPtr<IELPWagonsEditVM>(vm));
+    form->resize(1100, 640);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->Action(wgaExpandCommodity)->trigger();  // wagon 2 open on its commodities
+    QCoreApplication::processEvents();
+
+    // wagons 1 and 3 selected
+    TDataSet* ds = form->WagonsData();
+    Grid()->SelectedRows().Add(ds->RowBookmark(0));
+    Grid()->SelectedRows().Add(ds->RowBookmark(2));
+    ds->SetRecNo(3);
+    form->UpdateActions();
+    ASSERT_TRUE(form->Action(wgaSealsGenerate)->isEnabled());
+    QString title, chosen;
+    QTimer::singleShot(50, [&] {
+        auto* f = qobject_cast<TfWagonSealsGenerateParams*>(QApplication::activeModalWidget());
+        if (!f)
+            return;
+        title = f->windowTitle();
+        chosen = f->rdgWagons->Button(1)->isChecked() ? f->rdgWagons->Button(1)->text() : QString();
+        f->edtSealsCount->selectAll();
+        QTest::keyClicks(f->edtSealsCount, QStringLiteral("2"));
+        f->leNumberFrom->clear();
+        QTest::keyClicks(f->leNumberFrom, QStringLiteral("PL0001"));
+        QTest::mouseClick(f->chkDeleteExistingSeals, Qt::LeftButton, {}, QPoint(8, f->chkDeleteExistingSeals->height() / 2));
+        QTest::mouseClick(f->Buttons.btnOk, Qt::LeftButton);
+    });
+    form->Action(wgaSealsGenerate)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(title, QStringLiteral("Generowanie plomb dla wagonów"));
+    EXPECT_EQ(chosen, QStringLiteral("Wybrane (2)")) << "the two selected wagons";
+    auto signs = [](TELPCountryWagon* AWagon) {
+        QStringList s;
+        for (auto* seal : AWagon->SealsDetails()->EnumList())
+            s << seal->Signs();
+        return s;
+    };
+    EXPECT_EQ(signs(a), (QStringList{"PL0001", "PL0002"})) << "the old seal removed";
+    EXPECT_TRUE(signs(b).isEmpty()) << "wagon 2 was not selected";
+    EXPECT_EQ(signs(last), (QStringList{"PL0003", "PL0004"}));
+
+    // every row open on its seals, which show the new ones
+    TGridDetailRows* details = form->Details();
+    EXPECT_EQ(details->ExpandedRows(), (QList<int>{0, 1, 2}));
+    for (int r = 0; r < 3; ++r) {
+        QTabWidget* tabs = details->DetailTabs(r);
+        ASSERT_NE(tabs, nullptr) << r;
+        EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("Plom&by")) << r;
+    }
+    const int signsCol = GridViewColumnByFieldName(form->DetailGrid(0, wglSeal), QStringLiteral("Signs"))->Index();
+    EXPECT_EQ(form->DetailGrid(0, wglSeal)->DataSource()->DataSet()->RecordCount(), 2);
+    EXPECT_EQ(form->DetailGrid(0, wglSeal)->CellText(1, signsCol), QStringLiteral("PL0002"));
+    EXPECT_EQ(form->DetailGrid(1, wglSeal)->DataSource()->DataSet()->RecordCount(), 0);
+    EXPECT_EQ(form->DetailGrid(2, wglSeal)->CellText(0, signsCol), QStringLiteral("PL0003"));
+    EXPECT_EQ(form->FooterSums()->Text(form->Column(wcSealsCount)), QStringLiteral("4"));
+    const QString dir = qEnvironmentVariable("CARV_GRAB_DIR");
+    if (!dir.isEmpty())
+        form->grab().save(dir + QStringLiteral("/domestic_wagons_grid_seals.png"));
+    // the tabs closed by the reload do not come back over the rows
+    int shown = 0;
+    for (QTabWidget* t : Grid()->viewport()->findChildren<QTabWidget*>(Qt::FindDirectChildrenOnly))
+        shown += t->isVisible();
+    EXPECT_EQ(shown, 3);
+
+    // clearing: the same two wagons, asked in its dialog
+    ds->SetRecNo(1);
+    QTimer::singleShot(50, [&] {
+        auto* f = qobject_cast<TfWagonSealsClearParams*>(QApplication::activeModalWidget());
+        if (!f)
+            return;
+        title = f->windowTitle();
+        QTest::mouseClick(f->Buttons.btnOk, Qt::LeftButton);
+    });
+    form->Action(wgaSealsClear)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(title, QStringLiteral("Usunięcie plomb dla wagonów"));
+    EXPECT_TRUE(signs(a).isEmpty());
+    EXPECT_TRUE(signs(last).isEmpty());
+    EXPECT_EQ(details->ExpandedRows(), (QList<int>{0, 1, 2}));
+    EXPECT_EQ(form->DetailGrid(2, wglSeal)->DataSource()->DataSet()->RecordCount(), 0);
+    EXPECT_EQ(form->FooterSums()->Text(form->Column(wcSealsCount)), QStringLiteral("0"));
+
+    // a cancelled dialog changes nothing and opens nothing anew
+    a->SealsAdd(QStringLiteral("X"), 1, QString());
+    form->Details()->RowCollapse(1);
+    QTimer::singleShot(50, [] {
+        if (auto* f = qobject_cast<TfWagonSealsClearParams*>(QApplication::activeModalWidget()))
+            QTest::mouseClick(f->Buttons.btnCancel, Qt::LeftButton);
+    });
+    form->Action(wgaSealsClear)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(signs(a), QStringList{"X"});
+    EXPECT_EQ(details->ExpandedRows(), (QList<int>{0, 2}));
 }
 
 TEST_F(WagonsGrid, ThePickListColumnsOfACommodityAreButtonEditors)
