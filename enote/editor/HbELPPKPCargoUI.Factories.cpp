@@ -53,8 +53,10 @@ void RegisterHbELPPKPCargoUITypes()
         },
         QStringLiteral("DSF_STATIONS_DIUM"));
     for (const auto& [name, notepad, key, value] :
-         {std::tuple{"NCP_STACJE_WOT", "nStacjeWOT", "st_numer", "st_nazwa"},
-          std::tuple{"NCP_TOWARY_NHM", "nTowaryNHM", "nhm_numer", "nhm_nazwa"},
+         // the edits show the chosen number (their text is bound to the
+         // number's shown form): a name there left the number empty
+         {std::tuple{"NCP_STACJE_WOT", "nStacjeWOT", "st_numer", "st_numer"},
+          std::tuple{"NCP_TOWARY_NHM", "nTowaryNHM", "nhm_numer", "nhm_numer"},
           std::tuple{"NCP_STACJE_DIUM", "nStacjeDIUM", "Numer", "Numer"}}) {
         c.RegisterFactory<IHbNotepadEditPreparator>(
             [notepad, key, value] {

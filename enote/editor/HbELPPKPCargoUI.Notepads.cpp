@@ -1,4 +1,5 @@
 #include "enote/editor/HbELPPKPCargoUI.Notepads.h"
+#include "enote/editor/uELPCountry.Notepads.h"
 
 #include "framework/ui/notepad/HbNotepadData.h"
 #include "framework/ui/notepad/HbNotepadFilter.h"
@@ -136,8 +137,14 @@ void PrepareELPNotepads(const IPtr<IHbNotepads>& notepads)
     for (const auto& def : ELPNotepads()) {
         // an unknown view fails here, when the notepads are added
         auto factory = GlobalContainer().Resolve<IHbDataSetFactory>(QString::fromLatin1(def.View));
-        notepads->PrepareProcessAdd(
-            IPtr<IHbNotepadsPrepareProcess>(new TELPNotepadPreparator(QString::fromLatin1(def.Name), factory, def.Layout)),
-            true);
+        // the domestic note's rail lists have preparators of their own
+        IPtr<IHbNotepadsPrepareProcess> p;
+        if (qstrcmp(def.Name, "nStacjeWOT") == 0)
+            p = IPtr<IHbNotepadsPrepareProcess>(new TQVELPStacjeWOTPreparator(factory));
+        else if (qstrcmp(def.Name, "nTowaryNHM") == 0)
+            p = IPtr<IHbNotepadsPrepareProcess>(new TQVELPTowaryNHMPreparator(factory));
+        else
+            p = IPtr<IHbNotepadsPrepareProcess>(new TELPNotepadPreparator(QString::fromLatin1(def.Name), factory, def.Layout));
+        notepads->PrepareProcessAdd(p, true);
     }
 }

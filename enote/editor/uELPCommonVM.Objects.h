@@ -1143,10 +1143,16 @@ protected:
             return;
         AStation->SetAdministration(ADataSet->FieldByName(QStringLiteral("administrationCode"))->AsString());
         AStation->SetCode(ADataSet->FieldByName(QStringLiteral("stationCode"))->AsString());
+        // a WOT list that cannot be read names no station: the siding's
+        // values stay, and no other station's name
         QString name;
-        IPtr<IWOTStationNameFinder> finder = WOTStationName();
-        if (!finder || !finder->FindNameByNumber(AStation->Code(), name))
+        try {
+            IPtr<IWOTStationNameFinder> finder = WOTStationName();
+            if (!finder || !finder->FindNameByNumber(AStation->Code(), name))
+                name.clear();
+        } catch (const std::exception&) {
             name.clear();
+        }
         AStation->SetName(name);
     }
 

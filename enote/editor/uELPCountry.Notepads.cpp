@@ -15,3 +15,21 @@ THbNotepad* TRVNotepadsRepository::GetNotatnik(const QString& id)
     }
     return notepad;
 }
+
+const TELPNotepadLayout& ELPNotepadLayout(const char* AName)
+{
+    for (const TELPNotepadDef& def : ELPNotepads())
+        if (qstrcmp(def.Name, AName) == 0)
+            return def.Layout;
+    throw EObjectNotFound(QStringLiteral("Notepad %s is not listed"), {QString::fromLatin1(AName)});
+}
+
+TQVELPStacjeWOTPreparator::TQVELPStacjeWOTPreparator(const IPtr<IHbDataSetFactory>& ADataSetFactory)
+    : TELPNotepadPreparator(QStringLiteral("nStacjeWOT"), ADataSetFactory, ELPNotepadLayout("nStacjeWOT"))
+{
+}
+
+TQVELPTowaryNHMPreparator::TQVELPTowaryNHMPreparator(const IPtr<IHbDataSetFactory>& ADataSetFactory)
+    : TELPNotepadPreparator(QStringLiteral("nTowaryNHM"), ADataSetFactory, ELPNotepadLayout("nTowaryNHM"))
+{
+}

@@ -5,6 +5,7 @@
 // the table font of the document-view settings when the program has them.
 
 #include "documents/edit/widgets/uDocumentUI.Intf.h"
+#include "enote/editor/HbELPPKPCargoUI.Notepads.h"
 #include "framework/ui/notepad/HbNotepadRepository.h"
 
 class TRVNotepadsRepository : public THbNotepadRepository {
@@ -23,3 +24,22 @@ public:
 private:
     IPtr<IDocumentsViewSettings> FViewSettings;
 };
+
+// The domestic note's two rail pick-lists, prepared when first asked for:
+// "nStacjeWOT" (the WOT stations valid today, by name) and "nTowaryNHM"
+// (the NHM goods valid today), each over its data-set factory. Their
+// columns and filters are those of the notepads list (ELPNotepads).
+class TQVELPStacjeWOTPreparator : public TELPNotepadPreparator {
+    HB_CLASS(TQVELPStacjeWOTPreparator, TELPNotepadPreparator)
+public:
+    explicit TQVELPStacjeWOTPreparator(const IPtr<IHbDataSetFactory>& ADataSetFactory);
+};
+
+class TQVELPTowaryNHMPreparator : public TELPNotepadPreparator {
+    HB_CLASS(TQVELPTowaryNHMPreparator, TELPNotepadPreparator)
+public:
+    explicit TQVELPTowaryNHMPreparator(const IPtr<IHbDataSetFactory>& ADataSetFactory);
+};
+
+// The list's layout of a notepad by name (throws for an unknown one).
+const TELPNotepadLayout& ELPNotepadLayout(const char* AName);

@@ -111,9 +111,17 @@ void TELPConverterCountryLetter::ReadData(const TELPCountryShipment& AShipment,
         ReadConsignee(base->GetConsignee(), ASheet);
     if (base && base->GetConsignorExists())
         ReadConsignor(base->GetConsignor(), ASheet);
-    if (base && base->GetDispatchStationExists())
-        FShtSectionUtils->MultiLineSetText(ASheet->GetStacjaNadania(), base->GetDispatchStation()->GetStationName(), 3,
-                                           15, 1);
+    if (base && base->GetDispatchStationExists()) {
+        // The letter prints item 1 under "kod stacji" and item 2 as the
+        // station's name: the code is the administration and the number (as
+        // the arrival letter writes it), the name three lines of the field.
+        IPtr<IXMLStationType> st = base->GetDispatchStation();
+        const QString admin = st->GetAdministrationExists() ? st->GetAdministration().trimmed() : QString();
+        const QString code = st->GetStationCodeExists() ? st->GetStationCode().trimmed() : QString();
+        ASheet->GetStacjaNadania()->SetItems(1, (admin + u' ' + code).trimmed());
+        const Section box = ASheet->GetStacjaNadania();
+        FShtSectionUtils->MultiLineSetText(box, st->GetStationName(), 3, uint16_t(box->MaxLength(2) / 3), 2);
+    }
     if (base && base->GetDestinationStationExists()) {
         IPtr<IXMLStationType> st = base->GetDestinationStation();
         FShtSectionUtils->MultiLineSetText(ASheet->GetStacjaPrzeznaczenia(), st->GetStationName(), 3, 15, 1);

@@ -297,6 +297,12 @@ TObject* TObjectDataSet::CurrentObject() const
 
 TObject* TObjectDataSet::RowObject(int row) const { return FObjectById.value(ViewRowId(row)); }
 
+TObject* TObjectDataSet::ActiveObject() const
+{
+    const TRecordBuffer* record = ActiveBuffer();
+    return record ? FObjectById.value(record->Id) : nullptr;
+}
+
 bool TObjectDataSet::LocateObject(const TObject* item)
 {
     if (!item)

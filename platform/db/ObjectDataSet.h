@@ -59,6 +59,9 @@ public:
     TObject* CurrentObject() const;
     // The object of visible row `row` (0-based); nullptr out of range.
     TObject* RowObject(int row) const;
+    // The object of the record the fields read now (a row being drawn or
+    // read, else the current row); nullptr for a record being inserted.
+    TObject* ActiveObject() const;
     // Makes the object's row current; false when it has none visible.
     bool LocateObject(const TObject* item);
 

@@ -32,10 +32,6 @@ TfELPForeignStatements::TfELPForeignStatements(QWidget* AParent)
     TColumnEh* content = AddColumn("clmnContentForeign", QStringLiteral("Treść - język obcy"),
                                    QStringLiteral("StatementContentForeign"));
     content->Width = 260;
-    content->OnGetCellParams = [this](TColumnEh*, bool AEditing, TColCellParamsEh& AParams) {
-        if (!AEditing && RowStatement(FGrid->DrawRow()))
-            AParams.Text = ContentForeignText(FGrid->DrawRow());
-    };
     AddDetailsColumn("clmnDataForeign", QStringLiteral("Dane - język obcy"), QStringLiteral("DataForeign"))->Width = 200;
     TColumnEh* symbol = AddDetailsColumn("clmnSymbol", QString(), QStringLiteral("Symbol"));
     symbol->Visible = false;
@@ -62,6 +58,13 @@ void TfELPForeignStatements::SetViewModel(const IPtr<IELPCIMStatementsEditVM>& A
         return;
     FViewModel = AValue;
     AttachStatements(ELPStatementsOps(FViewModel));
+    // the foreign content, too, is shown filled in and edited as stored
+    if (TField* content = FDataSet ? FDataSet->FindField(QStringLiteral("StatementContentForeign")) : nullptr)
+        content->OnGetText = [](TField* ASender, QString& AText, bool ADisplay) {
+            auto* rows = dynamic_cast<TObjectDataSet*>(ASender->DataSet());
+            auto* s = ADisplay && rows ? dynamic_cast<TELPStatementForeign*>(rows->ActiveObject()) : nullptr;
+            AText = s ? s->StatementContentForeignDisplayText() : ASender->DefaultText(ADisplay);
+        };
 }
 
 QString TfELPForeignStatements::ContentForeignText(int ARow) const

@@ -27,14 +27,6 @@ HRESULT AnswerView(Self* self, const TGUID& iid, void** obj)
     return p ? S_OK : E_NOINTERFACE;
 }
 
-// What the user does not type shows in the button face.
-void ButtonFace(QLineEdit* AEdit)
-{
-    QPalette p = AEdit->palette();
-    p.setColor(QPalette::Base, p.color(QPalette::Button));
-    AEdit->setPalette(p);
-}
-
 // The pick-list's preparator by name. A dictionary that cannot be reached
 // (no database in the profile) leaves the edit without its list rather than
 // the note without its window.
@@ -54,100 +46,19 @@ void NotepadPrepare(THbDbNotepadEdit* AEdit, const QString& AName)
 
 TfELPCountryBoundForm::TfELPCountryBoundForm(const char* AName, const QString& ACaption, const char* APanelName,
                                              QWidget* AParent)
-    : QWidget(AParent)
+    : TfELPBoundSectionForm(AName, ACaption, APanelName, AParent)
 {
-    setObjectName(QString::fromLatin1(AName));
-    setWindowTitle(ACaption);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    FPanel = new QWidget(this);
-    FPanel->setObjectName(QString::fromLatin1(APanelName));
-    outer->addWidget(FPanel);
-    FGrid = new QGridLayout(FPanel);
-    FGrid->setContentsMargins(4, 2, 4, 2);
+    SetLabels(TLabels::Above);
+    SetReadOnlyLook(TReadOnlyLook::ButtonFaceTabStop);
+    SetEntry(true);
     FGrid->setHorizontalSpacing(6);
     FGrid->setVerticalSpacing(1);
-    FBindings = std::make_unique<TBindingsList>();
-    FBindingSupport = IPtr<THbBindingSupport>(new THbBindingSupport(FBindings.get()));
-}
-
-TfELPCountryBoundForm::~TfELPCountryBoundForm()
-{
-    FBindingSupport->Detach();
-}
-
-int TfELPCountryBoundForm::BindingNotifiedCount() const { return FBindingSupport->NotifiedCount(); }
-
-QLabel* TfELPCountryBoundForm::LabelOf(QWidget* AEdit) const { return FLabels.value(AEdit); }
-
-QLineEdit* TfELPCountryBoundForm::AddEdit(int ARow, int ACol, const char* AName, const QString& ALabel,
-                                          const QString& APath, TObject* ASample, int ASpan)
-{
-    auto* e = new QLineEdit(FPanel);
-    e->setObjectName(QString::fromLatin1(AName));
-    auto* l = new QLabel(ALabel, FPanel);
-    l->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(AName).mid(2));
-    l->setBuddy(e);
-    FLabels.insert(e, l);
-    FGrid->addWidget(l, ARow * 2, ACol, 1, ASpan, Qt::AlignLeft | Qt::AlignBottom);
-    FGrid->addWidget(e, ARow * 2 + 1, ACol, 1, ASpan);
-    BindEditText(nullptr, FBindings.get(), e, FBindingSupport->BindScope(), APath, dirBidirectional, ASample);
-    e->installEventFilter(this);
-    return e;
-}
-
-QLineEdit* TfELPCountryBoundForm::AddReadOnlyEdit(int ARow, int ACol, const char* AName, const QString& ALabel,
-                                                  const QString& APath, TObject* ASample)
-{
-    QLineEdit* e = AddEdit(ARow, ACol, AName, ALabel, APath, ASample);
-    e->setReadOnly(true);
-    ButtonFace(e);
-    return e;
-}
-
-THbDbNotepadEdit* TfELPCountryBoundForm::AddNotepadEdit(int ARow, int ACol, const char* AName, const QString& ALabel)
-{
-    auto* e = new THbDbNotepadEdit(FPanel);
-    e->setObjectName(QString::fromLatin1(AName));
-    auto* l = new QLabel(ALabel, FPanel);
-    l->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(AName).mid(3));
-    l->setBuddy(e);
-    FLabels.insert(e, l);
-    FGrid->addWidget(l, ARow * 2, ACol, Qt::AlignLeft | Qt::AlignBottom);
-    FGrid->addWidget(e, ARow * 2 + 1, ACol);
-    e->installEventFilter(this);
-    return e;
-}
-
-void TfELPCountryBoundForm::Attach(TObject* AData, const IPtr<IDocumentSectionEditVM>& ASection)
-{
-    FBindingSupport->Detach();
-    FSection = ASection;
-    if (AData)
-        FBindingSupport->Attach(AData);
-    if (FSection)
-        FSection->SetCaption(windowTitle());
-}
-
-void TfELPCountryBoundForm::Detach()
-{
-    FBindingSupport->Detach();
-    FSection = nullptr;
 }
 
 QWidget* TfELPCountryBoundForm::PrepareKeyboard(const IPtr<IQDEditControlsPrepareContextMenu>& APreparator)
 {
-    if (APreparator)
-        FControlsPrepareRefreshable = APreparator->Prepare(FKeyboardControls, kbPolish);
+    PrepareKeyboardGroups(APreparator, {{FKeyboardControls, kbPolish}});
     return this;
-}
-
-bool TfELPCountryBoundForm::eventFilter(QObject* AWatched, QEvent* AEvent)
-{
-    // entering any control of the panel makes this the current section
-    if (AEvent->type() == QEvent::FocusIn && FSection)
-        FSection->Enter();
-    return QWidget::eventFilter(AWatched, AEvent);
 }
 
 // ================================================================ consignor
@@ -344,10 +255,15 @@ void TfELPCountryStations::PrepareStation(bool ADispatch)
         ADispatch ? +[](TELPCountryStations* s) -> TELPStation* { return s->Despatch(); }
                   : +[](TELPCountryStations* s) -> TELPStation* { return s->Destination(); };
     // a chosen WOT station brings its name
-    code->OnNotepadAfterSetData = [this, station](QObject*, THbNotepad* ANotepad) {
+    code->OnNotepadAfterSetData = [this, code, station](QObject*, THbNotepad* ANotepad) {
+        code->setProperty("typedByHand", false);
         TELPCountryStations* d = FViewModel ? FViewModel->GetData() : nullptr;
         if (d && ANotepad && ANotepad->GetDataSet())
             station(d)->SetName(ANotepad->GetDataSet()->FieldByName(QStringLiteral("st_nazwa"))->AsString());
+        // the list's number (a number column drops the leading zero) shows
+        // as the note keeps it: five digits, "-" and the check digit
+        if (d && code->text() != station(d)->CodeFmt())
+            code->setText(station(d)->CodeFmt());
     };
     // the list opens on the station already entered
     code->OnSetNotepadParamsValues = [this, station](QObject*, THbNotepad*, QString&, Variant& AValues, QString&) {
@@ -357,15 +273,27 @@ void TfELPCountryStations::PrepareStation(bool ADispatch)
     };
     // A number typed by hand names its station from the WOT list (none when
     // the list does not know it), so that no other station's name stays.
+    // Only a number typed since the last choice is looked up: leaving the
+    // edit after a choice keeps the chosen name. A list that cannot be read
+    // knows no name either.
+    connect(code, &QLineEdit::textEdited, this, [code] {
+        if (!code->NotepadDataSetting())
+            code->setProperty("typedByHand", true);
+    });
     connect(code, &QLineEdit::editingFinished, this, [this, code, station] {
         TELPCountryStations* d = FViewModel ? FViewModel->GetData() : nullptr;
-        if (!d || code->NotepadDataSetting())
+        if (!d || code->NotepadDataSetting() || !code->property("typedByHand").toBool())
             return;
+        code->setProperty("typedByHand", false);
         TELPStation* s = station(d);
         QString found;
-        IPtr<IWOTStationNameFinder> finder = GlobalContainer().TryResolve<IWOTStationNameFinder>();
-        if (s->Code().isEmpty() || !finder || !finder->FindNameByNumber(s->Code(), found))
+        try {
+            IPtr<IWOTStationNameFinder> finder = GlobalContainer().TryResolve<IWOTStationNameFinder>();
+            if (s->Code().isEmpty() || !finder || !finder->FindNameByNumber(s->Code(), found))
+                found.clear();
+        } catch (const std::exception&) {
             found.clear();
+        }
         s->SetName(found);
     });
     // typing a siding keeps the name without a technical code
@@ -471,6 +399,10 @@ TfELPCountryCommodity::TfELPCountryCommodity(QWidget* AParent)
     leNHM->OnNotepadAfterSetData = [this](QObject*, THbNotepad* ANotepad) {
         if (FViewModel && ANotepad)
             FViewModel->NHMValuesSet(ANotepad->GetDataSet());
+        // the chosen number shows in the number's format, as the note keeps it
+        if (TELPCommodity* d = FViewModel ? FViewModel->GetData() : nullptr)
+            if (leNHM->text() != d->NHMFmt())
+                leNHM->setText(d->NHMFmt());
     };
     neRIDId->OnNotepadAfterSetData = [this](QObject*, THbNotepad* ANotepad) {
         if (FViewModel && ANotepad)

@@ -11,6 +11,7 @@
 // destructor detaches too). The bindings belong to the form.
 
 #include "enote/model/uELPCountryVM.Intf.h"
+#include "enote/editor/widgets/uELPUI.BoundForm.h"
 #include "framework/HbMVVM.h"
 #include <QWidget>
 #include <memory>
@@ -25,40 +26,22 @@ class THbDbNotepadEdit;
 struct IQDEditControlsPrepareContextMenu;
 struct IHbRefreshable;
 
-// The bindings and the section entry every one of these forms shares.
-class TfELPCountryBoundForm : public QWidget {
+// The domestic look of the bound section form: captions above their
+// controls, read-only edits in the button face (reached by Tab unless a form
+// says otherwise), every entry into the panel making the section current,
+// and the form's text controls on the Polish keyboard.
+class TfELPCountryBoundForm : public TfELPBoundSectionForm {
     Q_OBJECT
 public:
     TfELPCountryBoundForm(const char* AName, const QString& ACaption, const char* APanelName, QWidget* AParent);
-    ~TfELPCountryBoundForm() override;
-    QWidget* Panel() const { return FPanel; }
-    // The label of an edit by the edit's object name.
-    QLabel* LabelOf(QWidget* AEdit) const;
     // Its text controls get the keyboard menu, Polish by default.
     QWidget* PrepareKeyboard(const IPtr<IQDEditControlsPrepareContextMenu>& APreparator);
-    // The objects the bindings listen to (0 while detached).
-    int BindingNotifiedCount() const;
 
 protected:
-    // A labelled edit bound both ways to APath; ASample names the class
-    // whose declared length the edit takes (none: no limit).
-    QLineEdit* AddEdit(int ARow, int ACol, const char* AName, const QString& ALabel, const QString& APath,
-                       TObject* ASample = nullptr, int ASpan = 1);
-    QLineEdit* AddReadOnlyEdit(int ARow, int ACol, const char* AName, const QString& ALabel, const QString& APath,
-                               TObject* ASample = nullptr);
-    THbDbNotepadEdit* AddNotepadEdit(int ARow, int ACol, const char* AName, const QString& ALabel);
-    void Attach(TObject* AData, const IPtr<IDocumentSectionEditVM>& ASection);
-    void Detach();
-    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    void Attach(TObject* AData, const IPtr<IDocumentSectionEditVM>& ASection) { AttachData(AData, ASection); }
+    void Detach() { DetachData(); }
 
-    QWidget* FPanel = nullptr;
-    QGridLayout* FGrid = nullptr;
-    std::unique_ptr<TBindingsList> FBindings;
-    IPtr<THbBindingSupport> FBindingSupport;
-    IPtr<IDocumentSectionEditVM> FSection;
     QList<QWidget*> FKeyboardControls;
-    IPtr<IHbRefreshable> FControlsPrepareRefreshable;
-    QMap<QWidget*, QLabel*> FLabels;
 };
 
 inline const QString SELPCountryConsignorCaption = QStringLiteral("9. Nadawca");

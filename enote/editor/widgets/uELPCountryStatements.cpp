@@ -1,4 +1,5 @@
 #include "enote/editor/widgets/uELPCountryStatements.h"
+#include "enote/model/uELP.Model.h"
 #include "documents/edit/widgets/uDocumentUI.GridUtils.h"
 #include "framework/data/HbDBUtils.h"
 #include "framework/ui/HbActnList.h"
@@ -135,7 +136,9 @@ bool TfELPCountryGridForm::CellEditable(int ACol) const
     QStyleOptionViewItem option;
     if (!gate)
         return true;
-    QWidget* e = gate->createEditor(FGrid->viewport(), option, FGrid->model()->index(0, ACol));
+    // the cell of the current row: the grid edits only there
+    const int row = std::max(0, FGrid->currentIndex().row());
+    QWidget* e = gate->createEditor(FGrid->viewport(), option, FGrid->model()->index(row, ACol));
     delete e;
     return e != nullptr;
 }
@@ -297,11 +300,6 @@ TfELPStatementsGridForm::TfELPStatementsGridForm(const char* AName, const QStrin
     code->Width = 60;
     TColumnEh* content = AddColumn("clmnContent", QStringLiteral("Treść"), QStringLiteral("StatementContent"));
     content->Width = 260;
-    // the content with its placeholders filled from the data values
-    content->OnGetCellParams = [this](TColumnEh*, bool AEditing, TColCellParamsEh& AParams) {
-        if (!AEditing && RowStatement(FGrid->DrawRow()))
-            AParams.Text = ContentText(FGrid->DrawRow());
-    };
     // the statement's data values, below the statements while it is open
     FDetailsGrid = new TDBGridEh(this);
     FDetailsGrid->setObjectName(QStringLiteral("gtvOswiadczenieDane"));
@@ -402,6 +400,11 @@ void TfELPStatementsGridForm::AttachStatements(const TELPStatementsOps& AOps)
     FDetailsSource = CreateDataSource(FDetails, FOwner.get());
     FDetailsGrid->SetDataSource(FDetailsSource);
     NewRowCodeAsk(QStringLiteral("Statement"), [this] { return CodeChoose(QString()); });
+    // the content is shown filled in and edited as stored
+    if (TField* content = FDataSet ? FDataSet->FindField(QStringLiteral("StatementContent")) : nullptr)
+        content->OnGetText = [this](TField* ASender, QString& AText, bool ADisplay) {
+            AText = ADisplay ? ContentDisplayText(ASender) : ASender->DefaultText(false);
+        };
     auto previous = FSource->OnDataChange;
     FSource->OnDataChange = [this, previous](TDataSource* ASource, TField* AField) {
         if (previous)
@@ -418,6 +421,16 @@ TELPStatement* TfELPStatementsGridForm::RowStatement(int ARow) const
 {
     auto* rows = dynamic_cast<TObjectDataSet*>(FDataSet);
     return rows && ARow >= 0 && ARow < rows->RecordCount() ? dynamic_cast<TELPStatement*>(rows->RowObject(ARow)) : nullptr;
+}
+
+QString TfELPStatementsGridForm::ContentDisplayText(TField* AContent) const
+{
+    // the record being read (a row drawn, or the current one) is a statement
+    // of the list, unless it is being inserted
+    auto* rows = dynamic_cast<TObjectDataSet*>(AContent->DataSet());
+    if (auto* s = rows ? dynamic_cast<TELPStatement*>(rows->ActiveObject()) : nullptr)
+        return s->StatementContentDisplayText();
+    return AContent->DefaultText(true);
 }
 
 QString TfELPStatementsGridForm::ContentText(int ARow) const

@@ -148,7 +148,10 @@ public:
     TDBGridEh* DetailsGrid() const { return FDetailsGrid; }
     TDataSet* Details() const { return FDetails; }
     TColumnEh* DetailsColumnByName(const QString& AName) const;
-    // What "Treść" shows on row ARow: the content with its placeholders filled.
+    // "Treść" as the user reads it: the statement's content with its data
+    // values in the placeholders (the stored content when the row has none).
+    QString ContentDisplayText(TField* AContent) const;
+    // The same for row ARow.
     QString ContentText(int ARow) const;
 
 protected:

@@ -45,17 +45,41 @@ TfELPBoundSectionForm::~TfELPBoundSectionForm()
 
 int TfELPBoundSectionForm::BindingCount() const { return FBindings->Count(); }
 
+int TfELPBoundSectionForm::BindingNotifiedCount() const { return FBindingSupport->NotifiedCount(); }
+
+void TfELPBoundSectionForm::ButtonFace(QLineEdit* AEdit)
+{
+    QPalette p = AEdit->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Button));
+    AEdit->setPalette(p);
+}
+
 void TfELPBoundSectionForm::AddControl(int ARow, int ACol, QWidget* AControl, const QString& ALabel, int ASpan)
 {
     AControl->installEventFilter(this);
+    const bool above = FLabelsPlace == TLabels::Above;
     if (!ALabel.isEmpty()) {
         auto* l = new QLabel(ALabel, FPanel);
-        l->setObjectName(QStringLiteral("lbl") + AControl->objectName());
+        QString name = AControl->objectName();
+        if (above) {
+            // "leName", "neSiding", "edtCode": lblName, lblSiding, lblCode
+            qsizetype i = 0;
+            while (i < name.size() && name[i].isLower())
+                ++i;
+            name = name.mid(i);
+        }
+        l->setObjectName(QStringLiteral("lbl") + name);
         l->setBuddy(AControl);
         FLabels.insert(AControl, l);
-        FGrid->addWidget(l, ARow, ACol * 2);
+        if (above)
+            FGrid->addWidget(l, ARow * 2, ACol, 1, ASpan, Qt::AlignLeft | Qt::AlignBottom);
+        else
+            FGrid->addWidget(l, ARow, ACol * 2);
     }
-    FGrid->addWidget(AControl, ARow, ACol * 2 + 1, 1, ASpan * 2 - 1);
+    if (above)
+        FGrid->addWidget(AControl, ARow * 2 + 1, ACol, 1, ASpan);
+    else
+        FGrid->addWidget(AControl, ARow, ACol * 2 + 1, 1, ASpan * 2 - 1);
 }
 
 QLineEdit* TfELPBoundSectionForm::AddEdit(int ARow, int ACol, const char* AName, const QString& ALabel,
@@ -73,7 +97,10 @@ QLineEdit* TfELPBoundSectionForm::AddReadOnlyEdit(int ARow, int ACol, const char
 {
     QLineEdit* e = AddEdit(ARow, ACol, AName, ALabel, APath, ASample, ASpan);
     e->setReadOnly(true);
-    e->setFocusPolicy(Qt::ClickFocus);
+    if (FReadOnlyLook == TReadOnlyLook::ButtonFaceTabStop)
+        ButtonFace(e);
+    else
+        e->setFocusPolicy(Qt::ClickFocus);
     return e;
 }
 
@@ -194,8 +221,11 @@ void TfELPBoundSectionForm::PrepareKeyboardGroups(const IPtr<IQDEditControlsPrep
 
 void TfELPBoundSectionForm::AttachData(TObject* AData, const IPtr<IDocumentSectionEditVM>& ASection, bool ACaption)
 {
+    // another object first lets the previous one go
+    FBindingSupport->Detach();
     FSection = ASection;
-    FBindingSupport->Attach(AData);
+    if (AData)
+        FBindingSupport->Attach(AData);
     if (ACaption && FSection)
         FSection->SetCaption(windowTitle());
 }

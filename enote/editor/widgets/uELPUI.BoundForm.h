@@ -9,6 +9,8 @@
 // form; the bound object belongs to the note's edit view-model and must
 // outlive its attaching (DetachData, or the destructor, before it goes).
 // Data sets made for lookup combos belong to the combos.
+// The CIM forms take it as it is; the domestic forms (TfELPCountryBoundForm)
+// set captions above their controls and read-only edits in the button face.
 
 #include "framework/HbGenerics.Utils.h"
 #include "framework/HbMVVM.h"
@@ -50,6 +52,18 @@ public:
     int BindingCount() const;
     // The keyboard groups' refreshable (nullptr before PrepareKeyboard).
     IHbRefreshable* KeyboardRefreshable() const { return FControlsPrepareRefreshable.get(); }
+    // The objects the bindings listen to (0 while detached).
+    int BindingNotifiedCount() const;
+
+    // Where a control's caption stands: left of it in the next grid column
+    // (its name "lbl" and the control's), or above it in the row before
+    // (its name "lbl" and the control's without its lower-case prefix).
+    enum class TLabels { Beside, Above };
+    // How a read-only edit looks: reached by a click only, or in the button
+    // face and on the Tab order.
+    enum class TReadOnlyLook { ClickOnly, ButtonFaceTabStop };
+    // The user-visible look of a text the user cannot type.
+    static void ButtonFace(QLineEdit* AEdit);
 
     // The caption in the grid layout: each control at (row, column pair).
     QLineEdit* AddEdit(int ARow, int ACol, const char* AName, const QString& ALabel, const QString& APath,
@@ -91,6 +105,9 @@ protected:
     // The focus coming into the panel calls Enter of the attached section
     // when the form has an entry handler.
     void SetEntry(bool AValue) { FEntry = AValue; }
+    // Both before the first control is added.
+    void SetLabels(TLabels AValue) { FLabelsPlace = AValue; }
+    void SetReadOnlyLook(TReadOnlyLook AValue) { FReadOnlyLook = AValue; }
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     bool event(QEvent* AEvent) override;
     void AddControl(int ARow, int ACol, QWidget* AControl, const QString& ALabel, int ASpan);
@@ -103,6 +120,8 @@ protected:
     IPtr<IHbRefreshable> FControlsPrepareRefreshable;
     QMap<QWidget*, QLabel*> FLabels;
     bool FEntry = false;
+    TLabels FLabelsPlace = TLabels::Beside;
+    TReadOnlyLook FReadOnlyLook = TReadOnlyLook::ClickOnly;
 };
 
 // A widget is not counted: it answers the interfaces it implements itself.

@@ -434,6 +434,17 @@ TEST_F(DomesticVM, TheSidingFilterGoesByTheStationCodeAndTheNameComesFromWOT)
     vm->DispatchSidingSetValuesFromNotepad(PickRow(owner.get(), {{"administrationCode", "51"}, {"stationCode", "999999"}}));
     EXPECT_EQ(Note.Stations()->Despatch()->Code(), QStringLiteral("999999"));
     EXPECT_TRUE(Note.Stations()->Despatch()->Name().isEmpty());
+
+    // the WOT database out of reach: the siding's station stays, nameless
+    IPtr<TELPCountryStationsEditViewModel> unreadable(new TELPCountryStationsEditViewModel(
+        Note.Stations(), nullptr, TELPLazyIntf<IWOTStationNameFinder>([]() -> IPtr<IWOTStationNameFinder> {
+            throw std::runtime_error("Database driver not available");
+        })));
+    Note.Stations()->Destination()->SetName(QStringLiteral("stara"));
+    EXPECT_NO_THROW(unreadable->DestinationSidingSetValuesFromNotepad(
+        PickRow(owner.get(), {{"administrationCode", "51"}, {"stationCode", "012345"}})));
+    EXPECT_EQ(Note.Stations()->Destination()->Code(), QStringLiteral("012345"));
+    EXPECT_TRUE(Note.Stations()->Destination()->Name().isEmpty());
 }
 
 TEST_F(DomesticVM, StatementsTwentyFourAndFiveTakeCountriesOnlyNinetyNineIsTyped)

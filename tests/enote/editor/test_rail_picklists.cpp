@@ -4,6 +4,10 @@
 #include "../service/ProfileFolders.h"
 #include "RailReferenceFixture.h"
 #include "enote/editor/HbELPPKPCargoUI.Factories.h"
+#include "enote/editor/HbELPPKPCargoUI.Notepads.h"
+#include "enote/editor/uELPCountry.Notepads.h"
+#include "framework/data/HbDbIntf.h"
+#include "platform/db/MemTable.h"
 #include "enote/service/HbELPPKPCargo.Registrations.h"
 #include "framework/HbADConnManagerIniFile.h"
 #include "framework/ui/notepad/HbNotepadData.h"
@@ -75,6 +79,51 @@ TEST_F(RailPickLists, GoodsInTheFirstLanguageValidToday)
     EXPECT_EQ(Shown(data->DataSet(), "nhm_numer", "nhm_nazwa"),
               QStringList({"2701\u00A011\u00A000|Antracyt", "0101\u00A010\u00A000|Konie", "9905\u00A000|Kontener pusty",
                            "1001\u00A011\u00A000|Pszenica twarda"}));
+}
+
+
+// Counts the data sets it makes: one per preparation of its notepad.
+class TCountingFactory : public TInterfacedObject, public virtual IHbDataSetFactory {
+public:
+    HB_INTERFACED_OBJECT_METHODS
+    int Made = 0;
+    TDataSet* CreateDataSet(TComponent* AOwner) override
+    {
+        ++Made;
+        auto* t = new TMemTable(AOwner);
+        t->FieldDefs().Add("st_numer", ftString, 6);
+        t->FieldDefs().Add("st_nazwa", ftString, 40);
+        t->FieldDefs().Add("nhm_numer", ftString, 10);
+        t->FieldDefs().Add("nhm_nazwa", ftString, 40);
+        t->CreateDataSet();
+        return t;
+    }
+};
+
+// The two rail lists are prepared when first asked for, once, by their own
+// preparators, with the columns the user sorts and filters by.
+TEST_F(RailPickLists, TheRailListsArePreparedLazilyOnce)
+{
+    for (const char* view : {"DSF_STATIONS_WOT", "DSF_ARTICLES_NHM"}) {
+        auto* counting = new TCountingFactory;
+        IPtr<IHbDataSetFactory> factory(counting);
+        GlobalContainer().RegisterInstance<IHbDataSetFactory>(factory, QString::fromLatin1(view));
+        IPtr<IHbNotepads> fresh{new THbNotepadRepository};
+        PrepareELPNotepads(fresh);
+        EXPECT_EQ(counting->Made, 0) << view << ": nothing before the list is wanted";
+        const bool wot = qstrcmp(view, "DSF_STATIONS_WOT") == 0;
+        THbNotepad* n = fresh->GetNotatnik(wot ? QStringLiteral("nStacjeWOT") : QStringLiteral("nTowaryNHM"));
+        fresh->GetNotatnik(wot ? QStringLiteral("nStacjeWOT") : QStringLiteral("nTowaryNHM"));
+        EXPECT_EQ(counting->Made, 1) << view;
+        ASSERT_EQ(n->Columns()->Count(), 2) << view;
+        EXPECT_EQ(n->Columns()->Items(0)->FieldName(), wot ? QStringLiteral("st_numer") : QStringLiteral("nhm_numer"));
+        EXPECT_EQ(n->Columns()->Items(0)->Width(), wot ? 70 : 80);
+        EXPECT_EQ(n->Columns()->Items(1)->Width(), wot ? 400 : 500);
+        EXPECT_EQ(n->Columns()->Items(wot ? 1 : 0)->SortOrder, nsoAscending) << "sorted by name, goods by number";
+        fresh->Release();
+    }
+    EXPECT_EQ(ELPNotepadLayout("nStacjeWOT").Title, std::string("Stacje WOT"));
+    EXPECT_ANY_THROW(ELPNotepadLayout("nNieMa"));
 }
 
 } // namespace

@@ -261,3 +261,30 @@ TEST(ELPCountryLetter, ReaderFillsTheCallersSheetOnly)
     EXPECT_EQ(callers.GetSheet()->GetWagonNr()->GetItems(1), "315112345678");
     EXPECT_EQ(own->GetCount(), 0);
 }
+
+// The letter prints the dispatch box's first field under "kod stacji" and
+// its second as the name: the code once stood nowhere and the name in the
+// code's place.
+TEST(ELPCountryLetter, TheDispatchStationShowsItsCodeAndItsName)
+{
+    struct Case {
+        const char* station;
+        const char* code;
+        const char* name;
+    } cases[] = {
+        {"<administration>51</administration><stationCode>123456</stationCode><stationName>Łęczna</stationName>",
+         "51 123456", "Łęczna"},
+        {"<stationCode>123456</stationCode><stationName>Łęczna</stationName>", "123456", "Łęczna"},
+        {"<administration>51</administration><stationCode>654321</stationCode>"
+         "<stationName>Zabrze Makoszowy Kopalnia</stationName>",
+         "51 654321", "Zabrze       Makoszowy    Kopalnia"},
+        {"<stationName>Łęczna</stationName>", "", "Łęczna"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.station);
+        TLetter l(QStringLiteral("<shipmentBaseInfo><dispatchStation>%1</dispatchStation></shipmentBaseInfo>")
+                      .arg(QString::fromUtf8(c.station)));
+        EXPECT_EQ(l.Field("STACJA_N_01").trimmed(), QString::fromUtf8(c.code));
+        EXPECT_EQ(l.Field("STACJA_NADA").trimmed(), QString::fromUtf8(c.name).trimmed());
+    }
+}

@@ -874,6 +874,10 @@ TEST_F(cim_forms, StatementsShowTheirValuesAndTakeThemFromThePickListTheStatemen
     EXPECT_EQ(form.ContentText(0), QStringLiteral("Masa 21500 kg, plomby dwie"));
     // the foreign text takes the foreign value where one is given
     EXPECT_EQ(form.ContentForeignText(0), QStringLiteral("Masse 21500 kg, Plomben zwei"));
+    EXPECT_EQ(form.Grid()->CellText(0, form.ColumnByName(QStringLiteral("clmnContent"))->Index()),
+              QStringLiteral("Masa 21500 kg, plomby dwie")) << "as the grid shows it";
+    EXPECT_EQ(form.Grid()->CellText(0, form.ColumnByName(QStringLiteral("clmnContentForeign"))->Index()),
+              QStringLiteral("Masse 21500 kg, Plomben zwei"));
     EXPECT_FALSE(form.Expanded()) << "statements start collapsed";
 
     // "012" has typed values: "Dane" without a button, the foreign value typed in German

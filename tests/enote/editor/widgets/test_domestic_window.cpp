@@ -22,6 +22,7 @@
 #include "platform/di/Container.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -51,8 +52,12 @@ QApplication* WindowApp()
 class TWOT : public TInterfacedObject, public virtual IWOTStationNameFinder {
 public:
     HB_INTERFACED_OBJECT_METHODS
+    // the dictionary's database out of reach
+    static inline bool Unreadable = false;
     bool FindNameByNumber(const QString& ANumber, QString& AName) override
     {
+        if (Unreadable)
+            throw std::runtime_error("Database driver not available");
         static const QMap<QString, QString> names{{QStringLiteral("123455"), QStringLiteral("Łęczna")},
                                                   {QStringLiteral("456786"), QStringLiteral("Połaniec")}};
         AName = names.value(ANumber);
@@ -193,6 +198,19 @@ TEST_F(DomesticWindow, AStationNumberTypedByHandTakesItsNameFromTheWOTList)
         EXPECT_EQ(Note()->Stations()->Despatch()->Name(), QString::fromUtf8(k.Name));
         EXPECT_EQ(layout->fStations->leDispatchStationName->text(), QString::fromUtf8(k.Name));
     }
+    // a list that cannot be read names nothing, and says so without an error
+    TWOT::Unreadable = true;
+    code->setFocus();
+    code->selectAll();
+    QTest::keyClicks(code, QStringLiteral("12345-5"));
+    EXPECT_NO_THROW(QTest::keyClick(code, Qt::Key_Tab));
+    TWOT::Unreadable = false;
+    EXPECT_EQ(Note()->Stations()->Despatch()->Name(), QString());
+    // passing through without typing keeps the name a choice brought
+    Note()->Stations()->Despatch()->SetName(QStringLiteral("Łęczna"));
+    code->setFocus();
+    QTest::keyClick(code, Qt::Key_Tab);
+    EXPECT_EQ(Note()->Stations()->Despatch()->Name(), QStringLiteral("Łęczna"));
 }
 
 TEST_F(DomesticWindow, TypingASidingClearsItsTechnicalCodeAndKeepsTheName)
@@ -258,6 +276,11 @@ TEST_F(DomesticWindow, StatementCodesOpenTheirValuesOrTheirContent)
     EXPECT_EQ(Note()->StatementsList().Items(0)->Data(), QStringList{QStringLiteral("DE")}) << "the chosen country";
     EXPECT_EQ(s->Details()->RecordCount(), 1);
     EXPECT_FALSE(s->ContentEditable());
+    // "Treść" reads with its placeholder filled; the note keeps the placeholder
+    const int content = s->ColumnByName(QStringLiteral("clmnContent"))->Index();
+    EXPECT_EQ(s->Grid()->CellText(0, content), QStringLiteral("Towar pochodzi z DE"));
+    EXPECT_EQ(Note()->StatementsList().Items(0)->StatementContent(), QStringLiteral("Towar pochodzi z [dane1]"));
+    EXPECT_FALSE(s->CellEditable(content)) << "024's content is not typed";
     // "099" is typed: no values, "Treść" editable and focused
     asked.clear();
     PickFrom(s, {{QStringLiteral("nELPOswiadczeniaNadawcy"), {QStringLiteral("099"), QStringLiteral("Inne")}}});
@@ -267,6 +290,25 @@ TEST_F(DomesticWindow, StatementCodesOpenTheirValuesOrTheirContent)
     EXPECT_FALSE(s->Expanded());
     EXPECT_TRUE(s->ContentEditable());
     EXPECT_EQ(s->Grid()->SelectedColumn(), s->ColumnByName(QStringLiteral("clmnContent")));
+    // and what the user types there is the statement's content
+    EXPECT_TRUE(s->CellEditable(content));
+    s->Grid()->edit(s->Grid()->currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "an editor opens on \"Treść\"";
+    editor->selectAll();
+    for (const QChar ch : QStringLiteral("Świadectwo własne")) {
+        // typed as the keyboard sends a Polish letter: its text, no key code
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(editor, &press);
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    Settle();
+    // the row posts when the user leaves it
+    if (s->DataSet()->State() == dsEdit)
+        s->DataSet()->Post();
+    Settle();
+    EXPECT_EQ(Note()->StatementsList().Items(1)->StatementContent(), QStringLiteral("Świadectwo własne"));
+    EXPECT_EQ(s->Grid()->CellText(1, content), QStringLiteral("Świadectwo własne"));
     // another note loads with its statements collapsed
     s->SetExpanded(true);
     layout->DataLoaded();
