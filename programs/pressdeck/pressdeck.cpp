@@ -21,6 +21,7 @@
 #include "enote/cim/vm/uELPCIMVM.Objects.h"
 #include "enote/editor/widgets/uELPCountry.Factories.h"
 #include "enote/cim/vm/uELPCIM.Factories.h"
+#include "enote/cim/widgets/uELPCIMDocument.h"
 #include "enote/model/intake/forms/uDocumentUI.Forms.h"
 #include "enote/editor/uELPDocument.Processes.h"
 #include "enote/service/HbELPPKPCargo.Registrations.h"
@@ -93,6 +94,8 @@ void RegisterServices()
     // the domestic note's loaders (preview: LP sheets; edit: its window),
     // stored classes and editable kind, over the registries just made
     TELPCountryFactoriesPreparator::Prepare();
+    // the CIM note's editor window, in the same window repository
+    RegisterELPCIMDocumentWindows();
     // the weighbridge readers, in the systems registry the shell made
     RegisterWeighbridgeReaders(GlobalContainer());
     // the R27 notice: its data, view-models, loaders and generation, then

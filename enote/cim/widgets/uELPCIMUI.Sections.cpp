@@ -28,6 +28,31 @@
 
 namespace {
 
+// The pick-list's preparator by name. A dictionary that cannot be reached
+// (no database in the profile) leaves the edit without its list rather than
+// the note without its window.
+void NotepadPrepare(THbDbNotepadEdit* AEdit, const QString& AName)
+{
+    try {
+        if (IPtr<IHbNotepadEditPreparator> p = GlobalContainer().TryResolve<IHbNotepadEditPreparator>(AName))
+            p->Prepare(AEdit);
+    } catch (const std::exception&) {
+        AEdit->SetNotepad(nullptr);
+    }
+}
+
+// The countries' list of a view-model; none while the carrier's dictionary
+// is not downloaded yet (the combo then stays without its list).
+template <class VM>
+TDataSet* CountriesOf(VM* AViewModel)
+{
+    try {
+        return AViewModel->Countries();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 const QString SCountryKey = QStringLiteral("Kod");
 const QString SCountryList = QStringLiteral("Kod;Nazwa");
 const QString SDateTimeFormat = QStringLiteral("yyyy-mm-dd hh:nn");
@@ -89,7 +114,7 @@ void TfELPCIMConsignor::SetViewModel(const IPtr<IELPCIMConsignorEditVM>& AValue)
         LookupSet(cbbAdministration, nullptr);
         return;
     }
-    LookupSet(cbbAdministration, FViewModel->Countries());
+    LookupSet(cbbAdministration, CountriesOf(FViewModel.get()));
     AttachData(FViewModel->GetData(), FViewModel->Section());
 }
 
@@ -144,7 +169,7 @@ void TfELPCIMConsignee::SetViewModel(const IPtr<IELPCIMConsigneeEditVM>& AValue)
         LookupSet(cbbAdministration, nullptr);
         return;
     }
-    LookupSet(cbbAdministration, FViewModel->Countries());
+    LookupSet(cbbAdministration, CountriesOf(FViewModel.get()));
     AttachData(FViewModel->GetData(), FViewModel->Section());
 }
 
@@ -253,8 +278,7 @@ TfELPForeignStations::TfELPForeignStations(QWidget* AParent)
                          QString(), path + QStringLiteral("Administration"));
         THbDbNotepadEdit* code =
             AddNotepadEdit(row + 1, 1, dispatch ? "edtDispatchStationCode" : "edtDestinationStationCode", QString());
-        if (IPtr<IHbNotepadEditPreparator> p = GlobalContainer().TryResolve<IHbNotepadEditPreparator>(QStringLiteral("NCP_STACJE_DIUM")))
-            p->Prepare(code);
+        NotepadPrepare(code, QStringLiteral("NCP_STACJE_DIUM"));
         code->SetNotepadTextReadOnly(false);
         code->SetNotepadSelectNext(true);
         BindNotepadEdit(nullptr, FBindings.get(), code, FBindingSupport->BindScope(), QString(), dirBidirectional,
@@ -263,9 +287,7 @@ TfELPForeignStations::TfELPForeignStations(QWidget* AParent)
                                           QStringLiteral("nazwa:"), path + QStringLiteral("Name"));
         THbDbNotepadEdit* siding = AddNotepadEdit(row + 2, 1, dispatch ? "neDispatchSiding" : "neDestinationSiding",
                                                   QStringLiteral("bocznica:"));
-        if (IPtr<IHbNotepadEditPreparator> p =
-                GlobalContainer().TryResolve<IHbNotepadEditPreparator>(QStringLiteral("NCP_ELP_KRAJ_BOCZNICE")))
-            p->Prepare(siding);
+        NotepadPrepare(siding, QStringLiteral("NCP_ELP_KRAJ_BOCZNICE"));
         siding->SetNotepadTextReadOnly(false);
         siding->SetNotepadCanDelete(true);
         BindNotepadEdit(nullptr, FBindings.get(), siding, FBindingSupport->BindScope(), path + QStringLiteral("SidingCodeTech"),
@@ -402,8 +424,8 @@ void TfELPForeignStations::SetViewModel(const IPtr<IELPCIMStationsEditVM>& AValu
     AttachData(d, FViewModel->Section());
     FBindingSupport->AddExtraNotifier(d->Destination());
     FBindingSupport->AddExtraNotifier(d->Despatch());
-    LookupSet(lcbDispatchStationAdministration, FViewModel->Countries());
-    LookupSet(lcbDestinationStationAdministration, FViewModel->Countries());
+    LookupSet(lcbDispatchStationAdministration, CountriesOf(FViewModel.get()));
+    LookupSet(lcbDestinationStationAdministration, CountriesOf(FViewModel.get()));
     FListened = d;
     d->Destination()->Notifier()->Attach(FListener.get());
     d->Despatch()->Notifier()->Attach(FListener.get());
@@ -485,8 +507,7 @@ TfELPCIMCommodity::TfELPCIMCommodity(QWidget* AParent)
     auto sample = std::make_unique<TELPCIMCommodity>();
     TObject* s = sample.get();
     leNHM = AddNotepadEdit(0, 0, "leNHM", QStringLiteral("NHM - kod:"));
-    if (IPtr<IHbNotepadEditPreparator> p = GlobalContainer().TryResolve<IHbNotepadEditPreparator>(QStringLiteral("NCP_TOWARY_NHM")))
-        p->Prepare(leNHM);
+    NotepadPrepare(leNHM, QStringLiteral("NCP_TOWARY_NHM"));
     leNHM->SetNotepadTextReadOnly(false);
     leNHM->SetNotepadSelectNext(true);
     BindNotepadEdit(nullptr, FBindings.get(), leNHM, FBindingSupport->BindScope(), QStringLiteral("NHM"), dirSourceToControl,
@@ -553,8 +574,12 @@ void TfELPCIMCommodity::SetViewModel(const IPtr<IELPForeignCommodityEditVM>& AVa
         return;
     }
     AttachData(FViewModel->GetData(), FViewModel->Section());
-    if (IPtr<IHbNotepads> notepads = GlobalContainer().TryResolve<IHbNotepads>())
-        neRIDId->SetNotepad(notepads->GetNotatnik(FViewModel->RIDNotepadId()));
+    try {
+        if (IPtr<IHbNotepads> notepads = GlobalContainer().TryResolve<IHbNotepads>())
+            neRIDId->SetNotepad(notepads->GetNotatnik(FViewModel->RIDNotepadId()));
+    } catch (const std::exception&) {
+        // no dictionary: the RID edit stays without its list
+    }
 }
 
 // ================================================================ additional data

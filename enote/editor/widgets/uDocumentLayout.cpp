@@ -354,8 +354,26 @@ int TDocumentLayoutGroup::CollapsedSize() const
     return bar + 2 * 2 + (FrameShown() ? 2 * frameWidth() : 0);
 }
 
+void TDocumentLayoutGroup::paintEvent(QPaintEvent* AEvent)
+{
+    const QColor frame = FLayout ? FLayout->GroupFrameColor() : QColor();
+    if (!frame.isValid() || !FrameShown())
+        return QFrame::paintEvent(AEvent);
+    QPainter p(this);
+    p.setPen(frame);
+    for (int i = 0; i < std::max(1, frameWidth()); ++i)
+        p.drawRect(rect().adjusted(i, i, -i - 1, -i - 1));
+}
+
 void TDocumentLayoutGroup::UpdateLook()
 {
+    const QColor field = FLayout ? FLayout->GroupColor() : QColor();
+    if (field.isValid()) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, field);
+        setPalette(pal);
+        setAutoFillBackground(FrameShown() || CaptionShown());
+    }
     FBar->setVisible(CaptionShown());
     FBody->setVisible(FExpanded);
     FExpandButton->setVisible(FShowExpandButton);
@@ -548,6 +566,16 @@ TDocumentLayoutControl::~TDocumentLayoutControl()
     for (TDocumentLayoutGroup* g : Groups())
         g->FLayout = nullptr;
     FNamed.clear();
+}
+
+void TDocumentLayoutControl::SetGroupColors(const QColor& AFrame, const QColor& AGroup)
+{
+    FGroupFrameColor = AFrame;
+    FGroupColor = AGroup;
+    for (TDocumentLayoutGroup* g : Groups()) {
+        g->UpdateLook();
+        g->update();
+    }
 }
 
 void TDocumentLayoutControl::Register(QWidget* AItem) { FNamed.append(QPointer<QWidget>(AItem)); }

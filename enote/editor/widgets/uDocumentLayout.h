@@ -18,6 +18,7 @@
 // still in it. Pointers to items stay valid while the item lives; the
 // control's lists never hold items that have gone.
 
+#include <QColor>
 #include <QFrame>
 #include <QList>
 #include <QPointer>
@@ -115,6 +116,7 @@ public:
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    void paintEvent(QPaintEvent* AEvent) override;
 
 private:
     void UpdateLook();
@@ -182,6 +184,12 @@ public:
     void SaveToIni(TCustomIniFile& AIni);
     void RestoreFromIni(const TCustomIniFile& AIni);
 
+    // The frame colour of every group's frame and the colour of the groups'
+    // fields (invalid: the look's own); groups made later take them too.
+    void SetGroupColors(const QColor& AFrame, const QColor& AGroup);
+    QColor GroupFrameColor() const { return FGroupFrameColor; }
+    QColor GroupColor() const { return FGroupColor; }
+
     // Values a view keeps in the same file, section "Properties".
     std::function<void(TCustomIniFile&)> OnSaveProperties;
     std::function<void(const TCustomIniFile&)> OnRestoreProperties;
@@ -207,6 +215,8 @@ private:
     QString FKind;
     QList<QPointer<QWidget>> FNamed;
     QList<QPointer<TDocumentLayoutGroup>> FCreated;
+    QColor FGroupFrameColor;
+    QColor FGroupColor;
     friend class TDocumentLayoutGroup;
 };
 

@@ -17,37 +17,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString SDivideToPagesKey = QStringLiteral("actDivideToPages_Checked");
-const QString SPropertiesSection = QStringLiteral("Properties");
-
-QScrollArea* ScrollBoxOf(QWidget* AForm)
+TflcDocument::TflcDocument(QWidget* AParent)
+    : TELPDocumentLayoutForm(QStringLiteral("flcDocument"), QStringLiteral("ELPCountry"), AParent)
 {
-    for (QWidget* w = AForm->parentWidget(); w; w = w->parentWidget())
-        if (auto* box = qobject_cast<QScrollArea*>(w))
-            return box;
-    return nullptr;
-}
-
-} // namespace
-
-TflcDocument::TflcDocument(QWidget* AParent) : QWidget(AParent)
-{
-    setObjectName(QStringLiteral("flcDocument"));
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    lcLayoutControl = new TDocumentLayoutControl(QStringLiteral("lcLayoutControl_Root"), this);
-    lcLayoutControl->setObjectName(QStringLiteral("lcLayoutControl"));
-    lcLayoutControl->SetKind(QStringLiteral("ELPCountry"));
-    box->addWidget(lcLayoutControl);
-    TDocumentLayoutGroup* root = lcLayoutControl->Root();
-    root->SetHidden(true);
-    root->SetBorder(false);
-    lgrLayoutControl = root->AddGroup(QStringLiteral("lgrLayoutControl"), QStringLiteral("List"));
-    lgrLayoutControl->SetHidden(true);
-    lgrLayoutControl->SetBorder(false);
-    lgrLayoutControl->SetFill(true);
     lgrStations = lgrLayoutControl->AddGroup(QStringLiteral("lgrStations"), SELPCountryStationsCaption);
     lgrStations->SetItemSize(45);
     lgrLayoutControl->AddSplitter(QStringLiteral("lsStations"));
@@ -115,51 +87,16 @@ TflcDocument::TflcDocument(QWidget* AParent) : QWidget(AParent)
     RowSetExpanded(lgrGroup2, true);
     RowSetExpanded(lgrFooterGroup, true);
 
-    pmMenu = new QMenu(this);
-    pmMenu->setObjectName(QStringLiteral("pmMenu"));
-    actDivideToPages = new QAction(QStringLiteral("Podział na zakładki"), this);
-    actDivideToPages->setObjectName(QStringLiteral("actDivideToPages"));
-    actDivideToPages->setCheckable(true);
-    pmMenu->addAction(actDivideToPages);
-    pmMenu->addSeparator();
-    PrepareDocumentSectionsActions(this, pmMenu, this);
-    connect(actDivideToPages, &QAction::triggered, this, [this](bool AChecked) { DivideToPages(AChecked); });
-    lcLayoutControl->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lcLayoutControl, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& APos) { pmMenu->popup(lcLayoutControl->mapToGlobal(APos)); });
-
-    connect(lcLayoutControl, &TDocumentLayoutControl::CaptionClicked, this, [this](TDocumentLayoutGroup* g) {
-        if (g == lgrShipment)
-            RowToggle(lgrGroup2);
-        else if (g == lgrStatements)
-            RowToggle(lgrFooterGroup);
-        else if (g == lgrGroup2 || g == lgrFooterGroup)
-            RowSetExpanded(g, !g->Expanded());
-        else if (g == lgrStations || g == lgrCommodity || g == lgrWagons)
-            g->SetExpanded(!g->Expanded());
-    });
-    connect(lcLayoutControl, &TDocumentLayoutControl::ButtonClicked, this, [this](TDocumentLayoutGroup* g, int i) {
-        if (i != 0)
-            return;
-        if (g == lgrConsignee)
-            RowToggle(lgrGroup2);
-        else if (g == lgrAttachmentDocs)
-            RowToggle(lgrFooterGroup);
-        else if (g == lgrWagons)
-            actDivideToPages->trigger();
-    });
-    connect(lcLayoutControl, &TDocumentLayoutControl::ExpandButtonClicked, this, [this](TDocumentLayoutGroup* g) {
-        if ((g == lgrGroup2 || g == lgrFooterGroup) && g->Expanded())
-            RowSetExpanded(g, true);
-    });
-    connect(lcLayoutControl, &TDocumentLayoutControl::Resized, this, [this] { ThirdsApply(); });
-    lcLayoutControl->OnSaveProperties = [this](TCustomIniFile& AIni) {
-        AIni.WriteBool(SPropertiesSection, SDivideToPagesKey, actDivideToPages->isChecked());
-    };
-    lcLayoutControl->OnRestoreProperties = [this](const TCustomIniFile& AIni) {
-        // the check mark only: the arrangement itself is restored
-        actDivideToPages->setChecked(AIni.ReadBool(SPropertiesSection, SDivideToPagesKey, false));
-    };
+    SectionDeclare(lgrStations);
+    RowDeclare(lgrGroup2);
+    SectionDeclare(lgrCommodity);
+    SectionDeclare(lgrWagons);
+    RowDeclare(lgrFooterGroup);
+    RowToggleOnCaption(lgrShipment, lgrGroup2);
+    RowToggleOnCaption(lgrStatements, lgrFooterGroup);
+    RowToggleOnButton(lgrConsignee, lgrGroup2);
+    RowToggleOnButton(lgrAttachmentDocs, lgrFooterGroup);
+    WagonsDeclare(lgrWagons, lsWagons, lgrCommodity);
 }
 
 TflcDocument::~TflcDocument()
@@ -182,15 +119,11 @@ TflcDocument::~TflcDocument()
 
 HRESULT TflcDocument::QueryInterface(const TGUID& iid, void** obj)
 {
-    void* p = nullptr;
-    if (iid == IEditableDocumentView::IID || iid == IInterface::IID)
-        p = static_cast<IEditableDocumentView*>(this);
-    else if (iid == IHbMVVMView<IELPCountryEditVM>::IID)
-        p = static_cast<IHbMVVMView<IELPCountryEditVM>*>(this);
-    else if (iid == IHbMVVMView<IDocumentEditVM>::IID)
-        p = static_cast<IHbMVVMView<IDocumentEditVM>*>(&FEditView);
-    *obj = p;
-    return p ? S_OK : E_NOINTERFACE;
+    if (iid == IHbMVVMView<IELPCountryEditVM>::IID) {
+        *obj = static_cast<IHbMVVMView<IELPCountryEditVM>*>(this);
+        return S_OK;
+    }
+    return TELPDocumentLayoutForm::QueryInterface(iid, obj);
 }
 
 void TflcDocument::SetViewModel(const IPtr<IELPCountryEditVM>& AValue) { FViewModel = AValue; }
@@ -203,123 +136,16 @@ IPtr<IDocumentEditVM> TflcDocument::GetDocumentViewModel()
     return edit;
 }
 
-void TflcDocument::RowSetExpanded(TDocumentLayoutGroup* ARow, bool AValue)
+void TflcDocument::LayoutResized()
 {
-    ARow->SetExpanded(AValue);
-    ARow->SetHidden(AValue);
-    ARow->SetBorder(!AValue);
-}
-
-void TflcDocument::DataLoaded()
-{
-    for (TDocumentLayoutGroup* g : lcLayoutControl->Groups())
-        for (QWidget* w : g->Items()) {
-            IPtr<IDataView> view;
-            if (auto* intf = dynamic_cast<IInterface*>(w); intf && Supports<IDataView>(intf, &view))
-                view->DataLoaded();
-        }
-}
-
-void TflcDocument::SectionsCollapse()
-{
-    lgrStations->SetExpanded(false);
-    RowSetExpanded(lgrGroup2, false);
-    lgrCommodity->SetExpanded(false);
-    lgrWagons->SetExpanded(false);
-    RowSetExpanded(lgrFooterGroup, false);
-}
-
-void TflcDocument::SectionsExpand()
-{
-    lgrStations->SetExpanded(true);
-    RowSetExpanded(lgrGroup2, true);
-    lgrCommodity->SetExpanded(true);
-    lgrWagons->SetExpanded(true);
-    RowSetExpanded(lgrFooterGroup, true);
-}
-
-void TflcDocument::ThirdsApply()
-{
-    // the footer in thirds and the upper row in halves of the actual width
-    const int w = lcLayoutControl->width();
-    auto after = [](TDocumentLayoutGroup* g) {
-        TDocumentLayoutGroup* parent = g->ParentGroup();
-        const int i = parent ? parent->IndexOf(g) : -1;
-        QWidget* next = parent && i >= 0 ? parent->Items().value(i + 1) : nullptr;
-        return next ? next->width() : 0;
-    };
-    lgrStatements->SetItemSize(std::max(w / 3 - after(lgrStatements), 50));
-    lgrGroup5->SetItemSize(std::max(w / 3 - after(lgrGroup5), 50));
-    // the shipment's fields and the consignor's never narrower than they need
-    lgrGroup3->SetItemSize(std::max({w / 2 - after(lgrGroup3), 50, lgrGroup3->minimumSizeHint().width()}));
-}
-
-void TflcDocument::resizeEvent(QResizeEvent* AEvent)
-{
-    QWidget::resizeEvent(AEvent);
-    ThirdsApply();
-}
-
-void TflcDocument::WagonsHeightInTabs()
-{
-    QScrollArea* box = ScrollBoxOf(this);
-    if (!box || !fWagons)
+    if (!lgrGroup3)
         return;
-    box->verticalScrollBar()->setValue(0);
-    lgrWagons->SetItemSize(std::max(box->viewport()->height() - fWagons->mapTo(this, QPoint(0, 0)).y() - 5, 100));
+    const int w = lcLayoutControl->width();
+    lgrStatements->SetItemSize(std::max(w / 3 - WidthOfNext(lgrStatements), 50));
+    lgrGroup5->SetItemSize(std::max(w / 3 - WidthOfNext(lgrGroup5), 50));
+    // the shipment's fields and the consignor's never narrower than they need
+    lgrGroup3->SetItemSize(std::max({w / 2 - WidthOfNext(lgrGroup3), 50, lgrGroup3->minimumSizeHint().width()}));
 }
-
-void TflcDocument::DivideToPages(bool AChecked)
-{
-    setUpdatesEnabled(false);
-    TDocumentLayoutGroup* root = lcLayoutControl->Root();
-    if (AChecked) {
-        if (!FWagonTabGroup) {
-            root->SetDirection(ldTabbed);
-            FWagonTabGroup = lcLayoutControl->CreateGroup(QStringLiteral("lgrWagonTab"), lgrWagons->Caption(), root);
-            lgrWagons->SetExpanded(true);
-            FWagonTabGroup->MoveItem(lgrWagons, 0);
-            FWagonTabGroup->MoveItem(lsWagons, 1);
-            lsWagons->setVisible(false);
-            lgrWagons->SetBorder(false);
-            lgrWagons->SetFill(true);
-            DocumentLayoutSetItemVisible(lgrWagons, true);
-            fWagons->setFocus();
-            WagonsHeightInTabs();
-        }
-    } else {
-        TDocumentLayoutGroup* tab = FWagonTabGroup ? FWagonTabGroup : lgrWagons->ParentGroup();
-        if (tab && tab != lgrLayoutControl) {
-            lgrWagons->SetFill(false);
-            lgrWagons->SetBorder(true);
-            lgrLayoutControl->MoveItem(lgrWagons, lgrLayoutControl->IndexOf(lgrCommodity) + 2);
-            lgrLayoutControl->MoveItem(lsWagons, lgrLayoutControl->IndexOf(lgrWagons) + 1);
-            lsWagons->setVisible(true);
-            lcLayoutControl->FreeGroup(tab);
-        }
-        FWagonTabGroup = nullptr;
-        root->SetDirection(ldVertical);
-    }
-    root->Relayout();
-    setUpdatesEnabled(true);
-}
-
-void TflcDocument::ViewChanged()
-{
-    if (actDivideToPages->isChecked() && ScrollBoxOf(this) && fWagons)
-        lgrWagons->SetItemSize(
-            std::max(ScrollBoxOf(this)->viewport()->height() - fWagons->mapTo(this, QPoint(0, 0)).y() - 5, 100));
-}
-
-void TflcDocument::ViewRestore(const QString& AFileName)
-{
-    lcLayoutControl->RestoreFromFile(AFileName);
-    // a restored tab arrangement is the tab mode
-    if (lgrWagons->ParentGroup() != lgrLayoutControl && lgrWagons->ParentGroup() != nullptr)
-        FWagonTabGroup = lgrWagons->ParentGroup();
-}
-
-void TflcDocument::ViewSave(const QString& AFileName) { lcLayoutControl->SaveToFile(AFileName); }
 
 // ================================================================ factory
 
@@ -338,26 +164,13 @@ TflcDocument* TELPCountryDocumentViewFactory::CreateLayout(QWidget* AOwner, cons
     IPtr<IQDEditControlsPrepareContextMenu> preparator;
     if (IPtr<IQDEditControlsPrepareContextMenuFactory> f = ServiceLocator::TryGetService<IQDEditControlsPrepareContextMenuFactory>())
         preparator = f->Produce(AKeyboard);
-    auto scale = [AOwner](QWidget* AForm) {
-        AForm->setAutoFillBackground(false);
-        IPtr<IScalableControl> scalable;
-        if (auto* intf = dynamic_cast<IInterface*>(AOwner); intf && Supports<IScalableControl>(intf, &scalable))
-            scalable->Scale(AForm);
-    };
     auto menuAndStyle = [layout](QWidget* AForm, bool AStyle) {
-        if (auto* menu = dynamic_cast<IParentMenuSupport*>(AForm))
-            for (QAction* a : layout->pmMenu->actions())
-                menu->Add(a);
+        layout->SectionMenu(AForm);
         if (AStyle)
-            if (auto* table = dynamic_cast<ITableForm*>(AForm))
-                table->SetContentStyle(layout->styleTableContent);
+            layout->SectionStyle(AForm);
     };
-    auto place = [layout, scale](TDocumentLayoutGroup* AGroup, QWidget* AForm, bool AFill) {
-        AGroup->SetCaption(AForm->windowTitle());
-        scale(AForm);
-        AGroup->AddWidget(AForm);
-        DocumentLayoutSetItemFill(AForm, AFill);
-        (void)layout;
+    auto place = [layout](TDocumentLayoutGroup* AGroup, QWidget* AForm, bool AFill) {
+        layout->SectionPlace(AGroup, AForm, AFill);
     };
     IPtr<IELPDocumentWagonsEditVM> wagons;
     Supports<IELPDocumentWagonsEditVM>(vm, &wagons);
@@ -370,6 +183,7 @@ TflcDocument* TELPCountryDocumentViewFactory::CreateLayout(QWidget* AOwner, cons
     place(layout->lgrWagons, layout->fWagons, true);
     menuAndStyle(layout->fWagons, false);
     layout->fWagons->SetViewModel(wagons ? wagons->Wagons() : nullptr);
+    layout->SetWagonsForm(layout->fWagons);
     layout->FWagonsRepaint = layout->fWagons->CreateInvalidateNotified();
     // 2.-5. the grids of the footer
     layout->fStatements = new TfELPCountryStatements(layout);

@@ -14,12 +14,10 @@
 #include "documents/contract/uDocumentIntf.h"
 #include "documents/edit/widgets/uDocumentUI.Intf.h"
 #include "enote/model/uELPCountryVM.Intf.h"
-#include "enote/editor/widgets/uDocumentLayout.h"
+#include "enote/editor/widgets/uELPDocumentLayoutForm.h"
 #include "framework/HbMVVM.h"
 #include <QWidget>
 
-class QAction;
-class QMenu;
 class TfELPAttachmentsFiles;
 class TfELPCountryAttachments;
 class TfELPCountryCommodity;
@@ -34,9 +32,7 @@ class TfELPShipment;
 
 inline const QString SELPCountryDocumentViewFileName = QStringLiteral("DocumentView_ELPCountry.ini");
 
-class TflcDocument : public QWidget,
-                     public virtual IEditableDocumentView,
-                     public virtual IHbMVVMView<IELPCountryEditVM> {
+class TflcDocument : public TELPDocumentLayoutForm, public virtual IHbMVVMView<IELPCountryEditVM> {
     Q_OBJECT
 public:
     explicit TflcDocument(QWidget* AParent = nullptr);
@@ -45,34 +41,18 @@ public:
     int32_t _AddRef() override { return -1; }
     int32_t _Release() override { return -1; }
 
-    void DataLoaded() override;
-    void SectionsCollapse() override;
-    void SectionsExpand() override;
-    void ViewChanged() override;
-    void ViewRestore(const QString& AFileName) override;
-    void ViewSave(const QString& AFileName) override;
-
     // Only kept: the sections take theirs from the factory.
     IPtr<IELPCountryEditVM> GetViewModel() override { return FViewModel; }
     void SetViewModel(const IPtr<IELPCountryEditVM>& AValue) override;
     // The host asks the same view-model as the note's edit view-model.
-    IPtr<IDocumentEditVM> GetDocumentViewModel();
+    IPtr<IDocumentEditVM> GetDocumentViewModel() override;
 
-    // The two hidden rows: expanded shows only their sections, collapsed
-    // one captioned bar.
-    void RowSetExpanded(TDocumentLayoutGroup* ARow, bool AValue);
-    void RowToggle(TDocumentLayoutGroup* ARow) { RowSetExpanded(ARow, !ARow->Expanded()); }
-    void DivideToPages(bool AChecked);
-    TDocumentLayoutGroup* WagonTabGroup() const { return FWagonTabGroup; }
-
-    TDocumentLayoutControl* lcLayoutControl = nullptr;
-    TDocumentLayoutGroup *lgrLayoutControl, *lgrStations, *lgrGroup2, *lgrGroup3, *lgrShipment, *lgrConsignor,
-        *lgrConsignee, *lgrCommodity, *lgrWagons, *lgrFooterGroup, *lgrStatements, *lgrGroup5, *lgrPayer,
-        *lgrStatementNotApplicable, *lgrAttachments, *lgrAttachmentDocs, *lgrAttachmentFiles;
+    TDocumentLayoutGroup *lgrStations = nullptr, *lgrGroup2 = nullptr, *lgrGroup3 = nullptr, *lgrShipment = nullptr,
+                         *lgrConsignor = nullptr, *lgrConsignee = nullptr, *lgrCommodity = nullptr, *lgrWagons = nullptr,
+                         *lgrFooterGroup = nullptr, *lgrStatements = nullptr, *lgrGroup5 = nullptr, *lgrPayer = nullptr,
+                         *lgrStatementNotApplicable = nullptr, *lgrAttachments = nullptr, *lgrAttachmentDocs = nullptr,
+                         *lgrAttachmentFiles = nullptr;
     TDocumentLayoutSplitter* lsWagons = nullptr;
-    QMenu* pmMenu = nullptr;
-    QAction* actDivideToPages = nullptr;
-    TDocumentCellStyle styleTableContent;
 
     TfELPCountryWagonsGrid* fWagons = nullptr;
     TfELPCountryStatements* fStatements = nullptr;
@@ -87,28 +67,12 @@ public:
     TfELPShipment* fShipment = nullptr;
 
 protected:
-    void resizeEvent(QResizeEvent* AEvent) override;
+    // the footer in thirds and the upper row in halves of the actual width
+    void LayoutResized() override;
 
 private:
-    // What the host asks for: the same view-model as the note's edit one.
-    class TEditView : public IHbMVVMView<IDocumentEditVM> {
-    public:
-        explicit TEditView(TflcDocument* AForm) : FForm(AForm) {}
-        HRESULT QueryInterface(const TGUID& iid, void** obj) override { return FForm->QueryInterface(iid, obj); }
-        int32_t _AddRef() override { return -1; }
-        int32_t _Release() override { return -1; }
-        IPtr<IDocumentEditVM> GetViewModel() override { return FForm->GetDocumentViewModel(); }
-        void SetViewModel(const IPtr<IDocumentEditVM>&) override {}
-
-    private:
-        TflcDocument* FForm;
-    };
-    TEditView FEditView{this};
-    void ThirdsApply();
-    void WagonsHeightInTabs();
     friend class TELPCountryDocumentViewFactory;
     IPtr<IELPCountryEditVM> FViewModel;
-    TDocumentLayoutGroup* FWagonTabGroup = nullptr;
     IPtr<IHbChangedNotified> FWagonsRepaint;
     TObject* FRepaintSource = nullptr;
 };

@@ -177,9 +177,17 @@ QLabel* TfELPBoundSectionForm::AddLabel(int ARow, int ACol, const char* AName, c
 void TfELPBoundSectionForm::LookupSet(TcxCustomLookupComboBox* ACombo, TDataSet* AList)
 {
     TDataSource* old = ACombo->Properties().ListSource;
-    if (AList) {
-        if (!AList->Active())
+    bool open = AList != nullptr;
+    if (AList && !AList->Active()) {
+        try {
             AList->Open();
+        } catch (const std::exception&) {
+            // the carrier's dictionary not downloaded yet: the combo stays
+            // without its list rather than the note without its window
+            open = false;
+        }
+    }
+    if (open) {
         ACombo->Properties().ListSource = CreateDataSource(AList, ACombo->ComponentOwner());
     } else {
         ACombo->Properties().ListSource = nullptr;

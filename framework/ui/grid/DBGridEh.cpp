@@ -309,9 +309,14 @@ protected:
         FGrid->TitleBtnParams(FGrid->Column(logical), font, color);
         painter->save();
         painter->fillRect(rect, ToQColor(color));
-        painter->setPen(ToQColor(clBtnFace).darker(130));
-        painter->drawLine(rect.topRight(), rect.bottomRight());
-        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        if (FGrid->FrameColor().isValid()) {
+            painter->setPen(FGrid->FrameColor());
+            painter->drawRect(rect.adjusted(0, 0, -1, -1));
+        } else {
+            painter->setPen(ToQColor(clBtnFace).darker(130));
+            painter->drawLine(rect.topRight(), rect.bottomRight());
+            painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        }
         painter->setFont(font.Font);
         painter->setPen(ToQColor(font.Color));
         TColumnEh* column = FGrid->Column(logical);
@@ -812,6 +817,13 @@ void TDBGridEh::SetOddRowColor(TColor value)
     viewport()->update();
 }
 
+void TDBGridEh::SetFrameColor(const QColor& AValue)
+{
+    FFrameColor = AValue;
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+}
+
 TDBGridEhStyle* TDBGridEh::Style() const { return FStyle ? FStyle : DBGridEhDefaultStyle(); }
 
 void TDBGridEh::SetStyle(TDBGridEhStyle* style)
@@ -1155,7 +1167,7 @@ void TDBGridEh::PaintDataCell(QPainter* painter, const QRect& rect, int row, int
     painter->save();
     painter->fillRect(rect, ToQColor(background));
     if (FOptions.Contains(dgColLines) || FOptions.Contains(dgRowLines)) {
-        painter->setPen(QColor(0xC0, 0xC0, 0xC0));
+        painter->setPen(FFrameColor.isValid() ? FFrameColor : QColor(0xC0, 0xC0, 0xC0));
         if (FOptions.Contains(dgColLines))
             painter->drawLine(rect.topRight(), rect.bottomRight());
         if (FOptions.Contains(dgRowLines))

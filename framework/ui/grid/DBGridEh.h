@@ -264,6 +264,10 @@ public:
     TDBGridEhIndicatorTitle& IndicatorTitle() { return FIndicatorTitle; }
 
     // Colours of the grid and of its odd and even rows.
+    // The colour of the cell lines and of the title cells' frames (invalid:
+    // the grid's own grey lines, titles framed by the look).
+    QColor FrameColor() const { return FFrameColor; }
+    void SetFrameColor(const QColor& AValue);
     TColor GridColor() const { return FColor; }
     void SetGridColor(TColor value);
     TColor EvenRowColor() const { return FEvenRowColor; }
@@ -451,6 +455,7 @@ private:
     TDBGridOptions FOptions;
     TDBGridEhOptions FOptionsEh;
     TColor FColor = clWindow, FEvenRowColor = clWindow, FOddRowColor = clWindow;
+    QColor FFrameColor;
     bool FFlat = false;
     bool FAutoFitColWidths = false;
     bool FDrawGraphicData = false;

@@ -342,4 +342,117 @@ TEST_F(EditorHostProgram, TheDomesticPreviewShowsTheLettersAndTheWagonList)
     EXPECT_TRUE(Absent(QStringLiteral("Service not registered"), png));
 }
 
+// ---------------------------------------------------------------- the CIM note
+
+// Pixels of exactly the CIM view's frame colour (0x008000).
+int GreenPixels(const QImage& AImage)
+{
+    const QImage rgb = AImage.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            n += (line[x] & 0xFFFFFF) == 0x008000;
+    }
+    return n;
+}
+
+// Pixels of strong red, the error style's text (the delete buttons' crosses
+// are red too: a few dozen).
+int RedPixels(const QImage& AImage)
+{
+    const QImage rgb = AImage.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            n += qRed(line[x]) > 200 && qGreen(line[x]) < 80 && qBlue(line[x]) < 80;
+    }
+    return n;
+}
+
+class CIMWindowProgram : public EditorHostProgram {
+protected:
+    // The main window over the whole screen, the note's view scrolled down
+    // by AClicks wheel steps over its scroll bar.
+    bool ScrollDown(int AClicks)
+    {
+        const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
+        if (window.isEmpty() || display.Tool("xdotool", {"windowsize", "--sync", window, "1280", "900"}).isNull())
+            return false;
+        QThread::msleep(500);
+        if (display.Tool("xdotool", {"mousemove", "--window", window, "1272", "500"}).isNull())
+            return false;
+        for (int i = 0; i < AClicks; ++i)
+            if (display.Tool("xdotool", {"click", "5"}).isNull())
+                return false;
+        QThread::msleep(500);
+        return true;
+    }
+    QString Png(const char* AName) const { return QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/") + AName; }
+};
+
+// "Nowy" of a CIM e-note: the note window in green frames, its section
+// forms with their captions and labels, and further down its wagons.
+TEST_F(CIMWindowProgram, ANewCIMNoteOpensInGreenFramesWithItsFormsAndItsWagons)
+{
+    StartWith({QStringLiteral("-n:ltELPDocCIM")});
+    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
+    ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
+    const QString png = QStringLiteral("cim-window-new.png");
+    ASSERT_TRUE(Shows(QStringLiteral("1/1"), png));
+    for (const char* text : {"CIM/CUV", "3.-5. Relacja", "Przesyłka", "1.-3. Nadawca", "4.-6. Odbiorca", "Drogi przewozu"})
+        EXPECT_TRUE(Shows(QString::fromUtf8(text), png, ViewFont(true), 0.2)) << text;
+    for (const char* text : {"Stacja nadania:", "Regon nadawcy:", "Przesyłka nadzwyczajna"})
+        EXPECT_TRUE(Shows(QString::fromUtf8(text), png, ViewFont(), 0.2)) << text;
+    EXPECT_TRUE(Absent(QStringLiteral("Nie znaleziono"), png)) << "no dictionary error stops the window";
+    EXPECT_GT(GreenPixels(display.Screen(Png("cim-window-new.png"))), 3000) << "the groups framed in green";
+    // further down: the default commodity and the wagons
+    ASSERT_TRUE(ScrollDown(9));
+    const QString lower = QStringLiteral("cim-window-new-wagons.png");
+    for (const char* text : {"Towar domyślny", "18./21.-25. Wagony"})
+        EXPECT_TRUE(Shows(QString::fromUtf8(text), lower, ViewFont(true), 0.2)) << text;
+    EXPECT_TRUE(Shows(QStringLiteral("NHM - kod:"), lower, ViewFont(), 0.2));
+    EXPECT_LT(RedPixels(display.Screen(Png("cim-window-new-wagons.png"))), 60) << "no wagon yet";
+    ASSERT_TRUE(ScrollDown(30));
+    const QString footer = QStringLiteral("cim-window-new-footer.png");
+    for (const char* text : {"20. Opłacanie należności", "Dane dodatkowe", "9. Dokumenty załączone"})
+        EXPECT_TRUE(Shows(QString::fromUtf8(text), footer, ViewFont(true), 0.2)) << text;
+}
+
+// A stored CIM workbook opens in the note window with its parties and wagons.
+TEST_F(CIMWindowProgram, ACIMWorkbookOpensWithItsWagons)
+{
+    const QString book = folders.Path("work/cim-note.sht");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/enote/cim/cim-note.sht"), book));
+    StartWith({book});
+    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
+    ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
+    const QString png = QStringLiteral("cim-window-workbook.png");
+    ASSERT_TRUE(Shows(QStringLiteral("1/1"), png));
+    EXPECT_TRUE(Shows(QStringLiteral("Kopalnia Węgla S.A."), png, ViewFont(), 0.2));
+    EXPECT_TRUE(Shows(QStringLiteral("Frankfurt Oder Pbf"), png, ViewFont(), 0.2));
+    ASSERT_TRUE(ScrollDown(12));
+    const QString lower = QStringLiteral("cim-window-workbook-wagons.png");
+    EXPECT_TRUE(Shows(QStringLiteral("18./21.-25. Wagony"), lower, ViewFont(true), 0.2));
+    // its two wagons' numbers, drawn in red for their wrong check digits
+    // (an empty note's grid has none)
+    EXPECT_GT(RedPixels(display.Screen(Png("cim-window-workbook-wagons.png"))), 150) << "the wagons' numbers";
+}
+
+// A carrier's CIM file opens for editing in the same window.
+TEST_F(CIMWindowProgram, ACarrierCIMFileOpensForEditing)
+{
+    const QString xml = folders.Path("work/cimcuv-note.xml");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/enote/model/intake/cimcuv-note.xml"), xml));
+    StartWith({xml});
+    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
+    ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
+    const QString png = QStringLiteral("cim-window-carrier.png");
+    ASSERT_TRUE(Shows(QStringLiteral("1/1"), png));
+    EXPECT_TRUE(Shows(QStringLiteral("Spedition Oder GmbH"), png, ViewFont(), 0.2));
+    EXPECT_TRUE(Shows(QStringLiteral("1.-3. Nadawca"), png, ViewFont(true), 0.2));
+    EXPECT_GT(GreenPixels(display.Screen(Png("cim-window-carrier.png"))), 3000);
+}
+
 } // namespace
