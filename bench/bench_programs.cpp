@@ -212,8 +212,8 @@ void BM_RvFirstScreen(benchmark::State& state)
     const std::vector<std::string> peerEnv{"TERM=xterm-256color"};
     const QStringList peer{QStringLiteral(NCURSES_PEER_PATH)};
     // the first start makes the notepad database: not a start a user repeats
-    // (it ends through the signal path, which now and then crashes at the very
-    // end: said, but only the timed runs decide whether the figure stands)
+    // (it ends through the signal path too; only the timed runs decide whether
+    // the figure stands)
     const int first = session.RunOnTerminal(rv, firstEnv);
     int failures = 0;
     if (first != 0)

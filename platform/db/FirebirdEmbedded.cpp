@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <atomic>
+#include <csignal>
 #include <cstdarg>
 #include <dlfcn.h>
 #include <ibase.h>
@@ -23,6 +24,7 @@ struct TFbClientLib {
     decltype(&::isc_create_database) isc_create_database;
     decltype(&::isc_detach_database) isc_detach_database;
     decltype(&::isc_start_multiple) isc_start_multiple;
+    decltype(&::fb_shutdown_callback) fb_shutdown_callback;
 };
 
 const TFbClientLib& FbClientLib()
@@ -34,6 +36,7 @@ const TFbClientLib& FbClientLib()
         so.Resolve("isc_create_database", l.isc_create_database);
         so.Resolve("isc_detach_database", l.isc_detach_database);
         so.Resolve("isc_start_multiple", l.isc_start_multiple);
+        so.Resolve("fb_shutdown_callback", l.fb_shutdown_callback);
         return l;
     }();
     return lib;
@@ -98,9 +101,49 @@ QString StatusText(const ISC_STATUS* status)
     return text;
 }
 
+// The client's shutdown on SIGINT/SIGTERM is refused; every other shutdown
+// (exit, the library unloaded, one the program asks for) goes on.
+int RefuseShutdownOnSignal(const int reason, const int, void*)
+{
+    return reason == fb_shutrsn_signal ? 1 : 0;
+}
+
+// The client's signal handler calls the handler it found before it, but not
+// the default action: a program that left SIGINT/SIGTERM at the default
+// would no longer end on them. This handler is the default action, put
+// where the client can call it (async-signal-safe).
+void EndAsByDefault(int sig)
+{
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
 } // namespace
 
 namespace FirebirdEmbedded {
+
+void KeepSignalsToTheProgram()
+{
+    static const bool done = [] {
+        try {
+            FbClientLib();
+        } catch (const Exception& e) {
+            throw EDatabaseError(e.Message());
+        }
+        for (int sig : {SIGINT, SIGTERM}) {
+            struct sigaction current;
+            if (::sigaction(sig, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO)
+                && current.sa_handler == SIG_DFL)
+                ::signal(sig, EndAsByDefault);
+        }
+        ISC_STATUS_ARRAY status{};
+        if (FbClientLib().fb_shutdown_callback(status, RefuseShutdownOnSignal, fb_shut_confirmation, nullptr))
+            throw EDatabaseError(QStringLiteral("Cannot keep the database engine from ending on a signal: %s"),
+                                 {StatusText(status)});
+        return true;
+    }();
+    (void)done;
+}
 
 QString EngineDir()
 {
@@ -212,11 +255,7 @@ bool CreateDatabase(const QString& fileName)
     dpb.append(char(isc_dpb_user_name)).append(char(user.size())).append(user);
     dpb.append(char(isc_dpb_set_db_charset)).append(char(charset.size())).append(charset);
     dpb.append(char(isc_dpb_sql_dialect)).append(char(4)).append(QByteArray("\x03\x00\x00\x00", 4));
-    try {
-        FbClientLib();
-    } catch (const Exception& e) {
-        throw EDatabaseError(e.Message());
-    }
+    KeepSignalsToTheProgram();
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
     if (FbClientLib().isc_create_database(status, short(path.size()), path.constData(), &db, short(dpb.size()), dpb.constData(), 0)) {

@@ -23,6 +23,17 @@ namespace FirebirdEmbedded {
 QString EngineDir();
 QString RootDir();
 QString LockDir();
+// The client library handles SIGINT and SIGTERM itself: it shuts the
+// engine down on a thread of its own, unloading the engine's plugins, while
+// the program's own handler ends the program on its main thread, whose
+// exit then runs static destructors of a plugin being unloaded under it
+// (a crash at exit now and then). The program alone decides how a signal
+// ends it: this refuses the client's shutdown on a signal (any other, at
+// exit included, goes on) and keeps the default action of a signal the
+// program left at the default. Called before every attach and creation;
+// it takes effect once per process. Raises EDatabaseError when the client
+// library cannot be loaded.
+void KeepSignalsToTheProgram();
 // Builds the private root and sets the environment, once per process.
 // Raises EDatabaseError when the engine files are missing.
 void Prepare();

@@ -1,4 +1,5 @@
 #include "platform/db/SqlQuery.h"
+#include "platform/db/FirebirdEmbedded.h"
 #include <QAtomicInt>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -247,6 +248,8 @@ void TSqlConnection::Open()
     if (!CharacterSet.isEmpty() && QtDriver() == QLatin1String("QIBASE"))
         opts = (opts.isEmpty() ? QString() : opts + u';') + QStringLiteral("ISC_DPB_LC_CTYPE=") + CharacterSet;
     db.setConnectOptions(opts);
+    if (QtDriver() == QLatin1String("QIBASE"))
+        FirebirdEmbedded::KeepSignalsToTheProgram();
     if (!db.open()) {
         QSqlError e = db.lastError();
         db.setPassword(QString());

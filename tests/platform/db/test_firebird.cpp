@@ -1,13 +1,22 @@
 // The embedded engine never lets a transaction wait for a lock without end:
 // the driver's own statement transactions and explicit ones both give up
-// after the lock time-out with the engine's update-conflict status.
+// after the lock time-out with the engine's update-conflict status. A
+// SIGINT/SIGTERM does not shut the engine down behind the program's back
+// (its shutdown thread unloaded the engine's plugins while the program's
+// exit ran their destructors: a crash at exit now and then), and a program
+// that left the signal at its default action still ends on it.
 #include "platform/db/FirebirdEmbedded.h"
 #include "platform/db/SqlQuery.h"
+#include "platform/rtl/SharedLib.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <memory>
+#include <thread>
+#include <ibase.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,5 +79,50 @@ INSTANTIATE_TEST_SUITE_P(Transactions, FirebirdLockTimeout,
                          ::testing::Values(LockTimeoutCase{"StatementTransaction", false},
                                            LockTimeoutCase{"ExplicitTransaction", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the client's own thread does when its handler sees SIGINT or SIGTERM.
+int ClientShutdownOnSignal()
+{
+    const TSharedLib so("libfbclient.so.2");
+    decltype(&::fb_shutdown) shutdown = nullptr;
+    so.Resolve("fb_shutdown", shutdown);
+    return shutdown(5000, fb_shutrsn_signal);
+}
+
+TEST(FirebirdSignals, TheClientsShutdownOnASignalIsRefusedAndTheAttachmentGoesOn)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("signal.fdb"));
+    FirebirdEmbedded::CreateDatabase(db);
+    auto c = Open(db);
+    c->ExecSQL(QStringLiteral("create table t (id integer not null primary key)"));
+    EXPECT_NE(ClientShutdownOnSignal(), 0) << "the engine was shut down";
+    // the engine and its plugins are still there: the attachment works on
+    c->ExecSQL(QStringLiteral("insert into t (id) values (1)"));
+    auto again = Open(db);
+    EXPECT_EQ(again->ExecSQL(QStringLiteral("update t set id = 2 where id = 1")), 1);
+}
+
+// Run in a child process of its own (the signal's disposition is the
+// process's): attached, it is ended by SIGTERM's default action.
+void AttachThenTerminate(const QString& db)
+{
+    FirebirdEmbedded::CreateDatabase(db);
+    auto c = Open(db);
+    c->ExecSQL(QStringLiteral("create table t (id integer)"));
+    ::raise(SIGTERM);
+    // the client's handler runs the default action on its own thread's turn
+    for (int i = 0; i < 100; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::_Exit(0);
+}
+
+TEST(FirebirdSignalsDeathTest, AProgramLeftAtTheDefaultActionStillEndsOnSigterm)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("default.fdb"));
+    EXPECT_EXIT(AttachThenTerminate(db), ::testing::KilledBySignal(SIGTERM), "");
+}
 
 } // namespace
