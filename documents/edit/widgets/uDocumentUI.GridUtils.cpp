@@ -94,6 +94,9 @@ TDocumentGridNavigator::TDocumentGridNavigator(TDBGridEh* AGrid, QWidget* parent
     row->addStretch();
     if (FGrid && FGrid->DataSource())
         FLink->SetDataSource(FGrid->DataSource());
+    // a grid given another data source resets its model: follow it, position text too
+    if (FGrid && FGrid->model())
+        connect(FGrid->model(), &QAbstractItemModel::modelReset, this, &TDocumentGridNavigator::Refresh);
     Refresh();
 }
 

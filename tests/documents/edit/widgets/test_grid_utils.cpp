@@ -89,6 +89,26 @@ TEST(GridUtils, TheNavigatorShowsItsHintsAndThePosition)
         g.form.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/grid_navigator.png"));
 }
 
+TEST(GridUtils, TheNavigatorFollowsASourceTheGridGetsLater)
+{
+    // section forms build grid and navigator first and attach the data later
+    ASSERT_TRUE(App());
+    QWidget form;
+    auto* grid = new TDBGridEh(&form);
+    auto* navigator = new TDocumentGridNavigator(grid, &form);
+    navigator->SetInfoText(QStringLiteral("[RecordIndex] z [RecordCount]"));
+    EXPECT_EQ(navigator->InfoPanel()->text(), QStringLiteral("0 z 0"));
+    auto table = Table(3);
+    TDataSource source;
+    source.SetDataSet(table.get());
+    grid->SetDataSource(&source);
+    EXPECT_EQ(navigator->InfoPanel()->text(), QStringLiteral("1 z 3"));
+    EXPECT_TRUE(navigator->Button(nbNext)->isEnabled());
+    grid->SetDataSource(nullptr);
+    EXPECT_EQ(navigator->InfoPanel()->text(), QStringLiteral("0 z 0"));
+    EXPECT_FALSE(navigator->Button(nbNext)->isEnabled());
+}
+
 TEST(GridUtils, DeleteOnANewRowDiscardsOnlyThatRow)
 {
     ASSERT_TRUE(App());
