@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstring>
 #include <emmintrin.h>
-#include <immintrin.h>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -352,33 +351,6 @@ bool PlainStretch(const char* AFrom, const char* ATo, const char* AEnd)
 
 constexpr ptrdiff_t ScanPrefetchAhead = 1024;
 
-// The masks of one 64-byte block: bit i for byte i.
-struct TBlockMasks {
-    uint64_t Lt, Gt, Slash, Amp, Colon, Odd;
-    bool Low;  // some byte below U+0020
-};
-
-// One compare a mask on a machine with 64-byte registers (a quarter of the
-// steps of four 16-byte ones).
-__attribute__((target("avx512bw"), noinline)) void BlockMasks512(const char* p, TBlockMasks& m)
-{
-    const __m512i v = _mm512_loadu_si512(p);
-    m.Lt = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('<'));
-    m.Gt = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('>'));
-    m.Slash = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('/'));
-    m.Amp = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('&'));
-    m.Colon = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(':'));
-    m.Odd = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('"')) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\''))
-            | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('!')) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('?'));
-    m.Low = _mm512_cmplt_epu8_mask(v, _mm512_set1_epi8(0x20)) != 0;
-}
-
-bool HasAvx512bw()
-{
-    static const bool has = __builtin_cpu_supports("avx512bw");
-    return has;
-}
-
 // With the machine's bit count instruction where it has one.
 // aUnprefixed: set when no element but the first has a ":" in its name.
 __attribute__((target_clones("popcnt", "default"))) bool WalkNotNeeded(const char* s, size_t n, bool& aUnprefixed)
@@ -393,7 +365,6 @@ __attribute__((target_clones("popcnt", "default"))) bool WalkNotNeeded(const cha
     // other stretch takes its events one by one. The state lives in locals
     // while stretches are settled from their masks.
     TTagScan scan{s, end};
-    const bool wide = HasAvx512bw();
     int depth = 0;
     bool inTag = false, endTag = false;
     const char* p = s;
@@ -406,36 +377,28 @@ __attribute__((target_clones("popcnt", "default"))) bool WalkNotNeeded(const cha
         const char* resume = nullptr;
         if (end - p > 64) {
             uint64_t lt = 0, gt = 0, slash = 0, odd = 0, amp = 0, colon = 0;
-            bool low = false;  // some byte below U+0020
+            __m128i least = _mm_set1_epi8(char(0xFF));  // the block's least byte
             // the bytes asked for some blocks ahead: the scan outruns the memory
             if (end - p > ScanPrefetchAhead)
                 __builtin_prefetch(p + ScanPrefetchAhead);
-            if (wide) {
-                TBlockMasks m;
-                BlockMasks512(p, m);
-                lt = m.Lt, gt = m.Gt, slash = m.Slash, amp = m.Amp, colon = m.Colon, odd = m.Odd, low = m.Low;
-            } else {
-                __m128i least = _mm_set1_epi8(char(0xFF));  // the block's least byte
-                // unrolled: each register's masks shifted into place by constants,
-                // not by a count in a register (three steps each)
+            // unrolled: each register's masks shifted into place by constants,
+            // not by a count in a register (three steps each)
 #pragma GCC unroll 4
-                for (int k = 0; k < 4; ++k) {
-                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-                    lt |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cLt)))) << (16 * k);
-                    gt |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cGt)))) << (16 * k);
-                    slash |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cSlash)))) << (16 * k);
-                    amp |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cAmp)))) << (16 * k);
-                    colon |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cColon)))) << (16 * k);
-                    // quotes, "!" and "?": rare in a note, each sends the stretch the slow way
-                    const __m128i o = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cDq), _mm_cmpeq_epi8(v, cSq)),
-                                                   _mm_or_si128(_mm_cmpeq_epi8(v, cBang), _mm_cmpeq_epi8(v, cQuery)));
-                    odd |= uint64_t(unsigned(_mm_movemask_epi8(o))) << (16 * k);
-                    least = _mm_min_epu8(least, v);
-                }
-                low = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(least, c1f), least)) != 0;
+            for (int k = 0; k < 4; ++k) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+                lt |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cLt)))) << (16 * k);
+                gt |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cGt)))) << (16 * k);
+                slash |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cSlash)))) << (16 * k);
+                amp |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cAmp)))) << (16 * k);
+                colon |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cColon)))) << (16 * k);
+                // quotes, "!" and "?": rare in a note, each sends the stretch the slow way
+                const __m128i o = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cDq), _mm_cmpeq_epi8(v, cSq)),
+                                               _mm_or_si128(_mm_cmpeq_epi8(v, cBang), _mm_cmpeq_epi8(v, cQuery)));
+                odd |= uint64_t(unsigned(_mm_movemask_epi8(o))) << (16 * k);
+                least = _mm_min_epu8(least, v);
             }
             // a byte below U+0020 at all (white space mostly): look at each
-            if (low && HasRawControl(p, p + 64))
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(least, c1f), least)) && HasRawControl(p, p + 64))
                 return false;
             for (; amp; amp &= amp - 1)
                 if (!KnownReference(p + __builtin_ctzll(amp), end))
