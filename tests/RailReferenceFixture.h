@@ -52,3 +52,24 @@ inline void DefineRailReferenceConnections(const QString& ADbFile)
         THbConnectionDefs::Instance().Add(name, {QStringLiteral("DriverId=SQLite"), QStringLiteral("Database=") + ADbFile});
     }
 }
+
+// A profile folder whose "dbparams.ini" names the WOT and NHM databases as
+// one SQLite file there, built from both scripts (the connections read
+// again from the file). Empty, or what failed.
+inline QString BuildRailReferenceProfile(const QString& AFolder, const QString& ANHMScript)
+{
+    const QString db = AFolder + QStringLiteral("/rail.sqlite");
+    QString error = BuildRailReferenceDb(db);
+    if (error.isEmpty())
+        error = BuildRailReferenceDb(db, ANHMScript);
+    if (!error.isEmpty())
+        return error;
+    QFile ini(AFolder + QStringLiteral("/dbparams.ini"));
+    if (!ini.open(QIODevice::WriteOnly))
+        return ini.errorString();
+    ini.write("[WOT]\nDriverId=SQLite\nDatabase=rail.sqlite\n[NHM]\nDriverId=SQLite\nDatabase=rail.sqlite\n");
+    ini.close();
+    for (const char* n : {"WOT", "NHM"})
+        THbConnectionDefs::Instance().Remove(QString::fromLatin1(n));
+    return QString();
+}

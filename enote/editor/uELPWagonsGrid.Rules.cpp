@@ -26,7 +26,36 @@ bool TELPWagonsGridRules::LevelVisible(int ALevel) const
 
 bool TELPWagonsGridRules::ColumnVisible(TELPWagonsGridColumn AColumn) const
 {
-    return AColumn == wgcCommodityCount ? !LetterUTI() : LetterUTI();
+    const bool cuv = FFacts.LetterCUV && FFacts.LetterCUV();
+    switch (AColumn) {
+    case wgcUTI:
+    case wgcUTICount:
+        return LetterUTI();
+    case wgcCommodityCount:
+        return !LetterUTI();
+    case wgcCustoms:
+        return !AllWagonsUTI();
+    case wgcNotCUV:
+        return !cuv;
+    case wgcCUVOnly:
+        return cuv;
+    }
+    return true;
+}
+
+bool TELPWagonsGridRules::AllWagonsUTI() const
+{
+    if (!LetterUTI())
+        return false;
+    for (int i = 0; i < WagonCount(); ++i)
+        if (!WagonUTI(i))
+            return false;
+    return true;
+}
+
+bool TELPWagonsGridRules::CellEditable(TELPWagonsGridColumn AColumn, int ARow) const
+{
+    return AColumn != wgcCustoms || !RowGoodsUTI(ARow);
 }
 
 int TELPWagonsGridRules::RowLevel(int ARow) const

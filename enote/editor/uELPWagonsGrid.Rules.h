@@ -20,8 +20,12 @@ enum TELPWagonsGridLevel { wglCommodity = 0, wglUTI = 1, wglTechnicalProtection 
 inline constexpr int ELPWagonsGridLevelCount = 4;
 TELPWagonsGridLevel ELPWagonsGridLevelOf(TELPWagonDetailKind AKind);
 
-// Columns whose visibility follows the shipment type.
-enum TELPWagonsGridColumn { wgcUTI, wgcUTICount, wgcCommodityCount };
+// Columns whose visibility follows the shipment type or the note's kind:
+// the UTI check and count, the commodity count, the customs code and data
+// (gone when every wagon of a UTI shipment carries UTI), the columns a
+// CUV note has no use for ("Ochronny", "ARC", "MRN - typ") and the one only
+// it has ("Długość").
+enum TELPWagonsGridColumn { wgcUTI, wgcUTICount, wgcCommodityCount, wgcCustoms, wgcNotCUV, wgcCUVOnly };
 
 enum TELPWagonsGridAction {
     wgaCollapseAll, wgaExpandCommodity, wgaExpandUTI, wgaExpandTechnicalProtection, wgaExpandSeal,
@@ -33,6 +37,8 @@ struct TELPWagonsGridFacts {
     std::function<bool()> LetterUTI;
     std::function<int()> WagonCount;
     std::function<bool(int AIndex)> WagonUTI;
+    // a CIM/CUV note (none: never)
+    std::function<bool()> LetterCUV;
 };
 
 // Where the user stands in the wagons view.
@@ -50,6 +56,11 @@ public:
     TELPWagonsGridLevel GoodsLevel() const { return FGoodsLevel; }
     bool LevelVisible(int ALevel) const;
     bool ColumnVisible(TELPWagonsGridColumn AColumn) const;
+    // Whether a row's cell of the column takes typing and the focus: the
+    // customs ones not on a UTI wagon of a UTI shipment.
+    bool CellEditable(TELPWagonsGridColumn AColumn, int ARow) const;
+    // Every wagon of a UTI shipment carries UTI (also when it has none).
+    bool AllWagonsUTI() const;
 
     // ---- rows
     bool RowExpanded(int ARow) const { return FExpanded.count(ARow) > 0; }

@@ -11,10 +11,11 @@ namespace {
 struct Note {
     bool uti = false;
     QList<bool> wagonUTI;
+    bool cuv = false;
     TELPWagonsGridFacts Facts()
     {
         return {[this] { return uti; }, [this] { return int(wagonUTI.size()); },
-                [this](int i) { return i >= 0 && i < wagonUTI.size() && wagonUTI[i]; }};
+                [this](int i) { return i >= 0 && i < wagonUTI.size() && wagonUTI[i]; }, [this] { return cuv; }};
     }
 };
 
@@ -213,6 +214,38 @@ TEST(WagonsGridRules, SealActionsWorkOnTheSelectionOfTwoOrMoreElseTheFocusedWago
     EXPECT_EQ(TELPWagonsGridRules::SealTargets({0, 2}, 1), (QList<int>{0, 2}));
     EXPECT_EQ(TELPWagonsGridRules::SealTargets({2}, 1), (QList<int>{1}));
     EXPECT_EQ(TELPWagonsGridRules::SealTargets({}, -1), (QList<int>{}));
+}
+
+// The columns of a CIM note: customs gone when every wagon of a UTI
+// shipment carries UTI and read-only on a UTI wagon's row; the CUV note's
+// own columns.
+TEST(WagonsGridRules, CustomsAndCUVColumnsFollowTheNote)
+{
+    struct Case {
+        bool uti;
+        QList<bool> wagons;
+        bool cuv;
+        bool customs, notCUV, cuvOnly;
+        QList<bool> customsEditable;
+    };
+    const Case cases[] = {
+        {false, {true, false}, false, true, true, false, {true, true}},   // not UTI: a UTI flag means nothing
+        {true, {true, false}, false, true, true, false, {false, true}},   // mixed: shown, read-only on the UTI wagon
+        {true, {true, true}, false, false, true, false, {false, false}},  // every wagon UTI: gone
+        {true, {}, false, false, true, false, {}},                         // no wagon: every (none) is UTI
+        {false, {false}, true, true, false, true, {true}},                 // CUV
+    };
+    for (const Case& c : cases) {
+        Fixture f(c.uti, c.wagons);
+        f.note.cuv = c.cuv;
+        SCOPED_TRACE(testing::Message() << c.uti << "/" << c.wagons.size() << "/" << c.cuv);
+        EXPECT_EQ(f.rules.ColumnVisible(wgcCustoms), c.customs);
+        EXPECT_EQ(f.rules.ColumnVisible(wgcNotCUV), c.notCUV);
+        EXPECT_EQ(f.rules.ColumnVisible(wgcCUVOnly), c.cuvOnly);
+        for (int row = 0; row < c.customsEditable.size(); ++row)
+            EXPECT_EQ(f.rules.CellEditable(wgcCustoms, row), c.customsEditable[row]) << row;
+        EXPECT_TRUE(f.rules.CellEditable(wgcUTI, 0));
+    }
 }
 
 } // namespace
