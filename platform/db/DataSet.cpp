@@ -993,7 +993,10 @@ void TDataSet::DoOnNewRecord()
     if (OnNewRecord) OnNewRecord(this);
 }
 
-void TDataSet::Insert()
+void TDataSet::Insert() { InsertAt(false); }
+
+// The place is set before any event: views show the new row there.
+void TDataSet::InsertAt(bool append)
 {
     CheckBrowseMode();
     if (!CanModify())
@@ -1001,7 +1004,7 @@ void TDataSet::Insert()
     if (BeforeInsert) BeforeInsert(this);
     DoBeforeScroll();
     FEditBuffer = NewRecord(FSlotCount);
-    FInsertAt = FCur < 0 ? 0 : FCur;
+    FInsertAt = append ? int(FView.size()) : FCur < 0 ? 0 : FCur;
     SetState(dsInsert);
     try {
         DoOnNewRecord();
@@ -1017,10 +1020,11 @@ void TDataSet::Insert()
     DoAfterScroll();
 }
 
-void TDataSet::Append()
+void TDataSet::Append() { InsertAt(true); }
+
+int TDataSet::InsertRow() const
 {
-    Insert();
-    FInsertAt = int(FView.size());
+    return Active() && FState == dsInsert ? std::clamp(FInsertAt, 0, int(FView.size())) : -1;
 }
 
 void TDataSet::CheckRequiredFields()
@@ -1336,7 +1340,8 @@ TDataSetRowScope::TDataSetRowScope(const TDataSet* dataSet, int row)
 {
     if (!dataSet || row < 0 || row >= dataSet->FView.size())
         return;
-    bool editingThis = (dataSet->FState == dsEdit || dataSet->FState == dsInsert) && row == dataSet->FCur;
+    // a record being inserted is no row of the view: the current row shows its own values
+    bool editingThis = dataSet->FState == dsEdit && row == dataSet->FCur;
     if (editingThis)
         return;
     FDataSet = const_cast<TDataSet*>(dataSet);
