@@ -179,7 +179,8 @@ QList<int> TGridDetailRows::ExpandedRows() const
 
 void TGridDetailRows::RowExpand(int ARow, int ADetail)
 {
-    if (ARow < 0 || ARow >= RowCount() || FLevels.empty())
+    // a record being inserted has no details before it is posted
+    if (ARow < 0 || ARow >= RowCount() || FLevels.empty() || FGrid->RecordRow(ARow) < 0)
         return;
     int detail = std::clamp(ADetail, 0, LevelCount() - 1);
     if (OnRowExpanding && !OnRowExpanding(ARow, detail))
@@ -327,6 +328,8 @@ void TGridDetailRows::Place()
             const int y = header->sectionViewportPosition(row);
             if (y >= viewHeight)
                 break;
+            if (FGrid->RecordRow(row) < 0)
+                continue;
             if (used == FToggles.size()) {
                 auto* t = new QToolButton(header->viewport());
                 t->setAutoRaise(true);

@@ -1246,12 +1246,14 @@ int64_t RowObjectId(TDataSet* AData, int ARow)
 void EditFocusedCellLater(TDBGridEh* AGrid, bool ADropDown = false)
 {
     QTimer::singleShot(0, AGrid, [grid = QPointer<TDBGridEh>(AGrid), ADropDown] {
-        if (!grid || !grid->currentIndex().isValid() || grid->state() == QAbstractItemView::EditingState)
+        if (!grid || !grid->currentIndex().isValid())
             return;
+        // opens nothing while another editor is open
         grid->edit(grid->currentIndex());
+        const QRect cell = grid->visualRect(grid->currentIndex());
         if (ADropDown)
-            for (QComboBox* combo : grid->viewport()->findChildren<QComboBox*>())
-                if (combo->isVisible())
+            for (QComboBox* combo : grid->viewport()->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly))
+                if (combo->isVisible() && combo->geometry().intersects(cell))
                     combo->showPopup();
     });
 }
