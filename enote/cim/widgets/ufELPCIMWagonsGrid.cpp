@@ -11,7 +11,7 @@ const std::vector<TELPWagonsGridColumnDef> WagonColumns = {
     {wcRecNo, "", 0, "", "####", taRightJustify},
     {wcProtective, "Ochronny", 0, "Protective", "Ochronny", taCenter},
     {wcUTI, "", 0, "UTI", "UTI.", taCenter},
-    {wcNumber, "Numer", 0, "NumberFormatted", "00-00-0000000-0.W", taLeftJustify},
+    {wcNumber, "Numer", 0, "NumberFormatted", "00-00-0000000-0.W", taLeftJustify, 120},
     {wcAxis, "Osi", 0, "Axis", ".000", taRightJustify},
     {wcMaxWeight, "Granica obciążenia", 0, "MaxWeight", "X000.0", taRightJustify},
     // the wagon's exported length (a CIM wagon has no load length)
@@ -23,9 +23,9 @@ const std::vector<TELPWagonsGridColumnDef> WagonColumns = {
     {wcNHMName, "NHM - nazwa", 1, "CommodityNHMName", "", taLeftJustify},
     {wcARC, "ARC", 2, "ARC", "###############", taLeftJustify},
     {wcMRNType, "MRN - typ", 2, "MRNType", "EXPORT E MRN", taLeftJustify},
-    {wcMRN, "MRN - numer", 2, "MRN", "0000000000", taLeftJustify},
-    {wcCustomsCode, "Kod", 2, "CustomsProcedureCode", "00.", taLeftJustify},
-    {wcCustomsData, "Procedura celna - dane", 2, "CustomsProcedureData", "0000000000", taLeftJustify},
+    {wcMRN, "MRN - numer", 2, "MRN", "0000000000", taLeftJustify, 80},
+    {wcCustomsCode, "Kod", 2, "CustomsProcedureCode", "00.", taLeftJustify, 50},
+    {wcCustomsData, "Procedura celna - dane", 2, "CustomsProcedureData", "0000000000", taLeftJustify, 80},
     {wcCommodityCount, "Towary", 3, "", "####", taCenter},
     {wcUTICount, "UTI", 3, "", "####", taRightJustify},
     {wcProtectionCount, "Przybory", 3, "", "####", taRightJustify},
@@ -37,7 +37,7 @@ const std::vector<TELPWagonsGridColumnDef> WagonColumns = {
 // empty cells under the rest ("" second field).
 const std::vector<TELPWagonsGridListColumn> CommodityColumns = {
     {"Lp.", "", "####", -1, ""},
-    {"NHM", "NHM", "0000 00 00", -1, "SensitiveNumber", "Nr towaru wrażliwego"},
+    {"NHM", "NHM", "0000 00 00", -1, "SensitiveNumber", "Nr towaru wrażliwego", false, 70},
     {"NHM - nazwa", "NHMName", "", -1, "NHMNameForeign", "NHM - nazwa j. niemiecki"},
     {"Masa netto", "MassDeclareByConsignor", "0,000,000", -1, ""},
     {"Id", "RID_Id", "####", -1, ""},
@@ -86,10 +86,10 @@ const std::vector<TELPWagonsGridListColumn> UTIColumns = {
 const std::vector<TELPWagonsGridListColumn> ProtectionColumns = {
     {"Lp.", "", "####"},           {"Kod", "ProtectionCode", "00"},     {"Numer", "Number", "000000000"},
     {"Oznaczenie", "Marking", ""},  {"Liczba", "Amount", "000"},         {"Masa sztuki", "MassItem", "00.000,00"},
-    {"Masa", "Mass", "0.000.000,00"}, {"Pojemność", "Volume", "00,0"},  {"Nazwa", "Name", "Nazwa w języku"},
-    {"Nazwa w języku niemieckim", "NameForeign", "Nazwa w języku"}};
+    {"Masa", "Mass", "0.000.000,00"}, {"Pojemność", "Volume", "00,0"},  {"Nazwa", "Name", "", -1, nullptr, "", false, 200},
+    {"Nazwa w języku niemieckim", "NameForeign", "", -1, nullptr, "", false, 200}};
 const std::vector<TELPWagonsGridListColumn> SealColumns = {
-    {"Lp.", "", "####"}, {"Liczba", "Amount", "00000"}, {"Znaki", "Signs", ""}};
+    {"Lp.", "", "####"}, {"Liczba", "Amount", "00", -1, nullptr, "", false, 60}, {"Znaki", "Signs", ""}};
 
 TELPWagonsGridLayout CIMLayout()
 {
@@ -121,6 +121,9 @@ TELPWagonsGridLayout CIMLayout()
     l.LengthOnlyCUV = true;
     // room for a two-line commodity with its packages open
     l.DetailHeight = 230;
+    l.ForeignFields = {QStringLiteral("DescriptionNHMRIDForeign"), QStringLiteral("SensitiveNumber"),
+                       QStringLiteral("NHMNameForeign"),           QStringLiteral("RIDNameForeign"),
+                       QStringLiteral("CustomNameForeign"),        QStringLiteral("NameForeign")};
     return l;
 }
 
@@ -149,7 +152,7 @@ HRESULT TfELPCIMWagonsGrid::QueryInterface(const TGUID& iid, void** obj)
 
 TfELPCIMWagonsGrid* TfELPCIMWagonsGrid::PrepareKeyboard(const IPtr<IQDDocumentEditKeyboard>& AKeyboard)
 {
-    FKeyboard = AKeyboard;
+    KeepKeyboard(AKeyboard);
     return this;
 }
 

@@ -40,5 +40,4 @@ protected:
 
 private:
     IPtr<IELPCIMWagonEditVM> FCIMViewModel;
-    IPtr<IQDDocumentEditKeyboard> FKeyboard;
 };

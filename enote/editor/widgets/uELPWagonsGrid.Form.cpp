@@ -398,10 +398,15 @@ public:
     {
         if (Editable && !Editable(index.column()))
             return nullptr;
-        if (TCellButtonEdit* e = ButtonEditor ? ButtonEditor(index.column(), index.row(), parent) : nullptr)
-            return e;
-        return FInner->createEditor(parent, option, index);
+        QWidget* e = ButtonEditor ? ButtonEditor(index.column(), index.row(), parent) : nullptr;
+        if (!e)
+            e = FInner->createEditor(parent, option, index);
+        if (e && Made)
+            Made(index.column(), e);
+        return e;
     }
+    // An editor was made for a cell (its keyboard is chosen).
+    std::function<void(int ACol, QWidget* AEditor)> Made;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         if (!dynamic_cast<TCellButtonEdit*>(editor))
@@ -559,7 +564,8 @@ void FocusAfterNHM(THbDBGridEh* AGrid)
 // hidden (their cells are drawn under their first-line column) and as wide
 // as the column above them whenever that one is resized; a double click on
 // a second-line cell edits it in place.
-void PrepareTwoLines(THbDBGridEh* AGrid, const TSecondLines& ALines, const IPtr<IDocumentsViewSettings>& AStyles)
+void PrepareTwoLines(THbDBGridEh* AGrid, const TSecondLines& ALines, const IPtr<IDocumentsViewSettings>& AStyles,
+                     std::function<void(int ACol, QWidget* AEditor)> AMade)
 {
     auto* d = dynamic_cast<TDetailDelegate*>(AGrid->itemDelegateForColumn(0));
     if (!d)
@@ -593,7 +599,7 @@ void PrepareTwoLines(THbDBGridEh* AGrid, const TSecondLines& ALines, const IPtr<
         return d->SecondLineClicked(grid, static_cast<QMouseEvent*>(AEvent)->position().toPoint());
     });
     AGrid->viewport()->installEventFilter(clicks);
-    d->EditSecond = [grid](int ASecondCol, int ARow, const QRect& ACell) {
+    d->EditSecond = [grid, AMade](int ASecondCol, int ARow, const QRect& ACell) {
         if (!grid || !grid->CanEditCell(ARow, ASecondCol))
             return;
         TColumnEh* c = grid->Column(ASecondCol);
@@ -602,6 +608,8 @@ void PrepareTwoLines(THbDBGridEh* AGrid, const TSecondLines& ALines, const IPtr<
         line->setFrame(false);
         line->setText(c->Field ? c->Field->Text() : QString());
         line->setGeometry(ACell);
+        if (AMade)
+            AMade(ASecondCol, line);
         line->show();
         line->setFocus();
         QObject::connect(line, &QLineEdit::editingFinished, line, [grid, line, ARow, ASecondCol] {
@@ -754,6 +762,7 @@ void TfELPWagonsGridForm::CreateColumns()
     for (const TELPWagonsGridColumnDef& d : FLayout.Columns) {
         TColumnEh* c = AddColumn(FGrid, QString::fromUtf8(d.Caption), QString::fromLatin1(d.Field),
                                  QString::fromUtf8(d.Sample), d.Alignment);
+        c->Width = std::max(c->Width, d.MinWidth);
         FColumns.insert(d.Id, c);
         FColumnIds.insert(c, d.Id);
         FBands->SetColumnBand(c, bands.value(d.Band, -1));
@@ -781,6 +790,7 @@ void TfELPWagonsGridForm::CreateColumns()
             return id != wcRecNo && (id < 0 || WagonCellEditable(TELPWagonsGridColumnId(id), ARow));
         },
         [this](int ACol, QLineEdit* AEditor) {
+            EditorKeyboard(FGrid->Column(ACol), AEditor);
             if (FColumnIds.value(FGrid->Column(ACol), -1) != wcNumber)
                 return;
             // the mask, and the error colour while a wrong number is typed
@@ -816,8 +826,9 @@ void TfELPWagonsGridForm::FitWidths()
     const QFontMetrics fm(FGrid->font());
     for (const TELPWagonsGridColumnDef& d : FLayout.Columns)
         if (TColumnEh* c = Column(d.Id); c && *d.Sample) {
-            c->Width = std::max(fm.horizontalAdvance(QString::fromUtf8(d.Sample)),
-                                fm.horizontalAdvance(QString::fromUtf8(d.Caption))) + 8;
+            c->Width = std::max(std::max(fm.horizontalAdvance(QString::fromUtf8(d.Sample)),
+                                         fm.horizontalAdvance(QString::fromUtf8(d.Caption))) + 8,
+                                d.MinWidth);
             c->AutoFitColWidth = false;
         }
     GridColumnRecNoPrepare(Column(wcRecNo), 10);
@@ -1362,6 +1373,7 @@ QWidget* TfELPWagonsGridForm::CreateListView(int ALevel, int64_t AMasterId, int 
     for (const TELPWagonsGridListColumn& d : list.Columns) {
         TColumnEh* c = AddColumn(view->Grid, QString::fromUtf8(d.Caption), QString::fromLatin1(d.Field),
                                  QString::fromUtf8(d.Sample));
+        c->Width = std::max(c->Width, d.MinWidth);
         made.emplace_back(c, &d);
         if (d.Band >= 0) {
             if (!bands) {
@@ -1392,7 +1404,9 @@ QWidget* TfELPWagonsGridForm::CreateListView(int ALevel, int64_t AMasterId, int 
     view->Grid->SetDataSource(view->Source.get());
     PrepareDetailEditors(view->Grid, ds, ALevel, ARow);
     if (!view->SecondLine.isEmpty())
-        PrepareTwoLines(view->Grid, view->SecondLine, Styles());
+        PrepareTwoLines(view->Grid, view->SecondLine, Styles(), [this, grid = view->Grid](int ACol, QWidget* AEditor) {
+            EditorKeyboard(grid->Column(ACol), AEditor);
+        });
     if (ALevel == wglUTI)
         PrepareUTIGrid(view->Grid, ARow);
     PrepareLookups(view->Grid, ALevel);
@@ -1463,6 +1477,10 @@ void TfELPWagonsGridForm::PrepareDetailEditors(THbDBGridEh* AGrid, TDataSet* ADa
             QString text;
             return uti->UTINumberDuplicated(AWagonRow, ARow, text);
         };
+    d->Made = [this, grid](int ACol, QWidget* AEditor) {
+        if (grid)
+            EditorKeyboard(grid->Column(ACol), AEditor);
+    };
     d->Hint = [this, grid, ALevel](int ACol, int ARow) {
         TColumnEh* c = grid ? grid->Column(ACol) : nullptr;
         TDataSet* ds = grid ? grid->DataSource()->DataSet() : nullptr;
@@ -1858,6 +1876,21 @@ void TfELPWagonsGridForm::ApplyLetter()
     LetterAppliedMore();
     SectionColumnsSet();
     FGrid->horizontalHeader()->viewport()->update();
+}
+
+void TfELPWagonsGridForm::KeepKeyboard(const IPtr<IQDDocumentEditKeyboard>& AKeyboard)
+{
+    FKeyboard = AKeyboard;
+}
+
+// The keyboard of a cell editor: the foreign one on the German texts, else
+// Polish, with the keyboard's context menu (prepared for that editor).
+void TfELPWagonsGridForm::EditorKeyboard(const TColumnEh* AColumn, QWidget* AEditor)
+{
+    if (!FKeyboard || !AColumn)
+        return;
+    TGridItemEditCache cache;
+    GridItemEditPrepare(cache, AColumn, AEditor, FLayout.ForeignFields, FKeyboard);
 }
 
 bool TfELPWagonsGridForm::WagonCellEditable(TELPWagonsGridColumnId AId, int ARow) const

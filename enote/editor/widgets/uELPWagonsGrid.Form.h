@@ -72,7 +72,7 @@ inline constexpr int ELPWagonsGridListCount = lvUTISeal + 1;
 
 // A column of the wagons view: caption, band (index into the layout's
 // bands), field (empty: the form computes the text), the sample text its
-// width fits, alignment.
+// width fits, alignment, the least width.
 struct TELPWagonsGridColumnDef {
     TELPWagonsGridColumnId Id;
     const char* Caption;
@@ -80,6 +80,7 @@ struct TELPWagonsGridColumnDef {
     const char* Field;
     const char* Sample;
     TAlignment Alignment;
+    int MinWidth = 0;
 };
 
 // A column of a detail list. Band: index into the list's bands (-1 none).
@@ -94,6 +95,7 @@ struct TELPWagonsGridListColumn {
     const char* Second = nullptr;
     const char* SecondCaption = "";
     bool SecondReadOnly = false;
+    int MinWidth = 0;
 };
 
 struct TELPWagonsGridList {
@@ -122,6 +124,8 @@ struct TELPWagonsGridLayout {
     bool LengthOnlyCUV = false;
     // the height of an open wagon row's details
     int DetailHeight = 170;
+    // the fields typed with the foreign keyboard (the others with the Polish one)
+    QStringList ForeignFields;
 };
 
 // A list a column picks its value from: the data set (key "Kod"), the
@@ -205,6 +209,8 @@ protected:
     // Attaches the wagons view-model (null detaches).
     void AttachViewModel(const IPtr<IELPWagonsEditVM>& AViewModel);
     const TELPWagonsGridLayout& Layout() const { return FLayout; }
+    // The document keyboard the cell editors switch (kept by reference).
+    void KeepKeyboard(const IPtr<IQDDocumentEditKeyboard>& AKeyboard);
     IPtr<IDocumentsViewSettings> Styles() const;
     void CellStyle(TColCellParamsEh& AParams, TDataKind AKind) const;
     // A lookup column of the wagons view or of a detail list (by field).
@@ -256,11 +262,13 @@ private:
     bool PickRID(TDataSet* AData, int ALevel, bool AClear);
     bool DetailCellEditable(TDataSet* AData, int ALevel, const QString& AFieldName);
     bool ToggleCell(int ACol, int ARow);
+    void EditorKeyboard(const TColumnEh* AColumn, QWidget* AEditor);
     int FocusedRow() const;
     QString FieldOf(TELPWagonsGridColumnId AId) const;
 
     TELPWagonsGridLayout FLayout;
     IPtr<IELPWagonsEditVM> FViewModel;
+    IPtr<IQDDocumentEditKeyboard> FKeyboard;
     TELPWagonsGridRules FRules;
     THbDBGridEh* FGrid = nullptr;
     std::unique_ptr<TDataSource> FSource;

@@ -99,6 +99,6 @@ HRESULT TfELPCountryWagonsGrid::QueryInterface(const TGUID& iid, void** obj)
 
 TfELPCountryWagonsGrid* TfELPCountryWagonsGrid::PrepareKeyboard(const IPtr<IQDDocumentEditKeyboard>& AKeyboard)
 {
-    FKeyboard = AKeyboard;
+    KeepKeyboard(AKeyboard);
     return this;
 }

@@ -22,7 +22,4 @@ public:
     TfELPCountryWagonsGrid* PrepareKeyboard(const IPtr<IQDDocumentEditKeyboard>& AKeyboard);
     IPtr<IELPWagonsEditVM> GetViewModel() override { return WagonsViewModel(); }
     void SetViewModel(const IPtr<IELPWagonsEditVM>& AViewModel) override { AttachViewModel(AViewModel); }
-
-private:
-    IPtr<IQDDocumentEditKeyboard> FKeyboard;
 };

@@ -13,6 +13,8 @@
 #include "documents/edit/widgets/uDocumentUI.GridDetails.h"
 #include "documents/edit/widgets/uDocumentUI.GridFooter.h"
 #include "documents/edit/widgets/uDocumentUI.GridUtils.h"
+#include "documents/edit/widgets/uDocumentUI.Utils.h"
+#include "framework/HbLanguagesUtils.h"
 #include "enote/cim/uELPCIM.Transfer.h"
 #include "enote/cim/vm/uELPCIMVM.Objects.h"
 #include "enote/cim/widgets/ufELPCIMWagonsGrid.h"
@@ -213,6 +215,9 @@ TEST_F(cim_wagons_grid, TheFullNoteShowsItsBandsColumnsSumsAndTabs)
     EXPECT_EQ(runs.first(), QStringLiteral("Wagon")+u':'+QString::number(Col(wcMassNetto) - Col(wcRecNo) + 1));
     EXPECT_EQ(runs.mid(1), (QStringList{"Towary:2", "ARC/MRN/Cło:5", "Pozycje:5"}));
 
+    // widths from the samples, at least the number's 120 and the MRN's 80
+    EXPECT_GE(form->Column(wcNumber)->Width, 120);
+    EXPECT_GE(form->Column(wcMRN)->Width, 80);
     // the cells: the number formatted, the MRN type by its name, counts
     EXPECT_EQ(Grid()->CellText(0, Col(wcNumber)), QStringLiteral("31-51-4561234-7"));
     EXPECT_EQ(Grid()->CellText(0, Col(wcCustomsCode)), QStringLiteral("10"));
@@ -433,7 +438,12 @@ TEST_F(cim_wagons_grid, TheCommodityRowsAreTwoLinesAlignedInWidth)
     QCoreApplication::processEvents();
     EXPECT_EQ(sensitive->Width, goods->horizontalHeader()->sectionSize(nhm->Index()));
 
-    // a double click on the lower line edits the sensitive-goods number in place
+    // a double click on the lower line edits the sensitive-goods number in
+    // place, with the foreign keyboard; a Polish text's editor with the Polish one
+    TQDDocumentEditKeyboardFactory keyboards(IPtr<IHbEditKeyboardFactory>(new THbEditKeyboardFactory));
+    IPtr<IQDDocumentEditKeyboard> keyboard = keyboards.Produce(kbGerman, kmAuto);
+    form->PrepareKeyboard(keyboard);
+    keyboard->ChangeKeyboardAuto(kbPolish);
     goods->DataSource()->DataSet()->First();
     const QRect cell = goods->visualRect(goods->model()->index(0, nhm->Index()));
     const QPoint lower(cell.center().x(), cell.top() + goods->verticalHeader()->defaultSectionSize() * 3 / 4);
@@ -441,6 +451,7 @@ TEST_F(cim_wagons_grid, TheCommodityRowsAreTwoLinesAlignedInWidth)
     auto* second = goods->viewport()->findChild<QLineEdit*>(QStringLiteral("edSecondLine"));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->text(), QStringLiteral("S-1"));
+    EXPECT_EQ(keyboard->EditKeyboard()->GetKeyboard(), kbGerman);
     EXPECT_GE(second->geometry().top(), cell.top() + goods->verticalHeader()->defaultSectionSize() / 2 - 1);
     second->selectAll();
     QTest::keyClicks(second, QStringLiteral("S-77"));
@@ -449,6 +460,8 @@ TEST_F(cim_wagons_grid, TheCommodityRowsAreTwoLinesAlignedInWidth)
     EXPECT_EQ(Wagon(0)->Commodity().value(0)->SensitiveNumber(), QStringLiteral("S-77"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(goods->viewport()->findChildren<QLineEdit*>(QStringLiteral("edSecondLine")).size(), 0) << "gone when done";
+    EXPECT_NE(EditorOf(goods, 0, GridViewColumnByFieldName(goods, QStringLiteral("NHMName"))->Index()), nullptr);
+    EXPECT_EQ(keyboard->EditKeyboard()->GetKeyboard(), kbPolish);
     // "RID - nazwa w języku niemieckim" is read-only: no editor under "RID - nazwa"
     TColumnEh* ridName = GridViewColumnByFieldName(goods, QStringLiteral("RIDName"));
     const QRect ridCell = goods->visualRect(goods->model()->index(0, ridName->Index()));
