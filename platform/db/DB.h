@@ -442,10 +442,6 @@ public:
     int RecNo() const;
     void SetRecNo(int value);
     int RecordCount() const;
-    // While inserting: the place among the visible rows (0-based) where the
-    // new record stands until it is posted (Append: after the last row;
-    // Insert: before the row that was current). -1 otherwise.
-    int InsertRow() const;
     bool FindFirst();
     bool FindLast();
     bool FindNext();
@@ -637,7 +633,6 @@ protected:
 private:
     void DoBeforeScroll();
     void DoAfterScroll();
-    void InsertAt(bool append);
     // Moves to the first row from `from` in direction `step` that passes the filter condition.
     bool FindFrom(int from, int step, bool atStart, bool atEnd);
     void AddField(TField* field);

@@ -993,12 +993,17 @@ void TDataSet::DoOnNewRecord()
     if (OnNewRecord) OnNewRecord(this);
 }
 
-void TDataSet::Insert() { InsertAt(false); }
+namespace {
+// FInsertAt while Append calls Insert: the new row goes after the last one.
+constexpr int AppendPlace = -2;
+} // namespace
 
-// The place is set before any event: views show the new row there.
-void TDataSet::InsertAt(bool append)
+// The place is set before any event, and the data set change the insert
+// sends carries it (place + 1): a view shows the new row there at once.
+void TDataSet::Insert()
 {
     CheckBrowseMode();
+    const bool append = std::exchange(FInsertAt, -1) == AppendPlace;
     if (!CanModify())
         DatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
     if (BeforeInsert) BeforeInsert(this);
@@ -1015,16 +1020,16 @@ void TDataSet::InsertAt(bool append)
     }
     CalculateFields(*FEditBuffer);
     FModified = false;
-    DataEvent(deDataSetChange);
+    DataEvent(deDataSetChange, FInsertAt + 1);
     if (AfterInsert) AfterInsert(this);
     DoAfterScroll();
 }
 
-void TDataSet::Append() { InsertAt(true); }
-
-int TDataSet::InsertRow() const
+void TDataSet::Append()
 {
-    return Active() && FState == dsInsert ? std::clamp(FInsertAt, 0, int(FView.size())) : -1;
+    CheckBrowseMode();
+    FInsertAt = AppendPlace;
+    Insert();
 }
 
 void TDataSet::CheckRequiredFields()

@@ -1,10 +1,18 @@
 #include "platform/db/DataSetModel.h"
+#include <algorithm>
 
 class TDataSetItemModel::Link : public TDataLink {
 public:
     explicit Link(TDataSetItemModel* m) : FModel(m) {}
 
 protected:
+    void DataEvent(TDataEvent event, intptr_t info) override
+    {
+        // the change an insert sends carries the new row's place + 1
+        if (event == deDataSetChange && info > 0 && DataSet() && DataSet()->State() == dsInsert)
+            FModel->FInsertPlace = int(info - 1);
+        TDataLink::DataEvent(event, info);
+    }
     void ActiveChanged() override { FModel->RequestReset(); }
     void LayoutChanged() override { FModel->RequestReset(); }
     void DataSetChanged() override { FModel->DataSetChanged(); }
@@ -79,6 +87,15 @@ int TDataSetItemModel::ModelRow(int recordRow) const
     return FInsertRow >= 0 && recordRow >= FInsertRow ? recordRow + 1 : recordRow;
 }
 
+int TDataSetItemModel::InsertPlace()
+{
+    TDataSet* ds = FLink->DataSet();
+    if (!ds || !FLink->Active() || ds->State() != dsInsert)
+        FInsertPlace = -1;
+    // an insert begun before this model followed the data set is not shown
+    return FInsertPlace < 0 ? -1 : std::clamp(FInsertPlace, 0, ds->RecordCount());
+}
+
 void TDataSetItemModel::DataSetChanged()
 {
     if (FBatch > 0 || FResetPending || !InsertChanged())
@@ -91,7 +108,7 @@ bool TDataSetItemModel::InsertChanged()
     if (!ds || !FLink->Active())
         return false;
     const int records = ds->RecordCount();
-    const int insertAt = ds->InsertRow();
+    const int insertAt = InsertPlace();
     if (FInsertRow < 0) {
         if (insertAt < 0 || records != FRecords)
             return false;
@@ -145,7 +162,7 @@ void TDataSetItemModel::Reset()
     FInsertRow = -1;
     if (TDataSet* ds = FLink->DataSet(); ds && FLink->Active()) {
         FRecords = ds->RecordCount();
-        FInsertRow = ds->InsertRow();
+        FInsertRow = InsertPlace();
     }
     if (TDataSet* ds = FLink->DataSet(); ds && FLink->Active())
         for (TField* f : ds->FieldList())

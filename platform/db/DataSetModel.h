@@ -3,7 +3,7 @@
 // visible record, one column per visible field, display texts through the
 // fields (OnGetText included). It follows the data set through a data link
 // and never moves the data set's cursor to read rows.
-// A record being inserted is a row too, at the data set's InsertRow: it comes
+// A record being inserted is a row too, at the place its insert tells: it comes
 // with rowsInserted, goes with rowsRemoved on cancel (or when posted out of
 // the visible rows), stays as the stored row when posted in place, and moves
 // with rowsMoved when posted elsewhere. Model rows and the data set's visible
@@ -61,6 +61,9 @@ private:
     // A start, a cancel or a post of an insert told by row signals; false
     // when the change needs a reset.
     bool InsertChanged();
+    // The place of the record being inserted among the data set's rows as
+    // its insert told it; -1 when not inserting.
+    int InsertPlace();
     void AllRowsChanged();
     void RowChanged();
     std::unique_ptr<Link> FLink;
@@ -69,4 +72,5 @@ private:
     bool FResetPending = false;
     int FRecords = 0;     // the data set's visible rows as last told to the views
     int FInsertRow = -1;  // the model row of the record being inserted
+    int FInsertPlace = -1;  // the place the data set's insert told
 };

@@ -1256,7 +1256,13 @@ int64_t RowObjectId(TDataSet* AData, int ARow)
 // that asked for it is done; ADropDown: the editor's list drops down too.
 void EditFocusedCellLater(TDBGridEh* AGrid, bool ADropDown = false)
 {
+    // one editor for all the changes one event makes
+    if (AGrid->property("carvEditPending").toBool())
+        return;
+    AGrid->setProperty("carvEditPending", true);
     QTimer::singleShot(0, AGrid, [grid = QPointer<TDBGridEh>(AGrid), ADropDown] {
+        if (grid)
+            grid->setProperty("carvEditPending", false);
         if (!grid || !grid->currentIndex().isValid())
             return;
         // opens nothing while another editor is open
