@@ -1010,15 +1010,23 @@ void TDataSet::DoOnNewRecord()
     if (OnNewRecord) OnNewRecord(this);
 }
 
+namespace {
+// FInsertAt while Append calls Insert: the new row goes after the last one.
+constexpr int AppendPlace = -2;
+} // namespace
+
+// The place is set before any event, and the data set change the insert
+// sends carries it (place + 1): a view shows the new row there at once.
 void TDataSet::Insert()
 {
     CheckBrowseMode();
+    const bool append = std::exchange(FInsertAt, -1) == AppendPlace;
     if (!CanModify())
         DatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
     if (BeforeInsert) BeforeInsert(this);
     DoBeforeScroll();
     FEditBuffer = NewRecord(FSlotCount);
-    FInsertAt = FCur < 0 ? 0 : FCur;
+    FInsertAt = append ? int(FView.size()) : FCur < 0 ? 0 : FCur;
     SetState(dsInsert);
     try {
         DoOnNewRecord();
@@ -1029,15 +1037,16 @@ void TDataSet::Insert()
     }
     CalculateFields(*FEditBuffer);
     FModified = false;
-    DataEvent(deDataSetChange);
+    DataEvent(deDataSetChange, FInsertAt + 1);
     if (AfterInsert) AfterInsert(this);
     DoAfterScroll();
 }
 
 void TDataSet::Append()
 {
+    CheckBrowseMode();
+    FInsertAt = AppendPlace;
     Insert();
-    FInsertAt = int(FView.size());
 }
 
 void TDataSet::CheckRequiredFields()
@@ -1353,7 +1362,8 @@ TDataSetRowScope::TDataSetRowScope(const TDataSet* dataSet, int row)
 {
     if (!dataSet || row < 0 || row >= dataSet->FView.size())
         return;
-    bool editingThis = (dataSet->FState == dsEdit || dataSet->FState == dsInsert) && row == dataSet->FCur;
+    // a record being inserted is no row of the view: the current row shows its own values
+    bool editingThis = dataSet->FState == dsEdit && row == dataSet->FCur;
     if (editingThis)
         return;
     FDataSet = const_cast<TDataSet*>(dataSet);

@@ -31,8 +31,11 @@ TGridDetailRows::TGridDetailRows(TDBGridEh* AGrid, int ADetailHeight)
     });
     if (QAbstractItemModel* m = FGrid->model()) {
         connect(m, &QAbstractItemModel::modelReset, this, [this] { Reloaded(); });
-        connect(m, &QAbstractItemModel::rowsInserted, this, [this] { Reloaded(); });
-        connect(m, &QAbstractItemModel::rowsRemoved, this, [this] { Reloaded(); });
+        connect(m, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int first, int last) { RowsShifted(first, last - first + 1); });
+        connect(m, &QAbstractItemModel::rowsRemoved, this,
+                [this](const QModelIndex&, int first, int last) { RowsShifted(first, -(last - first + 1)); });
+        connect(m, &QAbstractItemModel::rowsMoved, this, [this] { Reloaded(); });
         connect(m, &QAbstractItemModel::layoutChanged, this, [this] { Reloaded(); });
     }
 }
@@ -176,7 +179,8 @@ QList<int> TGridDetailRows::ExpandedRows() const
 
 void TGridDetailRows::RowExpand(int ARow, int ADetail)
 {
-    if (ARow < 0 || ARow >= RowCount() || FLevels.empty())
+    // a record being inserted has no details before it is posted
+    if (ARow < 0 || ARow >= RowCount() || FLevels.empty() || FGrid->RecordRow(ARow) < 0)
         return;
     int detail = std::clamp(ADetail, 0, LevelCount() - 1);
     if (OnRowExpanding && !OnRowExpanding(ARow, detail))
@@ -270,6 +274,27 @@ void TGridDetailRows::Reloaded()
         OnReloaded();
 }
 
+void TGridDetailRows::RowsShifted(int AFirst, int AShift)
+{
+    std::vector<int> closed;
+    for (auto it = FOpen.lower_bound(AFirst); it != FOpen.end();) {
+        if (it->second.Tabs) {
+            it->second.Tabs->hide();
+            it->second.Tabs->deleteLater();
+        }
+        // a removed row's section went with it
+        const int section = it->first + AShift;
+        if (it->first >= AFirst - std::min(AShift, 0) && section >= 0 && section < FGrid->verticalHeader()->count())
+            FGrid->verticalHeader()->resizeSection(section, BaseHeight());
+        closed.push_back(it->first);
+        it = FOpen.erase(it);
+    }
+    Place();
+    if (OnRowCollapsed)
+        for (int row : closed)
+            OnRowCollapsed(row);
+}
+
 QToolButton* TGridDetailRows::RowToggle(int ARow) const
 {
     for (auto it = FToggleRow.cbegin(); it != FToggleRow.cend(); ++it)
@@ -303,6 +328,8 @@ void TGridDetailRows::Place()
             const int y = header->sectionViewportPosition(row);
             if (y >= viewHeight)
                 break;
+            if (FGrid->RecordRow(row) < 0)
+                continue;
             if (used == FToggles.size()) {
                 auto* t = new QToolButton(header->viewport());
                 t->setAutoRaise(true);

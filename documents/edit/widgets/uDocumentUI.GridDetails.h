@@ -92,6 +92,11 @@ private:
     void MakeView(int ARow, int ALevel);
     int FirstVisibleLevel(int AFrom) const;
     void Reloaded();
+    // Rows came or went at AFirst (a new record shown, a cancelled one gone):
+    // the rows above stay as they are; the open ones from AFirst on close,
+    // their views were made for the records that stood there. AShift: how
+    // far the header moved their sections.
+    void RowsShifted(int AFirst, int AShift);
     int BaseHeight() const;
     TDBGridEh* FGrid;
     int FDetailHeight;

@@ -623,7 +623,7 @@ bool GridRecordIsLastNewEmpty(TDBGridEh* AGrid, int ARow, const QString& AFieldN
 {
     TDataSet* ds = AGrid && AGrid->DataSource() ? AGrid->DataSource()->DataSet() : nullptr;
     // the row being inserted follows the stored rows
-    if (!ds || !ds->Active() || ds->State() != dsInsert || ARow != ds->RecordCount())
+    if (!ds || !ds->Active() || ds->State() != dsInsert || ARow != ds->RecordCount() || AGrid->RecordRow(ARow) >= 0)
         return false;
     TField* f = ds->FindField(AFieldName);
     return f && f->IsNull();

@@ -28,6 +28,7 @@
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -1250,6 +1251,29 @@ int64_t RowObjectId(TDataSet* AData, int ARow)
     auto* item = objects ? dynamic_cast<TStructPointerIdData*>(objects->RowObject(ARow)) : nullptr;
     return item ? int64_t(item->Id()) : 0;
 }
+
+// Opens the editor of the grid's focused cell once the insert or the list
+// that asked for it is done; ADropDown: the editor's list drops down too.
+void EditFocusedCellLater(TDBGridEh* AGrid, bool ADropDown = false)
+{
+    // one editor for all the changes one event makes
+    if (AGrid->property("carvEditPending").toBool())
+        return;
+    AGrid->setProperty("carvEditPending", true);
+    QTimer::singleShot(0, AGrid, [grid = QPointer<TDBGridEh>(AGrid), ADropDown] {
+        if (grid)
+            grid->setProperty("carvEditPending", false);
+        if (!grid || !grid->currentIndex().isValid())
+            return;
+        // opens nothing while another editor is open
+        grid->edit(grid->currentIndex());
+        const QRect cell = grid->visualRect(grid->currentIndex());
+        if (ADropDown)
+            for (QComboBox* combo : grid->viewport()->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly))
+                if (combo->isVisible() && combo->geometry().intersects(cell))
+                    combo->showPopup();
+    });
+}
 } // namespace
 
 QWidget* TfELPWagonsGridForm::CreateDetailView(int ALevel, int ARow, QWidget* AParent)
@@ -1333,8 +1357,11 @@ QWidget* TfELPWagonsGridForm::CreateListView(int ALevel, int64_t AMasterId, int 
                 FKindChanging = true;
                 uti->UTIKindSetDefaultValues(AField->AsInteger(), d, focus);
                 FKindChanging = false;
-                if (TColumnEh* c = GridViewColumnByFieldName(viewRef->Grid, focus))
+                if (TColumnEh* c = GridViewColumnByFieldName(viewRef->Grid, focus)) {
                     viewRef->Grid->SetSelectedIndex(c->Index());
+                    if (focus != QStringLiteral("CodeLength"))
+                        EditFocusedCellLater(viewRef->Grid);
+                }
             };
     view->Source->SetDataSet(ds);
 
@@ -1646,8 +1673,11 @@ void TfELPWagonsGridForm::UTINewRow(TDBGridEh* AGrid, TDataSet* AData, int AWago
     FKindChanging = false;
     if (!copied)
         focus = QStringLiteral("Kind");
-    if (TColumnEh* c = GridViewColumnByFieldName(AGrid, focus))
+    if (TColumnEh* c = GridViewColumnByFieldName(AGrid, focus)) {
         AGrid->SetSelectedIndex(c->Index());
+        // the copied field's editor opens; without a unit to copy the kind list drops down
+        EditFocusedCellLater(AGrid, !copied);
+    }
 }
 
 void TfELPWagonsGridForm::DetailAppend(int ARow, int ALevel)
@@ -1935,8 +1965,10 @@ void TfELPWagonsGridForm::AttachViewModel(const IPtr<IELPWagonsEditVM>& AViewMod
     ds->AfterInsert = [this, prev = ds->AfterInsert](TDataSet* AData) {
         if (prev)
             prev(AData);
-        if (TColumnEh* c = Column(wcNumber))
+        if (TColumnEh* c = Column(wcNumber)) {
             FGrid->SetSelectedIndex(c->Index());
+            EditFocusedCellLater(FGrid);
+        }
     };
     FRestorer->DataSourceSetDataSet(FSource.get(), ds);
     FGrid->SetDataSource(FSource.get());

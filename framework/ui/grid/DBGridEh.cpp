@@ -890,6 +890,10 @@ void TDBGridEh::SetSelectedIndex(int value)
     ColEnter();
 }
 
+int TDBGridEh::RecordRow(int row) const { return FModel ? FModel->RecordRow(row) : -1; }
+
+int TDBGridEh::GridRow(int recordRow) const { return FModel ? FModel->ModelRow(recordRow) : -1; }
+
 int TDBGridEh::CurrentRecNo() const
 {
     TDataSet* ds = FDataLink->DataSet();
@@ -899,7 +903,7 @@ int TDBGridEh::CurrentRecNo() const
 TBookmark TDBGridEh::DrawBookmark() const
 {
     TDataSet* ds = FDataLink->DataSet();
-    return ds && FDrawRow >= 0 ? ds->RowBookmark(FDrawRow) : TBookmark();
+    return ds && FDrawRow >= 0 ? ds->RowBookmark(RecordRow(FDrawRow)) : TBookmark();
 }
 
 bool TDBGridEh::CellInBlockSelection(const TColumnEh* column, const TBookmark& bookmark) const
@@ -921,7 +925,7 @@ TGridCellPaintInfo TDBGridEh::CellPaintInfo(const TColumnEh* column) const
     TDataSet* ds = FDataLink->DataSet();
     if (!ds || !FDataLink->Active())
         return info;
-    const TBookmark drawn = FDrawRow >= 0 ? ds->RowBookmark(FDrawRow) : ds->Bookmark();
+    const TBookmark drawn = FDrawRow >= 0 ? ds->RowBookmark(RecordRow(FDrawRow)) : ds->Bookmark();
     info.InBlockSelection = CellInBlockSelection(column, drawn);
     info.SelectedColumn = column && column == SelectedColumn();
     info.CurrentRecord = FDrawRow >= 0 ? FDrawRow == FModel->CurrentRow() : true;
@@ -1107,7 +1111,7 @@ QString TDBGridEh::CellText(int row, int col) const
         // a column without a field shows what its event gives the row
         auto* self = const_cast<TDBGridEh*>(this);
         const int keepDraw = std::exchange(self->FDrawRow, row);
-        TDataSetRowScope scope(ds, row);
+        TDataSetRowScope scope(ds, RecordRow(row));
         TColCellParamsEh p;
         c->GetColCellParams(false, p);
         self->FDrawRow = keepDraw;
@@ -1117,8 +1121,8 @@ QString TDBGridEh::CellText(int row, int col) const
         return QString();
     if (c->GetColumnType() == ctKeyImageList && !c->ShowImageAndText)
         return QString();
-    bool editingThis = ds->State() == dsEdit && row == FModel->CurrentRow();
-    return editingThis ? c->Field->DisplayText() : ds->RowDisplayText(row, c->Field);
+    bool editingThis = (ds->State() == dsEdit || ds->State() == dsInsert) && row == FModel->CurrentRow();
+    return editingThis ? c->Field->DisplayText() : ds->RowDisplayText(RecordRow(row), c->Field);
 }
 
 void TDBGridEh::PaintDataCell(QPainter* painter, const QRect& rect, int row, int col)
@@ -1129,7 +1133,7 @@ void TDBGridEh::PaintDataCell(QPainter* painter, const QRect& rect, int row, int
         return;
     int keepDraw = FDrawRow;
     FDrawRow = row;
-    TDataSetRowScope scope(ds, row);
+    TDataSetRowScope scope(ds, RecordRow(row));
     QString text = column->Field ? column->Field->DisplayText()
                                  : column->ShowRecNo ? QString::number(row + 1) : QString();
     const QIcon image = column->Field ? column->ImageOf(column->Field->Value()) : QIcon();
@@ -1157,7 +1161,7 @@ void TDBGridEh::PaintDataCell(QPainter* painter, const QRect& rect, int row, int
     int screenRow = row - FirstVisibleDataRow();
     int aRow = TitleRowCount() + screenRow;
     int aCol = col + IndicatorOffset();
-    bool multiSelected = FSelection.DataCellSelected(col, ds->RowBookmark(row), row);
+    bool multiSelected = FSelection.DataCellSelected(col, ds->RowBookmark(RecordRow(row)), row);
     if (TDBGridEhStyle* style = Style())
         style->HighlightDataCellColor(this, aCol, aRow, col, screenRow, text, state, multiSelected, background, font);
     else if (multiSelected || (currentCell && (hasFocus() || FOptions.Contains(dgAlwaysShowSelection)))) {
@@ -1381,7 +1385,15 @@ void TDBGridEh::currentChanged(const QModelIndex& current, const QModelIndex& pr
         if (cur >= 0 && current.row() != cur) {
             ++FSyncing;
             try {
-                ds->MoveBy(current.row() - cur);
+                if (ds->State() == dsInsert) {
+                    // leaving the new row posts it; the rows may stand elsewhere then
+                    const TBookmark target = ds->RowBookmark(RecordRow(current.row()));
+                    ds->CheckBrowseMode();
+                    if (!target.isEmpty() && ds->BookmarkValid(target))
+                        ds->GotoBookmark(target);
+                } else {
+                    ds->MoveBy(current.row() - cur);
+                }
             } catch (...) {
                 --FSyncing;
                 SyncCurrentIndex();
@@ -1416,7 +1428,7 @@ void TDBGridEh::mousePressEvent(QMouseEvent* event)
     if (idx.isValid() && FOptions.Contains(dgMultiSelect)) {
         TDataSet* ds = FDataLink->DataSet();
         if (ds && (event->modifiers() & Qt::ControlModifier)) {
-            TBookmark b = ds->RowBookmark(idx.row());
+            TBookmark b = ds->RowBookmark(RecordRow(idx.row()));
             if (SelectedRows().Contains(b))
                 SelectedRows().Remove(b);
             else

@@ -377,6 +377,10 @@ public:
 
     // The visible row being painted (-1 outside painting).
     int DrawRow() const { return FDrawRow; }
+    // The grid shows a record being inserted as a row of its own: the data
+    // set's visible row of a grid row (-1 for the new record), and back.
+    int RecordRow(int row) const;
+    int GridRow(int recordRow) const;
     // Paints one data cell (the item delegate's work).
     void PaintDataCell(QPainter* painter, const QRect& rect, int row, int col);
     // Text of a data cell (without moving the data set).

@@ -1061,6 +1061,106 @@ TEST(DataSetModel, ShowsRowsWithoutMovingTheCursorAndFollowsChanges)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+// A record being inserted is a row of the model from the start, at its
+// place, so a view can focus it and open an editor in it; cancel and post
+// tell the views by row signals, not by a reset that would close the editor.
+TEST(DataSetModel, TheRecordBeingInsertedIsARowAtItsPlaceUntilPostedOrCancelled)
+{
+    const struct {
+        const char* name;
+        const char* filter;      // empty: every row
+        const char* index;       // empty: rows as held
+        int currentRecNo;        // 0: the set is emptied first
+        bool append;
+        const char* kraj;        // of the new record
+        bool post;
+        int insertRow;           // where the new record shows
+        QStringList told;        // row signals from the start to the end of the insert
+        int rowsAfter;
+        int newRowAfter;         // where the posted record shows (-1: gone)
+    } cases[] = {
+        {"append", "", "", 2, true, "PL", true, 4, {"inserted 4"}, 5, 4},
+        {"insert in the middle", "", "", 3, false, "PL", true, 2, {"inserted 2"}, 5, 2},
+        {"insert in the middle, cancelled", "", "", 3, false, "PL", false, 2, {"inserted 2", "removed 2"}, 4, -1},
+        {"append, cancelled", "", "", 1, true, "PL", false, 4, {"inserted 4", "removed 4"}, 4, -1},
+        {"insert on an empty set", "", "", 0, false, "PL", true, 0, {"inserted 0"}, 1, 0},
+        {"filtered set, posted within the filter", "Kraj = 'PL'", "", 1, true, "PL", true, 2, {"inserted 2"}, 3, 2},
+        {"filtered set, posted out of the filter", "Kraj = 'PL'", "", 1, true, "DE", true, 2,
+         {"inserted 2", "removed 2"}, 2, -1},
+        {"ordered set, posted to its place", "", "Nr", 4, true, "PL", true, 4, {"inserted 4", "moved 4 to 0"}, 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = Wagons();
+        if (c.currentRecNo == 0)
+            while (!t->IsEmpty())
+                t->Delete();
+        if (*c.filter) {
+            t->SetFilter(QString::fromLatin1(c.filter));
+            t->SetFiltered(true);
+        }
+        t->SetIndexFieldNames(QString::fromLatin1(c.index));
+        TDataSource src;
+        src.SetDataSet(t.get());
+        TDataSetItemModel model;
+        model.SetDataSource(&src);
+        if (c.currentRecNo > 0)
+            t->SetRecNo(c.currentRecNo);
+        const int stored = t->RecordCount();
+        const QString beforeInsert = stored > 0 ? model.data(model.index(c.insertRow - (c.append ? 1 : 0), 0)).toString()
+                                                : QString();
+        QStringList told;
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int f, int) {
+            told << QStringLiteral("inserted %1").arg(f);
+        });
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&](const QModelIndex&, int f, int) {
+            told << QStringLiteral("removed %1").arg(f);
+        });
+        QObject::connect(&model, &QAbstractItemModel::rowsMoved,
+                         [&](const QModelIndex&, int f, int, const QModelIndex&, int to) {
+                             told << QStringLiteral("moved %1 to %2").arg(f).arg(to);
+                         });
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy current(&model, &TDataSetItemModel::currentRowChanged);
+
+        if (c.append)
+            t->Append();
+        else
+            t->Insert();
+        EXPECT_EQ(model.InsertRow(), c.insertRow);
+        EXPECT_EQ(model.rowCount(), stored + 1);
+        EXPECT_EQ(model.CurrentRow(), c.insertRow);
+        ASSERT_FALSE(current.isEmpty());
+        EXPECT_EQ(current.last().at(0).toInt(), c.insertRow) << "the views focus the new row";
+        EXPECT_EQ(model.RecordRow(c.insertRow), -1);
+        t->FieldByName("Nr")->SetAsString(QStringLiteral("100000000001"));
+        t->FieldByName("Kraj")->SetAsString(QString::fromLatin1(c.kraj));
+        EXPECT_EQ(model.data(model.index(c.insertRow, 0)).toString(), "100000000001") << "the new record's own values";
+        if (stored > 0) {
+            // the stored row that was at the new row's place moved one down, unchanged
+            const int shifted = c.append ? c.insertRow - 1 : c.insertRow + 1;
+            EXPECT_EQ(model.data(model.index(shifted, 0)).toString(), beforeInsert);
+            EXPECT_EQ(model.ModelRow(model.RecordRow(shifted)), shifted);
+        }
+        if (c.post)
+            t->Post();
+        else
+            t->Cancel();
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(resets.count(), 0) << "an open editor would close";
+        EXPECT_EQ(model.InsertRow(), -1);
+        EXPECT_EQ(model.rowCount(), c.rowsAfter);
+        EXPECT_EQ(model.rowCount(), t->RecordCount());
+        if (c.newRowAfter >= 0) {
+            EXPECT_EQ(model.data(model.index(c.newRowAfter, 0)).toString(), "100000000001");
+            EXPECT_EQ(model.CurrentRow(), c.newRowAfter);
+        }
+        for (int r = 0; r < model.rowCount(); ++r)
+            EXPECT_EQ(model.data(model.index(r, 0)).toString(), VarToStr(t->RowValue(r, t->FieldByName("Nr"))))
+                << "row " << r;
+    }
+}
+
 // Files whose fields would mix up columns, and files nested far deeper than
 // the format: refused with the reader's own error, the table unchanged.
 TEST(MemTable, DamagedFieldListsAndDeepFilesAreRefused)

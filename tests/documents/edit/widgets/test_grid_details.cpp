@@ -253,3 +253,66 @@ TEST(GridDetails, CollapsingALevelClosesOnlyTheRowsOfThatLevel)
 }
 
 } // namespace
+
+// A record being inserted is a row of its own: rows above it keep their
+// tabs (their sections move with them), rows from it on close (their views
+// were made for the records that stood there); the new row opens nothing
+// until it is posted.
+TEST(GridDetails, ANewRowKeepsTheRowsAboveItOpenAndOpensNothingItself)
+{
+    ASSERT_TRUE(App());
+    const struct {
+        const char* name;
+        bool append;
+        int current;  // 0-based row current at the insert
+        bool post;
+        QList<int> openAfterInsert;
+        QList<int> openAfterEnd;
+    } cases[] = {
+        {"appended, posted", true, 1, true, {0, 2}, {0, 2}},
+        {"appended, cancelled", true, 1, false, {0, 2}, {0, 2}},
+        {"inserted before row 1, cancelled", false, 1, false, {0}, {0}},
+        {"inserted before row 1, posted", false, 1, true, {0}, {0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MasterGrid g;
+        QList<int> closed;
+        g.details->OnRowCollapsed = [&](int row) { closed << row; };
+        g.table->MoveBy(c.current);  // before opening: moving reloads
+        g.details->RowExpand(0, 0);
+        g.details->RowExpand(2, 1);
+        if (c.append)
+            g.table->Append();
+        else
+            g.table->Insert();
+        QCoreApplication::processEvents();
+        const int newRow = c.append ? 4 : c.current;
+        EXPECT_EQ(g.grid->RecordRow(newRow), -1);
+        EXPECT_EQ(g.grid->currentIndex().row(), newRow) << "the new row is focused";
+        EXPECT_EQ(g.details->ExpandedRows(), c.openAfterInsert);
+        EXPECT_EQ(closed, c.append ? QList<int>{} : QList<int>{2}) << "the form hears of the closed rows";
+        EXPECT_EQ(g.RowHeight(0), g.Base() + 120);
+        EXPECT_EQ(g.RowHeight(c.append ? 2 : 3), c.append ? g.Base() + 120 : g.Base()) << "the section of row 2";
+        EXPECT_EQ(g.RowHeight(newRow), g.Base());
+        EXPECT_EQ(g.details->RowToggle(newRow), nullptr) << "no toggle on the new row";
+        g.details->RowExpand(newRow, 0);
+        EXPECT_FALSE(g.details->RowExpanded(newRow)) << "nothing to show before it is posted";
+        ASSERT_NE(g.details->DetailTabs(0), nullptr);
+        EXPECT_EQ(g.details->DetailTabs(0)->geometry().top(), g.Base()) << "row 0's tabs under its cells";
+        g.table->FieldByName("NR")->SetAsInteger(9);
+        if (c.post)
+            g.table->Post();
+        else
+            g.table->Cancel();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g.details->ExpandedRows(), c.openAfterEnd);
+        EXPECT_EQ(g.grid->model()->rowCount(), c.post ? 5 : 4);
+        EXPECT_EQ(g.RowHeight(0), g.Base() + 120);
+        if (c.append) {
+            ASSERT_NE(g.details->DetailTabs(2), nullptr);
+            EXPECT_TRUE(g.details->DetailTabs(2)->isVisible());
+        }
+        g.details->OnRowCollapsed = nullptr;
+    }
+}

@@ -503,6 +503,16 @@ TEST_F(WagonsGrid, ACommodityRowWhosePickListClosesWithoutAChoiceLeavesNoRow)
     EXPECT_EQ(form->DetailGrid(0, wglCommodity)->DataSource()->DataSet()->RecordCount(), 2);
 }
 
+// The in-place editor open in a grid's focused cell (nullptr when none).
+QWidget* OpenEditor(TDBGridEh* AGrid)
+{
+    for (QWidget* w : AGrid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) &&
+            AGrid->visualRect(AGrid->currentIndex()).intersects(w->geometry()))
+            return w;
+    return nullptr;
+}
+
 TEST_F(WagonsGrid, ANewUTIRowTakesTheNearestUnitsDataAndANewWagonFocusesNumer)
 {
     Note.ShipmentInfo()->SetShipmentType(stUTI);
@@ -514,6 +524,7 @@ TEST_F(WagonsGrid, ANewUTIRowTakesTheNearestUnitsDataAndANewWagonFocusesNumer)
     u->SetCode(QStringLiteral("99190000"));
     Show();
     form->DetailAppend(1, wglUTI);
+    QCoreApplication::processEvents();
     TDBGridEh* utis = form->DetailGrid(1, wglUTI);
     ASSERT_NE(utis, nullptr);
     TDataSet* ds = utis->DataSource()->DataSet();
@@ -523,13 +534,68 @@ TEST_F(WagonsGrid, ANewUTIRowTakesTheNearestUnitsDataAndANewWagonFocusesNumer)
     EXPECT_EQ(ds->FieldByName(QStringLiteral("Code"))->AsString(), QStringLiteral("99190000"));
     EXPECT_EQ(ds->FieldByName(QStringLiteral("Mass"))->AsInteger(), 2250);
     EXPECT_EQ(utis->SelectedColumn()->FieldName, QStringLiteral("Number")) << "the focus on \"Numer\"";
+    // the new unit is a row of the grid, focused, its number's editor open
+    ASSERT_EQ(utis->model()->rowCount(), 1);
+    EXPECT_EQ(utis->currentIndex().row(), 0);
+    EXPECT_EQ(utis->RecordRow(0), -1) << "the row is the record being inserted";
+    EXPECT_EQ(utis->CellText(0, GridViewColumnByFieldName(utis, QStringLiteral("CodeLength"))->Index()),
+              QStringLiteral("42"));
+    auto* number = qobject_cast<QLineEdit*>(OpenEditor(utis));
+    ASSERT_NE(number, nullptr) << "the copied field's editor opens";
+    QTest::keyClicks(number, QStringLiteral("abcu"));
+    EXPECT_EQ(number->text(), QStringLiteral("ABCU")) << "the kind's mask on the new row";
+    const QString dir = qEnvironmentVariable("CARV_GRAB_DIR");
+    if (!dir.isEmpty())
+        form->grab().save(dir + QStringLiteral("/domestic_wagons_grid_new_uti.png"));
+    QTest::keyClick(number, Qt::Key_Escape);
     ds->Cancel();
+    EXPECT_EQ(utis->model()->rowCount(), 0) << "a cancelled unit leaves no row";
 
     TDataSet* wagons = form->WagonsData();
     Grid()->SetSelectedIndex(Col(wcAxis));
     wagons->Append();
+    QCoreApplication::processEvents();
     EXPECT_EQ(Grid()->SelectedColumn(), form->Column(wcNumber)) << "a new wagon row focuses \"Numer\"";
+    EXPECT_EQ(Grid()->currentIndex().row(), 2) << "the new wagon after the two stored ones";
+    auto* wagonNumber = qobject_cast<QLineEdit*>(OpenEditor(Grid()));
+    ASSERT_NE(wagonNumber, nullptr) << "its editor open";
+    QTest::keyClicks(wagonNumber, QStringLiteral("31514567"));
+    EXPECT_EQ(wagonNumber->text(), QStringLiteral("31514567"));
+    QTest::keyClick(wagonNumber, Qt::Key_Escape);
     wagons->Cancel();
+    EXPECT_EQ(Grid()->model()->rowCount(), 2);
+    EXPECT_EQ(a->UTIDetailsCount(), 1);
+}
+
+TEST_F(WagonsGrid, ANewUTIRowWithoutUnitsDropsTheKindListAndTheKindsFieldGetsItsEditor)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CarrierDictionaries(dir.path());
+    Note.ShipmentInfo()->SetShipmentType(stUTI);
+    TELPCountryWagon* a = AddWagon(QStringLiteral("315145678902"), 1);
+    Show();
+    form->DetailAppend(0, wglUTI);
+    QCoreApplication::processEvents();
+    TDBGridEh* utis = form->DetailGrid(0, wglUTI);
+    ASSERT_NE(utis, nullptr);
+    TDataSet* ds = utis->DataSource()->DataSet();
+    ASSERT_EQ(ds->State(), dsInsert);
+    EXPECT_EQ(utis->SelectedColumn()->FieldName, QStringLiteral("Kind"));
+    auto* kinds = qobject_cast<QComboBox*>(OpenEditor(utis));
+    ASSERT_NE(kinds, nullptr) << "the kind list of the new row";
+    EXPECT_EQ(kinds->objectName(), QStringLiteral("cbUTIKind"));
+    EXPECT_TRUE(kinds->view()->isVisible()) << "dropped down";
+
+    // "Naczepa" has one length code: it is filled and "Numer" gets its editor
+    kinds->setCurrentIndex(kinds->findText(QStringLiteral("Naczepa")));
+    kinds->hidePopup();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(a->UTIDetailsCount(), 1) << "closing the list posts the row";
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("Kind"))->AsInteger(), 3);
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("CodeLength"))->AsString(), QStringLiteral("L1"));
+    EXPECT_EQ(utis->SelectedColumn()->FieldName, QStringLiteral("Number"));
+    EXPECT_NE(qobject_cast<QLineEdit*>(OpenEditor(utis)), nullptr) << "the named field's editor opens";
 }
 
 TEST_F(WagonsGrid, TheLengthCodeListOfAUTIRowListsOnlyItsKindsCodesWhileOpen)
