@@ -29,15 +29,11 @@ struct TCupsLib {
 
 const TCupsLib& CupsLib()
 {
-    static const TCupsLib lib = [] {
-        const TSharedLib so("libcups.so.2");
-        TCupsLib l{};
+    return SharedLibTable<TCupsLib>("libcups.so.2", [](const TSharedLib& so, TCupsLib& l) {
         so.Resolve("cupsGetDests2", l.GetDests2);
         so.Resolve("cupsGetDest", l.GetDest);
         so.Resolve("cupsFreeDests", l.FreeDests);
-        return l;
-    }();
-    return lib;
+    });
 }
 
 }  // namespace

@@ -495,44 +495,36 @@ public:
         AWagon->SetLength(ELPReadFloat(AXml->GetLength()));
     }
 
-    // The kind the user describes keeps the typed names; the others take
-    // the dictionary's when it knows the kind.
+    // The kind the user describes ("99") keeps the typed names; the others
+    // take the dictionary's (AFinder's, asked only then) when it knows the kind.
+    template <class FFinder>
+    static void KindNames(const QString& AKind, FFinder AFinder, QString& AName, QString& AForeign)
+    {
+        if (AKind == QLatin1String("99"))
+            return;
+        if (IPtr<IHbELPFinderGeneralItemByCode> finder = AFinder()) {
+            TELPDictionaryGeneralItem item;
+            if (finder->FindItemByCode(AKind, item)) {
+                AName = QString::fromUtf8(item.name);
+                AForeign = QString::fromUtf8(item.nameDe);
+            }
+        }
+    }
+
     void PackageOwn(const IPtr<C::IXMLPackageType>& AXml, TELPCIMWagonPackage* APackage)
     {
         APackage->SetNumber(AXml->GetNumber());
         QString name = AXml->GetCustomName(), nameForeign = AXml->GetCustomNameDe();
-        if (APackage->CargoKind() != QLatin1String("99"))
-            if (IPtr<IHbELPFinderGeneralItemByCode> finder = P->PackageFinder()) {
-                TELPDictionaryGeneralItem item;
-                if (finder->FindItemByCode(APackage->CargoKind(), item)) {
-                    name = QString::fromUtf8(item.name);
-                    nameForeign = QString::fromUtf8(item.nameDe);
-                }
-            }
+        KindNames(APackage->CargoKind(), [this] { return P->PackageFinder(); }, name, nameForeign);
         APackage->SetCustomName(name);
         APackage->SetCustomNameForeign(nameForeign);
     }
 
     void TechnicalProtection(const IPtr<C::IXMLTechnicalProtectionType>& AXml, TELPCIMWagon* AWagon)
     {
-        auto* tp = new TELPCIMWagonTechnicalProtection;
-        tp->SetMaster(AWagon);
-        tp->SetProtectionCode(AXml->GetProtectionCode());
-        tp->SetNumber(AXml->GetNumber());
-        tp->SetMarking(AXml->GetMarking());
-        tp->SetAmount(ELPReadInteger(AXml->GetAmount()));
-        tp->SetMass(ELPReadFloat(AXml->GetMass()));
-        tp->SetVolume(ELPReadFloat(AXml->GetVolume()));
+        auto* tp = TechnicalProtectionCommon<TELPCIMWagonTechnicalProtection>(AXml, AWagon);
         QString name = AXml->GetName(), nameForeign = AXml->GetNameDe();
-        // as the packages: "99" keeps what was typed
-        if (tp->ProtectionCode() != QLatin1String("99"))
-            if (IPtr<IHbELPFinderGeneralItemByCode> finder = P->TechnicalProtectionFinder()) {
-                TELPDictionaryGeneralItem item;
-                if (finder->FindItemByCode(tp->ProtectionCode(), item)) {
-                    name = QString::fromUtf8(item.name);
-                    nameForeign = QString::fromUtf8(item.nameDe);
-                }
-            }
+        KindNames(tp->ProtectionCode(), [this] { return P->TechnicalProtectionFinder(); }, name, nameForeign);
         tp->SetName(name);
         tp->SetNameForeign(nameForeign);
     }

@@ -23,9 +23,7 @@ struct TOdbcLib {
 
 const TOdbcLib& OdbcLib()
 {
-    static const TOdbcLib lib = [] {
-        const TSharedLib so("libodbc.so.2");
-        TOdbcLib l{};
+    return SharedLibTable<TOdbcLib>("libodbc.so.2", [](const TSharedLib& so, TOdbcLib& l) {
         so.Resolve("SQLAllocHandle", l.SQLAllocHandle);
         so.Resolve("SQLDescribeCol", l.SQLDescribeCol);
         so.Resolve("SQLDisconnect", l.SQLDisconnect);
@@ -37,9 +35,7 @@ const TOdbcLib& OdbcLib()
         so.Resolve("SQLGetDiagRec", l.SQLGetDiagRec);
         so.Resolve("SQLNumResultCols", l.SQLNumResultCols);
         so.Resolve("SQLSetEnvAttr", l.SQLSetEnvAttr);
-        return l;
-    }();
-    return lib;
+    });
 }
 
 // The first diagnostic record of a handle: "[state] message".

@@ -29,17 +29,13 @@ struct TFbClientLib {
 
 const TFbClientLib& FbClientLib()
 {
-    static const TFbClientLib lib = [] {
-        const TSharedLib so("libfbclient.so.2");
-        TFbClientLib l{};
+    return SharedLibTable<TFbClientLib>("libfbclient.so.2", [](const TSharedLib& so, TFbClientLib& l) {
         so.Resolve("fb_interpret", l.fb_interpret);
         so.Resolve("isc_create_database", l.isc_create_database);
         so.Resolve("isc_detach_database", l.isc_detach_database);
         so.Resolve("isc_start_multiple", l.isc_start_multiple);
         so.Resolve("fb_shutdown_callback", l.fb_shutdown_callback);
-        return l;
-    }();
-    return lib;
+    });
 }
 
 QMutex& PrepareLock()

@@ -4,17 +4,13 @@
 // program, with the libraries it needs in turn, though most runs never call
 // it (printer lists, XLSX export, Access files, the Firebird client before
 // the first database). A user keeps one table of the functions it calls and
-// fills it once:
+// fills it once, by SharedLibTable:
 //
 //   const TXyzLib& XyzLib()
 //   {
-//       static const TXyzLib lib = [] {
-//           TSharedLib so("libxyz.so.1");
-//           TXyzLib l{};
+//       return SharedLibTable<TXyzLib>("libxyz.so.1", [](const TSharedLib& so, TXyzLib& l) {
 //           so.Resolve("xyz_open", l.open);
-//           return l;
-//       }();
-//       return lib;
+//       });
 //   }
 //
 // A library or function that cannot be found raises Exception naming it; the
@@ -43,3 +39,18 @@ private:
     QByteArray FName;
     void* FHandle = nullptr;
 };
+
+// The table T of the library ASoname, filled by AFill(library, table) at the
+// first call that succeeds; one table per call site (each passes its own
+// lambda), shared by every thread.
+template <class T, class FFill>
+const T& SharedLibTable(const char* ASoname, FFill AFill)
+{
+    static const T table = [&] {
+        const TSharedLib so(ASoname);
+        T t{};
+        AFill(so, t);
+        return t;
+    }();
+    return table;
+}

@@ -169,13 +169,7 @@ HRESULT TflcDocumentELPCIM::QueryInterface(const TGUID& iid, void** obj)
 
 void TflcDocumentELPCIM::SetViewModel(const IPtr<IELPCIMEditVM>& AValue) { FViewModel = AValue; }
 
-IPtr<IDocumentEditVM> TflcDocumentELPCIM::GetDocumentViewModel()
-{
-    IPtr<IDocumentEditVM> edit;
-    if (FViewModel)
-        Supports<IDocumentEditVM>(FViewModel, &edit);
-    return edit;
-}
+IPtr<IDocumentEditVM> TflcDocumentELPCIM::GetDocumentViewModel() { return EditViewModelOf(FViewModel); }
 
 void TflcDocumentELPCIM::LayoutResized()
 {

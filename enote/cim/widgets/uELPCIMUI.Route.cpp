@@ -2,6 +2,7 @@
 
 #include "documents/edit/widgets/uDocumentUI.GridUtils.h"
 #include "enote/editor/widgets/uELPUI.BoundForm.h"
+#include "framework/ui/HbForwardingDelegate.h"
 #include "framework/data/HbDBUtils.h"
 #include "framework/ui/grid/DBGridEh.h"
 #include "framework/ui/grid/DBGridEhBands.h"
@@ -87,19 +88,11 @@ private:
 // The route grid's cell editors, chosen per row: read-only text, the
 // border point's and the carriers' button edits, the tariffs' drop-down;
 // the grid's own editor for the texts typed.
-class TELPRouteDelegate : public QStyledItemDelegate {
+class TELPRouteDelegate : public THbForwardingDelegate {
 public:
     TELPRouteDelegate(QAbstractItemDelegate* AInner, TfELPCIMRouteSections* AForm)
-        : QStyledItemDelegate(AForm), FInner(AInner), FForm(AForm)
+        : THbForwardingDelegate(AInner, AForm), FForm(AForm)
     {
-    }
-    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
-    {
-        FInner->paint(APainter, AOption, AIndex);
-    }
-    QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
-    {
-        return FInner->sizeHint(AOption, AIndex);
     }
     QWidget* createEditor(QWidget* AParent, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
     {
@@ -107,12 +100,12 @@ public:
             return own;
         if (!FForm->CellTyped(AIndex.column()))
             return nullptr;
-        return FInner->createEditor(AParent, AOption, AIndex);
+        return THbForwardingDelegate::createEditor(AParent, AOption, AIndex);
     }
     void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override
     {
         if (!qobject_cast<QComboBox*>(AEditor))
-            FInner->setEditorData(AEditor, AIndex);
+            THbForwardingDelegate::setEditorData(AEditor, AIndex);
     }
     void setModelData(QWidget* AEditor, QAbstractItemModel* AModel, const QModelIndex& AIndex) const override
     {
@@ -121,15 +114,10 @@ public:
             return;
         if (auto* line = qobject_cast<QLineEdit*>(AEditor); line && line->isReadOnly())
             return;
-        FInner->setModelData(AEditor, AModel, AIndex);
-    }
-    void updateEditorGeometry(QWidget* AEditor, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
-    {
-        FInner->updateEditorGeometry(AEditor, AOption, AIndex);
+        THbForwardingDelegate::setModelData(AEditor, AModel, AIndex);
     }
 
 private:
-    QAbstractItemDelegate* FInner;
     TfELPCIMRouteSections* FForm;
 };
 

@@ -28,19 +28,6 @@
 
 namespace {
 
-// The pick-list's preparator by name. A dictionary that cannot be reached
-// (no database in the profile) leaves the edit without its list rather than
-// the note without its window.
-void NotepadPrepare(THbDbNotepadEdit* AEdit, const QString& AName)
-{
-    try {
-        if (IPtr<IHbNotepadEditPreparator> p = GlobalContainer().TryResolve<IHbNotepadEditPreparator>(AName))
-            p->Prepare(AEdit);
-    } catch (const std::exception&) {
-        AEdit->SetNotepad(nullptr);
-    }
-}
-
 // The countries' list of a view-model; none while the carrier's dictionary
 // is not downloaded yet (the combo then stays without its list).
 template <class VM>
@@ -278,7 +265,7 @@ TfELPForeignStations::TfELPForeignStations(QWidget* AParent)
                          QString(), path + QStringLiteral("Administration"));
         THbDbNotepadEdit* code =
             AddNotepadEdit(row + 1, 1, dispatch ? "edtDispatchStationCode" : "edtDestinationStationCode", QString());
-        NotepadPrepare(code, QStringLiteral("NCP_STACJE_DIUM"));
+        HbNotepadEditPrepareOrClear(code, QStringLiteral("NCP_STACJE_DIUM"));
         code->SetNotepadTextReadOnly(false);
         code->SetNotepadSelectNext(true);
         BindNotepadEdit(nullptr, FBindings.get(), code, FBindingSupport->BindScope(), QString(), dirBidirectional,
@@ -287,7 +274,7 @@ TfELPForeignStations::TfELPForeignStations(QWidget* AParent)
                                           QStringLiteral("nazwa:"), path + QStringLiteral("Name"));
         THbDbNotepadEdit* siding = AddNotepadEdit(row + 2, 1, dispatch ? "neDispatchSiding" : "neDestinationSiding",
                                                   QStringLiteral("bocznica:"));
-        NotepadPrepare(siding, QStringLiteral("NCP_ELP_KRAJ_BOCZNICE"));
+        HbNotepadEditPrepareOrClear(siding, QStringLiteral("NCP_ELP_KRAJ_BOCZNICE"));
         siding->SetNotepadTextReadOnly(false);
         siding->SetNotepadCanDelete(true);
         BindNotepadEdit(nullptr, FBindings.get(), siding, FBindingSupport->BindScope(), path + QStringLiteral("SidingCodeTech"),
@@ -507,7 +494,7 @@ TfELPCIMCommodity::TfELPCIMCommodity(QWidget* AParent)
     auto sample = std::make_unique<TELPCIMCommodity>();
     TObject* s = sample.get();
     leNHM = AddNotepadEdit(0, 0, "leNHM", QStringLiteral("NHM - kod:"));
-    NotepadPrepare(leNHM, QStringLiteral("NCP_TOWARY_NHM"));
+    HbNotepadEditPrepareOrClear(leNHM, QStringLiteral("NCP_TOWARY_NHM"));
     leNHM->SetNotepadTextReadOnly(false);
     leNHM->SetNotepadSelectNext(true);
     BindNotepadEdit(nullptr, FBindings.get(), leNHM, FBindingSupport->BindScope(), QStringLiteral("NHM"), dirSourceToControl,

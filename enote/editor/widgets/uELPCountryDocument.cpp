@@ -128,13 +128,7 @@ HRESULT TflcDocument::QueryInterface(const TGUID& iid, void** obj)
 
 void TflcDocument::SetViewModel(const IPtr<IELPCountryEditVM>& AValue) { FViewModel = AValue; }
 
-IPtr<IDocumentEditVM> TflcDocument::GetDocumentViewModel()
-{
-    IPtr<IDocumentEditVM> edit;
-    if (FViewModel)
-        Supports<IDocumentEditVM>(FViewModel, &edit);
-    return edit;
-}
+IPtr<IDocumentEditVM> TflcDocument::GetDocumentViewModel() { return EditViewModelOf(FViewModel); }
 
 void TflcDocument::LayoutResized()
 {

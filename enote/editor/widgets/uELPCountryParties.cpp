@@ -27,19 +27,6 @@ HRESULT AnswerView(Self* self, const TGUID& iid, void** obj)
     return p ? S_OK : E_NOINTERFACE;
 }
 
-// The pick-list's preparator by name. A dictionary that cannot be reached
-// (no database in the profile) leaves the edit without its list rather than
-// the note without its window.
-void NotepadPrepare(THbDbNotepadEdit* AEdit, const QString& AName)
-{
-    try {
-        if (IPtr<IHbNotepadEditPreparator> p = GlobalContainer().TryResolve<IHbNotepadEditPreparator>(AName))
-            p->Prepare(AEdit);
-    } catch (const std::exception&) {
-        AEdit->SetNotepad(nullptr);
-    }
-}
-
 } // namespace
 
 // ================================================================ base
@@ -240,14 +227,14 @@ void TfELPCountryStations::PrepareStation(bool ADispatch)
     THbDbNotepadEdit* code = AddNotepadEdit(0, col + 1, ADispatch ? "edtDispatchStationCode" : "edtDestinationStationCode",
                                             QString());
     code->setMinimumWidth(80);
-    NotepadPrepare(code, QStringLiteral("NCP_STACJE_WOT"));
+    HbNotepadEditPrepareOrClear(code, QStringLiteral("NCP_STACJE_WOT"));
     code->SetNotepadTextReadOnly(false);
     code->SetNotepadSelectNext(true);
     QLineEdit* name = AddReadOnlyEdit(0, col + 2, ADispatch ? "leDispatchStationName" : "leDestinationStationName",
                                       QStringLiteral("nazwa:"), path + QStringLiteral("Name"));
     THbDbNotepadEdit* siding = AddNotepadEdit(0, col + 3, ADispatch ? "neDispatchSiding" : "neDestinationSiding",
                                               QStringLiteral("bocznica:"));
-    NotepadPrepare(siding, QStringLiteral("NCP_ELP_KRAJ_BOCZNICE"));
+    HbNotepadEditPrepareOrClear(siding, QStringLiteral("NCP_ELP_KRAJ_BOCZNICE"));
     siding->SetNotepadTextReadOnly(false);
     siding->SetNotepadCanDelete(true);
 
@@ -372,7 +359,7 @@ TfELPCountryCommodity::TfELPCountryCommodity(QWidget* AParent)
     leNHM = AddNotepadEdit(0, 0, "leNHM", QStringLiteral("NHM - kod:"));
     if (QLabel* l = LabelOf(leNHM))
         l->setObjectName(QStringLiteral("lblNHMCode"));
-    NotepadPrepare(leNHM, QStringLiteral("NCP_TOWARY_NHM"));
+    HbNotepadEditPrepareOrClear(leNHM, QStringLiteral("NCP_TOWARY_NHM"));
     leNHM->SetNotepadTextReadOnly(false);
     // the NHM number's shown form has no declared length: the code's ten
     if (leNHM->maxLength() <= 0 || leNHM->maxLength() > 10)

@@ -1,6 +1,7 @@
 #include "enote/editor/widgets/uELPCountryStatements.h"
 #include "enote/model/uELP.Model.h"
 #include "documents/edit/widgets/uDocumentUI.GridUtils.h"
+#include "framework/ui/HbForwardingDelegate.h"
 #include "framework/data/HbDBUtils.h"
 #include "framework/ui/HbActnList.h"
 #include "framework/ui/cxEdits.h"
@@ -50,21 +51,13 @@ HRESULT AnswerAll(Self* self, const TGUID& iid, void** obj)
 // Opens a cell's editor only where the form allows it, and the form's own
 // editor where it has one (the pick-list button edits); the rest is the
 // grid's own delegate.
-class TEditableDelegate : public QStyledItemDelegate {
+class TEditableDelegate : public THbForwardingDelegate {
 public:
     using TEditor = std::function<QWidget*(int ACol, QWidget* AParent)>;
     TEditableDelegate(QAbstractItemDelegate* AInner, QObject* AParent, std::function<bool(int)> AEditable,
                       TEditor AEditor = nullptr)
-        : QStyledItemDelegate(AParent), FInner(AInner), FEditable(std::move(AEditable)), FEditor(std::move(AEditor))
+        : THbForwardingDelegate(AInner, AParent), FEditable(std::move(AEditable)), FEditor(std::move(AEditor))
     {
-    }
-    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
-    {
-        FInner->paint(APainter, AOption, AIndex);
-    }
-    QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
-    {
-        return FInner->sizeHint(AOption, AIndex);
     }
     QWidget* createEditor(QWidget* AParent, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
     {
@@ -72,23 +65,17 @@ public:
             return nullptr;
         if (QWidget* own = FEditor ? FEditor(AIndex.column(), AParent) : nullptr)
             return own;
-        return FInner->createEditor(AParent, AOption, AIndex);
+        return THbForwardingDelegate::createEditor(AParent, AOption, AIndex);
     }
-    void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override { FInner->setEditorData(AEditor, AIndex); }
     void setModelData(QWidget* AEditor, QAbstractItemModel* AModel, const QModelIndex& AIndex) const override
     {
         // a read-only button edit shows a code its pick-list wrote
         if (auto* line = qobject_cast<QLineEdit*>(AEditor); line && line->isReadOnly())
             return;
-        FInner->setModelData(AEditor, AModel, AIndex);
-    }
-    void updateEditorGeometry(QWidget* AEditor, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
-    {
-        FInner->updateEditorGeometry(AEditor, AOption, AIndex);
+        THbForwardingDelegate::setModelData(AEditor, AModel, AIndex);
     }
 
 private:
-    QAbstractItemDelegate* FInner;
     std::function<bool(int)> FEditable;
     TEditor FEditor;
 };

@@ -94,6 +94,16 @@ protected:
     void SetWagonsForm(QWidget* AForm) { FWagonsForm = AForm; }
     // The width of the item after AGroup in its parent (its splitter).
     static int WidthOfNext(TDocumentLayoutGroup* AGroup);
+    // The note's edit view-model a kind's own view-model offers (null
+    // without one): the derived GetDocumentViewModel.
+    template <class TVM>
+    static IPtr<IDocumentEditVM> EditViewModelOf(const IPtr<TVM>& AViewModel)
+    {
+        IPtr<IDocumentEditVM> edit;
+        if (AViewModel)
+            Supports<IDocumentEditVM>(AViewModel, &edit);
+        return edit;
+    }
     // The derived view's widths for the actual size.
     virtual void LayoutResized() {}
     void resizeEvent(QResizeEvent* AEvent) override;

@@ -1,4 +1,5 @@
 #include "enote/editor/widgets/uELPUI.UTINumber.h"
+#include "framework/ui/HbForwardingDelegate.h"
 #include "framework/HbStrUtils.h"
 #include "framework/ui/HbDbGridEhDecorators.h"
 #include "framework/ui/grid/DBGridEh.h"
@@ -60,35 +61,27 @@ TColor ToTColor(const QColor& c)
 
 // The wrapped column delegate: every editor it makes gets the current
 // row's kind; painting and committing stay the wrapped one's.
-class TUTINumberDelegate : public QStyledItemDelegate {
+class TUTINumberDelegate : public THbForwardingDelegate {
 public:
     TUTINumberDelegate(QAbstractItemDelegate* AInner, TDBGridEh* AGrid, IPtr<IELPWagonUTIEditVM> AVM, QColor AError,
                        QString AKindField)
-        : QStyledItemDelegate(AGrid), FInner(AInner), FGrid(AGrid), FVM(std::move(AVM)), FError(std::move(AError)),
+        : THbForwardingDelegate(AInner, AGrid), FGrid(AGrid), FVM(std::move(AVM)), FError(std::move(AError)),
           FKindField(std::move(AKindField))
     {
-    }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        FInner->paint(painter, option, index);
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return FInner->sizeHint(option, index);
     }
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override
     {
-        return FInner->editorEvent(event, model, option, index);
+        return Inner()->editorEvent(event, model, option, index);
     }
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override
     {
-        return FInner->helpEvent(event, view, option, index);
+        return Inner()->helpEvent(event, view, option, index);
     }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QWidget* e = FInner->createEditor(parent, option, index);
+        QWidget* e = THbForwardingDelegate::createEditor(parent, option, index);
         Prepare(e);
         return e;
     }
@@ -96,15 +89,7 @@ public:
     {
         // the row may have changed its kind since the editor was made
         Prepare(editor);
-        FInner->setEditorData(editor, index);
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        FInner->setModelData(editor, model, index);
-    }
-    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        FInner->updateEditorGeometry(editor, option, index);
+        THbForwardingDelegate::setEditorData(editor, index);
     }
 
 private:
@@ -119,7 +104,6 @@ private:
         ELPUTINumberEditorPrepare(line, FVM, k && !k->IsNull() ? k->AsInteger() : 0, FError);
     }
 
-    QAbstractItemDelegate* FInner;
     QPointer<TDBGridEh> FGrid;
     IPtr<IELPWagonUTIEditVM> FVM;
     QColor FError;

@@ -266,6 +266,22 @@ public:
             }
     }
 
+    // A new technical protection of the wagon with what both kinds carry,
+    // up to its volume; the names are the kind's.
+    template <class TProtection, class TXml, class TWagonOf>
+    static TProtection* TechnicalProtectionCommon(const IPtr<TXml>& AXml, TWagonOf* AWagon)
+    {
+        auto* tp = new TProtection;
+        tp->SetMaster(AWagon);
+        tp->SetProtectionCode(AXml->GetProtectionCode());
+        tp->SetNumber(AXml->GetNumber());
+        tp->SetMarking(AXml->GetMarking());
+        tp->SetAmount(ELPReadInteger(AXml->GetAmount()));
+        tp->SetMass(ELPReadFloat(AXml->GetMass()));
+        tp->SetVolume(ELPReadFloat(AXml->GetVolume()));
+        return tp;
+    }
+
     // The names and codes both kinds carry; the RID code from the rail data.
     template <class TXml, class TCommodity>
     void CommodityCommon(const IPtr<TXml>& AXml, TCommodity* ACommodity)

@@ -310,15 +310,7 @@ public:
 
     void TechnicalProtection(const IPtr<C::IXMLTechnicalProtectionType>& AXml, TELPCountryWagon* AWagon)
     {
-        auto* tp = new TELPCountryTechnicalProtection;
-        tp->SetMaster(AWagon);
-        tp->SetProtectionCode(AXml->GetProtectionCode());
-        tp->SetNumber(AXml->GetNumber());
-        tp->SetMarking(AXml->GetMarking());
-        tp->SetAmount(ELPReadInteger(AXml->GetAmount()));
-        tp->SetMass(ELPReadFloat(AXml->GetMass()));
-        tp->SetVolume(ELPReadFloat(AXml->GetVolume()));
-        tp->SetName(AXml->GetName());
+        TechnicalProtectionCommon<TELPCountryTechnicalProtection>(AXml, AWagon)->SetName(AXml->GetName());
     }
 
     static void PackageOwn(const IPtr<C::IXMLPackageType>& AXml, TELPCountryWagonPackage* APackage)

@@ -45,9 +45,7 @@ struct TXlsxLib {
 
 const TXlsxLib& XlsxLib()
 {
-    static const TXlsxLib lib = [] {
-        const TSharedLib so("libxlsxwriter.so.4");
-        TXlsxLib l{};
+    return SharedLibTable<TXlsxLib>("libxlsxwriter.so.4", [](const TSharedLib& so, TXlsxLib& l) {
         so.Resolve("workbook_new_opt", l.workbook_new_opt);
         so.Resolve("workbook_add_worksheet", l.workbook_add_worksheet);
         so.Resolve("workbook_add_format", l.workbook_add_format);
@@ -60,9 +58,7 @@ const TXlsxLib& XlsxLib()
         so.Resolve("worksheet_write_number", l.worksheet_write_number);
         so.Resolve("worksheet_write_boolean", l.worksheet_write_boolean);
         so.Resolve("lxw_strerror", l.lxw_strerror);
-        return l;
-    }();
-    return lib;
+    });
 }
 
 }  // namespace

@@ -1464,6 +1464,16 @@ IPtr<IHbNotepadEditPreparator> HbNotepadEditPreparatorIntf(const QString& name)
     return ServiceLocator::GetService<IHbNotepadEditPreparator>(name);
 }
 
+void HbNotepadEditPrepareOrClear(THbCustomDbNotepadEdit* edit, const QString& name)
+{
+    try {
+        if (IPtr<IHbNotepadEditPreparator> p = GlobalContainer().TryResolve<IHbNotepadEditPreparator>(name))
+            p->Prepare(edit);
+    } catch (const std::exception&) {
+        edit->SetNotepad(nullptr);
+    }
+}
+
 IPtr<IHbNotepadEditPreparator> THbNotepadEditPreparatorBase::DecorateEmptyTextPreparator(const QString& emptyText)
 {
     return IPtr<IHbNotepadEditPreparator>(

@@ -554,6 +554,11 @@ using IHbNotepadEditPreparator = IHbControlPreparator<THbCustomDbNotepadEdit>;
 // The preparator registered under that name (EResolveException when none).
 IPtr<IHbNotepadEditPreparator> HbNotepadEditPreparatorIntf(const QString& name);
 
+// Prepares the edit by the preparator registered under that name, if any. A
+// dictionary that cannot be reached (no database in the profile) leaves the
+// edit without its list rather than its form without its window.
+void HbNotepadEditPrepareOrClear(THbCustomDbNotepadEdit* edit, const QString& name);
+
 class THbNotepadEditPreparatorBase : public TInterfacedObject, public virtual IHbNotepadEditPreparator {
     HB_CLASS(THbNotepadEditPreparatorBase, TInterfacedObject)
 public:

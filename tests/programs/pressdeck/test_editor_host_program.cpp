@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -111,6 +112,16 @@ protected:
     }
     void TearDown() override { StopProgram(program); }
     void Start() { StartWith({workbook}); }
+    // A fixture copied into the work folder under its own name (empty when
+    // it could not be copied).
+    QString WorkCopy(const QString& AFixture)
+    {
+        const QString path = folders.Path(QStringLiteral("work/") + QFileInfo(AFixture).fileName());
+        return QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/") + AFixture, path) ? path : QString();
+    }
+    // The main window's id, waited for (empty when it did not come).
+    QString MainWindow() { return display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT)); }
+    std::string ErrorOutput() { return program.readAllStandardError().toStdString(); }
     void StartWith(const QStringList& AArguments)
     {
         QProcessEnvironment env = folders.ProgramEnvironment(display.Environment());
@@ -125,21 +136,6 @@ protected:
         f.setPointSizeF(f.pointSizeF() * 1.1);
         f.setBold(ABold);
         return f;
-    }
-    // The screen until the shape shows (or 20 s passed).
-    bool Shows(const QString& AText, const QString& APng, const QFont& AFont = QApplication::font(),
-               double ATolerance = 0.12)
-    {
-        const QVector<QVector<bool>> shape = TextShape(AText, AFont);
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 20000) {
-            const QImage screen = display.Screen(QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/") + APng);
-            if (!screen.isNull() && OnScreen(Dark(screen), shape, ATolerance))
-                return true;
-            QThread::msleep(200);
-        }
-        return false;
     }
     // Where the shape shows first (its top left; (-1, -1) after 20 s).
     QPoint Where(const QString& AText, const QString& APng, const QFont& AFont = QApplication::font(),
@@ -157,6 +153,12 @@ protected:
         }
         return QPoint(-1, -1);
     }
+    // The screen until the shape shows (or 20 s passed).
+    bool Shows(const QString& AText, const QString& APng, const QFont& AFont = QApplication::font(),
+               double ATolerance = 0.12)
+    {
+        return Where(AText, APng, AFont, ATolerance).x() >= 0;
+    }
     bool Absent(const QString& AText, const QString& APng, const QFont& AFont = QApplication::font())
     {
         const QImage screen = display.Screen(QStringLiteral(CARV_BINARY_DIR "/tests/programs/pressdeck/") + APng);
@@ -167,7 +169,7 @@ protected:
     bool MainKeys(const QStringList& AKeys)
     {
         for (int i = 0; i < 5; ++i) {
-            const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
+            const QString window = MainWindow();
             if (!window.isEmpty() && display.Keys(window, AKeys))
                 return true;
             QThread::msleep(300);
@@ -197,8 +199,7 @@ protected:
 TEST_F(EditorHostProgram, TheWorkbookOpensAsATabWhosePositionTheMainWindowsNextMoves)
 {
     Start();
-    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
-    ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
+    ASSERT_FALSE(MainWindow().isEmpty()) << ErrorOutput();
     // the tab bar draws its caption a little apart from a plain text
     EXPECT_TRUE(Shows(QStringLiteral("ten-notes.sht"), QStringLiteral("editor-host-1.png"), QApplication::font(), 0.35))
         << "the tab's caption";
@@ -219,8 +220,7 @@ TEST_F(EditorHostProgram, TheWorkbookOpensAsATabWhosePositionTheMainWindowsNextM
 TEST_F(EditorHostProgram, ClosingTheProgramAfterAChangeAsksAndCancelKeepsIt)
 {
     Start();
-    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(MainWindow().isEmpty());
     ASSERT_TRUE(Shows(QStringLiteral("1/10"), QStringLiteral("editor-host-3.png")));
     // a change: a new note appended past the last one
     ASSERT_TRUE(MainKeys({"alt+w", "o"}));  // Widok, Ostatni
@@ -228,7 +228,7 @@ TEST_F(EditorHostProgram, ClosingTheProgramAfterAChangeAsksAndCancelKeepsIt)
     ASSERT_TRUE(MainKeys({"alt+w", "n"}));  // past the last: a new note
     ASSERT_TRUE(Shows(QStringLiteral("11/11"), QStringLiteral("editor-host-3.png")));
     // "Zakończ" by its key, sent to the window
-    const QString main = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
+    const QString main = MainWindow();
     ASSERT_FALSE(display.Tool("xdotool", {"key", "--window", main, "alt+F4"}).isNull());
     const QString box = WaitForWindowStarting(QStringLiteral("Ostrze"));
     ASSERT_FALSE(box.isEmpty()) << "the save question";
@@ -245,8 +245,7 @@ TEST_F(EditorHostProgram, ClosingTheProgramAfterAChangeAsksAndCancelKeepsIt)
 TEST_F(EditorHostProgram, ANewDomesticNoteOpensWithEveryGroupCaptioned)
 {
     StartWith({QStringLiteral("-n:ltELPDocCountry")});
-    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
-    ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
+    ASSERT_FALSE(MainWindow().isEmpty()) << ErrorOutput();
     const QString png = QStringLiteral("domestic-window-new.png");
     ASSERT_TRUE(Shows(QStringLiteral("1/1"), png));
     QFont caption = ViewFont(true);
@@ -260,11 +259,10 @@ TEST_F(EditorHostProgram, ANewDomesticNoteOpensWithEveryGroupCaptioned)
 // A workbook of two domestic notes opens in the note window at the first.
 TEST_F(EditorHostProgram, ADomesticWorkbookOpensInTheNoteWindow)
 {
-    const QString two = folders.Path("work/two-notes.sht");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/enote/editor/two-notes.sht"), two));
+    const QString two = WorkCopy(QStringLiteral("enote/editor/two-notes.sht"));
+    ASSERT_FALSE(two.isEmpty());
     StartWith({two});
-    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
-    ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
+    ASSERT_FALSE(MainWindow().isEmpty()) << ErrorOutput();
     const QString png = QStringLiteral("domestic-window-two.png");
     ASSERT_TRUE(Shows(QStringLiteral("1/2"), png));
     EXPECT_TRUE(Shows(QStringLiteral("9. Nadawca"), png, ViewFont(true), 0.2));
@@ -277,11 +275,10 @@ TEST_F(EditorHostProgram, ADomesticWorkbookOpensInTheNoteWindow)
 // footer sums.
 TEST_F(EditorHostProgram, TheDomesticWagonsGridOfAUTINoteOpensWagonOneOnItsUnits)
 {
-    const QString uti = folders.Path("work/two-wagon-uti.sht");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/enote/editor/two-wagon-uti.sht"), uti));
+    const QString uti = WorkCopy(QStringLiteral("enote/editor/two-wagon-uti.sht"));
+    ASSERT_FALSE(uti.isEmpty());
     StartWith({uti});
-    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
-    ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
+    ASSERT_FALSE(MainWindow().isEmpty()) << ErrorOutput();
     const QString png = QStringLiteral("domestic-wagons-grid-uti.png");
     ASSERT_TRUE(Shows(QStringLiteral("12.-14. Wagony"), png, ViewFont(true), 0.2));
     // the grid is not zoomed with the note: the wagon data's font, the UTI
@@ -331,11 +328,10 @@ TEST_F(EditorHostProgram, TheDomesticWagonsGridOfAUTINoteOpensWagonOneOnItsUnits
 // note and, for the first note (two wagons), its wagon list.
 TEST_F(EditorHostProgram, TheDomesticPreviewShowsTheLettersAndTheWagonList)
 {
-    const QString two = folders.Path("work/two-notes.sht");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/enote/editor/two-notes.sht"), two));
+    const QString two = WorkCopy(QStringLiteral("enote/editor/two-notes.sht"));
+    ASSERT_FALSE(two.isEmpty());
     StartWith({QStringLiteral("-view"), two});
-    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
-    ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
+    ASSERT_FALSE(MainWindow().isEmpty()) << ErrorOutput();
     const QString png = QStringLiteral("domestic-preview.png");
     EXPECT_TRUE(Shows(QStringLiteral("1:16"), png)) << "two letters of eight pages";
     EXPECT_TRUE(Shows(QStringLiteral("Załącznik do listu"), png, QApplication::font(), 0.35)) << "the wagon list's tab";
@@ -344,31 +340,31 @@ TEST_F(EditorHostProgram, TheDomesticPreviewShowsTheLettersAndTheWagonList)
 
 // ---------------------------------------------------------------- the CIM note
 
-// Pixels of exactly the CIM view's frame colour (0x008000).
-int GreenPixels(const QImage& AImage)
+// The image's pixels that pass AIs.
+template <class F>
+int PixelsWhere(const QImage& AImage, F AIs)
 {
     const QImage rgb = AImage.convertToFormat(QImage::Format_RGB32);
     int n = 0;
     for (int y = 0; y < rgb.height(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         for (int x = 0; x < rgb.width(); ++x)
-            n += (line[x] & 0xFFFFFF) == 0x008000;
+            n += AIs(line[x]);
     }
     return n;
+}
+
+// Pixels of exactly the CIM view's frame colour (0x008000).
+int GreenPixels(const QImage& AImage)
+{
+    return PixelsWhere(AImage, [](QRgb p) { return (p & 0xFFFFFF) == 0x008000; });
 }
 
 // Pixels of strong red, the error style's text (the delete buttons' crosses
 // are red too: a few dozen).
 int RedPixels(const QImage& AImage)
 {
-    const QImage rgb = AImage.convertToFormat(QImage::Format_RGB32);
-    int n = 0;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x)
-            n += qRed(line[x]) > 200 && qGreen(line[x]) < 80 && qBlue(line[x]) < 80;
-    }
-    return n;
+    return PixelsWhere(AImage, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; });
 }
 
 class CIMWindowProgram : public EditorHostProgram {
@@ -377,7 +373,7 @@ protected:
     // by AClicks wheel steps over its scroll bar.
     bool ScrollDown(int AClicks)
     {
-        const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
+        const QString window = MainWindow();
         if (window.isEmpty() || display.Tool("xdotool", {"windowsize", "--sync", window, "1280", "900"}).isNull())
             return false;
         QThread::msleep(500);
@@ -397,8 +393,7 @@ protected:
 TEST_F(CIMWindowProgram, ANewCIMNoteOpensInGreenFramesWithItsFormsAndItsWagons)
 {
     StartWith({QStringLiteral("-n:ltELPDocCIM")});
-    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
-    ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
+    ASSERT_FALSE(MainWindow().isEmpty()) << ErrorOutput();
     const QString png = QStringLiteral("cim-window-new.png");
     ASSERT_TRUE(Shows(QStringLiteral("1/1"), png));
     for (const char* text : {"CIM/CUV", "3.-5. Relacja", "Przesyłka", "1.-3. Nadawca", "4.-6. Odbiorca", "Drogi przewozu"})
@@ -423,11 +418,10 @@ TEST_F(CIMWindowProgram, ANewCIMNoteOpensInGreenFramesWithItsFormsAndItsWagons)
 // A stored CIM workbook opens in the note window with its parties and wagons.
 TEST_F(CIMWindowProgram, ACIMWorkbookOpensWithItsWagons)
 {
-    const QString book = folders.Path("work/cim-note.sht");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/enote/cim/cim-note.sht"), book));
+    const QString book = WorkCopy(QStringLiteral("enote/cim/cim-note.sht"));
+    ASSERT_FALSE(book.isEmpty());
     StartWith({book});
-    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
-    ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
+    ASSERT_FALSE(MainWindow().isEmpty()) << ErrorOutput();
     const QString png = QStringLiteral("cim-window-workbook.png");
     ASSERT_TRUE(Shows(QStringLiteral("1/1"), png));
     EXPECT_TRUE(Shows(QStringLiteral("Kopalnia Węgla S.A."), png, ViewFont(), 0.2));
@@ -443,11 +437,10 @@ TEST_F(CIMWindowProgram, ACIMWorkbookOpensWithItsWagons)
 // A carrier's CIM file opens for editing in the same window.
 TEST_F(CIMWindowProgram, ACarrierCIMFileOpensForEditing)
 {
-    const QString xml = folders.Path("work/cimcuv-note.xml");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(CARV_FIXTURES_DIR "/enote/model/intake/cimcuv-note.xml"), xml));
+    const QString xml = WorkCopy(QStringLiteral("enote/model/intake/cimcuv-note.xml"));
+    ASSERT_FALSE(xml.isEmpty());
     StartWith({xml});
-    const QString window = display.WaitForWindow(QStringLiteral("Pressdeck " CARVANTIS_VERSION_TEXT));
-    ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
+    ASSERT_FALSE(MainWindow().isEmpty()) << ErrorOutput();
     const QString png = QStringLiteral("cim-window-carrier.png");
     ASSERT_TRUE(Shows(QStringLiteral("1/1"), png));
     EXPECT_TRUE(Shows(QStringLiteral("Spedition Oder GmbH"), png, ViewFont(), 0.2));

@@ -15,6 +15,7 @@
 #include "printprog/shell/options/uQDOpcje.h"
 #include "printprog/shell/uDMMain.h"
 #include "framework/HbTestFolders.h"
+#include "wholeprogram/pressdeck/PressdeckRootSupport.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -33,24 +34,11 @@ protected:
     // the root as the program runs it, once per process
     static void SetUpTestSuite()
     {
-        if (QCoreApplication::instance())
-            return;
-        static int argc = 1;
-        static char name[] = "pressdeck";
-        static char* argv[] = {name, nullptr};
-        static THbTestFolders folders;
-        (void)folders;
-        new QApplication(argc, argv);
-        RegisterServices();
+        pressdeck_test::StartRootOnce();
     }
     void SetUp() override
     {
-        const QString settings = SpecialFolderPath(THbSpecialFolder::AppData) + QStringLiteral("/Velmora/Rv");
-        QDir().mkpath(settings);
-        QFile ini(settings + QStringLiteral("/Carvantis.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Main]\r\nProfil=Test\r\n");
-        ini.close();
+        ASSERT_TRUE(pressdeck_test::WriteProfile());
         // the document kinds the store recognises a workbook by and the
         // report templates of the preview: the shipped ones
         const QString app = qEnvironmentVariable("HB_APPDIR");

@@ -21,6 +21,7 @@
 #include "platform/di/Container.h"
 #include "platform/os/KnownFolders.h"
 #include "printprog/shell/uDMMain.h"
+#include "wholeprogram/pressdeck/PressdeckRootSupport.h"
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -47,16 +48,7 @@ protected:
     // the root as the program runs it, once per process
     static void SetUpTestSuite()
     {
-        if (QCoreApplication::instance())
-            return;
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "pressdeck";
-        static char* argv[] = {name, nullptr};
-        static THbTestFolders folders;
-        (void)folders;
-        new QApplication(argc, argv);
-        RegisterServices();
+        pressdeck_test::StartRootOnce(true);
     }
     // The pick-lists' database connections the forms tried go before the
     // SQL library's own globals at the process's end (a handler registered
@@ -67,12 +59,7 @@ protected:
     }
     void SetUp() override
     {
-        const QString settings = SpecialFolderPath(THbSpecialFolder::AppData) + QStringLiteral("/Velmora/Rv");
-        QDir().mkpath(settings);
-        QFile ini(settings + QStringLiteral("/Carvantis.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Main]\r\nProfil=Test\r\n");
-        ini.close();
+        ASSERT_TRUE(pressdeck_test::WriteProfile());
         FModule = std::make_unique<TDMMain>();
         // the window the program opens for a CIM note
         IPtr<IDocumentWorkBookViewFactory> factory =

@@ -26,6 +26,7 @@
 #include "enote/editor/uDocumentR27VM.Objects.h"
 #include "documents/contract/uDocumentUIIntf.h"
 #include "enote/cim/vm/uELPCIMVM.Objects.h"
+#include "wholeprogram/pressdeck/PressdeckRootSupport.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,15 +57,7 @@ protected:
     static void SetUpTestSuite()
     {
         // once per process, whichever suite of the root runs first
-        if (QCoreApplication::instance())
-            return;
-        static int argc = 1;
-        static char name[] = "pressdeck";
-        static char* argv[] = {name, nullptr};
-        static THbTestFolders folders;
-        (void)folders;
-        new QApplication(argc, argv);  // kept to the process's end, as the program keeps it
-        RegisterServices();
+        pressdeck_test::StartRootOnce();
     }
 };
 
@@ -106,12 +99,7 @@ TEST_F(PressdeckRoot, TheCommonENoteServicesResolve)
 {
     // as the program body runs: a profile named in the account's settings
     // and the data module whose options the carrier services read
-    const QString settings = SpecialFolderPath(THbSpecialFolder::AppData) + QStringLiteral("/Velmora/Rv");
-    QDir().mkpath(settings);
-    QFile ini(settings + QStringLiteral("/Carvantis.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Main]\r\nProfil=Test\r\n");
-    ini.close();
+    ASSERT_TRUE(pressdeck_test::WriteProfile());
     TDMMain module;
     TContainer& c = GlobalContainer();
     // each look-up on its own, so that one failing names itself
@@ -162,12 +150,7 @@ TEST_F(PressdeckRoot, TheCommonENoteServicesResolve)
 TEST_F(PressdeckRoot, TheDomesticNoteViewModelsResolve)
 {
     // as the program body runs: a profile and the data module
-    const QString settings = SpecialFolderPath(THbSpecialFolder::AppData) + QStringLiteral("/Velmora/Rv");
-    QDir().mkpath(settings);
-    QFile ini(settings + QStringLiteral("/Carvantis.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Main]\r\nProfil=Test\r\n");
-    ini.close();
+    ASSERT_TRUE(pressdeck_test::WriteProfile());
     TDMMain module;
     TContainer& c = GlobalContainer();
     IPtr<IELPCountryEditVM> edit = c.Resolve<IELPCountryEditVM>();
@@ -193,12 +176,7 @@ TEST_F(PressdeckRoot, TheDomesticNoteViewModelsResolve)
 // ask for.
 TEST_F(PressdeckRoot, TheCIMNoteViewModelsResolve)
 {
-    const QString settings = SpecialFolderPath(THbSpecialFolder::AppData) + QStringLiteral("/Velmora/Rv");
-    QDir().mkpath(settings);
-    QFile ini(settings + QStringLiteral("/Carvantis.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Main]\r\nProfil=Test\r\n");
-    ini.close();
+    ASSERT_TRUE(pressdeck_test::WriteProfile());
     TDMMain module;
     TContainer& c = GlobalContainer();
     IPtr<IELPCIMEditVM> edit = c.Resolve<IELPCIMEditVM>();
@@ -232,12 +210,7 @@ TEST_F(PressdeckRoot, TheCIMNoteViewModelsResolve)
 TEST_F(PressdeckRoot, TheR27NoticeServicesResolve)
 {
     // a new notice takes the profile's default data
-    const QString settings = SpecialFolderPath(THbSpecialFolder::AppData) + QStringLiteral("/Velmora/Rv");
-    QDir().mkpath(settings);
-    QFile ini(settings + QStringLiteral("/Carvantis.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Main]\r\nProfil=Test\r\n");
-    ini.close();
+    ASSERT_TRUE(pressdeck_test::WriteProfile());
     TDMMain module;
     TContainer& c = GlobalContainer();
     IPtr<IDocumentR27EditVM> edit = c.Resolve<IDocumentR27EditVM>();

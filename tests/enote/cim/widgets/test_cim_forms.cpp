@@ -3,6 +3,7 @@
 // on entry, the kind switch, the zero dates, the paying's states and the
 // commodity's RID clearing. Each form is grabbed beside the test program.
 
+#include "CIMEditTestSupport.h"
 #include "CIMTestNotes.h"
 #include "framework/HbFrameworkTypes.h"
 #include "framework/data/HbFrameworkDataTypes.h"
@@ -179,21 +180,9 @@ protected:
         carrier.dateTo = QStringLiteral("2999-12-31");
         store->FrightersUpdate({carrier}, Date());
         store->GeneralUpdate(dgTransitProcedures, {General("T1", "Tranzyt zewnętrzny")}, Date());
-        RegisterELPCIMModelTypes();
-        RegisterELPCIMTransferServices();
-        RegisterELPCIMViewModelTypes();
-        GlobalContainer().RegisterFactory<IDocumentELPWorkbookVMFactory>(
-            [] { return IPtr<IDocumentELPWorkbookVMFactory>(new TELPWorkbookViewModelFactory); });
-        GlobalContainer().RegisterInstance<IQDELPTransferOptions>(ELPTransferOptionsDefaults());
-        IPtr<IELPCIMEditVM> vm = ServiceLocator::GetService<IELPCIMEditVM>();
-        VM = IPtr<TELPCIMEditViewModel>(dynamic_cast<TELPCIMEditViewModel*>(vm.get()));
-        ASSERT_TRUE(VM);
         // the full note as the store keeps it
-        QFile f(QStringLiteral(CARV_FIXTURES_DIR "/enote/cim/full.xml"));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        pugi::xml_document xml;
-        THbXMLSerializer::LoadDocument(xml, f.readAll());
-        THbXMLSerializerCore::ReadPublished(xml.document_element(), VM->EditData(), THbXMLPublishedRead{});
+        VM = cimtest::FullNoteEditViewModel();
+        ASSERT_TRUE(VM);
         TQDDocumentEditKeyboardFactory factory(IPtr<IHbEditKeyboardFactory>(new THbEditKeyboardFactory));
         Keyboard = factory.Produce(kbGerman, kmAuto);
         Preparator = IPtr<IQDEditControlsPrepareContextMenu>(new TQDListyEditPrepareContextMenu(Keyboard));

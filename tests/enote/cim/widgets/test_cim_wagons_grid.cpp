@@ -6,6 +6,7 @@
 // commodity, unit and RID flows. The two-wagon note is grabbed beside the
 // test program (cim_wagons_grid.png).
 
+#include "CIMEditTestSupport.h"
 #include "CIMTestNotes.h"
 #include "ELPTestSupport.h"
 #include "RailReferenceFixture.h"
@@ -23,6 +24,7 @@
 #include "enote/editor/widgets/uELPEditorWidgets.Registrations.h"
 #include "enote/service/HbELPPKPCargo.Db.Dictionaries.h"
 #include "enote/service/HbELPPKPCargo.Registrations.h"
+#include "enote/service/CarrierDictionaries.h"
 #include "enote/service/ProfileFolders.h"
 #include "framework/HbADConnManagerIniFile.h"
 #include "framework/HbADIntf.h"
@@ -62,16 +64,6 @@ QT_END_NAMESPACE
 
 namespace {
 
-TELPDictionaryGeneralItem Item(const char* ACode, const char* AName)
-{
-    TELPDictionaryGeneralItem g;
-    g.code = g.codeCountry = g.codeCIM = g.codeSMGS = ACode;
-    g.name = g.nameDe = g.nameRu = AName;
-    g.validityDateBegin = "2000-01-01";
-    g.validityDateEnd = "2999-12-31";
-    return g;
-}
-
 class cim_wagons_grid : public ::testing::Test {
 protected:
     void SetUp() override
@@ -95,40 +87,16 @@ protected:
         ASSERT_EQ(BuildRailReferenceProfile(Dir.path(), QStringLiteral(RAIL_NHM_SQL)), QString());
         TContainer& c = GlobalContainer();
         RegisterHbTrainUtilsTypes();
-        c.RegisterInstance<ICommonParametryPliki>(IPtr<ICommonParametryPliki>(new TProfileFolders(Dir.path())));
-        RegisterHbADConnManagerIniFile();
-        RegisterHbELPPKPCargoTypes();
-        RegisterHbELPPKPCargoUITypes();
+        carriertest::RegisterCarrierDictionaries(Dir.path());
         RegisterELPEditorWidgetsTypes();
         auto store = c.Resolve<IELPDictionariesDataUpdate>();
-        store->GeneralUpdate(dgCustomsProcedures, {Item("10", "Wywóz stały"), Item("31", "Powrotny wywóz")}, Date());
-        store->GeneralUpdate(dgUTIKinds, {Item("1", "Kontener"), Item("3", "Naczepa")}, Date());
-        auto length = [](const char* code, const char* name, const char* kindCode) {
-            TELPDictionaryUTILengthCodeItem l;
-            l.code = code;
-            l.name = name;
-            l.kindUTIcode = kindCode;
-            l.dateFrom = QStringLiteral("2000-01-01");
-            l.dateTo = QStringLiteral("2999-12-31");
-            return l;
-        };
-        store->UTILengthCodesUpdate(
-            {length("22", "20 stóp", "1"), length("42", "40 stóp", "1"), length("L1", "13,6 m", "3")}, Date());
-        RegisterELPCIMModelTypes();
-        RegisterELPCIMTransferServices();
-        RegisterELPCIMViewModelTypes();
-        c.RegisterFactory<IDocumentELPWorkbookVMFactory>(
-            [] { return IPtr<IDocumentELPWorkbookVMFactory>(new TELPWorkbookViewModelFactory); });
-        c.RegisterInstance<IQDELPTransferOptions>(ELPTransferOptionsDefaults());
-        IPtr<IELPCIMEditVM> vm = ServiceLocator::GetService<IELPCIMEditVM>();
-        VM = IPtr<TELPCIMEditViewModel>(dynamic_cast<TELPCIMEditViewModel*>(vm.get()));
-        ASSERT_TRUE(VM);
+        store->GeneralUpdate(dgCustomsProcedures,
+                             {carriertest::GeneralItem("10", "Wywóz stały"), carriertest::GeneralItem("31", "Powrotny wywóz")},
+                             Date());
+        carriertest::StoreUTIDictionaries(store);
         // the full note as the store keeps it
-        QFile f(QStringLiteral(CARV_FIXTURES_DIR "/enote/cim/full.xml"));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        pugi::xml_document xml;
-        THbXMLSerializer::LoadDocument(xml, f.readAll());
-        THbXMLSerializerCore::ReadPublished(xml.document_element(), VM->EditData(), THbXMLPublishedRead{});
+        VM = cimtest::FullNoteEditViewModel();
+        ASSERT_TRUE(VM);
         ASSERT_EQ(Note()->WagonsList().Count(), 2);
     }
     void TearDown() override
@@ -478,12 +446,7 @@ TEST_F(cim_wagons_grid, AnAppendedCommodityAsksForItsNHMAndFocusesTheNetMass)
     QStringList asked;
     form->SetPickList([&](const QString& AId, const QString& AField, const QString&, const auto& AChosen) {
         asked << AId + u'/' + AField;
-        TMemTable pick;
-        pick.FieldDefs().Add("nhm_numer", ftString, 20);
-        pick.FieldDefs().Add("nhm_nazwa", ftString, 60);
-        pick.CreateDataSet();
-        pick.AppendRecord({Variant(QStringLiteral("27011900")), Variant(QStringLiteral("Węgiel pozostały"))});
-        AChosen(&pick);
+        carriertest::ChooseNHMGoods(AChosen);
         return true;
     });
     form->DetailAppend(1, wglCommodity);

@@ -12,6 +12,7 @@
 #include "enote/editor/uELPCountryVM.Objects.h"
 #include "enote/editor/widgets/uELPEditorWidgets.Registrations.h"
 #include "platform/di/Container.h"
+#include "enote/service/CarrierDictionaries.h"
 #include "enote/service/ProfileFolders.h"
 #include "enote/service/HbELPPKPCargo.Api.Intf.h"
 #include "enote/service/HbELPPKPCargo.Registrations.h"
@@ -162,32 +163,8 @@ protected:
     // L1 of kind 3), registered as the program does.
     static void CarrierDictionaries(const QString& AProfile)
     {
-        TContainer& c = GlobalContainer();
-        c.RegisterInstance<ICommonParametryPliki>(IPtr<ICommonParametryPliki>(new TProfileFolders(AProfile)));
-        RegisterHbADConnManagerIniFile();
-        RegisterHbELPPKPCargoTypes();
-        RegisterHbELPPKPCargoUITypes();
-        auto store = c.Resolve<IELPDictionariesDataUpdate>();
-        auto kind = [](const char* code, const char* name) {
-            TELPDictionaryGeneralItem g;
-            g.code = g.codeCountry = g.codeCIM = g.codeSMGS = code;
-            g.name = g.nameDe = g.nameRu = name;
-            g.validityDateBegin = "2000-01-01";
-            g.validityDateEnd = "2999-12-31";
-            return g;
-        };
-        store->GeneralUpdate(dgUTIKinds, {kind("1", "Kontener"), kind("3", "Naczepa")}, Date());
-        auto length = [](const char* code, const char* name, const char* kindCode) {
-            TELPDictionaryUTILengthCodeItem l;
-            l.code = code;
-            l.name = name;
-            l.kindUTIcode = kindCode;
-            l.dateFrom = QStringLiteral("2000-01-01");
-            l.dateTo = QStringLiteral("2999-12-31");
-            return l;
-        };
-        store->UTILengthCodesUpdate({length("22", "20 stóp", "1"), length("42", "40 stóp", "1"), length("L1", "13,6 m", "3")},
-                                    Date());
+        carriertest::RegisterCarrierDictionaries(AProfile);
+        carriertest::StoreUTIDictionaries(GlobalContainer().Resolve<IELPDictionariesDataUpdate>());
     }
 
     TFormatSettings Saved;
@@ -490,12 +467,7 @@ TEST_F(WagonsGrid, ACommodityRowWhosePickListClosesWithoutAChoiceLeavesNoRow)
 
     // a choice writes the row through the commodity view-model
     form->SetPickList([&](const QString&, const QString&, const QString&, const auto& AChosen) {
-        TMemTable pick;
-        pick.FieldDefs().Add("nhm_numer", ftString, 20);
-        pick.FieldDefs().Add("nhm_nazwa", ftString, 60);
-        pick.CreateDataSet();
-        pick.AppendRecord({Variant(QStringLiteral("27011900")), Variant(QStringLiteral("Węgiel pozostały"))});
-        AChosen(&pick);
+        carriertest::ChooseNHMGoods(AChosen);
         return true;
     });
     form->DetailAppend(0, wglCommodity);

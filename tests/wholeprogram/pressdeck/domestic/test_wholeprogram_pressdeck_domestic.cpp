@@ -11,6 +11,7 @@
 #include "programs/pressdeck/PressdeckRoot.h"
 
 #include "RailReferenceFixture.h"
+#include "wholeprogram/pressdeck/PressdeckRootSupport.h"
 #include "framework/uCommonIntf.h"
 
 #include "enote/editor/widgets/uELPCountryDocument.h"
@@ -52,9 +53,6 @@ class DomesticFlow : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "pressdeck";
-        static char* argv[] = {name, nullptr};
         fake = new TFakeCarrier;
         folders = new THbTestFolders;
         // the installation beside the built program: dictionaries, templates, icons
@@ -68,23 +66,14 @@ protected:
                             "  </ELPConnection>\n</TQDOpcje>\n").toUtf8());
         QFile::setPermissions(folders->Path(QStringLiteral("appdata/Velmora/Rv/qdconfig.xml")),
                               QFile::ReadOwner | QFile::WriteOwner);
-        new QApplication(argc, argv);  // kept to the process's end, as the program keeps it
-        RegisterServices();
-        QDRegisterCommandLine({QStringLiteral("pressdeck")});
-        TQDProgramSteps steps;
-        steps.MainFormStorage = [] { return folders->Path(QStringLiteral("appdata/QDParams.ini")); };
-        form = QDCreateMainWindow(module, steps);
+        pressdeck_test::NewApplication();
+        form = pressdeck_test::CreateMainWindow(module, folders);
         form->resize(1280, 960);
         form->show();
     }
     static void TearDownTestSuite()
     {
-        delete form;
-        form = nullptr;
-        QDFreeApplicationOptions();
-        module.reset();
-        FinalizeServices();
-        GlobalContainer().Clear();
+        pressdeck_test::FreeMainWindow(form, module);
         delete folders;
         folders = nullptr;
         delete fake;

@@ -4,6 +4,7 @@
 // services the look-up check of the root expects missing.
 
 #include "programs/pressdeck/PressdeckRoot.h"
+#include "wholeprogram/pressdeck/PressdeckRootSupport.h"
 
 #include "framework/HbTestFolders.h"
 #include "platform/di/Container.h"
@@ -38,27 +39,15 @@ class PressdeckWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "pressdeck";
-        static char* argv[] = {name, nullptr};
         folders = new THbTestFolders;
         // the installation beside the built program: dictionaries, templates, icons
         qputenv("HB_APPDIR", CARV_BINARY_DIR "/programs/pressdeck");
-        new QApplication(argc, argv);  // kept to the process's end, as the program keeps it
-        RegisterServices();
-        QDRegisterCommandLine({QStringLiteral("pressdeck")});
-        TQDProgramSteps steps;
-        steps.MainFormStorage = [] { return folders->Path(QStringLiteral("appdata/QDParams.ini")); };
-        form = QDCreateMainWindow(module, steps);
+        pressdeck_test::NewApplication();
+        form = pressdeck_test::CreateMainWindow(module, folders);
     }
     static void TearDownTestSuite()
     {
-        delete form;
-        form = nullptr;
-        QDFreeApplicationOptions();
-        module.reset();
-        FinalizeServices();
-        GlobalContainer().Clear();
+        pressdeck_test::FreeMainWindow(form, module);
         delete folders;
         folders = nullptr;
     }
