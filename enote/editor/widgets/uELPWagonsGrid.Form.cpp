@@ -1274,6 +1274,69 @@ void EditFocusedCellLater(TDBGridEh* AGrid, bool ADropDown = false)
                     combo->showPopup();
     });
 }
+
+inline const QString SELPWagonsListValueTooHigh =
+    QStringLiteral("Przekroczona wartość w kolumnie %s: %s.\r\nMaksymalna wartość to: %s.");
+inline const QString SELPWagonsListValueTooLow =
+    QStringLiteral("Nieprawidłowa wartość w kolumnie %s: %s.\r\nMinimalna wartość to: %s.");
+
+// A detail list's number columns take what their spin editors would: a
+// value outside the column's range is refused at the cell, as the wagons'
+// own ranges are; whole numbers drop their fraction.
+void InstallListFieldRules(TDataSet* AData, int ALevel, IELPWagonsEditVM* AViewModel)
+{
+    struct TRange {
+        const char* Field;
+        const char* Caption;
+        double Min;
+        double Max;
+        bool Whole;
+    };
+    std::vector<TRange> ranges;
+    switch (ALevel) {
+    case lvPackages:
+        ranges.push_back({"Amount", "Liczba", 0, 99999, true});
+        break;
+    case wglTechnicalProtection: {
+        IPtr<IELPWagonTechnicalProtectionEditVM> vm = AViewModel ? AViewModel->WagonDetailsTechnicalProtectionVM() : nullptr;
+        if (!vm)
+            return;
+        ranges.push_back({"Amount", "Liczba", 1, double(vm->ItemMaxValueAmount()), true});
+        ranges.push_back({"MassItem", "Masa sztuki", 0, vm->ItemMaxValueMassItem(), false});
+        ranges.push_back({"Mass", "Masa", 0, vm->ItemMaxValueMass(), false});
+        ranges.push_back({"Volume", "Pojemność", 0, vm->ItemMaxValueVolume(), false});
+        break;
+    }
+    case wglSeal:
+    case lvUTISeal:
+        ranges.push_back({"Amount", "Liczba", 1, 999, true});
+        break;
+    default:
+        return;
+    }
+    for (const TRange& r : ranges)
+        if (TField* f = AData->FindField(QString::fromLatin1(r.Field)))
+            f->OnSetText = [r](TField* AField, const QString& AText) {
+                bool ok = false;
+                double v = ParseNumber(AText, ok);
+                if (!ok)
+                    throw Exception(r.Whole ? QStringLiteral("'%s' nie jest poprawną liczbą całkowitą")
+                                            : QStringLiteral("'%s' nie jest poprawną liczbą"),
+                                    {Variant(AText)});
+                if (r.Whole)
+                    v = std::trunc(v);
+                auto text = [](double AValue) { return FormatFloat(QStringLiteral("0.##"), AValue); };
+                const QString caption = QString::fromUtf8(r.Caption);
+                if (v > r.Max)
+                    throw Exception(SELPWagonsListValueTooHigh, {Variant(caption), Variant(text(v)), Variant(text(r.Max))});
+                if (v < r.Min)
+                    throw Exception(SELPWagonsListValueTooLow, {Variant(caption), Variant(text(v)), Variant(text(r.Min))});
+                if (r.Whole)
+                    AField->SetAsInteger(int(v));
+                else
+                    AField->SetAsFloat(v);
+            };
+}
 } // namespace
 
 QWidget* TfELPWagonsGridForm::CreateDetailView(int ALevel, int ARow, QWidget* AParent)
@@ -1363,6 +1426,7 @@ QWidget* TfELPWagonsGridForm::CreateListView(int ALevel, int64_t AMasterId, int 
                         EditFocusedCellLater(viewRef->Grid);
                 }
             };
+    InstallListFieldRules(ds, ALevel, FViewModel.get());
     view->Source->SetDataSet(ds);
 
     auto* layout = new QVBoxLayout(view);

@@ -416,6 +416,77 @@ TEST_F(cim_wagons_grid, AxlesAndMassesAreCheckedAndCorrected)
     EXPECT_EQ(Wagon(0)->Mass(), 23);
 }
 
+// The detail lists' number columns refuse what their spin editors would not
+// take: packages up to 99999, the loading tackle within its view-model's
+// maxima, seals 1 to 999.
+TEST_F(cim_wagons_grid, TheDetailListsNumberColumnsRefuseValuesOutOfTheirRanges)
+{
+    Show();
+    form->ExpandAll(wdkCommodity);
+    QCoreApplication::processEvents();
+    TDBGridEh* goods = form->DetailGrid(0, wglCommodity);
+    ASSERT_NE(goods, nullptr);
+    TGridDetailRows* nested = TGridDetailRows::Of(goods);
+    ASSERT_NE(nested, nullptr);
+    nested->RowExpand(0, 0);
+    QCoreApplication::processEvents();
+    TDBGridEh* packages = nested->DetailView(0, 0) ? nested->DetailView(0, 0)->findChild<TDBGridEh*>() : nullptr;
+    ASSERT_NE(packages, nullptr);
+    form->ExpandAll(wdkTechnicalProtection);
+    QCoreApplication::processEvents();
+    TDBGridEh* tackle = form->DetailGrid(0, wglTechnicalProtection);
+    ASSERT_NE(tackle, nullptr);
+    form->ExpandAll(wdkSeal);
+    QCoreApplication::processEvents();
+    TDBGridEh* seals = form->DetailGrid(0, wglSeal);
+    ASSERT_NE(seals, nullptr);
+    IPtr<IELPWagonTechnicalProtectionEditVM> tvm = VM->Wagons()->WagonDetailsTechnicalProtectionVM();
+    ASSERT_TRUE(tvm);
+    const QString maxAmount = QString::number(tvm->ItemMaxValueAmount());
+
+    struct Case {
+        TDBGridEh* grid;
+        const char* field;
+        QString typed;
+        QString message;  // empty: taken
+        double stored;
+    };
+    const Case cases[] = {
+        {packages, "Amount", "100000", "Przekroczona wartość w kolumnie Liczba: 100000.\r\nMaksymalna wartość to: 99999.", 0},
+        {packages, "Amount", "99999", "", 99999},
+        {tackle, "Amount", QString::number(tvm->ItemMaxValueAmount() + 1),
+         "Przekroczona wartość w kolumnie Liczba: " + QString::number(tvm->ItemMaxValueAmount() + 1) +
+             ".\r\nMaksymalna wartość to: " + maxAmount + ".",
+         0},
+        {tackle, "Amount", "0", "Nieprawidłowa wartość w kolumnie Liczba: 0.\r\nMinimalna wartość to: 1.", 0},
+        {tackle, "Amount", "7,6", "", 7},
+        {tackle, "MassItem", "-1", "Nieprawidłowa wartość w kolumnie Masa sztuki: -1.\r\nMinimalna wartość to: 0.", 0},
+        {tackle, "MassItem", "12,5", "", 12.5},
+        {tackle, "Mass", "-0,5", "Nieprawidłowa wartość w kolumnie Masa: -0,5.\r\nMinimalna wartość to: 0.", 0},
+        {tackle, "Volume", "2,5", "", 2.5},
+        {seals, "Amount", "1000", "Przekroczona wartość w kolumnie Liczba: 1000.\r\nMaksymalna wartość to: 999.", 0},
+        {seals, "Amount", "0", "Nieprawidłowa wartość w kolumnie Liczba: 0.\r\nMinimalna wartość to: 1.", 0},
+        {seals, "Amount", "999", "", 999},
+    };
+    for (const Case& c : cases) {
+        TColumnEh* col = GridViewColumnByFieldName(c.grid, QString::fromLatin1(c.field));
+        ASSERT_NE(col, nullptr) << c.field;
+        TDataSet* ds = c.grid->DataSource()->DataSet();
+        ds->First();
+        const bool ok = c.grid->SetCellText(0, col->Index(), c.typed);
+        EXPECT_EQ(ok, c.message.isEmpty()) << c.grid->objectName().toStdString() << ' ' << c.field << ' '
+                                           << c.typed.toStdString();
+        if (!ok) {
+            EXPECT_EQ(c.grid->LastEditError(), c.message);
+        }
+        if (ds->State() != dsBrowse)
+            ok ? ds->Post() : ds->Cancel();
+        if (ok) {
+            EXPECT_DOUBLE_EQ(col->Field->AsFloat(), c.stored) << c.field;
+        }
+    }
+}
+
 TEST_F(cim_wagons_grid, TheCommodityRowsAreTwoLinesAlignedInWidth)
 {
     Show();
