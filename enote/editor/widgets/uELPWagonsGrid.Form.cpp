@@ -22,6 +22,7 @@
 #include <QHelpEvent>
 #include <QHeaderView>
 #include <QLayout>
+#include <QAbstractSpinBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -1253,14 +1254,15 @@ int64_t RowObjectId(TDataSet* AData, int ARow)
 }
 
 // Opens the editor of the grid's focused cell once the insert or the list
-// that asked for it is done; ADropDown: the editor's list drops down too.
-void EditFocusedCellLater(TDBGridEh* AGrid, bool ADropDown = false)
+// that asked for it is done; ADropDown: the editor's list drops down too;
+// ASelect: its text comes selected, to be typed over.
+void EditFocusedCellLater(TDBGridEh* AGrid, bool ADropDown = false, bool ASelect = false)
 {
     // one editor for all the changes one event makes
     if (AGrid->property("carvEditPending").toBool())
         return;
     AGrid->setProperty("carvEditPending", true);
-    QTimer::singleShot(0, AGrid, [grid = QPointer<TDBGridEh>(AGrid), ADropDown] {
+    QTimer::singleShot(0, AGrid, [grid = QPointer<TDBGridEh>(AGrid), ADropDown, ASelect] {
         if (grid)
             grid->setProperty("carvEditPending", false);
         if (!grid || !grid->currentIndex().isValid())
@@ -1272,6 +1274,18 @@ void EditFocusedCellLater(TDBGridEh* AGrid, bool ADropDown = false)
             for (QComboBox* combo : grid->viewport()->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly))
                 if (combo->isVisible() && combo->geometry().intersects(cell))
                     combo->showPopup();
+        if (ASelect)
+            for (QWidget* editor : grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!editor->isVisible() || !editor->geometry().intersects(cell))
+                    continue;
+                auto* line = qobject_cast<QLineEdit*>(editor);
+                if (!line)
+                    line = editor->findChild<QLineEdit*>();
+                if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor))
+                    spin->selectAll();
+                else if (line)
+                    line->selectAll();
+            }
     });
 }
 
@@ -1337,6 +1351,19 @@ void InstallListFieldRules(TDataSet* AData, int ALevel, IELPWagonsEditVM* AViewM
                     AField->SetAsFloat(v);
             };
 }
+
+// After a confirmed choice from a pick-list the focus goes on (past the
+// names an NHM wrote, else to the next editable column) and that cell's
+// editor opens with its text selected.
+void FocusAfterChoice(THbDBGridEh* AGrid, bool ANHM)
+{
+    if (ANHM)
+        FocusAfterNHM(AGrid);
+    else if (TColumnEh* next = GridViewNextEditableColumn(AGrid))
+        AGrid->SetSelectedIndex(next->Index());
+    AGrid->viewport()->update();
+    EditFocusedCellLater(AGrid, false, true);
+}
 } // namespace
 
 QWidget* TfELPWagonsGridForm::CreateDetailView(int ALevel, int ARow, QWidget* AParent)
@@ -1401,9 +1428,8 @@ QWidget* TfELPWagonsGridForm::CreateListView(int ALevel, int64_t AMasterId, int 
             return;
         if (ALevel == wglUTI)
             UTINewRow(viewRef->Grid, AData, viewRef->Row);
-        else if (ALevel != wglSeal && ALevel != lvUTISeal)
-            if (PickFor(AData, ALevel, true) && (ALevel == wglCommodity || ALevel == lvUTICommodity))
-                FocusAfterNHM(viewRef->Grid);
+        else if (ALevel != wglSeal && ALevel != lvUTISeal && PickFor(AData, ALevel, true))
+            FocusAfterChoice(viewRef->Grid, ALevel == wglCommodity || ALevel == lvUTICommodity);
     };
     if (ALevel == wglUTI)
         if (TField* kind = ds->FindField(QStringLiteral("Kind")))
@@ -1578,13 +1604,8 @@ void TfELPWagonsGridForm::PrepareDetailEditors(THbDBGridEh* AGrid, TDataSet* ADa
         auto* e = new TCellButtonEdit(AParent, rid || is("CargoKind"), rid);
         e->Line->setText(c->Field ? c->Field->Text() : QString());
         auto after = [grid, nhm] {
-            if (!grid)
-                return;
-            if (nhm)
-                FocusAfterNHM(grid);
-            else if (TColumnEh* next = GridViewNextEditableColumn(grid))
-                grid->SetSelectedIndex(next->Index());
-            grid->viewport()->update();
+            if (grid)
+                FocusAfterChoice(grid, nhm);
         };
         connect(e->Pick, &QToolButton::clicked, this, [this, AData, ALevel, rid, after] {
             if (rid ? PickRID(AData, ALevel, false) : PickFor(AData, ALevel, false))

@@ -543,6 +543,16 @@ TEST_F(cim_wagons_grid, TheCommodityRowsAreTwoLinesAlignedInWidth)
     form->grab().save(QStringLiteral(CIM_FORMS_PNG_DIR "/cim_wagons_grid_goods.png"));
 }
 
+// The line editor open on a grid's focused cell, if any.
+QLineEdit* OpenEditor(TDBGridEh* AGrid)
+{
+    const QRect cell = AGrid->visualRect(AGrid->currentIndex());
+    for (QLineEdit* e : AGrid->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible() && e->geometry().intersects(cell.translated(-e->parentWidget()->mapTo(AGrid->viewport(), QPoint()))))
+            return e;
+    return nullptr;
+}
+
 TEST_F(cim_wagons_grid, AnAppendedCommodityAsksForItsNHMAndFocusesTheNetMass)
 {
     Show();
@@ -564,6 +574,28 @@ TEST_F(cim_wagons_grid, AnAppendedCommodityAsksForItsNHMAndFocusesTheNetMass)
     EXPECT_EQ(goods->SelectedColumn()->FieldName, QStringLiteral("MassDeclareByConsignor"))
         << "after the choice the focus lands on \"Masa netto\"";
     EXPECT_EQ(Wagon(1)->CommodityDetailsCount(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_NE(OpenEditor(goods), nullptr) << "and its editor opens";
+
+    // the NHM button of a stored commodity: "Masa netto" opens with its text selected
+    form->ExpandAll(wdkCommodity);
+    QCoreApplication::processEvents();
+    TDBGridEh* first = form->DetailGrid(0, wglCommodity);
+    ASSERT_NE(first, nullptr);
+    const int nhmCol = GridViewColumnByFieldName(first, QStringLiteral("NHM"))->Index();
+    first->SetSelectedIndex(nhmCol);
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> button(
+        first->itemDelegateForColumn(nhmCol)->createEditor(first->viewport(), option, first->model()->index(0, nhmCol)));
+    ASSERT_NE(button, nullptr);
+    button->findChild<QToolButton*>(QStringLiteral("btnPick"))->click();
+    button.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first->SelectedColumn()->FieldName, QStringLiteral("MassDeclareByConsignor"));
+    QLineEdit* mass = OpenEditor(first);
+    ASSERT_NE(mass, nullptr);
+    EXPECT_FALSE(mass->text().isEmpty());
+    EXPECT_EQ(mass->selectedText(), mass->text()) << "typed over at once";
 
     // a cancelled choice takes the new row back
     form->SetPickList([](const QString&, const QString&, const QString&, const auto&) { return false; });
