@@ -94,6 +94,15 @@ void ApplyStyle(TColCellParamsEh& AParams, const IPtr<IDocumentsViewSettings>& A
         AParams.Background = ToTColor(style.Color);
 }
 
+// A short caption's full name shows over the column's title.
+void SetAlternateCaption(TColumnEh* AColumn, const char* ACaption)
+{
+    if (!ACaption)
+        return;
+    AColumn->TitleHint = QString::fromUtf8(ACaption);
+    AColumn->TitleToolTips = true;
+}
+
 double ParseNumber(const QString& AText, bool& AOk)
 {
     QString t = AText;
@@ -764,6 +773,7 @@ void TfELPWagonsGridForm::CreateColumns()
         TColumnEh* c = AddColumn(FGrid, QString::fromUtf8(d.Caption), QString::fromLatin1(d.Field),
                                  QString::fromUtf8(d.Sample), d.Alignment);
         c->Width = std::max(c->Width, d.MinWidth);
+        SetAlternateCaption(c, d.AlternateCaption);
         FColumns.insert(d.Id, c);
         FColumnIds.insert(c, d.Id);
         FBands->SetColumnBand(c, bands.value(d.Band, -1));
@@ -1470,6 +1480,7 @@ QWidget* TfELPWagonsGridForm::CreateListView(int ALevel, int64_t AMasterId, int 
         TColumnEh* c = AddColumn(view->Grid, QString::fromUtf8(d.Caption), QString::fromLatin1(d.Field),
                                  QString::fromUtf8(d.Sample));
         c->Width = std::max(c->Width, d.MinWidth);
+        SetAlternateCaption(c, d.AlternateCaption);
         made.emplace_back(c, &d);
         if (d.Band >= 0) {
             if (!bands) {

@@ -418,8 +418,9 @@ TEST_F(cim_wagons_grid, AxlesAndMassesAreCheckedAndCorrected)
 
 // The detail lists' number columns refuse what their spin editors would not
 // take: packages up to 99999, the loading tackle within its view-model's
-// maxima, seals 1 to 999.
-TEST_F(cim_wagons_grid, TheDetailListsNumberColumnsRefuseValuesOutOfTheirRanges)
+// maxima, seals 1 to 999; the "Kod" titles of customs and tackle show
+// their full names.
+TEST_F(cim_wagons_grid, TheDetailListsNumberColumnsRefuseValuesOutOfTheirRangesAndShortCodesNameThemselves)
 {
     Show();
     form->ExpandAll(wdkCommodity);
@@ -440,6 +441,14 @@ TEST_F(cim_wagons_grid, TheDetailListsNumberColumnsRefuseValuesOutOfTheirRanges)
     QCoreApplication::processEvents();
     TDBGridEh* seals = form->DetailGrid(0, wglSeal);
     ASSERT_NE(seals, nullptr);
+    // the short "Kod" captions name their full meaning over the title
+    EXPECT_EQ(Grid()->model()->headerData(Col(wcCustomsCode), Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("Procedura celna - kod"));
+    EXPECT_EQ(tackle->model()
+                  ->headerData(GridViewColumnByFieldName(tackle, QStringLiteral("ProtectionCode"))->Index(), Qt::Horizontal,
+                               Qt::ToolTipRole)
+                  .toString(),
+              QStringLiteral("Kod zabezpieczeń technicznych"));
     IPtr<IELPWagonTechnicalProtectionEditVM> tvm = VM->Wagons()->WagonDetailsTechnicalProtectionVM();
     ASSERT_TRUE(tvm);
     const QString maxAmount = QString::number(tvm->ItemMaxValueAmount());
