@@ -24,7 +24,7 @@ const std::vector<TELPWagonsGridColumnDef> WagonColumns = {
     {wcARC, "ARC", 2, "ARC", "###############", taLeftJustify},
     {wcMRNType, "MRN - typ", 2, "MRNType", "EXPORT E MRN", taLeftJustify},
     {wcMRN, "MRN - numer", 2, "MRN", "0000000000", taLeftJustify, 80},
-    {wcCustomsCode, "Kod", 2, "CustomsProcedureCode", "00.", taLeftJustify, 50},
+    {wcCustomsCode, "Kod", 2, "CustomsProcedureCode", "00.", taLeftJustify, 50, "Procedura celna - kod"},
     {wcCustomsData, "Procedura celna - dane", 2, "CustomsProcedureData", "0000000000", taLeftJustify, 80},
     {wcCommodityCount, "Towary", 3, "", "####", taCenter},
     {wcUTICount, "UTI", 3, "", "####", taRightJustify},
@@ -84,7 +84,7 @@ const std::vector<TELPWagonsGridListColumn> UTIColumns = {
     {"Plomby", "", "####"},
 };
 const std::vector<TELPWagonsGridListColumn> ProtectionColumns = {
-    {"Lp.", "", "####"},           {"Kod", "ProtectionCode", "00"},     {"Numer", "Number", "000000000"},
+    {"Lp.", "", "####"},           {"Kod", "ProtectionCode", "00", -1, nullptr, "", false, 0, "Kod zabezpieczeń technicznych"},     {"Numer", "Number", "000000000"},
     {"Oznaczenie", "Marking", ""},  {"Liczba", "Amount", "000"},         {"Masa sztuki", "MassItem", "00.000,00"},
     {"Masa", "Mass", "0.000.000,00"}, {"Pojemność", "Volume", "00,0"},  {"Nazwa", "Name", "", -1, nullptr, "", false, 200},
     {"Nazwa w języku niemieckim", "NameForeign", "", -1, nullptr, "", false, 200}};

@@ -22,6 +22,7 @@
 #include <QHelpEvent>
 #include <QHeaderView>
 #include <QLayout>
+#include <QAbstractSpinBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -91,6 +92,15 @@ void ApplyStyle(TColCellParamsEh& AParams, const IPtr<IDocumentsViewSettings>& A
         AParams.Font.Color = ToTColor(style.TextColor);
     if (style.Color.isValid())
         AParams.Background = ToTColor(style.Color);
+}
+
+// A short caption's full name shows over the column's title.
+void SetAlternateCaption(TColumnEh* AColumn, const char* ACaption)
+{
+    if (!ACaption)
+        return;
+    AColumn->TitleHint = QString::fromUtf8(ACaption);
+    AColumn->TitleToolTips = true;
 }
 
 double ParseNumber(const QString& AText, bool& AOk)
@@ -763,6 +773,7 @@ void TfELPWagonsGridForm::CreateColumns()
         TColumnEh* c = AddColumn(FGrid, QString::fromUtf8(d.Caption), QString::fromLatin1(d.Field),
                                  QString::fromUtf8(d.Sample), d.Alignment);
         c->Width = std::max(c->Width, d.MinWidth);
+        SetAlternateCaption(c, d.AlternateCaption);
         FColumns.insert(d.Id, c);
         FColumnIds.insert(c, d.Id);
         FBands->SetColumnBand(c, bands.value(d.Band, -1));
@@ -1253,14 +1264,15 @@ int64_t RowObjectId(TDataSet* AData, int ARow)
 }
 
 // Opens the editor of the grid's focused cell once the insert or the list
-// that asked for it is done; ADropDown: the editor's list drops down too.
-void EditFocusedCellLater(TDBGridEh* AGrid, bool ADropDown = false)
+// that asked for it is done; ADropDown: the editor's list drops down too;
+// ASelect: its text comes selected, to be typed over.
+void EditFocusedCellLater(TDBGridEh* AGrid, bool ADropDown = false, bool ASelect = false)
 {
     // one editor for all the changes one event makes
     if (AGrid->property("carvEditPending").toBool())
         return;
     AGrid->setProperty("carvEditPending", true);
-    QTimer::singleShot(0, AGrid, [grid = QPointer<TDBGridEh>(AGrid), ADropDown] {
+    QTimer::singleShot(0, AGrid, [grid = QPointer<TDBGridEh>(AGrid), ADropDown, ASelect] {
         if (grid)
             grid->setProperty("carvEditPending", false);
         if (!grid || !grid->currentIndex().isValid())
@@ -1272,7 +1284,95 @@ void EditFocusedCellLater(TDBGridEh* AGrid, bool ADropDown = false)
             for (QComboBox* combo : grid->viewport()->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly))
                 if (combo->isVisible() && combo->geometry().intersects(cell))
                     combo->showPopup();
+        if (ASelect)
+            for (QWidget* editor : grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!editor->isVisible() || !editor->geometry().intersects(cell))
+                    continue;
+                auto* line = qobject_cast<QLineEdit*>(editor);
+                if (!line)
+                    line = editor->findChild<QLineEdit*>();
+                if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor))
+                    spin->selectAll();
+                else if (line)
+                    line->selectAll();
+            }
     });
+}
+
+inline const QString SELPWagonsListValueTooHigh =
+    QStringLiteral("Przekroczona wartość w kolumnie %s: %s.\r\nMaksymalna wartość to: %s.");
+inline const QString SELPWagonsListValueTooLow =
+    QStringLiteral("Nieprawidłowa wartość w kolumnie %s: %s.\r\nMinimalna wartość to: %s.");
+
+// A detail list's number columns take what their spin editors would: a
+// value outside the column's range is refused at the cell, as the wagons'
+// own ranges are; whole numbers drop their fraction.
+void InstallListFieldRules(TDataSet* AData, int ALevel, IELPWagonsEditVM* AViewModel)
+{
+    struct TRange {
+        const char* Field;
+        const char* Caption;
+        double Min;
+        double Max;
+        bool Whole;
+    };
+    std::vector<TRange> ranges;
+    switch (ALevel) {
+    case lvPackages:
+        ranges.push_back({"Amount", "Liczba", 0, 99999, true});
+        break;
+    case wglTechnicalProtection: {
+        IPtr<IELPWagonTechnicalProtectionEditVM> vm = AViewModel ? AViewModel->WagonDetailsTechnicalProtectionVM() : nullptr;
+        if (!vm)
+            return;
+        ranges.push_back({"Amount", "Liczba", 1, double(vm->ItemMaxValueAmount()), true});
+        ranges.push_back({"MassItem", "Masa sztuki", 0, vm->ItemMaxValueMassItem(), false});
+        ranges.push_back({"Mass", "Masa", 0, vm->ItemMaxValueMass(), false});
+        ranges.push_back({"Volume", "Pojemność", 0, vm->ItemMaxValueVolume(), false});
+        break;
+    }
+    case wglSeal:
+    case lvUTISeal:
+        ranges.push_back({"Amount", "Liczba", 1, 999, true});
+        break;
+    default:
+        return;
+    }
+    for (const TRange& r : ranges)
+        if (TField* f = AData->FindField(QString::fromLatin1(r.Field)))
+            f->OnSetText = [r](TField* AField, const QString& AText) {
+                bool ok = false;
+                double v = ParseNumber(AText, ok);
+                if (!ok)
+                    throw Exception(r.Whole ? QStringLiteral("'%s' nie jest poprawną liczbą całkowitą")
+                                            : QStringLiteral("'%s' nie jest poprawną liczbą"),
+                                    {Variant(AText)});
+                if (r.Whole)
+                    v = std::trunc(v);
+                auto text = [](double AValue) { return FormatFloat(QStringLiteral("0.##"), AValue); };
+                const QString caption = QString::fromUtf8(r.Caption);
+                if (v > r.Max)
+                    throw Exception(SELPWagonsListValueTooHigh, {Variant(caption), Variant(text(v)), Variant(text(r.Max))});
+                if (v < r.Min)
+                    throw Exception(SELPWagonsListValueTooLow, {Variant(caption), Variant(text(v)), Variant(text(r.Min))});
+                if (r.Whole)
+                    AField->SetAsInteger(int(v));
+                else
+                    AField->SetAsFloat(v);
+            };
+}
+
+// After a confirmed choice from a pick-list the focus goes on (past the
+// names an NHM wrote, else to the next editable column) and that cell's
+// editor opens with its text selected.
+void FocusAfterChoice(THbDBGridEh* AGrid, bool ANHM)
+{
+    if (ANHM)
+        FocusAfterNHM(AGrid);
+    else if (TColumnEh* next = GridViewNextEditableColumn(AGrid))
+        AGrid->SetSelectedIndex(next->Index());
+    AGrid->viewport()->update();
+    EditFocusedCellLater(AGrid, false, true);
 }
 } // namespace
 
@@ -1338,9 +1438,8 @@ QWidget* TfELPWagonsGridForm::CreateListView(int ALevel, int64_t AMasterId, int 
             return;
         if (ALevel == wglUTI)
             UTINewRow(viewRef->Grid, AData, viewRef->Row);
-        else if (ALevel != wglSeal && ALevel != lvUTISeal)
-            if (PickFor(AData, ALevel, true) && (ALevel == wglCommodity || ALevel == lvUTICommodity))
-                FocusAfterNHM(viewRef->Grid);
+        else if (ALevel != wglSeal && ALevel != lvUTISeal && PickFor(AData, ALevel, true))
+            FocusAfterChoice(viewRef->Grid, ALevel == wglCommodity || ALevel == lvUTICommodity);
     };
     if (ALevel == wglUTI)
         if (TField* kind = ds->FindField(QStringLiteral("Kind")))
@@ -1363,6 +1462,7 @@ QWidget* TfELPWagonsGridForm::CreateListView(int ALevel, int64_t AMasterId, int 
                         EditFocusedCellLater(viewRef->Grid);
                 }
             };
+    InstallListFieldRules(ds, ALevel, FViewModel.get());
     view->Source->SetDataSet(ds);
 
     auto* layout = new QVBoxLayout(view);
@@ -1380,6 +1480,7 @@ QWidget* TfELPWagonsGridForm::CreateListView(int ALevel, int64_t AMasterId, int 
         TColumnEh* c = AddColumn(view->Grid, QString::fromUtf8(d.Caption), QString::fromLatin1(d.Field),
                                  QString::fromUtf8(d.Sample));
         c->Width = std::max(c->Width, d.MinWidth);
+        SetAlternateCaption(c, d.AlternateCaption);
         made.emplace_back(c, &d);
         if (d.Band >= 0) {
             if (!bands) {
@@ -1514,13 +1615,8 @@ void TfELPWagonsGridForm::PrepareDetailEditors(THbDBGridEh* AGrid, TDataSet* ADa
         auto* e = new TCellButtonEdit(AParent, rid || is("CargoKind"), rid);
         e->Line->setText(c->Field ? c->Field->Text() : QString());
         auto after = [grid, nhm] {
-            if (!grid)
-                return;
-            if (nhm)
-                FocusAfterNHM(grid);
-            else if (TColumnEh* next = GridViewNextEditableColumn(grid))
-                grid->SetSelectedIndex(next->Index());
-            grid->viewport()->update();
+            if (grid)
+                FocusAfterChoice(grid, nhm);
         };
         connect(e->Pick, &QToolButton::clicked, this, [this, AData, ALevel, rid, after] {
             if (rid ? PickRID(AData, ALevel, false) : PickFor(AData, ALevel, false))

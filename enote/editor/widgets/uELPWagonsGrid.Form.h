@@ -72,7 +72,8 @@ inline constexpr int ELPWagonsGridListCount = lvUTISeal + 1;
 
 // A column of the wagons view: caption, band (index into the layout's
 // bands), field (empty: the form computes the text), the sample text its
-// width fits, alignment, the least width.
+// width fits, alignment, the least width, the full name a short caption
+// stands for (shown over the title).
 struct TELPWagonsGridColumnDef {
     TELPWagonsGridColumnId Id;
     const char* Caption;
@@ -81,6 +82,7 @@ struct TELPWagonsGridColumnDef {
     const char* Sample;
     TAlignment Alignment;
     int MinWidth = 0;
+    const char* AlternateCaption = nullptr;
 };
 
 // A column of a detail list. Band: index into the list's bands (-1 none).
@@ -96,6 +98,7 @@ struct TELPWagonsGridListColumn {
     const char* SecondCaption = "";
     bool SecondReadOnly = false;
     int MinWidth = 0;
+    const char* AlternateCaption = nullptr;
 };
 
 struct TELPWagonsGridList {

@@ -384,6 +384,86 @@ TEST_F(cim_wagons_grid, AxlesAndMassesAreCheckedAndCorrected)
     EXPECT_EQ(Wagon(0)->Mass(), 23);
 }
 
+// The detail lists' number columns refuse what their spin editors would not
+// take: packages up to 99999, the loading tackle within its view-model's
+// maxima, seals 1 to 999; the "Kod" titles of customs and tackle show
+// their full names.
+TEST_F(cim_wagons_grid, TheDetailListsNumberColumnsRefuseValuesOutOfTheirRangesAndShortCodesNameThemselves)
+{
+    Show();
+    form->ExpandAll(wdkCommodity);
+    QCoreApplication::processEvents();
+    TDBGridEh* goods = form->DetailGrid(0, wglCommodity);
+    ASSERT_NE(goods, nullptr);
+    TGridDetailRows* nested = TGridDetailRows::Of(goods);
+    ASSERT_NE(nested, nullptr);
+    nested->RowExpand(0, 0);
+    QCoreApplication::processEvents();
+    TDBGridEh* packages = nested->DetailView(0, 0) ? nested->DetailView(0, 0)->findChild<TDBGridEh*>() : nullptr;
+    ASSERT_NE(packages, nullptr);
+    form->ExpandAll(wdkTechnicalProtection);
+    QCoreApplication::processEvents();
+    TDBGridEh* tackle = form->DetailGrid(0, wglTechnicalProtection);
+    ASSERT_NE(tackle, nullptr);
+    form->ExpandAll(wdkSeal);
+    QCoreApplication::processEvents();
+    TDBGridEh* seals = form->DetailGrid(0, wglSeal);
+    ASSERT_NE(seals, nullptr);
+    // the short "Kod" captions name their full meaning over the title
+    EXPECT_EQ(Grid()->model()->headerData(Col(wcCustomsCode), Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("Procedura celna - kod"));
+    EXPECT_EQ(tackle->model()
+                  ->headerData(GridViewColumnByFieldName(tackle, QStringLiteral("ProtectionCode"))->Index(), Qt::Horizontal,
+                               Qt::ToolTipRole)
+                  .toString(),
+              QStringLiteral("Kod zabezpieczeń technicznych"));
+    IPtr<IELPWagonTechnicalProtectionEditVM> tvm = VM->Wagons()->WagonDetailsTechnicalProtectionVM();
+    ASSERT_TRUE(tvm);
+    const QString maxAmount = QString::number(tvm->ItemMaxValueAmount());
+
+    struct Case {
+        TDBGridEh* grid;
+        const char* field;
+        QString typed;
+        QString message;  // empty: taken
+        double stored;
+    };
+    const Case cases[] = {
+        {packages, "Amount", "100000", "Przekroczona wartość w kolumnie Liczba: 100000.\r\nMaksymalna wartość to: 99999.", 0},
+        {packages, "Amount", "99999", "", 99999},
+        {tackle, "Amount", QString::number(tvm->ItemMaxValueAmount() + 1),
+         "Przekroczona wartość w kolumnie Liczba: " + QString::number(tvm->ItemMaxValueAmount() + 1) +
+             ".\r\nMaksymalna wartość to: " + maxAmount + ".",
+         0},
+        {tackle, "Amount", "0", "Nieprawidłowa wartość w kolumnie Liczba: 0.\r\nMinimalna wartość to: 1.", 0},
+        {tackle, "Amount", "7,6", "", 7},
+        {tackle, "MassItem", "-1", "Nieprawidłowa wartość w kolumnie Masa sztuki: -1.\r\nMinimalna wartość to: 0.", 0},
+        {tackle, "MassItem", "12,5", "", 12.5},
+        {tackle, "Mass", "-0,5", "Nieprawidłowa wartość w kolumnie Masa: -0,5.\r\nMinimalna wartość to: 0.", 0},
+        {tackle, "Volume", "2,5", "", 2.5},
+        {seals, "Amount", "1000", "Przekroczona wartość w kolumnie Liczba: 1000.\r\nMaksymalna wartość to: 999.", 0},
+        {seals, "Amount", "0", "Nieprawidłowa wartość w kolumnie Liczba: 0.\r\nMinimalna wartość to: 1.", 0},
+        {seals, "Amount", "999", "", 999},
+    };
+    for (const Case& c : cases) {
+        TColumnEh* col = GridViewColumnByFieldName(c.grid, QString::fromLatin1(c.field));
+        ASSERT_NE(col, nullptr) << c.field;
+        TDataSet* ds = c.grid->DataSource()->DataSet();
+        ds->First();
+        const bool ok = c.grid->SetCellText(0, col->Index(), c.typed);
+        EXPECT_EQ(ok, c.message.isEmpty()) << c.grid->objectName().toStdString() << ' ' << c.field << ' '
+                                           << c.typed.toStdString();
+        if (!ok) {
+            EXPECT_EQ(c.grid->LastEditError(), c.message);
+        }
+        if (ds->State() != dsBrowse)
+            ok ? ds->Post() : ds->Cancel();
+        if (ok) {
+            EXPECT_DOUBLE_EQ(col->Field->AsFloat(), c.stored) << c.field;
+        }
+    }
+}
+
 TEST_F(cim_wagons_grid, TheCommodityRowsAreTwoLinesAlignedInWidth)
 {
     Show();
@@ -440,6 +520,16 @@ TEST_F(cim_wagons_grid, TheCommodityRowsAreTwoLinesAlignedInWidth)
     form->grab().save(QStringLiteral(CIM_FORMS_PNG_DIR "/cim_wagons_grid_goods.png"));
 }
 
+// The line editor open on a grid's focused cell, if any.
+QLineEdit* OpenEditor(TDBGridEh* AGrid)
+{
+    const QRect cell = AGrid->visualRect(AGrid->currentIndex());
+    for (QLineEdit* e : AGrid->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible() && e->geometry().intersects(cell.translated(-e->parentWidget()->mapTo(AGrid->viewport(), QPoint()))))
+            return e;
+    return nullptr;
+}
+
 TEST_F(cim_wagons_grid, AnAppendedCommodityAsksForItsNHMAndFocusesTheNetMass)
 {
     Show();
@@ -456,6 +546,28 @@ TEST_F(cim_wagons_grid, AnAppendedCommodityAsksForItsNHMAndFocusesTheNetMass)
     EXPECT_EQ(goods->SelectedColumn()->FieldName, QStringLiteral("MassDeclareByConsignor"))
         << "after the choice the focus lands on \"Masa netto\"";
     EXPECT_EQ(Wagon(1)->CommodityDetailsCount(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_NE(OpenEditor(goods), nullptr) << "and its editor opens";
+
+    // the NHM button of a stored commodity: "Masa netto" opens with its text selected
+    form->ExpandAll(wdkCommodity);
+    QCoreApplication::processEvents();
+    TDBGridEh* first = form->DetailGrid(0, wglCommodity);
+    ASSERT_NE(first, nullptr);
+    const int nhmCol = GridViewColumnByFieldName(first, QStringLiteral("NHM"))->Index();
+    first->SetSelectedIndex(nhmCol);
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> button(
+        first->itemDelegateForColumn(nhmCol)->createEditor(first->viewport(), option, first->model()->index(0, nhmCol)));
+    ASSERT_NE(button, nullptr);
+    button->findChild<QToolButton*>(QStringLiteral("btnPick"))->click();
+    button.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first->SelectedColumn()->FieldName, QStringLiteral("MassDeclareByConsignor"));
+    QLineEdit* mass = OpenEditor(first);
+    ASSERT_NE(mass, nullptr);
+    EXPECT_FALSE(mass->text().isEmpty());
+    EXPECT_EQ(mass->selectedText(), mass->text()) << "typed over at once";
 
     // a cancelled choice takes the new row back
     form->SetPickList([](const QString&, const QString&, const QString&, const auto&) { return false; });
