@@ -170,10 +170,11 @@ TEST_F(RvWizard, TheWagonsOfACimWagonListBecomeAnR27List)
         ASSERT_TRUE(t.WaitFor(QString::fromUtf8(strona))) << t.Screen().toStdString();
     }
     t.Keys({"M-w"});
+    // both rows in one capture: a slow start may still be drawing the new list
     ASSERT_TRUE(t.WaitUntil([](const QString& s) {
-        return !s.contains(kTitle) && s.contains(QStringLiteral(" 2  31·51·6650·002-9"));
+        return !s.contains(kTitle) && s.contains(QStringLiteral(" 1  31·51·6650·001-1")) &&
+               s.contains(QStringLiteral(" 2  31·51·6650·002-9"));
     })) << t.Screen().toStdString() << Log();
-    EXPECT_TRUE(t.Screen().contains(QStringLiteral(" 1  31·51·6650·001-1"))) << t.Screen().toStdString();
     Quit(t);
 }
 
