@@ -4,6 +4,7 @@
 #include "framework/ui/HbActnList.h"
 #include "enote/editor/uDocumentR27.Factories.h"
 #include "enote/editor/widgets/ufDocumentEdit.h"
+#include "enote/editor/widgets/uELPUI.BoundForm.h"
 #include "framework/data/HbDBUtils.h"
 #include "framework/ui/binding/HbBind.Components.h"
 #include "framework/ui/grid/DBGridEh.h"
@@ -22,21 +23,6 @@ namespace {
 
 const QString SWagonNumberMask = QStringLiteral("\\d\\d\\-\\d\\d\\-\\d{7}\\-\\d");
 
-// A window is not counted: it answers the interfaces it implements itself.
-template <class First, class... Rest, class Self>
-HRESULT AnswerFor(Self* self, const TGUID& iid, void** obj)
-{
-    void* p = nullptr;
-    if (iid == IInterface::IID)
-        p = static_cast<IInterface*>(static_cast<First*>(self));
-    else if (iid == First::IID)
-        p = static_cast<First*>(self);
-    else
-        ((iid == Rest::IID ? (p = static_cast<Rest*>(self), true) : false) || ...);
-    *obj = p;
-    return p ? S_OK : E_NOINTERFACE;
-}
-
 } // namespace
 
 // ================================================================ info forms
@@ -51,7 +37,7 @@ TfDocumentR27InfoForm::~TfDocumentR27InfoForm() { FSupport->Detach(); }
 
 HRESULT TfDocumentR27InfoForm::QueryInterface(const TGUID& iid, void** obj)
 {
-    return AnswerFor<IHbMVVMView<IStructViewModel<TDocumentR27Info>>>(this, iid, obj);
+    return ELPWidgetAnswerFor<IHbMVVMView<IStructViewModel<TDocumentR27Info>>>(this, iid, obj);
 }
 
 TDocumentR27LabeledEdit TfDocumentR27InfoForm::AddEdit(const char* AName, const QString& ALabel, const QString& AProperty)
@@ -175,7 +161,7 @@ TfDocumentR27GridForm::~TfDocumentR27GridForm()
 
 HRESULT TfDocumentR27GridForm::QueryInterface(const TGUID& iid, void** obj)
 {
-    return AnswerFor<IHbMVVMView<IDocumentDataSetEditVM>, ITableForm, IDataView>(this, iid, obj);
+    return ELPWidgetAnswerFor<IHbMVVMView<IDocumentDataSetEditVM>, ITableForm, IDataView>(this, iid, obj);
 }
 
 TColumnEh* TfDocumentR27GridForm::AddColumn(const char* AName, const QString& ACaption, const char* AField,
@@ -447,7 +433,7 @@ TflcDocumentR27::~TflcDocumentR27()
 
 HRESULT TflcDocumentR27::QueryInterface(const TGUID& iid, void** obj)
 {
-    return AnswerFor<IEditableDocumentView, IHbMVVMView<IDocumentEditVM>>(this, iid, obj);
+    return ELPWidgetAnswerFor<IEditableDocumentView, IHbMVVMView<IDocumentEditVM>>(this, iid, obj);
 }
 
 void TflcDocumentR27::NaglowekDaneSetExpanded(bool AValue)

@@ -15,20 +15,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class First, class Self>
-HRESULT AnswerView(Self* self, const TGUID& iid, void** obj)
-{
-    void* p = nullptr;
-    if (iid == IInterface::IID || iid == First::IID)
-        p = static_cast<First*>(self);
-    *obj = p;
-    return p ? S_OK : E_NOINTERFACE;
-}
-
-} // namespace
-
 // ================================================================ base
 
 TfELPCountryBoundForm::TfELPCountryBoundForm(const char* AName, const QString& ACaption, const char* APanelName,
@@ -73,7 +59,7 @@ TfELPCountryConsignor::~TfELPCountryConsignor() { Detach(); }
 
 HRESULT TfELPCountryConsignor::QueryInterface(const TGUID& iid, void** obj)
 {
-    return AnswerView<IHbMVVMView<IELPCountryConsignorEditVM>>(this, iid, obj);
+    return ELPWidgetAnswerFor<IHbMVVMView<IELPCountryConsignorEditVM>>(this, iid, obj);
 }
 
 void TfELPCountryConsignor::SetViewModel(const IPtr<IELPCountryConsignorEditVM>& AValue)
@@ -112,7 +98,7 @@ TfELPCountryConsignee::~TfELPCountryConsignee() { Detach(); }
 
 HRESULT TfELPCountryConsignee::QueryInterface(const TGUID& iid, void** obj)
 {
-    return AnswerView<IHbMVVMView<IELPCountryConsigneeEditVM>>(this, iid, obj);
+    return ELPWidgetAnswerFor<IHbMVVMView<IELPCountryConsigneeEditVM>>(this, iid, obj);
 }
 
 void TfELPCountryConsignee::SetViewModel(const IPtr<IELPCountryConsigneeEditVM>& AValue)
@@ -157,7 +143,7 @@ TfELPCountryPayer::~TfELPCountryPayer() { Detach(); }
 
 HRESULT TfELPCountryPayer::QueryInterface(const TGUID& iid, void** obj)
 {
-    return AnswerView<IHbMVVMView<IELPCountryPayingEditVM>>(this, iid, obj);
+    return ELPWidgetAnswerFor<IHbMVVMView<IELPCountryPayingEditVM>>(this, iid, obj);
 }
 
 void TfELPCountryPayer::SetViewModel(const IPtr<IELPCountryPayingEditVM>& AValue)
@@ -331,7 +317,7 @@ TfELPCountryStations::~TfELPCountryStations() { Detach(); }
 
 HRESULT TfELPCountryStations::QueryInterface(const TGUID& iid, void** obj)
 {
-    return AnswerView<IHbMVVMView<IELPCountryStationsEditVM>>(this, iid, obj);
+    return ELPWidgetAnswerFor<IHbMVVMView<IELPCountryStationsEditVM>>(this, iid, obj);
 }
 
 void TfELPCountryStations::SetViewModel(const IPtr<IELPCountryStationsEditVM>& AValue)
@@ -410,7 +396,7 @@ TfELPCountryCommodity::~TfELPCountryCommodity() { Detach(); }
 
 HRESULT TfELPCountryCommodity::QueryInterface(const TGUID& iid, void** obj)
 {
-    return AnswerView<IHbMVVMView<IELPCountryCommodityEditVM>>(this, iid, obj);
+    return ELPWidgetAnswerFor<IHbMVVMView<IELPCountryCommodityEditVM>>(this, iid, obj);
 }
 
 void TfELPCountryCommodity::SetViewModel(const IPtr<IELPCountryCommodityEditVM>& AValue)
